@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <exception>
+#include <optional>
+
+class QWidget;
+
+// A file that the user picked and that was read whole.
+struct OpenedFile {
+    QString name; // the file name without its folder
+    QByteArray content;
+};
+
+// The file could not be read or written.
+class FileError : public std::exception {
+public:
+    explicit FileError(QString message);
+
+    const char *what() const noexcept override;
+    QString message() const { return m_message; }
+
+private:
+    QString m_message;
+    QByteArray m_what;
+};
+
+// The platform's open-file and save-file dialogs.
+class FileDialogs {
+public:
+    virtual ~FileDialogs() = default;
+
+    // Asks where to save bytes under a suggested name. True once written; false when the
+    // user cancelled. A file that cannot be written raises FileError.
+    virtual bool saveBytes(QWidget *parent, const QString &suggestedName, const QByteArray &bytes) = 0;
+
+    // Asks for a file with one of the extensions (without dots, e.g. "csv"); nothing when
+    // cancelled. A file that cannot be read raises FileError.
+    virtual std::optional<OpenedFile> openFile(QWidget *parent, const QStringList &extensions) = 0;
+};

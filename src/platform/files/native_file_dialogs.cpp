@@ -1,0 +1,46 @@
+#include "platform/files/native_file_dialogs.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace {
+
+QString filterFor(const QStringList &extensions)
+{
+    QStringList patterns;
+    for (const QString &ext : extensions)
+        patterns << QStringLiteral("*.") + ext;
+    return QStringLiteral("Files (%1)").arg(patterns.join(QLatin1Char(' ')));
+}
+
+} // namespace
+
+bool NativeFileDialogs::saveBytes(QWidget *parent, const QString &suggestedName, const QByteArray &bytes)
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    const QString suffix = QFileInfo(suggestedName).suffix();
+    const QString path = QFileDialog::getSaveFileName(
+        parent, QString(), folder + QLatin1Char('/') + suggestedName,
+        suffix.isEmpty() ? QString() : filterFor({suffix}));
+    if (path.isEmpty())
+        return false;
+
+    // Written whole or not at all: a failed write leaves any earlier file untouched.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw FileError(file.errorString());
+    return true;
+}
+
+std::optional<OpenedFile> NativeFileDialogs::openFile(QWidget *parent, const QStringList &extensions)
+{
+    const QString path = QFileDialog::getOpenFileName(parent, QString(), QString(), filterFor(extensions));
+    if (path.isEmpty())
+        return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw FileError(file.errorString());
+    return OpenedFile{QFileInfo(path).fileName(), file.readAll()};
+}

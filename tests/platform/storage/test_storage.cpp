@@ -1,0 +1,65 @@
+#include "platform/storage/settings_preferences_store.h"
+#include "support/in_memory_secure_store.h"
+#include "support/task_runner.h"
+
+#include <QStandardPaths>
+#include <QTest>
+
+class StorageTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QSettings(QStringLiteral("Tessaly"), QStringLiteral("Tessaly")).clear();
+    }
+
+    void cleanupTestCase()
+    {
+        QSettings(QStringLiteral("Tessaly"), QStringLiteral("Tessaly")).clear();
+    }
+
+    // Values survive a new store object (a restart), dotted keys are kept whole, and a key
+    // with a slash does not become a settings group.
+    void preferencesPersistAcrossInstances_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("dotted") << "organization.lastActiveId" << "org_42";
+        QTest::newRow("per user") << "lastUsed.paymentAccount.usr_1" << "acc_7";
+        QTest::newRow("slash") << "billing.draft.a/b" << "{\"lines\":[]}";
+        QTest::newRow("unicode") << "printing.printer" << "HP LaserJet ₹ Büro";
+        QTest::newRow("empty value") << "lastUsed.taxMode.usr_1" << "";
+    }
+
+    void preferencesPersistAcrossInstances()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        {
+            SettingsPreferencesStore store;
+            QVERIFY(!store.get(key).has_value());
+            store.set(key, value);
+        }
+        SettingsPreferencesStore reopened;
+        QCOMPARE(reopened.get(key), std::optional<QString>(value));
+        reopened.remove(key);
+        QVERIFY(!SettingsPreferencesStore().get(key).has_value());
+    }
+
+    // The double reports keyring failures as errors, as the real store does.
+    void secureStoreDoubleFailsLoudly()
+    {
+        InMemorySecureStore store;
+        QVERIFY(!runTask(store.write(QStringLiteral("auth.accessToken"), QStringLiteral("t"))).failed());
+        QCOMPARE(*runTask(store.read(QStringLiteral("auth.accessToken"))).value, std::optional<QString>(QStringLiteral("t")));
+        store.failWrites = true;
+        const auto failed = runTask(store.write(QStringLiteral("auth.refreshToken"), QStringLiteral("r")));
+        QVERIFY(failed.errorAs<SecureStoreError>().has_value());
+        QVERIFY(!store.values.contains(QStringLiteral("auth.refreshToken")));
+    }
+};
+
+QTEST_GUILESS_MAIN(StorageTest)
+#include "test_storage.moc"

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/files/file_dialogs.h"
+
+#include <QList>
+
+// Answers dialogs as the test sets up and records what was asked.
+class FakeFileDialogs : public FileDialogs {
+public:
+    bool saveBytes(QWidget *parent, const QString &suggestedName, const QByteArray &bytes) override;
+    std::optional<OpenedFile> openFile(QWidget *parent, const QStringList &extensions) override;
+
+    struct Saved {
+        QString suggestedName;
+        QByteArray bytes;
+    };
+
+    // Save: the user cancels, or writing fails with this message (when set).
+    bool cancelSave = false;
+    QString saveFailure;
+    QList<Saved> saved;
+    QList<QString> saveRequests; // every suggested name asked for, saved or not
+
+    // Open: the file the user picks, or nothing (cancel).
+    std::optional<OpenedFile> fileToOpen;
+    QList<QStringList> openRequests;
+};

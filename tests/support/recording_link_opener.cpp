@@ -1,0 +1,7 @@
+#include "support/recording_link_opener.h"
+
+bool RecordingLinkOpener::open(const QUrl &url, Mode mode)
+{
+    opened.append({url, mode});
+    return accept;
+}

@@ -1,0 +1,79 @@
+#include "dev_backend.h"
+
+#include <httplib.h>
+
+#include <iostream>
+
+#include <sys/socket.h>
+
+namespace devbackend {
+
+DevBackend::DevBackend(DemoStore store)
+    : m_server(std::make_unique<httplib::Server>())
+    , m_store(std::move(store))
+    , m_logger([](const std::string &line) { std::cout << line << std::endl; })
+{
+    registerRoutes();
+}
+
+DevBackend::~DevBackend()
+{
+    stop();
+}
+
+void DevBackend::setLogger(Logger logger)
+{
+    m_logger = std::move(logger);
+}
+
+void DevBackend::log(const std::string &line)
+{
+    if (m_logger)
+        m_logger(line);
+}
+
+void DevBackend::registerRoutes()
+{
+    // Without SO_REUSEPORT, so a second back-end cannot quietly share the port.
+    m_server->set_socket_options([](int sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    });
+    m_server->set_logger([this](const httplib::Request &req, const httplib::Response &res) {
+        log(req.method + " " + req.target + " -> " + std::to_string(res.status));
+    });
+
+    m_server->Get("/health", [](const httplib::Request &, httplib::Response &res) {
+        res.set_content(R"({"status":"ok"})", "application/json");
+    });
+}
+
+int DevBackend::start(const std::string &host, int port)
+{
+    m_port = port == 0 ? m_server->bind_to_any_port(host) : (m_server->bind_to_port(host, port) ? port : -1);
+    if (m_port <= 0)
+        return m_port = -1;
+    m_thread = std::thread([this] { m_server->listen_after_bind(); });
+    // stop() before the accept loop has started would be lost.
+    while (!m_server->is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return m_port;
+}
+
+bool DevBackend::run(const std::string &host, int port)
+{
+    if (!m_server->bind_to_port(host, port))
+        return false;
+    m_port = port;
+    return m_server->listen_after_bind();
+}
+
+void DevBackend::stop()
+{
+    if (m_server->is_running())
+        m_server->stop();
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+} // namespace devbackend

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "demo_store.h"
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace httplib {
+class Server;
+}
+
+namespace devbackend {
+
+// The development back-end: serves the REST families over HTTP on a loopback address.
+// Tests start it in-process with port 0 (an ephemeral port); the executable on 8787.
+class DevBackend {
+public:
+    using Logger = std::function<void(const std::string &line)>;
+
+    explicit DevBackend(DemoStore store = DemoStore::withDemoData());
+    ~DevBackend();
+
+    DevBackend(const DevBackend &) = delete;
+    DevBackend &operator=(const DevBackend &) = delete;
+
+    // Binds host:port (0 picks a free port) and serves on a thread of its own.
+    // Returns the bound port, or -1 when the address could not be bound.
+    int start(const std::string &host = "127.0.0.1", int port = 0);
+    // Serves on the calling thread until stop(); returns false when binding failed.
+    bool run(const std::string &host, int port);
+    void stop();
+
+    int port() const { return m_port; }
+
+    // One line per request and the messages meant for the developer (sign-in codes).
+    void setLogger(Logger logger);
+
+    // The data, for tests that set up or inspect state. Lock around access while serving.
+    DemoStore &store() { return m_store; }
+    std::mutex &mutex() { return m_mutex; }
+
+private:
+    void registerRoutes();
+    void log(const std::string &line);
+
+    std::unique_ptr<httplib::Server> m_server;
+    std::thread m_thread;
+    int m_port = -1;
+    DemoStore m_store;
+    std::mutex m_mutex;
+    Logger m_logger;
+};
+
+} // namespace devbackend
