@@ -47,6 +47,18 @@ AppCard::AppCard(const AppTheme &theme, QWidget *child, QMargins padding, const 
     watchParent();
 }
 
+AppCard::~AppCard()
+{
+    // The shadows lie outside the card's own area, which is all Qt repaints when
+    // a child goes. The repaint is posted: the parent may be mid-destruction
+    // itself, and then the posted call is dropped with it.
+    if (m_watchedParent && isVisible()) {
+        QWidget *parent = m_watchedParent;
+        const QRect area = shadowRect(geometry());
+        QMetaObject::invokeMethod(parent, [parent, area] { parent->update(area); }, Qt::QueuedConnection);
+    }
+}
+
 QRect AppCard::shadowRect(const QRect &box) const
 {
     return box.marginsAdded(m_nearShadow.extent()).united(box.marginsAdded(m_farShadow.extent()));

@@ -25,8 +25,7 @@ public:
 
     AppCard(const AppTheme &theme, QWidget *child, QMargins padding = kDefaultPadding,
             const QString &title = QString(), QWidget *parent = nullptr);
-
-    QWidget *child() const { return m_child; }
+    ~AppCard() override;
 
 protected:
     bool event(QEvent *event) override;

@@ -1,11 +1,14 @@
 #include "core/theme/app_style.h"
 
+#include "core/theme/app_theme.h"
+
 #include <QAbstractButton>
 #include <QEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyleOption>
+#include <QToolButton>
 
 namespace {
 
@@ -14,6 +17,9 @@ constexpr int kRadioSize = 20;
 constexpr int kSwitchWidth = 52;
 constexpr int kSwitchHeight = 32;
 constexpr int kLabelSpacing = 8;
+// Icons inside labelled buttons; icon buttons and toolbars use the theme's icon size.
+constexpr int kButtonIconSize = 18;
+constexpr QMargins kTooltipPadding(8, 4, 8, 4);
 
 bool isSwitch(const QWidget *widget)
 {
@@ -50,8 +56,15 @@ void AppStyle::polish(QWidget *widget)
         updateButtonCursor(widget);
         widget->installEventFilter(this);
     }
-    if (qobject_cast<QMenu *>(widget) || widget->inherits("QTipLabel"))
+    if (qobject_cast<QMenu *>(widget))
         widget->setAttribute(Qt::WA_TranslucentBackground);
+    if (widget->inherits("QTipLabel")) {
+        widget->setAttribute(Qt::WA_TranslucentBackground);
+        // A style sheet pads a tooltip alike on all four sides; the label's own
+        // one-pixel margin plus these give 8 beside the text and 4 above and below.
+        widget->setContentsMargins(kTooltipPadding.left() - 1, kTooltipPadding.top() - 1,
+                                   kTooltipPadding.right() - 1, kTooltipPadding.bottom() - 1);
+    }
     if (widget->property("surface").isValid())
         widget->setAttribute(Qt::WA_StyledBackground);
 }
@@ -82,6 +95,10 @@ int AppStyle::pixelMetric(PixelMetric metric, const QStyleOption *option, const 
     case PM_ExclusiveIndicatorWidth:
     case PM_ExclusiveIndicatorHeight:
         return kRadioSize;
+    case PM_ButtonIconSize:
+        return qobject_cast<const QToolButton *>(widget) ? AppTheme::kIconSize : kButtonIconSize;
+    case PM_ToolBarIconSize:
+        return AppTheme::kIconSize;
     case PM_CheckBoxLabelSpacing:
     case PM_RadioButtonLabelSpacing:
         return kLabelSpacing;

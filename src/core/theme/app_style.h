@@ -5,8 +5,9 @@
 #include <QProxyStyle>
 
 // What the style sheet cannot say: checkbox, radio and switch indicators drawn in
-// the theme's colours, the pointing hand over enabled buttons (the arrow once
-// disabled), and translucent menus and tooltips so their rounded corners show.
+// the theme's colours, icon sizes, the pointing hand over enabled buttons (the
+// arrow once disabled), tooltip padding, and translucent menus and tooltips so
+// their rounded corners show.
 class AppStyle : public QProxyStyle
 {
     Q_OBJECT

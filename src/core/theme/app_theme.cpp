@@ -83,7 +83,7 @@ QToolTip {
     color: @white@;
     border: none;
     border-radius: 8px;
-    padding: 4px 8px;
+    padding: 0px;
     @font-tooltip@
 }
 

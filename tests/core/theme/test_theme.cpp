@@ -11,9 +11,14 @@
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QToolTip>
 #include <QRegularExpression>
 #include <QStyleOptionButton>
+#include <QSvgRenderer>
 #include <QTest>
 #include <QTextLayout>
 
@@ -60,6 +65,21 @@ QColor inkColor(const QImage &image)
     return QColor::fromRgb(qUnpremultiply(best));
 }
 
+// Collects the regions a widget is asked to repaint.
+class PaintRecorder : public QObject
+{
+public:
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent *>(event)->region();
+        return false;
+    }
+};
+
 } // namespace
 
 class ThemeTest : public QObject
@@ -98,6 +118,22 @@ private Q_SLOTS:
     {
         QFETCH(QString, family);
         QVERIFY2(QFontDatabase::families().contains(family), qPrintable(family));
+    }
+
+    // The brand mark and the input arrows ship inside the binary.
+    void imagesAreCompiledIn_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("brand") << QStringLiteral(":/images/brand.svg");
+        QTest::newRow("chevron down") << QStringLiteral(":/images/chevron_down.svg");
+        QTest::newRow("chevron up") << QStringLiteral(":/images/chevron_up.svg");
+    }
+    void imagesAreCompiledIn()
+    {
+        QFETCH(QString, path);
+        QSvgRenderer renderer(path);
+        QVERIFY(renderer.isValid());
+        QVERIFY(!renderer.defaultSize().isEmpty());
     }
 
     // Wrong size, weight or colour in one role shows on every screen using it; the
@@ -243,6 +279,26 @@ private Q_SLOTS:
         QCOMPARE(qApp->palette().color(QPalette::PlaceholderText), QColor(0x94A3B8));
         QCOMPARE(qApp->font().family(), QStringLiteral("Inter Tabular"));
         QCOMPARE(qApp->font().pointSizeF(), AppTheme::pointSizeForPixels(13));
+    }
+
+    // Labels take a role's font and colour; the ambient form swaps in plain
+    // figures and, for snack bars and tooltips, another colour.
+    void applyTextRoleToLabels()
+    {
+        QLabel amount;
+        theme().applyTextRole(&amount, AppTheme::BodySmall);
+        QCOMPARE(amount.font(), theme().font(AppTheme::BodySmall));
+        QCOMPARE(amount.palette().color(QPalette::WindowText), QColor(0x64748B));
+
+        QLabel dialogTitle;
+        theme().applyAmbientTextRole(&dialogTitle, AppTheme::TitleLarge);
+        QCOMPARE(dialogTitle.font(), theme().ambientFont(AppTheme::TitleLarge));
+        QCOMPARE(dialogTitle.palette().color(QPalette::WindowText), QColor(0x0F172A));
+
+        QLabel snackText;
+        theme().applyAmbientTextRole(&snackText, AppTheme::BodyMedium, Qt::white);
+        QCOMPARE(snackText.font().family(), QStringLiteral("Inter"));
+        QCOMPARE(snackText.palette().color(QPalette::WindowText), QColor(Qt::white));
     }
 
     void semanticColors()
@@ -396,6 +452,69 @@ private Q_SLOTS:
         const int x = on ? indicator.left() + 6 : indicator.right() - 6;
         const QColor sample = image.pixelColor(x, indicator.center().y());
         QVERIFY2(near(sample, track), qPrintable(describe(sample)));
+    }
+
+    // Unselected radios are faint, selected ones primary, disabled ones outline grey.
+    void radioColours_data()
+    {
+        QTest::addColumn<bool>("selected");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<QColor>("ring");
+        QTest::newRow("unselected") << false << true << QColor(0x94A3B8);
+        QTest::newRow("selected") << true << true << QColor(0x2563EB);
+        QTest::newRow("selected, disabled") << true << false << QColor(0xCBD5E1);
+    }
+    void radioColours()
+    {
+        QFETCH(bool, selected);
+        QFETCH(bool, enabled);
+        QFETCH(QColor, ring);
+        QWidget host;
+        host.setAutoFillBackground(true);
+        auto *radio = new QRadioButton(QStringLiteral("Cash"), &host);
+        radio->setChecked(selected);
+        radio->setEnabled(enabled);
+        radio->ensurePolished();
+        radio->resize(radio->sizeHint());
+        host.resize(radio->size());
+        QStyleOptionButton option;
+        option.initFrom(radio);
+        const QRect indicator = radio->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, radio);
+        QCOMPARE(indicator.size(), QSize(20, 20));
+        const QImage image = host.grab().toImage();
+        const QColor edge = image.pixelColor(indicator.left() + 2, indicator.center().y());
+        QVERIFY2(near(edge, ring, 24), qPrintable(describe(edge)));
+        const QColor centre = image.pixelColor(indicator.center());
+        QCOMPARE(near(centre, ring), selected);
+    }
+
+    // Icon buttons default to the theme's icon size, labelled buttons to a smaller one.
+    void defaultIconSizes()
+    {
+        QCOMPARE(QToolButton().iconSize(), QSize(21, 21));
+        QCOMPARE(QPushButton().iconSize(), QSize(18, 18));
+    }
+
+    // Tooltips: label small with plain figures, 8 beside the text and 4 above and below.
+    void tooltipPadding()
+    {
+        QWidget anchor;
+        anchor.show();
+        QToolTip::showText(QPoint(10, 10), QStringLiteral("Stock 1,204"), &anchor);
+        QLabel *tip = nullptr;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (widget->inherits("QTipLabel") && widget->isVisible())
+                tip = qobject_cast<QLabel *>(widget);
+        }
+        QVERIFY(tip);
+        QCOMPARE(tip->font().family(), QStringLiteral("Inter"));
+        QCOMPARE(tip->font().pointSizeF(), theme().ambientFont(AppTheme::LabelSmall).pointSizeF());
+        const QFontMetrics metrics(tip->font());
+        QCOMPARE(tip->sizeHint().height(), metrics.height() + 8);
+        const int m = tip->margin();
+        QCOMPARE(tip->contentsRect().marginsRemoved(QMargins(m, m, m, m)),
+                 tip->rect().marginsRemoved(QMargins(8, 4, 8, 4)));
+        QToolTip::hideText();
     }
 
     // Buttons show the pointing hand, and the arrow while disabled, also when
@@ -567,6 +686,29 @@ private Q_SLOTS:
         QCOMPARE(farAway, 255);
         QVERIFY2(below <= 253, qPrintable(QString::number(below)));
         QVERIFY2(below < above, qPrintable(QStringLiteral("%1 vs %2").arg(below).arg(above)));
+    }
+
+    // A deleted card's shadow is repainted away; deleting the parent with its
+    // cards leaves no repaint aimed at a widget that is gone.
+    void cardDeletionRepaintsItsShadow()
+    {
+        auto *parent = new QWidget;
+        parent->resize(400, 300);
+        auto *first = new AppCard(theme(), new QWidget, AppCard::kDefaultPadding, QString(), parent);
+        new AppCard(theme(), new QWidget, AppCard::kDefaultPadding, QString(), parent);
+        first->setGeometry(20, 20, 100, 100);
+        parent->show();
+        QVERIFY(QTest::qWaitForWindowExposed(parent));
+        QCoreApplication::processEvents();
+
+        PaintRecorder recorder;
+        parent->installEventFilter(&recorder);
+        delete first;
+        QTRY_VERIFY(recorder.painted.contains(QPoint(70, 125)));
+        parent->removeEventFilter(&recorder);
+
+        delete parent;
+        QCoreApplication::processEvents();
     }
 
     // Content without padding is cut at the rounded corners instead of covering them.
