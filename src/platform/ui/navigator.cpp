@@ -202,11 +202,6 @@ QWidget *Navigator::topContent() const
     return m_routes.last()->content();
 }
 
-bool Navigator::isTopRoute(const QWidget *inside) const
-{
-    return RouteLayer::containing(inside) == m_routes.last();
-}
-
 void Navigator::showSnackBar(const QString &text, SnackBarOptions options, const QObject *context)
 {
     m_snackBar->present(text, std::move(options), context);
@@ -315,7 +310,8 @@ void Navigator::resizeEvent(QResizeEvent *event)
 
 void Navigator::keepFocusInside(QWidget *now)
 {
-    if (!now || !isAncestorOf(now))
+    // The top layer sits above every route and may keep the focus it takes.
+    if (!now || !isAncestorOf(now) || contains(m_topLayer, now))
         return;
     RouteLayer *top = m_routes.last();
     if (!top->isModal() || top->isAncestorOf(now))

@@ -70,7 +70,6 @@ public:
     int routeCount() const { return int(m_routes.size()); }
     // The content of the top route (the home when nothing is open).
     QWidget *topContent() const;
-    bool isTopRoute(const QWidget *inside) const;
 
     TopLayer *topLayer() const { return m_topLayer; }
 

@@ -54,5 +54,4 @@ void TopLayer::updateActive()
         return;
     setVisible(wanted);
     raise();
-    Q_EMIT activeChanged(wanted);
 }

@@ -14,9 +14,6 @@ public:
     void addWidget(QWidget *widget);
     bool isActive() const { return !isHidden(); }
 
-Q_SIGNALS:
-    void activeChanged(bool active);
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void childEvent(QChildEvent *event) override;

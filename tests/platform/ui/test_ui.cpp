@@ -494,6 +494,14 @@ private Q_SLOTS:
         QTest::mouseClick(barrier, Qt::LeftButton);
         QCOMPARE(barrier->presses, 1);
 
+        // A field on the barrier keeps the focus it takes, above the dialog's focus trap.
+        auto *barrierField = new QLineEdit(barrier);
+        barrierField->show();
+        barrierField->setFocus();
+        QCOMPARE(QApplication::focusWidget(), barrierField);
+        QTest::keyClicks(barrierField, QStringLiteral("typed"));
+        QCOMPARE(barrierField->text(), QStringLiteral("typed"));
+
         barrier->hide();
         QVERIFY(!h.navigator->topLayer()->isActive());
         QTest::keyClicks(dialogField, QStringLiteral("ok"));
