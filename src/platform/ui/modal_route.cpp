@@ -1,0 +1,63 @@
+#include "platform/ui/modal_route.h"
+
+#include "platform/ui/navigator.h"
+#include "platform/ui/route_style.h"
+#include "platform/ui/route_surface.h"
+#include "platform/ui/soft_shadow.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+namespace {
+// Elevation 8: a shadow that spreads about as far as the card is lifted.
+constexpr int shadowSpread = 10;
+constexpr QPointF shadowOffset(0, 4);
+} // namespace
+
+ModalRoute::ModalRoute(RouteKind kind, Navigator *navigator, QWidget *content)
+    : RouteLayer(kind, navigator)
+    , m_surface(new RouteSurface(content, this))
+{
+    watchContent(content);
+    connect(m_surface, &RouteSurface::layoutRequested, this, [this] { layoutContent(); });
+}
+
+const RouteStyle &ModalRoute::style() const
+{
+    return navigator()->routeStyle();
+}
+
+void ModalRoute::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), style().scrim);
+    if (m_surface->background().alpha() != 0) {
+        const QPainterPath outline = m_surface->outline().translated(m_surface->pos());
+        paintSoftShadow(painter, outline, style().shadow, shadowSpread, shadowOffset);
+    }
+}
+
+void ModalRoute::mousePressEvent(QMouseEvent *event)
+{
+    // Only presses outside the surface get here; the surface keeps its own.
+    m_pressedOnScrim = event->button() == Qt::LeftButton;
+    event->accept();
+}
+
+void ModalRoute::mouseReleaseEvent(QMouseEvent *event)
+{
+    event->accept();
+    const bool tapped = m_pressedOnScrim && event->button() == Qt::LeftButton
+        && rect().contains(event->position().toPoint())
+        && !m_surface->geometry().contains(event->position().toPoint());
+    m_pressedOnScrim = false;
+    if (tapped)
+        navigator()->dismiss(this);
+}
+
+void ModalRoute::wheelEvent(QWheelEvent *event)
+{
+    // The page beneath does not scroll under the scrim.
+    event->accept();
+}
