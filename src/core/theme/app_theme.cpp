@@ -70,6 +70,9 @@ QString css(const QColor &color)
 
 // Disabled foregrounds follow the material rule: the text colour at 38 %.
 constexpr qreal kDisabledOpacity = 0.38;
+// Dialogs, sheets, menus and the snack bar float at elevation 8.
+constexpr qreal kModalShadowOpacity = 0.16;
+constexpr int kModalRadius = 16;
 
 std::optional<AppTheme> &installedTheme()
 {
@@ -326,30 +329,6 @@ QDialog { background-color: @surface@; }
     border: none;
 }
 *[surface="appBar"][scrolledUnder="true"] { border-bottom: 1px solid @outlineVariant@; }
-*[surface="dialog"] {
-    background-color: @surface@;
-    border-radius: 16px;
-}
-*[surface="bottomSheet"] {
-    background-color: @surface@;
-    border-top-left-radius: 16px;
-    border-top-right-radius: 16px;
-}
-*[surface="snackBar"] {
-    background-color: @ink@;
-    border-radius: 8px;
-}
-*[surface="snackBar"] QLabel {
-    color: @white@;
-    @font-snackBar@
-}
-*[surface="snackBar"] QPushButton {
-    background-color: transparent;
-    color: @primaryLight@;
-    min-height: 36px;
-    padding: 0px 12px;
-}
-*[surface="snackBar"] QPushButton:hover { background-color: @snackBarActionHovered@; }
 )";
 
 } // namespace
@@ -555,19 +534,43 @@ QString AppTheme::styleSheet() const
         {QStringLiteral("error"), css(c.error)},
         {QStringLiteral("divider"), css(c.divider)},
         {QStringLiteral("disabledText"), css(withOpacity(c.ink, kDisabledOpacity))},
-        {QStringLiteral("snackBarActionHovered"), css(withOpacity(c.primaryLight, 0.12))},
         {QStringLiteral("font-tooltip"), fontCss(ambientFont(LabelSmall))},
         {QStringLiteral("font-menu"), fontCss(ambientFont(BodyMedium))},
         {QStringLiteral("font-tab"), fontCss(ambientFont(TitleSmall))},
         {QStringLiteral("font-button"), fontCss(buttonFont())},
         {QStringLiteral("font-chip"), fontCss(font(LabelMedium))},
-        {QStringLiteral("font-snackBar"), fontCss(ambientFont(BodyMedium))},
     };
 
     QString sheet = QString::fromUtf8(kStyleSheet);
     for (auto it = tokens.cbegin(); it != tokens.cend(); ++it)
         sheet.replace(QLatin1Char('@') + it.key() + QLatin1Char('@'), it.value());
     return sheet;
+}
+
+RouteStyle AppTheme::routeStyle() const
+{
+    RouteStyle style;
+    style.shadow = withOpacity(m_colors.shadow, kModalShadowOpacity);
+    style.dialogBackground = m_colors.surface;
+    style.dialogRadius = kModalRadius;
+    style.sheetBackground = m_colors.surface;
+    style.sheetRadius = kModalRadius;
+    style.drawerBackground = m_colors.surface;
+    style.drawerRadius = kModalRadius;
+    return style;
+}
+
+SnackBarStyle AppTheme::snackBarStyle() const
+{
+    SnackBarStyle style;
+    style.background = m_colors.ink;
+    style.text = m_colors.surface;
+    style.action = m_colors.primaryLight;
+    style.shadow = withOpacity(m_colors.shadow, kModalShadowOpacity);
+    style.textFont = ambientFont(BodyMedium);
+    style.actionFont = buttonFont();
+    style.radius = 8;
+    return style;
 }
 
 void AppTheme::apply(QApplication &app) const

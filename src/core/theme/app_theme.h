@@ -2,6 +2,8 @@
 
 #include "core/theme/app_color_scheme.h"
 #include "core/theme/semantic_colors.h"
+#include "platform/ui/route_style.h"
+#include "platform/ui/snack_bar_style.h"
 
 #include <QColor>
 #include <QFont>
@@ -26,8 +28,10 @@ class QWidget;
 //   QToolButton            icon button
 //   QCheckBox              checkbox; property variant = "switch" draws a switch
 //   text inputs            property error = true for the error border
-//   containers             property surface = "appBar" (scrolledUnder = true adds
-//                          its bottom edge), "dialog", "bottomSheet" or "snackBar"
+//   app bar                property surface = "appBar"; scrolledUnder = true adds
+//                          its bottom edge while content scrolls under it
+// Dialogs, sheets and the snack bar paint themselves from routeStyle() and
+// snackBarStyle().
 class AppTheme
 {
 public:
@@ -84,6 +88,10 @@ public:
 
     QPalette palette() const;
     QString styleSheet() const;
+
+    // The navigator's dialogs, sheets and drawer, and its snack bar, in this theme.
+    RouteStyle routeStyle() const;
+    SnackBarStyle snackBarStyle() const;
 
     // Installs the Fusion-based style, the palette, the body font and the style
     // sheet on the application, and makes this the current theme.

@@ -3,6 +3,9 @@
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/semantic_colors.h"
+#include "platform/time/clock.h"
+#include "platform/ui/navigator.h"
+#include "platform/ui/snack_bar.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -299,6 +302,42 @@ private Q_SLOTS:
         theme().applyAmbientTextRole(&snackText, AppTheme::BodyMedium, Qt::white);
         QCOMPARE(snackText.font().family(), QStringLiteral("Inter"));
         QCOMPARE(snackText.palette().color(QPalette::WindowText), QColor(Qt::white));
+    }
+
+    // The navigator paints dialogs, sheets and the snack bar from the theme's values.
+    void navigatorStyles()
+    {
+        const RouteStyle route = theme().routeStyle();
+        QCOMPARE(route.dialogBackground, QColor(0xFFFFFF));
+        QCOMPARE(route.sheetBackground, QColor(0xFFFFFF));
+        QCOMPARE(route.dialogRadius, 16);
+        QCOMPARE(route.sheetRadius, 16);
+        QCOMPARE(describe(route.shadow), describe(QColor(0x0F, 0x17, 0x2A, 41)));
+
+        const SnackBarStyle snack = theme().snackBarStyle();
+        QCOMPARE(snack.background, QColor(0x0F172A));
+        QCOMPARE(snack.text, QColor(0xFFFFFF));
+        QCOMPARE(snack.action, QColor(0xEFF6FF));
+        QCOMPARE(snack.radius, 8);
+        QCOMPARE(snack.textFont, theme().ambientFont(AppTheme::BodyMedium));
+        QCOMPARE(snack.actionFont, theme().buttonFont());
+    }
+
+    // The application's button style must not turn the snack bar's action into a
+    // filled blue button.
+    void snackBarActionKeepsItsLook()
+    {
+        Navigator navigator(Clock::system());
+        navigator.setSnackBarStyle(theme().snackBarStyle());
+        navigator.resize(600, 400);
+        navigator.show();
+        navigator.showSnackBar(QStringLiteral("Product deleted"), {QStringLiteral("Undo"), [] {}});
+        SnackBar *bar = navigator.snackBar();
+        QTRY_VERIFY(bar->isVisible());
+        QPushButton *action = bar->actionButton();
+        const QImage image = bar->grab().toImage();
+        const QPoint edge = action->geometry().topLeft() + QPoint(2, action->height() / 2);
+        QVERIFY2(near(image.pixelColor(edge), QColor(0x0F172A)), qPrintable(describe(image.pixelColor(edge))));
     }
 
     void semanticColors()
