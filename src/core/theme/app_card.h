@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/theme/box_shadow.h"
+#include "platform/ui/box_shadow.h"
 
 #include <QColor>
 #include <QMargins>

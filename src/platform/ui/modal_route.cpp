@@ -3,7 +3,7 @@
 #include "platform/ui/navigator.h"
 #include "platform/ui/route_style.h"
 #include "platform/ui/route_surface.h"
-#include "platform/ui/soft_shadow.h"
+#include "platform/ui/box_shadow.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -11,8 +11,8 @@
 
 namespace {
 // Elevation 8: a shadow that spreads about as far as the card is lifted.
-constexpr int shadowSpread = 10;
-constexpr QPointF shadowOffset(0, 4);
+constexpr QPoint shadowOffset(0, 4);
+constexpr qreal shadowBlur = 16;
 } // namespace
 
 ModalRoute::ModalRoute(RouteKind kind, Navigator *navigator, QWidget *content)
@@ -33,8 +33,7 @@ void ModalRoute::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.fillRect(rect(), style().scrim);
     if (m_surface->background().alpha() != 0) {
-        const QPainterPath outline = m_surface->outline().translated(m_surface->pos());
-        paintSoftShadow(painter, outline, style().shadow, shadowSpread, shadowOffset);
+        BoxShadow(style().shadow, shadowOffset, shadowBlur).paint(&painter, m_surface->geometry(), m_surface->radius());
     }
 }
 

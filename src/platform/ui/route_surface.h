@@ -17,6 +17,7 @@ public:
     QColor background() const { return m_background; }
     // The outline in this widget's coordinates.
     QPainterPath outline() const;
+    int radius() const { return m_radius; }
 
 Q_SIGNALS:
     void layoutRequested();

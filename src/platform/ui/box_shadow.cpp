@@ -1,4 +1,4 @@
-#include "core/theme/box_shadow.h"
+#include "platform/ui/box_shadow.h"
 
 #include <QImage>
 #include <QPainter>
