@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QObject>
+
+class PdfEngineTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void footerCountsPagesThroughAllFlows();
+    void contentLeavesRoomForTheFooter();
+    void eachFlowHasItsOwnPageFormat();
+    void documentWithoutFlowsIsAnError();
+    void blockTallerThanPageIsCutOffAndFlowContinues();
+    void longParagraphContinuesOnNextPage();
+    void tableRepeatsOnlyItsHeaderRows_data();
+    void tableRepeatsOnlyItsHeaderRows();
+    void tableWithOnlyHeaderShowsIt();
+    void tableRowsAreNeverSplitBetweenPages();
+    void tableColumnWidths_data();
+    void tableColumnWidths();
+    void narrowTableKeepsAmountsWhole();
+    void rowLayout_data();
+    void rowLayout();
+    void boxSizes_data();
+    void boxSizes();
+    void textWrapsAndCuts_data();
+    void textWrapsAndCuts();
+    void cutTextHasNoEllipsis();
+    void alignedTextTakesTheWidth();
+    void textUsesTheThemeFaces();
+    void wrapOfLabelsContinuesOnNextPage();
+    void imagesAreDrawn_data();
+    void imagesAreDrawn();
+    void unreadableImageIsAnError();
+};
