@@ -70,6 +70,14 @@ int InspectedPdf::pagesContaining(const QString &needle) const
     return count;
 }
 
+QRectF InspectedPdf::textBounds(int page, const QString &needle) const
+{
+    const qsizetype index = m_document->getAllText(page).text().indexOf(needle);
+    if (index < 0)
+        return {};
+    return m_document->getSelectionAtIndex(page, int(index), int(needle.size())).boundingRectangle();
+}
+
 QStringList InspectedPdf::embeddedFontNames() const
 {
     QStringList names;

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QPdfDocument>
+#include <QRectF>
 #include <QSizeF>
 #include <QStringList>
 
@@ -26,6 +27,8 @@ public:
     int pageContaining(const QString &needle) const;
     // How many pages show needle.
     int pagesContaining(const QString &needle) const;
+    // Where the first occurrence of needle stands on a page, in points; empty when absent.
+    QRectF textBounds(int page, const QString &needle) const;
 
     // The fonts the file embeds, from its font descriptors ("ABCDEF+Inter-SemiBold").
     QStringList embeddedFontNames() const;

@@ -58,6 +58,10 @@ QFont PdfFont::qfont(double pointSize) const
     // Unhinted outlines keep advances proportional to the size, so layout is the same at any
     // resolution and the text sits where it was measured.
     font.setHintingPreference(QFont::PreferNoHinting);
-    font.setStyleStrategy(QFont::PreferOutline);
+    // Without shaping, Latin text keeps one glyph per character from the font's character map.
+    // Contextual forms (Inter raises the hyphen in "INV-36") have no entry in that map, and the
+    // PDF writer's text map then gives them a wrong character: copying or searching the
+    // document would not find what it shows. The price is kerning.
+    font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferOutline | QFont::PreferNoShaping));
     return font;
 }

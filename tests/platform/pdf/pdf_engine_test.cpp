@@ -401,6 +401,23 @@ void PdfEngineTest::textUsesTheThemeFaces()
     QCOMPARE(faces, QStringList({"Inter-Bold", "Inter-Regular"}));
 }
 
+// What a person copies or searches in the file must be what it shows: document numbers,
+// brackets, the rupee sign and the hyphens between capitals and digits.
+void PdfEngineTest::textReadsBackAsWritten()
+{
+    const QStringList samples{QStringLiteral("INV-36"), QStringLiteral("150.00 (refundable)"), QStringLiteral("GSTIN: 27AAPFU0939F1ZV"),
+                              QStringLiteral("₹1,24,500.00"), QStringLiteral("A-B/C [x] {y}"), QStringLiteral("Sharma & Sons -- Party Ledger")};
+    std::vector<PdfElement> content;
+    for (const QString &sample : samples) {
+        content.push_back(pdf::text(sample));
+        content.push_back(pdf::text(sample, {.bold = true}));
+    }
+    const InspectedPdf pdf(saveOneFlow(content));
+    const QStringList lines = pdf.pageText(0).split('\n');
+    for (const QString &sample : samples)
+        QCOMPARE(lines.count(sample), 2);
+}
+
 // Label sheets: a wrap places 3 labels across and 7 rows down on A4 with margins of 20; the
 // 22nd label starts page 2.
 void PdfEngineTest::wrapOfLabelsContinuesOnNextPage()

@@ -28,6 +28,7 @@ private Q_SLOTS:
     void cutTextHasNoEllipsis();
     void alignedTextTakesTheWidth();
     void textUsesTheThemeFaces();
+    void textReadsBackAsWritten();
     void wrapOfLabelsContinuesOnNextPage();
     void imagesAreDrawn_data();
     void imagesAreDrawn();
