@@ -180,8 +180,7 @@ const PdfTextNode::Layout &PdfTextNode::computeLayout(const PdfTheme &theme, con
     }
     if (widest > maxWidth + tolerance)
         layout.clipped = true;
-    const double width = m_options.align != PdfTextAlign::Left && constraints.hasBoundedWidth() ? maxWidth : widest;
-    layout.size = constraints.constrain({width, height});
+    layout.size = constraints.constrain({widest, height});
     return m_cache.store(theme.serial(), constraints, std::move(layout));
 }
 

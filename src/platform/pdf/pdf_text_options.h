@@ -2,8 +2,9 @@
 
 enum class PdfTextAlign { Left, Center, Right };
 
-// How a paragraph is set. Centred or right-aligned text takes the whole width it is given;
-// left-aligned text is as wide as its longest line.
+// How a paragraph is set. A paragraph is as wide as its longest line; align places the lines
+// within that width. To place the paragraph itself, align it (pdf::align, a column's cross axis,
+// a table cell's alignment).
 struct PdfTextOptions {
     PdfTextAlign align = PdfTextAlign::Left;
     // At most this many lines (0: no limit). The last line kept runs on unwrapped and is cut

@@ -3,6 +3,7 @@
 #include "platform/pdf/pdf_document.h"
 #include "platform/pdf/pdf_elements.h"
 #include "platform/pdf/pdf_error.h"
+#include "platform/pdf/pdf_font.h"
 #include "support/inspected_pdf.h"
 
 #include <QBuffer>
@@ -242,6 +243,23 @@ void PdfEngineTest::tableColumnWidths()
     QVERIFY2(qAbs(blueRight - blueLeft - blueWidth) <= 1, qPrintable(QString::number(blueRight - blueLeft)));
 }
 
+// A table that is part of a larger block (a summary box) is drawn whole, with its lines.
+void PdfEngineTest::tableInsideABoxIsDrawnWhole()
+{
+    PdfTable table{.fullWidth = false, .border = PdfTableBorder::all(1, blue)};
+    for (int i = 1; i <= 4; ++i)
+        table.rows.push_back({{pdf::text(QStringLiteral("Line %1").arg(i)), pdf::text("9.00")}, std::nullopt, PdfEdgeInsets::all(4)});
+    const InspectedPdf pdf(saveOneFlow({pdf::box({.padding = PdfEdgeInsets::all(12), .fill = QColor(0xF0F0F0)}, pdf::table(std::move(table)))},
+                                       PdfPageFormat::a4().withMargins({50, 50, 45.28, 50})));
+    for (int i = 1; i <= 4; ++i)
+        QVERIFY(pdf.pageText(0).contains(QStringLiteral("Line %1").arg(i)));
+    // The left edge of the table runs 12 in from the box.
+    const QImage page = pdf.render(0, 144);
+    const auto [left, right] = colourSpan(page, 70, blue);
+    QVERIFY2(qAbs(left - 62) <= 1, qPrintable(QString::number(left)));
+    QVERIFY(right > left + 40);
+}
+
 // A table wider than the page shrinks its wordy columns before it breaks an amount.
 void PdfEngineTest::narrowTableKeepsAmountsWhole()
 {
@@ -372,11 +390,19 @@ void PdfEngineTest::cutTextHasNoEllipsis()
     QVERIFY(!text.contains("..."));
 }
 
-void PdfEngineTest::alignedTextTakesTheWidth()
+// A paragraph is as wide as its longest line whatever its alignment, so a right-aligned text
+// in a row leaves room for its neighbours; its lines align within that width.
+void PdfEngineTest::textAlignmentActsWithinTheParagraph()
 {
     const PdfTheme theme = PdfTheme::standard();
-    QCOMPARE(pdf::text("Total", {}, {.align = PdfTextAlign::Right}).layout(theme, PdfConstraints::loose(200)).width(), 200.0);
-    QVERIFY(pdf::text("Total").layout(theme, PdfConstraints::loose(200)).width() < 50);
+    const double total = pdf::text("Total").layout(theme, {}).width();
+    QCOMPARE(pdf::text("Total", {}, {.align = PdfTextAlign::Right}).layout(theme, PdfConstraints::loose(200)).width(), total);
+    const InspectedPdf pdf(saveOneFlow({pdf::row({pdf::text("Grand total", {}, {.align = PdfTextAlign::Right}), pdf::gap(10), pdf::text("Neighbour")}),
+                                        pdf::text("Wide first line\nshort", {}, {.align = PdfTextAlign::Right})},
+                                       PdfPageFormat::a4().withMargins({50, 50, 45.28, 50})));
+    QVERIFY(pdf.textBounds(0, "Neighbour").left() < 200);
+    QVERIFY(qAbs(pdf.textBounds(0, "Wide first line").right() - pdf.textBounds(0, "short").right()) < 0.5);
+    QVERIFY(pdf.textBounds(0, "short").left() > 80);
 }
 
 // Text must be set in the document's faces: Inter embedded as subsets, italic served
@@ -416,6 +442,17 @@ void PdfEngineTest::textReadsBackAsWritten()
     const QStringList lines = pdf.pageText(0).split('\n');
     for (const QString &sample : samples)
         QCOMPARE(lines.count(sample), 2);
+}
+
+// A missing or damaged face fails the document build with PdfError rather than falling back
+// to whatever the system has.
+void PdfEngineTest::fontsThatCannotBeReadAreErrors()
+{
+    QVERIFY_THROWS_EXCEPTION(PdfError, PdfFont::fromFile(":/fonts/Inter-Missing.otf"));
+    QVERIFY_THROWS_EXCEPTION(PdfError, PdfFont::fromData(QByteArray("OTTO not really a font")));
+    // The same face read twice is the same font.
+    QCOMPARE(PdfFont::fromFile(":/fonts/Inter-SemiBold.otf"), PdfFont::fromFile(":/fonts/Inter-SemiBold.otf"));
+    QCOMPARE(PdfFont::fromFile(":/fonts/Inter-SemiBold.otf").weight(), 600);
 }
 
 // Label sheets: a wrap places 3 labels across and 7 rows down on A4 with margins of 20; the

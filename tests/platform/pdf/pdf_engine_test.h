@@ -18,6 +18,7 @@ private Q_SLOTS:
     void tableRowsAreNeverSplitBetweenPages();
     void tableColumnWidths_data();
     void tableColumnWidths();
+    void tableInsideABoxIsDrawnWhole();
     void narrowTableKeepsAmountsWhole();
     void rowLayout_data();
     void rowLayout();
@@ -26,9 +27,10 @@ private Q_SLOTS:
     void textWrapsAndCuts_data();
     void textWrapsAndCuts();
     void cutTextHasNoEllipsis();
-    void alignedTextTakesTheWidth();
+    void textAlignmentActsWithinTheParagraph();
     void textUsesTheThemeFaces();
     void textReadsBackAsWritten();
+    void fontsThatCannotBeReadAreErrors();
     void wrapOfLabelsContinuesOnNextPage();
     void imagesAreDrawn_data();
     void imagesAreDrawn();
