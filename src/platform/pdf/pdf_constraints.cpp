@@ -7,11 +7,6 @@ PdfConstraints PdfConstraints::loose(double maxWidth, double maxHeight)
     return {0, std::max(0.0, maxWidth), 0, std::max(0.0, maxHeight)};
 }
 
-PdfConstraints PdfConstraints::tight(const QSizeF &size)
-{
-    return {size.width(), size.width(), size.height(), size.height()};
-}
-
 QSizeF PdfConstraints::constrain(const QSizeF &size) const
 {
     return {std::clamp(size.width(), minWidth, std::max(minWidth, maxWidth)),

@@ -16,7 +16,6 @@ struct PdfConstraints {
     double maxHeight = unbounded;
 
     static PdfConstraints loose(double maxWidth, double maxHeight = unbounded);
-    static PdfConstraints tight(const QSizeF &size);
 
     bool hasBoundedWidth() const { return maxWidth < unbounded; }
     bool hasBoundedHeight() const { return maxHeight < unbounded; }

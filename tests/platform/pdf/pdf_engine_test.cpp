@@ -121,6 +121,31 @@ void PdfEngineTest::eachFlowHasItsOwnPageFormat()
     QVERIFY(pdf.pageText(1).contains("Landscape"));
 }
 
+// The paper sizes of the print settings, exact at 72 points to the inch and 2.54 cm to the inch.
+void PdfEngineTest::pageFormatsHaveStandardSizes_data()
+{
+    QTest::addColumn<PdfPageFormat>("format");
+    QTest::addColumn<double>("width");
+    QTest::addColumn<double>("height");
+    QTest::addColumn<double>("margin");
+    QTest::newRow("A4") << PdfPageFormat::a4() << 595.2755905511812 << 841.8897637795276 << 56.69291338582677;
+    QTest::newRow("A5") << PdfPageFormat::a5() << 419.5275590551181 << 595.2755905511812 << 56.69291338582677;
+    QTest::newRow("Letter") << PdfPageFormat::letter() << 612.0 << 792.0 << 72.0;
+    QTest::newRow("Legal") << PdfPageFormat::legal() << 612.0 << 1008.0 << 72.0;
+    QTest::newRow("A4 landscape, own margin") << PdfPageFormat::a4().landscape().withMargin(32) << 841.8897637795276 << 595.2755905511812 << 32.0;
+}
+
+void PdfEngineTest::pageFormatsHaveStandardSizes()
+{
+    QFETCH(PdfPageFormat, format);
+    QFETCH(double, width);
+    QFETCH(double, height);
+    QFETCH(double, margin);
+    QVERIFY(qAbs(format.width - width) < 1e-9);
+    QVERIFY(qAbs(format.height - height) < 1e-9);
+    QCOMPARE(format.margins, PdfEdgeInsets::all(margin));
+}
+
 // An empty document would be a broken file.
 void PdfEngineTest::documentWithoutFlowsIsAnError()
 {

@@ -9,6 +9,8 @@ private Q_SLOTS:
     void footerCountsPagesThroughAllFlows();
     void contentLeavesRoomForTheFooter();
     void eachFlowHasItsOwnPageFormat();
+    void pageFormatsHaveStandardSizes_data();
+    void pageFormatsHaveStandardSizes();
     void documentWithoutFlowsIsAnError();
     void blockTallerThanPageIsCutOffAndFlowContinues();
     void longParagraphContinuesOnNextPage();
