@@ -1,4 +1,5 @@
 #include "core/pdf/pdf_kit.h"
+#include "core/theme/app_fonts.h"
 #include "platform/pdf/pdf_elements.h"
 #include "support/inspected_pdf.h"
 
@@ -64,6 +65,13 @@ class PdfKitTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // The app's own faces (Medium, ExtraBold, the tabular copies) are in the font database
+    // too: the PDFs must still get exactly the faces they ask for.
+    void initTestCase()
+    {
+        QVERIFY(AppFonts::registerAll());
+    }
+
     // The footer must count the pages of the whole document: "Page 2 of 5" on page 2.
     void footerShowsPageOfCount()
     {
