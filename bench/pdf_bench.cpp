@@ -51,8 +51,34 @@ void kitReport(benchmark::State &state)
     state.counters["kB"] = double(bytes) / 1024;
 }
 
+// Many short documents in one file, each its own flow: a stand-in for the bulk invoice export
+// (a header and a 13-column table of 30 lines per invoice).
+void manyFlows(benchmark::State &state)
+{
+    const QStringList headers{"Item", "Qty", "Rate", "Gross", "Disc", "Taxable", "GST%", "CGST", "SGST", "IGST", "Cess", "Tax", "Total"};
+    std::vector<QStringList> lines;
+    for (int i = 1; i <= 30; ++i) {
+        lines.push_back({QStringLiteral("Product %1, 500 g pack").arg(i), "2.00", "120.00", "240.00", "-", "240.00", "18%",
+                         "21.60", "21.60", "-", "-", "43.20", "283.20"});
+    }
+    for (auto _ : state) {
+        PdfKit kit = PdfKit::create();
+        for (int invoice = 1; invoice <= state.range(0); ++invoice) {
+            kit.document().addFlow({
+                .format = PdfPageFormat::a4().withMargin(32),
+                .content = {kit.header(QStringLiteral("TAX INVOICE INV-%1").arg(invoice), "Sharma General Stores"),
+                            kit.table(headers, lines, {}, 7.5)},
+                .footer = kit.footer(),
+            });
+        }
+        const QByteArray pdf = kit.document().save();
+        benchmark::DoNotOptimize(pdf.constData());
+    }
+}
+
 } // namespace
 
+BENCHMARK(manyFlows)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(kitReport)->Arg(30)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 int main(int argc, char **argv)

@@ -18,7 +18,14 @@
 #include <optional>
 #include <vector>
 
-// The elements of a PDF page. Measures are points.
+// The elements of a PDF page. Measures are points. A document is flows of elements:
+//
+//     PdfDocument document;
+//     document.addFlow({.format = PdfPageFormat::a4().withMargin(32),
+//                       .content = {pdf::text("Title", {.size = 18, .bold = true}), pdf::gap(12),
+//                                   pdf::row({pdf::expanded(left), right}, {.mainAxis = PdfMainAxis::SpaceBetween})},
+//                       .footer = [](const PdfPageContext &page) { return pdf::text(QString::number(page.pageNumber)); }});
+//     const QByteArray bytes = document.save();
 namespace pdf {
 
 // A paragraph in one style.
