@@ -258,7 +258,9 @@ void PdfTableNode::paginate(PdfPageCursor &cursor, double x, const PdfConstraint
     const auto endPart = [&] {
         if (rowTops.empty())
             return;
-        const QRectF rect(x, rowTops.front(), width, cursor.y() - rowTops.front());
+        // A row taller than the page is cut off at its foot; so are the lines.
+        const double bottom = std::min(cursor.y(), cursor.y() + cursor.remaining());
+        const QRectF rect(x, rowTops.front(), width, bottom - rowTops.front());
         cursor.draw([this, constraints, rect, tops = rowTops](PdfPainter &painter) {
             paintBorder(painter, computeLayout(painter.theme(), constraints), rect, tops);
         });

@@ -234,6 +234,26 @@ void PdfEngineTest::tableRowsAreNeverSplitBetweenPages()
     }
 }
 
+// A row taller than a whole page is cut off at the page's foot, lines included, and the table
+// goes on on the next page.
+void PdfEngineTest::rowTallerThanPageIsCutOffAboveTheFooter()
+{
+    PdfTable table{.border = PdfTableBorder::all(1, blue)};
+    table.rows.push_back({{pdf::text("Head")}, std::nullopt, PdfEdgeInsets::all(4), true});
+    table.rows.push_back({{pdf::text(QStringLiteral("tall\n").repeated(120) + "end")}, std::nullopt, PdfEdgeInsets::all(4)});
+    table.rows.push_back({{pdf::text("After the tall row")}, std::nullopt, PdfEdgeInsets::all(4)});
+    const InspectedPdf pdf(saveOneFlow({pdf::table(std::move(table))}));
+    QCOMPARE(pdf.pageCount(), 2);
+    QCOMPARE(pdf.pageContaining("After the tall row"), 1);
+    QVERIFY(pdf.pageText(1).contains("Head"));
+    const QImage page = pdf.render(0, 144);
+    const double footer = pdf::text("Page 1 of 2", {.size = 8}).layout(PdfTheme::standard(), {}).height();
+    const double contentBottom = 841.89 - 32 - footer;
+    QVERIFY(colourSpan(page, contentBottom - 0.5, blue).first >= 0);
+    for (double y = contentBottom + 0.5; y < 841; y += 0.5)
+        QCOMPARE(colourSpan(page, y, blue).first, -0.5);
+}
+
 // Column widths: fixed points, shares of the rest, and full or natural table width.
 void PdfEngineTest::tableColumnWidths_data()
 {

@@ -18,6 +18,7 @@ private Q_SLOTS:
     void tableRepeatsOnlyItsHeaderRows();
     void tableWithOnlyHeaderShowsIt();
     void tableRowsAreNeverSplitBetweenPages();
+    void rowTallerThanPageIsCutOffAboveTheFooter();
     void tableColumnWidths_data();
     void tableColumnWidths();
     void tableInsideABoxIsDrawnWhole();
