@@ -68,15 +68,15 @@ std::vector<double> PdfTableNode::columnWidths(const PdfTheme &theme, double max
     double fixed = 0;
     double totalFlex = 0;
     for (size_t c = 0; c < m_columns; ++c) {
-        const PdfColumnWidth spec = c < m_table.columnWidths.size() ? m_table.columnWidths[c] : m_table.defaultColumnWidth;
-        switch (spec.kind) {
+        const PdfColumnWidth setting = c < m_table.columnWidths.size() ? m_table.columnWidths[c] : m_table.defaultColumnWidth;
+        switch (setting.kind) {
         case PdfColumnWidth::Kind::Fixed:
-            widths[c] = spec.value;
-            fixed += spec.value;
+            widths[c] = setting.value;
+            fixed += setting.value;
             break;
         case PdfColumnWidth::Kind::Relative:
             if (maxWidth < PdfConstraints::unbounded) {
-                totalFlex += spec.value;
+                totalFlex += setting.value;
                 break;
             }
             [[fallthrough]]; // nothing to share: as wide as the content
@@ -115,9 +115,9 @@ std::vector<double> PdfTableNode::columnWidths(const PdfTheme &theme, double max
     if (totalFlex > 0) {
         const double free = std::max(0.0, room - naturalSum);
         for (size_t c = 0; c < m_columns; ++c) {
-            const PdfColumnWidth spec = c < m_table.columnWidths.size() ? m_table.columnWidths[c] : m_table.defaultColumnWidth;
-            if (spec.kind == PdfColumnWidth::Kind::Relative)
-                widths[c] = free * spec.value / totalFlex;
+            const PdfColumnWidth setting = c < m_table.columnWidths.size() ? m_table.columnWidths[c] : m_table.defaultColumnWidth;
+            if (setting.kind == PdfColumnWidth::Kind::Relative)
+                widths[c] = free * setting.value / totalFlex;
         }
     } else if (m_table.fullWidth && naturalSum < room && !natural.empty()) {
         // Spread the spare width over the natural columns in proportion to their widths.
