@@ -1,5 +1,11 @@
+#include "core/layout/loading_screen.h"
+#include "core/theme/app_fonts.h"
+#include "core/theme/app_theme.h"
+#include "platform/time/clock.h"
+#include "platform/ui/main_window.h"
+#include "platform/ui/navigator.h"
+
 #include <QApplication>
-#include <QWidget>
 
 int main(int argc, char *argv[])
 {
@@ -7,9 +13,15 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Tessaly"));
     QApplication::setOrganizationName(QStringLiteral("Tessaly"));
 
-    QWidget window;
+    AppFonts::registerAll();
+    const AppTheme theme = AppTheme::light();
+    theme.apply(app);
+
+    MainWindow window(Clock::system());
     window.setWindowTitle(QStringLiteral("Tessaly"));
-    window.resize(1280, 800);
+    window.navigator()->setRouteStyle(theme.routeStyle());
+    window.navigator()->setSnackBarStyle(theme.snackBarStyle());
+    window.navigator()->setHome(new LoadingScreen(theme));
     window.show();
     return app.exec();
 }

@@ -1,8 +1,79 @@
 #include "dev_backend/dev_backend.h"
+#include "dev_backend/http_util.h"
 
 #include <httplib.h>
 
 #include <QTest>
+
+#include <regex>
+
+using devbackend::Json;
+using namespace std::chrono_literals;
+
+namespace {
+
+// A back-end on an ephemeral port whose console lines and clock the test holds.
+struct Fixture {
+    devbackend::DevBackend backend;
+    std::vector<std::string> lines;
+    std::mutex linesMutex;
+    devbackend::DemoStore::TimePoint now = std::chrono::system_clock::now();
+    std::unique_ptr<httplib::Client> client;
+
+    Fixture()
+    {
+        backend.setLogger([this](const std::string &line) {
+            std::lock_guard lock(linesMutex);
+            lines.push_back(line);
+        });
+        backend.setNow([this] { return now; });
+        const int port = backend.start();
+        client = std::make_unique<httplib::Client>("127.0.0.1", port);
+    }
+
+    httplib::Result post(const std::string &path, const Json &body, const std::string &token = {})
+    {
+        httplib::Headers headers;
+        if (!token.empty())
+            headers.emplace("Authorization", "Bearer " + token);
+        return client->Post(path.c_str(), headers, body.dump(), "application/json");
+    }
+
+    httplib::Result get(const std::string &path, const std::string &token = {})
+    {
+        httplib::Headers headers;
+        if (!token.empty())
+            headers.emplace("Authorization", "Bearer " + token);
+        return client->Get(path.c_str(), headers);
+    }
+
+    // The code the back-end printed for an address.
+    std::string printedCode(const std::string &email)
+    {
+        std::lock_guard lock(linesMutex);
+        const std::regex re("One-time code for " + email + ": ([0-9]{6})");
+        std::smatch m;
+        for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
+            if (std::regex_search(*it, m, re))
+                return m[1];
+        }
+        return {};
+    }
+
+    Json signIn(const std::string &email)
+    {
+        post("/auth/otp/request", {{"email", email}});
+        auto res = post("/auth/otp/verify", {{"email", email}, {"code", printedCode(email)}});
+        return Json::parse(res->body);
+    }
+};
+
+Json parsed(const httplib::Result &res)
+{
+    return Json::parse(res->body, nullptr, false);
+}
+
+} // namespace
 
 class DevBackendTest : public QObject {
     Q_OBJECT
@@ -10,26 +81,15 @@ class DevBackendTest : public QObject {
 private Q_SLOTS:
     void healthAnswersAndRequestsAreLogged()
     {
-        devbackend::DevBackend backend;
-        std::vector<std::string> lines;
-        std::mutex linesMutex;
-        backend.setLogger([&](const std::string &line) {
-            std::lock_guard lock(linesMutex);
-            lines.push_back(line);
-        });
-        const int port = backend.start();
-        QVERIFY(port > 0);
-
-        httplib::Client client("127.0.0.1", port);
-        const auto res = client.Get("/health");
+        Fixture f;
+        const auto res = f.get("/health");
         QVERIFY(res);
         QCOMPARE(res->status, 200);
         QCOMPARE(QByteArray::fromStdString(res->body), QByteArray(R"({"status":"ok"})"));
-        backend.stop();
-
-        std::lock_guard lock(linesMutex);
-        QCOMPARE(lines.size(), size_t(1));
-        QCOMPARE(QString::fromStdString(lines.front()), QStringLiteral("GET /health -> 200"));
+        f.backend.stop();
+        std::lock_guard lock(f.linesMutex);
+        QCOMPARE(f.lines.size(), size_t(1));
+        QCOMPARE(QString::fromStdString(f.lines.front()), QStringLiteral("GET /health -> 200"));
     }
 
     void secondBackendOnSamePortFailsToStart()
@@ -39,6 +99,124 @@ private Q_SLOTS:
         QVERIFY(port > 0);
         devbackend::DevBackend second;
         QCOMPARE(second.start("127.0.0.1", port), -1);
+    }
+
+    // The e-mail road: the printed code signs in once; the reply has the documented shape.
+    void oneTimeCodeSignsInOnce()
+    {
+        Fixture f;
+        QCOMPARE(f.post("/auth/otp/request", {{"email", "owner@demo.tessaly.in"}})->status, 200);
+        const std::string code = f.printedCode("owner@demo.tessaly.in");
+        QCOMPARE(code.size(), size_t(6));
+
+        auto wrong = f.post("/auth/otp/verify", {{"email", "owner@demo.tessaly.in"}, {"code", code == "000000" ? "111111" : "000000"}});
+        QCOMPARE(wrong->status, 400);
+        QVERIFY(parsed(wrong)["message"] == Json("Invalid or expired code"));
+
+        auto ok = f.post("/auth/otp/verify", {{"email", "owner@demo.tessaly.in"}, {"code", code}});
+        QCOMPARE(ok->status, 200);
+        const Json body = parsed(ok);
+        QVERIFY(body["accessToken"].is_string());
+        QVERIFY(body["refreshToken"].is_string());
+        QVERIFY(body["user"]["id"] == Json("usr_1"));
+        QVERIFY(body["user"]["email"] == Json("owner@demo.tessaly.in"));
+
+        // A code is good for one sign-in only.
+        QCOMPARE(f.post("/auth/otp/verify", {{"email", "owner@demo.tessaly.in"}, {"code", code}})->status, 400);
+    }
+
+    void codeExpiresAfterFiveMinutes()
+    {
+        Fixture f;
+        f.post("/auth/otp/request", {{"email", "new@shop.in"}});
+        const std::string code = f.printedCode("new@shop.in");
+        f.now += 5min + 1s;
+        QCOMPARE(f.post("/auth/otp/verify", {{"email", "new@shop.in"}, {"code", code}})->status, 400);
+    }
+
+    void malformedBodiesAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("not json") << QByteArray("email=a@b.c");
+        QTest::newRow("array") << QByteArray("[]");
+        QTest::newRow("email not text") << QByteArray(R"({"email":5})");
+        QTest::newRow("no at sign") << QByteArray(R"({"email":"shop.in"})");
+    }
+
+    void malformedBodiesAreRefused()
+    {
+        QFETCH(QByteArray, body);
+        Fixture f;
+        auto res = f.client->Post("/auth/otp/request", body.toStdString(), "application/json");
+        QCOMPARE(res->status, 400);
+        QVERIFY(parsed(res)["message"].is_string());
+    }
+
+    // Profile, refresh (the refresh token is kept) and expiry of access tokens.
+    void tokensRefreshAndExpire()
+    {
+        Fixture f;
+        const Json session = f.signIn("owner@demo.tessaly.in");
+        const std::string access = session["accessToken"];
+        QVERIFY(parsed(f.get("/auth/me", access))["email"] == Json("owner@demo.tessaly.in"));
+        QCOMPARE(f.get("/auth/me")->status, 401);
+
+        f.now += 16min;
+        QCOMPARE(f.get("/auth/me", access)->status, 401);
+        auto refreshed = f.post("/auth/refresh", {{"refreshToken", session["refreshToken"]}});
+        QCOMPARE(refreshed->status, 200);
+        const Json body = parsed(refreshed);
+        QCOMPARE(body.size(), size_t(1));
+        QCOMPARE(f.get("/auth/me", body["accessToken"])->status, 200);
+
+        QCOMPARE(f.post("/auth/refresh", {{"refreshToken", "revoked"}})->status, 401);
+    }
+
+    void storeSelectionNeedsMembership()
+    {
+        Fixture f;
+        const std::string owner = f.signIn("owner@demo.tessaly.in")["accessToken"];
+        const std::string stranger = f.signIn("stranger@shop.in")["accessToken"];
+        QCOMPARE(f.post("/auth/select-organization", {{"organizationId", "org_1"}}, stranger)->status, 403);
+        auto res = f.post("/auth/select-organization", {{"organizationId", "org_1"}}, owner);
+        QCOMPARE(res->status, 200);
+        const Json pair = parsed(res);
+        QVERIFY(pair["accessToken"].is_string() && pair["refreshToken"].is_string());
+        std::lock_guard lock(f.backend.mutex());
+        QCOMPARE(QString::fromStdString(f.backend.store().accessTokens.at(pair["accessToken"]).organizationId),
+                 QStringLiteral("org_1"));
+    }
+
+    // The stand-in provider page redirects only to the loopback address, and the code it
+    // issues is exchanged only with the matching verifier and redirect.
+    void providerSignIn()
+    {
+        Fixture f;
+        QCOMPARE(f.get("/o/oauth2/v2/auth?redirect_uri=https%3A%2F%2Fevil.example&response_type=code"
+                       "&code_challenge=x&code_challenge_method=S256")->status, 400);
+
+        const std::string verifier = "dBjftJeZ4CVP-mB92K27uhbUJU1p1r_wW1gFWFOEjXk";
+        const std::string challenge = devbackend::pkceChallenge(verifier);
+        QCOMPARE(QString::fromStdString(challenge), QStringLiteral("E9Melhoa2OwvFrEMTJguCHaoeK1t8URWbuGJSstw-cM"));
+        auto page = f.get("/o/oauth2/v2/auth?client_id=c&redirect_uri=http%3A%2F%2F127.0.0.1%3A52173&response_type=code"
+                          "&scope=openid&code_challenge=" + challenge + "&code_challenge_method=S256&prompt=select_account");
+        QCOMPARE(page->status, 200);
+        QVERIFY(page->body.find("owner@demo.tessaly.in") != std::string::npos);
+
+        auto approved = f.get("/o/oauth2/v2/auth/approve?redirect_uri=http%3A%2F%2F127.0.0.1%3A52173&code_challenge="
+                              + challenge + "&email=owner%40demo.tessaly.in");
+        QCOMPARE(approved->status, 302);
+        const std::string location = approved->get_header_value("Location");
+        const std::string prefix = "http://127.0.0.1:52173?code=";
+        QVERIFY(location.rfind(prefix, 0) == 0);
+        const std::string code = location.substr(prefix.size());
+
+        Json body{{"code", code}, {"redirectUri", "http://127.0.0.1:52173"}, {"codeVerifier", "wrong"}};
+        QCOMPARE(f.post("/auth/login-google", body)->status, 401);
+        body["codeVerifier"] = verifier;
+        auto ok = f.post("/auth/login-google", body);
+        QCOMPARE(ok->status, 200);
+        QVERIFY(parsed(ok)["user"]["email"] == Json("owner@demo.tessaly.in"));
     }
 };
 

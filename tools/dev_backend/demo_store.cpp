@@ -7,6 +7,25 @@ std::string DemoStore::newId(const std::string &prefix)
     return prefix + std::to_string(nextId++);
 }
 
+const DemoStore::Membership *DemoStore::membershipOf(const std::string &userId, const std::string &organizationId) const
+{
+    for (const auto &m : memberships) {
+        if (m.userId == userId && m.organizationId == organizationId)
+            return &m;
+    }
+    return nullptr;
+}
+
+const DemoStore::User &DemoStore::userForEmail(const std::string &email)
+{
+    for (const auto &[id, user] : users) {
+        if (user.email == email)
+            return user;
+    }
+    const std::string id = newId("usr_");
+    return users[id] = User{id, email};
+}
+
 DemoStore DemoStore::withDemoData()
 {
     DemoStore store;

@@ -2,8 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace devbackend {
 
@@ -26,9 +28,44 @@ struct DemoStore {
         std::string role; // role code, e.g. "OWNER"
     };
 
+    using TimePoint = std::chrono::system_clock::time_point;
+
+    // A bearer token and whom it speaks for; store-scoped after /auth/select-organization.
+    struct AccessToken {
+        std::string userId;
+        std::string organizationId; // empty until a store is selected
+        TimePoint expiresAt;
+    };
+    struct RefreshToken {
+        std::string userId;
+        std::string organizationId;
+    };
+    struct OneTimeCode {
+        std::string code;
+        TimePoint expiresAt;
+    };
+    // An authorisation code issued by the stand-in identity provider page.
+    struct ProviderCode {
+        std::string email;
+        std::string codeChallenge;
+        std::string redirectUri;
+        TimePoint expiresAt;
+    };
+
     std::map<std::string, User> users;                 // by id
     std::map<std::string, Organization> organizations; // by id
     std::vector<Membership> memberships;
+
+    std::map<std::string, AccessToken> accessTokens;   // by token
+    std::map<std::string, RefreshToken> refreshTokens; // by token
+    std::map<std::string, OneTimeCode> oneTimeCodes;   // by e-mail address
+    std::map<std::string, ProviderCode> providerCodes; // by code
+
+    // The membership of a user in a store, or null.
+    const Membership *membershipOf(const std::string &userId, const std::string &organizationId) const;
+
+    // The user with this address, created on first sign-in.
+    const User &userForEmail(const std::string &email);
 
     // Next numeric suffix for generated ids.
     long nextId = 1000;

@@ -1,5 +1,8 @@
 #include "dev_backend.h"
 
+#include "auth_routes.h"
+#include "http_util.h"
+
 #include <httplib.h>
 
 #include <iostream>
@@ -12,6 +15,7 @@ DevBackend::DevBackend(DemoStore store)
     : m_server(std::make_unique<httplib::Server>())
     , m_store(std::move(store))
     , m_logger([](const std::string &line) { std::cout << line << std::endl; })
+    , m_now([] { return std::chrono::system_clock::now(); })
 {
     registerRoutes();
 }
@@ -32,6 +36,21 @@ void DevBackend::log(const std::string &line)
         m_logger(line);
 }
 
+void DevBackend::setNow(Now now)
+{
+    m_now = std::move(now);
+}
+
+std::optional<DemoStore::AccessToken> DevBackend::authenticate(const httplib::Request &req, httplib::Response &res)
+{
+    const auto it = m_store.accessTokens.find(bearerToken(req));
+    if (it == m_store.accessTokens.end() || it->second.expiresAt < now()) {
+        sendError(res, 401, "Unauthorized");
+        return std::nullopt;
+    }
+    return it->second;
+}
+
 void DevBackend::registerRoutes()
 {
     // Without SO_REUSEPORT, so a second back-end cannot quietly share the port.
@@ -46,6 +65,7 @@ void DevBackend::registerRoutes()
     m_server->Get("/health", [](const httplib::Request &, httplib::Response &res) {
         res.set_content(R"({"status":"ok"})", "application/json");
     });
+    registerAuthRoutes(*m_server, *this);
 }
 
 int DevBackend::start(const std::string &host, int port)

@@ -5,12 +5,15 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
 namespace httplib {
 class Server;
-}
+struct Request;
+struct Response;
+} // namespace httplib
 
 namespace devbackend {
 
@@ -19,6 +22,7 @@ namespace devbackend {
 class DevBackend {
 public:
     using Logger = std::function<void(const std::string &line)>;
+    using Now = std::function<DemoStore::TimePoint()>;
 
     explicit DevBackend(DemoStore store = DemoStore::withDemoData());
     ~DevBackend();
@@ -37,14 +41,22 @@ public:
 
     // One line per request and the messages meant for the developer (sign-in codes).
     void setLogger(Logger logger);
+    void log(const std::string &line);
 
-    // The data, for tests that set up or inspect state. Lock around access while serving.
+    // The back-end's clock (code and token expiry); tests move it.
+    void setNow(Now now);
+    DemoStore::TimePoint now() const { return m_now(); }
+
+    // The data, for handlers and for tests that set up or inspect state. Handlers hold
+    // mutex() while they touch it.
     DemoStore &store() { return m_store; }
     std::mutex &mutex() { return m_mutex; }
 
+    // The access token of the request, or nothing after answering 401. Hold mutex().
+    std::optional<DemoStore::AccessToken> authenticate(const httplib::Request &req, httplib::Response &res);
+
 private:
     void registerRoutes();
-    void log(const std::string &line);
 
     std::unique_ptr<httplib::Server> m_server;
     std::thread m_thread;
@@ -52,6 +64,7 @@ private:
     DemoStore m_store;
     std::mutex m_mutex;
     Logger m_logger;
+    Now m_now;
 };
 
 } // namespace devbackend

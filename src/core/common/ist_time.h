@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QDateTime>
+
+#include <utility>
+
+class Clock;
+
+// India Standard Time: UTC + 5 h 30 min all year. Business days are IST days whatever the
+// machine's own time zone.
+
+inline constexpr qint64 istOffsetSeconds = 19'800;
+
+// The IST wall-clock reading of an instant: flagged UTC, its fields read as the time in India.
+// For display and calendar arithmetic only; never sent as an instant.
+QDateTime toIst(const QDateTime &value);
+
+QDateTime nowIst(const Clock &clock);
+
+// The UTC instant of 00:00:00.000 IST on the date; months and days out of range roll over.
+QDateTime startOfIstDayForDate(int year, int month, int day);
+// The UTC instant of 23:59:59.999 IST on the date.
+QDateTime endOfIstDayForDate(int year, int month, int day);
+
+// Start of from's calendar date and end of to's, each date read as the value is flagged
+// (local date of a local value, UTC date of a UTC one). from after to is kept as given.
+std::pair<QDateTime, QDateTime> istQueryBounds(const QDateTime &from, const QDateTime &to);

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QList>
+#include <QWidget>
+
+class AppTheme;
+class QLabel;
+
+// The head of a list screen: title, subtitle and the screen's actions. From 600
+// pixels wide the actions sit in one row to the right of the title block, which
+// takes the rest of the width; below that they wrap under it, 8 apart.
+class ListScreenHeader : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kWideBreakpoint = 600;
+    static constexpr int kTitleGap = 4;
+    static constexpr int kActionsGap = 16;
+    static constexpr int kActionSpacing = 8;
+
+    ListScreenHeader(const AppTheme &theme, const QString &title, const QString &subtitle,
+                     const QList<QWidget *> &actions, QWidget *parent = nullptr);
+
+    // Screens show a count here once their list has loaded.
+    void setSubtitle(const QString &subtitle);
+
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    bool event(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    struct Placement
+    {
+        QRect titleBlock;
+        QRect actions;
+    };
+    Placement place(int width) const;
+    void arrange();
+
+    QWidget *m_titleBlock = nullptr;
+    QLabel *m_subtitle = nullptr;
+    QWidget *m_actions = nullptr;
+};

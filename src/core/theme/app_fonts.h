@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+// The application's font files, compiled in as resources: Inter with proportional
+// figures, its tabular-figure copy, and the three Material icon faces.
+class AppFonts
+{
+public:
+    // Adds every face to the application font database. Idempotent; needs a
+    // QGuiApplication. Returns false when a face could not be loaded.
+    static bool registerAll();
+
+    // "Inter": proportional figures, for text that is not lined up in columns.
+    static QString family();
+    // "Inter Tabular": every figure one width, so columns of amounts line up.
+    static QString tabularFamily();
+};

@@ -1,0 +1,30 @@
+#include "platform/ui/dialog_route.h"
+
+#include "platform/ui/route_style.h"
+#include "platform/ui/route_surface.h"
+
+DialogRoute::DialogRoute(Navigator *navigator, QWidget *content, DialogOptions options)
+    : ModalRoute(RouteKind::Dialog, navigator, content)
+{
+    setDismissible(options.barrierDismissible);
+}
+
+void DialogRoute::layoutContent()
+{
+    const RouteStyle &s = style();
+    RouteSurface *card = surface();
+    card->setShape(s.dialogBackground, s.dialogRadius, RouteSurface::Corners::All);
+
+    const QRect available = rect().adjusted(s.dialogInsetHorizontal, s.dialogInsetVertical,
+                                            -s.dialogInsetHorizontal, -s.dialogInsetVertical);
+    const QSize hint = card->sizeHint().expandedTo(card->minimumSizeHint());
+    const int maxWidth = qMax(0, available.width());
+    const int width = qBound(qMin(s.dialogMinWidth, maxWidth), hint.width(), maxWidth);
+    const int wanted = card->hasHeightForWidth() ? card->heightForWidth(width) : hint.height();
+    const int height = qBound(0, wanted, qMax(0, available.height()));
+
+    QRect geometry(0, 0, width, height);
+    geometry.moveCenter(rect().center());
+    card->setGeometry(geometry);
+    update();
+}

@@ -1,0 +1,62 @@
+#include "platform/ui/modal_route.h"
+
+#include "platform/ui/navigator.h"
+#include "platform/ui/route_style.h"
+#include "platform/ui/route_surface.h"
+#include "platform/ui/box_shadow.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+namespace {
+// Elevation 8: a shadow that spreads about as far as the card is lifted.
+constexpr QPoint shadowOffset(0, 4);
+constexpr qreal shadowBlur = 16;
+} // namespace
+
+ModalRoute::ModalRoute(RouteKind kind, Navigator *navigator, QWidget *content)
+    : RouteLayer(kind, navigator)
+    , m_surface(new RouteSurface(content, this))
+{
+    watchContent(content);
+    connect(m_surface, &RouteSurface::layoutRequested, this, [this] { layoutContent(); });
+}
+
+const RouteStyle &ModalRoute::style() const
+{
+    return navigator()->routeStyle();
+}
+
+void ModalRoute::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), style().scrim);
+    if (m_surface->background().alpha() != 0) {
+        BoxShadow(style().shadow, shadowOffset, shadowBlur).paint(&painter, m_surface->geometry(), m_surface->radius());
+    }
+}
+
+void ModalRoute::mousePressEvent(QMouseEvent *event)
+{
+    // Only presses outside the surface get here; the surface keeps its own.
+    m_pressedOnScrim = event->button() == Qt::LeftButton;
+    event->accept();
+}
+
+void ModalRoute::mouseReleaseEvent(QMouseEvent *event)
+{
+    event->accept();
+    const bool tapped = m_pressedOnScrim && event->button() == Qt::LeftButton
+        && rect().contains(event->position().toPoint())
+        && !m_surface->geometry().contains(event->position().toPoint());
+    m_pressedOnScrim = false;
+    if (tapped)
+        navigator()->dismiss(this);
+}
+
+void ModalRoute::wheelEvent(QWheelEvent *event)
+{
+    // The page beneath does not scroll under the scrim.
+    event->accept();
+}

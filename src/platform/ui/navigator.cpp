@@ -1,0 +1,357 @@
+#include "platform/ui/navigator.h"
+
+#include "platform/ui/bottom_sheet_route.h"
+#include "platform/ui/dialog_route.h"
+#include "platform/ui/drawer_route.h"
+#include "platform/ui/main_window.h"
+#include "platform/ui/page_route.h"
+#include "platform/ui/route_completion.h"
+#include "platform/ui/snack_bar.h"
+#include "platform/ui/top_layer.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+
+#include <memory>
+
+namespace {
+
+bool isInputEvent(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Shortcut:
+    case QEvent::InputMethod:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The widget an input event acts on: the receiver itself, or the owner of a shortcut.
+QWidget *inputTarget(QObject *receiver, const QWidget *within)
+{
+    if (receiver->isWidgetType())
+        return static_cast<QWidget *>(receiver);
+    if (auto *action = qobject_cast<QAction *>(receiver)) {
+        const QList<QObject *> owners = action->associatedObjects();
+        for (QObject *owner : owners) {
+            auto *widget = qobject_cast<QWidget *>(owner);
+            if (widget && within->isAncestorOf(widget))
+                return widget;
+        }
+        return nullptr;
+    }
+    return qobject_cast<QWidget *>(receiver->parent());
+}
+
+bool contains(const QWidget *outer, const QWidget *inner)
+{
+    return outer == inner || outer->isAncestorOf(inner);
+}
+
+QCoro::Task<Navigator::Result> withoutNavigator(QWidget *content)
+{
+    if (content)
+        content->deleteLater();
+    co_return std::nullopt;
+}
+
+} // namespace
+
+Navigator::Navigator(Clock &clock, QWidget *parent)
+    : QWidget(parent)
+    , m_snackBar(new SnackBar(clock, this))
+    , m_topLayer(new TopLayer(this))
+{
+    m_routes.append(new PageRoute(this, nullptr));
+    restack();
+    QCoreApplication::instance()->installEventFilter(this);
+    m_focusConnection = connect(qApp, &QApplication::focusChanged, this,
+                                [this](QWidget *, QWidget *now) { keepFocusInside(now); });
+}
+
+Navigator::~Navigator()
+{
+    QCoreApplication::instance()->removeEventFilter(this);
+    QObject::disconnect(m_focusConnection);
+    // Routes go while this object is still whole; their waiters resume later, from the event
+    // loop, and find the widgets gone.
+    const QList<RouteLayer *> routes = std::exchange(m_routes, {});
+    QList<std::shared_ptr<RouteCompletion>> pending;
+    for (RouteLayer *route : routes) {
+        pending.append(route->completion());
+        disconnect(route, nullptr, this, nullptr);
+    }
+    qDeleteAll(routes);
+    for (const auto &completion : pending)
+        completion->complete(std::nullopt);
+}
+
+Navigator *Navigator::of(const QWidget *widget)
+{
+    for (const QWidget *w = widget; w; w = w->parentWidget()) {
+        if (auto *navigator = qobject_cast<const Navigator *>(w))
+            return const_cast<Navigator *>(navigator);
+        if (auto *window = qobject_cast<const MainWindow *>(w))
+            return window->navigator();
+    }
+    return nullptr;
+}
+
+void Navigator::setHome(QWidget *home)
+{
+    static_cast<PageRoute *>(m_routes.first())->setContent(home);
+}
+
+QWidget *Navigator::home() const
+{
+    return m_routes.first()->content();
+}
+
+QCoro::Task<Navigator::Result> Navigator::push(QWidget *page)
+{
+    return open(new PageRoute(this, page));
+}
+
+QCoro::Task<Navigator::Result> Navigator::showAppDialog(QWidget *content, DialogOptions options)
+{
+    return open(new DialogRoute(this, content, options));
+}
+
+QCoro::Task<Navigator::Result> Navigator::showAppBottomSheet(QWidget *content, BottomSheetOptions options)
+{
+    return open(new BottomSheetRoute(this, content, options));
+}
+
+QCoro::Task<Navigator::Result> Navigator::openDrawer(QWidget *drawer)
+{
+    return open(new DrawerRoute(this, drawer));
+}
+
+QCoro::Task<Navigator::Result> Navigator::open(RouteLayer *route)
+{
+    route->setPreviousFocus(window()->focusWidget());
+    route->setGeometry(rect());
+    connect(route, &RouteLayer::contentDestroyed, this, [this, route] {
+        closeFrom(m_routes.indexOf(route), std::nullopt);
+    });
+    m_routes.append(route);
+    restack();
+    route->layoutContent();
+    // Keys go to the new route from the start, not to the field that had the focus beneath.
+    QWidget *focus = window()->focusWidget();
+    if (!focus || !route->isAncestorOf(focus))
+        route->setFocus(Qt::OtherFocusReason);
+    return RouteCompletion::result(route->completion());
+}
+
+bool Navigator::pop(Result value)
+{
+    return closeFrom(m_routes.size() - 1, std::move(value));
+}
+
+bool Navigator::popRoute(const QWidget *inside, Result value)
+{
+    RouteLayer *route = RouteLayer::containing(inside);
+    Navigator *navigator = route ? qobject_cast<Navigator *>(route->parentWidget()) : nullptr;
+    if (!navigator)
+        return false;
+    return navigator->closeFrom(navigator->m_routes.indexOf(route), std::move(value));
+}
+
+void Navigator::dismiss(RouteLayer *route)
+{
+    if (route->isDismissible())
+        closeFrom(m_routes.indexOf(route), std::nullopt);
+}
+
+void Navigator::clearRoutesAbove(const QWidget *inside)
+{
+    const qsizetype index = m_routes.indexOf(RouteLayer::containing(inside));
+    closeFrom(qMax<qsizetype>(index, 0) + 1, std::nullopt);
+}
+
+void Navigator::clearRoutes()
+{
+    closeFrom(1, std::nullopt);
+}
+
+void Navigator::setRouteDismissible(const QWidget *inside, bool dismissible)
+{
+    if (RouteLayer *route = RouteLayer::containing(inside))
+        route->setDismissible(dismissible);
+}
+
+QWidget *Navigator::topContent() const
+{
+    return m_routes.last()->content();
+}
+
+void Navigator::showSnackBar(const QString &text, SnackBarOptions options, const QObject *context)
+{
+    m_snackBar->present(text, std::move(options), context);
+}
+
+void Navigator::hideSnackBar()
+{
+    m_snackBar->dismiss();
+}
+
+void Navigator::setRouteStyle(const RouteStyle &style)
+{
+    m_routeStyle = style;
+    for (RouteLayer *route : std::as_const(m_routes)) {
+        route->layoutContent();
+        route->update();
+    }
+}
+
+void Navigator::setSnackBarStyle(const SnackBarStyle &style)
+{
+    m_snackBar->setStyle(style);
+}
+
+bool Navigator::closeFrom(qsizetype index, Result value)
+{
+    if (index <= 0 || index >= m_routes.size())
+        return false;
+    const QList<RouteLayer *> closing = m_routes.mid(index);
+    m_routes.resize(index);
+    for (auto it = closing.rbegin(); it != closing.rend(); ++it) {
+        RouteLayer *route = *it;
+        disconnect(route, nullptr, this, nullptr);
+        route->hide();
+        route->deleteLater();
+    }
+    restack();
+    QWidget *previous = closing.first()->previousFocus();
+    if (previous && previous->isVisible())
+        previous->setFocus(Qt::OtherFocusReason);
+    // Top first, so whoever waits on a lower route sees the ones above it already closed.
+    for (auto it = closing.rbegin(); it != closing.rend(); ++it)
+        (*it)->completion()->complete(*it == closing.first() ? std::move(value) : std::nullopt);
+    return true;
+}
+
+void Navigator::restack()
+{
+    // Everything beneath the topmost page is out of sight.
+    qsizetype lowestShown = 0;
+    for (qsizetype i = m_routes.size() - 1; i >= 0; --i) {
+        if (!m_routes[i]->isModal()) {
+            lowestShown = i;
+            break;
+        }
+    }
+    for (qsizetype i = 0; i < m_routes.size(); ++i) {
+        m_routes[i]->setVisible(i >= lowestShown);
+        m_routes[i]->raise();
+    }
+    m_snackBar->raise();
+    m_topLayer->raise();
+}
+
+QWidget *Navigator::inputLayer() const
+{
+    if (m_topLayer->isActive())
+        return m_topLayer;
+    RouteLayer *top = m_routes.last();
+    return top->isModal() ? top : nullptr;
+}
+
+bool Navigator::acceptsInput(const QWidget *target) const
+{
+    const QWidget *layer = inputLayer();
+    if (!layer || !isAncestorOf(target))
+        return true;
+    if (contains(layer, target))
+        return true;
+    return layer != m_topLayer && contains(m_snackBar, target);
+}
+
+bool Navigator::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!isInputEvent(event->type()))
+        return false;
+    QWidget *target = inputTarget(watched, this);
+    if (!target)
+        return false;
+    if (event->type() == QEvent::KeyPress && isAncestorOf(target)) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+            m_lastTabBackward = key->key() == Qt::Key_Backtab || key->modifiers().testFlag(Qt::ShiftModifier);
+    }
+    return !acceptsInput(target);
+}
+
+void Navigator::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    for (RouteLayer *route : std::as_const(m_routes))
+        route->setGeometry(rect());
+    m_topLayer->setGeometry(rect());
+    m_snackBar->reposition();
+}
+
+void Navigator::keepFocusInside(QWidget *now)
+{
+    // The top layer sits above every route and may keep the focus it takes.
+    if (!now || !isAncestorOf(now) || contains(m_topLayer, now))
+        return;
+    RouteLayer *top = m_routes.last();
+    if (!top->isModal() || top->isAncestorOf(now))
+        return;
+    // The focus left the modal route (Tab past its last field): wrap around inside it.
+    QList<QWidget *> focusable;
+    for (QWidget *w = top->nextInFocusChain(); w && w != top; w = w->nextInFocusChain()) {
+        if (top->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled())
+            focusable.append(w);
+    }
+    QWidget *target = top;
+    if (!focusable.isEmpty())
+        target = m_lastTabBackward ? focusable.last() : focusable.first();
+    target->setFocus(m_lastTabBackward ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+}
+
+QCoro::Task<Navigator::Result> pushPage(const QWidget *context, QWidget *page)
+{
+    if (Navigator *navigator = Navigator::of(context))
+        return navigator->push(page);
+    return withoutNavigator(page);
+}
+
+QCoro::Task<Navigator::Result> showAppDialog(const QWidget *context, QWidget *content, DialogOptions options)
+{
+    if (Navigator *navigator = Navigator::of(context))
+        return navigator->showAppDialog(content, options);
+    return withoutNavigator(content);
+}
+
+QCoro::Task<Navigator::Result> showAppBottomSheet(const QWidget *context, QWidget *content,
+                                                  BottomSheetOptions options)
+{
+    if (Navigator *navigator = Navigator::of(context))
+        return navigator->showAppBottomSheet(content, options);
+    return withoutNavigator(content);
+}
+
+void showSnackBar(const QWidget *context, const QString &text, SnackBarOptions options)
+{
+    if (Navigator *navigator = Navigator::of(context))
+        navigator->showSnackBar(text, std::move(options), context);
+}

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "platform/ui/bottom_sheet_options.h"
+#include "platform/ui/dialog_options.h"
+#include "platform/ui/route_style.h"
+#include "platform/ui/snack_bar_options.h"
+
+#include <QList>
+#include <QVariant>
+#include <QWidget>
+
+#include <qcorotask.h>
+
+#include <optional>
+
+class Clock;
+class RouteLayer;
+class SnackBar;
+struct SnackBarStyle;
+class TopLayer;
+
+// The stack of routes of the main window, drawn as layers: the home at the bottom, then pages,
+// dialogs, bottom sheets and the drawer; above them the snack bar and the top layer.
+//
+// Opening a route hands the content widget to the navigator and returns a task that completes
+// with the value the route is closed with, or with none when it is dismissed (scrim, Escape,
+// dragging a sheet away, clearing). Closed routes disappear at once and their widgets are
+// deleted when control returns to the event loop, so a route may close itself from its own
+// event handlers. The awaiting coroutine resumes from the event loop too.
+//
+// While a modal route is on top, only it and the snack bar receive input; while the top layer
+// shows a widget, only the top layer does. Keys aimed at a focused widget beneath are dropped
+// even though it keeps the focus.
+class Navigator : public QWidget {
+    Q_OBJECT
+public:
+    using Result = std::optional<QVariant>;
+
+    explicit Navigator(Clock &clock, QWidget *parent = nullptr);
+    ~Navigator() override;
+
+    // The navigator that widget is shown in (through its parents), or none.
+    static Navigator *of(const QWidget *widget);
+
+    // The root content, never popped; replacing it deletes the old one.
+    void setHome(QWidget *home);
+    QWidget *home() const;
+
+    QCoro::Task<Result> push(QWidget *page);
+    QCoro::Task<Result> showAppDialog(QWidget *content, DialogOptions options = {});
+    QCoro::Task<Result> showAppBottomSheet(QWidget *content, BottomSheetOptions options = {});
+    QCoro::Task<Result> openDrawer(QWidget *drawer);
+
+    // Closes the top route (never the home) with value. False when only the home is left.
+    bool pop(Result value = std::nullopt);
+    // Closes the route holding inside with value, and every route above it with none.
+    // False when inside is in no open route or in the home.
+    static bool popRoute(const QWidget *inside, Result value = std::nullopt);
+    // Closes route with none when it is dismissible; how scrim taps, Escape and drags close.
+    void dismiss(RouteLayer *route);
+    // Closes, with none, every route above the one holding inside (the home when inside is in
+    // no open route).
+    void clearRoutesAbove(const QWidget *inside);
+    void clearRoutes();
+
+    // Makes the route holding inside (not) closable by scrim, Escape and drag, e.g. while its
+    // request runs.
+    static void setRouteDismissible(const QWidget *inside, bool dismissible);
+
+    int routeCount() const { return int(m_routes.size()); }
+    // The content of the top route (the home when nothing is open).
+    QWidget *topContent() const;
+
+    TopLayer *topLayer() const { return m_topLayer; }
+
+    void showSnackBar(const QString &text, SnackBarOptions options = {}, const QObject *context = nullptr);
+    void hideSnackBar();
+    SnackBar *snackBar() const { return m_snackBar; }
+
+    const RouteStyle &routeStyle() const { return m_routeStyle; }
+    void setRouteStyle(const RouteStyle &style);
+    void setSnackBarStyle(const SnackBarStyle &style);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QCoro::Task<Result> open(RouteLayer *route);
+    bool closeFrom(qsizetype index, Result value);
+    void restack();
+    QWidget *inputLayer() const;
+    bool acceptsInput(const QWidget *target) const;
+    void keepFocusInside(QWidget *now);
+
+    QList<RouteLayer *> m_routes;
+    SnackBar *m_snackBar;
+    TopLayer *m_topLayer;
+    RouteStyle m_routeStyle;
+    QMetaObject::Connection m_focusConnection;
+    bool m_lastTabBackward = false;
+};
+
+// The same operations, for a widget inside the navigator's window. Without a navigator the
+// content is deleted and the task completes with none; a snack bar is not shown.
+QCoro::Task<Navigator::Result> pushPage(const QWidget *context, QWidget *page);
+QCoro::Task<Navigator::Result> showAppDialog(const QWidget *context, QWidget *content, DialogOptions options = {});
+QCoro::Task<Navigator::Result> showAppBottomSheet(const QWidget *context, QWidget *content,
+                                                  BottomSheetOptions options = {});
+void showSnackBar(const QWidget *context, const QString &text, SnackBarOptions options = {});

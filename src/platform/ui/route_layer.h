@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+class Navigator;
+class RouteCompletion;
+
+enum class RouteKind { Page, Dialog, BottomSheet, Drawer };
+
+// One entry of the navigator's stack: a layer over the whole navigator holding the route's
+// content. Pages are opaque and hide what lies beneath them; the other kinds are modal and
+// draw a scrim over the routes beneath.
+class RouteLayer : public QWidget {
+    Q_OBJECT
+public:
+    ~RouteLayer() override;
+
+    RouteKind kind() const { return m_kind; }
+    bool isModal() const { return m_kind != RouteKind::Page; }
+
+    // Whether a tap on the scrim, Escape or dragging a sheet away closes the route.
+    bool isDismissible() const { return m_dismissible; }
+    void setDismissible(bool dismissible) { m_dismissible = dismissible; }
+
+    QWidget *content() const { return m_content; }
+    const std::shared_ptr<RouteCompletion> &completion() const { return m_completion; }
+
+    // The widget that had the focus when the route opened, to give it back when it closes.
+    QWidget *previousFocus() const { return m_previousFocus; }
+    void setPreviousFocus(QWidget *widget) { m_previousFocus = widget; }
+
+    // Places the content for the layer's current size and the navigator's style. Pages leave
+    // that to their layout.
+    virtual void layoutContent() {}
+
+    // The route whose layer holds widget, or none.
+    static RouteLayer *containing(const QWidget *widget);
+
+Q_SIGNALS:
+    // The content was deleted by someone else while the route was open.
+    void contentDestroyed();
+
+protected:
+    RouteLayer(RouteKind kind, Navigator *navigator);
+
+    Navigator *navigator() const { return m_navigator; }
+    // Adopts content; contentDestroyed() fires if it is deleted before the layer.
+    void watchContent(QWidget *content);
+
+    void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    RouteKind m_kind;
+    Navigator *m_navigator;
+    bool m_dismissible = false;
+    QWidget *m_content = nullptr;
+    QMetaObject::Connection m_contentConnection;
+    std::shared_ptr<RouteCompletion> m_completion;
+    QPointer<QWidget> m_previousFocus;
+};

@@ -1,0 +1,57 @@
+#include "platform/ui/top_layer.h"
+
+#include <QChildEvent>
+#include <QEvent>
+
+TopLayer::TopLayer(QWidget *parent)
+    : QWidget(parent)
+{
+    hide();
+}
+
+void TopLayer::addWidget(QWidget *widget)
+{
+    widget->hide();
+    widget->setParent(this);
+    widget->setGeometry(rect());
+    widget->installEventFilter(this);
+}
+
+bool TopLayer::eventFilter(QObject *watched, QEvent *event)
+{
+    // Sent whenever a child is shown or hidden, whether or not the layer is visible yet.
+    if (watched->parent() == this
+        && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
+        updateActive();
+    return false;
+}
+
+void TopLayer::childEvent(QChildEvent *event)
+{
+    QWidget::childEvent(event);
+    if (event->removed())
+        updateActive();
+}
+
+void TopLayer::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    for (QObject *child : children()) {
+        if (auto *widget = qobject_cast<QWidget *>(child))
+            widget->setGeometry(rect());
+    }
+}
+
+void TopLayer::updateActive()
+{
+    bool wanted = false;
+    for (QObject *child : children()) {
+        auto *widget = qobject_cast<QWidget *>(child);
+        if (widget && !widget->isHidden())
+            wanted = true;
+    }
+    if (wanted == isActive())
+        return;
+    setVisible(wanted);
+    raise();
+}

@@ -1,0 +1,959 @@
+#include "platform/ui/breakpoints.h"
+#include "platform/ui/main_window.h"
+#include "platform/ui/navigator.h"
+#include "platform/ui/route_layer.h"
+#include "platform/ui/snack_bar.h"
+#include "platform/ui/snack_bar_style.h"
+#include "platform/ui/top_layer.h"
+#include "support/manual_clock.h"
+#include "support/task_runner.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QShortcut>
+#include <QStandardPaths>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <memory>
+
+namespace {
+
+using Outcome = std::shared_ptr<TaskOutcome<Navigator::Result>>;
+
+// A widget that asks for a fixed size and counts the input it receives.
+class Probe : public QWidget {
+public:
+    explicit Probe(QSize hint = QSize(320, 200), QWidget *parent = nullptr)
+        : QWidget(parent)
+        , m_hint(hint)
+    {
+    }
+
+    QSize sizeHint() const override { return m_hint; }
+
+    int keys = 0;
+    int presses = 0;
+    int wheels = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        ++keys;
+        QWidget::keyPressEvent(event);
+    }
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        ++presses;
+        QWidget::mousePressEvent(event);
+    }
+    void wheelEvent(QWheelEvent *event) override
+    {
+        ++wheels;
+        QWidget::wheelEvent(event);
+    }
+
+private:
+    QSize m_hint;
+};
+
+// A main window on a manual clock whose home holds a field, a button and a probe.
+struct Harness {
+    ManualClock clock;
+    MainWindow window{clock};
+    Navigator *navigator = window.navigator();
+    QWidget *home = new QWidget;
+    QLineEdit *homeField = new QLineEdit(home);
+    QPushButton *homeButton = new QPushButton(QStringLiteral("Home action"), home);
+    Probe *homeProbe = new Probe(QSize(100, 100), home);
+    int homeClicks = 0;
+
+    Harness()
+    {
+        auto *layout = new QVBoxLayout(home);
+        layout->addWidget(homeField);
+        layout->addWidget(homeButton);
+        layout->addWidget(homeProbe);
+        QObject::connect(homeButton, &QPushButton::clicked, homeButton, [this] { ++homeClicks; });
+        navigator->setHome(home);
+        window.resize(1000, 800);
+        window.show();
+    }
+
+    bool activate()
+    {
+        window.activateWindow();
+        return QTest::qWaitForWindowActive(&window);
+    }
+};
+
+RouteLayer *layerOf(const QWidget *content)
+{
+    return RouteLayer::containing(content);
+}
+
+// The card or sheet that carries a modal route's content.
+QWidget *surfaceOf(const QWidget *content)
+{
+    return content->parentWidget();
+}
+
+// Delivers what is queued, resumed coroutines and deferred deletions included.
+void settle()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+void sendMouse(QWidget *widget, QEvent::Type type, QPoint local, QPoint global, Qt::MouseButton button,
+               Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, QPointF(local), QPointF(global), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+// Presses on widget at from, moves by dy and releases there.
+void dragVertically(QWidget *widget, QPoint from, int dy)
+{
+    const QPoint globalFrom = widget->mapToGlobal(from);
+    const QPoint globalTo = globalFrom + QPoint(0, dy);
+    const QPoint to = from + QPoint(0, dy);
+    sendMouse(widget, QEvent::MouseButtonPress, from, globalFrom, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(widget, QEvent::MouseMove, to, globalTo, Qt::NoButton, Qt::LeftButton);
+    sendMouse(widget, QEvent::MouseButtonRelease, to, globalTo, Qt::LeftButton, Qt::NoButton);
+}
+
+void sendWheel(QWidget *widget)
+{
+    const QPointF pos = QRectF(widget->rect()).center();
+    QWheelEvent event(pos, widget->mapToGlobal(pos), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &event);
+}
+
+bool closedWithoutValue(const Outcome &outcome)
+{
+    return outcome->finished && !outcome->failed() && outcome->value.has_value() && !outcome->value->has_value();
+}
+
+enum class Kind { Dialog, Sheet, Drawer, Page };
+
+QCoro::Task<Navigator::Result> openRoute(Navigator *navigator, Kind kind, QWidget *content, bool dismissible = true)
+{
+    switch (kind) {
+    case Kind::Dialog:
+        return navigator->showAppDialog(content, {.barrierDismissible = dismissible});
+    case Kind::Sheet:
+        return navigator->showAppBottomSheet(content, {.initialFraction = 0.5, .dismissible = dismissible});
+    case Kind::Drawer:
+        return navigator->openDrawer(content);
+    case Kind::Page:
+        break;
+    }
+    return navigator->push(content);
+}
+
+// A point on the scrim, clear of the route's surface.
+QPoint scrimPoint(Kind kind, const QWidget *layer)
+{
+    return kind == Kind::Drawer ? QPoint(layer->width() - 5, 5) : QPoint(5, 5);
+}
+
+QColor pixelAt(QWidget *widget, QPoint point)
+{
+    return widget->grab().toImage().pixelColor(point);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Kind)
+
+class UiTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral(".*"))); }
+
+    // A result handed to a page's pop must reach the coroutine awaiting push(), and closing
+    // from the page's own button must not destroy the button under its own click handler.
+    void pushedPageResultReachesAwaiter()
+    {
+        Harness h;
+        auto *page = new QWidget;
+        auto *done = new QPushButton(QStringLiteral("Done"), page);
+        connect(done, &QPushButton::clicked, done, [done] { Navigator::popRoute(done, 42); });
+        QPointer<QWidget> pagePointer(page);
+
+        Outcome outcome = startTask(h.navigator->push(page));
+        QCOMPARE(h.navigator->routeCount(), 2);
+        QCOMPARE(h.navigator->topContent(), page);
+        QVERIFY(page->isVisible());
+        QVERIFY(!h.home->isVisible()); // a page hides what lies beneath it
+
+        QTest::mouseClick(done, Qt::LeftButton);
+        // The awaiter resumes from the event loop, not inside the click.
+        QVERIFY(!outcome->finished);
+        QCOMPARE(h.navigator->routeCount(), 1);
+        QVERIFY(!page->isVisible());
+
+        QTRY_VERIFY(outcome->finished);
+        QVERIFY(!outcome->failed());
+        QVERIFY(outcome->value->has_value());
+        QCOMPARE((*outcome->value)->toInt(), 42);
+        QVERIFY(h.home->isVisible());
+        QTRY_VERIFY(pagePointer.isNull());
+    }
+
+    // A dialog opened over a page sits above it, centred, with the page still drawn beneath and
+    // the home hidden under the page; closing it leaves the page on top and still awaited.
+    void dialogAbovePage()
+    {
+        Harness h;
+        auto *page = new Probe;
+        Outcome pageOutcome = startTask(h.navigator->push(page));
+        auto *content = new Probe(QSize(360, 180));
+        Outcome dialogOutcome = startTask(h.navigator->showAppDialog(content));
+
+        QCOMPARE(h.navigator->routeCount(), 3);
+        QCOMPARE(h.navigator->topContent(), content);
+        QVERIFY(page->isVisible());
+        QVERIFY(!h.home->isVisible());
+        const QRect card = surfaceOf(content)->geometry();
+        QCOMPARE(card.size(), QSize(360, 180));
+        QVERIFY(qAbs(card.center().x() - h.navigator->rect().center().x()) <= 1);
+        QVERIFY(qAbs(card.center().y() - h.navigator->rect().center().y()) <= 1);
+        QCOMPARE(h.navigator->childAt(h.navigator->rect().center()), content);
+
+        QVERIFY(h.navigator->pop(QStringLiteral("ok")));
+        QTRY_VERIFY(dialogOutcome->finished);
+        QCOMPARE((*dialogOutcome->value)->toString(), QStringLiteral("ok"));
+        QCOMPARE(h.navigator->topContent(), page);
+        settle();
+        QVERIFY(!pageOutcome->finished);
+    }
+
+    // A dialog is as wide as its content asks, never narrower than the minimum and never
+    // wider or taller than the window's insets allow.
+    void dialogSizeFollowsContent_data()
+    {
+        QTest::addColumn<QSize>("hint");
+        QTest::addColumn<QSize>("expected");
+        QTest::newRow("content size") << QSize(400, 200) << QSize(400, 200);
+        QTest::newRow("narrow content gets the minimum width") << QSize(120, 90) << QSize(280, 90);
+        QTest::newRow("huge content is held inside the insets") << QSize(3000, 3000) << QSize(1000 - 80, 800 - 48);
+    }
+    void dialogSizeFollowsContent()
+    {
+        QFETCH(QSize, hint);
+        QFETCH(QSize, expected);
+        Harness h;
+        QCOMPARE(h.navigator->size(), QSize(1000, 800));
+        auto *content = new Probe(hint);
+        Outcome outcome = startTask(h.navigator->showAppDialog(content));
+        QCOMPARE(surfaceOf(content)->size(), expected);
+    }
+
+    // A dialog that shows an error line grows to show it, and stays centred.
+    void dialogFollowsContentSizeChanges()
+    {
+        Harness h;
+        auto *content = new QWidget;
+        auto *layout = new QVBoxLayout(content);
+        auto *body = new Probe(QSize(300, 100));
+        auto *error = new Probe(QSize(300, 60));
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        layout->addWidget(body);
+        layout->addWidget(error);
+        error->hide();
+        Outcome outcome = startTask(h.navigator->showAppDialog(content));
+        QWidget *card = surfaceOf(content);
+        QCOMPARE(card->height(), 100);
+        error->show();
+        QTRY_COMPARE(card->height(), 160);
+        QVERIFY(qAbs(card->geometry().center().y() - h.navigator->rect().center().y()) <= 1);
+    }
+
+    // Only a dismissible route closes on a scrim click, and then with no value.
+    void scrimClick_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<bool>("dismissible");
+        QTest::newRow("dismissible dialog closes") << Kind::Dialog << true;
+        QTest::newRow("non-dismissible dialog stays") << Kind::Dialog << false;
+        QTest::newRow("sheet closes") << Kind::Sheet << true;
+        QTest::newRow("non-dismissible sheet stays") << Kind::Sheet << false;
+        QTest::newRow("drawer closes") << Kind::Drawer << true;
+    }
+    void scrimClick()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(bool, dismissible);
+        Harness h;
+        auto *content = new Probe;
+        Outcome outcome = startTask(openRoute(h.navigator, kind, content, dismissible));
+        RouteLayer *layer = layerOf(content);
+
+        // A click on the surface never dismisses.
+        QTest::mouseClick(surfaceOf(content), Qt::LeftButton, {}, QPoint(2, surfaceOf(content)->height() - 2));
+        settle();
+        QVERIFY(!outcome->finished);
+
+        QTest::mouseClick(layer, Qt::LeftButton, {}, scrimPoint(kind, layer));
+        settle();
+        if (dismissible) {
+            QVERIFY(closedWithoutValue(outcome));
+            QCOMPARE(h.navigator->routeCount(), 1);
+        } else {
+            QVERIFY(!outcome->finished);
+            QCOMPARE(h.navigator->topContent(), content);
+        }
+    }
+
+    // Escape closes the top route only when it is dismissible: never a page, never a dialog
+    // marked busy after it opened.
+    void escape_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<bool>("dismissible");
+        QTest::addColumn<bool>("busyAfterOpening");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("dismissible dialog") << Kind::Dialog << true << false << true;
+        QTest::newRow("non-dismissible dialog") << Kind::Dialog << false << false << false;
+        QTest::newRow("dialog made busy") << Kind::Dialog << true << true << false;
+        QTest::newRow("sheet") << Kind::Sheet << true << false << true;
+        QTest::newRow("drawer") << Kind::Drawer << true << false << true;
+        QTest::newRow("page") << Kind::Page << true << false << false;
+    }
+    void escape()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(bool, dismissible);
+        QFETCH(bool, busyAfterOpening);
+        QFETCH(bool, closes);
+        Harness h;
+        QVERIFY(h.activate());
+        h.homeField->setFocus();
+        auto *content = new QWidget;
+        auto *field = new QLineEdit(content);
+        Outcome outcome = startTask(openRoute(h.navigator, kind, content, dismissible));
+        if (busyAfterOpening)
+            Navigator::setRouteDismissible(field, false);
+
+        // The new route takes the keyboard from the field beneath.
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus && layerOf(focus) == layerOf(content));
+        QTest::keyClick(focus, Qt::Key_Escape);
+        settle();
+        QCOMPARE(closedWithoutValue(outcome), closes);
+        QCOMPARE(h.navigator->routeCount(), closes ? 1 : 2);
+        if (closes) {
+            QCOMPARE(QApplication::focusWidget(), h.homeField); // the focus returns where it was
+            return;
+        }
+        // Nor does Escape from a field inside the route, which leaves the key to the route.
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Escape);
+        settle();
+        QVERIFY(!outcome->finished);
+    }
+
+    // While a modal route is on top, keys, clicks and wheel turns aimed beneath it are dropped,
+    // even at a field that still has the focus; once it closes they arrive again.
+    void modalRouteBlocksInputBeneath_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::newRow("dialog") << Kind::Dialog;
+        QTest::newRow("sheet") << Kind::Sheet;
+        QTest::newRow("drawer") << Kind::Drawer;
+    }
+    void modalRouteBlocksInputBeneath()
+    {
+        QFETCH(Kind, kind);
+        Harness h;
+        QVERIFY(h.activate());
+        auto *content = new Probe;
+        Outcome outcome = startTask(openRoute(h.navigator, kind, content));
+        h.homeField->setFocus(); // even if something hands the focus back beneath
+        QTest::keyClicks(h.homeField, QStringLiteral("abc"));
+        QTest::mouseClick(h.homeButton, Qt::LeftButton);
+        QTest::mouseClick(h.homeProbe, Qt::LeftButton);
+        sendWheel(h.homeProbe);
+        QCOMPARE(h.homeField->text(), QString());
+        QCOMPARE(h.homeClicks, 0);
+        QCOMPARE(h.homeProbe->presses, 0);
+        QCOMPARE(h.homeProbe->wheels, 0);
+
+        // The route itself still takes input.
+        QTest::mouseClick(content, Qt::LeftButton);
+        sendWheel(content);
+        QCOMPARE(content->presses, 1);
+        QCOMPARE(content->wheels, 1);
+
+        QVERIFY(h.navigator->pop());
+        QTest::keyClicks(h.homeField, QStringLiteral("abc"));
+        QTest::mouseClick(h.homeButton, Qt::LeftButton);
+        sendWheel(h.homeProbe);
+        QCOMPARE(h.homeField->text(), QStringLiteral("abc"));
+        QCOMPARE(h.homeClicks, 1);
+        QCOMPARE(h.homeProbe->wheels, 1);
+    }
+
+    // A shortcut of the page beneath a modal route does not fire; it does again once the route
+    // has closed.
+    void shortcutsBeneathModalRouteDoNotFire()
+    {
+        Harness h;
+        QVERIFY(h.activate());
+        int fired = 0;
+        auto *shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_K), h.home);
+        connect(shortcut, &QShortcut::activated, h.home, [&] { ++fired; });
+        h.homeField->setFocus();
+        QTest::keyClick(h.homeField, Qt::Key_K, Qt::ControlModifier);
+        QCOMPARE(fired, 1);
+
+        auto *content = new QLineEdit;
+        Outcome outcome = startTask(h.navigator->showAppDialog(content));
+        content->setFocus();
+        QTest::keyClick(content, Qt::Key_K, Qt::ControlModifier);
+        QCOMPARE(fired, 1);
+
+        QVERIFY(h.navigator->pop());
+        QTRY_COMPARE(QApplication::focusWidget(), h.homeField);
+        QTest::keyClick(h.homeField, Qt::Key_K, Qt::ControlModifier);
+        QCOMPARE(fired, 2);
+    }
+
+    // Tab past the last field of a dialog wraps to its first field instead of leaving the
+    // focus on the page beneath, where keys would be lost; Backtab wraps the other way.
+    void tabStaysInsideDialog()
+    {
+        Harness h;
+        QVERIFY(h.activate());
+        auto *content = new QWidget;
+        auto *first = new QLineEdit(content);
+        auto *last = new QLineEdit(content);
+        auto *layout = new QVBoxLayout(content);
+        layout->addWidget(first);
+        layout->addWidget(last);
+        Outcome outcome = startTask(h.navigator->showAppDialog(content));
+
+        last->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), last);
+        QTest::keyClick(last, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), first);
+        QTest::keyClick(first, Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), last);
+    }
+
+    // The barrier of the top layer stays above a dialog opened after it and takes every input:
+    // a focused field beneath keeps the focus but gets no keys, Escape closes nothing.
+    void barrierBlocksEverythingBeneath()
+    {
+        Harness h;
+        QVERIFY(h.activate());
+        h.homeField->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), h.homeField);
+
+        auto *barrier = new Probe;
+        h.navigator->topLayer()->addWidget(barrier);
+        QVERIFY(!h.navigator->topLayer()->isActive());
+        barrier->show();
+        QVERIFY(h.navigator->topLayer()->isActive());
+        QVERIFY(barrier->isVisible());
+        QCOMPARE(barrier->geometry(), h.navigator->rect());
+
+        QTest::keyClicks(h.homeField, QStringLiteral("abc"));
+        QCOMPARE(h.homeField->text(), QString());
+        QVERIFY(h.homeField->hasFocus());
+        QTest::mouseClick(h.homeButton, Qt::LeftButton);
+        QCOMPARE(h.homeClicks, 0);
+
+        auto *dialogContent = new QWidget;
+        auto *dialogField = new QLineEdit(dialogContent);
+        Outcome outcome = startTask(h.navigator->showAppDialog(dialogContent));
+        QCOMPARE(h.navigator->childAt(h.navigator->rect().center()), barrier);
+        dialogField->setFocus();
+        QTest::keyClicks(dialogField, QStringLiteral("xyz"));
+        QTest::keyClick(dialogField, Qt::Key_Escape);
+        QTest::mouseClick(layerOf(dialogContent), Qt::LeftButton, {}, QPoint(5, 5));
+        settle();
+        QCOMPARE(dialogField->text(), QString());
+        QVERIFY(!outcome->finished);
+
+        // The barrier itself takes input.
+        QTest::mouseClick(barrier, Qt::LeftButton);
+        QCOMPARE(barrier->presses, 1);
+
+        // A field on the barrier keeps the focus it takes, above the dialog's focus trap.
+        auto *barrierField = new QLineEdit(barrier);
+        barrierField->show();
+        barrierField->setFocus();
+        QCOMPARE(QApplication::focusWidget(), barrierField);
+        QTest::keyClicks(barrierField, QStringLiteral("typed"));
+        QCOMPARE(barrierField->text(), QStringLiteral("typed"));
+
+        barrier->hide();
+        QVERIFY(!h.navigator->topLayer()->isActive());
+        QTest::keyClicks(dialogField, QStringLiteral("ok"));
+        QCOMPARE(dialogField->text(), QStringLiteral("ok"));
+    }
+
+    // Signing out or switching stores closes everything above a route: every waiter resumes
+    // with no value and every route widget is deleted.
+    void clearingRoutes_data()
+    {
+        QTest::addColumn<bool>("keepPage");
+        QTest::newRow("above the home") << false;
+        QTest::newRow("above a page") << true;
+    }
+    void clearingRoutes()
+    {
+        QFETCH(bool, keepPage);
+        Harness h;
+        auto *page = new QWidget;
+        auto *dialog = new QWidget;
+        auto *sheet = new QWidget;
+        QPointer<QWidget> pagePointer(page), dialogPointer(dialog), sheetPointer(sheet);
+        Outcome pageOutcome = startTask(h.navigator->push(page));
+        Outcome dialogOutcome = startTask(h.navigator->showAppDialog(dialog));
+        Outcome sheetOutcome = startTask(h.navigator->showAppBottomSheet(sheet));
+
+        h.navigator->clearRoutesAbove(keepPage ? page : h.home);
+        QCOMPARE(h.navigator->routeCount(), keepPage ? 2 : 1);
+        QVERIFY(!dialog->isVisible());
+        QVERIFY(!sheet->isVisible());
+        QTRY_VERIFY(dialogPointer.isNull() && sheetPointer.isNull());
+        QVERIFY(closedWithoutValue(dialogOutcome));
+        QVERIFY(closedWithoutValue(sheetOutcome));
+        QCOMPARE(pagePointer.isNull(), !keepPage);
+        QCOMPARE(closedWithoutValue(pageOutcome), !keepPage);
+        QCOMPARE(h.navigator->topContent(), keepPage ? page : h.home);
+    }
+
+    // Closing a route in the middle hands it its value and closes the routes above it.
+    void popRouteClosesRoutesAbove()
+    {
+        Harness h;
+        auto *sheet = new QWidget;
+        auto *dialog = new QWidget;
+        Outcome sheetOutcome = startTask(h.navigator->showAppBottomSheet(sheet));
+        Outcome dialogOutcome = startTask(h.navigator->showAppDialog(dialog));
+        QVERIFY(Navigator::popRoute(sheet, true));
+        QVERIFY(!Navigator::popRoute(sheet, true)); // already closed
+        QTRY_VERIFY(sheetOutcome->finished && dialogOutcome->finished);
+        QVERIFY(sheetOutcome->value->has_value());
+        QCOMPARE((*sheetOutcome->value)->toBool(), true);
+        QVERIFY(closedWithoutValue(dialogOutcome));
+        QVERIFY(!Navigator::popRoute(h.homeField));  // the home never closes
+        QVERIFY(!h.navigator->pop());
+    }
+
+    // Content deleted by its owner while open closes its route instead of leaving an empty scrim.
+    void deletedContentClosesRoute()
+    {
+        Harness h;
+        auto *content = new QWidget;
+        Outcome outcome = startTask(h.navigator->showAppDialog(content));
+        delete content;
+        QCOMPARE(h.navigator->routeCount(), 1);
+        QTRY_VERIFY(closedWithoutValue(outcome));
+    }
+
+    // A page pushed from a sheet hides it; popping the page shows the sheet and its scrim again.
+    void pageOverSheet()
+    {
+        Harness h;
+        auto *sheet = new Probe;
+        auto *page = new Probe;
+        Outcome sheetOutcome = startTask(h.navigator->showAppBottomSheet(sheet));
+        Outcome pageOutcome = startTask(h.navigator->push(page));
+        QVERIFY(!sheet->isVisible());
+        QVERIFY(!h.home->isVisible());
+        QTest::mouseClick(page, Qt::LeftButton);
+        QCOMPARE(page->presses, 1);
+        QVERIFY(h.navigator->pop());
+        QVERIFY(sheet->isVisible());
+        QVERIFY(h.home->isVisible());
+        QTest::mouseClick(h.homeButton, Qt::LeftButton);
+        QCOMPARE(h.homeClicks, 0);
+    }
+
+    void navigatorOfWalksParents()
+    {
+        Harness h;
+        auto *content = new QWidget;
+        auto *inner = new QWidget(content);
+        Outcome outcome = startTask(h.navigator->showAppDialog(content));
+        QCOMPARE(Navigator::of(inner), h.navigator);
+        QCOMPARE(Navigator::of(h.homeField), h.navigator);
+        QCOMPARE(Navigator::of(&h.window), h.navigator);
+        QWidget orphan;
+        QCOMPARE(Navigator::of(&orphan), nullptr);
+        QVERIFY(!Navigator::popRoute(&orphan));
+    }
+
+    // The free functions find the navigator from any widget inside it; without one the content
+    // is dropped and the caller is not left waiting.
+    void freeFunctionsUseTheContextsNavigator()
+    {
+        Harness h;
+        auto *content = new QWidget;
+        Outcome outcome = startTask(showAppBottomSheet(h.homeButton, content, {.initialFraction = 0.85}));
+        QCOMPARE(h.navigator->topContent(), content);
+        Outcome dialogOutcome = startTask(showAppDialog(content, new QWidget));
+        QCOMPARE(h.navigator->routeCount(), 3);
+
+        QWidget orphan;
+        auto *lost = new QWidget;
+        QPointer<QWidget> lostPointer(lost);
+        TaskOutcome<Navigator::Result> none = runTask(showAppDialog(&orphan, lost), 1000);
+        QVERIFY(none.finished && none.value.has_value() && !none.value->has_value());
+        QTRY_VERIFY(lostPointer.isNull());
+        showSnackBar(&orphan, QStringLiteral("nowhere"));
+        QVERIFY(h.navigator->snackBar()->isHidden());
+    }
+
+    // A sheet with an initial fraction opens at that share of the height, centred and no wider
+    // than the sheet width.
+    void sheetStartsAtInitialFraction_data()
+    {
+        QTest::addColumn<double>("initial");
+        QTest::addColumn<double>("max");
+        QTest::addColumn<int>("windowWidth");
+        QTest::addColumn<int>("expectedWidth");
+        QTest::newRow("ledger sheet on a wide window") << 0.85 << 0.95 << 1000 << 640;
+        QTest::newRow("half on a narrow window") << 0.5 << 1.0 << 480 << 480;
+        QTest::newRow("initial above the maximum is held to it") << 0.99 << 0.9 << 1000 << 640;
+    }
+    void sheetStartsAtInitialFraction()
+    {
+        QFETCH(double, initial);
+        QFETCH(double, max);
+        QFETCH(int, windowWidth);
+        QFETCH(int, expectedWidth);
+        Harness h;
+        h.window.resize(windowWidth, 800);
+        auto *content = new Probe(QSize(200, 100));
+        Outcome outcome = startTask(h.navigator->showAppBottomSheet(content, {.initialFraction = initial, .maxFraction = max}));
+        const QRect sheet = surfaceOf(content)->geometry();
+        QCOMPARE(sheet.height(), qRound(qMin(initial, max) * 800));
+        QCOMPARE(sheet.bottom(), 799);
+        QCOMPARE(sheet.width(), expectedWidth);
+        QCOMPARE(sheet.left(), (windowWidth - expectedWidth) / 2);
+
+        // The share is kept when the window changes height.
+        h.window.resize(windowWidth, 600);
+        QTRY_COMPARE(surfaceOf(content)->height(), qRound(qMin(initial, max) * 600));
+    }
+
+    // Dragging moves a ledger-style sheet between its fractions: up to the maximum, down to where
+    // it is left, and below the minimum it closes, or comes back when it may not close.
+    void sheetDragsBetweenFractions_data()
+    {
+        QTest::addColumn<bool>("dismissible");
+        QTest::newRow("dismissible") << true;
+        QTest::newRow("busy") << false;
+    }
+    void sheetDragsBetweenFractions()
+    {
+        QFETCH(bool, dismissible);
+        Harness h;
+        auto *content = new Probe;
+        Outcome outcome = startTask(h.navigator->showAppBottomSheet(
+            content, {.initialFraction = 0.85, .maxFraction = 0.95, .dismissible = dismissible}));
+        QWidget *sheet = surfaceOf(content);
+        QCOMPARE(sheet->height(), 680);
+
+        dragVertically(content, QPoint(10, 10), -300);
+        QCOMPARE(sheet->height(), 760); // 0.95 of 800, not 0.85 + 300 px
+
+        dragVertically(content, QPoint(10, 10), 360);
+        QCOMPARE(sheet->height(), 400); // left where it was released
+        settle();
+        QVERIFY(!outcome->finished);
+
+        dragVertically(content, QPoint(10, 10), 250); // 150 px: below a quarter of the height
+        settle();
+        if (dismissible) {
+            QVERIFY(closedWithoutValue(outcome));
+        } else {
+            QVERIFY(!outcome->finished);
+            QCOMPARE(sheet->height(), 200);
+        }
+    }
+
+    // A sheet without an initial fraction is as tall as its content, up to its maximum, and
+    // closes when dragged down by more than half its height.
+    void contentSizedSheet_data()
+    {
+        QTest::addColumn<int>("contentHeight");
+        QTest::addColumn<double>("max");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("short content") << 300 << 1.0 << 300;
+        QTest::newRow("may take the full height") << 2000 << 1.0 << 800;
+        QTest::newRow("held to its maximum") << 2000 << 0.6 << 480;
+    }
+    void contentSizedSheet()
+    {
+        QFETCH(int, contentHeight);
+        QFETCH(double, max);
+        QFETCH(int, expected);
+        Harness h;
+        auto *content = new Probe(QSize(200, contentHeight));
+        Outcome outcome = startTask(h.navigator->showAppBottomSheet(content, {.maxFraction = max}));
+        QWidget *sheet = surfaceOf(content);
+        QCOMPARE(sheet->height(), expected);
+        QCOMPARE(sheet->geometry().bottom(), 799);
+
+        dragVertically(content, QPoint(10, 10), expected / 2 - 10);
+        settle();
+        QVERIFY(!outcome->finished);
+        QCOMPARE(sheet->geometry().bottom(), 799); // springs back
+
+        dragVertically(content, QPoint(10, 10), expected / 2 + 10);
+        settle();
+        QVERIFY(closedWithoutValue(outcome));
+    }
+
+    // A transparent sheet leaves its background to the content: nothing but the scrim is
+    // painted where the content draws nothing.
+    void transparentSheetPaintsNoBackground()
+    {
+        Harness h;
+        auto *content = new QWidget;
+        content->setMinimumHeight(200);
+        Outcome outcome = startTask(h.navigator->showAppBottomSheet(content, {.transparentBackground = true}));
+        auto *opaque = new QWidget;
+        opaque->setMinimumHeight(200);
+        const QPoint inside = surfaceOf(content)->geometry().center();
+        const QColor transparentSheet = pixelAt(h.navigator, inside);
+        QVERIFY(h.navigator->pop());
+        Outcome second = startTask(h.navigator->showAppBottomSheet(opaque));
+        QCOMPARE(pixelAt(h.navigator, inside), QColor(Qt::white));
+        QVERIFY(transparentSheet != QColor(Qt::white));
+    }
+
+    // The drawer stands at the left edge at full height, leaving a strip of scrim on narrow windows.
+    void drawerAtLeftEdge_data()
+    {
+        QTest::addColumn<int>("windowWidth");
+        QTest::addColumn<int>("expectedWidth");
+        QTest::newRow("wide") << 1000 << 304;
+        QTest::newRow("narrow") << 300 << 244;
+    }
+    void drawerAtLeftEdge()
+    {
+        QFETCH(int, windowWidth);
+        QFETCH(int, expectedWidth);
+        Harness h;
+        h.window.resize(windowWidth, 800);
+        auto *content = new QWidget;
+        Outcome outcome = startTask(h.navigator->openDrawer(content));
+        QCOMPARE(surfaceOf(content)->geometry(), QRect(0, 0, expectedWidth, 800));
+    }
+
+    // One bar at a time: a new message replaces the old one, whose timer no longer counts.
+    void snackBarReplacesCurrent()
+    {
+        Harness h;
+        showSnackBar(h.homeButton, QStringLiteral("First"), {.durationMs = 4000});
+        SnackBar *bar = h.navigator->snackBar();
+        QVERIFY(bar->isVisible());
+        QCOMPARE(bar->text(), QStringLiteral("First"));
+        h.clock.advance(3000);
+        showSnackBar(h.homeButton, QStringLiteral("Second"), {.durationMs = 4000});
+        QCOMPARE(h.navigator->findChildren<SnackBar *>().size(), 1);
+        QCOMPARE(bar->text(), QStringLiteral("Second"));
+        QCOMPARE(bar->actionLabel(), QString());
+        h.clock.advance(1500); // the first message's time is up
+        QVERIFY(bar->isVisible());
+        h.clock.advance(2499);
+        QVERIFY(bar->isVisible());
+        h.clock.advance(1);
+        QVERIFY(!bar->isVisible());
+    }
+
+    // The bar floats above the bottom edge, inside the sides.
+    void snackBarFloatsAboveBottomEdge()
+    {
+        Harness h;
+        showSnackBar(h.homeButton, QStringLiteral("Ledger PDF downloaded."));
+        const QRect bar = h.navigator->snackBar()->geometry();
+        QVERIFY(bar.bottom() < h.navigator->height());
+        QVERIFY(bar.bottom() > h.navigator->height() - 30);
+        QVERIFY(bar.left() >= 0 && bar.right() < h.navigator->width());
+        QVERIFY(qAbs(bar.center().x() - h.navigator->rect().center().x()) <= 1);
+        h.window.resize(600, 500);
+        QTRY_VERIFY(h.navigator->snackBar()->geometry().bottom() > 500 - 30);
+        QVERIFY(h.navigator->snackBar()->geometry().right() < 600);
+    }
+
+    void snackBarHidesAfterDuration_data()
+    {
+        QTest::addColumn<int>("duration");
+        QTest::newRow("default four seconds") << -1;
+        QTest::newRow("ten seconds") << 10000;
+    }
+    void snackBarHidesAfterDuration()
+    {
+        QFETCH(int, duration);
+        Harness h;
+        SnackBarOptions options;
+        if (duration > 0)
+            options.durationMs = duration;
+        showSnackBar(h.homeButton, QStringLiteral("Saved."), options);
+        const int expected = duration > 0 ? duration : 4000;
+        h.clock.advance(expected - 1);
+        QVERIFY(h.navigator->snackBar()->isVisible());
+        h.clock.advance(1);
+        QVERIFY(!h.navigator->snackBar()->isVisible());
+    }
+
+    // The action runs once and hides the bar first, so an action that shows the next message
+    // keeps it on screen.
+    void snackBarAction_data()
+    {
+        QTest::addColumn<bool>("actionShowsMessage");
+        QTest::newRow("plain action") << false;
+        QTest::newRow("action shows the next message") << true;
+    }
+    void snackBarAction()
+    {
+        QFETCH(bool, actionShowsMessage);
+        Harness h;
+        int runs = 0;
+        showSnackBar(h.homeButton, QStringLiteral("Deleted."),
+                     {.actionLabel = QStringLiteral("Undo"), .onAction = [&] {
+                          ++runs;
+                          if (actionShowsMessage)
+                              showSnackBar(h.homeButton, QStringLiteral("Restored."));
+                      }});
+        SnackBar *bar = h.navigator->snackBar();
+        QCOMPARE(bar->actionLabel(), QStringLiteral("Undo"));
+        QTest::mouseClick(bar->actionButton(), Qt::LeftButton);
+        QCOMPARE(runs, 1);
+        QCOMPARE(bar->isVisible(), actionShowsMessage);
+        if (actionShowsMessage) {
+            QCOMPARE(bar->text(), QStringLiteral("Restored."));
+            QCOMPARE(bar->actionLabel(), QString());
+        }
+    }
+
+    // An action may reach into the screen that offered it; once that screen is gone the bar
+    // goes too and the action never runs.
+    void snackBarActionDiesWithItsContext()
+    {
+        Harness h;
+        auto *screen = new QWidget(h.home);
+        int runs = 0;
+        showSnackBar(screen, QStringLiteral("Deleted."), {.actionLabel = QStringLiteral("Undo"), .onAction = [&] { ++runs; }});
+        delete screen;
+        QVERIFY(!h.navigator->snackBar()->isVisible());
+        QTest::mouseClick(h.navigator->snackBar()->actionButton(), Qt::LeftButton);
+        QCOMPARE(runs, 0);
+    }
+
+    // The bar shows above an open dialog and its action still works there, while the barrier
+    // covers the bar too.
+    void snackBarBetweenRoutesAndBarrier()
+    {
+        Harness h;
+        Outcome outcome = startTask(h.navigator->showAppDialog(new QWidget));
+        int runs = 0;
+        showSnackBar(h.homeButton, QStringLiteral("Could not save the PDF."),
+                     {.actionLabel = QStringLiteral("Retry"), .onAction = [&] { ++runs; }});
+        SnackBar *bar = h.navigator->snackBar();
+        const QPoint barCentre = bar->geometry().center();
+        QWidget *hit = h.navigator->childAt(barCentre);
+        QVERIFY(hit == bar || bar->isAncestorOf(hit));
+
+        auto *barrier = new QWidget;
+        h.navigator->topLayer()->addWidget(barrier);
+        barrier->show();
+        QCOMPARE(h.navigator->childAt(barCentre), barrier);
+        QTest::mouseClick(bar->actionButton(), Qt::LeftButton);
+        QCOMPARE(runs, 0);
+
+        barrier->hide();
+        QTest::mouseClick(bar->actionButton(), Qt::LeftButton);
+        QCOMPARE(runs, 1);
+        settle();
+        QVERIFY(!outcome->finished);
+    }
+
+    // The bar paints the colours it is given.
+    void snackBarPaintsItsStyle()
+    {
+        Harness h;
+        showSnackBar(h.homeButton, QStringLiteral("x"));
+        SnackBar *bar = h.navigator->snackBar();
+        const QPoint insideBar(bar->width() - 6 - 8 - 2, bar->height() / 2); // right padding, clear of text
+        QCOMPARE(pixelAt(bar, insideBar), QColor(0x0F, 0x17, 0x2A));
+        SnackBarStyle style;
+        style.background = QColor(0x12, 0x34, 0x56);
+        h.navigator->setSnackBarStyle(style);
+        QCOMPARE(pixelAt(bar, insideBar), QColor(0x12, 0x34, 0x56));
+    }
+
+    // The dialog card and the scrim take their colours from the route style.
+    void routesPaintTheirStyle()
+    {
+        Harness h;
+        auto *content = new Probe(QSize(300, 200));
+        Outcome outcome = startTask(h.navigator->showAppDialog(content));
+        const QPoint onCard = surfaceOf(content)->geometry().center();
+        QCOMPARE(pixelAt(h.navigator, onCard), QColor(Qt::white));
+        RouteStyle style;
+        style.dialogBackground = QColor(0xAB, 0xCD, 0xEF);
+        style.scrim = QColor(0x10, 0x20, 0x30);
+        h.navigator->setRouteStyle(style);
+        QCOMPARE(pixelAt(h.navigator, onCard), QColor(0xAB, 0xCD, 0xEF));
+        QCOMPARE(pixelAt(h.navigator, QPoint(2, 2)), QColor(0x10, 0x20, 0x30));
+    }
+
+    void breakpoints_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("wide");
+        QTest::addColumn<bool>("expanded");
+        QTest::newRow("599") << 599 << false << false;
+        QTest::newRow("600") << 600 << true << false;
+        QTest::newRow("899") << 899 << true << false;
+        QTest::newRow("900") << 900 << true << true;
+    }
+    void breakpoints()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, wide);
+        QFETCH(bool, expanded);
+        QCOMPARE(Breakpoints::isWide(width), wide);
+        QCOMPARE(Breakpoints::isExpanded(width), expanded);
+    }
+
+    void mainWindowHostsNavigator()
+    {
+        ManualClock clock;
+        MainWindow window(clock);
+        QCOMPARE(window.size(), QSize(1280, 800));
+        QCOMPARE(window.centralWidget(), window.navigator());
+        auto *home = new QLabel(QStringLiteral("home"));
+        window.navigator()->setHome(home);
+        QCOMPARE(window.navigator()->home(), home);
+        QPointer<QWidget> oldHome(home);
+        window.navigator()->setHome(new QLabel(QStringLiteral("again")));
+        QTRY_VERIFY(oldHome.isNull());
+    }
+};
+
+QTEST_MAIN(UiTest)
+#include "test_ui.moc"

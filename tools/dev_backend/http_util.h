@@ -1,0 +1,36 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
+
+namespace httplib {
+struct Request;
+struct Response;
+} // namespace httplib
+
+namespace devbackend {
+
+using Json = nlohmann::ordered_json;
+
+void sendJson(httplib::Response &res, int status, const Json &body);
+// The error shape every family answers with: {"message": "..."}.
+void sendError(httplib::Response &res, int status, const std::string &message);
+
+// The request body as a JSON object; otherwise answers 400 and returns nothing.
+std::optional<Json> objectBody(const httplib::Request &req, httplib::Response &res);
+// A required text member of a body; otherwise answers 400 and returns nothing.
+std::optional<std::string> textMember(const Json &body, const char *name, httplib::Response &res);
+
+// The token of an "Authorization: Bearer …" header, or empty.
+std::string bearerToken(const httplib::Request &req);
+
+// Random URL-safe text of 2 × bytes hexadecimal digits.
+std::string randomToken(int bytes = 24);
+// Six random decimal digits.
+std::string randomDigits(int count);
+// base64url(SHA-256(text)) without padding, as PKCE's S256 method computes it.
+std::string pkceChallenge(const std::string &verifier);
+
+} // namespace devbackend
