@@ -94,6 +94,8 @@ void TestServer::start()
     m_server->Patch(".*", routeWithBody);
     m_server->Delete(".*", routeWithBody);
     m_server->Options(".*", route);
+    // Headers and body go out in separate writes; without this each reply waits on a delayed ACK.
+    m_server->set_tcp_nodelay(true);
     m_port = m_server->bind_to_any_port("127.0.0.1");
     if (m_port <= 0)
         throw std::runtime_error("test server could not bind to 127.0.0.1");

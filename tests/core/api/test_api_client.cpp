@@ -8,6 +8,7 @@
 #include "core/api/type_error.h"
 #include "core/api/url_encoding.h"
 
+#include "support/refusing_port.h"
 #include "support/server_gate.h"
 #include "support/task_runner.h"
 #include "support/test_server.h"
@@ -662,11 +663,8 @@ private Q_SLOTS:
     // No reply at all is a NetworkError with the transport's text, never an ApiException.
     void refusedConnectionIsANetworkError()
     {
-        const QString deadUrl = [] {
-            TestServer gone;
-            return gone.baseUrl();
-        }();
-        const ApiClient api(createResilientClient(), deadUrl);
+        const RefusingPort refusing;
+        const ApiClient api(createResilientClient(), QStringLiteral("http://127.0.0.1:%1").arg(refusing.port()));
         const auto outcome = runTask(api.get(QStringLiteral("/health")));
         const auto error = outcome.errorAs<NetworkError>();
         QVERIFY2(error, qPrintable(outcome.errorText()));

@@ -5,6 +5,7 @@
 #include "core/api/shared_network_access.h"
 
 #include "support/manual_clock.h"
+#include "support/refusing_port.h"
 #include "support/server_gate.h"
 #include "support/task_runner.h"
 #include "support/test_server.h"
@@ -334,6 +335,24 @@ private Q_SLOTS:
         QCOMPARE(m_api->lastRequest().header("Authorization"), QByteArray("Bearer tok"));
     }
 
+    // A redirect from https to plain http would expose the request; it is refused.
+    void redirectToPlainHttpIsRefused()
+    {
+        TestServer plain;
+        plain.onJson(QStringLiteral("GET"), QStringLiteral("/items"), 200, "{}");
+        const std::string target = (plain.baseUrl() + QStringLiteral("/items")).toStdString();
+        m_api->on(QStringLiteral("GET"), QStringLiteral("/old"), [target](const httplib::Request &, httplib::Response &res) {
+            res.status = 301;
+            res.set_header("Location", target);
+        });
+        const ApiClient api(createResilientClient(resolvers()), urlFor(QStringLiteral("127.0.0.1"), m_api->port()));
+        const auto outcome = runTask(api.get(QStringLiteral("/old"), QStringLiteral("tok")));
+        const auto error = outcome.errorAs<NetworkError>();
+        QVERIFY2(error, qPrintable(outcome.errorText()));
+        QCOMPARE(error->code(), QNetworkReply::InsecureRedirectError);
+        QCOMPARE(plain.requestCount(), 0);
+    }
+
     // TLS on the resolved address is still checked against the real host name, not the address.
     void certificateForAnotherNameFails_data()
     {
@@ -365,10 +384,8 @@ private Q_SLOTS:
 
     void refusedRetryGivesCompositeMessage()
     {
-        const int deadPort = [] {
-            TestServer gone(TestServer::Certificate::TestHosts);
-            return gone.port();
-        }();
+        const RefusingPort refusing;
+        const int deadPort = refusing.port();
         answer(*m_doh1, aRecord(QStringLiteral("127.0.0.1")));
         const QString host = freshHost();
         const ApiClient api(createResilientClient(resolvers()), urlFor(host, deadPort));
@@ -395,10 +412,8 @@ private Q_SLOTS:
     // Only a failed lookup is retried; a refused connection fails at once.
     void refusedConnectionIsNotRetried()
     {
-        const int deadPort = [] {
-            TestServer gone(TestServer::Certificate::TestHosts);
-            return gone.port();
-        }();
+        const RefusingPort refusing;
+        const int deadPort = refusing.port();
         answer(*m_doh1, aRecord(QStringLiteral("127.0.0.1")));
         const ApiClient api(createResilientClient(resolvers()), urlFor(QStringLiteral("localhost"), deadPort));
         const auto outcome = runTask(api.get(QStringLiteral("/items")));
