@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Makes a test certificate authority and two server certificates signed by it:
-#   server.crt for the test hosts (*.tessaly.invalid, localhost, 127.0.0.1)
+#   server.crt for the test hosts (*.tessaly.invalid, localhost, 127.0.0.1); the wildcard lets
+#   tests use a fresh host name per case where a process-wide cache remembers names
 #   other.crt for an unrelated name, to see host-name verification fail.
 set -euo pipefail
 dir=$1
@@ -17,5 +18,5 @@ leaf() {
     rm -f "$name.csr" "$name.ext"
 }
 leaf server "api.tessaly.invalid" \
-    "DNS:api.tessaly.invalid,DNS:doh1.tessaly.invalid,DNS:doh2.tessaly.invalid,DNS:localhost,IP:127.0.0.1"
+    "DNS:api.tessaly.invalid,DNS:doh1.tessaly.invalid,DNS:doh2.tessaly.invalid,DNS:*.tessaly.invalid,DNS:localhost,IP:127.0.0.1"
 leaf other "other.example.invalid" "DNS:other.example.invalid"

@@ -57,12 +57,42 @@ void TestServer::trustTestAuthority()
 
 void TestServer::start()
 {
-    const auto route = [this](const httplib::Request &req, httplib::Response &res) { dispatch(req, res); };
+    const auto route = [this](const httplib::Request &req, httplib::Response &res) { dispatch(req, res, {}); };
+    // Requests that may carry a body read it themselves, so that the parts of a multipart form
+    // are recorded in the order sent (httplib's own parse keeps them sorted by name).
+    const auto routeWithBody = [this](const httplib::Request &req, httplib::Response &res,
+                                      const httplib::ContentReader &reader) {
+        httplib::Request withBody = req;
+        QList<RecordedRequest::Part> parts;
+        if (req.is_multipart_form_data()) {
+            std::vector<httplib::MultipartFormData> files;
+            reader(
+                [&files](const httplib::MultipartFormData &file) {
+                    files.push_back(file);
+                    return true;
+                },
+                [&files](const char *data, size_t length) {
+                    files.back().content.append(data, length);
+                    return true;
+                });
+            for (const auto &file : files) {
+                withBody.files.emplace(file.name, file);
+                parts.append({QString::fromStdString(file.name), QString::fromStdString(file.filename),
+                              QByteArray::fromStdString(file.content_type), QByteArray::fromStdString(file.content)});
+            }
+        } else {
+            reader([&withBody](const char *data, size_t length) {
+                withBody.body.append(data, length);
+                return true;
+            });
+        }
+        dispatch(withBody, res, parts);
+    };
     m_server->Get(".*", route);
-    m_server->Post(".*", route);
-    m_server->Put(".*", route);
-    m_server->Patch(".*", route);
-    m_server->Delete(".*", route);
+    m_server->Post(".*", routeWithBody);
+    m_server->Put(".*", routeWithBody);
+    m_server->Patch(".*", routeWithBody);
+    m_server->Delete(".*", routeWithBody);
     m_server->Options(".*", route);
     m_port = m_server->bind_to_any_port("127.0.0.1");
     if (m_port <= 0)
@@ -107,7 +137,8 @@ void TestServer::setFallback(Handler handler)
     m_fallback = std::move(handler);
 }
 
-void TestServer::dispatch(const httplib::Request &req, httplib::Response &res)
+void TestServer::dispatch(const httplib::Request &req, httplib::Response &res,
+                          const QList<RecordedRequest::Part> &parts)
 {
     RecordedRequest recorded;
     recorded.method = QString::fromStdString(req.method);
@@ -117,6 +148,7 @@ void TestServer::dispatch(const httplib::Request &req, httplib::Response &res)
     for (const auto &[name, value] : req.headers)
         recorded.headers.append({QByteArray::fromStdString(name), QByteArray::fromStdString(value)});
     recorded.body = QByteArray::fromStdString(req.body);
+    recorded.parts = parts;
 
     Handler handler;
     {

@@ -61,7 +61,8 @@ public:
 
 private:
     void start();
-    void dispatch(const httplib::Request &request, httplib::Response &response);
+    void dispatch(const httplib::Request &request, httplib::Response &response,
+                  const QList<RecordedRequest::Part> &parts);
 
     std::unique_ptr<httplib::Server> m_server;
     std::thread m_thread;

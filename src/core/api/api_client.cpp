@@ -1,0 +1,192 @@
+#include "core/api/api_client.h"
+
+#include "core/api/api_exception.h"
+#include "core/api/body_decoding.h"
+#include "core/api/type_error.h"
+
+namespace {
+
+const QByteArray jsonContentType = QByteArrayLiteral("application/json; charset=utf-8");
+
+QByteArray bearer(const QString &token)
+{
+    return QByteArrayLiteral("Bearer ") + token.toUtf8();
+}
+
+void throwIfError(const HttpResponse &response)
+{
+    if (response.statusCode >= 200 && response.statusCode <= 299)
+        return;
+    QString message = ApiException::genericMessage();
+    if (!response.body.isEmpty()) {
+        try {
+            const Json parsed = decodeBodyJson(response);
+            if (parsed.is_object()) {
+                const auto it = parsed.find("message");
+                if (it != parsed.end() && it->is_string())
+                    message = QString::fromStdString(it->get_ref<const std::string &>());
+            }
+        } catch (const std::exception &) {
+            // An unreadable error body leaves the generic message.
+        }
+    }
+    throw ApiException(message, response.statusCode);
+}
+
+Json decodeObject(const HttpResponse &response)
+{
+    if (response.body.isEmpty())
+        return Json::object();
+    Json parsed = decodeBodyJson(response);
+    if (!parsed.is_object())
+        throw TypeError(QStringLiteral("Expected a JSON object in the reply."));
+    return parsed;
+}
+
+Json decodeList(const HttpResponse &response)
+{
+    if (response.body.isEmpty())
+        return Json::array();
+    Json parsed = decodeBodyJson(response);
+    if (!parsed.is_array())
+        throw TypeError(QStringLiteral("Expected a JSON list in the reply."));
+    return parsed;
+}
+
+QCoro::Task<HttpResponse> exchange(std::shared_ptr<HttpClient> http, HttpRequest request)
+{
+    HttpResponse response = co_await http->send(std::move(request));
+    throwIfError(response);
+    co_return response;
+}
+
+QCoro::Task<Json> fetchObject(std::shared_ptr<HttpClient> http, HttpRequest request)
+{
+    const HttpResponse response = co_await exchange(std::move(http), std::move(request));
+    co_return decodeObject(response);
+}
+
+QCoro::Task<Json> sendObject(std::shared_ptr<HttpClient> http, HttpRequest request, Json body)
+{
+    request.body = serializeJson(body);
+    const HttpResponse response = co_await exchange(std::move(http), std::move(request));
+    co_return decodeObject(response);
+}
+
+QCoro::Task<Json> fetchList(std::shared_ptr<HttpClient> http, HttpRequest request)
+{
+    const HttpResponse response = co_await exchange(std::move(http), std::move(request));
+    co_return decodeList(response);
+}
+
+QCoro::Task<QString> fetchText(std::shared_ptr<HttpClient> http, HttpRequest request)
+{
+    const HttpResponse response = co_await exchange(std::move(http), std::move(request));
+    co_return decodeBodyText(response);
+}
+
+QCoro::Task<QByteArray> fetchBytes(std::shared_ptr<HttpClient> http, HttpRequest request)
+{
+    HttpResponse response = co_await exchange(std::move(http), std::move(request));
+    co_return std::move(response.body);
+}
+
+QCoro::Task<> fetchNothing(std::shared_ptr<HttpClient> http, HttpRequest request)
+{
+    co_await exchange(std::move(http), std::move(request));
+}
+
+QCoro::Task<Json> uploadMultipart(std::shared_ptr<HttpClient> http, MultipartRequest request)
+{
+    HttpResponse response = co_await http->sendMultipart(std::move(request));
+    throwIfError(response);
+    co_return decodeObject(response);
+}
+
+} // namespace
+
+ApiClient::ApiClient(std::shared_ptr<HttpClient> http, QString baseUrl)
+    : m_http(std::move(http))
+    , m_baseUrl(std::move(baseUrl))
+{
+}
+
+HttpRequest ApiClient::buildRequest(QByteArray method, const QString &path, const std::optional<QString> &bearerToken,
+                                    bool hasBody) const
+{
+    HttpRequest request;
+    request.method = std::move(method);
+    // Callers encode their paths and queries; the tolerant parse only mends what is plainly
+    // illegal in a URL (a raw space) and keeps every valid percent-encoding as written.
+    request.url = QUrl::fromEncoded((m_baseUrl + path).toUtf8(), QUrl::TolerantMode);
+    request.headers.append({QByteArrayLiteral("X-Client-Platform"), QByteArrayLiteral("DESKTOP")});
+    if (hasBody)
+        request.headers.append({QByteArrayLiteral("Content-Type"), jsonContentType});
+    if (bearerToken)
+        request.headers.append({QByteArrayLiteral("Authorization"), bearer(*bearerToken)});
+    return request;
+}
+
+QCoro::Task<Json> ApiClient::get(QString path, std::optional<QString> bearerToken) const
+{
+    return fetchObject(m_http, buildRequest("GET", path, bearerToken, false));
+}
+
+QCoro::Task<Json> ApiClient::getList(QString path, QString bearerToken) const
+{
+    return fetchList(m_http, buildRequest("GET", path, bearerToken, false));
+}
+
+QCoro::Task<QString> ApiClient::getText(QString path, QString bearerToken) const
+{
+    return fetchText(m_http, buildRequest("GET", path, bearerToken, false));
+}
+
+QCoro::Task<QByteArray> ApiClient::getBytes(QString path, QString bearerToken) const
+{
+    return fetchBytes(m_http, buildRequest("GET", path, bearerToken, false));
+}
+
+QCoro::Task<Json> ApiClient::post(QString path, Json body, std::optional<QString> bearerToken) const
+{
+    return sendObject(m_http, buildRequest("POST", path, bearerToken, true), std::move(body));
+}
+
+QCoro::Task<Json> ApiClient::patch(QString path, Json body, QString bearerToken) const
+{
+    return sendObject(m_http, buildRequest("PATCH", path, bearerToken, true), std::move(body));
+}
+
+QCoro::Task<> ApiClient::deleteRequest(QString path, QString bearerToken) const
+{
+    return fetchNothing(m_http, buildRequest("DELETE", path, bearerToken, false));
+}
+
+QCoro::Task<Json> ApiClient::postMultipart(QString path, QString bearerToken, QByteArray fileBytes, QString fileName,
+                                           QList<std::pair<QString, QString>> fields) const
+{
+    MultipartRequest upload;
+    upload.url = QUrl::fromEncoded((m_baseUrl + path).toUtf8(), QUrl::TolerantMode);
+    upload.headers.append({QByteArrayLiteral("Authorization"), bearer(bearerToken)});
+    upload.fields = std::move(fields);
+    upload.file.fieldName = QStringLiteral("file");
+    upload.file.contentType = guessContentType(fileName);
+    upload.file.fileName = std::move(fileName);
+    upload.file.bytes = std::move(fileBytes);
+    return uploadMultipart(m_http, std::move(upload));
+}
+
+QByteArray ApiClient::guessContentType(const QString &fileName)
+{
+    const QString lower = fileName.toLower();
+    const QString extension = lower.mid(lower.lastIndexOf(QLatin1Char('.')) + 1);
+    if (extension == QLatin1String("png"))
+        return QByteArrayLiteral("image/png");
+    if (extension == QLatin1String("jpg") || extension == QLatin1String("jpeg"))
+        return QByteArrayLiteral("image/jpeg");
+    if (extension == QLatin1String("webp"))
+        return QByteArrayLiteral("image/webp");
+    if (extension == QLatin1String("csv"))
+        return QByteArrayLiteral("text/csv");
+    return QByteArrayLiteral("application/octet-stream");
+}

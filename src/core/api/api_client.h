@@ -1,0 +1,63 @@
+#pragma once
+
+#include "core/api/http_client.h"
+#include "core/api/json.h"
+
+#include "build_settings.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <qcorotask.h>
+
+#include <memory>
+#include <optional>
+#include <utility>
+
+// The one REST client. Each call takes the path (beginning with "/", its query already encoded),
+// sends through the HTTP client with the standard headers, raises ApiException for a status
+// outside 200-299 and decodes the reply. The client holds no token: callers pass it per call.
+//
+// Failures: ApiException for a reply outside 200-299; NetworkError when no reply came;
+// FormatError for a 2xx body that is not JSON (or not valid in its charset); TypeError for a
+// 2xx JSON body of the wrong shape.
+//
+// Every operation copies what it needs before it suspends, so the client may be destroyed while
+// its requests are in flight; they complete on their own.
+class ApiClient {
+public:
+    explicit ApiClient(std::shared_ptr<HttpClient> http,
+                       QString baseUrl = QString::fromUtf8(BuildSettings::apiBaseUrl));
+
+    // GET of a JSON object; an empty body gives an empty object.
+    QCoro::Task<Json> get(QString path, std::optional<QString> bearerToken = std::nullopt) const;
+    // GET of a JSON array; an empty body gives an empty array.
+    QCoro::Task<Json> getList(QString path, QString bearerToken) const;
+    // GET of the body as text, decoded by the reply's charset.
+    QCoro::Task<QString> getText(QString path, QString bearerToken) const;
+    // GET of the body bytes, untouched.
+    QCoro::Task<QByteArray> getBytes(QString path, QString bearerToken) const;
+    // POST of body as JSON; the reply as a JSON object (empty body: empty object).
+    QCoro::Task<Json> post(QString path, Json body, std::optional<QString> bearerToken = std::nullopt) const;
+    // PATCH of body as JSON; the reply as a JSON object (empty body: empty object).
+    QCoro::Task<Json> patch(QString path, Json body, QString bearerToken) const;
+    // DELETE; any body of a 2xx reply is ignored.
+    QCoro::Task<> deleteRequest(QString path, QString bearerToken) const;
+    // A multipart/form-data POST: fields as text parts in order, then the part "file" with the
+    // file name and a content type chosen by the name's extension. Only the Authorization header
+    // is added. The reply as a JSON object.
+    QCoro::Task<Json> postMultipart(QString path, QString bearerToken, QByteArray fileBytes, QString fileName,
+                                    QList<std::pair<QString, QString>> fields = {}) const;
+
+    // The content type of an uploaded file, from the text after the last "." of its lower-cased
+    // name (the whole name when it has no ".").
+    static QByteArray guessContentType(const QString &fileName);
+
+private:
+    HttpRequest buildRequest(QByteArray method, const QString &path, const std::optional<QString> &bearerToken,
+                             bool hasBody) const;
+
+    std::shared_ptr<HttpClient> m_http;
+    QString m_baseUrl;
+};

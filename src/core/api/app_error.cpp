@@ -1,0 +1,7 @@
+#include "core/api/app_error.h"
+
+AppError::AppError(QString message)
+    : m_message(std::move(message))
+    , m_utf8(m_message.toUtf8())
+{
+}

@@ -1,0 +1,10 @@
+#include "core/api/http_response.h"
+
+QByteArray HttpResponse::header(const QByteArray &name) const
+{
+    for (const auto &[headerName, value] : headers) {
+        if (headerName.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    }
+    return {};
+}

@@ -1,0 +1,107 @@
+#include "core/api/network_exchange.h"
+
+#include "core/api/network_error.h"
+#include "core/api/reply_deadline.h"
+#include "core/api/shared_network_access.h"
+
+#include <QHttpMultiPart>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+
+#include <QCoroNetworkReply>
+
+namespace {
+
+NetworkError closedError()
+{
+    return NetworkError(QStringLiteral("Operation canceled"), QNetworkReply::OperationCanceledError);
+}
+
+// Qt reports some statuses as errors of its own (400 as ProtocolInvalidOperationError, 404 as
+// ContentNotFoundError, ...). Those are replies; an error of the connection, the proxy or the
+// protocol is not, even when a status line came before it broke off.
+bool isReply(const QNetworkReply *reply, int status)
+{
+    using E = QNetworkReply::NetworkError;
+    const E error = reply->error();
+    if (error == E::NoError)
+        return true;
+    if (error == E::ProxyAuthenticationRequiredError)
+        return status == 407;
+    if (error == E::ProtocolInvalidOperationError || error == E::AuthenticationRequiredError)
+        return true;
+    return (error >= E::ContentAccessDenied && error <= E::UnknownContentError)
+        || (error >= E::InternalServerError && error <= E::UnknownServerError);
+}
+
+QCoro::Task<HttpResponse> finish(std::shared_ptr<InFlightReplies> replies, QNetworkReply *reply,
+                                 ReplyDeadline *deadline)
+{
+    replies->add(reply);
+    co_await reply;
+    replies->remove(reply);
+    // Never delete a reply inside its own finished() signal, which resumed us.
+    reply->deleteLater();
+
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid() || !isReply(reply, status.toInt())) {
+        if (deadline && !deadline->expiredText().isEmpty())
+            throw NetworkError(deadline->expiredText(), QNetworkReply::TimeoutError);
+        throw NetworkError(reply->errorString(), reply->error());
+    }
+    HttpResponse response;
+    response.statusCode = status.toInt();
+    response.headers = reply->rawHeaderPairs();
+    response.body = reply->readAll();
+    co_return response;
+}
+
+QByteArray quotedParameter(const QString &value)
+{
+    // Quotes and line breaks would end the header parameter early.
+    QByteArray bytes = value.toUtf8();
+    bytes.replace("\r\n", "%0D%0A").replace('\r', "%0D%0A").replace('\n', "%0D%0A").replace('"', "%22");
+    return '"' + bytes + '"';
+}
+
+} // namespace
+
+QCoro::Task<HttpResponse> exchange(std::shared_ptr<InFlightReplies> replies, QNetworkRequest request,
+                                   QByteArray method, QByteArray body, Clock *clock, int openingMs, int headersMs)
+{
+    if (replies->isClosed())
+        throw closedError();
+    QNetworkAccessManager &manager = sharedNetworkAccessManager();
+    QNetworkReply *reply = body.isEmpty() && method != "POST" && method != "PATCH"
+        ? manager.sendCustomRequest(request, method)
+        : manager.sendCustomRequest(request, method, body);
+    ReplyDeadline *deadline = openingMs > 0 || headersMs > 0
+        ? new ReplyDeadline(reply, *clock, openingMs, headersMs)
+        : nullptr;
+    co_return co_await finish(std::move(replies), reply, deadline);
+}
+
+QCoro::Task<HttpResponse> exchangeMultipart(std::shared_ptr<InFlightReplies> replies, QNetworkRequest request,
+                                            MultipartRequest form)
+{
+    if (replies->isClosed())
+        throw closedError();
+    auto *multiPart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    for (const auto &[name, value] : std::as_const(form.fields)) {
+        QHttpPart part;
+        part.setRawHeader("Content-Disposition", "form-data; name=" + quotedParameter(name));
+        part.setBody(value.toUtf8());
+        multiPart->append(part);
+    }
+    QHttpPart filePart;
+    filePart.setRawHeader("Content-Disposition",
+                          "form-data; name=" + quotedParameter(form.file.fieldName)
+                              + "; filename=" + quotedParameter(form.file.fileName));
+    filePart.setRawHeader("Content-Type", form.file.contentType);
+    filePart.setBody(form.file.bytes);
+    multiPart->append(filePart);
+
+    QNetworkReply *reply = sharedNetworkAccessManager().post(request, multiPart);
+    multiPart->setParent(reply);
+    co_return co_await finish(std::move(replies), reply, nullptr);
+}

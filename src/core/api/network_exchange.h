@@ -1,0 +1,26 @@
+#pragma once
+
+#include "core/api/http_response.h"
+#include "core/api/in_flight_replies.h"
+#include "core/api/multipart_request.h"
+
+#include <QByteArray>
+#include <QNetworkRequest>
+
+#include <qcorotask.h>
+
+#include <memory>
+
+class Clock;
+
+// One request and its complete reply over the shared network access manager, registered with
+// replies so that closing the client aborts it. Any reply with an HTTP status is returned;
+// NetworkError when none came (or at once when the client is closed). With openingMs or
+// headersMs above 0, those limits run on clock (see ReplyDeadline) and a limit that passes
+// fails the exchange with the limit's text.
+QCoro::Task<HttpResponse> exchange(std::shared_ptr<InFlightReplies> replies, QNetworkRequest request,
+                                   QByteArray method, QByteArray body, Clock *clock, int openingMs, int headersMs);
+
+// A multipart/form-data POST of form to request's URL, without time limits.
+QCoro::Task<HttpResponse> exchangeMultipart(std::shared_ptr<InFlightReplies> replies, QNetworkRequest request,
+                                            MultipartRequest form);

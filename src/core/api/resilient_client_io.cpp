@@ -1,0 +1,252 @@
+#include "core/api/resilient_client_io.h"
+
+#include "core/api/doh_cache.h"
+#include "core/api/in_flight_replies.h"
+#include "core/api/json.h"
+#include "core/api/network_error.h"
+#include "core/api/network_exchange.h"
+#include "core/api/query_string.h"
+#include "core/api/type_error.h"
+
+#include <QHostAddress>
+#include <QStringList>
+
+#include <optional>
+
+namespace {
+
+using Headers = QList<std::pair<QByteArray, QByteArray>>;
+
+// Each step of the fallback (connecting to a resolver, its reply headers, each half of opening
+// the retried connection) has this long.
+constexpr int stepMs = 8000;
+constexpr int maxRedirects = 5;
+
+bool isLookupFailure(const NetworkError &error)
+{
+    return error.code() == QNetworkReply::HostNotFoundError;
+}
+
+NetworkError canceledError()
+{
+    return NetworkError(QStringLiteral("Operation canceled"), QNetworkReply::OperationCanceledError);
+}
+
+QNetworkRequest networkRequest(const QUrl &url, const Headers &headers)
+{
+    QNetworkRequest request(url);
+    for (const auto &[name, value] : headers)
+        request.setRawHeader(name, value);
+    // Redirects are followed by sendFollowingRedirects; cookies are never kept or sent.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    return request;
+}
+
+// The request for url sent to address instead of url's host: the Host header and the TLS name
+// check keep the real host. HTTP/1.1 only, since HTTP/2 would carry the address as authority.
+QNetworkRequest byAddressRequest(const QUrl &url, const Headers &headers, const QString &address)
+{
+    QUrl target = url;
+    target.setHost(address);
+    QNetworkRequest request = networkRequest(target, headers);
+    QByteArray host = url.host(QUrl::FullyEncoded).toLatin1();
+    if (url.port() != -1)
+        host += ':' + QByteArray::number(url.port());
+    request.setRawHeader("Host", host);
+    request.setPeerVerifyName(url.host());
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    return request;
+}
+
+bool isRedirect(int status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+bool sameOrigin(const QUrl &a, const QUrl &b)
+{
+    const auto defaultPort = [](const QUrl &url) { return url.scheme() == QLatin1String("https") ? 443 : 80; };
+    return a.scheme() == b.scheme() && a.host() == b.host() && a.port(defaultPort(a)) == b.port(defaultPort(b));
+}
+
+// Sends request; a GET follows redirects. When address is given, connections to host go to it.
+QCoro::Task<HttpResponse> sendFollowingRedirects(std::shared_ptr<InFlightReplies> replies, Clock *clock,
+                                                 HttpRequest request, QString host, QString address)
+{
+    for (int redirects = 0;; ++redirects) {
+        const bool byAddress = !address.isEmpty() && request.url.host() == host;
+        // Opening a connection by address: connecting, then the TLS handshake, each within a step.
+        const int openingMs = !byAddress ? 0 : request.url.scheme() == QLatin1String("https") ? 2 * stepMs : stepMs;
+        // Arguments of a co_await are named locals: GCC 12 mishandles temporaries there.
+        QNetworkRequest hop = byAddress ? byAddressRequest(request.url, request.headers, address)
+                                        : networkRequest(request.url, request.headers);
+        HttpResponse response = co_await exchange(replies, std::move(hop), request.method, request.body, clock,
+                                                  openingMs, 0);
+
+        const QByteArray location = response.header("Location");
+        if (request.method != "GET" || !isRedirect(response.statusCode) || location.isEmpty())
+            co_return response;
+        if (redirects == maxRedirects)
+            throw NetworkError(QStringLiteral("Too many redirects"), QNetworkReply::TooManyRedirectsError);
+        const QUrl next = request.url.resolved(QUrl::fromEncoded(location, QUrl::TolerantMode));
+        const bool allowedScheme = next.scheme() == QLatin1String("https")
+            || (next.scheme() == QLatin1String("http") && request.url.scheme() == QLatin1String("http"));
+        if (!allowedScheme || next.host().isEmpty())
+            throw NetworkError(QStringLiteral("Insecure redirect"), QNetworkReply::InsecureRedirectError);
+        // The bearer token is for the back-end only, not for a download host it redirects to.
+        if (!sameOrigin(request.url, next))
+            request.headers.removeIf([](const auto &header) {
+                return header.first.compare("Authorization", Qt::CaseInsensitive) == 0;
+            });
+        request.url = next;
+    }
+}
+
+// The first usable IPv4 address of a resolver's JSON reply, or nothing.
+std::optional<QString> firstARecord(const QByteArray &body)
+{
+    const Json reply = parseJson(body);
+    if (!reply.is_object())
+        throw TypeError(QStringLiteral("The reply is not a JSON object."));
+    const Json *answer = jsonOptionalArray(reply, "Answer");
+    if (!answer)
+        return std::nullopt;
+    for (const Json &entry : *answer) {
+        if (!entry.is_object())
+            continue;
+        const auto type = entry.find("type");
+        if (type == entry.end() || !type->is_number() || type->get<double>() != 1)
+            continue;
+        const auto data = entry.find("data");
+        if (data == entry.end() || data->is_null())
+            continue;
+        QHostAddress address;
+        if (address.setAddress(jsonToString(*data, "data")) && address.protocol() == QAbstractSocket::IPv4Protocol)
+            return address.toString();
+    }
+    return std::nullopt;
+}
+
+QNetworkRequest resolverRequest(const DohResolver &resolver, const QString &host)
+{
+    QUrl url;
+    url.setScheme(QStringLiteral("https"));
+    url.setHost(resolver.hostname);
+    if (resolver.port != 443)
+        url.setPort(resolver.port);
+    url.setPath(QStringLiteral("/dns-query"));
+    url.setQuery(QueryString().add(QStringLiteral("name"), host).add(QStringLiteral("type"), QStringLiteral("A")).toString(),
+                 QUrl::StrictMode);
+    return byAddressRequest(url, {{QByteArrayLiteral("accept"), QByteArrayLiteral("application/dns-json")}},
+                            resolver.bootstrapIp);
+}
+
+struct Resolution {
+    QString address;    // empty when no resolver found one
+    QStringList errors; // one text per failed resolver
+};
+
+QCoro::Task<Resolution> resolveViaDoh(std::shared_ptr<InFlightReplies> replies, QList<DohResolver> resolvers,
+                                      Clock *clock, QString host)
+{
+    Resolution resolution;
+    if (const std::optional<QString> cached = DohCache::lookup(host)) {
+        resolution.address = *cached;
+        co_return resolution;
+    }
+    for (const DohResolver &resolver : std::as_const(resolvers)) {
+        QString failure;
+        try {
+            QNetworkRequest query = resolverRequest(resolver, host);
+            const QByteArray method = QByteArrayLiteral("GET");
+            const QByteArray noBody;
+            const HttpResponse response =
+                co_await exchange(replies, std::move(query), method, noBody, clock, stepMs, stepMs);
+            if (const std::optional<QString> address = firstARecord(response.body)) {
+                DohCache::store(host, *address);
+                resolution.address = *address;
+                co_return resolution;
+            }
+            failure = QStringLiteral("responded with no usable A record");
+        } catch (const AppError &error) {
+            failure = error.message();
+        }
+        if (replies->isClosed())
+            throw canceledError();
+        resolution.errors.append(resolver.hostname + QStringLiteral(": ") + failure);
+    }
+    co_return resolution;
+}
+
+QCoro::Task<HttpResponse> sendResilient(std::shared_ptr<InFlightReplies> replies, QList<DohResolver> resolvers,
+                                        Clock *clock, HttpRequest request)
+{
+    std::optional<NetworkError> lookupFailure;
+    const QString noHost;
+    try {
+        co_return co_await sendFollowingRedirects(replies, clock, request, noHost, noHost);
+    } catch (const NetworkError &error) {
+        if (!isLookupFailure(error))
+            throw;
+        lookupFailure = error;
+    }
+    const QString firstMessage = lookupFailure->message();
+    const QString host = request.url.host();
+
+    const Resolution resolution = co_await resolveViaDoh(replies, std::move(resolvers), clock, host);
+    if (resolution.address.isEmpty()) {
+        throw NetworkError(firstMessage + QStringLiteral(" [DoH fallback also failed: ")
+                               + resolution.errors.join(QStringLiteral(" | ")) + QLatin1Char(']'),
+                           lookupFailure->code());
+    }
+
+    std::optional<NetworkError> retryFailure;
+    try {
+        co_return co_await sendFollowingRedirects(replies, clock, std::move(request), host, resolution.address);
+    } catch (const NetworkError &error) {
+        retryFailure = error;
+    }
+    if (replies->isClosed())
+        throw canceledError();
+    throw NetworkError(firstMessage + QStringLiteral(" [resolved via DoH to ") + resolution.address
+                           + QStringLiteral(", but retry also failed: ") + retryFailure->message() + QLatin1Char(']'),
+                       lookupFailure->code());
+}
+
+class ResilientHttpClient final : public HttpClient {
+public:
+    ResilientHttpClient(QList<DohResolver> resolvers, Clock &clock)
+        : m_resolvers(std::move(resolvers))
+        , m_clock(&clock)
+        , m_replies(std::make_shared<InFlightReplies>())
+    {
+    }
+
+    QCoro::Task<HttpResponse> send(HttpRequest request) override
+    {
+        return sendResilient(m_replies, m_resolvers, m_clock, std::move(request));
+    }
+
+    QCoro::Task<HttpResponse> sendMultipart(MultipartRequest request) override
+    {
+        // A streamed upload cannot be replayed, so it never takes the fallback.
+        QNetworkRequest upload = networkRequest(request.url, request.headers);
+        return exchangeMultipart(m_replies, std::move(upload), std::move(request));
+    }
+
+    void close() override { m_replies->closeAll(); }
+
+private:
+    const QList<DohResolver> m_resolvers;
+    Clock *const m_clock;
+    const std::shared_ptr<InFlightReplies> m_replies;
+};
+
+} // namespace
+
+std::shared_ptr<HttpClient> createResilientClient(QList<DohResolver> resolvers, Clock &clock)
+{
+    return std::make_shared<ResilientHttpClient>(std::move(resolvers), clock);
+}

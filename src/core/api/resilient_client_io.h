@@ -1,0 +1,24 @@
+#pragma once
+
+#include "core/api/doh_resolver.h"
+#include "core/api/http_client.h"
+
+#include "platform/time/clock.h"
+
+#include <QList>
+
+#include <memory>
+
+// A new HTTP client for an ApiClient (or any caller that needs the back-end's HTTP layer).
+//
+// Each request goes out through the system's name lookup first. When that lookup fails, the host
+// is resolved through the DNS-over-HTTPS resolvers, in order (8 s to connect to each, then 8 s
+// for its reply headers, on clock), and the request is sent once more, byte for byte, to the
+// resolved IPv4 address over HTTP/1.1 with TLS verified against the real host name. Addresses
+// found are kept for the life of the process. Multipart uploads and every failure other than a
+// failed lookup are never retried.
+//
+// GET requests follow at most 5 redirects, never from https to http, and drop the Authorization
+// header when a redirect leaves the origin; other methods return a redirect as it is.
+std::shared_ptr<HttpClient> createResilientClient(QList<DohResolver> resolvers = DohResolver::fromBuildSettings(),
+                                                  Clock &clock = Clock::system());

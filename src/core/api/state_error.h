@@ -1,0 +1,10 @@
+#pragma once
+
+#include "core/api/app_error.h"
+
+// An operation called in a state that does not allow it, such as an authorised call
+// made while signed out.
+class StateError : public AppError {
+public:
+    using AppError::AppError;
+};

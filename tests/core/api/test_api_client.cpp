@@ -1,0 +1,731 @@
+#include "core/api/api_client.h"
+#include "core/api/api_exception.h"
+#include "core/api/format_error.h"
+#include "core/api/network_error.h"
+#include "core/api/query_string.h"
+#include "core/api/resilient_client_io.h"
+#include "core/api/shared_network_access.h"
+#include "core/api/type_error.h"
+#include "core/api/url_encoding.h"
+
+#include "support/server_gate.h"
+#include "support/task_runner.h"
+#include "support/test_server.h"
+
+#include <httplib.h>
+
+#include <QNetworkAccessManager>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// A handler that answers with status, an optional Content-Type and body.
+TestServer::Handler reply(int status, const QByteArray &contentType, const QByteArray &body)
+{
+    return [status, type = contentType.toStdString(), text = body.toStdString()](const httplib::Request &,
+                                                                                  httplib::Response &res) {
+        res.status = status;
+        if (type.empty())
+            res.body = text;
+        else
+            res.set_content(text, type);
+    };
+}
+
+// One call of ApiClient by operation name, its outcome reduced to what the tests compare.
+enum class Op { Get, GetList, GetText, GetBytes, Post, Patch, Delete, Multipart };
+
+QCoro::Task<> call(const ApiClient &api, Op op, const QString &path, const std::optional<QString> &token)
+{
+    // Built before any co_await: GCC 12 cannot keep literal temporaries across a suspension.
+    const QString bearerToken = token.value_or(QString());
+    const Json postBody = Json::object({{"name", "Chai"}});
+    const Json patchBody = Json::object({{"reason", "typo"}});
+    const QByteArray bytes("a,b\n");
+    const QString fileName = QStringLiteral("items.csv");
+    switch (op) {
+    case Op::Get:
+        co_await api.get(path, token);
+        break;
+    case Op::GetList:
+        co_await api.getList(path, bearerToken);
+        break;
+    case Op::GetText:
+        co_await api.getText(path, bearerToken);
+        break;
+    case Op::GetBytes:
+        co_await api.getBytes(path, bearerToken);
+        break;
+    case Op::Post:
+        co_await api.post(path, postBody, token);
+        break;
+    case Op::Patch:
+        co_await api.patch(path, patchBody, bearerToken);
+        break;
+    case Op::Delete:
+        co_await api.deleteRequest(path, bearerToken);
+        break;
+    case Op::Multipart:
+        co_await api.postMultipart(path, bearerToken, bytes, fileName);
+        break;
+    }
+}
+
+// The head of the first request that reaches a plain TCP listener, which answers 200 with an
+// empty body. Lets a test see header order on the wire, which the test server does not keep.
+class RawHeadCapture : public QObject {
+public:
+    RawHeadCapture()
+    {
+        m_server.listen(QHostAddress::LocalHost);
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            QTcpSocket *socket = m_server.nextPendingConnection();
+            connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
+                m_head += socket->readAll();
+                if (m_head.contains("\r\n\r\n"))
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n");
+            });
+        });
+    }
+    QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()); }
+    // Header names in the order they were sent.
+    QList<QByteArray> headerNames() const
+    {
+        QList<QByteArray> names;
+        const QList<QByteArray> lines = m_head.left(m_head.indexOf("\r\n\r\n")).split('\n');
+        for (qsizetype i = 1; i < lines.size(); ++i)
+            names.append(lines.at(i).left(lines.at(i).indexOf(':')));
+        return names;
+    }
+
+private:
+    QTcpServer m_server;
+    QByteArray m_head;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Op)
+
+class ApiClientTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestServer> m_server;
+    std::unique_ptr<ApiClient> m_api;
+
+    const ApiClient &api() const { return *m_api; }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_server = std::make_unique<TestServer>();
+        m_api = std::make_unique<ApiClient>(createResilientClient(), m_server->baseUrl());
+    }
+    void cleanup()
+    {
+        m_api.reset();
+        // Idle pooled connections would hold the server's shutdown for its keep-alive time.
+        sharedNetworkAccessManager().clearConnectionCache();
+        m_server.reset();
+    }
+
+    // The message shown to the user is the back-end's text only when it sent one as text.
+    void errorRepliesBecomeApiExceptions_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("message");
+        const QString generic = QStringLiteral("Something went wrong. Please try again.");
+        const QByteArray json = "application/json";
+        QTest::newRow("400 with a text message") << 400 << json << QByteArray(R"({"message":"Invalid GSTIN"})")
+                                                 << QStringLiteral("Invalid GSTIN");
+        QTest::newRow("400 with a list message") << 400 << json
+                                                 << QByteArray(R"({"message":["name must not be empty","price must be a number"]})")
+                                                 << generic;
+        QTest::newRow("502 with an html page") << 502 << QByteArray("text/html")
+                                               << QByteArray("<html><body>Bad gateway</body></html>") << generic;
+        QTest::newRow("500 with an empty body") << 500 << QByteArray() << QByteArray() << generic;
+        QTest::newRow("300 is not success") << 300 << json << QByteArray(R"({"message":"Pick one"})")
+                                            << QStringLiteral("Pick one");
+        QTest::newRow("199 is not success") << 199 << QByteArray() << QByteArray() << generic;
+        QTest::newRow("404 with a message") << 404 << json << QByteArray(R"({"message":"Bill not found"})")
+                                            << QStringLiteral("Bill not found");
+        QTest::newRow("409 message in latin-1") << 409 << QByteArray("application/json; charset=iso-8859-1")
+                                                << QByteArray("{\"message\":\"Caf\xE9 exists\"}")
+                                                << QStringLiteral("Café exists");
+        QTest::newRow("422 message null") << 422 << json << QByteArray(R"({"message":null})") << generic;
+        QTest::newRow("422 message a number") << 422 << json << QByteArray(R"({"message":42})") << generic;
+        QTest::newRow("400 body a list") << 400 << json << QByteArray(R"(["Invalid"])") << generic;
+        QTest::newRow("400 message not valid utf-8") << 400 << json << QByteArray("{\"message\":\"\xC3\x28\"}")
+                                                     << generic;
+        QTest::newRow("503 plain text") << 503 << QByteArray("text/plain") << QByteArray("Service Unavailable")
+                                        << generic;
+    }
+    void errorRepliesBecomeApiExceptions()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, contentType);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, message);
+        m_server->on(QStringLiteral("GET"), QStringLiteral("/items"), reply(status, contentType, body));
+        const auto outcome = runTask(api().get(QStringLiteral("/items")));
+        QVERIFY(outcome.finished);
+        const auto error = outcome.errorAs<ApiException>();
+        QVERIFY2(error, qPrintable(outcome.errorText()));
+        QCOMPARE(error->message(), message);
+        QCOMPARE(error->statusCode(), status);
+        QCOMPARE(m_server->requestCount(), 1); // nothing retried
+    }
+
+    // A 401 that asks for credentials must still reach the caller as a reply, so that the
+    // sign-in layer can refresh the token.
+    void unauthorisedWithChallengeIsAReply()
+    {
+        m_server->on(QStringLiteral("GET"), QStringLiteral("/auth/me"), [](const httplib::Request &, httplib::Response &res) {
+            res.status = 401;
+            res.set_header("WWW-Authenticate", "Bearer");
+            res.set_content(R"({"message":"Token expired"})", "application/json");
+        });
+        const auto outcome = runTask(api().get(QStringLiteral("/auth/me"), QStringLiteral("old")));
+        const auto error = outcome.errorAs<ApiException>();
+        QVERIFY2(error, qPrintable(outcome.errorText()));
+        QCOMPARE(error->statusCode(), 401);
+        QCOMPARE(error->message(), QStringLiteral("Token expired"));
+    }
+
+    // Every operation checks the status before it decodes anything.
+    void everyOperationChecksTheStatus_data()
+    {
+        QTest::addColumn<Op>("op");
+        QTest::newRow("get") << Op::Get;
+        QTest::newRow("getList") << Op::GetList;
+        QTest::newRow("getText") << Op::GetText;
+        QTest::newRow("getBytes") << Op::GetBytes;
+        QTest::newRow("post") << Op::Post;
+        QTest::newRow("patch") << Op::Patch;
+        QTest::newRow("delete") << Op::Delete;
+        QTest::newRow("postMultipart") << Op::Multipart;
+    }
+    void everyOperationChecksTheStatus()
+    {
+        QFETCH(Op, op);
+        m_server->setFallback(reply(403, "application/json", R"({"message":"No access to billing"})"));
+        const auto outcome = runTask(call(api(), op, QStringLiteral("/bills/b1"), QStringLiteral("tok")));
+        const auto error = outcome.errorAs<ApiException>();
+        QVERIFY2(error, qPrintable(outcome.errorText()));
+        QCOMPARE(error->statusCode(), 403);
+        QCOMPARE(error->message(), QStringLiteral("No access to billing"));
+    }
+
+    // An empty success body is an empty object or list, not a parse failure.
+    void emptySuccessBodies_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<Op>("op");
+        QTest::newRow("204 get") << 204 << Op::Get;
+        QTest::newRow("204 post") << 204 << Op::Post;
+        QTest::newRow("204 patch") << 204 << Op::Patch;
+        QTest::newRow("204 getList") << 204 << Op::GetList;
+        QTest::newRow("200 empty get") << 200 << Op::Get;
+        QTest::newRow("200 empty post") << 200 << Op::Post;
+        QTest::newRow("200 empty patch") << 200 << Op::Patch;
+        QTest::newRow("200 empty getList") << 200 << Op::GetList;
+        QTest::newRow("201 empty postMultipart") << 201 << Op::Multipart;
+    }
+    void emptySuccessBodies()
+    {
+        QFETCH(int, status);
+        QFETCH(Op, op);
+        m_server->setFallback(reply(status, QByteArray(), QByteArray()));
+        const QString path = QStringLiteral("/items");
+        const QString token = QStringLiteral("tok");
+        TaskOutcome<Json> outcome;
+        switch (op) {
+        case Op::Get: outcome = runTask(api().get(path)); break;
+        case Op::Post: outcome = runTask(api().post(path, Json::object())); break;
+        case Op::Patch: outcome = runTask(api().patch(path, Json::object(), token)); break;
+        case Op::GetList: outcome = runTask(api().getList(path, token)); break;
+        default: outcome = runTask(api().postMultipart(path, token, "x", QStringLiteral("x.png"))); break;
+        }
+        QVERIFY2(!outcome.failed(), qPrintable(outcome.errorText()));
+        QVERIFY(outcome.value);
+        QCOMPARE(serializeJson(*outcome.value), QByteArray(op == Op::GetList ? "[]" : "{}"));
+    }
+
+    // A 2xx body of the wrong shape is the caller's format or type error, never ApiException.
+    void wrongShapedSuccessBodies_data()
+    {
+        QTest::addColumn<Op>("op");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("formatError"); // else a type error
+        QTest::newRow("array to get") << Op::Get << QByteArray(R"([{"id":"1"}])") << false;
+        QTest::newRow("number to post") << Op::Post << QByteArray("42") << false;
+        QTest::newRow("null to get") << Op::Get << QByteArray("null") << false;
+        QTest::newRow("object to getList") << Op::GetList << QByteArray(R"({"items":[]})") << false;
+        QTest::newRow("html to get") << Op::Get << QByteArray("<html></html>") << true;
+        QTest::newRow("truncated json to getList") << Op::GetList << QByteArray(R"([{"id":)") << true;
+        QTest::newRow("bad utf-8 to patch") << Op::Patch << QByteArray("{\"name\":\"\xFF\"}") << true;
+    }
+    void wrongShapedSuccessBodies()
+    {
+        QFETCH(Op, op);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, formatError);
+        m_server->setFallback(reply(200, "application/json", body));
+        const auto outcome = runTask(call(api(), op, QStringLiteral("/items"), QStringLiteral("tok")));
+        QVERIFY(outcome.failed());
+        QVERIFY(!outcome.errorAs<ApiException>());
+        if (formatError)
+            QVERIFY2(outcome.errorAs<FormatError>(), qPrintable(outcome.errorText()));
+        else
+            QVERIFY2(outcome.errorAs<TypeError>(), qPrintable(outcome.errorText()));
+    }
+
+    // Decoded objects keep the back-end's key order and integer/decimal distinction.
+    void successBodiesAreDecoded()
+    {
+        m_server->onJson(QStringLiteral("GET"), QStringLiteral("/items"), 200,
+                         R"({"zeta":"₹ 5","alpha":12,"rate":18.0})");
+        const auto outcome = runTask(api().get(QStringLiteral("/items")));
+        QVERIFY2(!outcome.failed(), qPrintable(outcome.errorText()));
+        const Json &value = *outcome.value;
+        QCOMPARE(QString::fromStdString(value.begin().key()), QStringLiteral("zeta"));
+        QCOMPARE(jsonString(value, "zeta"), QStringLiteral("₹ 5"));
+        QVERIFY(value["alpha"].is_number_integer());
+        QVERIFY(value["rate"].is_number_float());
+
+        m_server->onJson(QStringLiteral("GET"), QStringLiteral("/units"), 200, R"([{"id":"u1"},{"id":"u2"}])");
+        const auto list = runTask(api().getList(QStringLiteral("/units"), QStringLiteral("tok")));
+        QVERIFY2(!list.failed(), qPrintable(list.errorText()));
+        QCOMPARE(list.value->size(), size_t(2));
+    }
+
+    // delete ignores whatever a 2xx reply carries.
+    void deleteIgnoresTheBody_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("200 html") << 200 << QByteArray("<html>deleted</html>");
+        QTest::newRow("200 object") << 200 << QByteArray(R"({"deleted":true})");
+        QTest::newRow("200 bad utf-8") << 200 << QByteArray("\xFF\xFE");
+        QTest::newRow("204") << 204 << QByteArray();
+    }
+    void deleteIgnoresTheBody()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        m_server->setFallback(reply(status, "application/json", body));
+        const auto outcome = runTask(api().deleteRequest(QStringLiteral("/bills/b1?reason=dup"), QStringLiteral("tok")));
+        QVERIFY(outcome.finished);
+        QVERIFY2(!outcome.failed(), qPrintable(outcome.errorText()));
+        QCOMPARE(m_server->lastRequest().method, QStringLiteral("DELETE"));
+        QVERIFY(m_server->lastRequest().body.isEmpty());
+    }
+
+    // The standard headers: the platform always, the JSON type only with a body, the bearer only
+    // with a token.
+    void requestHeaders_data()
+    {
+        QTest::addColumn<Op>("op");
+        QTest::addColumn<bool>("withToken");
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<bool>("hasBody");
+        QTest::newRow("get without token") << Op::Get << false << QStringLiteral("GET") << false;
+        QTest::newRow("get with token") << Op::Get << true << QStringLiteral("GET") << false;
+        QTest::newRow("post without token") << Op::Post << false << QStringLiteral("POST") << true;
+        QTest::newRow("post with token") << Op::Post << true << QStringLiteral("POST") << true;
+        QTest::newRow("patch") << Op::Patch << true << QStringLiteral("PATCH") << true;
+        QTest::newRow("delete") << Op::Delete << true << QStringLiteral("DELETE") << false;
+        QTest::newRow("getList") << Op::GetList << true << QStringLiteral("GET") << false;
+        QTest::newRow("getText") << Op::GetText << true << QStringLiteral("GET") << false;
+        QTest::newRow("getBytes") << Op::GetBytes << true << QStringLiteral("GET") << false;
+    }
+    void requestHeaders()
+    {
+        QFETCH(Op, op);
+        QFETCH(bool, withToken);
+        QFETCH(QString, method);
+        QFETCH(bool, hasBody);
+        m_server->setFallback(reply(200, "application/json", op == Op::GetList ? "[]" : "{}"));
+        const std::optional<QString> token = withToken ? std::optional(QStringLiteral("t0k.en")) : std::nullopt;
+        const auto outcome = runTask(call(api(), op, QStringLiteral("/organizations/me"), token));
+        QVERIFY2(!outcome.failed(), qPrintable(outcome.errorText()));
+
+        const RecordedRequest request = m_server->lastRequest();
+        QCOMPARE(request.method, method);
+        QCOMPARE(request.path, QStringLiteral("/organizations/me"));
+        QCOMPARE(request.header("X-Client-Platform"), QByteArray("DESKTOP"));
+        QCOMPARE(request.hasHeader("Content-Type"), hasBody);
+        if (hasBody) {
+            QCOMPARE(request.header("Content-Type"), QByteArray("application/json; charset=utf-8"));
+            QVERIFY(request.body.startsWith('{'));
+        }
+        QCOMPARE(request.hasHeader("Authorization"), withToken);
+        if (withToken)
+            QCOMPARE(request.header("Authorization"), QByteArray("Bearer t0k.en"));
+        QVERIFY(!request.hasHeader("Cookie"));
+    }
+
+    // Bodies are the JSON text of the value in UTF-8, keys in the order given.
+    void postBodyIsUtf8JsonText()
+    {
+        m_server->onJson(QStringLiteral("POST"), QStringLiteral("/customers"), 201, R"({"id":"c1"})");
+        Json body = Json::object();
+        body["name"] = toJson(QStringLiteral("Ramesh Café"));
+        body["openingBalance"] = 1250.5;
+        body["note"] = toJson(QStringLiteral("₹ due"));
+        const auto outcome = runTask(api().post(QStringLiteral("/customers"), body, QStringLiteral("tok")));
+        QVERIFY2(!outcome.failed(), qPrintable(outcome.errorText()));
+        QCOMPARE(jsonString(*outcome.value, "id"), QStringLiteral("c1"));
+        QCOMPARE(m_server->lastRequest().body,
+                 QStringLiteral(R"({"name":"Ramesh Café","openingBalance":1250.5,"note":"₹ due"})").toUtf8());
+    }
+
+    // A non-finite amount must never reach the back-end as null.
+    void nonFiniteBodyIsRefusedBeforeSending()
+    {
+        Json body = Json::object({{"amount", std::numeric_limits<double>::quiet_NaN()}});
+        const auto outcome = runTask(api().post(QStringLiteral("/payments-in"), body, QStringLiteral("tok")));
+        QVERIFY2(outcome.errorAs<FormatError>(), qPrintable(outcome.errorText()));
+        QCOMPARE(m_server->requestCount(), 0);
+    }
+
+    // The headers go on the wire in the documented order.
+    void headerOrderOnTheWire()
+    {
+        RawHeadCapture capture;
+        const ApiClient api(createResilientClient(), capture.baseUrl());
+        const auto outcome = runTask(api.post(QStringLiteral("/bills"), Json::object(), QStringLiteral("tok")));
+        QVERIFY2(!outcome.failed(), qPrintable(outcome.errorText()));
+        const QList<QByteArray> names = capture.headerNames();
+        const qsizetype platform = names.indexOf("X-Client-Platform");
+        const qsizetype contentType = names.indexOf("Content-Type");
+        const qsizetype authorization = names.indexOf("Authorization");
+        QVERIFY2(platform >= 0 && contentType > platform && authorization > contentType,
+                 names.join(", ").constData());
+    }
+
+    // Uploads: text fields in order, then the file part; only the bearer header of ours.
+    void multipartForm_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::newRow("PNG in capitals") << QStringLiteral("LOGO.PNG") << QByteArray("image/png");
+        QTest::newRow("xlsx") << QStringLiteral("products.xlsx") << QByteArray("application/octet-stream");
+        QTest::newRow("csv") << QStringLiteral("customers.Csv") << QByteArray("text/csv");
+    }
+    void multipartForm()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QByteArray, contentType);
+        m_server->onJson(QStringLiteral("POST"), QStringLiteral("/import/products"), 200, R"({"created":2})");
+        const QByteArray bytes("\x89PNG\r\n\x1A\n\x00\x01binary", 16);
+        const auto outcome = runTask(api().postMultipart(QStringLiteral("/import/products"), QStringLiteral("tok"),
+                                                         bytes, fileName,
+                                                         {{QStringLiteral("mapping"), QStringLiteral(R"({"0":"name"})")},
+                                                          {QStringLiteral("note"), QStringLiteral("₹ rates")}}));
+        QVERIFY2(!outcome.failed(), qPrintable(outcome.errorText()));
+        QCOMPARE(jsonInt(*outcome.value, "created"), qint64(2));
+
+        const RecordedRequest request = m_server->lastRequest();
+        QCOMPARE(request.method, QStringLiteral("POST"));
+        QVERIFY(!request.hasHeader("X-Client-Platform"));
+        QCOMPARE(request.header("Authorization"), QByteArray("Bearer tok"));
+        QVERIFY(request.header("Content-Type").startsWith("multipart/form-data; boundary="));
+
+        QCOMPARE(request.parts.size(), 3);
+        const RecordedRequest::Part &mapping = request.parts.at(0);
+        QCOMPARE(mapping.name, QStringLiteral("mapping"));
+        QVERIFY(mapping.fileName.isEmpty());
+        QCOMPARE(mapping.content, QByteArray(R"({"0":"name"})"));
+        const RecordedRequest::Part &note = request.parts.at(1);
+        QCOMPARE(note.name, QStringLiteral("note"));
+        QCOMPARE(note.content, QStringLiteral("₹ rates").toUtf8());
+        const RecordedRequest::Part &file = request.parts.at(2);
+        QCOMPARE(file.name, QStringLiteral("file"));
+        QCOMPARE(file.fileName, fileName);
+        QCOMPARE(file.contentType, contentType);
+        QCOMPARE(file.content, bytes);
+    }
+
+    void contentTypeByExtension_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::newRow("png") << QStringLiteral("a.png") << QByteArray("image/png");
+        QTest::newRow("jpg") << QStringLiteral("a.JPG") << QByteArray("image/jpeg");
+        QTest::newRow("jpeg") << QStringLiteral("shop.logo.jpeg") << QByteArray("image/jpeg");
+        QTest::newRow("webp") << QStringLiteral("a.webp") << QByteArray("image/webp");
+        QTest::newRow("csv") << QStringLiteral("a.csv") << QByteArray("text/csv");
+        QTest::newRow("xls") << QStringLiteral("a.xls") << QByteArray("application/octet-stream");
+        QTest::newRow("backup") << QStringLiteral("store.ksbak") << QByteArray("application/octet-stream");
+        QTest::newRow("no extension") << QStringLiteral("png") << QByteArray("image/png");
+        QTest::newRow("no extension, other name") << QStringLiteral("README") << QByteArray("application/octet-stream");
+        QTest::newRow("last extension counts") << QStringLiteral("a.png.csv") << QByteArray("text/csv");
+        QTest::newRow("trailing dot") << QStringLiteral("a.png.") << QByteArray("application/octet-stream");
+    }
+    void contentTypeByExtension()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QByteArray, contentType);
+        QCOMPARE(ApiClient::guessContentType(fileName), contentType);
+    }
+
+    // A file name with quotes or line breaks must not break out of its header parameter.
+    void multipartFileNameIsEscaped()
+    {
+        m_server->onJson(QStringLiteral("POST"), QStringLiteral("/organizations/logo"), 200, "{}");
+        const auto outcome = runTask(api().postMultipart(QStringLiteral("/organizations/logo"), QStringLiteral("tok"),
+                                                         "x", QStringLiteral("my \"best\"\r\nlogo.png")));
+        QVERIFY2(!outcome.failed(), qPrintable(outcome.errorText()));
+        const RecordedRequest request = m_server->lastRequest();
+        QCOMPARE(request.parts.size(), 1);
+        QCOMPARE(request.parts.at(0).fileName, QStringLiteral("my %22best%22%0D%0Alogo.png"));
+    }
+
+    // Callers' encoded queries and path segments reach the server byte for byte.
+    void encodedTargetsReachTheServerUnchanged_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("target");
+        const auto search = [](const QString &text) {
+            return QueryString().add(QStringLiteral("q"), text).appendTo(QStringLiteral("/search"));
+        };
+        QTest::newRow("space as plus") << search(QStringLiteral("tea cup")) << QByteArray("/search?q=tea+cup");
+        QTest::newRow("rupee") << search(QStringLiteral("₹")) << QByteArray("/search?q=%E2%82%B9");
+        QTest::newRow("unreserved") << search(QStringLiteral("~._-")) << QByteArray("/search?q=~._-");
+        QTest::newRow("space only") << search(QStringLiteral(" ")) << QByteArray("/search?q=+");
+        QTest::newRow("plus and ampersand") << search(QStringLiteral("a+b&c=d"))
+                                            << QByteArray("/search?q=a%2Bb%26c%3Dd");
+        QTest::newRow("report period") << QueryString()
+                                              .add(QStringLiteral("from"), QStringLiteral("2026-03-31T18:30:00.000Z"))
+                                              .add(QStringLiteral("to"), QStringLiteral("2026-04-30T18:29:59.999Z"))
+                                              .appendTo(QStringLiteral("/reports/gstr1"))
+                                       << QByteArray("/reports/gstr1?from=2026-03-31T18%3A30%3A00.000Z"
+                                                     "&to=2026-04-30T18%3A29%3A59.999Z");
+        QTest::newRow("barcode path segment")
+            << QStringLiteral("/products/by-barcode/") + encodePathSegment(QStringLiteral("AB/12 3?"))
+            << QByteArray("/products/by-barcode/AB%2F12%203%3F");
+    }
+    void encodedTargetsReachTheServerUnchanged()
+    {
+        QFETCH(QString, path);
+        QFETCH(QByteArray, target);
+        m_server->setFallback(reply(200, "application/json", "{}"));
+        const auto outcome = runTask(api().get(path));
+        QVERIFY2(!outcome.failed(), qPrintable(outcome.errorText()));
+        QCOMPARE(m_server->lastRequest().target, target);
+    }
+
+    // Reply text is read in the charset its content type names, with the documented defaults.
+    void replyCharsets_data()
+    {
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("text"); // a null string: decoding must fail
+        QTest::newRow("json without charset is utf-8") << QByteArray("application/json") << QByteArray("\"\xE2\x82\xB9\"")
+                                                       << QStringLiteral("\"₹\"");
+        QTest::newRow("csv without charset is latin-1") << QByteArray("text/csv") << QByteArray("Caf\xE9,\xE2\x82\xB9")
+                                                        << QStringLiteral("Café,â\u0082¹");
+        QTest::newRow("no content type is latin-1") << QByteArray() << QByteArray("\xE9") << QStringLiteral("é");
+        QTest::newRow("utf-8 named") << QByteArray("text/csv; charset=utf-8") << QByteArray("\xE2\x82\xB9")
+                                     << QStringLiteral("₹");
+        QTest::newRow("quoted charset, any case") << QByteArray("text/csv;Charset=\"UTF-8\"") << QByteArray("\xE2\x82\xB9")
+                                                  << QStringLiteral("₹");
+        QTest::newRow("utf-8 byte-order mark kept") << QByteArray("text/csv; charset=utf-8")
+                                                    << QByteArray("\xEF\xBB\xBFName") << QStringLiteral("\uFEFFName");
+        QTest::newRow("windows-1252 named") << QByteArray("text/plain; charset=windows-1252") << QByteArray("\x80")
+                                            << QStringLiteral("€");
+        QTest::newRow("unknown charset is latin-1") << QByteArray("text/plain; charset=x-no-such")
+                                                    << QByteArray("\xE9") << QStringLiteral("é");
+        QTest::newRow("the machine's locale is not a charset") << QByteArray("text/plain; charset=locale")
+                                                               << QByteArray("\xE9") << QStringLiteral("é");
+        QTest::newRow("malformed utf-8 rejected") << QByteArray("text/csv; charset=utf-8") << QByteArray("ok\xC3(")
+                                                  << QString();
+        QTest::newRow("malformed json utf-8 rejected") << QByteArray("application/json") << QByteArray("\"\xFF\"")
+                                                       << QString();
+        QTest::newRow("ascii with a high byte rejected") << QByteArray("text/plain; charset=us-ascii")
+                                                         << QByteArray("a\xE9") << QString();
+    }
+    void replyCharsets()
+    {
+        QFETCH(QByteArray, contentType);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, text);
+        m_server->setFallback(reply(200, contentType, body));
+        const auto outcome = runTask(api().getText(QStringLiteral("/reports/sales/export.csv"), QStringLiteral("tok")));
+        QVERIFY(outcome.finished);
+        if (text.isNull()) {
+            QVERIFY2(outcome.errorAs<FormatError>(), qPrintable(outcome.errorText()));
+        } else {
+            QVERIFY2(!outcome.failed(), qPrintable(outcome.errorText()));
+            QCOMPARE(*outcome.value, text);
+        }
+    }
+
+    // JSON bodies in a declared non-UTF-8 charset are decoded before parsing.
+    void jsonInANamedCharset()
+    {
+        m_server->setFallback(reply(200, "application/json; charset=iso-8859-1", "{\"name\":\"Caf\xE9\"}"));
+        const auto outcome = runTask(api().get(QStringLiteral("/items")));
+        QVERIFY2(!outcome.failed(), qPrintable(outcome.errorText()));
+        QCOMPARE(jsonString(*outcome.value, "name"), QStringLiteral("Café"));
+    }
+
+    // Bytes are handed back exactly, whatever their content type claims.
+    void bytesAreUntouched()
+    {
+        QByteArray bytes;
+        for (int i = 0; i < 256; ++i)
+            bytes.append(char(i));
+        m_server->setFallback(reply(200, "text/plain; charset=utf-8", bytes));
+        const auto outcome = runTask(api().getBytes(QStringLiteral("/reports/sales/export.xlsx"), QStringLiteral("tok")));
+        QVERIFY2(!outcome.failed(), qPrintable(outcome.errorText()));
+        QCOMPARE(*outcome.value, bytes);
+    }
+
+    // GET follows up to five redirects; a sixth fails as a transport error.
+    void getFollowsAtMostFiveRedirects_data()
+    {
+        QTest::addColumn<int>("redirects");
+        QTest::addColumn<bool>("succeeds");
+        QTest::newRow("one") << 1 << true;
+        QTest::newRow("five") << 5 << true;
+        QTest::newRow("six") << 6 << false;
+    }
+    void getFollowsAtMostFiveRedirects()
+    {
+        QFETCH(int, redirects);
+        QFETCH(bool, succeeds);
+        m_server->setFallback([redirects](const httplib::Request &req, httplib::Response &res) {
+            const int hop = std::stoi(req.path.substr(std::string("/hop/").size()));
+            if (hop < redirects) {
+                res.status = hop % 2 ? 307 : 302;
+                res.set_header("Location", "/hop/" + std::to_string(hop + 1));
+            } else {
+                res.set_content(R"({"hop":)" + std::to_string(hop) + "}", "application/json");
+            }
+        });
+        const auto outcome = runTask(api().get(QStringLiteral("/hop/0"), QStringLiteral("tok")));
+        if (succeeds) {
+            QVERIFY2(!outcome.failed(), qPrintable(outcome.errorText()));
+            QCOMPARE(jsonInt(*outcome.value, "hop"), qint64(redirects));
+            QCOMPARE(m_server->lastRequest().header("Authorization"), QByteArray("Bearer tok"));
+        } else {
+            const auto error = outcome.errorAs<NetworkError>();
+            QVERIFY2(error, qPrintable(outcome.errorText()));
+            QCOMPARE(error->code(), QNetworkReply::TooManyRedirectsError);
+            QCOMPARE(m_server->requestCount(), 6);
+        }
+    }
+
+    // Only GET is redirected; a redirected POST is an error reply, never re-sent as a GET.
+    void postIsNotRedirected()
+    {
+        m_server->setFallback([](const httplib::Request &, httplib::Response &res) {
+            res.status = 302;
+            res.set_header("Location", "/elsewhere");
+        });
+        const auto outcome = runTask(api().post(QStringLiteral("/bills"), Json::object(), QStringLiteral("tok")));
+        const auto error = outcome.errorAs<ApiException>();
+        QVERIFY2(error, qPrintable(outcome.errorText()));
+        QCOMPARE(error->statusCode(), 302);
+        QCOMPARE(m_server->requestCount(), 1);
+    }
+
+    // A download redirected to another host must not carry the back-end's bearer token there.
+    void crossOriginRedirectDropsTheToken()
+    {
+        TestServer downloads;
+        downloads.setFallback(reply(200, "application/octet-stream", "xlsx-bytes"));
+        const std::string target = (downloads.baseUrl() + QStringLiteral("/signed/file.xlsx")).toStdString();
+        m_server->setFallback([target](const httplib::Request &, httplib::Response &res) {
+            res.status = 302;
+            res.set_header("Location", target);
+        });
+        const auto outcome = runTask(api().getBytes(QStringLiteral("/reports/sales/export.xlsx"), QStringLiteral("tok")));
+        QVERIFY2(!outcome.failed(), qPrintable(outcome.errorText()));
+        QCOMPARE(*outcome.value, QByteArray("xlsx-bytes"));
+        QCOMPARE(m_server->lastRequest().header("Authorization"), QByteArray("Bearer tok"));
+        QVERIFY(!downloads.lastRequest().hasHeader("Authorization"));
+        QCOMPARE(downloads.lastRequest().header("X-Client-Platform"), QByteArray("DESKTOP"));
+        sharedNetworkAccessManager().clearConnectionCache();
+    }
+
+    // No reply at all is a NetworkError with the transport's text, never an ApiException.
+    void refusedConnectionIsANetworkError()
+    {
+        const QString deadUrl = [] {
+            TestServer gone;
+            return gone.baseUrl();
+        }();
+        const ApiClient api(createResilientClient(), deadUrl);
+        const auto outcome = runTask(api.get(QStringLiteral("/health")));
+        const auto error = outcome.errorAs<NetworkError>();
+        QVERIFY2(error, qPrintable(outcome.errorText()));
+        QCOMPARE(error->code(), QNetworkReply::ConnectionRefusedError);
+        QCOMPARE(error->message(), QStringLiteral("Connection refused"));
+    }
+
+    // A screen closed mid-request destroys its client: the request must still end cleanly,
+    // touching nothing that is gone (run under AddressSanitizer).
+    void clientDestroyedWhileInFlight()
+    {
+        ServerGate gate;
+        m_server->on(QStringLiteral("GET"), QStringLiteral("/slow"), [&gate](const httplib::Request &, httplib::Response &res) {
+            gate.wait();
+            res.set_content(R"({"ok":true})", "application/json");
+        });
+        auto outcome = startTask(m_api->get(QStringLiteral("/slow")));
+        QTRY_COMPARE(gate.waiting(), 1);
+        m_api.reset();
+        gate.open();
+        QTRY_VERIFY(outcome->finished);
+        QVERIFY2(!outcome->failed(), qPrintable(outcome->errorText()));
+        QCOMPARE(jsonBool(*outcome->value, "ok"), true);
+    }
+
+    // close() aborts the client's own requests in flight and refuses new ones, but leaves
+    // other clients alone.
+    void closeAbortsOwnRequests()
+    {
+        ServerGate gate;
+        m_server->on(QStringLiteral("GET"), QStringLiteral("/slow"), [&gate](const httplib::Request &, httplib::Response &res) {
+            gate.wait();
+            res.set_content("{}", "application/json");
+        });
+        m_server->onJson(QStringLiteral("GET"), QStringLiteral("/health"), 200, "{}");
+        const std::shared_ptr<HttpClient> http = createResilientClient();
+        const ApiClient closing(http, m_server->baseUrl());
+        auto inFlight = startTask(closing.get(QStringLiteral("/slow")));
+        auto other = startTask(api().get(QStringLiteral("/slow")));
+        QTRY_COMPARE(gate.waiting(), 2);
+
+        http->close();
+        QTRY_VERIFY(inFlight->finished);
+        const auto aborted = inFlight->errorAs<NetworkError>();
+        QVERIFY2(aborted, qPrintable(inFlight->errorText()));
+        QCOMPARE(aborted->code(), QNetworkReply::OperationCanceledError);
+
+        const int before = m_server->requestCount();
+        const auto later = runTask(closing.get(QStringLiteral("/health")));
+        const auto refused = later.errorAs<NetworkError>();
+        QVERIFY2(refused, qPrintable(later.errorText()));
+        QCOMPARE(refused->code(), QNetworkReply::OperationCanceledError);
+        QCOMPARE(m_server->requestCount(), before);
+
+        gate.open();
+        QTRY_VERIFY(other->finished);
+        QVERIFY2(!other->failed(), qPrintable(other->errorText()));
+    }
+};
+
+QTEST_GUILESS_MAIN(ApiClientTest)
+#include "test_api_client.moc"
