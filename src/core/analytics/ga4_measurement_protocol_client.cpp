@@ -32,10 +32,10 @@ QCoro::Task<> Ga4MeasurementProtocolClient::logEvent(QString name) const
         co_return;
     try {
         Json event = Json::object();
-        event["name"] = name.toStdString();
+        event["name"] = toJson(name);
         event["params"] = Json::object();
         Json body = Json::object();
-        body["client_id"] = clientId().toStdString();
+        body["client_id"] = toJson(clientId());
         body["events"] = Json::array({event});
 
         const QUrl url(m_endpoint + QStringLiteral("?measurement_id=") + encodeQueryValue(m_measurementId)

@@ -4,6 +4,7 @@
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -14,7 +15,7 @@ constexpr qreal coverOpacity = 0.94;
 constexpr int badgeSize = 88;
 constexpr int badgeIconSize = 44;
 constexpr int spinnerSize = 24;
-constexpr int textMaxWidth = 360;
+constexpr int textMaxWidth = 420;
 
 // The Wi-Fi-off icon in a faint white circle.
 QPixmap badge(qreal devicePixelRatio)
@@ -40,7 +41,6 @@ QLabel *centredText(const QString &text, QWidget *parent)
     auto *label = new QLabel(text, parent);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignHCenter);
-    label->setMaximumWidth(textMaxWidth);
     return label;
 }
 
@@ -54,33 +54,46 @@ OfflineBarrier::OfflineBarrier(const AppTheme &theme, QWidget *parent)
     // Clicks and wheel turns end here and never reach what lies beneath.
     setAttribute(Qt::WA_NoMousePropagation);
 
-    auto *icon = new QLabel(this);
+    // The message column: as wide as the window allows, at most textMaxWidth, centred.
+    auto *column = new QWidget(this);
+    column->setMaximumWidth(textMaxWidth);
+
+    auto *icon = new QLabel(column);
     icon->setPixmap(badge(devicePixelRatioF()));
     icon->setAlignment(Qt::AlignHCenter);
 
-    QLabel *title = centredText(QStringLiteral("No internet connection"), this);
+    QLabel *title = centredText(QStringLiteral("No internet connection"), column);
     theme.applyAmbientTextRole(title, AppTheme::TitleLarge, Qt::white);
 
     QColor softWhite(Qt::white);
     softWhite.setAlphaF(0.8);
-    QLabel *message = centredText(QStringLiteral("We'll reconnect automatically as soon as you're back online."), this);
+    QLabel *message =
+        centredText(QStringLiteral("We'll reconnect automatically as soon as you're back online."), column);
     theme.applyAmbientTextRole(message, AppTheme::BodyMedium, softWhite);
 
-    auto *spinner = new CircularProgressIndicator(Qt::white, this);
+    auto *spinner = new CircularProgressIndicator(Qt::white, column);
     spinner->setFixedSize(spinnerSize, spinnerSize);
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 24, 24, 24);
+    auto *layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addStretch(1);
-    layout->addWidget(icon, 0, Qt::AlignHCenter);
+    layout->addWidget(icon);
     layout->addSpacing(20);
-    layout->addWidget(title, 0, Qt::AlignHCenter);
+    layout->addWidget(title);
     layout->addSpacing(8);
-    layout->addWidget(message, 0, Qt::AlignHCenter);
+    layout->addWidget(message);
     layout->addSpacing(24);
     layout->addWidget(spinner, 0, Qt::AlignHCenter);
-    layout->addStretch(1);
+
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(column, 1000);
+    row->addStretch(1);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(24, 24, 24, 24);
+    outer->addStretch(1);
+    outer->addLayout(row);
+    outer->addStretch(1);
 }
 
 void OfflineBarrier::paintEvent(QPaintEvent *)

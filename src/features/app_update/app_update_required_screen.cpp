@@ -56,7 +56,7 @@ AppUpdateRequiredScreen::AppUpdateRequiredScreen(std::optional<LatestAppVersion>
     layout->setSpacing(0);
 
     auto *icon = new QLabel(column);
-    icon->setPixmap(AppIcons::pixmap(QStringLiteral("system_update"), iconSize, theme.colors().error,
+    icon->setPixmap(AppIcons::pixmap(QStringLiteral("update"), iconSize, theme.colors().error,
                                      AppIcons::Style::Filled, devicePixelRatioF()));
     icon->setAlignment(Qt::AlignHCenter);
     layout->addWidget(icon);
