@@ -31,6 +31,9 @@ struct Fixture {
         client = std::make_unique<httplib::Client>("127.0.0.1", port);
     }
 
+    // The logger writes into lines from the server's threads until the server has stopped.
+    ~Fixture() { backend.stop(); }
+
     httplib::Result post(const std::string &path, const Json &body, const std::string &token = {})
     {
         httplib::Headers headers;

@@ -1,0 +1,38 @@
+#include "platform/pdf/code128_symbol.h"
+
+#include "platform/pdf/code128_error.h"
+
+#include <zint.h>
+
+#include <cmath>
+#include <memory>
+
+Code128Symbol::Code128Symbol(int modules, std::vector<Bar> bars)
+    : m_modules(modules)
+    , m_bars(std::move(bars))
+{
+}
+
+Code128Symbol Code128Symbol::encode(const QString &value)
+{
+    const std::unique_ptr<zint_symbol, decltype(&ZBarcode_Delete)> symbol(ZBarcode_Create(), &ZBarcode_Delete);
+    if (!symbol)
+        throw Code128Error(QStringLiteral("The barcode encoder is not available."));
+    symbol->symbology = BARCODE_CODE128;
+    symbol->input_mode = UNICODE_MODE;
+    symbol->show_hrt = 0;
+
+    const QByteArray data = value.toUtf8();
+    int result = ZBarcode_Encode(symbol.get(), reinterpret_cast<const unsigned char *>(data.constData()), int(data.size()));
+    if (result < ZINT_ERROR)
+        result = ZBarcode_Buffer_Vector(symbol.get(), 0);
+    if (result >= ZINT_ERROR || !symbol->vector || symbol->width <= 0)
+        throw Code128Error(QString::fromUtf8(symbol->errtxt));
+
+    // The vector output is in its own units; scale it back to modules.
+    const double unit = double(symbol->vector->width) / double(symbol->width);
+    std::vector<Bar> bars;
+    for (const zint_vector_rect *rect = symbol->vector->rectangles; rect; rect = rect->next)
+        bars.push_back({int(std::lround(rect->x / unit)), int(std::lround(rect->width / unit))});
+    return Code128Symbol(symbol->width, std::move(bars));
+}

@@ -1,0 +1,91 @@
+#include "platform/pdf/pdf_page_cursor.h"
+
+#include "platform/pdf/pdf_painter.h"
+
+namespace {
+
+// Measures summed over many rows pick up rounding noise; a block that fits to within this
+// still fits.
+constexpr double tolerance = 1e-6;
+
+} // namespace
+
+PdfPageCursor::PdfPageCursor(const PdfTheme &theme)
+    : m_theme(theme)
+{
+}
+
+void PdfPageCursor::beginFlow(int flow, const PdfPageFormat &format,
+                              std::function<double(int pageNumber)> footerHeight)
+{
+    m_flow = flow;
+    m_format = format;
+    m_footerHeight = std::move(footerHeight);
+    startPage(false);
+}
+
+void PdfPageCursor::startPage(bool breaking)
+{
+    const int number = int(m_pages.size()) + 1;
+    const double footer = m_footerHeight ? m_footerHeight(number) : 0;
+    const PdfEdgeInsets &m = m_format.margins;
+    const QRectF area(m.left, m.top, m_format.width - m.horizontal(),
+                      std::max(0.0, m_format.height - m.vertical() - footer));
+    m_pages.push_back(Page{m_format, m_flow, area, footer, {}});
+    m_y = area.top();
+    m_pageStartedByBreak = breaking;
+}
+
+double PdfPageCursor::remaining() const
+{
+    return m_pages.back().contentArea.bottom() - m_y;
+}
+
+bool PdfPageCursor::atPageTop() const
+{
+    return m_y <= m_pages.back().contentArea.top() + tolerance;
+}
+
+void PdfPageCursor::newPage()
+{
+    startPage(true);
+}
+
+QPointF PdfPageCursor::place(double x, const QSizeF &size, BlockPainter paint, bool allowBreak)
+{
+    if (allowBreak && size.height() > remaining() + tolerance && !atPageTop())
+        newPage();
+    const QPointF origin(x, m_y);
+    if (size.height() > remaining() + tolerance) {
+        const QRectF clip = current().contentArea;
+        current().steps.push_back([paint = std::move(paint), origin, clip](PdfPainter &painter) {
+            painter.pushClip(clip);
+            paint(painter, origin);
+            painter.popClip();
+        });
+    } else {
+        current().steps.push_back([paint = std::move(paint), origin](PdfPainter &painter) {
+            paint(painter, origin);
+        });
+    }
+    m_y += size.height();
+    return origin;
+}
+
+void PdfPageCursor::skip(double height)
+{
+    if (height <= 0)
+        return;
+    if (atPageTop() && m_pageStartedByBreak)
+        return;
+    if (height > remaining() + tolerance) {
+        newPage();
+        return;
+    }
+    m_y += height;
+}
+
+void PdfPageCursor::draw(Step step)
+{
+    current().steps.push_back(std::move(step));
+}

@@ -1,0 +1,86 @@
+#include "platform/pdf/pdf_painter.h"
+
+#include "platform/pdf/pdf_metric_device.h"
+
+#include <QPainter>
+
+namespace {
+
+constexpr double k = PdfMetricDevice::scale;
+
+QRectF toDevice(const QRectF &rect)
+{
+    return {rect.x() * k, rect.y() * k, rect.width() * k, rect.height() * k};
+}
+
+QPointF toDevice(const QPointF &point)
+{
+    return point * k;
+}
+
+} // namespace
+
+PdfPainter::PdfPainter(QPainter &painter, const PdfTheme &theme)
+    : m_painter(painter)
+    , m_theme(theme)
+{
+}
+
+QPainterPath PdfPainter::toDevice(const QPainterPath &path) const
+{
+    return QTransform::fromScale(k, k).map(path);
+}
+
+void PdfPainter::fillRect(const QRectF &rect, const QColor &color)
+{
+    m_painter.fillRect(::toDevice(rect), color);
+}
+
+void PdfPainter::fillPath(const QPainterPath &path, const QColor &color)
+{
+    m_painter.fillPath(toDevice(path), color);
+}
+
+void PdfPainter::strokePath(const QPainterPath &path, double width, const QColor &color)
+{
+    QPen pen(color, width * k);
+    pen.setJoinStyle(Qt::MiterJoin);
+    m_painter.strokePath(toDevice(path), pen);
+}
+
+void PdfPainter::drawLine(const QPointF &from, const QPointF &to, double width, const QColor &color)
+{
+    QPen pen(color, width * k);
+    pen.setCapStyle(Qt::FlatCap);
+    m_painter.setPen(pen);
+    m_painter.drawLine(::toDevice(from), ::toDevice(to));
+}
+
+void PdfPainter::drawImage(const QRectF &target, const QImage &image, const QRectF &source)
+{
+    m_painter.drawImage(::toDevice(target), image, source);
+}
+
+void PdfPainter::drawText(const QPointF &origin, const QString &text, const QFont &font, const QColor &color)
+{
+    m_painter.setFont(font);
+    m_painter.setPen(color);
+    m_painter.drawText(::toDevice(origin), text);
+}
+
+void PdfPainter::pushClip(const QRectF &rect, double radius)
+{
+    m_painter.save();
+    if (radius > 0) {
+        QPainterPath path;
+        path.addRoundedRect(rect, radius, radius);
+        m_painter.setClipPath(toDevice(path), Qt::IntersectClip);
+    } else {
+        m_painter.setClipRect(::toDevice(rect), Qt::IntersectClip);
+    }
+}
+
+void PdfPainter::popClip()
+{
+    m_painter.restore();
+}

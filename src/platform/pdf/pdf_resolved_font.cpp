@@ -1,0 +1,49 @@
+#include "platform/pdf/pdf_resolved_font.h"
+
+#include "platform/pdf/pdf_metric_device.h"
+
+#include <QHash>
+
+#include <memory>
+
+namespace {
+
+struct FontKey {
+    QString family;
+    QString styleName;
+    int weight;
+    double size;
+
+    friend bool operator==(const FontKey &, const FontKey &) = default;
+};
+
+size_t qHash(const FontKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.family, key.styleName, key.weight, key.size);
+}
+
+} // namespace
+
+const PdfResolvedFont &PdfResolvedFont::get(const PdfFont &font, double pointSize)
+{
+    static QHash<FontKey, std::shared_ptr<const PdfResolvedFont>> cache;
+    const FontKey key{font.family(), font.styleName(), font.weight(), pointSize};
+    auto &slot = cache[key];
+    if (!slot)
+        slot.reset(new PdfResolvedFont(font, pointSize));
+    return *slot;
+}
+
+PdfResolvedFont::PdfResolvedFont(const PdfFont &font, double pointSize)
+    : m_font(font.qfont(pointSize), &PdfMetricDevice::instance())
+    , m_metrics(m_font, &PdfMetricDevice::instance())
+    , m_ascent(m_metrics.ascent() / PdfMetricDevice::scale)
+    , m_descent(m_metrics.descent() / PdfMetricDevice::scale)
+    , m_lineHeight((m_metrics.ascent() + m_metrics.descent() + m_metrics.leading()) / PdfMetricDevice::scale)
+{
+}
+
+double PdfResolvedFont::advance(const QString &text) const
+{
+    return m_metrics.horizontalAdvance(text) / PdfMetricDevice::scale;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/pdf/pdf_font.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+
+// A face at one size, with its metrics in points. Shared by every text of that face and size.
+class PdfResolvedFont {
+public:
+    // The cached face at pointSize; the reference lives as long as the process.
+    static const PdfResolvedFont &get(const PdfFont &font, double pointSize);
+
+    const QFont &font() const { return m_font; }
+    double ascent() const { return m_ascent; }
+    double descent() const { return m_descent; }
+    // Distance between the baselines of two lines.
+    double lineHeight() const { return m_lineHeight; }
+    // The advance of a single line of text, in points.
+    double advance(const QString &text) const;
+
+private:
+    PdfResolvedFont(const PdfFont &font, double pointSize);
+
+    QFont m_font;
+    QFontMetricsF m_metrics;
+    double m_ascent;
+    double m_descent;
+    double m_lineHeight;
+};

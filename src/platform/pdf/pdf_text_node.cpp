@@ -1,0 +1,281 @@
+#include "platform/pdf/pdf_text_node.h"
+
+#include "platform/pdf/pdf_page_cursor.h"
+#include "platform/pdf/pdf_painter.h"
+#include "platform/pdf/pdf_resolved_font.h"
+#include "platform/pdf/pdf_theme.h"
+
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
+
+namespace {
+
+constexpr double tolerance = 1e-6;
+
+bool isSpace(QChar c)
+{
+    return c.isSpace() && c != QChar::LineFeed;
+}
+
+} // namespace
+
+PdfTextNode::PdfTextNode(std::vector<PdfTextSpan> spans, PdfTextStyle style, PdfTextOptions options)
+    : m_style(std::move(style))
+    , m_options(options)
+{
+    for (PdfTextSpan &span : spans) {
+        QString text = std::move(span.text);
+        text.remove(QLatin1Char('\r'));
+        if (text.isEmpty())
+            continue;
+        m_spanStarts.emplace_back(int(m_text.size()), m_style.merged(span.style));
+        m_text += text;
+    }
+    if (m_spanStarts.empty())
+        m_spanStarts.emplace_back(0, m_style);
+}
+
+const PdfTextNode::Prepared &PdfTextNode::prepare(const PdfTheme &theme) const
+{
+    if (m_prepared && m_prepared->theme == theme.serial())
+        return *m_prepared;
+
+    Prepared prepared{theme.serial(), {}, {}, {}, std::nullopt};
+    for (size_t i = 0; i < m_spanStarts.size(); ++i) {
+        const auto &[start, style] = m_spanStarts[i];
+        const int end = i + 1 < m_spanStarts.size() ? m_spanStarts[i + 1].first : int(m_text.size());
+        const PdfResolvedTextStyle resolved = PdfResolvedTextStyle::resolve(style, theme);
+        prepared.runs.push_back({start, end, &PdfResolvedFont::get(resolved.font, resolved.size), resolved.color});
+    }
+    int start = 0;
+    while (true) {
+        const qsizetype feed = m_text.indexOf(QChar::LineFeed, start);
+        const int end = feed < 0 ? int(m_text.size()) : int(feed);
+        prepared.paragraphs.emplace_back(start, end);
+        if (feed < 0)
+            break;
+        start = end + 1;
+    }
+    m_prepared = std::move(prepared);
+    for (const auto &[pStart, pEnd] : m_prepared->paragraphs)
+        m_prepared->paragraphWidths.push_back(measure(*m_prepared, pStart, pEnd));
+    return *m_prepared;
+}
+
+double PdfTextNode::measure(const Prepared &prepared, int start, int end) const
+{
+    double width = 0;
+    for (const Run &run : prepared.runs) {
+        const int a = std::max(start, run.start);
+        const int b = std::min(end, run.end);
+        if (a < b)
+            width += run.font->advance(m_text.mid(a, b - a));
+    }
+    return width;
+}
+
+PdfTextNode::Line PdfTextNode::makeLine(const Prepared &prepared, int start, int end,
+                                        std::optional<double> knownWidth) const
+{
+    while (end > start && isSpace(m_text.at(end - 1))) {
+        --end;
+        knownWidth.reset();
+    }
+    double ascent = 0;
+    double below = 0;
+    for (const Run &run : prepared.runs) {
+        // An empty line takes the height of the style it stands in.
+        const bool inLine = start < end ? run.start < end && run.end > start
+                                        : run.start <= start && (start < run.end || &run == &prepared.runs.back());
+        if (!inLine)
+            continue;
+        ascent = std::max(ascent, run.font->ascent());
+        below = std::max(below, run.font->lineHeight() - run.font->ascent());
+    }
+    return {start, end, knownWidth ? *knownWidth : measure(prepared, start, end), ascent, ascent + below};
+}
+
+void PdfTextNode::wrapParagraph(const Prepared &prepared, int start, int end, double maxWidth,
+                                std::vector<Line> &lines) const
+{
+    const QString paragraph = m_text.mid(start, end - start);
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, paragraph);
+    std::vector<int> stops;
+    for (qsizetype p = breaks.toNextBoundary(); p > 0; p = breaks.toNextBoundary())
+        stops.push_back(start + int(p));
+
+    int lineStart = start;
+    double lineWidth = 0;
+    int segmentStart = start;
+    for (const int segmentEnd : stops) {
+        int trimmedEnd = segmentEnd;
+        while (trimmedEnd > segmentStart && isSpace(m_text.at(trimmedEnd - 1)))
+            --trimmedEnd;
+        const double word = measure(prepared, segmentStart, trimmedEnd);
+        if (lineStart < segmentStart && lineWidth + word > maxWidth + tolerance) {
+            lines.push_back(makeLine(prepared, lineStart, segmentStart));
+            lineStart = segmentStart;
+            lineWidth = 0;
+        }
+        if (lineStart == segmentStart && word > maxWidth + tolerance) {
+            // A word wider than the line breaks between characters.
+            QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, m_text.mid(segmentStart, trimmedEnd - segmentStart));
+            int chunkStart = segmentStart;
+            int lastFit = segmentStart;
+            for (qsizetype p = graphemes.toNextBoundary(); p > 0; p = graphemes.toNextBoundary()) {
+                const int position = segmentStart + int(p);
+                if (measure(prepared, chunkStart, position) > maxWidth + tolerance && lastFit > chunkStart) {
+                    lines.push_back(makeLine(prepared, chunkStart, lastFit));
+                    chunkStart = lastFit;
+                }
+                lastFit = position;
+            }
+            lineStart = chunkStart;
+            lineWidth = measure(prepared, chunkStart, segmentEnd);
+        } else {
+            lineWidth += measure(prepared, segmentStart, segmentEnd);
+        }
+        segmentStart = segmentEnd;
+    }
+    lines.push_back(makeLine(prepared, lineStart, end));
+}
+
+const PdfTextNode::Layout &PdfTextNode::computeLayout(const PdfTheme &theme, const PdfConstraints &constraints) const
+{
+    if (const Layout *cached = m_cache.find(theme.serial(), constraints))
+        return *cached;
+
+    const Prepared &prepared = prepare(theme);
+    const double maxWidth = constraints.maxWidth;
+    const size_t maxLines = m_options.maxLines > 0 ? size_t(m_options.maxLines) : SIZE_MAX;
+    Layout layout;
+    for (size_t p = 0; p < prepared.paragraphs.size(); ++p) {
+        if (layout.lines.size() >= maxLines) {
+            layout.clipped = true;
+            break;
+        }
+        const auto [start, end] = prepared.paragraphs[p];
+        std::vector<Line> lines;
+        if (!m_options.wrap || prepared.paragraphWidths[p] <= maxWidth + tolerance)
+            lines.push_back(makeLine(prepared, start, end, prepared.paragraphWidths[p]));
+        else
+            wrapParagraph(prepared, start, end, maxWidth, lines);
+
+        const size_t room = maxLines - layout.lines.size();
+        if (lines.size() > room) {
+            // The last line kept runs on to the end of its paragraph, cut off at the edge.
+            lines.resize(room);
+            lines.back() = makeLine(prepared, lines.back().start, end);
+            layout.clipped = true;
+        }
+        layout.lines.insert(layout.lines.end(), lines.begin(), lines.end());
+    }
+
+    double widest = 0;
+    double height = 0;
+    for (const Line &line : layout.lines) {
+        widest = std::max(widest, line.width);
+        height += line.height;
+    }
+    if (widest > maxWidth + tolerance)
+        layout.clipped = true;
+    layout.size = constraints.constrain({widest, height});
+    return m_cache.store(theme.serial(), constraints, std::move(layout));
+}
+
+QSizeF PdfTextNode::layout(const PdfTheme &theme, const PdfConstraints &constraints) const
+{
+    return computeLayout(theme, constraints).size;
+}
+
+double PdfTextNode::maxIntrinsicWidth(const PdfTheme &theme) const
+{
+    const Prepared &prepared = prepare(theme);
+    double widest = 0;
+    for (const double width : prepared.paragraphWidths)
+        widest = std::max(widest, width);
+    return widest;
+}
+
+double PdfTextNode::minIntrinsicWidth(const PdfTheme &theme) const
+{
+    if (!m_options.wrap)
+        return maxIntrinsicWidth(theme);
+    const Prepared &prepared = prepare(theme);
+    if (prepared.widestWord)
+        return *prepared.widestWord;
+
+    double widest = 0;
+    for (const auto &[start, end] : prepared.paragraphs) {
+        QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, m_text.mid(start, end - start));
+        int segmentStart = start;
+        for (qsizetype p = breaks.toNextBoundary(); p > 0; p = breaks.toNextBoundary()) {
+            int segmentEnd = start + int(p);
+            const int next = segmentEnd;
+            while (segmentEnd > segmentStart && isSpace(m_text.at(segmentEnd - 1)))
+                --segmentEnd;
+            widest = std::max(widest, measure(prepared, segmentStart, segmentEnd));
+            segmentStart = next;
+        }
+    }
+    m_prepared->widestWord = widest;
+    return widest;
+}
+
+void PdfTextNode::paintLine(PdfPainter &painter, const Prepared &prepared, const Line &line,
+                            const QPointF &topLeft, double boxWidth) const
+{
+    double x = topLeft.x();
+    if (m_options.align == PdfTextAlign::Center)
+        x += (boxWidth - line.width) / 2;
+    else if (m_options.align == PdfTextAlign::Right)
+        x += boxWidth - line.width;
+    const double baseline = topLeft.y() + line.ascent;
+    for (const Run &run : prepared.runs) {
+        const int a = std::max(line.start, run.start);
+        const int b = std::min(line.end, run.end);
+        if (a >= b)
+            continue;
+        const QString piece = m_text.mid(a, b - a);
+        painter.drawText({x, baseline}, piece, run.font->font(), run.color);
+        x += run.font->advance(piece);
+    }
+}
+
+void PdfTextNode::paint(PdfPainter &painter, const QPointF &origin, const PdfConstraints &constraints) const
+{
+    const Layout &layout = computeLayout(painter.theme(), constraints);
+    const Prepared &prepared = prepare(painter.theme());
+    if (layout.clipped)
+        painter.pushClip(QRectF(origin, layout.size));
+    double y = origin.y();
+    for (const Line &line : layout.lines) {
+        paintLine(painter, prepared, line, {origin.x(), y}, layout.size.width());
+        y += line.height;
+    }
+    if (layout.clipped)
+        painter.popClip();
+}
+
+void PdfTextNode::paginate(PdfPageCursor &cursor, double x, const PdfConstraints &constraints) const
+{
+    const Layout &layout = computeLayout(cursor.theme(), constraints);
+    if (layout.size.height() <= cursor.remaining() || layout.lines.size() < 2) {
+        PdfNode::paginate(cursor, x, constraints);
+        return;
+    }
+    // Too tall for the rest of the page: continue line by line.
+    for (size_t i = 0; i < layout.lines.size(); ++i) {
+        const QSizeF size(layout.size.width(), layout.lines[i].height);
+        cursor.place(x, size, [this, constraints, i](PdfPainter &painter, const QPointF &origin) {
+            const Layout &laid = computeLayout(painter.theme(), constraints);
+            const Line &line = laid.lines[i];
+            if (laid.clipped)
+                painter.pushClip(QRectF(origin, QSizeF(laid.size.width(), line.height)));
+            paintLine(painter, prepare(painter.theme()), line, origin, laid.size.width());
+            if (laid.clipped)
+                painter.popClip();
+        });
+    }
+}

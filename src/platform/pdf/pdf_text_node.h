@@ -1,0 +1,73 @@
+#pragma once
+
+#include "platform/pdf/pdf_layout_cache.h"
+#include "platform/pdf/pdf_node.h"
+#include "platform/pdf/pdf_text_options.h"
+#include "platform/pdf/pdf_text_span.h"
+
+#include <QColor>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+class PdfResolvedFont;
+
+// A paragraph of one or more styled spans. Lines break at word boundaries; a line feed starts a
+// new line. A paragraph in a page flow may continue on the next page between two lines.
+class PdfTextNode : public PdfNode {
+public:
+    PdfTextNode(std::vector<PdfTextSpan> spans, PdfTextStyle style, PdfTextOptions options);
+
+    QSizeF layout(const PdfTheme &theme, const PdfConstraints &constraints) const override;
+    void paint(PdfPainter &painter, const QPointF &origin, const PdfConstraints &constraints) const override;
+    double minIntrinsicWidth(const PdfTheme &theme) const override;
+    double maxIntrinsicWidth(const PdfTheme &theme) const override;
+    void paginate(PdfPageCursor &cursor, double x, const PdfConstraints &constraints) const override;
+
+private:
+    // A stretch of the text in one resolved style.
+    struct Run {
+        int start;
+        int end;
+        const PdfResolvedFont *font;
+        QColor color;
+    };
+    struct Prepared {
+        quint64 theme;
+        std::vector<Run> runs;
+        // Paragraphs as [start, end) ranges of the text, without their line feeds.
+        std::vector<std::pair<int, int>> paragraphs;
+        std::vector<double> paragraphWidths;
+        std::optional<double> widestWord;
+    };
+    struct Line {
+        int start;
+        int end; // trailing white space excluded
+        double width;
+        double ascent;
+        double height;
+    };
+    struct Layout {
+        QSizeF size;
+        std::vector<Line> lines;
+        bool clipped = false;
+    };
+
+    const Prepared &prepare(const PdfTheme &theme) const;
+    const Layout &computeLayout(const PdfTheme &theme, const PdfConstraints &constraints) const;
+    double measure(const Prepared &prepared, int start, int end) const;
+    // knownWidth: the measured width of [start, end) when the caller has it.
+    Line makeLine(const Prepared &prepared, int start, int end, std::optional<double> knownWidth = {}) const;
+    void wrapParagraph(const Prepared &prepared, int start, int end, double maxWidth,
+                       std::vector<Line> &lines) const;
+    void paintLine(PdfPainter &painter, const Prepared &prepared, const Line &line, const QPointF &topLeft,
+                   double boxWidth) const;
+
+    QString m_text;
+    std::vector<std::pair<int, PdfTextStyle>> m_spanStarts;
+    PdfTextStyle m_style;
+    PdfTextOptions m_options;
+    mutable std::optional<Prepared> m_prepared;
+    mutable PdfLayoutCache<Layout> m_cache;
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/printing/print_color.h"
+
+#include <QByteArray>
+
+class QPrinter;
+
+// Sends the pages of a PDF document to a printer as images.
+class PdfPagePrinter {
+public:
+    // One sheet per page (or per page of the printer's chosen range), each page fitted to the
+    // paper and centred, in greyscale when asked. False when the printer refuses to start.
+    // Raises PdfError when pdf cannot be read.
+    static bool print(QPrinter &printer, const QByteArray &pdf, PrintColor color);
+};

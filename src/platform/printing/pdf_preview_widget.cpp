@@ -1,0 +1,105 @@
+#include "platform/printing/pdf_preview_widget.h"
+
+#include "platform/files/file_dialogs.h"
+#include "platform/pdf/pdf_error.h"
+#include "platform/printing/pdf_print_service.h"
+
+#include <QBuffer>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPdfDocument>
+#include <QPdfView>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+PdfPreviewWidget::PdfPreviewWidget(const Builder &build, QString documentName, PdfPrintService &printService,
+                                   FileDialogs &fileDialogs, QWidget *parent)
+    : QWidget(parent)
+    , m_documentName(std::move(documentName))
+    , m_printService(printService)
+    , m_fileDialogs(fileDialogs)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto *bar = new QHBoxLayout;
+    bar->setContentsMargins(8, 4, 8, 4);
+    m_message = new QLabel(this);
+    m_message->setObjectName(QStringLiteral("message"));
+    m_message->setWordWrap(true);
+    bar->addWidget(m_message, 1);
+    layout->addLayout(bar);
+
+    try {
+        m_bytes = build();
+        m_buffer = new QBuffer(&m_bytes, this);
+        m_buffer->open(QIODevice::ReadOnly);
+        m_document = new QPdfDocument(this);
+        m_document->load(m_buffer);
+        if (m_document->status() != QPdfDocument::Status::Ready)
+            throw PdfError(QStringLiteral("The PDF document could not be read."));
+    } catch (const std::exception &) {
+        m_bytes.clear();
+        auto *error = new QLabel(tr("Could not generate the PDF."), this);
+        error->setObjectName(QStringLiteral("error"));
+        error->setAlignment(Qt::AlignCenter);
+        layout->addWidget(error, 1);
+        return;
+    }
+
+    const PrintCapabilities capabilities = m_printService.capabilities();
+    if (capabilities.canPrint) {
+        auto *print = new QPushButton(tr("Print"), this);
+        print->setObjectName(QStringLiteral("print"));
+        connect(print, &QPushButton::clicked, this, &PdfPreviewWidget::print);
+        bar->addWidget(print);
+    }
+    if (capabilities.canShare) {
+        auto *share = new QPushButton(tr("Share"), this);
+        share->setObjectName(QStringLiteral("share"));
+        connect(share, &QPushButton::clicked, this, &PdfPreviewWidget::share);
+        bar->addWidget(share);
+    }
+
+    m_view = new QPdfView(this);
+    m_view->setObjectName(QStringLiteral("pages"));
+    m_view->setPageMode(QPdfView::PageMode::MultiPage);
+    m_view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
+    m_view->setDocument(m_document);
+    layout->addWidget(m_view, 1);
+}
+
+PdfPreviewWidget::~PdfPreviewWidget()
+{
+    // The view reads the document and the document reads the buffer over m_bytes: end them
+    // in that order, before the bytes go.
+    delete m_view;
+    delete m_document;
+    delete m_buffer;
+}
+
+void PdfPreviewWidget::showMessage(const QString &text)
+{
+    m_message->setText(text);
+}
+
+void PdfPreviewWidget::print()
+{
+    showMessage(QString());
+    try {
+        m_printService.printWithDialog(this, m_documentName, m_bytes);
+    } catch (const std::exception &) {
+        showMessage(tr("Could not start printing."));
+    }
+}
+
+void PdfPreviewWidget::share()
+{
+    showMessage(QString());
+    try {
+        m_fileDialogs.saveBytes(this, m_documentName, m_bytes);
+    } catch (const std::exception &) {
+        showMessage(tr("Could not save %1.").arg(m_documentName));
+    }
+}

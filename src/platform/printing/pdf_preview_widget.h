@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QByteArray>
+#include <QWidget>
+
+#include <functional>
+
+class FileDialogs;
+class PdfPrintService;
+class QBuffer;
+class QLabel;
+class QPdfDocument;
+class QPdfView;
+class QPushButton;
+
+// A PDF document on screen, with "Print" (the platform's print dialog) and "Share" (a copy saved
+// through the save dialog) when the print service can do them. The document is built once,
+// when the preview is made; a build that fails shows an error in its place.
+class PdfPreviewWidget : public QWidget {
+    Q_OBJECT
+
+public:
+    using Builder = std::function<QByteArray()>;
+
+    // documentName names the print job and is the suggested file name of a shared copy.
+    PdfPreviewWidget(const Builder &build, QString documentName, PdfPrintService &printService,
+                     FileDialogs &fileDialogs, QWidget *parent = nullptr);
+    ~PdfPreviewWidget() override;
+
+    // The document's bytes; empty when building it failed.
+    const QByteArray &documentBytes() const { return m_bytes; }
+
+private:
+    void print();
+    void share();
+    void showMessage(const QString &text);
+
+    QString m_documentName;
+    PdfPrintService &m_printService;
+    FileDialogs &m_fileDialogs;
+    QByteArray m_bytes;
+    QBuffer *m_buffer = nullptr;
+    QPdfDocument *m_document = nullptr;
+    QPdfView *m_view = nullptr;
+    QLabel *m_message = nullptr;
+};

@@ -1,0 +1,542 @@
+#include "pdf_engine_test.h"
+
+#include "platform/pdf/pdf_document.h"
+#include "platform/pdf/pdf_elements.h"
+#include "platform/pdf/pdf_error.h"
+#include "platform/pdf/pdf_font.h"
+#include "support/inspected_pdf.h"
+
+#include <QBuffer>
+#include <QImageWriter>
+#include <QPainter>
+#include <QTest>
+
+namespace {
+
+const QColor red(0xFF, 0x00, 0x00);
+const QColor blue(0x00, 0x00, 0xFF);
+
+PdfFooterBuilder numberedFooter()
+{
+    return [](const PdfPageContext &context) {
+        return pdf::text(QStringLiteral("Page %1 of %2").arg(context.pageNumber).arg(context.pageCount), {.size = 8});
+    };
+}
+
+// A block of a given height that names itself in the page text.
+PdfElement block(const QString &name, double height)
+{
+    return pdf::box({.height = height, .fillWidth = true}, pdf::text(name));
+}
+
+QByteArray saveOneFlow(std::vector<PdfElement> content, PdfPageFormat format = PdfPageFormat::a4().withMargin(32))
+{
+    PdfDocument document;
+    document.addFlow({.format = format, .content = std::move(content), .footer = numberedFooter()});
+    return document.save();
+}
+
+PdfElement swatch(const QColor &color, std::optional<double> width = std::nullopt, double height = 20)
+{
+    return pdf::box({.width = width, .height = height, .fillWidth = !width, .fill = color});
+}
+
+// Where a colour runs along the pixel row at y (in points, rendered at 144 dpi): its first and
+// last pixel, in points.
+std::pair<double, double> colourSpan(const QImage &image, double y, const QColor &color)
+{
+    const int row = int(y * 2);
+    int first = -1;
+    int last = -1;
+    for (int x = 0; x < image.width(); ++x) {
+        const QColor pixel = image.pixelColor(x, row);
+        if (qAbs(pixel.red() - color.red()) < 8 && qAbs(pixel.green() - color.green()) < 8
+            && qAbs(pixel.blue() - color.blue()) < 8) {
+            if (first < 0)
+                first = x;
+            last = x + 1;
+        }
+    }
+    return {first / 2.0, last / 2.0};
+}
+
+QByteArray encodedImage(const QColor &color, const char *format)
+{
+    QImage image(40, 20, QImage::Format_RGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+} // namespace
+
+// A footer that counted only its own flow's pages, or a second flow that did not start on a
+// new page, would break every multi-document export.
+void PdfEngineTest::footerCountsPagesThroughAllFlows()
+{
+    PdfDocument document;
+    const PdfPageFormat format = PdfPageFormat::a4().withMargin(32);
+    document.addFlow({.format = format,
+                      .content = {block("First-1", 600), block("First-2", 600), block("First-3", 600)},
+                      .footer = numberedFooter()});
+    document.addFlow({.format = format, .content = {block("Second-1", 100)}, .footer = numberedFooter()});
+    document.addFlow({.format = format, .content = {block("Third-1", 100)}, .footer = numberedFooter()});
+    const InspectedPdf pdf(document.save());
+    QVERIFY(pdf.isReady());
+    QCOMPARE(pdf.pageCount(), 5);
+    for (int page = 0; page < 5; ++page)
+        QVERIFY2(pdf.pageText(page).contains(QStringLiteral("Page %1 of 5").arg(page + 1)), qPrintable(pdf.pageText(page)));
+    QCOMPARE(pdf.pageContaining("Page 2 of 5"), 1);
+    QCOMPARE(pdf.pageContaining("First-3"), 2);
+    QCOMPARE(pdf.pageContaining("Second-1"), 3);
+    QCOMPARE(pdf.pageContaining("Third-1"), 4);
+}
+
+// Content must stop above the footer: a footer drawn over the last row hides figures.
+void PdfEngineTest::contentLeavesRoomForTheFooter()
+{
+    // 777.89 of content height; the footer takes one line, so 7 blocks of 100 fit but
+    // not 8 of 97.
+    std::vector<PdfElement> blocks;
+    for (int i = 1; i <= 8; ++i)
+        blocks.push_back(block(QStringLiteral("Block-%1").arg(i), 97));
+    const InspectedPdf pdf(saveOneFlow(blocks));
+    QCOMPARE(pdf.pageCount(), 2);
+    QCOMPARE(pdf.pageContaining("Block-8"), 1);
+}
+
+void PdfEngineTest::eachFlowHasItsOwnPageFormat()
+{
+    PdfDocument document;
+    document.addFlow({.format = PdfPageFormat::a4().withMargin(32), .content = {pdf::text("Portrait")}});
+    document.addFlow({.format = PdfPageFormat::a4().landscape().withMargin(32), .content = {pdf::text("Landscape")}});
+    const InspectedPdf pdf(document.save());
+    QCOMPARE(pdf.pageCount(), 2);
+    // QPdfWriter writes page sizes in whole points.
+    QCOMPARE(pdf.pageSize(0), QSizeF(595, 842));
+    QCOMPARE(pdf.pageSize(1), QSizeF(842, 595));
+    QVERIFY(pdf.pageText(1).contains("Landscape"));
+}
+
+// The paper sizes of the print settings, exact at 72 points to the inch and 2.54 cm to the inch.
+void PdfEngineTest::pageFormatsHaveStandardSizes_data()
+{
+    QTest::addColumn<PdfPageFormat>("format");
+    QTest::addColumn<double>("width");
+    QTest::addColumn<double>("height");
+    QTest::addColumn<double>("margin");
+    QTest::newRow("A4") << PdfPageFormat::a4() << 595.2755905511812 << 841.8897637795276 << 56.69291338582677;
+    QTest::newRow("A5") << PdfPageFormat::a5() << 419.5275590551181 << 595.2755905511812 << 56.69291338582677;
+    QTest::newRow("Letter") << PdfPageFormat::letter() << 612.0 << 792.0 << 72.0;
+    QTest::newRow("Legal") << PdfPageFormat::legal() << 612.0 << 1008.0 << 72.0;
+    QTest::newRow("A4 landscape, own margin") << PdfPageFormat::a4().landscape().withMargin(32) << 841.8897637795276 << 595.2755905511812 << 32.0;
+}
+
+void PdfEngineTest::pageFormatsHaveStandardSizes()
+{
+    QFETCH(PdfPageFormat, format);
+    QFETCH(double, width);
+    QFETCH(double, height);
+    QFETCH(double, margin);
+    QVERIFY(qAbs(format.width - width) < 1e-9);
+    QVERIFY(qAbs(format.height - height) < 1e-9);
+    QCOMPARE(format.margins, PdfEdgeInsets::all(margin));
+}
+
+// An empty document would be a broken file.
+void PdfEngineTest::documentWithoutFlowsIsAnError()
+{
+    PdfDocument document;
+    QVERIFY_THROWS_EXCEPTION(PdfError, document.save());
+}
+
+// A block taller than a page must not push the rest of the flow into an endless run of
+// pages, nor spill over the footer.
+void PdfEngineTest::blockTallerThanPageIsCutOffAndFlowContinues()
+{
+    const InspectedPdf pdf(saveOneFlow({pdf::text("Before"), block("Giant", 2000), pdf::text("After")}));
+    QCOMPARE(pdf.pageCount(), 3);
+    QCOMPARE(pdf.pageContaining("Giant"), 1);
+    QCOMPARE(pdf.pageContaining("After"), 2);
+    QVERIFY(pdf.pageText(1).contains("Page 2 of 3"));
+}
+
+void PdfEngineTest::longParagraphContinuesOnNextPage()
+{
+    QStringList lines;
+    for (int i = 1; i <= 120; ++i)
+        lines << QStringLiteral("Line %1 of the remark").arg(i, 3, 10, QLatin1Char('0'));
+    const InspectedPdf pdf(saveOneFlow({pdf::text(lines.join('\n'))}));
+    QCOMPARE(pdf.pageCount(), 3);
+    QCOMPARE(pdf.pageContaining("Line 001"), 0);
+    QCOMPARE(pdf.pageContaining("Line 120"), 2);
+    for (int i = 1; i <= 120; ++i)
+        QCOMPARE(pdf.pagesContaining(QStringLiteral("Line %1 ").arg(i, 3, 10, QLatin1Char('0'))), 1);
+}
+
+// Header rows must come back on every page a table runs over; other rows must not.
+void PdfEngineTest::tableRepeatsOnlyItsHeaderRows_data()
+{
+    QTest::addColumn<bool>("repeat");
+    QTest::newRow("header row") << true;
+    QTest::newRow("ordinary first row") << false;
+}
+
+void PdfEngineTest::tableRepeatsOnlyItsHeaderRows()
+{
+    QFETCH(bool, repeat);
+    PdfTable table{.border = PdfTableBorder::all(1, Qt::black)};
+    table.rows.push_back({{pdf::text("Heading-A"), pdf::text("Heading-B")}, QColor(0xEEEEEE), PdfEdgeInsets::all(4), repeat});
+    for (int i = 1; i <= 80; ++i) {
+        table.rows.push_back({{pdf::text(QStringLiteral("Item %1").arg(i)), pdf::text(QStringLiteral("%1.00").arg(i))},
+                              std::nullopt, PdfEdgeInsets::all(4)});
+    }
+    const InspectedPdf pdf(saveOneFlow({pdf::text("Title"), pdf::table(std::move(table))}));
+    QVERIFY(pdf.pageCount() >= 2);
+    QCOMPARE(pdf.pagesContaining("Heading-A"), repeat ? pdf.pageCount() : 1);
+    // The row after the break follows the header on the next page.
+    const int second = pdf.pageContaining("Page 2 of");
+    const QString text = pdf.pageText(second);
+    if (repeat)
+        QVERIFY2(text.indexOf("Heading-A") < text.indexOf("Item "), qPrintable(text));
+}
+
+void PdfEngineTest::tableWithOnlyHeaderShowsIt()
+{
+    PdfTable table{.border = PdfTableBorder::all(1, Qt::black)};
+    table.rows.push_back({{pdf::text("Only-Heading")}, std::nullopt, PdfEdgeInsets::all(4), true});
+    const InspectedPdf pdf(saveOneFlow({pdf::table(std::move(table)), pdf::text("Below")}));
+    QCOMPARE(pdf.pageCount(), 1);
+    QVERIFY(pdf.pageText(0).contains("Only-Heading"));
+    QVERIFY(pdf.pageText(0).contains("Below"));
+}
+
+// A row cut in half leaves half a line of figures on each page.
+void PdfEngineTest::tableRowsAreNeverSplitBetweenPages()
+{
+    PdfTable table;
+    for (int i = 1; i <= 60; ++i) {
+        const QString tag = QStringLiteral("R%1").arg(i, 2, 10, QLatin1Char('0'));
+        table.rows.push_back({{pdf::text(tag + " top\n" + tag + " middle\n" + tag + " bottom"), pdf::text(tag + " amount")},
+                              std::nullopt, PdfEdgeInsets::all(3)});
+    }
+    const InspectedPdf pdf(saveOneFlow({pdf::table(std::move(table))}));
+    QVERIFY(pdf.pageCount() >= 2);
+    for (int i = 1; i <= 60; ++i) {
+        const QString tag = QStringLiteral("R%1").arg(i, 2, 10, QLatin1Char('0'));
+        const int page = pdf.pageContaining(tag + " top");
+        QVERIFY(page >= 0);
+        QCOMPARE(pdf.pageContaining(tag + " bottom"), page);
+        QCOMPARE(pdf.pageContaining(tag + " amount"), page);
+    }
+}
+
+// A row taller than a whole page is cut off at the page's foot, lines included, and the table
+// goes on on the next page.
+void PdfEngineTest::rowTallerThanPageIsCutOffAboveTheFooter()
+{
+    PdfTable table{.border = PdfTableBorder::all(1, blue)};
+    table.rows.push_back({{pdf::text("Head")}, std::nullopt, PdfEdgeInsets::all(4), true});
+    table.rows.push_back({{pdf::text(QStringLiteral("tall\n").repeated(120) + "end")}, std::nullopt, PdfEdgeInsets::all(4)});
+    table.rows.push_back({{pdf::text("After the tall row")}, std::nullopt, PdfEdgeInsets::all(4)});
+    const InspectedPdf pdf(saveOneFlow({pdf::table(std::move(table))}));
+    QCOMPARE(pdf.pageCount(), 2);
+    QCOMPARE(pdf.pageContaining("After the tall row"), 1);
+    QVERIFY(pdf.pageText(1).contains("Head"));
+    const QImage page = pdf.render(0, 144);
+    const double footer = pdf::text("Page 1 of 2", {.size = 8}).layout(PdfTheme::standard(), {}).height();
+    const double contentBottom = 841.89 - 32 - footer;
+    QVERIFY(colourSpan(page, contentBottom - 0.5, blue).first >= 0);
+    for (double y = contentBottom + 0.5; y < 841; y += 0.5)
+        QCOMPARE(colourSpan(page, y, blue).first, -0.5);
+}
+
+// Column widths: fixed points, shares of the rest, and full or natural table width.
+void PdfEngineTest::tableColumnWidths_data()
+{
+    QTest::addColumn<std::vector<PdfColumnWidth>>("widths");
+    QTest::addColumn<bool>("fullWidth");
+    QTest::addColumn<double>("redWidth");
+    QTest::addColumn<double>("blueWidth");
+    QTest::newRow("fixed") << std::vector{PdfColumnWidth::fixed(100), PdfColumnWidth::fixed(60)} << false << 100.0 << 60.0;
+    QTest::newRow("relative 1:3") << std::vector{PdfColumnWidth::relative(1), PdfColumnWidth::relative(3)} << true << 125.0 << 375.0;
+    QTest::newRow("fixed and relative") << std::vector{PdfColumnWidth::fixed(100), PdfColumnWidth::relative(1)} << true << 100.0 << 400.0;
+    QTest::newRow("natural") << std::vector{PdfColumnWidth::natural(), PdfColumnWidth::natural()} << false << 40.0 << 120.0;
+    QTest::newRow("natural, full width") << std::vector{PdfColumnWidth::natural(), PdfColumnWidth::natural()} << true << 125.0 << 375.0;
+}
+
+void PdfEngineTest::tableColumnWidths()
+{
+    QFETCH(std::vector<PdfColumnWidth>, widths);
+    QFETCH(bool, fullWidth);
+    QFETCH(double, redWidth);
+    QFETCH(double, blueWidth);
+    // Natural widths come from a 40 and a 120 point wide block in a second row.
+    PdfTable table{.columnWidths = widths, .fullWidth = fullWidth};
+    table.rows.push_back({{swatch(red), swatch(blue)}});
+    table.rows.push_back({{swatch(Qt::white, 40, 1), swatch(Qt::white, 120, 1)}});
+    const InspectedPdf pdf(saveOneFlow({pdf::table(std::move(table))}, PdfPageFormat::a4().withMargins({50, 50, 45.28, 50})));
+    const QImage page = pdf.render(0, 144);
+    const auto [redLeft, redRight] = colourSpan(page, 60, red);
+    const auto [blueLeft, blueRight] = colourSpan(page, 60, blue);
+    QVERIFY(qAbs(redLeft - 50) <= 1);
+    QVERIFY2(qAbs(redRight - redLeft - redWidth) <= 1, qPrintable(QString::number(redRight - redLeft)));
+    QVERIFY(qAbs(blueLeft - redRight) <= 1);
+    QVERIFY2(qAbs(blueRight - blueLeft - blueWidth) <= 1, qPrintable(QString::number(blueRight - blueLeft)));
+}
+
+// A table that is part of a larger block (a summary box) is drawn whole, with its lines.
+void PdfEngineTest::tableInsideABoxIsDrawnWhole()
+{
+    PdfTable table{.fullWidth = false, .border = PdfTableBorder::all(1, blue)};
+    for (int i = 1; i <= 4; ++i)
+        table.rows.push_back({{pdf::text(QStringLiteral("Line %1").arg(i)), pdf::text("9.00")}, std::nullopt, PdfEdgeInsets::all(4)});
+    const InspectedPdf pdf(saveOneFlow({pdf::box({.padding = PdfEdgeInsets::all(12), .fill = QColor(0xF0F0F0)}, pdf::table(std::move(table)))},
+                                       PdfPageFormat::a4().withMargins({50, 50, 45.28, 50})));
+    for (int i = 1; i <= 4; ++i)
+        QVERIFY(pdf.pageText(0).contains(QStringLiteral("Line %1").arg(i)));
+    // The left edge of the table runs 12 in from the box.
+    const QImage page = pdf.render(0, 144);
+    const auto [left, right] = colourSpan(page, 70, blue);
+    QVERIFY2(qAbs(left - 62) <= 1, qPrintable(QString::number(left)));
+    QVERIFY(right > left + 40);
+}
+
+// A table wider than the page shrinks its wordy columns before it breaks an amount.
+void PdfEngineTest::narrowTableKeepsAmountsWhole()
+{
+    PdfTable table;
+    const QString description = QStringLiteral("A very long description of the goods sold, running on and on ").repeated(3);
+    for (int i = 0; i < 3; ++i) {
+        table.rows.push_back({{pdf::text(description), pdf::text("1234567.00"), pdf::text("7654321.00")},
+                              std::nullopt, PdfEdgeInsets::all(4)});
+    }
+    const InspectedPdf pdf(saveOneFlow({pdf::table(std::move(table))}, PdfPageFormat::a5().withMargin(20)));
+    const QString text = pdf.pageText(0);
+    QCOMPARE(text.count("1234567.00"), 3);
+    QCOMPARE(text.count("7654321.00"), 3);
+}
+
+// Flexible children share what the fixed ones leave; space-between pushes to the edges.
+void PdfEngineTest::rowLayout_data()
+{
+    QTest::addColumn<PdfElement>("row");
+    QTest::addColumn<double>("redLeft");
+    QTest::addColumn<double>("redWidth");
+    QTest::addColumn<double>("blueLeft");
+    QTest::addColumn<double>("blueWidth");
+    // The content area is 500 wide from x 50.
+    QTest::newRow("flex 1:4 after a fixed 100")
+        << pdf::row({swatch(Qt::green, 100), pdf::gap(0), pdf::expanded(swatch(red), 1), pdf::expanded(swatch(blue), 4)})
+        << 150.0 << 80.0 << 230.0 << 320.0;
+    QTest::newRow("space between")
+        << pdf::row({swatch(red, 60), swatch(blue, 40)}, {.mainAxis = PdfMainAxis::SpaceBetween})
+        << 50.0 << 60.0 << 510.0 << 40.0;
+    QTest::newRow("gap and spacing")
+        << pdf::row({swatch(red, 60), pdf::gap(10), swatch(blue, 40)}, {.spacing = 5})
+        << 50.0 << 60.0 << 130.0 << 40.0;
+    QTest::newRow("centred")
+        << pdf::row({swatch(red, 60), swatch(blue, 40)}, {.mainAxis = PdfMainAxis::Center})
+        << 250.0 << 60.0 << 310.0 << 40.0;
+    QTest::newRow("column, centred across")
+        << pdf::column({swatch(red, 100), swatch(blue, 300)}, {.crossAxis = PdfCrossAxis::Center})
+        << 250.0 << 100.0 << 150.0 << 300.0;
+    QTest::newRow("aligned right")
+        << pdf::align(PdfAlignment::topRight(), pdf::row({swatch(red, 60), swatch(blue, 40)}))
+        << 450.0 << 60.0 << 510.0 << 40.0;
+}
+
+void PdfEngineTest::rowLayout()
+{
+    QFETCH(PdfElement, row);
+    QFETCH(double, redLeft);
+    QFETCH(double, redWidth);
+    QFETCH(double, blueLeft);
+    QFETCH(double, blueWidth);
+    const InspectedPdf pdf(saveOneFlow({row}, PdfPageFormat::a4().withMargins({50, 50, 45.28, 50})));
+    const QImage page = pdf.render(0, 144);
+    const double redY = 55;
+    const double blueY = redY + (QTest::currentDataTag() == QStringLiteral("column, centred across") ? 20 : 0);
+    const auto [rl, rr] = colourSpan(page, redY, red);
+    const auto [bl, br] = colourSpan(page, blueY, blue);
+    QVERIFY2(qAbs(rl - redLeft) <= 1 && qAbs(rr - rl - redWidth) <= 1, qPrintable(QStringLiteral("%1 %2").arg(rl).arg(rr)));
+    QVERIFY2(qAbs(bl - blueLeft) <= 1 && qAbs(br - bl - blueWidth) <= 1, qPrintable(QStringLiteral("%1 %2").arg(bl).arg(br)));
+}
+
+// Box sizes: padding and margin add up, fixed sizes hold, fillWidth takes the space.
+void PdfEngineTest::boxSizes_data()
+{
+    QTest::addColumn<PdfBoxStyle>("style");
+    QTest::addColumn<QSizeF>("size");
+    QTest::newRow("padding and margin") << PdfBoxStyle{.margin = PdfEdgeInsets::all(3), .padding = {2, 4, 6, 8}}
+                                        << QSizeF(40 + 8 + 6, 10 + 12 + 6);
+    QTest::newRow("fixed") << PdfBoxStyle{.width = 160, .height = 100} << QSizeF(160, 100);
+    QTest::newRow("fill width") << PdfBoxStyle{.fillWidth = true, .padding = PdfEdgeInsets::all(1)} << QSizeF(300, 12);
+    QTest::newRow("aligned child takes the room") << PdfBoxStyle{.alignment = PdfAlignment::center()} << QSizeF(300, 200);
+}
+
+void PdfEngineTest::boxSizes()
+{
+    QFETCH(PdfBoxStyle, style);
+    QFETCH(QSizeF, size);
+    const PdfTheme theme = PdfTheme::standard();
+    const PdfElement element = pdf::box(style, swatch(red, 40, 10));
+    QCOMPARE(element.layout(theme, PdfConstraints::loose(300, 200)), size);
+}
+
+void PdfEngineTest::textWrapsAndCuts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<PdfTextOptions>("options");
+    QTest::addColumn<double>("width");
+    QTest::addColumn<int>("lines");
+    // Room for exactly three words of nine on a line.
+    const PdfTheme theme = PdfTheme::standard();
+    const double word = pdf::text("word", {.size = 10}).layout(theme, {}).width();
+    const double twoWords = pdf::text("word word", {.size = 10}).layout(theme, {}).width();
+    const double three = 3 * word + 2 * (twoWords - 2 * word) + 0.5;
+    const QString words = QStringLiteral("word ").repeated(9).trimmed();
+    QTest::newRow("fits") << words << PdfTextOptions{} << 1000.0 << 1;
+    QTest::newRow("three words a line") << words << PdfTextOptions{} << three << 3;
+    QTest::newRow("one word short of three") << words << PdfTextOptions{} << three - 1 << 5;
+    QTest::newRow("two lines at most") << words << PdfTextOptions{.maxLines = 2} << three << 2;
+    QTest::newRow("one line, cut") << words << PdfTextOptions{.maxLines = 1} << 50.0 << 1;
+    QTest::newRow("no wrapping") << words << PdfTextOptions{.wrap = false} << 50.0 << 1;
+    QTest::newRow("line feeds") << QStringLiteral("a\nb\n\nc") << PdfTextOptions{} << 1000.0 << 4;
+    QTest::newRow("line feeds, two lines at most") << QStringLiteral("a\nb\n\nc") << PdfTextOptions{.maxLines = 2} << 1000.0 << 2;
+    QTest::newRow("word wider than the line") << QStringLiteral("x").repeated(60) << PdfTextOptions{} << 100.0 << 4;
+    QTest::newRow("empty") << QString() << PdfTextOptions{} << 100.0 << 1;
+}
+
+void PdfEngineTest::textWrapsAndCuts()
+{
+    QFETCH(QString, text);
+    QFETCH(PdfTextOptions, options);
+    QFETCH(double, width);
+    QFETCH(int, lines);
+    const PdfTheme theme = PdfTheme::standard();
+    const double lineHeight = pdf::text("X", {.size = 10}).layout(theme, {}).height();
+    const QSizeF size = pdf::text(text, {.size = 10}, options).layout(theme, PdfConstraints::loose(width));
+    QCOMPARE(qRound(size.height() / lineHeight), lines);
+    QVERIFY(size.width() <= width + 1e-9);
+}
+
+// A cut line keeps all of its text in the file (cut by a clip, not shortened), and no
+// ellipsis is added.
+void PdfEngineTest::cutTextHasNoEllipsis()
+{
+    const QString value = QStringLiteral("₹1234567890123.45 and more words");
+    const InspectedPdf pdf(saveOneFlow({pdf::box({.width = 60}, pdf::text(value, {}, {.maxLines = 1}))}));
+    const QString text = pdf.pageText(0);
+    QVERIFY(!text.contains(QChar(0x2026)));
+    QVERIFY(!text.contains("..."));
+}
+
+// A paragraph is as wide as its longest line whatever its alignment, so a right-aligned text
+// in a row leaves room for its neighbours; its lines align within that width.
+void PdfEngineTest::textAlignmentActsWithinTheParagraph()
+{
+    const PdfTheme theme = PdfTheme::standard();
+    const double total = pdf::text("Total").layout(theme, {}).width();
+    QCOMPARE(pdf::text("Total", {}, {.align = PdfTextAlign::Right}).layout(theme, PdfConstraints::loose(200)).width(), total);
+    const InspectedPdf pdf(saveOneFlow({pdf::row({pdf::text("Grand total", {}, {.align = PdfTextAlign::Right}), pdf::gap(10), pdf::text("Neighbour")}),
+                                        pdf::text("Wide first line\nshort", {}, {.align = PdfTextAlign::Right})},
+                                       PdfPageFormat::a4().withMargins({50, 50, 45.28, 50})));
+    QVERIFY(pdf.textBounds(0, "Neighbour").left() < 200);
+    QVERIFY(qAbs(pdf.textBounds(0, "Wide first line").right() - pdf.textBounds(0, "short").right()) < 0.5);
+    QVERIFY(pdf.textBounds(0, "short").left() > 80);
+}
+
+// Text must be set in the document's faces: Inter embedded as subsets, italic served
+// upright by the regular face (no italic file may slip in from the system), bold by Bold.
+void PdfEngineTest::textUsesTheThemeFaces()
+{
+    const InspectedPdf pdf(saveOneFlow({
+        pdf::text("Plain"),
+        pdf::text("Slanted", {.italic = true}),
+        pdf::richText({{"Mixed "}, {"strong", {.bold = true}}, {" and slanted", {.italic = true}}}),
+    }));
+    QVERIFY(pdf.pageText(0).contains("Mixed strong and slanted"));
+    const QStringList fonts = pdf.embeddedFontNames();
+    QVERIFY(!fonts.isEmpty());
+    QStringList faces;
+    for (const QString &font : fonts) {
+        QVERIFY2(font.contains('+'), qPrintable(font)); // a subset
+        faces << font.section('+', 1);
+    }
+    faces.removeDuplicates();
+    faces.sort();
+    QCOMPARE(faces, QStringList({"Inter-Bold", "Inter-Regular"}));
+}
+
+// What a person copies or searches in the file must be what it shows: document numbers,
+// brackets, the rupee sign and the hyphens between capitals and digits.
+void PdfEngineTest::textReadsBackAsWritten()
+{
+    const QStringList samples{QStringLiteral("INV-36"), QStringLiteral("150.00 (refundable)"), QStringLiteral("GSTIN: 27AAPFU0939F1ZV"),
+                              QStringLiteral("₹1,24,500.00"), QStringLiteral("A-B/C [x] {y}"), QStringLiteral("Sharma & Sons -- Party Ledger")};
+    std::vector<PdfElement> content;
+    for (const QString &sample : samples) {
+        content.push_back(pdf::text(sample));
+        content.push_back(pdf::text(sample, {.bold = true}));
+    }
+    const InspectedPdf pdf(saveOneFlow(content));
+    const QStringList lines = pdf.pageText(0).split('\n');
+    for (const QString &sample : samples)
+        QCOMPARE(lines.count(sample), 2);
+}
+
+// A missing or damaged face fails the document build with PdfError rather than falling back
+// to whatever the system has.
+void PdfEngineTest::fontsThatCannotBeReadAreErrors()
+{
+    QVERIFY_THROWS_EXCEPTION(PdfError, PdfFont::fromFile(":/fonts/Inter-Missing.otf"));
+    QVERIFY_THROWS_EXCEPTION(PdfError, PdfFont::fromData(QByteArray("OTTO not really a font")));
+    // The same face read twice is the same font.
+    QCOMPARE(PdfFont::fromFile(":/fonts/Inter-SemiBold.otf"), PdfFont::fromFile(":/fonts/Inter-SemiBold.otf"));
+    QCOMPARE(PdfFont::fromFile(":/fonts/Inter-SemiBold.otf").weight(), 600);
+}
+
+// Label sheets: a wrap places 3 labels across and 7 rows down on A4 with margins of 20; the
+// 22nd label starts page 2.
+void PdfEngineTest::wrapOfLabelsContinuesOnNextPage()
+{
+    std::vector<PdfElement> labels;
+    for (int i = 1; i <= 22; ++i) {
+        labels.push_back(pdf::box({.width = 160, .height = 100, .padding = PdfEdgeInsets::all(8),
+                                   .border = PdfBorder::all(0.5, QColor(0xBDBDBD))},
+                                  pdf::text(QStringLiteral("Label-%1").arg(i, 2, 10, QLatin1Char('0')))));
+    }
+    PdfDocument document;
+    document.addFlow({.format = PdfPageFormat::a4().withMargin(20),
+                      .content = {pdf::wrap(std::move(labels), {.spacing = 8, .runSpacing = 8})}});
+    const InspectedPdf pdf(document.save());
+    QCOMPARE(pdf.pageCount(), 2);
+    for (int i = 1; i <= 21; ++i)
+        QCOMPARE(pdf.pageContaining(QStringLiteral("Label-%1").arg(i, 2, 10, QLatin1Char('0'))), 0);
+    QCOMPARE(pdf.pageContaining("Label-22"), 1);
+}
+
+void PdfEngineTest::imagesAreDrawn_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("png") << encodedImage(red, "PNG");
+    QTest::newRow("jpeg") << encodedImage(red, "JPEG");
+}
+
+void PdfEngineTest::imagesAreDrawn()
+{
+    QFETCH(QByteArray, bytes);
+    const InspectedPdf pdf(saveOneFlow({pdf::image(bytes, {.width = 200})}, PdfPageFormat::a4().withMargins({50, 50, 45.28, 50})));
+    const QImage page = pdf.render(0, 144);
+    const auto [left, right] = colourSpan(page, 90, red);
+    QVERIFY2(qAbs(left - 50) <= 1 && qAbs(right - 250) <= 1, qPrintable(QStringLiteral("%1 %2").arg(left).arg(right)));
+}
+
+void PdfEngineTest::unreadableImageIsAnError()
+{
+    QVERIFY_THROWS_EXCEPTION(PdfError, pdf::image(QByteArray("not an image")));
+}

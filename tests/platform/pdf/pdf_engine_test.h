@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QObject>
+
+class PdfEngineTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void footerCountsPagesThroughAllFlows();
+    void contentLeavesRoomForTheFooter();
+    void eachFlowHasItsOwnPageFormat();
+    void pageFormatsHaveStandardSizes_data();
+    void pageFormatsHaveStandardSizes();
+    void documentWithoutFlowsIsAnError();
+    void blockTallerThanPageIsCutOffAndFlowContinues();
+    void longParagraphContinuesOnNextPage();
+    void tableRepeatsOnlyItsHeaderRows_data();
+    void tableRepeatsOnlyItsHeaderRows();
+    void tableWithOnlyHeaderShowsIt();
+    void tableRowsAreNeverSplitBetweenPages();
+    void rowTallerThanPageIsCutOffAboveTheFooter();
+    void tableColumnWidths_data();
+    void tableColumnWidths();
+    void tableInsideABoxIsDrawnWhole();
+    void narrowTableKeepsAmountsWhole();
+    void rowLayout_data();
+    void rowLayout();
+    void boxSizes_data();
+    void boxSizes();
+    void textWrapsAndCuts_data();
+    void textWrapsAndCuts();
+    void cutTextHasNoEllipsis();
+    void textAlignmentActsWithinTheParagraph();
+    void textUsesTheThemeFaces();
+    void textReadsBackAsWritten();
+    void fontsThatCannotBeReadAreErrors();
+    void wrapOfLabelsContinuesOnNextPage();
+    void imagesAreDrawn_data();
+    void imagesAreDrawn();
+    void unreadableImageIsAnError();
+};

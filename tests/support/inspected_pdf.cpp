@@ -1,0 +1,89 @@
+#include "support/inspected_pdf.h"
+
+#include <QPainter>
+#include <QPdfSelection>
+#include <QRegularExpression>
+
+InspectedPdf::InspectedPdf(QByteArray bytes)
+    : m_bytes(std::move(bytes))
+    , m_document(std::make_unique<QPdfDocument>())
+{
+    m_buffer.setBuffer(&m_bytes);
+    m_buffer.open(QIODevice::ReadOnly);
+    m_document->load(&m_buffer);
+}
+
+InspectedPdf::~InspectedPdf()
+{
+    m_document->close();
+}
+
+bool InspectedPdf::isReady() const
+{
+    return m_document->status() == QPdfDocument::Status::Ready;
+}
+
+int InspectedPdf::pageCount() const
+{
+    return m_document->pageCount();
+}
+
+QString InspectedPdf::pageText(int page) const
+{
+    QString text = m_document->getAllText(page).text();
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return text;
+}
+
+QSizeF InspectedPdf::pageSize(int page) const
+{
+    return m_document->pagePointSize(page);
+}
+
+QImage InspectedPdf::render(int page, double dpi) const
+{
+    // Pages render on a transparent background; show them on white paper.
+    const QImage rendered = m_document->render(page, (pageSize(page) * dpi / 72).toSize());
+    QImage paper(rendered.size(), QImage::Format_RGB32);
+    paper.fill(Qt::white);
+    QPainter painter(&paper);
+    painter.drawImage(0, 0, rendered);
+    return paper;
+}
+
+int InspectedPdf::pageContaining(const QString &needle) const
+{
+    for (int page = 0; page < pageCount(); ++page) {
+        if (pageText(page).contains(needle))
+            return page;
+    }
+    return -1;
+}
+
+int InspectedPdf::pagesContaining(const QString &needle) const
+{
+    int count = 0;
+    for (int page = 0; page < pageCount(); ++page) {
+        if (pageText(page).contains(needle))
+            ++count;
+    }
+    return count;
+}
+
+QRectF InspectedPdf::textBounds(int page, const QString &needle) const
+{
+    const qsizetype index = m_document->getAllText(page).text().indexOf(needle);
+    if (index < 0)
+        return {};
+    return m_document->getSelectionAtIndex(page, int(index), int(needle.size())).boundingRectangle();
+}
+
+QStringList InspectedPdf::embeddedFontNames() const
+{
+    QStringList names;
+    static const QRegularExpression fontName(QStringLiteral("/FontName\\s*/([^\\s/\\[\\]<>()]+)"));
+    auto matches = fontName.globalMatch(QString::fromLatin1(m_bytes));
+    while (matches.hasNext())
+        names << matches.next().captured(1);
+    return names;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
+#include <QPdfDocument>
+#include <QRectF>
+#include <QSizeF>
+#include <QStringList>
+
+#include <memory>
+
+// PDF bytes read back with Qt PDF, for checking what a document shows.
+class InspectedPdf {
+public:
+    explicit InspectedPdf(QByteArray bytes);
+    ~InspectedPdf();
+
+    bool isReady() const;
+    int pageCount() const;
+    // The text of a page (from 0), lines separated by "\n".
+    QString pageText(int page) const;
+    QSizeF pageSize(int page) const;
+    // The page on white paper.
+    QImage render(int page, double dpi) const;
+    // The page (from 0) whose text contains needle, or -1; when several do, the first.
+    int pageContaining(const QString &needle) const;
+    // How many pages show needle.
+    int pagesContaining(const QString &needle) const;
+    // Where the first occurrence of needle stands on a page, in points; empty when absent.
+    QRectF textBounds(int page, const QString &needle) const;
+
+    // The fonts the file embeds, from its font descriptors ("ABCDEF+Inter-SemiBold").
+    QStringList embeddedFontNames() const;
+
+private:
+    QByteArray m_bytes;
+    QBuffer m_buffer;
+    std::unique_ptr<QPdfDocument> m_document;
+};
