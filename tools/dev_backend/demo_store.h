@@ -61,6 +61,9 @@ struct DemoStore {
     std::map<std::string, OneTimeCode> oneTimeCodes;   // by e-mail address
     std::map<std::string, ProviderCode> providerCodes; // by code
 
+    // The application version that /app-versions/status reports as blocked; empty: none.
+    std::string blockedAppVersion;
+
     // The membership of a user in a store, or null.
     const Membership *membershipOf(const std::string &userId, const std::string &organizationId) const;
 

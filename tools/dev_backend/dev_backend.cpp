@@ -1,5 +1,6 @@
 #include "dev_backend.h"
 
+#include "app_version_routes.h"
 #include "auth_routes.h"
 #include "http_util.h"
 
@@ -66,6 +67,7 @@ void DevBackend::registerRoutes()
         res.set_content(R"({"status":"ok"})", "application/json");
     });
     registerAuthRoutes(*m_server, *this);
+    registerAppVersionRoutes(*m_server, *this);
 }
 
 int DevBackend::start(const std::string &host, int port)

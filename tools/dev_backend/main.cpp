@@ -1,10 +1,13 @@
-// tessaly-dev-backend [port]: the development back-end on 127.0.0.1 (default port 8787).
+// tessaly-dev-backend [--block-version VERSION] [port]: the development back-end on 127.0.0.1
+// (default port 8787). --block-version reports that application version as blocked, so the
+// update screen can be seen.
 #include "dev_backend.h"
 
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <utility>
 
 namespace {
 devbackend::DevBackend *running = nullptr;
@@ -19,11 +22,20 @@ void onSignal(int)
 int main(int argc, char *argv[])
 {
     int port = 8787;
+    std::string blockedVersion;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "-h" || arg == "--help") {
-            std::cout << "usage: tessaly-dev-backend [port]\n";
+            std::cout << "usage: tessaly-dev-backend [--block-version VERSION] [port]\n";
             return 0;
+        }
+        if (arg == "--block-version") {
+            if (i + 1 >= argc) {
+                std::cerr << "--block-version needs a version\n";
+                return 2;
+            }
+            blockedVersion = argv[++i];
+            continue;
         }
         port = std::atoi(arg.c_str());
         if (port <= 0 || port > 65535) {
@@ -32,11 +44,15 @@ int main(int argc, char *argv[])
         }
     }
 
-    devbackend::DevBackend backend;
+    devbackend::DemoStore store = devbackend::DemoStore::withDemoData();
+    store.blockedAppVersion = blockedVersion;
+    devbackend::DevBackend backend(std::move(store));
     running = &backend;
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
     std::cout << "tessaly-dev-backend listening on http://127.0.0.1:" << port << std::endl;
+    if (!blockedVersion.empty())
+        std::cout << "reporting version " << blockedVersion << " as blocked" << std::endl;
     if (!backend.run("127.0.0.1", port)) {
         std::cerr << "could not listen on 127.0.0.1:" << port << "\n";
         return 1;

@@ -1,0 +1,6 @@
+#include "core/notifications/notifications_bootstrap.h"
+
+QCoro::Task<> NotificationsBootstrap::maybeRequestPermission()
+{
+    co_return;
+}

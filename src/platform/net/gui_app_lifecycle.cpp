@@ -1,0 +1,9 @@
+#include "platform/net/gui_app_lifecycle.h"
+
+#include <QGuiApplication>
+
+GuiAppLifecycle::GuiAppLifecycle(QObject *parent)
+    : AppLifecycle(parent)
+{
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, &AppLifecycle::stateChanged);
+}

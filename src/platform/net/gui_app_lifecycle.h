@@ -1,0 +1,10 @@
+#pragma once
+
+#include "platform/net/app_lifecycle.h"
+
+// The lifecycle of this QGuiApplication, as applicationStateChanged reports it.
+class GuiAppLifecycle : public AppLifecycle {
+    Q_OBJECT
+public:
+    explicit GuiAppLifecycle(QObject *parent = nullptr);
+};
