@@ -19,16 +19,19 @@ set(TESSALY_DOH2_PORT "443" CACHE STRING "Second DNS-over-HTTPS resolver, port")
 set(TESSALY_EMAIL_PLACEHOLDER "you@yourshop.in" CACHE STRING "Example address in the sign-in e-mail field")
 set(TESSALY_FOOTER_TAGLINE "Billing and GST for every shop." CACHE STRING "Tag line in the sign-in footer")
 
-execute_process(
-    COMMAND git rev-parse --short HEAD
-    WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}"
-    OUTPUT_VARIABLE _tessaly_git_rev
-    OUTPUT_STRIP_TRAILING_WHITESPACE
-    ERROR_QUIET)
-if(NOT _tessaly_git_rev)
-    set(_tessaly_git_rev "dev")
+set(TESSALY_BUILD_REVISION "" CACHE STRING "Short revision shown in the sign-in footer (empty: the git revision at configure time)")
+set(_tessaly_revision "${TESSALY_BUILD_REVISION}")
+if(NOT _tessaly_revision)
+    execute_process(
+        COMMAND git rev-parse --short HEAD
+        WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}"
+        OUTPUT_VARIABLE _tessaly_revision
+        OUTPUT_STRIP_TRAILING_WHITESPACE
+        ERROR_QUIET)
 endif()
-set(TESSALY_BUILD_REVISION "${_tessaly_git_rev}" CACHE STRING "Short revision shown in the sign-in footer")
+if(NOT _tessaly_revision)
+    set(_tessaly_revision "dev")
+endif()
 
 configure_file("${CMAKE_CURRENT_LIST_DIR}/build_settings.h.in"
                "${CMAKE_BINARY_DIR}/generated/build_settings.h" @ONLY)

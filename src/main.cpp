@@ -1,27 +1,52 @@
-#include "core/layout/loading_screen.h"
+#include "billing_app.h"
+#include "core/analytics/ga4_measurement_protocol_client.h"
+#include "core/api/resilient_client_io.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "platform/auth/system_browser_sign_in.h"
+#include "platform/links/desktop_link_opener.h"
+#include "platform/net/gui_app_lifecycle.h"
+#include "platform/net/network_information_monitor.h"
+#include "platform/storage/keychain_secure_store.h"
+#include "platform/storage/settings_preferences_store.h"
+#include "platform/system/desktop_system_actions.h"
 #include "platform/time/clock.h"
-#include "platform/ui/main_window.h"
-#include "platform/ui/navigator.h"
+
+#include "build_settings.h"
 
 #include <QApplication>
+
+#include <memory>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tessaly"));
     QApplication::setOrganizationName(QStringLiteral("Tessaly"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Tessaly"));
 
     AppFonts::registerAll();
     const AppTheme theme = AppTheme::light();
     theme.apply(app);
 
-    MainWindow window(Clock::system());
-    window.setWindowTitle(QStringLiteral("Tessaly"));
-    window.navigator()->setRouteStyle(theme.routeStyle());
-    window.navigator()->setSnackBarStyle(theme.snackBarStyle());
-    window.navigator()->setHome(new LoadingScreen(theme));
-    window.show();
+    Clock &clock = Clock::system();
+    SettingsPreferencesStore preferences;
+    KeychainSecureStore secureStore;
+    DesktopLinkOpener links;
+    DesktopSystemActions system(links);
+    SystemBrowserSignIn browserSignIn(links, system, clock);
+    NetworkInformationMonitor connectivity;
+    GuiAppLifecycle lifecycle;
+    const AnalyticsBootstrap analytics{Ga4MeasurementProtocolClient(preferences, clock)};
+
+    std::unique_ptr<BillingApp> root;
+    const auto showRoot = [&] {
+        root = std::make_unique<BillingApp>(
+            BillingAppServices{secureStore, links, system, browserSignIn, connectivity, lifecycle, clock, analytics,
+                               [] { return createResilientClient(); }, QString::fromUtf8(BuildSettings::apiBaseUrl)},
+            theme);
+        root->window().show();
+    };
+    auto startUp = startApplication(analytics, showRoot);
     return app.exec();
 }

@@ -1,0 +1,43 @@
+#include "billing_app.h"
+
+#include "core/app_version/app_version_gate.h"
+#include "core/app_version/app_version_repository.h"
+#include "core/auth/auth_gate.h"
+#include "core/auth/auth_scope.h"
+#include "core/connectivity/offline_barrier.h"
+#include "core/connectivity/offline_overlay.h"
+#include "core/theme/app_theme.h"
+#include "platform/ui/navigator.h"
+
+BillingApp::BillingApp(BillingAppServices services, const AppTheme &theme)
+    : m_services(std::move(services))
+    , m_google(m_services.browserSignIn)
+    , m_auth(AuthRepository(ApiClient(m_services.makeHttpClient(), m_services.baseUrl)), m_services.secureStore, &m_google)
+    , m_window(m_services.clock)
+{
+    const AnalyticsBootstrap analytics = m_services.analytics;
+    m_auth.setSignedInHook([analytics] { analytics.logSignUp(); });
+
+    m_window.setWindowTitle(QStringLiteral("Tessaly"));
+    Navigator *navigator = m_window.navigator();
+    navigator->setRouteStyle(theme.routeStyle());
+    navigator->setSnackBarStyle(theme.snackBarStyle());
+
+    auto *authGate = new AuthGate(m_auth, m_services.system, m_services.clock, theme);
+    const AppVersionRepository versions(ApiClient(m_services.makeHttpClient(), m_services.baseUrl));
+    navigator->setHome(new AppVersionGate(authGate, m_services.links, theme, versions));
+    // Every route lies below the scope, so any screen finds the controller.
+    m_window.setCentralWidget(new AuthScope(m_auth, m_window.takeCentralWidget()));
+
+    new OfflineOverlay(*navigator->topLayer(), m_services.connectivity, m_services.lifecycle, m_services.clock, theme,
+                       m_services.makeHttpClient, m_services.baseUrl);
+
+    // The first frame shows the version gate's loading screen while the tokens are read.
+    (void)m_auth.bootstrap();
+}
+
+QCoro::Task<> startApplication(AnalyticsBootstrap analytics, std::function<void()> showRoot)
+{
+    co_await analytics.bootstrap();
+    showRoot();
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "core/analytics/analytics_bootstrap.h"
+#include "core/api/http_client.h"
+#include "core/auth/auth_controller.h"
+#include "core/auth/google_auth_service.h"
+#include "platform/ui/main_window.h"
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+
+class AppLifecycle;
+class AppTheme;
+class BrowserSignIn;
+class Clock;
+class ConnectivityMonitor;
+class LinkOpener;
+class SecureStore;
+class SystemActions;
+
+// What the application stands on: the platform's services, and where the back-end is.
+struct BillingAppServices {
+    SecureStore &secureStore;
+    LinkOpener &links;
+    SystemActions &system;
+    BrowserSignIn &browserSignIn;
+    ConnectivityMonitor &connectivity;
+    AppLifecycle &lifecycle;
+    Clock &clock;
+    AnalyticsBootstrap analytics;
+    std::function<std::shared_ptr<HttpClient>()> makeHttpClient;
+    QString baseUrl;
+};
+
+// The root: the one sign-in controller of the process, and the window with the gate chain
+// (version gate, then sign-in gate) and the offline barrier above every route.
+class BillingApp : public QObject {
+    Q_OBJECT
+public:
+    BillingApp(BillingAppServices services, const AppTheme &theme);
+
+    MainWindow &window() { return m_window; }
+    AuthController &authController() { return m_auth; }
+
+private:
+    BillingAppServices m_services;
+    GoogleAuthService m_google;
+    AuthController m_auth;
+    MainWindow m_window;
+};
+
+// Lets analytics announce the start, then shows the root.
+QCoro::Task<> startApplication(AnalyticsBootstrap analytics, std::function<void()> showRoot);

@@ -1,0 +1,294 @@
+#include "core/auth/auth_controller.h"
+
+#include "platform/storage/secure_store.h"
+
+namespace {
+
+const QString storageWarningText = QStringLiteral(
+    "Your sign-in could not be saved on this computer. You will need to sign in again next time.");
+
+} // namespace
+
+AuthController::AuthController(AuthRepository repository, SecureStore &tokenStore, GoogleAuthService *google,
+                               QObject *parent)
+    : QObject(parent)
+    , m_repository(std::move(repository))
+    , m_tokenStore(tokenStore)
+    , m_google(google)
+{
+}
+
+QString AuthController::messageFor(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const ApiException &e) {
+        return e.message();
+    } catch (const AppError &e) {
+        return QStringLiteral("Could not reach the server: ") + e.message();
+    } catch (const std::exception &e) {
+        return QStringLiteral("Could not reach the server: ") + QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("Could not reach the server: ") + ApiException::genericMessage();
+    }
+}
+
+void AuthController::setLoading()
+{
+    m_loading = true;
+    m_errorMessage.reset();
+    Q_EMIT changed();
+}
+
+void AuthController::clearLoading()
+{
+    m_loading = false;
+    Q_EMIT changed();
+}
+
+QCoro::Task<> AuthController::bootstrap()
+{
+    QPointer<AuthController> guard(this);
+    SecureStore &store = m_tokenStore;
+    std::optional<QString> access;
+    std::optional<QString> refresh;
+    try {
+        access = co_await store.read(accessTokenKey);
+        refresh = co_await store.read(refreshTokenKey);
+    } catch (...) {
+        // No keyring: nothing was saved, so the user signs in again.
+        access.reset();
+    }
+    if (!guard)
+        co_return;
+    // A sign-in that finished while the tokens were being read wins.
+    if (m_status != AuthStatus::Unknown)
+        co_return;
+    if (!access || !refresh) {
+        m_status = AuthStatus::Unauthenticated;
+        Q_EMIT changed();
+        co_return;
+    }
+    m_accessToken = access;
+    m_refreshToken = refresh;
+    m_status = AuthStatus::Authenticated;
+    ++m_session;
+    Q_EMIT changed();
+
+    try {
+        const AuthRepository repository = m_repository;
+        const auto fetchProfile = [repository](QString token) { return repository.fetchProfile(token); };
+        const AuthUser profile = co_await authorizedRequest(fetchProfile);
+        if (!guard || m_status != AuthStatus::Authenticated)
+            co_return;
+        m_user = profile;
+        Q_EMIT changed();
+    } catch (...) {
+        // A refused refresh has signed out already; anything else leaves the user signed in.
+    }
+}
+
+QCoro::Task<> AuthController::requestOtp(QString email)
+{
+    QPointer<AuthController> guard(this);
+    const AuthRepository repository = m_repository;
+    setLoading();
+    std::exception_ptr error;
+    try {
+        co_await repository.requestOtp(email);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (!guard)
+        co_return;
+    if (error) {
+        m_errorMessage = messageFor(error);
+    } else {
+        m_pendingEmail = email;
+        m_status = AuthStatus::OtpSent;
+    }
+    clearLoading();
+}
+
+QCoro::Task<> AuthController::verifyOtp(QString code)
+{
+    if (!m_pendingEmail)
+        co_return;
+    QPointer<AuthController> guard(this);
+    const AuthRepository repository = m_repository;
+    const QString email = *m_pendingEmail;
+    setLoading();
+    try {
+        const VerifyOtpResult result = co_await repository.verifyOtp(email, code);
+        if (!guard)
+            co_return;
+        co_await completeLogin(result);
+    } catch (...) {
+        if (guard)
+            m_errorMessage = messageFor(std::current_exception());
+    }
+    if (guard)
+        clearLoading();
+}
+
+QCoro::Task<> AuthController::loginWithGoogle()
+{
+    if (!m_google)
+        co_return;
+    QPointer<AuthController> guard(this);
+    GoogleAuthService *google = m_google;
+    setLoading();
+    std::optional<GoogleAuthResult> result;
+    try {
+        result = co_await google->signIn();
+    } catch (...) {
+        if (guard) {
+            m_errorMessage = messageFor(std::current_exception());
+            clearLoading();
+        }
+        co_return;
+    }
+    if (!guard)
+        co_return;
+    if (!result) {
+        // Cancelled, timed out or refused: no message.
+        clearLoading();
+        co_return;
+    }
+    co_await completeGoogleSignIn(*result);
+}
+
+QCoro::Task<> AuthController::completeGoogleSignIn(GoogleAuthResult result)
+{
+    QPointer<AuthController> guard(this);
+    const AuthRepository repository = m_repository;
+    setLoading();
+    try {
+        const VerifyOtpResult reply = co_await repository.loginWithGoogle(result.code, result.redirectUri, result.codeVerifier);
+        if (!guard)
+            co_return;
+        co_await completeLogin(reply);
+    } catch (...) {
+        if (guard)
+            m_errorMessage = messageFor(std::current_exception());
+    }
+    if (guard)
+        clearLoading();
+}
+
+void AuthController::editEmail()
+{
+    m_status = AuthStatus::Unauthenticated;
+    m_errorMessage.reset();
+    Q_EMIT changed();
+}
+
+QCoro::Task<> AuthController::completeLogin(VerifyOtpResult result)
+{
+    QPointer<AuthController> guard(this);
+    m_accessToken = result.accessToken;
+    m_refreshToken = result.refreshToken;
+    m_user = result.user;
+    m_status = AuthStatus::Authenticated;
+    ++m_session;
+    co_await storeTokens(result.accessToken, result.refreshToken);
+    if (!guard)
+        co_return;
+    if (m_signedInHook)
+        m_signedInHook();
+}
+
+QCoro::Task<> AuthController::storeTokens(QString accessToken, QString refreshToken)
+{
+    QPointer<AuthController> guard(this);
+    SecureStore &store = m_tokenStore;
+    bool saved = true;
+    try {
+        co_await store.write(accessTokenKey, accessToken);
+        co_await store.write(refreshTokenKey, refreshToken);
+    } catch (const SecureStoreError &) {
+        saved = false;
+    }
+    if (!guard)
+        co_return;
+    // Never written elsewhere: signed in for this run only, and the user is told.
+    if (saved)
+        m_storageWarning.reset();
+    else
+        m_storageWarning = storageWarningText;
+}
+
+QCoro::Task<AuthController::RefreshOutcome> AuthController::refreshSession(quint64 session, std::exception_ptr *error)
+{
+    QPointer<AuthController> guard(this);
+    const AuthRepository repository = m_repository;
+    SecureStore &store = m_tokenStore;
+    const QString refreshToken = *m_refreshToken;
+    QString accessToken;
+    try {
+        accessToken = co_await repository.refresh(refreshToken);
+    } catch (const ApiException &e) {
+        *error = std::current_exception();
+        if (!guard || session != m_session)
+            co_return RefreshOutcome::SessionEnded;
+        // The back-end refused the refresh token; a server fault is not a refusal.
+        co_return e.statusCode() >= 400 && e.statusCode() < 500 ? RefreshOutcome::Refused : RefreshOutcome::Failed;
+    } catch (...) {
+        *error = std::current_exception();
+        co_return RefreshOutcome::Failed;
+    }
+    if (!guard || session != m_session)
+        co_return RefreshOutcome::SessionEnded;
+    m_accessToken = accessToken;
+    try {
+        co_await store.write(accessTokenKey, accessToken);
+    } catch (const SecureStoreError &) {
+        // The saved access token stays the old one; the next start refreshes it again.
+    }
+    if (!guard || session != m_session)
+        co_return RefreshOutcome::SessionEnded;
+    co_return RefreshOutcome::Refreshed;
+}
+
+QCoro::Task<> AuthController::selectOrganization(QString organizationId)
+{
+    QPointer<AuthController> guard(this);
+    const AuthRepository repository = m_repository;
+    const quint64 session = m_session;
+    const auto select = [repository, organizationId](QString token) {
+        return repository.selectOrganization(token, organizationId);
+    };
+    const AuthTokens tokens = co_await authorizedRequest(select);
+    // Signed out meanwhile: the store's tokens must not revive the session.
+    if (!guard || session != m_session)
+        co_return;
+    m_accessToken = tokens.accessToken;
+    m_refreshToken = tokens.refreshToken;
+    co_await storeTokens(tokens.accessToken, tokens.refreshToken);
+    if (guard)
+        Q_EMIT changed();
+}
+
+QCoro::Task<> AuthController::logout()
+{
+    QPointer<AuthController> guard(this);
+    SecureStore &store = m_tokenStore;
+    ++m_session;
+    m_accessToken.reset();
+    m_refreshToken.reset();
+    m_user.reset();
+    m_pendingEmail.reset();
+    m_status = AuthStatus::Unauthenticated;
+    bool removed = true;
+    try {
+        co_await store.remove(accessTokenKey);
+        co_await store.remove(refreshTokenKey);
+    } catch (const SecureStoreError &) {
+        removed = false;
+    }
+    if (!guard)
+        co_return;
+    if (!removed)
+        m_storageWarning = QStringLiteral("The saved sign-in could not be removed from this computer.");
+    Q_EMIT changed();
+}

@@ -1,0 +1,163 @@
+#pragma once
+
+#include "core/api/api_exception.h"
+#include "core/api/state_error.h"
+#include "core/auth/auth_models.h"
+#include "core/auth/auth_repository.h"
+#include "core/auth/google_auth_service.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <exception>
+#include <functional>
+#include <optional>
+#include <type_traits>
+
+class SecureStore;
+
+// Who is signed in and with which tokens; the only road by which authenticated requests reach
+// the back-end. Emits changed() after every visible change.
+class AuthController : public QObject {
+    Q_OBJECT
+public:
+    static inline const QString accessTokenKey = QStringLiteral("auth.accessToken");
+    static inline const QString refreshTokenKey = QStringLiteral("auth.refreshToken");
+
+    // google may be null where no browser sign-in is offered.
+    AuthController(AuthRepository repository, SecureStore &tokenStore, GoogleAuthService *google = nullptr,
+                   QObject *parent = nullptr);
+
+    AuthStatus status() const { return m_status; }
+    std::optional<QString> pendingEmail() const { return m_pendingEmail; }
+    std::optional<QString> accessToken() const { return m_accessToken; }
+    std::optional<QString> refreshToken() const { return m_refreshToken; }
+    std::optional<AuthUser> user() const { return m_user; }
+    std::optional<QString> errorMessage() const { return m_errorMessage; }
+    bool isLoading() const { return m_loading; }
+    // Set when the credential store refused the tokens: signed in for this run only.
+    std::optional<QString> storageWarning() const { return m_storageWarning; }
+
+    // Called after every completed sign-in (the analytics event).
+    void setSignedInHook(std::function<void()> hook) { m_signedInHook = std::move(hook); }
+
+    // Restores the saved sign-in, then fetches the profile. Never raises.
+    QCoro::Task<> bootstrap();
+    // The sign-in steps never raise: failures land in errorMessage().
+    QCoro::Task<> requestOtp(QString email);
+    QCoro::Task<> verifyOtp(QString code);
+    QCoro::Task<> loginWithGoogle();
+    QCoro::Task<> completeGoogleSignIn(GoogleAuthResult result);
+    void editEmail();
+
+    // Exchanges the tokens for the tokens of one store. Raises on failure.
+    QCoro::Task<> selectOrganization(QString organizationId);
+    // Signs out locally; the back-end is not told.
+    QCoro::Task<> logout();
+
+    // Runs request(accessToken). On a 401 while a refresh token is held, refreshes once and runs
+    // it again with the new token. Signs out only when the back-end refuses the refresh or the
+    // retried call answers 401 again; every other failure reaches the caller unchanged with the
+    // user still signed in. request is a callable QString -> QCoro::Task<T>.
+    template <typename F>
+    auto authorizedRequest(F request) -> decltype(request(QString()))
+    {
+        using TaskT = decltype(request(QString()));
+        return runAuthorized<typename TaskTraits<TaskT>::Value>(std::move(request));
+    }
+
+    // The text a sign-in step shows for a failure.
+    static QString messageFor(const std::exception_ptr &error);
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    template <typename T>
+    struct TaskTraits;
+    template <typename T>
+    struct TaskTraits<QCoro::Task<T>> {
+        using Value = T;
+    };
+
+    enum class RefreshOutcome { Refreshed, Refused, Failed, SessionEnded };
+
+    template <typename T, typename F>
+    QCoro::Task<T> runAuthorized(F request);
+
+    // Refreshes the access token of the given session; keeps the error of a failed refresh.
+    QCoro::Task<RefreshOutcome> refreshSession(quint64 session, std::exception_ptr *error);
+
+    void setLoading();
+    void clearLoading();
+    QCoro::Task<> completeLogin(VerifyOtpResult result);
+    QCoro::Task<> storeTokens(QString accessToken, QString refreshToken);
+
+    AuthRepository m_repository;
+    SecureStore &m_tokenStore;
+    GoogleAuthService *m_google;
+    std::function<void()> m_signedInHook;
+
+    AuthStatus m_status = AuthStatus::Unknown;
+    std::optional<QString> m_pendingEmail;
+    std::optional<QString> m_accessToken;
+    std::optional<QString> m_refreshToken;
+    std::optional<AuthUser> m_user;
+    std::optional<QString> m_errorMessage;
+    std::optional<QString> m_storageWarning;
+    bool m_loading = false;
+    // Changes at every sign-in and sign-out, so a late reply cannot revive an ended session.
+    quint64 m_session = 0;
+};
+
+template <typename T, typename F>
+QCoro::Task<T> AuthController::runAuthorized(F request)
+{
+    QPointer<AuthController> guard(this);
+    if (!m_accessToken)
+        throw StateError(QStringLiteral("authorizedRequest called while not authenticated."));
+    const quint64 session = m_session;
+
+    std::exception_ptr firstError;
+    try {
+        if constexpr (std::is_void_v<T>) {
+            co_await request(*m_accessToken);
+            co_return;
+        } else {
+            co_return co_await request(*m_accessToken);
+        }
+    } catch (const ApiException &e) {
+        if (e.statusCode() != 401)
+            throw;
+        firstError = std::current_exception();
+    }
+    if (!guard || !m_refreshToken || session != m_session)
+        std::rethrow_exception(firstError);
+
+    std::exception_ptr refreshError;
+    const RefreshOutcome outcome = co_await refreshSession(session, &refreshError);
+    if (outcome == RefreshOutcome::SessionEnded || !guard)
+        std::rethrow_exception(firstError);
+    if (outcome != RefreshOutcome::Refreshed) {
+        if (outcome == RefreshOutcome::Refused)
+            co_await logout();
+        std::rethrow_exception(refreshError);
+    }
+
+    std::exception_ptr retryError;
+    try {
+        if constexpr (std::is_void_v<T>) {
+            co_await request(*m_accessToken);
+            co_return;
+        } else {
+            co_return co_await request(*m_accessToken);
+        }
+    } catch (const ApiException &e) {
+        if (e.statusCode() != 401)
+            throw;
+        retryError = std::current_exception();
+    }
+    if (guard && session == m_session)
+        co_await logout();
+    std::rethrow_exception(retryError);
+}

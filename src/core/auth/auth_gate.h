@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include <optional>
+
+class AppTheme;
+class AuthController;
+class Clock;
+class QStackedLayout;
+class SystemActions;
+
+// Picks the first screen from the sign-in state: the loading screen until the saved sign-in
+// is read, the login screen while signed out, then what follows sign-in.
+class AuthGate : public QWidget {
+    Q_OBJECT
+public:
+    AuthGate(AuthController &auth, SystemActions &system, Clock &clock, const AppTheme &theme,
+             QWidget *parent = nullptr);
+
+private:
+    enum class Page { Loading, Login, SignedIn };
+
+    void refresh();
+    QWidget *build(Page page);
+
+    AuthController &m_auth;
+    SystemActions &m_system;
+    Clock &m_clock;
+    const AppTheme &m_theme;
+    QStackedLayout *m_stack;
+    QPointer<QWidget> m_current;
+    Page m_page = Page::Loading;
+    std::optional<QString> m_shownWarning;
+};

@@ -1,0 +1,76 @@
+#include "core/auth/auth_repository.h"
+
+namespace {
+
+// Bodies are built outside coroutines: GCC 12 miscompiles braced lists inside them.
+Json textObject(std::initializer_list<std::pair<const char *, QString>> members)
+{
+    Json body = Json::object();
+    for (const auto &[key, value] : members)
+        body[key] = toJson(value);
+    return body;
+}
+
+QCoro::Task<> postIgnoringReply(ApiClient api, QString path, Json body)
+{
+    co_await api.post(path, std::move(body));
+}
+
+QCoro::Task<VerifyOtpResult> postForSignIn(ApiClient api, QString path, Json body)
+{
+    co_return VerifyOtpResult::fromJson(co_await api.post(path, std::move(body)));
+}
+
+QCoro::Task<QString> postForAccessToken(ApiClient api, QString path, Json body)
+{
+    co_return jsonString(co_await api.post(path, std::move(body)), "accessToken");
+}
+
+QCoro::Task<AuthTokens> postForTokens(ApiClient api, QString path, Json body, QString bearerToken)
+{
+    co_return AuthTokens::fromJson(co_await api.post(path, std::move(body), bearerToken));
+}
+
+QCoro::Task<AuthUser> getUser(ApiClient api, QString path, QString bearerToken)
+{
+    co_return AuthUser::fromJson(co_await api.get(path, bearerToken));
+}
+
+} // namespace
+
+AuthRepository::AuthRepository(ApiClient api)
+    : m_api(std::move(api))
+{
+}
+
+QCoro::Task<> AuthRepository::requestOtp(QString email) const
+{
+    return postIgnoringReply(m_api, QStringLiteral("/auth/otp/request"), textObject({{"email", email}}));
+}
+
+QCoro::Task<VerifyOtpResult> AuthRepository::verifyOtp(QString email, QString code) const
+{
+    return postForSignIn(m_api, QStringLiteral("/auth/otp/verify"), textObject({{"email", email}, {"code", code}}));
+}
+
+QCoro::Task<VerifyOtpResult> AuthRepository::loginWithGoogle(QString code, QString redirectUri, QString codeVerifier) const
+{
+    return postForSignIn(m_api, QStringLiteral("/auth/login-google"),
+                         textObject({{"code", code}, {"redirectUri", redirectUri}, {"codeVerifier", codeVerifier}}));
+}
+
+QCoro::Task<QString> AuthRepository::refresh(QString refreshToken) const
+{
+    return postForAccessToken(m_api, QStringLiteral("/auth/refresh"), textObject({{"refreshToken", refreshToken}}));
+}
+
+QCoro::Task<AuthTokens> AuthRepository::selectOrganization(QString bearerToken, QString organizationId) const
+{
+    return postForTokens(m_api, QStringLiteral("/auth/select-organization"),
+                         textObject({{"organizationId", organizationId}}), bearerToken);
+}
+
+QCoro::Task<AuthUser> AuthRepository::fetchProfile(QString bearerToken) const
+{
+    return getUser(m_api, QStringLiteral("/auth/me"), bearerToken);
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "core/api/api_client.h"
+#include "core/auth/auth_models.h"
+
+// The "/auth" family.
+class AuthRepository {
+public:
+    explicit AuthRepository(ApiClient api);
+
+    QCoro::Task<> requestOtp(QString email) const;
+    QCoro::Task<VerifyOtpResult> verifyOtp(QString email, QString code) const;
+    QCoro::Task<VerifyOtpResult> loginWithGoogle(QString code, QString redirectUri, QString codeVerifier) const;
+    // The new access token.
+    QCoro::Task<QString> refresh(QString refreshToken) const;
+    QCoro::Task<AuthTokens> selectOrganization(QString bearerToken, QString organizationId) const;
+    QCoro::Task<AuthUser> fetchProfile(QString bearerToken) const;
+
+private:
+    ApiClient m_api;
+};

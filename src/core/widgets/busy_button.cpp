@@ -1,0 +1,43 @@
+#include "core/widgets/busy_button.h"
+
+#include "core/layout/circular_progress_indicator.h"
+
+namespace {
+constexpr int spinnerSize = 18;
+}
+
+BusyButton::BusyButton(const QString &text, const QColor &spinnerColor, QWidget *parent)
+    : QPushButton(text, parent)
+    , m_label(text)
+    , m_spinner(new CircularProgressIndicator(spinnerColor, this))
+{
+    m_spinner->setFixedSize(spinnerSize, spinnerSize);
+    m_spinner->hide();
+}
+
+void BusyButton::setBusy(bool busy)
+{
+    if (busy == m_busy)
+        return;
+    m_busy = busy;
+    refresh();
+}
+
+void BusyButton::setAllowed(bool allowed)
+{
+    m_allowed = allowed;
+    refresh();
+}
+
+void BusyButton::refresh()
+{
+    setText(m_busy ? QString() : m_label);
+    setEnabled(m_allowed && !m_busy);
+    m_spinner->setVisible(m_busy);
+}
+
+void BusyButton::resizeEvent(QResizeEvent *event)
+{
+    QPushButton::resizeEvent(event);
+    m_spinner->move((width() - spinnerSize) / 2, (height() - spinnerSize) / 2);
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QPushButton>
+
+class CircularProgressIndicator;
+
+// A push button that shows a small spinner in place of its label while busy; busy also
+// disables it, so one click sends one request.
+class BusyButton : public QPushButton {
+    Q_OBJECT
+public:
+    BusyButton(const QString &text, const QColor &spinnerColor, QWidget *parent = nullptr);
+
+    void setBusy(bool busy);
+    bool isBusy() const { return m_busy; }
+    // Enabled when not busy and allowed.
+    void setAllowed(bool allowed);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void refresh();
+
+    QString m_label;
+    CircularProgressIndicator *m_spinner;
+    bool m_busy = false;
+    bool m_allowed = true;
+};

@@ -1,0 +1,463 @@
+#include "features/auth/login_screen.h"
+
+#include "build_settings.h"
+#include "core/auth/auth_controller.h"
+#include "core/theme/app_icons.h"
+#include "core/theme/app_theme.h"
+#include "core/widgets/busy_button.h"
+#include "features/auth/connectivity_hint.h"
+#include "features/auth/otp_code_input.h"
+#include "platform/time/clock.h"
+#include "platform/time/clock_timer.h"
+
+#include <QFrame>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int columnMaxWidth = 420;
+constexpr int emailStep = 0;
+constexpr int codeStep = 1;
+const QColor providerBlue(0x1A, 0x73, 0xE8);
+
+QLabel *label(const QString &text, const AppTheme &theme, AppTheme::TextRole role, QWidget *parent)
+{
+    auto *l = new QLabel(text, parent);
+    l->setWordWrap(true);
+    theme.applyTextRole(l, role);
+    return l;
+}
+
+QLabel *errorLabel(const AppTheme &theme, QWidget *parent)
+{
+    auto *l = label(QString(), theme, AppTheme::BodyMedium, parent);
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, theme.colors().error);
+    l->setPalette(p);
+    l->hide();
+    return l;
+}
+
+QLabel *brandImage(QWidget *parent)
+{
+    auto *image = new QLabel(parent);
+    image->setPixmap(QIcon(QStringLiteral(":/images/brand.svg")).pixmap(QSize(160, 40)));
+    return image;
+}
+
+// The provider's mark: a white square with a "G".
+QIcon providerMark()
+{
+    QPixmap mark(40, 40);
+    mark.fill(Qt::transparent);
+    QPainter p(&mark);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(Qt::white);
+    p.setPen(Qt::NoPen);
+    p.drawRoundedRect(QRectF(0, 0, 40, 40), 4, 4);
+    QFont f(QStringLiteral("Inter"));
+    f.setPixelSize(26);
+    f.setWeight(QFont::Bold);
+    p.setFont(f);
+    p.setPen(providerBlue);
+    p.drawText(QRectF(0, 0, 40, 40), Qt::AlignCenter, QStringLiteral("G"));
+    return QIcon(mark);
+}
+
+QWidget *dividerWithOr(const AppTheme &theme, QWidget *parent)
+{
+    auto *row = new QWidget(parent);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    for (int i = 0; i < 2; ++i) {
+        auto *line = new QFrame(row);
+        line->setFrameShape(QFrame::HLine);
+        line->setStyleSheet(QStringLiteral("color: %1;").arg(theme.colors().outlineVariant.name()));
+        layout->addWidget(line, 1);
+        if (i == 0)
+            layout->addWidget(label(QStringLiteral("or"), theme, AppTheme::LabelMedium, row));
+    }
+    return row;
+}
+
+} // namespace
+
+LoginScreen::LoginScreen(AuthController &auth, SystemActions &system, Clock &clock, const AppTheme &theme,
+                         QWidget *parent)
+    : QWidget(parent)
+    , m_auth(auth)
+    , m_system(system)
+    , m_theme(theme)
+    , m_countdownTimer(clock.createTimer(this))
+{
+    connect(m_countdownTimer, &ClockTimer::timeout, this, &LoginScreen::tick);
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *content = new QWidget(scroll);
+    scroll->setWidget(content);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+
+    auto *row = new QHBoxLayout(content);
+    row->setContentsMargins(24, 24, 24, 24);
+    row->setSpacing(48);
+    m_brandPanel = buildBrandPanel();
+    row->addWidget(m_brandPanel, 1);
+
+    auto *column = new QWidget(content);
+    column->setMaximumWidth(columnMaxWidth);
+    auto *columnLayout = new QVBoxLayout(column);
+    columnLayout->setContentsMargins(0, 0, 0, 0);
+    columnLayout->addStretch(1);
+    m_steps = new QStackedWidget(column);
+    m_steps->addWidget(buildEmailStep());
+    m_steps->addWidget(buildCodeStep());
+    columnLayout->addWidget(m_steps);
+    columnLayout->addStretch(1);
+    columnLayout->addWidget(buildFooter());
+    row->addWidget(column, 1, Qt::AlignHCenter);
+
+    connect(&m_auth, &AuthController::changed, this, &LoginScreen::refresh);
+    m_steps->setCurrentIndex(m_auth.status() == AuthStatus::OtpSent ? codeStep : emailStep);
+    refresh();
+    m_email->setFocus(Qt::OtherFocusReason);
+}
+
+QWidget *LoginScreen::buildEmailStep()
+{
+    auto *step = new QWidget;
+    auto *layout = new QVBoxLayout(step);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+    layout->addWidget(brandImage(step));
+    layout->addSpacing(8);
+    layout->addWidget(label(QStringLiteral("Let's setup your store"), m_theme, AppTheme::HeadlineMedium, step));
+    auto *intro = label(QStringLiteral("We'll email you a one-time code — no password needed."), m_theme,
+                        AppTheme::BodyMedium, step);
+    intro->setStyleSheet(QStringLiteral("color: %1;").arg(m_theme.colors().mutedText.name()));
+    layout->addWidget(intro);
+    layout->addSpacing(8);
+
+    layout->addWidget(label(QStringLiteral("Email address"), m_theme, AppTheme::BodyMedium, step));
+    m_email = new QLineEdit(step);
+    m_email->setObjectName(QStringLiteral("emailField"));
+    m_email->setPlaceholderText(QString::fromUtf8(BuildSettings::emailPlaceholder));
+    m_email->setInputMethodHints(Qt::ImhEmailCharactersOnly);
+    connect(m_email, &QLineEdit::returnPressed, this, &LoginScreen::submitEmail);
+    layout->addWidget(m_email);
+    m_emailError = errorLabel(m_theme, step);
+    m_emailError->setObjectName(QStringLiteral("emailError"));
+    m_theme.applyTextRole(m_emailError, AppTheme::BodySmall);
+    m_emailError->setStyleSheet(QStringLiteral("color: %1;").arg(m_theme.colors().error.name()));
+    layout->addWidget(m_emailError);
+
+    m_emailStepError = errorLabel(m_theme, step);
+    m_emailStepError->setObjectName(QStringLiteral("emailStepError"));
+    layout->addWidget(m_emailStepError);
+    m_emailStepHint = new ConnectivityHint(m_system, m_theme, step);
+    m_emailStepHint->setObjectName(QStringLiteral("emailStepHint"));
+    layout->addWidget(m_emailStepHint);
+
+    m_sendCode = new BusyButton(QStringLiteral("Send code"), Qt::white, step);
+    m_sendCode->setObjectName(QStringLiteral("sendCodeButton"));
+    connect(m_sendCode, &QPushButton::clicked, this, &LoginScreen::submitEmail);
+    layout->addWidget(m_sendCode);
+
+    layout->addWidget(dividerWithOr(m_theme, step));
+
+    m_google = new BusyButton(QStringLiteral("Continue with Google"), Qt::white, step);
+    m_google->setObjectName(QStringLiteral("googleButton"));
+    m_google->setIcon(providerMark());
+    m_google->setIconSize(QSize(28, 28));
+    m_google->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; }"
+                                           "QPushButton:disabled { background: %2; }")
+                                .arg(providerBlue.name(), QColor(providerBlue.red(), providerBlue.green(),
+                                                                 providerBlue.blue(), 128).name(QColor::HexArgb)));
+    connect(m_google, &QPushButton::clicked, this, [this] { (void)m_auth.loginWithGoogle(); });
+    layout->addWidget(m_google);
+    return step;
+}
+
+QWidget *LoginScreen::buildCodeStep()
+{
+    auto *step = new QWidget;
+    auto *layout = new QVBoxLayout(step);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+
+    m_back = new QToolButton(step);
+    m_back->setObjectName(QStringLiteral("backButton"));
+    m_back->setIcon(AppIcons::icon(QStringLiteral("arrow_back"), m_theme.colors().ink));
+    m_back->setIconSize(QSize(AppTheme::kIconSize, AppTheme::kIconSize));
+    m_back->setToolTip(QStringLiteral("Back"));
+    connect(m_back, &QToolButton::clicked, this, &LoginScreen::goBack);
+    layout->addWidget(m_back, 0, Qt::AlignLeft);
+
+    layout->addWidget(label(QStringLiteral("Verify account with OTP"), m_theme, AppTheme::HeadlineMedium, step));
+    m_sentTo = label(QString(), m_theme, AppTheme::BodyMedium, step);
+    m_sentTo->setObjectName(QStringLiteral("sentToLabel"));
+    m_sentTo->setStyleSheet(QStringLiteral("color: %1;").arg(m_theme.colors().mutedText.name()));
+    layout->addWidget(m_sentTo);
+    layout->addSpacing(8);
+
+    m_codeInput = new OtpCodeInput(m_theme, step);
+    connect(m_codeInput, &OtpCodeInput::codeChanged, this, [this](const QString &code) {
+        m_code = code;
+        refresh();
+    });
+    connect(m_codeInput, &OtpCodeInput::completed, this, &LoginScreen::submitCode);
+    layout->addWidget(m_codeInput);
+
+    m_codeStepError = errorLabel(m_theme, step);
+    m_codeStepError->setObjectName(QStringLiteral("codeStepError"));
+    layout->addWidget(m_codeStepError);
+    m_codeStepHint = new ConnectivityHint(m_system, m_theme, step);
+    m_codeStepHint->setObjectName(QStringLiteral("codeStepHint"));
+    layout->addWidget(m_codeStepHint);
+
+    // After an error: "Resend code", disabled with its count-down while counting.
+    m_resendWithError = new QWidget(step);
+    auto *withError = new QHBoxLayout(m_resendWithError);
+    withError->setContentsMargins(0, 0, 0, 0);
+    m_resendCode = new QPushButton(m_resendWithError);
+    m_resendCode->setObjectName(QStringLiteral("resendCodeButton"));
+    m_resendCode->setProperty("variant", QStringLiteral("text"));
+    connect(m_resendCode, &QPushButton::clicked, this, &LoginScreen::resend);
+    withError->addWidget(m_resendCode);
+    withError->addStretch(1);
+    layout->addWidget(m_resendWithError);
+
+    // Otherwise: "Didn't get a code?" and the request button, or its count-down as plain text.
+    m_resendWithoutError = new QWidget(step);
+    auto *withoutError = new QHBoxLayout(m_resendWithoutError);
+    withoutError->setContentsMargins(0, 0, 0, 0);
+    withoutError->addWidget(label(QStringLiteral("Didn't get a code?"), m_theme, AppTheme::BodyMedium, m_resendWithoutError));
+    m_requestNewCode = new QPushButton(QStringLiteral("Request new code"), m_resendWithoutError);
+    m_requestNewCode->setObjectName(QStringLiteral("requestNewCodeButton"));
+    m_requestNewCode->setProperty("variant", QStringLiteral("text"));
+    connect(m_requestNewCode, &QPushButton::clicked, this, &LoginScreen::resend);
+    withoutError->addWidget(m_requestNewCode);
+    m_requestNewCodeCountdown = label(QString(), m_theme, AppTheme::BodyMedium, m_resendWithoutError);
+    m_requestNewCodeCountdown->setObjectName(QStringLiteral("requestNewCodeCountdown"));
+    m_requestNewCodeCountdown->setWordWrap(false);
+    m_requestNewCodeCountdown->setStyleSheet(QStringLiteral("color: %1;").arg(m_theme.colors().mutedText.name()));
+    withoutError->addWidget(m_requestNewCodeCountdown);
+    withoutError->addStretch(1);
+    layout->addWidget(m_resendWithoutError);
+
+    m_continue = new BusyButton(QStringLiteral("Continue"), Qt::white, step);
+    m_continue->setObjectName(QStringLiteral("continueButton"));
+    connect(m_continue, &QPushButton::clicked, this, [this] { submitCode(m_code); });
+    layout->addWidget(m_continue);
+    return step;
+}
+
+QWidget *LoginScreen::buildBrandPanel()
+{
+    auto *panel = new QWidget;
+    auto *layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(24, 24, 24, 24);
+    layout->setSpacing(12);
+    layout->addStretch(1);
+    layout->addWidget(brandImage(panel));
+    layout->addWidget(label(QStringLiteral("Run your shop, simplified"), m_theme, AppTheme::DisplayLarge, panel));
+    auto *line = label(QStringLiteral("Billing, inventory and your whole team, all in one place."), m_theme,
+                       AppTheme::BodyLarge, panel);
+    line->setStyleSheet(QStringLiteral("color: %1;").arg(m_theme.colors().mutedText.name()));
+    layout->addWidget(line);
+    layout->addSpacing(12);
+
+    struct Feature {
+        const char *icon;
+        const char *title;
+        const char *subtitle;
+    };
+    static const Feature features[] = {
+        {"receipt_long", "GST-ready billing", "Bills, quotations & proforma invoices in seconds"},
+        {"inventory_2", "Inventory tracking", "Stock updates automatically on every sale & purchase"},
+        {"storefront", "Multi-store", "Switch between every branch from one account"},
+        {"groups", "Team access", "Invite staff with fine-grained role permissions"},
+    };
+    for (const Feature &feature : features) {
+        auto *row = new QWidget(panel);
+        auto *rowLayout = new QHBoxLayout(row);
+        rowLayout->setContentsMargins(0, 0, 0, 0);
+        rowLayout->setSpacing(12);
+        auto *tile = new QLabel(row);
+        tile->setFixedSize(40, 40);
+        tile->setAlignment(Qt::AlignCenter);
+        tile->setPixmap(AppIcons::pixmap(QString::fromLatin1(feature.icon), 22, m_theme.colors().primary,
+                                         AppIcons::Style::Rounded, devicePixelRatioF()));
+        tile->setStyleSheet(QStringLiteral("background: %1; border-radius: 10px;").arg(m_theme.colors().primaryLight.name()));
+        rowLayout->addWidget(tile, 0, Qt::AlignTop);
+        auto *texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        texts->addWidget(label(QString::fromUtf8(feature.title), m_theme, AppTheme::TitleSmall, row));
+        texts->addWidget(label(QString::fromUtf8(feature.subtitle), m_theme, AppTheme::BodySmall, row));
+        rowLayout->addLayout(texts, 1);
+        layout->addWidget(row);
+    }
+    layout->addStretch(1);
+    return panel;
+}
+
+QWidget *LoginScreen::buildFooter()
+{
+    auto *footer = new QWidget;
+    auto *layout = new QVBoxLayout(footer);
+    layout->setContentsMargins(0, 16, 0, 0);
+    layout->setSpacing(2);
+    auto *tagline = label(QString::fromUtf8(BuildSettings::footerTagline), m_theme, AppTheme::BodySmall, footer);
+    tagline->setAlignment(Qt::AlignCenter);
+    layout->addWidget(tagline);
+    auto *build = label(QStringLiteral("build ") + QString::fromUtf8(BuildSettings::buildRevision), m_theme,
+                        AppTheme::LabelSmall, footer);
+    build->setObjectName(QStringLiteral("buildLabel"));
+    build->setAlignment(Qt::AlignCenter);
+    build->setStyleSheet(QStringLiteral("color: %1;").arg(m_theme.colors().faint.name()));
+    layout->addWidget(build);
+    return footer;
+}
+
+bool LoginScreen::isWideLayout() const
+{
+    return width() >= wideBreakpoint;
+}
+
+void LoginScreen::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_brandPanel->setVisible(isWideLayout());
+}
+
+void LoginScreen::submitEmail()
+{
+    const QString email = m_email->text().trimmed();
+    QString problem;
+    if (email.isEmpty())
+        problem = QStringLiteral("Enter your email");
+    else if (!email.contains(QLatin1Char('@')) || !email.contains(QLatin1Char('.')))
+        problem = QStringLiteral("Enter a valid email");
+    m_emailError->setText(problem);
+    m_emailError->setVisible(!problem.isEmpty());
+    m_email->setProperty("error", !problem.isEmpty());
+    m_email->style()->unpolish(m_email);
+    m_email->style()->polish(m_email);
+    if (!problem.isEmpty())
+        return;
+    (void)m_auth.requestOtp(email);
+    startResendCooldown();
+}
+
+void LoginScreen::submitCode(const QString &code)
+{
+    if (code.size() != OtpCodeInput::length)
+        return;
+    (void)m_auth.verifyOtp(code);
+}
+
+void LoginScreen::resend()
+{
+    const auto email = m_auth.pendingEmail();
+    if (!email)
+        return;
+    (void)m_auth.requestOtp(*email);
+    startResendCooldown();
+}
+
+void LoginScreen::goBack()
+{
+    m_codeInput->clear();
+    m_auth.editEmail();
+}
+
+void LoginScreen::startResendCooldown()
+{
+    m_countdownTimer->stop();
+    m_countdown = resendCooldownSeconds;
+    refresh();
+    m_countdownTimer->start(1000);
+}
+
+void LoginScreen::tick()
+{
+    m_countdown = qMax(0, m_countdown - 1);
+    if (m_countdown == 0)
+        m_countdownTimer->stop();
+    refresh();
+}
+
+void LoginScreen::showStep(int index)
+{
+    if (m_steps->currentIndex() == index)
+        return;
+    QWidget *page = m_steps->widget(index);
+    auto *effect = new QGraphicsOpacityEffect(page);
+    effect->setOpacity(0.0);
+    page->setGraphicsEffect(effect);
+    m_steps->setCurrentIndex(index);
+    auto *fade = new QPropertyAnimation(effect, "opacity", page);
+    fade->setDuration(200);
+    fade->setStartValue(0.0);
+    fade->setEndValue(1.0);
+    // The effect costs a render pass per frame; drop it once the page is in.
+    connect(fade, &QPropertyAnimation::finished, page, [page] { page->setGraphicsEffect(nullptr); });
+    fade->start(QAbstractAnimation::DeleteWhenStopped);
+    if (index == codeStep)
+        m_codeInput->focusFirst();
+    else
+        m_email->setFocus(Qt::OtherFocusReason);
+}
+
+void LoginScreen::refresh()
+{
+    const bool loading = m_auth.isLoading();
+    const std::optional<QString> error = m_auth.errorMessage();
+
+    // E-mail step
+    m_emailStepError->setText(error.value_or(QString()));
+    m_emailStepError->setVisible(error.has_value());
+    m_emailStepHint->setError(error);
+    m_sendCode->setBusy(loading);
+    m_google->setBusy(loading);
+
+    // Code step
+    m_back->setEnabled(!loading);
+    m_sentTo->setText(QStringLiteral("We've sent a 6-digit code to ") + m_auth.pendingEmail().value_or(QString())
+                      + QStringLiteral(". It expires in 5 minutes."));
+    m_codeInput->setEnabled(!loading);
+    m_codeInput->setHasError(error.has_value());
+    m_codeStepError->setText(error.value_or(QString()));
+    m_codeStepError->setVisible(error.has_value());
+    m_codeStepHint->setError(error);
+
+    const bool counting = m_countdown >= 1;
+    const QString seconds = QString::number(m_countdown) + QStringLiteral("s");
+    m_resendWithError->setVisible(error.has_value());
+    m_resendCode->setText(counting ? QStringLiteral("Resend code in ") + seconds : QStringLiteral("Resend code"));
+    m_resendCode->setEnabled(!counting);
+    m_resendWithoutError->setVisible(!error.has_value());
+    m_requestNewCode->setVisible(!counting);
+    m_requestNewCodeCountdown->setVisible(counting);
+    m_requestNewCodeCountdown->setText(QStringLiteral("Request new code in ") + seconds);
+
+    m_continue->setBusy(loading);
+    m_continue->setAllowed(m_code.size() == OtpCodeInput::length);
+
+    // Last, so the step that comes in is enabled when it takes the focus.
+    showStep(m_auth.status() == AuthStatus::OtpSent ? codeStep : emailStep);
+}

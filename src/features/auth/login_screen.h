@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QWidget>
+
+class AppTheme;
+class AuthController;
+class BusyButton;
+class Clock;
+class ClockTimer;
+class ConnectivityHint;
+class OtpCodeInput;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStackedWidget;
+class QToolButton;
+class SystemActions;
+
+// What a signed-out user sees: the e-mail step, the six-box code step, and sign-in through the
+// browser. The step follows the controller's status; the screen keeps only the form.
+class LoginScreen : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int resendCooldownSeconds = 60;
+    static constexpr int wideBreakpoint = 900;
+
+    LoginScreen(AuthController &auth, SystemActions &system, Clock &clock, const AppTheme &theme,
+                QWidget *parent = nullptr);
+
+    int resendCountdown() const { return m_countdown; }
+    bool isWideLayout() const;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QWidget *buildEmailStep();
+    QWidget *buildCodeStep();
+    QWidget *buildBrandPanel();
+    QWidget *buildFooter();
+
+    void submitEmail();
+    void submitCode(const QString &code);
+    void resend();
+    void goBack();
+    void startResendCooldown();
+    void tick();
+    void refresh();
+    void showStep(int index);
+
+    AuthController &m_auth;
+    SystemActions &m_system;
+    const AppTheme &m_theme;
+    ClockTimer *m_countdownTimer;
+    int m_countdown = 0;
+    QString m_code;
+
+    QWidget *m_brandPanel = nullptr;
+    QStackedWidget *m_steps = nullptr;
+
+    // E-mail step
+    QLineEdit *m_email = nullptr;
+    QLabel *m_emailError = nullptr;
+    QLabel *m_emailStepError = nullptr;
+    ConnectivityHint *m_emailStepHint = nullptr;
+    BusyButton *m_sendCode = nullptr;
+    BusyButton *m_google = nullptr;
+
+    // Code step
+    QToolButton *m_back = nullptr;
+    QLabel *m_sentTo = nullptr;
+    OtpCodeInput *m_codeInput = nullptr;
+    QLabel *m_codeStepError = nullptr;
+    ConnectivityHint *m_codeStepHint = nullptr;
+    QWidget *m_resendWithError = nullptr;
+    QPushButton *m_resendCode = nullptr;
+    QWidget *m_resendWithoutError = nullptr;
+    QPushButton *m_requestNewCode = nullptr;
+    QLabel *m_requestNewCodeCountdown = nullptr;
+    BusyButton *m_continue = nullptr;
+};

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QList>
+#include <QWidget>
+
+class AppTheme;
+class QLineEdit;
+
+// Six boxes for a six-digit code. Typing moves along the boxes, a paste is spread over them
+// from the box it lands in, and Backspace in an empty box steps back.
+class OtpCodeInput : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int length = 6;
+
+    explicit OtpCodeInput(const AppTheme &theme, QWidget *parent = nullptr);
+
+    // The boxes' digits joined in order.
+    QString code() const;
+    // Empties every box and reports the empty code.
+    void clear();
+    void setHasError(bool hasError);
+    bool hasError() const { return m_hasError; }
+    // Gives the first box the focus.
+    void focusFirst();
+
+    QLineEdit *box(int index) const { return m_boxes.at(index); }
+
+Q_SIGNALS:
+    // The code so far, after every change.
+    void codeChanged(const QString &code);
+    // The code once all six digits are in.
+    void completed(const QString &code);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void onEdited(int index, const QString &text);
+    void report();
+    void setBoxText(int index, const QString &text);
+    void refreshStyle();
+
+    const AppTheme &m_theme;
+    QList<QLineEdit *> m_boxes;
+    bool m_hasError = false;
+};

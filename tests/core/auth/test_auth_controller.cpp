@@ -1,0 +1,345 @@
+#include "core/api/api_client.h"
+#include "core/api/network_error.h"
+#include "core/api/resilient_client_io.h"
+#include "core/api/shared_network_access.h"
+#include "core/auth/auth_controller.h"
+#include "support/in_memory_secure_store.h"
+#include "support/task_runner.h"
+#include "support/test_server.h"
+
+#include <httplib.h>
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <atomic>
+#include <thread>
+
+Q_DECLARE_METATYPE(AuthStatus)
+
+namespace {
+
+// A controller on the test server with a keyring double.
+struct Fixture {
+    TestServer server;
+    InMemorySecureStore store;
+    ApiClient api{createResilientClient(), server.baseUrl()};
+    AuthController auth{AuthRepository(api), store};
+
+    // Idle pooled connections would hold the server's shutdown for seconds.
+    ~Fixture() { sharedNetworkAccessManager().clearConnectionCache(); }
+
+    // Signs in through the saved tokens, with a profile that answers.
+    void signIn(const QString &access = QStringLiteral("old"), const QString &refresh = QStringLiteral("r1"))
+    {
+        store.values[AuthController::accessTokenKey] = access;
+        store.values[AuthController::refreshTokenKey] = refresh;
+        server.onJson("GET", "/auth/me", 200, R"({"id":"usr_1","email":"a@shop.in","name":null})");
+        runTask(auth.bootstrap());
+        server.clearRequests();
+    }
+
+    // GET /thing with the token the controller hands over.
+    QCoro::Task<Json> thing()
+    {
+        const ApiClient client = api;
+        return auth.authorizedRequest([client](QString token) { return client.get(QStringLiteral("/thing"), token); });
+    }
+
+    int countOf(const QString &path) const
+    {
+        int n = 0;
+        for (const auto &r : server.requests())
+            n += r.path == path;
+        return n;
+    }
+};
+
+void reply(httplib::Response &res, int status, const char *json)
+{
+    res.status = status;
+    res.set_content(json, "application/json");
+}
+
+} // namespace
+
+class AuthControllerTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // One table for the refresh-and-retry rules: what the first call, the refresh and the retry
+    // answer, and what the caller and the session see.
+    void authorizedRequest_data()
+    {
+        QTest::addColumn<int>("firstStatus");
+        QTest::addColumn<int>("refreshStatus"); // 0: not expected
+        QTest::addColumn<int>("retryStatus");   // 0: not expected
+        QTest::addColumn<int>("raisedStatus");  // 0: success
+        QTest::addColumn<bool>("signedOut");
+        QTest::addColumn<QString>("heldAccessToken");
+
+        QTest::newRow("200") << 200 << 0 << 0 << 0 << false << "old";
+        QTest::newRow("401, refresh, 200") << 401 << 200 << 200 << 0 << false << "new";
+        QTest::newRow("refresh refused") << 401 << 401 << 0 << 401 << true << "";
+        QTest::newRow("refresh fails on the server") << 401 << 500 << 0 << 500 << false << "old";
+        QTest::newRow("401, refresh, 401") << 401 << 200 << 401 << 401 << true << "";
+        // Signing out on a validation error would throw away the work on screen.
+        QTest::newRow("401, refresh, 422") << 401 << 200 << 422 << 422 << false << "new";
+        QTest::newRow("403 unchanged") << 403 << 0 << 0 << 403 << false << "old";
+    }
+
+    void authorizedRequest()
+    {
+        QFETCH(int, firstStatus);
+        QFETCH(int, refreshStatus);
+        QFETCH(int, retryStatus);
+        QFETCH(int, raisedStatus);
+        QFETCH(bool, signedOut);
+        QFETCH(QString, heldAccessToken);
+
+        Fixture f;
+        f.signIn();
+        f.server.on("GET", "/thing", [=](const httplib::Request &req, httplib::Response &res) {
+            const bool retried = req.get_header_value("Authorization") == "Bearer new";
+            const int status = retried ? retryStatus : firstStatus;
+            reply(res, status, status == 200 ? R"({"ok":true})" : R"({"message":"status says no"})");
+        });
+        f.server.on("POST", "/auth/refresh", [=](const httplib::Request &, httplib::Response &res) {
+            reply(res, refreshStatus, refreshStatus == 200 ? R"({"accessToken":"new"})" : R"({"message":"refresh says no"})");
+        });
+        QSignalSpy changed(&f.auth, &AuthController::changed);
+
+        const auto outcome = runTask(f.thing());
+
+        if (raisedStatus == 0) {
+            QVERIFY2(!outcome.failed(), qPrintable(outcome.errorText()));
+            QVERIFY(*outcome.value == Json({{"ok", true}}));
+        } else {
+            const auto error = outcome.errorAs<ApiException>();
+            QVERIFY2(error.has_value(), qPrintable(outcome.errorText()));
+            QCOMPARE(error->statusCode(), raisedStatus);
+        }
+        QCOMPARE(f.countOf("/auth/refresh"), refreshStatus ? 1 : 0);
+        QCOMPARE(f.countOf("/thing"), retryStatus ? 2 : 1);
+        QCOMPARE(f.auth.status() == AuthStatus::Unauthenticated, signedOut);
+        QCOMPARE(f.auth.accessToken().value_or(QString()), heldAccessToken);
+        if (signedOut) {
+            QVERIFY(f.store.values.isEmpty());
+            QVERIFY(!f.auth.refreshToken());
+        } else {
+            // The stored access token follows the held one; the refresh token never changes.
+            QCOMPARE(f.store.values.value(AuthController::accessTokenKey), heldAccessToken);
+            QCOMPARE(f.store.values.value(AuthController::refreshTokenKey), QStringLiteral("r1"));
+            QCOMPARE(changed.count(), 0); // a refresh notifies nobody
+        }
+    }
+
+    void transportErrorIsRaisedUnchanged()
+    {
+        Fixture f;
+        f.signIn();
+        f.server.stop();
+        const auto outcome = runTask(f.thing());
+        QVERIFY(outcome.errorAs<NetworkError>().has_value());
+        QCOMPARE(f.auth.status(), AuthStatus::Authenticated);
+    }
+
+    void refreshUnreachableKeepsSession()
+    {
+        Fixture f;
+        f.signIn();
+        f.server.onJson("GET", "/thing", 401, R"({"message":"expired"})");
+        // The refresh goes to a server that is gone.
+        TestServer gone;
+        const int deadPort = gone.port();
+        gone.stop();
+        AuthController auth(AuthRepository(ApiClient(createResilientClient(), QStringLiteral("http://127.0.0.1:%1").arg(deadPort))), f.store);
+        runTask(auth.bootstrap());
+        const ApiClient client = f.api;
+        const auto outcome = runTask(auth.authorizedRequest([client](QString token) { return client.get(QStringLiteral("/thing"), token); }));
+        QVERIFY(outcome.errorAs<NetworkError>().has_value());
+        QCOMPARE(auth.status(), AuthStatus::Authenticated);
+        QCOMPARE(f.store.values.value(AuthController::refreshTokenKey), QStringLiteral("r1"));
+    }
+
+    void signedOutCallFails()
+    {
+        Fixture f;
+        const auto outcome = runTask(f.thing());
+        const auto error = outcome.errorAs<StateError>();
+        QVERIFY(error.has_value());
+        QCOMPARE(error->message(), QStringLiteral("authorizedRequest called while not authenticated."));
+        QCOMPARE(f.server.requestCount(), 0);
+    }
+
+    // A refresh that finishes after sign-out stores nothing and does not revive the session.
+    void lateRefreshAfterLogout()
+    {
+        Fixture f;
+        f.signIn();
+        std::atomic<bool> release{false};
+        std::atomic<bool> refreshing{false};
+        f.server.onJson("GET", "/thing", 401, R"({"message":"expired"})");
+        f.server.on("POST", "/auth/refresh", [&](const httplib::Request &, httplib::Response &res) {
+            refreshing = true;
+            while (!release)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            reply(res, 200, R"({"accessToken":"late"})");
+        });
+        auto outcome = startTask(f.thing());
+        QTRY_VERIFY(refreshing.load());
+        runTask(f.auth.logout());
+        release = true;
+        QTRY_VERIFY(outcome->finished);
+        QVERIFY(outcome->failed());
+        QCOMPARE(f.auth.status(), AuthStatus::Unauthenticated);
+        QVERIFY(!f.auth.accessToken());
+        QVERIFY(f.store.values.isEmpty());
+        QCOMPARE(f.countOf("/thing"), 1);
+    }
+
+    void bootstrap_data()
+    {
+        QTest::addColumn<QString>("access");  // empty: not saved
+        QTest::addColumn<QString>("refresh");
+        QTest::addColumn<bool>("refreshAccepted");
+        QTest::addColumn<AuthStatus>("status");
+        QTest::addColumn<bool>("hasUser");
+
+        QTest::newRow("no tokens") << "" << "" << true << AuthStatus::Unauthenticated << false;
+        QTest::newRow("access token only") << "a" << "" << true << AuthStatus::Unauthenticated << false;
+        QTest::newRow("both, profile answers") << "a" << "r" << true << AuthStatus::Authenticated << true;
+        QTest::newRow("both, refresh revoked") << "expired" << "r" << false << AuthStatus::Unauthenticated << false;
+    }
+
+    void bootstrap()
+    {
+        QFETCH(QString, access);
+        QFETCH(QString, refresh);
+        QFETCH(bool, refreshAccepted);
+        QFETCH(AuthStatus, status);
+        QFETCH(bool, hasUser);
+
+        Fixture f;
+        if (!access.isEmpty())
+            f.store.values[AuthController::accessTokenKey] = access;
+        if (!refresh.isEmpty())
+            f.store.values[AuthController::refreshTokenKey] = refresh;
+        f.server.on("GET", "/auth/me", [](const httplib::Request &req, httplib::Response &res) {
+            if (req.get_header_value("Authorization") == "Bearer expired")
+                reply(res, 401, R"({"message":"expired"})");
+            else
+                reply(res, 200, R"({"id":"usr_1","email":"a@shop.in"})");
+        });
+        f.server.on("POST", "/auth/refresh", [=](const httplib::Request &, httplib::Response &res) {
+            if (refreshAccepted)
+                reply(res, 200, R"({"accessToken":"fresh"})");
+            else
+                reply(res, 401, R"({"message":"revoked"})");
+        });
+        QList<AuthStatus> seen;
+        connect(&f.auth, &AuthController::changed, &f.auth, [&] { seen.append(f.auth.status()); });
+
+        runTask(f.auth.bootstrap());
+        QTRY_COMPARE(f.auth.status(), status);
+        QCOMPARE(f.auth.user().has_value(), hasUser);
+        QVERIFY(!seen.isEmpty());
+        if (status == AuthStatus::Unauthenticated && !refresh.isEmpty()) {
+            // Shown signed in first (the store gate), then signed out by the refused refresh.
+            QCOMPARE(seen.first(), AuthStatus::Authenticated);
+            QVERIFY(f.store.values.isEmpty());
+        }
+        if (hasUser)
+            QCOMPARE(f.auth.user()->email, QStringLiteral("a@shop.in"));
+    }
+
+    // The code steps: nothing happens before a code was requested; a wrong code keeps the step
+    // with the back-end's message; a network failure says the server could not be reached.
+    void codeSteps()
+    {
+        Fixture f;
+        runTask(f.auth.bootstrap());
+        QSignalSpy changed(&f.auth, &AuthController::changed);
+        runTask(f.auth.verifyOtp(QStringLiteral("123456")));
+        QCOMPARE(changed.count(), 0);
+        QCOMPARE(f.server.requestCount(), 0);
+
+        f.server.onJson("POST", "/auth/otp/request", 200, R"({"message":"sent"})");
+        runTask(f.auth.requestOtp(QStringLiteral("a@shop.in")));
+        QCOMPARE(f.auth.status(), AuthStatus::OtpSent);
+        QCOMPARE(f.auth.pendingEmail(), std::optional<QString>(QStringLiteral("a@shop.in")));
+        QCOMPARE(f.server.lastRequest().body, QByteArray(R"({"email":"a@shop.in"})"));
+
+        f.server.onJson("POST", "/auth/otp/verify", 400, R"({"message":"Invalid or expired code"})");
+        runTask(f.auth.verifyOtp(QStringLiteral("000000")));
+        QCOMPARE(f.auth.status(), AuthStatus::OtpSent);
+        QCOMPARE(f.auth.errorMessage(), std::optional<QString>(QStringLiteral("Invalid or expired code")));
+        QVERIFY(!f.auth.isLoading());
+        QCOMPARE(f.server.lastRequest().body, QByteArray(R"({"email":"a@shop.in","code":"000000"})"));
+
+        f.server.onJson("POST", "/auth/otp/verify", 200,
+                        R"({"accessToken":"A","refreshToken":"R","user":{"id":"usr_9","email":"a@shop.in","name":"Asha"}})");
+        int signedIn = 0;
+        f.auth.setSignedInHook([&] { ++signedIn; });
+        runTask(f.auth.verifyOtp(QStringLiteral("123456")));
+        QCOMPARE(f.auth.status(), AuthStatus::Authenticated);
+        QCOMPARE(f.auth.user()->id, QStringLiteral("usr_9"));
+        QVERIFY(!f.auth.errorMessage());
+        QCOMPARE(f.store.values.value(AuthController::accessTokenKey), QStringLiteral("A"));
+        QCOMPARE(f.store.values.value(AuthController::refreshTokenKey), QStringLiteral("R"));
+        QCOMPARE(signedIn, 1);
+
+        f.server.stop();
+        runTask(f.auth.logout());
+        runTask(f.auth.requestOtp(QStringLiteral("b@shop.in")));
+        QVERIFY(f.auth.errorMessage()->startsWith(QStringLiteral("Could not reach the server: ")));
+        QCOMPARE(f.auth.status(), AuthStatus::Unauthenticated);
+    }
+
+    // A verify reply of the wrong shape is a failure, shown like a transport failure.
+    void malformedSignInReply()
+    {
+        Fixture f;
+        runTask(f.auth.bootstrap());
+        f.server.onJson("POST", "/auth/otp/request", 200, "{}");
+        runTask(f.auth.requestOtp(QStringLiteral("a@shop.in")));
+        f.server.onJson("POST", "/auth/otp/verify", 200, R"({"accessToken":"A","refreshToken":"R","user":{"id":7,"email":"a@shop.in"}})");
+        runTask(f.auth.verifyOtp(QStringLiteral("123456")));
+        QCOMPARE(f.auth.status(), AuthStatus::OtpSent);
+        QVERIFY(f.auth.errorMessage()->startsWith(QStringLiteral("Could not reach the server: ")));
+        QVERIFY(f.store.values.isEmpty());
+    }
+
+    // No keyring: signed in for this run, told so, and nothing written anywhere.
+    void keyringRefusesTokens()
+    {
+        Fixture f;
+        runTask(f.auth.bootstrap());
+        f.store.failWrites = true;
+        f.server.onJson("POST", "/auth/otp/request", 200, "{}");
+        f.server.onJson("POST", "/auth/otp/verify", 200, R"({"accessToken":"A","refreshToken":"R","user":{"id":"u","email":"a@shop.in"}})");
+        runTask(f.auth.requestOtp(QStringLiteral("a@shop.in")));
+        runTask(f.auth.verifyOtp(QStringLiteral("123456")));
+        QCOMPARE(f.auth.status(), AuthStatus::Authenticated);
+        QVERIFY(f.auth.storageWarning().has_value());
+        QVERIFY(f.store.values.isEmpty());
+    }
+
+    void storeSelectionReplacesBothTokens()
+    {
+        Fixture f;
+        f.signIn();
+        f.server.onJson("POST", "/auth/select-organization", 200, R"({"accessToken":"S","refreshToken":"SR"})");
+        QSignalSpy changed(&f.auth, &AuthController::changed);
+        const auto outcome = runTask(f.auth.selectOrganization(QStringLiteral("org_1")));
+        QVERIFY2(!outcome.failed(), qPrintable(outcome.errorText()));
+        QCOMPARE(f.server.lastRequest().body, QByteArray(R"({"organizationId":"org_1"})"));
+        QCOMPARE(f.server.lastRequest().header("Authorization"), QByteArray("Bearer old"));
+        QCOMPARE(f.auth.accessToken(), std::optional<QString>(QStringLiteral("S")));
+        QCOMPARE(f.store.values.value(AuthController::refreshTokenKey), QStringLiteral("SR"));
+        QCOMPARE(changed.count(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(AuthControllerTest)
+#include "test_auth_controller.moc"
