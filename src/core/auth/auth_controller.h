@@ -118,46 +118,37 @@ QCoro::Task<T> AuthController::runAuthorized(F request)
         throw StateError(QStringLiteral("authorizedRequest called while not authenticated."));
     const quint64 session = m_session;
 
-    std::exception_ptr firstError;
-    try {
-        if constexpr (std::is_void_v<T>) {
-            co_await request(*m_accessToken);
-            co_return;
-        } else {
-            co_return co_await request(*m_accessToken);
+    // The first attempt, and once more after a refresh.
+    for (bool retried = false;; retried = true) {
+        std::exception_ptr unauthorized;
+        try {
+            if constexpr (std::is_void_v<T>) {
+                co_await request(*m_accessToken);
+                co_return;
+            } else {
+                co_return co_await request(*m_accessToken);
+            }
+        } catch (const ApiException &e) {
+            if (e.statusCode() != 401)
+                throw;
+            unauthorized = std::current_exception();
         }
-    } catch (const ApiException &e) {
-        if (e.statusCode() != 401)
-            throw;
-        firstError = std::current_exception();
-    }
-    if (!guard || !m_refreshToken || session != m_session)
-        std::rethrow_exception(firstError);
+        if (retried) {
+            // Refused even with a fresh token: the session is over.
+            if (guard && session == m_session)
+                co_await logout();
+            std::rethrow_exception(unauthorized);
+        }
+        if (!guard || !m_refreshToken || session != m_session)
+            std::rethrow_exception(unauthorized);
 
-    std::exception_ptr refreshError;
-    const RefreshOutcome outcome = co_await refreshSession(session, &refreshError);
-    if (outcome == RefreshOutcome::SessionEnded || !guard)
-        std::rethrow_exception(firstError);
-    if (outcome != RefreshOutcome::Refreshed) {
+        std::exception_ptr refreshError;
+        const RefreshOutcome outcome = co_await refreshSession(session, &refreshError);
+        if (outcome == RefreshOutcome::SessionEnded || !guard)
+            std::rethrow_exception(unauthorized);
         if (outcome == RefreshOutcome::Refused)
             co_await logout();
-        std::rethrow_exception(refreshError);
+        if (outcome != RefreshOutcome::Refreshed)
+            std::rethrow_exception(refreshError);
     }
-
-    std::exception_ptr retryError;
-    try {
-        if constexpr (std::is_void_v<T>) {
-            co_await request(*m_accessToken);
-            co_return;
-        } else {
-            co_return co_await request(*m_accessToken);
-        }
-    } catch (const ApiException &e) {
-        if (e.statusCode() != 401)
-            throw;
-        retryError = std::current_exception();
-    }
-    if (guard && session == m_session)
-        co_await logout();
-    std::rethrow_exception(retryError);
 }
