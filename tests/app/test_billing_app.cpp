@@ -1,7 +1,6 @@
 #include "billing_app.h"
 #include "core/analytics/ga4_measurement_protocol_client.h"
 #include "core/api/resilient_client_io.h"
-#include "core/api/shared_network_access.h"
 #include "core/app_version/app_version_gate.h"
 #include "core/auth/auth_scope.h"
 #include "core/layout/loading_screen.h"
@@ -50,11 +49,8 @@ struct Fixture {
     AppTheme theme = AppTheme::light();
     std::unique_ptr<BillingApp> app;
 
-    ~Fixture()
-    {
-        app.reset();
-        sharedNetworkAccessManager().clearConnectionCache();
-    }
+    // The app goes first: its probes and requests talk to the server.
+    ~Fixture() { app.reset(); }
 
     void start()
     {

@@ -1,5 +1,9 @@
 #include "support/test_server.h"
 
+#include "core/api/shared_network_access.h"
+
+#include <QNetworkAccessManager>
+
 #include <httplib.h>
 
 #include <QFile>
@@ -109,6 +113,8 @@ void TestServer::stop()
 {
     if (!m_thread.joinable())
         return;
+    // An idle pooled connection would keep a worker waiting out its keep-alive.
+    sharedNetworkAccessManager().clearConnectionCache();
     m_server->stop();
     m_thread.join();
 }

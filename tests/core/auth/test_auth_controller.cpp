@@ -1,7 +1,6 @@
 #include "core/api/api_client.h"
 #include "core/api/network_error.h"
 #include "core/api/resilient_client_io.h"
-#include "core/api/shared_network_access.h"
 #include "core/auth/auth_controller.h"
 #include "support/in_memory_secure_store.h"
 #include "support/task_runner.h"
@@ -25,9 +24,6 @@ struct Fixture {
     InMemorySecureStore store;
     ApiClient api{createResilientClient(), server.baseUrl()};
     AuthController auth{AuthRepository(api), store};
-
-    // Idle pooled connections would hold the server's shutdown for seconds.
-    ~Fixture() { sharedNetworkAccessManager().clearConnectionCache(); }
 
     // Signs in through the saved tokens, with a profile that answers.
     void signIn(const QString &access = QStringLiteral("old"), const QString &refresh = QStringLiteral("r1"))

@@ -1,6 +1,5 @@
 #include "core/api/api_client.h"
 #include "core/api/resilient_client_io.h"
-#include "core/api/shared_network_access.h"
 #include "core/auth/auth_controller.h"
 #include "core/theme/app_theme.h"
 #include "dev_backend/dev_backend.h"
@@ -46,9 +45,6 @@ struct Fixture {
         screen->activateWindow();
         (void)QTest::qWaitForWindowActive(screen.get());
     }
-
-    // Idle pooled connections would hold the server's shutdown for seconds.
-    ~Fixture() { sharedNetworkAccessManager().clearConnectionCache(); }
 
     template <typename T>
     T *find(const char *name) const
