@@ -1,0 +1,50 @@
+#!/usr/bin/env python3
+"""Fails when a co_await expression builds a lambda or a conditional (?:) temporary.
+
+GCC 12 destroys such temporaries twice when they appear inside a co_await expression (a
+compiler fault), which corrupts the heap whenever they own memory. Name them first:
+    const auto fetch = [repo](QString token) { return repo.fetch(token); };
+    co_await auth.authorizedRequest(fetch);
+    const QString path = filtered ? filteredPath : allPath;
+    co_await api.get(path, token);
+"""
+import pathlib
+import re
+import sys
+
+root = pathlib.Path(sys.argv[1])
+
+# Comments and literals cannot hold code; blank them out (keeping line breaks) before matching.
+blank = re.compile(
+    r'R"(?P<d>[^(\s]*)\(.*?\)(?P=d)"'   # raw strings
+    r'|"(?:\\.|[^"\\\n])*"'              # strings
+    r"|'(?:\\.|[^'\\\n])*'"              # characters
+    r"|//[^\n]*"                         # line comments
+    r"|/\*.*?\*/",                       # block comments
+    re.S)
+# The rest of a statement after co_await: up to ";" or a block's "{" / "}".
+statement = re.compile(r"co_await\b([^;{}]*(?:\{[^;{}]*\}[^;{}]*)*)")
+lambda_start = re.compile(r"\[[^\]\[;]*\]\s*(\(|\{|mutable)")
+
+def blanked(text):
+    return blank.sub(lambda m: re.sub(r"[^\n]", " ", m.group(0)), text)
+
+found = []
+files = sorted(list(root.glob("src/**/*.cpp")) + list(root.glob("src/**/*.h")) + list(root.glob("tests/**/*.cpp"))
+               + list(root.glob("tests/**/*.h")))
+for path in files:
+    text = blanked(path.read_text(encoding="utf-8"))
+    for match in statement.finditer(text):
+        rest = match.group(1)
+        problem = None
+        if lambda_start.search(rest):
+            problem = "lambda"
+        elif "?" in rest:
+            problem = "conditional (?:)"
+        if problem:
+            line = text.count("\n", 0, match.start()) + 1
+            found.append(f"{path.relative_to(root)}:{line}: {problem} inside co_await")
+for entry in found:
+    print(entry)
+print(f"{0 if found else 1} passed, {1 if found else 0} failed")
+sys.exit(1 if found else 0)
