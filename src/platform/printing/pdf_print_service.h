@@ -31,6 +31,6 @@ public:
                              PrintColor color, const QByteArray &pdf) = 0;
 
     // The platform's print dialog for the document. True once printed; false when the user
-    // cancels or the printer refuses the job. Raises PdfError when pdf cannot be read.
+    // cancels. Raises PdfError when pdf cannot be read or the printer refuses the job.
     virtual bool printWithDialog(QWidget *parent, const QString &jobName, const QByteArray &pdf) = 0;
 };

@@ -1,5 +1,6 @@
 #include "platform/printing/qt_pdf_print_service.h"
 
+#include "platform/pdf/pdf_error.h"
 #include "platform/printing/pdf_page_printer.h"
 #include "platform/printing/pdf_rasterizer.h"
 
@@ -71,5 +72,8 @@ bool QtPdfPrintService::printWithDialog(QWidget *parent, const QString &jobName,
     dialog.setMinMax(1, pages);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    return PdfPagePrinter::print(printer, pdf, printer.colorMode() == QPrinter::GrayScale ? PrintColor::Grayscale : PrintColor::Color);
+    // A refusal after the user said "Print" must not look like a cancelled dialog.
+    if (!PdfPagePrinter::print(printer, pdf, printer.colorMode() == QPrinter::GrayScale ? PrintColor::Grayscale : PrintColor::Color))
+        throw PdfError(QStringLiteral("The printer did not accept the job."));
+    return true;
 }

@@ -9,14 +9,18 @@
 #include "support/fake_pdf_print_service.h"
 #include "support/inspected_pdf.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
 #include <QPdfView>
+#include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -200,6 +204,32 @@ private Q_SLOTS:
         for (const PrinterRef &printer : service.printers())
             QVERIFY(!printer.url.isEmpty() && !printer.name.isEmpty());
         QCOMPARE(service.capabilities().canListPrinters, !service.printers().isEmpty());
+    }
+
+    // Once the user has said "Print", a printer that refuses the job is an error, not the
+    // silent answer of a cancelled dialog. Without printers the dialog's printer is a PDF
+    // writer with no file, which refuses to start.
+    void dialogPrintThatThePrinterRefusesIsAnError()
+    {
+        if (!QPrinterInfo::availablePrinterNames().isEmpty())
+            QSKIP("this computer has printers; a job would really be printed");
+        QtPdfPrintService service;
+        const QByteArray document = pages(1);
+        bool accepted = false;
+        QTimer::singleShot(0, [&accepted] {
+            if (auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget())) {
+                accepted = true;
+                dialog->done(QDialog::Accepted);
+            }
+        });
+        QVERIFY_THROWS_EXCEPTION(PdfError, service.printWithDialog(nullptr, "INV-7.pdf", document));
+        QVERIFY(accepted);
+
+        QTimer::singleShot(0, [] {
+            if (auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget()))
+                dialog->reject();
+        });
+        QVERIFY(!service.printWithDialog(nullptr, "INV-7.pdf", document));
     }
 
     void previewShowsTheDocumentWithItsActions()
