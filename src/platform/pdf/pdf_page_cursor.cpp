@@ -2,6 +2,8 @@
 
 #include "platform/pdf/pdf_painter.h"
 
+#include <algorithm>
+
 namespace {
 
 // Measures summed over many rows pick up rounding noise; a block that fits to within this
@@ -79,7 +81,9 @@ void PdfPageCursor::skip(double height)
     if (atPageTop() && m_pageStartedByBreak)
         return;
     if (height > remaining() + tolerance) {
-        newPage();
+        // The page is full; the next block starts the new one, so that space at the very end
+        // of a flow leaves no blank page behind.
+        m_y = std::max(m_y, current().contentArea.bottom());
         return;
     }
     m_y += height;

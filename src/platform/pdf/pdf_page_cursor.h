@@ -46,8 +46,8 @@ public:
     // (unless allowBreak is false). A block that still does not fit (taller than a whole page)
     // is cut off at the page's content area. Returns where the block went.
     QPointF place(double x, const QSizeF &size, BlockPainter paint, bool allowBreak = true);
-    // Leaves vertical space. Space that does not fit ends the page, and space at the top of a
-    // page that a break started is dropped.
+    // Leaves vertical space. Space that does not fit fills the page (the next block goes on a
+    // new one), and space at the top of a page that a break started is dropped.
     void skip(double height);
     // Adds a paint step to the current page without taking space (drawn after what came before).
     void draw(Step step);

@@ -164,6 +164,22 @@ void PdfEngineTest::blockTallerThanPageIsCutOffAndFlowContinues()
     QVERIFY(pdf.pageText(1).contains("Page 2 of 3"));
 }
 
+// Space that no longer fits at the foot of a page ends the page without opening another:
+// a trailing gap must not leave a blank last page ("Page 2 of 2" with nothing on it), and the
+// next block still starts at the top of a new page.
+void PdfEngineTest::spaceThatDoesNotFitAddsNoBlankPage()
+{
+    // 777.89 of content height less one footer line leaves about 13 under 755.
+    const InspectedPdf trailing(saveOneFlow({block("Full", 755), pdf::gap(20)}));
+    QCOMPARE(trailing.pageCount(), 1);
+
+    const InspectedPdf between(saveOneFlow({block("Full", 755), pdf::gap(20), pdf::gap(30), block("Next", 40)}));
+    QCOMPARE(between.pageCount(), 2);
+    QCOMPARE(between.pageContaining("Next"), 1);
+    const QRectF next = between.textBounds(1, "Next");
+    QVERIFY2(next.top() < 32 + 20, qPrintable(QString::number(next.top())));
+}
+
 void PdfEngineTest::longParagraphContinuesOnNextPage()
 {
     QStringList lines;

@@ -13,6 +13,7 @@ private Q_SLOTS:
     void pageFormatsHaveStandardSizes();
     void documentWithoutFlowsIsAnError();
     void blockTallerThanPageIsCutOffAndFlowContinues();
+    void spaceThatDoesNotFitAddsNoBlankPage();
     void longParagraphContinuesOnNextPage();
     void tableRepeatsOnlyItsHeaderRows_data();
     void tableRepeatsOnlyItsHeaderRows();
