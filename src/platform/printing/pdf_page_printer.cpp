@@ -2,10 +2,12 @@
 
 #include "platform/printing/pdf_rasterizer.h"
 
+#include <QPageRanges>
 #include <QPainter>
 #include <QPrinter>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -17,12 +19,16 @@ constexpr double maxRasterDpi = 300;
 bool PdfPagePrinter::print(QPrinter &printer, const QByteArray &pdf, PrintColor color)
 {
     const PdfRasterizer rasterizer(pdf);
-    int first = 0;
-    int last = rasterizer.pageCount() - 1;
-    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
-        first = std::clamp(printer.fromPage() - 1, 0, last);
-        last = std::clamp(printer.toPage() - 1, first, last);
+    // A range may have gaps ("1,3-4"): ask it about every page, not just its first and last.
+    const QPageRanges ranges = printer.pageRanges();
+    const bool ranged = printer.printRange() == QPrinter::PageRange && !ranges.isEmpty();
+    std::vector<int> chosen;
+    for (int page = 0; page < rasterizer.pageCount(); ++page) {
+        if (!ranged || ranges.contains(page + 1))
+            chosen.push_back(page);
     }
+    if (chosen.empty())
+        return false;
     const bool grayscale = color == PrintColor::Grayscale;
     printer.setColorMode(grayscale ? QPrinter::GrayScale : QPrinter::Color);
     printer.setFullPage(true);
@@ -32,8 +38,8 @@ bool PdfPagePrinter::print(QPrinter &printer, const QByteArray &pdf, PrintColor 
         return false;
     const double dpi = std::min(maxRasterDpi, double(printer.resolution()));
     const QRectF paper = printer.paperRect(QPrinter::DevicePixel);
-    for (int page = first; page <= last; ++page) {
-        if (page > first && !printer.newPage()) {
+    for (const int page : chosen) {
+        if (page != chosen.front() && !printer.newPage()) {
             painter.end();
             return false;
         }

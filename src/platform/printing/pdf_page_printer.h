@@ -10,7 +10,8 @@ class QPrinter;
 class PdfPagePrinter {
 public:
     // One sheet per page (or per page of the printer's chosen range), each page fitted to the
-    // paper and centred, in greyscale when asked. False when the printer refuses to start.
+    // paper and centred, in greyscale when asked. False when the printer refuses to start or
+    // the range holds none of the document's pages.
     // Raises PdfError when pdf cannot be read.
     static bool print(QPrinter &printer, const QByteArray &pdf, PrintColor color);
 };

@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
+#include <QPageRanges>
 #include <QPdfView>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -193,6 +194,26 @@ private Q_SLOTS:
         QFile printed(dir.filePath("range.pdf"));
         QVERIFY(printed.open(QIODevice::ReadOnly));
         QCOMPARE(InspectedPdf(printed.readAll()).pageCount(), 2);
+    }
+
+    // Pages left out of a range with gaps ("1,3-4") stay out: the first and last page of the
+    // range are not the whole choice.
+    void printsOnlyThePagesOfARangeWithGaps()
+    {
+        QTemporaryDir dir;
+        QPrinter printer;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath("gaps.pdf"));
+        printer.setPrintRange(QPrinter::PageRange);
+        QPageRanges ranges;
+        ranges.addPage(1);
+        ranges.addRange(3, 4);
+        printer.setPageRanges(ranges);
+        QVERIFY(PdfPagePrinter::print(printer, pages(5), PrintColor::Color));
+        QFile printed(dir.filePath("gaps.pdf"));
+        QVERIFY(printed.open(QIODevice::ReadOnly));
+        const InspectedPdf pdf(printed.readAll());
+        QCOMPARE(pdf.pageCount(), 3);
     }
 
     // A saved printer that is gone (renamed, removed) reports that the job did not start.
