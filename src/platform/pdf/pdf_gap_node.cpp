@@ -2,8 +2,11 @@
 
 #include "platform/pdf/pdf_page_cursor.h"
 
+#include <cmath>
+
 PdfGapNode::PdfGapNode(double size)
-    : m_size(size)
+    // A size computed from data can be NaN (0 / 0); it would put everything after it nowhere.
+    : m_size(std::isnan(size) ? 0 : size)
 {
 }
 

@@ -3,6 +3,7 @@
 #include "platform/pdf/pdf_painter.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -55,10 +56,13 @@ void PdfPageCursor::newPage()
 
 QPointF PdfPageCursor::place(double x, const QSizeF &size, BlockPainter paint, bool allowBreak)
 {
-    if (allowBreak && size.height() > remaining() + tolerance && !atPageTop())
+    // A NaN height would make every later comparison false: nothing after it would ever
+    // break onto a new page.
+    const double height = std::isnan(size.height()) ? 0 : size.height();
+    if (allowBreak && height > remaining() + tolerance && !atPageTop())
         newPage();
     const QPointF origin(x, m_y);
-    if (size.height() > remaining() + tolerance) {
+    if (height > remaining() + tolerance) {
         const QRectF clip = current().contentArea;
         current().steps.push_back([paint = std::move(paint), origin, clip](PdfPainter &painter) {
             painter.pushClip(clip);
@@ -70,13 +74,13 @@ QPointF PdfPageCursor::place(double x, const QSizeF &size, BlockPainter paint, b
             paint(painter, origin);
         });
     }
-    m_y += size.height();
+    m_y += height;
     return origin;
 }
 
 void PdfPageCursor::skip(double height)
 {
-    if (height <= 0)
+    if (!(height > 0)) // NaN included
         return;
     if (atPageTop() && m_pageStartedByBreak)
         return;

@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QTest>
 
+#include <cmath>
+
 namespace {
 
 const QColor red(0xFF, 0x00, 0x00);
@@ -178,6 +180,24 @@ void PdfEngineTest::spaceThatDoesNotFitAddsNoBlankPage()
     QCOMPARE(between.pageContaining("Next"), 1);
     const QRectF next = between.textBounds(1, "Next");
     QVERIFY2(next.top() < 32 + 20, qPrintable(QString::number(next.top())));
+}
+
+// A measure a builder computed as 0 / 0 must not make everything after it vanish: with a NaN
+// position no later block ever breaks onto a new page or lands anywhere on one.
+void PdfEngineTest::notANumberMeasureKeepsTheRestOfTheFlow()
+{
+    const double nan = std::nan("");
+    std::vector<PdfElement> content{pdf::text("Before"), pdf::gap(nan),
+                                    pdf::box({}, pdf::column({pdf::text("Boxed"), pdf::gap(nan), pdf::text("Under")}))};
+    for (int i = 1; i <= 200; ++i)
+        content.push_back(pdf::text(QStringLiteral("Line %1").arg(i, 3, 10, QLatin1Char('0'))));
+    const InspectedPdf pdf(saveOneFlow(std::move(content)));
+    QVERIFY(pdf.pageCount() >= 4);
+    QVERIFY(!pdf.textBounds(0, "Under").isEmpty());
+    QVERIFY(pdf.textBounds(0, "Under").top() > pdf.textBounds(0, "Boxed").top());
+    const int last = pdf.pageCount() - 1;
+    QCOMPARE(pdf.pageContaining("Line 200"), last);
+    QVERIFY(!pdf.textBounds(last, "Line 200").isEmpty());
 }
 
 void PdfEngineTest::longParagraphContinuesOnNextPage()

@@ -14,6 +14,7 @@ private Q_SLOTS:
     void documentWithoutFlowsIsAnError();
     void blockTallerThanPageIsCutOffAndFlowContinues();
     void spaceThatDoesNotFitAddsNoBlankPage();
+    void notANumberMeasureKeepsTheRestOfTheFlow();
     void longParagraphContinuesOnNextPage();
     void tableRepeatsOnlyItsHeaderRows_data();
     void tableRepeatsOnlyItsHeaderRows();
