@@ -16,16 +16,19 @@ PdfImageNode::PdfImageNode(const QByteArray &bytes, PdfImageOptions options)
 QSizeF PdfImageNode::layout(const PdfTheme &, const PdfConstraints &constraints) const
 {
     const double ratio = double(m_image.width()) / double(m_image.height());
+    // A negative size (computed from data) would scale the picture to an infinite height and
+    // push everything after it off the pages; no size at all is the nearest sense it makes.
+    const auto given = [](const std::optional<double> &value) { return std::max(0.0, value.value_or(0)); };
     double width = 0;
     double height = 0;
     if (m_options.width && m_options.height) {
-        width = *m_options.width;
-        height = *m_options.height;
+        width = given(m_options.width);
+        height = given(m_options.height);
     } else if (m_options.width) {
-        width = *m_options.width;
+        width = given(m_options.width);
         height = width / ratio;
     } else if (m_options.height) {
-        height = *m_options.height;
+        height = given(m_options.height);
         width = height * ratio;
     } else {
         const double dpiX = m_image.dotsPerMeterX() > 0 ? m_image.dotsPerMeterX() * 0.0254 : 72;

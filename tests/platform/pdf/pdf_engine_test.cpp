@@ -576,3 +576,23 @@ void PdfEngineTest::unreadableImageIsAnError()
 {
     QVERIFY_THROWS_EXCEPTION(PdfError, pdf::image(QByteArray("not an image")));
 }
+
+// A negative width or height (computed from data) scaled the picture to an infinite height,
+// which pushed the rest of the flow onto pages of its own.
+void PdfEngineTest::imageWithNegativeSizeTakesNoRoom_data()
+{
+    QTest::addColumn<PdfImageOptions>("options");
+    QTest::newRow("negative width") << PdfImageOptions{.width = -5};
+    QTest::newRow("negative height") << PdfImageOptions{.height = -5};
+    QTest::newRow("both negative") << PdfImageOptions{.width = -5, .height = -5};
+}
+
+void PdfEngineTest::imageWithNegativeSizeTakesNoRoom()
+{
+    QFETCH(PdfImageOptions, options);
+    const PdfElement image = pdf::image(encodedImage(red, "PNG"), options);
+    QCOMPARE(image.layout(PdfTheme::standard(), PdfConstraints::loose(500)), QSizeF(0, 0));
+    const InspectedPdf pdf(saveOneFlow({pdf::text("Before"), image, pdf::text("After")}));
+    QCOMPARE(pdf.pageCount(), 1);
+    QVERIFY(pdf.pageText(0).contains("After"));
+}

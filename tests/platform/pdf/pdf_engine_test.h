@@ -40,4 +40,6 @@ private Q_SLOTS:
     void imagesAreDrawn_data();
     void imagesAreDrawn();
     void unreadableImageIsAnError();
+    void imageWithNegativeSizeTakesNoRoom_data();
+    void imageWithNegativeSizeTakesNoRoom();
 };
