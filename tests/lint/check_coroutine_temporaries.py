@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
-"""Fails when a co_await expression builds a lambda or a conditional (?:) temporary.
+"""Fails when a co_await expression builds a lambda, a conditional (?:) or a braced temporary.
 
 GCC 12 destroys such temporaries twice when they appear inside a co_await expression (a
-compiler fault), which corrupts the heap whenever they own memory. Name them first:
+compiler fault), which corrupts the heap whenever they own memory. Braced aggregates such as
+`co_await send({url, headers})` are hit too, and so is an aggregate default argument: an options
+struct defaulted with `= {}` in a function awaited that way must stay trivially destructible.
+Name them first:
     const auto fetch = [repo](QString token) { return repo.fetch(token); };
     co_await auth.authorizedRequest(fetch);
     const QString path = filtered ? filteredPath : allPath;
@@ -41,6 +44,8 @@ for path in files:
             problem = "lambda"
         elif "?" in rest:
             problem = "conditional (?:)"
+        elif "{" in rest:
+            problem = "braced temporary"
         if problem:
             line = text.count("\n", 0, match.start()) + 1
             found.append(f"{path.relative_to(root)}:{line}: {problem} inside co_await")

@@ -42,6 +42,9 @@ QCoro::Task<> Ga4MeasurementProtocolClient::logEvent(QString name) const
                        + QStringLiteral("&api_secret=") + encodeQueryValue(m_apiSecret));
         QNetworkRequest request(url);
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("text/plain; charset=utf-8"));
+        // A plain client: the shared manager's cookie jar neither stores nor sends a cookie here.
+        request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+        request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
         QNetworkReply *reply = sharedNetworkAccessManager().post(request, serializeJson(body));
         co_await reply;
         // Never deleted inside its own finished() signal, which resumed us.

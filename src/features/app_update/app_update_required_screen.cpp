@@ -73,7 +73,8 @@ AppUpdateRequiredScreen::AppUpdateRequiredScreen(std::optional<LatestAppVersion>
         layout->addSpacing(24);
     }
 
-    if (!m_latest || !m_latest->downloadUrl) {
+    // A blank link is no link: the button would do nothing.
+    if (!m_latest || !m_latest->downloadUrl || m_latest->downloadUrl->trimmed().isEmpty()) {
         QLabel *contact = textLabel(QStringLiteral("Contact your admin for the latest version."), theme,
                                     AppTheme::BodyMedium, column);
         QPalette palette = contact->palette();

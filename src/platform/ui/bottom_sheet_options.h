@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <type_traits>
 
 // How a bottom-sheet route is sized and closed. Heights are fractions of the navigator's height.
 struct BottomSheetOptions {
@@ -17,3 +18,7 @@ struct BottomSheetOptions {
     // The content paints its own background and shape.
     bool transparentBackground = false;
 };
+
+// Defaulted with "= {}" in routes that callers co_await; GCC 12 destroys such an argument twice
+// inside a co_await expression, which is harmless only while nothing in it owns memory.
+static_assert(std::is_trivially_destructible_v<BottomSheetOptions>);

@@ -1,7 +1,13 @@
 #pragma once
 
+#include <type_traits>
+
 // How a dialog route behaves.
 struct DialogOptions {
     // A tap on the scrim or Escape closes the dialog with no value.
     bool barrierDismissible = true;
 };
+
+// Defaulted with "= {}" in routes that callers co_await; GCC 12 destroys such an argument twice
+// inside a co_await expression, which is harmless only while nothing in it owns memory.
+static_assert(std::is_trivially_destructible_v<DialogOptions>);

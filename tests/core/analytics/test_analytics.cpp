@@ -94,6 +94,21 @@ private Q_SLOTS:
                                    + QByteArray(R"(","events":[{"name":"app_open","params":{}}]})"));
     }
 
+    // A cookie the collection endpoint sets must not follow the installation from event to
+    // event: the events go out as from a plain client that keeps no cookies.
+    void eventsKeepNoCookies()
+    {
+        server().on(QStringLiteral("POST"), QStringLiteral("/mp/collect"),
+                    [](const httplib::Request &, httplib::Response &res) {
+                        res.set_header("Set-Cookie", "visitor=tracked; Path=/");
+                        res.status = 204;
+                    });
+        runTask(client(endpoint()).logEvent(QStringLiteral("app_open")));
+        runTask(client(endpoint()).logEvent(QStringLiteral("sign_up")));
+        QCOMPARE(server().requestCount(), 2);
+        QVERIFY(!server().lastRequest().hasHeader("Cookie"));
+    }
+
     // Microseconds since the epoch at creation, ".", a random positive integer.
     void clientIdHasTheDocumentedForm()
     {

@@ -169,6 +169,10 @@ private Q_SLOTS:
         QTest::newRow("blocked, no download link")
             << 200 << QByteArray(R"({"isBlocked":true,"latestVersion":{"version":"1.2.0","releaseNotes":"Fixes"}})")
             << true << true << false;
+        // A button that can do nothing is no way to the update: the admin text shows instead.
+        QTest::newRow("blocked, blank download link")
+            << 200 << QByteArray("{\"isBlocked\":true,\"latestVersion\":{\"version\":\"1.2.0\",\"downloadUrl\":\" \"}}")
+            << true << false << false;
         QTest::newRow("blocked, blank release notes")
             << 200
             << QByteArray("{\"isBlocked\":true,\"latestVersion\":{\"version\":\"1.2.0\",\"downloadUrl\":\"https://d.example/x\",\"releaseNotes\":\"  \\n\\t \"}}")
@@ -302,7 +306,6 @@ private Q_SLOTS:
         QTest::newRow("javascript") << QStringLiteral("javascript:alert(1)");
         QTest::newRow("file") << QStringLiteral("file:///etc/passwd");
         QTest::newRow("custom scheme") << QStringLiteral("ms-settings:network");
-        QTest::newRow("empty") << QString();
     }
 
     void downloadOpensOnlyWebLinks()
