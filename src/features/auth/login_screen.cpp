@@ -31,6 +31,11 @@ constexpr int emailStep = 0;
 constexpr int codeStep = 1;
 const QColor providerBlue(0x1A, 0x73, 0xE8);
 
+void tint(QWidget *widget, const QColor &color)
+{
+    widget->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
+}
+
 QLabel *label(const QString &text, const AppTheme &theme, AppTheme::TextRole role, QWidget *parent)
 {
     auto *l = new QLabel(text, parent);
@@ -42,9 +47,7 @@ QLabel *label(const QString &text, const AppTheme &theme, AppTheme::TextRole rol
 QLabel *errorLabel(const AppTheme &theme, QWidget *parent)
 {
     auto *l = label(QString(), theme, AppTheme::BodyMedium, parent);
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, theme.colors().error);
-    l->setPalette(p);
+    tint(l, theme.colors().error);
     l->hide();
     return l;
 }
@@ -83,7 +86,7 @@ QWidget *dividerWithOr(const AppTheme &theme, QWidget *parent)
     for (int i = 0; i < 2; ++i) {
         auto *line = new QFrame(row);
         line->setFrameShape(QFrame::HLine);
-        line->setStyleSheet(QStringLiteral("color: %1;").arg(theme.colors().outlineVariant.name()));
+        tint(line, theme.colors().outlineVariant);
         layout->addWidget(line, 1);
         if (i == 0)
             layout->addWidget(label(QStringLiteral("or"), theme, AppTheme::LabelMedium, row));
@@ -148,7 +151,7 @@ QWidget *LoginScreen::buildEmailStep()
     layout->addWidget(label(QStringLiteral("Let's setup your store"), m_theme, AppTheme::HeadlineMedium, step));
     auto *intro = label(QStringLiteral("We'll email you a one-time code — no password needed."), m_theme,
                         AppTheme::BodyMedium, step);
-    intro->setStyleSheet(QStringLiteral("color: %1;").arg(m_theme.colors().mutedText.name()));
+    tint(intro, m_theme.colors().mutedText);
     layout->addWidget(intro);
     layout->addSpacing(8);
 
@@ -162,7 +165,7 @@ QWidget *LoginScreen::buildEmailStep()
     m_emailError = errorLabel(m_theme, step);
     m_emailError->setObjectName(QStringLiteral("emailError"));
     m_theme.applyTextRole(m_emailError, AppTheme::BodySmall);
-    m_emailError->setStyleSheet(QStringLiteral("color: %1;").arg(m_theme.colors().error.name()));
+    tint(m_emailError, m_theme.colors().error);
     layout->addWidget(m_emailError);
 
     m_emailStepError = errorLabel(m_theme, step);
@@ -210,7 +213,7 @@ QWidget *LoginScreen::buildCodeStep()
     layout->addWidget(label(QStringLiteral("Verify account with OTP"), m_theme, AppTheme::HeadlineMedium, step));
     m_sentTo = label(QString(), m_theme, AppTheme::BodyMedium, step);
     m_sentTo->setObjectName(QStringLiteral("sentToLabel"));
-    m_sentTo->setStyleSheet(QStringLiteral("color: %1;").arg(m_theme.colors().mutedText.name()));
+    tint(m_sentTo, m_theme.colors().mutedText);
     layout->addWidget(m_sentTo);
     layout->addSpacing(8);
 
@@ -254,7 +257,7 @@ QWidget *LoginScreen::buildCodeStep()
     m_requestNewCodeCountdown = label(QString(), m_theme, AppTheme::BodyMedium, m_resendWithoutError);
     m_requestNewCodeCountdown->setObjectName(QStringLiteral("requestNewCodeCountdown"));
     m_requestNewCodeCountdown->setWordWrap(false);
-    m_requestNewCodeCountdown->setStyleSheet(QStringLiteral("color: %1;").arg(m_theme.colors().mutedText.name()));
+    tint(m_requestNewCodeCountdown, m_theme.colors().mutedText);
     withoutError->addWidget(m_requestNewCodeCountdown);
     withoutError->addStretch(1);
     layout->addWidget(m_resendWithoutError);
@@ -277,7 +280,7 @@ QWidget *LoginScreen::buildBrandPanel()
     layout->addWidget(label(QStringLiteral("Run your shop, simplified"), m_theme, AppTheme::DisplayLarge, panel));
     auto *line = label(QStringLiteral("Billing, inventory and your whole team, all in one place."), m_theme,
                        AppTheme::BodyLarge, panel);
-    line->setStyleSheet(QStringLiteral("color: %1;").arg(m_theme.colors().mutedText.name()));
+    tint(line, m_theme.colors().mutedText);
     layout->addWidget(line);
     layout->addSpacing(12);
 
@@ -328,7 +331,7 @@ QWidget *LoginScreen::buildFooter()
                         AppTheme::LabelSmall, footer);
     build->setObjectName(QStringLiteral("buildLabel"));
     build->setAlignment(Qt::AlignCenter);
-    build->setStyleSheet(QStringLiteral("color: %1;").arg(m_theme.colors().faint.name()));
+    tint(build, m_theme.colors().faint);
     layout->addWidget(build);
     return footer;
 }
