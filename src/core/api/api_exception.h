@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/api/app_error.h"
+#include "platform/errors/app_error.h"
 
 // A reply outside 200-299: the back-end answered, with an error.
 class ApiException : public AppError {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/api/app_error.h"
+#include "platform/errors/app_error.h"
 
 #include <QNetworkReply>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/api/app_error.h"
+#include "platform/errors/app_error.h"
 
 // An operation called in a state that does not allow it, such as an authorised call
 // made while signed out.

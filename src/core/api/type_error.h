@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/api/app_error.h"
+#include "platform/errors/app_error.h"
 
 // JSON of the wrong shape: an array where an object belongs, text where a number
 // belongs, a required member that is missing or null.

@@ -1,23 +1,16 @@
 #pragma once
 
+#include "platform/errors/app_error.h"
+
 #include <QString>
 #include <QUrl>
 
 #include <qcorotask.h>
 
-#include <exception>
-
 // The browser sign-in ended without a redirect: time-out, or the port could not be opened.
-class BrowserSignInError : public std::exception {
+class BrowserSignInError : public AppError {
 public:
-    explicit BrowserSignInError(QString message);
-
-    const char *what() const noexcept override;
-    QString message() const { return m_message; }
-
-private:
-    QString m_message;
-    QByteArray m_what;
+    using AppError::AppError;
 };
 
 // Opens an authorisation page in the system browser and waits for its redirect to a

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "platform/errors/app_error.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
-#include <exception>
 #include <optional>
 
 class QWidget;
@@ -16,16 +17,9 @@ struct OpenedFile {
 };
 
 // The file could not be read or written.
-class FileError : public std::exception {
+class FileError : public AppError {
 public:
-    explicit FileError(QString message);
-
-    const char *what() const noexcept override;
-    QString message() const { return m_message; }
-
-private:
-    QString m_message;
-    QByteArray m_what;
+    using AppError::AppError;
 };
 
 // The platform's open-file and save-file dialogs.

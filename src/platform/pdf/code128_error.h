@@ -1,19 +1,9 @@
 #pragma once
 
-#include <QByteArray>
-#include <QString>
-
-#include <exception>
+#include "platform/errors/app_error.h"
 
 // A value that Code 128 cannot carry; the message is the encoder's.
-class Code128Error : public std::exception {
+class Code128Error : public AppError {
 public:
-    explicit Code128Error(QString message);
-
-    const char *what() const noexcept override;
-    QString message() const { return m_message; }
-
-private:
-    QString m_message;
-    QByteArray m_what;
+    using AppError::AppError;
 };

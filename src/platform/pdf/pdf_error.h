@@ -1,20 +1,10 @@
 #pragma once
 
-#include <QByteArray>
-#include <QString>
-
-#include <exception>
+#include "platform/errors/app_error.h"
 
 // A document could not be built or written: an unreadable font or image, a value that cannot
 // be drawn as a barcode, a failed write.
-class PdfError : public std::exception {
+class PdfError : public AppError {
 public:
-    explicit PdfError(QString message);
-
-    const char *what() const noexcept override;
-    QString message() const { return m_message; }
-
-private:
-    QString m_message;
-    QByteArray m_what;
+    using AppError::AppError;
 };

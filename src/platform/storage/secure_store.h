@@ -1,23 +1,17 @@
 #pragma once
 
+#include "platform/errors/app_error.h"
+
 #include <QString>
 
 #include <qcorotask.h>
 
-#include <exception>
 #include <optional>
 
 // The failure of the credential store (no keyring, access refused).
-class SecureStoreError : public std::exception {
+class SecureStoreError : public AppError {
 public:
-    explicit SecureStoreError(QString message);
-
-    const char *what() const noexcept override;
-    QString message() const { return m_message; }
-
-private:
-    QString m_message;
-    QByteArray m_what;
+    using AppError::AppError;
 };
 
 // Strings kept in the platform's protected credential storage.

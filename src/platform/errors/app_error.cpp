@@ -1,4 +1,4 @@
-#include "core/api/app_error.h"
+#include "platform/errors/app_error.h"
 
 AppError::AppError(QString message)
     : m_message(std::move(message))
