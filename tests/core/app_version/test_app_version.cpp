@@ -14,6 +14,7 @@
 #include "support/server_gate.h"
 #include "support/task_runner.h"
 #include "support/test_server.h"
+#include "support/unexpected_warnings.h"
 
 #include <httplib.h>
 
@@ -95,7 +96,7 @@ private Q_SLOTS:
 
     void init()
     {
-        QTest::failOnWarning(QRegularExpression(QStringLiteral("^(?!This plugin does not support).*")));
+        failOnUnexpectedWarnings();
         m_server = std::make_unique<TestServer>();
     }
 

@@ -13,6 +13,7 @@
 #include "support/manual_clock.h"
 #include "support/server_gate.h"
 #include "support/test_server.h"
+#include "support/unexpected_warnings.h"
 
 #include <httplib.h>
 
@@ -150,7 +151,7 @@ private Q_SLOTS:
 
     void init()
     {
-        QTest::failOnWarning(QRegularExpression(QStringLiteral("^(?!This plugin does not support).*")));
+        failOnUnexpectedWarnings();
         m_server = std::make_unique<TestServer>();
         server().on(QStringLiteral("GET"), QStringLiteral("/health"), status(200));
     }

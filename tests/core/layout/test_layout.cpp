@@ -3,6 +3,7 @@
 #include "core/layout/loading_screen.h"
 #include "core/theme/app_theme.h"
 #include "platform/ui/flow_layout.h"
+#include "support/unexpected_warnings.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -58,8 +59,7 @@ private Q_SLOTS:
 
     void init()
     {
-        // The offscreen platform's notes about window features it lacks are expected.
-        QTest::failOnWarning(QRegularExpression(QStringLiteral("^(?!This plugin does not support).*")));
+        failOnUnexpectedWarnings();
     }
 
     // Items fill a line left to right, 8 apart, and wrap onto lines 8 apart.

@@ -6,6 +6,7 @@
 #include "platform/time/clock.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/snack_bar.h"
+#include "support/unexpected_warnings.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -103,8 +104,7 @@ private Q_SLOTS:
 
     void init()
     {
-        // The offscreen platform's notes about window features it lacks are expected.
-        QTest::failOnWarning(QRegularExpression(QStringLiteral("^(?!This plugin does not support).*")));
+        failOnUnexpectedWarnings();
     }
 
     // A face missing from the resources would silently fall back to another font.
