@@ -64,6 +64,19 @@ struct DemoStore {
     // The application version that /app-versions/status reports as blocked; empty: none.
     std::string blockedAppVersion;
 
+    // The desktop's active marketing banner and what the app recorded of it.
+    enum class BannerMode {
+        Shown,       // picture and a web link
+        None,        // no active banner
+        NoLink,      // a banner without a link
+        BadLink,     // a link that is not a web page (file:)
+        BrokenImage, // the picture answers 404
+    };
+    BannerMode bannerMode = BannerMode::Shown;
+    std::string bannerId = "bnr_1";
+    int bannerImpressions = 0;
+    int bannerClicks = 0;
+
     // The membership of a user in a store, or null.
     const Membership *membershipOf(const std::string &userId, const std::string &organizationId) const;
 

@@ -3,6 +3,8 @@
 #include "app_version_routes.h"
 #include "auth_routes.h"
 #include "http_util.h"
+#include "marketing_banner_routes.h"
+#include "search_routes.h"
 
 #include <httplib.h>
 
@@ -68,6 +70,8 @@ void DevBackend::registerRoutes()
     });
     registerAuthRoutes(*m_server, *this);
     registerAppVersionRoutes(*m_server, *this);
+    registerMarketingBannerRoutes(*m_server, *this);
+    registerSearchRoutes(*m_server, *this);
 }
 
 int DevBackend::start(const std::string &host, int port)

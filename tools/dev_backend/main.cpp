@@ -1,6 +1,7 @@
-// tessaly-dev-backend [--block-version VERSION] [port]: the development back-end on 127.0.0.1
-// (default port 8787). --block-version reports that application version as blocked, so the
-// update screen can be seen.
+// tessaly-dev-backend [--block-version VERSION] [--banner MODE] [port]: the development back-end
+// on 127.0.0.1 (default port 8787). --block-version reports that application version as blocked,
+// so the update screen can be seen; --banner none|no-link|bad-link|broken-image changes the
+// active marketing banner.
 #include "dev_backend.h"
 
 #include <csignal>
@@ -23,10 +24,11 @@ int main(int argc, char *argv[])
 {
     int port = 8787;
     std::string blockedVersion;
+    auto bannerMode = devbackend::DemoStore::BannerMode::Shown;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "-h" || arg == "--help") {
-            std::cout << "usage: tessaly-dev-backend [--block-version VERSION] [port]\n";
+            std::cout << "usage: tessaly-dev-backend [--block-version VERSION] [--banner MODE] [port]\n";
             return 0;
         }
         if (arg == "--block-version") {
@@ -35,6 +37,22 @@ int main(int argc, char *argv[])
                 return 2;
             }
             blockedVersion = argv[++i];
+            continue;
+        }
+        if (arg == "--banner") {
+            const std::string mode = i + 1 < argc ? argv[++i] : "";
+            if (mode == "none")
+                bannerMode = devbackend::DemoStore::BannerMode::None;
+            else if (mode == "no-link")
+                bannerMode = devbackend::DemoStore::BannerMode::NoLink;
+            else if (mode == "bad-link")
+                bannerMode = devbackend::DemoStore::BannerMode::BadLink;
+            else if (mode == "broken-image")
+                bannerMode = devbackend::DemoStore::BannerMode::BrokenImage;
+            else {
+                std::cerr << "--banner takes none, no-link, bad-link or broken-image\n";
+                return 2;
+            }
             continue;
         }
         port = std::atoi(arg.c_str());
@@ -46,6 +64,7 @@ int main(int argc, char *argv[])
 
     devbackend::DemoStore store = devbackend::DemoStore::withDemoData();
     store.blockedAppVersion = blockedVersion;
+    store.bannerMode = bannerMode;
     devbackend::DevBackend backend(std::move(store));
     running = &backend;
     std::signal(SIGINT, onSignal);

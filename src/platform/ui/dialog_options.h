@@ -6,6 +6,8 @@
 struct DialogOptions {
     // A tap on the scrim or Escape closes the dialog with no value.
     bool barrierDismissible = true;
+    // No card behind the content and no minimum width: the content draws its own shape.
+    bool transparentBackground = false;
 };
 
 // Defaulted with "= {}" in routes that callers co_await; GCC 12 destroys such an argument twice

@@ -5,6 +5,7 @@
 
 DialogRoute::DialogRoute(Navigator *navigator, QWidget *content, DialogOptions options)
     : ModalRoute(RouteKind::Dialog, navigator, content)
+    , m_transparent(options.transparentBackground)
 {
     setDismissible(options.barrierDismissible);
 }
@@ -13,13 +14,15 @@ void DialogRoute::layoutContent()
 {
     const RouteStyle &s = style();
     RouteSurface *card = surface();
-    card->setShape(s.dialogBackground, s.dialogRadius, RouteSurface::Corners::All);
+    card->setShape(m_transparent ? QColor(Qt::transparent) : s.dialogBackground, s.dialogRadius,
+                   RouteSurface::Corners::All);
 
     const QRect available = rect().adjusted(s.dialogInsetHorizontal, s.dialogInsetVertical,
                                             -s.dialogInsetHorizontal, -s.dialogInsetVertical);
     const QSize hint = card->sizeHint().expandedTo(card->minimumSizeHint());
     const int maxWidth = qMax(0, available.width());
-    const int width = qBound(qMin(s.dialogMinWidth, maxWidth), hint.width(), maxWidth);
+    const int minWidth = m_transparent ? 0 : s.dialogMinWidth;
+    const int width = qBound(qMin(minWidth, maxWidth), hint.width(), maxWidth);
     const int wanted = card->hasHeightForWidth() ? card->heightForWidth(width) : hint.height();
     const int height = qBound(0, wanted, qMax(0, available.height()));
 

@@ -11,4 +11,7 @@ public:
     DialogRoute(Navigator *navigator, QWidget *content, DialogOptions options);
 
     void layoutContent() override;
+
+private:
+    bool m_transparent;
 };

@@ -1,0 +1,18 @@
+#include "core/ads/varomint_native_ad.h"
+
+VaromintNativeAd::VaromintNativeAd(QWidget *parent)
+    : QWidget(parent)
+{
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setFixedSize(0, 0);
+}
+
+QSize VaromintNativeAd::sizeHint() const
+{
+    return {0, 0};
+}
+
+QSize VaromintNativeAd::minimumSizeHint() const
+{
+    return {0, 0};
+}
