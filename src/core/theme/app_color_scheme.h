@@ -49,4 +49,6 @@ struct AppColorScheme
     QColor divider;
     // Shadow colour of cards, dialogs, sheets and menus.
     QColor shadow;
+    // Shadow of filled buttons: the primary colour at 35 %.
+    QColor buttonShadow;
 };

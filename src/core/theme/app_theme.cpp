@@ -250,12 +250,19 @@ QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QAbstractSpinBox:focus, 
 QLineEdit[error="true"], QPlainTextEdit[error="true"], QTextEdit[error="true"],
 QAbstractSpinBox[error="true"], QComboBox[error="true"] {
     border-color: @error@;
+    color: @error@;
 }
 QLineEdit:disabled, QPlainTextEdit:disabled, QTextEdit:disabled, QAbstractSpinBox:disabled,
 QComboBox:disabled {
     color: @disabledText@;
     border-color: @outlineDisabled@;
 }
+AppTextField QLineEdit, AppTextField QLineEdit:focus, AppTextField QLineEdit:disabled {
+    background-color: transparent;
+    border: none;
+    padding: 0px;
+}
+AppTextField QLineEdit:disabled { color: @disabledText@; }
 QComboBox::drop-down {
     subcontrol-origin: border;
     subcontrol-position: center right;
@@ -369,6 +376,7 @@ AppTheme AppTheme::light()
     c.onBackground = opaque(primitive::black);
     c.divider = opaque(primitive::slate200);
     c.shadow = opaque(primitive::slate900);
+    c.buttonShadow = withOpacity(c.primary, 0.35);
 
     theme.m_semanticColors = AppSemanticColors{
         opaque(primitive::green700),
