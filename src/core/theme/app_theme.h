@@ -27,7 +27,8 @@ class QWidget;
 //                          or "chip" (checkable)
 //   QToolButton            icon button
 //   QCheckBox              checkbox; property variant = "switch" draws a switch
-//   text inputs            property error = true for the error border
+//   text inputs            property error = true for the error border and text;
+//                          AppTextField draws its own box round a bare QLineEdit
 //   app bar                property surface = "appBar"; scrolledUnder = true adds
 //                          its bottom edge while content scrolls under it
 // Dialogs, sheets and the snack bar paint themselves from routeStyle() and

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class AppTextField;
 class AppTheme;
 class AuthController;
 class BusyButton;
@@ -10,7 +11,6 @@ class ClockTimer;
 class ConnectivityHint;
 class OtpCodeInput;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class QStackedWidget;
 class QToolButton;
@@ -32,6 +32,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     QWidget *buildEmailStep();
@@ -59,8 +60,7 @@ private:
     QStackedWidget *m_steps = nullptr;
 
     // E-mail step
-    QLineEdit *m_email = nullptr;
-    QLabel *m_emailError = nullptr;
+    AppTextField *m_email = nullptr;
     QLabel *m_emailStepError = nullptr;
     ConnectivityHint *m_emailStepHint = nullptr;
     BusyButton *m_sendCode = nullptr;
