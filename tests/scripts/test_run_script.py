@@ -11,7 +11,7 @@ import sys
 import tempfile
 import unittest
 
-SOURCE_DIR, BACKEND = sys.argv[1], sys.argv[2]
+SOURCE_DIR, BACKEND = sys.argv[1], os.path.abspath(sys.argv[2])
 
 
 def free_port():

@@ -247,7 +247,9 @@ void AppStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *optio
     case PE_FrameFocusRect:
         // Buttons get the ring around them; list rows a ring of their own. Both only
         // while the keyboard moves the focus, never the base style's dotted frame.
-        if (qobject_cast<const QAbstractItemView *>(widget) && (option->state & State_KeyboardFocusChange)) {
+        // Item views mark every focus frame as a keyboard one; the window knows better.
+        if (qobject_cast<const QAbstractItemView *>(widget)
+            && widget->window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
             painter->save();
             painter->setRenderHint(QPainter::Antialiasing);
             painter->setPen(QPen(m_colors.primary, FocusRing::kWidth));

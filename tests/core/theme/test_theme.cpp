@@ -17,6 +17,7 @@
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QLabel>
+#include <QListWidget>
 #include <QPaintEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -643,6 +644,38 @@ private Q_SLOTS:
         const QImage image = row.shot();
         QCOMPARE(describe(image.pixelColor(text.left() - 3, text.center().y())), describe(QColor(Qt::white)));
         QCOMPARE(describe(image.pixelColor(text.center().x(), text.top() - 3)), describe(QColor(Qt::white)));
+    }
+
+    // A list's current row gets the ring when the keyboard brought the focus, not after a click.
+    void listRowFocusRing()
+    {
+        QWidget window;
+        auto *before = new QPushButton(QStringLiteral("Filter"), &window);
+        before->setGeometry(10, 10, 100, 44);
+        auto *list = new QListWidget(&window);
+        list->setGeometry(10, 70, 300, 150);
+        list->setSelectionMode(QAbstractItemView::NoSelection);
+        list->addItems({QStringLiteral("Rice"), QStringLiteral("Sugar"), QStringLiteral("Tea")});
+        list->setCurrentRow(0);
+        window.resize(320, 230);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        before->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(before, Qt::Key_Tab);
+        QVERIFY(list->hasFocus());
+        const auto edgeOf = [list](int row) {
+            const QRect item = list->visualRect(list->model()->index(row, 0));
+            return list->viewport()->grab().toImage().pixelColor(item.left(), item.center().y());
+        };
+        QTRY_VERIFY2(isPrimary(edgeOf(0)), qPrintable(describe(edgeOf(0))));
+        QVERIFY(!isPrimary(edgeOf(1)));
+
+        const QRect second = list->visualRect(list->model()->index(1, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
+        QCOMPARE(list->currentRow(), 1);
+        QTRY_VERIFY2(!isPrimary(edgeOf(1)), qPrintable(describe(edgeOf(1))));
+        QVERIFY(!isPrimary(edgeOf(0)));
     }
 
     // A button that shows only an icon is announced by its tooltip; a labelled one by its label.

@@ -126,6 +126,9 @@ class LoginScreenTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // The screen as the app shows it: in the installed theme, with its style and style sheet.
+    void initTestCase() { AppTheme::light().apply(*qApp); }
+
     void init() { failOnUnexpectedWarnings(); }
 
     // The screen is built before it is put in the window; keys typed as soon as it shows
@@ -161,20 +164,33 @@ private Q_SLOTS:
         Fixture f;
         f.reachCodeStep();
         f.server.onJson("POST", "/auth/otp/verify", 400, R"({"message":"Invalid or expired code"})");
-        paste(f.box(0), QStringLiteral("111111"));
+        paste(f.box(0), QStringLiteral("888888")); // broad digits: many more pixels than the cursor
         QTRY_VERIFY(f.auth.errorMessage().has_value());
         QTRY_VERIFY(!f.auth.isLoading());
         QLineEdit *focused = f.box(2);
         focused->setFocus(Qt::OtherFocusReason);
         QTRY_VERIFY(focused->hasSelectedText()); // a focused box selects its digit
-        focused->deselect();
+        // A selection is drawn in the selection colours: look at the digits themselves.
+        for (int i = 0; i < OtpCodeInput::length; ++i)
+            f.box(i)->deselect();
         for (int i = 0; i < OtpCodeInput::length; ++i) {
             QLineEdit *box = f.box(i);
             const QImage image = box->grab().toImage();
-            const QColor digit = darkestIn(image, box->rect().adjusted(8, 8, -8, -8));
+            // Dark pixels inside the box: the digit's, and in the focused box the text cursor's.
+            int red = 0;
+            int other = 0;
+            const QRect inner = box->rect().adjusted(8, 8, -8, -8);
+            for (int y = inner.top(); y <= inner.bottom(); ++y) {
+                for (int x = inner.left(); x <= inner.right(); ++x) {
+                    const QColor c = image.pixelColor(x, y);
+                    if (c.lightness() < 160)
+                        (c.red() - c.blue() > 100 ? red : other) += 1;
+                }
+            }
+            QVERIFY2(red > 2 * other, qPrintable(QStringLiteral("box %1: %2 red, %3 other").arg(i).arg(red).arg(other)));
             const QColor outline = image.pixelColor(0, box->height() / 2);
-            QVERIFY2(digit.red() - digit.blue() > 100, qPrintable(QStringLiteral("box %1 digit %2").arg(i).arg(digit.name())));
-            QVERIFY2(outline.red() - outline.blue() > 100, qPrintable(QStringLiteral("box %1 outline %2").arg(i).arg(outline.name())));
+            QVERIFY2(outline.red() - outline.blue() > 100,
+                     qPrintable(QStringLiteral("box %1 outline %2").arg(i).arg(outline.name())));
         }
     }
 
@@ -232,20 +248,22 @@ private Q_SLOTS:
 
         const QRect button(send->mapTo(f.screen.get(), QPoint(0, 0)), send->size());
         const QRect box = field->outlineRect().translated(field->mapTo(f.screen.get(), QPoint(0, 0)));
+        const auto labelFloated = [&](const QImage &image) {
+            // On the outline, in the muted colour now the field has lost the focus.
+            const QColor label = darkestIn(image, QRect(box.left() + 10, box.top() - 6, 60, 10));
+            return label.lightness() < 200 && label.blue() - label.red() < 50;
+        };
         QImage image;
         QTRY_VERIFY((image = f.screen->grab().toImage(),
-                     isPrimary(image.pixelColor(button.center().x(), button.top() - 3))));
+                     isPrimary(image.pixelColor(button.center().x(), button.top() - 3)) && labelFloated(image)));
+        const QString dir = qEnvironmentVariable("TESSALY_SCREENSHOT_DIR");
+        if (!dir.isEmpty())
+            QVERIFY(image.save(QDir(dir).filePath(QStringLiteral("login-%1x%2.png").arg(size.width()).arg(size.height()))));
         // The ring shows below the button too, over its shadow.
         QVERIFY(isPrimary(image.pixelColor(button.center().x(), button.bottom() + 3)));
         const QColor shadow = image.pixelColor(button.center().x(), button.bottom() + 5);
         QVERIFY2(shadow.blue() > shadow.red() + 4 && shadow.lightness() < 250, qPrintable(shadow.name()));
-        // The label sits on the outline, in the muted colour now the field has lost the focus.
-        const QColor label = darkestIn(image, QRect(box.left() + 10, box.top() - 6, 60, 10));
-        QVERIFY2(label.lightness() < 200 && label.blue() - label.red() < 50, qPrintable(label.name()));
 
-        const QString dir = qEnvironmentVariable("TESSALY_SCREENSHOT_DIR");
-        if (!dir.isEmpty())
-            QVERIFY(image.save(QDir(dir).filePath(QStringLiteral("login-%1x%2.png").arg(size.width()).arg(size.height()))));
     }
 
     // The sentence under the heading never ends with one word alone on its last line.
