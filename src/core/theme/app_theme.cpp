@@ -458,12 +458,13 @@ QFont AppTheme::buttonFont() const
     return makeFont(AppFonts::family(), 13, 600);
 }
 
-void AppTheme::applyTextRole(QWidget *widget, TextRole role) const
+void AppTheme::applyTextRole(QWidget *widget, TextRole role, const QColor &color) const
 {
     widget->setFont(font(role));
+    const QColor foreground = color.isValid() ? color : textColor(role);
     QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, textColor(role));
-    palette.setColor(QPalette::Text, textColor(role));
+    palette.setColor(QPalette::WindowText, foreground);
+    palette.setColor(QPalette::Text, foreground);
     widget->setPalette(palette);
 }
 

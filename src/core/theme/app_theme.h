@@ -82,8 +82,8 @@ public:
     // Text of filled, outlined, text and segmented buttons.
     QFont buttonFont() const;
 
-    // Sets the widget's font and text colour to the role's.
-    void applyTextRole(QWidget *widget, TextRole role) const;
+    // Sets the widget's font and text colour to the role's (or, where given, another colour).
+    void applyTextRole(QWidget *widget, TextRole role, const QColor &color = QColor()) const;
     // The same with proportional figures and, where given, another colour.
     void applyAmbientTextRole(QWidget *widget, TextRole role, const QColor &color = QColor()) const;
 
