@@ -11,7 +11,8 @@
 // own still wins, since that scope is met first.
 
 // The next widget a scope lookup visits after widget: its parent, or at a route's layer the
-// widget that opened the route (the navigator when the opener is gone or was never given).
+// widget that opened the route (its closest surviving parent once it is deleted; the navigator
+// when none was given).
 const QWidget *scopeParent(const QWidget *widget);
 
 // The nearest T at or above widget along scopeParent(), or null.
