@@ -9,6 +9,7 @@
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/busy_button.h"
 #include "core/widgets/text_wrap.h"
+#include "core/widgets/submit_guard.h"
 #include "features/auth/connectivity_hint.h"
 #include "features/auth/otp_code_input.h"
 #include "platform/time/clock.h"
@@ -126,6 +127,7 @@ LoginScreen::LoginScreen(AuthController &auth, SystemActions &system, Clock &clo
     columnLayout->addStretch(1);
     columnLayout->addWidget(buildFooter());
     row->addWidget(column, 1, Qt::AlignHCenter);
+    m_submit = new SubmitGuard(this, {m_sendCode, m_google, m_continue});
 
     connect(&m_auth, &AuthController::changed, this, &LoginScreen::refresh);
     m_steps->setCurrentIndex(m_auth.status() == AuthStatus::OtpSent ? codeStep : emailStep);
@@ -174,7 +176,9 @@ QWidget *LoginScreen::buildEmailStep()
                                            "QPushButton:disabled { background: %2; }")
                                 .arg(providerBlue.name(), QColor(providerBlue.red(), providerBlue.green(),
                                                                  providerBlue.blue(), 128).name(QColor::HexArgb)));
-    connect(m_google, &QPushButton::clicked, this, [this] { (void)m_auth.loginWithGoogle(); });
+    connect(m_google, &QPushButton::clicked, this, [this] {
+        (void)m_submit->run([this] { return m_auth.loginWithGoogle(); });
+    });
     layout->addWidget(m_google);
     return step;
 }
@@ -340,6 +344,8 @@ void LoginScreen::showEvent(QShowEvent *event)
 
 void LoginScreen::submitEmail()
 {
+    if (m_submit->isRunning())
+        return;
     const QString email = m_email->text().trimmed();
     QString problem;
     if (email.isEmpty())
@@ -349,7 +355,7 @@ void LoginScreen::submitEmail()
     m_email->setErrorText(problem);
     if (!problem.isEmpty())
         return;
-    (void)m_auth.requestOtp(email);
+    (void)m_submit->run([this, email] { return m_auth.requestOtp(email); });
     startResendCooldown();
 }
 
@@ -357,7 +363,7 @@ void LoginScreen::submitCode(const QString &code)
 {
     if (code.size() != OtpCodeInput::length)
         return;
-    (void)m_auth.verifyOtp(code);
+    (void)m_submit->run([this, code] { return m_auth.verifyOtp(code); });
 }
 
 void LoginScreen::resend()

@@ -14,6 +14,7 @@ class QLabel;
 class QPushButton;
 class QStackedWidget;
 class QToolButton;
+class SubmitGuard;
 class SystemActions;
 
 // What a signed-out user sees: the e-mail step, the six-box code step, and sign-in through the
@@ -56,6 +57,8 @@ private:
     int m_countdown = 0;
     QString m_code;
 
+    // One sign-in step at a time, whether from a button, Enter or the code's last digit.
+    SubmitGuard *m_submit = nullptr;
     QWidget *m_brandPanel = nullptr;
     QStackedWidget *m_steps = nullptr;
 

@@ -10,6 +10,7 @@
 #include "support/in_memory_secure_store.h"
 #include "support/manual_clock.h"
 #include "support/recording_system_actions.h"
+#include "support/server_gate.h"
 #include "support/task_runner.h"
 #include "support/test_server.h"
 #include "support/unexpected_warnings.h"
@@ -346,6 +347,29 @@ private Q_SLOTS:
             QTest::qWait(20);
             QCOMPARE(f.server.requestCount(), 0);
         }
+    }
+
+    // Enter pressed again in the e-mail field while the code request runs sends nothing more:
+    // one request, one code.
+    void repeatedSubmitSendsOneRequest()
+    {
+        Fixture f;
+        ServerGate reply;
+        f.server.on("POST", "/auth/otp/request", [&reply](const httplib::Request &, httplib::Response &res) {
+            reply.wait();
+            res.set_content(R"({"message":"sent"})", "application/json");
+        });
+        QLineEdit *field = f.find<QLineEdit>("emailField");
+        QTest::keyClicks(field, QStringLiteral("owner@shop.in"));
+        QTest::keyClick(field, Qt::Key_Return);
+        QTRY_COMPARE(reply.waiting(), 1);
+        QTest::keyClick(field, Qt::Key_Return);
+        QTest::keyClick(field, Qt::Key_Enter);
+        QVERIFY(!f.find<QPushButton>("sendCodeButton")->isEnabled());
+        reply.open();
+        QTRY_COMPARE(f.auth.status(), AuthStatus::OtpSent);
+        QTRY_VERIFY(!f.auth.isLoading());
+        QCOMPARE(f.server.requestCount(), 1);
     }
 
     // Right after sending, the code step counts 60 s down, then offers a new code; after an
