@@ -2,9 +2,14 @@
 
 #include "build_settings.h"
 #include "core/auth/auth_controller.h"
+#include "core/common/label_factory.h"
+#include "core/common/scrollable_page.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/app_text_field.h"
 #include "core/widgets/busy_button.h"
+#include "core/widgets/text_wrap.h"
+#include "core/widgets/submit_guard.h"
 #include "features/auth/connectivity_hint.h"
 #include "features/auth/otp_code_input.h"
 #include "platform/time/clock.h"
@@ -18,7 +23,6 @@
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QToolButton>
@@ -36,18 +40,16 @@ void tint(QWidget *widget, const QColor &color)
     widget->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
 }
 
-QLabel *label(const QString &text, const AppTheme &theme, AppTheme::TextRole role, QWidget *parent)
+// The screen's own copy; texts that come from elsewhere are plain.
+QLabel *label(const QString &text, const AppTheme &theme, AppTheme::TextRole role, QWidget *parent,
+              TextColor color = TextColor::Role)
 {
-    auto *l = new QLabel(text, parent);
-    l->setWordWrap(true);
-    theme.applyTextRole(l, role);
-    return l;
+    return createLabel(text, theme, {.role = role, .color = color, .ownCopy = true}, parent);
 }
 
-QLabel *errorLabel(const AppTheme &theme, QWidget *parent)
+QLabel *errorLabel(const AppTheme &theme, QWidget *parent, AppTheme::TextRole role = AppTheme::BodyMedium)
 {
-    auto *l = label(QString(), theme, AppTheme::BodyMedium, parent);
-    tint(l, theme.colors().error);
+    auto *l = createLabel(QString(), theme, {.role = role, .color = TextColor::Error}, parent);
     l->hide();
     return l;
 }
@@ -106,15 +108,7 @@ LoginScreen::LoginScreen(AuthController &auth, SystemActions &system, Clock &clo
 {
     connect(m_countdownTimer, &ClockTimer::timeout, this, &LoginScreen::tick);
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *content = new QWidget(scroll);
-    scroll->setWidget(content);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scroll);
-
+    QWidget *content = makeScrollablePage(this);
     auto *row = new QHBoxLayout(content);
     row->setContentsMargins(24, 24, 24, 24);
     row->setSpacing(48);
@@ -133,11 +127,11 @@ LoginScreen::LoginScreen(AuthController &auth, SystemActions &system, Clock &clo
     columnLayout->addStretch(1);
     columnLayout->addWidget(buildFooter());
     row->addWidget(column, 1, Qt::AlignHCenter);
+    m_submit = new SubmitGuard(this, {m_sendCode, m_google, m_continue});
 
     connect(&m_auth, &AuthController::changed, this, &LoginScreen::refresh);
     m_steps->setCurrentIndex(m_auth.status() == AuthStatus::OtpSent ? codeStep : emailStep);
     refresh();
-    m_email->setFocus(Qt::OtherFocusReason);
 }
 
 QWidget *LoginScreen::buildEmailStep()
@@ -149,24 +143,16 @@ QWidget *LoginScreen::buildEmailStep()
     layout->addWidget(brandImage(step));
     layout->addSpacing(8);
     layout->addWidget(label(QStringLiteral("Let's setup your store"), m_theme, AppTheme::HeadlineMedium, step));
-    auto *intro = label(QStringLiteral("We'll email you a one-time code — no password needed."), m_theme,
-                        AppTheme::BodyMedium, step);
-    tint(intro, m_theme.colors().mutedText);
-    layout->addWidget(intro);
+    layout->addWidget(label(QStringLiteral("We'll email you a one-time code — no password needed."), m_theme,
+                            AppTheme::BodyMedium, step, TextColor::Muted));
     layout->addSpacing(8);
 
-    layout->addWidget(label(QStringLiteral("Email address"), m_theme, AppTheme::BodyMedium, step));
-    m_email = new QLineEdit(step);
+    m_email = new AppTextField(m_theme, QStringLiteral("Email address"), step);
     m_email->setObjectName(QStringLiteral("emailField"));
-    m_email->setPlaceholderText(QString::fromUtf8(BuildSettings::emailPlaceholder));
-    m_email->setInputMethodHints(Qt::ImhEmailCharactersOnly);
-    connect(m_email, &QLineEdit::returnPressed, this, &LoginScreen::submitEmail);
+    m_email->setHint(QString::fromUtf8(BuildSettings::emailPlaceholder));
+    m_email->lineEdit()->setInputMethodHints(Qt::ImhEmailCharactersOnly);
+    connect(m_email->lineEdit(), &QLineEdit::returnPressed, this, &LoginScreen::submitEmail);
     layout->addWidget(m_email);
-    m_emailError = errorLabel(m_theme, step);
-    m_emailError->setObjectName(QStringLiteral("emailError"));
-    m_theme.applyTextRole(m_emailError, AppTheme::BodySmall);
-    tint(m_emailError, m_theme.colors().error);
-    layout->addWidget(m_emailError);
 
     m_emailStepError = errorLabel(m_theme, step);
     m_emailStepError->setObjectName(QStringLiteral("emailStepError"));
@@ -190,7 +176,9 @@ QWidget *LoginScreen::buildEmailStep()
                                            "QPushButton:disabled { background: %2; }")
                                 .arg(providerBlue.name(), QColor(providerBlue.red(), providerBlue.green(),
                                                                  providerBlue.blue(), 128).name(QColor::HexArgb)));
-    connect(m_google, &QPushButton::clicked, this, [this] { (void)m_auth.loginWithGoogle(); });
+    connect(m_google, &QPushButton::clicked, this, [this] {
+        (void)m_submit->run([this] { return m_auth.loginWithGoogle(); });
+    });
     layout->addWidget(m_google);
     return step;
 }
@@ -211,9 +199,9 @@ QWidget *LoginScreen::buildCodeStep()
     layout->addWidget(m_back, 0, Qt::AlignLeft);
 
     layout->addWidget(label(QStringLiteral("Verify account with OTP"), m_theme, AppTheme::HeadlineMedium, step));
-    m_sentTo = label(QString(), m_theme, AppTheme::BodyMedium, step);
+    // Holds the address as typed: plain text.
+    m_sentTo = createLabel(QString(), m_theme, {.color = TextColor::Muted}, step);
     m_sentTo->setObjectName(QStringLiteral("sentToLabel"));
-    tint(m_sentTo, m_theme.colors().mutedText);
     layout->addWidget(m_sentTo);
     layout->addSpacing(8);
 
@@ -254,10 +242,9 @@ QWidget *LoginScreen::buildCodeStep()
     m_requestNewCode->setProperty("variant", QStringLiteral("text"));
     connect(m_requestNewCode, &QPushButton::clicked, this, &LoginScreen::resend);
     withoutError->addWidget(m_requestNewCode);
-    m_requestNewCodeCountdown = label(QString(), m_theme, AppTheme::BodyMedium, m_resendWithoutError);
+    m_requestNewCodeCountdown =
+        createLabel(QString(), m_theme, {.color = TextColor::Muted, .wordWrap = false}, m_resendWithoutError);
     m_requestNewCodeCountdown->setObjectName(QStringLiteral("requestNewCodeCountdown"));
-    m_requestNewCodeCountdown->setWordWrap(false);
-    tint(m_requestNewCodeCountdown, m_theme.colors().mutedText);
     withoutError->addWidget(m_requestNewCodeCountdown);
     withoutError->addStretch(1);
     layout->addWidget(m_resendWithoutError);
@@ -278,10 +265,8 @@ QWidget *LoginScreen::buildBrandPanel()
     layout->addStretch(1);
     layout->addWidget(brandImage(panel));
     layout->addWidget(label(QStringLiteral("Run your shop, simplified"), m_theme, AppTheme::DisplayLarge, panel));
-    auto *line = label(QStringLiteral("Billing, inventory and your whole team, all in one place."), m_theme,
-                       AppTheme::BodyLarge, panel);
-    tint(line, m_theme.colors().mutedText);
-    layout->addWidget(line);
+    layout->addWidget(label(QStringLiteral("Billing, inventory and your whole team, all in one place."), m_theme,
+                            AppTheme::BodyLarge, panel, TextColor::Muted));
     layout->addSpacing(12);
 
     struct Feature {
@@ -328,10 +313,9 @@ QWidget *LoginScreen::buildFooter()
     tagline->setAlignment(Qt::AlignCenter);
     layout->addWidget(tagline);
     auto *build = label(QStringLiteral("build ") + QString::fromUtf8(BuildSettings::buildRevision), m_theme,
-                        AppTheme::LabelSmall, footer);
+                        AppTheme::LabelSmall, footer, TextColor::Faint);
     build->setObjectName(QStringLiteral("buildLabel"));
     build->setAlignment(Qt::AlignCenter);
-    tint(build, m_theme.colors().faint);
     layout->addWidget(build);
     return footer;
 }
@@ -347,22 +331,31 @@ void LoginScreen::resizeEvent(QResizeEvent *event)
     m_brandPanel->setVisible(isWideLayout());
 }
 
+void LoginScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The screen may have been built outside the window it shows in, where a focus
+    // given in the constructor is lost: the step's field takes it now.
+    if (m_steps->currentIndex() == codeStep)
+        m_codeInput->focusFirst();
+    else
+        m_email->setFocus(Qt::OtherFocusReason);
+}
+
 void LoginScreen::submitEmail()
 {
+    if (m_submit->isRunning())
+        return;
     const QString email = m_email->text().trimmed();
     QString problem;
     if (email.isEmpty())
         problem = QStringLiteral("Enter your email");
     else if (!email.contains(QLatin1Char('@')) || !email.contains(QLatin1Char('.')))
         problem = QStringLiteral("Enter a valid email");
-    m_emailError->setText(problem);
-    m_emailError->setVisible(!problem.isEmpty());
-    m_email->setProperty("error", !problem.isEmpty());
-    m_email->style()->unpolish(m_email);
-    m_email->style()->polish(m_email);
+    m_email->setErrorText(problem);
     if (!problem.isEmpty())
         return;
-    (void)m_auth.requestOtp(email);
+    (void)m_submit->run([this, email] { return m_auth.requestOtp(email); });
     startResendCooldown();
 }
 
@@ -370,7 +363,7 @@ void LoginScreen::submitCode(const QString &code)
 {
     if (code.size() != OtpCodeInput::length)
         return;
-    (void)m_auth.verifyOtp(code);
+    (void)m_submit->run([this, code] { return m_auth.verifyOtp(code); });
 }
 
 void LoginScreen::resend()
@@ -440,11 +433,12 @@ void LoginScreen::refresh()
 
     // Code step
     m_back->setEnabled(!loading);
-    m_sentTo->setText(QStringLiteral("We've sent a 6-digit code to ") + m_auth.pendingEmail().value_or(QString())
-                      + QStringLiteral(". It expires in 5 minutes."));
+    m_sentTo->setText(withoutLoneLastWord(QStringLiteral("We've sent a 6-digit code to ")
+                                          + m_auth.pendingEmail().value_or(QString())
+                                          + QStringLiteral(". It expires in 5 minutes.")));
     m_codeInput->setEnabled(!loading);
     m_codeInput->setHasError(error.has_value());
-    m_codeStepError->setText(error.value_or(QString()));
+    m_codeStepError->setText(withoutLoneLastWord(error.value_or(QString())));
     m_codeStepError->setVisible(error.has_value());
     m_codeStepHint->setError(error);
 
