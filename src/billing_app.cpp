@@ -6,7 +6,11 @@
 #include "core/auth/auth_scope.h"
 #include "core/connectivity/offline_barrier.h"
 #include "core/connectivity/offline_overlay.h"
+#include "core/organization/organization_gate.h"
 #include "core/theme/app_theme.h"
+#include "features/organization/create_shop_screen.h"
+#include "features/organization/store_home_placeholder.h"
+#include "features/organization/store_picker_screen.h"
 #include "platform/ui/navigator.h"
 
 BillingApp::BillingApp(BillingAppServices services, const AppTheme &theme)
@@ -23,7 +27,8 @@ BillingApp::BillingApp(BillingAppServices services, const AppTheme &theme)
     navigator->setRouteStyle(theme.routeStyle());
     navigator->setSnackBarStyle(theme.snackBarStyle());
 
-    auto *authGate = new AuthGate(m_auth, m_services.system, m_services.clock, theme);
+    auto *authGate = new AuthGate(m_auth, m_services.system, m_services.clock, theme,
+                                  [this, &theme] { return makeOrganizationGate(theme); });
     const AppVersionRepository versions(ApiClient(m_services.makeHttpClient(), m_services.baseUrl));
     navigator->setHome(new AppVersionGate(authGate, m_services.links, theme, versions));
     // Every route lies below the scope, so any screen finds the controller.
@@ -34,6 +39,24 @@ BillingApp::BillingApp(BillingAppServices services, const AppTheme &theme)
 
     // The first frame shows the version gate's loading screen while the tokens are read.
     (void)m_auth.bootstrap();
+}
+
+QWidget *BillingApp::makeOrganizationGate(const AppTheme &theme)
+{
+    OrganizationGatePages pages{
+        [&theme](OrganizationController &controller) {
+            return new CreateShopScreen(controller, CreateShopScreen::Placement::Gate, theme);
+        },
+        [&theme](OrganizationController &controller) { return new StorePickerScreen(controller, theme); },
+        [this, &theme](OrganizationController &controller) {
+            return new StoreHomePlaceholder(controller, m_auth, theme);
+        },
+    };
+    return new OrganizationGate(
+        m_auth,
+        OrganizationGateServices{m_services.preferences, m_services.analytics, m_services.makeHttpClient,
+                                 m_services.baseUrl},
+        std::move(pages), theme);
 }
 
 QCoro::Task<> startApplication(AnalyticsBootstrap analytics, std::function<void()> showRoot)

@@ -3,6 +3,7 @@
 #include "app_version_routes.h"
 #include "auth_routes.h"
 #include "http_util.h"
+#include "organization_routes.h"
 
 #include <httplib.h>
 
@@ -68,6 +69,7 @@ void DevBackend::registerRoutes()
     });
     registerAuthRoutes(*m_server, *this);
     registerAppVersionRoutes(*m_server, *this);
+    registerOrganizationRoutes(*m_server, *this);
 }
 
 int DevBackend::start(const std::string &host, int port)

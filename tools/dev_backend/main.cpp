@@ -1,6 +1,7 @@
-// tessaly-dev-backend [--block-version VERSION] [port]: the development back-end on 127.0.0.1
-// (default port 8787). --block-version reports that application version as blocked, so the
-// update screen can be seen.
+// tessaly-dev-backend [--block-version VERSION] [--fail-store-list N] [--fail-store-read STORE_ID] [port]:
+// the development back-end on 127.0.0.1 (default port 8787). --block-version reports that
+// application version as blocked, so the update screen can be seen; --fail-store-list answers the
+// first N store-list requests with 503, --fail-store-read answers every read of that store with 500.
 #include "dev_backend.h"
 
 #include <csignal>
@@ -23,10 +24,13 @@ int main(int argc, char *argv[])
 {
     int port = 8787;
     std::string blockedVersion;
+    int failStoreList = 0;
+    std::string failStoreRead;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "-h" || arg == "--help") {
-            std::cout << "usage: tessaly-dev-backend [--block-version VERSION] [port]\n";
+            std::cout << "usage: tessaly-dev-backend [--block-version VERSION] [--fail-store-list N]"
+                         " [--fail-store-read STORE_ID] [port]\n";
             return 0;
         }
         if (arg == "--block-version") {
@@ -35,6 +39,22 @@ int main(int argc, char *argv[])
                 return 2;
             }
             blockedVersion = argv[++i];
+            continue;
+        }
+        if (arg == "--fail-store-list") {
+            failStoreList = i + 1 < argc ? std::atoi(argv[++i]) : 0;
+            if (failStoreList <= 0) {
+                std::cerr << "--fail-store-list needs a count of 1 or more\n";
+                return 2;
+            }
+            continue;
+        }
+        if (arg == "--fail-store-read") {
+            if (i + 1 >= argc) {
+                std::cerr << "--fail-store-read needs a store id\n";
+                return 2;
+            }
+            failStoreRead = argv[++i];
             continue;
         }
         port = std::atoi(arg.c_str());
@@ -46,6 +66,8 @@ int main(int argc, char *argv[])
 
     devbackend::DemoStore store = devbackend::DemoStore::withDemoData();
     store.blockedAppVersion = blockedVersion;
+    store.failStoreListRemaining = failStoreList;
+    store.failStoreReadId = failStoreRead;
     devbackend::DevBackend backend(std::move(store));
     running = &backend;
     std::signal(SIGINT, onSignal);

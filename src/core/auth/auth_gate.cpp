@@ -7,12 +7,14 @@
 
 #include <QStackedLayout>
 
-AuthGate::AuthGate(AuthController &auth, SystemActions &system, Clock &clock, const AppTheme &theme, QWidget *parent)
+AuthGate::AuthGate(AuthController &auth, SystemActions &system, Clock &clock, const AppTheme &theme,
+                   std::function<QWidget *()> signedInPage, QWidget *parent)
     : QWidget(parent)
     , m_auth(auth)
     , m_system(system)
     , m_clock(clock)
     , m_theme(theme)
+    , m_signedInPage(std::move(signedInPage))
     , m_stack(new QStackedLayout(this))
 {
     m_current = build(m_page);
@@ -27,9 +29,9 @@ QWidget *AuthGate::build(Page page)
     case Page::Login:
         return new LoginScreen(m_auth, m_system, m_clock, m_theme);
     case Page::Loading:
-    case Page::SignedIn:
-        // What follows sign-in (the store gate) shows its own loading screen first.
         return new LoadingScreen(m_theme);
+    case Page::SignedIn:
+        return m_signedInPage();
     }
     return nullptr;
 }

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class AppTheme;
@@ -12,12 +13,13 @@ class QStackedLayout;
 class SystemActions;
 
 // Picks the first screen from the sign-in state: the loading screen until the saved sign-in
-// is read, the login screen while signed out, then what follows sign-in.
+// is read, the login screen while signed out, then what follows sign-in, which signedInPage
+// builds anew for each sign-in.
 class AuthGate : public QWidget {
     Q_OBJECT
 public:
     AuthGate(AuthController &auth, SystemActions &system, Clock &clock, const AppTheme &theme,
-             QWidget *parent = nullptr);
+             std::function<QWidget *()> signedInPage, QWidget *parent = nullptr);
 
 private:
     enum class Page { Loading, Login, SignedIn };
@@ -29,6 +31,7 @@ private:
     SystemActions &m_system;
     Clock &m_clock;
     const AppTheme &m_theme;
+    std::function<QWidget *()> m_signedInPage;
     QStackedLayout *m_stack;
     QPointer<QWidget> m_current;
     Page m_page = Page::Loading;
