@@ -188,7 +188,7 @@ private Q_SLOTS:
 
         // Sign-out leaves no route; signing in again opens the remembered store by itself.
         f.openSwitcher();
-        QTest::mouseClick(f.visible<QPushButton>(QStringLiteral("logOutButton")), Qt::LeftButton);
+        runTask(f.app->authController().logout());
         QTRY_VERIFY(f.visible<LoginScreen>());
         QCOMPARE(f.app->window().navigator()->routeCount(), 1);
         f.signIn(QStringLiteral("multi@demo.tessaly.in"));

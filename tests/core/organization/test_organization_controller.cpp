@@ -7,6 +7,17 @@
 
 Q_DECLARE_METATYPE(OrganizationStatus)
 
+namespace {
+
+OrganizationInput named(const QString &name)
+{
+    OrganizationInput input;
+    input.name = name;
+    return input;
+}
+
+} // namespace
+
 class OrganizationControllerTest : public QObject {
     Q_OBJECT
 
@@ -155,7 +166,7 @@ private Q_SLOTS:
 
         auto selecting = startTask(controller->selectOrganization(QStringLiteral("org_a")));
         QTRY_COMPARE(held.waiting(), 1);
-        const auto created = runTask(controller->createShop(OrganizationInput{QStringLiteral("Other")}));
+        const auto created = runTask(controller->createShop(named(QStringLiteral("Other"))));
         QVERIFY(created.value == std::optional(false));
         runTask(controller->selectOrganization(QStringLiteral("org_b")));
         QVERIFY(controller->isBusy());
@@ -176,7 +187,7 @@ private Q_SLOTS:
         s.listJson = StoreServer::list({"new"});
         s.server.clearRequests();
 
-        const auto created = runTask(controller->createShop(OrganizationInput{QStringLiteral("New Shop")}));
+        const auto created = runTask(controller->createShop(named(QStringLiteral("New Shop"))));
         QVERIFY(created.value == std::optional(true));
         QCOMPARE(controller->status(), OrganizationStatus::Ready);
         QCOMPARE(controller->organization()->id, QStringLiteral("new"));
@@ -207,7 +218,7 @@ private Q_SLOTS:
         s.listStatus = listFails ? 500 : 200;
         s.selectStatus[QStringLiteral("new")] = 500;
 
-        const auto created = runTask(controller->createShop(OrganizationInput{QStringLiteral("New Shop")}));
+        const auto created = runTask(controller->createShop(named(QStringLiteral("New Shop"))));
         QVERIFY(created.value == std::optional(true));
         QCOMPARE(controller->status(), OrganizationStatus::NeedsSelection);
         QCOMPARE(controller->errorMessage().value_or(QString()), QStringLiteral("Exchange refused"));
@@ -223,7 +234,7 @@ private Q_SLOTS:
         s.signIn();
         auto controller = s.makeController();
         runTask(controller->loadMine());
-        const auto created = runTask(controller->createShop(OrganizationInput{QStringLiteral("New Shop")}));
+        const auto created = runTask(controller->createShop(named(QStringLiteral("New Shop"))));
         QVERIFY(created.value == std::optional(false));
         QCOMPARE(controller->status(), OrganizationStatus::None);
         QCOMPARE(controller->errorMessage().value_or(QString()), QStringLiteral("GSTIN is not valid"));
@@ -310,7 +321,7 @@ private Q_SLOTS:
         QFETCH(QString, prefix);
         QFETCH(qint64, sequence);
         QFETCH(QByteArray, body);
-        OrganizationInput input{QStringLiteral("Shop")};
+        OrganizationInput input = named(QStringLiteral("Shop"));
         input.address = address;
         input.phone = QString();
         if (prefix != QLatin1String("-"))

@@ -126,6 +126,8 @@ private Q_SLOTS:
         QTRY_COMPARE(f.shown(), QStringLiteral("storesLoadFailed"));
         QTest::mouseClick(f.gate->findChild<QPushButton *>("logOutButton"), Qt::LeftButton);
         QTRY_COMPARE(f.s.auth.status(), AuthStatus::Unauthenticated);
+        // The sign-out finishes with the saved tokens removed.
+        QTRY_VERIFY(f.s.secureStore.values.isEmpty());
     }
 
     // A switch from A to B while the server holds the exchange: what the user sees meanwhile,

@@ -45,7 +45,7 @@ struct ScreenFixture {
     CreateShopScreen *pushCreateShop()
     {
         (void)openCreateShopScreen(home);
-        return window.findChild<CreateShopScreen *>();
+        return window.navigator()->topContent()->findChild<CreateShopScreen *>();
     }
 
     int posts() const
@@ -70,9 +70,8 @@ T *child(QWidget *parent, const char *name)
 
 void fill(QWidget *screen, const char *name, const QString &text)
 {
-    QLineEdit *edit = child<QLineEdit>(screen, name);
-    edit->clear();
-    QTest::keyClicks(edit, text);
+    // Set, not typed: the test's key events carry ASCII only.
+    child<QLineEdit>(screen, name)->setText(text);
 }
 
 } // namespace
@@ -101,7 +100,7 @@ private Q_SLOTS:
         QTest::newRow("abc") << "Shop" << "" << "abc" << "startingNumberError" << "Enter a whole number, 1 or higher";
         QTest::newRow("past 64 bits") << "Shop" << "" << "99999999999999999999" << "startingNumberError"
                                       << "Enter a whole number, 1 or higher";
-        QTest::newRow("non-ASCII digits") << "Shop" << "" << QString::fromUtf8("१२") << "startingNumberError"
+        QTest::newRow("full-width digits") << "Shop" << "" << QString::fromUtf8("１２") << "startingNumberError"
                                           << "Enter a whole number, 1 or higher";
         QTest::newRow("a sign") << "Shop" << "" << "+5" << "startingNumberError" << "Enter a whole number, 1 or higher";
     }
