@@ -7,6 +7,7 @@
 #include "core/theme/app_theme.h"
 #include "dev_backend/dev_backend.h"
 #include "features/auth/login_screen.h"
+#include "features/organization/create_shop_screen.h"
 #include "features/organization/store_home_placeholder.h"
 #include "features/organization/store_picker_screen.h"
 #include "platform/auth/browser_sign_in.h"
@@ -23,6 +24,7 @@
 #include "support/unexpected_warnings.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -194,6 +196,27 @@ private Q_SLOTS:
         f.signIn(QStringLiteral("multi@demo.tessaly.in"));
         QTRY_COMPARE(f.homeStoreName(), QStringLiteral("Iyer & Sons Traders"));
         QVERIFY(!f.visible<StorePickerScreen>());
+    }
+
+    // new@ has no store: the form shows the back-end's refusal of a bad GSTIN, then a valid
+    // shop opens.
+    void newUserCreatesAShop()
+    {
+        Fixture f;
+        f.signIn(QStringLiteral("new@demo.tessaly.in"));
+        QTRY_VERIFY(f.visible<CreateShopScreen>());
+        auto *form = f.visible<CreateShopScreen>();
+        form->findChild<QLineEdit *>(QStringLiteral("shopNameField"))->setText(QStringLiteral("Corner Shop"));
+        form->findChild<QLineEdit *>(QStringLiteral("gstinField"))->setText(QStringLiteral("27ABC"));
+        QTest::mouseClick(form->findChild<QPushButton *>(QStringLiteral("createShopButton")), Qt::LeftButton);
+        auto *error = form->findChild<QLabel *>(QStringLiteral("createShopError"));
+        QTRY_VERIFY(error->isVisible());
+        QCOMPARE(error->text(), QStringLiteral("GSTIN must be 15 characters, like 27ABCDE1234F1Z5"));
+
+        form->findChild<QLineEdit *>(QStringLiteral("gstinField"))->setText(QStringLiteral("27ABCDE1234F1Z5"));
+        QTest::mouseClick(form->findChild<QPushButton *>(QStringLiteral("createShopButton")), Qt::LeftButton);
+        QTRY_COMPARE(f.homeStoreName(), QStringLiteral("Corner Shop"));
+        QCOMPARE(f.homeRole(), QStringLiteral("Owner"));
     }
 
     // A store that cannot be read: the switch returns to the former store with a snack bar.

@@ -1,5 +1,6 @@
 #include "core/auth/auth_controller.h"
 
+#include "core/common/user_error_text.h"
 #include "platform/storage/secure_store.h"
 
 namespace {
@@ -20,17 +21,7 @@ AuthController::AuthController(AuthRepository repository, SecureStore &tokenStor
 
 QString AuthController::messageFor(const std::exception_ptr &error)
 {
-    try {
-        std::rethrow_exception(error);
-    } catch (const ApiException &e) {
-        return e.message();
-    } catch (const AppError &e) {
-        return QStringLiteral("Could not reach the server: ") + e.message();
-    } catch (const std::exception &e) {
-        return QStringLiteral("Could not reach the server: ") + QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("Could not reach the server: ") + ApiException::genericMessage();
-    }
+    return userErrorText(error, QStringLiteral("Could not reach the server: ") + errorDetailText(error));
 }
 
 void AuthController::setLoading()

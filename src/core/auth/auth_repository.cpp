@@ -1,5 +1,7 @@
 #include "core/auth/auth_repository.h"
 
+#include "core/api/api_path.h"
+
 namespace {
 
 // Bodies are built outside coroutines: GCC 12 miscompiles braced lists inside them.
@@ -45,32 +47,32 @@ AuthRepository::AuthRepository(ApiClient api)
 
 QCoro::Task<> AuthRepository::requestOtp(QString email) const
 {
-    return postIgnoringReply(m_api, QStringLiteral("/auth/otp/request"), textObject({{"email", email}}));
+    return postIgnoringReply(m_api, ApiPath{"auth", "otp", "request"}, textObject({{"email", email}}));
 }
 
 QCoro::Task<VerifyOtpResult> AuthRepository::verifyOtp(QString email, QString code) const
 {
-    return postForSignIn(m_api, QStringLiteral("/auth/otp/verify"), textObject({{"email", email}, {"code", code}}));
+    return postForSignIn(m_api, ApiPath{"auth", "otp", "verify"}, textObject({{"email", email}, {"code", code}}));
 }
 
 QCoro::Task<VerifyOtpResult> AuthRepository::loginWithGoogle(QString code, QString redirectUri, QString codeVerifier) const
 {
-    return postForSignIn(m_api, QStringLiteral("/auth/login-google"),
+    return postForSignIn(m_api, ApiPath{"auth", "login-google"},
                          textObject({{"code", code}, {"redirectUri", redirectUri}, {"codeVerifier", codeVerifier}}));
 }
 
 QCoro::Task<QString> AuthRepository::refresh(QString refreshToken) const
 {
-    return postForAccessToken(m_api, QStringLiteral("/auth/refresh"), textObject({{"refreshToken", refreshToken}}));
+    return postForAccessToken(m_api, ApiPath{"auth", "refresh"}, textObject({{"refreshToken", refreshToken}}));
 }
 
 QCoro::Task<AuthTokens> AuthRepository::selectOrganization(QString bearerToken, QString organizationId) const
 {
-    return postForTokens(m_api, QStringLiteral("/auth/select-organization"),
+    return postForTokens(m_api, ApiPath{"auth", "select-organization"},
                          textObject({{"organizationId", organizationId}}), bearerToken);
 }
 
 QCoro::Task<AuthUser> AuthRepository::fetchProfile(QString bearerToken) const
 {
-    return getUser(m_api, QStringLiteral("/auth/me"), bearerToken);
+    return getUser(m_api, ApiPath{"auth", "me"}, bearerToken);
 }

@@ -16,8 +16,7 @@ QDateTime nowIst(const Clock &clock)
 
 QDateTime startOfIstDayForDate(int year, int month, int day)
 {
-    const QDate date = QDate(year, 1, 1).addMonths(month - 1).addDays(day - 1);
-    return QDateTime(date, QTime(0, 0), Qt::UTC).addSecs(-istOffsetSeconds);
+    return startOfIstDay(QDate(year, 1, 1).addMonths(month - 1).addDays(day - 1));
 }
 
 QDateTime endOfIstDayForDate(int year, int month, int day)
@@ -31,4 +30,19 @@ std::pair<QDateTime, QDateTime> istQueryBounds(const QDateTime &from, const QDat
     const QDate toDate = to.date();
     return {startOfIstDayForDate(fromDate.year(), fromDate.month(), fromDate.day()),
             endOfIstDayForDate(toDate.year(), toDate.month(), toDate.day())};
+}
+
+QDate istDate(const QDateTime &instant)
+{
+    return toIst(instant).date();
+}
+
+QDate todayIst(const Clock &clock)
+{
+    return istDate(clock.now());
+}
+
+QDateTime startOfIstDay(QDate day)
+{
+    return QDateTime(day, QTime(0, 0), Qt::UTC).addSecs(-istOffsetSeconds);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QDateTime>
 
 #include <utility>
@@ -25,3 +26,11 @@ QDateTime endOfIstDayForDate(int year, int month, int day);
 // Start of from's calendar date and end of to's, each date read as the value is flagged
 // (local date of a local value, UTC date of a UTC one). from after to is kept as given.
 std::pair<QDateTime, QDateTime> istQueryBounds(const QDateTime &from, const QDateTime &to);
+
+// Business days are held as QDate: the IST calendar day, with no time and no zone.
+
+// The IST day on which the instant falls.
+QDate istDate(const QDateTime &instant);
+QDate todayIst(const Clock &clock);
+// The UTC instant at which the day begins in India (00:00:00.000 IST).
+QDateTime startOfIstDay(QDate day);

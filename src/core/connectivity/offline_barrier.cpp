@@ -1,5 +1,6 @@
 #include "core/connectivity/offline_barrier.h"
 
+#include "core/common/label_factory.h"
 #include "core/layout/circular_progress_indicator.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
@@ -36,10 +37,10 @@ QPixmap badge(qreal devicePixelRatio)
     return pixmap;
 }
 
-QLabel *centredText(const QString &text, QWidget *parent)
+QLabel *centredText(const QString &text, const AppTheme &theme, AppTheme::TextRole role, TextColor color,
+                    QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
-    label->setWordWrap(true);
+    QLabel *label = createLabel(text, theme, {.role = role, .color = color, .proportionalFigures = true}, parent);
     label->setAlignment(Qt::AlignHCenter);
     return label;
 }
@@ -62,14 +63,10 @@ OfflineBarrier::OfflineBarrier(const AppTheme &theme, QWidget *parent)
     icon->setPixmap(badge(devicePixelRatioF()));
     icon->setAlignment(Qt::AlignHCenter);
 
-    QLabel *title = centredText(QStringLiteral("No internet connection"), column);
-    theme.applyAmbientTextRole(title, AppTheme::TitleLarge, Qt::white);
-
-    QColor softWhite(Qt::white);
-    softWhite.setAlphaF(0.8);
-    QLabel *message =
-        centredText(QStringLiteral("We'll reconnect automatically as soon as you're back online."), column);
-    theme.applyAmbientTextRole(message, AppTheme::BodyMedium, softWhite);
+    QLabel *title =
+        centredText(QStringLiteral("No internet connection"), theme, AppTheme::TitleLarge, TextColor::OnInk, column);
+    QLabel *message = centredText(QStringLiteral("We'll reconnect automatically as soon as you're back online."),
+                                  theme, AppTheme::BodyMedium, TextColor::OnInkMuted, column);
 
     auto *spinner = new CircularProgressIndicator(Qt::white, column);
     spinner->setFixedSize(spinnerSize, spinnerSize);

@@ -1,5 +1,6 @@
 #include "core/layout/list_screen_header.h"
 
+#include "core/common/label_factory.h"
 #include "core/theme/app_theme.h"
 #include "platform/ui/flow_layout.h"
 
@@ -18,15 +19,11 @@ ListScreenHeader::ListScreenHeader(const AppTheme &theme, const QString &title, 
     auto *titleLayout = new QVBoxLayout(m_titleBlock);
     titleLayout->setContentsMargins(0, 0, 0, 0);
     titleLayout->setSpacing(kTitleGap);
-    auto *titleLabel = new QLabel(title, m_titleBlock);
+    QLabel *titleLabel = createLabel(title, theme, {.role = AppTheme::HeadlineMedium}, m_titleBlock);
     titleLabel->setObjectName(QStringLiteral("title"));
-    titleLabel->setWordWrap(true);
-    theme.applyTextRole(titleLabel, AppTheme::HeadlineMedium);
     titleLayout->addWidget(titleLabel);
-    m_subtitle = new QLabel(subtitle, m_titleBlock);
+    m_subtitle = createLabel(subtitle, theme, {.role = AppTheme::BodyMedium}, m_titleBlock);
     m_subtitle->setObjectName(QStringLiteral("subtitle"));
-    m_subtitle->setWordWrap(true);
-    theme.applyTextRole(m_subtitle, AppTheme::BodyMedium);
     titleLayout->addWidget(m_subtitle);
 
     if (!actions.isEmpty()) {

@@ -1,5 +1,6 @@
 #include "core/layout/store_list_tile.h"
 
+#include "core/common/label_factory.h"
 #include "core/layout/store_avatar.h"
 #include "core/permissions/role_display.h"
 #include "core/theme/app_icons.h"
@@ -18,7 +19,6 @@ namespace {
 const QColor selectedBlue(0x1D, 0x4E, 0xD8);
 const QColor selectedFill(0xEF, 0xF6, 0xFF);
 const QColor idleAvatar(0xE2, 0xE8, 0xF0);
-const QColor roleGrey(0x64, 0x74, 0x8B);
 constexpr int avatarRadius = 16;
 constexpr int cornerRadius = 10;
 
@@ -65,21 +65,21 @@ StoreListTile::StoreListTile(OrganizationMembership membership, bool selected, c
 
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto *name = new QLabel(m_membership.organization.name, this);
+    auto *name = createLabel(m_membership.organization.name, theme, {.role = AppTheme::BodyLarge, .wordWrap = false},
+                             this);
     name->setObjectName(QStringLiteral("storeName"));
-    QFont nameFont = theme.font(AppTheme::BodyLarge);
+    QFont nameFont = name->font();
     nameFont.setWeight(selected ? QFont::Bold : QFont::Medium);
     name->setFont(nameFont);
-    QPalette namePalette = name->palette();
-    namePalette.setColor(QPalette::WindowText, selected ? selectedBlue : theme.textColor(AppTheme::BodyLarge));
-    name->setPalette(namePalette);
+    if (selected) {
+        QPalette namePalette = name->palette();
+        namePalette.setColor(QPalette::WindowText, selectedBlue);
+        name->setPalette(namePalette);
+    }
     texts->addWidget(name);
-    auto *role = new QLabel(roleLabel(m_membership.role), this);
+    auto *role = createLabel(roleLabel(m_membership.role), theme,
+                             {.role = AppTheme::BodySmall, .color = TextColor::Muted, .wordWrap = false}, this);
     role->setObjectName(QStringLiteral("roleLabel"));
-    role->setFont(theme.font(AppTheme::BodySmall));
-    QPalette rolePalette = role->palette();
-    rolePalette.setColor(QPalette::WindowText, roleGrey);
-    role->setPalette(rolePalette);
     texts->addWidget(role);
     row->addLayout(texts, 1);
 

@@ -1,5 +1,6 @@
 #include "core/layout/store_switcher_sheet.h"
 
+#include "core/common/label_factory.h"
 #include "core/layout/store_list_tile.h"
 #include "core/organization/organization_controller.h"
 #include "core/organization/organization_scope.h"
@@ -42,8 +43,7 @@ public:
 
         auto *header = new QHBoxLayout;
         header->setContentsMargins(24, 24, 24, 8);
-        auto *title = new QLabel(QStringLiteral("Switch store"), panel);
-        theme.applyTextRole(title, AppTheme::TitleMedium);
+        auto *title = createLabel(QStringLiteral("Switch store"), theme, {.role = AppTheme::TitleMedium}, panel);
         header->addWidget(title, 1);
         auto *close = new QToolButton(panel);
         close->setObjectName(QStringLiteral("closeButton"));

@@ -2,6 +2,7 @@
 
 #include "core/api/api_exception.h"
 #include "core/auth/auth_controller.h"
+#include "core/common/user_error_text.h"
 #include "platform/storage/preferences_store.h"
 
 #include <QPointer>
@@ -19,13 +20,7 @@ OrganizationController::OrganizationController(OrganizationRepository repository
 
 QString OrganizationController::messageFor(const std::exception_ptr &error)
 {
-    try {
-        std::rethrow_exception(error);
-    } catch (const ApiException &e) {
-        return e.message();
-    } catch (...) {
-        return ApiException::genericMessage();
-    }
+    return userErrorText(error);
 }
 
 std::optional<QString> OrganizationController::activeRole() const
@@ -46,15 +41,18 @@ void OrganizationController::settle()
     m_switching = false;
 }
 
-QCoro::Task<QList<OrganizationMembership>> OrganizationController::fetchMemberships()
+QCoro::Task<QList<OrganizationMembership>> OrganizationController::fetchMemberships(bool *applied)
 {
     QPointer<OrganizationController> guard(this);
-    const quint64 generation = ++m_listGeneration;
+    const RequestGeneration::Token generation = m_listGeneration.next();
     const OrganizationRepository repository = m_repository;
     const auto list = [repository](QString token) { return repository.listMine(token); };
     QList<OrganizationMembership> memberships = co_await m_auth.authorizedRequest(list);
-    if (guard && generation == m_listGeneration)
+    if (guard && m_listGeneration.isCurrent(generation)) {
         m_memberships = memberships;
+        if (applied)
+            *applied = true;
+    }
     co_return memberships;
 }
 
@@ -301,9 +299,9 @@ QCoro::Task<bool> OrganizationController::uploadLogo(QByteArray bytes, QString f
 QCoro::Task<> OrganizationController::refreshMyOrganizations()
 {
     QPointer<OrganizationController> guard(this);
-    const quint64 before = m_listGeneration;
-    co_await fetchMemberships();
+    bool current = false;
+    co_await fetchMemberships(&current);
     // A later load owns the list now and notifies for it.
-    if (guard && m_listGeneration == before + 1)
+    if (guard && current)
         Q_EMIT changed();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/analytics/analytics_bootstrap.h"
+#include "core/common/request_generation.h"
 #include "core/organization/organization_models.h"
 #include "core/organization/organization_repository.h"
 #include "core/permissions/permission_map.h"
@@ -71,8 +72,9 @@ private:
     // Exchanges the tokens for the store's and reads it. Raises on failure (after undoing a
     // switch's exchange when the read failed).
     QCoro::Task<> activate(QString organizationId);
-    // The memberships; they replace memberships() only when no later load started meanwhile.
-    QCoro::Task<QList<OrganizationMembership>> fetchMemberships();
+    // The memberships; they replace memberships() (and *applied becomes true) only when no later
+    // load started meanwhile.
+    QCoro::Task<QList<OrganizationMembership>> fetchMemberships(bool *applied = nullptr);
     // Ends the running operation, without notifying.
     void settle();
 
@@ -89,5 +91,6 @@ private:
     bool m_busy = false;
     bool m_switching = false;
     bool m_running = false;
-    quint64 m_listGeneration = 0;
+    // Membership-list loads: only the latest sets memberships().
+    RequestGeneration m_listGeneration;
 };

@@ -2,6 +2,7 @@
 
 #include "core/api/api_client.h"
 #include "core/auth/auth_controller.h"
+#include "core/common/label_factory.h"
 #include "core/layout/loading_screen.h"
 #include "core/organization/organization_controller.h"
 #include "core/organization/organization_scope.h"
@@ -77,11 +78,10 @@ QWidget *OrganizationGate::buildLoadFailed()
     icon->setPixmap(AppIcons::pixmap(QStringLiteral("cloud_off"), 40, m_theme.colors().error, AppIcons::Style::Filled,
                                      devicePixelRatioF()));
     layout->addWidget(icon, 0, Qt::AlignHCenter);
-    auto *message = new QLabel(m_controller->errorMessage().value_or(QString()), column);
+    auto *message =
+        createLabel(m_controller->errorMessage().value_or(QString()), m_theme, {.role = AppTheme::BodyLarge}, column);
     message->setObjectName(QStringLiteral("loadFailedMessage"));
-    message->setWordWrap(true);
     message->setAlignment(Qt::AlignCenter);
-    m_theme.applyTextRole(message, AppTheme::BodyLarge);
     layout->addWidget(message);
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(12);

@@ -1,5 +1,6 @@
 #include "core/theme/app_card.h"
 
+#include "core/common/label_factory.h"
 #include "core/theme/app_theme.h"
 
 #include <QEvent>
@@ -34,10 +35,8 @@ AppCard::AppCard(const AppTheme &theme, QWidget *child, QMargins padding, const 
     layout->setContentsMargins(padding);
     layout->setSpacing(kTitleGap);
     if (!title.isEmpty()) {
-        auto *titleLabel = new QLabel(title, this);
+        QLabel *titleLabel = createLabel(title, theme, {.role = AppTheme::TitleMedium}, this);
         titleLabel->setObjectName(QStringLiteral("cardTitle"));
-        titleLabel->setWordWrap(true);
-        theme.applyTextRole(titleLabel, AppTheme::TitleMedium);
         layout->addWidget(titleLabel);
     }
     if (child) {

@@ -2,6 +2,8 @@
 
 #include <QColor>
 
+#include <array>
+
 // The theme's named colour roles. Components take colours from here, never from
 // literals of their own.
 struct AppColorScheme
@@ -49,4 +51,6 @@ struct AppColorScheme
     QColor divider;
     // Shadow colour of cards, dialogs, sheets and menus.
     QColor shadow;
+    // Breakdown charts colour their n-th part with entry n modulo 8.
+    std::array<QColor, 8> chartPalette;
 };

@@ -369,6 +369,8 @@ AppTheme AppTheme::light()
     c.onBackground = opaque(primitive::black);
     c.divider = opaque(primitive::slate200);
     c.shadow = opaque(primitive::slate900);
+    c.chartPalette = {opaque(0x2A78D6), opaque(0xEB6834), opaque(0x1BAF7A), opaque(0xEDA100),
+                      opaque(0xE87BA4), opaque(0x008300), opaque(0x4A3AA7), opaque(0xE34948)};
 
     theme.m_semanticColors = AppSemanticColors{
         opaque(primitive::green700),

@@ -1,5 +1,7 @@
 #include "features/app_update/app_update_required_screen.h"
 
+#include "core/common/label_factory.h"
+#include "core/common/scrollable_page.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
 #include "platform/links/web_link.h"
@@ -8,7 +10,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -17,14 +18,10 @@ constexpr int contentMaxWidth = 480;
 constexpr int iconSize = 72;
 
 QLabel *textLabel(const QString &text, const AppTheme &theme, AppTheme::TextRole role, QWidget *parent,
-                  Qt::Alignment alignment = Qt::AlignHCenter)
+                  Qt::Alignment alignment = Qt::AlignHCenter, TextColor color = TextColor::Role)
 {
-    auto *label = new QLabel(text, parent);
-    // Texts from the back-end are shown as they are, never as markup.
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
+    QLabel *label = createLabel(text, theme, {.role = role, .color = color}, parent);
     label->setAlignment(alignment);
-    theme.applyTextRole(label, role);
     return label;
 }
 
@@ -36,15 +33,7 @@ AppUpdateRequiredScreen::AppUpdateRequiredScreen(std::optional<LatestAppVersion>
     , m_latest(std::move(latest))
     , m_links(links)
 {
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *page = new QWidget(scroll);
-    scroll->setWidget(page);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scroll);
-
+    QWidget *page = makeScrollablePage(this);
     auto *column = new QWidget(page);
     column->setMaximumWidth(contentMaxWidth);
     auto *pageLayout = new QHBoxLayout(page);
@@ -75,12 +64,8 @@ AppUpdateRequiredScreen::AppUpdateRequiredScreen(std::optional<LatestAppVersion>
 
     // A blank link is no link: the button would do nothing.
     if (!m_latest || !m_latest->downloadUrl || m_latest->downloadUrl->trimmed().isEmpty()) {
-        QLabel *contact = textLabel(QStringLiteral("Contact your admin for the latest version."), theme,
-                                    AppTheme::BodyMedium, column);
-        QPalette palette = contact->palette();
-        palette.setColor(QPalette::WindowText, theme.colors().mutedText);
-        contact->setPalette(palette);
-        layout->addWidget(contact);
+        layout->addWidget(textLabel(QStringLiteral("Contact your admin for the latest version."), theme,
+                                    AppTheme::BodyMedium, column, Qt::AlignHCenter, TextColor::Muted));
     } else {
         auto *button = new QPushButton(QStringLiteral("Download the latest version"), column);
         button->setIcon(AppIcons::icon(QStringLiteral("download"), theme.colors().onPrimary));

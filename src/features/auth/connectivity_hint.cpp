@@ -1,5 +1,6 @@
 #include "features/auth/connectivity_hint.h"
 
+#include "core/common/label_factory.h"
 #include "core/theme/app_theme.h"
 #include "platform/system/system_actions.h"
 
@@ -13,12 +14,10 @@ ConnectivityHint::ConnectivityHint(SystemActions &system, const AppTheme &theme,
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
-    auto *text = new QLabel(QStringLiteral(
+    layout->addWidget(createLabel(QStringLiteral(
         "If this keeps happening, your phone may be blocking this app's internet access. "
-        "Open the app's settings and make sure both Mobile data and Wi-Fi are allowed."), this);
-    text->setWordWrap(true);
-    theme.applyTextRole(text, AppTheme::BodySmall);
-    layout->addWidget(text);
+        "Open the app's settings and make sure both Mobile data and Wi-Fi are allowed."), theme,
+        {.role = AppTheme::BodySmall}, this));
 
     m_openSettings = new QPushButton(QStringLiteral("Open app settings"), this);
     m_openSettings->setObjectName(QStringLiteral("openSettingsButton"));

@@ -2,6 +2,8 @@
 
 #include "build_settings.h"
 #include "core/auth/auth_controller.h"
+#include "core/common/label_factory.h"
+#include "core/common/scrollable_page.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/busy_button.h"
@@ -18,7 +20,6 @@
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QToolButton>
@@ -36,18 +37,16 @@ void tint(QWidget *widget, const QColor &color)
     widget->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
 }
 
-QLabel *label(const QString &text, const AppTheme &theme, AppTheme::TextRole role, QWidget *parent)
+// The screen's own copy; texts that come from elsewhere are plain.
+QLabel *label(const QString &text, const AppTheme &theme, AppTheme::TextRole role, QWidget *parent,
+              TextColor color = TextColor::Role)
 {
-    auto *l = new QLabel(text, parent);
-    l->setWordWrap(true);
-    theme.applyTextRole(l, role);
-    return l;
+    return createLabel(text, theme, {.role = role, .color = color, .ownCopy = true}, parent);
 }
 
-QLabel *errorLabel(const AppTheme &theme, QWidget *parent)
+QLabel *errorLabel(const AppTheme &theme, QWidget *parent, AppTheme::TextRole role = AppTheme::BodyMedium)
 {
-    auto *l = label(QString(), theme, AppTheme::BodyMedium, parent);
-    tint(l, theme.colors().error);
+    auto *l = createLabel(QString(), theme, {.role = role, .color = TextColor::Error}, parent);
     l->hide();
     return l;
 }
@@ -106,15 +105,7 @@ LoginScreen::LoginScreen(AuthController &auth, SystemActions &system, Clock &clo
 {
     connect(m_countdownTimer, &ClockTimer::timeout, this, &LoginScreen::tick);
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *content = new QWidget(scroll);
-    scroll->setWidget(content);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scroll);
-
+    QWidget *content = makeScrollablePage(this);
     auto *row = new QHBoxLayout(content);
     row->setContentsMargins(24, 24, 24, 24);
     row->setSpacing(48);
@@ -149,10 +140,8 @@ QWidget *LoginScreen::buildEmailStep()
     layout->addWidget(brandImage(step));
     layout->addSpacing(8);
     layout->addWidget(label(QStringLiteral("Let's setup your store"), m_theme, AppTheme::HeadlineMedium, step));
-    auto *intro = label(QStringLiteral("We'll email you a one-time code — no password needed."), m_theme,
-                        AppTheme::BodyMedium, step);
-    tint(intro, m_theme.colors().mutedText);
-    layout->addWidget(intro);
+    layout->addWidget(label(QStringLiteral("We'll email you a one-time code — no password needed."), m_theme,
+                            AppTheme::BodyMedium, step, TextColor::Muted));
     layout->addSpacing(8);
 
     layout->addWidget(label(QStringLiteral("Email address"), m_theme, AppTheme::BodyMedium, step));
@@ -162,10 +151,8 @@ QWidget *LoginScreen::buildEmailStep()
     m_email->setInputMethodHints(Qt::ImhEmailCharactersOnly);
     connect(m_email, &QLineEdit::returnPressed, this, &LoginScreen::submitEmail);
     layout->addWidget(m_email);
-    m_emailError = errorLabel(m_theme, step);
+    m_emailError = errorLabel(m_theme, step, AppTheme::BodySmall);
     m_emailError->setObjectName(QStringLiteral("emailError"));
-    m_theme.applyTextRole(m_emailError, AppTheme::BodySmall);
-    tint(m_emailError, m_theme.colors().error);
     layout->addWidget(m_emailError);
 
     m_emailStepError = errorLabel(m_theme, step);
@@ -211,9 +198,9 @@ QWidget *LoginScreen::buildCodeStep()
     layout->addWidget(m_back, 0, Qt::AlignLeft);
 
     layout->addWidget(label(QStringLiteral("Verify account with OTP"), m_theme, AppTheme::HeadlineMedium, step));
-    m_sentTo = label(QString(), m_theme, AppTheme::BodyMedium, step);
+    // Holds the address as typed: plain text.
+    m_sentTo = createLabel(QString(), m_theme, {.color = TextColor::Muted}, step);
     m_sentTo->setObjectName(QStringLiteral("sentToLabel"));
-    tint(m_sentTo, m_theme.colors().mutedText);
     layout->addWidget(m_sentTo);
     layout->addSpacing(8);
 
@@ -254,10 +241,9 @@ QWidget *LoginScreen::buildCodeStep()
     m_requestNewCode->setProperty("variant", QStringLiteral("text"));
     connect(m_requestNewCode, &QPushButton::clicked, this, &LoginScreen::resend);
     withoutError->addWidget(m_requestNewCode);
-    m_requestNewCodeCountdown = label(QString(), m_theme, AppTheme::BodyMedium, m_resendWithoutError);
+    m_requestNewCodeCountdown =
+        createLabel(QString(), m_theme, {.color = TextColor::Muted, .wordWrap = false}, m_resendWithoutError);
     m_requestNewCodeCountdown->setObjectName(QStringLiteral("requestNewCodeCountdown"));
-    m_requestNewCodeCountdown->setWordWrap(false);
-    tint(m_requestNewCodeCountdown, m_theme.colors().mutedText);
     withoutError->addWidget(m_requestNewCodeCountdown);
     withoutError->addStretch(1);
     layout->addWidget(m_resendWithoutError);
@@ -278,10 +264,8 @@ QWidget *LoginScreen::buildBrandPanel()
     layout->addStretch(1);
     layout->addWidget(brandImage(panel));
     layout->addWidget(label(QStringLiteral("Run your shop, simplified"), m_theme, AppTheme::DisplayLarge, panel));
-    auto *line = label(QStringLiteral("Billing, inventory and your whole team, all in one place."), m_theme,
-                       AppTheme::BodyLarge, panel);
-    tint(line, m_theme.colors().mutedText);
-    layout->addWidget(line);
+    layout->addWidget(label(QStringLiteral("Billing, inventory and your whole team, all in one place."), m_theme,
+                            AppTheme::BodyLarge, panel, TextColor::Muted));
     layout->addSpacing(12);
 
     struct Feature {
@@ -328,10 +312,9 @@ QWidget *LoginScreen::buildFooter()
     tagline->setAlignment(Qt::AlignCenter);
     layout->addWidget(tagline);
     auto *build = label(QStringLiteral("build ") + QString::fromUtf8(BuildSettings::buildRevision), m_theme,
-                        AppTheme::LabelSmall, footer);
+                        AppTheme::LabelSmall, footer, TextColor::Faint);
     build->setObjectName(QStringLiteral("buildLabel"));
     build->setAlignment(Qt::AlignCenter);
-    tint(build, m_theme.colors().faint);
     layout->addWidget(build);
     return footer;
 }

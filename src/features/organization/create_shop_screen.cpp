@@ -1,5 +1,7 @@
 #include "features/organization/create_shop_screen.h"
 
+#include "core/common/label_factory.h"
+#include "core/common/scrollable_page.h"
 #include "core/organization/organization_controller.h"
 #include "core/organization/organization_scope.h"
 #include "core/theme/app_icons.h"
@@ -11,7 +13,6 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QScrollArea>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -41,19 +42,9 @@ std::optional<qint64> startingNumber(const QString &text)
     return value;
 }
 
-void colour(QWidget *widget, const QColor &color)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, color);
-    widget->setPalette(palette);
-}
-
 QLabel *text(const QString &content, const AppTheme &theme, AppTheme::TextRole role, QWidget *parent)
 {
-    auto *label = new QLabel(content, parent);
-    label->setWordWrap(true);
-    theme.applyTextRole(label, role);
-    return label;
+    return createLabel(content, theme, {.role = role}, parent);
 }
 
 // A field with its label above and its (hidden) error below.
@@ -74,9 +65,8 @@ QWidget *field(const QString &labelText, QWidget *input, QLabel *error, const Ap
 
 QLabel *fieldError(const QString &name, const AppTheme &theme, QWidget *parent)
 {
-    auto *label = text(QString(), theme, AppTheme::BodySmall, parent);
+    auto *label = createLabel(QString(), theme, {.role = AppTheme::BodySmall, .color = TextColor::Error}, parent);
     label->setObjectName(name);
-    colour(label, theme.colors().error);
     label->hide();
     return label;
 }
@@ -106,32 +96,7 @@ CreateShopScreen::CreateShopScreen(OrganizationController &controller, Placement
     , m_placement(placement)
 {
     setObjectName(QStringLiteral("createShopScreen"));
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-
-    if (placement == Placement::Pushed) {
-        auto *bar = new QHBoxLayout;
-        bar->setContentsMargins(8, 8, 8, 0);
-        m_close = new QToolButton(this);
-        m_close->setObjectName(QStringLiteral("closeButton"));
-        m_close->setIcon(AppIcons::icon(QStringLiteral("close"), theme.colors().ink));
-        m_close->setToolTip(QStringLiteral("Close"));
-        connect(m_close, &QToolButton::clicked, this, [this] {
-            if (!m_controller.isBusy())
-                Navigator::popRoute(this);
-        });
-        bar->addWidget(m_close);
-        bar->addStretch(1);
-        outer->addLayout(bar);
-    }
-
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    outer->addWidget(scroll, 1);
-    auto *content = new QWidget(scroll);
-    scroll->setWidget(content);
+    QWidget *content = makeScrollablePage(this);
     auto *centre = new QHBoxLayout(content);
     centre->setContentsMargins(24, 24, 24, 24);
     auto *column = new QWidget(content);
@@ -141,6 +106,18 @@ CreateShopScreen::CreateShopScreen(OrganizationController &controller, Placement
     auto *layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    if (placement == Placement::Pushed) {
+        m_close = new QToolButton(column);
+        m_close->setObjectName(QStringLiteral("closeButton"));
+        m_close->setIcon(AppIcons::icon(QStringLiteral("close"), theme.colors().ink));
+        m_close->setToolTip(QStringLiteral("Close"));
+        connect(m_close, &QToolButton::clicked, this, [this] {
+            if (!m_controller.isBusy())
+                Navigator::popRoute(this);
+        });
+        layout->addWidget(m_close, 0, Qt::AlignLeft);
+        layout->addSpacing(8);
+    }
     auto *icon = new QLabel(column);
     icon->setPixmap(AppIcons::pixmap(QStringLiteral("storefront"), 40, theme.colors().primary, AppIcons::Style::Filled,
                                      devicePixelRatioF()));

@@ -1,6 +1,7 @@
 #include "features/organization/store_home_placeholder.h"
 
 #include "core/auth/auth_controller.h"
+#include "core/common/label_factory.h"
 #include "core/layout/store_switcher_sheet.h"
 #include "core/organization/organization_controller.h"
 #include "core/permissions/role_display.h"
@@ -24,19 +25,19 @@ StoreHomePlaceholder::StoreHomePlaceholder(OrganizationController &controller, A
     layout->addStretch(1);
 
     // The gate builds a new one for each store, so the texts are fixed.
-    auto *name = new QLabel(m_controller.organization() ? m_controller.organization()->name : QString(), this);
+    auto *name = createLabel(m_controller.organization() ? m_controller.organization()->name : QString(), theme,
+                             {.role = AppTheme::HeadlineMedium}, this);
     name->setObjectName(QStringLiteral("storeName"));
     name->setAlignment(Qt::AlignCenter);
-    theme.applyTextRole(name, AppTheme::HeadlineMedium);
     layout->addWidget(name);
-    auto *role = new QLabel(roleLabel(m_controller.activeRole().value_or(QString())), this);
+    auto *role = createLabel(roleLabel(m_controller.activeRole().value_or(QString())), theme,
+                             {.role = AppTheme::BodyMedium, .color = TextColor::Muted}, this);
     role->setObjectName(QStringLiteral("roleLabel"));
     role->setAlignment(Qt::AlignCenter);
-    theme.applyTextRole(role, AppTheme::BodyMedium);
     layout->addWidget(role);
-    auto *note = new QLabel(QStringLiteral("The application shell will appear here."), this);
+    auto *note = createLabel(QStringLiteral("The application shell will appear here."), theme,
+                             {.role = AppTheme::BodyMedium}, this);
     note->setAlignment(Qt::AlignCenter);
-    theme.applyTextRole(note, AppTheme::BodyMedium);
     layout->addWidget(note);
 
     auto *switchStore = new QPushButton(QStringLiteral("Switch store"), this);

@@ -1,5 +1,7 @@
 #include "features/organization/store_picker_screen.h"
 
+#include "core/common/label_factory.h"
+#include "core/common/scrollable_page.h"
 #include "core/layout/store_avatar.h"
 #include "core/organization/organization_controller.h"
 #include "core/permissions/role_display.h"
@@ -12,7 +14,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -22,21 +23,11 @@ namespace {
 constexpr int columnMaxWidth = 480;
 const QColor avatarFill(0xEF, 0xF6, 0xFF);
 const QColor avatarLetter(0x1D, 0x4E, 0xD8);
-const QColor roleGrey(0x64, 0x74, 0x8B);
 
-void colour(QWidget *widget, const QColor &color)
+QLabel *text(const QString &content, const AppTheme &theme, AppTheme::TextRole role, QWidget *parent,
+             TextColor color = TextColor::Role)
 {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, color);
-    widget->setPalette(palette);
-}
-
-QLabel *text(const QString &content, const AppTheme &theme, AppTheme::TextRole role, QWidget *parent)
-{
-    auto *label = new QLabel(content, parent);
-    label->setWordWrap(true);
-    theme.applyTextRole(label, role);
-    return label;
+    return createLabel(content, theme, {.role = role, .color = color}, parent);
 }
 
 // A pale circle of 40 pixels with the letter in blue.
@@ -90,12 +81,11 @@ public:
         auto *icon = new QLabel(this);
         icon->setObjectName(QStringLiteral("roleIcon"));
         icon->setProperty("iconName", roleIcon(membership.role));
-        icon->setPixmap(AppIcons::pixmap(roleIcon(membership.role), 14, roleGrey, AppIcons::Style::Filled,
-                                         devicePixelRatioF()));
+        icon->setPixmap(AppIcons::pixmap(roleIcon(membership.role), 14, theme.colors().mutedText,
+                                         AppIcons::Style::Filled, devicePixelRatioF()));
         roleRow->addWidget(icon);
-        auto *role = text(roleLabel(membership.role), theme, AppTheme::BodySmall, this);
+        auto *role = text(roleLabel(membership.role), theme, AppTheme::BodySmall, this, TextColor::Muted);
         role->setObjectName(QStringLiteral("roleLabel"));
-        colour(role, roleGrey);
         roleRow->addWidget(role, 1);
         texts->addLayout(roleRow);
         row->addLayout(texts, 1);
@@ -148,14 +138,7 @@ StorePickerScreen::StorePickerScreen(OrganizationController &controller, const A
     , m_theme(theme)
 {
     setObjectName(QStringLiteral("storePickerScreen"));
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    outer->addWidget(scroll);
-    auto *content = new QWidget(scroll);
-    scroll->setWidget(content);
+    QWidget *content = makeScrollablePage(this);
     auto *centre = new QHBoxLayout(content);
     centre->setContentsMargins(24, 24, 24, 24);
     auto *column = new QWidget(content);
@@ -180,9 +163,8 @@ StorePickerScreen::StorePickerScreen(OrganizationController &controller, const A
     m_rows->setSpacing(8);
     layout->addLayout(m_rows);
 
-    m_error = text(QString(), theme, AppTheme::BodyMedium, column);
+    m_error = text(QString(), theme, AppTheme::BodyMedium, column, TextColor::Error);
     m_error->setObjectName(QStringLiteral("pickerError"));
-    colour(m_error, theme.colors().error);
     layout->addSpacing(8);
     layout->addWidget(m_error);
     layout->addSpacing(16);

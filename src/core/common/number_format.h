@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// The one place where numbers become display text and amount fields become numbers.
+//
+// Rounding is half away from zero on the decimal a person reads: the shortest text that reads
+// back as the same double (1.005 rounds to 1.01, although its binary value lies just below the
+// tie). A value that rounds to zero never keeps its minus sign. A non-finite value, which no
+// record should carry, shows as "—" in every form.
+
+// value with exactly `decimals` decimals (0 gives no point): 2.675 → "2.68", -0.004 → "0.00".
+QString formatDecimal(double value, int decimals);
+
+// Money: "₹", then the minus sign when negative, then two decimals; no thousands separators.
+// -5 → "₹-5.00".
+QString formatMoney(double value);
+
+// The short chart amount: from 100,000 in lakhs with one decimal ("1.0L", "123.5L"), from 1,000
+// in thousands with one decimal ("1.2K", "100.0K"), otherwise whole ("999"); negative values are
+// always whole ("-5000").
+QString formatCompactAmount(double value);
+
+// A percentage rate with up to two decimals, trailing zeros trimmed: "2.5%", "0.13%", "18%".
+QString formatRate(double percent);
+
+// A quantity with two decimals: "2.00".
+QString formatQuantity(double value);
+
+// The shortest text that reads back as the same number, with ".0" for whole numbers: 2 → "2.0",
+// 2.5 → "2.5", 0.1 → "0.1". For quantities and percentages in editable fields and labels.
+QString formatShortestDecimal(double value);
+
+// The product card's stock: whole numbers without decimals ("12"), others with two ("2.50").
+QString formatStockQuantity(double value);
+
+// An amount field's text: surrounding white space trimmed, then an optional "-", ASCII digits
+// and at most one "." with at least one digit ("12.", ".5", "-3"). Group separators, exponents,
+// a "+" sign, other scripts' digits and anything that is not finite are refused. Empty and
+// refused texts both give none; a negative zero reads as 0.
+std::optional<double> parseDecimal(const QString &text);

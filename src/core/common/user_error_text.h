@@ -1,0 +1,17 @@
+#pragma once
+
+#include "core/api/api_exception.h"
+
+#include <QString>
+
+#include <exception>
+
+// The text a person sees for a failure: an ApiException's message (the back-end's own words or
+// its generic sentence); for any other failure, otherwise: by default "Something went wrong.
+// Please try again.", or an operation's own sentence ("Could not generate the PDF.").
+QString userErrorText(const std::exception_ptr &error, const QString &otherwise = ApiException::genericMessage());
+
+// The failure's own description, for the few places that show it (sign-in's "Could not reach
+// the server: …"): the message of the client's errors, what() of another std::exception, else
+// the generic sentence.
+QString errorDetailText(const std::exception_ptr &error);

@@ -1,0 +1,101 @@
+#include "core/common/date_text.h"
+#include "core/common/ist_time.h"
+#include "support/unexpected_warnings.h"
+
+#include <QLocale>
+#include <QTest>
+
+#include <ctime>
+
+namespace {
+
+QDateTime utc(const char *iso)
+{
+    QDateTime t = QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODateWithMs);
+    t.setTimeSpec(Qt::UTC);
+    return t;
+}
+
+} // namespace
+
+class DateTextTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        // A machine far from India in a language with its own digits must change nothing.
+        qputenv("TZ", "America/Los_Angeles");
+        tzset();
+        QLocale::setDefault(QLocale(QLocale::Arabic, QLocale::Egypt));
+    }
+
+    void init() { failOnUnexpectedWarnings(); }
+
+    void dates_data()
+    {
+        QTest::addColumn<QDate>("day");
+        QTest::addColumn<QString>("shortText");
+        QTest::addColumn<QString>("padded");
+        QTest::addColumn<QString>("iso");
+        QTest::newRow("single digits") << QDate(2025, 3, 5) << "5/3/2025" << "05/03/2025" << "2025-03-05";
+        QTest::newRow("double digits") << QDate(2024, 12, 31) << "31/12/2024" << "31/12/2024" << "2024-12-31";
+        QTest::newRow("leap day") << QDate(2024, 2, 29) << "29/2/2024" << "29/02/2024" << "2024-02-29";
+        QTest::newRow("invalid") << QDate() << "" << "" << "";
+    }
+
+    void dates()
+    {
+        QFETCH(QDate, day);
+        QFETCH(QString, shortText);
+        QFETCH(QString, padded);
+        QFETCH(QString, iso);
+        QCOMPARE(shortDateText(day), shortText);
+        QCOMPARE(paddedDateText(day), padded);
+        QCOMPARE(isoDateText(day), iso);
+    }
+
+    // Times are India's, on a 12-hour clock, whatever the machine's zone.
+    void times_data()
+    {
+        QTest::addColumn<QDateTime>("instant");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("morning") << utc("2024-05-10T03:35:00.000") << "09:05 AM";
+        QTest::newRow("midnight in India") << utc("2024-05-09T18:30:00.000") << "12:00 AM";
+        QTest::newRow("noon in India") << utc("2024-05-10T06:30:00.000") << "12:00 PM";
+        QTest::newRow("afternoon") << utc("2024-05-10T07:35:59.999") << "01:05 PM";
+        QTest::newRow("last minute of the day") << utc("2024-05-10T18:29:00.000") << "11:59 PM";
+        QTest::newRow("local instant") << utc("2024-05-10T03:35:00.000").toLocalTime() << "09:05 AM";
+        QTest::newRow("invalid") << QDateTime() << "";
+    }
+
+    void times()
+    {
+        QFETCH(QDateTime, instant);
+        QFETCH(QString, text);
+        QCOMPARE(istTimeText(instant), text);
+    }
+
+    // The business day of an instant is India's day, which differs from UTC's after 18:30 UTC.
+    void businessDays_data()
+    {
+        QTest::addColumn<QDateTime>("instant");
+        QTest::addColumn<QDate>("day");
+        QTest::newRow("just before midnight in India") << utc("2024-05-09T18:29:59.999") << QDate(2024, 5, 9);
+        QTest::newRow("midnight in India") << utc("2024-05-09T18:30:00.000") << QDate(2024, 5, 10);
+        QTest::newRow("year's end") << utc("2024-12-31T20:00:00.000") << QDate(2025, 1, 1);
+    }
+
+    void businessDays()
+    {
+        QFETCH(QDateTime, instant);
+        QFETCH(QDate, day);
+        QCOMPARE(istDate(instant), day);
+        QCOMPARE(istDate(startOfIstDay(day)), day);
+        QCOMPARE(istDate(startOfIstDay(day).addMSecs(-1)), day.addDays(-1));
+        QCOMPARE(startOfIstDay(day), startOfIstDayForDate(day.year(), day.month(), day.day()));
+    }
+};
+
+QTEST_GUILESS_MAIN(DateTextTest)
+#include "test_date_text.moc"

@@ -1,0 +1,194 @@
+#include "core/common/number_format.h"
+#include "support/unexpected_warnings.h"
+
+#include <QTest>
+
+#include <cmath>
+#include <limits>
+#include <optional>
+
+class NumberFormatTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { failOnUnexpectedWarnings(); }
+
+    // Rounding works on the decimal a person reads, not on the binary value, and drops the sign
+    // of a zero result.
+    void money_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("tiny negative is not -0.00") << -0.004 << QStringLiteral("₹0.00");
+        QTest::newRow("negative zero") << -0.0 << QStringLiteral("₹0.00");
+        QTest::newRow("tie 2.675 rounds up though stored below") << 2.675 << QStringLiteral("₹2.68");
+        QTest::newRow("tie 1.005 rounds up though stored below") << 1.005 << QStringLiteral("₹1.01");
+        QTest::newRow("negative tie rounds away from zero") << -1.005 << QStringLiteral("₹-1.01");
+        QTest::newRow("minus after the sign") << -2.5 << QStringLiteral("₹-2.50");
+        QTest::newRow("no thousands separators") << 1234567.891 << QStringLiteral("₹1234567.89");
+        QTest::newRow("carry through nines") << 9.995 << QStringLiteral("₹10.00");
+        QTest::newRow("just below a tie") << 0.00499 << QStringLiteral("₹0.00");
+        QTest::newRow("zero") << 0.0 << QStringLiteral("₹0.00");
+        QTest::newRow("large whole") << 1e15 << QStringLiteral("₹1000000000000000.00");
+        QTest::newRow("nan") << std::numeric_limits<double>::quiet_NaN() << QStringLiteral("—");
+    }
+
+    void money()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        QCOMPARE(formatMoney(value), text);
+    }
+
+    void decimal_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("one decimal tie") << 12.25 << 1 << QStringLiteral("12.3");
+        QTest::newRow("whole, tie up") << 2.5 << 0 << QStringLiteral("3");
+        QTest::newRow("whole, negative rounding to zero") << -0.4 << 0 << QStringLiteral("0");
+        QTest::newRow("tiny value far below the place") << 1e-20 << 2 << QStringLiteral("0.00");
+        QTest::newRow("rounds up to the first place") << 0.005 << 2 << QStringLiteral("0.01");
+    }
+
+    void decimal()
+    {
+        QFETCH(double, value);
+        QFETCH(int, decimals);
+        QFETCH(QString, text);
+        QCOMPARE(formatDecimal(value, decimals), text);
+    }
+
+    void compact_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("below a thousand, whole") << 999.4 << QStringLiteral("999");
+        QTest::newRow("below a thousand rounds to 1000") << 999.6 << QStringLiteral("1000");
+        QTest::newRow("thousand") << 1000.0 << QStringLiteral("1.0K");
+        QTest::newRow("1,150 rounds up") << 1150.0 << QStringLiteral("1.2K");
+        QTest::newRow("1,250 rounds up") << 1250.0 << QStringLiteral("1.3K");
+        QTest::newRow("99,999 stays in thousands") << 99999.0 << QStringLiteral("100.0K");
+        QTest::newRow("lakh") << 100000.0 << QStringLiteral("1.0L");
+        QTest::newRow("lakh and a half") << 150000.0 << QStringLiteral("1.5L");
+        QTest::newRow("large values keep counting lakhs") << 12345678.0 << QStringLiteral("123.5L");
+        QTest::newRow("negative in full") << -5000.0 << QStringLiteral("-5000");
+        QTest::newRow("negative lakh in full") << -250000.0 << QStringLiteral("-250000");
+        QTest::newRow("small negative is not -0") << -0.3 << QStringLiteral("0");
+        QTest::newRow("zero") << 0.0 << QStringLiteral("0");
+    }
+
+    void compact()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        QCOMPARE(formatCompactAmount(value), text);
+    }
+
+    void rate_data()
+    {
+        QTest::addColumn<double>("percent");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("one decimal is not rounded to whole") << 2.5 << QStringLiteral("2.5%");
+        QTest::newRow("two decimals") << 0.25 << QStringLiteral("0.25%");
+        QTest::newRow("third decimal rounds") << 0.125 << QStringLiteral("0.13%");
+        QTest::newRow("whole trims the point") << 18.0 << QStringLiteral("18%");
+        QTest::newRow("zero") << 0.0 << QStringLiteral("0%");
+        QTest::newRow("rounds to a whole") << 4.999 << QStringLiteral("5%");
+        QTest::newRow("trailing zero of tens kept") << 10.0 << QStringLiteral("10%");
+        QTest::newRow("negative rounding to zero") << -0.001 << QStringLiteral("0%");
+    }
+
+    void rate()
+    {
+        QFETCH(double, percent);
+        QFETCH(QString, text);
+        QCOMPARE(formatRate(percent), text);
+    }
+
+    void quantity_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("twoDecimals");
+        QTest::addColumn<QString>("shortest");
+        QTest::addColumn<QString>("stock");
+        QTest::newRow("whole") << 2.0 << QStringLiteral("2.00") << QStringLiteral("2.0") << QStringLiteral("2");
+        QTest::newRow("half") << 2.5 << QStringLiteral("2.50") << QStringLiteral("2.5") << QStringLiteral("2.50");
+        QTest::newRow("tenth") << 0.1 << QStringLiteral("0.10") << QStringLiteral("0.1") << QStringLiteral("0.10");
+        QTest::newRow("million") << 1000000.0 << QStringLiteral("1000000.00") << QStringLiteral("1000000.0")
+                                 << QStringLiteral("1000000");
+        QTest::newRow("negative zero") << -0.0 << QStringLiteral("0.00") << QStringLiteral("0.0") << QStringLiteral("0");
+        QTest::newRow("stock twelve") << 12.0 << QStringLiteral("12.00") << QStringLiteral("12.0") << QStringLiteral("12");
+        QTest::newRow("sum that is not quite 0.3") << 0.1 + 0.2 << QStringLiteral("0.30")
+                                                   << QStringLiteral("0.30000000000000004") << QStringLiteral("0.30");
+        QTest::newRow("negative") << -1.25 << QStringLiteral("-1.25") << QStringLiteral("-1.25") << QStringLiteral("-1.25");
+        QTest::newRow("no exponent for small") << 1e-7 << QStringLiteral("0.00") << QStringLiteral("0.0000001")
+                                               << QStringLiteral("0.00");
+    }
+
+    void quantity()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, twoDecimals);
+        QFETCH(QString, shortest);
+        QFETCH(QString, stock);
+        QCOMPARE(formatQuantity(value), twoDecimals);
+        QCOMPARE(formatShortestDecimal(value), shortest);
+        QCOMPARE(formatStockQuantity(value), stock);
+        // The shortest form must read back as the same number through the amount parser.
+        const std::optional<double> readBack = parseDecimal(shortest);
+        QVERIFY(readBack.has_value());
+        QCOMPARE(*readBack, value);
+    }
+
+    // What people really type into amount fields, and what the rules make of it.
+    void parser_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<double>("value");
+        QTest::newRow("trailing point") << QStringLiteral("12.") << true << 12.0;
+        QTest::newRow("leading point") << QStringLiteral(".5") << true << 0.5;
+        QTest::newRow("surrounding spaces") << QStringLiteral(" 7.25 ") << true << 7.25;
+        QTest::newRow("negative") << QStringLiteral("-3") << true << -3.0;
+        QTest::newRow("negative fraction") << QStringLiteral("-.5") << true << -0.5;
+        QTest::newRow("negative zero reads as zero") << QStringLiteral("-0") << true << 0.0;
+        QTest::newRow("leading zeros") << QStringLiteral("007") << true << 7.0;
+        QTest::newRow("tab and newline trimmed") << QStringLiteral("\t42\n") << true << 42.0;
+        QTest::newRow("empty") << QString() << false << 0.0;
+        QTest::newRow("only spaces") << QStringLiteral("   ") << false << 0.0;
+        QTest::newRow("thousands separator") << QStringLiteral("1,000") << false << 0.0;
+        QTest::newRow("Indian grouping") << QStringLiteral("1,00,000") << false << 0.0;
+        QTest::newRow("decimal comma") << QStringLiteral("1,5") << false << 0.0;
+        QTest::newRow("exponent") << QStringLiteral("1e3") << false << 0.0;
+        QTest::newRow("plus sign") << QStringLiteral("+5") << false << 0.0;
+        QTest::newRow("inf") << QStringLiteral("inf") << false << 0.0;
+        QTest::newRow("nan") << QStringLiteral("nan") << false << 0.0;
+        QTest::newRow("lone point") << QStringLiteral(".") << false << 0.0;
+        QTest::newRow("lone minus") << QStringLiteral("-") << false << 0.0;
+        QTest::newRow("two points") << QStringLiteral("1.2.3") << false << 0.0;
+        QTest::newRow("two minus signs") << QStringLiteral("--3") << false << 0.0;
+        QTest::newRow("inner space") << QStringLiteral("1 000") << false << 0.0;
+        QTest::newRow("rupee sign") << QStringLiteral("₹5") << false << 0.0;
+        QTest::newRow("Arabic-Indic digits") << QStringLiteral("١٢٣") << false << 0.0;
+        QTest::newRow("Devanagari digits") << QStringLiteral("१२") << false << 0.0;
+        QTest::newRow("overflows to infinity") << QStringLiteral("1") + QString(400, QLatin1Char('0')) << false << 0.0;
+    }
+
+    void parser()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, accepted);
+        QFETCH(double, value);
+        const std::optional<double> parsed = parseDecimal(text);
+        QCOMPARE(parsed.has_value(), accepted);
+        if (parsed) {
+            QCOMPARE(*parsed, value);
+            QVERIFY2(*parsed != 0 || !std::signbit(*parsed), "a zero amount is never negative");
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(NumberFormatTest)
+#include "test_number_format.moc"
