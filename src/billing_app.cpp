@@ -6,9 +6,13 @@
 #include "core/auth/auth_scope.h"
 #include "core/connectivity/offline_barrier.h"
 #include "core/connectivity/offline_overlay.h"
+#include "core/organization/organization_gate.h"
 #include "core/theme/app_theme.h"
 #include "features/app_update/app_update_required_screen.h"
 #include "features/auth/login_screen.h"
+#include "features/organization/create_shop_screen.h"
+#include "features/organization/store_home_placeholder.h"
+#include "features/organization/store_picker_screen.h"
 #include "platform/errors/app_error.h"
 #include "platform/ui/navigator.h"
 
@@ -30,7 +34,8 @@ BillingApp::BillingApp(BillingAppServices services, const AppTheme &theme)
     const auto loginScreen = [this, &theme] {
         return new LoginScreen(m_auth, m_services.system, m_services.clock, theme);
     };
-    auto *authGate = new AuthGate(m_auth, loginScreen, theme);
+    const auto storeGate = [this, &theme] { return makeOrganizationGate(theme); };
+    auto *authGate = new AuthGate(m_auth, loginScreen, theme, storeGate);
     LinkOpener &links = m_services.links;
     const auto updateScreen = [&links, &theme](std::optional<LatestAppVersion> latest) {
         return new AppUpdateRequiredScreen(std::move(latest), links, theme);
@@ -45,6 +50,24 @@ BillingApp::BillingApp(BillingAppServices services, const AppTheme &theme)
 
     // The first frame shows the version gate's loading screen while the tokens are read.
     (void)m_auth.bootstrap();
+}
+
+QWidget *BillingApp::makeOrganizationGate(const AppTheme &theme)
+{
+    OrganizationGatePages pages{
+        [&theme](OrganizationController &controller) {
+            return new CreateShopScreen(controller, CreateShopScreen::Placement::Gate, theme);
+        },
+        [&theme](OrganizationController &controller) { return new StorePickerScreen(controller, theme); },
+        [this, &theme](OrganizationController &controller) {
+            return new StoreHomePlaceholder(controller, m_auth, theme);
+        },
+    };
+    return new OrganizationGate(
+        m_auth,
+        OrganizationGateServices{m_services.preferences, m_services.analytics, m_services.makeHttpClient,
+                                 m_services.baseUrl},
+        std::move(pages), theme);
 }
 
 QCoro::Task<> startApplication(AnalyticsBootstrap analytics, std::function<void()> showRoot,

@@ -17,12 +17,14 @@ class BrowserSignIn;
 class Clock;
 class ConnectivityMonitor;
 class LinkOpener;
+class PreferencesStore;
 class SecureStore;
 class SystemActions;
 
 // What the application stands on: the platform's services, and where the back-end is.
 struct BillingAppServices {
     SecureStore &secureStore;
+    PreferencesStore &preferences;
     LinkOpener &links;
     SystemActions &system;
     BrowserSignIn &browserSignIn;
@@ -35,7 +37,8 @@ struct BillingAppServices {
 };
 
 // The root: the one sign-in controller of the process, and the window with the gate chain
-// (version gate, then sign-in gate) and the offline barrier above every route.
+// (version gate, sign-in gate, store gate) and the offline barrier above every route. The root
+// hands the gates their screens.
 class BillingApp : public QObject {
     Q_OBJECT
 public:
@@ -45,6 +48,8 @@ public:
     AuthController &authController() { return m_auth; }
 
 private:
+    QWidget *makeOrganizationGate(const AppTheme &theme);
+
     BillingAppServices m_services;
     GoogleAuthService m_google;
     AuthController m_auth;

@@ -59,7 +59,7 @@ struct Fixture {
     {
         const AnalyticsBootstrap analytics{Ga4MeasurementProtocolClient(preferences, clock, QString(), QString(), QString())};
         const QString baseUrl = server.baseUrl();
-        app = std::make_unique<BillingApp>(BillingAppServices{secureStore, links, system, browser, connectivity, lifecycle,
+        app = std::make_unique<BillingApp>(BillingAppServices{secureStore, preferences, links, system, browser, connectivity, lifecycle,
                                                               clock, analytics, [] { return createResilientClient(); },
                                                               baseUrl},
                                            theme);

@@ -26,25 +26,64 @@ const DemoStore::User &DemoStore::userForEmail(const std::string &email)
     return users[id] = User{id, email};
 }
 
-DemoStore DemoStore::withDemoData()
+Json DemoStore::permissionsAll(const std::string &level)
 {
-    DemoStore store;
-    store.users["usr_1"] = {"usr_1", "owner@demo.tessaly.in"};
-    Json org = {
-        {"id", "org_1"},
-        {"name", "Sharma General Store"},
+    static const char *const modules[] = {
+        "dashboard", "billing",      "quotations",       "products",         "categories", "barcodes",
+        "customers", "expenses",     "purchases",        "accounts",         "reportsSales", "reportsFinancial",
+        "reportsInventory", "reportsGst", "settings", "team",
+    };
+    Json permissions = Json::object();
+    for (const char *module : modules)
+        permissions[module] = level;
+    return permissions;
+}
+
+Json DemoStore::organizationRecord(const std::string &id, const std::string &name)
+{
+    return Json{
+        {"id", id},
+        {"name", name},
         {"logoUrl", nullptr},
-        {"address", "12 Station Road, Pune, Maharashtra 411001"},
-        {"phone", "9876543210"},
-        {"email", "owner@demo.tessaly.in"},
-        {"gstin", "27ABCDE1234F1Z5"},
-        {"showGls", false},
+        {"address", nullptr},
+        {"phone", nullptr},
+        {"email", nullptr},
+        {"gstin", nullptr},
+        {"glsEnabled", false},
         {"invoiceTheme", "classic"},
         {"invoicePrefix", "INV-"},
         {"nextInvoiceSequence", 1},
     };
-    store.organizations["org_1"] = {"org_1", org};
-    store.memberships.push_back({"usr_1", "org_1", "OWNER"});
+}
+
+DemoStore DemoStore::withDemoData()
+{
+    DemoStore store;
+    store.users["usr_1"] = {"usr_1", "owner@demo.tessaly.in"};
+    store.users["usr_2"] = {"usr_2", "multi@demo.tessaly.in"};
+    store.users["usr_3"] = {"usr_3", "new@demo.tessaly.in"};
+
+    Json sharma = organizationRecord("org_1", "Sharma General Store");
+    sharma["address"] = "12 Station Road, Pune, Maharashtra 411001";
+    sharma["phone"] = "9876543210";
+    sharma["email"] = "owner@demo.tessaly.in";
+    sharma["gstin"] = "27ABCDE1234F1Z5";
+    store.organizations["org_1"] = {"org_1", sharma};
+    store.memberships.push_back({"usr_1", "org_1", "OWNER", permissionsAll("MANAGE")});
+
+    store.organizations["org_2"] = {"org_2", organizationRecord("org_2", "Gupta Medicals")};
+    store.organizations["org_3"] = {"org_3", organizationRecord("org_3", "Iyer & Sons Traders")};
+    store.organizations["org_4"] = {"org_4", organizationRecord("org_4", "Kapoor Footwear")};
+    store.memberships.push_back({"usr_2", "org_2", "OWNER", permissionsAll("MANAGE")});
+    Json accountant = permissionsAll("NONE");
+    for (const char *module : {"dashboard", "accounts", "reportsSales", "reportsFinancial", "reportsInventory", "reportsGst"})
+        accountant[module] = "VIEW";
+    store.memberships.push_back({"usr_2", "org_3", "CA", accountant});
+    Json partner = permissionsAll("NONE");
+    for (const char *module : {"billing", "products", "customers"})
+        partner[module] = "MANAGE";
+    partner["dashboard"] = "VIEW";
+    store.memberships.push_back({"usr_2", "org_4", "PARTNER", partner});
     return store;
 }
 

@@ -25,7 +25,8 @@ struct DemoStore {
     struct Membership {
         std::string userId;
         std::string organizationId;
-        std::string role; // role code, e.g. "OWNER"
+        std::string role;  // role code, e.g. "OWNER"
+        Json permissions;  // module name -> "NONE" | "VIEW" | "MANAGE"
     };
 
     using TimePoint = std::chrono::system_clock::time_point;
@@ -77,6 +78,18 @@ struct DemoStore {
     int bannerImpressions = 0;
     int bannerClicks = 0;
 
+    // Failures on demand: the first N store-list requests answer 503, and the read of this
+    // store answers 500.
+    int failStoreListRemaining = 0;
+    std::string failStoreReadId;
+
+    // Uploaded logos by store id.
+    struct Logo {
+        std::string contentType;
+        std::string bytes;
+    };
+    std::map<std::string, Logo> logos;
+
     // The membership of a user in a store, or null.
     const Membership *membershipOf(const std::string &userId, const std::string &organizationId) const;
 
@@ -87,7 +100,14 @@ struct DemoStore {
     long nextId = 1000;
     std::string newId(const std::string &prefix);
 
-    // The demo data: one owner (owner@demo.tessaly.in) of one store in Maharashtra.
+    // The sixteen permission modules, each with level.
+    static Json permissionsAll(const std::string &level);
+    // A store record with the defaults of a new store.
+    static Json organizationRecord(const std::string &id, const std::string &name);
+
+    // The demo data: owner@demo.tessaly.in owns one store in Maharashtra; multi@demo.tessaly.in
+    // belongs to three stores (owner, view-only accountant, and an unknown "PARTNER" role);
+    // new@demo.tessaly.in belongs to none.
     static DemoStore withDemoData();
 };
 

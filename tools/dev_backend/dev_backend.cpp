@@ -5,6 +5,7 @@
 #include "http_util.h"
 #include "marketing_banner_routes.h"
 #include "search_routes.h"
+#include "organization_routes.h"
 
 #include <httplib.h>
 
@@ -78,6 +79,7 @@ void DevBackend::registerRoutes()
     registerAppVersionRoutes(*m_server, *this);
     registerMarketingBannerRoutes(*m_server, *this);
     registerSearchRoutes(*m_server, *this);
+    registerOrganizationRoutes(*m_server, *this);
 }
 
 int DevBackend::start(const std::string &host, int port)

@@ -1,7 +1,9 @@
-// tessaly-dev-backend [--block-version VERSION] [--banner MODE] [port]: the development back-end
-// on 127.0.0.1 (default port 8787). --block-version reports that application version as blocked,
-// so the update screen can be seen; --banner none|no-link|bad-link|broken-image changes the
-// active marketing banner. "listening on" is printed only once the port is bound; when it
+// tessaly-dev-backend [--block-version VERSION] [--banner MODE] [--fail-store-list N]
+// [--fail-store-read STORE_ID] [port]: the development back-end on 127.0.0.1 (default port 8787).
+// --block-version reports that application version as blocked, so the update screen can be seen;
+// --banner none|no-link|bad-link|broken-image changes the active marketing banner;
+// --fail-store-list answers the first N store-list requests with 503, --fail-store-read answers
+// every read of that store with 500. "listening on" is printed only once the port is bound; when it
 // cannot be bound the program says so and exits with status 1.
 #include "dev_backend.h"
 
@@ -18,10 +20,13 @@ int main(int argc, char *argv[])
     int port = 8787;
     std::string blockedVersion;
     auto bannerMode = devbackend::DemoStore::BannerMode::Shown;
+    int failStoreList = 0;
+    std::string failStoreRead;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "-h" || arg == "--help") {
-            std::cout << "usage: tessaly-dev-backend [--block-version VERSION] [--banner MODE] [port]\n";
+            std::cout << "usage: tessaly-dev-backend [--block-version VERSION] [--banner MODE]"
+                         " [--fail-store-list N] [--fail-store-read STORE_ID] [port]\n";
             return 0;
         }
         if (arg == "--block-version") {
@@ -48,6 +53,22 @@ int main(int argc, char *argv[])
             }
             continue;
         }
+        if (arg == "--fail-store-list") {
+            failStoreList = i + 1 < argc ? std::atoi(argv[++i]) : 0;
+            if (failStoreList <= 0) {
+                std::cerr << "--fail-store-list needs a count of 1 or more\n";
+                return 2;
+            }
+            continue;
+        }
+        if (arg == "--fail-store-read") {
+            if (i + 1 >= argc) {
+                std::cerr << "--fail-store-read needs a store id\n";
+                return 2;
+            }
+            failStoreRead = argv[++i];
+            continue;
+        }
         port = std::atoi(arg.c_str());
         if (port <= 0 || port > 65535) {
             std::cerr << "invalid port: " << arg << "\n";
@@ -66,6 +87,8 @@ int main(int argc, char *argv[])
     devbackend::DemoStore store = devbackend::DemoStore::withDemoData();
     store.blockedAppVersion = blockedVersion;
     store.bannerMode = bannerMode;
+    store.failStoreListRemaining = failStoreList;
+    store.failStoreReadId = failStoreRead;
     devbackend::DevBackend backend(std::move(store));
     if (backend.start("127.0.0.1", port) < 0) {
         std::cerr << "could not listen on 127.0.0.1:" << port << std::endl;

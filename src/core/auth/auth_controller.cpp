@@ -255,6 +255,8 @@ QCoro::Task<> AuthController::selectOrganization(QString organizationId)
         co_return;
     m_accessToken = tokens.accessToken;
     m_refreshToken = tokens.refreshToken;
+    // Calls still running with the former pair must not refresh or retry with this one.
+    ++m_session;
     co_await storeTokens(tokens.accessToken, tokens.refreshToken);
     if (guard)
         Q_EMIT changed();

@@ -58,7 +58,9 @@ public:
     // Runs request(accessToken). On a 401 while a refresh token is held, refreshes once and runs
     // it again with the new token. Signs out only when the back-end refuses the refresh or the
     // retried call answers 401 again; every other failure reaches the caller unchanged with the
-    // user still signed in. request is a callable QString -> QCoro::Task<T>.
+    // user still signed in. A call whose token pair was replaced meanwhile (a store exchange,
+    // a sign-out) gets its 401 unchanged: it never refreshes or retries with another pair.
+    // request is a callable QString -> QCoro::Task<T>.
     template <typename F>
     auto authorizedRequest(F request) -> decltype(request(QString()))
     {
@@ -106,7 +108,8 @@ private:
     std::optional<QString> m_errorMessage;
     std::optional<QString> m_storageWarning;
     bool m_loading = false;
-    // Changes at every sign-in and sign-out, so a late reply cannot revive an ended session.
+    // Changes whenever the token pair is replaced (sign-in, sign-out, store exchange), so a late
+    // reply cannot revive an ended session nor refresh or retry with another store's tokens.
     quint64 m_session = 0;
 };
 

@@ -6,11 +6,13 @@
 
 #include <QStackedLayout>
 
-AuthGate::AuthGate(AuthController &auth, ScreenFactory loginScreen, const AppTheme &theme, QWidget *parent)
+AuthGate::AuthGate(AuthController &auth, ScreenFactory loginScreen, const AppTheme &theme,
+                   ScreenFactory signedInPage, QWidget *parent)
     : QWidget(parent)
     , m_auth(auth)
     , m_loginScreen(std::move(loginScreen))
     , m_theme(theme)
+    , m_signedInPage(std::move(signedInPage))
     , m_stack(new QStackedLayout(this))
 {
     m_current = build(m_page);
@@ -25,9 +27,9 @@ QWidget *AuthGate::build(Page page)
     case Page::Login:
         return m_loginScreen();
     case Page::Loading:
-    case Page::SignedIn:
-        // What follows sign-in (the store gate) shows its own loading screen first.
         return new LoadingScreen(m_theme);
+    case Page::SignedIn:
+        return m_signedInPage();
     }
     return nullptr;
 }

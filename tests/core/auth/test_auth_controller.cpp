@@ -3,6 +3,7 @@
 #include "core/api/resilient_client_io.h"
 #include "core/auth/auth_controller.h"
 #include "support/in_memory_secure_store.h"
+#include "support/server_gate.h"
 #include "support/task_runner.h"
 #include "support/test_server.h"
 
@@ -166,6 +167,55 @@ private Q_SLOTS:
         QVERIFY(error.has_value());
         QCOMPARE(error->message(), QStringLiteral("authorizedRequest called while not authenticated."));
         QCOMPARE(f.server.requestCount(), 0);
+    }
+
+    // A call that started with one store's tokens never refreshes or retries with another's:
+    // after an exchange its 401 reaches the caller unchanged and the new pair stays.
+    void unauthorizedAfterStoreExchangeIsNotRetried_data()
+    {
+        QTest::addColumn<bool>("refreshHeld"); // the exchange lands while the refresh is out
+        QTest::newRow("401 after the exchange") << false;
+        QTest::newRow("refresh answers after the exchange") << true;
+    }
+
+    void unauthorizedAfterStoreExchangeIsNotRetried()
+    {
+        QFETCH(bool, refreshHeld);
+        Fixture f;
+        f.signIn();
+        ServerGate thingGate;
+        ServerGate refreshGate;
+        f.server.on("GET", "/thing", [&](const httplib::Request &, httplib::Response &res) {
+            thingGate.wait();
+            reply(res, 401, R"({"message":"token of store A expired"})");
+        });
+        f.server.on("POST", "/auth/refresh", [&](const httplib::Request &, httplib::Response &res) {
+            refreshGate.wait();
+            reply(res, 200, R"({"accessToken":"refreshed-A"})");
+        });
+        f.server.onJson("POST", "/auth/select-organization", 200, R"({"accessToken":"B","refreshToken":"rB"})");
+
+        auto outcome = startTask(f.thing());
+        if (refreshHeld) {
+            thingGate.open();
+            QTRY_COMPARE(refreshGate.waiting(), 1);
+        } else {
+            QTRY_COMPARE(thingGate.waiting(), 1);
+        }
+        QVERIFY(!runTask(f.auth.selectOrganization(QStringLiteral("org_b"))).failed());
+        thingGate.open();
+        refreshGate.open();
+        QTRY_VERIFY(outcome->finished);
+
+        const auto error = outcome.get()->errorAs<ApiException>();
+        QVERIFY(error.has_value());
+        QCOMPARE(error->statusCode(), 401);
+        QCOMPARE(f.countOf("/thing"), 1);
+        QCOMPARE(f.countOf("/auth/refresh"), refreshHeld ? 1 : 0);
+        QCOMPARE(f.auth.status(), AuthStatus::Authenticated);
+        QCOMPARE(f.auth.accessToken(), QStringLiteral("B"));
+        QCOMPARE(f.store.values.value(AuthController::accessTokenKey), QStringLiteral("B"));
+        QCOMPARE(f.store.values.value(AuthController::refreshTokenKey), QStringLiteral("rB"));
     }
 
     // A refresh that finishes after sign-out stores nothing and does not revive the session.

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "core/analytics/analytics_bootstrap.h"
+#include "core/common/request_generation.h"
+#include "core/organization/organization_models.h"
+#include "core/organization/organization_repository.h"
+#include "core/permissions/permission_map.h"
+
+#include <QList>
+#include <QObject>
+
+#include <exception>
+#include <optional>
+
+class AuthController;
+class PreferencesStore;
+
+// The signed-in user's stores: which one is active and what the member may do in it. One lives
+// for as long as the user stays signed in. Emits changed() after every change.
+//
+// One store operation runs at a time: while one runs (loading, selecting, creating, updating,
+// uploading) the others start nothing, send nothing and report no success.
+//
+// A switch is an activation that starts while a store is ready. From its start isSwitching()
+// holds; the former store stays in organization() until the new one is ready. A failed exchange
+// leaves the former store and its tokens as they were; a failed read of the new store exchanges
+// the tokens back to the former store (or, when that fails too, ends in NeedsSelection). In every
+// failed case errorMessage() holds the text.
+class OrganizationController : public QObject {
+    Q_OBJECT
+public:
+    static inline const QString lastActiveIdKey = QStringLiteral("organization.lastActiveId");
+
+    OrganizationController(OrganizationRepository repository, AuthController &auth, PreferencesStore &preferences,
+                           AnalyticsBootstrap analytics, QObject *parent = nullptr);
+
+    OrganizationStatus status() const { return m_status; }
+    const std::optional<Organization> &organization() const { return m_organization; }
+    const PermissionMap &permissions() const { return m_permissions; }
+    const QList<OrganizationMembership> &memberships() const { return m_memberships; }
+    const std::optional<QString> &errorMessage() const { return m_errorMessage; }
+    // A store operation started from a view is running.
+    bool isBusy() const { return m_busy; }
+    // A switch away from the ready store is running.
+    bool isSwitching() const { return m_switching; }
+    // The member's role in the active store, from memberships(); none when it is not listed.
+    std::optional<QString> activeRole() const;
+
+    // Loads the memberships and opens the one store, the remembered store, or none. Never raises:
+    // a failure ends in LoadFailed with the text; calling it again tries again.
+    QCoro::Task<> loadMine();
+    // Never raises; a failure lands in errorMessage().
+    QCoro::Task<> selectOrganization(QString organizationId);
+    // True when the store was created on the back-end, whether or not it could then be opened:
+    // the caller must not offer to create it again. A created store whose opening fails stays
+    // in memberships(), and without a ready store the status moves to NeedsSelection.
+    QCoro::Task<bool> createShop(OrganizationInput input);
+    // True on success (organization() then holds the back-end's reply).
+    QCoro::Task<bool> updateShop(OrganizationInput input);
+    QCoro::Task<bool> uploadLogo(QByteArray bytes, QString fileName);
+    // Reloads memberships(); only the latest of overlapping loads is kept. Raises on failure and
+    // sets no text.
+    QCoro::Task<> refreshMyOrganizations();
+
+    // The text a failed store operation shows.
+    static QString messageFor(const std::exception_ptr &error);
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    // Exchanges the tokens for the store's and reads it. Raises on failure (after undoing a
+    // switch's exchange when the read failed).
+    QCoro::Task<> activate(QString organizationId);
+    // The memberships; they replace memberships() (and *applied becomes true) only when no later
+    // load started meanwhile.
+    QCoro::Task<QList<OrganizationMembership>> fetchMemberships(bool *applied = nullptr);
+    // Ends the running operation, without notifying.
+    void settle();
+
+    OrganizationRepository m_repository;
+    AuthController &m_auth;
+    PreferencesStore &m_preferences;
+    AnalyticsBootstrap m_analytics;
+
+    OrganizationStatus m_status = OrganizationStatus::Unknown;
+    std::optional<Organization> m_organization;
+    PermissionMap m_permissions;
+    QList<OrganizationMembership> m_memberships;
+    std::optional<QString> m_errorMessage;
+    bool m_busy = false;
+    bool m_switching = false;
+    bool m_running = false;
+    // Membership-list loads: only the latest sets memberships().
+    RequestGeneration m_listGeneration;
+};

@@ -1,0 +1,84 @@
+#include "core/organization/organization_repository.h"
+
+#include "core/api/api_exception.h"
+
+namespace {
+
+QCoro::Task<QList<OrganizationMembership>> getMemberships(ApiClient api, QString token)
+{
+    const QString path = QStringLiteral("/organizations/mine");
+    const Json list = co_await api.getList(path, token);
+    QList<OrganizationMembership> memberships;
+    for (const Json &item : list)
+        memberships.append(OrganizationMembership::fromJson(item));
+    co_return memberships;
+}
+
+QCoro::Task<std::optional<ActiveOrganization>> getActive(ApiClient api, QString token)
+{
+    const QString path = QStringLiteral("/organizations/me");
+    Json reply;
+    try {
+        reply = co_await api.get(path, token);
+    } catch (const ApiException &e) {
+        if (e.statusCode() == 403 || e.statusCode() == 404)
+            co_return std::nullopt;
+        throw;
+    }
+    co_return ActiveOrganization::fromJson(reply);
+}
+
+QCoro::Task<Organization> postOrganization(ApiClient api, QString token, Json body)
+{
+    const QString path = QStringLiteral("/organizations");
+    const Json reply = co_await api.post(path, std::move(body), token);
+    co_return Organization::fromJson(reply);
+}
+
+QCoro::Task<Organization> patchOrganization(ApiClient api, QString token, Json body)
+{
+    const QString path = QStringLiteral("/organizations/me");
+    const Json reply = co_await api.patch(path, std::move(body), token);
+    co_return Organization::fromJson(reply);
+}
+
+QCoro::Task<Organization> postLogo(ApiClient api, QString token, QByteArray bytes, QString fileName)
+{
+    const QString path = QStringLiteral("/organizations/logo");
+    // Named: a defaulted list argument would be built inside the co_await expression.
+    const QList<std::pair<QString, QString>> noFields;
+    const Json reply = co_await api.postMultipart(path, token, std::move(bytes), fileName, noFields);
+    co_return Organization::fromJson(reply);
+}
+
+} // namespace
+
+OrganizationRepository::OrganizationRepository(ApiClient api)
+    : m_api(std::move(api))
+{
+}
+
+QCoro::Task<QList<OrganizationMembership>> OrganizationRepository::listMine(QString bearerToken) const
+{
+    return getMemberships(m_api, bearerToken);
+}
+
+QCoro::Task<std::optional<ActiveOrganization>> OrganizationRepository::getCurrent(QString bearerToken) const
+{
+    return getActive(m_api, bearerToken);
+}
+
+QCoro::Task<Organization> OrganizationRepository::create(QString bearerToken, OrganizationInput input) const
+{
+    return postOrganization(m_api, bearerToken, input.toJson());
+}
+
+QCoro::Task<Organization> OrganizationRepository::update(QString bearerToken, OrganizationInput input) const
+{
+    return patchOrganization(m_api, bearerToken, input.toJson());
+}
+
+QCoro::Task<Organization> OrganizationRepository::uploadLogo(QString bearerToken, QByteArray bytes, QString fileName) const
+{
+    return postLogo(m_api, bearerToken, std::move(bytes), fileName);
+}

@@ -1,0 +1,243 @@
+#include "billing_app.h"
+#include "core/analytics/ga4_measurement_protocol_client.h"
+#include "core/api/resilient_client_io.h"
+#include "core/layout/store_list_tile.h"
+#include "core/organization/organization_controller.h"
+#include "core/organization/organization_gate.h"
+#include "core/theme/app_theme.h"
+#include "dev_backend/dev_backend.h"
+#include "features/auth/login_screen.h"
+#include "features/organization/create_shop_screen.h"
+#include "features/organization/store_home_placeholder.h"
+#include "features/organization/store_picker_screen.h"
+#include "platform/auth/browser_sign_in.h"
+#include "platform/ui/navigator.h"
+#include "platform/ui/snack_bar.h"
+#include "support/fake_app_lifecycle.h"
+#include "support/fake_connectivity_monitor.h"
+#include "support/in_memory_preferences_store.h"
+#include "support/in_memory_secure_store.h"
+#include "support/manual_clock.h"
+#include "support/recording_link_opener.h"
+#include "support/recording_system_actions.h"
+#include "support/task_runner.h"
+#include "support/unexpected_warnings.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <mutex>
+#include <regex>
+
+namespace {
+
+class NoBrowser : public BrowserSignIn {
+public:
+    QCoro::Task<QUrl> authenticate(QUrl, QUrl) override
+    {
+        throw BrowserSignInError(QStringLiteral("no browser in tests"));
+        co_return QUrl();
+    }
+};
+
+// The whole application on the in-process development back-end.
+struct Fixture {
+    std::unique_ptr<devbackend::DevBackend> backend;
+    std::vector<std::string> lines;
+    std::mutex linesMutex;
+    InMemoryPreferencesStore preferences;
+    InMemorySecureStore secureStore;
+    RecordingLinkOpener links;
+    RecordingSystemActions system;
+    NoBrowser browser;
+    FakeConnectivityMonitor connectivity;
+    FakeAppLifecycle lifecycle;
+    ManualClock clock;
+    AppTheme theme = AppTheme::light();
+    std::unique_ptr<BillingApp> app;
+
+    explicit Fixture(const std::string &failStoreRead = {})
+    {
+        devbackend::DemoStore store = devbackend::DemoStore::withDemoData();
+        store.failStoreReadId = failStoreRead;
+        backend = std::make_unique<devbackend::DevBackend>(std::move(store));
+        backend->setLogger([this](const std::string &line) {
+            std::lock_guard lock(linesMutex);
+            lines.push_back(line);
+        });
+        const int port = backend->start();
+        const AnalyticsBootstrap analytics{Ga4MeasurementProtocolClient(preferences, clock, QString(), QString(), QString())};
+        const QString baseUrl = QStringLiteral("http://127.0.0.1:%1").arg(port);
+        app = std::make_unique<BillingApp>(BillingAppServices{secureStore, preferences, links, system, browser,
+                                                              connectivity, lifecycle, clock, analytics,
+                                                              [] { return createResilientClient(); }, baseUrl},
+                                           theme);
+        app->window().resize(900, 700);
+        app->window().show();
+    }
+
+    ~Fixture()
+    {
+        app.reset();
+        backend->stop();
+    }
+
+    std::string printedCode(const std::string &email)
+    {
+        std::lock_guard lock(linesMutex);
+        const std::regex re("One-time code for " + email + ": ([0-9]{6})");
+        std::smatch m;
+        for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
+            if (std::regex_search(*it, m, re))
+                return m[1];
+        }
+        return {};
+    }
+
+    // Signs in through the e-mail code, as the login screen does.
+    void signIn(const QString &email)
+    {
+        AuthController &auth = app->authController();
+        QTRY_VERIFY(visible<LoginScreen>());
+        runTask(auth.requestOtp(email));
+        runTask(auth.verifyOtp(QString::fromStdString(printedCode(email.toStdString()))));
+        QTRY_COMPARE(auth.status(), AuthStatus::Authenticated);
+    }
+
+    template <typename T>
+    T *visible(const QString &name = QString()) const
+    {
+        for (T *candidate : app->window().findChildren<T *>(name)) {
+            if (candidate->isVisible())
+                return candidate;
+        }
+        return nullptr;
+    }
+
+    QString homeStoreName() const
+    {
+        auto *home = visible<StoreHomePlaceholder>();
+        return home ? home->findChild<QLabel *>(QStringLiteral("storeName"))->text() : QString();
+    }
+
+    QString homeRole() const
+    {
+        auto *home = visible<StoreHomePlaceholder>();
+        return home ? home->findChild<QLabel *>(QStringLiteral("roleLabel"))->text() : QString();
+    }
+
+    StoreListTile *switcherTile(const QString &storeId) const
+    {
+        for (StoreListTile *tile : app->window().findChildren<StoreListTile *>()) {
+            if (tile->isVisible() && tile->membership().organization.id == storeId)
+                return tile;
+        }
+        return nullptr;
+    }
+
+    void openSwitcher()
+    {
+        QTest::mouseClick(visible<QPushButton>(QStringLiteral("switchStoreButton")), Qt::LeftButton);
+        QTRY_VERIFY(switcherTile(QStringLiteral("org_2")));
+    }
+};
+
+} // namespace
+
+class StoreFlowTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { failOnUnexpectedWarnings(); }
+
+    // multi@: the picker, a pick, a switch, sign-out and a new sign-in that reopens the store.
+    void pickThenSwitch()
+    {
+        Fixture f;
+        f.signIn(QStringLiteral("multi@demo.tessaly.in"));
+        QTRY_VERIFY(f.visible<StorePickerScreen>());
+        auto *picker = f.visible<StorePickerScreen>();
+        QTRY_COMPARE(picker->findChildren<QWidget *>(QStringLiteral("storeTile")).size(), 3);
+        QStringList roles;
+        QStringList icons;
+        for (QWidget *tile : picker->findChildren<QWidget *>(QStringLiteral("storeTile"))) {
+            roles.append(tile->findChild<QLabel *>(QStringLiteral("roleLabel"))->text());
+            icons.append(tile->findChild<QLabel *>(QStringLiteral("roleIcon"))->property("iconName").toString());
+        }
+        QCOMPARE(roles, (QStringList{"Owner", "CA / Accountant", "PARTNER"}));
+        QCOMPARE(icons.last(), QStringLiteral("person"));
+
+        QTest::mouseClick(picker->findChildren<QWidget *>(QStringLiteral("storeTile")).first(), Qt::LeftButton);
+        QTRY_COMPARE(f.homeStoreName(), QStringLiteral("Gupta Medicals"));
+        QCOMPARE(f.homeRole(), QStringLiteral("Owner"));
+        auto *controllers = &f.app->window();
+        QCOMPARE(controllers->findChildren<OrganizationController *>().size(), 1);
+        OrganizationController *controller = controllers->findChild<OrganizationController *>();
+
+        f.openSwitcher();
+        QVERIFY(f.switcherTile(QStringLiteral("org_2"))->isSelected());
+        QTest::mouseClick(f.switcherTile(QStringLiteral("org_3")), Qt::LeftButton);
+        QTRY_COMPARE(f.homeStoreName(), QStringLiteral("Iyer & Sons Traders"));
+        QCOMPARE(f.homeRole(), QStringLiteral("CA / Accountant"));
+        QVERIFY(controller->permissions().canView(PermissionModule::ReportsGst));
+        QVERIFY(!controller->permissions().canView(PermissionModule::Billing));
+        QCOMPARE(f.preferences.values.value(OrganizationController::lastActiveIdKey), QStringLiteral("org_3"));
+        // The token exchanges notified the sign-in state; the gate kept its one controller.
+        QCOMPARE(controllers->findChildren<OrganizationController *>().size(), 1);
+        QCOMPARE(controllers->findChild<OrganizationController *>(), controller);
+
+        // Sign-out leaves no route; signing in again opens the remembered store by itself.
+        f.openSwitcher();
+        runTask(f.app->authController().logout());
+        QTRY_VERIFY(f.visible<LoginScreen>());
+        QCOMPARE(f.app->window().navigator()->routeCount(), 1);
+        f.signIn(QStringLiteral("multi@demo.tessaly.in"));
+        QTRY_COMPARE(f.homeStoreName(), QStringLiteral("Iyer & Sons Traders"));
+        QVERIFY(!f.visible<StorePickerScreen>());
+    }
+
+    // new@ has no store: the form shows the back-end's refusal of a bad GSTIN, then a valid
+    // shop opens.
+    void newUserCreatesAShop()
+    {
+        Fixture f;
+        f.signIn(QStringLiteral("new@demo.tessaly.in"));
+        QTRY_VERIFY(f.visible<CreateShopScreen>());
+        auto *form = f.visible<CreateShopScreen>();
+        form->findChild<QLineEdit *>(QStringLiteral("shopNameField"))->setText(QStringLiteral("Corner Shop"));
+        form->findChild<QLineEdit *>(QStringLiteral("gstinField"))->setText(QStringLiteral("27ABC"));
+        QTest::mouseClick(form->findChild<QPushButton *>(QStringLiteral("createShopButton")), Qt::LeftButton);
+        auto *error = form->findChild<QLabel *>(QStringLiteral("createShopError"));
+        QTRY_VERIFY(error->isVisible());
+        QCOMPARE(error->text(), QStringLiteral("GSTIN must be 15 characters, like 27ABCDE1234F1Z5"));
+
+        form->findChild<QLineEdit *>(QStringLiteral("gstinField"))->setText(QStringLiteral("27ABCDE1234F1Z5"));
+        QTest::mouseClick(form->findChild<QPushButton *>(QStringLiteral("createShopButton")), Qt::LeftButton);
+        QTRY_COMPARE(f.homeStoreName(), QStringLiteral("Corner Shop"));
+        QCOMPARE(f.homeRole(), QStringLiteral("Owner"));
+    }
+
+    // A store that cannot be read: the switch returns to the former store with a snack bar.
+    void failedSwitchReturnsToFormerStore()
+    {
+        Fixture f("org_3");
+        f.preferences.values[OrganizationController::lastActiveIdKey] = QStringLiteral("org_2");
+        f.signIn(QStringLiteral("multi@demo.tessaly.in"));
+        QTRY_COMPARE(f.homeStoreName(), QStringLiteral("Gupta Medicals"));
+        QWidget *home = f.visible<StoreHomePlaceholder>();
+
+        f.openSwitcher();
+        QTest::mouseClick(f.switcherTile(QStringLiteral("org_3")), Qt::LeftButton);
+        SnackBar *snackBar = f.app->window().navigator()->snackBar();
+        QTRY_VERIFY(snackBar->isVisible());
+        QCOMPARE(snackBar->text(), QStringLiteral("This store could not be loaded. Please try again."));
+        QCOMPARE(f.visible<StoreHomePlaceholder>(), home);
+        QCOMPARE(f.homeStoreName(), QStringLiteral("Gupta Medicals"));
+        QCOMPARE(f.preferences.values.value(OrganizationController::lastActiveIdKey), QStringLiteral("org_2"));
+    }
+};
+
+QTEST_MAIN(StoreFlowTest)
+#include "test_store_flow.moc"

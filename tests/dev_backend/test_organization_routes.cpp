@@ -1,0 +1,228 @@
+#include "dev_backend/dev_backend.h"
+#include "support/unexpected_warnings.h"
+
+#include <httplib.h>
+
+#include <QTest>
+
+#include <memory>
+
+using devbackend::Json;
+using namespace std::chrono_literals;
+
+namespace {
+
+// A quiet back-end on an ephemeral port; tokens are handed out directly.
+struct Backend {
+    std::unique_ptr<devbackend::DevBackend> backend;
+    std::unique_ptr<httplib::Client> client;
+
+    explicit Backend(devbackend::DemoStore store = devbackend::DemoStore::withDemoData())
+    {
+        backend = std::make_unique<devbackend::DevBackend>(std::move(store));
+        backend->setLogger([](const std::string &) {});
+        client = std::make_unique<httplib::Client>("127.0.0.1", backend->start());
+    }
+
+    // A token of the user, scoped to organizationId when given.
+    std::string token(const std::string &userId, const std::string &organizationId = {})
+    {
+        std::lock_guard lock(backend->mutex());
+        const std::string token = "t_" + userId + "_" + organizationId;
+        backend->store().accessTokens[token] = {userId, organizationId, backend->now() + 1h};
+        return token;
+    }
+
+    static httplib::Headers bearer(const std::string &token) { return {{"Authorization", "Bearer " + token}}; }
+
+    httplib::Result get(const std::string &path, const std::string &token)
+    {
+        return client->Get(path.c_str(), bearer(token));
+    }
+    httplib::Result post(const std::string &path, const Json &body, const std::string &token)
+    {
+        return client->Post(path.c_str(), bearer(token), body.dump(), "application/json");
+    }
+    httplib::Result patch(const std::string &path, const Json &body, const std::string &token)
+    {
+        return client->Patch(path.c_str(), bearer(token), body.dump(), "application/json");
+    }
+    httplib::Result upload(const std::string &token, const std::string &bytes, const std::string &name)
+    {
+        const httplib::MultipartFormDataItems items{{"file", bytes, name, "application/octet-stream"}};
+        return client->Post("/organizations/logo", bearer(token), items);
+    }
+};
+
+Json parsed(const httplib::Result &res)
+{
+    return Json::parse(res->body, nullptr, false);
+}
+
+const std::string pngBytes = std::string("\x89PNG\r\n\x1a\n", 8) + "rest of the image";
+
+} // namespace
+
+class OrganizationRoutesTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { failOnUnexpectedWarnings(); }
+
+    // Joining order, the documented keys, and each seeded member's rights.
+    void mineListsMembershipsInOrder()
+    {
+        Backend b;
+        const auto res = b.get("/organizations/mine", b.token("usr_2"));
+        QCOMPARE(res->status, 200);
+        const Json list = parsed(res);
+        QCOMPARE(list.size(), size_t(3));
+        QVERIFY(list[0]["organization"]["id"] == "org_2" && list[0]["role"] == "OWNER");
+        QVERIFY(list[1]["organization"]["id"] == "org_3" && list[1]["role"] == "CA");
+        QVERIFY(list[2]["organization"]["id"] == "org_4" && list[2]["role"] == "PARTNER");
+        for (const Json &m : list) {
+            QVERIFY(m["status"] == "ACTIVE");
+            QCOMPARE(m["permissions"].size(), size_t(16));
+        }
+        QVERIFY(list[0]["permissions"]["team"] == "MANAGE");
+        QVERIFY(list[1]["permissions"]["reportsGst"] == "VIEW");
+        QVERIFY(list[1]["permissions"]["billing"] == "NONE");
+        QVERIFY(list[2]["permissions"]["customers"] == "MANAGE");
+        QVERIFY(list[2]["permissions"]["dashboard"] == "VIEW");
+        QVERIFY(list[2]["permissions"]["settings"] == "NONE");
+
+        // A store-scoped token of the same user lists the same stores.
+        QCOMPARE(parsed(b.get("/organizations/mine", b.token("usr_2", "org_3"))).size(), size_t(3));
+        QVERIFY(parsed(b.get("/organizations/mine", b.token("usr_3"))) == Json::array());
+
+        const Json owner = parsed(b.get("/organizations/mine", b.token("usr_1")));
+        const Json &record = owner[0]["organization"];
+        QVERIFY(record["name"] == "Sharma General Store");
+        QVERIFY(record.contains("glsEnabled") && !record.contains("showGls"));
+    }
+
+    void meFollowsTheToken()
+    {
+        Backend b;
+        QCOMPARE(b.get("/organizations/me", b.token("usr_2"))->status, 404);
+        const std::string token = b.token("usr_2", "org_3");
+        const auto res = b.get("/organizations/me", token);
+        QCOMPARE(res->status, 200);
+        const Json body = parsed(res);
+        QVERIFY(body["organization"]["id"] == "org_3");
+        QVERIFY(body["role"] == "CA");
+        QVERIFY(body["permissions"]["accounts"] == "VIEW");
+        {
+            std::lock_guard lock(b.backend->mutex());
+            auto &memberships = b.backend->store().memberships;
+            std::erase_if(memberships, [](const auto &m) { return m.userId == "usr_2" && m.organizationId == "org_3"; });
+        }
+        QCOMPARE(b.get("/organizations/me", token)->status, 403);
+        QCOMPARE(b.get("/organizations/me", "unknown")->status, 401);
+    }
+
+    // Each fault of a store body is a 422 with a message; nothing is created.
+    void createRefusesBadBodies_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("blank name") << QByteArray(R"({"name":"   "})");
+        QTest::newRow("no name") << QByteArray(R"({"address":"x"})");
+        QTest::newRow("16-character prefix") << QByteArray(R"({"name":"S","invoicePrefix":"ABCDEFGHIJKLMNOP"})");
+        QTest::newRow("space in prefix") << QByteArray(R"({"name":"S","invoicePrefix":"AB C"})");
+        QTest::newRow("sequence 0") << QByteArray(R"({"name":"S","nextInvoiceSequence":0})");
+        QTest::newRow("sequence as text") << QByteArray(R"({"name":"S","nextInvoiceSequence":"5"})");
+        QTest::newRow("sequence with decimals") << QByteArray(R"({"name":"S","nextInvoiceSequence":1.5})");
+        QTest::newRow("malformed GSTIN") << QByteArray(R"({"name":"S","gstin":"27ABCDE1234F1"})");
+        QTest::newRow("lower-case GSTIN") << QByteArray(R"({"name":"S","gstin":"27abcde1234f1z5"})");
+    }
+
+    void createRefusesBadBodies()
+    {
+        QFETCH(QByteArray, body);
+        Backend b;
+        const std::string token = b.token("usr_3");
+        const auto res = b.post("/organizations", Json::parse(body.toStdString()), token);
+        QCOMPARE(res->status, 422);
+        QVERIFY(parsed(res)["message"].is_string());
+        QVERIFY(parsed(b.get("/organizations/mine", token)) == Json::array());
+    }
+
+    void createAppliesDefaultsAndMakesOwner()
+    {
+        Backend b;
+        const std::string token = b.token("usr_3");
+        const auto res = b.post("/organizations", {{"name", " Corner Shop "}, {"invoicePrefix", "CS/"},
+                                                   {"gstin", "27ABCDE1234F1Z5"}}, token);
+        QCOMPARE(res->status, 201);
+        const Json org = parsed(res);
+        QVERIFY(org["name"] == "Corner Shop");
+        QVERIFY(org["invoicePrefix"] == "CS/");
+        QVERIFY(org["nextInvoiceSequence"] == 1);
+        QVERIFY(org["invoiceTheme"] == "classic");
+        QVERIFY(org["glsEnabled"] == false);
+        QVERIFY(org["address"].is_null());
+        const Json mine = parsed(b.get("/organizations/mine", token));
+        QCOMPARE(mine.size(), size_t(1));
+        QVERIFY(mine[0]["organization"]["id"] == org["id"]);
+        QVERIFY(mine[0]["role"] == "OWNER");
+        QVERIFY(mine[0]["permissions"]["settings"] == "MANAGE");
+    }
+
+    // The whole profile travels: absent contact texts are cleared, the other settings kept.
+    void updateNeedsSettingsRights()
+    {
+        Backend b;
+        QCOMPARE(b.patch("/organizations/me", {{"name", "X"}}, b.token("usr_2", "org_3"))->status, 403);
+        QCOMPARE(b.patch("/organizations/me", {{"name", "X"}}, b.token("usr_2"))->status, 404);
+
+        const std::string owner = b.token("usr_1", "org_1");
+        QCOMPARE(b.patch("/organizations/me", {{"name", "X"}, {"invoicePrefix", "A B"}}, owner)->status, 422);
+        const auto res = b.patch("/organizations/me", {{"name", "Sharma Stores"}, {"phone", "9000000000"}}, owner);
+        QCOMPARE(res->status, 200);
+        const Json org = parsed(res);
+        QVERIFY(org["name"] == "Sharma Stores");
+        QVERIFY(org["phone"] == "9000000000");
+        QVERIFY(org["address"].is_null());
+        QVERIFY(org["gstin"].is_null());
+        QVERIFY(org["invoicePrefix"] == "INV-");
+        QVERIFY(parsed(b.get("/organizations/me", owner))["organization"] == org);
+    }
+
+    void logoUpload()
+    {
+        Backend b;
+        const std::string owner = b.token("usr_1", "org_1");
+        QCOMPARE(b.upload(b.token("usr_2", "org_3"), pngBytes, "logo.png")->status, 403);
+        QCOMPARE(b.upload(owner, "plain text", "logo.png")->status, 422);
+        QCOMPARE(b.upload(owner, pngBytes + std::string(2 * 1024 * 1024, 'x'), "logo.png")->status, 422);
+
+        const auto res = b.upload(owner, pngBytes, "logo.png");
+        QCOMPARE(res->status, 200);
+        const std::string url = parsed(res)["logoUrl"].get<std::string>();
+        const std::string prefix = "http://127.0.0.1:" + std::to_string(b.backend->port());
+        QVERIFY2(url.rfind(prefix, 0) == 0, url.c_str());
+        const auto image = b.client->Get(url.substr(prefix.size()).c_str());
+        QCOMPARE(image->status, 200);
+        QVERIFY(image->body == pngBytes);
+        QVERIFY(image->get_header_value("Content-Type") == "image/png");
+    }
+
+    // The two failures on demand.
+    void failuresOnDemand()
+    {
+        devbackend::DemoStore store = devbackend::DemoStore::withDemoData();
+        store.failStoreListRemaining = 1;
+        store.failStoreReadId = "org_3";
+        Backend b(std::move(store));
+        const std::string token = b.token("usr_2");
+        const auto first = b.get("/organizations/mine", token);
+        QCOMPARE(first->status, 503);
+        QVERIFY(parsed(first)["message"].is_string());
+        QCOMPARE(b.get("/organizations/mine", token)->status, 200);
+        QCOMPARE(b.get("/organizations/me", b.token("usr_2", "org_3"))->status, 500);
+        QCOMPARE(b.get("/organizations/me", b.token("usr_2", "org_2"))->status, 200);
+    }
+};
+
+QTEST_GUILESS_MAIN(OrganizationRoutesTest)
+#include "test_organization_routes.moc"

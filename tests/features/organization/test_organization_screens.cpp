@@ -1,0 +1,315 @@
+#include "../../core/organization/store_server.h"
+#include "core/layout/store_list_tile.h"
+#include "core/layout/store_switcher_sheet.h"
+#include "core/organization/organization_scope.h"
+#include "core/theme/app_theme.h"
+#include "features/organization/create_shop_screen.h"
+#include "features/organization/store_picker_screen.h"
+#include "platform/ui/main_window.h"
+#include "platform/ui/navigator.h"
+#include "support/unexpected_warnings.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+// A loaded controller in a window whose home is inside its scope.
+struct ScreenFixture {
+    StoreServer s;
+    AppTheme theme = AppTheme::light();
+    std::unique_ptr<OrganizationController> controller;
+    MainWindow window{s.clock};
+    QLabel *home = new QLabel(QStringLiteral("home"));
+
+    explicit ScreenFixture(const QByteArray &list = "[]", const QString &remembered = QString())
+    {
+        s.listJson = list;
+        if (!remembered.isEmpty())
+            s.preferences.values[OrganizationController::lastActiveIdKey] = remembered;
+        s.signIn();
+        controller = s.makeController();
+        runTask(controller->loadMine());
+        window.navigator()->setHome(new OrganizationScope(*controller, home));
+        window.resize(800, 700);
+        window.show();
+        s.server.clearRequests();
+    }
+
+    // Opens the create-shop page over the home; the returned screen is in its route.
+    CreateShopScreen *pushCreateShop()
+    {
+        (void)openCreateShopScreen(home);
+        return window.navigator()->topContent()->findChild<CreateShopScreen *>();
+    }
+
+    int posts() const
+    {
+        int n = 0;
+        for (const QString &call : s.calls())
+            n += call == QLatin1String("POST /organizations");
+        return n;
+    }
+
+    Navigator *navigator() const { return window.navigator(); }
+};
+
+template <typename T>
+T *child(QWidget *parent, const char *name)
+{
+    T *found = parent->findChild<T *>(QString::fromLatin1(name));
+    if (!found)
+        qFatal("no child %s", name);
+    return found;
+}
+
+void fill(QWidget *screen, const char *name, const QString &text)
+{
+    // Set, not typed: the test's key events carry ASCII only.
+    child<QLineEdit>(screen, name)->setText(text);
+}
+
+} // namespace
+
+class OrganizationScreensTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { failOnUnexpectedWarnings(); }
+
+    // Each bad entry shows its message under its field and nothing is sent.
+    void createShopValidation_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("errorField");
+        QTest::addColumn<QString>("message");
+
+        QTest::newRow("three spaces") << "   " << "" << "" << "shopNameError" << "Enter your shop name";
+        QTest::newRow("16-character prefix") << "Shop" << "ABCDEFGHIJKLMNOP" << "" << "prefixError"
+                                             << "Keep it to 15 characters or fewer";
+        QTest::newRow("space in the prefix") << "Shop" << "AB C" << "" << "prefixError"
+                                             << "Letters, numbers, \"-\", \"_\", and \"/\" only";
+        QTest::newRow("0") << "Shop" << "" << "0" << "startingNumberError" << "Enter a whole number, 1 or higher";
+        QTest::newRow("abc") << "Shop" << "" << "abc" << "startingNumberError" << "Enter a whole number, 1 or higher";
+        QTest::newRow("past 64 bits") << "Shop" << "" << "99999999999999999999" << "startingNumberError"
+                                      << "Enter a whole number, 1 or higher";
+        QTest::newRow("full-width digits") << "Shop" << "" << QString::fromUtf8("１２") << "startingNumberError"
+                                          << "Enter a whole number, 1 or higher";
+        QTest::newRow("a sign") << "Shop" << "" << "+5" << "startingNumberError" << "Enter a whole number, 1 or higher";
+    }
+
+    void createShopValidation()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, prefix);
+        QFETCH(QString, number);
+        QFETCH(QString, errorField);
+        QFETCH(QString, message);
+
+        ScreenFixture f;
+        CreateShopScreen *screen = f.pushCreateShop();
+        fill(screen, "shopNameField", name);
+        fill(screen, "prefixField", prefix);
+        fill(screen, "startingNumberField", number);
+        QTest::mouseClick(child<QPushButton>(screen, "createShopButton"), Qt::LeftButton);
+
+        auto *error = screen->findChild<QLabel *>(errorField);
+        QVERIFY(error->isVisible());
+        QCOMPARE(error->text(), message);
+        QCOMPARE(f.s.server.requestCount(), 0);
+        QVERIFY(!f.controller->isBusy());
+    }
+
+    // What the form sends: trimmed texts, empty ones and an empty prefix or number left out.
+    void createShopBody_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("phone");
+        QTest::addColumn<QString>("gstin");
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QByteArray>("body");
+
+        QTest::newRow("name only") << " Corner Shop " << "" << "" << "" << "" << QByteArray(R"({"name":"Corner Shop"})");
+        QTest::newRow("everything") << "Shop" << " 98765 43210 " << "27abcde1234f1z5" << "AB/" << "42"
+                                    << QByteArray(R"({"name":"Shop","phone":"98765 43210","gstin":"27abcde1234f1z5",)"
+                                                  R"("invoicePrefix":"AB/","nextInvoiceSequence":42})");
+        QTest::newRow("largest number") << "Shop" << "" << "" << "" << "9223372036854775807"
+                                        << QByteArray(R"({"name":"Shop","nextInvoiceSequence":9223372036854775807})");
+    }
+
+    void createShopBody()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, phone);
+        QFETCH(QString, gstin);
+        QFETCH(QString, prefix);
+        QFETCH(QString, number);
+        QFETCH(QByteArray, body);
+
+        ScreenFixture f;
+        f.s.createStatus = 422;
+        CreateShopScreen *screen = f.pushCreateShop();
+        fill(screen, "shopNameField", name);
+        fill(screen, "phoneField", phone);
+        fill(screen, "gstinField", gstin);
+        fill(screen, "prefixField", prefix);
+        fill(screen, "startingNumberField", number);
+        QTest::mouseClick(child<QPushButton>(screen, "createShopButton"), Qt::LeftButton);
+        QTRY_COMPARE(f.posts(), 1);
+        QCOMPARE(f.s.server.lastRequest().body, body);
+        // The back-end's refusal is shown on the form, which stays with every text.
+        QTRY_VERIFY(child<QLabel>(screen, "createShopError")->isVisible());
+        QCOMPARE(child<QLabel>(screen, "createShopError")->text(), QStringLiteral("GSTIN is not valid"));
+        QCOMPARE(child<QLineEdit>(screen, "prefixField")->text(), prefix);
+        QVERIFY(child<QPushButton>(screen, "createShopButton")->isEnabled());
+        QCOMPARE(f.navigator()->topContent()->findChild<CreateShopScreen *>(), screen);
+    }
+
+    // The done action twice in a row: one store. The page cannot be left while creating, and
+    // closes once the store exists.
+    void doneTwiceCreatesOnce()
+    {
+        ScreenFixture f;
+        f.s.listJson = StoreServer::list({"new"});
+        ServerGate held;
+        f.s.selectGate = &held;
+        CreateShopScreen *screen = f.pushCreateShop();
+        fill(screen, "shopNameField", QStringLiteral("New Shop"));
+        QLineEdit *number = child<QLineEdit>(screen, "startingNumberField");
+        QTest::keyClick(number, Qt::Key_Return);
+        QTest::keyClick(number, Qt::Key_Return);
+        QTest::mouseClick(child<QPushButton>(screen, "createShopButton"), Qt::LeftButton);
+        QTRY_COMPARE(held.waiting(), 1);
+        QVERIFY(!child<QPushButton>(screen, "createShopButton")->isEnabled());
+        QVERIFY(!child<QToolButton>(screen, "closeButton")->isEnabled());
+        QTest::keyClick(number, Qt::Key_Escape);
+        QCOMPARE(f.navigator()->routeCount(), 2);
+
+        held.open();
+        QTRY_COMPARE(f.navigator()->routeCount(), 1);
+        QCOMPARE(f.posts(), 1);
+        QCOMPARE(f.controller->status(), OrganizationStatus::Ready);
+    }
+
+    // Created but not opened: the page still closes (a second submit would make a second
+    // store) and the store is listed for the picker, with the error.
+    void createdButNotOpenedClosesThePage()
+    {
+        ScreenFixture f;
+        f.s.listJson = StoreServer::list({"new"});
+        f.s.selectStatus[QStringLiteral("new")] = 500;
+        CreateShopScreen *screen = f.pushCreateShop();
+        fill(screen, "shopNameField", QStringLiteral("New Shop"));
+        QTest::mouseClick(child<QPushButton>(screen, "createShopButton"), Qt::LeftButton);
+        QTRY_COMPARE(f.navigator()->routeCount(), 1);
+        QCOMPARE(f.controller->status(), OrganizationStatus::NeedsSelection);
+        QCOMPARE(f.controller->errorMessage(), QStringLiteral("Exchange refused"));
+        QCOMPARE(f.controller->memberships().first().organization.id, QStringLiteral("new"));
+        QCOMPARE(f.posts(), 1);
+    }
+
+    // Escape and the close control leave a pushed page; the gate's own screen has neither.
+    void leavingThePage()
+    {
+        ScreenFixture f;
+        CreateShopScreen *screen = f.pushCreateShop();
+        QCOMPARE(f.navigator()->routeCount(), 2);
+        f.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
+        QTest::keyClick(child<QLineEdit>(screen, "shopNameField"), Qt::Key_Escape);
+        QTRY_COMPARE(f.navigator()->routeCount(), 1);
+
+        screen = f.pushCreateShop();
+        QTest::mouseClick(child<QToolButton>(screen, "closeButton"), Qt::LeftButton);
+        QTRY_COMPARE(f.navigator()->routeCount(), 1);
+
+        CreateShopScreen own(*f.controller, CreateShopScreen::Placement::Gate, f.theme);
+        QVERIFY(!own.findChild<QToolButton *>(QStringLiteral("closeButton")));
+    }
+
+    // While a selection runs, no tile and not the create button react.
+    void pickerIgnoresTapsWhileBusy()
+    {
+        ScreenFixture f(StoreServer::list({"org_a", "org_b", "org_c"}));
+        StorePickerScreen picker(*f.controller, f.theme);
+        picker.resize(500, 700);
+        picker.show();
+        const QList<QWidget *> tiles = picker.findChildren<QWidget *>(QStringLiteral("storeTile"));
+        QCOMPARE(tiles.size(), 3);
+        ServerGate held;
+        f.s.selectGate = &held;
+        QTest::mouseClick(tiles[1], Qt::LeftButton);
+        QTRY_COMPARE(held.waiting(), 1);
+
+        // The rows were rebuilt for the busy state.
+        QTRY_COMPARE(picker.findChildren<QWidget *>(QStringLiteral("storeTile")).size(), 3);
+        QTest::mouseClick(picker.findChildren<QWidget *>(QStringLiteral("storeTile"))[2], Qt::LeftButton);
+        QVERIFY(!child<QPushButton>(&picker, "createStoreButton")->isEnabled());
+        held.open();
+        QTRY_VERIFY(!f.controller->isBusy());
+        QCOMPARE(f.s.calls(), (QStringList{"POST /auth/select-organization org_b", "GET /organizations/me"}));
+        QCOMPARE(f.controller->organization()->id, QStringLiteral("org_b"));
+    }
+
+    // The switcher lists the stores with the active one ticked; tapping it only closes the
+    // sheet, and a store without a name shows "?".
+    void switcherActiveStoreSendsNothing()
+    {
+        const QByteArray list = "[" + StoreServer::membership("org_a", "Apex") + "," + StoreServer::membership("org_b", "")
+                                + "]";
+        ScreenFixture f(list, QStringLiteral("org_a"));
+        QCOMPARE(f.controller->status(), OrganizationStatus::Ready);
+        QSignalSpy refreshed(f.controller.get(), &OrganizationController::changed);
+        auto closed = startTask(showStoreSwitcherSheet(f.home, [](const QWidget *) {}, f.theme));
+        QTRY_COMPARE(refreshed.count(), 1);
+        QTRY_COMPARE(f.window.findChildren<StoreListTile *>().size(), 2);
+        StoreListTile *active = nullptr;
+        StoreListTile *unnamed = nullptr;
+        for (StoreListTile *tile : f.window.findChildren<StoreListTile *>()) {
+            if (tile->membership().organization.id == QLatin1String("org_a"))
+                active = tile;
+            else
+                unnamed = tile;
+        }
+        QVERIFY(active->isSelected() && !unnamed->isSelected());
+        QVERIFY(active->findChild<QLabel *>(QStringLiteral("selectedMark")));
+        QCOMPARE(unnamed->findChild<QLabel *>(QStringLiteral("avatar"))->accessibleName(), QStringLiteral("?"));
+
+        QTest::mouseClick(active, Qt::LeftButton);
+        QTRY_VERIFY(closed->finished);
+        QCOMPARE(f.navigator()->routeCount(), 1);
+        QCOMPARE(f.s.calls(), QStringList{"GET /organizations/mine"});
+        QVERIFY(!f.controller->isBusy());
+    }
+
+    // The sheet shows the list it had, then the refreshed one.
+    void switcherShowsFormerListThenFresh()
+    {
+        ScreenFixture f(StoreServer::list({"org_a", "org_b"}), QStringLiteral("org_a"));
+        ServerGate held;
+        f.s.listGate = &held;
+        f.s.listJson = StoreServer::list({"org_a", "org_b", "org_c"});
+        bool createOpened = false;
+        auto closed = startTask(showStoreSwitcherSheet(f.home, [&](const QWidget *) { createOpened = true; }, f.theme));
+        QTRY_COMPARE(held.waiting(), 1);
+        QCOMPARE(f.window.findChildren<StoreListTile *>().size(), 2);
+        held.open();
+        QTRY_COMPARE(f.window.findChildren<StoreListTile *>().size(), 3);
+
+        // "Create a new store" closes the sheet, then opens the page.
+        QTest::mouseClick(f.window.findChild<QPushButton *>(QStringLiteral("createStoreButton")), Qt::LeftButton);
+        QTRY_VERIFY(closed->finished);
+        QVERIFY(createOpened);
+    }
+};
+
+QTEST_MAIN(OrganizationScreensTest)
+#include "test_organization_screens.moc"
