@@ -6,13 +6,17 @@
 #include "core/auth/auth_scope.h"
 #include "core/connectivity/offline_barrier.h"
 #include "core/connectivity/offline_overlay.h"
+#include "core/layout/app_shell.h"
 #include "core/organization/organization_gate.h"
 #include "core/theme/app_theme.h"
 #include "features/app_update/app_update_required_screen.h"
 #include "features/auth/login_screen.h"
 #include "features/organization/create_shop_screen.h"
-#include "features/organization/store_home_placeholder.h"
+#include "features/marketing/marketing_banner_popup.h"
 #include "features/organization/store_picker_screen.h"
+#include "features/placeholder/placeholder_screen.h"
+#include "features/search/global_search_delegate.h"
+#include "features/search/search_hit_stand_ins.h"
 #include "platform/errors/app_error.h"
 #include "platform/ui/navigator.h"
 
@@ -59,15 +63,32 @@ QWidget *BillingApp::makeOrganizationGate(const AppTheme &theme)
             return new CreateShopScreen(controller, CreateShopScreen::Placement::Gate, theme);
         },
         [&theme](OrganizationController &controller) { return new StorePickerScreen(controller, theme); },
-        [this, &theme](OrganizationController &controller) {
-            return new StoreHomePlaceholder(controller, m_auth, theme);
-        },
+        [this, &theme](OrganizationController &controller) { return makeShell(controller, theme); },
     };
     return new OrganizationGate(
         m_auth,
         OrganizationGateServices{m_services.preferences, m_services.analytics, m_services.makeHttpClient,
                                  m_services.baseUrl},
         std::move(pages), theme);
+}
+
+QWidget *BillingApp::makeShell(OrganizationController &controller, const AppTheme &theme)
+{
+    Clock &clock = m_services.clock;
+    LinkOpener &links = m_services.links;
+    const QString baseUrl = m_services.baseUrl;
+    AppShellServices services{
+        clock,
+        [](NavSection section, NavigateCallback onNavigate) {
+            return new PlaceholderScreen(section, std::move(onNavigate));
+        },
+        [this, &clock, baseUrl](QWidget *context) {
+            openGlobalSearch(context, m_auth, clock, searchHitStandIns(), baseUrl);
+        },
+        [&links, baseUrl](QPointer<QWidget> shell) { (void)maybeShowMarketingBanner(shell, links, baseUrl); },
+        [](const QWidget *context) { (void)openCreateShopScreen(context); },
+    };
+    return new AppShell(controller, std::move(services), theme);
 }
 
 QCoro::Task<> startApplication(AnalyticsBootstrap analytics, std::function<void()> showRoot,

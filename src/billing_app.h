@@ -17,6 +17,7 @@ class BrowserSignIn;
 class Clock;
 class ConnectivityMonitor;
 class LinkOpener;
+class OrganizationController;
 class PreferencesStore;
 class SecureStore;
 class SystemActions;
@@ -49,6 +50,7 @@ public:
 
 private:
     QWidget *makeOrganizationGate(const AppTheme &theme);
+    QWidget *makeShell(OrganizationController &controller, const AppTheme &theme);
 
     BillingAppServices m_services;
     GoogleAuthService m_google;

@@ -1,14 +1,16 @@
 #include "billing_app.h"
 #include "core/analytics/ga4_measurement_protocol_client.h"
 #include "core/api/resilient_client_io.h"
+#include "core/layout/app_shell.h"
+#include "core/layout/store_header.h"
 #include "core/layout/store_list_tile.h"
 #include "core/organization/organization_controller.h"
 #include "core/organization/organization_gate.h"
+#include "core/permissions/role_display.h"
 #include "core/theme/app_theme.h"
 #include "dev_backend/dev_backend.h"
 #include "features/auth/login_screen.h"
 #include "features/organization/create_shop_screen.h"
-#include "features/organization/store_home_placeholder.h"
 #include "features/organization/store_picker_screen.h"
 #include "platform/auth/browser_sign_in.h"
 #include "platform/ui/navigator.h"
@@ -118,14 +120,14 @@ struct Fixture {
 
     QString homeStoreName() const
     {
-        auto *home = visible<StoreHomePlaceholder>();
-        return home ? home->findChild<QLabel *>(QStringLiteral("storeName"))->text() : QString();
+        auto *header = visible<StoreHeader>();
+        return header ? header->storeName() : QString();
     }
 
     QString homeRole() const
     {
-        auto *home = visible<StoreHomePlaceholder>();
-        return home ? home->findChild<QLabel *>(QStringLiteral("roleLabel"))->text() : QString();
+        auto *controller = app->window().findChild<OrganizationController *>();
+        return controller ? roleLabel(controller->activeRole().value_or(QString())) : QString();
     }
 
     StoreListTile *switcherTile(const QString &storeId) const
@@ -139,7 +141,7 @@ struct Fixture {
 
     void openSwitcher()
     {
-        QTest::mouseClick(visible<QPushButton>(QStringLiteral("switchStoreButton")), Qt::LeftButton);
+        QTest::mouseClick(visible<StoreHeader>(), Qt::LeftButton);
         QTRY_VERIFY(switcherTile(QStringLiteral("org_2")));
     }
 };
@@ -226,14 +228,14 @@ private Q_SLOTS:
         f.preferences.values[OrganizationController::lastActiveIdKey] = QStringLiteral("org_2");
         f.signIn(QStringLiteral("multi@demo.tessaly.in"));
         QTRY_COMPARE(f.homeStoreName(), QStringLiteral("Gupta Medicals"));
-        QWidget *home = f.visible<StoreHomePlaceholder>();
+        QWidget *home = f.visible<AppShell>();
 
         f.openSwitcher();
         QTest::mouseClick(f.switcherTile(QStringLiteral("org_3")), Qt::LeftButton);
         SnackBar *snackBar = f.app->window().navigator()->snackBar();
         QTRY_VERIFY(snackBar->isVisible());
         QCOMPARE(snackBar->text(), QStringLiteral("This store could not be loaded. Please try again."));
-        QCOMPARE(f.visible<StoreHomePlaceholder>(), home);
+        QCOMPARE(f.visible<AppShell>(), home);
         QCOMPARE(f.homeStoreName(), QStringLiteral("Gupta Medicals"));
         QCOMPARE(f.preferences.values.value(OrganizationController::lastActiveIdKey), QStringLiteral("org_2"));
     }

@@ -1,15 +1,6 @@
 #include "core/marketing/marketing_banner_repository.h"
 
-#include "core/api/url_encoding.h"
-
-namespace {
-
-QString bannerPath(const QString &bannerId, const QString &action)
-{
-    return QStringLiteral("/marketing-banners/") + encodePathSegment(bannerId) + QLatin1Char('/') + action;
-}
-
-} // namespace
+#include "core/api/api_path.h"
 
 MarketingBannerRepository::MarketingBannerRepository(ApiClient api)
     : m_api(std::move(api))
@@ -30,14 +21,14 @@ QCoro::Task<std::optional<ActiveBanner>> MarketingBannerRepository::getActive(QS
 QCoro::Task<> MarketingBannerRepository::recordImpression(QString token, QString bannerId) const
 {
     const ApiClient api = m_api;
-    const QString path = bannerPath(bannerId, QStringLiteral("impression"));
+    const QString path = ApiPath{QStringLiteral("marketing-banners"), bannerId, QStringLiteral("impression")};
     co_await api.post(path, Json::object(), token);
 }
 
 QCoro::Task<> MarketingBannerRepository::recordClick(QString token, QString bannerId) const
 {
     const ApiClient api = m_api;
-    const QString path = bannerPath(bannerId, QStringLiteral("click"));
+    const QString path = ApiPath{QStringLiteral("marketing-banners"), bannerId, QStringLiteral("click")};
     const Json body{{"platform", "DESKTOP"}};
     co_await api.post(path, body, token);
 }

@@ -233,8 +233,9 @@ void GlobalSearchDelegate::open(const SearchResultItem &item)
         openers.open(context, item);
 }
 
-void openGlobalSearch(QWidget *context, AuthController &auth, Clock &clock, SearchHitOpeners openers)
+void openGlobalSearch(QWidget *context, AuthController &auth, Clock &clock, SearchHitOpeners openers,
+                      QString baseUrl)
 {
-    auto *page = new GlobalSearchDelegate(auth, clock, std::move(openers), context);
+    auto *page = new GlobalSearchDelegate(auth, clock, std::move(openers), context, std::move(baseUrl));
     pushPage(context, page);
 }

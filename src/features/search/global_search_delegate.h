@@ -67,4 +67,5 @@ private:
 };
 
 // Pushes the search page over the window of context.
-void openGlobalSearch(QWidget *context, AuthController &auth, Clock &clock, SearchHitOpeners openers);
+void openGlobalSearch(QWidget *context, AuthController &auth, Clock &clock, SearchHitOpeners openers,
+                      QString baseUrl = QString::fromUtf8(BuildSettings::apiBaseUrl));

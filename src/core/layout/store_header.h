@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/layout/store_switcher_sheet.h"
+#include "core/theme/app_theme.h"
+
+#include <QAbstractButton>
+
+class OrganizationController;
+class QLabel;
+
+// The active store's name at the top of the sidebar and drawer ("Tessaly" without one); a tap
+// opens the store switcher. Must sit below an OrganizationScope.
+class StoreHeader : public QAbstractButton {
+    Q_OBJECT
+public:
+    StoreHeader(OrganizationController &controller, CreateShopOpener openCreateShop, const AppTheme &theme,
+                QWidget *parent = nullptr);
+
+    QString storeName() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void refresh();
+
+    OrganizationController &m_controller;
+    CreateShopOpener m_openCreateShop;
+    const AppTheme &m_theme;
+    QLabel *m_name;
+};

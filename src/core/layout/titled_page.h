@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QWidget>
+
+// A pushed page: an app bar with a back arrow (which closes the page) and a title, over a body.
+class TitledPage : public QWidget {
+    Q_OBJECT
+public:
+    TitledPage(const QString &title, QWidget *body, QWidget *parent = nullptr);
+
+    QString title() const { return m_title; }
+    QWidget *body() const { return m_body; }
+
+private:
+    QString m_title;
+    QWidget *m_body;
+};

@@ -1,0 +1,98 @@
+#include "features/placeholder/placeholder_screen.h"
+
+#include "features/more/account_menu_screen.h"
+#include "features/placeholder/accounts_stand_in.h"
+#include "features/placeholder/section_stand_in.h"
+
+#include <QVBoxLayout>
+
+namespace {
+
+using Factory = PlaceholderScreen::Factory;
+
+Factory standIn(const char *what)
+{
+    const QString message = QString::fromUtf8(what) + QStringLiteral(" will appear here.");
+    return [message](const NavigateCallback &) { return new SectionStandIn(message); };
+}
+
+Factory accountsStandIn(const char *what, NavSection own)
+{
+    const QString message = QString::fromUtf8(what) + QStringLiteral(" will appear here.");
+    return [message, own](const NavigateCallback &onNavigate) { return new AccountsStandIn(message, own, onNavigate); };
+}
+
+} // namespace
+
+const std::map<NavSection, Factory> &PlaceholderScreen::screens()
+{
+    using S = NavSection;
+    static const std::map<NavSection, Factory> table{
+        {S::dashboard, standIn("The dashboard")},
+        {S::billing, standIn("The bills list")},
+        {S::sales, standIn("The bills list")},
+        {S::saleReturn, standIn("The sale returns list")},
+        {S::deliveryChallan, standIn("The delivery challans list")},
+        {S::proformaInvoice, standIn("The proforma invoices list")},
+        {S::saleOrder, standIn("The sale orders list")},
+        {S::quotations, standIn("The quotations list")},
+        {S::paymentIn, standIn("The payments-in list")},
+        {S::purchases, standIn("The purchases list")},
+        {S::purchase, standIn("The purchases list")},
+        {S::purchaseReturn, standIn("The purchase returns list")},
+        {S::purchaseOrder, standIn("The purchase orders list")},
+        {S::paymentOut, standIn("The payments-out list")},
+        {S::invoices, standIn("The invoices register")},
+        {S::productCatalog, standIn("The products list")},
+        {S::products, standIn("The products list")},
+        {S::barcodes, standIn("The barcodes page")},
+        {S::categories, standIn("The categories page")},
+        {S::party, standIn("The customers list")},
+        {S::customers, standIn("The customers list")},
+        {S::suppliers, standIn("The suppliers list")},
+        {S::expenses, standIn("The expenses list")},
+        {S::accounts, accountsStandIn("The bank and cash overview", S::accounts)},
+        {S::accountsBank, accountsStandIn("The bank accounts", S::accountsBank)},
+        {S::accountsCash, accountsStandIn("The cash accounts", S::accountsCash)},
+        {S::accountsCheque, accountsStandIn("The cheque accounts", S::accountsCheque)},
+        {S::accountsTransfer, standIn("The fund transfer form")},
+        {S::reports, standIn("The reports overview")},
+        {S::reportsSales, standIn("The sales register")},
+        {S::reportsPurchase, standIn("The purchase register")},
+        {S::reportsExpense, standIn("The expense register")},
+        {S::reportsAllTransactions, standIn("The all transactions report")},
+        {S::reportsDayBook, standIn("The day book")},
+        {S::reportsProfitAndLoss, standIn("The profit and loss statement")},
+        {S::reportsBillwiseProfit, standIn("The billwise profit report")},
+        {S::reportsFinancial, standIn("The financial dashboard")},
+        {S::reportsBankStatement, standIn("The bank statement")},
+        {S::reportsCashflow, standIn("The cashflow statement")},
+        {S::reportsBalanceSheet, standIn("The balance sheet")},
+        {S::reportsPartyLedger, standIn("The party ledger report")},
+        {S::reportsStockSummary, standIn("The stock summary")},
+        {S::reportsItemCategoryWise, standIn("The item and category-wise report")},
+        {S::reportsStockDetail, standIn("The stock detail report")},
+        {S::reportsSalePurchaseByCategoryItem, standIn("The sale and purchase by category and item report")},
+        {S::reportsGst, standIn("The basic GST report")},
+        {S::reportsHsnSac, standIn("The HSN/SAC sales summary")},
+        {S::reportsGstr1, standIn("The GSTR-1 return")},
+        {S::reportsGstr2, standIn("The GSTR-2 return")},
+        {S::reportsGstr3b, standIn("The GSTR-3B return")},
+        {S::reportsGstr9, standIn("The GSTR-9 return")},
+        {S::team, standIn("The team page")},
+        {S::settings, standIn("The settings page")},
+        {S::more, [](const NavigateCallback &onNavigate) { return new AccountMenuScreen(onNavigate); }},
+    };
+    return table;
+}
+
+PlaceholderScreen::PlaceholderScreen(NavSection section, NavigateCallback onNavigate, QWidget *parent)
+    : QWidget(parent)
+    , m_section(section)
+    , m_screen(screens().at(section)(onNavigate))
+{
+    setObjectName(QStringLiteral("sectionRouter"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_screen);
+}
