@@ -63,6 +63,7 @@ void AppBottomNav::rebuild()
         const NavSection section = item.section;
         connect(button, &QAbstractButton::clicked, this, [this, section] { m_onSelect(section); });
         m_row->addWidget(button);
+        button->show();
         m_row->addStretch(1);
     }
 }

@@ -44,6 +44,8 @@ public:
 
     NavSection selected() const { return m_selected; }
     bool isWide() const { return m_wide; }
+    // The section router's view of the selected section.
+    QWidget *sectionScreen() const { return m_screen; }
     // Makes section the selected one and shows its screen.
     void select(NavSection section);
     void openSearch();

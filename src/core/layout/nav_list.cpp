@@ -110,6 +110,7 @@ void NavList::rebuild()
         holderLayout->setContentsMargins(outer);
         holderLayout->addWidget(item);
         m_column->addWidget(holder);
+        holder->show();
         return item;
     };
 
@@ -172,4 +173,5 @@ void NavList::addHeading(const QString &text)
     label->setContentsMargins(sidebar ? 32 : 16, 0, 0, 0);
     layout->addWidget(label);
     m_column->addWidget(heading);
+    heading->show();
 }

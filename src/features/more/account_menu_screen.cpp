@@ -112,9 +112,14 @@ void AccountMenuScreen::rebuild()
     storeRows->addSpacing(4);
     QPushButton *create = outlinedButton(QStringLiteral("add"), QStringLiteral("Create a new store"),
                                          QStringLiteral("createStoreButton"), stores);
-    connect(create, &QPushButton::clicked, this, [this] { (void)openCreateShopScreen(this); });
+    // Stays enabled, but a store operation under way must end first.
+    connect(create, &QPushButton::clicked, this, [this] {
+        if (m_controller && !m_controller->isBusy())
+            (void)openCreateShopScreen(this);
+    });
     storeRows->addWidget(create, 0, Qt::AlignLeft);
     m_column->addWidget(new AppCard(theme, stores, AppCard::kDefaultPadding, QStringLiteral("Your stores")));
+    stores->parentWidget()->show();
 
     for (const auto &[title, sections] : cardsFor(controller.permissions())) {
         m_column->addSpacing(24);
@@ -134,6 +139,7 @@ void AccountMenuScreen::rebuild()
         card->setObjectName(QStringLiteral("menuCard"));
         card->setProperty("title", title);
         m_column->addWidget(card);
+        card->show();
     }
 
     m_column->addSpacing(24);
@@ -144,5 +150,6 @@ void AccountMenuScreen::rebuild()
             (void)m_auth->logout();
     });
     m_column->addWidget(logOut, 0, Qt::AlignLeft);
+    logOut->show();
     m_column->addStretch(1);
 }

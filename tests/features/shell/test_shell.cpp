@@ -1,0 +1,565 @@
+#include "core/layout/app_bottom_nav.h"
+#include "core/layout/app_drawer.h"
+#include "core/layout/app_sidebar.h"
+#include "core/layout/nav_icon_button.h"
+#include "core/layout/nav_list.h"
+#include "core/layout/nav_list_item.h"
+#include "core/layout/store_header.h"
+#include "core/layout/store_list_tile.h"
+#include "features/more/account_menu_screen.h"
+#include "features/more/menu_tile.h"
+#include "features/placeholder/accounts_stand_in.h"
+#include "features/placeholder/section_stand_in.h"
+#include "shell_fixture.h"
+#include "support/server_gate.h"
+#include "support/unexpected_warnings.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+using S = NavSection;
+
+template <typename T>
+QList<T *> visibleIn(const QWidget *root, const QString &name = QString())
+{
+    QList<T *> out;
+    for (T *w : root->findChildren<T *>(name)) {
+        if (w->isVisible())
+            out.append(w);
+    }
+    return out;
+}
+
+// The visible sidebar or drawer rows: their sections, in order.
+QList<NavSection> rows(const QWidget *list)
+{
+    QList<NavSection> out;
+    for (NavListItem *item : visibleIn<NavListItem>(list))
+        out.append(item->section());
+    return out;
+}
+
+NavListItem *row(const QWidget *list, NavSection section)
+{
+    for (NavListItem *item : visibleIn<NavListItem>(list)) {
+        if (item->section() == section)
+            return item;
+    }
+    return nullptr;
+}
+
+QList<NavSection> highlighted(const QWidget *list)
+{
+    QList<NavSection> out;
+    for (NavListItem *item : visibleIn<NavListItem>(list)) {
+        if (item->isSelected())
+            out.append(item->section());
+    }
+    return out;
+}
+
+QStringList headings(const QWidget *list)
+{
+    QStringList out;
+    for (QWidget *heading : visibleIn<QWidget>(list, QStringLiteral("navHeading")))
+        out.append(heading->findChild<QLabel *>()->text());
+    return out;
+}
+
+// What the shell's body shows: the stand-in's line, or the account menu.
+QString bodyOf(const AppShell *shell)
+{
+    QWidget *screen = qobject_cast<PlaceholderScreen *>(shell->sectionScreen())->screen();
+    if (qobject_cast<AccountMenuScreen *>(screen))
+        return QStringLiteral("AccountMenuScreen");
+    return qobject_cast<SectionStandIn *>(screen)->message();
+}
+
+QString title(const AppShell *shell)
+{
+    const QList<QLabel *> titles = visibleIn<QLabel>(shell, QStringLiteral("shellTitle"));
+    return titles.size() == 1 ? titles.first()->text() : QString();
+}
+
+void click(QWidget *widget)
+{
+    QVERIFY(widget);
+    QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(4, widget->height() / 2));
+}
+
+QWidget *drawerContent(ShellFixture &f)
+{
+    QWidget *top = f.window.navigator()->topContent();
+    return top && top->findChild<AppDrawer *>() ? top : nullptr;
+}
+
+QWidget *openDrawer(ShellFixture &f)
+{
+    f.shell->findChild<QToolButton *>(QStringLiteral("shellMenu"))->click();
+    QTest::qWaitFor([&f] { return drawerContent(f) != nullptr; });
+    return drawerContent(f);
+}
+
+QStringList bottomBar(const AppShell *shell)
+{
+    QStringList out;
+    for (NavIconButton *button : visibleIn<NavIconButton>(shell))
+        out.append(button->text());
+    return out;
+}
+
+enum class NavCase {
+    BillingLandsOnSales,
+    BankAndCashHighlightsItsHeader,
+    CollapsingHidesHighlightUntilRebuilt,
+    AccountsShortcutExpandsGroup,
+    FinancialWithoutSalesHasNoHeading,
+    BottomBarWithoutBillingOrProducts,
+    DrawerExpandStaysOpenItemCloses,
+    AccountPageHighlightsNothing,
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(NavSection)
+Q_DECLARE_METATYPE(NavCase)
+
+class ShellTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { AppTheme::light().apply(*qApp); }
+    void init() { failOnUnexpectedWarnings(); }
+
+    void breakpoints_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("wide");
+        QTest::newRow("600 is wide") << 600 << true;
+        QTest::newRow("599 is narrow") << 599 << false;
+    }
+
+    void breakpoints()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, wide);
+        ShellFixture f;
+        f.start(width);
+        QCOMPARE(f.shell->isWide(), wide);
+        QCOMPARE(f.shell->findChild<AppSidebar *>()->isVisible(), wide);
+        QCOMPARE(f.shell->findChild<QWidget *>(QStringLiteral("shellAppBar"))->isVisible(), !wide);
+        QCOMPARE(f.shell->findChild<AppBottomNav *>()->isVisible(), !wide);
+        QCOMPARE(visibleIn<QToolButton>(f.shell, QStringLiteral("shellSearch")).size(), 1);
+        QCOMPARE(title(f.shell), QStringLiteral("Dashboard"));
+        visibleIn<QToolButton>(f.shell, QStringLiteral("shellSearch")).first()->click();
+        QCOMPARE(f.searchesOpened, 1);
+    }
+
+    void narrowingKeepsTheSection()
+    {
+        ShellFixture f;
+        f.start(900);
+        click(row(f.shell->findChild<AppSidebar *>(), S::reports));
+        click(row(f.shell->findChild<AppSidebar *>(), S::reportsStockSummary));
+        QCOMPARE(f.shell->selected(), S::reportsStockSummary);
+        f.setShellWidth(500);
+        QCOMPARE(f.shell->selected(), S::reportsStockSummary);
+        QCOMPARE(title(f.shell), QStringLiteral("Stock Summary"));
+        QCOMPARE(bodyOf(f.shell), QStringLiteral("The stock summary will appear here."));
+    }
+
+    void startsOnTheDashboardWithoutItsRights()
+    {
+        ShellFixture f(R"({"billing":"VIEW"})");
+        f.start();
+        QCOMPARE(f.shell->selected(), S::dashboard);
+        QCOMPARE(bodyOf(f.shell), QStringLiteral("The dashboard will appear here."));
+        const QList<NavSection> shown = rows(f.shell->findChild<AppSidebar *>());
+        QVERIFY(!shown.contains(S::dashboard));
+        QVERIFY(shown.contains(S::billing));
+    }
+
+    void headerNamesTheStoreOrTheApplication()
+    {
+        ShellFixture f;
+        f.start();
+        QCOMPARE(f.shell->findChild<StoreHeader *>()->storeName(), QStringLiteral("Gupta Medicals"));
+        // A controller with no active store.
+        ShellFixture empty;
+        StoreHeader header(*empty.controller, {}, empty.theme);
+        QCOMPARE(header.storeName(), QStringLiteral("Tessaly"));
+    }
+
+    void headerOpensTheSwitcherInBothLayouts()
+    {
+        ShellFixture f;
+        f.start(900);
+        click(f.shell->findChild<AppSidebar *>()->findChild<StoreHeader *>());
+        QTRY_VERIFY(!visibleIn<StoreListTile>(f.window.navigator()->topContent()).isEmpty());
+        f.window.navigator()->clearRoutes();
+        f.setShellWidth(500);
+        QWidget *drawer = openDrawer(f);
+        click(drawer->findChild<StoreHeader *>());
+        QTRY_VERIFY(!visibleIn<StoreListTile>(f.window.navigator()->topContent()).isEmpty());
+    }
+
+    // The banner asks 800 ms after the first frame, only from the shell still shown.
+    void bannerAfter800ms()
+    {
+        ShellFixture f;
+        f.start();
+        f.clock.advance(799);
+        QVERIFY(f.bannerAsks.isEmpty());
+        f.clock.advance(1);
+        QCOMPARE(f.bannerAsks.size(), 1);
+        QCOMPARE(f.bannerAsks.first().data(), f.shell.data());
+        f.clock.advance(5000);
+        QCOMPARE(f.bannerAsks.size(), 1);
+    }
+
+    void replacedShellAsksNothing()
+    {
+        ShellFixture f;
+        f.start();
+        f.clock.advance(500);
+        AppShell *second = f.replaceShell();
+        f.clock.advance(300);
+        QVERIFY(f.bannerAsks.isEmpty());
+        f.clock.advance(500);
+        QCOMPARE(f.bannerAsks.size(), 1);
+        QCOMPARE(f.bannerAsks.first().data(), second);
+    }
+
+    void hiddenShellAsksNothing()
+    {
+        ShellFixture f;
+        f.start();
+        f.clock.advance(400);
+        f.shell->hide(); // under the cover of a store switch
+        f.clock.advance(2000);
+        QVERIFY(f.bannerAsks.isEmpty());
+    }
+
+    void navigation_data()
+    {
+        QTest::addColumn<NavCase>("navCase");
+        QTest::newRow("Billing lands on Sales") << NavCase::BillingLandsOnSales;
+        QTest::newRow("Bank & Cash highlights its header") << NavCase::BankAndCashHighlightsItsHeader;
+        QTest::newRow("collapsing hides the highlight until rebuilt") << NavCase::CollapsingHidesHighlightUntilRebuilt;
+        QTest::newRow("accounts shortcut expands its group") << NavCase::AccountsShortcutExpandsGroup;
+        QTest::newRow("Financial Report without Sales rights") << NavCase::FinancialWithoutSalesHasNoHeading;
+        QTest::newRow("bottom bar without billing or products") << NavCase::BottomBarWithoutBillingOrProducts;
+        QTest::newRow("drawer: expand stays open, item closes") << NavCase::DrawerExpandStaysOpenItemCloses;
+        QTest::newRow("Account page highlights nothing") << NavCase::AccountPageHighlightsNothing;
+    }
+
+    void navigation()
+    {
+        QFETCH(NavCase, navCase);
+        QByteArray rights = ShellFixture::allRights();
+        if (navCase == NavCase::FinancialWithoutSalesHasNoHeading)
+            rights = R"({"reportsFinancial":"VIEW","reportsInventory":"VIEW"})";
+        if (navCase == NavCase::BottomBarWithoutBillingOrProducts)
+            rights = R"({"dashboard":"VIEW","accounts":"VIEW","reportsGst":"VIEW"})";
+        ShellFixture f(rights);
+        const bool narrow =
+            navCase == NavCase::BottomBarWithoutBillingOrProducts || navCase == NavCase::DrawerExpandStaysOpenItemCloses;
+        f.start(narrow ? 500 : 900);
+        auto *sidebar = f.shell->findChild<AppSidebar *>();
+
+        switch (navCase) {
+        case NavCase::BillingLandsOnSales:
+            click(row(sidebar, S::billing));
+            QCOMPARE(f.shell->selected(), S::sales);
+            QCOMPARE(bodyOf(f.shell), QStringLiteral("The bills list will appear here."));
+            QCOMPARE(highlighted(sidebar), QList<NavSection>{S::sales});
+            QVERIFY(sidebar->list()->isExpanded(S::billing));
+            break;
+        case NavCase::BankAndCashHighlightsItsHeader:
+            click(row(sidebar, S::accounts));
+            QCOMPARE(f.shell->selected(), S::accounts);
+            QCOMPARE(bodyOf(f.shell), QStringLiteral("The bank and cash overview will appear here."));
+            QCOMPARE(highlighted(sidebar), QList<NavSection>{S::accounts});
+            QVERIFY(rows(sidebar).contains(S::accountsBank));
+            break;
+        case NavCase::CollapsingHidesHighlightUntilRebuilt:
+            click(row(sidebar, S::billing));
+            row(sidebar, S::billing)->trailing()->click();
+            QTRY_VERIFY(!rows(sidebar).contains(S::sales));
+            QVERIFY(highlighted(sidebar).isEmpty());
+            f.setShellWidth(950);
+            QTRY_COMPARE(highlighted(sidebar), QList<NavSection>{S::sales});
+            break;
+        case NavCase::AccountsShortcutExpandsGroup: {
+            row(sidebar, S::reports)->trailing()->click();
+            QTRY_VERIFY(sidebar->list()->isExpanded(S::reports));
+            click(row(sidebar, S::accounts));
+            QVERIFY(sidebar->list()->isExpanded(S::accounts));
+            row(sidebar, S::accounts)->trailing()->click();
+            QTRY_VERIFY(!sidebar->list()->isExpanded(S::accounts));
+            // The overview's shortcut moves the shell through its navigation callback.
+            QPushButton *bank = nullptr;
+            for (QPushButton *b : visibleIn<QPushButton>(f.shell, QStringLiteral("accountsShortcut"))) {
+                if (b->text() == QLatin1String("Bank Account"))
+                    bank = b;
+            }
+            QVERIFY(bank);
+            bank->click();
+            QCOMPARE(f.shell->selected(), S::accountsBank);
+            QVERIFY(sidebar->list()->isExpanded(S::accounts));
+            QVERIFY(sidebar->list()->isExpanded(S::reports));
+            QCOMPARE(highlighted(sidebar), QList<NavSection>{S::accountsBank});
+            break;
+        }
+        case NavCase::FinancialWithoutSalesHasNoHeading: {
+            click(row(sidebar, S::reports));
+            const QList<NavSection> shown = rows(sidebar);
+            const qsizetype at = shown.indexOf(S::reports);
+            QCOMPARE(shown.at(at + 1), S::reportsFinancial);
+            QCOMPARE(headings(sidebar), QStringList{QStringLiteral("INVENTORY REPORT")});
+            break;
+        }
+        case NavCase::BottomBarWithoutBillingOrProducts:
+            QCOMPARE(bottomBar(f.shell), (QStringList{"Dashboard", "Account"}));
+            click(visibleIn<NavIconButton>(f.shell).last());
+            QCOMPARE(f.shell->selected(), S::more);
+            QCOMPARE(bodyOf(f.shell), QStringLiteral("AccountMenuScreen"));
+            break;
+        case NavCase::DrawerExpandStaysOpenItemCloses: {
+            QWidget *drawer = openDrawer(f);
+            row(drawer, S::reports)->trailing()->click();
+            QTRY_VERIFY(row(drawer, S::reportsGst));
+            QCOMPARE(drawerContent(f), drawer);
+            click(row(drawer, S::reportsGst));
+            QCOMPARE(f.shell->selected(), S::reportsGst);
+            QTRY_VERIFY(!drawerContent(f));
+            drawer = openDrawer(f);
+            click(row(drawer, S::purchases)); // a group header closes it too
+            QCOMPARE(f.shell->selected(), S::purchase);
+            QTRY_VERIFY(!drawerContent(f));
+            QCOMPARE(title(f.shell), QStringLiteral("Purchase"));
+            break;
+        }
+        case NavCase::AccountPageHighlightsNothing:
+            f.shell->select(S::more);
+            QVERIFY(highlighted(sidebar).isEmpty());
+            f.setShellWidth(500);
+            QVERIFY(highlighted(openDrawer(f)).isEmpty());
+            break;
+        }
+    }
+
+    void sidebarListsWhatTheRightsAllow()
+    {
+        ShellFixture f(R"({"dashboard":"VIEW","accounts":"VIEW","reportsSales":"VIEW","reportsGst":"VIEW"})");
+        f.start();
+        QCOMPARE(rows(f.shell->findChild<AppSidebar *>()),
+                 (QList<NavSection>{S::dashboard, S::invoices, S::accounts, S::reports}));
+    }
+
+    void router_data()
+    {
+        QTest::addColumn<NavSection>("section");
+        QTest::addColumn<QString>("builds");
+        const auto add = [](NavSection s, const char *builds) {
+            QTest::newRow(qPrintable(NavSectionX::label(s) + QLatin1Char('/') + QString::number(int(s))))
+                << s << QString::fromUtf8(builds);
+        };
+        add(S::dashboard, "The dashboard will appear here.");
+        add(S::billing, "The bills list will appear here.");
+        add(S::sales, "The bills list will appear here.");
+        add(S::saleReturn, "The sale returns list will appear here.");
+        add(S::deliveryChallan, "The delivery challans list will appear here.");
+        add(S::proformaInvoice, "The proforma invoices list will appear here.");
+        add(S::saleOrder, "The sale orders list will appear here.");
+        add(S::quotations, "The quotations list will appear here.");
+        add(S::paymentIn, "The payments-in list will appear here.");
+        add(S::purchases, "The purchases list will appear here.");
+        add(S::purchase, "The purchases list will appear here.");
+        add(S::purchaseReturn, "The purchase returns list will appear here.");
+        add(S::purchaseOrder, "The purchase orders list will appear here.");
+        add(S::paymentOut, "The payments-out list will appear here.");
+        add(S::invoices, "The invoices register will appear here.");
+        add(S::productCatalog, "The products list will appear here.");
+        add(S::products, "The products list will appear here.");
+        add(S::barcodes, "The barcodes page will appear here.");
+        add(S::categories, "The categories page will appear here.");
+        add(S::party, "The customers list will appear here.");
+        add(S::customers, "The customers list will appear here.");
+        add(S::suppliers, "The suppliers list will appear here.");
+        add(S::expenses, "The expenses list will appear here.");
+        add(S::accounts, "accounts: The bank and cash overview will appear here.");
+        add(S::accountsBank, "accounts: The bank accounts will appear here.");
+        add(S::accountsCash, "accounts: The cash accounts will appear here.");
+        add(S::accountsCheque, "accounts: The cheque accounts will appear here.");
+        add(S::accountsTransfer, "The fund transfer form will appear here.");
+        add(S::reports, "The reports overview will appear here.");
+        add(S::reportsSales, "The sales register will appear here.");
+        add(S::reportsPurchase, "The purchase register will appear here.");
+        add(S::reportsExpense, "The expense register will appear here.");
+        add(S::reportsAllTransactions, "The all transactions report will appear here.");
+        add(S::reportsDayBook, "The day book will appear here.");
+        add(S::reportsProfitAndLoss, "The profit and loss statement will appear here.");
+        add(S::reportsBillwiseProfit, "The billwise profit report will appear here.");
+        add(S::reportsFinancial, "The financial dashboard will appear here.");
+        add(S::reportsBankStatement, "The bank statement will appear here.");
+        add(S::reportsCashflow, "The cashflow statement will appear here.");
+        add(S::reportsBalanceSheet, "The balance sheet will appear here.");
+        add(S::reportsPartyLedger, "The party ledger report will appear here.");
+        add(S::reportsStockSummary, "The stock summary will appear here.");
+        add(S::reportsItemCategoryWise, "The item and category-wise report will appear here.");
+        add(S::reportsStockDetail, "The stock detail report will appear here.");
+        add(S::reportsSalePurchaseByCategoryItem,
+            "The sale and purchase by category and item report will appear here.");
+        add(S::reportsGst, "The basic GST report will appear here.");
+        add(S::reportsHsnSac, "The HSN/SAC sales summary will appear here.");
+        add(S::reportsGstr1, "The GSTR-1 return will appear here.");
+        add(S::reportsGstr2, "The GSTR-2 return will appear here.");
+        add(S::reportsGstr3b, "The GSTR-3B return will appear here.");
+        add(S::reportsGstr9, "The GSTR-9 return will appear here.");
+        add(S::team, "The team page will appear here.");
+        add(S::settings, "The settings page will appear here.");
+        add(S::more, "AccountMenuScreen");
+    }
+
+    // What each section builds; the accounts views and the account menu get onNavigate.
+    void router()
+    {
+        QFETCH(NavSection, section);
+        QFETCH(QString, builds);
+        QCOMPARE(PlaceholderScreen::screens().size(), std::size_t(54));
+        QList<NavSection> navigated;
+        PlaceholderScreen screen(section, [&navigated](NavSection to) { navigated.append(to); });
+        QString built;
+        if (qobject_cast<AccountMenuScreen *>(screen.screen()))
+            built = QStringLiteral("AccountMenuScreen");
+        else if (auto *accounts = qobject_cast<AccountsStandIn *>(screen.screen()))
+            built = QStringLiteral("accounts: ") + accounts->message();
+        else
+            built = qobject_cast<SectionStandIn *>(screen.screen())->message();
+        QCOMPARE(built, builds);
+        if (auto *accounts = qobject_cast<AccountsStandIn *>(screen.screen())) {
+            const QList<QPushButton *> shortcuts = accounts->findChildren<QPushButton *>();
+            QVERIFY(!shortcuts.isEmpty());
+            for (QPushButton *shortcut : shortcuts)
+                shortcut->click();
+            QCOMPARE(navigated.size(), shortcuts.size());
+            QVERIFY(!navigated.contains(section));
+        }
+    }
+
+    // The account menu inside the shell: a tile moves the shell.
+    void accountMenuTileMovesTheShell()
+    {
+        ShellFixture f;
+        f.start(500);
+        f.shell->select(S::more);
+        MenuTile *reports = nullptr;
+        QTRY_VERIFY(!visibleIn<MenuTile>(f.shell).isEmpty());
+        for (MenuTile *tile : visibleIn<MenuTile>(f.shell)) {
+            if (tile->section() == S::reports)
+                reports = tile;
+        }
+        click(reports);
+        QCOMPARE(f.shell->selected(), S::reports);
+        QCOMPARE(title(f.shell), QStringLiteral("Reports"));
+    }
+
+    void accountMenuCards_data()
+    {
+        QTest::addColumn<QByteArray>("rights");
+        QTest::addColumn<QStringList>("cards");
+        QTest::addColumn<QStringList>("tiles");
+        QTest::newRow("settings only") << QByteArray(R"({"settings":"VIEW"})") << QStringList{"Shop"}
+                                       << QStringList{"Settings"};
+        QTest::newRow("purchases: no Supplier tile")
+            << QByteArray(R"({"purchases":"VIEW"})") << QStringList{"Manage"} << QStringList{"Purchases"};
+        QTest::newRow("GST reports: Reports without Team")
+            << QByteArray(R"({"reportsGst":"VIEW"})") << QStringList{"Reports & data"} << QStringList{"Reports"};
+        QTest::newRow("everything") << ShellFixture::allRights()
+                                    << QStringList{"Manage", "Reports & data", "Shop"}
+                                    << QStringList{"Quotations", "Categories", "Barcodes", "Customer", "Expenses",
+                                                   "Purchases", "Bank & Cash", "Reports", "Team", "Settings"};
+    }
+
+    void accountMenuCards()
+    {
+        QFETCH(QByteArray, rights);
+        QFETCH(QStringList, cards);
+        QFETCH(QStringList, tiles);
+        ShellFixture f(rights);
+        f.start(500);
+        f.shell->select(S::more);
+        QTRY_VERIFY(!visibleIn<MenuTile>(f.shell).isEmpty());
+        QStringList shownCards;
+        for (QWidget *card : visibleIn<QWidget>(f.shell, QStringLiteral("menuCard")))
+            shownCards.append(card->property("title").toString());
+        QCOMPARE(shownCards, cards);
+        QStringList shownTiles;
+        for (MenuTile *tile : visibleIn<MenuTile>(f.shell))
+            shownTiles.append(tile->text());
+        QCOMPARE(shownTiles, tiles);
+        QCOMPARE(visibleIn<StoreListTile>(f.shell).size(), 2);
+        QCOMPARE(visibleIn<QPushButton>(f.shell, QStringLiteral("logOutButton")).size(), 1);
+    }
+
+    void accountMenuStoreRows()
+    {
+        ShellFixture f;
+        f.start(500);
+        f.shell->select(S::more);
+        QTRY_COMPARE(visibleIn<StoreListTile>(f.shell).size(), 2);
+        StoreListTile *active = visibleIn<StoreListTile>(f.shell).at(0);
+        QVERIFY(active->isSelected());
+        click(active);
+        QTest::qWait(0);
+        QVERIFY(f.server.requests().empty());
+        QVERIFY(!f.controller->isBusy());
+
+        // While the switch runs, the rows are busy and "Create a new store" opens nothing.
+        ServerGate held;
+        f.server.on("POST", "/auth/select-organization", [&held](const httplib::Request &, httplib::Response &res) {
+            held.wait();
+            res.set_content(R"({"accessToken":"acc_org_b","refreshToken":"ref_org_b"})", "application/json");
+        });
+        click(visibleIn<StoreListTile>(f.shell).at(1));
+        QTRY_VERIFY(f.controller->isBusy());
+        QTRY_VERIFY(visibleIn<StoreListTile>(f.shell).at(1)->isBusy());
+        click(visibleIn<StoreListTile>(f.shell).at(1));
+        QPushButton *create = visibleIn<QPushButton>(f.shell, QStringLiteral("createStoreButton")).first();
+        QVERIFY(create->isEnabled());
+        create->click();
+        QCOMPARE(f.window.navigator()->routeCount(), 1);
+        held.open();
+        QTRY_VERIFY(!f.controller->isBusy());
+        QCOMPARE(f.controller->organization()->id, QStringLiteral("org_b"));
+        int selects = 0;
+        for (const RecordedRequest &r : f.server.requests())
+            selects += r.path == QLatin1String("/auth/select-organization");
+        QCOMPARE(selects, 1);
+    }
+
+    void accountMenuLogsOut()
+    {
+        ShellFixture f;
+        f.start(500);
+        f.preferences.values[OrganizationController::lastActiveIdKey] = QStringLiteral("org_a");
+        f.shell->select(S::more);
+        QTRY_COMPARE(visibleIn<QPushButton>(f.shell, QStringLiteral("logOutButton")).size(), 1);
+        openDrawer(f);
+        f.window.navigator()->clearRoutes();
+        visibleIn<QPushButton>(f.shell, QStringLiteral("logOutButton")).first()->click();
+        QTRY_COMPARE(f.auth.status(), AuthStatus::Unauthenticated);
+        QTRY_VERIFY(f.secureStore.values.isEmpty());
+        QCOMPARE(f.preferences.values.value(OrganizationController::lastActiveIdKey), QStringLiteral("org_a"));
+        QCOMPARE(f.window.navigator()->routeCount(), 1);
+    }
+};
+
+QTEST_MAIN(ShellTest)
+#include "test_shell.moc"
