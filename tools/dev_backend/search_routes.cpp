@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string_view>
 
 namespace devbackend {
 
@@ -68,6 +69,27 @@ Json matches(const std::vector<Hit> &hits, const char *type, const std::string &
     return list;
 }
 
+// The value of key in the raw query, decoded as a form value ("+" is a space). httplib's own
+// parameters keep a "+" as it is.
+std::string formValue(const httplib::Request &req, const std::string &key)
+{
+    const std::size_t mark = req.target.find('?');
+    if (mark == std::string::npos)
+        return {};
+    std::string_view query(req.target);
+    query.remove_prefix(mark + 1);
+    while (!query.empty()) {
+        const std::size_t end = std::min(query.find('&'), query.size());
+        const std::string_view pair = query.substr(0, end);
+        const std::size_t equals = pair.find('=');
+        if (pair.substr(0, equals) == key)
+            return equals == std::string_view::npos ? std::string()
+                                                    : httplib::detail::decode_url(std::string(pair.substr(equals + 1)), true);
+        query.remove_prefix(std::min(end + 1, query.size()));
+    }
+    return {};
+}
+
 } // namespace
 
 void registerSearchRoutes(httplib::Server &server, DevBackend &backend)
@@ -81,7 +103,7 @@ void registerSearchRoutes(httplib::Server &server, DevBackend &backend)
             sendError(res, 403, "Select a store first");
             return;
         }
-        const std::string q = req.get_param_value("q");
+        const std::string q = formValue(req, "q");
         if (q.find_first_not_of(" \t") == std::string::npos) {
             sendError(res, 400, "q is required");
             return;

@@ -1,0 +1,117 @@
+#include "dev_backend/dev_backend.h"
+#include "support/unexpected_warnings.h"
+
+#include <httplib.h>
+
+#include <QTest>
+
+#include <memory>
+
+using devbackend::Json;
+using namespace std::chrono_literals;
+
+namespace {
+
+// A quiet back-end on an ephemeral port; tokens are handed out directly.
+struct Backend {
+    std::unique_ptr<devbackend::DevBackend> backend;
+    std::unique_ptr<httplib::Client> client;
+
+    Backend()
+    {
+        backend = std::make_unique<devbackend::DevBackend>(devbackend::DemoStore::withDemoData());
+        backend->setLogger([](const std::string &) {});
+        client = std::make_unique<httplib::Client>("127.0.0.1", backend->start());
+        // Queries go out as written here, form-encoded like the application's.
+        client->set_url_encode(false);
+    }
+
+    std::string token(const std::string &userId, const std::string &organizationId = {})
+    {
+        std::lock_guard lock(backend->mutex());
+        const std::string token = "t_" + userId + "_" + organizationId;
+        backend->store().accessTokens[token] = {userId, organizationId, backend->now() + 1h};
+        return token;
+    }
+
+    httplib::Result search(const std::string &query, const std::string &token)
+    {
+        const std::string path = "/search?q=" + query;
+        return client->Get(path.c_str(), httplib::Headers{{"Authorization", "Bearer " + token}});
+    }
+};
+
+Json parsed(const httplib::Result &res)
+{
+    return Json::parse(res->body, nullptr, false);
+}
+
+std::vector<std::string> titles(const Json &list)
+{
+    std::vector<std::string> out;
+    for (const Json &item : list)
+        out.push_back(item["title"]);
+    return out;
+}
+
+} // namespace
+
+class SearchRoutesTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { failOnUnexpectedWarnings(); }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QByteArray>("query");
+        QTest::addColumn<bool>("storeToken");
+        QTest::addColumn<int>("status");
+        QTest::newRow("no store in the token") << QByteArray("salt") << false << 403;
+        QTest::newRow("blank") << QByteArray("+++") << true << 400;
+        QTest::newRow("missing") << QByteArray("") << true << 400;
+        QTest::newRow("unavailable") << QByteArray("!500") << true << 500;
+    }
+
+    void refusals()
+    {
+        QFETCH(QByteArray, query);
+        QFETCH(bool, storeToken);
+        QFETCH(int, status);
+        Backend b;
+        const auto res = b.search(query.toStdString(), storeToken ? b.token("usr_1", "org_1") : b.token("usr_1"));
+        QCOMPARE(res->status, status);
+        QVERIFY(parsed(res)["message"].is_string());
+        if (status == 500)
+            QVERIFY(parsed(res)["message"] == "Search is unavailable right now.");
+    }
+
+    void matchesCaseInsensitivelyInEveryGroup()
+    {
+        Backend b;
+        const auto res = b.search("SALT", b.token("usr_1", "org_1"));
+        QCOMPARE(res->status, 200);
+        const Json body = parsed(res);
+        QVERIFY(titles(body["products"]) == (std::vector<std::string>{"Tata Salt 1kg", "Rock Salt 500g"}));
+        QVERIFY(titles(body["customers"]) == std::vector<std::string>{"Salt & Spice Traders"});
+        QCOMPARE(body["bills"].size(), size_t(1));
+        QCOMPARE(body["quotations"].size(), size_t(1));
+        QVERIFY(body["products"][0]["type"] == "PRODUCT");
+        QVERIFY(body["bills"][0]["type"] == "BILL");
+        // Ids belong to the store of the token.
+        QVERIFY(body["products"][0]["id"].get<std::string>().rfind("org_1", 0) == 0);
+    }
+
+    void spacesAreKept()
+    {
+        Backend b;
+        const Json body = parsed(b.search("tea+cup", b.token("usr_1", "org_1")));
+        QVERIFY(titles(body["products"]) == std::vector<std::string>{"Tea Cup Set"});
+        const Json none = parsed(b.search("zzz", b.token("usr_1", "org_1")));
+        for (const char *group : {"products", "customers", "bills", "quotations"})
+            QVERIFY(none[group] == Json::array());
+    }
+};
+
+QTEST_MAIN(SearchRoutesTest)
+#include "test_search_routes.moc"
