@@ -35,7 +35,9 @@ NavListItem::NavListItem(Variant variant, NavSection section, bool selected, boo
     const int iconSize = sidebar ? (isChild ? 16 : 18) : (isChild ? 18 : 21);
     const int left = sidebar ? (isChild ? 48 : 16) : (isChild ? 32 : 16);
     auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(left, sidebar ? 12 : 10, 8, sidebar ? 12 : 10);
+    row->setContentsMargins(left, 0, 8, 0);
+    // Rows keep one height whether or not they carry the expand control.
+    setFixedHeight(sidebar ? 46 : 44);
     row->setSpacing(16);
 
     const QColor ink = selected ? selectedInk : slate;
@@ -51,6 +53,8 @@ NavListItem::NavListItem(Variant variant, NavSection section, bool selected, boo
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, ink);
     label->setPalette(palette);
+    // Long report names must not widen the list past the sidebar.
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(label, 1);
     for (QLabel *child : findChildren<QLabel *>())
         child->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -63,8 +67,11 @@ void NavListItem::setTrailing(bool expanded)
         m_trailing->setObjectName(QStringLiteral("navExpand"));
         m_trailing->setAutoRaise(true);
         m_trailing->setCursor(Qt::PointingHandCursor);
+        // 18 pixels with 4 around, so a group row is as tall as the others.
+        m_trailing->setFixedSize(26, 26);
         connect(m_trailing, &QToolButton::clicked, this, &NavListItem::trailingTapped);
         static_cast<QHBoxLayout *>(layout())->addWidget(m_trailing);
+        m_trailing->show();
     }
     const QString name = expanded ? QStringLiteral("expand_less") : QStringLiteral("expand_more");
     m_trailing->setIcon(AppIcons::icon(name, slate, AppIcons::Style::Rounded));

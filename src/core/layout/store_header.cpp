@@ -54,14 +54,26 @@ QString StoreHeader::storeName() const
 void StoreHeader::refresh()
 {
     const QString name = storeName();
-    m_name->setText(name);
     m_name->setToolTip(name);
     setAccessibleName(name);
+    elide();
+}
+
+void StoreHeader::elide()
+{
+    // One line, cut with an ellipsis where the row ends.
+    m_name->setText(m_name->fontMetrics().elidedText(storeName(), Qt::ElideRight, m_name->width()));
+}
+
+void StoreHeader::resizeEvent(QResizeEvent *event)
+{
+    QAbstractButton::resizeEvent(event);
+    elide();
 }
 
 void StoreHeader::paintEvent(QPaintEvent *)
 {
-    if (!underMouse() && !hasFocus() && !isDown())
+    if (!underMouse() && !isDown())
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);

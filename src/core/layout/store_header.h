@@ -20,9 +20,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void refresh();
+    void elide();
 
     OrganizationController &m_controller;
     CreateShopOpener m_openCreateShop;

@@ -16,5 +16,5 @@ SectionStandIn::SectionStandIn(const QString &message, QWidget *parent)
                                 this);
     label->setObjectName(QStringLiteral("standInMessage"));
     label->setAlignment(Qt::AlignCenter);
-    column->addWidget(label, 0, Qt::AlignCenter);
+    column->addWidget(label);
 }

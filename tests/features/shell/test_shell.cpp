@@ -101,7 +101,7 @@ QWidget *drawerContent(ShellFixture &f)
 QWidget *openDrawer(ShellFixture &f)
 {
     f.shell->findChild<QToolButton *>(QStringLiteral("shellMenu"))->click();
-    QTest::qWaitFor([&f] { return drawerContent(f) != nullptr; });
+    (void)QTest::qWaitFor([&f] { return drawerContent(f) != nullptr; });
     return drawerContent(f);
 }
 
