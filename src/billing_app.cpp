@@ -8,9 +8,12 @@
 #include "core/connectivity/offline_overlay.h"
 #include "core/organization/organization_gate.h"
 #include "core/theme/app_theme.h"
+#include "features/app_update/app_update_required_screen.h"
+#include "features/auth/login_screen.h"
 #include "features/organization/create_shop_screen.h"
 #include "features/organization/store_home_placeholder.h"
 #include "features/organization/store_picker_screen.h"
+#include "platform/errors/app_error.h"
 #include "platform/ui/navigator.h"
 
 BillingApp::BillingApp(BillingAppServices services, const AppTheme &theme)
@@ -27,10 +30,18 @@ BillingApp::BillingApp(BillingAppServices services, const AppTheme &theme)
     navigator->setRouteStyle(theme.routeStyle());
     navigator->setSnackBarStyle(theme.snackBarStyle());
 
-    auto *authGate = new AuthGate(m_auth, m_services.system, m_services.clock, theme,
-                                  [this, &theme] { return makeOrganizationGate(theme); });
+    // The gates live in core and know no feature screen: the root hands them their screens.
+    const auto loginScreen = [this, &theme] {
+        return new LoginScreen(m_auth, m_services.system, m_services.clock, theme);
+    };
+    const auto organizationGate = [this, &theme] { return makeOrganizationGate(theme); };
+    auto *authGate = new AuthGate(m_auth, loginScreen, organizationGate, theme);
+    LinkOpener &links = m_services.links;
+    const auto updateScreen = [&links, &theme](std::optional<LatestAppVersion> latest) {
+        return new AppUpdateRequiredScreen(std::move(latest), links, theme);
+    };
     const AppVersionRepository versions(ApiClient(m_services.makeHttpClient(), m_services.baseUrl));
-    navigator->setHome(new AppVersionGate(authGate, m_services.links, theme, versions));
+    navigator->setHome(new AppVersionGate(authGate, updateScreen, theme, versions));
     // Every route lies below the scope, so any screen finds the controller.
     m_window.setCentralWidget(new AuthScope(m_auth, m_window.takeCentralWidget()));
 
@@ -59,8 +70,21 @@ QWidget *BillingApp::makeOrganizationGate(const AppTheme &theme)
         std::move(pages), theme);
 }
 
-QCoro::Task<> startApplication(AnalyticsBootstrap analytics, std::function<void()> showRoot)
+QCoro::Task<> startApplication(AnalyticsBootstrap analytics, std::function<void()> showRoot,
+                               std::function<void(QString)> showError, std::function<void(int)> quit)
 {
-    co_await analytics.bootstrap();
-    showRoot();
+    QString failure;
+    try {
+        co_await analytics.bootstrap();
+        showRoot();
+        co_return;
+    } catch (const AppError &e) {
+        failure = e.message();
+    } catch (const std::exception &e) {
+        failure = QString::fromUtf8(e.what());
+    } catch (...) {
+        failure = QStringLiteral("An unexpected error occurred.");
+    }
+    showError(failure);
+    quit(1);
 }

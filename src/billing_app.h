@@ -56,5 +56,8 @@ private:
     MainWindow m_window;
 };
 
-// Lets analytics announce the start, then shows the root.
-QCoro::Task<> startApplication(AnalyticsBootstrap analytics, std::function<void()> showRoot);
+// Lets analytics announce the start, then shows the root. A failure never leaves a process
+// without a window: its text goes to showError, then quit(1) ends the application. Both are
+// called from the task, which may run before the event loop does.
+QCoro::Task<> startApplication(AnalyticsBootstrap analytics, std::function<void()> showRoot,
+                               std::function<void(QString)> showError, std::function<void(int)> quit);

@@ -15,6 +15,7 @@
 #include "build_settings.h"
 
 #include <QApplication>
+#include <QMessageBox>
 
 #include <memory>
 
@@ -47,6 +48,16 @@ int main(int argc, char *argv[])
             theme);
         root->window().show();
     };
-    auto startUp = startApplication(analytics, showRoot);
+    const auto showError = [](QString message) {
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Tessaly"),
+                        QStringLiteral("Tessaly could not start.\n\n") + message);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+    };
+    // Queued: exit() does nothing before exec() has started the loop.
+    const auto quit = [&app](int code) {
+        QMetaObject::invokeMethod(&app, [code] { QCoreApplication::exit(code); }, Qt::QueuedConnection);
+    };
+    auto startUp = startApplication(analytics, showRoot, showError, quit);
     return app.exec();
 }

@@ -4,9 +4,11 @@
 #include "core/app_version/app_version_gate.h"
 #include "core/auth/auth_scope.h"
 #include "core/layout/loading_screen.h"
+#include "core/api/state_error.h"
 #include "core/theme/app_theme.h"
 #include "features/auth/login_screen.h"
 #include "platform/auth/browser_sign_in.h"
+#include "platform/errors/missing_scope_error.h"
 #include "platform/ui/navigator.h"
 #include "support/fake_app_lifecycle.h"
 #include "support/fake_connectivity_monitor.h"
@@ -22,6 +24,7 @@
 #include <httplib.h>
 
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -80,6 +83,46 @@ class BillingAppTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // A start-up that fails shows why and ends the application with a non-zero code instead of
+    // leaving a process without a window; one that succeeds shows the root and quits nothing.
+    void failingStartUpShowsErrorAndQuits_data()
+    {
+        QTest::addColumn<QString>("failure"); // what showing the root throws
+        QTest::addColumn<QString>("shown");   // empty: nothing shown, no quit
+        QTest::newRow("succeeds") << "" << "";
+        QTest::newRow("own error") << "app" << "The keyring is locked.";
+        QTest::newRow("standard exception") << "std" << "bad_alloc-like failure";
+        QTest::newRow("anything else") << "other" << "An unexpected error occurred.";
+    }
+    void failingStartUpShowsErrorAndQuits()
+    {
+        QFETCH(QString, failure);
+        QFETCH(QString, shown);
+        InMemoryPreferencesStore preferences;
+        ManualClock clock;
+        const AnalyticsBootstrap analytics{Ga4MeasurementProtocolClient(preferences, clock, QString(), QString(), QString())};
+        bool rootShown = false;
+        const auto showRoot = [&rootShown, failure] {
+            if (failure == "app")
+                throw StateError(QStringLiteral("The keyring is locked."));
+            if (failure == "std")
+                throw std::runtime_error("bad_alloc-like failure");
+            if (failure == "other")
+                throw 42;
+            rootShown = true;
+        };
+        QStringList errors;
+        QList<int> exitCodes;
+        const auto showError = [&errors](QString message) { errors.append(message); };
+        const auto quit = [&exitCodes](int code) { exitCodes.append(code); };
+
+        const TaskOutcome<void> outcome = runTask(startApplication(analytics, showRoot, showError, quit));
+        QVERIFY2(outcome.finished && !outcome.failed(), qPrintable(outcome.errorText()));
+        QCOMPARE(rootShown, shown.isEmpty());
+        QCOMPARE(errors, shown.isEmpty() ? QStringList() : QStringList{shown});
+        QCOMPARE(exitCodes, shown.isEmpty() ? QList<int>() : QList<int>{1});
+    }
+
     // The window is titled, the first frame is the loading screen while the version check runs,
     // and a signed-out user then reaches the login screen.
     void firstFrameIsLoadingThenLogin()
@@ -97,8 +140,18 @@ private Q_SLOTS:
         QVERIFY(!f.shows<LoginScreen>());
         versionReply.open();
         QTRY_VERIFY(f.shows<LoginScreen>());
-        // Every view below the window finds the one sign-in controller.
-        QCOMPARE(&AuthScope::of(f.app->window().findChild<LoginScreen *>()), &f.app->authController());
+        // Every view below the window finds the one sign-in controller, in a dialog too.
+        auto *login = f.app->window().findChild<LoginScreen *>();
+        QCOMPARE(&AuthScope::of(login), &f.app->authController());
+        auto *content = new QLabel(QStringLiteral("dialog"));
+        auto dialog = startTask(showAppDialog(login, content));
+        QCOMPARE(&AuthScope::of(content), &f.app->authController());
+
+        // A view outside every scope is a programming error that the test sees and the caller can
+        // catch; it does not end the process.
+        QLabel outside;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^No AuthScope encloses")));
+        QVERIFY_THROWS_EXCEPTION(MissingScopeError, AuthScope::of(&outside));
     }
 
     // Saved tokens: the login screen never appears.

@@ -5,6 +5,7 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <regex>
 
 using devbackend::Json;
@@ -102,6 +103,26 @@ private Q_SLOTS:
         QVERIFY(port > 0);
         devbackend::DevBackend second;
         QCOMPARE(second.start("127.0.0.1", port), -1);
+    }
+
+    // The code stands out from the request log: a line of its own between two rules of its width.
+    void oneTimeCodeIsFramed()
+    {
+        Fixture f;
+        f.post("/auth/otp/request", {{"email", "owner@demo.tessaly.in"}});
+        const std::string code = f.printedCode("owner@demo.tessaly.in");
+        QCOMPARE(code.size(), size_t(6));
+        std::lock_guard lock(f.linesMutex);
+        const auto framed = std::find_if(f.lines.begin(), f.lines.end(),
+                                         [&](const std::string &line) { return line.find(code) != std::string::npos; });
+        QVERIFY(framed != f.lines.end());
+        const QStringList rows = QString::fromStdString(*framed).split(QLatin1Char('\n'));
+        QCOMPARE(rows.size(), 3);
+        const QString text = QStringLiteral("One-time code for owner@demo.tessaly.in: ") + QString::fromStdString(code);
+        QCOMPARE(rows.at(1), QStringLiteral("| ") + text + QStringLiteral(" |"));
+        const QString rule = QStringLiteral("+") + QString(text.size() + 2, QLatin1Char('-')) + QStringLiteral("+");
+        QCOMPARE(rows.at(0), rule);
+        QCOMPARE(rows.at(2), rule);
     }
 
     // The e-mail road: the printed code signs in once; the reply has the documented shape.

@@ -96,7 +96,7 @@ void registerAuthRoutes(httplib::Server &server, DevBackend &backend)
         std::lock_guard lock(backend.mutex());
         const std::string code = randomDigits(6);
         backend.store().oneTimeCodes[*email] = {code, backend.now() + codeLifetime};
-        backend.log("One-time code for " + *email + ": " + code);
+        backend.notice("One-time code for " + *email + ": " + code);
         sendJson(res, 200, Json{{"message", "Code sent"}});
     });
 

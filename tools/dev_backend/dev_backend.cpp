@@ -38,6 +38,12 @@ void DevBackend::log(const std::string &line)
         m_logger(line);
 }
 
+void DevBackend::notice(const std::string &message)
+{
+    const std::string rule = "+" + std::string(message.size() + 2, '-') + "+";
+    log(rule + "\n| " + message + " |\n" + rule);
+}
+
 void DevBackend::setNow(Now now)
 {
     m_now = std::move(now);
@@ -82,14 +88,6 @@ int DevBackend::start(const std::string &host, int port)
     while (!m_server->is_running())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return m_port;
-}
-
-bool DevBackend::run(const std::string &host, int port)
-{
-    if (!m_server->bind_to_port(host, port))
-        return false;
-    m_port = port;
-    return m_server->listen_after_bind();
 }
 
 void DevBackend::stop()

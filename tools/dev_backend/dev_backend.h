@@ -33,8 +33,6 @@ public:
     // Binds host:port (0 picks a free port) and serves on a thread of its own.
     // Returns the bound port, or -1 when the address could not be bound.
     int start(const std::string &host = "127.0.0.1", int port = 0);
-    // Serves on the calling thread until stop(); returns false when binding failed.
-    bool run(const std::string &host, int port);
     void stop();
 
     int port() const { return m_port; }
@@ -42,6 +40,9 @@ public:
     // One line per request and the messages meant for the developer (sign-in codes).
     void setLogger(Logger logger);
     void log(const std::string &line);
+    // A message the developer must not miss in the request log (a sign-in code): logged
+    // in a frame of its own.
+    void notice(const std::string &message);
 
     // The back-end's clock (code and token expiry); tests move it.
     void setNow(Now now);

@@ -2,6 +2,8 @@
 // the development back-end on 127.0.0.1 (default port 8787). --block-version reports that
 // application version as blocked, so the update screen can be seen; --fail-store-list answers the
 // first N store-list requests with 503, --fail-store-read answers every read of that store with 500.
+// "listening on" is printed only once the port is bound; when it cannot be bound the program says
+// so and exits with status 1.
 #include "dev_backend.h"
 
 #include <csignal>
@@ -10,15 +12,7 @@
 #include <string>
 #include <utility>
 
-namespace {
-devbackend::DevBackend *running = nullptr;
-
-void onSignal(int)
-{
-    if (running)
-        running->stop();
-}
-} // namespace
+#include <pthread.h>
 
 int main(int argc, char *argv[])
 {
@@ -64,20 +58,29 @@ int main(int argc, char *argv[])
         }
     }
 
+    // Ctrl+C and kill are taken by sigwait below, on this thread; the server's threads,
+    // started after this, inherit the blocked mask.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
     devbackend::DemoStore store = devbackend::DemoStore::withDemoData();
     store.blockedAppVersion = blockedVersion;
     store.failStoreListRemaining = failStoreList;
     store.failStoreReadId = failStoreRead;
     devbackend::DevBackend backend(std::move(store));
-    running = &backend;
-    std::signal(SIGINT, onSignal);
-    std::signal(SIGTERM, onSignal);
+    if (backend.start("127.0.0.1", port) < 0) {
+        std::cerr << "could not listen on 127.0.0.1:" << port << std::endl;
+        return 1;
+    }
     std::cout << "tessaly-dev-backend listening on http://127.0.0.1:" << port << std::endl;
     if (!blockedVersion.empty())
         std::cout << "reporting version " << blockedVersion << " as blocked" << std::endl;
-    if (!backend.run("127.0.0.1", port)) {
-        std::cerr << "could not listen on 127.0.0.1:" << port << "\n";
-        return 1;
-    }
+
+    int received = 0;
+    sigwait(&stopSignals, &received);
+    backend.stop();
     return 0;
 }

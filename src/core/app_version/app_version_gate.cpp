@@ -1,16 +1,15 @@
 #include "core/app_version/app_version_gate.h"
 
 #include "core/layout/loading_screen.h"
-#include "features/app_update/app_update_required_screen.h"
 
 #include <QPointer>
 #include <QStackedLayout>
 
-AppVersionGate::AppVersionGate(QWidget *child, LinkOpener &links, const AppTheme &theme,
+AppVersionGate::AppVersionGate(QWidget *child, UpdateScreenFactory updateScreen, const AppTheme &theme,
                                AppVersionRepository repository, QWidget *parent)
     : QWidget(parent)
     , m_repository(std::move(repository))
-    , m_links(links)
+    , m_updateScreen(std::move(updateScreen))
     , m_theme(theme)
     , m_stack(new QStackedLayout(this))
     , m_child(child)
@@ -42,7 +41,7 @@ QCoro::Task<> AppVersionGate::check()
     m_loading = false;
     m_blocked = status && status->isBlocked;
     if (m_blocked) {
-        auto *screen = new AppUpdateRequiredScreen(status->latestVersion, m_links, m_theme, this);
+        QWidget *screen = m_updateScreen(status->latestVersion);
         m_stack->addWidget(screen);
         m_stack->setCurrentWidget(screen);
     } else {

@@ -10,9 +10,9 @@
 
 #include <qcorotask.h>
 
+#include <functional>
 #include <optional>
 
-class LinkOpener;
 class QStackedLayout;
 
 // The first gate: asks once whether this version may still be used, showing the loading screen
@@ -21,8 +21,11 @@ class QStackedLayout;
 class AppVersionGate : public QWidget {
     Q_OBJECT
 public:
+    // Builds the screen a blocked version sees, from the latest version the back-end named.
+    using UpdateScreenFactory = std::function<QWidget *(std::optional<LatestAppVersion> latest)>;
+
     // Takes child (the sign-in gate). The check starts at once.
-    AppVersionGate(QWidget *child, LinkOpener &links, const AppTheme &theme,
+    AppVersionGate(QWidget *child, UpdateScreenFactory updateScreen, const AppTheme &theme,
                    AppVersionRepository repository = AppVersionRepository(ApiClient(createResilientClient())),
                    QWidget *parent = nullptr);
 
@@ -35,7 +38,7 @@ private:
     QCoro::Task<> check();
 
     AppVersionRepository m_repository;
-    LinkOpener &m_links;
+    UpdateScreenFactory m_updateScreen;
     AppTheme m_theme;
     QStackedLayout *m_stack;
     QWidget *m_child;

@@ -2,17 +2,15 @@
 
 #include "core/auth/auth_controller.h"
 #include "core/layout/loading_screen.h"
-#include "features/auth/login_screen.h"
 #include "platform/ui/navigator.h"
 
 #include <QStackedLayout>
 
-AuthGate::AuthGate(AuthController &auth, SystemActions &system, Clock &clock, const AppTheme &theme,
-                   std::function<QWidget *()> signedInPage, QWidget *parent)
+AuthGate::AuthGate(AuthController &auth, ScreenFactory loginScreen, ScreenFactory signedInPage, const AppTheme &theme,
+                   QWidget *parent)
     : QWidget(parent)
     , m_auth(auth)
-    , m_system(system)
-    , m_clock(clock)
+    , m_loginScreen(std::move(loginScreen))
     , m_theme(theme)
     , m_signedInPage(std::move(signedInPage))
     , m_stack(new QStackedLayout(this))
@@ -27,7 +25,7 @@ QWidget *AuthGate::build(Page page)
 {
     switch (page) {
     case Page::Login:
-        return new LoginScreen(m_auth, m_system, m_clock, m_theme);
+        return m_loginScreen();
     case Page::Loading:
         return new LoadingScreen(m_theme);
     case Page::SignedIn:

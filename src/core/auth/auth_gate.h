@@ -8,18 +8,19 @@
 
 class AppTheme;
 class AuthController;
-class Clock;
 class QStackedLayout;
-class SystemActions;
 
 // Picks the first screen from the sign-in state: the loading screen until the saved sign-in
-// is read, the login screen while signed out, then what follows sign-in, which signedInPage
-// builds anew for each sign-in.
+// is read, the login screen while signed out, then what follows sign-in.
 class AuthGate : public QWidget {
     Q_OBJECT
 public:
-    AuthGate(AuthController &auth, SystemActions &system, Clock &clock, const AppTheme &theme,
-             std::function<QWidget *()> signedInPage, QWidget *parent = nullptr);
+    // Each builds a fresh screen: the login screen each time the user is signed out, the page
+    // that follows sign-in (the store gate) at each sign-in.
+    using ScreenFactory = std::function<QWidget *()>;
+
+    AuthGate(AuthController &auth, ScreenFactory loginScreen, ScreenFactory signedInPage, const AppTheme &theme,
+             QWidget *parent = nullptr);
 
 private:
     enum class Page { Loading, Login, SignedIn };
@@ -28,10 +29,9 @@ private:
     QWidget *build(Page page);
 
     AuthController &m_auth;
-    SystemActions &m_system;
-    Clock &m_clock;
+    ScreenFactory m_loginScreen;
     const AppTheme &m_theme;
-    std::function<QWidget *()> m_signedInPage;
+    ScreenFactory m_signedInPage;
     QStackedLayout *m_stack;
     QPointer<QWidget> m_current;
     Page m_page = Page::Loading;

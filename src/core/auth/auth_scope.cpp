@@ -1,5 +1,7 @@
 #include "core/auth/auth_scope.h"
 
+#include "platform/ui/scope_lookup.h"
+
 #include <QVBoxLayout>
 
 AuthScope::AuthScope(AuthController &controller, QWidget *child, QWidget *parent)
@@ -14,9 +16,5 @@ AuthScope::AuthScope(AuthController &controller, QWidget *child, QWidget *parent
 
 AuthController &AuthScope::of(const QWidget *widget)
 {
-    for (const QWidget *w = widget; w; w = w->parentWidget()) {
-        if (const auto *scope = qobject_cast<const AuthScope *>(w))
-            return scope->controller();
-    }
-    qFatal("AuthScope::of called outside an AuthScope");
+    return requireScope<AuthScope>(widget).controller();
 }

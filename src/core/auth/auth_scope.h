@@ -12,7 +12,8 @@ public:
 
     AuthController &controller() const { return m_controller; }
 
-    // The controller of the nearest AuthScope above widget. There must be one.
+    // The controller of the nearest AuthScope above widget, looking past a route to the view that
+    // opened it. Without one it warns and throws MissingScopeError (see scope_lookup.h).
     static AuthController &of(const QWidget *widget);
 
 private:

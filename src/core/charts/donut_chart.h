@@ -33,7 +33,6 @@ public:
     // What the chart shows, in order, and the colour of each.
     const QList<ChartSlice> &shownSlices() const { return m_shown; }
     QColor sliceColor(int index) const;
-    double total() const { return m_total; }
     // The selected shown slice; none when nothing is selected or the selection lies beyond them.
     std::optional<int> selectedIndex() const;
     // The centre's total text: the prefix and the short amount.

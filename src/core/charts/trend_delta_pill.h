@@ -22,7 +22,6 @@ public:
     // The change in percent; none hides the pill.
     void setChange(std::optional<double> percent);
 
-    std::optional<double> change() const { return m_change; }
     Direction direction() const;
     // The absolute change with one decimal and "%".
     QString text() const;

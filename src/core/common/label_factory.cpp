@@ -41,11 +41,10 @@ QLabel *createLabel(const QString &text, const AppTheme &theme, const LabelOptio
     label->setTextFormat(options.ownCopy ? Qt::AutoText : Qt::PlainText);
     label->setText(text);
     label->setWordWrap(options.wordWrap);
-    label->setFont(options.proportionalFigures ? theme.ambientFont(options.role) : theme.font(options.role));
     const QColor color = resolveTextColor(theme, options.role, options.color);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    palette.setColor(QPalette::Text, color);
-    label->setPalette(palette);
+    if (options.proportionalFigures)
+        theme.applyAmbientTextRole(label, options.role, color);
+    else
+        theme.applyTextRole(label, options.role, color);
     return label;
 }

@@ -53,4 +53,6 @@ struct AppColorScheme
     QColor shadow;
     // Breakdown charts colour their n-th part with entry n modulo 8.
     std::array<QColor, 8> chartPalette;
+    // Shadow of filled buttons: the primary colour at 35 %.
+    QColor buttonShadow;
 };

@@ -1,12 +1,20 @@
 #include "core/theme/app_style.h"
 
 #include "core/theme/app_theme.h"
+#include "core/theme/elevation_effect.h"
+#include "core/theme/focus_ring.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QStyleOption>
 #include <QToolButton>
 
@@ -20,6 +28,12 @@ constexpr int kLabelSpacing = 8;
 // Icons inside labelled buttons; icon buttons and toolbars use the theme's icon size.
 constexpr int kButtonIconSize = 18;
 constexpr QMargins kTooltipPadding(8, 4, 8, 4);
+// Corner radii of the style sheet's buttons, which the shadow and the focus ring follow.
+constexpr int kButtonRadius = 8;
+constexpr int kChipRadius = 16;
+constexpr int kSegmentRadius = 22;
+constexpr int kCheckRadius = 4;
+constexpr int kListRowRadius = 8;
 
 bool isSwitch(const QWidget *widget)
 {
@@ -41,6 +55,43 @@ QRectF centred(const QRect &rect, qreal width, qreal height)
                   height);
 }
 
+QString variantOf(const QWidget *widget)
+{
+    return widget->property("variant").toString();
+}
+
+// Filled buttons: the plain QPushButton of the style sheet. A button with a style
+// sheet of its own draws a look of its own (the snack bar's action, a provider's button).
+bool isFilledButton(const QWidget *widget)
+{
+    return qobject_cast<const QPushButton *>(widget) && variantOf(widget).isEmpty()
+        && widget->styleSheet().isEmpty();
+}
+
+int cornerRadiusOf(const QWidget *widget)
+{
+    if (qobject_cast<const QToolButton *>(widget))
+        return qMin(widget->width(), widget->height()) / 2;
+    if (qobject_cast<const QCheckBox *>(widget) || qobject_cast<const QRadioButton *>(widget))
+        return kCheckRadius;
+    const QString variant = variantOf(widget);
+    if (variant == QLatin1String("chip"))
+        return kChipRadius;
+    if (variant == QLatin1String("segment"))
+        return kSegmentRadius;
+    return kButtonRadius;
+}
+
+// Buttons that show only an icon are announced by their tooltip.
+void nameIconButton(QAbstractButton *button)
+{
+    if (button->text().isEmpty() && !button->toolTip().isEmpty()
+        && (button->accessibleName().isEmpty() || button->property("tooltipName").toBool())) {
+        button->setAccessibleName(button->toolTip());
+        button->setProperty("tooltipName", true);
+    }
+}
+
 } // namespace
 
 AppStyle::AppStyle(const AppColorScheme &colors, QStyle *base)
@@ -49,12 +100,35 @@ AppStyle::AppStyle(const AppColorScheme &colors, QStyle *base)
 {
 }
 
+AppStyle::~AppStyle()
+{
+    // A ring never attached has no parent to delete it.
+    if (m_focusRing && !m_focusRing->parent())
+        delete m_focusRing;
+}
+
+void AppStyle::polish(QApplication *app)
+{
+    QProxyStyle::polish(app);
+    app->installEventFilter(this);
+}
+
+void AppStyle::unpolish(QApplication *app)
+{
+    app->removeEventFilter(this);
+    if (m_focusRing)
+        m_focusRing->detach();
+    QProxyStyle::unpolish(app);
+}
+
 void AppStyle::polish(QWidget *widget)
 {
     QProxyStyle::polish(widget);
-    if (qobject_cast<QAbstractButton *>(widget)) {
+    if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
         updateButtonCursor(widget);
-        widget->installEventFilter(this);
+        nameIconButton(button);
+        if (isFilledButton(widget) && !widget->graphicsEffect())
+            widget->setGraphicsEffect(new ElevationEffect(m_colors.buttonShadow, kButtonRadius, button));
     }
     if (qobject_cast<QMenu *>(widget))
         widget->setAttribute(Qt::WA_TranslucentBackground);
@@ -71,18 +145,68 @@ void AppStyle::polish(QWidget *widget)
 
 void AppStyle::unpolish(QWidget *widget)
 {
-    if (qobject_cast<QAbstractButton *>(widget))
-        widget->removeEventFilter(this);
+    if (qobject_cast<ElevationEffect *>(widget->graphicsEffect()))
+        widget->setGraphicsEffect(nullptr);
     QProxyStyle::unpolish(widget);
 }
 
 bool AppStyle::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::EnabledChange) {
+    // Installed on the application: sees every widget's events first.
+    switch (event->type()) {
+    case QEvent::EnabledChange:
         if (auto *button = qobject_cast<QAbstractButton *>(watched))
             updateButtonCursor(button);
+        break;
+    case QEvent::ToolTipChange:
+        if (auto *button = qobject_cast<QAbstractButton *>(watched))
+            nameIconButton(button);
+        break;
+    case QEvent::FocusIn:
+        if (auto *widget = qobject_cast<QWidget *>(watched))
+            onFocusIn(widget, static_cast<QFocusEvent *>(event)->reason());
+        break;
+    case QEvent::FocusOut:
+        if (m_focusRing && m_focusRing->target() == watched)
+            m_focusRing->detach();
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        if (auto *widget = qobject_cast<QWidget *>(watched))
+            onMousePress(widget);
+        break;
+    default:
+        break;
     }
     return QProxyStyle::eventFilter(watched, event);
+}
+
+void AppStyle::onFocusIn(QWidget *widget, Qt::FocusReason reason)
+{
+    QWidget *window = widget->window();
+    // Qt marks the window after Tab, Backtab and shortcuts but never unmarks it.
+    if (reason == Qt::MouseFocusReason)
+        window->setAttribute(Qt::WA_KeyboardFocusChange, false);
+    if (!qobject_cast<QAbstractButton *>(widget) || !window->testAttribute(Qt::WA_KeyboardFocusChange)) {
+        if (m_focusRing)
+            m_focusRing->detach();
+        return;
+    }
+    if (!m_focusRing)
+        m_focusRing = new FocusRing(m_colors.primary);
+    m_focusRing->attach(widget, cornerRadiusOf(widget));
+}
+
+void AppStyle::onMousePress(QWidget *widget)
+{
+    QWidget *window = widget->window();
+    if (!window->testAttribute(Qt::WA_KeyboardFocusChange))
+        return;
+    window->setAttribute(Qt::WA_KeyboardFocusChange, false);
+    if (m_focusRing)
+        m_focusRing->detach();
+    // Item views draw their focused row's ring themselves.
+    window->update();
 }
 
 int AppStyle::pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const
@@ -119,6 +243,22 @@ void AppStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *optio
         return;
     case PE_IndicatorRadioButton:
         drawRadio(option, painter);
+        return;
+    case PE_FrameFocusRect:
+        // Buttons get the ring around them; list rows a ring of their own. Both only
+        // while the keyboard moves the focus, never the base style's dotted frame.
+        // Item views mark every focus frame as a keyboard one; the window knows better.
+        if (qobject_cast<const QAbstractItemView *>(widget)
+            && widget->window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
+            painter->save();
+            painter->setRenderHint(QPainter::Antialiasing);
+            painter->setPen(QPen(m_colors.primary, FocusRing::kWidth));
+            painter->setBrush(Qt::NoBrush);
+            const qreal inset = FocusRing::kWidth / 2.0;
+            painter->drawRoundedRect(QRectF(option->rect).adjusted(inset, inset, -inset, -inset), kListRowRadius,
+                                     kListRowRadius);
+            painter->restore();
+        }
         return;
     default:
         QProxyStyle::drawPrimitive(element, option, painter, widget);

@@ -250,12 +250,19 @@ QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QAbstractSpinBox:focus, 
 QLineEdit[error="true"], QPlainTextEdit[error="true"], QTextEdit[error="true"],
 QAbstractSpinBox[error="true"], QComboBox[error="true"] {
     border-color: @error@;
+    color: @error@;
 }
 QLineEdit:disabled, QPlainTextEdit:disabled, QTextEdit:disabled, QAbstractSpinBox:disabled,
 QComboBox:disabled {
     color: @disabledText@;
     border-color: @outlineDisabled@;
 }
+AppTextField QLineEdit, AppTextField QLineEdit:focus, AppTextField QLineEdit:disabled {
+    background-color: transparent;
+    border: none;
+    padding: 0px;
+}
+AppTextField QLineEdit:disabled { color: @disabledText@; }
 QComboBox::drop-down {
     subcontrol-origin: border;
     subcontrol-position: center right;
@@ -371,6 +378,7 @@ AppTheme AppTheme::light()
     c.shadow = opaque(primitive::slate900);
     c.chartPalette = {opaque(0x2A78D6), opaque(0xEB6834), opaque(0x1BAF7A), opaque(0xEDA100),
                       opaque(0xE87BA4), opaque(0x008300), opaque(0x4A3AA7), opaque(0xE34948)};
+    c.buttonShadow = withOpacity(c.primary, 0.35);
 
     theme.m_semanticColors = AppSemanticColors{
         opaque(primitive::green700),
@@ -450,12 +458,13 @@ QFont AppTheme::buttonFont() const
     return makeFont(AppFonts::family(), 13, 600);
 }
 
-void AppTheme::applyTextRole(QWidget *widget, TextRole role) const
+void AppTheme::applyTextRole(QWidget *widget, TextRole role, const QColor &color) const
 {
     widget->setFont(font(role));
+    const QColor foreground = color.isValid() ? color : textColor(role);
     QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, textColor(role));
-    palette.setColor(QPalette::Text, textColor(role));
+    palette.setColor(QPalette::WindowText, foreground);
+    palette.setColor(QPalette::Text, foreground);
     widget->setPalette(palette);
 }
 

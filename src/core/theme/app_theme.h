@@ -27,7 +27,8 @@ class QWidget;
 //                          or "chip" (checkable)
 //   QToolButton            icon button
 //   QCheckBox              checkbox; property variant = "switch" draws a switch
-//   text inputs            property error = true for the error border
+//   text inputs            property error = true for the error border and text;
+//                          AppTextField draws its own box round a bare QLineEdit
 //   app bar                property surface = "appBar"; scrolledUnder = true adds
 //                          its bottom edge while content scrolls under it
 // Dialogs, sheets and the snack bar paint themselves from routeStyle() and
@@ -81,8 +82,8 @@ public:
     // Text of filled, outlined, text and segmented buttons.
     QFont buttonFont() const;
 
-    // Sets the widget's font and text colour to the role's.
-    void applyTextRole(QWidget *widget, TextRole role) const;
+    // Sets the widget's font and text colour to the role's (or, where given, another colour).
+    void applyTextRole(QWidget *widget, TextRole role, const QColor &color = QColor()) const;
     // The same with proportional figures and, where given, another colour.
     void applyAmbientTextRole(QWidget *widget, TextRole role, const QColor &color = QColor()) const;
 

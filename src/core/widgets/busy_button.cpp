@@ -20,6 +20,13 @@ void BusyButton::setBusy(bool busy)
     if (busy == m_busy)
         return;
     m_busy = busy;
+    // The icon would sit under the spinner, and a white mark hides a white spinner.
+    if (busy) {
+        m_idleIcon = icon();
+        setIcon(QIcon());
+    } else {
+        setIcon(m_idleIcon);
+    }
     refresh();
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 
+#include <QIcon>
 #include <QPushButton>
 
 class CircularProgressIndicator;
 
-// A push button that shows a small spinner in place of its label while busy; busy also
-// disables it, so one click sends one request.
+// A push button that shows a small spinner in place of its label and icon while busy; busy
+// also disables it, so one click sends one request.
 class BusyButton : public QPushButton {
     Q_OBJECT
 public:
@@ -23,6 +24,7 @@ private:
     void refresh();
 
     QString m_label;
+    QIcon m_idleIcon;
     CircularProgressIndicator *m_spinner;
     bool m_busy = false;
     bool m_allowed = true;

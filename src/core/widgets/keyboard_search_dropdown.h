@@ -39,7 +39,6 @@ public:
     // The list grows with its rows up to this height and scrolls beyond it.
     void setMaxHeight(int height);
 
-    int resultCount() const { return m_resultCount; }
     // Results plus the footer row.
     int rowCount() const;
     int highlightedRow() const { return m_highlighted; }

@@ -2,6 +2,7 @@
 
 #include "core/common/label_factory.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/text_wrap.h"
 #include "platform/system/system_actions.h"
 
 #include <QLabel>
@@ -14,9 +15,9 @@ ConnectivityHint::ConnectivityHint(SystemActions &system, const AppTheme &theme,
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
-    layout->addWidget(createLabel(QStringLiteral(
+    layout->addWidget(createLabel(withoutLoneLastWord(QStringLiteral(
         "If this keeps happening, your phone may be blocking this app's internet access. "
-        "Open the app's settings and make sure both Mobile data and Wi-Fi are allowed."), theme,
+        "Open the app's settings and make sure both Mobile data and Wi-Fi are allowed.")), theme,
         {.role = AppTheme::BodySmall}, this));
 
     m_openSettings = new QPushButton(QStringLiteral("Open app settings"), this);

@@ -6,7 +6,10 @@
 #include "core/common/scrollable_page.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/app_text_field.h"
 #include "core/widgets/busy_button.h"
+#include "core/widgets/text_wrap.h"
+#include "core/widgets/submit_guard.h"
 #include "features/auth/connectivity_hint.h"
 #include "features/auth/otp_code_input.h"
 #include "platform/time/clock.h"
@@ -124,11 +127,11 @@ LoginScreen::LoginScreen(AuthController &auth, SystemActions &system, Clock &clo
     columnLayout->addStretch(1);
     columnLayout->addWidget(buildFooter());
     row->addWidget(column, 1, Qt::AlignHCenter);
+    m_submit = new SubmitGuard(this, {m_sendCode, m_google, m_continue});
 
     connect(&m_auth, &AuthController::changed, this, &LoginScreen::refresh);
     m_steps->setCurrentIndex(m_auth.status() == AuthStatus::OtpSent ? codeStep : emailStep);
     refresh();
-    m_email->setFocus(Qt::OtherFocusReason);
 }
 
 QWidget *LoginScreen::buildEmailStep()
@@ -144,16 +147,12 @@ QWidget *LoginScreen::buildEmailStep()
                             AppTheme::BodyMedium, step, TextColor::Muted));
     layout->addSpacing(8);
 
-    layout->addWidget(label(QStringLiteral("Email address"), m_theme, AppTheme::BodyMedium, step));
-    m_email = new QLineEdit(step);
+    m_email = new AppTextField(m_theme, QStringLiteral("Email address"), step);
     m_email->setObjectName(QStringLiteral("emailField"));
-    m_email->setPlaceholderText(QString::fromUtf8(BuildSettings::emailPlaceholder));
-    m_email->setInputMethodHints(Qt::ImhEmailCharactersOnly);
-    connect(m_email, &QLineEdit::returnPressed, this, &LoginScreen::submitEmail);
+    m_email->setHint(QString::fromUtf8(BuildSettings::emailPlaceholder));
+    m_email->lineEdit()->setInputMethodHints(Qt::ImhEmailCharactersOnly);
+    connect(m_email->lineEdit(), &QLineEdit::returnPressed, this, &LoginScreen::submitEmail);
     layout->addWidget(m_email);
-    m_emailError = errorLabel(m_theme, step, AppTheme::BodySmall);
-    m_emailError->setObjectName(QStringLiteral("emailError"));
-    layout->addWidget(m_emailError);
 
     m_emailStepError = errorLabel(m_theme, step);
     m_emailStepError->setObjectName(QStringLiteral("emailStepError"));
@@ -177,7 +176,9 @@ QWidget *LoginScreen::buildEmailStep()
                                            "QPushButton:disabled { background: %2; }")
                                 .arg(providerBlue.name(), QColor(providerBlue.red(), providerBlue.green(),
                                                                  providerBlue.blue(), 128).name(QColor::HexArgb)));
-    connect(m_google, &QPushButton::clicked, this, [this] { (void)m_auth.loginWithGoogle(); });
+    connect(m_google, &QPushButton::clicked, this, [this] {
+        (void)m_submit->run([this] { return m_auth.loginWithGoogle(); });
+    });
     layout->addWidget(m_google);
     return step;
 }
@@ -330,22 +331,31 @@ void LoginScreen::resizeEvent(QResizeEvent *event)
     m_brandPanel->setVisible(isWideLayout());
 }
 
+void LoginScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The screen may have been built outside the window it shows in, where a focus
+    // given in the constructor is lost: the step's field takes it now.
+    if (m_steps->currentIndex() == codeStep)
+        m_codeInput->focusFirst();
+    else
+        m_email->setFocus(Qt::OtherFocusReason);
+}
+
 void LoginScreen::submitEmail()
 {
+    if (m_submit->isRunning())
+        return;
     const QString email = m_email->text().trimmed();
     QString problem;
     if (email.isEmpty())
         problem = QStringLiteral("Enter your email");
     else if (!email.contains(QLatin1Char('@')) || !email.contains(QLatin1Char('.')))
         problem = QStringLiteral("Enter a valid email");
-    m_emailError->setText(problem);
-    m_emailError->setVisible(!problem.isEmpty());
-    m_email->setProperty("error", !problem.isEmpty());
-    m_email->style()->unpolish(m_email);
-    m_email->style()->polish(m_email);
+    m_email->setErrorText(problem);
     if (!problem.isEmpty())
         return;
-    (void)m_auth.requestOtp(email);
+    (void)m_submit->run([this, email] { return m_auth.requestOtp(email); });
     startResendCooldown();
 }
 
@@ -353,7 +363,7 @@ void LoginScreen::submitCode(const QString &code)
 {
     if (code.size() != OtpCodeInput::length)
         return;
-    (void)m_auth.verifyOtp(code);
+    (void)m_submit->run([this, code] { return m_auth.verifyOtp(code); });
 }
 
 void LoginScreen::resend()
@@ -423,11 +433,12 @@ void LoginScreen::refresh()
 
     // Code step
     m_back->setEnabled(!loading);
-    m_sentTo->setText(QStringLiteral("We've sent a 6-digit code to ") + m_auth.pendingEmail().value_or(QString())
-                      + QStringLiteral(". It expires in 5 minutes."));
+    m_sentTo->setText(withoutLoneLastWord(QStringLiteral("We've sent a 6-digit code to ")
+                                          + m_auth.pendingEmail().value_or(QString())
+                                          + QStringLiteral(". It expires in 5 minutes.")));
     m_codeInput->setEnabled(!loading);
     m_codeInput->setHasError(error.has_value());
-    m_codeStepError->setText(error.value_or(QString()));
+    m_codeStepError->setText(withoutLoneLastWord(error.value_or(QString())));
     m_codeStepError->setVisible(error.has_value());
     m_codeStepHint->setError(error);
 

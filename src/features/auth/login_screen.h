@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class AppTextField;
 class AppTheme;
 class AuthController;
 class BusyButton;
@@ -10,10 +11,10 @@ class ClockTimer;
 class ConnectivityHint;
 class OtpCodeInput;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class QStackedWidget;
 class QToolButton;
+class SubmitGuard;
 class SystemActions;
 
 // What a signed-out user sees: the e-mail step, the six-box code step, and sign-in through the
@@ -32,6 +33,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     QWidget *buildEmailStep();
@@ -55,12 +57,13 @@ private:
     int m_countdown = 0;
     QString m_code;
 
+    // One sign-in step at a time, whether from a button, Enter or the code's last digit.
+    SubmitGuard *m_submit = nullptr;
     QWidget *m_brandPanel = nullptr;
     QStackedWidget *m_steps = nullptr;
 
     // E-mail step
-    QLineEdit *m_email = nullptr;
-    QLabel *m_emailError = nullptr;
+    AppTextField *m_email = nullptr;
     QLabel *m_emailStepError = nullptr;
     ConnectivityHint *m_emailStepHint = nullptr;
     BusyButton *m_sendCode = nullptr;

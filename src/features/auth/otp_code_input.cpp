@@ -28,7 +28,6 @@ QString digitsOf(const QString &text)
 
 OtpCodeInput::OtpCodeInput(const AppTheme &theme, QWidget *parent)
     : QWidget(parent)
-    , m_theme(theme)
 {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -83,21 +82,12 @@ void OtpCodeInput::setHasError(bool hasError)
 
 void OtpCodeInput::refreshStyle()
 {
+    // The theme's error rule colours the digits and the outline, focused or not.
     for (QLineEdit *box : m_boxes) {
         box->setProperty("error", m_hasError);
-        QPalette palette = box->palette();
-        palette.setColor(QPalette::Text, m_hasError ? m_theme.colors().error : m_theme.colors().ink);
-        box->setPalette(palette);
         box->style()->unpolish(box);
         box->style()->polish(box);
     }
-}
-
-void OtpCodeInput::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::StyleChange)
-        refreshStyle();
 }
 
 void OtpCodeInput::setBoxText(int index, const QString &text)

@@ -34,7 +34,6 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void changeEvent(QEvent *event) override;
 
 private:
     void onEdited(int index, const QString &text);
@@ -42,7 +41,6 @@ private:
     void setBoxText(int index, const QString &text);
     void refreshStyle();
 
-    const AppTheme &m_theme;
     QList<QLineEdit *> m_boxes;
     bool m_hasError = false;
 };

@@ -42,21 +42,41 @@ bool isInputEvent(QEvent::Type type)
     }
 }
 
-// The widget an input event acts on: the receiver itself, or the owner of a shortcut.
-QWidget *inputTarget(QObject *receiver, const QWidget *within)
+// The widget an input event acts on: the receiver, or the widget a non-widget receiver belongs to.
+QWidget *inputTarget(QObject *receiver)
 {
     if (receiver->isWidgetType())
         return static_cast<QWidget *>(receiver);
-    if (auto *action = qobject_cast<QAction *>(receiver)) {
-        const QList<QObject *> owners = action->associatedObjects();
-        for (QObject *owner : owners) {
-            auto *widget = qobject_cast<QWidget *>(owner);
-            if (widget && within->isAncestorOf(widget))
-                return widget;
-        }
-        return nullptr;
-    }
     return qobject_cast<QWidget *>(receiver->parent());
+}
+
+// Whether inner is outer or lies below it, across window boundaries: a popup menu is a window of
+// its own below the widget that opened it.
+bool descends(const QWidget *outer, const QWidget *inner)
+{
+    for (const QWidget *w = inner; w; w = w->parentWidget()) {
+        if (w == outer)
+            return true;
+    }
+    return false;
+}
+
+// The widgets a shortcut belongs to: those an action was added to, or a QShortcut's parent.
+QList<const QWidget *> shortcutOwners(const QObject *receiver)
+{
+    QList<const QWidget *> owners;
+    if (const auto *action = qobject_cast<const QAction *>(receiver)) {
+        const QList<QObject *> associated = action->associatedObjects();
+        for (QObject *object : associated) {
+            if (const auto *widget = qobject_cast<const QWidget *>(object))
+                owners.append(widget);
+        }
+    } else if (receiver->isWidgetType()) {
+        owners.append(static_cast<const QWidget *>(receiver));
+    } else if (const auto *widget = qobject_cast<const QWidget *>(receiver->parent())) {
+        owners.append(widget);
+    }
+    return owners;
 }
 
 bool contains(const QWidget *outer, const QWidget *inner)
@@ -123,28 +143,31 @@ QWidget *Navigator::home() const
     return m_routes.first()->content();
 }
 
-QCoro::Task<Navigator::Result> Navigator::push(QWidget *page)
+QCoro::Task<Navigator::Result> Navigator::push(QWidget *page, const QWidget *opener)
 {
-    return open(new PageRoute(this, page));
+    return open(new PageRoute(this, page), opener);
 }
 
-QCoro::Task<Navigator::Result> Navigator::showAppDialog(QWidget *content, DialogOptions options)
+QCoro::Task<Navigator::Result> Navigator::showAppDialog(QWidget *content, DialogOptions options, const QWidget *opener)
 {
-    return open(new DialogRoute(this, content, options));
+    return open(new DialogRoute(this, content, options), opener);
 }
 
-QCoro::Task<Navigator::Result> Navigator::showAppBottomSheet(QWidget *content, BottomSheetOptions options)
+QCoro::Task<Navigator::Result> Navigator::showAppBottomSheet(QWidget *content, BottomSheetOptions options,
+                                                             const QWidget *opener)
 {
-    return open(new BottomSheetRoute(this, content, options));
+    return open(new BottomSheetRoute(this, content, options), opener);
 }
 
-QCoro::Task<Navigator::Result> Navigator::openDrawer(QWidget *drawer)
+QCoro::Task<Navigator::Result> Navigator::openDrawer(QWidget *drawer, const QWidget *opener)
 {
-    return open(new DrawerRoute(this, drawer));
+    return open(new DrawerRoute(this, drawer), opener);
 }
 
-QCoro::Task<Navigator::Result> Navigator::open(RouteLayer *route)
+QCoro::Task<Navigator::Result> Navigator::open(RouteLayer *route, const QWidget *opener)
 {
+    // Before the content is shown, so that it finds its scopes from its first show event.
+    route->setOpener(opener);
     route->setPreviousFocus(window()->focusWidget());
     route->setGeometry(rect());
     connect(route, &RouteLayer::contentDestroyed, this, [this, route] {
@@ -284,11 +307,29 @@ bool Navigator::acceptsInput(const QWidget *target) const
     return layer != m_topLayer && contains(m_snackBar, target);
 }
 
+bool Navigator::blocksShortcut(const QObject *receiver) const
+{
+    const QWidget *layer = inputLayer();
+    if (!layer)
+        return false;
+    // Window-level actions are not below the navigator, yet they must stay quiet too.
+    bool ownedInWindow = false;
+    const QList<const QWidget *> owners = shortcutOwners(receiver);
+    for (const QWidget *owner : owners) {
+        if (descends(layer, owner) || (layer != m_topLayer && descends(m_snackBar, owner)))
+            return false;
+        ownedInWindow = ownedInWindow || descends(window(), owner);
+    }
+    return ownedInWindow;
+}
+
 bool Navigator::eventFilter(QObject *watched, QEvent *event)
 {
     if (!isInputEvent(event->type()))
         return false;
-    QWidget *target = inputTarget(watched, this);
+    if (event->type() == QEvent::Shortcut)
+        return blocksShortcut(watched);
+    QWidget *target = inputTarget(watched);
     if (!target)
         return false;
     if (event->type() == QEvent::KeyPress && isAncestorOf(target)) {
@@ -331,14 +372,14 @@ void Navigator::keepFocusInside(QWidget *now)
 QCoro::Task<Navigator::Result> pushPage(const QWidget *context, QWidget *page)
 {
     if (Navigator *navigator = Navigator::of(context))
-        return navigator->push(page);
+        return navigator->push(page, context);
     return withoutNavigator(page);
 }
 
 QCoro::Task<Navigator::Result> showAppDialog(const QWidget *context, QWidget *content, DialogOptions options)
 {
     if (Navigator *navigator = Navigator::of(context))
-        return navigator->showAppDialog(content, options);
+        return navigator->showAppDialog(content, options, context);
     return withoutNavigator(content);
 }
 
@@ -346,7 +387,7 @@ QCoro::Task<Navigator::Result> showAppBottomSheet(const QWidget *context, QWidge
                                                   BottomSheetOptions options)
 {
     if (Navigator *navigator = Navigator::of(context))
-        return navigator->showAppBottomSheet(content, options);
+        return navigator->showAppBottomSheet(content, options, context);
     return withoutNavigator(content);
 }
 

@@ -30,7 +30,8 @@ class TopLayer;
 //
 // While a modal route is on top, only it and the snack bar receive input; while the top layer
 // shows a widget, only the top layer does. Keys aimed at a focused widget beneath are dropped
-// even though it keeps the focus.
+// even though it keeps the focus, and so are shortcuts (actions and QShortcut) owned by any widget
+// of the window outside that layer, the window's own included.
 class Navigator : public QWidget {
     Q_OBJECT
 public:
@@ -46,10 +47,13 @@ public:
     void setHome(QWidget *home);
     QWidget *home() const;
 
-    QCoro::Task<Result> push(QWidget *page);
-    QCoro::Task<Result> showAppDialog(QWidget *content, DialogOptions options = {});
-    QCoro::Task<Result> showAppBottomSheet(QWidget *content, BottomSheetOptions options = {});
-    QCoro::Task<Result> openDrawer(QWidget *drawer);
+    // opener is the widget the route is opened from: scope lookups in the route go on from there
+    // (see scope_lookup.h). The free functions below pass their context.
+    QCoro::Task<Result> push(QWidget *page, const QWidget *opener = nullptr);
+    QCoro::Task<Result> showAppDialog(QWidget *content, DialogOptions options = {}, const QWidget *opener = nullptr);
+    QCoro::Task<Result> showAppBottomSheet(QWidget *content, BottomSheetOptions options = {},
+                                           const QWidget *opener = nullptr);
+    QCoro::Task<Result> openDrawer(QWidget *drawer, const QWidget *opener = nullptr);
 
     // Closes the top route (never the home) with value. False when only the home is left.
     bool pop(Result value = std::nullopt);
@@ -86,11 +90,12 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    QCoro::Task<Result> open(RouteLayer *route);
+    QCoro::Task<Result> open(RouteLayer *route, const QWidget *opener);
     bool closeFrom(qsizetype index, Result value);
     void restack();
     QWidget *inputLayer() const;
     bool acceptsInput(const QWidget *target) const;
+    bool blocksShortcut(const QObject *receiver) const;
     void keepFocusInside(QWidget *now);
 
     QList<RouteLayer *> m_routes;
@@ -101,7 +106,8 @@ private:
     bool m_lastTabBackward = false;
 };
 
-// The same operations, for a widget inside the navigator's window. Without a navigator the
+// The same operations, for a widget inside the navigator's window, which is recorded as the
+// route's opener: the content finds the scopes that enclose context. Without a navigator the
 // content is deleted and the task completes with none; a snack bar is not shown.
 QCoro::Task<Navigator::Result> pushPage(const QWidget *context, QWidget *page);
 QCoro::Task<Navigator::Result> showAppDialog(const QWidget *context, QWidget *content, DialogOptions options = {});

@@ -29,6 +29,28 @@ RouteLayer *RouteLayer::containing(const QWidget *widget)
     return nullptr;
 }
 
+QWidget *RouteLayer::opener() const
+{
+    // Parents outlive their children, so the first one alive is the deepest survivor.
+    for (const QPointer<QWidget> &w : m_openerChain) {
+        if (w)
+            return w;
+    }
+    return nullptr;
+}
+
+void RouteLayer::setOpener(const QWidget *opener)
+{
+    m_openerChain.clear();
+    if (!opener || opener == this || isAncestorOf(opener))
+        return;
+    for (const QWidget *w = opener; w; w = w->parentWidget()) {
+        m_openerChain.append(const_cast<QWidget *>(w));
+        if (qobject_cast<const RouteLayer *>(w))
+            break;
+    }
+}
+
 void RouteLayer::watchContent(QWidget *content)
 {
     QObject::disconnect(m_contentConnection);

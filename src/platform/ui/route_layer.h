@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QPointer>
 #include <QWidget>
 
@@ -32,6 +33,13 @@ public:
     QWidget *previousFocus() const { return m_previousFocus; }
     void setPreviousFocus(QWidget *widget) { m_previousFocus = widget; }
 
+    // The widget the route was opened from, where scope lookups go on past the layer (see
+    // scope_lookup.h). When it has been deleted since, its closest ancestor still alive at or below
+    // its own route; none when no opener was given.
+    QWidget *opener() const;
+    // Ignored when opener lies inside this route.
+    void setOpener(const QWidget *opener);
+
     // Places the content for the layer's current size and the navigator's style. Pages leave
     // that to their layout.
     virtual void layoutContent() {}
@@ -61,4 +69,6 @@ private:
     QMetaObject::Connection m_contentConnection;
     std::shared_ptr<RouteCompletion> m_completion;
     QPointer<QWidget> m_previousFocus;
+    // The opener, then its parents up to its route's layer.
+    QList<QPointer<QWidget>> m_openerChain;
 };

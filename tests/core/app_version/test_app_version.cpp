@@ -41,7 +41,10 @@ struct GateFixture {
 
     GateFixture(const QString &baseUrl, const AppTheme &theme)
     {
-        gate = std::make_unique<AppVersionGate>(child, links, theme,
+        const auto updateScreen = [this, &theme](std::optional<LatestAppVersion> latest) {
+            return new AppUpdateRequiredScreen(std::move(latest), links, theme);
+        };
+        gate = std::make_unique<AppVersionGate>(child, updateScreen, theme,
                                                 AppVersionRepository(ApiClient(createResilientClient({}), baseUrl)));
         gate->resize(800, 600);
         gate->show();

@@ -2,12 +2,14 @@
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/elevation_effect.h"
 #include "core/theme/semantic_colors.h"
 #include "platform/time/clock.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/snack_bar.h"
 #include "support/unexpected_warnings.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFontDatabase>
@@ -15,6 +17,7 @@
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QLabel>
+#include <QListWidget>
 #include <QPaintEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -29,6 +32,41 @@
 #include <optional>
 
 namespace {
+
+// A white window with a filled button between two outlined ones, so Tab can reach it.
+struct ButtonRow {
+    QWidget window;
+    QPushButton *before;
+    QPushButton *filled;
+    QPushButton *after;
+
+    ButtonRow()
+    {
+        QPalette palette = window.palette();
+        palette.setColor(QPalette::Window, Qt::white);
+        window.setPalette(palette);
+        window.setAutoFillBackground(true);
+        before = new QPushButton(QStringLiteral("Cancel"), &window);
+        before->setProperty("variant", QStringLiteral("secondary"));
+        filled = new QPushButton(QStringLiteral("Save"), &window);
+        after = new QPushButton(QStringLiteral("Later"), &window);
+        after->setProperty("variant", QStringLiteral("text"));
+        before->setGeometry(20, 20, 120, 44);
+        filled->setGeometry(160, 20, 120, 44);
+        after->setGeometry(300, 20, 120, 44);
+        window.resize(440, 100);
+        window.show();
+        window.activateWindow();
+        (void)QTest::qWaitForWindowActive(&window);
+    }
+
+    QImage shot() { return window.grab().toImage(); }
+};
+
+bool isPrimary(const QColor &c)
+{
+    return qAbs(c.red() - 0x25) < 40 && qAbs(c.green() - 0x63) < 40 && qAbs(c.blue() - 0xEB) < 40;
+}
 
 bool near(const QColor &actual, const QColor &expected, int tolerance = 2)
 {
@@ -525,6 +563,137 @@ private Q_SLOTS:
         QVERIFY2(near(edge, ring, 24), qPrintable(describe(edge)));
         const QColor centre = image.pixelColor(indicator.center());
         QCOMPARE(near(centre, ring), selected);
+    }
+
+    // Filled buttons cast their shadow below their bottom edge, in the primary colour;
+    // a disabled one lies flat.
+    void filledButtonShadow_data()
+    {
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("enabled") << true;
+        QTest::newRow("disabled") << false;
+    }
+    void filledButtonShadow()
+    {
+        QFETCH(bool, enabled);
+        ButtonRow row;
+        row.filled->setEnabled(enabled);
+        const QImage image = row.shot();
+        const QRect button = row.filled->geometry();
+        for (const int below : {2, 4}) {
+            const QColor c = image.pixelColor(button.center().x(), button.bottom() + below);
+            if (enabled) {
+                QVERIFY2(c != QColor(Qt::white), qPrintable(describe(c)));
+                QVERIFY2(c.blue() > c.red() + 4, qPrintable(describe(c)));
+            } else {
+                QCOMPARE(describe(c), describe(QColor(Qt::white)));
+            }
+        }
+        // Outlined and text buttons have no shadow.
+        const QRect outlined = row.before->geometry();
+        QCOMPARE(describe(image.pixelColor(outlined.center().x(), outlined.bottom() + 3)), describe(QColor(Qt::white)));
+    }
+
+    // 2 at rest, 1 pressed, 0 disabled; only filled buttons without a look of their own.
+    void elevationFollowsTheButton()
+    {
+        ButtonRow row;
+        auto *effect = qobject_cast<ElevationEffect *>(row.filled->graphicsEffect());
+        QVERIFY(effect);
+        QCOMPARE(effect->elevation(), ElevationEffect::kResting);
+        row.filled->setDown(true);
+        QCOMPARE(effect->elevation(), ElevationEffect::kPressed);
+        row.filled->setDown(false);
+        row.filled->setEnabled(false);
+        QCOMPARE(effect->elevation(), 0);
+        QVERIFY(!row.before->graphicsEffect());
+        QVERIFY(!row.after->graphicsEffect());
+
+        QPushButton ownLook(QStringLiteral("Undo"));
+        ownLook.setStyleSheet(QStringLiteral("QPushButton { background: transparent; }"));
+        ownLook.ensurePolished();
+        QVERIFY(!ownLook.graphicsEffect());
+    }
+
+    // Tab puts a ring of the primary colour around the button, outside it so it shows on a
+    // filled one; a mouse click focuses without a ring.
+    void keyboardFocusRing()
+    {
+        ButtonRow row;
+        row.before->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(row.filled->hasFocus());
+        const QRect button = row.filled->geometry();
+        const auto ringAt = [&](const QImage &image) {
+            // Just outside the left, top and right edges, half way along.
+            return QList<QColor>{image.pixelColor(button.left() - 3, button.center().y()),
+                                 image.pixelColor(button.center().x(), button.top() - 3),
+                                 image.pixelColor(button.right() + 3, button.center().y())};
+        };
+        QTRY_VERIFY(isPrimary(ringAt(row.shot()).at(0)));
+        for (const QColor &c : ringAt(row.shot()))
+            QVERIFY2(isPrimary(c), qPrintable(describe(c)));
+        // Between the ring and the button the background shows: a gap, not a thicker button.
+        const QColor gap = row.shot().pixelColor(button.center().x(), button.top() - 1);
+        QVERIFY2(gap.lightness() > 220, qPrintable(describe(gap)));
+
+        QTest::mouseClick(row.after, Qt::LeftButton);
+        QVERIFY(row.after->hasFocus());
+        QTRY_VERIFY(!isPrimary(ringAt(row.shot()).at(0)));
+        const QRect text = row.after->geometry();
+        const QImage image = row.shot();
+        QCOMPARE(describe(image.pixelColor(text.left() - 3, text.center().y())), describe(QColor(Qt::white)));
+        QCOMPARE(describe(image.pixelColor(text.center().x(), text.top() - 3)), describe(QColor(Qt::white)));
+    }
+
+    // A list's current row gets the ring when the keyboard brought the focus, not after a click.
+    void listRowFocusRing()
+    {
+        QWidget window;
+        auto *before = new QPushButton(QStringLiteral("Filter"), &window);
+        before->setGeometry(10, 10, 100, 44);
+        auto *list = new QListWidget(&window);
+        list->setGeometry(10, 70, 300, 150);
+        list->setSelectionMode(QAbstractItemView::NoSelection);
+        list->addItems({QStringLiteral("Rice"), QStringLiteral("Sugar"), QStringLiteral("Tea")});
+        list->setCurrentRow(0);
+        window.resize(320, 230);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        before->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(before, Qt::Key_Tab);
+        QVERIFY(list->hasFocus());
+        const auto edgeOf = [list](int row) {
+            const QRect item = list->visualRect(list->model()->index(row, 0));
+            return list->viewport()->grab().toImage().pixelColor(item.left(), item.center().y());
+        };
+        QTRY_VERIFY2(isPrimary(edgeOf(0)), qPrintable(describe(edgeOf(0))));
+        QVERIFY(!isPrimary(edgeOf(1)));
+
+        const QRect second = list->visualRect(list->model()->index(1, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
+        QCOMPARE(list->currentRow(), 1);
+        QTRY_VERIFY2(!isPrimary(edgeOf(1)), qPrintable(describe(edgeOf(1))));
+        QVERIFY(!isPrimary(edgeOf(0)));
+    }
+
+    // A button that shows only an icon is announced by its tooltip; a labelled one by its label.
+    void iconButtonsAreNamedByTheirTooltip()
+    {
+        QToolButton back;
+        back.setIcon(AppIcons::icon(QStringLiteral("arrow_back"), Qt::black));
+        back.setToolTip(QStringLiteral("Back"));
+        back.ensurePolished();
+        QCOMPARE(QAccessible::queryAccessibleInterface(&back)->text(QAccessible::Name), QStringLiteral("Back"));
+        back.setToolTip(QStringLiteral("Back to the e-mail step"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(&back)->text(QAccessible::Name),
+                 QStringLiteral("Back to the e-mail step"));
+
+        QPushButton labelled(QStringLiteral("Save"));
+        labelled.setToolTip(QStringLiteral("Saves the bill"));
+        labelled.ensurePolished();
+        QCOMPARE(QAccessible::queryAccessibleInterface(&labelled)->text(QAccessible::Name), QStringLiteral("Save"));
     }
 
     // Icon buttons default to the theme's icon size, labelled buttons to a smaller one.

@@ -200,8 +200,13 @@ private Q_SLOTS:
         m_dropdown->setResults(4, labels(names(4)));
         QCOMPARE(m_dropdown->highlightedRow(), 0);
         QTest::keyClick(field(), Qt::Key_Down);
-        m_dropdown->setFooter(makeFooter());
+        QWidget *footer = makeFooter();
+        m_dropdown->setFooter(footer);
         QCOMPARE(m_dropdown->highlightedRow(), 0);
+        // The footer's view stays through new results.
+        m_dropdown->setResults(2, labels(names(2)));
+        QTRY_VERIFY(footer->isVisible());
+        QCOMPARE(footer->parentWidget(), m_dropdown->rowWidget(2));
         QTest::keyClick(field(), Qt::Key_Down);
         m_dropdown->setFooter(nullptr);
         QCOMPARE(m_dropdown->highlightedRow(), 0);

@@ -2,24 +2,32 @@
 #include "core/api/resilient_client_io.h"
 #include "core/auth/auth_controller.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/app_text_field.h"
+#include "core/widgets/busy_button.h"
 #include "dev_backend/dev_backend.h"
 #include "features/auth/login_screen.h"
 #include "features/auth/otp_code_input.h"
 #include "support/in_memory_secure_store.h"
 #include "support/manual_clock.h"
 #include "support/recording_system_actions.h"
+#include "support/server_gate.h"
 #include "support/task_runner.h"
 #include "support/test_server.h"
+#include "support/unexpected_warnings.h"
 
 #include <httplib.h>
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTextLayout>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 #include <atomic>
 #include <thread>
@@ -36,15 +44,17 @@ struct Fixture {
     AuthController auth{AuthRepository(ApiClient(createResilientClient(), server.baseUrl())), store};
     std::unique_ptr<LoginScreen> screen;
 
-    explicit Fixture(int width = 1000)
+    explicit Fixture(int width = 1000, int height = 760)
     {
         runTask(auth.bootstrap());
         screen = std::make_unique<LoginScreen>(auth, system, clock, theme);
-        screen->resize(width, 760);
+        screen->resize(width, height);
         screen->show();
         screen->activateWindow();
         (void)QTest::qWaitForWindowActive(screen.get());
     }
+
+    QLineEdit *emailEdit() const { return find<AppTextField>("emailField")->lineEdit(); }
 
     template <typename T>
     T *find(const char *name) const
@@ -56,7 +66,7 @@ struct Fixture {
 
     void typeEmailAndSend(const QString &email)
     {
-        QLineEdit *field = find<QLineEdit>("emailField");
+        QLineEdit *field = emailEdit();
         field->clear();
         QTest::keyClicks(field, email);
         QTest::mouseClick(find<QPushButton>("sendCodeButton"), Qt::LeftButton);
@@ -97,10 +107,216 @@ void paste(QLineEdit *box, const QString &text)
 
 } // namespace
 
+// The darkest pixel of an area: the body of whatever is drawn there.
+QColor darkestIn(const QImage &image, const QRect &area)
+{
+    QColor darkest(Qt::white);
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (image.pixelColor(x, y).lightness() < darkest.lightness())
+                darkest = image.pixelColor(x, y);
+    return darkest;
+}
+
+bool isPrimary(const QColor &c)
+{
+    return qAbs(c.red() - 0x25) < 40 && qAbs(c.green() - 0x63) < 40 && qAbs(c.blue() - 0xEB) < 40;
+}
+
 class LoginScreenTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // The screen as the app shows it: in the installed theme, with its style and style sheet.
+    void initTestCase() { AppTheme::light().apply(*qApp); }
+
+    void init() { failOnUnexpectedWarnings(); }
+
+    // The screen is built before it is put in the window; keys typed as soon as it shows
+    // must still land in the e-mail field.
+    void emailFieldHasFocusWhenShown()
+    {
+        TestServer server;
+        InMemorySecureStore store;
+        ManualClock clock;
+        RecordingSystemActions system;
+        const AppTheme theme = AppTheme::light();
+        AuthController auth(AuthRepository(ApiClient(createResilientClient(), server.baseUrl())), store);
+        runTask(auth.bootstrap());
+        auto *screen = new LoginScreen(auth, system, clock, theme);
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(screen);
+        window.resize(1000, 760);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto *field = screen->findChild<AppTextField *>(QStringLiteral("emailField"));
+        QVERIFY(field->lineEdit()->hasFocus());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("owner@shop.in"));
+        QCOMPARE(field->text(), QStringLiteral("owner@shop.in"));
+        QCOMPARE(field->lineEdit()->accessibleName(), QStringLiteral("Email address"));
+    }
+
+    // A refused code leaves the digits in the boxes, drawn in the error colour like the
+    // outlines, in the focused box too.
+    void refusedCodeDrawsTheDigitsRed()
+    {
+        Fixture f;
+        f.reachCodeStep();
+        f.server.onJson("POST", "/auth/otp/verify", 400, R"({"message":"Invalid or expired code"})");
+        paste(f.box(0), QStringLiteral("888888")); // broad digits: many more pixels than the cursor
+        QTRY_VERIFY(f.auth.errorMessage().has_value());
+        QTRY_VERIFY(!f.auth.isLoading());
+        QLineEdit *focused = f.box(2);
+        focused->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(focused->hasSelectedText()); // a focused box selects its digit
+        // A selection is drawn in the selection colours: look at the digits themselves.
+        for (int i = 0; i < OtpCodeInput::length; ++i)
+            f.box(i)->deselect();
+        for (int i = 0; i < OtpCodeInput::length; ++i) {
+            QLineEdit *box = f.box(i);
+            const QImage image = box->grab().toImage();
+            // Dark pixels inside the box: the digit's, and in the focused box the text cursor's.
+            int red = 0;
+            int other = 0;
+            const QRect inner = box->rect().adjusted(8, 8, -8, -8);
+            for (int y = inner.top(); y <= inner.bottom(); ++y) {
+                for (int x = inner.left(); x <= inner.right(); ++x) {
+                    const QColor c = image.pixelColor(x, y);
+                    if (c.lightness() < 160)
+                        (c.red() - c.blue() > 100 ? red : other) += 1;
+                }
+            }
+            QVERIFY2(red > 2 * other, qPrintable(QStringLiteral("box %1: %2 red, %3 other").arg(i).arg(red).arg(other)));
+            const QColor outline = image.pixelColor(0, box->height() / 2);
+            QVERIFY2(outline.red() - outline.blue() > 100,
+                     qPrintable(QStringLiteral("box %1 outline %2").arg(i).arg(outline.name())));
+        }
+    }
+
+    // While the browser sign-in runs, the Google button shows its white spinner alone on
+    // the provider's blue: the white square of the logo goes while busy.
+    void googleSpinnerShowsWhileBusy()
+    {
+        Fixture f;
+        auto *google = f.find<BusyButton>("googleButton");
+        QVERIFY(!google->icon().isNull());
+        std::atomic<bool> release{false};
+        f.server.on("POST", "/auth/otp/request", [&](const httplib::Request &, httplib::Response &res) {
+            while (!release)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            res.status = 200;
+            res.set_content(R"({"message":"sent"})", "application/json");
+        });
+        f.typeEmailAndSend(QStringLiteral("owner@shop.in"));
+        QTRY_VERIFY(f.auth.isLoading());
+        QVERIFY(google->isBusy());
+        QVERIFY(google->icon().isNull());
+        const QImage image = google->grab().toImage();
+        const QRect middle(google->width() / 2 - 14, google->height() / 2 - 14, 28, 28);
+        int white = 0;
+        for (int y = middle.top(); y <= middle.bottom(); ++y)
+            for (int x = middle.left(); x <= middle.right(); ++x)
+                white += image.pixelColor(x, y).lightness() > 200 ? 1 : 0;
+        // An arc of the spinner, not a filled white square.
+        QVERIFY2(white > 0 && white < middle.width() * middle.height() / 3, qPrintable(QString::number(white)));
+        release = true;
+        QTRY_VERIFY(!f.auth.isLoading());
+        QVERIFY(!google->icon().isNull());
+    }
+
+    // What a newcomer sees at both window sizes: the label floated over a typed address,
+    // the shadow under "Send code" and, after Tab, the ring round it. With
+    // TESSALY_SCREENSHOT_DIR set, the screen is also saved there as a PNG.
+    void emailStepAtBothSizes_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1440x900") << QSize(1440, 900);
+        QTest::newRow("420x800") << QSize(420, 800);
+    }
+    void emailStepAtBothSizes()
+    {
+        QFETCH(QSize, size);
+        Fixture f(size.width(), size.height());
+        QCOMPARE(f.screen->isWideLayout(), size.width() >= LoginScreen::wideBreakpoint);
+        auto *field = f.find<AppTextField>("emailField");
+        QTest::keyClicks(f.emailEdit(), QStringLiteral("owner@demo.tessaly.in"));
+        auto *send = f.find<QPushButton>("sendCodeButton");
+        for (int i = 0; i < 10 && !send->hasFocus(); ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(send->hasFocus());
+
+        const QRect button(send->mapTo(f.screen.get(), QPoint(0, 0)), send->size());
+        const QRect box = field->outlineRect().translated(field->mapTo(f.screen.get(), QPoint(0, 0)));
+        const auto labelFloated = [&](const QImage &image) {
+            // On the outline, in the muted colour now the field has lost the focus.
+            const QColor label = darkestIn(image, QRect(box.left() + 10, box.top() - 6, 60, 10));
+            return label.lightness() < 200 && label.blue() - label.red() < 50;
+        };
+        QImage image;
+        QTRY_VERIFY((image = f.screen->grab().toImage(),
+                     isPrimary(image.pixelColor(button.center().x(), button.top() - 3)) && labelFloated(image)));
+        const QString dir = qEnvironmentVariable("TESSALY_SCREENSHOT_DIR");
+        if (!dir.isEmpty())
+            QVERIFY(image.save(QDir(dir).filePath(QStringLiteral("login-%1x%2.png").arg(size.width()).arg(size.height()))));
+        // The ring shows below the button too, over its shadow.
+        QVERIFY(isPrimary(image.pixelColor(button.center().x(), button.bottom() + 3)));
+        const QColor shadow = image.pixelColor(button.center().x(), button.bottom() + 5);
+        QVERIFY2(shadow.blue() > shadow.red() + 4 && shadow.lightness() < 250, qPrintable(shadow.name()));
+
+    }
+
+    // The sentence under the heading never ends with one word alone on its last line.
+    void sentToLineKeepsItsLastWordsTogether()
+    {
+        Fixture f(420, 800);
+        f.reachCodeStep();
+        auto *sentTo = f.find<QLabel>("sentToLabel");
+        for (const int width : {220, 260, 300, 340, 380, 420}) {
+            QTextLayout layout(sentTo->text(), sentTo->font());
+            layout.beginLayout();
+            QString last;
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                line.setLineWidth(width);
+                last = sentTo->text().mid(line.textStart(), line.textLength()).trimmed();
+            }
+            layout.endLayout();
+            QVERIFY2(last.contains(QLatin1Char(' ')) || last.contains(QChar::Nbsp),
+                     qPrintable(QStringLiteral("%1: \"%2\"").arg(width).arg(last)));
+        }
+    }
+
+    // Tab onto the back arrow draws a ring of the primary colour round it; using the mouse
+    // takes the ring away.
+    void backArrowShowsKeyboardFocusRing()
+    {
+        Fixture f;
+        f.reachCodeStep();
+        auto *back = f.find<QToolButton>("backButton");
+        for (int i = 0; i < 30 && !back->hasFocus(); ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(back->hasFocus());
+        const QRect arrow(back->mapTo(f.screen.get(), QPoint(0, 0)), back->size());
+        const auto ringPixels = [&] {
+            const QImage image = f.screen->grab().toImage();
+            return QList<QColor>{image.pixelColor(arrow.left() - 3, arrow.center().y()),
+                                 image.pixelColor(arrow.center().x(), arrow.top() - 3),
+                                 image.pixelColor(arrow.right() + 3, arrow.center().y()),
+                                 image.pixelColor(arrow.center().x(), arrow.bottom() + 3)};
+        };
+        QTRY_VERIFY(isPrimary(ringPixels().at(0)));
+        for (const QColor &c : ringPixels())
+            QVERIFY2(isPrimary(c), qPrintable(c.name()));
+
+        QTest::mousePress(back, Qt::LeftButton);
+        QTest::mouseRelease(back, Qt::LeftButton, {}, QPoint(-40, -40)); // released off the arrow: no click
+        QCOMPARE(f.auth.status(), AuthStatus::OtpSent);
+        QTRY_VERIFY(!isPrimary(ringPixels().at(0)));
+        for (const QColor &c : ringPixels())
+            QVERIFY2(!isPrimary(c), qPrintable(c.name()));
+    }
+
     void emailValidation_data()
     {
         QTest::addColumn<QString>("typed");
@@ -121,17 +337,39 @@ private Q_SLOTS:
         Fixture f;
         f.server.onJson("POST", "/auth/otp/request", 200, "{}");
         f.typeEmailAndSend(typed);
-        auto *error = f.find<QLabel>("emailError");
+        auto *field = f.find<AppTextField>("emailField");
         if (problem.isEmpty()) {
             QTRY_COMPARE(f.server.requestCount(), 1);
             QCOMPARE(f.server.lastRequest().body, sentBody);
-            QVERIFY(error->isHidden());
+            QVERIFY(!field->hasError());
         } else {
-            QCOMPARE(error->text(), problem);
-            QVERIFY(error->isVisible());
+            QCOMPARE(field->errorText(), problem);
             QTest::qWait(20);
             QCOMPARE(f.server.requestCount(), 0);
         }
+    }
+
+    // Enter pressed again in the e-mail field while the code request runs sends nothing more:
+    // one request, one code.
+    void repeatedSubmitSendsOneRequest()
+    {
+        Fixture f;
+        ServerGate reply;
+        f.server.on("POST", "/auth/otp/request", [&reply](const httplib::Request &, httplib::Response &res) {
+            reply.wait();
+            res.set_content(R"({"message":"sent"})", "application/json");
+        });
+        QLineEdit *field = f.find<QLineEdit>("emailField");
+        QTest::keyClicks(field, QStringLiteral("owner@shop.in"));
+        QTest::keyClick(field, Qt::Key_Return);
+        QTRY_COMPARE(reply.waiting(), 1);
+        QTest::keyClick(field, Qt::Key_Return);
+        QTest::keyClick(field, Qt::Key_Enter);
+        QVERIFY(!f.find<QPushButton>("sendCodeButton")->isEnabled());
+        reply.open();
+        QTRY_COMPARE(f.auth.status(), AuthStatus::OtpSent);
+        QTRY_VERIFY(!f.auth.isLoading());
+        QCOMPARE(f.server.requestCount(), 1);
     }
 
     // Right after sending, the code step counts 60 s down, then offers a new code; after an
@@ -277,7 +515,7 @@ private Q_SLOTS:
         typeDigits(QStringLiteral("123"));
         QTest::mouseClick(f.find<QWidget>("backButton"), Qt::LeftButton);
         QCOMPARE(f.auth.status(), AuthStatus::Unauthenticated);
-        QCOMPARE(f.find<QLineEdit>("emailField")->text(), QStringLiteral("owner@shop.in"));
+        QCOMPARE(f.find<AppTextField>("emailField")->text(), QStringLiteral("owner@shop.in"));
         QCOMPARE(f.codeInBoxes(), QString());
         QCOMPARE(f.screen->resendCountdown(), 60); // the count-down keeps running
     }
@@ -315,7 +553,8 @@ private Q_SLOTS:
         screen.resize(1000, 760);
         screen.show();
 
-        QTest::keyClicks(screen.findChild<QLineEdit *>(QStringLiteral("emailField")), QStringLiteral("owner@demo.tessaly.in"));
+        QTest::keyClicks(screen.findChild<AppTextField *>(QStringLiteral("emailField"))->lineEdit(),
+                         QStringLiteral("owner@demo.tessaly.in"));
         QTest::mouseClick(screen.findChild<QPushButton *>(QStringLiteral("sendCodeButton")), Qt::LeftButton);
         QTRY_COMPARE(auth.status(), AuthStatus::OtpSent);
 

@@ -2,12 +2,14 @@
 #include "platform/ui/main_window.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/route_layer.h"
+#include "platform/ui/scope_lookup.h"
 #include "platform/ui/snack_bar.h"
 #include "platform/ui/snack_bar_style.h"
 #include "platform/ui/top_layer.h"
 #include "support/manual_clock.h"
 #include "support/task_runner.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -160,6 +162,36 @@ QCoro::Task<Navigator::Result> openRoute(Navigator *navigator, Kind kind, QWidge
     return navigator->push(content);
 }
 
+// A scope as the sign-in and store scopes are: a wrapper widget around one child, found by type.
+class TestScope : public QWidget {
+    Q_OBJECT
+public:
+    explicit TestScope(QWidget *child)
+    {
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(child);
+    }
+};
+
+// What covers the home: a modal route, or the top layer's barrier.
+enum class Cover { Dialog, Sheet, Drawer, Barrier };
+
+// The window's "New bill": an action added to the window, or a QShortcut on it.
+void addWindowShortcut(QMainWindow *window, bool asAction, int *fired)
+{
+    const QKeySequence keys(Qt::CTRL | Qt::Key_N);
+    if (asAction) {
+        auto *action = new QAction(QStringLiteral("New bill"), window);
+        action->setShortcut(keys);
+        window->addAction(action);
+        QObject::connect(action, &QAction::triggered, window, [fired] { ++*fired; });
+    } else {
+        auto *shortcut = new QShortcut(keys, window);
+        QObject::connect(shortcut, &QShortcut::activated, window, [fired] { ++*fired; });
+    }
+}
+
 // A point on the scrim, clear of the route's surface.
 QPoint scrimPoint(Kind kind, const QWidget *layer)
 {
@@ -174,6 +206,7 @@ QColor pixelAt(QWidget *widget, QPoint point)
 } // namespace
 
 Q_DECLARE_METATYPE(Kind)
+Q_DECLARE_METATYPE(Cover)
 
 class UiTest : public QObject {
     Q_OBJECT
@@ -938,6 +971,156 @@ private Q_SLOTS:
         QFETCH(bool, expanded);
         QCOMPARE(Breakpoints::isWide(width), wide);
         QCOMPARE(Breakpoints::isExpanded(width), expanded);
+    }
+
+    // Dialogs, sheets and pages stand beside the home in the navigator, yet they find the scopes
+    // of the view that opened them through the free functions; a scope of their own wins. Without
+    // any, the lookup warns (a test failure) and throws to the caller: the process goes on.
+    void scopeFoundThroughOpener_data()
+    {
+        QTest::addColumn<QString>("opening");
+        QTest::addColumn<QString>("found"); // "home", "own" or "none"
+        QTest::newRow("dialog opened from the home") << "dialog" << "home";
+        QTest::newRow("sheet opened from that dialog") << "sheet over dialog" << "home";
+        QTest::newRow("page opened from that sheet") << "page over sheet" << "home";
+        QTest::newRow("page wrapped in a scope of its own") << "wrapped page" << "own";
+        QTest::newRow("dialog whose opener was deleted since") << "opener deleted" << "home";
+        QTest::newRow("dialog opened without an opener") << "no opener" << "none";
+    }
+    void scopeFoundThroughOpener()
+    {
+        QFETCH(QString, opening);
+        QFETCH(QString, found);
+        ManualClock clock;
+        MainWindow window(clock);
+        Navigator *navigator = window.navigator();
+        auto *shell = new QWidget;
+        auto *row = new QWidget(shell);
+        auto *button = new QPushButton(QStringLiteral("Open"), row);
+        // The scope wraps the home only, as the store scope wraps the shell.
+        auto *homeScope = new TestScope(shell);
+        navigator->setHome(homeScope);
+        window.show();
+
+        auto *content = new QWidget;
+        QWidget *lookupFrom = new QPushButton(QStringLiteral("Inside"), content);
+        TestScope *own = nullptr;
+        QList<Outcome> routes;
+        if (opening == "wrapped page") {
+            own = new TestScope(content);
+            routes.append(startTask(pushPage(button, own)));
+        } else if (opening == "no opener") {
+            routes.append(startTask(navigator->showAppDialog(content)));
+        } else {
+            routes.append(startTask(showAppDialog(button, content)));
+        }
+        // Each route opened from inside the one before.
+        if (opening == "sheet over dialog" || opening == "page over sheet") {
+            auto *sheet = new QWidget;
+            auto *inSheet = new QWidget(sheet);
+            routes.append(startTask(showAppBottomSheet(lookupFrom, sheet)));
+            lookupFrom = inSheet;
+        }
+        if (opening == "page over sheet") {
+            auto *page = new QWidget;
+            auto *inPage = new QWidget(page);
+            routes.append(startTask(pushPage(lookupFrom, page)));
+            lookupFrom = inPage;
+        }
+        if (opening == "opener deleted")
+            delete button; // a row rebuilt while its dialog is open
+        QVERIFY(navigator->topContent() == lookupFrom || navigator->topContent()->isAncestorOf(lookupFrom));
+
+        if (found == "none") {
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^No TestScope encloses")));
+            QVERIFY_THROWS_EXCEPTION(MissingScopeError, requireScope<TestScope>(lookupFrom));
+            QCOMPARE(findScope<TestScope>(lookupFrom), nullptr);
+            return;
+        }
+        QCOMPARE(&requireScope<TestScope>(lookupFrom), found == "own" ? own : homeScope);
+    }
+
+    // Shortcuts of the window itself (outside the navigator) stay quiet while a dialog, a sheet,
+    // the drawer or the offline barrier is up, whether the key goes to a field of the layer or to
+    // the field beneath that keeps the focus; they fire again once it is gone.
+    void windowShortcutsQuietUnderModalLayers_data()
+    {
+        QTest::addColumn<Cover>("cover");
+        QTest::addColumn<bool>("asAction");
+        QTest::newRow("action under a dialog") << Cover::Dialog << true;
+        QTest::newRow("QShortcut under a dialog") << Cover::Dialog << false;
+        QTest::newRow("action under a sheet") << Cover::Sheet << true;
+        QTest::newRow("QShortcut under a sheet") << Cover::Sheet << false;
+        QTest::newRow("action under the drawer") << Cover::Drawer << true;
+        QTest::newRow("QShortcut under the drawer") << Cover::Drawer << false;
+        QTest::newRow("action under the barrier") << Cover::Barrier << true;
+        QTest::newRow("QShortcut under the barrier") << Cover::Barrier << false;
+    }
+    void windowShortcutsQuietUnderModalLayers()
+    {
+        QFETCH(Cover, cover);
+        QFETCH(bool, asAction);
+        Harness h;
+        QVERIFY(h.activate());
+        int fired = 0;
+        addWindowShortcut(&h.window, asAction, &fired);
+        h.homeField->setFocus();
+        QTest::keyClick(h.homeField, Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(fired, 1);
+
+        Outcome outcome;
+        QWidget *barrier = nullptr;
+        auto *field = new QLineEdit;
+        switch (cover) {
+        case Cover::Dialog:
+            outcome = startTask(h.navigator->showAppDialog(field));
+            break;
+        case Cover::Sheet:
+            outcome = startTask(h.navigator->showAppBottomSheet(field));
+            break;
+        case Cover::Drawer:
+            outcome = startTask(h.navigator->openDrawer(field));
+            break;
+        case Cover::Barrier:
+            barrier = field;
+            h.navigator->topLayer()->addWidget(barrier);
+            barrier->show();
+            break;
+        }
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_N, Qt::ControlModifier);
+        QTest::keyClick(h.homeField, Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(fired, 1);
+
+        if (barrier)
+            barrier->hide();
+        else
+            QVERIFY(h.navigator->pop());
+        h.homeField->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), h.homeField);
+        QTest::keyClick(h.homeField, Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(fired, 2);
+    }
+
+    // A window destroyed while its routes are awaited resumes every waiter with no value, from
+    // the event loop, and takes the contents with it.
+    void destroyedWindowResumesWaiters()
+    {
+        ManualClock clock;
+        auto *window = new MainWindow(clock);
+        window->show();
+        Navigator *navigator = window->navigator();
+        QPointer<QWidget> page(new QWidget), dialog(new QWidget), sheet(new QWidget);
+        Outcome pageOutcome = startTask(navigator->push(page));
+        Outcome dialogOutcome = startTask(navigator->showAppDialog(dialog));
+        Outcome sheetOutcome = startTask(navigator->showAppBottomSheet(sheet));
+
+        delete window;
+        QVERIFY(page.isNull() && dialog.isNull() && sheet.isNull());
+        QVERIFY(!pageOutcome->finished);
+        QTRY_VERIFY(closedWithoutValue(pageOutcome));
+        QVERIFY(closedWithoutValue(dialogOutcome));
+        QVERIFY(closedWithoutValue(sheetOutcome));
     }
 
     void mainWindowHostsNavigator()
