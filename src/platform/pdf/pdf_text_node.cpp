@@ -146,10 +146,10 @@ void PdfTextNode::wrapParagraph(const Prepared &prepared, int start, int end, do
             lineWidth = 0;
         }
         if (lineStart == segmentStart && word > maxWidth + tolerance) {
-            // A word wider than the line breaks between characters. Each line takes as many
-            // characters as fit, at least one, found by a search that measures no more than
-            // about twice the line: measuring the rest of a long word for every character
-            // took seconds for a word of a megabyte.
+            // A word wider than the line breaks between characters, each line taking as many
+            // as fit and at least one. Measuring every prefix took seconds for a word of a
+            // megabyte; the search starts from the length of the line before, which the next
+            // line of the same word usually repeats.
             QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, m_text.mid(segmentStart, trimmedEnd - segmentStart));
             std::vector<int> ends;
             for (qsizetype p = graphemes.toNextBoundary(); p > 0; p = graphemes.toNextBoundary())
@@ -157,26 +157,48 @@ void PdfTextNode::wrapParagraph(const Prepared &prepared, int start, int end, do
             const auto fits = [&](int from, size_t to) {
                 return measure(prepared, from, ends[to]) <= maxWidth + tolerance;
             };
+            const size_t none = ends.size();
             int chunkStart = segmentStart;
+            size_t previous = 1; // graphemes on the line before
             for (size_t first = 0; first < ends.size();) {
-                // A line ends before the first grapheme that does not fit; lo fits (or is the
-                // chunk's first grapheme, which a line always takes), hi does not.
+                // lo fits (or is the chunk's first grapheme); hi is the first known not to fit.
                 size_t lo = first;
-                size_t hi = first;
-                for (size_t step = 1; hi == first; step *= 2) {
-                    const size_t probe = std::min(first + step, ends.size() - 1);
-                    if (probe <= lo)
-                        break;
-                    (fits(chunkStart, probe) ? lo : hi) = probe;
+                size_t hi = none;
+                const size_t guess = std::min(first + previous - 1, ends.size() - 1);
+                if (guess > first)
+                    (fits(chunkStart, guess) ? lo : hi) = guess;
+                if (hi == none) {
+                    for (size_t step = 1;; step *= 2) {
+                        const size_t probe = std::min(lo + step, ends.size() - 1);
+                        if (probe <= lo)
+                            break;
+                        if (!fits(chunkStart, probe)) {
+                            hi = probe;
+                            break;
+                        }
+                        lo = probe;
+                    }
+                    if (hi == none)
+                        break; // the rest of the word fits
+                } else {
+                    for (size_t step = 1;; step *= 2) {
+                        const size_t probe = hi - std::min(step, hi - lo);
+                        if (probe <= lo)
+                            break;
+                        if (fits(chunkStart, probe)) {
+                            lo = probe;
+                            break;
+                        }
+                        hi = probe;
+                    }
                 }
-                if (hi == first)
-                    break; // the rest of the word fits
                 while (hi - lo > 1) {
                     const size_t middle = lo + (hi - lo) / 2;
                     (fits(chunkStart, middle) ? lo : hi) = middle;
                 }
                 lines.push_back(makeLine(prepared, chunkStart, ends[lo]));
                 chunkStart = ends[lo];
+                previous = lo - first + 1;
                 first = lo + 1;
             }
             lineStart = chunkStart;

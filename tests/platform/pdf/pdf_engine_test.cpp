@@ -512,6 +512,20 @@ void PdfEngineTest::longWordTakesAsMuchAsFitsOnEachLine()
     }
 }
 
+// Qt's text measure overflows past some 300,000 characters: a pasted megabyte measured 0 wide,
+// was taken to fit on one line and was never wrapped.
+void PdfEngineTest::veryLongTextKeepsItsWidth()
+{
+    const PdfTheme theme = PdfTheme::standard();
+    const QString piece = QStringLiteral("Tessaly0123456789");
+    const double pieceWidth = pdf::text(piece).layout(theme, {}).width();
+    const PdfElement word = pdf::text(piece.repeated(40000));
+    QCOMPARE(word.layout(theme, {}).width(), 40000 * pieceWidth);
+    const double lineHeight = pdf::text("X").layout(theme, {}).height();
+    const double lines = word.layout(theme, PdfConstraints::loose(500)).height() / lineHeight;
+    QVERIFY2(lines >= 40000 * pieceWidth / 500, qPrintable(QString::number(lines)));
+}
+
 // Qt's line breaker offers a break after the first digit of a number that starts the text
 // ("2.|00"); a table column squeezed to that width wrapped quantities.
 void PdfEngineTest::numbersAreSingleWords_data()

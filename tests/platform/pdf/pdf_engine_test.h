@@ -35,6 +35,7 @@ private Q_SLOTS:
     void cutTextHasNoEllipsis();
     void longWordTakesAsMuchAsFitsOnEachLine_data();
     void longWordTakesAsMuchAsFitsOnEachLine();
+    void veryLongTextKeepsItsWidth();
     void numbersAreSingleWords_data();
     void numbersAreSingleWords();
     void textAlignmentActsWithinTheParagraph();
