@@ -133,6 +133,8 @@ PdfConstraints PdfTableNode::cellConstraints(const PdfTheme &theme, const Layout
     // A cell never offers less than its content's longest word, so a word or number is never
     // broken between characters; what the column cannot show is cut off at the cell's edge.
     const double inner = layout.columnWidth[column] - m_table.rows[row].padding.horizontal();
+    if (layout.columnWidth[column] + tolerance >= intrinsic(theme).widest[column])
+        return PdfConstraints::loose(inner); // the column is as wide as its widest content
     return PdfConstraints::loose(std::max(inner, m_table.rows[row].cells[column].content.node().minIntrinsicWidth(theme)));
 }
 
