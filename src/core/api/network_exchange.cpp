@@ -56,8 +56,9 @@ QCoro::Task<HttpResponse> finish(std::shared_ptr<InFlightReplies> replies, QNetw
     }
     if (status.toInt() < 200) {
         // Qt ends the exchange at an interim status (102, 103) and leaves the real reply on the
-        // connection, where the next request would read it as its own: drop the connections.
-        sharedNetworkAccessManager().clearConnectionCache();
+        // connection, where the next request would read it as its own: no later request may
+        // use that connection.
+        renewSharedNetworkAccessManager();
         throw NetworkError(QStringLiteral("The server sent no final reply (status %1)").arg(status.toInt()),
                            QNetworkReply::ProtocolFailure);
     }

@@ -799,7 +799,7 @@ private Q_SLOTS:
     }
 
     // An interim status as the final reply: the real reply still on the connection must never be
-    // read as the next call's.
+    // read as the next call's, and other calls in flight meanwhile still get theirs.
     void interimReplyIsANetworkError_data()
     {
         QTest::addColumn<QByteArray>("interim");
@@ -814,16 +814,29 @@ private Q_SLOTS:
         ScriptedServer server({{"HTTP/1.1 " + interim + "\r\n\r\n", httpReply("200 OK", json, R"({"call":1})")},
                                {httpReply("200 OK", json, R"({"call":2})"), {}},
                                {httpReply("200 OK", json, R"({"call":3})"), {}}});
+        ServerGate gate;
+        m_server->on(QStringLiteral("GET"), QStringLiteral("/slow"), [&gate](const httplib::Request &, httplib::Response &res) {
+            gate.wait();
+            res.set_content(R"({"ok":true})", "application/json");
+        });
+        auto other = startTask(this->api().get(QStringLiteral("/slow")));
+        QTRY_COMPARE(gate.waiting(), 1);
+
         const ApiClient api(createResilientClient(), server.baseUrl());
         const auto first = runTask(api.get(QStringLiteral("/first")));
         const auto error = first.errorAs<NetworkError>();
         QVERIFY2(error, qPrintable(first.errorText()));
         QCOMPARE(error->code(), QNetworkReply::ProtocolFailure);
+        QCOMPARE(error->message(), QStringLiteral("The server sent no final reply (status %1)").arg(QString::fromLatin1(interim.left(3))));
         for (const int call : {2, 3}) {
             const auto later = runTask(api.get(QStringLiteral("/later")));
             QVERIFY2(!later.failed(), qPrintable(later.errorText()));
             QCOMPARE(jsonInt(*later.value, "call"), call);
         }
+
+        gate.open();
+        QTRY_VERIFY(other->finished);
+        QVERIFY2(!other->failed(), qPrintable(other->errorText()));
     }
 
     // A body Qt could not read (here a failed decompression) is no success: under a 2xx status
