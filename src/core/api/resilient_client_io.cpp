@@ -28,8 +28,9 @@ bool isLookupFailure(const NetworkError &error)
 }
 
 // Each request asks lookup itself whether its host resolves, so that a host that does not never
-// reaches the shared network layer: there every request for a host waits on one host lookup of
-// its connection, and the failure of that lookup reaches only one of them.
+// reaches the shared network layer. There the requests of every client for one host share their
+// connection's lookups, a failed lookup goes to whichever request is queued first, and one that
+// finds its request aborted (a probe's time limit) is reported to nobody.
 QCoro::Task<> requireResolvable(HostLookup lookup, QString host)
 {
     QHostAddress literal;
