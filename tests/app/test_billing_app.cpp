@@ -31,7 +31,7 @@ namespace {
 
 class NoBrowser : public BrowserSignIn {
 public:
-    QCoro::Task<QUrl> authenticate(QUrl, QUrl) override
+    QCoro::Task<QUrl> authenticate(QUrl, QUrl, QString) override
     {
         throw BrowserSignInError(QStringLiteral("no browser in tests"));
         co_return QUrl();

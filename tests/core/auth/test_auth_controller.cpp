@@ -292,6 +292,35 @@ private Q_SLOTS:
         QCOMPARE(f.auth.status(), AuthStatus::Unauthenticated);
     }
 
+    // Signing out tells the listeners (the gate, which closes every route of the session) before
+    // the keyring, which can take seconds, has removed the tokens; a keyring that refuses is
+    // reported in a second notification.
+    void logoutNotifiesBeforeTheKeyring_data()
+    {
+        QTest::addColumn<bool>("keyringRefuses");
+        QTest::newRow("tokens removed") << false;
+        QTest::newRow("keyring refuses") << true;
+    }
+    void logoutNotifiesBeforeTheKeyring()
+    {
+        QFETCH(bool, keyringRefuses);
+        Fixture f;
+        f.signIn();
+        f.store.failWrites = keyringRefuses;
+        QList<bool> savedAtNotice;
+        connect(&f.auth, &AuthController::changed, &f.auth, [&] {
+            savedAtNotice.append(f.store.values.contains(AuthController::accessTokenKey));
+        });
+        auto outcome = startTask(f.auth.logout());
+        QCOMPARE(savedAtNotice, QList<bool>{true});
+        QCOMPARE(f.auth.status(), AuthStatus::Unauthenticated);
+        QVERIFY(!f.auth.accessToken());
+        QTRY_VERIFY(outcome->finished);
+        QCOMPARE(f.store.values.contains(AuthController::accessTokenKey), keyringRefuses);
+        QCOMPARE(savedAtNotice.size(), keyringRefuses ? 2 : 1);
+        QCOMPARE(f.auth.storageWarning().has_value(), keyringRefuses);
+    }
+
     // A verify reply of the wrong shape is a failure, shown like a transport failure.
     void malformedSignInReply()
     {

@@ -85,7 +85,9 @@ private:
 
 // The main window with a text field and a button as its page, and the overlay in its top layer.
 struct Harness {
-    ManualClock clock;
+    // Shared with the probes' clients, whose requests may outlive the harness's view of it.
+    std::shared_ptr<ManualClock> sharedClock = std::make_shared<ManualClock>();
+    ManualClock &clock = *sharedClock;
     FakeConnectivityMonitor monitor;
     FakeAppLifecycle lifecycle;
     MainWindow window{clock};
@@ -111,7 +113,7 @@ struct Harness {
         monitor.setCurrent(initial);
         overlay = new OfflineOverlay(
             *window.navigator()->topLayer(), monitor, lifecycle, clock, theme,
-            [this, &clock = clock, log = log] {
+            [clock = sharedClock, log = log] {
                 ++log->created;
                 return std::make_shared<TrackedClient>(createResilientClient({}, clock), log);
             },
@@ -428,7 +430,7 @@ private Q_SLOTS:
 
         delete h.overlay;
         QCOMPARE(h.log->closed, 1);
-        QVERIFY(h.probesSettled());
+        QTRY_VERIFY(h.probesSettled());
         QVERIFY(!barrier);
         QVERIFY(!h.window.navigator()->topLayer()->isActive());
 
