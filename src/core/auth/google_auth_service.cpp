@@ -19,10 +19,10 @@ QString base64Url(const QByteArray &bytes)
 
 GoogleAuthConfig GoogleAuthConfig::fromBuildSettings()
 {
-    return {QString::fromUtf8(BuildSettings::oauthAuthorizeUrl),
-            QString::fromUtf8(BuildSettings::oauthClientId),
-            {QStringLiteral("openid"), QString::fromUtf8(BuildSettings::oauthEmailScope),
-             QString::fromUtf8(BuildSettings::oauthProfileScope)},
+    return {BuildSettings::oauthAuthorizeUrl(),
+            BuildSettings::oauthClientId(),
+            {QStringLiteral("openid"), BuildSettings::oauthEmailScope(),
+             BuildSettings::oauthProfileScope()},
             52173};
 }
 

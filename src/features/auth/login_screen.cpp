@@ -158,7 +158,7 @@ QWidget *LoginScreen::buildEmailStep()
     layout->addWidget(label(QStringLiteral("Email address"), m_theme, AppTheme::BodyMedium, step));
     m_email = new QLineEdit(step);
     m_email->setObjectName(QStringLiteral("emailField"));
-    m_email->setPlaceholderText(QString::fromUtf8(BuildSettings::emailPlaceholder));
+    m_email->setPlaceholderText(BuildSettings::emailPlaceholder());
     m_email->setInputMethodHints(Qt::ImhEmailCharactersOnly);
     connect(m_email, &QLineEdit::returnPressed, this, &LoginScreen::submitEmail);
     layout->addWidget(m_email);
@@ -324,10 +324,10 @@ QWidget *LoginScreen::buildFooter()
     auto *layout = new QVBoxLayout(footer);
     layout->setContentsMargins(0, 16, 0, 0);
     layout->setSpacing(2);
-    auto *tagline = label(QString::fromUtf8(BuildSettings::footerTagline), m_theme, AppTheme::BodySmall, footer);
+    auto *tagline = label(BuildSettings::footerTagline(), m_theme, AppTheme::BodySmall, footer);
     tagline->setAlignment(Qt::AlignCenter);
     layout->addWidget(tagline);
-    auto *build = label(QStringLiteral("build ") + QString::fromUtf8(BuildSettings::buildRevision), m_theme,
+    auto *build = label(QStringLiteral("build ") + BuildSettings::buildRevision(), m_theme,
                         AppTheme::LabelSmall, footer);
     build->setObjectName(QStringLiteral("buildLabel"));
     build->setAlignment(Qt::AlignCenter);
