@@ -41,3 +41,5 @@ QCoro::Task<> startApplication(AnalyticsBootstrap analytics, std::function<void(
     co_await analytics.bootstrap();
     showRoot();
 }
+
+#include "moc_billing_app.cpp"

@@ -28,3 +28,5 @@ void ManualClockTimer::fire()
         m_dueAtMs += qMax(1, m_interval);
     Q_EMIT timeout();
 }
+
+#include "moc_manual_clock_timer.cpp"

@@ -54,3 +54,5 @@ void ReplyDeadline::stopAll()
     if (m_headersTimer)
         m_headersTimer->stop();
 }
+
+#include "moc_reply_deadline.cpp"

@@ -20,3 +20,5 @@ AuthController &AuthScope::of(const QWidget *widget)
     }
     qFatal("AuthScope::of called outside an AuthScope");
 }
+
+#include "moc_auth_scope.cpp"

@@ -153,3 +153,5 @@ void AppCard::clipChild()
     else
         m_child->setMask(inside.translated(-childRect.topLeft()));
 }
+
+#include "moc_app_card.cpp"

@@ -464,3 +464,5 @@ void LoginScreen::refresh()
     // Last, so the step that comes in is enabled when it takes the focus.
     showStep(m_auth.status() == AuthStatus::OtpSent ? codeStep : emailStep);
 }
+
+#include "moc_login_screen.cpp"

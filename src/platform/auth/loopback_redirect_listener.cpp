@@ -86,3 +86,5 @@ void LoopbackRedirectListener::finish()
     m_server.close();
     Q_EMIT finished();
 }
+
+#include "moc_loopback_redirect_listener.cpp"
