@@ -6,7 +6,7 @@
 #include "platform/time/clock.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/snack_bar.h"
-#include "support/unexpected_warnings.h"
+#include "support/test_main.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -100,11 +100,6 @@ private Q_SLOTS:
         QVERIFY(AppFonts::registerAll());
         m_theme = AppTheme::light();
         m_theme->apply(*qApp);
-    }
-
-    void init()
-    {
-        failOnUnexpectedWarnings();
     }
 
     // A face missing from the resources would silently fall back to another font.
@@ -772,5 +767,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(ThemeTest)
+TESSALY_TEST_MAIN(ThemeTest)
 #include "test_theme.moc"

@@ -3,6 +3,7 @@
 #include "support/recording_link_opener.h"
 #include "support/recording_system_actions.h"
 #include "support/task_runner.h"
+#include "support/test_main.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -97,5 +98,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(BrowserSignInTest)
+TESSALY_TEST_GUILESS_MAIN(BrowserSignInTest)
 #include "test_browser_sign_in.moc"

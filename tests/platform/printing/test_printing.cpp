@@ -8,6 +8,7 @@
 #include "support/fake_file_dialogs.h"
 #include "support/fake_pdf_print_service.h"
 #include "support/inspected_pdf.h"
+#include "support/test_main.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -325,5 +326,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(PrintingTest)
+TESSALY_TEST_MAIN(PrintingTest)
 #include "test_printing.moc"

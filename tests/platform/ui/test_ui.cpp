@@ -7,6 +7,7 @@
 #include "platform/ui/top_layer.h"
 #include "support/manual_clock.h"
 #include "support/task_runner.h"
+#include "support/test_main.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -955,5 +956,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(UiTest)
+TESSALY_TEST_MAIN(UiTest)
 #include "test_ui.moc"
