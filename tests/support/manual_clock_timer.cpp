@@ -13,6 +13,7 @@ void ManualClockTimer::start(int intervalMs)
     m_interval = intervalMs;
     m_active = true;
     m_dueAtMs = m_clock->nowMs() + intervalMs;
+    ++m_clock->m_starts;
 }
 
 void ManualClockTimer::stop()

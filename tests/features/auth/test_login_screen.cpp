@@ -8,7 +8,9 @@
 #include "support/in_memory_secure_store.h"
 #include "support/manual_clock.h"
 #include "support/recording_system_actions.h"
+#include "support/server_gate.h"
 #include "support/task_runner.h"
+#include "support/test_main.h"
 #include "support/test_server.h"
 
 #include <httplib.h>
@@ -20,9 +22,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
-
-#include <atomic>
-#include <thread>
 
 namespace {
 
@@ -129,8 +128,10 @@ private Q_SLOTS:
         } else {
             QCOMPARE(error->text(), problem);
             QVERIFY(error->isVisible());
-            QTest::qWait(20);
-            QCOMPARE(f.server.requestCount(), 0);
+            // Nothing went out: a valid address sent next is the first request the server sees.
+            f.typeEmailAndSend(QStringLiteral("owner@shop.in"));
+            QTRY_COMPARE(f.server.requestCount(), 1);
+            QCOMPARE(f.server.lastRequest().body, QByteArray(R"({"email":"owner@shop.in"})"));
         }
     }
 
@@ -238,10 +239,9 @@ private Q_SLOTS:
         typeDigits(QStringLiteral("12345"));
         QVERIFY(!continueButton->isEnabled());
         // The sixth digit submits at once; while the request runs Continue stays disabled.
-        std::atomic<bool> release{false};
+        ServerGate gate;
         f.server.on("POST", "/auth/otp/verify", [&](const httplib::Request &, httplib::Response &res) {
-            while (!release)
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            gate.wait();
             res.status = 400;
             res.set_content(R"({"message":"no"})", "application/json");
         });
@@ -249,7 +249,7 @@ private Q_SLOTS:
         typeDigits(QStringLiteral("6"));
         QTRY_VERIFY(f.auth.isLoading());
         QVERIFY(!continueButton->isEnabled());
-        release = true;
+        gate.open();
         QTRY_VERIFY(!f.auth.isLoading());
         QVERIFY(continueButton->isEnabled());
     }
@@ -339,5 +339,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(LoginScreenTest)
+TESSALY_TEST_MAIN(LoginScreenTest)
 #include "test_login_screen.moc"
