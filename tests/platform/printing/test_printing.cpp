@@ -244,6 +244,8 @@ private Q_SLOTS:
                 dialog->done(QDialog::Accepted);
             }
         });
+        // Qt reports the refusal itself before the service turns it into an error.
+        QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
         QVERIFY_THROWS_EXCEPTION(PdfError, service.printWithDialog(nullptr, "INV-7.pdf", document));
         QVERIFY(accepted);
 
