@@ -19,6 +19,7 @@
 #include "support/recording_system_actions.h"
 #include "support/server_gate.h"
 #include "support/task_runner.h"
+#include "support/test_main.h"
 #include "support/test_server.h"
 
 #include <httplib.h>
@@ -194,5 +195,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(BillingAppTest)
+TESSALY_TEST_MAIN(BillingAppTest)
 #include "test_billing_app.moc"

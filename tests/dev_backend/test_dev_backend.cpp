@@ -1,5 +1,6 @@
 #include "dev_backend/dev_backend.h"
 #include "dev_backend/http_util.h"
+#include "support/test_main.h"
 
 #include <httplib.h>
 
@@ -253,5 +254,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(DevBackendTest)
+TESSALY_TEST_GUILESS_MAIN(DevBackendTest)
 #include "test_dev_backend.moc"

@@ -80,3 +80,4 @@ void ReplyDeadline::stopAll()
         m_headersTimer->stop();
     m_idleTimer->stop();
 }
+#include "moc_reply_deadline.cpp"

@@ -284,3 +284,5 @@ QCoro::Task<> AuthController::logout()
     m_storageWarning = QStringLiteral("The saved sign-in could not be removed from this computer.");
     Q_EMIT changed();
 }
+
+#include "moc_auth_controller.cpp"

@@ -28,10 +28,10 @@ QString randomBase64Url(qsizetype count)
 
 GoogleAuthConfig GoogleAuthConfig::fromBuildSettings()
 {
-    return {QString::fromUtf8(BuildSettings::oauthAuthorizeUrl),
-            QString::fromUtf8(BuildSettings::oauthClientId),
-            {QStringLiteral("openid"), QString::fromUtf8(BuildSettings::oauthEmailScope),
-             QString::fromUtf8(BuildSettings::oauthProfileScope)},
+    return {BuildSettings::oauthAuthorizeUrl(),
+            BuildSettings::oauthClientId(),
+            {QStringLiteral("openid"), BuildSettings::oauthEmailScope(),
+             BuildSettings::oauthProfileScope()},
             52173};
 }
 

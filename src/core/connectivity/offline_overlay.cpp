@@ -129,3 +129,5 @@ void OfflineOverlay::setOffline(bool offline)
     m_barrier->setVisible(offline);
     rescheduleProbeTimer();
 }
+
+#include "moc_offline_overlay.cpp"

@@ -168,3 +168,5 @@ void LoopbackRedirectListener::finish()
         drop(socket);
     Q_EMIT finished();
 }
+
+#include "moc_loopback_redirect_listener.cpp"

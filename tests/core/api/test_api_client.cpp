@@ -12,6 +12,7 @@
 #include "support/refusing_port.h"
 #include "support/server_gate.h"
 #include "support/task_runner.h"
+#include "support/test_main.h"
 #include "support/test_server.h"
 
 #include <httplib.h>
@@ -875,5 +876,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(ApiClientTest)
+TESSALY_TEST_GUILESS_MAIN(ApiClientTest)
 #include "test_api_client.moc"

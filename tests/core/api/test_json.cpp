@@ -3,6 +3,7 @@
 #include "core/api/query_string.h"
 #include "core/api/type_error.h"
 #include "core/api/url_encoding.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -263,5 +264,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(JsonTest)
+TESSALY_TEST_GUILESS_MAIN(JsonTest)
 #include "test_json.moc"

@@ -9,6 +9,7 @@
 #include "support/refusing_port.h"
 #include "support/server_gate.h"
 #include "support/task_runner.h"
+#include "support/test_main.h"
 #include "support/test_server.h"
 
 #include <httplib.h>
@@ -259,8 +260,9 @@ private Q_SLOTS:
         const ApiClient api(client(clock), apiUrl(host));
         auto outcome = startTask(api.get(QStringLiteral("/items")));
         QTRY_COMPARE(gate.waiting(), 1);
-        // Let the client see its request go out, which starts the wait for the headers.
-        QTest::qWait(50);
+        // The client arms the wait for the headers once it sees its request go out: the first
+        // resolver's connection limit, then its headers limit.
+        QTRY_COMPARE(clock->starts(), 2);
         clock->advance(7999);
         QVERIFY(!outcome->finished);
         QCOMPARE(m_doh2->requestCount(), 0);
@@ -538,5 +540,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(ResilientClientTest)
+TESSALY_TEST_GUILESS_MAIN(ResilientClientTest)
 #include "test_resilient_client.moc"

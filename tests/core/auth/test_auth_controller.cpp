@@ -3,16 +3,15 @@
 #include "core/api/resilient_client_io.h"
 #include "core/auth/auth_controller.h"
 #include "support/in_memory_secure_store.h"
+#include "support/server_gate.h"
 #include "support/task_runner.h"
+#include "support/test_main.h"
 #include "support/test_server.h"
 
 #include <httplib.h>
 
 #include <QSignalSpy>
 #include <QTest>
-
-#include <atomic>
-#include <thread>
 
 Q_DECLARE_METATYPE(AuthStatus)
 
@@ -173,19 +172,16 @@ private Q_SLOTS:
     {
         Fixture f;
         f.signIn();
-        std::atomic<bool> release{false};
-        std::atomic<bool> refreshing{false};
+        ServerGate gate;
         f.server.onJson("GET", "/thing", 401, R"({"message":"expired"})");
         f.server.on("POST", "/auth/refresh", [&](const httplib::Request &, httplib::Response &res) {
-            refreshing = true;
-            while (!release)
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            gate.wait();
             reply(res, 200, R"({"accessToken":"late"})");
         });
         auto outcome = startTask(f.thing());
-        QTRY_VERIFY(refreshing.load());
+        QTRY_COMPARE(gate.waiting(), 1);
         runTask(f.auth.logout());
-        release = true;
+        gate.open();
         QTRY_VERIFY(outcome->finished);
         QVERIFY(outcome->failed());
         QCOMPARE(f.auth.status(), AuthStatus::Unauthenticated);
@@ -366,5 +362,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(AuthControllerTest)
+TESSALY_TEST_GUILESS_MAIN(AuthControllerTest)
 #include "test_auth_controller.moc"

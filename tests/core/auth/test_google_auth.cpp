@@ -5,6 +5,7 @@
 #include "platform/auth/browser_sign_in.h"
 #include "support/in_memory_secure_store.h"
 #include "support/task_runner.h"
+#include "support/test_main.h"
 #include "support/test_server.h"
 
 #include <QRegularExpression>
@@ -158,5 +159,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(GoogleAuthTest)
+TESSALY_TEST_GUILESS_MAIN(GoogleAuthTest)
 #include "test_google_auth.moc"

@@ -12,8 +12,8 @@
 #include "support/fake_connectivity_monitor.h"
 #include "support/manual_clock.h"
 #include "support/server_gate.h"
+#include "support/test_main.h"
 #include "support/test_server.h"
-#include "support/unexpected_warnings.h"
 
 #include <httplib.h>
 
@@ -153,7 +153,6 @@ private Q_SLOTS:
 
     void init()
     {
-        failOnUnexpectedWarnings();
         m_server = std::make_unique<TestServer>();
         server().on(QStringLiteral("GET"), QStringLiteral("/health"), status(200));
     }
@@ -292,7 +291,8 @@ private Q_SLOTS:
         QTRY_COMPARE(hold.waiting(), 1);
 
         h.clock.advance(OfflineOverlay::probeLimitMs - 1);
-        QTest::qWait(50);
+        // The server holds its reply, so only work queued by the clock could change anything.
+        QCoreApplication::processEvents();
         QVERIFY(!h.overlay->isOffline());
         QCOMPARE(h.log->closed, 0);
 
@@ -440,5 +440,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(OfflineOverlayTest)
+TESSALY_TEST_MAIN(OfflineOverlayTest)
 #include "test_offline_overlay.moc"

@@ -2,6 +2,7 @@
 #include "core/theme/app_fonts.h"
 #include "platform/pdf/pdf_elements.h"
 #include "support/inspected_pdf.h"
+#include "support/test_main.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -320,5 +321,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(PdfKitTest)
+TESSALY_TEST_MAIN(PdfKitTest)
 #include "test_pdf_kit.moc"

@@ -4,7 +4,7 @@
 #include "support/recording_link_opener.h"
 #include "support/recording_system_actions.h"
 #include "support/task_runner.h"
-#include "support/unexpected_warnings.h"
+#include "support/test_main.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -64,7 +64,6 @@ class BrowserSignInTest : public QObject {
 private Q_SLOTS:
     void init()
     {
-        failOnUnexpectedWarnings();
         links.opened.clear();
         system.broughtToFront = 0;
     }
@@ -215,5 +214,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(BrowserSignInTest)
+TESSALY_TEST_GUILESS_MAIN(BrowserSignInTest)
 #include "test_browser_sign_in.moc"

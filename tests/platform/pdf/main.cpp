@@ -1,6 +1,8 @@
 #include "code128_test.h"
 #include "pdf_engine_test.h"
 
+#include "support/test_main.h"
+
 #include <QApplication>
 #include <QTest>
 
@@ -67,7 +69,9 @@ std::optional<QStringList> argumentsFor(const QStringList &arguments, const QObj
 
 int main(int argc, char **argv)
 {
+    TestMain::prepareProcess();
     QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
@@ -77,7 +81,7 @@ int main(int argc, char **argv)
     int failures = 0;
     for (QObject *test : {static_cast<QObject *>(&engine), static_cast<QObject *>(&code128)}) {
         if (const std::optional<QStringList> own = argumentsFor(arguments, *test))
-            failures += QTest::qExec(test, *own);
+            failures += TestMain::run(*test, *own);
     }
     // An exit status wraps at 256; QTest itself caps its count at 127.
     return std::min(failures, 127);
