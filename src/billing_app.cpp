@@ -88,3 +88,5 @@ QCoro::Task<> startApplication(AnalyticsBootstrap analytics, std::function<void(
     showError(failure);
     quit(1);
 }
+
+#include "moc_billing_app.cpp"

@@ -73,3 +73,5 @@ void AuthGate::refresh()
         m_current->deleteLater();
     m_current = next;
 }
+
+#include "moc_auth_gate.cpp"

@@ -24,3 +24,5 @@ const PermissionMap &OrganizationScope::permissions(const QWidget *widget)
 {
     return of(widget).permissions();
 }
+
+#include "moc_organization_scope.cpp"

@@ -239,3 +239,5 @@ QCoro::Task<Navigator::Result> openCreateShopScreen(const QWidget *context)
     Navigator::setRouteDismissible(screen, !controller.isBusy());
     co_return co_await std::move(closed);
 }
+
+#include "moc_create_shop_screen.cpp"

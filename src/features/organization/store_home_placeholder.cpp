@@ -54,3 +54,5 @@ StoreHomePlaceholder::StoreHomePlaceholder(OrganizationController &controller, A
     layout->addWidget(logOut, 0, Qt::AlignHCenter);
     layout->addStretch(1);
 }
+
+#include "moc_store_home_placeholder.cpp"

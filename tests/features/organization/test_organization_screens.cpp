@@ -8,7 +8,7 @@
 #include "features/organization/store_picker_screen.h"
 #include "platform/ui/main_window.h"
 #include "platform/ui/navigator.h"
-#include "support/unexpected_warnings.h"
+#include "support/test_main.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -81,8 +81,6 @@ class OrganizationScreensTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { failOnUnexpectedWarnings(); }
-
     // Each bad entry shows its message under its field and nothing is sent.
     void createShopValidation_data()
     {
@@ -315,5 +313,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(OrganizationScreensTest)
+TESSALY_TEST_MAIN(OrganizationScreensTest)
 #include "test_organization_screens.moc"
