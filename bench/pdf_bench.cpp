@@ -1,7 +1,10 @@
 // Report PDFs through the kit: a one-page report of 30 rows, and long tables. Layout must grow
-// linearly with the rows (the complexity line printed after the runs).
+// linearly with the rows (the complexity line printed after the runs). A single word of a
+// megabyte (pasted data) must wrap in linear time too.
 #include "core/pdf/pdf_kit.h"
+#include "platform/pdf/pdf_document.h"
 #include "platform/pdf/pdf_elements.h"
+#include "platform/pdf/pdf_theme.h"
 
 #include <QGuiApplication>
 
@@ -76,8 +79,42 @@ void manyFlows(benchmark::State &state)
     }
 }
 
+// One word of 1 MiB with nothing to break at: broken between characters into lines of the
+// content width, measured alone and as a whole document.
+QString megabyteWord()
+{
+    const QString piece = QStringLiteral("Tessaly0123456789");
+    return piece.repeated((1 << 20) / piece.size() + 1).left(1 << 20);
+}
+
+void longWordLayout(benchmark::State &state)
+{
+    const QString word = megabyteWord();
+    const PdfTheme theme = PdfTheme::standard();
+    double height = 0;
+    for (auto _ : state) {
+        // A new node each time: a node keeps its layouts.
+        height = pdf::text(word).layout(theme, PdfConstraints::loose(531.28)).height();
+        benchmark::DoNotOptimize(height);
+    }
+    state.counters["lines"] = height / pdf::text("X").layout(theme, {}).height();
+}
+
+void longWordDocument(benchmark::State &state)
+{
+    const QString word = megabyteWord();
+    for (auto _ : state) {
+        PdfDocument document;
+        document.addFlow({.format = PdfPageFormat::a4().withMargin(32), .content = {pdf::text(word)}});
+        const QByteArray pdf = document.save();
+        benchmark::DoNotOptimize(pdf.constData());
+    }
+}
+
 } // namespace
 
+BENCHMARK(longWordLayout)->Unit(benchmark::kMillisecond);
+BENCHMARK(longWordDocument)->Unit(benchmark::kMillisecond);
 BENCHMARK(manyFlows)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(kitReport)->Arg(30)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 

@@ -1,4 +1,5 @@
-# Build settings: cache variables written into the generated build_settings.h.
+# Build settings: cache variables written into the generated build_settings.cpp, which defines the
+# functions src/build_settings.h declares.
 # The program reads no configuration file and no environment variable.
 
 set(TESSALY_API_BASE_URL "http://127.0.0.1:8787" CACHE STRING "Base URL of the back-end")
@@ -33,5 +34,6 @@ if(NOT _tessaly_revision)
     set(_tessaly_revision "dev")
 endif()
 
-configure_file("${CMAKE_CURRENT_LIST_DIR}/build_settings.h.in"
-               "${CMAKE_BINARY_DIR}/generated/build_settings.h" @ONLY)
+# configure_file rewrites the source only when its text changes.
+configure_file("${CMAKE_CURRENT_LIST_DIR}/build_settings.cpp.in"
+               "${CMAKE_BINARY_DIR}/generated/build_settings.cpp" @ONLY)

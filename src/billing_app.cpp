@@ -38,8 +38,8 @@ BillingApp::BillingApp(BillingAppServices services, const AppTheme &theme)
     const auto loginScreen = [this, &theme] {
         return new LoginScreen(m_auth, m_services.system, m_services.clock, theme);
     };
-    const auto storeGate = [this, &theme] { return makeOrganizationGate(theme); };
-    auto *authGate = new AuthGate(m_auth, loginScreen, theme, storeGate);
+    const auto organizationGate = [this, &theme] { return makeOrganizationGate(theme); };
+    auto *authGate = new AuthGate(m_auth, loginScreen, organizationGate, theme);
     LinkOpener &links = m_services.links;
     const auto updateScreen = [&links, &theme](std::optional<LatestAppVersion> latest) {
         return new AppUpdateRequiredScreen(std::move(latest), links, theme);
@@ -109,3 +109,5 @@ QCoro::Task<> startApplication(AnalyticsBootstrap analytics, std::function<void(
     showError(failure);
     quit(1);
 }
+
+#include "moc_billing_app.cpp"

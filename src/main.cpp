@@ -44,7 +44,7 @@ int main(int argc, char *argv[])
     const auto showRoot = [&] {
         root = std::make_unique<BillingApp>(
             BillingAppServices{secureStore, preferences, links, system, browserSignIn, connectivity, lifecycle, clock, analytics,
-                               [] { return createResilientClient(); }, QString::fromUtf8(BuildSettings::apiBaseUrl)},
+                               [] { return createResilientClient(); }, BuildSettings::apiBaseUrl()},
             theme);
         root->window().show();
     };

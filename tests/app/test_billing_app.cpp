@@ -19,6 +19,7 @@
 #include "support/recording_system_actions.h"
 #include "support/server_gate.h"
 #include "support/task_runner.h"
+#include "support/test_main.h"
 #include "support/test_server.h"
 
 #include <httplib.h>
@@ -31,7 +32,7 @@ namespace {
 
 class NoBrowser : public BrowserSignIn {
 public:
-    QCoro::Task<QUrl> authenticate(QUrl, QUrl) override
+    QCoro::Task<QUrl> authenticate(QUrl, QUrl, QString) override
     {
         throw BrowserSignInError(QStringLiteral("no browser in tests"));
         co_return QUrl();
@@ -194,5 +195,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(BillingAppTest)
+TESSALY_TEST_MAIN(BillingAppTest)
 #include "test_billing_app.moc"

@@ -23,7 +23,7 @@
 #include "support/recording_link_opener.h"
 #include "support/recording_system_actions.h"
 #include "support/task_runner.h"
-#include "support/unexpected_warnings.h"
+#include "support/test_main.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -37,7 +37,7 @@ namespace {
 
 class NoBrowser : public BrowserSignIn {
 public:
-    QCoro::Task<QUrl> authenticate(QUrl, QUrl) override
+    QCoro::Task<QUrl> authenticate(QUrl, QUrl, QString) override
     {
         throw BrowserSignInError(QStringLiteral("no browser in tests"));
         co_return QUrl();
@@ -152,8 +152,6 @@ class StoreFlowTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { failOnUnexpectedWarnings(); }
-
     // multi@: the picker, a pick, a switch, sign-out and a new sign-in that reopens the store.
     void pickThenSwitch()
     {
@@ -241,5 +239,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(StoreFlowTest)
+TESSALY_TEST_MAIN(StoreFlowTest)
 #include "test_store_flow.moc"

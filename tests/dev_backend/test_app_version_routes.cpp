@@ -1,4 +1,5 @@
 #include "dev_backend/dev_backend.h"
+#include "support/test_main.h"
 
 #include <httplib.h>
 
@@ -96,5 +97,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(AppVersionRoutesTest)
+TESSALY_TEST_GUILESS_MAIN(AppVersionRoutesTest)
 #include "test_app_version_routes.moc"

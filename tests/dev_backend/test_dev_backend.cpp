@@ -1,5 +1,6 @@
 #include "dev_backend/dev_backend.h"
 #include "dev_backend/http_util.h"
+#include "support/test_main.h"
 
 #include <httplib.h>
 
@@ -241,8 +242,17 @@ private Q_SLOTS:
         auto ok = f.post("/auth/login-google", body);
         QCOMPARE(ok->status, 200);
         QVERIFY(parsed(ok)["user"]["email"] == Json("owner@demo.tessaly.in"));
+
+        // The client's state goes through the page and comes back with the code.
+        auto withState = f.get("/o/oauth2/v2/auth?client_id=c&redirect_uri=http%3A%2F%2F127.0.0.1%3A52173&response_type=code"
+                               "&code_challenge=" + challenge + "&code_challenge_method=S256&state=s-1_X");
+        QVERIFY(withState->body.find("name=\"state\" value=\"s-1_X\"") != std::string::npos);
+        auto stated = f.get("/o/oauth2/v2/auth/approve?redirect_uri=http%3A%2F%2F127.0.0.1%3A52173&code_challenge="
+                            + challenge + "&email=owner%40demo.tessaly.in&state=s-1_X");
+        const std::string statedLocation = stated->get_header_value("Location");
+        QVERIFY(statedLocation.size() > 12 && statedLocation.substr(statedLocation.size() - 12) == "&state=s-1_X");
     }
 };
 
-QTEST_GUILESS_MAIN(DevBackendTest)
+TESSALY_TEST_GUILESS_MAIN(DevBackendTest)
 #include "test_dev_backend.moc"

@@ -1,5 +1,5 @@
 #include "dev_backend/dev_backend.h"
-#include "support/unexpected_warnings.h"
+#include "support/test_main.h"
 
 #include <httplib.h>
 
@@ -67,8 +67,6 @@ class OrganizationRoutesTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { failOnUnexpectedWarnings(); }
-
     // Joining order, the documented keys, and each seeded member's rights.
     void mineListsMembershipsInOrder()
     {
@@ -224,5 +222,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(OrganizationRoutesTest)
+TESSALY_TEST_GUILESS_MAIN(OrganizationRoutesTest)
 #include "test_organization_routes.moc"

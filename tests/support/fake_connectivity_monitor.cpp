@@ -5,3 +5,5 @@ void FakeConnectivityMonitor::report(const QList<Connection> &connections)
     m_current = connections;
     Q_EMIT changed(connections);
 }
+
+#include "moc_fake_connectivity_monitor.cpp"

@@ -21,6 +21,8 @@ public:
 
     // Intervals of the timers that are running, in creation order.
     QList<int> activeIntervals() const;
+    // How many times its timers have been started, so a test can wait for code to arm one.
+    int starts() const { return m_starts; }
 
 private:
     friend class ManualClockTimer;
@@ -28,4 +30,5 @@ private:
 
     QDateTime m_now;
     QList<QPointer<ManualClockTimer>> m_timers;
+    int m_starts = 0;
 };

@@ -13,6 +13,7 @@ void ManualClockTimer::start(int intervalMs)
     m_interval = intervalMs;
     m_active = true;
     m_dueAtMs = m_clock->nowMs() + intervalMs;
+    ++m_clock->m_starts;
 }
 
 void ManualClockTimer::stop()
@@ -28,3 +29,5 @@ void ManualClockTimer::fire()
         m_dueAtMs += qMax(1, m_interval);
     Q_EMIT timeout();
 }
+
+#include "moc_manual_clock_timer.cpp"

@@ -1,11 +1,9 @@
 #pragma once
 
 #include <QRegularExpression>
-#include <QTest>
 
-// Call from init(): any Qt warning fails the test, except the offscreen platform's notes about
-// window features it lacks.
-inline void failOnUnexpectedWarnings()
+// Every Qt warning is unexpected except the offscreen platform's notes about window features it lacks.
+inline QRegularExpression unexpectedWarningPattern()
 {
-    QTest::failOnWarning(QRegularExpression(QStringLiteral("^(?!This plugin does not support).*")));
+    return QRegularExpression(QStringLiteral("^(?!This plugin does not support).*"));
 }

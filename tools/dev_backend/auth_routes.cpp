@@ -191,6 +191,7 @@ void registerAuthRoutes(httplib::Server &server, DevBackend &backend)
     server.Get("/o/oauth2/v2/auth", [](const httplib::Request &req, httplib::Response &res) {
         const std::string redirectUri = req.get_param_value("redirect_uri");
         const std::string challenge = req.get_param_value("code_challenge");
+        const std::string state = req.get_param_value("state");
         if (!isLoopbackRedirect(redirectUri) || challenge.empty() || req.get_param_value("response_type") != "code"
             || req.get_param_value("code_challenge_method") != "S256") {
             res.status = 400;
@@ -203,6 +204,7 @@ void registerAuthRoutes(httplib::Server &server, DevBackend &backend)
                                  "<form method=\"get\" action=\"/o/oauth2/v2/auth/approve\">"
                                  "<input type=\"hidden\" name=\"redirect_uri\" value=\"" + htmlEscape(redirectUri) + "\">"
                                  "<input type=\"hidden\" name=\"code_challenge\" value=\"" + htmlEscape(challenge) + "\">"
+                                 "<input type=\"hidden\" name=\"state\" value=\"" + htmlEscape(state) + "\">"
                                  "<p><label>Account <input name=\"email\" value=\"owner@demo.tessaly.in\"></label></p>"
                                  "<p><button type=\"submit\">Continue</button></p></form></body></html>";
         res.set_content(page, "text/html; charset=utf-8");
@@ -220,7 +222,11 @@ void registerAuthRoutes(httplib::Server &server, DevBackend &backend)
         std::lock_guard lock(backend.mutex());
         const std::string code = randomToken(16);
         backend.store().providerCodes[code] = {email, challenge, redirectUri, backend.now() + codeLifetime};
-        res.set_redirect(redirectUri + "?code=" + queryEncode(code));
+        // The state comes back as it was sent, so the client knows the redirect answers its own request.
+        std::string location = redirectUri + "?code=" + queryEncode(code);
+        if (req.has_param("state"))
+            location += "&state=" + queryEncode(req.get_param_value("state"));
+        res.set_redirect(location);
     });
 }
 

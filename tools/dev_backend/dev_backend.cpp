@@ -9,11 +9,44 @@
 
 #include <httplib.h>
 
+#include <filesystem>
 #include <iostream>
 
+#include <netinet/in.h>
 #include <sys/socket.h>
 
 namespace devbackend {
+
+namespace {
+
+// httplib hands out no accepted sockets, and its workers wait out the keep-alive time on an idle
+// connection before stop() can join them. Shutting down reading on every socket of this process that
+// serves the port ends those waits at once.
+void shutDownConnectionsOn(int port)
+{
+    std::error_code error;
+    for (const auto &entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
+        int fd = -1;
+        try {
+            fd = std::stoi(entry.path().filename().string());
+        } catch (const std::exception &) {
+            continue;
+        }
+        sockaddr_storage local{};
+        socklen_t length = sizeof(local);
+        if (getsockname(fd, reinterpret_cast<sockaddr *>(&local), &length) != 0)
+            continue;
+        int localPort = -1;
+        if (local.ss_family == AF_INET)
+            localPort = ntohs(reinterpret_cast<const sockaddr_in &>(local).sin_port);
+        else if (local.ss_family == AF_INET6)
+            localPort = ntohs(reinterpret_cast<const sockaddr_in6 &>(local).sin6_port);
+        if (localPort == port)
+            shutdown(fd, SHUT_RD);
+    }
+}
+
+} // namespace
 
 DevBackend::DevBackend(DemoStore store)
     : m_server(std::make_unique<httplib::Server>())
@@ -96,8 +129,10 @@ int DevBackend::start(const std::string &host, int port)
 
 void DevBackend::stop()
 {
-    if (m_server->is_running())
+    if (m_server->is_running()) {
         m_server->stop();
+        shutDownConnectionsOn(m_port);
+    }
     if (m_thread.joinable())
         m_thread.join();
 }

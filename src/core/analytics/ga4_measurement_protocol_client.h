@@ -20,9 +20,9 @@ public:
 
     explicit Ga4MeasurementProtocolClient(
         PreferencesStore &preferences, Clock &clock = Clock::system(),
-        QString endpoint = QString::fromUtf8(BuildSettings::analyticsEndpoint),
-        QString measurementId = QString::fromUtf8(BuildSettings::analyticsMeasurementId),
-        QString apiSecret = QString::fromUtf8(BuildSettings::analyticsApiSecret));
+        QString endpoint = BuildSettings::analyticsEndpoint(),
+        QString measurementId = BuildSettings::analyticsMeasurementId(),
+        QString apiSecret = BuildSettings::analyticsApiSecret());
 
     // One event without parameters. Never fails; the reply is ignored. The preferences store and
     // the clock are used before the first suspension only.

@@ -28,7 +28,7 @@
 class ApiClient {
 public:
     explicit ApiClient(std::shared_ptr<HttpClient> http,
-                       QString baseUrl = QString::fromUtf8(BuildSettings::apiBaseUrl));
+                       QString baseUrl = BuildSettings::apiBaseUrl());
 
     // GET of a JSON object; an empty body gives an empty object.
     QCoro::Task<Json> get(QString path, std::optional<QString> bearerToken = std::nullopt) const;

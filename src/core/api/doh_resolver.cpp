@@ -5,7 +5,7 @@
 QList<DohResolver> DohResolver::fromBuildSettings()
 {
     return {
-        {QString::fromUtf8(BuildSettings::doh1Ip), QString::fromUtf8(BuildSettings::doh1Host), BuildSettings::doh1Port},
-        {QString::fromUtf8(BuildSettings::doh2Ip), QString::fromUtf8(BuildSettings::doh2Host), BuildSettings::doh2Port},
+        {BuildSettings::doh1Ip(), BuildSettings::doh1Host(), BuildSettings::doh1Port()},
+        {BuildSettings::doh2Ip(), BuildSettings::doh2Host(), BuildSettings::doh2Port()},
     };
 }

@@ -16,10 +16,9 @@ void InFlightReplies::remove(QNetworkReply *reply)
 void InFlightReplies::closeAll()
 {
     m_closed = true;
-    // Aborting resumes the waiting requests, which remove themselves: walk a copy.
-    const QList<QPointer<QNetworkReply>> replies = m_replies;
-    for (const QPointer<QNetworkReply> &reply : replies) {
+    for (const QPointer<QNetworkReply> &reply : std::as_const(m_replies)) {
+        // Dropped by Qt when the reply is deleted first.
         if (reply)
-            reply->abort();
+            QMetaObject::invokeMethod(reply.data(), &QNetworkReply::abort, Qt::QueuedConnection);
     }
 }

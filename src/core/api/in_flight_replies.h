@@ -13,7 +13,8 @@ public:
     void remove(QNetworkReply *reply);
 
     bool isClosed() const { return m_closed; }
-    // Marks the client closed and aborts every reply still in flight.
+    // Marks the client closed and aborts every reply still in flight. The aborts are queued, so
+    // the waiting requests resume from the event loop, never inside the caller of closeAll().
     void closeAll();
 
 private:

@@ -101,27 +101,59 @@ bool asBool(const Json &value, std::string_view key)
     return value.get<bool>();
 }
 
-bool allFinite(const Json &value)
+// Raises FormatError for what cannot be written. Recurses at most maxJsonDepth levels.
+void checkWritable(const Json &value, int depth)
 {
     switch (value.type()) {
     case Json::value_t::number_float:
-        return std::isfinite(value.get<double>());
+        if (!std::isfinite(value.get<double>()))
+            throw FormatError(QStringLiteral("A number to be sent is not finite."));
+        return;
     case Json::value_t::array:
     case Json::value_t::object:
-        for (const Json &child : value) {
-            if (!allFinite(child))
-                return false;
-        }
-        return true;
+        if (depth == maxJsonDepth)
+            throw FormatError(QStringLiteral("A value to be sent is nested too deeply."));
+        for (const Json &child : value)
+            checkWritable(child, depth + 1);
+        return;
     default:
-        return true;
+        return;
     }
+}
+
+// Whether the text's arrays and objects nest deeper than maxJsonDepth, counting only brackets
+// outside strings. Malformed text is left to the parser.
+bool nestsTooDeeply(const QByteArray &text)
+{
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > maxJsonDepth)
+                return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
 }
 
 } // namespace
 
 Json parseJson(const QByteArray &utf8)
 {
+    if (nestsTooDeeply(utf8))
+        throw FormatError(QStringLiteral("The reply is nested too deeply."));
     Json parsed = Json::parse(utf8.cbegin(), utf8.cend(), nullptr, false);
     if (parsed.is_discarded())
         throw FormatError(QStringLiteral("The reply is not valid JSON."));
@@ -130,8 +162,7 @@ Json parseJson(const QByteArray &utf8)
 
 QByteArray serializeJson(const Json &value)
 {
-    if (!allFinite(value))
-        throw FormatError(QStringLiteral("A number to be sent is not finite."));
+    checkWritable(value, 0);
     try {
         return QByteArray::fromStdString(value.dump());
     } catch (const Json::exception &) {

@@ -11,11 +11,17 @@
 // Objects keep their keys in the order written and read; integers stay distinct from decimals.
 using Json = nlohmann::ordered_json;
 
-// Parses UTF-8 JSON text. Raises FormatError when it is not JSON.
+// The deepest nesting of arrays and objects read or written; no record of the back-end comes
+// near it, and deeper text costs seconds to parse and more stack than there is to write.
+inline constexpr int maxJsonDepth = 256;
+
+// Parses UTF-8 JSON text. Raises FormatError when it is not JSON or nests deeper than
+// maxJsonDepth.
 Json parseJson(const QByteArray &utf8);
 
 // Compact UTF-8 JSON text. Raises FormatError for a non-finite number anywhere in the value,
-// which JSON cannot carry (it would otherwise go out as null).
+// which JSON cannot carry (it would otherwise go out as null), and for a value nested deeper
+// than maxJsonDepth.
 QByteArray serializeJson(const Json &value);
 
 // A JSON string holding text.

@@ -18,8 +18,10 @@ NetworkError closedError()
 }
 
 // Qt reports some statuses as errors of its own (400 as ProtocolInvalidOperationError, 404 as
-// ContentNotFoundError, ...). Those are replies; an error of the connection, the proxy or the
-// protocol is not, even when a status line came before it broke off.
+// ContentNotFoundError, ...): with such a status they are replies. The same content errors also
+// report a body that could not be read (a failed decompression), which under a success status is
+// no reply at all. An error of the connection, the proxy or the protocol is never a reply, even
+// when a status line came before it broke off.
 bool isReply(const QNetworkReply *reply, int status)
 {
     using E = QNetworkReply::NetworkError;
@@ -28,10 +30,10 @@ bool isReply(const QNetworkReply *reply, int status)
         return true;
     if (error == E::ProxyAuthenticationRequiredError)
         return status == 407;
-    if (error == E::ProtocolInvalidOperationError || error == E::AuthenticationRequiredError)
-        return true;
-    return (error >= E::ContentAccessDenied && error <= E::UnknownContentError)
+    const bool statusError = error == E::ProtocolInvalidOperationError || error == E::AuthenticationRequiredError
+        || (error >= E::ContentAccessDenied && error <= E::UnknownContentError)
         || (error >= E::InternalServerError && error <= E::UnknownServerError);
+    return statusError && status >= 400;
 }
 
 QCoro::Task<HttpResponse> finish(std::shared_ptr<InFlightReplies> replies, QNetworkReply *reply,
@@ -43,11 +45,22 @@ QCoro::Task<HttpResponse> finish(std::shared_ptr<InFlightReplies> replies, QNetw
     // Never delete a reply inside its own finished() signal, which resumed us.
     reply->deleteLater();
 
+    // The client was closed while the abort was on its way: the reply is not wanted any more.
+    if (replies->isClosed())
+        throw closedError();
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid() || !isReply(reply, status.toInt())) {
-        if (deadline && !deadline->expiredText().isEmpty())
+        if (!deadline->expiredText().isEmpty())
             throw NetworkError(deadline->expiredText(), QNetworkReply::TimeoutError);
         throw NetworkError(reply->errorString(), reply->error());
+    }
+    if (status.toInt() < 200) {
+        // Qt ends the exchange at an interim status (102, 103) and leaves the real reply on the
+        // connection, where the next request would read it as its own: no later request may
+        // use that connection.
+        renewSharedNetworkAccessManager();
+        throw NetworkError(QStringLiteral("The server sent no final reply (status %1)").arg(status.toInt()),
+                           QNetworkReply::ProtocolFailure);
     }
     HttpResponse response;
     response.statusCode = status.toInt();
@@ -67,7 +80,8 @@ QByteArray quotedParameter(const QString &value)
 } // namespace
 
 QCoro::Task<HttpResponse> exchange(std::shared_ptr<InFlightReplies> replies, QNetworkRequest request,
-                                   QByteArray method, QByteArray body, Clock *clock, int openingMs, int headersMs)
+                                   QByteArray method, QByteArray body, std::shared_ptr<Clock> clock, int openingMs,
+                                   int headersMs)
 {
     if (replies->isClosed())
         throw closedError();
@@ -75,14 +89,12 @@ QCoro::Task<HttpResponse> exchange(std::shared_ptr<InFlightReplies> replies, QNe
     QNetworkReply *reply = body.isEmpty() && method != "POST" && method != "PATCH"
         ? manager.sendCustomRequest(request, method)
         : manager.sendCustomRequest(request, method, body);
-    ReplyDeadline *deadline = openingMs > 0 || headersMs > 0
-        ? new ReplyDeadline(reply, *clock, openingMs, headersMs)
-        : nullptr;
+    auto *deadline = new ReplyDeadline(reply, std::move(clock), openingMs, headersMs);
     co_return co_await finish(std::move(replies), reply, deadline);
 }
 
 QCoro::Task<HttpResponse> exchangeMultipart(std::shared_ptr<InFlightReplies> replies, QNetworkRequest request,
-                                            MultipartRequest form)
+                                            MultipartRequest form, std::shared_ptr<Clock> clock)
 {
     if (replies->isClosed())
         throw closedError();
@@ -103,5 +115,6 @@ QCoro::Task<HttpResponse> exchangeMultipart(std::shared_ptr<InFlightReplies> rep
 
     QNetworkReply *reply = sharedNetworkAccessManager().post(request, multiPart);
     multiPart->setParent(reply);
-    co_return co_await finish(std::move(replies), reply, nullptr);
+    auto *deadline = new ReplyDeadline(reply, std::move(clock), 0, 0);
+    co_return co_await finish(std::move(replies), reply, deadline);
 }

@@ -14,13 +14,14 @@
 class Clock;
 
 // One request and its complete reply over the shared network access manager, registered with
-// replies so that closing the client aborts it. Any reply with an HTTP status is returned;
-// NetworkError when none came (or at once when the client is closed). With openingMs or
-// headersMs above 0, those limits run on clock (see ReplyDeadline) and a limit that passes
-// fails the exchange with the limit's text.
+// replies so that closing the client aborts it. Any final reply with an HTTP status is returned;
+// NetworkError when none came (or when the client is closed). Time limits run on clock (see
+// ReplyDeadline): openingMs and headersMs when above 0, and always the idle limit; a limit that
+// passes fails the exchange with the limit's text.
 QCoro::Task<HttpResponse> exchange(std::shared_ptr<InFlightReplies> replies, QNetworkRequest request,
-                                   QByteArray method, QByteArray body, Clock *clock, int openingMs, int headersMs);
+                                   QByteArray method, QByteArray body, std::shared_ptr<Clock> clock, int openingMs,
+                                   int headersMs);
 
-// A multipart/form-data POST of form to request's URL, without time limits.
+// A multipart/form-data POST of form to request's URL, with the idle limit only.
 QCoro::Task<HttpResponse> exchangeMultipart(std::shared_ptr<InFlightReplies> replies, QNetworkRequest request,
-                                            MultipartRequest form);
+                                            MultipartRequest form, std::shared_ptr<Clock> clock);

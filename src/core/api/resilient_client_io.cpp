@@ -27,6 +27,20 @@ bool isLookupFailure(const NetworkError &error)
     return error.code() == QNetworkReply::HostNotFoundError;
 }
 
+// Each request asks lookup itself whether its host resolves, so that a host that does not never
+// reaches the shared network layer. There the requests of every client for one host share their
+// connection's lookups, a failed lookup goes to whichever request is queued first, and one that
+// finds its request aborted (a probe's time limit) is reported to nobody.
+QCoro::Task<> requireResolvable(HostLookup lookup, QString host)
+{
+    QHostAddress literal;
+    if (host.isEmpty() || literal.setAddress(host))
+        co_return;
+    const QList<QHostAddress> addresses = co_await lookup(host);
+    if (addresses.isEmpty())
+        throw NetworkError(QStringLiteral("Host %1 not found").arg(host), QNetworkReply::HostNotFoundError);
+}
+
 NetworkError canceledError()
 {
     return NetworkError(QStringLiteral("Operation canceled"), QNetworkReply::OperationCanceledError);
@@ -71,12 +85,18 @@ bool sameOrigin(const QUrl &a, const QUrl &b)
     return a.scheme() == b.scheme() && a.host() == b.host() && a.port(defaultPort(a)) == b.port(defaultPort(b));
 }
 
-// Sends request; a GET follows redirects. When address is given, connections to host go to it.
-QCoro::Task<HttpResponse> sendFollowingRedirects(std::shared_ptr<InFlightReplies> replies, Clock *clock,
+// Sends request; a GET follows redirects. When address is given, connections to host go to it;
+// every other host must pass lookup first.
+QCoro::Task<HttpResponse> sendFollowingRedirects(std::shared_ptr<InFlightReplies> replies,
+                                                 std::shared_ptr<Clock> clock, HostLookup lookup,
                                                  HttpRequest request, QString host, QString address)
 {
     for (int redirects = 0;; ++redirects) {
         const bool byAddress = !address.isEmpty() && request.url.host() == host;
+        if (!byAddress) {
+            const QString target = request.url.host();
+            co_await requireResolvable(lookup, target);
+        }
         // Opening a connection by address: connecting, then the TLS handshake, each within a step.
         const int openingMs = !byAddress ? 0 : request.url.scheme() == QLatin1String("https") ? 2 * stepMs : stepMs;
         // Arguments of a co_await are named locals: GCC 12 mishandles temporaries there.
@@ -149,7 +169,7 @@ struct Resolution {
 };
 
 QCoro::Task<Resolution> resolveViaDoh(std::shared_ptr<InFlightReplies> replies, QList<DohResolver> resolvers,
-                                      Clock *clock, QString host)
+                                      std::shared_ptr<Clock> clock, QString host)
 {
     Resolution resolution;
     if (const std::optional<QString> cached = DohCache::lookup(host)) {
@@ -181,12 +201,12 @@ QCoro::Task<Resolution> resolveViaDoh(std::shared_ptr<InFlightReplies> replies, 
 }
 
 QCoro::Task<HttpResponse> sendResilient(std::shared_ptr<InFlightReplies> replies, QList<DohResolver> resolvers,
-                                        Clock *clock, HttpRequest request)
+                                        std::shared_ptr<Clock> clock, HostLookup lookup, HttpRequest request)
 {
     std::optional<NetworkError> lookupFailure;
     const QString noHost;
     try {
-        co_return co_await sendFollowingRedirects(replies, clock, request, noHost, noHost);
+        co_return co_await sendFollowingRedirects(replies, clock, lookup, request, noHost, noHost);
     } catch (const NetworkError &error) {
         if (!isLookupFailure(error))
             throw;
@@ -204,7 +224,8 @@ QCoro::Task<HttpResponse> sendResilient(std::shared_ptr<InFlightReplies> replies
 
     std::optional<NetworkError> retryFailure;
     try {
-        co_return co_await sendFollowingRedirects(replies, clock, std::move(request), host, resolution.address);
+        co_return co_await sendFollowingRedirects(replies, clock, lookup, std::move(request), host,
+                                                  resolution.address);
     } catch (const NetworkError &error) {
         retryFailure = error;
     }
@@ -215,38 +236,53 @@ QCoro::Task<HttpResponse> sendResilient(std::shared_ptr<InFlightReplies> replies
                        lookupFailure->code());
 }
 
+// A streamed upload cannot be replayed, so it never takes the fallback.
+QCoro::Task<HttpResponse> sendUpload(std::shared_ptr<InFlightReplies> replies, std::shared_ptr<Clock> clock,
+                                     HostLookup lookup, MultipartRequest request)
+{
+    const QString host = request.url.host();
+    co_await requireResolvable(lookup, host);
+    QNetworkRequest upload = networkRequest(request.url, request.headers);
+    co_return co_await exchangeMultipart(std::move(replies), std::move(upload), std::move(request), std::move(clock));
+}
+
 class ResilientHttpClient final : public HttpClient {
 public:
-    ResilientHttpClient(QList<DohResolver> resolvers, Clock &clock)
+    ResilientHttpClient(QList<DohResolver> resolvers, std::shared_ptr<Clock> clock, HostLookup lookup)
         : m_resolvers(std::move(resolvers))
-        , m_clock(&clock)
+        , m_clock(std::move(clock))
+        , m_lookup(std::move(lookup))
         , m_replies(std::make_shared<InFlightReplies>())
     {
     }
 
+    // Requests get their own references to everything they use, since they may outlive the client.
     QCoro::Task<HttpResponse> send(HttpRequest request) override
     {
-        return sendResilient(m_replies, m_resolvers, m_clock, std::move(request));
+        return sendResilient(m_replies, m_resolvers, m_clock, m_lookup, std::move(request));
     }
 
     QCoro::Task<HttpResponse> sendMultipart(MultipartRequest request) override
     {
-        // A streamed upload cannot be replayed, so it never takes the fallback.
-        QNetworkRequest upload = networkRequest(request.url, request.headers);
-        return exchangeMultipart(m_replies, std::move(upload), std::move(request));
+        return sendUpload(m_replies, m_clock, m_lookup, std::move(request));
     }
 
     void close() override { m_replies->closeAll(); }
 
 private:
     const QList<DohResolver> m_resolvers;
-    Clock *const m_clock;
+    const std::shared_ptr<Clock> m_clock;
+    const HostLookup m_lookup;
     const std::shared_ptr<InFlightReplies> m_replies;
 };
 
 } // namespace
 
-std::shared_ptr<HttpClient> createResilientClient(QList<DohResolver> resolvers, Clock &clock)
+std::shared_ptr<HttpClient> createResilientClient(QList<DohResolver> resolvers, std::shared_ptr<Clock> clock,
+                                                  HostLookup lookup)
 {
-    return std::make_shared<ResilientHttpClient>(std::move(resolvers), clock);
+    // The system clock lives as long as the process: nothing to own.
+    if (!clock)
+        clock = std::shared_ptr<Clock>(&Clock::system(), [](Clock *) {});
+    return std::make_shared<ResilientHttpClient>(std::move(resolvers), std::move(clock), std::move(lookup));
 }

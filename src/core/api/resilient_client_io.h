@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/api/doh_resolver.h"
+#include "core/api/host_lookup.h"
 #include "core/api/http_client.h"
 
 #include "platform/time/clock.h"
@@ -11,8 +12,9 @@
 
 // A new HTTP client for an ApiClient (or any caller that needs the back-end's HTTP layer).
 //
-// Each request goes out through the system's name lookup first. When that lookup fails, the host
-// is resolved through the DNS-over-HTTPS resolvers, in order (8 s to connect to each, then 8 s
+// Each request goes out by name once lookup (the system's resolver unless a test stands in) has
+// found the host. A host it cannot find is never handed to the network layer, whose connections
+// are shared by every client: instead the host is resolved through the DNS-over-HTTPS resolvers, in order (8 s to connect to each, then 8 s
 // for its reply headers, on clock), and the request is sent once more, byte for byte, to the
 // resolved IPv4 address over HTTP/1.1 with TLS verified against the real host name. Addresses
 // found are kept for the life of the process. Multipart uploads and every failure other than a
@@ -20,5 +22,10 @@
 //
 // GET requests follow at most 5 redirects, never from https to http, and drop the Authorization
 // header when a redirect leaves the origin; other methods return a redirect as it is.
+//
+// Every exchange fails after 60 s of clock time without a byte moving. The client and each of its
+// requests share ownership of clock (the system clock when null), so a request still running
+// after its client is gone never reaches a clock that is gone too.
 std::shared_ptr<HttpClient> createResilientClient(QList<DohResolver> resolvers = DohResolver::fromBuildSettings(),
-                                                  Clock &clock = Clock::system());
+                                                  std::shared_ptr<Clock> clock = nullptr,
+                                                  HostLookup lookup = systemHostLookup);

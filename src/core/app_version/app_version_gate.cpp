@@ -48,3 +48,5 @@ QCoro::Task<> AppVersionGate::check()
         m_stack->setCurrentWidget(m_child);
     }
 }
+
+#include "moc_app_version_gate.cpp"

@@ -13,7 +13,7 @@
 class AppVersionRepository {
 public:
     explicit AppVersionRepository(ApiClient api,
-                                  QString appVersion = QString::fromUtf8(BuildSettings::appVersion));
+                                  QString appVersion = BuildSettings::appVersion());
 
     // GET /app-versions/status for this version and platform, without a token. ApiException,
     // NetworkError, FormatError or TypeError when it fails or the reply has another shape.

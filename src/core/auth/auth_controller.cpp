@@ -209,7 +209,7 @@ QCoro::Task<> AuthController::storeTokens(QString accessToken, QString refreshTo
         m_storageWarning = storageWarningText;
 }
 
-QCoro::Task<AuthController::RefreshOutcome> AuthController::refreshSession(quint64 session, std::exception_ptr *error)
+QCoro::Task<AuthController::RefreshResult> AuthController::refreshSession(quint64 session)
 {
     QPointer<AuthController> guard(this);
     const AuthRepository repository = m_repository;
@@ -219,17 +219,16 @@ QCoro::Task<AuthController::RefreshOutcome> AuthController::refreshSession(quint
     try {
         accessToken = co_await repository.refresh(refreshToken);
     } catch (const ApiException &e) {
-        *error = std::current_exception();
         if (!guard || session != m_session)
-            co_return RefreshOutcome::SessionEnded;
+            co_return RefreshResult{RefreshOutcome::SessionEnded, std::current_exception()};
         // The back-end refused the refresh token; a server fault is not a refusal.
-        co_return e.statusCode() >= 400 && e.statusCode() < 500 ? RefreshOutcome::Refused : RefreshOutcome::Failed;
+        const bool refused = e.statusCode() >= 400 && e.statusCode() < 500;
+        co_return RefreshResult{refused ? RefreshOutcome::Refused : RefreshOutcome::Failed, std::current_exception()};
     } catch (...) {
-        *error = std::current_exception();
-        co_return RefreshOutcome::Failed;
+        co_return RefreshResult{RefreshOutcome::Failed, std::current_exception()};
     }
     if (!guard || session != m_session)
-        co_return RefreshOutcome::SessionEnded;
+        co_return RefreshResult{RefreshOutcome::SessionEnded, nullptr};
     m_accessToken = accessToken;
     try {
         co_await store.write(accessTokenKey, accessToken);
@@ -237,8 +236,8 @@ QCoro::Task<AuthController::RefreshOutcome> AuthController::refreshSession(quint
         // The saved access token stays the old one; the next start refreshes it again.
     }
     if (!guard || session != m_session)
-        co_return RefreshOutcome::SessionEnded;
-    co_return RefreshOutcome::Refreshed;
+        co_return RefreshResult{RefreshOutcome::SessionEnded, nullptr};
+    co_return RefreshResult{RefreshOutcome::Refreshed, nullptr};
 }
 
 QCoro::Task<> AuthController::selectOrganization(QString organizationId)
@@ -272,6 +271,9 @@ QCoro::Task<> AuthController::logout()
     m_user.reset();
     m_pendingEmail.reset();
     m_status = AuthStatus::Unauthenticated;
+    // Listeners close everything that belonged to the session now, not after the keyring,
+    // which can take seconds.
+    Q_EMIT changed();
     bool removed = true;
     try {
         co_await store.remove(accessTokenKey);
@@ -279,9 +281,10 @@ QCoro::Task<> AuthController::logout()
     } catch (const SecureStoreError &) {
         removed = false;
     }
-    if (!guard)
+    if (!guard || removed)
         co_return;
-    if (!removed)
-        m_storageWarning = QStringLiteral("The saved sign-in could not be removed from this computer.");
+    m_storageWarning = QStringLiteral("The saved sign-in could not be removed from this computer.");
     Q_EMIT changed();
 }
+
+#include "moc_auth_controller.cpp"

@@ -83,12 +83,16 @@ private:
     };
 
     enum class RefreshOutcome { Refreshed, Refused, Failed, SessionEnded };
+    struct RefreshResult {
+        RefreshOutcome outcome;
+        std::exception_ptr error; // the refresh's own failure, when it failed
+    };
 
     template <typename T, typename F>
     QCoro::Task<T> runAuthorized(F request);
 
-    // Refreshes the access token of the given session; keeps the error of a failed refresh.
-    QCoro::Task<RefreshOutcome> refreshSession(quint64 session, std::exception_ptr *error);
+    // Refreshes the access token of the given session.
+    QCoro::Task<RefreshResult> refreshSession(quint64 session);
 
     void setLoading();
     void clearLoading();
@@ -145,13 +149,12 @@ QCoro::Task<T> AuthController::runAuthorized(F request)
         if (!guard || !m_refreshToken || session != m_session)
             std::rethrow_exception(unauthorized);
 
-        std::exception_ptr refreshError;
-        const RefreshOutcome outcome = co_await refreshSession(session, &refreshError);
-        if (outcome == RefreshOutcome::SessionEnded || !guard)
+        const RefreshResult refreshed = co_await refreshSession(session);
+        if (refreshed.outcome == RefreshOutcome::SessionEnded || !guard)
             std::rethrow_exception(unauthorized);
-        if (outcome == RefreshOutcome::Refused)
+        if (refreshed.outcome == RefreshOutcome::Refused)
             co_await logout();
-        if (outcome != RefreshOutcome::Refreshed)
-            std::rethrow_exception(refreshError);
+        if (refreshed.outcome != RefreshOutcome::Refreshed)
+            std::rethrow_exception(refreshed.error);
     }
 }

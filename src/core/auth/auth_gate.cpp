@@ -6,8 +6,8 @@
 
 #include <QStackedLayout>
 
-AuthGate::AuthGate(AuthController &auth, ScreenFactory loginScreen, const AppTheme &theme,
-                   ScreenFactory signedInPage, QWidget *parent)
+AuthGate::AuthGate(AuthController &auth, ScreenFactory loginScreen, ScreenFactory signedInPage, const AppTheme &theme,
+                   QWidget *parent)
     : QWidget(parent)
     , m_auth(auth)
     , m_loginScreen(std::move(loginScreen))
@@ -73,3 +73,5 @@ void AuthGate::refresh()
         m_current->deleteLater();
     m_current = next;
 }
+
+#include "moc_auth_gate.cpp"

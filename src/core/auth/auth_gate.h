@@ -11,16 +11,15 @@ class AuthController;
 class QStackedLayout;
 
 // Picks the first screen from the sign-in state: the loading screen until the saved sign-in
-// is read, the login screen while signed out, then what follows sign-in, which signedInPage
-// builds anew for each sign-in.
+// is read, the login screen while signed out, then what follows sign-in.
 class AuthGate : public QWidget {
     Q_OBJECT
 public:
-    // Builds a fresh screen each time the state changes: the login screen while signed out, and
-    // what follows sign-in.
+    // Each builds a fresh screen: the login screen each time the user is signed out, the page
+    // that follows sign-in (the store gate) at each sign-in.
     using ScreenFactory = std::function<QWidget *()>;
 
-    AuthGate(AuthController &auth, ScreenFactory loginScreen, const AppTheme &theme, ScreenFactory signedInPage,
+    AuthGate(AuthController &auth, ScreenFactory loginScreen, ScreenFactory signedInPage, const AppTheme &theme,
              QWidget *parent = nullptr);
 
 private:

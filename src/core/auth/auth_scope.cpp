@@ -18,3 +18,5 @@ AuthController &AuthScope::of(const QWidget *widget)
 {
     return requireScope<AuthScope>(widget).controller();
 }
+
+#include "moc_auth_scope.cpp"

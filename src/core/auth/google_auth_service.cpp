@@ -15,14 +15,23 @@ QString base64Url(const QByteArray &bytes)
     return QString::fromLatin1(bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
 }
 
+// count secure random bytes (a multiple of 4) in base64url.
+QString randomBase64Url(qsizetype count)
+{
+    QByteArray bytes(count, Qt::Uninitialized);
+    QRandomGenerator::system()->generate(reinterpret_cast<quint32 *>(bytes.data()),
+                                         reinterpret_cast<quint32 *>(bytes.data() + bytes.size()));
+    return base64Url(bytes);
+}
+
 } // namespace
 
 GoogleAuthConfig GoogleAuthConfig::fromBuildSettings()
 {
-    return {QString::fromUtf8(BuildSettings::oauthAuthorizeUrl),
-            QString::fromUtf8(BuildSettings::oauthClientId),
-            {QStringLiteral("openid"), QString::fromUtf8(BuildSettings::oauthEmailScope),
-             QString::fromUtf8(BuildSettings::oauthProfileScope)},
+    return {BuildSettings::oauthAuthorizeUrl(),
+            BuildSettings::oauthClientId(),
+            {QStringLiteral("openid"), BuildSettings::oauthEmailScope(),
+             BuildSettings::oauthProfileScope()},
             52173};
 }
 
@@ -37,7 +46,7 @@ QString GoogleAuthService::redirectUri() const
     return QStringLiteral("http://127.0.0.1:%1").arg(m_config.port);
 }
 
-QUrl GoogleAuthService::authorizationUrl(const QString &codeChallenge) const
+QUrl GoogleAuthService::authorizationUrl(const QString &codeChallenge, const QString &state) const
 {
     const QString query = QueryString()
                               .add(QStringLiteral("client_id"), m_config.clientId)
@@ -47,16 +56,19 @@ QUrl GoogleAuthService::authorizationUrl(const QString &codeChallenge) const
                               .add(QStringLiteral("code_challenge"), codeChallenge)
                               .add(QStringLiteral("code_challenge_method"), QStringLiteral("S256"))
                               .add(QStringLiteral("prompt"), QStringLiteral("select_account"))
+                              .add(QStringLiteral("state"), state)
                               .toString();
     return QUrl::fromEncoded((m_config.authorizeUrl + QLatin1Char('?') + query).toUtf8(), QUrl::StrictMode);
 }
 
 QString GoogleAuthService::generateCodeVerifier()
 {
-    QByteArray bytes(64, Qt::Uninitialized);
-    QRandomGenerator::system()->generate(reinterpret_cast<quint32 *>(bytes.data()),
-                                         reinterpret_cast<quint32 *>(bytes.data() + bytes.size()));
-    return base64Url(bytes);
+    return randomBase64Url(64);
+}
+
+QString GoogleAuthService::generateState()
+{
+    return randomBase64Url(32);
 }
 
 QString GoogleAuthService::codeChallengeFor(const QString &verifier)
@@ -68,12 +80,14 @@ QCoro::Task<std::optional<GoogleAuthResult>> GoogleAuthService::signIn()
 {
     BrowserSignIn &browser = m_browser;
     const QString verifier = generateCodeVerifier();
+    const QString state = generateState();
     const QString redirect = redirectUri();
-    const QUrl url = authorizationUrl(codeChallengeFor(verifier));
+    const QUrl url = authorizationUrl(codeChallengeFor(verifier), state);
+    const QUrl callback(redirect);
 
     QUrl returned;
     try {
-        returned = co_await browser.authenticate(url, QUrl(redirect));
+        returned = co_await browser.authenticate(url, callback, state);
     } catch (...) {
         // Closed, timed out or could not listen: a cancellation, not an error.
         co_return std::nullopt;

@@ -382,3 +382,5 @@ void DonutChart::paintLegendRow(QPainter &painter, int index)
     painter.drawText(QRect(labelLeft, inner.top(), labelWidth, inner.height()), Qt::AlignLeft | Qt::AlignVCenter,
                      QFontMetrics(labelFont).elidedText(slice.label, Qt::ElideRight, labelWidth));
 }
+
+#include "moc_donut_chart.cpp"

@@ -146,3 +146,5 @@ void SalesTrendChart::refresh()
     m_comparison->setText(comparisonText());
     m_pill->setChange(changePercent(sum(m_thisMonth), sum(m_lastMonth)));
 }
+
+#include "moc_sales_trend_chart.cpp"

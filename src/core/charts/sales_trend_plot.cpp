@@ -234,3 +234,5 @@ void SalesTrendPlot::paintTooltip(QPainter &p) const
     }
     p.restore();
 }
+
+#include "moc_sales_trend_plot.cpp"

@@ -222,3 +222,5 @@ void TrendBarChart::paintEvent(QPaintEvent *)
         painter.restore();
     }
 }
+
+#include "moc_trend_bar_chart.cpp"

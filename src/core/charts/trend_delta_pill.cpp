@@ -117,3 +117,5 @@ void TrendDeltaPill::paintEvent(QPaintEvent *)
     painter.drawText(QRectF(icon.right() + kIconGap, 0, box.width() - icon.right() - kIconGap - kPadX, box.height()),
                      Qt::AlignLeft | Qt::AlignVCenter, text());
 }
+
+#include "moc_trend_delta_pill.cpp"

@@ -26,3 +26,5 @@ bool Debouncer::isPending() const
 {
     return m_timer->isActive();
 }
+
+#include "moc_debouncer.cpp"

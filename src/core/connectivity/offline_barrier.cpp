@@ -98,3 +98,5 @@ void OfflineBarrier::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.fillRect(rect(), m_cover);
 }
+
+#include "moc_offline_barrier.cpp"

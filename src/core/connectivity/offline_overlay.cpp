@@ -42,7 +42,7 @@ OfflineOverlay::OfflineOverlay(TopLayer &layer, ConnectivityMonitor &monitor, Ap
 
 OfflineOverlay::~OfflineOverlay()
 {
-    // Closing a client finishes its probe at once; that probe must not touch the overlay.
+    // Closing a client ends its probe from the event loop; that probe must not touch the overlay.
     m_disposed = true;
     const QList<std::shared_ptr<HttpClient>> clients = std::exchange(m_probeClients, {});
     for (const std::shared_ptr<HttpClient> &client : clients)
@@ -129,3 +129,5 @@ void OfflineOverlay::setOffline(bool offline)
     m_barrier->setVisible(offline);
     rescheduleProbeTimer();
 }
+
+#include "moc_offline_overlay.cpp"

@@ -45,7 +45,7 @@ public:
     OfflineOverlay(
         TopLayer &layer, ConnectivityMonitor &monitor, AppLifecycle &lifecycle, Clock &clock, const AppTheme &theme,
         HttpClientFactory makeHttpClient = [] { return createResilientClient(); },
-        QString baseUrl = QString::fromUtf8(BuildSettings::apiBaseUrl));
+        QString baseUrl = BuildSettings::apiBaseUrl());
     ~OfflineOverlay() override;
 
     bool isOffline() const { return m_offline; }

@@ -80,3 +80,5 @@ void CircularProgressIndicator::paintEvent(QPaintEvent *)
     // turns clockwise from twelve o'clock.
     painter.drawArc(arcRect, int(std::lround((90.0 - start) * 16)), int(std::lround(-sweep * 16)));
 }
+
+#include "moc_circular_progress_indicator.cpp"

@@ -115,3 +115,5 @@ void ListScreenHeader::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     arrange();
 }
+
+#include "moc_list_screen_header.cpp"

@@ -17,3 +17,5 @@ LoadingScreen::LoadingScreen(const AppTheme &theme, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new CircularProgressIndicator(theme.colors().onPrimary, this), 0, 0, Qt::AlignCenter);
 }
+
+#include "moc_loading_screen.cpp"

@@ -144,3 +144,5 @@ void StoreListTile::leaveEvent(QEvent *event)
     update();
     QWidget::leaveEvent(event);
 }
+
+#include "moc_store_list_tile.cpp"

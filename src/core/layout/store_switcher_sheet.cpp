@@ -9,6 +9,7 @@
 #include "platform/ui/navigator.h"
 
 #include <QFrame>
+#include <QPalette>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -62,11 +63,17 @@ public:
         m_rows->setContentsMargins(16, 0, 16, 8);
         m_rows->setSpacing(4);
         scroll->setWidget(list);
+        // The panel's surface shows through the list.
+        scroll->viewport()->setAutoFillBackground(false);
+        list->setAutoFillBackground(false);
         layout->addWidget(scroll, 1);
 
-        auto *divider = new QFrame(panel);
-        divider->setFrameShape(QFrame::HLine);
+        auto *divider = new QWidget(panel);
         divider->setFixedHeight(1);
+        divider->setAutoFillBackground(true);
+        QPalette dividerPalette = divider->palette();
+        dividerPalette.setColor(QPalette::Window, theme.colors().outlineVariant);
+        divider->setPalette(dividerPalette);
         layout->addWidget(divider);
 
         auto *create = new QPushButton(QStringLiteral("Create a new store"), panel);

@@ -305,3 +305,5 @@ QCoro::Task<> OrganizationController::refreshMyOrganizations()
     if (guard && current)
         Q_EMIT changed();
 }
+
+#include "moc_organization_controller.cpp"

@@ -166,3 +166,5 @@ void OrganizationGate::refresh()
     if (switchEnded && page == Page::Shell && controller.errorMessage())
         showSnackBar(this, *controller.errorMessage());
 }
+
+#include "moc_organization_gate.cpp"

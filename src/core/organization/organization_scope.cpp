@@ -1,6 +1,7 @@
 #include "core/organization/organization_scope.h"
 
 #include "core/organization/organization_controller.h"
+#include "platform/ui/scope_lookup.h"
 
 #include <QVBoxLayout>
 
@@ -16,14 +17,12 @@ OrganizationScope::OrganizationScope(OrganizationController &controller, QWidget
 
 OrganizationController &OrganizationScope::of(const QWidget *widget)
 {
-    for (const QWidget *w = widget; w; w = w->parentWidget()) {
-        if (const auto *scope = qobject_cast<const OrganizationScope *>(w))
-            return scope->controller();
-    }
-    qFatal("OrganizationScope::of called outside an OrganizationScope");
+    return requireScope<OrganizationScope>(widget).controller();
 }
 
 const PermissionMap &OrganizationScope::permissions(const QWidget *widget)
 {
     return of(widget).permissions();
 }
+
+#include "moc_organization_scope.cpp"

@@ -14,7 +14,8 @@ public:
 
     OrganizationController &controller() const { return m_controller; }
 
-    // The controller of the nearest OrganizationScope above widget. There must be one.
+    // The controller of the nearest OrganizationScope above widget, looking past a route to the
+    // view that opened it. Without one it warns and throws MissingScopeError (see scope_lookup.h).
     static OrganizationController &of(const QWidget *widget);
     // The member's rights in the active store (the empty map before a store is ready).
     static const PermissionMap &permissions(const QWidget *widget);

@@ -152,3 +152,5 @@ void AppCard::clipChild()
     else
         m_child->setMask(inside.translated(-childRect.topLeft()));
 }
+
+#include "moc_app_card.cpp"

@@ -342,3 +342,5 @@ void AppStyle::drawSwitch(const QStyleOption *option, QPainter *painter) const
     painter->drawEllipse(thumbCentre, thumbRadius, thumbRadius);
     painter->restore();
 }
+
+#include "moc_app_style.cpp"

@@ -51,3 +51,5 @@ void ElevationEffect::draw(QPainter *painter)
     }
     drawSource(painter);
 }
+
+#include "moc_elevation_effect.cpp"

@@ -120,3 +120,5 @@ void FocusRing::paintEvent(QPaintEvent *)
     const qreal radius = m_cornerRadius + kGap + inset;
     painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), radius, radius);
 }
+
+#include "moc_focus_ring.cpp"

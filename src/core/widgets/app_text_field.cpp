@@ -326,3 +326,5 @@ void AppTextField::paintEvent(QPaintEvent *)
                          QFontMetrics(messageFont).elidedText(message, Qt::ElideRight, line.width()));
     }
 }
+
+#include "moc_app_text_field.cpp"

@@ -48,3 +48,5 @@ void BusyButton::resizeEvent(QResizeEvent *event)
     QPushButton::resizeEvent(event);
     m_spinner->move((width() - spinnerSize) / 2, (height() - spinnerSize) / 2);
 }
+
+#include "moc_busy_button.cpp"

@@ -312,3 +312,5 @@ void KeyboardSearchDropdown::keyPressEvent(QKeyEvent *event)
     }
     QWidget::keyPressEvent(event);
 }
+
+#include "moc_keyboard_search_dropdown.cpp"

@@ -61,3 +61,5 @@ void SubmitGuard::end()
     if (m_route)
         m_route->setDismissible(m_routeWasDismissible);
 }
+
+#include "moc_submit_guard.cpp"

@@ -92,3 +92,5 @@ void SyncedTextField::setDense(bool dense)
     m_edit->setStyleSheet(dense ? QStringLiteral("QLineEdit { padding: 5px 8px; } QLineEdit:focus { padding: 4px 7px; }")
                                 : QString());
 }
+
+#include "moc_synced_text_field.cpp"

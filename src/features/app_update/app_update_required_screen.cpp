@@ -102,3 +102,5 @@ void AppUpdateRequiredScreen::download()
     // A link that is not a web page, or that the system refuses, leaves the screen as it is.
     openWebLink(m_links, *m_latest->downloadUrl, LinkOpener::Mode::ExternalApplication);
 }
+
+#include "moc_app_update_required_screen.cpp"

@@ -37,3 +37,5 @@ void ConnectivityHint::setError(const std::optional<QString> &error)
 {
     setVisible(error && appliesTo(*error));
 }
+
+#include "moc_connectivity_hint.cpp"

@@ -149,7 +149,7 @@ QWidget *LoginScreen::buildEmailStep()
 
     m_email = new AppTextField(m_theme, QStringLiteral("Email address"), step);
     m_email->setObjectName(QStringLiteral("emailField"));
-    m_email->setHint(QString::fromUtf8(BuildSettings::emailPlaceholder));
+    m_email->setHint(BuildSettings::emailPlaceholder());
     m_email->lineEdit()->setInputMethodHints(Qt::ImhEmailCharactersOnly);
     connect(m_email->lineEdit(), &QLineEdit::returnPressed, this, &LoginScreen::submitEmail);
     layout->addWidget(m_email);
@@ -309,10 +309,10 @@ QWidget *LoginScreen::buildFooter()
     auto *layout = new QVBoxLayout(footer);
     layout->setContentsMargins(0, 16, 0, 0);
     layout->setSpacing(2);
-    auto *tagline = label(QString::fromUtf8(BuildSettings::footerTagline), m_theme, AppTheme::BodySmall, footer);
+    auto *tagline = label(BuildSettings::footerTagline(), m_theme, AppTheme::BodySmall, footer);
     tagline->setAlignment(Qt::AlignCenter);
     layout->addWidget(tagline);
-    auto *build = label(QStringLiteral("build ") + QString::fromUtf8(BuildSettings::buildRevision), m_theme,
+    auto *build = label(QStringLiteral("build ") + BuildSettings::buildRevision(), m_theme,
                         AppTheme::LabelSmall, footer, TextColor::Faint);
     build->setObjectName(QStringLiteral("buildLabel"));
     build->setAlignment(Qt::AlignCenter);
@@ -458,3 +458,5 @@ void LoginScreen::refresh()
     // Last, so the step that comes in is enabled when it takes the focus.
     showStep(m_auth.status() == AuthStatus::OtpSent ? codeStep : emailStep);
 }
+
+#include "moc_login_screen.cpp"

@@ -148,3 +148,5 @@ bool OtpCodeInput::eventFilter(QObject *watched, QEvent *event)
     }
     return QWidget::eventFilter(watched, event);
 }
+
+#include "moc_otp_code_input.cpp"

@@ -5,19 +5,17 @@
 #include "core/organization/organization_controller.h"
 #include "core/organization/organization_scope.h"
 #include "core/theme/app_icons.h"
+#include "core/widgets/app_text_field.h"
 #include "core/widgets/busy_button.h"
+#include "core/widgets/submit_guard.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-#include <limits>
 
 namespace {
 
@@ -47,44 +45,13 @@ QLabel *text(const QString &content, const AppTheme &theme, AppTheme::TextRole r
     return createLabel(content, theme, {.role = role}, parent);
 }
 
-// A field with its label above and its (hidden) error below.
-QWidget *field(const QString &labelText, QWidget *input, QLabel *error, const AppTheme &theme, QWidget *parent)
+// A themed field; its editor carries the name too, for the keyboard and for tests.
+AppTextField *field(const QString &label, const QString &name, const AppTheme &theme, QWidget *parent)
 {
-    auto *box = new QWidget(parent);
-    auto *layout = new QVBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
-    auto *label = text(labelText, theme, AppTheme::BodyMedium, box);
-    label->setBuddy(input);
-    layout->addWidget(label);
-    layout->addWidget(input);
-    if (error)
-        layout->addWidget(error);
-    return box;
-}
-
-QLabel *fieldError(const QString &name, const AppTheme &theme, QWidget *parent)
-{
-    auto *label = createLabel(QString(), theme, {.role = AppTheme::BodySmall, .color = TextColor::Error}, parent);
-    label->setObjectName(name);
-    label->hide();
-    return label;
-}
-
-QLineEdit *lineEdit(const QString &name, QWidget *parent)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    return edit;
-}
-
-void showError(QLabel *label, QWidget *input, const QString &message)
-{
-    label->setText(message);
-    label->setVisible(!message.isEmpty());
-    input->setProperty("error", !message.isEmpty());
-    input->style()->unpolish(input);
-    input->style()->polish(input);
+    auto *f = new AppTextField(theme, label, parent);
+    f->setObjectName(name);
+    f->lineEdit()->setObjectName(name);
+    return f;
 }
 
 } // namespace
@@ -130,34 +97,20 @@ CreateShopScreen::CreateShopScreen(OrganizationController &controller, Placement
                            theme, AppTheme::BodyMedium, column));
     layout->addSpacing(32);
 
-    m_name = lineEdit(QStringLiteral("shopNameField"), column);
-    m_name->setPlaceholderText(QStringLiteral("e.g. Sharma General Store"));
-    m_nameError = fieldError(QStringLiteral("shopNameError"), theme, column);
-    m_phone = lineEdit(QStringLiteral("phoneField"), column);
-    m_phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-    m_email = lineEdit(QStringLiteral("emailField"), column);
-    m_email->setInputMethodHints(Qt::ImhEmailCharactersOnly);
-    m_address = new QPlainTextEdit(column);
-    m_address->setObjectName(QStringLiteral("addressField"));
-    m_address->setTabChangesFocus(true);
-    m_address->setFixedHeight(m_address->fontMetrics().lineSpacing() * 2 + 20);
-    m_gstin = lineEdit(QStringLiteral("gstinField"), column);
-    m_gstin->setInputMethodHints(Qt::ImhUppercaseOnly);
+    m_name = field(QStringLiteral("Shop name"), QStringLiteral("shopNameField"), theme, column);
+    m_name->setHint(QStringLiteral("e.g. Sharma General Store"));
+    m_phone = field(QStringLiteral("Phone (optional)"), QStringLiteral("phoneField"), theme, column);
+    m_phone->lineEdit()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+    m_email = field(QStringLiteral("Shop email (optional)"), QStringLiteral("emailField"), theme, column);
+    m_email->lineEdit()->setInputMethodHints(Qt::ImhEmailCharactersOnly);
+    m_address = field(QStringLiteral("Address (optional)"), QStringLiteral("addressField"), theme, column);
+    m_gstin = field(QStringLiteral("GSTIN (optional)"), QStringLiteral("gstinField"), theme, column);
+    m_gstin->lineEdit()->setInputMethodHints(Qt::ImhUppercaseOnly);
+    // The fields reserve their helper line, which stands in for most of the space between them.
+    for (AppTextField *f : {m_name, m_phone, m_email, m_address, m_gstin})
+        layout->addWidget(f);
 
-    const QList<QPair<QString, QWidget *>> fields{
-        {QStringLiteral("Shop name"), m_name},
-        {QStringLiteral("Phone (optional)"), m_phone},
-        {QStringLiteral("Shop email (optional)"), m_email},
-        {QStringLiteral("Address (optional)"), m_address},
-        {QStringLiteral("GSTIN (optional)"), m_gstin},
-    };
-    for (qsizetype i = 0; i < fields.size(); ++i) {
-        if (i > 0)
-            layout->addSpacing(16);
-        layout->addWidget(field(fields[i].first, fields[i].second, i == 0 ? m_nameError : nullptr, theme, column));
-    }
-
-    layout->addSpacing(32);
+    layout->addSpacing(16);
     layout->addWidget(text(QStringLiteral("Invoice numbering (optional)"), theme, AppTheme::TitleSmall, column));
     layout->addSpacing(4);
     layout->addWidget(text(QStringLiteral("Leave blank to start from INV-000001 -- you can change this later from "
@@ -166,19 +119,18 @@ CreateShopScreen::CreateShopScreen(OrganizationController &controller, Placement
     layout->addSpacing(16);
     auto *numbering = new QHBoxLayout;
     numbering->setSpacing(16);
-    m_prefix = lineEdit(QStringLiteral("prefixField"), column);
-    m_prefix->setPlaceholderText(QStringLiteral("e.g. INV- or your initials"));
-    m_prefixError = fieldError(QStringLiteral("prefixError"), theme, column);
-    m_startingNumber = lineEdit(QStringLiteral("startingNumberField"), column);
-    m_startingNumber->setPlaceholderText(QStringLiteral("1"));
-    m_startingNumber->setInputMethodHints(Qt::ImhDigitsOnly);
-    m_startingNumberError = fieldError(QStringLiteral("startingNumberError"), theme, column);
-    numbering->addWidget(field(QStringLiteral("Prefix"), m_prefix, m_prefixError, theme, column), 1, Qt::AlignTop);
-    numbering->addWidget(field(QStringLiteral("Starting number"), m_startingNumber, m_startingNumberError, theme, column),
-                         1, Qt::AlignTop);
+    m_prefix = field(QStringLiteral("Prefix"), QStringLiteral("prefixField"), theme, column);
+    m_prefix->setHint(QStringLiteral("e.g. INV- or your initials"));
+    m_startingNumber = field(QStringLiteral("Starting number"), QStringLiteral("startingNumberField"), theme, column);
+    m_startingNumber->setHint(QStringLiteral("1"));
+    m_startingNumber->lineEdit()->setInputMethodHints(Qt::ImhDigitsOnly);
+    numbering->addWidget(m_prefix, 1, Qt::AlignTop);
+    numbering->addWidget(m_startingNumber, 1, Qt::AlignTop);
     layout->addLayout(numbering);
 
-    m_error = fieldError(QStringLiteral("createShopError"), theme, column);
+    m_error = createLabel(QString(), theme, {.role = AppTheme::BodyMedium, .color = TextColor::Error}, column);
+    m_error->setObjectName(QStringLiteral("createShopError"));
+    m_error->hide();
     layout->addSpacing(8);
     layout->addWidget(m_error);
     layout->addSpacing(32);
@@ -186,19 +138,20 @@ CreateShopScreen::CreateShopScreen(OrganizationController &controller, Placement
     m_create->setObjectName(QStringLiteral("createShopButton"));
     connect(m_create, &QPushButton::clicked, this, &CreateShopScreen::submit);
     layout->addWidget(m_create);
+    m_submitGuard = new SubmitGuard(this, {m_create});
 
-    // The keyboard action moves on; the last field's submits.
-    for (QLineEdit *edit : {m_name, m_phone, m_email}) {
-        connect(edit, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
+    // The keyboard action moves to the next field; the last field's submits.
+    const QList<AppTextField *> order{m_name, m_phone, m_email, m_address, m_gstin, m_prefix, m_startingNumber};
+    for (qsizetype i = 0; i + 1 < order.size(); ++i) {
+        AppTextField *next = order[i + 1];
+        connect(order[i]->lineEdit(), &QLineEdit::returnPressed, next,
+                [next] { next->lineEdit()->setFocus(Qt::TabFocusReason); });
     }
-    connect(m_gstin, &QLineEdit::returnPressed, m_prefix, [this] { m_prefix->setFocus(Qt::TabFocusReason); });
-    connect(m_prefix, &QLineEdit::returnPressed, m_startingNumber,
-            [this] { m_startingNumber->setFocus(Qt::TabFocusReason); });
-    connect(m_startingNumber, &QLineEdit::returnPressed, this, &CreateShopScreen::submit);
+    connect(m_startingNumber->lineEdit(), &QLineEdit::returnPressed, this, &CreateShopScreen::submit);
 
     connect(&m_controller, &OrganizationController::changed, this, &CreateShopScreen::refresh);
     refresh();
-    m_name->setFocus(Qt::OtherFocusReason);
+    m_name->lineEdit()->setFocus(Qt::OtherFocusReason);
 }
 
 void CreateShopScreen::refresh()
@@ -217,7 +170,7 @@ void CreateShopScreen::refresh()
 bool CreateShopScreen::validate()
 {
     const QString name = m_name->text().trimmed();
-    showError(m_nameError, m_name, name.isEmpty() ? nameRequired : QString());
+    m_name->setErrorText(name.isEmpty() ? nameRequired : QString());
 
     // Judged as typed, untrimmed: a space is not allowed.
     static const QRegularExpression prefixAllowed(QStringLiteral("^[A-Za-z0-9_/-]*$"));
@@ -227,20 +180,22 @@ bool CreateShopScreen::validate()
         prefixError = prefixTooLong;
     else if (!prefixAllowed.match(prefix).hasMatch())
         prefixError = prefixCharacters;
-    showError(m_prefixError, m_prefix, prefixError);
+    m_prefix->setErrorText(prefixError);
 
     const QString number = m_startingNumber->text().trimmed();
     const bool numberOk = number.isEmpty() || startingNumber(number).has_value();
-    showError(m_startingNumberError, m_startingNumber, numberOk ? QString() : numberInvalid);
+    m_startingNumber->setErrorText(numberOk ? QString() : numberInvalid);
 
     return !name.isEmpty() && prefixError.isEmpty() && numberOk;
 }
 
 void CreateShopScreen::submit()
 {
+    // Nothing starts while another store operation runs.
     if (m_controller.isBusy())
         return;
-    (void)create();
+    const SubmitGuard::Action action = [this] { return create(); };
+    (void)m_submitGuard->run(action);
 }
 
 QCoro::Task<> CreateShopScreen::create()
@@ -249,7 +204,7 @@ QCoro::Task<> CreateShopScreen::create()
         co_return;
     OrganizationInput input;
     input.name = m_name->text().trimmed();
-    input.address = m_address->toPlainText().trimmed();
+    input.address = m_address->text().trimmed();
     input.phone = m_phone->text().trimmed();
     input.email = m_email->text().trimmed();
     input.gstin = m_gstin->text().trimmed();
@@ -284,3 +239,5 @@ QCoro::Task<Navigator::Result> openCreateShopScreen(const QWidget *context)
     Navigator::setRouteDismissible(screen, !controller.isBusy());
     co_return co_await std::move(closed);
 }
+
+#include "moc_create_shop_screen.cpp"

@@ -7,12 +7,12 @@
 
 #include <qcorotask.h>
 
+class AppTextField;
 class BusyButton;
 class OrganizationController;
 class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
 class QToolButton;
+class SubmitGuard;
 
 // The form that creates a store. The gate shows it as the whole window when the user has no
 // store; openCreateShopScreen pushes it as a page, which can then be left (close control,
@@ -36,18 +36,16 @@ private:
     OrganizationController &m_controller;
     Placement m_placement;
     QToolButton *m_close = nullptr;
-    QLineEdit *m_name = nullptr;
-    QLineEdit *m_phone = nullptr;
-    QLineEdit *m_email = nullptr;
-    QPlainTextEdit *m_address = nullptr;
-    QLineEdit *m_gstin = nullptr;
-    QLineEdit *m_prefix = nullptr;
-    QLineEdit *m_startingNumber = nullptr;
-    QLabel *m_nameError = nullptr;
-    QLabel *m_prefixError = nullptr;
-    QLabel *m_startingNumberError = nullptr;
+    AppTextField *m_name = nullptr;
+    AppTextField *m_phone = nullptr;
+    AppTextField *m_email = nullptr;
+    AppTextField *m_address = nullptr;
+    AppTextField *m_gstin = nullptr;
+    AppTextField *m_prefix = nullptr;
+    AppTextField *m_startingNumber = nullptr;
     QLabel *m_error = nullptr;
     BusyButton *m_create = nullptr;
+    SubmitGuard *m_submitGuard = nullptr;
 };
 
 // Pushes the create-shop page over the page of context, inside a new OrganizationScope with

@@ -203,3 +203,5 @@ void StorePickerScreen::refresh()
     m_error->setVisible(error.has_value());
     m_create->setEnabled(!busy);
 }
+
+#include "moc_store_picker_screen.cpp"

@@ -20,7 +20,8 @@ public:
     virtual ~BrowserSignIn() = default;
 
     // Listens on the callback's port of the loopback address, opens url in the browser and
-    // returns the full URL of the first request that reaches the port. Raises
+    // returns the full URL of the first GET of the callback's path whose query carries state;
+    // every other request to the port is refused and the wait goes on. Raises
     // BrowserSignInError when it gives up.
-    virtual QCoro::Task<QUrl> authenticate(QUrl url, QUrl callback) = 0;
+    virtual QCoro::Task<QUrl> authenticate(QUrl url, QUrl callback, QString state) = 0;
 };

@@ -15,12 +15,14 @@ SystemBrowserSignIn::SystemBrowserSignIn(LinkOpener &links, SystemActions &syste
 {
 }
 
-QCoro::Task<QUrl> SystemBrowserSignIn::authenticate(QUrl url, QUrl callback)
+QCoro::Task<QUrl> SystemBrowserSignIn::authenticate(QUrl url, QUrl callback, QString state)
 {
     // Services outlive the sign-in screen; copy what is needed before suspending.
     SystemActions &system = m_system;
+    const QByteArray callbackPath = callback.path(QUrl::FullyEncoded).toLatin1();
+    const QByteArray path = callbackPath.isEmpty() ? QByteArrayLiteral("/") : callbackPath;
     std::unique_ptr<LoopbackRedirectListener, void (*)(LoopbackRedirectListener *)> listener(
-        new LoopbackRedirectListener(m_clock), [](LoopbackRedirectListener *l) { l->deleteLater(); });
+        new LoopbackRedirectListener(m_clock, path, state), [](LoopbackRedirectListener *l) { l->deleteLater(); });
 
     if (!listener->listen(static_cast<quint16>(callback.port())))
         throw BrowserSignInError(QStringLiteral("Could not listen on port %1.").arg(callback.port()));

@@ -14,7 +14,7 @@ public:
 
     SystemBrowserSignIn(LinkOpener &links, SystemActions &system, Clock &clock);
 
-    QCoro::Task<QUrl> authenticate(QUrl url, QUrl callback) override;
+    QCoro::Task<QUrl> authenticate(QUrl url, QUrl callback, QString state) override;
 
 private:
     LinkOpener &m_links;

@@ -7,3 +7,5 @@ GuiAppLifecycle::GuiAppLifecycle(QObject *parent)
 {
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, &AppLifecycle::stateChanged);
 }
+
+#include "moc_gui_app_lifecycle.cpp"

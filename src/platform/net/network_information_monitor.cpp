@@ -42,3 +42,5 @@ NetworkInformationMonitor::connectionsFor(QNetworkInformation::Reachability reac
     }
     return {Connection::Other};
 }
+
+#include "moc_network_information_monitor.cpp"

@@ -15,6 +15,20 @@
 #include "platform/pdf/pdf_text_node.h"
 #include "platform/pdf/pdf_wrap_node.h"
 
+namespace {
+
+// The start of a value for a message: a refused value can be any length.
+QString excerpt(const QString &value)
+{
+    constexpr qsizetype shown = 40;
+    if (value.size() <= shown)
+        return value;
+    const qsizetype cut = value.at(shown - 1).isHighSurrogate() ? shown - 1 : shown;
+    return value.left(cut) + QChar(0x2026);
+}
+
+} // namespace
+
 namespace pdf {
 
 PdfElement text(const QString &text, const PdfTextStyle &style, const PdfTextOptions &options)
@@ -72,7 +86,7 @@ PdfElement code128(const QString &value, std::optional<double> height, const QCo
     try {
         return PdfElement(std::make_shared<PdfCode128Node>(Code128Symbol::encode(value), height, color));
     } catch (const Code128Error &error) {
-        throw PdfError(QStringLiteral("\"%1\" cannot be drawn as Code 128: %2").arg(value, error.message()));
+        throw PdfError(QStringLiteral("\"%1\" cannot be drawn as Code 128: %2").arg(excerpt(value), error.message()));
     }
 }
 

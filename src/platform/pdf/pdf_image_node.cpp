@@ -3,14 +3,43 @@
 #include "platform/pdf/pdf_error.h"
 #include "platform/pdf/pdf_painter.h"
 
+#include <QBuffer>
+#include <QImageReader>
+
 #include <algorithm>
 
+namespace {
+
+// Placed pictures need no more pixels than this along either side (a full A4 page at about
+// 350 dpi); larger ones are scaled down while they are decoded, which keeps a big logo inside
+// Qt's image allocation limit.
+constexpr int maxPlacedSide = 4096;
+// Decoding time grows with the picture's pixels however small the file is.
+constexpr qint64 maxSourcePixels = 100'000'000;
+
+QImage decode(const QByteArray &bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    if (size.isValid() && qint64(size.width()) * size.height() > maxSourcePixels)
+        throw PdfError(QStringLiteral("The image is too large (%1 × %2 pixels).").arg(size.width()).arg(size.height()));
+    if (size.isValid() && std::max(size.width(), size.height()) > maxPlacedSide)
+        reader.setScaledSize(size.scaled(maxPlacedSide, maxPlacedSide, Qt::KeepAspectRatio));
+    QImage image = reader.read();
+    if (image.isNull())
+        throw PdfError(QStringLiteral("The image could not be read."));
+    return image;
+}
+
+} // namespace
+
 PdfImageNode::PdfImageNode(const QByteArray &bytes, PdfImageOptions options)
-    : m_image(QImage::fromData(bytes))
+    : m_image(decode(bytes))
     , m_options(options)
 {
-    if (m_image.isNull())
-        throw PdfError(QStringLiteral("The image could not be read."));
 }
 
 QSizeF PdfImageNode::layout(const PdfTheme &, const PdfConstraints &constraints) const

@@ -4,6 +4,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 #include <memory>
 
 namespace {
@@ -45,5 +47,18 @@ PdfResolvedFont::PdfResolvedFont(const PdfFont &font, double pointSize)
 
 double PdfResolvedFont::advance(const QString &text) const
 {
-    return m_metrics.horizontalAdvance(text) / PdfMetricDevice::scale;
+    // Qt adds advances in 26.6 fixed point, which overflows past about 300,000 characters at
+    // this resolution (a pasted megabyte measured 0 and was never wrapped). Text is not shaped
+    // across pieces (no kerning, see PdfFont::qfont), so pieces of a long text add up exactly.
+    constexpr qsizetype piece = 4096;
+    double width = 0;
+    for (qsizetype start = 0; start < text.size();) {
+        qsizetype end = std::min(text.size(), start + piece);
+        // Never between the halves of a surrogate pair or before a combining mark.
+        while (end < text.size() && (text.at(end).isLowSurrogate() || text.at(end).isMark()))
+            ++end;
+        width += m_metrics.horizontalAdvance(start == 0 && end == text.size() ? text : text.mid(start, end - start));
+        start = end;
+    }
+    return width / PdfMetricDevice::scale;
 }

@@ -60,7 +60,8 @@ struct PdfTableBorder {
 // A table. Columns without an entry in columnWidths take defaultColumnWidth. A full-width table
 // spreads any spare width over its natural columns in proportion to their widths; otherwise it
 // is as wide as its columns. Columns that do not fit shrink, the widest content first, down to
-// their longest words.
+// their longest words. A cell never breaks a word between characters: content wider than its
+// cell starts at the cell's leading edge and is cut off at the other.
 struct PdfTable {
     std::vector<PdfTableRow> rows{};
     std::vector<PdfColumnWidth> columnWidths{};

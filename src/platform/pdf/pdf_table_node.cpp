@@ -128,9 +128,14 @@ std::vector<double> PdfTableNode::columnWidths(const PdfTheme &theme, double max
     return widths;
 }
 
-PdfConstraints PdfTableNode::cellConstraints(const Layout &layout, size_t row, size_t column) const
+PdfConstraints PdfTableNode::cellConstraints(const PdfTheme &theme, const Layout &layout, size_t row, size_t column) const
 {
-    return PdfConstraints::loose(layout.columnWidth[column] - m_table.rows[row].padding.horizontal());
+    // A cell never offers less than its content's longest word, so a word or number is never
+    // broken between characters; what the column cannot show is cut off at the cell's edge.
+    const double inner = layout.columnWidth[column] - m_table.rows[row].padding.horizontal();
+    if (layout.columnWidth[column] + tolerance >= intrinsic(theme).widest[column])
+        return PdfConstraints::loose(inner); // the column is as wide as its widest content
+    return PdfConstraints::loose(std::max(inner, m_table.rows[row].cells[column].content.node().minIntrinsicWidth(theme)));
 }
 
 const PdfTableNode::Layout &PdfTableNode::computeLayout(const PdfTheme &theme, const PdfConstraints &constraints) const
@@ -151,7 +156,7 @@ const PdfTableNode::Layout &PdfTableNode::computeLayout(const PdfTheme &theme, c
         for (size_t c = 0; c < row.cells.size(); ++c) {
             const PdfElement &content = row.cells[c].content;
             if (!content.isEmpty())
-                height = std::max(height, content.node().layout(theme, cellConstraints(layout, r, c)).height());
+                height = std::max(height, content.node().layout(theme, cellConstraints(theme, layout, r, c)).height());
         }
         layout.rowHeight.push_back(height + row.padding.vertical());
     }
@@ -185,11 +190,19 @@ void PdfTableNode::paintRow(PdfPainter &painter, const Layout &layout, size_t r,
         const PdfTableCell &cell = row.cells[c];
         if (cell.content.isEmpty())
             continue;
-        const QRectF inner(origin.x() + layout.columnLeft[c] + row.padding.left, origin.y() + row.padding.top,
-                           layout.columnWidth[c] - row.padding.horizontal(), height - row.padding.vertical());
-        const PdfConstraints constraints = cellConstraints(layout, r, c);
+        QRectF inner(origin.x() + layout.columnLeft[c] + row.padding.left, origin.y() + row.padding.top,
+                     layout.columnWidth[c] - row.padding.horizontal(), height - row.padding.vertical());
+        const PdfConstraints constraints = cellConstraints(painter.theme(), layout, r, c);
         const QSizeF size = cell.content.node().layout(painter.theme(), constraints);
+        const bool overflows = size.width() > inner.width() + tolerance;
+        if (overflows) {
+            // Content wider than its cell starts at the cell's leading edge, as a browser sets it.
+            painter.pushClip({origin.x() + layout.columnLeft[c], origin.y(), layout.columnWidth[c], height});
+            inner.setWidth(size.width());
+        }
         cell.content.node().paint(painter, cell.alignment.place(size, inner), constraints);
+        if (overflows)
+            painter.popClip();
     }
 }
 

@@ -36,7 +36,7 @@ private:
     const std::vector<double> &narrowest(const PdfTheme &theme) const;
     std::vector<double> columnWidths(const PdfTheme &theme, double maxWidth) const;
     const Layout &computeLayout(const PdfTheme &theme, const PdfConstraints &constraints) const;
-    PdfConstraints cellConstraints(const Layout &layout, size_t row, size_t column) const;
+    PdfConstraints cellConstraints(const PdfTheme &theme, const Layout &layout, size_t row, size_t column) const;
     void paintRow(PdfPainter &painter, const Layout &layout, size_t row, const QPointF &origin) const;
     // The lines of a part of the table from top to bottom, with rows starting at rowTops.
     void paintBorder(PdfPainter &painter, const Layout &layout, const QRectF &rect,

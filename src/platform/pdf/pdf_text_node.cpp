@@ -18,6 +18,22 @@ bool isSpace(QChar c)
     return c.isSpace() && c != QChar::LineFeed;
 }
 
+// Separators inside a number ("2.00", "1,000", "12/03"); a line may not break after one when
+// digits stand on both sides.
+bool isNumberSeparator(QChar c)
+{
+    switch (c.unicode()) {
+    case u'.':
+    case u',':
+    case u':':
+    case u';':
+    case u'/':
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 PdfTextNode::PdfTextNode(std::vector<PdfTextSpan> spans, PdfTextStyle style, PdfTextOptions options)
@@ -96,15 +112,26 @@ PdfTextNode::Line PdfTextNode::makeLine(const Prepared &prepared, int start, int
     return {start, end, knownWidth ? *knownWidth : measure(prepared, start, end), ascent, ascent + below};
 }
 
+std::vector<int> PdfTextNode::breakOpportunities(int start, int end) const
+{
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, m_text.mid(start, end - start));
+    std::vector<int> stops;
+    for (qsizetype p = breaks.toNextBoundary(); p > 0; p = breaks.toNextBoundary()) {
+        const int stop = start + int(p);
+        // Qt's breaker lets a number that starts the text break after its first digit
+        // ("2.|00", "1,|000"), so a table column could be squeezed to "2." and wrap a quantity.
+        if (stop < end && stop - 2 >= start && m_text.at(stop).isDigit() && isNumberSeparator(m_text.at(stop - 1))
+            && m_text.at(stop - 2).isDigit())
+            continue;
+        stops.push_back(stop);
+    }
+    return stops;
+}
+
 void PdfTextNode::wrapParagraph(const Prepared &prepared, int start, int end, double maxWidth,
                                 std::vector<Line> &lines) const
 {
-    const QString paragraph = m_text.mid(start, end - start);
-    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, paragraph);
-    std::vector<int> stops;
-    for (qsizetype p = breaks.toNextBoundary(); p > 0; p = breaks.toNextBoundary())
-        stops.push_back(start + int(p));
-
+    const std::vector<int> stops = breakOpportunities(start, end);
     int lineStart = start;
     double lineWidth = 0;
     int segmentStart = start;
@@ -119,17 +146,60 @@ void PdfTextNode::wrapParagraph(const Prepared &prepared, int start, int end, do
             lineWidth = 0;
         }
         if (lineStart == segmentStart && word > maxWidth + tolerance) {
-            // A word wider than the line breaks between characters.
+            // A word wider than the line breaks between characters, each line taking as many
+            // as fit and at least one. Measuring every prefix took seconds for a word of a
+            // megabyte; the search starts from the length of the line before, which the next
+            // line of the same word usually repeats.
             QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, m_text.mid(segmentStart, trimmedEnd - segmentStart));
+            std::vector<int> ends;
+            for (qsizetype p = graphemes.toNextBoundary(); p > 0; p = graphemes.toNextBoundary())
+                ends.push_back(segmentStart + int(p));
+            const auto fits = [&](int from, size_t to) {
+                return measure(prepared, from, ends[to]) <= maxWidth + tolerance;
+            };
+            const size_t none = ends.size();
             int chunkStart = segmentStart;
-            int lastFit = segmentStart;
-            for (qsizetype p = graphemes.toNextBoundary(); p > 0; p = graphemes.toNextBoundary()) {
-                const int position = segmentStart + int(p);
-                if (measure(prepared, chunkStart, position) > maxWidth + tolerance && lastFit > chunkStart) {
-                    lines.push_back(makeLine(prepared, chunkStart, lastFit));
-                    chunkStart = lastFit;
+            size_t previous = 1; // graphemes on the line before
+            for (size_t first = 0; first < ends.size();) {
+                // lo fits (or is the chunk's first grapheme); hi is the first known not to fit.
+                size_t lo = first;
+                size_t hi = none;
+                const size_t guess = std::min(first + previous - 1, ends.size() - 1);
+                if (guess > first)
+                    (fits(chunkStart, guess) ? lo : hi) = guess;
+                if (hi == none) {
+                    for (size_t step = 1;; step *= 2) {
+                        const size_t probe = std::min(lo + step, ends.size() - 1);
+                        if (probe <= lo)
+                            break;
+                        if (!fits(chunkStart, probe)) {
+                            hi = probe;
+                            break;
+                        }
+                        lo = probe;
+                    }
+                    if (hi == none)
+                        break; // the rest of the word fits
+                } else {
+                    for (size_t step = 1;; step *= 2) {
+                        const size_t probe = hi - std::min(step, hi - lo);
+                        if (probe <= lo)
+                            break;
+                        if (fits(chunkStart, probe)) {
+                            lo = probe;
+                            break;
+                        }
+                        hi = probe;
+                    }
                 }
-                lastFit = position;
+                while (hi - lo > 1) {
+                    const size_t middle = lo + (hi - lo) / 2;
+                    (fits(chunkStart, middle) ? lo : hi) = middle;
+                }
+                lines.push_back(makeLine(prepared, chunkStart, ends[lo]));
+                chunkStart = ends[lo];
+                previous = lo - first + 1;
+                first = lo + 1;
             }
             lineStart = chunkStart;
             lineWidth = measure(prepared, chunkStart, segmentEnd);
@@ -208,11 +278,9 @@ double PdfTextNode::minIntrinsicWidth(const PdfTheme &theme) const
 
     double widest = 0;
     for (const auto &[start, end] : prepared.paragraphs) {
-        QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, m_text.mid(start, end - start));
         int segmentStart = start;
-        for (qsizetype p = breaks.toNextBoundary(); p > 0; p = breaks.toNextBoundary()) {
-            int segmentEnd = start + int(p);
-            const int next = segmentEnd;
+        for (const int next : breakOpportunities(start, end)) {
+            int segmentEnd = next;
             while (segmentEnd > segmentStart && isSpace(m_text.at(segmentEnd - 1)))
                 --segmentEnd;
             widest = std::max(widest, measure(prepared, segmentStart, segmentEnd));

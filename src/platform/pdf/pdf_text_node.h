@@ -59,6 +59,8 @@ private:
     double measure(const Prepared &prepared, int start, int end) const;
     // knownWidth: the measured width of [start, end) when the caller has it.
     Line makeLine(const Prepared &prepared, int start, int end, std::optional<double> knownWidth = {}) const;
+    // Where the paragraph [start, end) may break: the end of each segment, the last at end.
+    std::vector<int> breakOpportunities(int start, int end) const;
     void wrapParagraph(const Prepared &prepared, int start, int end, double maxWidth,
                        std::vector<Line> &lines) const;
     void paintLine(PdfPainter &painter, const Prepared &prepared, const Line &line, const QPointF &topLeft,

@@ -103,3 +103,5 @@ void PdfPreviewWidget::share()
         showMessage(tr("Could not save %1.").arg(m_documentName));
     }
 }
+
+#include "moc_pdf_preview_widget.cpp"

@@ -27,3 +27,5 @@ int SystemClockTimer::interval() const
 {
     return m_timer.interval();
 }
+
+#include "moc_system_clock_timer.cpp"

@@ -108,3 +108,5 @@ void BottomSheetRoute::finishDrag()
     }
     layoutContent();
 }
+
+#include "moc_bottom_sheet_route.cpp"

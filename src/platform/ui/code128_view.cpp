@@ -86,3 +86,5 @@ void Code128View::paintError(QPainter &painter)
     painter.drawRoundedRect(QRectF(c.x() - stroke / 2, circle.top() + size * 0.2, stroke, size * 0.4), stroke / 2, stroke / 2);
     painter.drawEllipse(QRectF(c.x() - stroke / 2 * 1.1, circle.top() + size * 0.7, stroke * 1.1, stroke * 1.1));
 }
+
+#include "moc_code128_view.cpp"

@@ -31,3 +31,5 @@ void DialogRoute::layoutContent()
     card->setGeometry(geometry);
     update();
 }
+
+#include "moc_dialog_route.cpp"

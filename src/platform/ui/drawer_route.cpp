@@ -17,3 +17,5 @@ void DrawerRoute::layoutContent()
     surface()->setGeometry(0, 0, width, height());
     update();
 }
+
+#include "moc_drawer_route.cpp"

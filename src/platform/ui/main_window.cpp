@@ -9,3 +9,5 @@ MainWindow::MainWindow(Clock &clock, QWidget *parent)
     setCentralWidget(m_navigator);
     resize(1280, 800);
 }
+
+#include "moc_main_window.cpp"

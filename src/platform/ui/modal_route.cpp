@@ -60,3 +60,5 @@ void ModalRoute::wheelEvent(QWheelEvent *event)
     // The page beneath does not scroll under the scrim.
     event->accept();
 }
+
+#include "moc_modal_route.cpp"

@@ -396,3 +396,5 @@ void showSnackBar(const QWidget *context, const QString &text, SnackBarOptions o
     if (Navigator *navigator = Navigator::of(context))
         navigator->showSnackBar(text, std::move(options), context);
 }
+
+#include "moc_navigator.cpp"

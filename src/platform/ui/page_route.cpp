@@ -27,3 +27,5 @@ void PageRoute::setContent(QWidget *content)
         content->setVisible(true);
     }
 }
+
+#include "moc_page_route.cpp"

@@ -79,3 +79,5 @@ void RouteLayer::keyPressEvent(QKeyEvent *event)
     }
     QWidget::keyPressEvent(event);
 }
+
+#include "moc_route_layer.cpp"

@@ -89,3 +89,5 @@ void RouteSurface::wheelEvent(QWheelEvent *event)
 {
     event->accept();
 }
+
+#include "moc_route_surface.cpp"

@@ -161,3 +161,5 @@ void SnackBar::applyStyle()
                                 .arg(a.blue()));
     update();
 }
+
+#include "moc_snack_bar.cpp"

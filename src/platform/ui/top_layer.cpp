@@ -55,3 +55,5 @@ void TopLayer::updateActive()
     setVisible(wanted);
     raise();
 }
+
+#include "moc_top_layer.cpp"

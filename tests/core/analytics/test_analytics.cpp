@@ -8,6 +8,7 @@
 #include "support/in_memory_preferences_store.h"
 #include "support/manual_clock.h"
 #include "support/task_runner.h"
+#include "support/test_main.h"
 #include "support/test_server.h"
 
 #include <httplib.h>
@@ -206,7 +207,7 @@ private Q_SLOTS:
                                          .logEvent(QStringLiteral("app_open")));
         QVERIFY(outcome.finished);
         QVERIFY(!outcome.failed());
-        QTest::qWait(50);
+        // logEvent returns only once its post has been answered, so a post would be counted by now.
         QCOMPARE(server().requestCount(), 0);
         QVERIFY(!m_preferences.values.contains(clientIdKey));
     }
@@ -252,5 +253,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(AnalyticsTest)
+TESSALY_TEST_GUILESS_MAIN(AnalyticsTest)
 #include "test_analytics.moc"

@@ -8,9 +8,11 @@
 #include "core/api/type_error.h"
 #include "core/api/url_encoding.h"
 
+#include "support/manual_clock.h"
 #include "support/refusing_port.h"
 #include "support/server_gate.h"
 #include "support/task_runner.h"
+#include "support/test_main.h"
 #include "support/test_server.h"
 
 #include <httplib.h>
@@ -109,6 +111,52 @@ private:
     QByteArray m_head;
 };
 
+// A plain TCP listener that answers each request head with the next of its scripted replies.
+// A reply may hold back the end of its exchange (held) until the next request on the same
+// connection, as a server still busy with the first request would.
+class ScriptedServer : public QObject {
+public:
+    struct Reply {
+        QByteArray now;
+        QByteArray held;
+    };
+
+    explicit ScriptedServer(QList<Reply> replies)
+        : m_replies(std::move(replies))
+    {
+        m_server.listen(QHostAddress::LocalHost);
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+                ++m_connections;
+                auto head = std::make_shared<QByteArray>();
+                auto held = std::make_shared<QByteArray>();
+                connect(socket, &QTcpSocket::readyRead, this, [this, socket, head, held] {
+                    *head += socket->readAll();
+                    while (head->contains("\r\n\r\n")) {
+                        head->remove(0, head->indexOf("\r\n\r\n") + 4);
+                        const Reply next = m_replies.value(m_served++, m_replies.constLast());
+                        socket->write(std::exchange(*held, next.held) + next.now);
+                    }
+                });
+            }
+        });
+    }
+    QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()); }
+    int connections() const { return m_connections; }
+
+private:
+    QTcpServer m_server;
+    QList<Reply> m_replies;
+    int m_served = 0;
+    int m_connections = 0;
+};
+
+QByteArray httpReply(const QByteArray &statusLine, const QByteArray &headers, const QByteArray &body)
+{
+    return "HTTP/1.1 " + statusLine + "\r\n" + headers + "Content-Length: " + QByteArray::number(body.size())
+        + "\r\n\r\n" + body;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Op)
@@ -155,7 +203,6 @@ private Q_SLOTS:
         QTest::newRow("500 with an empty body") << 500 << QByteArray() << QByteArray() << generic;
         QTest::newRow("300 is not success") << 300 << json << QByteArray(R"({"message":"Pick one"})")
                                             << QStringLiteral("Pick one");
-        QTest::newRow("199 is not success") << 199 << QByteArray() << QByteArray() << generic;
         QTest::newRow("404 with a message") << 404 << json << QByteArray(R"({"message":"Bill not found"})")
                                             << QStringLiteral("Bill not found");
         QTest::newRow("409 message in latin-1") << 409 << QByteArray("application/json; charset=iso-8859-1")
@@ -273,6 +320,8 @@ private Q_SLOTS:
         QTest::newRow("html to get") << Op::Get << QByteArray("<html></html>") << true;
         QTest::newRow("truncated json to getList") << Op::GetList << QByteArray(R"([{"id":)") << true;
         QTest::newRow("bad utf-8 to patch") << Op::Patch << QByteArray("{\"name\":\"\xFF\"}") << true;
+        QTest::newRow("nested 257 deep to get") << Op::Get << QByteArray("{\"a\":" + QByteArray(256, '[') + QByteArray(256, ']') + "}")
+                                                 << true;
     }
     void wrongShapedSuccessBodies()
     {
@@ -707,6 +756,8 @@ private Q_SLOTS:
         QTRY_COMPARE(gate.waiting(), 2);
 
         http->close();
+        // The waiting request resumes from the event loop, never inside close().
+        QVERIFY(!inFlight->finished);
         QTRY_VERIFY(inFlight->finished);
         const auto aborted = inFlight->errorAs<NetworkError>();
         QVERIFY2(aborted, qPrintable(inFlight->errorText()));
@@ -723,7 +774,107 @@ private Q_SLOTS:
         QTRY_VERIFY(other->finished);
         QVERIFY2(!other->failed(), qPrintable(other->errorText()));
     }
+
+    // A reply that never comes must not hold its request (and the button waiting on it) for
+    // ever: after 60 s without a byte either way the request fails, and can be tried again.
+    void silentServerFailsAfterSixtySeconds()
+    {
+        ServerGate gate;
+        m_server->on(QStringLiteral("GET"), QStringLiteral("/slow"), [&gate](const httplib::Request &, httplib::Response &res) {
+            gate.wait();
+            res.set_content("{}", "application/json");
+        });
+        const auto clock = std::make_shared<ManualClock>();
+        const ApiClient api(createResilientClient({}, clock), m_server->baseUrl());
+        auto outcome = startTask(api.get(QStringLiteral("/slow")));
+        QTRY_COMPARE(gate.waiting(), 1);
+        clock->advance(59'999);
+        QVERIFY(!outcome->finished);
+        clock->advance(1);
+        QTRY_VERIFY(outcome->finished);
+        const auto error = outcome->errorAs<NetworkError>();
+        QVERIFY2(error, qPrintable(outcome->errorText()));
+        QCOMPARE(error->code(), QNetworkReply::TimeoutError);
+        QCOMPARE(error->message(), QStringLiteral("No data sent or received for 60 s"));
+        gate.open();
+    }
+
+    // An interim status as the final reply: the real reply still on the connection must never be
+    // read as the next call's, and other calls in flight meanwhile still get theirs.
+    void interimReplyIsANetworkError_data()
+    {
+        QTest::addColumn<QByteArray>("interim");
+        QTest::newRow("102") << QByteArray("102 Processing");
+        QTest::newRow("103") << QByteArray("103 Early Hints");
+        QTest::newRow("199") << QByteArray("199 Unknown");
+    }
+    void interimReplyIsANetworkError()
+    {
+        QFETCH(QByteArray, interim);
+        const QByteArray json = "Content-Type: application/json\r\n";
+        ScriptedServer server({{"HTTP/1.1 " + interim + "\r\n\r\n", httpReply("200 OK", json, R"({"call":1})")},
+                               {httpReply("200 OK", json, R"({"call":2})"), {}},
+                               {httpReply("200 OK", json, R"({"call":3})"), {}}});
+        ServerGate gate;
+        m_server->on(QStringLiteral("GET"), QStringLiteral("/slow"), [&gate](const httplib::Request &, httplib::Response &res) {
+            gate.wait();
+            res.set_content(R"({"ok":true})", "application/json");
+        });
+        auto other = startTask(this->api().get(QStringLiteral("/slow")));
+        QTRY_COMPARE(gate.waiting(), 1);
+
+        const ApiClient api(createResilientClient(), server.baseUrl());
+        const auto first = runTask(api.get(QStringLiteral("/first")));
+        const auto error = first.errorAs<NetworkError>();
+        QVERIFY2(error, qPrintable(first.errorText()));
+        QCOMPARE(error->code(), QNetworkReply::ProtocolFailure);
+        QCOMPARE(error->message(), QStringLiteral("The server sent no final reply (status %1)").arg(QString::fromLatin1(interim.left(3))));
+        for (const int call : {2, 3}) {
+            const auto later = runTask(api.get(QStringLiteral("/later")));
+            QVERIFY2(!later.failed(), qPrintable(later.errorText()));
+            QCOMPARE(jsonInt(*later.value, "call"), call);
+        }
+
+        gate.open();
+        QTRY_VERIFY(other->finished);
+        QVERIFY2(!other->failed(), qPrintable(other->errorText()));
+    }
+
+    // A body Qt could not read (here a failed decompression) is no success: under a 2xx status
+    // it is a network error, under an error status still the back-end's error reply.
+    void unreadableBodies_data()
+    {
+        QTest::addColumn<QByteArray>("status");
+        QTest::addColumn<int>("apiStatus"); // 0: a NetworkError
+        QTest::newRow("200") << QByteArray("200 OK") << 0;
+        QTest::newRow("201") << QByteArray("201 Created") << 0;
+        QTest::newRow("404") << QByteArray("404 Not Found") << 404;
+        QTest::newRow("500") << QByteArray("500 Internal Server Error") << 500;
+    }
+    void unreadableBodies()
+    {
+        QFETCH(QByteArray, status);
+        QFETCH(int, apiStatus);
+        ScriptedServer server({{httpReply(status, "Content-Type: application/json\r\nContent-Encoding: gzip\r\n",
+                                          "not gzip at all"),
+                                {}}});
+        if (apiStatus != 0) {
+            // Qt reports the error status and then the unreadable body.
+            QTest::ignoreMessage(QtWarningMsg, "QNetworkReplyImplPrivate::error: Internal problem, this method must only be called once.");
+        }
+        const ApiClient api(createResilientClient(), server.baseUrl());
+        const auto outcome = runTask(api.get(QStringLiteral("/items")));
+        QVERIFY(outcome.failed());
+        if (apiStatus == 0) {
+            const auto error = outcome.errorAs<NetworkError>();
+            QVERIFY2(error, qPrintable(outcome.errorText()));
+        } else {
+            const auto error = outcome.errorAs<ApiException>();
+            QVERIFY2(error, qPrintable(outcome.errorText()));
+            QCOMPARE(error->statusCode(), apiStatus);
+        }
+    }
 };
 
-QTEST_GUILESS_MAIN(ApiClientTest)
+TESSALY_TEST_GUILESS_MAIN(ApiClientTest)
 #include "test_api_client.moc"

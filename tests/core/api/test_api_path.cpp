@@ -5,7 +5,7 @@
 #include "core/api/resilient_client_io.h"
 #include "support/task_runner.h"
 #include "support/test_server.h"
-#include "support/unexpected_warnings.h"
+#include "support/test_main.h"
 
 #include <httplib.h>
 
@@ -15,7 +15,6 @@ class ApiPathTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { failOnUnexpectedWarnings(); }
 
     // An id from the back-end or a user can never reach another resource: each segment is
     // encoded once, on its own, and reaches the server byte for byte. target empty: refused.
@@ -62,5 +61,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(ApiPathTest)
+TESSALY_TEST_GUILESS_MAIN(ApiPathTest)
 #include "test_api_path.moc"

@@ -3,6 +3,7 @@
 #include "core/api/query_string.h"
 #include "core/api/type_error.h"
 #include "core/api/url_encoding.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -218,7 +219,50 @@ private Q_SLOTS:
                  QStringLiteral("/search"));
         QVERIFY(QueryString().isEmpty());
     }
+
+    // Nesting beyond any record of ours is refused both ways: deep replies cost seconds to parse,
+    // deep bodies overflow the stack while being written.
+    void nestingIsLimited_data()
+    {
+        QTest::addColumn<int>("depth");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("256 levels") << 256 << true;
+        QTest::newRow("257 levels") << 257 << false;
+        QTest::newRow("4000 levels") << 4000 << false;
+    }
+    void nestingIsLimited()
+    {
+        QFETCH(int, depth);
+        QFETCH(bool, accepted);
+        const QByteArray text = QByteArray(depth - 1, '[') + "{}" + QByteArray(depth - 1, ']');
+        bool parsed = true;
+        try {
+            parseJson(text);
+        } catch (const FormatError &) {
+            parsed = false;
+        }
+        QCOMPARE(parsed, accepted);
+
+        Json value = Json::object();
+        for (int level = 1; level < depth; ++level)
+            value = Json::array({std::move(value)});
+        bool written = true;
+        try {
+            QCOMPARE(serializeJson(value), text);
+        } catch (const FormatError &) {
+            written = false;
+        }
+        QCOMPARE(written, accepted);
+    }
+
+    // Brackets inside text are not nesting.
+    void bracketsInTextDoNotCount()
+    {
+        // An escaped quote does not end the text either.
+        const QByteArray deepText = "{\"note\":\"\\\"" + QByteArray(300, '[') + "\"}";
+        QCOMPARE(jsonString(parseJson(deepText), "note"), QStringLiteral("\"") + QString(300, QLatin1Char('[')));
+    }
 };
 
-QTEST_GUILESS_MAIN(JsonTest)
+TESSALY_TEST_GUILESS_MAIN(JsonTest)
 #include "test_json.moc"

@@ -1,4 +1,5 @@
 #include "core/api/api_client.h"
+#include "core/api/host_lookup.h"
 #include "core/api/api_exception.h"
 #include "core/api/network_error.h"
 #include "core/api/resilient_client_io.h"
@@ -8,6 +9,7 @@
 #include "support/refusing_port.h"
 #include "support/server_gate.h"
 #include "support/task_runner.h"
+#include "support/test_main.h"
 #include "support/test_server.h"
 
 #include <httplib.h>
@@ -31,6 +33,15 @@ QByteArray aRecord(const QString &address)
     return R"({"Status":0,"Answer":[{"name":"api.","type":5,"TTL":60,"data":"edge.example.net."},)"
            R"({"name":"edge.example.net.","type":1,"TTL":60,"data":")"
         + address.toUtf8() + R"("}]})";
+}
+
+// Stands in for the machine's resolver, which must not be asked about the test's own names:
+// only localhost exists.
+QCoro::Task<QList<QHostAddress>> lookUp(QString host)
+{
+    if (host == QLatin1String("localhost"))
+        co_return {QHostAddress(QHostAddress::LocalHost)};
+    co_return {};
 }
 
 void answer(TestServer &resolver, const QByteArray &json, int status = 200)
@@ -81,6 +92,10 @@ private:
     QString apiUrl(const QString &host) const { return urlFor(host, m_api->port()); }
     static QString lookupFailure(const QString &host) { return QStringLiteral("Host %1 not found").arg(host); }
     int resolverRequests() const { return m_doh1->requestCount() + m_doh2->requestCount(); }
+    std::shared_ptr<HttpClient> client(std::shared_ptr<Clock> clock = nullptr) const
+    {
+        return createResilientClient(resolvers(), std::move(clock), lookUp);
+    }
 
 private Q_SLOTS:
     void initTestCase() { TestServer::trustTestAuthority(); }
@@ -109,7 +124,7 @@ private Q_SLOTS:
         const QString host = freshHost();
         answer(*m_doh1, cnameOnly);
         answer(*m_doh2, aRecord(QStringLiteral("127.0.0.1")));
-        const ApiClient api(createResilientClient(resolvers()), apiUrl(host));
+        const ApiClient api(client(), apiUrl(host));
         const auto outcome = runTask(api.get(QStringLiteral("/items"), QStringLiteral("tok")));
         QVERIFY2(!outcome.failed(), qPrintable(outcome.errorText()));
         QCOMPARE(jsonBool(*outcome.value, "ok"), true);
@@ -129,18 +144,53 @@ private Q_SLOTS:
         QCOMPARE(retried.header("Authorization"), QByteArray("Bearer tok"));
 
         // The cache belongs to the process: a new client goes straight to the address.
-        const ApiClient later(createResilientClient(resolvers()), apiUrl(host));
+        const ApiClient later(client(), apiUrl(host));
         const auto again = runTask(later.get(QStringLiteral("/items")));
         QVERIFY2(!again.failed(), qPrintable(again.errorText()));
         QCOMPARE(resolverRequests(), 2);
         QCOMPARE(m_api->requestCount(), 2);
     }
 
+    // At start-up the version check and the offline probe fail their lookups together, each on
+    // its own client: both must take the fallback and reach the back-end, neither may be left
+    // waiting on the other's lookup.
+    void concurrentFallbacksBothReachTheBackEnd()
+    {
+        answer(*m_doh1, aRecord(QStringLiteral("127.0.0.1")));
+        m_api->onJson(QStringLiteral("GET"), QStringLiteral("/health"), 200, "{}");
+        auto lookups = std::make_shared<int>(0);
+        const HostLookup counted = [lookups](QString host) {
+            ++*lookups;
+            return lookUp(std::move(host));
+        };
+        const QString host = freshHost();
+        const ApiClient versionCheck(createResilientClient(resolvers(), nullptr, counted), apiUrl(host));
+        const std::shared_ptr<HttpClient> probe = createResilientClient(resolvers(), nullptr, counted);
+        HttpRequest health;
+        health.method = "GET";
+        health.url = QUrl(apiUrl(host) + QStringLiteral("/health"));
+
+        auto checked = startTask(versionCheck.get(QStringLiteral("/items")));
+        auto probed = startTask(probe->send(health));
+        QTRY_VERIFY(checked->finished && probed->finished);
+        QVERIFY2(!checked->failed(), qPrintable(checked->errorText()));
+        QVERIFY2(!probed->failed(), qPrintable(probed->errorText()));
+        QCOMPARE(probed->value->statusCode, 200);
+        QCOMPARE(*lookups, 2);
+        // Each resolved on its own: the cache fills only when the first answer is in.
+        QCOMPARE(m_doh1->requestCount(), 2);
+        QStringList paths;
+        for (const RecordedRequest &request : m_api->requests())
+            paths.append(request.path);
+        paths.sort();
+        QCOMPARE(paths, QStringList({QStringLiteral("/health"), QStringLiteral("/items")}));
+    }
+
     // An A entry without an address is skipped, not taken as the end of the answer.
     void nullAddressIsSkipped()
     {
         answer(*m_doh1, R"({"Answer":[{"type":1,"data":null},{"type":1,"data":"127.0.0.1"}]})");
-        const ApiClient api(createResilientClient(resolvers()), apiUrl(freshHost()));
+        const ApiClient api(client(), apiUrl(freshHost()));
         const auto outcome = runTask(api.get(QStringLiteral("/items")));
         QVERIFY2(!outcome.failed(), qPrintable(outcome.errorText()));
         QCOMPARE(m_doh2->requestCount(), 0);
@@ -175,7 +225,7 @@ private Q_SLOTS:
         answer(*m_doh1, reply, status);
         answer(*m_doh2, cnameOnly);
         const QString host = freshHost();
-        const ApiClient api(createResilientClient(resolvers()), apiUrl(host));
+        const ApiClient api(client(), apiUrl(host));
         const auto outcome = runTask(api.get(QStringLiteral("/items")));
         const auto error = outcome.errorAs<NetworkError>();
         QVERIFY2(error, qPrintable(outcome.errorText()));
@@ -205,17 +255,18 @@ private Q_SLOTS:
                        res.set_content(late, "application/dns-json");
                    });
         answer(*m_doh2, secondAnswers ? aRecord(QStringLiteral("127.0.0.1")) : cnameOnly);
-        ManualClock clock;
+        const auto clock = std::make_shared<ManualClock>();
         const QString host = freshHost();
-        const ApiClient api(createResilientClient(resolvers(), clock), apiUrl(host));
+        const ApiClient api(client(clock), apiUrl(host));
         auto outcome = startTask(api.get(QStringLiteral("/items")));
         QTRY_COMPARE(gate.waiting(), 1);
-        // Let the client see its request go out, which starts the wait for the headers.
-        QTest::qWait(50);
-        clock.advance(7999);
+        // The client arms the wait for the headers once it sees its request go out: the first
+        // resolver's connection limit, then its headers limit.
+        QTRY_COMPARE(clock->starts(), 2);
+        clock->advance(7999);
         QVERIFY(!outcome->finished);
         QCOMPARE(m_doh2->requestCount(), 0);
-        clock.advance(1);
+        clock->advance(1);
         QTRY_VERIFY(outcome->finished);
         QCOMPARE(m_doh2->requestCount(), 1);
         if (secondAnswers) {
@@ -235,16 +286,16 @@ private Q_SLOTS:
         QTcpServer silent;
         QVERIFY(silent.listen(QHostAddress::LocalHost));
         answer(*m_doh2, cnameOnly);
-        ManualClock clock;
+        const auto clock = std::make_shared<ManualClock>();
         const QString host = freshHost();
         const QList<DohResolver> stalled{{QStringLiteral("127.0.0.1"), doh1Name, silent.serverPort()},
                                          {QStringLiteral("127.0.0.1"), doh2Name, m_doh2->port()}};
-        const ApiClient api(createResilientClient(stalled, clock), apiUrl(host));
+        const ApiClient api(createResilientClient(stalled, clock, lookUp), apiUrl(host));
         auto outcome = startTask(api.get(QStringLiteral("/items")));
         QTRY_VERIFY(silent.hasPendingConnections());
-        clock.advance(7999);
+        clock->advance(7999);
         QVERIFY(!outcome->finished);
-        clock.advance(1);
+        clock->advance(1);
         QTRY_VERIFY(outcome->finished);
         QCOMPARE(outcome->errorText(), lookupFailure(host) + QStringLiteral(" [DoH fallback also failed: ") + doh1Name
                      + QStringLiteral(": Connecting timed out after 8 s | ") + doh2Name + QStringLiteral(": ")
@@ -258,14 +309,14 @@ private Q_SLOTS:
         QTcpServer silent;
         QVERIFY(silent.listen(QHostAddress::LocalHost));
         answer(*m_doh1, aRecord(QStringLiteral("127.0.0.1")));
-        ManualClock clock;
+        const auto clock = std::make_shared<ManualClock>();
         const QString host = freshHost();
-        const ApiClient api(createResilientClient(resolvers(), clock), urlFor(host, silent.serverPort()));
+        const ApiClient api(client(clock), urlFor(host, silent.serverPort()));
         auto outcome = startTask(api.get(QStringLiteral("/items")));
         QTRY_VERIFY(silent.hasPendingConnections());
-        clock.advance(15999);
+        clock->advance(15999);
         QVERIFY(!outcome->finished);
-        clock.advance(1);
+        clock->advance(1);
         QTRY_VERIFY(outcome->finished);
         QCOMPARE(outcome->errorText(), lookupFailure(host)
                      + QStringLiteral(" [resolved via DoH to 127.0.0.1, but retry also failed: Connecting timed out after 16 s]"));
@@ -281,14 +332,14 @@ private Q_SLOTS:
         body["notes"] = toJson(QStringLiteral("₹ paid — thanks"));
         body["discount"] = 12.5;
 
-        const ApiClient direct(createResilientClient(resolvers()), urlFor(QStringLiteral("127.0.0.1"), m_api->port()));
+        const ApiClient direct(client(), urlFor(QStringLiteral("127.0.0.1"), m_api->port()));
         const auto first = runTask(direct.post(QStringLiteral("/bills"), body, QStringLiteral("tok")));
         QVERIFY2(!first.failed(), qPrintable(first.errorText()));
         const RecordedRequest plain = m_api->lastRequest();
         QCOMPARE(resolverRequests(), 0);
 
         const QString host = freshHost();
-        const ApiClient viaFallback(createResilientClient(resolvers()), apiUrl(host));
+        const ApiClient viaFallback(client(), apiUrl(host));
         const auto outcome = runTask(viaFallback.post(QStringLiteral("/bills"), body, QStringLiteral("tok")));
         QVERIFY2(!outcome.failed(), qPrintable(outcome.errorText()));
         QCOMPARE(jsonString(*outcome.value, "id"), QStringLiteral("b1"));
@@ -309,7 +360,7 @@ private Q_SLOTS:
     {
         m_api->onJson(QStringLiteral("GET"), QStringLiteral("/bills/x"), 404, R"({"message":"Bill not found"})");
         answer(*m_doh1, aRecord(QStringLiteral("127.0.0.1")));
-        const ApiClient api(createResilientClient(resolvers()), apiUrl(freshHost()));
+        const ApiClient api(client(), apiUrl(freshHost()));
         const auto outcome = runTask(api.get(QStringLiteral("/bills/x"), QStringLiteral("tok")));
         const auto error = outcome.errorAs<ApiException>();
         QVERIFY2(error, qPrintable(outcome.errorText()));
@@ -327,7 +378,7 @@ private Q_SLOTS:
         });
         answer(*m_doh1, aRecord(QStringLiteral("127.0.0.1")));
         const QString host = freshHost();
-        const ApiClient api(createResilientClient(resolvers()), apiUrl(host));
+        const ApiClient api(client(), apiUrl(host));
         const auto outcome = runTask(api.get(QStringLiteral("/old"), QStringLiteral("tok")));
         QVERIFY2(!outcome.failed(), qPrintable(outcome.errorText()));
         QCOMPARE(m_api->lastRequest().path, QStringLiteral("/items"));
@@ -345,7 +396,7 @@ private Q_SLOTS:
             res.status = 301;
             res.set_header("Location", target);
         });
-        const ApiClient api(createResilientClient(resolvers()), urlFor(QStringLiteral("127.0.0.1"), m_api->port()));
+        const ApiClient api(client(), urlFor(QStringLiteral("127.0.0.1"), m_api->port()));
         const auto outcome = runTask(api.get(QStringLiteral("/old"), QStringLiteral("tok")));
         const auto error = outcome.errorAs<NetworkError>();
         QVERIFY2(error, qPrintable(outcome.errorText()));
@@ -370,7 +421,7 @@ private Q_SLOTS:
         server.onJson(QStringLiteral("GET"), QStringLiteral("/items"), 200, "{}");
         answer(*m_doh1, aRecord(QStringLiteral("127.0.0.1")));
         const QString host = QStringLiteral("case%1.%2").arg(++m_hosts).arg(hostDomain);
-        const ApiClient api(createResilientClient(resolvers()), urlFor(host, server.port()));
+        const ApiClient api(client(), urlFor(host, server.port()));
         const auto outcome = runTask(api.get(QStringLiteral("/items")));
         const auto error = outcome.errorAs<NetworkError>();
         QVERIFY2(error, qPrintable(outcome.errorText()));
@@ -388,7 +439,7 @@ private Q_SLOTS:
         const int deadPort = refusing.port();
         answer(*m_doh1, aRecord(QStringLiteral("127.0.0.1")));
         const QString host = freshHost();
-        const ApiClient api(createResilientClient(resolvers()), urlFor(host, deadPort));
+        const ApiClient api(client(), urlFor(host, deadPort));
         const auto outcome = runTask(api.get(QStringLiteral("/items")));
         QCOMPARE(outcome.errorText(), lookupFailure(host)
                      + QStringLiteral(" [resolved via DoH to 127.0.0.1, but retry also failed: Connection refused]"));
@@ -399,7 +450,7 @@ private Q_SLOTS:
     {
         answer(*m_doh1, aRecord(QStringLiteral("127.0.0.1")));
         const QString host = freshHost();
-        const ApiClient api(createResilientClient(resolvers()), apiUrl(host));
+        const ApiClient api(client(), apiUrl(host));
         const auto outcome = runTask(api.postMultipart(QStringLiteral("/organizations/logo"), QStringLiteral("tok"),
                                                        "png-bytes", QStringLiteral("logo.png")));
         const auto error = outcome.errorAs<NetworkError>();
@@ -415,7 +466,7 @@ private Q_SLOTS:
         const RefusingPort refusing;
         const int deadPort = refusing.port();
         answer(*m_doh1, aRecord(QStringLiteral("127.0.0.1")));
-        const ApiClient api(createResilientClient(resolvers()), urlFor(QStringLiteral("localhost"), deadPort));
+        const ApiClient api(client(), urlFor(QStringLiteral("localhost"), deadPort));
         const auto outcome = runTask(api.get(QStringLiteral("/items")));
         const auto error = outcome.errorAs<NetworkError>();
         QVERIFY2(error, qPrintable(outcome.errorText()));
@@ -432,7 +483,7 @@ private Q_SLOTS:
             res.set_content(aRecord(QStringLiteral("127.0.0.1")).toStdString(), "application/dns-json");
         });
         answer(*m_doh2, aRecord(QStringLiteral("127.0.0.1")));
-        const std::shared_ptr<HttpClient> http = createResilientClient(resolvers());
+        const std::shared_ptr<HttpClient> http = client();
         const ApiClient api(http, apiUrl(freshHost()));
         auto outcome = startTask(api.get(QStringLiteral("/items")));
         QTRY_COMPARE(gate.waiting(), 1);
@@ -455,7 +506,7 @@ private Q_SLOTS:
             gate.wait();
             res.set_content(aRecord(QStringLiteral("127.0.0.1")).toStdString(), "application/dns-json");
         });
-        auto api = std::make_unique<ApiClient>(createResilientClient(resolvers()), apiUrl(freshHost()));
+        auto api = std::make_unique<ApiClient>(client(), apiUrl(freshHost()));
         auto outcome = startTask(api->get(QStringLiteral("/items")));
         QTRY_COMPARE(gate.waiting(), 1);
         api.reset();
@@ -464,7 +515,30 @@ private Q_SLOTS:
         QVERIFY2(!outcome->failed(), qPrintable(outcome->errorText()));
         QCOMPARE(m_api->requestCount(), 1);
     }
+
+    // The caller's clock may go with the screen that made the client: the request still running
+    // keeps it (and its time limits) alive until it ends, then lets it go.
+    void requestKeepsTheClockAlive()
+    {
+        ServerGate gate;
+        m_doh1->on(QStringLiteral("GET"), QStringLiteral("/dns-query"), [&gate](const httplib::Request &, httplib::Response &res) {
+            gate.wait();
+            res.set_content(aRecord(QStringLiteral("127.0.0.1")).toStdString(), "application/dns-json");
+        });
+        auto clock = std::make_shared<ManualClock>();
+        const std::weak_ptr<ManualClock> watched = clock;
+        auto api = std::make_unique<ApiClient>(client(clock), apiUrl(freshHost()));
+        auto outcome = startTask(api->get(QStringLiteral("/items")));
+        QTRY_COMPARE(gate.waiting(), 1);
+        api.reset();
+        clock.reset();
+        QVERIFY(!watched.expired());
+        gate.open();
+        QTRY_VERIFY(outcome->finished);
+        QVERIFY2(!outcome->failed(), qPrintable(outcome->errorText()));
+        QTRY_VERIFY(watched.expired());
+    }
 };
 
-QTEST_GUILESS_MAIN(ResilientClientTest)
+TESSALY_TEST_GUILESS_MAIN(ResilientClientTest)
 #include "test_resilient_client.moc"

@@ -13,18 +13,20 @@
 #include "support/recording_link_opener.h"
 #include "support/server_gate.h"
 #include "support/task_runner.h"
+#include "support/test_main.h"
 #include "support/test_server.h"
-#include "support/unexpected_warnings.h"
 
 #include <httplib.h>
 
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
+#include <QNetworkReply>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -99,7 +101,6 @@ private Q_SLOTS:
 
     void init()
     {
-        failOnUnexpectedWarnings();
         m_server = std::make_unique<TestServer>();
     }
 
@@ -280,7 +281,11 @@ private Q_SLOTS:
         QTRY_COMPARE(hold.waiting(), 1);
         f.reset();
         hold.open();
-        QTest::qWait(200);
+        // The late reply is read and dropped, and no update screen turns up anywhere.
+        QTRY_VERIFY(sharedNetworkAccessManager().findChildren<QNetworkReply *>().isEmpty());
+        const QList<QWidget *> widgets = QApplication::allWidgets();
+        QVERIFY(std::none_of(widgets.begin(), widgets.end(),
+                             [](QWidget *w) { return qobject_cast<AppUpdateRequiredScreen *>(w); }));
     }
 
     void downloadOpensTheLinkInAnExternalApplication()
@@ -398,5 +403,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(AppVersionTest)
+TESSALY_TEST_MAIN(AppVersionTest)
 #include "test_app_version.moc"

@@ -5,15 +5,13 @@
 #include "support/in_memory_secure_store.h"
 #include "support/server_gate.h"
 #include "support/task_runner.h"
+#include "support/test_main.h"
 #include "support/test_server.h"
 
 #include <httplib.h>
 
 #include <QSignalSpy>
 #include <QTest>
-
-#include <atomic>
-#include <thread>
 
 Q_DECLARE_METATYPE(AuthStatus)
 
@@ -223,19 +221,16 @@ private Q_SLOTS:
     {
         Fixture f;
         f.signIn();
-        std::atomic<bool> release{false};
-        std::atomic<bool> refreshing{false};
+        ServerGate gate;
         f.server.onJson("GET", "/thing", 401, R"({"message":"expired"})");
         f.server.on("POST", "/auth/refresh", [&](const httplib::Request &, httplib::Response &res) {
-            refreshing = true;
-            while (!release)
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            gate.wait();
             reply(res, 200, R"({"accessToken":"late"})");
         });
         auto outcome = startTask(f.thing());
-        QTRY_VERIFY(refreshing.load());
+        QTRY_COMPARE(gate.waiting(), 1);
         runTask(f.auth.logout());
-        release = true;
+        gate.open();
         QTRY_VERIFY(outcome->finished);
         QVERIFY(outcome->failed());
         QCOMPARE(f.auth.status(), AuthStatus::Unauthenticated);
@@ -342,6 +337,35 @@ private Q_SLOTS:
         QCOMPARE(f.auth.status(), AuthStatus::Unauthenticated);
     }
 
+    // Signing out tells the listeners (the gate, which closes every route of the session) before
+    // the keyring, which can take seconds, has removed the tokens; a keyring that refuses is
+    // reported in a second notification.
+    void logoutNotifiesBeforeTheKeyring_data()
+    {
+        QTest::addColumn<bool>("keyringRefuses");
+        QTest::newRow("tokens removed") << false;
+        QTest::newRow("keyring refuses") << true;
+    }
+    void logoutNotifiesBeforeTheKeyring()
+    {
+        QFETCH(bool, keyringRefuses);
+        Fixture f;
+        f.signIn();
+        f.store.failWrites = keyringRefuses;
+        QList<bool> savedAtNotice;
+        connect(&f.auth, &AuthController::changed, &f.auth, [&] {
+            savedAtNotice.append(f.store.values.contains(AuthController::accessTokenKey));
+        });
+        auto outcome = startTask(f.auth.logout());
+        QCOMPARE(savedAtNotice, QList<bool>{true});
+        QCOMPARE(f.auth.status(), AuthStatus::Unauthenticated);
+        QVERIFY(!f.auth.accessToken());
+        QTRY_VERIFY(outcome->finished);
+        QCOMPARE(f.store.values.contains(AuthController::accessTokenKey), keyringRefuses);
+        QCOMPARE(savedAtNotice.size(), keyringRefuses ? 2 : 1);
+        QCOMPARE(f.auth.storageWarning().has_value(), keyringRefuses);
+    }
+
     // A verify reply of the wrong shape is a failure, shown like a transport failure.
     void malformedSignInReply()
     {
@@ -387,5 +411,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(AuthControllerTest)
+TESSALY_TEST_GUILESS_MAIN(AuthControllerTest)
 #include "test_auth_controller.moc"

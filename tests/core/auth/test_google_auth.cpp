@@ -5,6 +5,7 @@
 #include "platform/auth/browser_sign_in.h"
 #include "support/in_memory_secure_store.h"
 #include "support/task_runner.h"
+#include "support/test_main.h"
 #include "support/test_server.h"
 
 #include <QRegularExpression>
@@ -16,10 +17,11 @@ namespace {
 // Answers the sign-in with a fixed redirect, or fails as the real component does.
 class FakeBrowserSignIn : public BrowserSignIn {
 public:
-    QCoro::Task<QUrl> authenticate(QUrl url, QUrl callback) override
+    QCoro::Task<QUrl> authenticate(QUrl url, QUrl callback, QString state) override
     {
         opened = url;
         callbackSeen = callback;
+        stateSeen = state;
         if (!redirect)
             throw BrowserSignInError(QStringLiteral("timed out"));
         co_return *redirect;
@@ -28,6 +30,7 @@ public:
     std::optional<QUrl> redirect;
     QUrl opened;
     QUrl callbackSeen;
+    QString stateSeen;
 };
 
 GoogleAuthConfig testConfig()
@@ -65,7 +68,7 @@ private Q_SLOTS:
     {
         FakeBrowserSignIn browser;
         const GoogleAuthService service(browser, testConfig());
-        const QUrl url = service.authorizationUrl(QStringLiteral("CHALLENGE"));
+        const QUrl url = service.authorizationUrl(QStringLiteral("CHALLENGE"), QStringLiteral("STATE-1_x"));
         QCOMPARE(url.toEncoded(),
                  QByteArray("https://idp.example/o/oauth2/v2/auth"
                             "?client_id=123456789012-abcdefghijklmnopqrstuvwxyz012345.apps.example"
@@ -74,7 +77,8 @@ private Q_SLOTS:
                             "&scope=openid+https%3A%2F%2Fidp.example%2Fauth%2Fuserinfo.email+https%3A%2F%2Fidp.example%2Fauth%2Fuserinfo.profile"
                             "&code_challenge=CHALLENGE"
                             "&code_challenge_method=S256"
-                            "&prompt=select_account"));
+                            "&prompt=select_account"
+                            "&state=STATE-1_x"));
     }
 
     void signInOutcomes_data()
@@ -110,6 +114,21 @@ private Q_SLOTS:
                  GoogleAuthService::codeChallengeFor(result.codeVerifier));
     }
 
+    // The state the listener waits for is the one sent to the provider, and fresh each time, so
+    // no other program can guess it and hand in a code of its own.
+    void stateIsRandomAndSentWithTheUrl()
+    {
+        FakeBrowserSignIn browser;
+        GoogleAuthService service(browser, testConfig());
+        runTask(service.signIn());
+        const QString first = browser.stateSeen;
+        QCOMPARE(first.size(), 43);
+        QVERIFY(QRegularExpression(QStringLiteral("^[A-Za-z0-9_-]+$")).match(first).hasMatch());
+        QCOMPARE(QUrlQuery(browser.opened).queryItemValue(QStringLiteral("state")), first);
+        runTask(service.signIn());
+        QVERIFY(browser.stateSeen != first);
+    }
+
     // Through the controller: a cancelled sign-in leaves no error and clears the loading flag;
     // a completed one posts the code, the redirect and the verifier in that order.
     void controllerRoad()
@@ -140,5 +159,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(GoogleAuthTest)
+TESSALY_TEST_GUILESS_MAIN(GoogleAuthTest)
 #include "test_google_auth.moc"

@@ -1,6 +1,6 @@
 #include "core/charts/donut_chart.h"
 #include "core/theme/app_theme.h"
-#include "support/unexpected_warnings.h"
+#include "support/test_main.h"
 
 #include <QApplication>
 #include <QDir>
@@ -53,7 +53,6 @@ private Q_SLOTS:
 
     void init()
     {
-        failOnUnexpectedWarnings();
         m_chart = std::make_unique<DonutChart>(*m_theme);
         m_chart->setValuePrefix(QStringLiteral("₹"));
         m_chart->setCenterLabel(QStringLiteral("total balance"));
@@ -238,5 +237,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(DonutChartTest)
+TESSALY_TEST_MAIN(DonutChartTest)
 #include "test_donut_chart.moc"

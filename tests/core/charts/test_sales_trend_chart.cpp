@@ -2,7 +2,7 @@
 #include "core/charts/sales_trend_plot.h"
 #include "core/charts/trend_delta_pill.h"
 #include "core/theme/app_theme.h"
-#include "support/unexpected_warnings.h"
+#include "support/test_main.h"
 
 #include <QApplication>
 #include <QDir>
@@ -69,7 +69,6 @@ private Q_SLOTS:
         m_theme->apply(*qApp);
     }
 
-    void init() { failOnUnexpectedWarnings(); }
 
     void cleanup() { m_plot.reset(); }
 
@@ -315,5 +314,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(SalesTrendChartTest)
+TESSALY_TEST_MAIN(SalesTrendChartTest)
 #include "test_sales_trend_chart.moc"

@@ -1,6 +1,6 @@
 #include "core/charts/trend_bar_chart.h"
 #include "core/theme/app_theme.h"
-#include "support/unexpected_warnings.h"
+#include "support/test_main.h"
 
 #include <QApplication>
 #include <QDir>
@@ -38,7 +38,6 @@ private Q_SLOTS:
 
     void init()
     {
-        failOnUnexpectedWarnings();
         m_chart = std::make_unique<TrendBarChart>(*m_theme);
         m_chart->setValuePrefix(QStringLiteral("₹"));
     }
@@ -143,5 +142,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TrendBarChartTest)
+TESSALY_TEST_MAIN(TrendBarChartTest)
 #include "test_trend_bar_chart.moc"

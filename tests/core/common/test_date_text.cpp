@@ -1,6 +1,6 @@
 #include "core/common/date_text.h"
 #include "core/common/ist_time.h"
-#include "support/unexpected_warnings.h"
+#include "support/test_main.h"
 
 #include <QLocale>
 #include <QTest>
@@ -30,7 +30,6 @@ private Q_SLOTS:
         QLocale::setDefault(QLocale(QLocale::Arabic, QLocale::Egypt));
     }
 
-    void init() { failOnUnexpectedWarnings(); }
 
     void dates_data()
     {
@@ -97,5 +96,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(DateTextTest)
+TESSALY_TEST_GUILESS_MAIN(DateTextTest)
 #include "test_date_text.moc"

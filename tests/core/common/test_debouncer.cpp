@@ -1,6 +1,6 @@
 #include "core/common/debouncer.h"
 #include "support/manual_clock.h"
-#include "support/unexpected_warnings.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -8,7 +8,6 @@ class DebouncerTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { failOnUnexpectedWarnings(); }
 
     // A search fires once after the last keystroke, never per keystroke and never after a
     // cancel. Events are "restart@ms" or "cancel@ms" on a clock that starts at 0; the delay
@@ -65,5 +64,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(DebouncerTest)
+TESSALY_TEST_GUILESS_MAIN(DebouncerTest)
 #include "test_debouncer.moc"

@@ -1,5 +1,6 @@
 #include "core/common/ist_time.h"
 #include "support/manual_clock.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -26,7 +27,7 @@ class IstTimeTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void cleanup() { setProcessTimeZone("UTC"); }
+    void cleanup() { setProcessTimeZone(TestMain::timeZone); }
 
     // Day bounds do not depend on the machine's zone; rolled-over dates follow the calendar.
     void dayBounds_data()
@@ -117,5 +118,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(IstTimeTest)
+TESSALY_TEST_GUILESS_MAIN(IstTimeTest)
 #include "test_ist_time.moc"

@@ -1,7 +1,7 @@
 #include "core/api/format_error.h"
 #include "core/api/type_error.h"
 #include "core/common/json_date_time.h"
-#include "support/unexpected_warnings.h"
+#include "support/test_main.h"
 
 #include <QTest>
 #include <QTimeZone>
@@ -21,7 +21,6 @@ class JsonDateTimeTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { failOnUnexpectedWarnings(); }
 
     // Every instant the back-end may write reads as the same UTC instant; anything without a
     // zone or out of range fails the record rather than landing on a guessed day.
@@ -91,5 +90,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(JsonDateTimeTest)
+TESSALY_TEST_GUILESS_MAIN(JsonDateTimeTest)
 #include "test_json_date_time.moc"

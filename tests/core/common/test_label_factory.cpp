@@ -1,6 +1,6 @@
 #include "core/common/label_factory.h"
 #include "core/theme/app_fonts.h"
-#include "support/unexpected_warnings.h"
+#include "support/test_main.h"
 
 #include <QApplication>
 #include <QImage>
@@ -40,7 +40,6 @@ private Q_SLOTS:
         m_theme->apply(*qApp);
     }
 
-    void init() { failOnUnexpectedWarnings(); }
 
     // A name or message from the back-end that looks like markup must show as written, and the
     // colour must come from the theme through the palette, which the application's style sheet
@@ -121,5 +120,5 @@ private:
     std::optional<AppTheme> m_theme;
 };
 
-QTEST_MAIN(LabelFactoryTest)
+TESSALY_TEST_MAIN(LabelFactoryTest)
 #include "test_label_factory.moc"

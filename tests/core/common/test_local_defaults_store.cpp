@@ -5,6 +5,7 @@
 #include "support/in_memory_preferences_store.h"
 #include "support/in_memory_secure_store.h"
 #include "support/task_runner.h"
+#include "support/test_main.h"
 #include "support/test_server.h"
 
 #include <QTest>
@@ -50,5 +51,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(LocalDefaultsStoreTest)
+TESSALY_TEST_GUILESS_MAIN(LocalDefaultsStoreTest)
 #include "test_local_defaults_store.moc"

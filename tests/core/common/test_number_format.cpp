@@ -1,5 +1,5 @@
 #include "core/common/number_format.h"
-#include "support/unexpected_warnings.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -11,7 +11,6 @@ class NumberFormatTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { failOnUnexpectedWarnings(); }
 
     // Rounding works on the decimal a person reads, not on the binary value, and drops the sign
     // of a zero result.
@@ -190,5 +189,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(NumberFormatTest)
+TESSALY_TEST_GUILESS_MAIN(NumberFormatTest)
 #include "test_number_format.moc"

@@ -1,5 +1,5 @@
 #include "core/common/request_generation.h"
-#include "support/unexpected_warnings.h"
+#include "support/test_main.h"
 
 #include <QHash>
 #include <QTest>
@@ -8,7 +8,6 @@ class RequestGenerationTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { failOnUnexpectedWarnings(); }
 
     // A superseded reply, early or late, success or failure, must never replace the current one's
     // figures or clear its loading flag. Events: "start X" takes a token for request X,
@@ -62,5 +61,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(RequestGenerationTest)
+TESSALY_TEST_GUILESS_MAIN(RequestGenerationTest)
 #include "test_request_generation.moc"

@@ -1,5 +1,5 @@
 #include "core/common/safe_file_name.h"
-#include "support/unexpected_warnings.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -7,7 +7,6 @@ class SafeFileNameTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { failOnUnexpectedWarnings(); }
 
     // A party or document name must never pick a folder, hide an extension or end up empty.
     void names_data()
@@ -57,5 +56,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(SafeFileNameTest)
+TESSALY_TEST_GUILESS_MAIN(SafeFileNameTest)
 #include "test_safe_file_name.moc"

@@ -1,5 +1,5 @@
 #include "core/common/scrollable_page.h"
-#include "support/unexpected_warnings.h"
+#include "support/test_main.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
@@ -10,7 +10,6 @@ class ScrollablePageTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { failOnUnexpectedWarnings(); }
 
     // A page's content must stay reachable in a small window: it scrolls when taller than the
     // page, follows the page's width, and draws no frame of its own.
@@ -53,5 +52,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(ScrollablePageTest)
+TESSALY_TEST_MAIN(ScrollablePageTest)
 #include "test_scrollable_page.moc"

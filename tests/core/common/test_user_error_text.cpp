@@ -4,7 +4,7 @@
 #include "core/api/state_error.h"
 #include "core/api/type_error.h"
 #include "core/common/user_error_text.h"
-#include "support/unexpected_warnings.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -34,7 +34,6 @@ class UserErrorTextTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { failOnUnexpectedWarnings(); }
 
     // Only the back-end's own reply may put its words on screen; a reply of the wrong shape,
     // a lost connection or a fault of ours reads as the generic (or the operation's) sentence.
@@ -80,5 +79,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(UserErrorTextTest)
+TESSALY_TEST_GUILESS_MAIN(UserErrorTextTest)
 #include "test_user_error_text.moc"

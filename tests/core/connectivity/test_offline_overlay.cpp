@@ -12,8 +12,8 @@
 #include "support/fake_connectivity_monitor.h"
 #include "support/manual_clock.h"
 #include "support/server_gate.h"
+#include "support/test_main.h"
 #include "support/test_server.h"
-#include "support/unexpected_warnings.h"
 
 #include <httplib.h>
 
@@ -85,7 +85,9 @@ private:
 
 // The main window with a text field and a button as its page, and the overlay in its top layer.
 struct Harness {
-    ManualClock clock;
+    // Shared with the probes' clients, whose requests may outlive the harness's view of it.
+    std::shared_ptr<ManualClock> sharedClock = std::make_shared<ManualClock>();
+    ManualClock &clock = *sharedClock;
     FakeConnectivityMonitor monitor;
     FakeAppLifecycle lifecycle;
     MainWindow window{clock};
@@ -111,7 +113,7 @@ struct Harness {
         monitor.setCurrent(initial);
         overlay = new OfflineOverlay(
             *window.navigator()->topLayer(), monitor, lifecycle, clock, theme,
-            [this, &clock = clock, log = log] {
+            [clock = sharedClock, log = log] {
                 ++log->created;
                 return std::make_shared<TrackedClient>(createResilientClient({}, clock), log);
             },
@@ -151,7 +153,6 @@ private Q_SLOTS:
 
     void init()
     {
-        failOnUnexpectedWarnings();
         m_server = std::make_unique<TestServer>();
         server().on(QStringLiteral("GET"), QStringLiteral("/health"), status(200));
     }
@@ -290,7 +291,8 @@ private Q_SLOTS:
         QTRY_COMPARE(hold.waiting(), 1);
 
         h.clock.advance(OfflineOverlay::probeLimitMs - 1);
-        QTest::qWait(50);
+        // The server holds its reply, so only work queued by the clock could change anything.
+        QCoreApplication::processEvents();
         QVERIFY(!h.overlay->isOffline());
         QCOMPARE(h.log->closed, 0);
 
@@ -428,7 +430,7 @@ private Q_SLOTS:
 
         delete h.overlay;
         QCOMPARE(h.log->closed, 1);
-        QVERIFY(h.probesSettled());
+        QTRY_VERIFY(h.probesSettled());
         QVERIFY(!barrier);
         QVERIFY(!h.window.navigator()->topLayer()->isActive());
 
@@ -438,5 +440,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(OfflineOverlayTest)
+TESSALY_TEST_MAIN(OfflineOverlayTest)
 #include "test_offline_overlay.moc"

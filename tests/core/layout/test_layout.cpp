@@ -3,7 +3,7 @@
 #include "core/layout/loading_screen.h"
 #include "core/theme/app_theme.h"
 #include "platform/ui/flow_layout.h"
-#include "support/unexpected_warnings.h"
+#include "support/test_main.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -55,11 +55,6 @@ private Q_SLOTS:
     {
         m_theme = AppTheme::light();
         m_theme->apply(*qApp);
-    }
-
-    void init()
-    {
-        failOnUnexpectedWarnings();
     }
 
     // Items fill a line left to right, 8 apart, and wrap onto lines 8 apart.
@@ -323,5 +318,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(LayoutTest)
+TESSALY_TEST_MAIN(LayoutTest)
 #include "test_layout.moc"

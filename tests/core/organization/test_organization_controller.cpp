@@ -1,6 +1,6 @@
 #include "core/api/type_error.h"
 #include "store_server.h"
-#include "support/unexpected_warnings.h"
+#include "support/test_main.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -22,8 +22,6 @@ class OrganizationControllerTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { failOnUnexpectedWarnings(); }
-
     // What loadMine sends and where it ends, by the list, the remembered id and the store read.
     void loadMine_data()
     {
@@ -332,5 +330,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(OrganizationControllerTest)
+TESSALY_TEST_GUILESS_MAIN(OrganizationControllerTest)
 #include "test_organization_controller.moc"

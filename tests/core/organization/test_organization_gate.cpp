@@ -6,7 +6,7 @@
 #include "platform/ui/navigator.h"
 #include "platform/ui/snack_bar.h"
 #include "store_server.h"
-#include "support/unexpected_warnings.h"
+#include "support/test_main.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -80,8 +80,6 @@ class OrganizationGateTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { failOnUnexpectedWarnings(); }
-
     void firstFrameLoadsThenChooses_data()
     {
         QTest::addColumn<QByteArray>("list");
@@ -229,5 +227,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(OrganizationGateTest)
+TESSALY_TEST_MAIN(OrganizationGateTest)
 #include "test_organization_gate.moc"

@@ -2,6 +2,7 @@
 #include "core/theme/app_fonts.h"
 #include "platform/pdf/pdf_elements.h"
 #include "support/inspected_pdf.h"
+#include "support/test_main.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -169,6 +170,33 @@ private Q_SLOTS:
         QVERIFY(qAbs(pdf.textBounds(0, "Note").left() - pdf.textBounds(0, "cold").left()) < 1);
     }
 
+    // An invoice's item table: 13 columns at 7.5 on A4. Its columns do not fit at their natural
+    // widths, and the quantity column was squeezed until "2.00" wrapped into "2." and "00".
+    void invoiceTableKeepsNumbersWhole()
+    {
+        PdfKit kit = PdfKit::create();
+        const QStringList headers{"#", "Item", "HSN", "Qty", "Unit", "Rate", "Disc", "Taxable Value",
+                                  "CGST %", "CGST", "SGST %", "SGST", "Amount"};
+        const QStringList items{"Tata Salt Iodised 1 kg pouch", "Aashirvaad Shudh Chakki Atta 5 kg",
+                                "Fortune Sunlite Refined Sunflower Oil 1 L", "Parle-G Gold Biscuits 1 kg family pack"};
+        std::vector<QStringList> lines;
+        for (int i = 0; i < 12; ++i) {
+            lines.push_back({QString::number(i + 1), items[i % items.size()], "25010020", QStringLiteral("%1.00").arg(1 + i % 4),
+                             "PCS", "1240.50", "-", "2480.75", "2.5", "62.25", "2.5", "62.25", "2605.25"});
+        }
+        std::map<int, PdfAlignment> right;
+        for (int column = 3; column < 13; ++column)
+            right[column] = PdfAlignment::centerRight();
+        const PdfElement table = kit.table(headers, lines, right, 7.5);
+        QVERIFY(table.layout(kit.document().theme(), {}).width() > 595.28 - 2 * margin);
+        const InspectedPdf pdf(render(kit, {table}));
+        const QString text = pdf.pageText(0);
+        for (const char *number : {"1.00", "2.00", "3.00", "4.00"}) {
+            QCOMPARE(text.count(number), 3);
+            QVERIFY2(pdf.textBounds(0, number).height() < 7.5 * 1.5, number);
+        }
+    }
+
     // Stat colours: emphasised values blue, emphasised negative ones red, a negative value that
     // is not emphasised stays ink.
     void statValueColours_data()
@@ -293,5 +321,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(PdfKitTest)
+TESSALY_TEST_MAIN(PdfKitTest)
 #include "test_pdf_kit.moc"

@@ -1,7 +1,7 @@
 #include "core/api/type_error.h"
 #include "core/permissions/permission_map.h"
 #include "core/permissions/role_display.h"
-#include "support/unexpected_warnings.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -9,8 +9,6 @@ class PermissionsTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { failOnUnexpectedWarnings(); }
-
     // Only exact wire names and the two upper-case levels grant anything.
     void fromJson_data()
     {
@@ -102,5 +100,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(PermissionsTest)
+TESSALY_TEST_GUILESS_MAIN(PermissionsTest)
 #include "test_permissions.moc"

@@ -7,7 +7,7 @@
 #include "platform/time/clock.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/snack_bar.h"
-#include "support/unexpected_warnings.h"
+#include "support/test_main.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -138,11 +138,6 @@ private Q_SLOTS:
         QVERIFY(AppFonts::registerAll());
         m_theme = AppTheme::light();
         m_theme->apply(*qApp);
-    }
-
-    void init()
-    {
-        failOnUnexpectedWarnings();
     }
 
     // A face missing from the resources would silently fall back to another font.
@@ -941,5 +936,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(ThemeTest)
+TESSALY_TEST_MAIN(ThemeTest)
 #include "test_theme.moc"

@@ -1,6 +1,6 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/keyboard_search_dropdown.h"
-#include "support/unexpected_warnings.h"
+#include "support/test_main.h"
 
 #include <QApplication>
 #include <QDir>
@@ -105,7 +105,6 @@ private Q_SLOTS:
 
     void init()
     {
-        failOnUnexpectedWarnings();
         m_window = std::make_unique<QWidget>();
         buildForm(m_window.get());
     }
@@ -353,5 +352,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(KeyboardSearchDropdownTest)
+TESSALY_TEST_MAIN(KeyboardSearchDropdownTest)
 #include "test_keyboard_search_dropdown.moc"

@@ -6,7 +6,7 @@
 #include "platform/ui/route_layer.h"
 #include "support/manual_clock.h"
 #include "support/task_runner.h"
-#include "support/unexpected_warnings.h"
+#include "support/test_main.h"
 
 #include <QPointer>
 #include <QStandardPaths>
@@ -68,7 +68,6 @@ class SubmitGuardTest : public QObject {
 
 private Q_SLOTS:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
-    void init() { failOnUnexpectedWarnings(); }
 
     // While a submit runs, every other start is refused (a second click, Enter or a shortcut all
     // come through run), the button is busy and the dialog cannot be dismissed; both are back as
@@ -140,5 +139,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(SubmitGuardTest)
+TESSALY_TEST_MAIN(SubmitGuardTest)
 #include "test_submit_guard.moc"

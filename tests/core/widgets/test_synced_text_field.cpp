@@ -1,6 +1,6 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/synced_text_field.h"
-#include "support/unexpected_warnings.h"
+#include "support/test_main.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -28,7 +28,6 @@ private Q_SLOTS:
 
     void init()
     {
-        failOnUnexpectedWarnings();
         m_window = std::make_unique<QWidget>();
         auto *layout = new QVBoxLayout(m_window.get());
         m_field = new SyncedTextField(*m_theme, QStringLiteral("Qty"), QStringLiteral("1"), m_window.get());
@@ -150,5 +149,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(SyncedTextFieldTest)
+TESSALY_TEST_MAIN(SyncedTextFieldTest)
 #include "test_synced_text_field.moc"

@@ -3,7 +3,7 @@
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/busy_button.h"
 #include "core/widgets/text_wrap.h"
-#include "support/unexpected_warnings.h"
+#include "support/test_main.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -131,7 +131,6 @@ private Q_SLOTS:
         m_theme->apply(*qApp);
     }
 
-    void init() { failOnUnexpectedWarnings(); }
 
     // The label rests inside the box only while the field is empty and unfocused; it floats
     // onto the outline, in the primary colour while focused, and makes room for the hint.
@@ -347,5 +346,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(WidgetsTest)
+TESSALY_TEST_MAIN(WidgetsTest)
 #include "test_widgets.moc"

@@ -12,8 +12,8 @@
 #include "support/recording_system_actions.h"
 #include "support/server_gate.h"
 #include "support/task_runner.h"
+#include "support/test_main.h"
 #include "support/test_server.h"
-#include "support/unexpected_warnings.h"
 
 #include <httplib.h>
 
@@ -28,9 +28,6 @@
 #include <QTextLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-#include <atomic>
-#include <thread>
 
 namespace {
 
@@ -130,7 +127,6 @@ private Q_SLOTS:
     // The screen as the app shows it: in the installed theme, with its style and style sheet.
     void initTestCase() { AppTheme::light().apply(*qApp); }
 
-    void init() { failOnUnexpectedWarnings(); }
 
     // The screen is built before it is put in the window; keys typed as soon as it shows
     // must still land in the e-mail field.
@@ -344,8 +340,10 @@ private Q_SLOTS:
             QVERIFY(!field->hasError());
         } else {
             QCOMPARE(field->errorText(), problem);
-            QTest::qWait(20);
-            QCOMPARE(f.server.requestCount(), 0);
+            // Nothing went out: a valid address sent next is the first request the server sees.
+            f.typeEmailAndSend(QStringLiteral("owner@shop.in"));
+            QTRY_COMPARE(f.server.requestCount(), 1);
+            QCOMPARE(f.server.lastRequest().body, QByteArray(R"({"email":"owner@shop.in"})"));
         }
     }
 
@@ -476,10 +474,9 @@ private Q_SLOTS:
         typeDigits(QStringLiteral("12345"));
         QVERIFY(!continueButton->isEnabled());
         // The sixth digit submits at once; while the request runs Continue stays disabled.
-        std::atomic<bool> release{false};
+        ServerGate gate;
         f.server.on("POST", "/auth/otp/verify", [&](const httplib::Request &, httplib::Response &res) {
-            while (!release)
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            gate.wait();
             res.status = 400;
             res.set_content(R"({"message":"no"})", "application/json");
         });
@@ -487,7 +484,7 @@ private Q_SLOTS:
         typeDigits(QStringLiteral("6"));
         QTRY_VERIFY(f.auth.isLoading());
         QVERIFY(!continueButton->isEnabled());
-        release = true;
+        gate.open();
         QTRY_VERIFY(!f.auth.isLoading());
         QVERIFY(continueButton->isEnabled());
     }
@@ -578,5 +575,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(LoginScreenTest)
+TESSALY_TEST_MAIN(LoginScreenTest)
 #include "test_login_screen.moc"

@@ -3,11 +3,12 @@
 #include "core/layout/store_switcher_sheet.h"
 #include "core/organization/organization_scope.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/app_text_field.h"
 #include "features/organization/create_shop_screen.h"
 #include "features/organization/store_picker_screen.h"
 #include "platform/ui/main_window.h"
 #include "platform/ui/navigator.h"
-#include "support/unexpected_warnings.h"
+#include "support/test_main.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -80,29 +81,27 @@ class OrganizationScreensTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { failOnUnexpectedWarnings(); }
-
     // Each bad entry shows its message under its field and nothing is sent.
     void createShopValidation_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("prefix");
         QTest::addColumn<QString>("number");
-        QTest::addColumn<QString>("errorField");
+        QTest::addColumn<QString>("errorField"); // the field that shows the message
         QTest::addColumn<QString>("message");
 
-        QTest::newRow("three spaces") << "   " << "" << "" << "shopNameError" << "Enter your shop name";
-        QTest::newRow("16-character prefix") << "Shop" << "ABCDEFGHIJKLMNOP" << "" << "prefixError"
+        QTest::newRow("three spaces") << "   " << "" << "" << "shopNameField" << "Enter your shop name";
+        QTest::newRow("16-character prefix") << "Shop" << "ABCDEFGHIJKLMNOP" << "" << "prefixField"
                                              << "Keep it to 15 characters or fewer";
-        QTest::newRow("space in the prefix") << "Shop" << "AB C" << "" << "prefixError"
+        QTest::newRow("space in the prefix") << "Shop" << "AB C" << "" << "prefixField"
                                              << "Letters, numbers, \"-\", \"_\", and \"/\" only";
-        QTest::newRow("0") << "Shop" << "" << "0" << "startingNumberError" << "Enter a whole number, 1 or higher";
-        QTest::newRow("abc") << "Shop" << "" << "abc" << "startingNumberError" << "Enter a whole number, 1 or higher";
-        QTest::newRow("past 64 bits") << "Shop" << "" << "99999999999999999999" << "startingNumberError"
+        QTest::newRow("0") << "Shop" << "" << "0" << "startingNumberField" << "Enter a whole number, 1 or higher";
+        QTest::newRow("abc") << "Shop" << "" << "abc" << "startingNumberField" << "Enter a whole number, 1 or higher";
+        QTest::newRow("past 64 bits") << "Shop" << "" << "99999999999999999999" << "startingNumberField"
                                       << "Enter a whole number, 1 or higher";
-        QTest::newRow("full-width digits") << "Shop" << "" << QString::fromUtf8("１２") << "startingNumberError"
+        QTest::newRow("full-width digits") << "Shop" << "" << QString::fromUtf8("１２") << "startingNumberField"
                                           << "Enter a whole number, 1 or higher";
-        QTest::newRow("a sign") << "Shop" << "" << "+5" << "startingNumberError" << "Enter a whole number, 1 or higher";
+        QTest::newRow("a sign") << "Shop" << "" << "+5" << "startingNumberField" << "Enter a whole number, 1 or higher";
     }
 
     void createShopValidation()
@@ -120,9 +119,12 @@ private Q_SLOTS:
         fill(screen, "startingNumberField", number);
         QTest::mouseClick(child<QPushButton>(screen, "createShopButton"), Qt::LeftButton);
 
-        auto *error = screen->findChild<QLabel *>(errorField);
-        QVERIFY(error->isVisible());
-        QCOMPARE(error->text(), message);
+        QCOMPARE(screen->findChild<AppTextField *>(errorField)->errorText(), message);
+        // The other fields show no error.
+        for (AppTextField *other : screen->findChildren<AppTextField *>()) {
+            if (other->objectName() != errorField)
+                QVERIFY2(!other->hasError(), qPrintable(other->objectName()));
+        }
         QCOMPARE(f.s.server.requestCount(), 0);
         QVERIFY(!f.controller->isBusy());
     }
@@ -311,5 +313,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(OrganizationScreensTest)
+TESSALY_TEST_MAIN(OrganizationScreensTest)
 #include "test_organization_screens.moc"

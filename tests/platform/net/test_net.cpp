@@ -1,4 +1,5 @@
 #include "platform/net/network_information_monitor.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -51,5 +52,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(NetTest)
+TESSALY_TEST_GUILESS_MAIN(NetTest)
 #include "test_net.moc"

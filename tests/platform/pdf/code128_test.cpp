@@ -75,6 +75,7 @@ void Code128Test::refusedValues_data()
     QTest::newRow("rupee sign") << QStringLiteral("₹120");
     QTest::newRow("Devanagari") << QStringLiteral("दूध");
     QTest::newRow("too long") << QStringLiteral("A").repeated(300);
+    QTest::newRow("too long, not Latin-1") << QStringLiteral("दूध ").repeated(100);
 }
 
 // The on-screen drawing must show its error sign and the PDF element must fail, never draw
@@ -84,6 +85,13 @@ void Code128Test::refusedValues()
     QFETCH(QString, value);
     QVERIFY_THROWS_EXCEPTION(Code128Error, Code128Symbol::encode(value));
     QVERIFY_THROWS_EXCEPTION(PdfError, pdf::code128(value));
+    // The message names the value by its start: a pasted page of text must not fill it.
+    try {
+        pdf::code128(value);
+    } catch (const PdfError &error) {
+        QVERIFY2(error.message().size() <= 200, qPrintable(error.message()));
+        QVERIFY(error.message().contains(value.left(40)));
+    }
 }
 
 void Code128Test::pdfElementDrawsEveryBar()

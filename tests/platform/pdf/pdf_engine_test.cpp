@@ -4,6 +4,7 @@
 #include "platform/pdf/pdf_elements.h"
 #include "platform/pdf/pdf_error.h"
 #include "platform/pdf/pdf_font.h"
+#include "platform/pdf/pdf_node.h"
 #include "support/inspected_pdf.h"
 
 #include <QBuffer>
@@ -356,6 +357,29 @@ void PdfEngineTest::narrowTableKeepsAmountsWhole()
     QCOMPARE(text.count("7654321.00"), 3);
 }
 
+// A column narrower than a number (fixed by the builder) cuts the number off at the cell's
+// edge: broken between characters it would read as two other numbers.
+void PdfEngineTest::numberWiderThanItsColumnIsCutOffWhole()
+{
+    PdfTable table{.columnWidths = {PdfColumnWidth::fixed(30), PdfColumnWidth::fixed(150)}, .fullWidth = false};
+    table.rows.push_back({{PdfTableCell(pdf::text("1234567.00", {}, {.align = PdfTextAlign::Right}), PdfAlignment::centerRight()),
+                           PdfTableCell(pdf::text("Next"), PdfAlignment::centerRight())},
+                          std::nullopt,
+                          PdfEdgeInsets::all(4)});
+    const PdfElement element = pdf::table(std::move(table));
+    const double oneLine = pdf::text("X").layout(PdfTheme::standard(), {}).height() + 8;
+    QCOMPARE(element.layout(PdfTheme::standard(), PdfConstraints::loose(500)).height(), oneLine);
+    const InspectedPdf pdf(saveOneFlow({element}, PdfPageFormat::a4().withMargins({50, 50, 45.28, 50})));
+    QVERIFY(pdf.pageText(0).contains("1234567.00"));
+    // Its digits start at the cell's leading edge, and none is drawn over the next column.
+    QVERIFY(qAbs(pdf.textBounds(0, "1234567.00").left() - 54) < 1);
+    const QImage page = pdf.render(0, 144);
+    for (int y = 50 * 2; y < int((50 + oneLine) * 2); ++y) {
+        for (int x = 80 * 2 + 1; x < 150 * 2; ++x)
+            QCOMPARE(page.pixelColor(x, y), QColor(Qt::white));
+    }
+}
+
 // Flexible children share what the fixed ones leave; space-between pushes to the edges.
 void PdfEngineTest::rowLayout_data()
 {
@@ -458,6 +482,69 @@ void PdfEngineTest::textWrapsAndCuts()
     const QSizeF size = pdf::text(text, {.size = 10}, options).layout(theme, PdfConstraints::loose(width));
     QCOMPARE(qRound(size.height() / lineHeight), lines);
     QVERIFY(size.width() <= width + 1e-9);
+}
+
+// A word wider than the line breaks between characters, each line taking as many as fit: the
+// search for the break must find the same place that measuring every prefix finds.
+void PdfEngineTest::longWordTakesAsMuchAsFitsOnEachLine_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("width");
+    QTest::newRow("mixed widths") << QStringLiteral("WiMljIw").repeated(40) << 120.0;
+    QTest::newRow("then a short word") << QStringLiteral("WiMljIw").repeated(12) + QStringLiteral(" end") << 90.0;
+    QTest::newRow("one letter wider than the line") << QStringLiteral("WWWW") << 3.0;
+}
+
+void PdfEngineTest::longWordTakesAsMuchAsFitsOnEachLine()
+{
+    QFETCH(QString, text);
+    QFETCH(double, width);
+    const InspectedPdf pdf(saveOneFlow({pdf::box({.width = width}, pdf::text(text))}));
+    QStringList lines = pdf.pageText(0).split('\n');
+    lines.removeLast(); // the footer
+    QCOMPARE(lines.join(QString()).remove(' '), QString(text).remove(' '));
+    const PdfTheme theme = PdfTheme::standard();
+    const auto widthOf = [&theme](const QString &line) { return pdf::text(line).layout(theme, {}).width(); };
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+        QVERIFY2(lines[i].size() == 1 || widthOf(lines[i]) <= width, qPrintable(lines[i]));
+        if (!lines[i + 1].startsWith(QStringLiteral("end")))
+            QVERIFY2(widthOf(lines[i] + lines[i + 1].front()) > width, qPrintable(lines[i]));
+    }
+}
+
+// Qt's text measure overflows past some 300,000 characters: a pasted megabyte measured 0 wide,
+// was taken to fit on one line and was never wrapped.
+void PdfEngineTest::veryLongTextKeepsItsWidth()
+{
+    const PdfTheme theme = PdfTheme::standard();
+    const QString piece = QStringLiteral("Tessaly0123456789");
+    const double pieceWidth = pdf::text(piece).layout(theme, {}).width();
+    const PdfElement word = pdf::text(piece.repeated(40000));
+    QCOMPARE(word.layout(theme, {}).width(), 40000 * pieceWidth);
+    const double lineHeight = pdf::text("X").layout(theme, {}).height();
+    const double lines = word.layout(theme, PdfConstraints::loose(500)).height() / lineHeight;
+    QVERIFY2(lines >= 40000 * pieceWidth / 500, qPrintable(QString::number(lines)));
+}
+
+// Qt's line breaker offers a break after the first digit of a number that starts the text
+// ("2.|00"); a table column squeezed to that width wrapped quantities.
+void PdfEngineTest::numbersAreSingleWords_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("longestWord");
+    QTest::newRow("quantity") << "2.00" << "2.00";
+    QTest::newRow("grouped") << "1,000" << "1,000";
+    QTest::newRow("fraction") << "2/3" << "2/3";
+    QTest::newRow("with a unit") << "9.00 kg" << "9.00";
+    QTest::newRow("percentage") << "5.00%" << "5.00%";
+}
+
+void PdfEngineTest::numbersAreSingleWords()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, longestWord);
+    const PdfTheme theme = PdfTheme::standard();
+    QCOMPARE(pdf::text(text).node().minIntrinsicWidth(theme), pdf::text(longestWord).layout(theme, {}).width());
 }
 
 // A cut line keeps all of its text in the file (cut by a clip, not shortened), and no
@@ -575,6 +662,26 @@ void PdfEngineTest::imagesAreDrawn()
 void PdfEngineTest::unreadableImageIsAnError()
 {
     QVERIFY_THROWS_EXCEPTION(PdfError, pdf::image(QByteArray("not an image")));
+}
+
+// A logo of 8000 by 7000 pixels is past Qt's image allocation limit when decoded whole; it is
+// decoded at a smaller size and placed.
+void PdfEngineTest::largePictureIsScaledDownAndPlaced()
+{
+    QImage image(8000, 7000, QImage::Format_RGB888);
+    image.fill(blue);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(image.save(&buffer, "PNG", 80));
+    image = QImage();
+    const InspectedPdf pdf(saveOneFlow({pdf::image(bytes, {.width = 200})}, PdfPageFormat::a4().withMargins({50, 50, 45.28, 50})));
+    const QImage page = pdf.render(0, 144);
+    const auto [left, right] = colourSpan(page, 200, blue);
+    QVERIFY2(qAbs(left - 50) <= 1 && qAbs(right - 250) <= 1, qPrintable(QStringLiteral("%1 %2").arg(left).arg(right)));
+    // 7000 / 8000 of the width tall.
+    QCOMPARE(colourSpan(page, 50 + 174, blue).first, left);
+    QVERIFY(colourSpan(page, 50 + 176, blue).first < 0);
 }
 
 // A negative width or height (computed from data) scaled the picture to an infinite height,

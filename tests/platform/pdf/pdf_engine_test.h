@@ -25,6 +25,7 @@ private Q_SLOTS:
     void tableColumnWidths();
     void tableInsideABoxIsDrawnWhole();
     void narrowTableKeepsAmountsWhole();
+    void numberWiderThanItsColumnIsCutOffWhole();
     void rowLayout_data();
     void rowLayout();
     void boxSizes_data();
@@ -32,6 +33,11 @@ private Q_SLOTS:
     void textWrapsAndCuts_data();
     void textWrapsAndCuts();
     void cutTextHasNoEllipsis();
+    void longWordTakesAsMuchAsFitsOnEachLine_data();
+    void longWordTakesAsMuchAsFitsOnEachLine();
+    void veryLongTextKeepsItsWidth();
+    void numbersAreSingleWords_data();
+    void numbersAreSingleWords();
     void textAlignmentActsWithinTheParagraph();
     void textUsesTheThemeFaces();
     void textReadsBackAsWritten();
@@ -40,6 +46,7 @@ private Q_SLOTS:
     void imagesAreDrawn_data();
     void imagesAreDrawn();
     void unreadableImageIsAnError();
+    void largePictureIsScaledDownAndPlaced();
     void imageWithNegativeSizeTakesNoRoom_data();
     void imageWithNegativeSizeTakesNoRoom();
 };

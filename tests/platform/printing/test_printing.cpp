@@ -8,6 +8,7 @@
 #include "support/fake_file_dialogs.h"
 #include "support/fake_pdf_print_service.h"
 #include "support/inspected_pdf.h"
+#include "support/test_main.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -243,6 +244,8 @@ private Q_SLOTS:
                 dialog->done(QDialog::Accepted);
             }
         });
+        // Qt reports the refusal itself before the service turns it into an error.
+        QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
         QVERIFY_THROWS_EXCEPTION(PdfError, service.printWithDialog(nullptr, "INV-7.pdf", document));
         QVERIFY(accepted);
 
@@ -325,5 +328,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(PrintingTest)
+TESSALY_TEST_MAIN(PrintingTest)
 #include "test_printing.moc"

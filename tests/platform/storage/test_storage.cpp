@@ -1,8 +1,8 @@
 #include "platform/storage/settings_preferences_store.h"
 #include "support/in_memory_secure_store.h"
 #include "support/task_runner.h"
+#include "support/test_main.h"
 
-#include <QStandardPaths>
 #include <QTest>
 
 class StorageTest : public QObject {
@@ -11,7 +11,6 @@ class StorageTest : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
         QSettings(QStringLiteral("Tessaly"), QStringLiteral("Tessaly")).clear();
     }
 
@@ -61,5 +60,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(StorageTest)
+TESSALY_TEST_GUILESS_MAIN(StorageTest)
 #include "test_storage.moc"

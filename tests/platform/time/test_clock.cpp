@@ -1,6 +1,7 @@
 #include "platform/time/clock_timer.h"
 #include "support/manual_clock.h"
 #include "support/task_runner.h"
+#include "support/test_main.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -77,5 +78,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(ClockTest)
+TESSALY_TEST_GUILESS_MAIN(ClockTest)
 #include "test_clock.moc"

@@ -8,6 +8,7 @@
 #include "platform/ui/top_layer.h"
 #include "support/manual_clock.h"
 #include "support/task_runner.h"
+#include "support/test_main.h"
 
 #include <QAction>
 #include <QApplication>
@@ -1138,5 +1139,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(UiTest)
+TESSALY_TEST_MAIN(UiTest)
 #include "test_ui.moc"
