@@ -45,6 +45,7 @@ DemoStore DemoStore::withDemoData()
     };
     store.organizations["org_1"] = {"org_1", org};
     store.memberships.push_back({"usr_1", "org_1", "OWNER"});
+    store.catalogs["org_1"] = CatalogStore::demo();
     return store;
 }
 
