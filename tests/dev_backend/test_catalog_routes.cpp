@@ -1,6 +1,6 @@
 #include "dev_backend/dev_backend.h"
 
-#include "support/unexpected_warnings.h"
+#include "support/test_main.h"
 
 #include <httplib.h>
 
@@ -76,7 +76,6 @@ class CatalogRoutesTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { failOnUnexpectedWarnings(); }
 
     void onlyStoreTokensReachTheCatalogue_data()
     {
@@ -372,5 +371,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(CatalogRoutesTest)
+TESSALY_TEST_GUILESS_MAIN(CatalogRoutesTest)
 #include "test_catalog_routes.moc"

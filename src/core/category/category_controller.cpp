@@ -97,3 +97,5 @@ QCoro::Task<bool> CategoryController::mutate(Request request)
     co_await load();
     co_return true;
 }
+
+#include "moc_category_controller.cpp"

@@ -147,3 +147,5 @@ QCoro::Task<bool> ProductController::mutate(Request request)
     co_await load();
     co_return true;
 }
+
+#include "moc_product_controller.cpp"

@@ -8,7 +8,7 @@
 #include "support/server_gate.h"
 #include "support/task_runner.h"
 #include "support/test_server.h"
-#include "support/unexpected_warnings.h"
+#include "support/test_main.h"
 
 #include <httplib.h>
 
@@ -68,7 +68,6 @@ class CategoriesTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { failOnUnexpectedWarnings(); }
 
     void parsing_data()
     {
@@ -233,5 +232,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(CategoriesTest)
+TESSALY_TEST_GUILESS_MAIN(CategoriesTest)
 #include "test_categories.moc"

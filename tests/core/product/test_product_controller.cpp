@@ -7,7 +7,7 @@
 #include "support/server_gate.h"
 #include "support/task_runner.h"
 #include "support/test_server.h"
-#include "support/unexpected_warnings.h"
+#include "support/test_main.h"
 
 #include <httplib.h>
 
@@ -88,7 +88,6 @@ class ProductControllerTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { failOnUnexpectedWarnings(); }
 
     void loadFetchesProductsUnitsAndTreeInTurn()
     {
@@ -305,5 +304,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(ProductControllerTest)
+TESSALY_TEST_GUILESS_MAIN(ProductControllerTest)
 #include "test_product_controller.moc"

@@ -6,7 +6,7 @@
 
 #include "support/task_runner.h"
 #include "support/test_server.h"
-#include "support/unexpected_warnings.h"
+#include "support/test_main.h"
 
 #include <httplib.h>
 
@@ -48,7 +48,6 @@ class ProductRepositoryTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { failOnUnexpectedWarnings(); }
 
     // One member of a product changed (or removed, for a null replacement of "-"), and whether
     // the product still parses.
@@ -341,5 +340,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(ProductRepositoryTest)
+TESSALY_TEST_GUILESS_MAIN(ProductRepositoryTest)
 #include "test_product_repository.moc"
