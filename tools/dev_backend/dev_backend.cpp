@@ -2,10 +2,13 @@
 
 #include "app_version_routes.h"
 #include "auth_routes.h"
+#include "category_routes.h"
 #include "http_util.h"
 #include "marketing_banner_routes.h"
-#include "search_routes.h"
 #include "organization_routes.h"
+#include "product_routes.h"
+#include "search_routes.h"
+#include "unit_routes.h"
 
 #include <httplib.h>
 
@@ -113,6 +116,9 @@ void DevBackend::registerRoutes()
     registerMarketingBannerRoutes(*m_server, *this);
     registerSearchRoutes(*m_server, *this);
     registerOrganizationRoutes(*m_server, *this);
+    registerProductRoutes(*m_server, *this);
+    registerUnitRoutes(*m_server, *this);
+    registerCategoryRoutes(*m_server, *this);
 }
 
 int DevBackend::start(const std::string &host, int port)
