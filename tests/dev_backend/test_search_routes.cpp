@@ -1,5 +1,5 @@
 #include "dev_backend/dev_backend.h"
-#include "support/unexpected_warnings.h"
+#include "support/test_main.h"
 
 #include <httplib.h>
 
@@ -60,7 +60,6 @@ class SearchRoutesTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { failOnUnexpectedWarnings(); }
 
     void refusals_data()
     {
@@ -113,5 +112,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(SearchRoutesTest)
+TESSALY_TEST_MAIN(SearchRoutesTest)
 #include "test_search_routes.moc"

@@ -16,3 +16,5 @@ QSize VaromintNativeAd::minimumSizeHint() const
 {
     return {0, 0};
 }
+
+#include "moc_varomint_native_ad.cpp"

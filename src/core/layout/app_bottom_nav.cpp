@@ -74,3 +74,5 @@ void AppBottomNav::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), Qt::white);
     painter.fillRect(QRect(0, 0, width(), 1), QColor(0xE2, 0xE8, 0xF0));
 }
+
+#include "moc_app_bottom_nav.cpp"

@@ -39,3 +39,5 @@ AppDrawer::AppDrawer(OrganizationController &controller, NavSection selected, Na
     scroll->viewport()->setAutoFillBackground(false);
     column->addWidget(scroll, 1);
 }
+
+#include "moc_app_drawer.cpp"

@@ -206,3 +206,5 @@ void AppShell::applyWidth()
     m_appBar->setVisible(!m_wide);
     m_bottomNav->setVisible(!m_wide);
 }
+
+#include "moc_app_shell.cpp"

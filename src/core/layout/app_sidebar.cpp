@@ -46,3 +46,5 @@ void AppSidebar::rebuildFor(NavSection selected)
 {
     m_list->setSelected(selected);
 }
+
+#include "moc_app_sidebar.cpp"

@@ -46,3 +46,5 @@ void NavIconButton::paintEvent(QPaintEvent *)
     path.addRoundedRect(QRectF(rect()), 8, 8);
     painter.fillPath(path, m_selected ? QColor(0xEF, 0xF6, 0xFF) : QColor(0, 0, 0, 12));
 }
+
+#include "moc_nav_icon_button.cpp"

@@ -175,3 +175,5 @@ void NavList::addHeading(const QString &text)
     m_column->addWidget(heading);
     heading->show();
 }
+
+#include "moc_nav_list.cpp"

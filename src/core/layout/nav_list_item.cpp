@@ -99,3 +99,5 @@ void NavListItem::paintEvent(QPaintEvent *)
     path.addRoundedRect(QRectF(rect()), 8, 8);
     painter.fillPath(path, fill);
 }
+
+#include "moc_nav_list_item.cpp"

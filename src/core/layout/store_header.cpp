@@ -83,3 +83,5 @@ void StoreHeader::paintEvent(QPaintEvent *)
     path.addRoundedRect(QRectF(rect()), 8, 8);
     painter.fillPath(path, ink);
 }
+
+#include "moc_store_header.cpp"

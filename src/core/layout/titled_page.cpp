@@ -40,3 +40,5 @@ TitledPage::TitledPage(const QString &title, QWidget *body, QWidget *parent)
     column->addWidget(body, 1);
     connect(back, &QToolButton::clicked, this, [this] { Navigator::popRoute(this); });
 }
+
+#include "moc_titled_page.cpp"

@@ -163,3 +163,5 @@ QCoro::Task<> MarketingBannerDialog::loadPicture(QString imageUrl)
     updateGeometry();
     update();
 }
+
+#include "moc_marketing_banner_dialog.cpp"

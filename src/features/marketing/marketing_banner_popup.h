@@ -14,4 +14,4 @@ class LinkOpener;
 // records its impression (without waiting) and shows it in a dialog until it closes. Every
 // failure ends the flow silently.
 QCoro::Task<> maybeShowMarketingBanner(QPointer<QWidget> shell, LinkOpener &links,
-                                       QString baseUrl = QString::fromUtf8(BuildSettings::apiBaseUrl));
+                                       QString baseUrl = BuildSettings::apiBaseUrl());

@@ -153,3 +153,5 @@ void AccountMenuScreen::rebuild()
     logOut->show();
     m_column->addStretch(1);
 }
+
+#include "moc_account_menu_screen.cpp"

@@ -65,3 +65,5 @@ void MenuTile::paintEvent(QPaintEvent *)
     painter.setPen(QPen(QColor(0xE2, 0xE8, 0xF0), 1));
     painter.drawPath(path);
 }
+
+#include "moc_menu_tile.cpp"

@@ -24,3 +24,5 @@ AccountsStandIn::AccountsStandIn(const QString &message, NavSection own, Navigat
     row->addStretch(1);
     static_cast<QVBoxLayout *>(layout())->addLayout(row);
 }
+
+#include "moc_accounts_stand_in.cpp"

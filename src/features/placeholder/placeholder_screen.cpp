@@ -96,3 +96,5 @@ PlaceholderScreen::PlaceholderScreen(NavSection section, NavigateCallback onNavi
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_screen);
 }
+
+#include "moc_placeholder_screen.cpp"

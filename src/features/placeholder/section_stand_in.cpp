@@ -18,3 +18,5 @@ SectionStandIn::SectionStandIn(const QString &message, QWidget *parent)
     label->setAlignment(Qt::AlignCenter);
     column->addWidget(label);
 }
+
+#include "moc_section_stand_in.cpp"

@@ -239,3 +239,5 @@ void openGlobalSearch(QWidget *context, AuthController &auth, Clock &clock, Sear
     auto *page = new GlobalSearchDelegate(auth, clock, std::move(openers), context, std::move(baseUrl));
     pushPage(context, page);
 }
+
+#include "moc_global_search_delegate.cpp"

@@ -30,7 +30,7 @@ public:
     static constexpr int kDebounceMs = 300;
 
     GlobalSearchDelegate(AuthController &auth, Clock &clock, SearchHitOpeners openers, QWidget *openedFrom,
-                         QString baseUrl = QString::fromUtf8(BuildSettings::apiBaseUrl), QWidget *parent = nullptr);
+                         QString baseUrl = BuildSettings::apiBaseUrl(), QWidget *parent = nullptr);
 
     // What the body shows.
     enum class BodyState { Hint, Waiting, Failed, NoResults, Results };
@@ -68,4 +68,4 @@ private:
 
 // Pushes the search page over the window of context.
 void openGlobalSearch(QWidget *context, AuthController &auth, Clock &clock, SearchHitOpeners openers,
-                      QString baseUrl = QString::fromUtf8(BuildSettings::apiBaseUrl));
+                      QString baseUrl = BuildSettings::apiBaseUrl());

@@ -1,7 +1,7 @@
 #include "core/layout/nav_items.h"
 #include "core/permissions/permission_map.h"
 #include "core/theme/app_theme.h"
-#include "support/unexpected_warnings.h"
+#include "support/test_main.h"
 
 #include <QApplication>
 #include <QImage>
@@ -54,7 +54,6 @@ class NavItemsTest : public QObject {
 
 private Q_SLOTS:
     void initTestCase() { AppTheme::light().apply(*qApp); }
-    void init() { failOnUnexpectedWarnings(); }
 
     void sections_data()
     {
@@ -215,5 +214,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(NavItemsTest)
+TESSALY_TEST_MAIN(NavItemsTest)
 #include "test_nav_items.moc"

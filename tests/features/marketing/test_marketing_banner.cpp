@@ -18,7 +18,7 @@
 #include "support/recording_link_opener.h"
 #include "support/task_runner.h"
 #include "support/test_server.h"
-#include "support/unexpected_warnings.h"
+#include "support/test_main.h"
 
 #include <httplib.h>
 
@@ -110,7 +110,6 @@ class MarketingBannerTest : public QObject {
 
 private Q_SLOTS:
     void initTestCase() { AppTheme::light().apply(*qApp); }
-    void init() { failOnUnexpectedWarnings(); }
 
     // No active banner: nothing opens (the home is the only route) and nothing is recorded.
     void noBannerShowsNothing()
@@ -234,5 +233,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(MarketingBannerTest)
+TESSALY_TEST_MAIN(MarketingBannerTest)
 #include "test_marketing_banner.moc"

@@ -20,7 +20,7 @@
 #include "support/server_gate.h"
 #include "support/task_runner.h"
 #include "support/test_server.h"
-#include "support/unexpected_warnings.h"
+#include "support/test_main.h"
 
 #include <httplib.h>
 
@@ -155,7 +155,6 @@ class GlobalSearchTest : public QObject {
 
 private Q_SLOTS:
     void initTestCase() { AppTheme::light().apply(*qApp); }
-    void init() { failOnUnexpectedWarnings(); }
 
     void fiveKeystrokesSendOneRequest()
     {
@@ -362,5 +361,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(GlobalSearchTest)
+TESSALY_TEST_MAIN(GlobalSearchTest)
 #include "test_global_search.moc"

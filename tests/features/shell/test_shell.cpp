@@ -12,7 +12,7 @@
 #include "features/placeholder/section_stand_in.h"
 #include "shell_fixture.h"
 #include "support/server_gate.h"
-#include "support/unexpected_warnings.h"
+#include "support/test_main.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -134,7 +134,6 @@ class ShellTest : public QObject {
 
 private Q_SLOTS:
     void initTestCase() { AppTheme::light().apply(*qApp); }
-    void init() { failOnUnexpectedWarnings(); }
 
     void breakpoints_data()
     {
@@ -561,5 +560,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(ShellTest)
+TESSALY_TEST_MAIN(ShellTest)
 #include "test_shell.moc"
