@@ -3,6 +3,7 @@
 #include "core/api/resilient_client_io.h"
 #include "core/layout/app_shell.h"
 #include "core/layout/store_header.h"
+#include "core/layout/titled_page.h"
 #include "core/layout/store_list_tile.h"
 #include "core/organization/organization_controller.h"
 #include "core/organization/organization_gate.h"
@@ -11,7 +12,9 @@
 #include "dev_backend/dev_backend.h"
 #include "features/auth/login_screen.h"
 #include "features/organization/create_shop_screen.h"
+#include "features/marketing/marketing_banner_dialog.h"
 #include "features/organization/store_picker_screen.h"
+#include "features/search/global_search_delegate.h"
 #include "platform/auth/browser_sign_in.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/snack_bar.h"
@@ -29,6 +32,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include <mutex>
 #include <regex>
@@ -217,6 +221,41 @@ private Q_SLOTS:
         QTest::mouseClick(form->findChild<QPushButton *>(QStringLiteral("createShopButton")), Qt::LeftButton);
         QTRY_COMPARE(f.homeStoreName(), QStringLiteral("Corner Shop"));
         QCOMPARE(f.homeRole(), QStringLiteral("Owner"));
+    }
+
+    // owner@: the shell on the dashboard, the banner 800 ms after it shows, and a search whose
+    // product hit opens the "Products" page.
+    void shellBannerAndSearch()
+    {
+        Fixture f;
+        f.signIn(QStringLiteral("owner@demo.tessaly.in"));
+        QTRY_VERIFY(f.visible<AppShell>());
+        AppShell *shell = f.visible<AppShell>();
+        QCOMPARE(shell->selected(), NavSection::dashboard);
+        Navigator *navigator = f.app->window().navigator();
+        f.clock.advance(799);
+        QTest::qWait(0);
+        QCOMPARE(navigator->routeCount(), 1);
+        f.clock.advance(1);
+        QTRY_VERIFY(qobject_cast<MarketingBannerDialog *>(navigator->topContent()));
+        {
+            std::lock_guard lock(f.backend->mutex());
+            QCOMPARE(f.backend->store().bannerImpressions, 1);
+        }
+        navigator->clearRoutes();
+
+        f.visible<QToolButton>(QStringLiteral("shellSearch"))->click();
+        auto *search = qobject_cast<GlobalSearchDelegate *>(navigator->topContent());
+        QVERIFY(search);
+        QTest::keyClicks(search->findChild<QLineEdit *>(QStringLiteral("searchField")), QStringLiteral("salt"));
+        f.clock.advance(GlobalSearchDelegate::kDebounceMs);
+        QTRY_COMPARE(search->bodyState(), GlobalSearchDelegate::BodyState::Results);
+        QPushButton *hit = search->findChild<QPushButton *>(QStringLiteral("searchHit"));
+        QCOMPARE(hit->accessibleName(), QStringLiteral("Tata Salt 1kg"));
+        hit->click();
+        QTRY_VERIFY(qobject_cast<TitledPage *>(navigator->topContent()));
+        QCOMPARE(qobject_cast<TitledPage *>(navigator->topContent())->title(), QStringLiteral("Products"));
+        QCOMPARE(navigator->routeCount(), 2);
     }
 
     // A store that cannot be read: the switch returns to the former store with a snack bar.
