@@ -36,4 +36,4 @@ endif()
 
 # configure_file rewrites the source only when its text changes.
 configure_file("${CMAKE_CURRENT_LIST_DIR}/build_settings.cpp.in"
-               "${CMAKE_BINARY_DIR}/generated/build_settings.cpp" @ONLY)
+               "${CMAKE_BINARY_DIR}/build_settings/build_settings.cpp" @ONLY)

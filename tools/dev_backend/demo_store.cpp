@@ -84,6 +84,7 @@ DemoStore DemoStore::withDemoData()
         partner[module] = "MANAGE";
     partner["dashboard"] = "VIEW";
     store.memberships.push_back({"usr_2", "org_4", "PARTNER", partner});
+    store.catalogs["org_1"] = CatalogStore::demo();
     return store;
 }
 

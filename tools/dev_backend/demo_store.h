@@ -1,5 +1,7 @@
 #pragma once
 
+#include "catalog_store.h"
+
 #include <nlohmann/json.hpp>
 
 #include <chrono>
@@ -61,6 +63,9 @@ struct DemoStore {
     std::map<std::string, RefreshToken> refreshTokens; // by token
     std::map<std::string, OneTimeCode> oneTimeCodes;   // by e-mail address
     std::map<std::string, ProviderCode> providerCodes; // by code
+
+    // Each store's products, units and categories, by store id.
+    std::map<std::string, CatalogStore> catalogs;
 
     // The application version that /app-versions/status reports as blocked; empty: none.
     std::string blockedAppVersion;

@@ -2,8 +2,11 @@
 
 #include "app_version_routes.h"
 #include "auth_routes.h"
+#include "category_routes.h"
 #include "http_util.h"
 #include "organization_routes.h"
+#include "product_routes.h"
+#include "unit_routes.h"
 
 #include <httplib.h>
 
@@ -109,6 +112,9 @@ void DevBackend::registerRoutes()
     registerAuthRoutes(*m_server, *this);
     registerAppVersionRoutes(*m_server, *this);
     registerOrganizationRoutes(*m_server, *this);
+    registerProductRoutes(*m_server, *this);
+    registerUnitRoutes(*m_server, *this);
+    registerCategoryRoutes(*m_server, *this);
 }
 
 int DevBackend::start(const std::string &host, int port)

@@ -1,0 +1,101 @@
+#include "core/category/category_controller.h"
+
+#include "core/auth/auth_controller.h"
+#include "core/common/user_error_text.h"
+
+#include <QPointer>
+
+namespace {
+
+// The changed node that the back-end returns is not used: the tree is reloaded instead.
+
+QCoro::Task<> createIgnoringReply(CategoryRepository repository, QString token, QString name,
+                                  std::optional<QString> parentId)
+{
+    co_await repository.create(token, std::move(name), std::move(parentId));
+}
+
+QCoro::Task<> renameIgnoringReply(CategoryRepository repository, QString token, QString categoryId, QString name)
+{
+    co_await repository.rename(token, std::move(categoryId), std::move(name));
+}
+
+} // namespace
+
+CategoryController::CategoryController(CategoryRepository repository, AuthController &auth, QObject *parent)
+    : QObject(parent)
+    , m_repository(std::move(repository))
+    , m_auth(auth)
+{
+}
+
+QCoro::Task<> CategoryController::load()
+{
+    QPointer<CategoryController> guard(this);
+    const RequestGeneration::Token generation = m_loads.next();
+    const CategoryRepository repository = m_repository;
+    AuthController &auth = m_auth;
+
+    m_loading = true;
+    m_error.reset();
+    Q_EMIT changed();
+
+    try {
+        const auto getTree = [repository](QString token) { return repository.getTree(token); };
+        const QList<Category> tree = co_await auth.authorizedRequest(getTree);
+        if (!guard || !m_loads.isCurrent(generation))
+            co_return;
+        m_categories = tree;
+    } catch (...) {
+        const QString message = userErrorText(std::current_exception());
+        if (!guard || !m_loads.isCurrent(generation))
+            co_return;
+        m_error = message;
+    }
+    m_loading = false;
+    Q_EMIT changed();
+}
+
+QCoro::Task<bool> CategoryController::createCategory(QString name, std::optional<QString> parentId)
+{
+    const CategoryRepository repository = m_repository;
+    return mutate([repository, name, parentId](QString token) {
+        return createIgnoringReply(repository, token, name, parentId);
+    });
+}
+
+QCoro::Task<bool> CategoryController::renameCategory(QString categoryId, QString name)
+{
+    const CategoryRepository repository = m_repository;
+    return mutate([repository, categoryId, name](QString token) {
+        return renameIgnoringReply(repository, token, categoryId, name);
+    });
+}
+
+QCoro::Task<bool> CategoryController::deleteCategory(QString categoryId)
+{
+    const CategoryRepository repository = m_repository;
+    return mutate([repository, categoryId](QString token) { return repository.remove(token, categoryId); });
+}
+
+QCoro::Task<bool> CategoryController::mutate(Request request)
+{
+    QPointer<CategoryController> guard(this);
+    m_error.reset();
+    try {
+        co_await m_auth.authorizedRequest(request);
+    } catch (...) {
+        const QString message = userErrorText(std::current_exception());
+        if (!guard)
+            co_return false;
+        m_error = message;
+        Q_EMIT changed();
+        co_return false;
+    }
+    if (!guard)
+        co_return false;
+    co_await load();
+    co_return true;
+}
+
+#include "moc_category_controller.cpp"

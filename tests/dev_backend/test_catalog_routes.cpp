@@ -1,0 +1,375 @@
+#include "dev_backend/dev_backend.h"
+
+#include "support/test_main.h"
+
+#include <httplib.h>
+
+#include <QTest>
+
+#include <map>
+#include <memory>
+
+using devbackend::CatalogStore;
+using devbackend::Json;
+
+namespace {
+
+// The demo back-end on an ephemeral port, with a token of the demo store and one of no store.
+struct Backend {
+    std::unique_ptr<devbackend::DevBackend> backend;
+    std::unique_ptr<httplib::Client> client;
+
+    Backend()
+    {
+        devbackend::DemoStore store = devbackend::DemoStore::withDemoData();
+        const auto later = std::chrono::system_clock::now() + std::chrono::hours(1);
+        store.accessTokens["shop"] = {"usr_1", "org_1", later};
+        store.accessTokens["nostore"] = {"usr_1", "", later};
+        backend = std::make_unique<devbackend::DevBackend>(std::move(store));
+        backend->setLogger([](const std::string &) {});
+        client = std::make_unique<httplib::Client>("127.0.0.1", backend->start());
+    }
+
+    static httplib::Headers auth(const std::string &token)
+    {
+        return token.empty() ? httplib::Headers{} : httplib::Headers{{"Authorization", "Bearer " + token}};
+    }
+
+    httplib::Result get(const std::string &path, const std::string &token = "shop")
+    {
+        return client->Get(path.c_str(), auth(token));
+    }
+    httplib::Result post(const std::string &path, const Json &body, const std::string &token = "shop")
+    {
+        return client->Post(path.c_str(), auth(token), body.dump(), "application/json");
+    }
+    httplib::Result patch(const std::string &path, const Json &body)
+    {
+        return client->Patch(path.c_str(), auth("shop"), body.dump(), "application/json");
+    }
+    httplib::Result del(const std::string &path) { return client->Delete(path.c_str(), auth("shop")); }
+
+    Json ledger(const std::string &id) { return Json::parse(get("/products/" + id + "/stock")->body); }
+    CatalogStore catalog()
+    {
+        std::lock_guard lock(backend->mutex());
+        return backend->store().catalogs["org_1"];
+    }
+};
+
+// The editable record of Amul Butter (prd_14) as the product form would send it.
+Json butterBody()
+{
+    return Json{{"name", "Amul Butter 500g"}, {"sku", "AMUL-BUT-500"}, {"hsnSacCode", "0405"},
+                {"categoryId", "cat_dairy"},  {"unitId", "unit_pcs"},  {"purchasePrice", 245},
+                {"sellingPrice", 275},        {"isActive", true}};
+}
+
+std::string message(const httplib::Result &res)
+{
+    return Json::parse(res->body).value("message", "");
+}
+
+} // namespace
+
+class CatalogRoutesTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+
+    void onlyStoreTokensReachTheCatalogue_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("products") << "/products";
+        QTest::newRow("units") << "/units";
+        QTest::newRow("categories") << "/categories";
+        QTest::newRow("ledger") << "/products/prd_1/stock";
+    }
+
+    void onlyStoreTokensReachTheCatalogue()
+    {
+        QFETCH(QString, path);
+        Backend b;
+        QCOMPARE(b.get(path.toStdString(), "")->status, 401);
+        const auto refused = b.get(path.toStdString(), "nostore");
+        QCOMPARE(refused->status, 403);
+        QVERIFY(!message(refused).empty());
+        QCOMPARE(b.get(path.toStdString())->status, 200);
+    }
+
+    // The seed covers what the screens need to show.
+    void demoCatalogue()
+    {
+        Backend b;
+        const Json page = Json::parse(b.get("/products")->body);
+        QCOMPARE(page["total"].get<int>(), 40);
+        QCOMPARE(page["items"].size(), size_t(30));
+        QVERIFY(page["total"].is_number_integer());
+        QCOMPARE(page["items"][0]["name"].get<std::string>(), std::string("Aashirvaad Atta 5kg"));
+
+        const CatalogStore catalog = b.catalog();
+        int low = 0, negative = 0, inactive = 0, barcodes = 0, withoutSku = 0, openingOnly = 0;
+        std::map<std::string, int> perTaxGroup;
+        for (const auto &p : catalog.products) {
+            low += p.isLowStock();
+            negative += p.isNegativeStock();
+            inactive += !p.isActive;
+            barcodes += p.barcode.has_value();
+            withoutSku += !p.sku;
+            ++perTaxGroup[*p.taxGroupId];
+            // Every product's ledger adds up to its stock and ends there.
+            double sum = 0;
+            int rows = 0;
+            for (const auto &e : catalog.ledger) {
+                if (e.productId != p.id)
+                    continue;
+                sum += e.change;
+                ++rows;
+                QCOMPARE(e.resultingQty, sum);
+            }
+            QVERIFY2(rows >= 1 && rows <= 5, p.name.c_str());
+            QCOMPARE(sum, p.stockQty);
+            openingOnly += rows == 1;
+            QCOMPARE(b.ledger(p.id)[0]["resultingQty"].get<double>(), p.stockQty);
+        }
+        QCOMPARE(low, 4);
+        QCOMPARE(negative, 2);
+        QCOMPARE(inactive, 2);
+        QVERIFY(barcodes >= 20);
+        QVERIFY(withoutSku >= 3);
+        QVERIFY(openingOnly >= 2);
+        QCOMPARE(perTaxGroup.size(), catalog.taxGroups.size());
+        for (const auto &[group, count] : perTaxGroup)
+            QVERIFY2(count >= 2, group.c_str());
+        QCOMPARE(b.ledger("prd_1")[0]["createdAt"].get<std::string>(), std::string("2024-03-31T20:00:00.000Z"));
+        QCOMPARE(b.ledger("prd_5")[0]["resultingQty"].get<double>(), 2.5);
+    }
+
+    void listFilters_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<int>("total");
+        QTest::addColumn<QString>("firstName");
+        QTest::newRow("name, any case") << "search=TATA" << 2 << "Tata Salt 1kg";
+        QTest::newRow("sku") << "search=col-st" << 1 << "Colgate Strong Teeth 200g";
+        QTest::newRow("top category takes its children") << "categoryId=cat_groceries" << 13 << "Aashirvaad Atta 5kg";
+        QTest::newRow("sub-category") << "categoryId=cat_oils" << 3 << "Amul Ghee 1L";
+        QTest::newRow("both") << "search=amul&categoryId=cat_dairy" << 2 << "Amul Butter 500g";
+        QTest::newRow("empty category") << "categoryId=cat_frozen" << 0 << "";
+        QTest::newRow("Devanagari") << "search=%E0%A4%B9%E0%A4%B2%E0%A5%8D%E0%A4%A6%E0%A5%80" << 1 << "हल्दी पाउडर (खुला)";
+    }
+
+    void listFilters()
+    {
+        QFETCH(QString, query);
+        QFETCH(int, total);
+        QFETCH(QString, firstName);
+        Backend b;
+        const Json page = Json::parse(b.get("/products?" + query.toStdString())->body);
+        QCOMPARE(page["total"].get<int>(), total);
+        if (total > 0)
+            QCOMPARE(QString::fromStdString(page["items"][0]["name"].get<std::string>()), firstName);
+    }
+
+    void barcodeLookUp()
+    {
+        Backend b;
+        const auto found = b.get("/products/by-barcode/8901058851014");
+        QCOMPARE(found->status, 200);
+        QCOMPARE(Json::parse(found->body)["name"].get<std::string>(), std::string("Nescafe Classic 50g"));
+        const auto missing = b.get("/products/by-barcode/AB%2012%2F3");
+        QCOMPARE(missing->status, 404);
+        QVERIFY(!message(missing).empty());
+    }
+
+    // PATCH takes the whole editable record, but a left-out stock keeps the stock.
+    void updateKeepsOrMovesStock()
+    {
+        Backend b;
+        const size_t rows = b.ledger("prd_14").size();
+        Json body = butterBody();
+        body.erase("sku");
+        const auto kept = b.patch("/products/prd_14", body);
+        QCOMPARE(kept->status, 200);
+        const Json product = Json::parse(kept->body);
+        QCOMPARE(product["stockQty"].get<double>(), 9.0);
+        QVERIFY(product["sku"].is_null());
+        QCOMPARE(product["taxGroupId"].get<std::string>(), std::string("tg_12"));
+        QCOMPARE(product["barcode"]["value"].get<std::string>(), std::string("8901262010016"));
+        QCOMPARE(b.ledger("prd_14").size(), rows);
+
+        body["stockQty"] = 4.5;
+        body["lowStockThreshold"] = 5;
+        const Json moved = Json::parse(b.patch("/products/prd_14", body)->body);
+        QCOMPARE(moved["stockQty"].get<double>(), 4.5);
+        QVERIFY(moved["isLowStock"].get<bool>());
+        const Json ledger = b.ledger("prd_14");
+        QCOMPARE(ledger.size(), rows + 1);
+        QCOMPARE(ledger[0]["change"].get<double>(), -4.5);
+        QCOMPARE(ledger[0]["resultingQty"].get<double>(), 4.5);
+    }
+
+    void createWritesOpeningStock()
+    {
+        Backend b;
+        Json body{{"name", "Kissan Jam 500g"}, {"purchasePrice", 120}, {"sellingPrice", 145}, {"stockQty", 10},
+                  {"newBarcodeValue", "8901030000001"}};
+        const auto created = b.post("/products", body);
+        QCOMPARE(created->status, 201);
+        const Json product = Json::parse(created->body);
+        QCOMPARE(product["stockQty"].get<double>(), 10.0);
+        QVERIFY(product["categoryId"].is_null());
+        const Json ledger = b.ledger(product["id"].get<std::string>());
+        QCOMPARE(ledger.size(), size_t(1));
+        QCOMPARE(ledger[0]["change"].get<double>(), 10.0);
+        QCOMPARE(b.get("/products/by-barcode/8901030000001")->status, 200);
+        // Without sales or purchases it can go again.
+        QCOMPARE(b.del("/products/" + product["id"].get<std::string>())->status, 204);
+    }
+
+    void invalidProductsAreRefused_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value"); // JSON text
+        QTest::addColumn<QString>("message");
+        QTest::newRow("blank name") << "name" << "\"  \"" << "Product name is required";
+        QTest::newRow("negative price") << "sellingPrice" << "-1" << "Prices cannot be negative";
+        QTest::newRow("price as text") << "purchasePrice" << "\"12\"" << "purchasePrice must be a number";
+        QTest::newRow("short HSN") << "hsnSacCode" << "\"123\"" << "HSN/SAC code must be 4 to 8 digits";
+        QTest::newRow("HSN with letters") << "hsnSacCode" << "\"04A5\"" << "HSN/SAC code must be 4 to 8 digits";
+        QTest::newRow("unknown category") << "categoryId" << "\"cat_x\"" << "Category not found";
+        QTest::newRow("unknown unit") << "unitId" << "\"unit_x\"" << "Unit not found";
+        QTest::newRow("SKU in use, any case") << "sku" << "\"tata-salt-1\"" << "SKU tata-salt-1 is already used by Tata Salt 1kg";
+    }
+
+    void invalidProductsAreRefused()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(QString, message);
+        Backend b;
+        Json body = butterBody();
+        body[key.toStdString()] = Json::parse(value.toStdString());
+        for (const auto &res : {b.post("/products", body), b.patch("/products/prd_14", body)}) {
+            QCOMPARE(res->status, 422);
+            QCOMPARE(QString::fromStdString(::message(res)), message);
+        }
+        QCOMPARE(b.catalog().products.size(), size_t(40));
+    }
+
+    void deletion()
+    {
+        Backend b;
+        QCOMPARE(b.del("/products/prd_missing")->status, 404);
+        const auto refused = b.del("/products/prd_1");
+        QCOMPARE(refused->status, 422);
+        QVERIFY(::message(refused).find("sales or purchases") != std::string::npos);
+        // Farm Eggs has only its opening row.
+        QCOMPARE(b.del("/products/prd_16")->status, 204);
+        QCOMPARE(b.get("/products/prd_16/stock")->status, 404);
+        QCOMPARE(Json::parse(b.get("/products")->body)["total"].get<int>(), 39);
+    }
+
+    void adjustments_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<int>("status");
+        QTest::newRow("decrease") << R"({"change":-2.5,"note":"damage"})" << 201;
+        QTest::newRow("increase") << R"({"change":3,"note":"recount"})" << 201;
+        QTest::newRow("zero") << R"({"change":0,"note":"recount"})" << 422;
+        QTest::newRow("text change") << R"({"change":"3","note":"recount"})" << 422;
+        QTest::newRow("no change") << R"({"note":"recount"})" << 422;
+        QTest::newRow("blank note") << R"({"change":3,"note":"   "})" << 422;
+        QTest::newRow("no note") << R"({"change":3})" << 422;
+    }
+
+    void adjustments()
+    {
+        QFETCH(QString, body);
+        QFETCH(int, status);
+        Backend b;
+        const Json change = Json::parse(body.toStdString());
+        const auto res = b.post("/products/prd_11/stock/adjustments", change);
+        QCOMPARE(res->status, status);
+        const Json ledger = b.ledger("prd_11");
+        if (status == 201) {
+            const double expected = 36 + change["change"].get<double>();
+            QCOMPARE(Json::parse(res->body)["resultingQty"].get<double>(), expected);
+            QCOMPARE(ledger[0]["reason"].get<std::string>(), std::string("ADJUSTMENT"));
+            QCOMPARE(ledger[0]["resultingQty"].get<double>(), expected);
+            QVERIFY(ledger[0]["note"] == change["note"]);
+        } else {
+            QVERIFY(!message(res).empty());
+            QCOMPARE(ledger[0]["resultingQty"].get<double>(), 36.0);
+        }
+    }
+
+    void units()
+    {
+        Backend b;
+        const auto created = b.post("/units", {{"name", " Dozen "}});
+        QCOMPARE(created->status, 201);
+        const Json unit = Json::parse(created->body);
+        QCOMPARE(unit["name"].get<std::string>(), std::string("dozen"));
+        QCOMPARE(b.post("/units", {{"name", "KG"}})->status, 422);
+        QCOMPARE(b.post("/units", {{"name", ""}})->status, 422);
+        const auto inUse = b.del("/units/unit_kg");
+        QCOMPARE(inUse->status, 422);
+        QVERIFY(!message(inUse).empty());
+        QCOMPARE(b.del("/units/" + unit["id"].get<std::string>())->status, 204);
+        QCOMPARE(Json::parse(b.get("/units")->body).size(), size_t(5));
+    }
+
+    void categoryRules_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<int>("status");
+        QTest::newRow("top level") << R"({"name":"Bakery"})" << 201;
+        QTest::newRow("under a top-level one") << R"({"name":"Dry Fruits","parentId":"cat_groceries"})" << 201;
+        QTest::newRow("same name under another parent") << R"({"name":"Staples","parentId":"cat_household"})" << 201;
+        QTest::newRow("blank") << R"({"name":" "})" << 422;
+        QTest::newRow("sibling duplicate") << R"({"name":"staples","parentId":"cat_groceries"})" << 422;
+        QTest::newRow("unknown parent") << R"({"name":"X","parentId":"cat_x"})" << 422;
+        QTest::newRow("third level") << R"({"name":"Rice","parentId":"cat_staples"})" << 422;
+    }
+
+    void categoryRules()
+    {
+        QFETCH(QString, body);
+        QFETCH(int, status);
+        Backend b;
+        const auto res = b.post("/categories", Json::parse(body.toStdString()));
+        QCOMPARE(res->status, status);
+        if (status != 201)
+            QVERIFY(!message(res).empty());
+    }
+
+    void categoryTreeRenameAndDelete()
+    {
+        Backend b;
+        const Json tree = Json::parse(b.get("/categories")->body);
+        QCOMPARE(tree.size(), size_t(6));
+        QCOMPARE(tree[0]["children"].size(), size_t(3));
+        QVERIFY(tree[0]["parentId"].is_null());
+        QCOMPARE(tree[0]["children"][0]["parentId"].get<std::string>(), std::string("cat_groceries"));
+
+        QCOMPARE(b.patch("/categories/cat_staples", {{"name", "Spices"}})->status, 422);
+        QCOMPARE(b.patch("/categories/cat_staples", {{"name", "Staples"}})->status, 200);
+        const auto renamed = b.patch("/categories/cat_staples", {{"name", "Atta & Rice"}, {"parentId", nullptr}});
+        QCOMPARE(Json::parse(renamed->body)["parentId"].get<std::string>(), std::string("cat_groceries"));
+
+        const auto refused = b.del("/categories/cat_groceries");
+        QCOMPARE(refused->status, 422);
+        QVERIFY(!message(refused).empty());
+        QCOMPARE(b.del("/categories/cat_missing")->status, 404);
+
+        const std::string bakery = Json::parse(b.post("/categories", {{"name", "Bakery"}})->body)["id"];
+        b.post("/categories", {{"name", "Cakes"}, {"parentId", bakery}});
+        QCOMPARE(b.del("/categories/" + bakery)->status, 204);
+        QCOMPARE(b.del("/categories/cat_frozen")->status, 204);
+        QCOMPARE(b.catalog().categories.size(), size_t(17));
+    }
+};
+
+TESSALY_TEST_GUILESS_MAIN(CatalogRoutesTest)
+#include "test_catalog_routes.moc"

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace devbackend {
+
+// One store's catalogue: products with their stock ledger, units, the category tree and the tax
+// groups the products point at.
+struct CatalogStore {
+    struct Barcode {
+        std::string id;
+        std::string value;
+    };
+    struct Product {
+        std::string id;
+        std::string name;
+        std::optional<std::string> sku;
+        std::optional<std::string> hsnSacCode;
+        std::optional<std::string> categoryId;
+        std::optional<std::string> unitId;
+        std::optional<std::string> taxGroupId;
+        std::optional<Barcode> barcode;
+        double purchasePrice = 0;
+        double sellingPrice = 0;
+        double stockQty = 0;
+        std::optional<double> lowStockThreshold;
+        bool isActive = true;
+
+        bool isLowStock() const { return lowStockThreshold && stockQty <= *lowStockThreshold; }
+        bool isNegativeStock() const { return stockQty < 0; }
+    };
+    struct LedgerEntry {
+        std::string id;
+        std::string productId;
+        double change = 0;
+        double resultingQty = 0;
+        std::string reason; // OPENING, PURCHASE, SALE, ADJUSTMENT
+        std::optional<std::string> note;
+        std::string createdAt; // ISO 8601, UTC
+    };
+    struct Unit {
+        std::string id;
+        std::string name; // lower case
+    };
+    struct Category {
+        std::string id;
+        std::string name;
+        std::string parentId; // empty at the top level
+    };
+    struct TaxGroup {
+        std::string id;
+        std::string name;
+        double rate = 0; // percent
+    };
+
+    std::vector<Product> products;
+    std::vector<LedgerEntry> ledger; // oldest first
+    std::vector<Unit> units;
+    std::vector<Category> categories;
+    std::vector<TaxGroup> taxGroups;
+
+    Product *product(const std::string &id);
+    const Category *category(const std::string &id) const;
+    const Unit *unit(const std::string &id) const;
+    // The id and the ids of its sub-categories, at any depth.
+    std::vector<std::string> withDescendants(const std::string &categoryId) const;
+    // Appends a movement that moves the product's stock by change.
+    void recordMovement(Product &product, std::string entryId, double change, std::string reason,
+                        std::optional<std::string> note, std::string createdAt);
+
+    // Sharma General Store's catalogue: forty products over every GST rate in a two-level tree.
+    static CatalogStore demo();
+};
+
+// An instant as the REST families write it: "2024-03-31T20:00:00.000Z".
+std::string isoInstant(std::chrono::system_clock::time_point instant);
+std::string toLowerAscii(std::string text);
+std::string trimSpaces(const std::string &text);
+
+} // namespace devbackend

@@ -1,0 +1,363 @@
+#include "product_routes.h"
+
+#include "catalog_access.h"
+#include "dev_backend.h"
+#include "http_util.h"
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <regex>
+
+namespace devbackend {
+
+namespace {
+
+constexpr std::size_t pageSize = 30;
+
+Json optionalText(const std::optional<std::string> &value)
+{
+    return value ? Json(*value) : Json(nullptr);
+}
+
+Json productJson(const CatalogStore::Product &p)
+{
+    return Json{
+        {"id", p.id},
+        {"name", p.name},
+        {"sku", optionalText(p.sku)},
+        {"hsnSacCode", optionalText(p.hsnSacCode)},
+        {"categoryId", optionalText(p.categoryId)},
+        {"unitId", optionalText(p.unitId)},
+        {"taxGroupId", optionalText(p.taxGroupId)},
+        {"barcode", p.barcode ? Json{{"id", p.barcode->id}, {"value", p.barcode->value}} : Json(nullptr)},
+        {"purchasePrice", p.purchasePrice},
+        {"sellingPrice", p.sellingPrice},
+        {"stockQty", p.stockQty},
+        {"lowStockThreshold", p.lowStockThreshold ? Json(*p.lowStockThreshold) : Json(nullptr)},
+        {"isActive", p.isActive},
+        {"isLowStock", p.isLowStock()},
+        {"isNegativeStock", p.isNegativeStock()},
+    };
+}
+
+Json ledgerJson(const CatalogStore::LedgerEntry &e)
+{
+    return Json{
+        {"id", e.id},
+        {"change", e.change},
+        {"resultingQty", e.resultingQty},
+        {"reason", e.reason},
+        {"note", optionalText(e.note)},
+        {"createdAt", e.createdAt},
+    };
+}
+
+bool isFiniteNumber(const Json &value)
+{
+    return value.is_number() && std::isfinite(value.get<double>());
+}
+
+// The editable record a create or update body describes, or an error message.
+struct ProductEdit {
+    CatalogStore::Product fields;
+    bool hasStockQty = false;
+    std::optional<std::string> newBarcodeValue;
+    bool generateBarcode = false;
+    bool disconnectBarcode = false;
+    bool attachBarcodeById = false;
+};
+
+std::string readText(const Json &body, const char *key, std::optional<std::string> &out)
+{
+    const auto it = body.find(key);
+    if (it == body.end() || it->is_null())
+        return {};
+    if (!it->is_string())
+        return std::string(key) + " must be text";
+    out = it->get<std::string>();
+    return {};
+}
+
+std::string readFlag(const Json &body, const char *key, bool &out)
+{
+    const auto it = body.find(key);
+    if (it == body.end() || it->is_null())
+        return {};
+    if (!it->is_boolean())
+        return std::string(key) + " must be true or false";
+    out = it->get<bool>();
+    return {};
+}
+
+std::string readEdit(const Json &body, const CatalogStore &catalog, const std::string &selfId, ProductEdit &edit)
+{
+    CatalogStore::Product &p = edit.fields;
+    std::optional<std::string> name;
+    if (std::string e = readText(body, "name", name); !e.empty())
+        return e;
+    if (!name || trimSpaces(*name).empty())
+        return "Product name is required";
+    p.name = trimSpaces(*name);
+    for (const auto &[key, target] : {std::pair{"sku", &p.sku}, std::pair{"hsnSacCode", &p.hsnSacCode},
+                                      std::pair{"categoryId", &p.categoryId}, std::pair{"unitId", &p.unitId}}) {
+        if (std::string e = readText(body, key, *target); !e.empty())
+            return e;
+    }
+    if (p.sku && trimSpaces(*p.sku).empty())
+        p.sku.reset();
+    if (p.hsnSacCode && p.hsnSacCode->empty())
+        p.hsnSacCode.reset();
+    for (const auto &[key, target] : {std::pair{"purchasePrice", &p.purchasePrice}, std::pair{"sellingPrice", &p.sellingPrice}}) {
+        const auto it = body.find(key);
+        if (it == body.end() || !isFiniteNumber(*it))
+            return std::string(key) + " must be a number";
+        *target = it->get<double>();
+        if (*target < 0)
+            return "Prices cannot be negative";
+    }
+    if (const auto it = body.find("stockQty"); it != body.end() && !it->is_null()) {
+        if (!isFiniteNumber(*it))
+            return "stockQty must be a number";
+        p.stockQty = it->get<double>();
+        edit.hasStockQty = true;
+    }
+    if (const auto it = body.find("lowStockThreshold"); it != body.end() && !it->is_null()) {
+        if (!isFiniteNumber(*it) || it->get<double>() < 0)
+            return "Low-stock level must be a number of 0 or more";
+        p.lowStockThreshold = it->get<double>();
+    }
+    p.isActive = true;
+    if (std::string e = readFlag(body, "isActive", p.isActive); !e.empty())
+        return e;
+    std::optional<std::string> barcodeId;
+    if (std::string e = readText(body, "barcodeId", barcodeId); !e.empty())
+        return e;
+    edit.attachBarcodeById = barcodeId.has_value();
+    if (std::string e = readText(body, "newBarcodeValue", edit.newBarcodeValue); !e.empty())
+        return e;
+    if (edit.newBarcodeValue && trimSpaces(*edit.newBarcodeValue).empty())
+        edit.newBarcodeValue.reset();
+    if (std::string e = readFlag(body, "generateBarcode", edit.generateBarcode); !e.empty())
+        return e;
+    if (std::string e = readFlag(body, "disconnectBarcode", edit.disconnectBarcode); !e.empty())
+        return e;
+
+    static const std::regex hsnSac("[0-9]{4,8}");
+    if (p.hsnSacCode && !std::regex_match(*p.hsnSacCode, hsnSac))
+        return "HSN/SAC code must be 4 to 8 digits";
+    if (p.categoryId && !catalog.category(*p.categoryId))
+        return "Category not found";
+    if (p.unitId && !catalog.unit(*p.unitId))
+        return "Unit not found";
+    for (const auto &other : catalog.products) {
+        if (other.id == selfId)
+            continue;
+        if (p.sku && other.sku && toLowerAscii(*other.sku) == toLowerAscii(*p.sku))
+            return "SKU " + *p.sku + " is already used by " + other.name;
+        if (edit.newBarcodeValue && other.barcode && other.barcode->value == *edit.newBarcodeValue)
+            return "Barcode " + *edit.newBarcodeValue + " is already attached to " + other.name;
+    }
+    if (edit.attachBarcodeById)
+        return "Barcode not found";
+    return {};
+}
+
+// Applies the barcode part of an edit to the stored product.
+void applyBarcode(DemoStore &store, const ProductEdit &edit, CatalogStore::Product &product)
+{
+    if (edit.disconnectBarcode)
+        product.barcode.reset();
+    if (edit.newBarcodeValue)
+        product.barcode = CatalogStore::Barcode{store.newId("bc_"), *edit.newBarcodeValue};
+    else if (edit.generateBarcode)
+        product.barcode = CatalogStore::Barcode{store.newId("bc_"), "2" + std::to_string(store.nextId * 7919 % 100000000000)};
+}
+
+bool containsIgnoringCase(const std::string &text, const std::string &lowerNeedle)
+{
+    return toLowerAscii(text).find(lowerNeedle) != std::string::npos;
+}
+
+} // namespace
+
+void registerProductRoutes(httplib::Server &server, DevBackend &backend)
+{
+    server.Get("/products", [&backend](const httplib::Request &req, httplib::Response &res) {
+        std::lock_guard lock(backend.mutex());
+        CatalogStore *catalog = storeCatalog(backend, req, res);
+        if (!catalog)
+            return;
+        const std::string search = toLowerAscii(trimSpaces(req.get_param_value("search")));
+        std::vector<std::string> categories;
+        if (req.has_param("categoryId"))
+            categories = catalog->withDescendants(req.get_param_value("categoryId"));
+
+        std::vector<const CatalogStore::Product *> matches;
+        for (const auto &p : catalog->products) {
+            if (!search.empty() && !containsIgnoringCase(p.name, search) && !(p.sku && containsIgnoringCase(*p.sku, search)))
+                continue;
+            if (req.has_param("categoryId")
+                && (!p.categoryId || std::find(categories.begin(), categories.end(), *p.categoryId) == categories.end()))
+                continue;
+            matches.push_back(&p);
+        }
+        std::stable_sort(matches.begin(), matches.end(), [](const auto *a, const auto *b) {
+            return toLowerAscii(a->name) < toLowerAscii(b->name);
+        });
+        Json items = Json::array();
+        for (std::size_t i = 0; i < matches.size() && i < pageSize; ++i)
+            items.push_back(productJson(*matches[i]));
+        sendJson(res, 200, Json{{"items", items}, {"total", matches.size()}});
+    });
+
+    server.Get(R"(/products/by-barcode/(.+))", [&backend](const httplib::Request &req, httplib::Response &res) {
+        std::lock_guard lock(backend.mutex());
+        CatalogStore *catalog = storeCatalog(backend, req, res);
+        if (!catalog)
+            return;
+        const std::string value = req.matches[1];
+        for (const auto &p : catalog->products) {
+            if (p.barcode && p.barcode->value == value) {
+                sendJson(res, 200, productJson(p));
+                return;
+            }
+        }
+        sendError(res, 404, "No product has the barcode " + value);
+    });
+
+    server.Post("/products", [&backend](const httplib::Request &req, httplib::Response &res) {
+        std::lock_guard lock(backend.mutex());
+        CatalogStore *catalog = storeCatalog(backend, req, res);
+        if (!catalog)
+            return;
+        const auto body = objectBody(req, res);
+        if (!body)
+            return;
+        ProductEdit edit;
+        if (const std::string error = readEdit(*body, *catalog, {}, edit); !error.empty()) {
+            sendError(res, 422, error);
+            return;
+        }
+        DemoStore &store = backend.store();
+        CatalogStore::Product product = edit.fields;
+        product.id = store.newId("prd_");
+        product.stockQty = 0;
+        applyBarcode(store, edit, product);
+        catalog->products.push_back(product);
+        CatalogStore::Product &stored = catalog->products.back();
+        if (edit.hasStockQty && edit.fields.stockQty != 0)
+            catalog->recordMovement(stored, store.newId("stk_"), edit.fields.stockQty, "OPENING", "Opening stock",
+                                    isoInstant(backend.now()));
+        sendJson(res, 201, productJson(stored));
+    });
+
+    // The body is the whole editable record: a left-out optional field is cleared, except that
+    // a left-out stockQty keeps the stock. taxGroupId and the barcode are kept unless the body
+    // asks for a barcode change.
+    server.Patch(R"(/products/([^/]+))", [&backend](const httplib::Request &req, httplib::Response &res) {
+        std::lock_guard lock(backend.mutex());
+        CatalogStore *catalog = storeCatalog(backend, req, res);
+        if (!catalog)
+            return;
+        CatalogStore::Product *product = catalog->product(req.matches[1]);
+        if (!product) {
+            sendError(res, 404, "Product not found");
+            return;
+        }
+        const auto body = objectBody(req, res);
+        if (!body)
+            return;
+        ProductEdit edit;
+        if (const std::string error = readEdit(*body, *catalog, product->id, edit); !error.empty()) {
+            sendError(res, 422, error);
+            return;
+        }
+        CatalogStore::Product updated = edit.fields;
+        updated.id = product->id;
+        updated.taxGroupId = product->taxGroupId;
+        updated.barcode = product->barcode;
+        updated.stockQty = product->stockQty;
+        applyBarcode(backend.store(), edit, updated);
+        *product = updated;
+        if (edit.hasStockQty && edit.fields.stockQty != product->stockQty)
+            catalog->recordMovement(*product, backend.store().newId("stk_"), edit.fields.stockQty - product->stockQty,
+                                    "ADJUSTMENT", "Stock edited", isoInstant(backend.now()));
+        sendJson(res, 200, productJson(*product));
+    });
+
+    server.Delete(R"(/products/([^/]+))", [&backend](const httplib::Request &req, httplib::Response &res) {
+        std::lock_guard lock(backend.mutex());
+        CatalogStore *catalog = storeCatalog(backend, req, res);
+        if (!catalog)
+            return;
+        const std::string id = req.matches[1];
+        if (!catalog->product(id)) {
+            sendError(res, 404, "Product not found");
+            return;
+        }
+        for (const auto &e : catalog->ledger) {
+            if (e.productId == id && (e.reason == "SALE" || e.reason == "PURCHASE")) {
+                sendError(res, 422, "This product has sales or purchases and cannot be deleted. Mark it inactive instead.");
+                return;
+            }
+        }
+        std::erase_if(catalog->products, [&](const auto &p) { return p.id == id; });
+        std::erase_if(catalog->ledger, [&](const auto &e) { return e.productId == id; });
+        res.status = 204;
+    });
+
+    server.Get(R"(/products/([^/]+)/stock)", [&backend](const httplib::Request &req, httplib::Response &res) {
+        std::lock_guard lock(backend.mutex());
+        CatalogStore *catalog = storeCatalog(backend, req, res);
+        if (!catalog)
+            return;
+        const std::string id = req.matches[1];
+        if (!catalog->product(id)) {
+            sendError(res, 404, "Product not found");
+            return;
+        }
+        std::vector<const CatalogStore::LedgerEntry *> rows;
+        for (auto it = catalog->ledger.rbegin(); it != catalog->ledger.rend(); ++it) {
+            if (it->productId == id)
+                rows.push_back(&*it);
+        }
+        // Newest first; rows of the same instant in the reverse of their recording.
+        std::stable_sort(rows.begin(), rows.end(), [](const auto *a, const auto *b) { return a->createdAt > b->createdAt; });
+        Json list = Json::array();
+        for (const auto *row : rows)
+            list.push_back(ledgerJson(*row));
+        sendJson(res, 200, list);
+    });
+
+    server.Post(R"(/products/([^/]+)/stock/adjustments)", [&backend](const httplib::Request &req, httplib::Response &res) {
+        std::lock_guard lock(backend.mutex());
+        CatalogStore *catalog = storeCatalog(backend, req, res);
+        if (!catalog)
+            return;
+        CatalogStore::Product *product = catalog->product(req.matches[1]);
+        if (!product) {
+            sendError(res, 404, "Product not found");
+            return;
+        }
+        const auto body = objectBody(req, res);
+        if (!body)
+            return;
+        const auto change = body->find("change");
+        if (change == body->end() || !isFiniteNumber(*change) || change->get<double>() == 0) {
+            sendError(res, 422, "Change must be a number other than 0");
+            return;
+        }
+        const auto note = body->find("note");
+        if (note == body->end() || !note->is_string() || trimSpaces(note->get<std::string>()).empty()) {
+            sendError(res, 422, "A reason is required");
+            return;
+        }
+        catalog->recordMovement(*product, backend.store().newId("stk_"), change->get<double>(), "ADJUSTMENT",
+                                trimSpaces(note->get<std::string>()), isoInstant(backend.now()));
+        sendJson(res, 201, ledgerJson(catalog->ledger.back()));
+    });
+}
+
+} // namespace devbackend
