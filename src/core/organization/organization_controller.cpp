@@ -236,40 +236,22 @@ QCoro::Task<bool> OrganizationController::createShop(OrganizationInput input)
 
 QCoro::Task<bool> OrganizationController::updateShop(OrganizationInput input)
 {
-    if (m_running)
-        co_return false;
-    QPointer<OrganizationController> guard(this);
     const OrganizationRepository repository = m_repository;
-    m_running = true;
-    m_busy = true;
-    m_errorMessage.reset();
-    Q_EMIT changed();
-
-    std::optional<Organization> updated;
-    std::exception_ptr error;
-    try {
-        const auto update = [repository, input](QString token) { return repository.update(token, input); };
-        updated = co_await m_auth.authorizedRequest(update);
-    } catch (...) {
-        error = std::current_exception();
-    }
-    if (!guard)
-        co_return false;
-    settle();
-    if (updated)
-        m_organization = *updated;
-    else
-        m_errorMessage = messageFor(error);
-    Q_EMIT changed();
-    co_return updated.has_value();
+    return replaceOrganization([repository, input](QString token) { return repository.update(token, input); });
 }
 
 QCoro::Task<bool> OrganizationController::uploadLogo(QByteArray bytes, QString fileName)
 {
+    const OrganizationRepository repository = m_repository;
+    return replaceOrganization(
+        [repository, bytes, fileName](QString token) { return repository.uploadLogo(token, bytes, fileName); });
+}
+
+QCoro::Task<bool> OrganizationController::replaceOrganization(OrganizationRequest request)
+{
     if (m_running)
         co_return false;
     QPointer<OrganizationController> guard(this);
-    const OrganizationRepository repository = m_repository;
     m_running = true;
     m_busy = true;
     m_errorMessage.reset();
@@ -278,10 +260,7 @@ QCoro::Task<bool> OrganizationController::uploadLogo(QByteArray bytes, QString f
     std::optional<Organization> updated;
     std::exception_ptr error;
     try {
-        const auto upload = [repository, bytes, fileName](QString token) {
-            return repository.uploadLogo(token, bytes, fileName);
-        };
-        updated = co_await m_auth.authorizedRequest(upload);
+        updated = co_await m_auth.authorizedRequest(std::move(request));
     } catch (...) {
         error = std::current_exception();
     }

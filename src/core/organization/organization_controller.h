@@ -10,6 +10,7 @@
 #include <QObject>
 
 #include <exception>
+#include <functional>
 #include <optional>
 
 class AuthController;
@@ -69,6 +70,11 @@ Q_SIGNALS:
     void changed();
 
 private:
+    using OrganizationRequest = std::function<QCoro::Task<Organization>(QString token)>;
+
+    // Runs a change of the active store's record as the one store operation, and takes the
+    // record the back-end answers with.
+    QCoro::Task<bool> replaceOrganization(OrganizationRequest request);
     // Exchanges the tokens for the store's and reads it. Raises on failure (after undoing a
     // switch's exchange when the read failed).
     QCoro::Task<> activate(QString organizationId);
