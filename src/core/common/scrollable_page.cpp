@@ -1,6 +1,7 @@
 #include "core/common/scrollable_page.h"
 
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -15,4 +16,15 @@ QWidget *makeScrollablePage(QWidget *page)
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scroll);
     return content;
+}
+
+QWidget *makeCentredScrollableColumn(QWidget *page, int maxWidth)
+{
+    QWidget *content = makeScrollablePage(page);
+    auto *centre = new QHBoxLayout(content);
+    centre->setContentsMargins(24, 24, 24, 24);
+    auto *column = new QWidget(content);
+    column->setMaximumWidth(maxWidth);
+    centre->addWidget(column, 1, Qt::AlignHCenter | Qt::AlignVCenter);
+    return column;
 }

@@ -6,3 +6,7 @@ class QWidget;
 // on: it takes the area's width and scrolls when it is taller than the page. Call once, before
 // page has a layout of its own.
 QWidget *makeScrollablePage(QWidget *page);
+
+// A scrollable page whose content is one column, at most maxWidth wide, centred both ways with
+// 24 around it; returns the column to build on.
+QWidget *makeCentredScrollableColumn(QWidget *page, int maxWidth);

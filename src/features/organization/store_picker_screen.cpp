@@ -138,12 +138,7 @@ StorePickerScreen::StorePickerScreen(OrganizationController &controller, const A
     , m_theme(theme)
 {
     setObjectName(QStringLiteral("storePickerScreen"));
-    QWidget *content = makeScrollablePage(this);
-    auto *centre = new QHBoxLayout(content);
-    centre->setContentsMargins(24, 24, 24, 24);
-    auto *column = new QWidget(content);
-    column->setMaximumWidth(columnMaxWidth);
-    centre->addWidget(column, 1, Qt::AlignHCenter | Qt::AlignVCenter);
+    QWidget *column = makeCentredScrollableColumn(this, columnMaxWidth);
 
     auto *layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -6,6 +6,17 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+namespace {
+
+// Content that would like more room than a form column gives.
+class WideBlock : public QWidget {
+public:
+    using QWidget::QWidget;
+    QSize sizeHint() const override { return {800, 100}; }
+};
+
+} // namespace
+
 class ScrollablePageTest : public QObject {
     Q_OBJECT
 
@@ -49,6 +60,35 @@ private Q_SLOTS:
             scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
             QCOMPARE(content->mapTo(&page, QPoint(0, content->height())).y(), scroll->viewport()->height());
         }
+    }
+
+    // A form's column keeps its reading width on a wide window and stays in the middle; on a
+    // narrow one it takes what is left inside the margins.
+    void centredColumnKeepsItsWidth_data()
+    {
+        QTest::addColumn<int>("pageWidth");
+        QTest::addColumn<int>("columnWidth");
+        QTest::newRow("wide") << 1000 << 420;
+        QTest::newRow("narrow") << 300 << 252;
+    }
+
+    void centredColumnKeepsItsWidth()
+    {
+        QFETCH(int, pageWidth);
+        QFETCH(int, columnWidth);
+        QWidget page;
+        page.resize(pageWidth, 600);
+        QWidget *column = makeCentredScrollableColumn(&page, 420);
+        auto *layout = new QVBoxLayout(column);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(new WideBlock(column));
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+
+        QTRY_COMPARE(column->width(), columnWidth);
+        const QRect onPage(column->mapTo(&page, QPoint(0, 0)), column->size());
+        QVERIFY2(qAbs(onPage.left() - (pageWidth - onPage.right() - 1)) <= 1, "the column is centred");
+        QVERIFY2(qAbs(onPage.top() - (600 - onPage.bottom() - 1)) <= 1, "the column is centred vertically");
     }
 };
 
