@@ -1,6 +1,7 @@
 #include "core/product/product_controller.h"
 
 #include "core/auth/auth_controller.h"
+#include "core/auth/request_failure.h"
 #include "core/common/user_error_text.h"
 
 #include <QPointer>
@@ -132,18 +133,14 @@ QCoro::Task<bool> ProductController::mutate(Request request)
 {
     QPointer<ProductController> guard(this);
     m_error.reset();
-    try {
-        co_await m_auth.authorizedRequest(request);
-    } catch (...) {
-        const QString message = userErrorText(std::current_exception());
-        if (!guard)
-            co_return false;
-        m_error = message;
+    const std::optional<QString> failure = co_await failureOfAuthorizedRequest(m_auth, std::move(request));
+    if (!guard)
+        co_return false;
+    if (failure) {
+        m_error = failure;
         Q_EMIT changed();
         co_return false;
     }
-    if (!guard)
-        co_return false;
     co_await load();
     co_return true;
 }
