@@ -8,6 +8,7 @@ function(tessaly_add_test name)
     set(target "test_${name}")
     add_executable(${target} ${ARG_SOURCES})
     target_link_libraries(${target} PRIVATE tessaly_lib tessaly_test_support Qt6::Test)
+    target_precompile_headers(${target} REUSE_FROM tessaly_test_pch)
     add_test(NAME ${name} COMMAND ${target})
     set_tests_properties(${name} PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_FATAL_WARNINGS=0;LC_ALL=C.UTF-8"
