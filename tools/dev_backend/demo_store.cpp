@@ -85,6 +85,7 @@ DemoStore DemoStore::withDemoData()
     partner["dashboard"] = "VIEW";
     store.memberships.push_back({"usr_2", "org_4", "PARTNER", partner});
     store.catalogs["org_1"] = CatalogStore::demo();
+    store.customerBooks["org_1"] = CustomerBook::demo();
     return store;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalog_store.h"
+#include "customer_book.h"
 
 #include <nlohmann/json.hpp>
 
@@ -66,6 +67,8 @@ struct DemoStore {
 
     // Each store's products, units and categories, by store id.
     std::map<std::string, CatalogStore> catalogs;
+    // Each store's customers and their credit notes, by store id.
+    std::map<std::string, CustomerBook> customerBooks;
 
     // The application version that /app-versions/status reports as blocked; empty: none.
     std::string blockedAppVersion;
