@@ -115,7 +115,7 @@ struct DemoStore {
 
     // The demo data: owner@demo.tessaly.in owns one store in Maharashtra; multi@demo.tessaly.in
     // belongs to three stores (owner, view-only accountant, and an unknown "PARTNER" role);
-    // new@demo.tessaly.in belongs to none.
+    // new@demo.tessaly.in belongs to none; viewer@demo.tessaly.in may only view in the first store.
     static DemoStore withDemoData();
 };
 
