@@ -2,11 +2,13 @@
 
 #include "customers_session.h"
 
+#include "core/theme/app_theme.h"
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/keyboard_search_dropdown.h"
 #include "features/customers/customer_picker_field.h"
 #include "support/server_gate.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -270,6 +272,7 @@ void CustomerPickerFieldTest::olderSearchReplyIsDropped()
 
 void CustomerPickerFieldTest::rendersBothStates()
 {
+    AppTheme::light().apply(*qApp);
     PickerFixture f;
     f.typeAndWait(QStringLiteral("none"));
     Q_EMIT f.picker->dropdown()->footerSelected();
