@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalog_store.h"
+#include "customer_book.h"
 
 #include <nlohmann/json.hpp>
 
@@ -66,6 +67,8 @@ struct DemoStore {
 
     // Each store's products, units and categories, by store id.
     std::map<std::string, CatalogStore> catalogs;
+    // Each store's customers and their credit notes, by store id.
+    std::map<std::string, CustomerBook> customerBooks;
 
     // The application version that /app-versions/status reports as blocked; empty: none.
     std::string blockedAppVersion;
@@ -112,7 +115,7 @@ struct DemoStore {
 
     // The demo data: owner@demo.tessaly.in owns one store in Maharashtra; multi@demo.tessaly.in
     // belongs to three stores (owner, view-only accountant, and an unknown "PARTNER" role);
-    // new@demo.tessaly.in belongs to none.
+    // new@demo.tessaly.in belongs to none; viewer@demo.tessaly.in may only view in the first store.
     static DemoStore withDemoData();
 };
 

@@ -1,10 +1,13 @@
 #include "http_util.h"
 
 #include <httplib.h>
+
 #include <openssl/rand.h>
 #include <openssl/sha.h>
 
+#include <algorithm>
 #include <stdexcept>
+#include <string_view>
 
 namespace devbackend {
 
@@ -99,6 +102,25 @@ std::string pkceChallenge(const std::string &verifier)
     if (bits > 0)
         out += alphabet[(value << (6 - bits)) & 63];
     return out;
+}
+
+std::string formQueryValue(const httplib::Request &req, const std::string &key)
+{
+    const std::size_t mark = req.target.find('?');
+    if (mark == std::string::npos)
+        return {};
+    std::string_view query(req.target);
+    query.remove_prefix(mark + 1);
+    while (!query.empty()) {
+        const std::size_t end = std::min(query.find('&'), query.size());
+        const std::string_view pair = query.substr(0, end);
+        const std::size_t equals = pair.find('=');
+        if (pair.substr(0, equals) == key)
+            return equals == std::string_view::npos ? std::string()
+                                                    : httplib::detail::decode_url(std::string(pair.substr(equals + 1)), true);
+        query.remove_prefix(std::min(end + 1, query.size()));
+    }
+    return {};
 }
 
 } // namespace devbackend

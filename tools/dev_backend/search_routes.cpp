@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <string_view>
 
 namespace devbackend {
 
@@ -21,12 +20,12 @@ struct Hit {
 
 struct Fixture {
     std::vector<Hit> products;
-    std::vector<Hit> customers;
     std::vector<Hit> bills;
     std::vector<Hit> quotations;
 };
 
 // The same small shop for every store; ids carry the store so hits differ between stores.
+// Customers are the store's own.
 const Fixture &fixture()
 {
     static const Fixture f{
@@ -35,9 +34,6 @@ const Fixture &fixture()
          {"prd_3", "Basmati Rice 5kg", "SKU RICE-5"},
          {"prd_4", "Tea Cup Set", nullptr},
          {"prd_5", "Assam Tea 250g", "SKU TEA-250"}},
-        {{"cus_1", "Salt & Spice Traders", "9822000001"},
-         {"cus_2", "Ravi Kumar", "9822000002"},
-         {"cus_3", "Meena Stores", nullptr}},
         {{"bil_1", "INV-0007", "Salt & Spice Traders"},
          {"bil_2", "INV-0008", "Ravi Kumar"}},
         {{"qot_1", "QT-0003", "Salt & Spice Traders"},
@@ -69,25 +65,23 @@ Json matches(const std::vector<Hit> &hits, const char *type, const std::string &
     return list;
 }
 
-// The value of key in the raw query, decoded as a form value ("+" is a space). httplib's own
-// parameters keep a "+" as it is.
-std::string formValue(const httplib::Request &req, const std::string &key)
+// The store's customers whose name or phone holds the query, in name order, ten at most.
+Json customerMatches(const CustomerBook &book, const std::string &query)
 {
-    const std::size_t mark = req.target.find('?');
-    if (mark == std::string::npos)
-        return {};
-    std::string_view query(req.target);
-    query.remove_prefix(mark + 1);
-    while (!query.empty()) {
-        const std::size_t end = std::min(query.find('&'), query.size());
-        const std::string_view pair = query.substr(0, end);
-        const std::size_t equals = pair.find('=');
-        if (pair.substr(0, equals) == key)
-            return equals == std::string_view::npos ? std::string()
-                                                    : httplib::detail::decode_url(std::string(pair.substr(equals + 1)), true);
-        query.remove_prefix(std::min(end + 1, query.size()));
+    std::vector<const CustomerBook::Customer *> found;
+    for (const auto &c : book.customers) {
+        if (lower(c.name + " " + c.phone.value_or("")).find(query) != std::string::npos)
+            found.push_back(&c);
     }
-    return {};
+    std::stable_sort(found.begin(), found.end(), [](const auto *a, const auto *b) { return lower(a->name) < lower(b->name); });
+    Json list = Json::array();
+    for (std::size_t i = 0; i < found.size() && i < 10; ++i) {
+        list.push_back(Json{{"type", "CUSTOMER"},
+                            {"id", found[i]->id},
+                            {"title", found[i]->name},
+                            {"subtitle", found[i]->phone ? Json(*found[i]->phone) : Json(nullptr)}});
+    }
+    return list;
 }
 
 } // namespace
@@ -103,7 +97,7 @@ void registerSearchRoutes(httplib::Server &server, DevBackend &backend)
             sendError(res, 403, "Select a store first");
             return;
         }
-        const std::string q = formValue(req, "q");
+        const std::string q = formQueryValue(req, "q");
         if (q.find_first_not_of(" \t") == std::string::npos) {
             sendError(res, 400, "q is required");
             return;
@@ -117,7 +111,7 @@ void registerSearchRoutes(httplib::Server &server, DevBackend &backend)
         const Fixture &f = fixture();
         sendJson(res, 200,
                  Json{{"products", matches(f.products, "PRODUCT", store, query)},
-                      {"customers", matches(f.customers, "CUSTOMER", store, query)},
+                      {"customers", customerMatches(backend.store().customerBooks[store], query)},
                       {"bills", matches(f.bills, "BILL", store, query)},
                       {"quotations", matches(f.quotations, "QUOTATION", store, query)}});
     });

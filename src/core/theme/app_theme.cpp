@@ -172,6 +172,14 @@ QPushButton[variant="text"]:disabled {
     background-color: transparent;
     color: @disabledText@;
 }
+QPushButton[variant="danger"] {
+    background-color: @error@;
+    color: @onError@;
+}
+QPushButton[variant="danger"]:disabled {
+    background-color: @errorDisabled@;
+    color: @onError@;
+}
 
 QPushButton[variant="segment"] {
     background-color: @surface@;
@@ -543,6 +551,8 @@ QString AppTheme::styleSheet() const
         {QStringLiteral("primaryLight"), css(c.primaryLight)},
         {QStringLiteral("onPrimary"), css(c.onPrimary)},
         {QStringLiteral("error"), css(c.error)},
+        {QStringLiteral("errorDisabled"), css(withOpacity(c.error, 0.5))},
+        {QStringLiteral("onError"), css(c.onError)},
         {QStringLiteral("divider"), css(c.divider)},
         {QStringLiteral("disabledText"), css(withOpacity(c.ink, kDisabledOpacity))},
         {QStringLiteral("font-tooltip"), fontCss(ambientFont(LabelSmall))},

@@ -1,5 +1,6 @@
 #include "features/placeholder/placeholder_screen.h"
 
+#include "features/customers/customers_screen.h"
 #include "features/more/account_menu_screen.h"
 #include "features/placeholder/accounts_stand_in.h"
 #include "features/placeholder/section_stand_in.h"
@@ -20,6 +21,11 @@ Factory accountsStandIn(const char *what, NavSection own)
 {
     const QString message = QString::fromUtf8(what) + QStringLiteral(" will appear here.");
     return [message, own](const NavigateCallback &onNavigate) { return new AccountsStandIn(message, own, onNavigate); };
+}
+
+Factory customersScreen()
+{
+    return [](const NavigateCallback &) { return new CustomersScreen(); };
 }
 
 } // namespace
@@ -47,8 +53,8 @@ const std::map<NavSection, Factory> &PlaceholderScreen::screens()
         {S::products, standIn("The products list")},
         {S::barcodes, standIn("The barcodes page")},
         {S::categories, standIn("The categories page")},
-        {S::party, standIn("The customers list")},
-        {S::customers, standIn("The customers list")},
+        {S::party, customersScreen()},
+        {S::customers, customersScreen()},
         {S::suppliers, standIn("The suppliers list")},
         {S::expenses, standIn("The expenses list")},
         {S::accounts, accountsStandIn("The bank and cash overview", S::accounts)},

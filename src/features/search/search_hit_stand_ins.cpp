@@ -2,6 +2,7 @@
 
 #include "core/layout/titled_page.h"
 #include "core/organization/organization_scope.h"
+#include "features/customers/party_ledger_sheet.h"
 #include "features/placeholder/section_stand_in.h"
 #include "platform/ui/navigator.h"
 
@@ -26,9 +27,7 @@ SearchHitOpeners searchHitStandIns()
         (void)pushPage(context, page);
     });
     openers.add(QStringLiteral("CUSTOMER"), [](QWidget *context, const SearchResultItem &item) {
-        auto *sheet = new SectionStandIn(QStringLiteral("The ledger of %1 will appear here.").arg(item.title));
-        sheet->setObjectName(QStringLiteral("customerLedgerStandIn"));
-        (void)showAppBottomSheet(context, sheet);
+        (void)showPartyLedgerSheet(context, Customer{item.id, item.title});
     });
     openers.add(QStringLiteral("BILL"), [](QWidget *context, const SearchResultItem &item) {
         pushPreview(context, item, QStringLiteral("bill"));

@@ -327,7 +327,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("body");
         QTest::newRow("product") << 0 << "Products" << "The products list will appear here.";
-        QTest::newRow("customer") << 1 << "" << "The ledger of salt will appear here.";
+        QTest::newRow("customer") << 1 << "" << "The statement of salt will be shown here.";
         QTest::newRow("bill") << 2 << "Invoice" << "The preview of bill salt will appear here.";
         QTest::newRow("quotation") << 3 << "Invoice" << "The preview of quotation salt will appear here.";
     }

@@ -1,0 +1,76 @@
+#include "core/customer/customer_models.h"
+
+#include "core/common/json_date_time.h"
+
+namespace {
+
+template <typename T>
+QList<T> listOf(const Json &array)
+{
+    QList<T> items;
+    items.reserve(static_cast<qsizetype>(array.size()));
+    for (const Json &item : array)
+        items.append(T::fromJson(item));
+    return items;
+}
+
+void putText(Json &body, const char *key, const std::optional<QString> &value)
+{
+    if (value && !value->isEmpty())
+        body[key] = toJson(*value);
+}
+
+} // namespace
+
+Customer Customer::fromJson(const Json &json)
+{
+    Customer customer;
+    customer.id = jsonString(json, "id");
+    customer.name = jsonString(json, "name");
+    customer.phone = jsonOptionalString(json, "phone");
+    customer.email = jsonOptionalString(json, "email");
+    customer.gstin = jsonOptionalString(json, "gstin");
+    customer.address = jsonOptionalString(json, "address");
+    return customer;
+}
+
+Json CustomerInput::toJson() const
+{
+    Json body = Json::object();
+    body["name"] = ::toJson(name);
+    putText(body, "phone", phone);
+    putText(body, "email", email);
+    putText(body, "gstin", gstin);
+    putText(body, "address", address);
+    return body;
+}
+
+CustomerPage CustomerPage::fromJson(const Json &json)
+{
+    return {listOf<Customer>(jsonArray(json, "items")), jsonInt(json, "total")};
+}
+
+PartyLedgerEntry PartyLedgerEntry::fromJson(const Json &json)
+{
+    PartyLedgerEntry entry;
+    entry.date = jsonDateTime(json, "date");
+    entry.type = jsonString(json, "type");
+    entry.description = jsonString(json, "description");
+    entry.debit = jsonDouble(json, "debit");
+    entry.credit = jsonDouble(json, "credit");
+    entry.balance = jsonDouble(json, "balance");
+    entry.billId = jsonOptionalString(json, "billId");
+    entry.remainingDue = jsonOptionalDouble(json, "remainingDue");
+    return entry;
+}
+
+PartyLedger PartyLedger::fromJson(const Json &json)
+{
+    PartyLedger ledger;
+    ledger.customer = Customer::fromJson(jsonObject(json, "customer"));
+    ledger.totalBilled = jsonDouble(json, "totalBilled");
+    ledger.totalDue = jsonDouble(json, "totalDue");
+    ledger.totalPaid = jsonDouble(json, "totalPaid");
+    ledger.entries = listOf<PartyLedgerEntry>(jsonArray(json, "entries"));
+    return ledger;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QList>
+#include <QRect>
+#include <QStyledItemDelegate>
+
+#include <optional>
+
+class AppTheme;
+
+// Paints one customer of the list as a card: the name, the phone and e-mail under it, and at the
+// end the icon buttons ("View ledger" always; edit and delete only for members who may manage
+// customers). A click on an icon asks for its action; the rest of the card does nothing.
+class CustomerCardDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    enum class Action { Ledger, Edit, Delete };
+
+    static constexpr int kCardHeight = 72;
+    static constexpr int kCardGap = 8;
+    static constexpr int kIconButtonSize = 40;
+
+    explicit CustomerCardDelegate(const AppTheme &theme, QObject *parent = nullptr);
+
+    // Whether the pencil and the bin are offered.
+    void setCanManage(bool canManage);
+    // The icon buttons a card shows, from left to right.
+    QList<Action> actions() const;
+    // Where action's button lies in a card drawn in itemRect; empty when the card has none.
+    QRect actionRect(const QRect &itemRect, Action action) const;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                     const QModelIndex &index) override;
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                   const QModelIndex &index) override;
+
+Q_SIGNALS:
+    void actionRequested(CustomerCardDelegate::Action action, int row);
+
+private:
+    QRect cardRect(const QRect &itemRect) const;
+    // The action whose button holds point, if any.
+    std::optional<Action> actionAt(const QRect &itemRect, const QPoint &point) const;
+
+    const AppTheme &m_theme;
+    bool m_canManage = false;
+};

@@ -1,0 +1,6 @@
+#include "customer_models_test.h"
+#include "customer_repository_test.h"
+
+#include "support/test_main.h"
+
+TESSALY_TEST_GUILESS_MAIN_CLASSES(CustomerModelsTest, CustomerRepositoryTest)

@@ -1,0 +1,290 @@
+#include "customer_picker_field_test.h"
+
+#include "customers_session.h"
+
+#include "core/theme/app_theme.h"
+#include "core/widgets/app_text_field.h"
+#include "core/widgets/keyboard_search_dropdown.h"
+#include "features/customers/customer_picker_field.h"
+#include "support/server_gate.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// A form holding a customer picker, on a test server whose /customers answers with one customer
+// named after the search text ("Asha Traders" without one, nothing for "none", and "slow" waits
+// for the gate). The form keeps what the picker reports, as a sales form does.
+struct PickerFixture {
+    TestServer server;
+    ServerGate gate;
+    CustomersSession session{server.baseUrl()};
+    CustomerPickerField *picker = nullptr;
+    // What onChanged reported, and whether the form was still open and the query still there then.
+    QList<std::optional<Customer>> reported;
+    QList<std::pair<bool, QString>> stateWhenReported;
+
+    PickerFixture()
+    {
+        serveMember(server, R"({"customers":"MANAGE"})");
+        server.on("GET", "/customers", [this](const httplib::Request &req, httplib::Response &res) {
+            const std::string search = req.get_param_value("search");
+            if (search == "slow")
+                gate.wait();
+            std::string body;
+            if (search == "none")
+                body = R"({"items":[],"total":0})";
+            else if (search.empty())
+                body = R"({"items":[{"id":"c1","name":"Asha Traders","phone":"9822011001"}],"total":1})";
+            else
+                body = R"({"items":[{"id":"s1","name":")" + search + R"("}],"total":1})";
+            res.set_content(body, "application/json");
+        });
+        session.signIn(QStringLiteral("tok"), QStringLiteral("org_a"));
+        server.clearRequests();
+        auto *form = new QWidget;
+        auto *column = new QVBoxLayout(form);
+        picker = new CustomerPickerField(
+            session.auth, QStringLiteral("Customer (optional)"),
+            [this](const std::optional<Customer> &customer) {
+                reported.append(customer);
+                stateWhenReported.append({picker->isFormOpen(), query()->text()});
+                picker->setSelected(customer);
+            },
+            session.clock, server.baseUrl());
+        column->addWidget(picker);
+        column->addStretch(1);
+        session.show(form);
+    }
+
+    QLineEdit *query() const { return picker->findChild<QLineEdit *>(QStringLiteral("customerQueryField")); }
+    AppTextField *formField(const char *name) const
+    {
+        return picker->findChild<AppTextField *>(QString::fromLatin1(name));
+    }
+
+    QStringList targets(const QString &method = QStringLiteral("GET")) const
+    {
+        QStringList out;
+        for (const RecordedRequest &r : server.requests()) {
+            if (r.method == method && r.path.startsWith(QLatin1String("/customers")))
+                out << QString::fromUtf8(r.target);
+        }
+        return out;
+    }
+
+    void tap() { QTest::mouseClick(query(), Qt::LeftButton); }
+
+    // Types text and lets the debounce run out; waits for the search to finish.
+    void typeAndWait(const QString &text)
+    {
+        QTest::keyClicks(query(), text);
+        session.clock.advance(CustomerPickerField::kDebounceMs);
+        QTRY_VERIFY(!picker->isSearching());
+    }
+
+    QStringList resultNames() const
+    {
+        QStringList out;
+        for (const Customer &c : picker->results())
+            out << c.name;
+        return out;
+    }
+};
+
+} // namespace
+
+void CustomerPickerFieldTest::firstTapFetchesOnce()
+{
+    PickerFixture f;
+    QVERIFY(f.targets().isEmpty());
+    QVERIFY(!f.picker->dropdown()->isListShown());
+    f.tap();
+    QVERIFY(f.picker->isSearching());
+    QTRY_VERIFY(f.picker->isLoaded());
+    QCOMPARE(f.targets(), QStringList{"/customers"});
+    QCOMPARE(f.resultNames(), QStringList{"Asha Traders"});
+    QVERIFY(f.picker->dropdown()->isListShown());
+    QCOMPARE(f.picker->dropdown()->rowCount(), 2); // the customer and the footer
+    f.tap();
+    QVERIFY(!f.picker->isSearching());
+    QCOMPARE(f.targets().size(), 1);
+}
+
+void CustomerPickerFieldTest::typingSearchesAfterTheLastKeystroke_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("target");
+    QTest::newRow("two letters") << "ab" << "/customers?search=ab";
+    QTest::newRow("spaces only") << "   " << "/customers";
+    QTest::newRow("trimmed and encoded") << " a&b " << "/customers?search=a%26b";
+}
+
+void CustomerPickerFieldTest::typingSearchesAfterTheLastKeystroke()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, target);
+    PickerFixture f;
+    for (const QChar c : typed) {
+        QTest::keyClicks(f.query(), QString(c));
+        f.session.clock.advance(100);
+    }
+    QCOMPARE(f.targets().size(), 0);
+    f.session.clock.advance(CustomerPickerField::kDebounceMs - 101);
+    QCOMPARE(f.picker->isSearching(), false);
+    f.session.clock.advance(1);
+    QVERIFY(f.picker->isSearching());
+    QTRY_VERIFY(!f.picker->isSearching());
+    QCOMPARE(f.targets(), QStringList{target});
+}
+
+void CustomerPickerFieldTest::enterOnNoResultsOpensTheForm()
+{
+    PickerFixture f;
+    f.typeAndWait(QStringLiteral("none"));
+    QVERIFY(f.picker->results().isEmpty());
+    QCOMPARE(f.picker->dropdown()->rowCount(), 1);
+    QCOMPARE(f.picker->findChild<QLabel *>(QStringLiteral("customerPickerFooter"))->text(),
+             QStringLiteral("Add \"none\" as a new customer"));
+    // The query now has spaces around it; the footer and the form's name do not.
+    f.query()->setText(QStringLiteral("  Ravi Kumar "));
+    QCOMPARE(f.picker->findChild<QLabel *>(QStringLiteral("customerPickerFooter"))->text(),
+             QStringLiteral("Add \"Ravi Kumar\" as a new customer"));
+    QTest::keyClick(f.query(), Qt::Key_Return);
+    QVERIFY(f.picker->isFormOpen());
+    QCOMPARE(f.formField("newCustomerName")->text(), QStringLiteral("Ravi Kumar"));
+    QVERIFY(!f.picker->dropdown()->isListShown());
+    // setText is not typing: nothing was searched for it.
+    f.session.clock.advance(CustomerPickerField::kDebounceMs);
+    QCOMPARE(f.targets().size(), 1);
+}
+
+void CustomerPickerFieldTest::blankNameSendsNothing()
+{
+    PickerFixture f;
+    f.tap();
+    QTRY_VERIFY(f.picker->isLoaded());
+    Q_EMIT f.picker->dropdown()->footerSelected();
+    QVERIFY(f.picker->isFormOpen());
+    f.formField("newCustomerName")->setText(QStringLiteral("   "));
+    f.picker->findChild<QPushButton *>(QStringLiteral("newCustomerSave"))->click();
+    QCOMPARE(f.picker->formError(), std::optional(QStringLiteral("Enter a name.")));
+    QCOMPARE(f.picker->findChild<QLabel *>(QStringLiteral("newCustomerError"))->text(), QStringLiteral("Enter a name."));
+    QVERIFY(f.targets(QStringLiteral("POST")).isEmpty());
+}
+
+void CustomerPickerFieldTest::createdCustomerIsPickedBeforeTheReset()
+{
+    PickerFixture f;
+    f.server.on("POST", "/customers", [&f](const httplib::Request &, httplib::Response &res) {
+        f.gate.wait();
+        res.status = 201;
+        res.set_content(R"({"id":"c9","name":"Ravi Kumar","phone":"98220"})", "application/json");
+    });
+    f.typeAndWait(QStringLiteral("Ravi"));
+    Q_EMIT f.picker->dropdown()->footerSelected();
+    f.formField("newCustomerName")->setText(QStringLiteral(" Ravi Kumar "));
+    f.formField("newCustomerPhone")->setText(QStringLiteral("98220 "));
+    f.formField("newCustomerAddress")->setText(QStringLiteral("  "));
+    auto *save = f.picker->findChild<QPushButton *>(QStringLiteral("newCustomerSave"));
+    save->click();
+    save->click();
+    QTRY_COMPARE(f.gate.waiting(), 1);
+    QVERIFY(f.picker->isSaving());
+    QVERIFY(!save->isEnabled());
+    f.gate.open();
+    QTRY_COMPARE(f.reported.size(), 1);
+    QCOMPARE(f.targets(QStringLiteral("POST")).size(), 1);
+    QCOMPARE(f.server.requests().back().body, QByteArray(R"({"name":"Ravi Kumar","phone":"98220"})"));
+    QCOMPARE(f.reported.first(), std::optional(Customer{"c9", "Ravi Kumar", QStringLiteral("98220")}));
+    // Reported while the form and the query were still as the user left them.
+    QCOMPARE(f.stateWhenReported.first(), std::make_pair(true, QStringLiteral("Ravi")));
+    QVERIFY(!f.picker->isFormOpen());
+    QVERIFY(!f.picker->isSaving());
+    QCOMPARE(f.query()->text(), QString());
+    QVERIFY(f.picker->results().isEmpty());
+    for (const char *name : {"newCustomerName", "newCustomerPhone", "newCustomerEmail", "newCustomerAddress",
+                             "newCustomerGstin"})
+        QCOMPARE(f.formField(name)->text(), QString());
+    QCOMPARE(f.picker->findChild<QLabel *>(QStringLiteral("chosenCustomerText"))->text(),
+             QStringLiteral("Ravi Kumar · 98220"));
+}
+
+void CustomerPickerFieldTest::failedCreationStaysInTheForm()
+{
+    PickerFixture f;
+    f.server.onJson("POST", "/customers", 422, R"({"message":"GSTIN must be 15 letters and digits"})");
+    f.tap();
+    QTRY_VERIFY(f.picker->isLoaded());
+    Q_EMIT f.picker->dropdown()->footerSelected();
+    f.formField("newCustomerName")->setText(QStringLiteral("Meena"));
+    f.formField("newCustomerGstin")->setText(QStringLiteral("27X"));
+    f.picker->findChild<QPushButton *>(QStringLiteral("newCustomerSave"))->click();
+    QTRY_VERIFY(!f.picker->isSaving());
+    QCOMPARE(f.picker->formError(), std::optional(QStringLiteral("GSTIN must be 15 letters and digits")));
+    QVERIFY(f.picker->isFormOpen());
+    QCOMPARE(f.formField("newCustomerGstin")->text(), QStringLiteral("27X"));
+    QVERIFY(f.reported.isEmpty());
+}
+
+void CustomerPickerFieldTest::pickingAndClearing()
+{
+    PickerFixture f;
+    f.tap();
+    QTRY_VERIFY(f.picker->isLoaded());
+    QTest::keyClick(f.query(), Qt::Key_Return); // the first row is highlighted
+    QCOMPARE(f.reported.size(), 1);
+    QCOMPARE(f.reported.first()->name, QStringLiteral("Asha Traders"));
+    QVERIFY(f.picker->isLoaded());
+    QCOMPARE(f.picker->findChild<QLabel *>(QStringLiteral("chosenCustomerText"))->text(),
+             QStringLiteral("Asha Traders · 9822011001"));
+
+    f.picker->findChild<QToolButton *>(QStringLiteral("changeCustomerButton"))->click();
+    QCOMPARE(f.reported.size(), 2);
+    QVERIFY(!f.reported.last());
+    QVERIFY(!f.picker->isLoaded());
+    QVERIFY(f.query()->isVisibleTo(f.picker));
+    f.tap();
+    QTRY_VERIFY(f.picker->isLoaded());
+    QCOMPARE(f.targets(), QStringList({"/customers", "/customers"}));
+}
+
+void CustomerPickerFieldTest::olderSearchReplyIsDropped()
+{
+    PickerFixture f;
+    QTest::keyClicks(f.query(), QStringLiteral("slow"));
+    f.session.clock.advance(CustomerPickerField::kDebounceMs);
+    QTRY_COMPARE(f.gate.waiting(), 1);
+    f.query()->clear();
+    f.typeAndWait(QStringLiteral("fast"));
+    QCOMPARE(f.resultNames(), QStringList{"fast"});
+    f.gate.open();
+    QTRY_COMPARE(f.gate.waiting(), 0);
+    QVERIFY(!QTest::qWaitFor([&f] { return f.resultNames() != QStringList{"fast"}; }, 300));
+    QVERIFY(!f.picker->isSearching());
+}
+
+void CustomerPickerFieldTest::rendersBothStates()
+{
+    AppTheme::light().apply(*qApp);
+    PickerFixture f;
+    f.typeAndWait(QStringLiteral("none"));
+    Q_EMIT f.picker->dropdown()->footerSelected();
+    f.session.window.resize(480, 720);
+    QTRY_VERIFY(f.picker->isVisible());
+    const QString dir = QDir::temp().filePath(QStringLiteral("tessaly-customer-picker"));
+    QDir().mkpath(dir);
+    const QImage form = f.session.window.grab().toImage();
+    QVERIFY(form.save(dir + QStringLiteral("/form.png")));
+    f.picker->setSelected(Customer{"c1", "Asha Traders", QStringLiteral("9822011001")});
+    QVERIFY(!f.query()->isVisibleTo(f.picker));
+    QVERIFY(f.picker->findChild<QLabel *>(QStringLiteral("chosenCustomerText"))->isVisibleTo(f.picker));
+    const QImage chosen = f.session.window.grab().toImage();
+    QVERIFY(chosen.save(dir + QStringLiteral("/chosen.png")));
+}

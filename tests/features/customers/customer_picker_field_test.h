@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QObject>
+
+class CustomerPickerFieldTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void firstTapFetchesOnce();
+    void typingSearchesAfterTheLastKeystroke_data();
+    void typingSearchesAfterTheLastKeystroke();
+    void enterOnNoResultsOpensTheForm();
+    void blankNameSendsNothing();
+    void createdCustomerIsPickedBeforeTheReset();
+    void failedCreationStaysInTheForm();
+    void pickingAndClearing();
+    void olderSearchReplyIsDropped();
+    void rendersBothStates();
+};

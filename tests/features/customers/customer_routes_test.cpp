@@ -1,0 +1,256 @@
+#include "customer_routes_test.h"
+
+#include "customers_session.h"
+
+#include "core/customer/customer_controller.h"
+#include "core/widgets/app_text_field.h"
+#include "dev_backend/dev_backend.h"
+#include "features/customers/customer_card_delegate.h"
+#include "features/customers/customer_form_dialog.h"
+#include "features/customers/customer_list_model.h"
+#include "features/customers/customers_screen.h"
+
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+
+using devbackend::Json;
+
+namespace {
+
+// The demo back-end on an ephemeral port, with tokens of the owner ("shop"), of a member who may
+// not change customers ("viewer") and of no store ("nostore").
+struct Backend {
+    std::unique_ptr<devbackend::DevBackend> backend;
+    std::unique_ptr<httplib::Client> client;
+
+    Backend()
+    {
+        devbackend::DemoStore store = devbackend::DemoStore::withDemoData();
+        const auto later = std::chrono::system_clock::now() + std::chrono::hours(1);
+        store.accessTokens["shop"] = {"usr_1", "org_1", later};
+        store.accessTokens["viewer"] = {"usr_4", "org_1", later};
+        store.accessTokens["nostore"] = {"usr_1", "", later};
+        store.accessTokens["signin"] = {"usr_1", "", later};
+        backend = std::make_unique<devbackend::DevBackend>(std::move(store));
+        backend->setLogger([](const std::string &) {});
+        client = std::make_unique<httplib::Client>("127.0.0.1", backend->start());
+        client->set_url_encode(false);
+    }
+
+    QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(backend->port()); }
+
+    static httplib::Headers auth(const std::string &token) { return {{"Authorization", "Bearer " + token}}; }
+
+    httplib::Result get(const std::string &path, const std::string &token = "shop")
+    {
+        return client->Get(path.c_str(), auth(token));
+    }
+    httplib::Result send(const std::string &method, const std::string &path, const Json &body,
+                         const std::string &token = "shop")
+    {
+        if (method == "POST")
+            return client->Post(path.c_str(), auth(token), body.dump(), "application/json");
+        if (method == "PATCH")
+            return client->Patch(path.c_str(), auth(token), body.dump(), "application/json");
+        return client->Delete(path.c_str(), auth(token));
+    }
+};
+
+Json parsed(const httplib::Result &res)
+{
+    return Json::parse(res->body, nullptr, false);
+}
+
+std::vector<std::string> names(const Json &items)
+{
+    std::vector<std::string> out;
+    for (const Json &item : items)
+        out.push_back(item["name"]);
+    return out;
+}
+
+} // namespace
+
+void CustomerRoutesTest::listIsSortedCappedAndSearchable_data()
+{
+    QTest::addColumn<QByteArray>("query");
+    QTest::addColumn<int>("total");
+    QTest::addColumn<QByteArray>("first");
+    QTest::newRow("all") << QByteArray() << 60 << QByteArray("Amit Gaikwad");
+    QTest::newRow("name, any case") << QByteArray("?search=ASHA") << 1 << QByteArray("Asha Traders");
+    QTest::newRow("form-encoded space") << QByteArray("?search=kiran+stores") << 1 << QByteArray("Kiran Stores");
+    QTest::newRow("encoded ampersand") << QByteArray("?search=salt+%26") << 1 << QByteArray("Salt & Spice Traders");
+    QTest::newRow("phone") << QByteArray("?search=9822011002") << 1 << QByteArray("Kiran Stores");
+    QTest::newRow("e-mail") << QByteArray("?search=outlook") << 1 << QByteArray("Priya Kulkarni");
+    QTest::newRow("blank") << QByteArray("?search=++") << 60 << QByteArray("Amit Gaikwad");
+    QTest::newRow("nothing") << QByteArray("?search=zzz") << 0 << QByteArray();
+}
+
+void CustomerRoutesTest::listIsSortedCappedAndSearchable()
+{
+    QFETCH(QByteArray, query);
+    QFETCH(int, total);
+    QFETCH(QByteArray, first);
+    Backend b;
+    const auto res = b.get("/customers" + query.toStdString());
+    QCOMPARE(res->status, 200);
+    const Json body = parsed(res);
+    QVERIFY(body["total"].is_number_integer());
+    QCOMPARE(body["total"].get<int>(), total);
+    QCOMPARE(int(body["items"].size()), std::min(total, 50));
+    if (total) {
+        QCOMPARE(QByteArray::fromStdString(body["items"][0]["name"]), first);
+        const std::vector<std::string> listed = names(body["items"]);
+        QVERIFY(std::is_sorted(listed.begin(), listed.end(), [](const std::string &a, const std::string &b) {
+            return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) < 0;
+        }));
+        for (const char *key : {"id", "name", "phone", "email", "gstin", "address"})
+            QVERIFY(body["items"][0].contains(key));
+    }
+}
+
+void CustomerRoutesTest::changesAreChecked_data()
+{
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<QByteArray>("token");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("status");
+    QTest::newRow("created") << QByteArray("POST") << QByteArray("/customers") << QByteArray("shop")
+                             << QByteArray(R"({"name":" Ravi ","gstin":"27aapfa1234c1z5"})") << 201;
+    QTest::newRow("blank name") << QByteArray("POST") << QByteArray("/customers") << QByteArray("shop")
+                                << QByteArray(R"({"name":"  "})") << 422;
+    QTest::newRow("no name") << QByteArray("POST") << QByteArray("/customers") << QByteArray("shop")
+                             << QByteArray(R"({"phone":"98"})") << 422;
+    QTest::newRow("short GSTIN") << QByteArray("POST") << QByteArray("/customers") << QByteArray("shop")
+                                 << QByteArray(R"({"name":"Ravi","gstin":"27AAPFA1234"})") << 422;
+    QTest::newRow("GSTIN with a dash") << QByteArray("PATCH") << QByteArray("/customers/cus_2") << QByteArray("shop")
+                                       << QByteArray(R"({"name":"Kiran","gstin":"27AAPFA-234C1Z5"})") << 422;
+    QTest::newRow("view rights cannot create") << QByteArray("POST") << QByteArray("/customers")
+                                               << QByteArray("viewer") << QByteArray(R"({"name":"Ravi"})") << 403;
+    QTest::newRow("view rights cannot update") << QByteArray("PATCH") << QByteArray("/customers/cus_2")
+                                               << QByteArray("viewer") << QByteArray(R"({"name":"Ravi"})") << 403;
+    QTest::newRow("view rights cannot delete") << QByteArray("DELETE") << QByteArray("/customers/cus_2")
+                                               << QByteArray("viewer") << QByteArray() << 403;
+    QTest::newRow("no store") << QByteArray("POST") << QByteArray("/customers") << QByteArray("nostore")
+                              << QByteArray(R"({"name":"Ravi"})") << 403;
+    QTest::newRow("unknown customer") << QByteArray("PATCH") << QByteArray("/customers/cus_x") << QByteArray("shop")
+                                      << QByteArray(R"({"name":"Ravi"})") << 404;
+}
+
+void CustomerRoutesTest::changesAreChecked()
+{
+    QFETCH(QByteArray, method);
+    QFETCH(QByteArray, path);
+    QFETCH(QByteArray, token);
+    QFETCH(QByteArray, body);
+    QFETCH(int, status);
+    Backend b;
+    const Json json = body.isEmpty() ? Json::object() : Json::parse(body.toStdString());
+    const auto res = b.send(method.toStdString(), path.toStdString(), json, token.toStdString());
+    QCOMPARE(res->status, status);
+    const Json reply = parsed(res);
+    if (status >= 400) {
+        QVERIFY(reply["message"].is_string());
+        if (status == 422)
+            QVERIFY(reply["message"] == (body.contains("gstin") ? "GSTIN must be 15 letters and digits"
+                                                                 : "Customer name is required"));
+        // Nothing changed.
+        QCOMPARE(parsed(b.get("/customers"))["total"].get<int>(), 60);
+        QVERIFY(parsed(b.get("/customers/cus_2"))["name"] == "Kiran Stores");
+    } else {
+        QVERIFY(reply["name"] == "Ravi");
+        QVERIFY(reply["gstin"] == "27AAPFA1234C1Z5");
+        QVERIFY(reply["phone"].is_null());
+        QVERIFY(parsed(b.get("/customers/" + reply["id"].get<std::string>()))["name"] == "Ravi");
+    }
+}
+
+void CustomerRoutesTest::patchTakesTheWholeRecord()
+{
+    Backend b;
+    const auto res = b.send("PATCH", "/customers/cus_1", Json{{"name", "Asha Traders"}, {"email", "new@asha.in"}});
+    QCOMPARE(res->status, 200);
+    const Json asha = parsed(b.get("/customers/cus_1"));
+    QVERIFY(asha["email"] == "new@asha.in");
+    // Left out: cleared.
+    QVERIFY(asha["phone"].is_null());
+    QVERIFY(asha["gstin"].is_null());
+    QVERIFY(asha["address"].is_null());
+}
+
+void CustomerRoutesTest::deleteAndMissingCustomers()
+{
+    Backend b;
+    QCOMPARE(b.send("DELETE", "/customers/cus_2", Json())->status, 204);
+    QCOMPARE(b.send("DELETE", "/customers/cus_2", Json())->status, 404);
+    const auto missing = b.get("/customers/cus_2");
+    QCOMPARE(missing->status, 404);
+    QVERIFY(parsed(missing)["message"] == "Customer not found.");
+    QCOMPARE(parsed(b.get("/customers"))["total"].get<int>(), 59);
+    QCOMPARE(b.get("/customers/cus_2/credit-notes")->status, 404);
+    QCOMPARE(b.get("/customers", "nostore")->status, 403);
+    QCOMPARE(b.get("/customers", "viewer")->status, 200);
+}
+
+void CustomerRoutesTest::creditNotesOfACustomer()
+{
+    Backend b;
+    const Json notes = parsed(b.get("/customers/cus_1/credit-notes"));
+    QCOMPARE(int(notes.size()), 2);
+    QVERIFY(notes[0]["remainingAmount"] == 200);
+    QVERIFY(notes[1]["remainingAmount"] == 0);
+    for (const Json &note : notes) {
+        for (const char *key : {"id", "creditNoteNumber", "customerId", "amount", "remainingAmount", "createdAt"})
+            QVERIFY(note.contains(key));
+        QVERIFY(note["customerId"] == "cus_1");
+    }
+    QVERIFY(parsed(b.get("/customers/cus_2/credit-notes")) == Json::array());
+}
+
+void CustomerRoutesTest::searchHitsAreTheStoresCustomers()
+{
+    Backend b;
+    b.send("POST", "/customers", Json{{"name", "Zeenat Salt Co"}});
+    const Json hits = parsed(b.get("/search?q=salt"))["customers"];
+    std::vector<std::string> titles;
+    for (const Json &hit : hits) {
+        titles.push_back(hit["title"]);
+        QVERIFY(hit["type"] == "CUSTOMER");
+    }
+    QVERIFY(titles == (std::vector<std::string>{"Salt & Spice Traders", "Zeenat Salt Co"}));
+    QVERIFY(hits[0]["id"] == "cus_3");
+}
+
+void CustomerRoutesTest::editClearingThePhoneEndToEnd()
+{
+    Backend b;
+    CustomersSession session(b.baseUrl());
+    session.signIn(QStringLiteral("signin"), QStringLiteral("org_1"));
+    auto *screen = new CustomersScreen(b.baseUrl());
+    session.show(screen);
+    QTRY_VERIFY(screen->controller() && !screen->controller()->isLoading());
+    QCOMPARE(screen->controller()->total(), 60);
+    QCOMPARE(screen->model()->rowCount(), 50);
+
+    screen->findChild<QLineEdit *>(QStringLiteral("customerSearchField"))->setText(QStringLiteral(" kiran "));
+    QTest::keyClick(screen->findChild<QLineEdit *>(QStringLiteral("customerSearchField")), Qt::Key_Return);
+    QTRY_COMPARE(screen->model()->rowCount(), 1);
+    QCOMPARE(screen->model()->customerAt(0).phone, std::optional(QStringLiteral("9822011002")));
+
+    QListView *list = screen->listView();
+    const QRect pencil =
+        screen->cardDelegate()->actionRect(list->visualRect(screen->model()->index(0)), CustomerCardDelegate::Action::Edit);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, pencil.center());
+    auto *dialog = qobject_cast<CustomerFormDialog *>(session.navigator()->topContent());
+    QVERIFY(dialog);
+    dialog->findChild<AppTextField *>(QStringLiteral("phoneField"))->setText(QString());
+    dialog->findChild<QPushButton *>(QStringLiteral("saveButton"))->click();
+    QTRY_COMPARE(session.navigator()->routeCount(), 1); // the home alone
+    QTRY_VERIFY(!screen->controller()->isLoading());
+    QCOMPARE(screen->model()->rowCount(), 1);
+    QCOMPARE(screen->model()->customerAt(0).name, QStringLiteral("Kiran Stores"));
+    QVERIFY(!screen->model()->customerAt(0).phone);
+    QCOMPARE(screen->model()->data(screen->model()->index(0), CustomerListModel::SubtitleRole).toString(), QString());
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QObject>
+
+class CustomerRoutesTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void listIsSortedCappedAndSearchable_data();
+    void listIsSortedCappedAndSearchable();
+    void changesAreChecked_data();
+    void changesAreChecked();
+    void patchTakesTheWholeRecord();
+    void deleteAndMissingCustomers();
+    void creditNotesOfACustomer();
+    void searchHitsAreTheStoresCustomers();
+    void editClearingThePhoneEndToEnd();
+};

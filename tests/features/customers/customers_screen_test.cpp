@@ -1,0 +1,341 @@
+#include "customers_screen_test.h"
+
+#include "customers_session.h"
+
+#include "core/customer/customer_controller.h"
+#include "core/theme/app_theme.h"
+#include "core/widgets/app_text_field.h"
+#include "features/customers/customer_card_delegate.h"
+#include "features/customers/customer_form_dialog.h"
+#include "features/customers/customer_list_model.h"
+#include "features/customers/customers_screen.h"
+#include "platform/ui/snack_bar.h"
+#include "support/server_gate.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+
+namespace {
+
+using Action = CustomerCardDelegate::Action;
+
+const QByteArray manageRights = R"({"customers":"MANAGE","billing":"MANAGE"})";
+const QByteArray viewRights = R"({"customers":"VIEW","billing":"MANAGE"})";
+
+const std::string twoCustomers =
+    R"({"items":[{"id":"c1","name":"Asha Traders","phone":"9822011001","email":"a@asha.in","gstin":null,)"
+    R"("address":null},{"id":"c2","name":"Kiran Stores"}],"total":2})";
+
+// The customers screen of a signed-in member on a test server. GET /customers answers with the
+// two customers above; a search answers with one customer named after the text, and "slow"
+// waits for the gate.
+struct ScreenFixture {
+    TestServer server;
+    ServerGate gate;
+    CustomersSession session{server.baseUrl()};
+    std::optional<ImportResult> importResult;
+    int importsOpened = 0;
+    CustomersScreen *screen = nullptr;
+
+    explicit ScreenFixture(const QByteArray &rights = manageRights, const std::string &list = twoCustomers)
+    {
+        serveMember(server, rights);
+        server.on("GET", "/customers", [this, list](const httplib::Request &req, httplib::Response &res) {
+            const std::string search = req.get_param_value("search");
+            if (search == "slow")
+                gate.wait();
+            const std::string body = search.empty()
+                ? list
+                : R"({"items":[{"id":"s1","name":")" + search + R"("}],"total":1})";
+            res.set_content(body, "application/json");
+        });
+        session.signIn(QStringLiteral("tok"), QStringLiteral("org_a"));
+        server.clearRequests();
+        const CustomersScreen::ImportOpener opener = [this](const QWidget *, QString entity, QString label) {
+            return openImport(std::move(entity), std::move(label));
+        };
+        screen = new CustomersScreen(server.baseUrl(), opener);
+        session.show(screen);
+        QTRY_VERIFY(screen->controller());
+        QTRY_VERIFY(!screen->controller()->isLoading());
+    }
+
+    QCoro::Task<std::optional<ImportResult>> openImport(QString entity, QString label)
+    {
+        if (entity == QLatin1String("customers") && label == QLatin1String("Customers"))
+            ++importsOpened;
+        co_return importResult;
+    }
+
+    QStringList targets(const QString &method = QStringLiteral("GET")) const
+    {
+        QStringList out;
+        for (const RecordedRequest &r : server.requests()) {
+            if (r.method == method && r.path.startsWith(QLatin1String("/customers")))
+                out << QString::fromUtf8(r.target);
+        }
+        return out;
+    }
+
+    QStringList names() const
+    {
+        QStringList out;
+        for (const Customer &c : screen->model()->customers())
+            out << c.name;
+        return out;
+    }
+
+    template <typename T = QWidget>
+    T *child(const QString &name) const
+    {
+        return screen->findChild<T *>(name);
+    }
+
+    bool shown(const QString &name) const
+    {
+        QWidget *widget = child(name);
+        return widget && widget->isVisibleTo(screen);
+    }
+
+    QString subtitle() const
+    {
+        for (QLabel *label : screen->findChildren<QLabel *>()) {
+            if (label->text().endsWith(QLatin1String(" customer(s)")))
+                return label->text();
+        }
+        return {};
+    }
+
+    void search(const QString &text)
+    {
+        auto *field = child<QLineEdit>(QStringLiteral("customerSearchField"));
+        field->setText(text);
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+
+    // Clicks a card's icon button.
+    void clickAction(int row, Action action)
+    {
+        QListView *list = screen->listView();
+        const QRect rect = screen->cardDelegate()->actionRect(list->visualRect(screen->model()->index(row)), action);
+        QVERIFY(!rect.isEmpty());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+    }
+
+    CustomerFormDialog *dialog() const
+    {
+        return qobject_cast<CustomerFormDialog *>(session.navigator()->topContent());
+    }
+};
+
+void setField(QWidget *form, const char *name, const QString &text)
+{
+    form->findChild<AppTextField *>(QString::fromLatin1(name))->setText(text);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(ImportResult)
+
+void CustomersScreenTest::emptyStoreAndBlankSearch()
+{
+    ScreenFixture f(manageRights, R"({"items":[],"total":0})");
+    QCOMPARE(f.subtitle(), QStringLiteral("0 customer(s)"));
+    QVERIFY(f.shown(QStringLiteral("customersEmpty")));
+    QVERIFY(!f.shown(QStringLiteral("customersLoading")));
+    QVERIFY(!f.screen->listView()->isVisibleTo(f.screen));
+
+    // Spaces are trimmed away: the whole list is asked for, with no search key.
+    f.search(QStringLiteral("   "));
+    QTRY_COMPARE(f.targets(), QStringList({"/customers", "/customers"}));
+    QCOMPARE(f.screen->controller()->query(), QString());
+}
+
+void CustomersScreenTest::rightsDecideTheActions_data()
+{
+    QTest::addColumn<QByteArray>("rights");
+    QTest::addColumn<bool>("manage");
+    QTest::newRow("view") << viewRights << false;
+    QTest::newRow("manage") << manageRights << true;
+}
+
+void CustomersScreenTest::rightsDecideTheActions()
+{
+    QFETCH(QByteArray, rights);
+    QFETCH(bool, manage);
+    ScreenFixture f(rights);
+    QCOMPARE(f.names(), QStringList({"Asha Traders", "Kiran Stores"}));
+    QCOMPARE(f.subtitle(), QStringLiteral("2 customer(s)"));
+    const CustomerListModel *model = f.screen->model();
+    QCOMPARE(model->data(model->index(0), CustomerListModel::SubtitleRole).toString(),
+             QStringLiteral("9822011001 · a@asha.in"));
+    QCOMPARE(model->data(model->index(1), CustomerListModel::SubtitleRole).toString(), QString());
+    QCOMPARE(f.child(QStringLiteral("bulkImportButton")) != nullptr, manage);
+    QCOMPARE(f.child(QStringLiteral("addCustomerButton")) != nullptr, manage);
+    const QList<Action> expected = manage ? QList<Action>{Action::Ledger, Action::Edit, Action::Delete}
+                                          : QList<Action>{Action::Ledger};
+    QVERIFY(f.screen->cardDelegate()->actions() == expected);
+    // A click where a manager's pencil is opens nothing for a viewer.
+    CustomerCardDelegate managing(AppTheme::current());
+    managing.setCanManage(true);
+    const QRect pencil = managing.actionRect(f.screen->listView()->visualRect(model->index(0)), Action::Edit);
+    QTest::mouseClick(f.screen->listView()->viewport(), Qt::LeftButton, {}, pencil.center());
+    QCOMPARE(f.dialog() != nullptr, manage);
+}
+
+void CustomersScreenTest::ledgerOpensTheCustomersSheet()
+{
+    ScreenFixture f(viewRights);
+    f.clickAction(0, Action::Ledger);
+    QTRY_COMPARE(f.session.navigator()->routeCount(), 2); // the home and the sheet
+    QWidget *sheet = f.session.navigator()->topContent();
+    QCOMPARE(sheet->objectName(), QStringLiteral("partyLedgerSheet"));
+    QCOMPARE(sheet->findChild<QLabel *>(QStringLiteral("partyLedgerTitle"))->text(),
+             QStringLiteral("Asha Traders — Party Ledger"));
+}
+
+void CustomersScreenTest::reloadKeepsTheCards()
+{
+    ScreenFixture f;
+    f.search(QStringLiteral("slow"));
+    QTRY_COMPARE(f.gate.waiting(), 1);
+    QVERIFY(f.screen->controller()->isLoading());
+    QCOMPARE(f.names(), QStringList({"Asha Traders", "Kiran Stores"}));
+    QVERIFY(f.screen->listView()->isVisibleTo(f.screen));
+    QVERIFY(!f.shown(QStringLiteral("customersLoading")));
+    QVERIFY(!f.shown(QStringLiteral("customersEmpty")));
+    f.gate.open();
+    QTRY_COMPARE(f.names(), QStringList{"slow"});
+}
+
+void CustomersScreenTest::failedSaveShowsInTheDialogAndUnderTheSearch()
+{
+    ScreenFixture f;
+    f.server.onJson("POST", "/customers", 422, R"({"message":"GSTIN must be 15 letters and digits"})");
+    f.child<QPushButton>(QStringLiteral("addCustomerButton"))->click();
+    QTRY_VERIFY(f.dialog());
+    CustomerFormDialog *dialog = f.dialog();
+    // A blank name stops at the form.
+    dialog->findChild<QPushButton *>(QStringLiteral("saveButton"))->click();
+    QCOMPARE(dialog->findChild<AppTextField *>(QStringLiteral("nameField"))->errorText(), QStringLiteral("Enter a name"));
+    QVERIFY(f.targets(QStringLiteral("POST")).isEmpty());
+
+    setField(dialog, "nameField", QStringLiteral("  New Shop "));
+    setField(dialog, "gstinField", QStringLiteral("27ABC"));
+    dialog->findChild<QPushButton *>(QStringLiteral("saveButton"))->click();
+    QTRY_COMPARE(dialog->findChild<QLabel *>(QStringLiteral("customerFormError"))->text(),
+                 QStringLiteral("GSTIN must be 15 letters and digits"));
+    QVERIFY(dialog->findChild<QLabel *>(QStringLiteral("customerFormError"))->isVisibleTo(dialog));
+    QCOMPARE(f.dialog(), dialog);
+    QCOMPARE(f.child<QLabel>(QStringLiteral("customersError"))->text(),
+             QStringLiteral("GSTIN must be 15 letters and digits"));
+    QVERIFY(f.shown(QStringLiteral("customersError")));
+    QCOMPARE(f.server.lastRequest().body, QByteArray(R"({"name":"New Shop","gstin":"27ABC"})"));
+}
+
+void CustomersScreenTest::savingAnEditLeavesAnEmptiedPhoneOut()
+{
+    ScreenFixture f;
+    f.server.onJson("PATCH", "/customers/c1", 200, R"({"id":"c1","name":"Asha Traders"})");
+    f.clickAction(0, Action::Edit);
+    QTRY_VERIFY(f.dialog());
+    CustomerFormDialog *dialog = f.dialog();
+    QCOMPARE(dialog->findChild<AppTextField *>(QStringLiteral("phoneField"))->text(), QStringLiteral("9822011001"));
+    setField(dialog, "phoneField", QStringLiteral("  "));
+    dialog->findChild<QPushButton *>(QStringLiteral("saveButton"))->click();
+    QTRY_COMPARE(f.session.navigator()->routeCount(), 1); // the home alone
+    QCOMPARE(f.targets(QStringLiteral("PATCH")), QStringList{"/customers/c1"});
+    const std::vector<RecordedRequest> requests = f.server.requests();
+    const auto patch = std::find_if(requests.begin(), requests.end(),
+                                    [](const RecordedRequest &r) { return r.method == QLatin1String("PATCH"); });
+    QCOMPARE(patch->body, QByteArray(R"({"name":"Asha Traders","email":"a@asha.in"})"));
+    // Reloaded after the change.
+    QCOMPARE(f.targets(), QStringList({"/customers", "/customers"}));
+}
+
+void CustomersScreenTest::doubleClickOnSaveSendsOneRequest()
+{
+    ScreenFixture f;
+    f.server.on("POST", "/customers", [&f](const httplib::Request &, httplib::Response &res) {
+        f.gate.wait();
+        res.status = 201;
+        res.set_content(R"({"id":"c9","name":"Ravi"})", "application/json");
+    });
+    f.child<QPushButton>(QStringLiteral("addCustomerButton"))->click();
+    QTRY_VERIFY(f.dialog());
+    CustomerFormDialog *dialog = f.dialog();
+    setField(dialog, "nameField", QStringLiteral("Ravi"));
+    auto *save = dialog->findChild<QPushButton *>(QStringLiteral("saveButton"));
+    QTest::mouseDClick(save, Qt::LeftButton);
+    save->click();
+    dialog->submit();
+    QTRY_COMPARE(f.gate.waiting(), 1);
+    QVERIFY(!save->isEnabled());
+    QVERIFY(!dialog->findChild<QPushButton *>(QStringLiteral("cancelButton"))->isEnabled());
+    // Escape does not dismiss it while the request runs.
+    QTest::keyClick(f.session.navigator(), Qt::Key_Escape);
+    QCOMPARE(f.dialog(), dialog);
+    f.gate.open();
+    QTRY_COMPARE(f.session.navigator()->routeCount(), 1); // the home alone
+    QCOMPARE(f.targets(QStringLiteral("POST")).size(), 1);
+}
+
+void CustomersScreenTest::refusedDeleteShowsASnackBar()
+{
+    ScreenFixture f;
+    f.server.onJson("DELETE", "/customers/c2", 403, R"({"message":"You do not have permission to change customers."})");
+    f.clickAction(1, Action::Delete);
+    QTRY_COMPARE(f.session.navigator()->topContent()->objectName(), QStringLiteral("deleteCustomerDialog"));
+    QWidget *confirm = f.session.navigator()->topContent();
+    bool named = false;
+    for (QLabel *label : confirm->findChildren<QLabel *>())
+        named = named || label->text() == QStringLiteral("This will permanently delete \"Kiran Stores\".");
+    QVERIFY(named);
+    confirm->findChild<QPushButton *>(QStringLiteral("deleteButton"))->click();
+    QTRY_COMPARE(f.session.navigator()->snackBar()->text(),
+                 QStringLiteral("You do not have permission to change customers."));
+    QVERIFY(f.shown(QStringLiteral("customersError")));
+    QCOMPARE(f.targets(QStringLiteral("DELETE")), QStringList{"/customers/c2"});
+    QCOMPARE(f.names(), QStringList({"Asha Traders", "Kiran Stores"}));
+}
+
+void CustomersScreenTest::onlyTheLatestSearchShows()
+{
+    ScreenFixture f;
+    f.search(QStringLiteral("slow"));
+    QTRY_COMPARE(f.gate.waiting(), 1);
+    f.search(QStringLiteral("fast"));
+    QTRY_COMPARE(f.names(), QStringList{"fast"});
+    QVERIFY(!f.screen->controller()->isLoading());
+    f.gate.open();
+    QTRY_COMPARE(f.gate.waiting(), 0);
+    // The older reply arrives and is dropped: the list never changes back.
+    QVERIFY(!QTest::qWaitFor([&f] { return f.names() != QStringList{"fast"}; }, 300));
+    QVERIFY(!f.screen->controller()->isLoading());
+}
+
+void CustomersScreenTest::importReloadsOnlyWhenRecordsChanged_data()
+{
+    QTest::addColumn<ImportResult>("result");
+    QTest::addColumn<int>("reloads");
+    QTest::newRow("only failed rows") << ImportResult{3, 0, 0, 3, {{2, QStringLiteral("Name is required")}}} << 0;
+    QTest::newRow("updated two") << ImportResult{2, 0, 2, 0, {}} << 1;
+    QTest::newRow("created one") << ImportResult{1, 1, 0, 0, {}} << 1;
+}
+
+void CustomersScreenTest::importReloadsOnlyWhenRecordsChanged()
+{
+    QFETCH(ImportResult, result);
+    QFETCH(int, reloads);
+    ScreenFixture f;
+    f.server.clearRequests();
+    f.importResult = result;
+    f.child<QPushButton>(QStringLiteral("bulkImportButton"))->click();
+    QCOMPARE(f.importsOpened, 1);
+    // The opener answers at once, so a reload has started by now or never will.
+    QCOMPARE(f.screen->controller()->isLoading(), reloads > 0);
+    QTRY_VERIFY(!f.screen->controller()->isLoading());
+    QCOMPARE(f.targets().size(), reloads);
+}

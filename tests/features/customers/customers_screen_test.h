@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QObject>
+
+class CustomersScreenTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void emptyStoreAndBlankSearch();
+    void rightsDecideTheActions_data();
+    void rightsDecideTheActions();
+    void ledgerOpensTheCustomersSheet();
+    void reloadKeepsTheCards();
+    void failedSaveShowsInTheDialogAndUnderTheSearch();
+    void savingAnEditLeavesAnEmptiedPhoneOut();
+    void doubleClickOnSaveSendsOneRequest();
+    void refusedDeleteShowsASnackBar();
+    void onlyTheLatestSearchShows();
+    void importReloadsOnlyWhenRecordsChanged_data();
+    void importReloadsOnlyWhenRecordsChanged();
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace devbackend {
+
+// One store's customers and the credit notes issued to them by sale returns.
+struct CustomerBook {
+    struct Customer {
+        std::string id;
+        std::string name;
+        std::optional<std::string> phone;
+        std::optional<std::string> email;
+        std::optional<std::string> gstin;
+        std::optional<std::string> address;
+    };
+    struct CreditNote {
+        std::string id;
+        std::string creditNoteNumber;
+        std::string customerId;
+        double amount = 0;
+        double remainingAmount = 0;
+        std::string createdAt; // ISO 8601, UTC
+    };
+
+    std::vector<Customer> customers;
+    std::vector<CreditNote> creditNotes; // oldest first
+
+    Customer *customer(const std::string &id);
+    // The customer whose name equals name, ignoring ASCII case, or null.
+    Customer *customerNamed(const std::string &name);
+
+    // Sharma General Store's customers: a dozen regulars and 48 more, and two credit notes of
+    // Asha Traders (one with ₹200.00 left, one used up).
+    static CustomerBook demo();
+};
+
+} // namespace devbackend
