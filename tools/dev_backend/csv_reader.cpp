@@ -102,6 +102,9 @@ std::variant<CsvTable, CsvError> readCsv(const std::string &fileName, const std:
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (quoted) {
+            // A line break inside a cell is kept as one "\n", however the file ends its lines.
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                continue;
             if (c != '"') {
                 cell += c;
             } else if (i + 1 < text.size() && text[i + 1] == '"') {
