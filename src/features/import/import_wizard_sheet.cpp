@@ -77,9 +77,7 @@ ImportWizardSheet::ImportWizardSheet(QString entity, QString label, ImportWizard
     // The sheet's surface shows through.
     scroll->viewport()->setAutoFillBackground(false);
     m_content->setAutoFillBackground(false);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scroll);
+    m_scroll = scroll;
 
     // Only the current step's page is shown, so the sheet is as tall as that step.
     auto *pages = new QVBoxLayout(m_content);
@@ -419,6 +417,12 @@ void ImportWizardSheet::refresh()
         m_rows[i]->setChoice(own, taken);
     }
     updateGeometry();
+}
+
+void ImportWizardSheet::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_scroll->setGeometry(rect());
 }
 
 bool ImportWizardSheet::hasHeightForWidth() const

@@ -22,6 +22,7 @@ class ColumnMappingRow;
 class FileDialogs;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QVBoxLayout;
 
 // What the sheet reaches the outside through: the open-file dialog and the client its uploads
@@ -50,6 +51,11 @@ public:
     bool hasHeightForWidth() const override;
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
+
+protected:
+    // Without a layout of its own, so that the route asks the sheet, not its scroll area, how tall
+    // it wants to be.
+    void resizeEvent(QResizeEvent *event) override;
 
 Q_SIGNALS:
     // The import ran; the report is what the sheet completes with from now on.
@@ -89,6 +95,7 @@ private:
     QList<ColumnChoice> m_mapping;
     std::optional<ImportResult> m_result;
 
+    QScrollArea *m_scroll;
     QWidget *m_content;
     QList<QWidget *> m_pages; // by Step
     QPushButton *m_chooseFile;

@@ -199,8 +199,21 @@ void ImportWizardTest::firstStepTexts()
                             "exact column names."));
     QCOMPARE(f.child<QPushButton>("chooseFileButton")->text(), QStringLiteral("Choose file (.csv or .xlsx)"));
     QVERIFY(!f.child<QWidget>("pickSpinner")->isVisible());
-    // At most 85 % of the window's height.
-    QVERIFY(f.sheet->height() <= qRound(0.85 * f.window.navigator()->height()));
+}
+
+void ImportWizardTest::sheetIsAsTallAsItsStepUpToMostOfTheWindow()
+{
+    Json preview = previewJson();
+    for (int i = 0; i < 30; ++i)
+        preview["headers"].push_back("Column " + std::to_string(i));
+    Fixture f(200, QByteArray::fromStdString(preview.dump()));
+    f.open();
+    f.clock.advance(1000);
+    QTRY_COMPARE(f.sheet->height(), f.sheet->heightForWidth(f.sheet->width()));
+    QVERIFY(f.sheet->height() > 100);
+    f.click("chooseFileButton");
+    QTRY_COMPARE(f.sheet->step(), Step::mapFields);
+    QTRY_COMPARE(f.sheet->height(), qRound(0.85 * f.window.navigator()->height()));
 }
 
 void ImportWizardTest::cancelledDialogChangesNothing()

@@ -7,6 +7,7 @@ class ImportWizardTest : public QObject {
 
 private Q_SLOTS:
     void firstStepTexts();
+    void sheetIsAsTallAsItsStepUpToMostOfTheWindow();
     void cancelledDialogChangesNothing();
     void unreadableFileIsReportedWithoutBusy();
     void failedPreviewStaysOnFirstStep_data();
