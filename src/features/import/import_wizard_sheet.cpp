@@ -68,16 +68,17 @@ ImportWizardSheet::ImportWizardSheet(QString entity, QString label, ImportWizard
     , m_repository(std::move(services.api))
 {
     setObjectName(QStringLiteral("importWizardSheet"));
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_content = new QWidget(scroll);
-    scroll->setWidget(m_content);
+    // No layout of its own: the route then asks the sheet, not its scroll area, how tall it wants
+    // to be.
+    m_scroll = new QScrollArea(this);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_content = new QWidget(m_scroll);
+    m_scroll->setWidget(m_content);
     // The sheet's surface shows through.
-    scroll->viewport()->setAutoFillBackground(false);
+    m_scroll->viewport()->setAutoFillBackground(false);
     m_content->setAutoFillBackground(false);
-    m_scroll = scroll;
 
     // Only the current step's page is shown, so the sheet is as tall as that step.
     auto *pages = new QVBoxLayout(m_content);
@@ -88,8 +89,6 @@ ImportWizardSheet::ImportWizardSheet(QString entity, QString label, ImportWizard
     pages->addStretch(1);
     refresh();
 }
-
-ImportWizardSheet::~ImportWizardSheet() = default;
 
 QWidget *ImportWizardSheet::buildPickPage()
 {

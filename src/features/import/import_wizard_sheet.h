@@ -43,7 +43,6 @@ public:
 
     ImportWizardSheet(QString entity, QString label, ImportWizardServices services, const AppTheme &theme,
                       QWidget *parent = nullptr);
-    ~ImportWizardSheet() override;
 
     Step step() const { return m_step; }
     bool isBusy() const { return m_busy; }
@@ -53,8 +52,6 @@ public:
     QSize sizeHint() const override;
 
 protected:
-    // Without a layout of its own, so that the route asks the sheet, not its scroll area, how tall
-    // it wants to be.
     void resizeEvent(QResizeEvent *event) override;
 
 Q_SIGNALS:
