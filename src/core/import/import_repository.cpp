@@ -4,6 +4,21 @@
 
 namespace {
 
+// The text after the last "/" or "\" of a file name.
+QString baseName(const QString &fileName)
+{
+    const qsizetype cut = std::max(fileName.lastIndexOf(QLatin1Char('/')), fileName.lastIndexOf(QLatin1Char('\\')));
+    return fileName.mid(cut + 1);
+}
+
+QString mappingText(const ImportMapping &mapping)
+{
+    Json object = Json::object();
+    for (const auto &[column, key] : mapping)
+        object[QString::number(column).toStdString()] = toJson(key);
+    return QString::fromUtf8(serializeJson(object));
+}
+
 // Coroutines get copies of everything, so the repository may go away while an upload runs.
 
 QCoro::Task<ImportPreviewResult> uploadForPreview(ApiClient api, QString path, QString token, QByteArray bytes,
@@ -42,18 +57,4 @@ QCoro::Task<ImportResult> ImportRepository::apply(QString bearerToken, QString e
     QList<std::pair<QString, QString>> fields{{QStringLiteral("mapping"), mappingText(mapping)}};
     return uploadForImport(m_api, path, std::move(bearerToken), std::move(fileBytes), baseName(fileName),
                            std::move(fields));
-}
-
-QString ImportRepository::baseName(const QString &fileName)
-{
-    const qsizetype cut = std::max(fileName.lastIndexOf(QLatin1Char('/')), fileName.lastIndexOf(QLatin1Char('\\')));
-    return fileName.mid(cut + 1);
-}
-
-QString ImportRepository::mappingText(const ImportMapping &mapping)
-{
-    Json object = Json::object();
-    for (const auto &[column, key] : mapping)
-        object[QString::number(column).toStdString()] = toJson(key);
-    return QString::fromUtf8(serializeJson(object));
 }

@@ -30,10 +30,6 @@ public:
     QCoro::Task<ImportResult> apply(QString bearerToken, QString entity, QByteArray fileBytes, QString fileName,
                                     ImportMapping mapping) const;
 
-    // The text after the last "/" or "\" of a file name.
-    static QString baseName(const QString &fileName);
-    static QString mappingText(const ImportMapping &mapping);
-
 private:
     ApiClient m_api;
 };

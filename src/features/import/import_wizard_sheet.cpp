@@ -220,8 +220,9 @@ QCoro::Task<> ImportWizardSheet::pickAndPreview()
         }
         co_return;
     }
-    // The dialog runs an event loop of its own, in which the sheet may have been closed.
-    if (!guard || !file)
+    // The dialog runs an event loop of its own, in which the sheet may have been closed (a closed
+    // route is hidden at once and deleted later).
+    if (!guard || !isVisible() || !file)
         co_return;
 
     m_busy = true;

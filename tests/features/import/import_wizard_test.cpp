@@ -20,6 +20,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTest>
@@ -42,6 +43,16 @@ Json previewJson()
                   {"key":"unit","label":"Unit","required":false},{"key":"barcode","label":"Barcode","required":false}],
         "suggestedMapping":{"2":"sellingPrice","0":"name","1":"sku"}})");
 }
+
+// The user closes the sheet while the dialog is open (a store switch clears the routes).
+class ClosingFileDialogs : public FakeFileDialogs {
+public:
+    std::optional<OpenedFile> openFile(QWidget *parent, const QStringList &extensions) override
+    {
+        Navigator::popRoute(parent);
+        return FakeFileDialogs::openFile(parent, extensions);
+    }
+};
 
 // A signed-in member, a window with a screen to open the sheet from, and a test server answering
 // the preview and the import as the test sets up.
@@ -227,6 +238,24 @@ void ImportWizardTest::cancelledDialogChangesNothing()
     QVERIFY(!f.sheet->isBusy());
     QVERIFY(f.shownError().isEmpty());
     QVERIFY(!f.child<QWidget>("pickSpinner")->isVisible());
+    QCOMPARE(f.server.requestCount(), 0);
+}
+
+void ImportWizardTest::closedDuringTheDialogSendsNothing()
+{
+    Fixture f;
+    auto files = std::make_shared<ClosingFileDialogs>();
+    files->fileToOpen = f.files->fileToOpen;
+    f.files = files;
+    f.open();
+    QPointer<ImportWizardSheet> sheet = f.sheet;
+    f.click("chooseFileButton");
+    // The closed sheet is deleted only once the event loop runs again: it must not have started.
+    QVERIFY(sheet);
+    QVERIFY(!sheet->isBusy());
+    QCOMPARE(files->openRequests.size(), 1);
+    QTRY_VERIFY(f.outcome->finished);
+    QVERIFY(!f.outcome->value->has_value());
     QCOMPARE(f.server.requestCount(), 0);
 }
 

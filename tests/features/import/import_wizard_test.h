@@ -9,6 +9,7 @@ private Q_SLOTS:
     void firstStepTexts();
     void sheetIsAsTallAsItsStepUpToMostOfTheWindow();
     void cancelledDialogChangesNothing();
+    void closedDuringTheDialogSendsNothing();
     void unreadableFileIsReportedWithoutBusy();
     void failedPreviewStaysOnFirstStep_data();
     void failedPreviewStaysOnFirstStep();
