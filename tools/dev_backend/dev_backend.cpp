@@ -5,6 +5,7 @@
 #include "category_routes.h"
 #include "customer_routes.h"
 #include "http_util.h"
+#include "import_routes.h"
 #include "marketing_banner_routes.h"
 #include "organization_routes.h"
 #include "product_routes.h"
@@ -121,6 +122,7 @@ void DevBackend::registerRoutes()
     registerUnitRoutes(*m_server, *this);
     registerCategoryRoutes(*m_server, *this);
     registerCustomerRoutes(*m_server, *this);
+    registerImportRoutes(*m_server, *this);
 }
 
 int DevBackend::start(const std::string &host, int port)
