@@ -85,6 +85,7 @@ DemoStore DemoStore::withDemoData()
     partner["dashboard"] = "VIEW";
     store.memberships.push_back({"usr_2", "org_4", "PARTNER", partner});
     store.catalogs["org_1"] = CatalogStore::demo();
+    store.accountBooks["org_1"] = AccountBook::demo();
     return store;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "account_book.h"
 #include "catalog_store.h"
 
 #include <nlohmann/json.hpp>
@@ -66,6 +67,8 @@ struct DemoStore {
 
     // Each store's products, units and categories, by store id.
     std::map<std::string, CatalogStore> catalogs;
+    // Each store's money accounts and their movements, by store id.
+    std::map<std::string, AccountBook> accountBooks;
 
     // The application version that /app-versions/status reports as blocked; empty: none.
     std::string blockedAppVersion;

@@ -1,5 +1,6 @@
 #include "dev_backend.h"
 
+#include "account_routes.h"
 #include "app_version_routes.h"
 #include "auth_routes.h"
 #include "category_routes.h"
@@ -119,6 +120,7 @@ void DevBackend::registerRoutes()
     registerProductRoutes(*m_server, *this);
     registerUnitRoutes(*m_server, *this);
     registerCategoryRoutes(*m_server, *this);
+    registerAccountRoutes(*m_server, *this);
 }
 
 int DevBackend::start(const std::string &host, int port)

@@ -144,6 +144,9 @@ QPushButton:disabled {
     color: @onPrimary@;
 }
 
+QPushButton[variant="danger"] { background-color: @error@; color: @onPrimary@; }
+QPushButton[variant="danger"]:disabled { background-color: @errorDisabled@; }
+
 QPushButton[variant="secondary"] {
     background-color: @surface@;
     color: @secondaryText@;
@@ -543,6 +546,7 @@ QString AppTheme::styleSheet() const
         {QStringLiteral("primaryLight"), css(c.primaryLight)},
         {QStringLiteral("onPrimary"), css(c.onPrimary)},
         {QStringLiteral("error"), css(c.error)},
+        {QStringLiteral("errorDisabled"), css(withOpacity(c.error, 0.5))},
         {QStringLiteral("divider"), css(c.divider)},
         {QStringLiteral("disabledText"), css(withOpacity(c.ink, kDisabledOpacity))},
         {QStringLiteral("font-tooltip"), fontCss(ambientFont(LabelSmall))},
