@@ -136,8 +136,13 @@ std::string readAccount(const Json &body, AccountBook::Account &out)
     out.type = type->get<std::string>();
     if (out.type != "BANK")
         return {};
-    for (const auto &[key, field] : {std::pair{"bankName", &out.bankName}, std::pair{"accountHolderName", &out.accountHolderName},
-                                     std::pair{"ifsc", &out.ifsc}, std::pair{"branch", &out.branch}}) {
+    const std::pair<const char *, std::optional<std::string> *> bankFields[] = {
+        {"bankName", &out.bankName},
+        {"accountHolderName", &out.accountHolderName},
+        {"ifsc", &out.ifsc},
+        {"branch", &out.branch},
+    };
+    for (const auto &[key, field] : bankFields) {
         if (const std::string error = readOptionalText(body, key, *field); !error.empty())
             return error;
     }

@@ -135,7 +135,9 @@ AccountTypeScreen::AccountTypeScreen(Config config, NavigateCallback onNavigate,
     listLayout->addWidget(m_transactionsCard);
     listLayout->addStretch(1);
 
+    m_blankPage = new QWidget(body);
     m_body->addWidget(m_progressPage);
+    m_body->addWidget(m_blankPage);
     m_body->addWidget(m_emptyPage);
     m_body->addWidget(m_listPage);
     m_body->setCurrentWidget(m_progressPage);
@@ -174,7 +176,8 @@ void AccountTypeScreen::refresh()
         return;
     }
     if (accounts.isEmpty()) {
-        m_body->setCurrentWidget(m_emptyPage);
+        // A failed load is not an empty type: only the error under the header then.
+        m_body->setCurrentWidget(error ? m_blankPage : m_emptyPage);
         return;
     }
     m_body->setCurrentWidget(m_listPage);

@@ -54,6 +54,7 @@ private:
     QLabel *m_error;
     QStackedLayout *m_body;
     QWidget *m_progressPage;
+    QWidget *m_blankPage;
     QWidget *m_emptyPage;
     QWidget *m_listPage;
     QVBoxLayout *m_cards;

@@ -96,6 +96,23 @@ QWidget *AccountsOverviewScreen::buildContent()
     header->addWidget(transfer);
     layout->addLayout(header);
 
+    // A reload that failed while figures are shown says so above them.
+    m_staleError = new QWidget(column);
+    auto *stale = new QHBoxLayout(m_staleError);
+    stale->setContentsMargins(0, 0, 0, 0);
+    m_staleText = createLabel(QString(), theme, {.role = AppTheme::BodyMedium, .color = TextColor::Error}, m_staleError);
+    m_staleText->setObjectName(QStringLiteral("staleError"));
+    stale->addWidget(m_staleText, 1);
+    auto *retry = new QPushButton(QStringLiteral("Retry"), m_staleError);
+    retry->setObjectName(QStringLiteral("staleRetryButton"));
+    retry->setProperty("variant", QStringLiteral("secondary"));
+    connect(retry, &QPushButton::clicked, this, [this] {
+        if (m_controller)
+            (void)m_controller->load();
+    });
+    stale->addWidget(retry);
+    layout->addWidget(m_staleError);
+
     m_summaryRow = new QWidget(column);
     auto *summary = new QHBoxLayout(m_summaryRow);
     summary->setContentsMargins(0, 0, 0, 0);
@@ -170,6 +187,8 @@ void AccountsOverviewScreen::refresh()
         return;
     }
     m_pages->setCurrentWidget(m_content);
+    m_staleText->setText(m_controller->error().value_or(QString()));
+    m_staleError->setVisible(m_controller->error().has_value());
     m_summaryRow->setVisible(summary.has_value());
     if (summary) {
         m_chart->setSlices({{QStringLiteral("Bank"), summary->balanceOf(bankWord)},

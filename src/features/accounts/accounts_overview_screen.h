@@ -16,7 +16,7 @@ class TransactionListView;
 
 // Bank & Cash: balances by type in a ring and four tiles, every account with its balance and every
 // movement. The tiles and "Transfer" move the shell through onNavigate. Loads when first shown;
-// once a summary has loaded, later failures leave the figures on screen.
+// once a summary has loaded, a later failure shows above the figures with Retry.
 class AccountsOverviewScreen : public QWidget {
     Q_OBJECT
 public:
@@ -39,6 +39,8 @@ private:
     QWidget *m_errorPage;
     QLabel *m_errorText;
     QWidget *m_content;
+    QWidget *m_staleError;
+    QLabel *m_staleText;
     QWidget *m_summaryRow;
     DonutChart *m_chart;
     SummaryTile *m_total;

@@ -60,10 +60,11 @@ QCoro::Task<> updateBank(AccountRepository r, QString t)
     co_await r.update(t, QStringLiteral("acc 1"), input);
 }
 
-const char *const cashJson =
-    R"({"id":"acc_1","name":"Cash","type":"CASH","bankName":null,"accountHolderName":null,"ifsc":null,"branch":null,"balance":1200})";
-const char *const movementJson =
-    R"({"id":"t1","accountId":"acc_1","accountType":"CASH","amount":-300,"resultingBalance":900,"type":"WITHDRAWAL","note":null,"createdAt":"2025-03-31T20:00:00.000Z","accountName":"Cash"})";
+const char *const cashJson = R"({"id":"acc_1","name":"Cash","type":"CASH","bankName":null,)"
+                             R"("accountHolderName":null,"ifsc":null,"branch":null,"balance":1200})";
+const char *const movementJson = R"({"id":"t1","accountId":"acc_1","accountType":"CASH","amount":-300,)"
+                                 R"("resultingBalance":900,"type":"WITHDRAWAL","note":null,)"
+                                 R"("createdAt":"2025-03-31T20:00:00.000Z","accountName":"Cash"})";
 
 } // namespace
 
@@ -200,7 +201,8 @@ void AccountRepositoryTest::parsing_data()
     QTest::newRow("summary with a bad account")
         << QByteArray("/accounts/summary") << QByteArray(R"({"totalBalance":0,"byType":{},"accounts":[{"id":"x"}]})")
         << true << "";
-    QTest::newRow("page") << QByteArray("/accounts/transactions") << R"({"items":[)" + QByteArray(movementJson) + R"(],"total":7})"
+    QTest::newRow("page") << QByteArray("/accounts/transactions")
+                          << R"({"items":[)" + QByteArray(movementJson) + R"(],"total":7})"
                           << false << "-300 900 WITHDRAWAL Cash 2025-03-31T20:00:00.000Z";
     QTest::newRow("page without total") << QByteArray("/accounts/transactions") << QByteArray(R"({"items":[]})") << true
                                         << "";

@@ -20,8 +20,8 @@
 namespace {
 
 const std::string emptyPage = R"({"items":[],"total":0})";
-const char *const stored =
-    R"({"id":"acc_9","name":"x","type":"CASH","bankName":null,"accountHolderName":null,"ifsc":null,"branch":null,"balance":0})";
+const char *const stored = R"({"id":"acc_9","name":"x","type":"CASH","bankName":null,"accountHolderName":null,)"
+                           R"("ifsc":null,"branch":null,"balance":0})";
 
 // A shown page inside the scopes and a controller of all accounts on the test server.
 struct DialogFixture : AccountsFixture {

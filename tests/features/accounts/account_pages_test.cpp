@@ -174,6 +174,15 @@ void AccountPagesTest::overviewFailedFirstLoad()
     visible<QPushButton>(screen, QStringLiteral("retryButton")).first()->click();
     QTRY_VERIFY(tile(screen, QStringLiteral("Bank")));
     QCOMPARE(f.count("GET", "/accounts/summary"), 2);
+    QVERIFY(visible<QLabel>(screen, QStringLiteral("staleError")).isEmpty());
+
+    // Once figures are shown, a failed reload says so above them instead of passing them off as new.
+    f.server.onJson("GET", "/accounts/transactions", 503, R"({"message":"Try again shortly"})");
+    (void)screen->controller()->load();
+    QTRY_VERIFY(!visible<QLabel>(screen, QStringLiteral("staleError")).isEmpty());
+    QCOMPARE(visible<QLabel>(screen, QStringLiteral("staleError")).first()->text(), QStringLiteral("Try again shortly"));
+    QVERIFY(tile(screen, QStringLiteral("Bank")));
+    QVERIFY(!visible<QPushButton>(screen, QStringLiteral("staleRetryButton")).isEmpty());
 }
 
 void AccountPagesTest::typePageRights_data()
@@ -223,6 +232,17 @@ void AccountPagesTest::typePageWithoutAccountsShowsOnlyEmptyState()
     QVERIFY(texts(screen).contains(QStringLiteral("Add \"Cash\" to start tracking your shop's cash in hand.")));
     QVERIFY(visible<TransactionListView>(screen).isEmpty());
     QVERIFY(!texts(screen).contains(QStringLiteral("All transactions")));
+}
+
+// A failed load is not a type without accounts: the error stands, the empty state does not.
+void AccountPagesTest::typePageFailedLoadIsNotEmpty()
+{
+    AccountsFixture f;
+    f.serve("[]", R"({"items":[],"total":0})", "{}");
+    f.server.onJson("GET", "/accounts", 500, R"({"message":"Could not load accounts"})");
+    auto *screen = f.show(new CashAccountsScreen([](NavSection) {}));
+    QTRY_VERIFY(texts(screen).contains(QStringLiteral("Could not load accounts")));
+    QVERIFY(!texts(screen).contains(QStringLiteral("No cash accounts yet")));
 }
 
 void AccountPagesTest::deletion_data()

@@ -14,6 +14,7 @@ private Q_SLOTS:
     void typePageRights_data();
     void typePageRights();
     void typePageWithoutAccountsShowsOnlyEmptyState();
+    void typePageFailedLoadIsNotEmpty();
     void deletion_data();
     void deletion();
 };
