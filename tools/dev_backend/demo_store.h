@@ -1,5 +1,6 @@
 #pragma once
 
+#include "account_book.h"
 #include "catalog_store.h"
 #include "customer_book.h"
 
@@ -69,6 +70,8 @@ struct DemoStore {
     std::map<std::string, CatalogStore> catalogs;
     // Each store's customers and their credit notes, by store id.
     std::map<std::string, CustomerBook> customerBooks;
+    // Each store's money accounts and their movements, by store id.
+    std::map<std::string, AccountBook> accountBooks;
 
     // The application version that /app-versions/status reports as blocked; empty: none.
     std::string blockedAppVersion;

@@ -1,5 +1,6 @@
 #include "dev_backend.h"
 
+#include "account_routes.h"
 #include "app_version_routes.h"
 #include "auth_routes.h"
 #include "category_routes.h"
@@ -123,6 +124,7 @@ void DevBackend::registerRoutes()
     registerCategoryRoutes(*m_server, *this);
     registerCustomerRoutes(*m_server, *this);
     registerImportRoutes(*m_server, *this);
+    registerAccountRoutes(*m_server, *this);
 }
 
 int DevBackend::start(const std::string &host, int port)

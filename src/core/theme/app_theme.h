@@ -24,7 +24,8 @@ class QWidget;
 //   QPushButton            filled primary button; property variant = "secondary"
 //                          (outlined), "text", "segment" (checkable; property
 //                          segmentPosition = "first" | "middle" | "last" | "only")
-//                          or "chip" (checkable)
+//                          or "chip" (checkable), "danger" (filled in the error
+//                          colour, for destructive confirmations)
 //   QToolButton            icon button
 //   QCheckBox              checkbox; property variant = "switch" draws a switch
 //   text inputs            property error = true for the error border and text;
