@@ -6,10 +6,12 @@
 #include "core/layout/nav_list_item.h"
 #include "core/layout/store_header.h"
 #include "core/layout/store_list_tile.h"
+#include "features/categories/categories_screen.h"
 #include "features/more/account_menu_screen.h"
 #include "features/more/menu_tile.h"
 #include "features/placeholder/accounts_stand_in.h"
 #include "features/placeholder/section_stand_in.h"
+#include "features/products/products_screen.h"
 #include "shell_fixture.h"
 #include "support/server_gate.h"
 #include "support/test_main.h"
@@ -384,10 +386,10 @@ private Q_SLOTS:
         add(S::purchaseOrder, "The purchase orders list will appear here.");
         add(S::paymentOut, "The payments-out list will appear here.");
         add(S::invoices, "The invoices register will appear here.");
-        add(S::productCatalog, "The products list will appear here.");
-        add(S::products, "The products list will appear here.");
+        add(S::productCatalog, "ProductsScreen");
+        add(S::products, "ProductsScreen");
         add(S::barcodes, "The barcodes page will appear here.");
-        add(S::categories, "The categories page will appear here.");
+        add(S::categories, "CategoriesScreen");
         add(S::party, "The customers list will appear here.");
         add(S::customers, "The customers list will appear here.");
         add(S::suppliers, "The suppliers list will appear here.");
@@ -437,6 +439,10 @@ private Q_SLOTS:
         QString built;
         if (qobject_cast<AccountMenuScreen *>(screen.screen()))
             built = QStringLiteral("AccountMenuScreen");
+        else if (qobject_cast<ProductsScreen *>(screen.screen()))
+            built = QStringLiteral("ProductsScreen");
+        else if (qobject_cast<CategoriesScreen *>(screen.screen()))
+            built = QStringLiteral("CategoriesScreen");
         else if (auto *accounts = qobject_cast<AccountsStandIn *>(screen.screen()))
             built = QStringLiteral("accounts: ") + accounts->message();
         else
