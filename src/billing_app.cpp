@@ -83,7 +83,7 @@ QWidget *BillingApp::makeShell(OrganizationController &controller, const AppThem
             return new PlaceholderScreen(section, std::move(onNavigate));
         },
         [this, &clock, baseUrl](QWidget *context) {
-            openGlobalSearch(context, m_auth, clock, searchHitStandIns(), baseUrl);
+            openGlobalSearch(context, m_auth, clock, searchHitStandIns(baseUrl), baseUrl);
         },
         [&links, baseUrl](QPointer<QWidget> shell) { (void)maybeShowMarketingBanner(shell, links, baseUrl); },
         [](const QWidget *context) { (void)openCreateShopScreen(context); },

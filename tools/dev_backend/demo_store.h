@@ -118,7 +118,8 @@ struct DemoStore {
 
     // The demo data: owner@demo.tessaly.in owns one store in Maharashtra; multi@demo.tessaly.in
     // belongs to three stores (owner, view-only accountant, and an unknown "PARTNER" role);
-    // new@demo.tessaly.in belongs to none; viewer@demo.tessaly.in may only view in the first store.
+    // new@demo.tessaly.in belongs to none; viewer@demo.tessaly.in may view every module of the
+    // owner's store and change nothing.
     static DemoStore withDemoData();
 };
 

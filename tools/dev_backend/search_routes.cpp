@@ -19,21 +19,15 @@ struct Hit {
 };
 
 struct Fixture {
-    std::vector<Hit> products;
     std::vector<Hit> bills;
     std::vector<Hit> quotations;
 };
 
-// The same small shop for every store; ids carry the store so hits differ between stores.
-// Customers are the store's own.
+// Documents: the same small shop for every store; ids carry the store so hits differ between
+// stores. Products and customers are the store's own.
 const Fixture &fixture()
 {
     static const Fixture f{
-        {{"prd_1", "Tata Salt 1kg", "SKU SALT-1KG"},
-         {"prd_2", "Rock Salt 500g", "SKU SALT-RK"},
-         {"prd_3", "Basmati Rice 5kg", "SKU RICE-5"},
-         {"prd_4", "Tea Cup Set", nullptr},
-         {"prd_5", "Assam Tea 250g", "SKU TEA-250"}},
         {{"bil_1", "INV-0007", "Salt & Spice Traders"},
          {"bil_2", "INV-0008", "Ravi Kumar"}},
         {{"qot_1", "QT-0003", "Salt & Spice Traders"},
@@ -46,6 +40,29 @@ std::string lower(std::string text)
 {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     return text;
+}
+
+// The store's own products whose name or SKU holds the query, by name, SKU as the subtitle.
+Json productMatches(const CatalogStore *catalog, const std::string &query)
+{
+    Json list = Json::array();
+    if (!catalog)
+        return list;
+    std::vector<const CatalogStore::Product *> found;
+    for (const auto &p : catalog->products) {
+        if (lower(p.name).find(query) != std::string::npos || (p.sku && lower(*p.sku).find(query) != std::string::npos))
+            found.push_back(&p);
+    }
+    std::stable_sort(found.begin(), found.end(), [](const auto *a, const auto *b) { return lower(a->name) < lower(b->name); });
+    for (const auto *p : found) {
+        list.push_back(Json{{"type", "PRODUCT"},
+                            {"id", p->id},
+                            {"title", p->name},
+                            {"subtitle", p->sku ? Json("SKU " + *p->sku) : Json(nullptr)}});
+        if (list.size() == 10)
+            break;
+    }
+    return list;
 }
 
 Json matches(const std::vector<Hit> &hits, const char *type, const std::string &storeId, const std::string &query)
@@ -109,8 +126,10 @@ void registerSearchRoutes(httplib::Server &server, DevBackend &backend)
         const std::string query = lower(q);
         const std::string &store = session->organizationId;
         const Fixture &f = fixture();
+        const auto catalog = backend.store().catalogs.find(store);
+        const CatalogStore *products = catalog == backend.store().catalogs.end() ? nullptr : &catalog->second;
         sendJson(res, 200,
-                 Json{{"products", matches(f.products, "PRODUCT", store, query)},
+                 Json{{"products", productMatches(products, query)},
                       {"customers", customerMatches(backend.store().customerBooks[store], query)},
                       {"bills", matches(f.bills, "BILL", store, query)},
                       {"quotations", matches(f.quotations, "QUOTATION", store, query)}});

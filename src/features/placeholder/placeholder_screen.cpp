@@ -1,13 +1,15 @@
 #include "features/placeholder/placeholder_screen.h"
 
-#include "features/customers/customers_screen.h"
 #include "features/accounts/accounts_overview_screen.h"
 #include "features/accounts/bank_accounts_screen.h"
 #include "features/accounts/cash_accounts_screen.h"
 #include "features/accounts/cheque_accounts_screen.h"
 #include "features/accounts/transfer_fund_screen.h"
+#include "features/categories/categories_screen.h"
+#include "features/customers/customers_screen.h"
 #include "features/more/account_menu_screen.h"
 #include "features/placeholder/section_stand_in.h"
+#include "features/products/products_screen.h"
 
 #include <QVBoxLayout>
 
@@ -53,10 +55,10 @@ const std::map<NavSection, Factory> &PlaceholderScreen::screens()
         {S::purchaseOrder, standIn("The purchase orders list")},
         {S::paymentOut, standIn("The payments-out list")},
         {S::invoices, standIn("The invoices register")},
-        {S::productCatalog, standIn("The products list")},
-        {S::products, standIn("The products list")},
+        {S::productCatalog, [](const NavigateCallback &) { return new ProductsScreen; }},
+        {S::products, [](const NavigateCallback &) { return new ProductsScreen; }},
         {S::barcodes, standIn("The barcodes page")},
-        {S::categories, standIn("The categories page")},
+        {S::categories, [](const NavigateCallback &) { return new CategoriesScreen; }},
         {S::party, customersScreen()},
         {S::customers, customersScreen()},
         {S::suppliers, standIn("The suppliers list")},

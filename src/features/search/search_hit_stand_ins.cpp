@@ -4,6 +4,7 @@
 #include "core/organization/organization_scope.h"
 #include "features/customers/party_ledger_sheet.h"
 #include "features/placeholder/section_stand_in.h"
+#include "features/products/products_screen.h"
 #include "platform/ui/navigator.h"
 
 namespace {
@@ -16,15 +17,11 @@ void pushPreview(QWidget *context, const SearchResultItem &item, const QString &
 
 } // namespace
 
-SearchHitOpeners searchHitStandIns()
+SearchHitOpeners searchHitStandIns(QString baseUrl)
 {
     SearchHitOpeners openers;
-    openers.add(QStringLiteral("PRODUCT"), [](QWidget *context, const SearchResultItem &) {
-        // Pages stand beside the shell, so the list reads the store through a scope of its own.
-        OrganizationController &controller = OrganizationScope::of(context);
-        auto *body = new SectionStandIn(QStringLiteral("The products list will appear here."));
-        auto *page = new TitledPage(QStringLiteral("Products"), new OrganizationScope(controller, body));
-        (void)pushPage(context, page);
+    openers.add(QStringLiteral("PRODUCT"), [baseUrl](QWidget *context, const SearchResultItem &) {
+        pushProductsPage(context, baseUrl);
     });
     openers.add(QStringLiteral("CUSTOMER"), [](QWidget *context, const SearchResultItem &item) {
         (void)showPartyLedgerSheet(context, Customer{item.id, item.title});

@@ -10,6 +10,7 @@
 #include "core/organization/organization_scope.h"
 #include "core/theme/app_theme.h"
 #include "features/placeholder/section_stand_in.h"
+#include "features/products/products_screen.h"
 #include "features/search/global_search_delegate.h"
 #include "features/search/search_hit_stand_ins.h"
 #include "platform/ui/main_window.h"
@@ -326,7 +327,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("index");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("body");
-        QTest::newRow("product") << 0 << "Products" << "The products list will appear here.";
+        QTest::newRow("product") << 0 << "Products" << "";
         QTest::newRow("customer") << 1 << "" << "The statement of salt will be shown here.";
         QTest::newRow("bill") << 2 << "Invoice" << "The preview of bill salt will appear here.";
         QTest::newRow("quotation") << 3 << "Invoice" << "The preview of quotation salt will appear here.";
@@ -338,7 +339,7 @@ private Q_SLOTS:
         QFETCH(QString, title);
         QFETCH(QString, body);
         SearchFixture f;
-        GlobalSearchDelegate *page = f.open(searchHitStandIns());
+        GlobalSearchDelegate *page = f.open(searchHitStandIns(f.server.baseUrl()));
         QTest::keyClicks(field(page), QStringLiteral("salt"));
         f.clock.advance(300);
         QTRY_COMPARE(page->bodyState(), BodyState::Results);
@@ -348,16 +349,18 @@ private Q_SLOTS:
         QVERIFY(!qobject_cast<GlobalSearchDelegate *>(top));
         auto *pageOpened = qobject_cast<TitledPage *>(top);
         QCOMPARE(pageOpened ? pageOpened->title() : QString(), title);
-        SectionStandIn *standIn = qobject_cast<SectionStandIn *>(top);
-        if (!standIn)
-            standIn = top->findChild<SectionStandIn *>();
-        QCOMPARE(standIn->message(), body);
         if (index == 0) {
             // The products page reads the store through a scope of its own.
             auto *scope = qobject_cast<OrganizationScope *>(pageOpened->body());
             QVERIFY(scope);
             QCOMPARE(&scope->controller(), &f.controller);
+            QVERIFY(scope->findChild<ProductsScreen *>());
+            return;
         }
+        SectionStandIn *standIn = qobject_cast<SectionStandIn *>(top);
+        if (!standIn)
+            standIn = top->findChild<SectionStandIn *>();
+        QCOMPARE(standIn->message(), body);
     }
 };
 

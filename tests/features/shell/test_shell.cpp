@@ -12,10 +12,12 @@
 #include "features/accounts/cheque_accounts_screen.h"
 #include "features/accounts/summary_tile.h"
 #include "features/accounts/transfer_fund_screen.h"
+#include "features/categories/categories_screen.h"
 #include "features/customers/customers_screen.h"
 #include "features/more/account_menu_screen.h"
 #include "features/more/menu_tile.h"
 #include "features/placeholder/section_stand_in.h"
+#include "features/products/products_screen.h"
 #include "shell_fixture.h"
 #include "support/server_gate.h"
 #include "support/test_main.h"
@@ -83,7 +85,8 @@ QString screenClass(QWidget *screen)
     if (qobject_cast<AccountMenuScreen *>(screen) || qobject_cast<AccountsOverviewScreen *>(screen)
         || qobject_cast<BankAccountsScreen *>(screen) || qobject_cast<CashAccountsScreen *>(screen)
         || qobject_cast<ChequeAccountsScreen *>(screen) || qobject_cast<TransferFundScreen *>(screen)
-        || qobject_cast<CustomersScreen *>(screen))
+        || qobject_cast<CustomersScreen *>(screen) || qobject_cast<ProductsScreen *>(screen)
+        || qobject_cast<CategoriesScreen *>(screen))
         return QString::fromLatin1(screen->metaObject()->className());
     return {};
 }
@@ -400,10 +403,10 @@ private Q_SLOTS:
         add(S::purchaseOrder, "The purchase orders list will appear here.");
         add(S::paymentOut, "The payments-out list will appear here.");
         add(S::invoices, "The invoices register will appear here.");
-        add(S::productCatalog, "The products list will appear here.");
-        add(S::products, "The products list will appear here.");
+        add(S::productCatalog, "ProductsScreen");
+        add(S::products, "ProductsScreen");
         add(S::barcodes, "The barcodes page will appear here.");
-        add(S::categories, "The categories page will appear here.");
+        add(S::categories, "CategoriesScreen");
         add(S::party, "CustomersScreen");
         add(S::customers, "CustomersScreen");
         add(S::suppliers, "The suppliers list will appear here.");
