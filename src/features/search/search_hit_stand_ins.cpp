@@ -5,17 +5,7 @@
 #include "features/placeholder/section_stand_in.h"
 #include "platform/ui/navigator.h"
 
-namespace {
-
-void pushPreview(QWidget *context, const SearchResultItem &item, const QString &kind)
-{
-    auto *body = new SectionStandIn(QStringLiteral("The preview of %1 %2 will appear here.").arg(kind, item.title));
-    (void)pushPage(context, new TitledPage(QStringLiteral("Invoice"), body));
-}
-
-} // namespace
-
-SearchHitOpeners searchHitStandIns()
+SearchHitOpeners searchHitStandIns(InvoicePreviewServices invoices)
 {
     SearchHitOpeners openers;
     openers.add(QStringLiteral("PRODUCT"), [](QWidget *context, const SearchResultItem &) {
@@ -30,11 +20,11 @@ SearchHitOpeners searchHitStandIns()
         sheet->setObjectName(QStringLiteral("customerLedgerStandIn"));
         (void)showAppBottomSheet(context, sheet);
     });
-    openers.add(QStringLiteral("BILL"), [](QWidget *context, const SearchResultItem &item) {
-        pushPreview(context, item, QStringLiteral("bill"));
+    openers.add(QStringLiteral("BILL"), [invoices](QWidget *context, const SearchResultItem &item) {
+        openInvoicePreview(context, {.billId = item.id}, invoices);
     });
-    openers.add(QStringLiteral("QUOTATION"), [](QWidget *context, const SearchResultItem &item) {
-        pushPreview(context, item, QStringLiteral("quotation"));
+    openers.add(QStringLiteral("QUOTATION"), [invoices](QWidget *context, const SearchResultItem &item) {
+        openInvoicePreview(context, {.billId = item.id, .isQuotation = true}, invoices);
     });
     return openers;
 }
