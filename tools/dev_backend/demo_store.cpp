@@ -68,6 +68,7 @@ DemoStore DemoStore::withDemoData()
     sharma["phone"] = "9876543210";
     sharma["email"] = "owner@demo.tessaly.in";
     sharma["gstin"] = "27ABCDE1234F1Z5";
+    sharma["invoiceTheme"] = "modernBlue";
     store.organizations["org_1"] = {"org_1", sharma};
     store.memberships.push_back({"usr_1", "org_1", "OWNER", permissionsAll("MANAGE")});
 
@@ -85,6 +86,7 @@ DemoStore DemoStore::withDemoData()
     partner["dashboard"] = "VIEW";
     store.memberships.push_back({"usr_2", "org_4", "PARTNER", partner});
     store.catalogs["org_1"] = CatalogStore::demo();
+    store.billBooks["org_1"] = BillStore::demo(store.catalogs["org_1"], store.organizations["org_1"].record);
     return store;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bill_store.h"
 #include "catalog_store.h"
 
 #include <nlohmann/json.hpp>
@@ -66,6 +67,8 @@ struct DemoStore {
 
     // Each store's products, units and categories, by store id.
     std::map<std::string, CatalogStore> catalogs;
+    // Each store's sales documents and the parties they name, by store id.
+    std::map<std::string, BillStore> billBooks;
 
     // The application version that /app-versions/status reports as blocked; empty: none.
     std::string blockedAppVersion;

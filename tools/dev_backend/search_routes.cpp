@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <string_view>
 
 namespace devbackend {
 
@@ -22,8 +21,6 @@ struct Hit {
 struct Fixture {
     std::vector<Hit> products;
     std::vector<Hit> customers;
-    std::vector<Hit> bills;
-    std::vector<Hit> quotations;
 };
 
 // The same small shop for every store; ids carry the store so hits differ between stores.
@@ -38,10 +35,6 @@ const Fixture &fixture()
         {{"cus_1", "Salt & Spice Traders", "9822000001"},
          {"cus_2", "Ravi Kumar", "9822000002"},
          {"cus_3", "Meena Stores", nullptr}},
-        {{"bil_1", "INV-0007", "Salt & Spice Traders"},
-         {"bil_2", "INV-0008", "Ravi Kumar"}},
-        {{"qot_1", "QT-0003", "Salt & Spice Traders"},
-         {"qot_2", "QT-0004", "Meena Stores"}},
     };
     return f;
 }
@@ -69,25 +62,24 @@ Json matches(const std::vector<Hit> &hits, const char *type, const std::string &
     return list;
 }
 
-// The value of key in the raw query, decoded as a form value ("+" is a space). httplib's own
-// parameters keep a "+" as it is.
-std::string formValue(const httplib::Request &req, const std::string &key)
+// Bills and quotations of the store by number or customer name, the latest first; the ids are
+// the documents' own, so a hit opens its invoice.
+Json documentMatches(const BillStore &book, const std::string &family, const char *type, const std::string &query)
 {
-    const std::size_t mark = req.target.find('?');
-    if (mark == std::string::npos)
-        return {};
-    std::string_view query(req.target);
-    query.remove_prefix(mark + 1);
-    while (!query.empty()) {
-        const std::size_t end = std::min(query.find('&'), query.size());
-        const std::string_view pair = query.substr(0, end);
-        const std::size_t equals = pair.find('=');
-        if (pair.substr(0, equals) == key)
-            return equals == std::string_view::npos ? std::string()
-                                                    : httplib::detail::decode_url(std::string(pair.substr(equals + 1)), true);
-        query.remove_prefix(std::min(end + 1, query.size()));
+    Json list = Json::array();
+    for (auto it = book.documents.rbegin(); it != book.documents.rend() && list.size() < 10; ++it) {
+        if (it->family != family)
+            continue;
+        const Json &record = it->record;
+        const std::string name = record["customerName"].is_string() ? record["customerName"].get<std::string>() : "";
+        if (lower(record["invoiceNumber"].get<std::string>() + " " + name).find(query) == std::string::npos)
+            continue;
+        list.push_back(Json{{"type", type},
+                            {"id", record["id"]},
+                            {"title", record["invoiceNumber"]},
+                            {"subtitle", name.empty() ? Json(nullptr) : Json(name)}});
     }
-    return {};
+    return list;
 }
 
 } // namespace
@@ -103,7 +95,7 @@ void registerSearchRoutes(httplib::Server &server, DevBackend &backend)
             sendError(res, 403, "Select a store first");
             return;
         }
-        const std::string q = formValue(req, "q");
+        const std::string q = formValue(req, "q").value_or(std::string());
         if (q.find_first_not_of(" \t") == std::string::npos) {
             sendError(res, 400, "q is required");
             return;
@@ -118,8 +110,8 @@ void registerSearchRoutes(httplib::Server &server, DevBackend &backend)
         sendJson(res, 200,
                  Json{{"products", matches(f.products, "PRODUCT", store, query)},
                       {"customers", matches(f.customers, "CUSTOMER", store, query)},
-                      {"bills", matches(f.bills, "BILL", store, query)},
-                      {"quotations", matches(f.quotations, "QUOTATION", store, query)}});
+                      {"bills", documentMatches(backend.store().billBooks[store], "bills", "BILL", query)},
+                      {"quotations", documentMatches(backend.store().billBooks[store], "quotations", "QUOTATION", query)}});
     });
 }
 
