@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include <memory>
+#include <mutex>
 
 using devbackend::Json;
 
@@ -311,6 +312,44 @@ private Q_SLOTS:
         };
         QVERIFY(findsIt(instant.toOffsetFromUtc(19800).date()));
         QVERIFY(!findsIt(instant.toUTC().date()));
+    }
+
+    void developmentControls()
+    {
+        Backend b;
+        std::vector<std::string> logged;
+        std::mutex loggedMutex;
+        b.backend->setRequestLog([&](const std::string &line) {
+            std::lock_guard lock(loggedMutex);
+            logged.push_back(line);
+        });
+        const Json controls{{"failures", Json::array({Json{{"route", "GET /bills/*/invoice"}, {"nth", 2}, {"status", 429}}})},
+                            {"invoiceTheme", Json{{"organizationId", "org_1"}, {"theme", "classic"}}}};
+        const Json bills = parsed(b.get("/bills?pageSize=3"))["items"];
+        const auto invoicePath = [&bills](int i) { return "/bills/" + bills[i]["id"].get<std::string>() + "/invoice"; };
+        QCOMPARE(b.post("/dev/control", controls, "")->status, 200);
+        const auto first = b.get(invoicePath(0));
+        QCOMPARE(first->status, 200);
+        QVERIFY(parsed(first)["organization"]["invoiceTheme"] == "classic");
+        const auto second = b.get(invoicePath(1));
+        QCOMPARE(second->status, 429);
+        QVERIFY(parsed(second)["message"].is_string());
+        QCOMPARE(b.get(invoicePath(2))->status, 200);
+        QCOMPARE(b.post("/dev/control", Json{{"latency", Json::array({Json{{"route", "GET /bills"}, {"ms", -1}}})}}, "")
+                     ->status,
+                 422);
+
+        QCOMPARE(b.get("/bills?search=a+b")->status, 200);
+        QTRY_VERIFY([&] {
+            std::lock_guard lock(loggedMutex);
+            return !logged.empty() && Json::parse(logged.back())["query"] == "search=a+b";
+        }());
+        std::lock_guard lock(loggedMutex);
+        const Json line = Json::parse(logged.back());
+        QVERIFY(line["method"] == "GET");
+        QVERIFY(line["path"] == "/bills");
+        QVERIFY(line["headers"].is_object());
+        QVERIFY(line.dump().find("Bearer") == std::string::npos);
     }
 
     void invoicePayloads()

@@ -2,6 +2,7 @@
 
 #include "bill_store.h"
 #include "catalog_store.h"
+#include "dev_controls.h"
 
 #include <nlohmann/json.hpp>
 
@@ -90,6 +91,9 @@ struct DemoStore {
     // store answers 500.
     int failStoreListRemaining = 0;
     std::string failStoreReadId;
+
+    // Latencies and failures asked for through the development control route.
+    DevControls controls;
 
     // Uploaded logos by store id.
     struct Logo {
