@@ -3,6 +3,9 @@
 #include "account_book.h"
 #include "catalog_store.h"
 #include "customer_book.h"
+#include "bill_store.h"
+#include "catalog_store.h"
+#include "dev_controls.h"
 
 #include <nlohmann/json.hpp>
 
@@ -72,6 +75,8 @@ struct DemoStore {
     std::map<std::string, CustomerBook> customerBooks;
     // Each store's money accounts and their movements, by store id.
     std::map<std::string, AccountBook> accountBooks;
+    // Each store's sales documents and the parties they name, by store id.
+    std::map<std::string, BillStore> billBooks;
 
     // The application version that /app-versions/status reports as blocked; empty: none.
     std::string blockedAppVersion;
@@ -93,6 +98,9 @@ struct DemoStore {
     // store answers 500.
     int failStoreListRemaining = 0;
     std::string failStoreReadId;
+
+    // Latencies and failures asked for through the development control route.
+    DevControls controls;
 
     // Uploaded logos by store id.
     struct Logo {

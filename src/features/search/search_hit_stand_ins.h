@@ -1,9 +1,8 @@
 #pragma once
 
-#include "build_settings.h"
+#include "features/invoice/invoice_preview_screen.h"
 #include "features/search/search_hit_openers.h"
 
-// The places search hits open: "PRODUCT" pushes the "Products" page; until the customers and
-// invoice screens exist, "CUSTOMER" opens a stand-in of the customer's sheet, "BILL" and
-// "QUOTATION" push a stand-in of the document's preview page. Pages reach the back-end at baseUrl.
-SearchHitOpeners searchHitStandIns(QString baseUrl = BuildSettings::apiBaseUrl());
+// The places search hits open: "PRODUCT" pushes the "Products" page, "CUSTOMER" opens the
+// customer's ledger sheet, "BILL" and "QUOTATION" push the document's invoice preview.
+SearchHitOpeners searchHitStandIns(InvoicePreviewServices invoices);
