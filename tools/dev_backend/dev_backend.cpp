@@ -2,6 +2,7 @@
 
 #include "app_version_routes.h"
 #include "auth_routes.h"
+#include "barcode_routes.h"
 #include "category_routes.h"
 #include "http_util.h"
 #include "marketing_banner_routes.h"
@@ -119,6 +120,7 @@ void DevBackend::registerRoutes()
     registerProductRoutes(*m_server, *this);
     registerUnitRoutes(*m_server, *this);
     registerCategoryRoutes(*m_server, *this);
+    registerBarcodeRoutes(*m_server, *this);
 }
 
 int DevBackend::start(const std::string &host, int port)
