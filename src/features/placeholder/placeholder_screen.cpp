@@ -1,5 +1,6 @@
 #include "features/placeholder/placeholder_screen.h"
 
+#include "features/barcodes/barcode_section_screen.h"
 #include "features/more/account_menu_screen.h"
 #include "features/placeholder/accounts_stand_in.h"
 #include "features/placeholder/section_stand_in.h"
@@ -45,7 +46,7 @@ const std::map<NavSection, Factory> &PlaceholderScreen::screens()
         {S::invoices, standIn("The invoices register")},
         {S::productCatalog, standIn("The products list")},
         {S::products, standIn("The products list")},
-        {S::barcodes, standIn("The barcodes page")},
+        {S::barcodes, [](const NavigateCallback &) { return new BarcodeSectionScreen; }},
         {S::categories, standIn("The categories page")},
         {S::party, standIn("The customers list")},
         {S::customers, standIn("The customers list")},

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QString>
+#include <QWidget>
+
+class AppTheme;
+
+// A question with two answers: a title, a text and "Cancel" beside the confirming button.
+class ConfirmDialog : public QWidget {
+    Q_OBJECT
+public:
+    enum class Tone { Normal, Destructive };
+
+    ConfirmDialog(const AppTheme &theme, const QString &title, const QString &text, const QString &confirmLabel,
+                  Tone tone, QWidget *parent = nullptr);
+};
+
+// Shows the question over context; true only when the confirming button was pressed (Cancel,
+// Escape and a tap outside answer no).
+QCoro::Task<bool> askToConfirm(const QWidget *context, QString title, QString text, QString confirmLabel,
+                               ConfirmDialog::Tone tone);
