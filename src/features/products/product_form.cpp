@@ -230,6 +230,12 @@ void ProductForm::fillUnits(const std::optional<QString> &chosen)
     m_unit->setCurrentIndex(chosen ? std::max(0, m_unit->findData(*chosen)) : 0);
 }
 
+bool ProductForm::isHsnSacCode(const QString &code)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[0-9]{4,8}$"));
+    return pattern.match(code).hasMatch();
+}
+
 std::optional<ProductInput> ProductForm::validatedInput()
 {
     bool valid = true;
@@ -237,10 +243,8 @@ std::optional<ProductInput> ProductForm::validatedInput()
     m_name->setErrorText(name.isEmpty() ? QStringLiteral("Enter a name") : QString());
     valid = valid && !name.isEmpty();
 
-    // ASCII digits only: other scripts' digits are not an HSN/SAC code.
-    static const QRegularExpression hsnPattern(QStringLiteral("^[0-9]{4,8}$"));
     const QString hsn = m_hsn->text().trimmed();
-    const bool hsnValid = hsn.isEmpty() || hsnPattern.match(hsn).hasMatch();
+    const bool hsnValid = hsn.isEmpty() || isHsnSacCode(hsn);
     m_hsn->setErrorText(hsnValid ? QString() : QStringLiteral("4-8 digits, numbers only"));
     valid = valid && hsnValid;
 

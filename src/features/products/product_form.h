@@ -42,6 +42,9 @@ public:
     QString title() const { return m_title; }
     ProductBarcodeSection *barcodeSection() const { return m_barcode; }
 
+    // 4 to 8 ASCII digits: other scripts' digits are not an HSN/SAC code.
+    static bool isHsnSacCode(const QString &code);
+
     // Validates and, when the form is valid, the body a save would send.
     std::optional<ProductInput> validatedInput();
 
