@@ -62,6 +62,7 @@ DemoStore DemoStore::withDemoData()
     store.users["usr_1"] = {"usr_1", "owner@demo.tessaly.in"};
     store.users["usr_2"] = {"usr_2", "multi@demo.tessaly.in"};
     store.users["usr_3"] = {"usr_3", "new@demo.tessaly.in"};
+    store.users["usr_4"] = {"usr_4", "viewer@demo.tessaly.in"};
 
     Json sharma = organizationRecord("org_1", "Sharma General Store");
     sharma["address"] = "12 Station Road, Pune, Maharashtra 411001";
@@ -70,6 +71,8 @@ DemoStore DemoStore::withDemoData()
     sharma["gstin"] = "27ABCDE1234F1Z5";
     store.organizations["org_1"] = {"org_1", sharma};
     store.memberships.push_back({"usr_1", "org_1", "OWNER", permissionsAll("MANAGE")});
+    // Staff who may look at everything in Sharma General Store and change nothing.
+    store.memberships.push_back({"usr_4", "org_1", "STAFF", permissionsAll("VIEW")});
 
     store.organizations["org_2"] = {"org_2", organizationRecord("org_2", "Gupta Medicals")};
     store.organizations["org_3"] = {"org_3", organizationRecord("org_3", "Iyer & Sons Traders")};
