@@ -6,6 +6,7 @@
 #include "core/layout/nav_list_item.h"
 #include "core/layout/store_header.h"
 #include "core/layout/store_list_tile.h"
+#include "features/barcodes/barcode_section_screen.h"
 #include "features/more/account_menu_screen.h"
 #include "features/more/menu_tile.h"
 #include "features/placeholder/accounts_stand_in.h"
@@ -386,7 +387,7 @@ private Q_SLOTS:
         add(S::invoices, "The invoices register will appear here.");
         add(S::productCatalog, "The products list will appear here.");
         add(S::products, "The products list will appear here.");
-        add(S::barcodes, "The barcodes page will appear here.");
+        add(S::barcodes, "BarcodeSectionScreen");
         add(S::categories, "The categories page will appear here.");
         add(S::party, "The customers list will appear here.");
         add(S::customers, "The customers list will appear here.");
@@ -437,6 +438,8 @@ private Q_SLOTS:
         QString built;
         if (qobject_cast<AccountMenuScreen *>(screen.screen()))
             built = QStringLiteral("AccountMenuScreen");
+        else if (qobject_cast<BarcodeSectionScreen *>(screen.screen()))
+            built = QStringLiteral("BarcodeSectionScreen");
         else if (auto *accounts = qobject_cast<AccountsStandIn *>(screen.screen()))
             built = QStringLiteral("accounts: ") + accounts->message();
         else
