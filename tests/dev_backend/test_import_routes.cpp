@@ -79,9 +79,9 @@ std::string message(const httplib::Result &res)
     return Json::parse(res->body).value("message", "");
 }
 
-std::string sampleFile()
+std::string sampleFile(const char *name = "products-import.csv")
 {
-    std::ifstream in(TESSALY_SAMPLES_DIR "/products-import.csv", std::ios::binary);
+    std::ifstream in(std::string(TESSALY_SAMPLES_DIR "/") + name, std::ios::binary);
     std::stringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();
@@ -345,12 +345,46 @@ private Q_SLOTS:
             QCOMPARE(noFile->status, 400);
             QVERIFY(!message(noFile).empty());
         }
-        for (const std::string entity : {"customers", "suppliers", "bills", "purchases", "nonsense"}) {
+        for (const std::string entity : {"suppliers", "bills", "purchases", "nonsense"}) {
             const auto res = b.upload("/import/" + entity + "/preview", csv);
-            QCOMPARE(res->status, 404);
+            QVERIFY2(res->status == 404, (entity + ": " + res->body).c_str());
             QVERIFY(message(res).find(entity) != std::string::npos);
         }
         QCOMPARE(b.catalog().products.size(), std::size_t(40));
+    }
+
+    // Customers: a name already in the book (any case) updates it as a whole record, a blank name or
+    // a bad GSTIN fails its row, the rest are created; only manage rights on customers may import.
+    void customerSampleCreatesUpdatesAndFails()
+    {
+        Backend b;
+        const std::string csv = ::sampleFile("customers-import.csv");
+        const auto preview = b.upload("/import/customers/preview", csv, "customers-import.csv");
+        QCOMPARE(preview->status, 200);
+        const Json mapping = Json::parse(preview->body)["suggestedMapping"];
+        QCOMPARE(mapping.size(), std::size_t(5));
+        QCOMPARE(b.upload("/import/customers", csv, "customers-import.csv", mapping.dump(), "viewer")->status, 403);
+
+        std::size_t before = 0;
+        {
+            std::lock_guard lock(b.backend->mutex());
+            before = b.backend->store().customerBooks["org_1"].customers.size();
+        }
+        const auto res = b.upload("/import/customers", csv, "customers-import.csv", mapping.dump());
+        QCOMPARE(res->status, 200);
+        const Json result = Json::parse(res->body);
+        QCOMPARE(result["failed"].get<int>(), 2);
+        QCOMPARE(result["created"].get<int>() + result["updated"].get<int>(), 4);
+        QVERIFY(result["updated"].get<int>() >= 2); // Asha Traders and Kiran Stores are seeded
+        QCOMPARE(result["errors"].size(), std::size_t(2));
+
+        std::lock_guard lock(b.backend->mutex());
+        devbackend::CustomerBook &book = b.backend->store().customerBooks["org_1"];
+        QCOMPARE(book.customers.size(), before + std::size_t(result["created"].get<int>()));
+        const devbackend::CustomerBook::Customer *kiran = book.customerNamed("kiran stores");
+        QVERIFY(kiran);
+        QCOMPARE(kiran->phone.value_or(""), std::string("9822099999"));
+        QCOMPARE(kiran->email.value_or(""), std::string("kiran.stores@gmail.com"));
     }
 
     // The sample shipped for trying the wizard does what it promises.

@@ -107,6 +107,25 @@ void seedLedger(CatalogStore &catalog, CatalogStore::Product &product, const See
     catalog.recordMovement(product, rowId(row), finalStock - product.stockQty, "SALE", std::nullopt, saleTime);
 }
 
+// Every product's barcode, then free ones: printed rolls not yet stuck on anything, and one left
+// over from an older system whose value Code 128 cannot carry.
+void seedBarcodes(CatalogStore &catalog)
+{
+    const std::string seededAt = "2024-03-01T04:30:00.000Z";
+    for (CatalogStore::Product &product : catalog.products) {
+        if (product.barcode)
+            catalog.barcodes.push_back({product.barcode->id, product.barcode->value, product.id, seededAt});
+    }
+    const char *freeValues[] = {
+        "8901030875014", "8901030875021", "8901030875038", "8901030875045", "8906002470019", "8906002470026",
+        "SHARMA-0001", "SHARMA-0002", "SHARMA-0003", "LOOSE-TEA-250G", "RACK-B3", "GIFT-HAMPER-A",
+    };
+    int n = 1;
+    for (const char *value : freeValues)
+        catalog.barcodes.push_back({"bc_free_" + std::to_string(n++), value, std::nullopt, "2024-03-02T05:00:00.000Z"});
+    catalog.barcodes.push_back({"bc_legacy_1", "हल्दी-001", std::nullopt, "2024-03-03T06:00:00.000Z"});
+}
+
 } // namespace
 
 CatalogStore CatalogStore::demo()
@@ -163,6 +182,7 @@ CatalogStore CatalogStore::demo()
         seedLedger(catalog, catalog.products.back(), seed, index);
         ++index;
     }
+    seedBarcodes(catalog);
     return catalog;
 }
 

@@ -50,6 +50,13 @@ struct CatalogStore {
         std::string name;
         std::string parentId; // empty at the top level
     };
+    // A barcode record: free, or held by the product it names (whose barcode member mirrors it).
+    struct StoredBarcode {
+        std::string id;
+        std::string value;
+        std::optional<std::string> productId;
+        std::string createdAt; // ISO 8601, UTC
+    };
     struct TaxGroup {
         std::string id;
         std::string name;
@@ -62,6 +69,7 @@ struct CatalogStore {
     std::vector<Unit> units;
     std::vector<Category> categories;
     std::vector<TaxGroup> taxGroups;
+    std::vector<StoredBarcode> barcodes; // in creation order
 
     Product *product(const std::string &id);
     const Category *category(const std::string &id) const;
@@ -71,6 +79,17 @@ struct CatalogStore {
     // Appends a movement that moves the product's stock by change.
     void recordMovement(Product &product, std::string entryId, double change, std::string reason,
                         std::optional<std::string> note, std::string createdAt);
+
+    StoredBarcode *storedBarcode(const std::string &id);
+    // Empty when value may become a barcode (printable Latin-1, at most 80 characters, held by no
+    // other barcode than selfId), else the reason it may not.
+    std::string barcodeValueError(const std::string &value, const std::string &selfId) const;
+    // A 13-digit value no barcode holds yet.
+    std::string generatedBarcodeValue(long seed) const;
+    // Links a free barcode to a product without one.
+    void linkBarcode(StoredBarcode &barcode, Product &product);
+    // Makes the product's barcode free again; nothing when it has none.
+    void unlinkBarcode(Product &product);
 
     // Sharma General Store's catalogue: forty products over every GST rate in a two-level tree.
     static CatalogStore demo();

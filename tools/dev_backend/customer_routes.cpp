@@ -79,7 +79,8 @@ std::string readText(const Json &body, const char *key, std::optional<std::strin
     return {};
 }
 
-// Reads the editable record of a create or update body; the error message, or empty.
+} // namespace
+
 std::string readCustomer(const Json &body, CustomerBook::Customer &customer)
 {
     std::optional<std::string> name;
@@ -101,8 +102,6 @@ std::string readCustomer(const Json &body, CustomerBook::Customer &customer)
                        [](unsigned char c) { return char(std::toupper(c)); });
     return {};
 }
-
-} // namespace
 
 void registerCustomerRoutes(httplib::Server &server, DevBackend &backend)
 {

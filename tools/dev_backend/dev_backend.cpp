@@ -4,6 +4,7 @@
 #include "app_version_routes.h"
 #include "auth_routes.h"
 #include "bill_routes.h"
+#include "barcode_routes.h"
 #include "category_routes.h"
 #include "customer_routes.h"
 #include "dev_control_routes.h"
@@ -150,6 +151,7 @@ void DevBackend::registerRoutes()
     registerAccountRoutes(*m_server, *this);
     registerBillRoutes(*m_server, *this);
     registerDevControlRoutes(*m_server, *this);
+    registerBarcodeRoutes(*m_server, *this);
 }
 
 int DevBackend::start(const std::string &host, int port)

@@ -38,4 +38,8 @@ struct ImportEntity {
 // purchasePrice, stockQty, lowStockThreshold and barcode optional.
 ImportEntity productImportEntity();
 
+// The customers entity: name required; phone, email, gstin and address optional. A name already
+// in the book (ignoring case) updates that customer.
+ImportEntity customerImportEntity();
+
 } // namespace devbackend

@@ -20,6 +20,7 @@ constexpr std::size_t sampleRowCount = 5;
 const std::map<std::string, ImportEntity> &importEntities()
 {
     static const std::map<std::string, ImportEntity> entities{
+        {"customers", customerImportEntity()},
         {"products", productImportEntity()},
     };
     return entities;

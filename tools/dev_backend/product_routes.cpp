@@ -66,7 +66,7 @@ struct ProductEdit {
     std::optional<std::string> newBarcodeValue;
     bool generateBarcode = false;
     bool disconnectBarcode = false;
-    bool attachBarcodeById = false;
+    std::optional<std::string> barcodeId; // a free barcode to attach
 };
 
 std::string readText(const Json &body, const char *key, std::optional<std::string> &out)
@@ -91,7 +91,31 @@ std::string readFlag(const Json &body, const char *key, bool &out)
     return {};
 }
 
-std::string readEdit(const Json &body, const CatalogStore &catalog, const std::string &selfId, ProductEdit &edit)
+// Why the barcode keys of an edit cannot be applied to the product selfId (empty for a new one),
+// or empty. One new barcode at most, and a product that has one must let it go first.
+std::string barcodeChoiceError(const ProductEdit &edit, CatalogStore &catalog, const std::string &selfId)
+{
+    const int choices = int(edit.barcodeId.has_value()) + int(edit.newBarcodeValue.has_value()) + int(edit.generateBarcode);
+    if (choices > 1)
+        return "Choose one barcode: an existing one, a new value or a generated one";
+    const CatalogStore::Product *self = selfId.empty() ? nullptr : catalog.product(selfId);
+    if (choices == 1 && self && self->barcode && !edit.disconnectBarcode)
+        return self->name + " already has a barcode. Disconnect it first.";
+    if (edit.barcodeId) {
+        const CatalogStore::StoredBarcode *barcode = catalog.storedBarcode(*edit.barcodeId);
+        if (!barcode)
+            return "Barcode not found";
+        if (barcode->productId && (!self || !self->barcode || self->barcode->id != barcode->id || !edit.disconnectBarcode))
+            return "Barcode " + barcode->value + " is already connected to a product";
+    }
+    if (edit.newBarcodeValue) {
+        if (const std::string error = catalog.barcodeValueError(*edit.newBarcodeValue, {}); !error.empty())
+            return error;
+    }
+    return {};
+}
+
+std::string readEdit(const Json &body, CatalogStore &catalog, const std::string &selfId, ProductEdit &edit)
 {
     CatalogStore::Product &p = edit.fields;
     std::optional<std::string> name;
@@ -131,14 +155,12 @@ std::string readEdit(const Json &body, const CatalogStore &catalog, const std::s
     p.isActive = true;
     if (std::string e = readFlag(body, "isActive", p.isActive); !e.empty())
         return e;
-    std::optional<std::string> barcodeId;
-    if (std::string e = readText(body, "barcodeId", barcodeId); !e.empty())
+    if (std::string e = readText(body, "barcodeId", edit.barcodeId); !e.empty())
         return e;
-    edit.attachBarcodeById = barcodeId.has_value();
     if (std::string e = readText(body, "newBarcodeValue", edit.newBarcodeValue); !e.empty())
         return e;
-    if (edit.newBarcodeValue && trimSpaces(*edit.newBarcodeValue).empty())
-        edit.newBarcodeValue.reset();
+    if (edit.newBarcodeValue)
+        edit.newBarcodeValue = trimSpaces(*edit.newBarcodeValue);
     if (std::string e = readFlag(body, "generateBarcode", edit.generateBarcode); !e.empty())
         return e;
     if (std::string e = readFlag(body, "disconnectBarcode", edit.disconnectBarcode); !e.empty())
@@ -156,23 +178,25 @@ std::string readEdit(const Json &body, const CatalogStore &catalog, const std::s
             continue;
         if (p.sku && other.sku && toLowerAscii(*other.sku) == toLowerAscii(*p.sku))
             return "SKU " + *p.sku + " is already used by " + other.name;
-        if (edit.newBarcodeValue && other.barcode && other.barcode->value == *edit.newBarcodeValue)
-            return "Barcode " + *edit.newBarcodeValue + " is already attached to " + other.name;
     }
-    if (edit.attachBarcodeById)
-        return "Barcode not found";
-    return {};
+    return barcodeChoiceError(edit, catalog, selfId);
 }
 
-// Applies the barcode part of an edit to the stored product.
-void applyBarcode(DemoStore &store, const ProductEdit &edit, CatalogStore::Product &product)
+// Applies the barcode part of an edit to the stored product: a let-go barcode stays as a free one.
+void applyBarcode(DemoStore &store, CatalogStore &catalog, const ProductEdit &edit, CatalogStore::Product &product,
+                  const std::string &createdAt)
 {
     if (edit.disconnectBarcode)
-        product.barcode.reset();
-    if (edit.newBarcodeValue)
-        product.barcode = CatalogStore::Barcode{store.newId("bc_"), *edit.newBarcodeValue};
-    else if (edit.generateBarcode)
-        product.barcode = CatalogStore::Barcode{store.newId("bc_"), "2" + std::to_string(store.nextId * 7919 % 100000000000)};
+        catalog.unlinkBarcode(product);
+    std::optional<std::string> value = edit.newBarcodeValue;
+    if (edit.generateBarcode)
+        value = catalog.generatedBarcodeValue(store.nextId);
+    if (value) {
+        catalog.barcodes.push_back({store.newId("bc_"), *value, std::nullopt, createdAt});
+        catalog.linkBarcode(catalog.barcodes.back(), product);
+    } else if (edit.barcodeId) {
+        catalog.linkBarcode(*catalog.storedBarcode(*edit.barcodeId), product);
+    }
 }
 
 bool containsIgnoringCase(const std::string &text, const std::string &lowerNeedle)
@@ -244,7 +268,7 @@ void registerProductRoutes(httplib::Server &server, DevBackend &backend)
         CatalogStore::Product product = edit.fields;
         product.id = store.newId("prd_");
         product.stockQty = 0;
-        applyBarcode(store, edit, product);
+        applyBarcode(store, *catalog, edit, product, isoInstant(backend.now()));
         catalog->products.push_back(product);
         CatalogStore::Product &stored = catalog->products.back();
         if (edit.hasStockQty && edit.fields.stockQty != 0)
@@ -279,7 +303,7 @@ void registerProductRoutes(httplib::Server &server, DevBackend &backend)
         updated.taxGroupId = product->taxGroupId;
         updated.barcode = product->barcode;
         updated.stockQty = product->stockQty;
-        applyBarcode(backend.store(), edit, updated);
+        applyBarcode(backend.store(), *catalog, edit, updated, isoInstant(backend.now()));
         *product = updated;
         if (edit.hasStockQty && edit.fields.stockQty != product->stockQty)
             catalog->recordMovement(*product, backend.store().newId("stk_"), edit.fields.stockQty - product->stockQty,
@@ -303,6 +327,7 @@ void registerProductRoutes(httplib::Server &server, DevBackend &backend)
                 return;
             }
         }
+        catalog->unlinkBarcode(*catalog->product(id));
         std::erase_if(catalog->products, [&](const auto &p) { return p.id == id; });
         std::erase_if(catalog->ledger, [&](const auto &e) { return e.productId == id; });
         res.status = 204;

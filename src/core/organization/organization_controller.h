@@ -44,6 +44,8 @@ public:
     bool isBusy() const { return m_busy; }
     // A switch away from the ready store is running.
     bool isSwitching() const { return m_switching; }
+    // The preferences of the signed-in user's machine, for the last-used choices of forms.
+    PreferencesStore &preferences() const { return m_preferences; }
     // The member's role in the active store, from memberships(); none when it is not listed.
     std::optional<QString> activeRole() const;
 

@@ -12,7 +12,7 @@
 #include "core/permissions/permission_map.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
-#include "core/widgets/delete_confirmation_dialog.h"
+#include "core/widgets/confirm_dialog.h"
 #include "features/categories/category_card.h"
 #include "features/categories/category_name_dialog.h"
 #include "platform/ui/navigator.h"

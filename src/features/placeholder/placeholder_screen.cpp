@@ -5,6 +5,7 @@
 #include "features/accounts/cash_accounts_screen.h"
 #include "features/accounts/cheque_accounts_screen.h"
 #include "features/accounts/transfer_fund_screen.h"
+#include "features/barcodes/barcode_section_screen.h"
 #include "features/categories/categories_screen.h"
 #include "features/customers/customers_screen.h"
 #include "features/more/account_menu_screen.h"
@@ -57,7 +58,7 @@ const std::map<NavSection, Factory> &PlaceholderScreen::screens()
         {S::invoices, standIn("The invoices register")},
         {S::productCatalog, [](const NavigateCallback &) { return new ProductsScreen; }},
         {S::products, [](const NavigateCallback &) { return new ProductsScreen; }},
-        {S::barcodes, standIn("The barcodes page")},
+        {S::barcodes, [](const NavigateCallback &) { return new BarcodeSectionScreen; }},
         {S::categories, [](const NavigateCallback &) { return new CategoriesScreen; }},
         {S::party, customersScreen()},
         {S::customers, customersScreen()},

@@ -1,15 +1,47 @@
 #include "features/products/product_form_dialog.h"
 
-#include "features/placeholder/section_stand_in.h"
+#include "core/api/resilient_client_io.h"
+#include "core/auth/auth_controller.h"
+#include "core/auth/auth_scope.h"
+#include "core/barcode/barcode_repository.h"
+#include "core/organization/organization_controller.h"
+#include "core/organization/organization_scope.h"
+#include "core/theme/app_theme.h"
+#include "features/products/product_form.h"
 #include "platform/ui/navigator.h"
+
+#include "build_settings.h"
+
+#include <QPointer>
 
 QCoro::Task<> showProductDialog(const QWidget *context, ProductController *controller,
                                 std::optional<Product> editing, std::optional<Product> duplicateFrom)
 {
-    Q_UNUSED(controller)
-    Q_UNUSED(editing)
-    Q_UNUSED(duplicateFrom)
-    auto *standIn = new SectionStandIn(QStringLiteral("The product form will be here."));
-    const DialogOptions options;
-    co_await showAppDialog(context, standIn, options);
+    const QString baseUrl = BuildSettings::apiBaseUrl();
+    co_await showProductDialogOn(context, controller, std::move(editing), std::move(duplicateFrom), baseUrl);
+}
+
+QCoro::Task<> showProductDialogOn(const QWidget *context, ProductController *controller,
+                                  std::optional<Product> editing, std::optional<Product> duplicateFrom,
+                                  QString baseUrl)
+{
+    QPointer<const QWidget> guard(context);
+    AuthController &auth = AuthScope::of(context);
+    const LocalDefaultsStore defaults(OrganizationScope::of(context).preferences());
+
+    ProductFormStart start;
+    if (!editing)
+        start.mode = barcodeModeFromWire(defaults.getString(auth, QStringLiteral("products.barcodeMode")));
+    const BarcodeRepository repository(ApiClient(createResilientClient(), baseUrl));
+    try {
+        const auto listFree = [repository](QString token) { return repository.list(token, true); };
+        start.freeBarcodes = co_await auth.authorizedRequest(listFree);
+    } catch (...) {
+        start.freeBarcodesFailed = true;
+    }
+    if (!guard)
+        co_return;
+    auto *form = new ProductForm(*controller, auth, defaults, std::move(editing), std::move(duplicateFrom),
+                                 std::move(start), AppTheme::current());
+    co_await showAppDialog(guard.data(), form);
 }

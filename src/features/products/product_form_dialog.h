@@ -3,6 +3,7 @@
 #include "core/product/product_models.h"
 
 #include <QCoro/QCoroTask>
+#include <QString>
 
 #include <optional>
 
@@ -14,3 +15,8 @@ class QWidget;
 // a defaulted argument twice inside a co_await expression.
 QCoro::Task<> showProductDialog(const QWidget *context, ProductController *controller,
                                 std::optional<Product> editing, std::optional<Product> duplicateFrom);
+
+// The same against the back-end at baseUrl, where the free barcodes are listed.
+QCoro::Task<> showProductDialogOn(const QWidget *context, ProductController *controller,
+                                  std::optional<Product> editing, std::optional<Product> duplicateFrom,
+                                  QString baseUrl);

@@ -12,7 +12,7 @@
 #include "core/permissions/permission_map.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
-#include "core/widgets/delete_confirmation_dialog.h"
+#include "core/widgets/confirm_dialog.h"
 #include "features/import/import_wizard_sheet.h"
 #include "features/products/product_card_delegate.h"
 #include "features/products/product_form_dialog.h"

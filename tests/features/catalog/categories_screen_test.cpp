@@ -3,7 +3,7 @@
 #include "catalog_fixture.h"
 
 #include "core/widgets/app_text_field.h"
-#include "core/widgets/delete_confirmation_dialog.h"
+#include "core/widgets/confirm_dialog.h"
 #include "features/categories/categories_screen.h"
 #include "features/categories/category_name_dialog.h"
 
@@ -159,12 +159,12 @@ void CategoriesScreenTest::refusedDeletionShowsTheMessage()
     CategoriesScreen *screen = showLoaded(f);
     QVERIFY(screen);
     button(screen, "Food", "Delete")->click();
-    DeleteConfirmationDialog *dialog = nullptr;
-    QTRY_VERIFY((dialog = qobject_cast<DeleteConfirmationDialog *>(f.navigator()->topContent())));
+    ConfirmDialog *dialog = nullptr;
+    QTRY_VERIFY((dialog = qobject_cast<ConfirmDialog *>(f.navigator()->topContent())));
     QCOMPARE(dialogTitle(dialog), QStringLiteral("Delete category?"));
     QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("dialogText"))->text(),
              QStringLiteral("This will permanently delete \"Food\"."));
-    dialog->deleteButton()->click();
+    dialog->confirmButton()->click();
     QTRY_COMPARE(f.snackBarText(), QStringLiteral("Category has products"));
     QCOMPARE(visibleNames(screen), (QStringList{"Food", "Snacks", "Tools"}));
     QVERIFY(!screen->findChild<QWidget *>(QStringLiteral("loadFailure"))->isVisible());

@@ -9,7 +9,7 @@
 #include "features/products/products_screen.h"
 #include "features/products/stock_history_sheet.h"
 #include "features/search/search_hit_stand_ins.h"
-#include "core/widgets/delete_confirmation_dialog.h"
+#include "core/widgets/confirm_dialog.h"
 #include "support/fake_file_dialogs.h"
 #include "support/fake_pdf_print_service.h"
 
@@ -215,10 +215,10 @@ void ProductsScreenTest::refusedDeletionShowsTheMessage()
     ProductsScreen *screen = showLoaded(f);
     QVERIFY(screen);
     clickAction(screen, 0, ProductCardAction::Delete);
-    DeleteConfirmationDialog *dialog = nullptr;
-    QTRY_VERIFY((dialog = qobject_cast<DeleteConfirmationDialog *>(f.navigator()->topContent())));
+    ConfirmDialog *dialog = nullptr;
+    QTRY_VERIFY((dialog = qobject_cast<ConfirmDialog *>(f.navigator()->topContent())));
     QVERIFY(hasLabel(dialog, QStringLiteral("This will permanently delete \"Assam Tea\".")));
-    dialog->deleteButton()->click();
+    dialog->confirmButton()->click();
     QTRY_COMPARE(f.snackBarText(), QStringLiteral("This product has sales and cannot be deleted"));
     QCOMPARE(f.last("DELETE", "/products/p/1").target, QByteArray("/products/p%2F1"));
     QCOMPARE(screen->model()->rowCount(), 1);
@@ -238,14 +238,14 @@ void ProductsScreenTest::deletionRunsOnceAtATime()
     QVERIFY(screen);
 
     clickAction(screen, 0, ProductCardAction::Delete);
-    DeleteConfirmationDialog *dialog = nullptr;
-    QTRY_VERIFY((dialog = qobject_cast<DeleteConfirmationDialog *>(f.navigator()->topContent())));
+    ConfirmDialog *dialog = nullptr;
+    QTRY_VERIFY((dialog = qobject_cast<ConfirmDialog *>(f.navigator()->topContent())));
     dialog->cancelButton()->click();
     QTRY_COMPARE(f.navigator()->routeCount(), 1);
 
     clickAction(screen, 0, ProductCardAction::Delete);
-    QTRY_VERIFY((dialog = qobject_cast<DeleteConfirmationDialog *>(f.navigator()->topContent())));
-    dialog->deleteButton()->click();
+    QTRY_VERIFY((dialog = qobject_cast<ConfirmDialog *>(f.navigator()->topContent())));
+    dialog->confirmButton()->click();
     QTRY_VERIFY(screen->model()->index(0).data(ProductListModel::DeletingRole).toBool());
     QTRY_COMPARE(f.gate.waiting(), 1);
     // A dialog would open before the click returns.

@@ -12,6 +12,7 @@
 #include "features/accounts/cheque_accounts_screen.h"
 #include "features/accounts/summary_tile.h"
 #include "features/accounts/transfer_fund_screen.h"
+#include "features/barcodes/barcode_section_screen.h"
 #include "features/categories/categories_screen.h"
 #include "features/customers/customers_screen.h"
 #include "features/more/account_menu_screen.h"
@@ -86,7 +87,7 @@ QString screenClass(QWidget *screen)
         || qobject_cast<BankAccountsScreen *>(screen) || qobject_cast<CashAccountsScreen *>(screen)
         || qobject_cast<ChequeAccountsScreen *>(screen) || qobject_cast<TransferFundScreen *>(screen)
         || qobject_cast<CustomersScreen *>(screen) || qobject_cast<ProductsScreen *>(screen)
-        || qobject_cast<CategoriesScreen *>(screen))
+        || qobject_cast<CategoriesScreen *>(screen) || qobject_cast<BarcodeSectionScreen *>(screen))
         return QString::fromLatin1(screen->metaObject()->className());
     return {};
 }
@@ -405,7 +406,7 @@ private Q_SLOTS:
         add(S::invoices, "The invoices register will appear here.");
         add(S::productCatalog, "ProductsScreen");
         add(S::products, "ProductsScreen");
-        add(S::barcodes, "The barcodes page will appear here.");
+        add(S::barcodes, "BarcodeSectionScreen");
         add(S::categories, "CategoriesScreen");
         add(S::party, "CustomersScreen");
         add(S::customers, "CustomersScreen");

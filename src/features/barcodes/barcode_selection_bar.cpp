@@ -1,0 +1,69 @@
+#include "features/barcodes/barcode_selection_bar.h"
+
+#include "core/common/label_factory.h"
+#include "core/theme/app_icons.h"
+#include "core/theme/app_theme.h"
+#include "core/widgets/busy_button.h"
+
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+
+BarcodeSelectionBar::BarcodeSelectionBar(const AppTheme &theme, QWidget *parent)
+    : QWidget(parent)
+    , m_count(createLabel(QString(), theme, {.role = AppTheme::TitleSmall, .wordWrap = false}, this))
+    , m_clear(new QPushButton(QStringLiteral("Clear"), this))
+    , m_png(new QPushButton(AppIcons::icon(QStringLiteral("image"), theme.colors().secondaryText), QStringLiteral("PNG"), this))
+    , m_pdf(new BusyButton(QStringLiteral("PDF"), theme.colors().onPrimary, this))
+    , m_surface(theme.colors().surface)
+{
+    setObjectName(QStringLiteral("barcodeSelectionBar"));
+    m_count->setObjectName(QStringLiteral("selectionCount"));
+    m_clear->setObjectName(QStringLiteral("clearSelection"));
+    m_clear->setProperty("variant", QStringLiteral("text"));
+    m_png->setObjectName(QStringLiteral("downloadPng"));
+    m_png->setProperty("variant", QStringLiteral("secondary"));
+    m_pdf->setObjectName(QStringLiteral("downloadPdf"));
+    m_pdf->setIcon(AppIcons::icon(QStringLiteral("picture_as_pdf"), theme.colors().onPrimary));
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(16, 8, 16, 8);
+    layout->setSpacing(8);
+    layout->addWidget(m_count, 1);
+    layout->addWidget(m_clear);
+    layout->addWidget(m_png);
+    layout->addWidget(m_pdf);
+    connect(m_clear, &QPushButton::clicked, this, &BarcodeSelectionBar::clearRequested);
+    connect(m_png, &QPushButton::clicked, this, &BarcodeSelectionBar::pngRequested);
+    connect(m_pdf, &QPushButton::clicked, this, &BarcodeSelectionBar::pdfRequested);
+    // A raised bar over the list's edge.
+    auto *shadow = new QGraphicsDropShadowEffect(this);
+    shadow->setBlurRadius(16);
+    shadow->setOffset(0, 4);
+    shadow->setColor(theme.colors().shadow);
+    setGraphicsEffect(shadow);
+}
+
+void BarcodeSelectionBar::setCount(int count)
+{
+    m_count->setText(QString::number(count) + QStringLiteral(" selected"));
+}
+
+void BarcodeSelectionBar::setBusy(bool busy)
+{
+    m_clear->setEnabled(!busy);
+    m_png->setEnabled(!busy);
+    m_pdf->setBusy(busy);
+}
+
+void BarcodeSelectionBar::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(m_surface);
+    painter.drawRoundedRect(rect(), 8, 8);
+}
+
+#include "moc_barcode_selection_bar.cpp"

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "core/barcode/barcode_models.h"
+#include "core/common/local_defaults_store.h"
+#include "core/product/product_models.h"
+#include "features/products/product_barcode_section.h"
+
+#include <QCoro/QCoroTask>
+#include <QWidget>
+
+#include <optional>
+
+class AppTextField;
+class AppTheme;
+class AuthController;
+class BusyButton;
+class ProductController;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QToolButton;
+class SubmitGuard;
+
+// Everything the product form starts from besides the product: the mode to open in and the
+// store's free barcodes (or that they could not be loaded).
+struct ProductFormStart {
+    ProductBarcodeMode mode = ProductBarcodeMode::None;
+    QList<BarcodeEntry> freeBarcodes;
+    bool freeBarcodesFailed = false;
+};
+
+// The product form: add (neither product given), duplicate or edit. Saving goes through the
+// controller; a refusal keeps the form open with the error and everything typed. While a save
+// runs "Save" is disabled and the dialog cannot be dismissed.
+class ProductForm : public QWidget {
+    Q_OBJECT
+public:
+    ProductForm(ProductController &controller, AuthController &auth, LocalDefaultsStore defaults,
+                std::optional<Product> editing, std::optional<Product> duplicateFrom, ProductFormStart start,
+                const AppTheme &theme, QWidget *parent = nullptr);
+
+    QString title() const { return m_title; }
+    ProductBarcodeSection *barcodeSection() const { return m_barcode; }
+
+    // 4 to 8 ASCII digits: other scripts' digits are not an HSN/SAC code.
+    static bool isHsnSacCode(const QString &code);
+
+    // Validates and, when the form is valid, the body a save would send.
+    std::optional<ProductInput> validatedInput();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void submit();
+    QCoro::Task<> save();
+    void fillUnits(const std::optional<QString> &chosen);
+    void addUnit();
+    QCoro::Task<> createUnit();
+    void showSaveError(const QString &text);
+
+    ProductController &m_controller;
+    AuthController &m_auth;
+    LocalDefaultsStore m_defaults;
+    std::optional<Product> m_editing;
+    QString m_title;
+
+    AppTextField *m_name;
+    AppTextField *m_sku;
+    AppTextField *m_hsn;
+    QComboBox *m_category;
+    QComboBox *m_unit;
+    QToolButton *m_newUnit;
+    AppTextField *m_purchasePrice;
+    AppTextField *m_sellingPrice;
+    AppTextField *m_stock;
+    AppTextField *m_lowStock;
+    QCheckBox *m_active;
+    ProductBarcodeSection *m_barcode;
+    QLabel *m_saveError;
+    BusyButton *m_save;
+    SubmitGuard *m_guard;
+    bool m_creatingUnit = false;
+};

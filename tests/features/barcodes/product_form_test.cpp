@@ -1,0 +1,323 @@
+#include "product_form_test.h"
+
+#include "catalog_fixture.h"
+
+#include "core/category/category_repository.h"
+#include "core/product/product_controller.h"
+#include "core/widgets/app_text_field.h"
+#include "core/widgets/text_prompt_dialog.h"
+#include "features/products/product_form.h"
+#include "features/products/product_form_dialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTest>
+#include <QToolButton>
+
+#include <functional>
+
+namespace {
+
+using Edit = std::function<void(ProductForm *)>;
+
+const QString modeKey = QStringLiteral("lastUsed.products.barcodeMode.usr_1");
+
+Product tea()
+{
+    Product p;
+    p.id = QStringLiteral("p1");
+    p.name = QStringLiteral("Tea");
+    p.sku = QStringLiteral("TEA-1");
+    p.hsnSacCode = QStringLiteral("0902");
+    p.categoryId = QStringLiteral("c1");
+    p.unitId = QStringLiteral("u1");
+    p.barcode = ProductBarcode{QStringLiteral("8901030875014")};
+    p.purchasePrice = 100;
+    p.sellingPrice = 120.5;
+    p.stockQty = 10;
+    p.lowStockThreshold = 2;
+    return p;
+}
+
+const QByteArray productReply = R"({"id":"p1","name":"Tea","purchasePrice":1,"sellingPrice":1,"stockQty":0,)"
+                                R"("isActive":true,"isLowStock":false,"isNegativeStock":false})";
+
+struct FormFixture : CatalogFixture {
+    ProductController controller{ProductRepository(ApiClient(createResilientClient(), server.baseUrl())),
+                                 CategoryRepository(ApiClient(createResilientClient(), server.baseUrl())), auth};
+    std::shared_ptr<TaskOutcome<void>> dialog;
+
+    FormFixture()
+    {
+        server.onJson("POST", "/products", 201, productReply);
+        server.onJson("PATCH", "/products/p1", 200, productReply);
+        runTask(controller.load());
+        server.clearRequests();
+    }
+
+    ProductForm *open(std::optional<Product> editing, std::optional<Product> duplicateFrom)
+    {
+        dialog = startTask(showProductDialogOn(home, &controller, std::move(editing), std::move(duplicateFrom),
+                                               server.baseUrl()));
+        if (!QTest::qWaitFor([this] { return top<ProductForm>() != nullptr; }))
+            return nullptr;
+        return top<ProductForm>();
+    }
+
+    static AppTextField *field(ProductForm *form, const char *name)
+    {
+        return form->findChild<AppTextField *>(QString::fromLatin1(name));
+    }
+
+    static void setText(ProductForm *form, const char *name, const QString &text)
+    {
+        field(form, name)->setText(text);
+    }
+
+    static void chooseMode(ProductForm *form, ProductBarcodeMode mode)
+    {
+        QComboBox *box = form->barcodeSection()->modeBox();
+        const int index = box->findData(int(mode));
+        box->setCurrentIndex(index);
+        Q_EMIT box->activated(index);
+    }
+
+    static void save(ProductForm *form)
+    {
+        QTest::mouseClick(form->findChild<QPushButton *>(QStringLiteral("saveButton")), Qt::LeftButton);
+    }
+};
+
+Json bodyOf(const RecordedRequest &request)
+{
+    return Json::parse(request.body.toStdString());
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Edit)
+
+void ProductFormTest::duplicateOpensAsACopyAndCreates()
+{
+    FormFixture f;
+    f.preferences.values[modeKey] = QStringLiteral("generate");
+    ProductForm *form = f.open(std::nullopt, tea());
+    QVERIFY(form);
+    QCOMPARE(form->title(), QStringLiteral("Duplicate product"));
+    QCOMPARE(f.field(form, "nameField")->text(), QStringLiteral("Tea (Copy)"));
+    QCOMPARE(f.field(form, "skuField")->text(), QString());
+    QCOMPARE(f.field(form, "stockField")->text(), QStringLiteral("0"));
+    QCOMPARE(f.field(form, "purchasePriceField")->text(), QStringLiteral("100.0"));
+    QCOMPARE(f.field(form, "sellingPriceField")->text(), QStringLiteral("120.5"));
+    QVERIFY(!form->barcodeSection()->hasAttached());
+    QCOMPARE(form->barcodeSection()->mode(), ProductBarcodeMode::Generate);
+    f.save(form);
+    QTRY_COMPARE(f.sent("POST", "/products").size(), 1);
+    const Json body = bodyOf(f.sent("POST", "/products").front());
+    QCOMPARE(body["name"].get<std::string>(), std::string("Tea (Copy)"));
+    QVERIFY(!body.contains("sku"));
+    QCOMPARE(body["stockQty"].get<double>(), 0.0);
+    QVERIFY(body["generateBarcode"].get<bool>());
+    QVERIFY(!body.contains("disconnectBarcode"));
+    QTRY_VERIFY(f.dialog->finished);
+}
+
+void ProductFormTest::validation_data()
+{
+    QTest::addColumn<QByteArray>("fieldName");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("error"); // empty: passes
+    QTest::newRow("HSN 12345") << QByteArray("hsnField") << "12345" << QString();
+    QTest::newRow("HSN 123") << QByteArray("hsnField") << "123" << "4-8 digits, numbers only";
+    QTest::newRow("HSN 123456789") << QByteArray("hsnField") << "123456789" << "4-8 digits, numbers only";
+    QTest::newRow("HSN 12A4") << QByteArray("hsnField") << "12A4" << "4-8 digits, numbers only";
+    QTest::newRow("HSN fullwidth digits") << QByteArray("hsnField") << "１２３４" << "4-8 digits, numbers only";
+    QTest::newRow("price abc") << QByteArray("purchasePriceField") << "abc" << "Enter a number";
+    QTest::newRow("price 1,000") << QByteArray("sellingPriceField") << "1,000" << "Enter a number";
+    QTest::newRow("price -1") << QByteArray("purchasePriceField") << "-1" << "Cannot be negative";
+    QTest::newRow("price 0") << QByteArray("purchasePriceField") << "0" << QString();
+    QTest::newRow("stock -3 passes") << QByteArray("stockField") << "-3" << QString();
+    QTest::newRow("low stock abc") << QByteArray("lowStockField") << "abc" << "Enter a number";
+    QTest::newRow("low stock 1,000") << QByteArray("lowStockField") << "1,000" << "Enter a number";
+    QTest::newRow("low stock -1") << QByteArray("lowStockField") << "-1" << "Cannot be negative";
+    QTest::newRow("low stock 2.5 (loose goods)") << QByteArray("lowStockField") << "2.5" << QString();
+    QTest::newRow("low stock empty") << QByteArray("lowStockField") << "" << QString();
+}
+
+void ProductFormTest::validation()
+{
+    QFETCH(QByteArray, fieldName);
+    QFETCH(QString, text);
+    QFETCH(QString, error);
+    FormFixture f;
+    ProductForm *form = f.open(std::nullopt, std::nullopt);
+    QVERIFY(form);
+    f.setText(form, "nameField", QStringLiteral("Green tea"));
+    f.setText(form, "purchasePriceField", QStringLiteral("10"));
+    f.setText(form, "sellingPriceField", QStringLiteral("12"));
+    f.setText(form, fieldName.constData(), text);
+    const std::optional<ProductInput> input = form->validatedInput();
+    QCOMPARE(f.field(form, fieldName.constData())->errorText(), error);
+    QCOMPARE(input.has_value(), error.isEmpty());
+    if (input && fieldName == "lowStockField")
+        QCOMPARE(input->lowStockThreshold, text.isEmpty() ? std::nullopt : std::optional<double>(2.5));
+}
+
+void ProductFormTest::hsnSacCodeTakesAsciiDigitsOnly()
+{
+    // Other scripts' digits are checked without a form: the test platform cannot shape them.
+    QVERIFY(ProductForm::isHsnSacCode(QStringLiteral("12345")));
+    QVERIFY(!ProductForm::isHsnSacCode(QStringLiteral("१२३४")));
+    QVERIFY(!ProductForm::isHsnSacCode(QStringLiteral("١٢٣٤")));
+}
+
+void ProductFormTest::updateBody_data()
+{
+    QTest::addColumn<Edit>("edit");
+    QTest::addColumn<QStringList>("present");
+    QTest::addColumn<QStringList>("absent");
+    const QStringList barcodeKeys{"barcodeId", "newBarcodeValue", "generateBarcode", "disconnectBarcode"};
+    QTest::newRow("untouched") << Edit([](ProductForm *) {})
+                               << QStringList{"name", "sku", "hsnSacCode", "categoryId", "unitId", "isActive"}
+                               << (QStringList{"stockQty"} + barcodeKeys);
+    QTest::newRow("stock changed") << Edit([](ProductForm *form) { FormFixture::setText(form, "stockField", "12"); })
+                                   << QStringList{"stockQty"} << barcodeKeys;
+    QTest::newRow("same stock written differently")
+        << Edit([](ProductForm *form) { FormFixture::setText(form, "stockField", "10.00"); }) << QStringList{}
+        << QStringList{"stockQty"};
+    QTest::newRow("emptied and none") << Edit([](ProductForm *form) {
+        FormFixture::setText(form, "skuField", "  ");
+        FormFixture::setText(form, "hsnField", "");
+        FormFixture::setText(form, "lowStockField", "");
+        form->findChild<QComboBox *>(QStringLiteral("categoryField"))->setCurrentIndex(0);
+        form->findChild<QComboBox *>(QStringLiteral("unitField"))->setCurrentIndex(0);
+    }) << QStringList{"isActive"}
+                                      << QStringList{"sku", "hsnSacCode", "lowStockThreshold", "categoryId", "unitId"};
+    QTest::newRow("disconnect then generate") << Edit([](ProductForm *form) {
+        QTest::mouseClick(form->findChild<QPushButton *>(QStringLiteral("disconnectBarcode")), Qt::LeftButton);
+        FormFixture::chooseMode(form, ProductBarcodeMode::Generate);
+    }) << QStringList{"disconnectBarcode", "generateBarcode"}
+                                              << QStringList{"barcodeId", "newBarcodeValue"};
+}
+
+void ProductFormTest::updateBody()
+{
+    QFETCH(Edit, edit);
+    QFETCH(QStringList, present);
+    QFETCH(QStringList, absent);
+    FormFixture f;
+    ProductForm *form = f.open(tea(), std::nullopt);
+    QVERIFY(form);
+    QCOMPARE(form->title(), QStringLiteral("Edit product"));
+    edit(form);
+    f.save(form);
+    QTRY_COMPARE(f.sent("PATCH", "/products/p1").size(), 1);
+    const Json body = bodyOf(f.sent("PATCH", "/products/p1").front());
+    for (const QString &key : present)
+        QVERIFY2(body.contains(key.toStdString()), qPrintable(key));
+    for (const QString &key : absent)
+        QVERIFY2(!body.contains(key.toStdString()), qPrintable(key));
+}
+
+void ProductFormTest::doubleClickSendsOneSave()
+{
+    FormFixture f;
+    f.server.on("PATCH", "/products/p1", [](const httplib::Request &, httplib::Response &res) {
+        res.status = 422;
+        res.set_content(R"({"message":"SKU TEA-1 is already used by Milk"})", "application/json");
+    });
+    ProductForm *form = f.open(tea(), std::nullopt);
+    QVERIFY(form);
+    auto *save = form->findChild<QPushButton *>(QStringLiteral("saveButton"));
+    QTest::mouseClick(save, Qt::LeftButton);
+    QVERIFY(!save->isEnabled());
+    QTest::mouseClick(save, Qt::LeftButton);
+    QTRY_VERIFY(save->isEnabled());
+    QCOMPARE(f.sent("PATCH", "/products/p1").size(), 1);
+    // Refused: the form stays with the error and what was typed.
+    QCOMPARE(form->findChild<QLabel *>(QStringLiteral("saveError"))->text(),
+             QStringLiteral("SKU TEA-1 is already used by Milk"));
+    QCOMPARE(f.top<ProductForm>(), form);
+}
+
+void ProductFormTest::modeIsRememberedPerUserAlsoInAnEdit()
+{
+    FormFixture f;
+    f.preferences.values[modeKey] = QStringLiteral("generate");
+    Product plain = tea();
+    plain.barcode.reset();
+    ProductForm *form = f.open(plain, std::nullopt);
+    QVERIFY(form);
+    QCOMPARE(form->barcodeSection()->mode(), ProductBarcodeMode::None); // an edit opens on "No barcode"
+    f.chooseMode(form, ProductBarcodeMode::NewValue);
+    QCOMPARE(f.preferences.values.value(modeKey), QStringLiteral("newValue"));
+    QVERIFY(form->barcodeSection()->valueField()->isVisible());
+    f.navigator()->clearRoutes();
+    ProductForm *next = f.open(std::nullopt, std::nullopt);
+    QVERIFY(next);
+    QCOMPARE(next->barcodeSection()->mode(), ProductBarcodeMode::NewValue);
+}
+
+void ProductFormTest::pickExistingWithoutFreeBarcodesStopsSave()
+{
+    FormFixture f;
+    f.preferences.values[modeKey] = QStringLiteral("pickExisting");
+    ProductForm *form = f.open(std::nullopt, std::nullopt);
+    QVERIFY(form);
+    QCOMPARE(f.sent("GET", "/barcodes").front().rawQuery, QByteArray("unlinked=true"));
+    QComboBox *modes = form->barcodeSection()->modeBox();
+    QCOMPARE(modes->itemText(3), QStringLiteral("Pick an existing barcode (none available)"));
+    QVERIFY(!qobject_cast<QStandardItemModel *>(modes->model())->item(3)->isEnabled());
+    QCOMPARE(form->barcodeSection()->mode(), ProductBarcodeMode::PickExisting);
+    f.setText(form, "nameField", QStringLiteral("Green tea"));
+    f.setText(form, "purchasePriceField", QStringLiteral("1"));
+    f.setText(form, "sellingPriceField", QStringLiteral("2"));
+    QVERIFY(!form->validatedInput());
+    QCOMPARE(form->findChild<QLabel *>(QStringLiteral("existingBarcodeError"))->text(),
+             QStringLiteral("Pick a barcode, or a different option"));
+    f.chooseMode(form, ProductBarcodeMode::None);
+    QVERIFY(form->validatedInput());
+}
+
+void ProductFormTest::failedFreeBarcodeLoadIsNotNoneAvailable()
+{
+    FormFixture f;
+    f.server.onJson("GET", "/barcodes", 500, R"({"message":"down"})");
+    ProductForm *form = f.open(std::nullopt, std::nullopt);
+    QVERIFY(form);
+    QCOMPARE(form->barcodeSection()->modeBox()->itemText(3), QStringLiteral("Pick an existing barcode"));
+    QVERIFY(form->findChild<QLabel *>(QStringLiteral("freeBarcodesError"))->isVisible());
+}
+
+void ProductFormTest::newUnitIsChosenIgnoringCase_data()
+{
+    QTest::addColumn<QByteArray>("unitsAfter");
+    QTest::addColumn<QString>("chosen");
+    QTest::newRow("listed as box") << QByteArray(R"([{"id":"u1","name":"kg"},{"id":"u2","name":"box"}])") << "box";
+    QTest::newRow("not listed: previous stays") << QByteArray(R"([{"id":"u1","name":"kg"}])") << "kg";
+}
+
+void ProductFormTest::newUnitIsChosenIgnoringCase()
+{
+    QFETCH(QByteArray, unitsAfter);
+    QFETCH(QString, chosen);
+    FormFixture f;
+    f.server.onJson("POST", "/units", 201, R"({"id":"u2","name":"box"})");
+    ProductForm *form = f.open(tea(), std::nullopt);
+    QVERIFY(form);
+    f.server.onJson("GET", "/units", 200, unitsAfter);
+    QTest::mouseClick(form->findChild<QToolButton *>(QStringLiteral("newUnit")), Qt::LeftButton);
+    QTRY_VERIFY(f.top<TextPromptDialog>());
+    TextPromptDialog *prompt = f.top<TextPromptDialog>();
+    QTest::keyClicks(prompt->field()->lineEdit(), QStringLiteral("Box"));
+    QTest::keyClick(prompt->field()->lineEdit(), Qt::Key_Return); // Enter does not submit
+    QCOMPARE(f.top<TextPromptDialog>(), prompt);
+    QTest::mouseClick(prompt->findChild<QPushButton *>(QStringLiteral("promptConfirm")), Qt::LeftButton);
+    QTRY_COMPARE(f.sent("GET", "/units").size(), 1);
+    QTRY_COMPARE(form->findChild<QComboBox *>(QStringLiteral("unitField"))->currentText(), chosen);
+    QCOMPARE(bodyOf(f.sent("POST", "/units").front())["name"].get<std::string>(), std::string("Box"));
+}
