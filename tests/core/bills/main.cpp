@@ -1,0 +1,5 @@
+#include "billing_draft_store_test.h"
+
+#include "support/test_main.h"
+
+TESSALY_TEST_GUILESS_MAIN_CLASSES(BillingDraftStoreTest)
