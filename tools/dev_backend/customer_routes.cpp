@@ -111,7 +111,7 @@ void registerCustomerRoutes(httplib::Server &server, DevBackend &backend)
         CustomerBook *book = storeCustomers(backend, req, res, false);
         if (!book)
             return;
-        const std::string search = toLowerAscii(trimSpaces(formQueryValue(req, "search")));
+        const std::string search = toLowerAscii(trimSpaces(formValue(req, "search").value_or(std::string())));
         const auto contains = [&search](const std::optional<std::string> &text) {
             return text && toLowerAscii(*text).find(search) != std::string::npos;
         };

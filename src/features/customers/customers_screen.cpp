@@ -76,9 +76,8 @@ QPushButton *headerAction(const QString &text, const QString &icon, const QStrin
 CustomersScreen::CustomersScreen(QString baseUrl, ImportOpener importOpener, QWidget *parent)
     : QWidget(parent)
     , m_baseUrl(std::move(baseUrl))
-    , m_importOpener(importOpener ? std::move(importOpener) : ImportOpener([](const QWidget *context, QString entity, QString label) {
-                           return showImportWizardSheet(context, std::move(entity), std::move(label));
-                       }))
+    , m_importOpener(importOpener ? std::move(importOpener) : ImportOpener(static_cast<QCoro::Task<std::optional<ImportResult>> (*)(const QWidget *, QString, QString)>(
+                                                     showImportWizardSheet)))
 {
     setObjectName(QStringLiteral("customersScreen"));
     // Until the session is at hand: a ring in the middle.
