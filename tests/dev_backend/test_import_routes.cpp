@@ -345,7 +345,7 @@ private Q_SLOTS:
             QCOMPARE(noFile->status, 400);
             QVERIFY(!message(noFile).empty());
         }
-        for (const std::string entity : {"customers", "suppliers", "bills", "purchases", "nonsense"}) {
+        for (const std::string entity : {"customers", "suppliers", "purchases", "nonsense"}) {
             const auto res = b.upload("/import/" + entity + "/preview", csv);
             QCOMPARE(res->status, 404);
             QVERIFY(message(res).find(entity) != std::string::npos);

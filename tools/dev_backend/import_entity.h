@@ -38,4 +38,8 @@ struct ImportEntity {
 // purchasePrice, stockQty, lowStockThreshold and barcode optional.
 ImportEntity productImportEntity();
 
+// The bills entity: product and quantity required; date, customer and price optional. Each row
+// becomes a bill of one line.
+ImportEntity billImportEntity();
+
 } // namespace devbackend

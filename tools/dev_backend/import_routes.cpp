@@ -21,6 +21,7 @@ const std::map<std::string, ImportEntity> &importEntities()
 {
     static const std::map<std::string, ImportEntity> entities{
         {"products", productImportEntity()},
+        {"bills", billImportEntity()},
     };
     return entities;
 }
