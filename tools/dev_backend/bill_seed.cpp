@@ -66,8 +66,10 @@ BillStore BillStore::demo(const CatalogStore &catalog, Json &organization)
     // Days back from today in India, oldest first; the last one today.
     const auto istToday = floor<days>(system_clock::now() + minutes(330));
     const BillStore::Author author{"usr_1", "Ramesh Sharma"};
-    const auto file = [&](const SeedBill &seed, int daysBack, int minuteOfDay) {
-        const auto when = istToday - days(daysBack) + minutes(minuteOfDay) - minutes(330);
+    for (size_t i = 0; i < seeds.size(); ++i) {
+        const SeedBill &seed = seeds[i];
+        const int daysBack = int(seeds.size() - 1 - i) * 4;
+        const auto when = istToday - days(daysBack) + minutes(minutesOfDay[i % std::size(minutesOfDay)]) - minutes(330);
         const std::string instant = isoInstant(when);
         Json body{{"items", seed.items}, {"taxMode", seed.taxMode}, {"billDate", instant}};
         if (*seed.customerId)
@@ -91,23 +93,7 @@ BillStore BillStore::demo(const CatalogStore &catalog, Json &organization)
             body["payments"] = payments;
         }
         book.add("bills", book.priced("bills", body, catalog, organization, author, instant), organization, instant);
-    };
-    // Everyday counter sales before them, three a day, so the list has pages: 250 bills in all.
-    const char *const everydayCustomers[] = {"", "cus_1", "", "cus_2", "", "cus_3"};
-    const std::vector<std::vector<double>> everydayPayments = {{1}, {1}, {}, {1}, {0.5}};
-    const int everyday = 250 - int(seeds.size());
-    const int firstFeaturedDaysBack = int(seeds.size() - 1) * 4;
-    for (int k = 0; k < everyday; ++k) {
-        const SeedBill seed{everydayCustomers[k % std::size(everydayCustomers)],
-                            {line(1 + k % 40, 1 + k % 4), line(1 + (k * 7 + 3) % 40, 1)},
-                            std::nullopt,
-                            "WITH_GST",
-                            everydayPayments[k % everydayPayments.size()],
-                            ""};
-        file(seed, firstFeaturedDaysBack + 1 + (everyday - 1 - k) / 3, 540 + (k % 3) * 180 + k % 50);
     }
-    for (size_t i = 0; i < seeds.size(); ++i)
-        file(seeds[i], int(seeds.size() - 1 - i) * 4, minutesOfDay[i % std::size(minutesOfDay)]);
 
     const struct {
         const char *family;
