@@ -88,6 +88,7 @@ DemoStore DemoStore::withDemoData()
     store.memberships.push_back({"usr_2", "org_4", "PARTNER", partner});
     store.catalogs["org_1"] = CatalogStore::demo();
     store.customerBooks["org_1"] = CustomerBook::demo();
+    store.supplierBooks["org_1"] = SupplierBook::demo();
     return store;
 }
 

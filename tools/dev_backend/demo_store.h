@@ -2,6 +2,7 @@
 
 #include "catalog_store.h"
 #include "customer_book.h"
+#include "supplier_book.h"
 
 #include <nlohmann/json.hpp>
 
@@ -69,6 +70,8 @@ struct DemoStore {
     std::map<std::string, CatalogStore> catalogs;
     // Each store's customers and their credit notes, by store id.
     std::map<std::string, CustomerBook> customerBooks;
+    // Each store's suppliers, by store id.
+    std::map<std::string, SupplierBook> supplierBooks;
 
     // The application version that /app-versions/status reports as blocked; empty: none.
     std::string blockedAppVersion;

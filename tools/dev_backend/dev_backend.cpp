@@ -4,6 +4,7 @@
 #include "auth_routes.h"
 #include "category_routes.h"
 #include "customer_routes.h"
+#include "supplier_routes.h"
 #include "http_util.h"
 #include "marketing_banner_routes.h"
 #include "organization_routes.h"
@@ -121,6 +122,7 @@ void DevBackend::registerRoutes()
     registerUnitRoutes(*m_server, *this);
     registerCategoryRoutes(*m_server, *this);
     registerCustomerRoutes(*m_server, *this);
+    registerSupplierRoutes(*m_server, *this);
 }
 
 int DevBackend::start(const std::string &host, int port)

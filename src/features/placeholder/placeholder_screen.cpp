@@ -4,6 +4,7 @@
 #include "features/more/account_menu_screen.h"
 #include "features/placeholder/accounts_stand_in.h"
 #include "features/placeholder/section_stand_in.h"
+#include "features/suppliers/suppliers_screen.h"
 
 #include <QVBoxLayout>
 
@@ -26,6 +27,11 @@ Factory accountsStandIn(const char *what, NavSection own)
 Factory customersScreen()
 {
     return [](const NavigateCallback &) { return new CustomersScreen(); };
+}
+
+Factory suppliersScreen()
+{
+    return [](const NavigateCallback &) { return new SuppliersScreen(); };
 }
 
 } // namespace
@@ -55,7 +61,7 @@ const std::map<NavSection, Factory> &PlaceholderScreen::screens()
         {S::categories, standIn("The categories page")},
         {S::party, customersScreen()},
         {S::customers, customersScreen()},
-        {S::suppliers, standIn("The suppliers list")},
+        {S::suppliers, suppliersScreen()},
         {S::expenses, standIn("The expenses list")},
         {S::accounts, accountsStandIn("The bank and cash overview", S::accounts)},
         {S::accountsBank, accountsStandIn("The bank accounts", S::accountsBank)},
