@@ -1,10 +1,17 @@
 // The products list's reply: 5,000 products parsed from the reply text into a ProductPage, as
-// the controller receives them (the budget for a 5,000-row list is 200 ms to fill).
+// the controller receives them, and then shown as cards in the products screen's list (the
+// budget for a 5,000-row list is 200 ms to fill).
 
 #include "core/api/json.h"
 #include "core/product/product_repository.h"
+#include "core/theme/app_theme.h"
+#include "features/products/product_card_delegate.h"
+#include "features/products/product_list_model.h"
 
 #include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QListView>
 
 #include <string>
 
@@ -37,8 +44,46 @@ void parseProductPage(benchmark::State &state)
     state.SetLabel(std::to_string(reply.size() / 1024) + " KiB");
 }
 
+// Reply text to painted list: parse, fill the model the screen uses, lay the view out and paint
+// what it shows (a window of the size a shop's laptop gives the list).
+void parseAndShowProductList(benchmark::State &state)
+{
+    const QByteArray reply = productsReply(static_cast<int>(state.range(0)));
+    const QList<ProductUnit> units{{QStringLiteral("unit_pcs"), QStringLiteral("pcs")}};
+    const QList<CategoryOption> categories{{QStringLiteral("cat_spices"), QStringLiteral("Staples > Spices")}};
+    const AppTheme theme = AppTheme::light();
+    ProductListModel model;
+    model.setCanManage(true);
+    ProductCardDelegate delegate(theme);
+    QListView view;
+    view.setUniformItemSizes(true);
+    view.setItemDelegate(&delegate);
+    view.setModel(&model);
+    view.resize(1000, 700);
+    view.show();
+    for (auto _ : state) {
+        const ProductPage page = ProductPage::fromJson(parseJson(reply));
+        model.setProducts(page.items, units, categories);
+        const QPixmap frame = view.grab();
+        benchmark::DoNotOptimize(frame.cacheKey());
+        state.PauseTiming();
+        model.setProducts({}, units, categories);
+        view.grab();
+        state.ResumeTiming();
+    }
+    state.SetLabel(std::to_string(state.range(0)) + " cards");
+}
+
 } // namespace
 
 BENCHMARK(parseProductPage)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(parseAndShowProductList)->Arg(5000)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

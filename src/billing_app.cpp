@@ -83,7 +83,9 @@ QWidget *BillingApp::makeShell(OrganizationController &controller, const AppThem
             return new PlaceholderScreen(section, std::move(onNavigate));
         },
         [this, &clock, baseUrl](QWidget *context) {
-            openGlobalSearch(context, m_auth, clock, searchHitStandIns(), baseUrl);
+            const InvoicePreviewServices invoices{m_services.printService, m_services.fileDialogs,
+                                                  m_services.makeHttpClient, baseUrl};
+            openGlobalSearch(context, m_auth, clock, searchHitStandIns(invoices), baseUrl);
         },
         [&links, baseUrl](QPointer<QWidget> shell) { (void)maybeShowMarketingBanner(shell, links, baseUrl); },
         [](const QWidget *context) { (void)openCreateShopScreen(context); },

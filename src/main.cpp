@@ -4,9 +4,11 @@
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "platform/auth/system_browser_sign_in.h"
+#include "platform/files/native_file_dialogs.h"
 #include "platform/links/desktop_link_opener.h"
 #include "platform/net/gui_app_lifecycle.h"
 #include "platform/net/network_information_monitor.h"
+#include "platform/printing/qt_pdf_print_service.h"
 #include "platform/storage/keychain_secure_store.h"
 #include "platform/storage/settings_preferences_store.h"
 #include "platform/system/desktop_system_actions.h"
@@ -38,12 +40,14 @@ int main(int argc, char *argv[])
     SystemBrowserSignIn browserSignIn(links, system, clock);
     NetworkInformationMonitor connectivity;
     GuiAppLifecycle lifecycle;
+    QtPdfPrintService printService;
+    NativeFileDialogs fileDialogs;
     const AnalyticsBootstrap analytics{Ga4MeasurementProtocolClient(preferences, clock)};
 
     std::unique_ptr<BillingApp> root;
     const auto showRoot = [&] {
         root = std::make_unique<BillingApp>(
-            BillingAppServices{secureStore, preferences, links, system, browserSignIn, connectivity, lifecycle, clock, analytics,
+            BillingAppServices{secureStore, preferences, links, system, browserSignIn, connectivity, lifecycle, clock, printService, fileDialogs, analytics,
                                [] { return createResilientClient(); }, BuildSettings::apiBaseUrl()},
             theme);
         root->window().show();

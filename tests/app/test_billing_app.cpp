@@ -12,6 +12,8 @@
 #include "platform/ui/navigator.h"
 #include "support/fake_app_lifecycle.h"
 #include "support/fake_connectivity_monitor.h"
+#include "support/fake_file_dialogs.h"
+#include "support/fake_pdf_print_service.h"
 #include "support/in_memory_preferences_store.h"
 #include "support/in_memory_secure_store.h"
 #include "support/manual_clock.h"
@@ -48,6 +50,8 @@ struct Fixture {
     RecordingSystemActions system;
     NoBrowser browser;
     FakeConnectivityMonitor connectivity;
+    FakePdfPrintService printService;
+    FakeFileDialogs fileDialogs;
     FakeAppLifecycle lifecycle;
     ManualClock clock;
     AppTheme theme = AppTheme::light();
@@ -61,7 +65,7 @@ struct Fixture {
         const AnalyticsBootstrap analytics{Ga4MeasurementProtocolClient(preferences, clock, QString(), QString(), QString())};
         const QString baseUrl = server.baseUrl();
         app = std::make_unique<BillingApp>(BillingAppServices{secureStore, preferences, links, system, browser, connectivity, lifecycle,
-                                                              clock, analytics, [] { return createResilientClient(); },
+                                                              clock, printService, fileDialogs, analytics, [] { return createResilientClient(); },
                                                               baseUrl},
                                            theme);
         app->window().show();

@@ -25,6 +25,7 @@ struct Backend {
         const auto later = std::chrono::system_clock::now() + std::chrono::hours(1);
         store.accessTokens["shop"] = {"usr_1", "org_1", later};
         store.accessTokens["nostore"] = {"usr_1", "", later};
+        store.accessTokens["viewer"] = {"usr_4", "org_1", later};
         backend = std::make_unique<devbackend::DevBackend>(std::move(store));
         backend->setLogger([](const std::string &) {});
         client = std::make_unique<httplib::Client>("127.0.0.1", backend->start());
@@ -43,11 +44,14 @@ struct Backend {
     {
         return client->Post(path.c_str(), auth(token), body.dump(), "application/json");
     }
-    httplib::Result patch(const std::string &path, const Json &body)
+    httplib::Result patch(const std::string &path, const Json &body, const std::string &token = "shop")
     {
-        return client->Patch(path.c_str(), auth("shop"), body.dump(), "application/json");
+        return client->Patch(path.c_str(), auth(token), body.dump(), "application/json");
     }
-    httplib::Result del(const std::string &path) { return client->Delete(path.c_str(), auth("shop")); }
+    httplib::Result del(const std::string &path, const std::string &token = "shop")
+    {
+        return client->Delete(path.c_str(), auth(token));
+    }
 
     Json ledger(const std::string &id) { return Json::parse(get("/products/" + id + "/stock")->body); }
     CatalogStore catalog()
@@ -95,6 +99,32 @@ private Q_SLOTS:
         QCOMPARE(refused->status, 403);
         QVERIFY(!message(refused).empty());
         QCOMPARE(b.get(path.toStdString())->status, 200);
+    }
+
+    // viewer@ reads the whole catalogue and changes none of it; nothing moves.
+    void viewRightsReadButNeverWrite()
+    {
+        Backend b;
+        QCOMPARE(b.get("/products", "viewer")->status, 200);
+        QCOMPARE(b.get("/categories", "viewer")->status, 200);
+        QCOMPARE(b.get("/products/prd_1/stock", "viewer")->status, 200);
+        const CatalogStore before = b.catalog();
+        const auto refused = [](const httplib::Result &res) { return res->status == 403 && !message(res).empty(); };
+        QVERIFY(refused(b.post("/products", butterBody(), "viewer")));
+        QVERIFY(refused(b.patch("/products/prd_14", butterBody(), "viewer")));
+        QVERIFY(refused(b.del("/products/prd_14", "viewer")));
+        QVERIFY(refused(b.post("/products/prd_14/stock/adjustments", Json{{"change", 1}, {"note", "recount"}}, "viewer")));
+        QVERIFY(refused(b.post("/units", Json{{"name", "dozen"}}, "viewer")));
+        QVERIFY(refused(b.del("/units/unit_pcs", "viewer")));
+        QVERIFY(refused(b.post("/categories", Json{{"name", "Toys"}}, "viewer")));
+        QVERIFY(refused(b.patch("/categories/cat_dairy", Json{{"name", "Milk"}}, "viewer")));
+        QVERIFY(refused(b.del("/categories/cat_dairy", "viewer")));
+        const CatalogStore after = b.catalog();
+        QCOMPARE(after.products.size(), before.products.size());
+        QCOMPARE(after.ledger.size(), before.ledger.size());
+        QCOMPARE(after.units.size(), before.units.size());
+        QCOMPARE(after.categories.size(), before.categories.size());
+        QCOMPARE(after.categories.front().name, before.categories.front().name);
     }
 
     // The seed covers what the screens need to show.

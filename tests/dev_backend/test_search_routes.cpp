@@ -91,21 +91,33 @@ private Q_SLOTS:
         const auto res = b.search("SALT", b.token("usr_1", "org_1"));
         QCOMPARE(res->status, 200);
         const Json body = parsed(res);
-        QVERIFY(titles(body["products"]) == (std::vector<std::string>{"Tata Salt 1kg", "Rock Salt 500g"}));
+        QVERIFY(titles(body["products"]) == std::vector<std::string>{"Tata Salt 1kg"});
         QVERIFY(titles(body["customers"]) == std::vector<std::string>{"Salt & Spice Traders"});
-        QCOMPARE(body["bills"].size(), size_t(1));
-        QCOMPARE(body["quotations"].size(), size_t(1));
+        // Bills and quotations come from the store's documents, the latest first, by customer.
+        QVERIFY(titles(body["bills"]) == (std::vector<std::string>{"INV-000012", "INV-000009", "INV-000005", "INV-000001"}));
+        QVERIFY(titles(body["quotations"]) == std::vector<std::string>{"QT-000001"});
         QVERIFY(body["products"][0]["type"] == "PRODUCT");
         QVERIFY(body["bills"][0]["type"] == "BILL");
-        // Ids belong to the store of the token.
-        QVERIFY(body["products"][0]["id"].get<std::string>().rfind("org_1", 0) == 0);
+        // Products are the store's own catalogue, the SKU under the name.
+        QVERIFY(body["products"][0]["subtitle"] == "SKU TATA-SALT-1");
+        const std::string ledger = "/products/" + body["products"][0]["id"].get<std::string>() + "/stock";
+        const auto product =
+            b.client->Get(ledger.c_str(), httplib::Headers{{"Authorization", "Bearer " + b.token("usr_1", "org_1")}});
+        QCOMPARE(product->status, 200);
+        QVERIFY(body["bills"][0]["subtitle"] == "Salt & Spice Traders");
+        QVERIFY(body["quotations"][0]["type"] == "QUOTATION");
     }
 
     void spacesAreKept()
     {
         Backend b;
-        const Json body = parsed(b.search("tea+cup", b.token("usr_1", "org_1")));
-        QVERIFY(titles(body["products"]) == std::vector<std::string>{"Tea Cup Set"});
+        const Json body = parsed(b.search("tata+tea", b.token("usr_1", "org_1")));
+        QVERIFY(titles(body["products"]) == std::vector<std::string>{"Tata Tea Premium 500g"});
+        // A SKU matches as well.
+        const Json bySku = parsed(b.search("atta-5", b.token("usr_1", "org_1")));
+        QVERIFY(titles(bySku["products"]) == std::vector<std::string>{"Aashirvaad Atta 5kg"});
+        const Json number = parsed(b.search("inv-000012", b.token("usr_1", "org_1")));
+        QVERIFY(titles(number["bills"]) == std::vector<std::string>{"INV-000012"});
         const Json none = parsed(b.search("zzz", b.token("usr_1", "org_1")));
         for (const char *group : {"products", "customers", "bills", "quotations"})
             QVERIFY(none[group] == Json::array());

@@ -14,5 +14,7 @@ bool FakeFileDialogs::saveBytes(QWidget *, const QString &suggestedName, const Q
 std::optional<OpenedFile> FakeFileDialogs::openFile(QWidget *, const QStringList &extensions)
 {
     openRequests.append(extensions);
+    if (!openFailure.isEmpty())
+        throw FileError(openFailure);
     return fileToOpen;
 }

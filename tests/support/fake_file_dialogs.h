@@ -21,7 +21,9 @@ public:
     QList<Saved> saved;
     QList<QString> saveRequests; // every suggested name asked for, saved or not
 
-    // Open: the file the user picks, or nothing (cancel).
+    // Open: the file the user picks, or nothing (cancel); reading it fails with this message
+    // (when set).
     std::optional<OpenedFile> fileToOpen;
+    QString openFailure;
     QList<QStringList> openRequests;
 };

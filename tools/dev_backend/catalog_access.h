@@ -16,4 +16,9 @@ class DevBackend;
 // Hold backend.mutex().
 CatalogStore *storeCatalog(DevBackend &backend, const httplib::Request &req, httplib::Response &res);
 
+// The same for a write: also answers 403 when the member has no manage rights on module
+// ("products", "categories").
+CatalogStore *managedCatalog(DevBackend &backend, const httplib::Request &req, httplib::Response &res,
+                             const char *module);
+
 } // namespace devbackend

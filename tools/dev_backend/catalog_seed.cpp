@@ -114,7 +114,7 @@ CatalogStore CatalogStore::demo()
     CatalogStore catalog;
     catalog.taxGroups = {
         {"tg_0", "GST 0%", 0},     {"tg_0_25", "GST 0.25%", 0.25}, {"tg_3", "GST 3%", 3},   {"tg_5", "GST 5%", 5},
-        {"tg_12", "GST 12%", 12}, {"tg_18", "GST 18%", 18},       {"tg_28", "GST 28%", 28},
+        {"tg_12", "GST 12%", 12}, {"tg_18", "GST 18%", 18},       {"tg_28", "GST 28%", 28, 12},
     };
     catalog.units = {
         {"unit_pcs", "pcs"}, {"unit_kg", "kg"}, {"unit_litre", "litre"}, {"unit_box", "box"}, {"unit_pack", "pack"},

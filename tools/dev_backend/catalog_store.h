@@ -54,6 +54,7 @@ struct CatalogStore {
         std::string id;
         std::string name;
         double rate = 0; // percent
+        double cessRate = 0; // percent, on top of the GST rate
     };
 
     std::vector<Product> products;

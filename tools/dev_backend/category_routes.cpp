@@ -65,7 +65,7 @@ void registerCategoryRoutes(httplib::Server &server, DevBackend &backend)
 
     server.Post("/categories", [&backend](const httplib::Request &req, httplib::Response &res) {
         std::lock_guard lock(backend.mutex());
-        CatalogStore *catalog = storeCatalog(backend, req, res);
+        CatalogStore *catalog = managedCatalog(backend, req, res, "categories");
         if (!catalog)
             return;
         const auto body = objectBody(req, res);
@@ -97,7 +97,7 @@ void registerCategoryRoutes(httplib::Server &server, DevBackend &backend)
 
     server.Patch(R"(/categories/([^/]+))", [&backend](const httplib::Request &req, httplib::Response &res) {
         std::lock_guard lock(backend.mutex());
-        CatalogStore *catalog = storeCatalog(backend, req, res);
+        CatalogStore *catalog = managedCatalog(backend, req, res, "categories");
         if (!catalog)
             return;
         const std::string id = req.matches[1];
@@ -123,7 +123,7 @@ void registerCategoryRoutes(httplib::Server &server, DevBackend &backend)
 
     server.Delete(R"(/categories/([^/]+))", [&backend](const httplib::Request &req, httplib::Response &res) {
         std::lock_guard lock(backend.mutex());
-        CatalogStore *catalog = storeCatalog(backend, req, res);
+        CatalogStore *catalog = managedCatalog(backend, req, res, "categories");
         if (!catalog)
             return;
         const std::string id = req.matches[1];

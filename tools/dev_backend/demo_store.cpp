@@ -69,6 +69,7 @@ DemoStore DemoStore::withDemoData()
     sharma["phone"] = "9876543210";
     sharma["email"] = "owner@demo.tessaly.in";
     sharma["gstin"] = "27ABCDE1234F1Z5";
+    sharma["invoiceTheme"] = "modernBlue";
     store.organizations["org_1"] = {"org_1", sharma};
     store.memberships.push_back({"usr_1", "org_1", "OWNER", permissionsAll("MANAGE")});
     store.memberships.push_back({"usr_4", "org_1", "SHOP_ASSISTANT", permissionsAll("VIEW")});
@@ -89,6 +90,9 @@ DemoStore DemoStore::withDemoData()
     store.catalogs["org_1"] = CatalogStore::demo();
     store.customerBooks["org_1"] = CustomerBook::demo();
     store.supplierBooks["org_1"] = SupplierBook::demo();
+    store.paymentBooks["org_1"] = PartyPaymentBook::demo();
+    store.accountBooks["org_1"] = AccountBook::demo();
+    store.billBooks["org_1"] = BillStore::demo(store.catalogs["org_1"], store.organizations["org_1"].record);
     return store;
 }
 

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "account_book.h"
+#include "bill_store.h"
 #include "catalog_store.h"
 #include "customer_book.h"
+#include "dev_controls.h"
+#include "party_payment_book.h"
 #include "supplier_book.h"
 
 #include <nlohmann/json.hpp>
@@ -72,6 +76,12 @@ struct DemoStore {
     std::map<std::string, CustomerBook> customerBooks;
     // Each store's suppliers, by store id.
     std::map<std::string, SupplierBook> supplierBooks;
+    // Each store's payments in and out, by store id.
+    std::map<std::string, PartyPaymentBook> paymentBooks;
+    // Each store's money accounts and their movements, by store id.
+    std::map<std::string, AccountBook> accountBooks;
+    // Each store's sales documents and the parties they name, by store id.
+    std::map<std::string, BillStore> billBooks;
 
     // The application version that /app-versions/status reports as blocked; empty: none.
     std::string blockedAppVersion;
@@ -93,6 +103,9 @@ struct DemoStore {
     // store answers 500.
     int failStoreListRemaining = 0;
     std::string failStoreReadId;
+
+    // Latencies and failures asked for through the development control route.
+    DevControls controls;
 
     // Uploaded logos by store id.
     struct Logo {
@@ -118,7 +131,8 @@ struct DemoStore {
 
     // The demo data: owner@demo.tessaly.in owns one store in Maharashtra; multi@demo.tessaly.in
     // belongs to three stores (owner, view-only accountant, and an unknown "PARTNER" role);
-    // new@demo.tessaly.in belongs to none; viewer@demo.tessaly.in may only view in the first store.
+    // new@demo.tessaly.in belongs to none; viewer@demo.tessaly.in may view every module of the
+    // owner's store and change nothing.
     static DemoStore withDemoData();
 };
 

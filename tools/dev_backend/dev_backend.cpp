@@ -1,11 +1,16 @@
 #include "dev_backend.h"
 
+#include "account_routes.h"
 #include "app_version_routes.h"
 #include "auth_routes.h"
+#include "bill_routes.h"
 #include "category_routes.h"
 #include "customer_routes.h"
+#include "party_payment_routes.h"
 #include "supplier_routes.h"
+#include "dev_control_routes.h"
 #include "http_util.h"
+#include "import_routes.h"
 #include "marketing_banner_routes.h"
 #include "organization_routes.h"
 #include "product_routes.h"
@@ -72,6 +77,12 @@ void DevBackend::setLogger(Logger logger)
     m_logger = std::move(logger);
 }
 
+void DevBackend::setRequestLog(Logger log)
+{
+    std::lock_guard lock(m_mutex);
+    m_requestLog = std::move(log);
+}
+
 void DevBackend::log(const std::string &line)
 {
     if (m_logger)
@@ -108,6 +119,21 @@ void DevBackend::registerRoutes()
     });
     m_server->set_logger([this](const httplib::Request &req, const httplib::Response &res) {
         log(req.method + " " + req.target + " -> " + std::to_string(res.status));
+        std::lock_guard lock(m_mutex);
+        if (!m_requestLog)
+            return;
+        Json headers = Json::object();
+        for (const auto &[name, value] : req.headers) {
+            if (toLowerAscii(name) != "authorization")
+                headers[name] = value;
+        }
+        const size_t mark = req.target.find('?');
+        m_requestLog(Json{{"method", req.method},
+                          {"path", req.path},
+                          {"query", mark == std::string::npos ? std::string() : req.target.substr(mark + 1)},
+                          {"headers", headers},
+                          {"body", req.body}}
+                         .dump(-1, ' ', false, Json::error_handler_t::replace));
     });
 
     m_server->Get("/health", [](const httplib::Request &, httplib::Response &res) {
@@ -123,6 +149,11 @@ void DevBackend::registerRoutes()
     registerCategoryRoutes(*m_server, *this);
     registerCustomerRoutes(*m_server, *this);
     registerSupplierRoutes(*m_server, *this);
+    registerPartyPaymentRoutes(*m_server, *this);
+    registerImportRoutes(*m_server, *this);
+    registerAccountRoutes(*m_server, *this);
+    registerBillRoutes(*m_server, *this);
+    registerDevControlRoutes(*m_server, *this);
 }
 
 int DevBackend::start(const std::string &host, int port)

@@ -39,6 +39,9 @@ public:
 
     // One line per request and the messages meant for the developer (sign-in codes).
     void setLogger(Logger logger);
+    // A JSON line per request: method, path, raw query, headers (the bearer token left out) and
+    // body. None by default.
+    void setRequestLog(Logger log);
     void log(const std::string &line);
     // A message the developer must not miss in the request log (a sign-in code): logged
     // in a frame of its own.
@@ -65,6 +68,7 @@ private:
     DemoStore m_store;
     std::mutex m_mutex;
     Logger m_logger;
+    Logger m_requestLog;
     Now m_now;
 };
 

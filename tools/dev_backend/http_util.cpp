@@ -32,6 +32,26 @@ std::optional<Json> objectBody(const httplib::Request &req, httplib::Response &r
     return body;
 }
 
+std::optional<std::string> formValue(const httplib::Request &req, const std::string &key)
+{
+    const std::size_t mark = req.target.find('?');
+    if (mark == std::string::npos)
+        return std::nullopt;
+    std::string_view query(req.target);
+    query.remove_prefix(mark + 1);
+    while (!query.empty()) {
+        const std::size_t end = std::min(query.find('&'), query.size());
+        const std::string_view pair = query.substr(0, end);
+        const std::size_t equals = pair.find('=');
+        if (pair.substr(0, equals) == key)
+            return equals == std::string_view::npos
+                       ? std::string()
+                       : httplib::detail::decode_url(std::string(pair.substr(equals + 1)), true);
+        query.remove_prefix(std::min(end + 1, query.size()));
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> textMember(const Json &body, const char *name, httplib::Response &res)
 {
     const auto it = body.find(name);
@@ -102,25 +122,6 @@ std::string pkceChallenge(const std::string &verifier)
     if (bits > 0)
         out += alphabet[(value << (6 - bits)) & 63];
     return out;
-}
-
-std::string formQueryValue(const httplib::Request &req, const std::string &key)
-{
-    const std::size_t mark = req.target.find('?');
-    if (mark == std::string::npos)
-        return {};
-    std::string_view query(req.target);
-    query.remove_prefix(mark + 1);
-    while (!query.empty()) {
-        const std::size_t end = std::min(query.find('&'), query.size());
-        const std::string_view pair = query.substr(0, end);
-        const std::size_t equals = pair.find('=');
-        if (pair.substr(0, equals) == key)
-            return equals == std::string_view::npos ? std::string()
-                                                    : httplib::detail::decode_url(std::string(pair.substr(equals + 1)), true);
-        query.remove_prefix(std::min(end + 1, query.size()));
-    }
-    return {};
 }
 
 } // namespace devbackend

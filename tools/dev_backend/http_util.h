@@ -24,8 +24,8 @@ std::optional<Json> objectBody(const httplib::Request &req, httplib::Response &r
 std::optional<std::string> textMember(const Json &body, const char *name, httplib::Response &res);
 
 // The value of key in the raw query, decoded as a form value ("+" is a space; httplib's own
-// parameters keep a "+" as it is). Empty when the key is absent.
-std::string formQueryValue(const httplib::Request &req, const std::string &key);
+// parameters keep a "+" as it is); nothing when the key is absent.
+std::optional<std::string> formValue(const httplib::Request &req, const std::string &key);
 
 // The token of an "Authorization: Bearer …" header, or empty.
 std::string bearerToken(const httplib::Request &req);

@@ -1,14 +1,17 @@
 // tessaly-dev-backend [--block-version VERSION] [--banner MODE] [--fail-store-list N]
-// [--fail-store-read STORE_ID] [port]: the development back-end on 127.0.0.1 (default port 8787).
+// [--fail-store-read STORE_ID] [--request-log FILE] [port]: the development back-end on 127.0.0.1 (default port 8787).
 // --block-version reports that application version as blocked, so the update screen can be seen;
 // --banner none|no-link|bad-link|broken-image changes the active marketing banner;
 // --fail-store-list answers the first N store-list requests with 503, --fail-store-read answers
-// every read of that store with 500. "listening on" is printed only once the port is bound; when it
+// every read of that store with 500; --request-log FILE appends a JSON line per request (the
+// bearer token left out). Latencies, failures and the invoice theme can be changed while it runs
+// through POST /dev/control (see dev_control_routes.h). "listening on" is printed only once the port is bound; when it
 // cannot be bound the program says so and exits with status 1.
 #include "dev_backend.h"
 
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <utility>
@@ -22,11 +25,12 @@ int main(int argc, char *argv[])
     auto bannerMode = devbackend::DemoStore::BannerMode::Shown;
     int failStoreList = 0;
     std::string failStoreRead;
+    std::string requestLogPath;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "-h" || arg == "--help") {
             std::cout << "usage: tessaly-dev-backend [--block-version VERSION] [--banner MODE]"
-                         " [--fail-store-list N] [--fail-store-read STORE_ID] [port]\n";
+                         " [--fail-store-list N] [--fail-store-read STORE_ID] [--request-log FILE] [port]\n";
             return 0;
         }
         if (arg == "--block-version") {
@@ -69,6 +73,14 @@ int main(int argc, char *argv[])
             failStoreRead = argv[++i];
             continue;
         }
+        if (arg == "--request-log") {
+            if (i + 1 >= argc) {
+                std::cerr << "--request-log needs a file\n";
+                return 2;
+            }
+            requestLogPath = argv[++i];
+            continue;
+        }
         port = std::atoi(arg.c_str());
         if (port <= 0 || port > 65535) {
             std::cerr << "invalid port: " << arg << "\n";
@@ -90,6 +102,15 @@ int main(int argc, char *argv[])
     store.failStoreListRemaining = failStoreList;
     store.failStoreReadId = failStoreRead;
     devbackend::DevBackend backend(std::move(store));
+    std::ofstream requestLog;
+    if (!requestLogPath.empty()) {
+        requestLog.open(requestLogPath, std::ios::app);
+        if (!requestLog) {
+            std::cerr << "could not open " << requestLogPath << std::endl;
+            return 1;
+        }
+        backend.setRequestLog([&requestLog](const std::string &line) { requestLog << line << std::endl; });
+    }
     if (backend.start("127.0.0.1", port) < 0) {
         std::cerr << "could not listen on 127.0.0.1:" << port << std::endl;
         return 1;

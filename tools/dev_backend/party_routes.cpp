@@ -101,7 +101,7 @@ void registerPartyRoutes(httplib::Server &server, DevBackend &backend, PartyFami
         if (!organizationId)
             return;
         const std::vector<PartyRecord> *parties = &family.parties(backend.store(), *organizationId);
-        const std::string search = toLowerAscii(trimSpaces(formQueryValue(req, "search")));
+        const std::string search = toLowerAscii(trimSpaces(formValue(req, "search").value_or(std::string())));
         const auto contains = [&search](const std::optional<std::string> &text) {
             return text && toLowerAscii(*text).find(search) != std::string::npos;
         };

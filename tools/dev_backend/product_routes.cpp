@@ -229,7 +229,7 @@ void registerProductRoutes(httplib::Server &server, DevBackend &backend)
 
     server.Post("/products", [&backend](const httplib::Request &req, httplib::Response &res) {
         std::lock_guard lock(backend.mutex());
-        CatalogStore *catalog = storeCatalog(backend, req, res);
+        CatalogStore *catalog = managedCatalog(backend, req, res, "products");
         if (!catalog)
             return;
         const auto body = objectBody(req, res);
@@ -258,7 +258,7 @@ void registerProductRoutes(httplib::Server &server, DevBackend &backend)
     // asks for a barcode change.
     server.Patch(R"(/products/([^/]+))", [&backend](const httplib::Request &req, httplib::Response &res) {
         std::lock_guard lock(backend.mutex());
-        CatalogStore *catalog = storeCatalog(backend, req, res);
+        CatalogStore *catalog = managedCatalog(backend, req, res, "products");
         if (!catalog)
             return;
         CatalogStore::Product *product = catalog->product(req.matches[1]);
@@ -289,7 +289,7 @@ void registerProductRoutes(httplib::Server &server, DevBackend &backend)
 
     server.Delete(R"(/products/([^/]+))", [&backend](const httplib::Request &req, httplib::Response &res) {
         std::lock_guard lock(backend.mutex());
-        CatalogStore *catalog = storeCatalog(backend, req, res);
+        CatalogStore *catalog = managedCatalog(backend, req, res, "products");
         if (!catalog)
             return;
         const std::string id = req.matches[1];
@@ -333,7 +333,7 @@ void registerProductRoutes(httplib::Server &server, DevBackend &backend)
 
     server.Post(R"(/products/([^/]+)/stock/adjustments)", [&backend](const httplib::Request &req, httplib::Response &res) {
         std::lock_guard lock(backend.mutex());
-        CatalogStore *catalog = storeCatalog(backend, req, res);
+        CatalogStore *catalog = managedCatalog(backend, req, res, "products");
         if (!catalog)
             return;
         CatalogStore::Product *product = catalog->product(req.matches[1]);

@@ -12,53 +12,29 @@ namespace devbackend {
 
 namespace {
 
-struct Hit {
-    const char *id;
-    const char *title;
-    const char *subtitle; // null: none
-};
-
-struct Fixture {
-    std::vector<Hit> products;
-    std::vector<Hit> bills;
-    std::vector<Hit> quotations;
-};
-
-// The same small shop for every store; ids carry the store so hits differ between stores.
-// Customers are the store's own.
-const Fixture &fixture()
-{
-    static const Fixture f{
-        {{"prd_1", "Tata Salt 1kg", "SKU SALT-1KG"},
-         {"prd_2", "Rock Salt 500g", "SKU SALT-RK"},
-         {"prd_3", "Basmati Rice 5kg", "SKU RICE-5"},
-         {"prd_4", "Tea Cup Set", nullptr},
-         {"prd_5", "Assam Tea 250g", "SKU TEA-250"}},
-        {{"bil_1", "INV-0007", "Salt & Spice Traders"},
-         {"bil_2", "INV-0008", "Ravi Kumar"}},
-        {{"qot_1", "QT-0003", "Salt & Spice Traders"},
-         {"qot_2", "QT-0004", "Meena Stores"}},
-    };
-    return f;
-}
-
 std::string lower(std::string text)
 {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     return text;
 }
 
-Json matches(const std::vector<Hit> &hits, const char *type, const std::string &storeId, const std::string &query)
+// The store's own products whose name or SKU holds the query, by name, SKU as the subtitle.
+Json productMatches(const CatalogStore *catalog, const std::string &query)
 {
     Json list = Json::array();
-    for (const Hit &hit : hits) {
-        const std::string haystack = lower(std::string(hit.title) + " " + (hit.subtitle ? hit.subtitle : ""));
-        if (haystack.find(query) == std::string::npos)
-            continue;
-        list.push_back(Json{{"type", type},
-                            {"id", storeId + "_" + hit.id},
-                            {"title", hit.title},
-                            {"subtitle", hit.subtitle ? Json(hit.subtitle) : Json(nullptr)}});
+    if (!catalog)
+        return list;
+    std::vector<const CatalogStore::Product *> found;
+    for (const auto &p : catalog->products) {
+        if (lower(p.name).find(query) != std::string::npos || (p.sku && lower(*p.sku).find(query) != std::string::npos))
+            found.push_back(&p);
+    }
+    std::stable_sort(found.begin(), found.end(), [](const auto *a, const auto *b) { return lower(a->name) < lower(b->name); });
+    for (const auto *p : found) {
+        list.push_back(Json{{"type", "PRODUCT"},
+                            {"id", p->id},
+                            {"title", p->name},
+                            {"subtitle", p->sku ? Json("SKU " + *p->sku) : Json(nullptr)}});
         if (list.size() == 10)
             break;
     }
@@ -84,6 +60,26 @@ Json customerMatches(const CustomerBook &book, const std::string &query)
     return list;
 }
 
+// Bills and quotations of the store by number or customer name, the latest first; the ids are
+// the documents' own, so a hit opens its invoice.
+Json documentMatches(const BillStore &book, const std::string &family, const char *type, const std::string &query)
+{
+    Json list = Json::array();
+    for (auto it = book.documents.rbegin(); it != book.documents.rend() && list.size() < 10; ++it) {
+        if (it->family != family)
+            continue;
+        const Json &record = it->record;
+        const std::string name = record["customerName"].is_string() ? record["customerName"].get<std::string>() : "";
+        if (lower(record["invoiceNumber"].get<std::string>() + " " + name).find(query) == std::string::npos)
+            continue;
+        list.push_back(Json{{"type", type},
+                            {"id", record["id"]},
+                            {"title", record["invoiceNumber"]},
+                            {"subtitle", name.empty() ? Json(nullptr) : Json(name)}});
+    }
+    return list;
+}
+
 } // namespace
 
 void registerSearchRoutes(httplib::Server &server, DevBackend &backend)
@@ -97,7 +93,7 @@ void registerSearchRoutes(httplib::Server &server, DevBackend &backend)
             sendError(res, 403, "Select a store first");
             return;
         }
-        const std::string q = formQueryValue(req, "q");
+        const std::string q = formValue(req, "q").value_or(std::string());
         if (q.find_first_not_of(" \t") == std::string::npos) {
             sendError(res, 400, "q is required");
             return;
@@ -108,12 +104,13 @@ void registerSearchRoutes(httplib::Server &server, DevBackend &backend)
         }
         const std::string query = lower(q);
         const std::string &store = session->organizationId;
-        const Fixture &f = fixture();
+        const auto catalog = backend.store().catalogs.find(store);
+        const CatalogStore *products = catalog == backend.store().catalogs.end() ? nullptr : &catalog->second;
         sendJson(res, 200,
-                 Json{{"products", matches(f.products, "PRODUCT", store, query)},
+                 Json{{"products", productMatches(products, query)},
                       {"customers", customerMatches(backend.store().customerBooks[store], query)},
-                      {"bills", matches(f.bills, "BILL", store, query)},
-                      {"quotations", matches(f.quotations, "QUOTATION", store, query)}});
+                      {"bills", documentMatches(backend.store().billBooks[store], "bills", "BILL", query)},
+                      {"quotations", documentMatches(backend.store().billBooks[store], "quotations", "QUOTATION", query)}});
     });
 }
 

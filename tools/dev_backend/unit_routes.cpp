@@ -34,7 +34,7 @@ void registerUnitRoutes(httplib::Server &server, DevBackend &backend)
 
     server.Post("/units", [&backend](const httplib::Request &req, httplib::Response &res) {
         std::lock_guard lock(backend.mutex());
-        CatalogStore *catalog = storeCatalog(backend, req, res);
+        CatalogStore *catalog = managedCatalog(backend, req, res, "products");
         if (!catalog)
             return;
         const auto body = objectBody(req, res);
@@ -56,7 +56,7 @@ void registerUnitRoutes(httplib::Server &server, DevBackend &backend)
 
     server.Delete(R"(/units/([^/]+))", [&backend](const httplib::Request &req, httplib::Response &res) {
         std::lock_guard lock(backend.mutex());
-        CatalogStore *catalog = storeCatalog(backend, req, res);
+        CatalogStore *catalog = managedCatalog(backend, req, res, "products");
         if (!catalog)
             return;
         const std::string id = req.matches[1];

@@ -47,11 +47,13 @@ QCoro::Task<> CategoryController::load()
         if (!guard || !m_loads.isCurrent(generation))
             co_return;
         m_categories = tree;
+        m_loadFailed = false;
     } catch (...) {
         const QString message = userErrorText(std::current_exception());
         if (!guard || !m_loads.isCurrent(generation))
             co_return;
         m_error = message;
+        m_loadFailed = true;
     }
     m_loading = false;
     Q_EMIT changed();

@@ -22,6 +22,9 @@ public:
     bool isLoading() const { return m_loading; }
     std::optional<QString> error() const { return m_error; }
     const QList<Category> &categories() const { return m_categories; }
+    // The latest load failed (its text is error()); a failed change leaves this as it was, so a
+    // screen can tell a tree it could not read from an empty one.
+    bool loadFailed() const { return m_loadFailed; }
 
     // Reloads the tree; a failure keeps the previous one. Never raises. A newer load makes an
     // older one's reply count for nothing.
@@ -45,5 +48,6 @@ private:
     RequestGeneration m_loads;
     bool m_loading = false;
     std::optional<QString> m_error;
+    bool m_loadFailed = false;
     QList<Category> m_categories;
 };

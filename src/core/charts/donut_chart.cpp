@@ -136,9 +136,15 @@ std::optional<int> DonutChart::selectedIndex() const
     return std::nullopt;
 }
 
+void DonutChart::setCenterValue(std::optional<double> value)
+{
+    m_centerValue = value;
+    update();
+}
+
 QString DonutChart::centerText() const
 {
-    return m_prefix + formatCompactAmount(m_total);
+    return m_prefix + formatCompactAmount(m_centerValue.value_or(m_total));
 }
 
 QString DonutChart::shareText(int index) const

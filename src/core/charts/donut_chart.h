@@ -29,6 +29,9 @@ public:
     void setCenterLabel(const QString &label);
     // Put before every amount; callers pass "₹".
     void setValuePrefix(const QString &prefix);
+    // The total the centre shows in place of the shown parts' sum, for a total that also counts
+    // parts left out (at or below zero); none goes back to the sum.
+    void setCenterValue(std::optional<double> value);
 
     // What the chart shows, in order, and the colour of each.
     const QList<ChartSlice> &shownSlices() const { return m_shown; }
@@ -80,6 +83,7 @@ private:
     double m_total = 0;
     QString m_centerLabel;
     QString m_prefix;
+    std::optional<double> m_centerValue;
     std::optional<int> m_selected;
     std::optional<Target> m_pressed;
     int m_hoveredRow = -1;

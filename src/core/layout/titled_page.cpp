@@ -33,12 +33,18 @@ TitledPage::TitledPage(const QString &title, QWidget *body, QWidget *parent)
     back->setToolTip(QStringLiteral("Back"));
     back->setAccessibleName(QStringLiteral("Back"));
     row->addWidget(back);
-    QLabel *label = createLabel(title, theme, {.role = AppTheme::TitleLarge, .wordWrap = false}, bar);
-    label->setObjectName(QStringLiteral("pageTitle"));
-    row->addWidget(label, 1);
+    m_titleLabel = createLabel(title, theme, {.role = AppTheme::TitleLarge, .wordWrap = false}, bar);
+    m_titleLabel->setObjectName(QStringLiteral("pageTitle"));
+    row->addWidget(m_titleLabel, 1);
     column->addWidget(bar);
     column->addWidget(body, 1);
     connect(back, &QToolButton::clicked, this, [this] { Navigator::popRoute(this); });
+}
+
+void TitledPage::setTitle(const QString &title)
+{
+    m_title = title;
+    m_titleLabel->setText(title);
 }
 
 #include "moc_titled_page.cpp"

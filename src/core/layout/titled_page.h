@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class QLabel;
+
 // A pushed page: an app bar with a back arrow (which closes the page) and a title, over a body.
 class TitledPage : public QWidget {
     Q_OBJECT
@@ -9,9 +11,11 @@ public:
     TitledPage(const QString &title, QWidget *body, QWidget *parent = nullptr);
 
     QString title() const { return m_title; }
+    void setTitle(const QString &title);
     QWidget *body() const { return m_body; }
 
 private:
     QString m_title;
+    QLabel *m_titleLabel = nullptr;
     QWidget *m_body;
 };

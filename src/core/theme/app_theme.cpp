@@ -144,6 +144,10 @@ QPushButton:disabled {
     color: @onPrimary@;
 }
 
+QPushButton[variant="danger"] { background-color: @error@; color: @onError@; }
+QPushButton[variant="danger"]:hover { background-color: @errorHovered@; }
+QPushButton[variant="danger"]:disabled { background-color: @errorDisabled@; }
+
 QPushButton[variant="secondary"] {
     background-color: @surface@;
     color: @secondaryText@;
@@ -551,6 +555,7 @@ QString AppTheme::styleSheet() const
         {QStringLiteral("primaryLight"), css(c.primaryLight)},
         {QStringLiteral("onPrimary"), css(c.onPrimary)},
         {QStringLiteral("error"), css(c.error)},
+        {QStringLiteral("errorHovered"), css(overlay(c.error, c.onError, 0.08))},
         {QStringLiteral("errorDisabled"), css(withOpacity(c.error, 0.5))},
         {QStringLiteral("onError"), css(c.onError)},
         {QStringLiteral("divider"), css(c.divider)},

@@ -21,10 +21,11 @@ class QWidget;
 // constructors, and top-level code that has no theme at hand reads current().
 //
 // Style sheet conventions (set before the widget is first shown):
-//   QPushButton            filled primary button; property variant = "secondary"
-//                          (outlined), "text", "segment" (checkable; property
+//   QPushButton            filled primary button; property variant = "danger"
+//                          (filled in the error colour), "secondary" (outlined), "text", "segment" (checkable; property
 //                          segmentPosition = "first" | "middle" | "last" | "only")
-//                          or "chip" (checkable)
+//                          or "chip" (checkable), "danger" (filled in the error
+//                          colour, for destructive confirmations)
 //   QToolButton            icon button
 //   QCheckBox              checkbox; property variant = "switch" draws a switch
 //   text inputs            property error = true for the error border and text;

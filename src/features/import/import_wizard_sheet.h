@@ -1,14 +1,120 @@
 #pragma once
 
+#include "core/api/api_client.h"
 #include "core/import/import_models.h"
+#include "core/import/import_repository.h"
+#include "core/theme/app_theme.h"
 
-#include <QCoro/QCoroTask>
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QWidget>
 
+#include <qcorotask.h>
+
+#include <memory>
 #include <optional>
+#include <utility>
 
-class QWidget;
+class BusyButton;
+class CircularProgressIndicator;
+class ColumnMappingRow;
+class FileDialogs;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QVBoxLayout;
 
-// Opens the bulk import sheet over the caller's screen for one kind of record ("products" with the
-// label "Products"); completes with the back-end's report when the user finishes, none otherwise.
+// What the sheet reaches the outside through: the open-file dialog and the client its uploads
+// go through.
+struct ImportWizardServices {
+    std::shared_ptr<FileDialogs> files;
+    ApiClient api;
+};
+
+// The bulk import sheet for one kind of record, in three steps: pick a file (which the back-end
+// previews), match the file's columns to the record's fields, and read the back-end's report.
+// Requests run inside the AuthController of the scope above the sheet. While one runs, the
+// buttons are disabled and the sheet cannot be dismissed.
+class ImportWizardSheet : public QWidget {
+    Q_OBJECT
+public:
+    enum class Step { pickFile, mapFields, result };
+
+    ImportWizardSheet(QString entity, QString label, ImportWizardServices services, const AppTheme &theme,
+                      QWidget *parent = nullptr);
+
+    Step step() const { return m_step; }
+    bool isBusy() const { return m_busy; }
+
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+Q_SIGNALS:
+    // The import ran; the report is what the sheet completes with from now on.
+    void imported(const ImportResult &result);
+
+private:
+    using ColumnChoice = std::pair<qint64, std::optional<QString>>;
+
+    QWidget *buildPickPage();
+    QWidget *buildMapPage();
+    QWidget *buildResultPage();
+
+    void chooseFile();
+    void confirmImport();
+    QCoro::Task<> pickAndPreview();
+    QCoro::Task<> runImport(ImportMapping mapping);
+
+    void setChoice(qint64 column, std::optional<QString> key);
+    std::optional<QString> choiceFor(qint64 column) const;
+    void showPreview();
+    void showResult();
+    void refresh();
+
+    const QString m_entity;
+    const QString m_label;
+    const AppTheme m_theme;
+    std::shared_ptr<FileDialogs> m_files;
+    const ImportRepository m_repository;
+
+    Step m_step = Step::pickFile;
+    bool m_busy = false;
+    std::optional<QString> m_error;
+    QByteArray m_fileBytes;
+    QString m_fileName;
+    std::optional<ImportPreviewResult> m_preview;
+    // In the order each column was first set: the suggestion's order, then the user's.
+    QList<ColumnChoice> m_mapping;
+    std::optional<ImportResult> m_result;
+
+    QScrollArea *m_scroll;
+    QWidget *m_content;
+    QList<QWidget *> m_pages; // by Step
+    QPushButton *m_chooseFile;
+    CircularProgressIndicator *m_pickSpinner;
+    QLabel *m_pickError;
+    QLabel *m_mapSummary;
+    QVBoxLayout *m_rowsLayout;
+    QList<ColumnMappingRow *> m_rows;
+    QLabel *m_mapError;
+    QPushButton *m_back;
+    BusyButton *m_import;
+    QLabel *m_resultSummary;
+    QLabel *m_errorsHeading;
+    QVBoxLayout *m_errorLines;
+};
+
+// Opens the bulk import sheet over the caller's screen for one kind of record ("products",
+// labelled "Products"), on a new client to the build's back-end and the platform's file dialog.
+// Completes with the back-end's report once an import has run, however the sheet is then closed;
+// with none when it is closed before.
 QCoro::Task<std::optional<ImportResult>> showImportWizardSheet(const QWidget *context, QString entityKey,
                                                               QString label);
+// The same over the given services.
+QCoro::Task<std::optional<ImportResult>> showImportWizardSheet(const QWidget *context, QString entityKey,
+                                                              QString label, ImportWizardServices services);

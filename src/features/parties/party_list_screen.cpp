@@ -75,6 +75,13 @@ QPushButton *headerAction(const QString &text, const QString &icon, const QStrin
     return button;
 }
 
+// The import wizard over its own services.
+PartyListScreen::ImportOpener wizardOpener()
+{
+    QCoro::Task<std::optional<ImportResult>> (*open)(const QWidget *, QString, QString) = showImportWizardSheet;
+    return open;
+}
+
 } // namespace
 
 PartyListScreen::PartyListScreen(Wording wording, PermissionModule module, QString baseUrl,
@@ -83,7 +90,7 @@ PartyListScreen::PartyListScreen(Wording wording, PermissionModule module, QStri
     , m_wording(std::move(wording))
     , m_module(module)
     , m_baseUrl(std::move(baseUrl))
-    , m_importOpener(importOpener ? std::move(importOpener) : ImportOpener(showImportWizardSheet))
+    , m_importOpener(importOpener ? std::move(importOpener) : wizardOpener())
 {
     // Until the session is at hand: a ring in the middle.
     m_pending = new QWidget(this);

@@ -1,9 +1,17 @@
 #include "features/placeholder/placeholder_screen.h"
 
+#include "features/accounts/accounts_overview_screen.h"
+#include "features/accounts/bank_accounts_screen.h"
+#include "features/accounts/cash_accounts_screen.h"
+#include "features/accounts/cheque_accounts_screen.h"
+#include "features/accounts/transfer_fund_screen.h"
+#include "features/categories/categories_screen.h"
 #include "features/customers/customers_screen.h"
 #include "features/more/account_menu_screen.h"
-#include "features/placeholder/accounts_stand_in.h"
 #include "features/placeholder/section_stand_in.h"
+#include "features/payments_in/payments_in_screen.h"
+#include "features/payments_out/payments_out_screen.h"
+#include "features/products/products_screen.h"
 #include "features/suppliers/suppliers_screen.h"
 
 #include <QVBoxLayout>
@@ -18,10 +26,10 @@ Factory standIn(const char *what)
     return [message](const NavigateCallback &) { return new SectionStandIn(message); };
 }
 
-Factory accountsStandIn(const char *what, NavSection own)
+template <typename Screen>
+Factory withNavigation()
 {
-    const QString message = QString::fromUtf8(what) + QStringLiteral(" will appear here.");
-    return [message, own](const NavigateCallback &onNavigate) { return new AccountsStandIn(message, own, onNavigate); };
+    return [](const NavigateCallback &onNavigate) { return new Screen(onNavigate); };
 }
 
 Factory customersScreen()
@@ -48,26 +56,26 @@ const std::map<NavSection, Factory> &PlaceholderScreen::screens()
         {S::proformaInvoice, standIn("The proforma invoices list")},
         {S::saleOrder, standIn("The sale orders list")},
         {S::quotations, standIn("The quotations list")},
-        {S::paymentIn, standIn("The payments-in list")},
+        {S::paymentIn, [](const NavigateCallback &) { return new PaymentsInScreen; }},
         {S::purchases, standIn("The purchases list")},
         {S::purchase, standIn("The purchases list")},
         {S::purchaseReturn, standIn("The purchase returns list")},
         {S::purchaseOrder, standIn("The purchase orders list")},
-        {S::paymentOut, standIn("The payments-out list")},
+        {S::paymentOut, [](const NavigateCallback &) { return new PaymentsOutScreen; }},
         {S::invoices, standIn("The invoices register")},
-        {S::productCatalog, standIn("The products list")},
-        {S::products, standIn("The products list")},
+        {S::productCatalog, [](const NavigateCallback &) { return new ProductsScreen; }},
+        {S::products, [](const NavigateCallback &) { return new ProductsScreen; }},
         {S::barcodes, standIn("The barcodes page")},
-        {S::categories, standIn("The categories page")},
+        {S::categories, [](const NavigateCallback &) { return new CategoriesScreen; }},
         {S::party, customersScreen()},
         {S::customers, customersScreen()},
         {S::suppliers, suppliersScreen()},
         {S::expenses, standIn("The expenses list")},
-        {S::accounts, accountsStandIn("The bank and cash overview", S::accounts)},
-        {S::accountsBank, accountsStandIn("The bank accounts", S::accountsBank)},
-        {S::accountsCash, accountsStandIn("The cash accounts", S::accountsCash)},
-        {S::accountsCheque, accountsStandIn("The cheque accounts", S::accountsCheque)},
-        {S::accountsTransfer, standIn("The fund transfer form")},
+        {S::accounts, withNavigation<AccountsOverviewScreen>()},
+        {S::accountsBank, withNavigation<BankAccountsScreen>()},
+        {S::accountsCash, withNavigation<CashAccountsScreen>()},
+        {S::accountsCheque, withNavigation<ChequeAccountsScreen>()},
+        {S::accountsTransfer, [](const NavigateCallback &) { return new TransferFundScreen; }},
         {S::reports, standIn("The reports overview")},
         {S::reportsSales, standIn("The sales register")},
         {S::reportsPurchase, standIn("The purchase register")},

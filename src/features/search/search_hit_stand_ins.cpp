@@ -1,39 +1,22 @@
 #include "features/search/search_hit_stand_ins.h"
 
-#include "core/layout/titled_page.h"
-#include "core/organization/organization_scope.h"
 #include "features/customers/party_ledger_sheet.h"
-#include "features/placeholder/section_stand_in.h"
-#include "platform/ui/navigator.h"
+#include "features/products/products_screen.h"
 
-namespace {
-
-void pushPreview(QWidget *context, const SearchResultItem &item, const QString &kind)
-{
-    auto *body = new SectionStandIn(QStringLiteral("The preview of %1 %2 will appear here.").arg(kind, item.title));
-    (void)pushPage(context, new TitledPage(QStringLiteral("Invoice"), body));
-}
-
-} // namespace
-
-SearchHitOpeners searchHitStandIns()
+SearchHitOpeners searchHitStandIns(InvoicePreviewServices invoices)
 {
     SearchHitOpeners openers;
-    openers.add(QStringLiteral("PRODUCT"), [](QWidget *context, const SearchResultItem &) {
-        // Pages stand beside the shell, so the list reads the store through a scope of its own.
-        OrganizationController &controller = OrganizationScope::of(context);
-        auto *body = new SectionStandIn(QStringLiteral("The products list will appear here."));
-        auto *page = new TitledPage(QStringLiteral("Products"), new OrganizationScope(controller, body));
-        (void)pushPage(context, page);
+    openers.add(QStringLiteral("PRODUCT"), [baseUrl = invoices.baseUrl](QWidget *context, const SearchResultItem &) {
+        pushProductsPage(context, baseUrl);
     });
     openers.add(QStringLiteral("CUSTOMER"), [](QWidget *context, const SearchResultItem &item) {
         (void)showPartyLedgerSheet(context, Customer{item.id, item.title});
     });
-    openers.add(QStringLiteral("BILL"), [](QWidget *context, const SearchResultItem &item) {
-        pushPreview(context, item, QStringLiteral("bill"));
+    openers.add(QStringLiteral("BILL"), [invoices](QWidget *context, const SearchResultItem &item) {
+        openInvoicePreview(context, {.billId = item.id}, invoices);
     });
-    openers.add(QStringLiteral("QUOTATION"), [](QWidget *context, const SearchResultItem &item) {
-        pushPreview(context, item, QStringLiteral("quotation"));
+    openers.add(QStringLiteral("QUOTATION"), [invoices](QWidget *context, const SearchResultItem &item) {
+        openInvoicePreview(context, {.billId = item.id, .isQuotation = true}, invoices);
     });
     return openers;
 }

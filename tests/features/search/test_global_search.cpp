@@ -9,11 +9,15 @@
 #include "core/organization/organization_controller.h"
 #include "core/organization/organization_scope.h"
 #include "core/theme/app_theme.h"
+#include "features/invoice/invoice_preview_screen.h"
 #include "features/placeholder/section_stand_in.h"
+#include "features/products/products_screen.h"
 #include "features/search/global_search_delegate.h"
 #include "features/search/search_hit_stand_ins.h"
 #include "platform/ui/main_window.h"
 #include "platform/ui/navigator.h"
+#include "support/fake_file_dialogs.h"
+#include "support/fake_pdf_print_service.h"
 #include "support/in_memory_preferences_store.h"
 #include "support/in_memory_secure_store.h"
 #include "support/manual_clock.h"
@@ -52,6 +56,8 @@ struct SearchFixture {
                                                         QStringLiteral("G-TEST"), QStringLiteral("secret")))};
     MainWindow window{clock};
     QWidget *shell = new QWidget;
+    FakePdfPrintService printService;
+    FakeFileDialogs fileDialogs;
     // What each opener saw: its type and how many routes were open when it ran.
     QList<QPair<QString, int>> opened;
 
@@ -95,6 +101,11 @@ struct SearchFixture {
         slow.open();
         window.navigator()->clearRoutes();
         sharedNetworkAccessManager().clearConnectionCache();
+    }
+
+    InvoicePreviewServices invoiceServices()
+    {
+        return {printService, fileDialogs, [] { return createResilientClient(); }, server.baseUrl()};
     }
 
     GlobalSearchDelegate *open(SearchHitOpeners openers = {})
@@ -326,10 +337,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("index");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("body");
-        QTest::newRow("product") << 0 << "Products" << "The products list will appear here.";
+        QTest::newRow("product") << 0 << "Products" << "";
         QTest::newRow("customer") << 1 << "" << "The statement of salt will be shown here.";
-        QTest::newRow("bill") << 2 << "Invoice" << "The preview of bill salt will appear here.";
-        QTest::newRow("quotation") << 3 << "Invoice" << "The preview of quotation salt will appear here.";
     }
 
     void standInsOpenTheirPlaces()
@@ -338,7 +347,7 @@ private Q_SLOTS:
         QFETCH(QString, title);
         QFETCH(QString, body);
         SearchFixture f;
-        GlobalSearchDelegate *page = f.open(searchHitStandIns());
+        GlobalSearchDelegate *page = f.open(searchHitStandIns(f.invoiceServices()));
         QTest::keyClicks(field(page), QStringLiteral("salt"));
         f.clock.advance(300);
         QTRY_COMPARE(page->bodyState(), BodyState::Results);
@@ -348,16 +357,43 @@ private Q_SLOTS:
         QVERIFY(!qobject_cast<GlobalSearchDelegate *>(top));
         auto *pageOpened = qobject_cast<TitledPage *>(top);
         QCOMPARE(pageOpened ? pageOpened->title() : QString(), title);
-        SectionStandIn *standIn = qobject_cast<SectionStandIn *>(top);
-        if (!standIn)
-            standIn = top->findChild<SectionStandIn *>();
-        QCOMPARE(standIn->message(), body);
         if (index == 0) {
             // The products page reads the store through a scope of its own.
             auto *scope = qobject_cast<OrganizationScope *>(pageOpened->body());
             QVERIFY(scope);
             QCOMPARE(&scope->controller(), &f.controller);
+            QVERIFY(scope->findChild<ProductsScreen *>());
+            return;
         }
+        SectionStandIn *standIn = qobject_cast<SectionStandIn *>(top);
+        if (!standIn)
+            standIn = top->findChild<SectionStandIn *>();
+        QCOMPARE(standIn->message(), body);
+    }
+
+    void documentHitsOpenTheirInvoice_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("bill") << 2 << "/bills/b1/invoice";
+        QTest::newRow("quotation") << 3 << "/quotations/q1/invoice";
+    }
+
+    void documentHitsOpenTheirInvoice()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, path);
+        SearchFixture f;
+        GlobalSearchDelegate *page = f.open(searchHitStandIns(f.invoiceServices()));
+        QTest::keyClicks(field(page), QStringLiteral("salt"));
+        f.clock.advance(300);
+        QTRY_COMPARE(page->bodyState(), BodyState::Results);
+        f.server.clearRequests();
+        hitOfGroup(page, index)->click();
+        QTRY_COMPARE(f.window.navigator()->routeCount(), 2);
+        QVERIFY(qobject_cast<InvoicePreviewScreen *>(f.window.navigator()->topContent()));
+        QTRY_COMPARE(f.server.requestCount(), 1);
+        QCOMPARE(f.server.lastRequest().path, path);
     }
 };
 

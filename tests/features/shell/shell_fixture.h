@@ -64,6 +64,10 @@ struct ShellFixture {
                             "application/json");
         });
         server.onJson("POST", "/auth/logout", 200, "{}");
+        // The accounts pages load as soon as they are shown.
+        server.onJson("GET", "/accounts", 200, "[]");
+        server.onJson("GET", "/accounts/transactions", 200, R"({"items":[],"total":0})");
+        server.onJson("GET", "/accounts/summary", 200, R"({"totalBalance":0,"byType":{},"accounts":[]})");
         controller = std::make_unique<OrganizationController>(
             OrganizationRepository(ApiClient(createResilientClient(), server.baseUrl())), auth, preferences,
             AnalyticsBootstrap(Ga4MeasurementProtocolClient(preferences, clock, server.baseUrl() + "/collect",

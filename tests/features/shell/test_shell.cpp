@@ -6,11 +6,18 @@
 #include "core/layout/nav_list_item.h"
 #include "core/layout/store_header.h"
 #include "core/layout/store_list_tile.h"
+#include "features/accounts/accounts_overview_screen.h"
+#include "features/accounts/bank_accounts_screen.h"
+#include "features/accounts/cash_accounts_screen.h"
+#include "features/accounts/cheque_accounts_screen.h"
+#include "features/accounts/summary_tile.h"
+#include "features/accounts/transfer_fund_screen.h"
+#include "features/categories/categories_screen.h"
 #include "features/customers/customers_screen.h"
 #include "features/more/account_menu_screen.h"
 #include "features/more/menu_tile.h"
-#include "features/placeholder/accounts_stand_in.h"
 #include "features/placeholder/section_stand_in.h"
+#include "features/products/products_screen.h"
 #include "shell_fixture.h"
 #include "support/server_gate.h"
 #include "support/test_main.h"
@@ -72,13 +79,24 @@ QStringList headings(const QWidget *list)
     return out;
 }
 
-// What the shell's body shows: the stand-in's line, or the account menu.
+// The class of a screen that is not a stand-in, or empty.
+QString screenClass(QWidget *screen)
+{
+    if (qobject_cast<AccountMenuScreen *>(screen) || qobject_cast<AccountsOverviewScreen *>(screen)
+        || qobject_cast<BankAccountsScreen *>(screen) || qobject_cast<CashAccountsScreen *>(screen)
+        || qobject_cast<ChequeAccountsScreen *>(screen) || qobject_cast<TransferFundScreen *>(screen)
+        || qobject_cast<CustomersScreen *>(screen) || qobject_cast<ProductsScreen *>(screen)
+        || qobject_cast<CategoriesScreen *>(screen))
+        return QString::fromLatin1(screen->metaObject()->className());
+    return {};
+}
+
+// What the shell's body shows: the stand-in's line, or the screen's class.
 QString bodyOf(const AppShell *shell)
 {
     QWidget *screen = qobject_cast<PlaceholderScreen *>(shell->sectionScreen())->screen();
-    if (qobject_cast<AccountMenuScreen *>(screen))
-        return QStringLiteral("AccountMenuScreen");
-    return qobject_cast<SectionStandIn *>(screen)->message();
+    const QString name = screenClass(screen);
+    return name.isEmpty() ? qobject_cast<SectionStandIn *>(screen)->message() : name;
 }
 
 QString title(const AppShell *shell)
@@ -283,7 +301,7 @@ private Q_SLOTS:
         case NavCase::BankAndCashHighlightsItsHeader:
             click(row(sidebar, S::accounts));
             QCOMPARE(f.shell->selected(), S::accounts);
-            QCOMPARE(bodyOf(f.shell), QStringLiteral("The bank and cash overview will appear here."));
+            QCOMPARE(bodyOf(f.shell), QStringLiteral("AccountsOverviewScreen"));
             QCOMPARE(highlighted(sidebar), QList<NavSection>{S::accounts});
             QVERIFY(rows(sidebar).contains(S::accountsBank));
             break;
@@ -302,14 +320,14 @@ private Q_SLOTS:
             QVERIFY(sidebar->list()->isExpanded(S::accounts));
             row(sidebar, S::accounts)->trailing()->click();
             QTRY_VERIFY(!sidebar->list()->isExpanded(S::accounts));
-            // The overview's shortcut moves the shell through its navigation callback.
-            QPushButton *bank = nullptr;
-            for (QPushButton *b : visibleIn<QPushButton>(f.shell, QStringLiteral("accountsShortcut"))) {
-                if (b->text() == QLatin1String("Bank Account"))
-                    bank = b;
+            // The overview's Bank tile moves the shell through its navigation callback.
+            SummaryTile *bank = nullptr;
+            QTRY_VERIFY(!visibleIn<SummaryTile>(f.shell).isEmpty());
+            for (SummaryTile *tile : visibleIn<SummaryTile>(f.shell)) {
+                if (tile->label() == QLatin1String("Bank"))
+                    bank = tile;
             }
-            QVERIFY(bank);
-            bank->click();
+            click(bank);
             QCOMPARE(f.shell->selected(), S::accountsBank);
             QVERIFY(sidebar->list()->isExpanded(S::accounts));
             QVERIFY(sidebar->list()->isExpanded(S::reports));
@@ -385,19 +403,19 @@ private Q_SLOTS:
         add(S::purchaseOrder, "The purchase orders list will appear here.");
         add(S::paymentOut, "The payments-out list will appear here.");
         add(S::invoices, "The invoices register will appear here.");
-        add(S::productCatalog, "The products list will appear here.");
-        add(S::products, "The products list will appear here.");
+        add(S::productCatalog, "ProductsScreen");
+        add(S::products, "ProductsScreen");
         add(S::barcodes, "The barcodes page will appear here.");
-        add(S::categories, "The categories page will appear here.");
+        add(S::categories, "CategoriesScreen");
         add(S::party, "CustomersScreen");
         add(S::customers, "CustomersScreen");
         add(S::suppliers, "The suppliers list will appear here.");
         add(S::expenses, "The expenses list will appear here.");
-        add(S::accounts, "accounts: The bank and cash overview will appear here.");
-        add(S::accountsBank, "accounts: The bank accounts will appear here.");
-        add(S::accountsCash, "accounts: The cash accounts will appear here.");
-        add(S::accountsCheque, "accounts: The cheque accounts will appear here.");
-        add(S::accountsTransfer, "The fund transfer form will appear here.");
+        add(S::accounts, "AccountsOverviewScreen");
+        add(S::accountsBank, "BankAccountsScreen");
+        add(S::accountsCash, "CashAccountsScreen");
+        add(S::accountsCheque, "ChequeAccountsScreen");
+        add(S::accountsTransfer, "TransferFundScreen");
         add(S::reports, "The reports overview will appear here.");
         add(S::reportsSales, "The sales register will appear here.");
         add(S::reportsPurchase, "The purchase register will appear here.");
@@ -435,23 +453,16 @@ private Q_SLOTS:
         QCOMPARE(PlaceholderScreen::screens().size(), std::size_t(54));
         QList<NavSection> navigated;
         PlaceholderScreen screen(section, [&navigated](NavSection to) { navigated.append(to); });
-        QString built;
-        if (qobject_cast<AccountMenuScreen *>(screen.screen()))
-            built = QStringLiteral("AccountMenuScreen");
-        else if (qobject_cast<CustomersScreen *>(screen.screen()))
-            built = QStringLiteral("CustomersScreen");
-        else if (auto *accounts = qobject_cast<AccountsStandIn *>(screen.screen()))
-            built = QStringLiteral("accounts: ") + accounts->message();
-        else
+        QString built = screenClass(screen.screen());
+        if (built.isEmpty())
             built = qobject_cast<SectionStandIn *>(screen.screen())->message();
         QCOMPARE(built, builds);
-        if (auto *accounts = qobject_cast<AccountsStandIn *>(screen.screen())) {
-            const QList<QPushButton *> shortcuts = accounts->findChildren<QPushButton *>();
-            QVERIFY(!shortcuts.isEmpty());
-            for (QPushButton *shortcut : shortcuts)
-                shortcut->click();
-            QCOMPARE(navigated.size(), shortcuts.size());
-            QVERIFY(!navigated.contains(section));
+        // The accounts pages reach the transfer page through the shell's callback.
+        if (auto *transfer = screen.screen()->findChild<QPushButton *>(QStringLiteral("transferButton"))) {
+            transfer->click();
+            QCOMPARE(navigated, QList<NavSection>{S::accountsTransfer});
+        } else {
+            QVERIFY(navigated.isEmpty());
         }
     }
 

@@ -1,0 +1,81 @@
+// The invoice PDF of one bill of 30 lines (one page) and of 200 lines (five to six pages), and
+// 100 invoices of 30 lines in one document as the bulk export makes it.
+#include "core/invoice/invoice_pdf_builder.h"
+#include "support/inspected_pdf.h"
+
+#include <QGuiApplication>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+InvoiceView invoice(int lines)
+{
+    Json items = Json::array();
+    for (int i = 1; i <= lines; ++i) {
+        items.push_back(Json{{"id", "bit_" + std::to_string(i)},
+                             {"productId", "prd_1"},
+                             {"productName", "Product " + std::to_string(i) + ", 500 g pack"},
+                             {"unitPriceAtSale", 120},
+                             {"quantity", 2},
+                             {"itemDiscountPercent", nullptr},
+                             {"itemDiscountAmount", i % 4 == 0 ? 12 : 0},
+                             {"lineTotal", i % 4 == 0 ? 228 : 240},
+                             {"cgstPercent", 9},
+                             {"sgstPercent", 9},
+                             {"igstPercent", 0},
+                             {"cgstAmount", 21.6},
+                             {"sgstAmount", 21.6},
+                             {"igstAmount", 0},
+                             {"cessPercent", 0},
+                             {"cessAmount", 0}});
+    }
+    const Json bill{{"id", "bil_1"}, {"type", "SALE"}, {"invoiceNumber", "INV-000012"},
+                    {"createdByName", "Ramesh Sharma"}, {"subtotal", 240.0 * lines}, {"billDiscountAmount", 25},
+                    {"taxableAmount", 240.0 * lines - 25}, {"cgstAmount", 21.6 * lines},
+                    {"sgstAmount", 21.6 * lines}, {"igstAmount", 0}, {"cessAmount", 0}, {"glsAmount", 0},
+                    {"roundingAdjustment", -0.4}, {"grandTotal", 283.0 * lines}, {"paidAmount", 100},
+                    {"dueAmount", 283.0 * lines - 100}, {"paymentStatus", "PARTIAL"},
+                    {"billDate", "2025-03-05T08:37:00.000Z"}, {"notes", "Deliver by Friday."},
+                    {"items", items}, {"payments", Json::array()}};
+    return InvoiceView::fromJson(Json{
+        {"bill", bill},
+        {"organization",
+         {{"name", "Sharma General Store"}, {"address", "12 Station Road, Pune"}, {"gstin", "27ABCDE1234F1Z5"},
+          {"invoiceTheme", "modernBlue"}}},
+        {"customer", {{"name", "Salt & Spice Traders"}, {"gstin", "27AAACS1234L1Z2"}}}});
+}
+
+void oneInvoice(benchmark::State &state)
+{
+    const InvoiceView view = invoice(int(state.range(0)));
+    QByteArray pdf;
+    for (auto _ : state) {
+        pdf = buildInvoicePdf(view);
+        benchmark::DoNotOptimize(pdf.constData());
+    }
+    state.counters["pages"] = InspectedPdf(pdf).pageCount();
+}
+
+void manyInvoices(benchmark::State &state)
+{
+    const QList<InvoiceView> views(state.range(0), invoice(30));
+    for (auto _ : state) {
+        const QByteArray pdf = buildInvoicesPdf(views);
+        benchmark::DoNotOptimize(pdf.constData());
+    }
+}
+
+} // namespace
+
+BENCHMARK(oneInvoice)->Arg(30)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(manyInvoices)->Arg(100)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,294 @@
+#include "core/billing/bill_models.h"
+
+#include "core/api/type_error.h"
+#include "core/common/json_date_time.h"
+
+namespace {
+
+template <typename T>
+QList<T> recordsOf(const Json &array)
+{
+    QList<T> records;
+    records.reserve(static_cast<qsizetype>(array.size()));
+    for (const Json &element : array) {
+        if (!element.is_object())
+            throw TypeError(QStringLiteral("Expected a JSON object in a list"));
+        records.append(T::fromJson(element));
+    }
+    return records;
+}
+
+void putOptional(Json &body, const char *key, const std::optional<double> &value)
+{
+    if (value)
+        body[key] = *value;
+}
+
+Json paymentsJson(const QList<PaymentInput> &payments)
+{
+    Json list = Json::array();
+    for (const PaymentInput &payment : payments)
+        list.push_back(payment.toJson());
+    return list;
+}
+
+Json linesJson(const QList<CartLine> &lines)
+{
+    Json list = Json::array();
+    for (const CartLine &line : lines)
+        list.push_back(line.toJson());
+    return list;
+}
+
+} // namespace
+
+BillTaxMode billTaxModeFromJson(const Json &object, std::string_view key)
+{
+    const std::optional<QString> text = jsonOptionalString(object, key);
+    if (text == QLatin1String("WITHOUT_GST"))
+        return BillTaxMode::withoutGst;
+    if (text == QLatin1String("REVERSE_GST"))
+        return BillTaxMode::reverseGst;
+    return BillTaxMode::withGst;
+}
+
+QString billTaxModeWireValue(BillTaxMode mode)
+{
+    switch (mode) {
+    case BillTaxMode::withoutGst:
+        return QStringLiteral("WITHOUT_GST");
+    case BillTaxMode::reverseGst:
+        return QStringLiteral("REVERSE_GST");
+    case BillTaxMode::withGst:
+        break;
+    }
+    return QStringLiteral("WITH_GST");
+}
+
+BillItem BillItem::fromJson(const Json &json)
+{
+    BillItem item;
+    item.id = jsonString(json, "id");
+    item.productId = jsonString(json, "productId");
+    item.productName = jsonString(json, "productName");
+    item.unitPriceAtSale = jsonDouble(json, "unitPriceAtSale");
+    item.quantity = jsonDouble(json, "quantity");
+    item.itemDiscountPercent = jsonOptionalDouble(json, "itemDiscountPercent");
+    item.itemDiscountAmount = jsonDouble(json, "itemDiscountAmount");
+    item.lineTotal = jsonDouble(json, "lineTotal");
+    item.cgstPercent = jsonDouble(json, "cgstPercent");
+    item.sgstPercent = jsonDouble(json, "sgstPercent");
+    item.igstPercent = jsonDouble(json, "igstPercent");
+    item.cgstAmount = jsonDouble(json, "cgstAmount");
+    item.sgstAmount = jsonDouble(json, "sgstAmount");
+    item.igstAmount = jsonDouble(json, "igstAmount");
+    item.cessPercent = jsonDouble(json, "cessPercent");
+    item.cessAmount = jsonDouble(json, "cessAmount");
+    return item;
+}
+
+BillPayment BillPayment::fromJson(const Json &json)
+{
+    (void)jsonString(json, "id");
+    BillPayment payment;
+    payment.accountId = jsonString(json, "accountId");
+    payment.amount = jsonDouble(json, "amount");
+    (void)jsonDateTime(json, "paymentDate");
+    return payment;
+}
+
+Bill Bill::fromJson(const Json &json)
+{
+    Bill bill;
+    bill.id = jsonString(json, "id");
+    bill.type = jsonString(json, "type");
+    bill.invoiceNumber = jsonString(json, "invoiceNumber");
+    bill.customerId = jsonOptionalString(json, "customerId");
+    bill.customerName = jsonOptionalString(json, "customerName");
+    (void)jsonOptionalString(json, "createdByUserId");
+    bill.createdByName = jsonOptionalString(json, "createdByName");
+    bill.subtotal = jsonDouble(json, "subtotal");
+    bill.billDiscountPercent = jsonOptionalDouble(json, "billDiscountPercent");
+    bill.billDiscountAmount = jsonDouble(json, "billDiscountAmount");
+    bill.taxableAmount = jsonDouble(json, "taxableAmount");
+    bill.cgstAmount = jsonDouble(json, "cgstAmount");
+    bill.sgstAmount = jsonDouble(json, "sgstAmount");
+    bill.igstAmount = jsonDouble(json, "igstAmount");
+    bill.cessAmount = jsonDouble(json, "cessAmount");
+    bill.glsAmount = jsonDouble(json, "glsAmount");
+    bill.roundingAdjustment = jsonDouble(json, "roundingAdjustment");
+    bill.grandTotal = jsonDouble(json, "grandTotal");
+    bill.paidAmount = jsonDouble(json, "paidAmount");
+    bill.dueAmount = jsonDouble(json, "dueAmount");
+    bill.paymentStatus = jsonString(json, "paymentStatus");
+    bill.taxMode = billTaxModeFromJson(json, "taxMode");
+    bill.notes = jsonOptionalString(json, "notes");
+    bill.billDate = jsonDateTime(json, "billDate");
+    bill.convertedToBillId = jsonOptionalString(json, "convertedToBillId");
+    bill.items = recordsOf<BillItem>(jsonArray(json, "items"));
+    bill.payments = recordsOf<BillPayment>(jsonArray(json, "payments"));
+    return bill;
+}
+
+BillPage BillPage::fromJson(const Json &json)
+{
+    BillPage page;
+    page.items = recordsOf<Bill>(jsonArray(json, "items"));
+    page.total = jsonInt(json, "total");
+    return page;
+}
+
+BillPreviewItem BillPreviewItem::fromJson(const Json &json)
+{
+    BillPreviewItem item;
+    item.productId = jsonString(json, "productId");
+    for (const char *key : {"unitPrice", "itemDiscountAmount", "lineTotal"})
+        (void)jsonDouble(json, key);
+    item.cgstPercent = jsonDouble(json, "cgstPercent");
+    item.sgstPercent = jsonDouble(json, "sgstPercent");
+    item.igstPercent = jsonDouble(json, "igstPercent");
+    for (const char *key : {"cgstAmount", "sgstAmount", "igstAmount", "cessPercent", "cessAmount"})
+        (void)jsonDouble(json, key);
+    return item;
+}
+
+BillPreview BillPreview::fromJson(const Json &json)
+{
+    BillPreview preview;
+    preview.subtotal = jsonDouble(json, "subtotal");
+    preview.billDiscountAmount = jsonDouble(json, "billDiscountAmount");
+    preview.taxableAmount = jsonDouble(json, "taxableAmount");
+    preview.cgstAmount = jsonDouble(json, "cgstAmount");
+    preview.sgstAmount = jsonDouble(json, "sgstAmount");
+    preview.igstAmount = jsonDouble(json, "igstAmount");
+    preview.cessAmount = jsonDouble(json, "cessAmount");
+    preview.glsAmount = jsonDouble(json, "glsAmount");
+    preview.grandTotal = jsonDouble(json, "grandTotal");
+    preview.dueAmount = jsonDouble(json, "dueAmount");
+    if (const Json *items = jsonOptionalArray(json, "items"))
+        preview.items = recordsOf<BillPreviewItem>(*items);
+    return preview;
+}
+
+PaymentReminderResult PaymentReminderResult::fromJson(const Json &json)
+{
+    (void)jsonBool(json, "sent");
+    return {jsonString(json, "channel")};
+}
+
+Json CartLine::toJson() const
+{
+    Json body = Json::object();
+    body["productId"] = ::toJson(productId);
+    body["quantity"] = quantity;
+    putOptional(body, "itemDiscountPercent", itemDiscountPercent);
+    body["unitPriceOverride"] = unitPrice;
+    putOptional(body, "cgstPercentOverride", cgstPercentOverride);
+    putOptional(body, "sgstPercentOverride", sgstPercentOverride);
+    putOptional(body, "igstPercentOverride", igstPercentOverride);
+    putOptional(body, "cessPercentOverride", cessPercentOverride);
+    return body;
+}
+
+Json CartLine::toDraftJson() const
+{
+    Json body = Json::object();
+    body["productId"] = ::toJson(productId);
+    body["productName"] = ::toJson(productName);
+    body["unitPrice"] = unitPrice;
+    body["unitLabel"] = ::toJson(unitLabel);
+    body["quantity"] = quantity;
+    putOptional(body, "itemDiscountPercent", itemDiscountPercent);
+    putOptional(body, "cgstPercentOverride", cgstPercentOverride);
+    putOptional(body, "sgstPercentOverride", sgstPercentOverride);
+    putOptional(body, "igstPercentOverride", igstPercentOverride);
+    putOptional(body, "cessPercentOverride", cessPercentOverride);
+    return body;
+}
+
+CartLine CartLine::fromDraftJson(const Json &json)
+{
+    CartLine line;
+    line.productId = jsonString(json, "productId");
+    line.productName = jsonString(json, "productName");
+    line.unitPrice = jsonDouble(json, "unitPrice");
+    line.unitLabel = jsonOptionalString(json, "unitLabel").value_or(QString());
+    line.quantity = jsonDouble(json, "quantity");
+    line.itemDiscountPercent = jsonOptionalDouble(json, "itemDiscountPercent");
+    line.cgstPercentOverride = jsonOptionalDouble(json, "cgstPercentOverride");
+    line.sgstPercentOverride = jsonOptionalDouble(json, "sgstPercentOverride");
+    line.igstPercentOverride = jsonOptionalDouble(json, "igstPercentOverride");
+    line.cessPercentOverride = jsonOptionalDouble(json, "cessPercentOverride");
+    return line;
+}
+
+Json PaymentInput::toJson() const
+{
+    Json body = Json::object();
+    body["accountId"] = ::toJson(accountId);
+    body["amount"] = amount;
+    return body;
+}
+
+Json CreateBillInput::toJson() const
+{
+    Json body = Json::object();
+    if (customerId)
+        body["customerId"] = ::toJson(*customerId);
+    body["items"] = linesJson(items);
+    putOptional(body, "billDiscountPercent", billDiscountPercent);
+    if (payments && !payments->isEmpty())
+        body["payments"] = paymentsJson(*payments);
+    if (notes && !notes->isEmpty())
+        body["notes"] = ::toJson(*notes);
+    body["taxMode"] = ::toJson(billTaxModeWireValue(taxMode));
+    if (billDate)
+        body["billDate"] = ::toJson(jsonDateTimeText(*billDate));
+    return body;
+}
+
+Json UpdateBillInput::toJson() const
+{
+    Json body = input.toJson();
+    body["reason"] = ::toJson(reason);
+    return body;
+}
+
+Json CreateQuotationInput::toJson() const
+{
+    Json body = Json::object();
+    if (customerId)
+        body["customerId"] = ::toJson(*customerId);
+    body["items"] = linesJson(items);
+    putOptional(body, "billDiscountPercent", billDiscountPercent);
+    if (notes && !notes->isEmpty())
+        body["notes"] = ::toJson(*notes);
+    body["taxMode"] = ::toJson(billTaxModeWireValue(taxMode));
+    return body;
+}
+
+Json ConvertQuotationInput::toJson() const
+{
+    Json body = Json::object();
+    if (payments && !payments->isEmpty())
+        body["payments"] = paymentsJson(*payments);
+    return body;
+}
+
+Json ApplyCreditNoteInput::toJson() const
+{
+    Json body = Json::object();
+    body["creditNoteId"] = ::toJson(creditNoteId);
+    body["amount"] = amount;
+    return body;
+}
+
+Json RecordBillPaymentInput::toJson() const
+{
+    Json body = Json::object();
+    body["accountId"] = ::toJson(accountId);
+    body["amount"] = amount;
+    if (!note.isEmpty())
+        body["note"] = ::toJson(note);
+    return body;
+}

@@ -1,0 +1,207 @@
+#pragma once
+
+#include "core/api/json.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// How a bill is taxed.
+enum class BillTaxMode { withGst, withoutGst, reverseGst };
+
+// "WITHOUT_GST" and "REVERSE_GST" exactly; any other text, null or no key reads as withGst.
+// TypeError when the member is present but not text.
+BillTaxMode billTaxModeFromJson(const Json &object, std::string_view key);
+QString billTaxModeWireValue(BillTaxMode mode);
+
+// The records below raise TypeError for a missing required member or one of the wrong type
+// (members read but not kept included), and FormatError for a date that does not parse.
+
+// One line of a bill.
+struct BillItem {
+    QString id;
+    QString productId;
+    QString productName;
+    double unitPriceAtSale = 0;
+    double quantity = 0;
+    std::optional<double> itemDiscountPercent;
+    double itemDiscountAmount = 0;
+    double lineTotal = 0; // taxable value after the line's discount
+    double cgstPercent = 0;
+    double sgstPercent = 0;
+    double igstPercent = 0;
+    double cgstAmount = 0;
+    double sgstAmount = 0;
+    double igstAmount = 0;
+    double cessPercent = 0;
+    double cessAmount = 0;
+
+    static BillItem fromJson(const Json &json);
+};
+
+// A payment recorded on a bill; its id and date are checked, not kept.
+struct BillPayment {
+    QString accountId;
+    double amount = 0;
+
+    static BillPayment fromJson(const Json &json);
+};
+
+// A sales bill, or a quotation, proforma invoice or sale order in the same shape.
+struct Bill {
+    QString id;
+    QString type; // "QUOTATION" marks a quotation
+    QString invoiceNumber;
+    std::optional<QString> customerId;
+    std::optional<QString> customerName;
+    std::optional<QString> createdByName;
+    double subtotal = 0;
+    std::optional<double> billDiscountPercent;
+    double billDiscountAmount = 0;
+    double taxableAmount = 0;
+    double cgstAmount = 0;
+    double sgstAmount = 0;
+    double igstAmount = 0;
+    double cessAmount = 0;
+    double glsAmount = 0;
+    double roundingAdjustment = 0;
+    double grandTotal = 0;
+    double paidAmount = 0;
+    double dueAmount = 0;
+    QString paymentStatus; // "PAID", "PARTIAL", "DUE"
+    BillTaxMode taxMode = BillTaxMode::withGst;
+    std::optional<QString> notes;
+    QDateTime billDate; // UTC
+    std::optional<QString> convertedToBillId;
+    QList<BillItem> items;
+    QList<BillPayment> payments;
+
+    static Bill fromJson(const Json &json);
+};
+
+// One page of a bill list and how many bills match in all.
+struct BillPage {
+    QList<Bill> items;
+    qint64 total = 0;
+
+    // total must be a JSON integer.
+    static BillPage fromJson(const Json &json);
+};
+
+// A previewed line: the rates the back-end chose for it.
+struct BillPreviewItem {
+    QString productId;
+    double cgstPercent = 0;
+    double sgstPercent = 0;
+    double igstPercent = 0;
+
+    static BillPreviewItem fromJson(const Json &json);
+};
+
+// The back-end's figures for an unsaved bill.
+struct BillPreview {
+    double subtotal = 0;
+    double billDiscountAmount = 0;
+    double taxableAmount = 0;
+    double cgstAmount = 0;
+    double sgstAmount = 0;
+    double igstAmount = 0;
+    double cessAmount = 0;
+    double glsAmount = 0;
+    double grandTotal = 0;
+    double dueAmount = 0;
+    QList<BillPreviewItem> items; // none when the reply has no "items"
+
+    static BillPreview fromJson(const Json &json);
+};
+
+// The reply to a payment reminder.
+struct PaymentReminderResult {
+    QString channel;
+
+    static PaymentReminderResult fromJson(const Json &json);
+};
+
+// An editable line of a sales cart; the cart owns it and changes it in place.
+struct CartLine {
+    QString productId;
+    QString productName;
+    double unitPrice = 0;
+    QString unitLabel;
+    double quantity = 0;
+    std::optional<double> itemDiscountPercent;
+    std::optional<double> cgstPercentOverride;
+    std::optional<double> sgstPercentOverride;
+    std::optional<double> igstPercentOverride;
+    std::optional<double> cessPercentOverride;
+
+    // As bodies carry it: the price always goes as "unitPriceOverride"; name and unit stay here.
+    Json toJson() const;
+    // As local drafts keep it.
+    Json toDraftJson() const;
+    static CartLine fromDraftJson(const Json &json);
+};
+
+// A payment taken with a bill or a conversion.
+struct PaymentInput {
+    QString accountId;
+    double amount = 0;
+
+    Json toJson() const;
+};
+
+// The body of bill creation, of the preview and of a challan's conversion.
+struct CreateBillInput {
+    std::optional<QString> customerId;
+    QList<CartLine> items;
+    std::optional<double> billDiscountPercent; // zero is sent
+    std::optional<QList<PaymentInput>> payments; // an empty list is not sent
+    std::optional<QString> notes; // sent untrimmed unless empty
+    BillTaxMode taxMode = BillTaxMode::withGst;
+    std::optional<QDateTime> billDate;
+
+    Json toJson() const;
+};
+
+// The body of a bill update: the creation body, then the reason, always last.
+struct UpdateBillInput {
+    CreateBillInput input;
+    QString reason;
+
+    Json toJson() const;
+};
+
+// The body that creates a quotation, proforma invoice or sale order.
+struct CreateQuotationInput {
+    std::optional<QString> customerId;
+    QList<CartLine> items;
+    std::optional<double> billDiscountPercent;
+    std::optional<QString> notes;
+    BillTaxMode taxMode = BillTaxMode::withGst;
+
+    Json toJson() const;
+};
+
+// The body that turns a quotation-type document into a bill; {} without payments.
+struct ConvertQuotationInput {
+    std::optional<QList<PaymentInput>> payments;
+
+    Json toJson() const;
+};
+
+struct ApplyCreditNoteInput {
+    QString creditNoteId;
+    double amount = 0;
+
+    Json toJson() const;
+};
+
+struct RecordBillPaymentInput {
+    QString accountId;
+    double amount = 0;
+    QString note; // empty: none given, not sent
+
+    Json toJson() const;
+};

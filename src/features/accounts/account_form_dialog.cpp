@@ -1,0 +1,184 @@
+#include "features/accounts/account_form_dialog.h"
+
+#include "core/account/account_controller.h"
+#include "core/common/label_factory.h"
+#include "core/common/number_format.h"
+#include "core/theme/app_theme.h"
+#include "core/widgets/app_text_field.h"
+#include "core/widgets/busy_button.h"
+#include "core/widgets/submit_guard.h"
+#include "platform/ui/navigator.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int dialogWidth = 420;
+
+QString typeNoun(const QString &accountType)
+{
+    if (accountType == QLatin1String("BANK"))
+        return QStringLiteral("bank account");
+    if (accountType == QLatin1String("CHEQUE"))
+        return QStringLiteral("cheque account");
+    return QStringLiteral("cash account");
+}
+
+AppTextField *field(const AppTheme &theme, const QString &label, const QString &name, const QString &text,
+                    QWidget *parent)
+{
+    auto *f = new AppTextField(theme, label, parent);
+    f->setObjectName(name);
+    f->lineEdit()->setObjectName(name);
+    f->setText(text);
+    return f;
+}
+
+} // namespace
+
+AccountFormDialog::AccountFormDialog(const AppTheme &theme, AccountController *controller, QString accountType,
+                                     std::optional<Account> editing, QWidget *parent)
+    : QWidget(parent)
+    , m_controller(controller)
+    , m_accountType(std::move(accountType))
+    , m_editing(std::move(editing))
+{
+    setObjectName(QStringLiteral("accountFormDialog"));
+    setMinimumWidth(dialogWidth);
+    auto *layout = new QVBoxLayout(this);
+    layout->setSpacing(4);
+    auto *title = createLabel((m_editing ? QStringLiteral("Edit ") : QStringLiteral("Add ")) + typeNoun(m_accountType),
+                              theme, {.role = AppTheme::HeadlineSmall, .proportionalFigures = true}, this);
+    title->setObjectName(QStringLiteral("dialogTitle"));
+    layout->addWidget(title);
+    layout->addSpacing(12);
+
+    const auto text = [this](const std::optional<QString> Account::*member) {
+        return m_editing ? ((*m_editing).*member).value_or(QString()) : QString();
+    };
+    m_name = field(theme, QStringLiteral("Account name"), QStringLiteral("accountNameField"),
+                   m_editing ? m_editing->name : QString(), this);
+    layout->addWidget(m_name);
+    if (m_accountType == QLatin1String("BANK")) {
+        m_bankName = field(theme, QStringLiteral("Bank name"), QStringLiteral("bankNameField"), text(&Account::bankName),
+                           this);
+        m_holder = field(theme, QStringLiteral("Account holder name (optional)"), QStringLiteral("holderField"),
+                         text(&Account::accountHolderName), this);
+        m_ifsc = field(theme, QStringLiteral("IFSC (optional)"), QStringLiteral("ifscField"), text(&Account::ifsc), this);
+        m_ifsc->lineEdit()->setInputMethodHints(Qt::ImhPreferUppercase);
+        m_branch = field(theme, QStringLiteral("Branch (optional)"), QStringLiteral("branchField"),
+                         text(&Account::branch), this);
+        for (AppTextField *f : {m_bankName, m_holder, m_ifsc, m_branch})
+            layout->addWidget(f);
+    }
+    if (!m_editing) {
+        m_openingBalance = field(theme, QStringLiteral("Opening balance (optional)"),
+                                 QStringLiteral("openingBalanceField"), QString(), this);
+        m_openingBalance->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+        layout->addWidget(m_openingBalance);
+    }
+    m_error = createLabel(QString(), theme, {.role = AppTheme::BodyMedium, .color = TextColor::Error}, this);
+    m_error->setObjectName(QStringLiteral("dialogError"));
+    m_error->hide();
+    layout->addWidget(m_error);
+    layout->addSpacing(12);
+
+    auto *actions = new QHBoxLayout;
+    actions->addStretch(1);
+    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancel->setObjectName(QStringLiteral("cancelButton"));
+    m_cancel->setProperty("variant", QStringLiteral("text"));
+    connect(m_cancel, &QPushButton::clicked, this, [this] { Navigator::popRoute(this); });
+    m_save = new BusyButton(QStringLiteral("Save"), Qt::white, this);
+    m_save->setObjectName(QStringLiteral("saveButton"));
+    connect(m_save, &QPushButton::clicked, this, &AccountFormDialog::submit);
+    actions->addWidget(m_cancel);
+    actions->addWidget(m_save);
+    layout->addLayout(actions);
+    m_guard = new SubmitGuard(this, {m_save});
+    m_name->lineEdit()->setFocus(Qt::OtherFocusReason);
+}
+
+bool AccountFormDialog::validate()
+{
+    bool valid = true;
+    const auto require = [&valid](AppTextField *f, const QString &message) {
+        const bool empty = f->text().trimmed().isEmpty();
+        f->setErrorText(empty ? message : QString());
+        valid = valid && !empty;
+    };
+    require(m_name, QStringLiteral("Enter a name"));
+    if (m_bankName)
+        require(m_bankName, QStringLiteral("Enter the bank name"));
+    if (m_openingBalance) {
+        const QString text = m_openingBalance->text().trimmed();
+        const std::optional<double> amount = parseDecimal(text);
+        QString error;
+        if (!text.isEmpty() && !amount)
+            error = QStringLiteral("Enter a valid number");
+        else if (amount && *amount < 0)
+            error = QStringLiteral("Opening balance cannot be negative");
+        m_openingBalance->setErrorText(error);
+        valid = valid && error.isEmpty();
+    }
+    return valid;
+}
+
+AccountInput AccountFormDialog::input() const
+{
+    AccountInput input;
+    input.name = m_name->text().trimmed();
+    input.type = m_accountType;
+    if (m_bankName) {
+        input.bankName = m_bankName->text().trimmed();
+        input.accountHolderName = m_holder->text().trimmed();
+        input.ifsc = m_ifsc->text().trimmed();
+        input.branch = m_branch->text().trimmed();
+    }
+    if (m_openingBalance)
+        input.openingBalance = parseDecimal(m_openingBalance->text().trimmed());
+    return input;
+}
+
+void AccountFormDialog::submit()
+{
+    const SubmitGuard::Action action = [this] { return save(); };
+    (void)m_guard->run(action);
+}
+
+QCoro::Task<> AccountFormDialog::save()
+{
+    if (!validate() || !m_controller)
+        co_return;
+    QPointer<AccountFormDialog> guard(this);
+    m_cancel->setEnabled(false);
+    const AccountInput body = input();
+    bool saved = false;
+    if (m_editing)
+        saved = co_await m_controller->updateAccount(m_editing->id, body);
+    else
+        saved = co_await m_controller->createAccount(body);
+    if (!guard)
+        co_return;
+    m_cancel->setEnabled(true);
+    if (saved) {
+        Navigator::popRoute(this);
+        co_return;
+    }
+    const std::optional<QString> error = m_controller ? m_controller->error() : std::nullopt;
+    m_error->setText(error.value_or(QString()));
+    m_error->setVisible(error.has_value());
+}
+
+QCoro::Task<> showAccountFormDialog(const QWidget *context, AccountController *controller, QString accountType,
+                                    std::optional<Account> editing)
+{
+    auto *dialog = new AccountFormDialog(AppTheme::current(), controller, std::move(accountType), std::move(editing));
+    const DialogOptions options;
+    co_await showAppDialog(context, dialog, options);
+}
+
+#include "moc_account_form_dialog.cpp"

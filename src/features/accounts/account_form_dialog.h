@@ -1,0 +1,53 @@
+#pragma once
+
+#include "core/account/account_controller.h"
+#include "core/account/account_models.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <qcorotask.h>
+
+#include <optional>
+
+class AppTextField;
+class AppTheme;
+class BusyButton;
+class QLabel;
+class QPushButton;
+class SubmitGuard;
+
+// Adds an account of a type page's type, or edits one: the name; for a bank account the bank
+// name and the three optional bank fields; when adding, the opening balance. Saves through the
+// page's controller and stays open with its error when the back-end refuses.
+class AccountFormDialog : public QWidget {
+    Q_OBJECT
+public:
+    AccountFormDialog(const AppTheme &theme, AccountController *controller, QString accountType,
+                      std::optional<Account> editing, QWidget *parent = nullptr);
+
+private:
+    bool validate();
+    AccountInput input() const;
+    void submit();
+    QCoro::Task<> save();
+
+    QPointer<AccountController> m_controller;
+    QString m_accountType;
+    std::optional<Account> m_editing;
+    AppTextField *m_name;
+    AppTextField *m_bankName = nullptr;
+    AppTextField *m_holder = nullptr;
+    AppTextField *m_ifsc = nullptr;
+    AppTextField *m_branch = nullptr;
+    AppTextField *m_openingBalance = nullptr;
+    QLabel *m_error;
+    QPushButton *m_cancel;
+    BusyButton *m_save;
+    SubmitGuard *m_guard;
+};
+
+// Opens the form over context; adding when editing is none. Completes when the dialog closes.
+// No defaulted arguments: GCC 12 destroys a defaulted argument twice inside a co_await expression.
+QCoro::Task<> showAccountFormDialog(const QWidget *context, AccountController *controller, QString accountType,
+                                    std::optional<Account> editing);

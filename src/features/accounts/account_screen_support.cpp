@@ -1,0 +1,29 @@
+#include "features/accounts/account_screen_support.h"
+
+#include "core/api/resilient_client_io.h"
+#include "core/auth/auth_controller.h"
+#include "core/common/number_format.h"
+
+#include <QLabel>
+
+AccountRepository accountRepositoryFor(const AuthController &auth)
+{
+    return AccountRepository(ApiClient(createResilientClient(), auth.apiBaseUrl()));
+}
+
+std::optional<QString> amountCheckError(const QString &text)
+{
+    const std::optional<double> amount = parseDecimal(text.trimmed());
+    if (!amount)
+        return QStringLiteral("Enter a number");
+    if (*amount <= 0)
+        return QStringLiteral("Must be greater than 0");
+    return std::nullopt;
+}
+
+void showMoney(QLabel *label, double amount, AppTheme::TextRole role, TextColor otherwise)
+{
+    const AppTheme &theme = AppTheme::current();
+    label->setText(formatMoney(amount));
+    theme.applyTextRole(label, role, resolveTextColor(theme, role, amount < 0 ? TextColor::Error : otherwise));
+}

@@ -1,0 +1,14 @@
+#include "features/accounts/cash_accounts_screen.h"
+
+CashAccountsScreen::CashAccountsScreen(NavigateCallback onNavigate, QWidget *parent)
+    : AccountTypeScreen({QStringLiteral("CASH"),
+                         QStringLiteral("Cash"),
+                         QStringLiteral("payments"),
+                         QStringLiteral("No cash accounts yet"),
+                         QStringLiteral("Add \"Cash\" to start tracking your shop's cash in hand."),
+                         QStringLiteral("Add cash account")},
+                        std::move(onNavigate), parent)
+{
+}
+
+#include "moc_cash_accounts_screen.cpp"

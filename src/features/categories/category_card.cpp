@@ -1,0 +1,87 @@
+#include "features/categories/category_card.h"
+
+#include "core/common/label_factory.h"
+#include "core/theme/app_card.h"
+#include "core/theme/app_icons.h"
+#include "core/theme/app_theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QToolButton *iconButton(const QString &icon, const QColor &color, const QString &toolTip, int size, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setIcon(AppIcons::icon(icon, color, AppIcons::Style::Rounded));
+    button->setIconSize(QSize(size, size));
+    button->setToolTip(toolTip);
+    button->setAccessibleName(toolTip);
+    return button;
+}
+
+} // namespace
+
+CategoryCard::CategoryCard(const AppTheme &theme, const Category &category, bool canManage, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("categoryCard"));
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    column->addWidget(nodeRow(theme, category, false, canManage, content));
+    for (const Category &child : category.children)
+        column->addWidget(nodeRow(theme, child, true, canManage, content));
+    outer->addWidget(new AppCard(theme, content));
+}
+
+QWidget *CategoryCard::nodeRow(const AppTheme &theme, const Category &node, bool child, bool canManage,
+                               QWidget *parent)
+{
+    const AppColorScheme &colors = theme.colors();
+    auto *row = new QWidget(parent);
+    row->setObjectName(child ? QStringLiteral("childRow") : QStringLiteral("categoryRow"));
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(child ? 16 : 0, 0, 0, 0);
+    layout->setSpacing(8);
+    if (child) {
+        QColor faded = colors.onSurface;
+        faded.setAlphaF(0.5);
+        auto *arrow = new QLabel(row);
+        arrow->setPixmap(AppIcons::pixmap(QStringLiteral("subdirectory_arrow_right"), 16, faded,
+                                          AppIcons::Style::Rounded, row->devicePixelRatioF()));
+        layout->addWidget(arrow);
+    }
+    QLabel *name = createLabel(node.name, theme,
+                               {child ? AppTheme::BodyLarge : AppTheme::TitleMedium, TextColor::Role, false, false,
+                                true},
+                               row);
+    name->setObjectName(QStringLiteral("categoryName"));
+    layout->addWidget(name, 1);
+    if (!canManage)
+        return row;
+
+    const int size = child ? 18 : 22;
+    const QString id = node.id;
+    const QString nodeName = node.name;
+    if (!child) {
+        QToolButton *add = iconButton(QStringLiteral("add"), colors.secondaryText, QStringLiteral("Add sub-category"),
+                                      size, row);
+        connect(add, &QToolButton::clicked, this, [this, id, nodeName] { Q_EMIT addSubCategoryRequested(id, nodeName); });
+        layout->addWidget(add);
+    }
+    QToolButton *rename = iconButton(QStringLiteral("edit"), colors.secondaryText, QStringLiteral("Rename"), size, row);
+    connect(rename, &QToolButton::clicked, this, [this, id, nodeName] { Q_EMIT renameRequested(id, nodeName); });
+    layout->addWidget(rename);
+    QToolButton *remove = iconButton(QStringLiteral("delete"), colors.error, QStringLiteral("Delete"), size, row);
+    connect(remove, &QToolButton::clicked, this, [this, id, nodeName] { Q_EMIT deleteRequested(id, nodeName); });
+    layout->addWidget(remove);
+    return row;
+}
+
+#include "moc_category_card.cpp"

@@ -1,0 +1,137 @@
+#include "features/invoice/invoice_preview_screen.h"
+
+#include "core/api/api_client.h"
+#include "core/auth/auth_controller.h"
+#include "core/auth/auth_scope.h"
+#include "core/common/label_factory.h"
+#include "core/common/safe_file_name.h"
+#include "core/common/user_error_text.h"
+#include "core/invoice/invoice_pdf_builder.h"
+#include "core/layout/circular_progress_indicator.h"
+#include "core/layout/titled_page.h"
+#include "core/theme/app_theme.h"
+#include "platform/printing/pdf_preview_widget.h"
+#include "platform/ui/navigator.h"
+
+#include <QLabel>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QCoro::Task<InvoiceView> fetchInvoice(InvoiceRepository repository, InvoicePreviewRequest request, QString token)
+{
+    if (request.documentBasePath)
+        co_return co_await repository.getDocumentInvoice(token, request.billId, *request.documentBasePath);
+    if (request.isQuotation)
+        co_return co_await repository.getQuotationInvoice(token, request.billId);
+    co_return co_await repository.getInvoice(token, request.billId);
+}
+
+QWidget *centred(QWidget *child, int margin)
+{
+    auto *page = new QWidget;
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(margin, margin, margin, margin);
+    layout->addStretch(1);
+    layout->addWidget(child, 0, Qt::AlignCenter);
+    layout->addStretch(1);
+    return page;
+}
+
+} // namespace
+
+InvoicePreviewScreen::InvoicePreviewScreen(InvoicePreviewRequest request, const InvoicePreviewServices &services,
+                                           QWidget *parent)
+    : QWidget(parent)
+    , m_request(std::move(request))
+    , m_repository(ApiClient(services.makeHttpClient(), services.baseUrl))
+    , m_printService(services.printService)
+    , m_fileDialogs(services.fileDialogs)
+{
+    setObjectName(QStringLiteral("invoicePreviewScreen"));
+    const AppTheme &theme = AppTheme::current();
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_body = new QStackedWidget;
+    m_page = new TitledPage(QStringLiteral("Invoice"), m_body, this);
+    layout->addWidget(m_page);
+
+    m_spinnerPage = centred(new CircularProgressIndicator(theme.colors().primary), 0);
+    QLabel *error = createLabel(QString(), theme, {.color = TextColor::Error}, nullptr);
+    error->setObjectName(QStringLiteral("invoiceError"));
+    error->setAlignment(Qt::AlignCenter);
+    m_errorPage = centred(error, 24);
+    m_emptyPage = new QWidget;
+    m_body->addWidget(m_spinnerPage);
+    m_body->addWidget(m_errorPage);
+    m_body->addWidget(m_emptyPage);
+    refresh();
+}
+
+void InvoicePreviewScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_loadStarted)
+        return;
+    // The scopes are reachable once the page stands in the window.
+    m_loadStarted = true;
+    (void)load();
+}
+
+QCoro::Task<> InvoicePreviewScreen::load()
+{
+    QPointer<InvoicePreviewScreen> guard(this);
+    try {
+        AuthController &auth = AuthScope::of(this);
+        m_loading = true;
+        m_error.reset();
+        refresh();
+        const InvoiceRepository repository = m_repository;
+        const InvoicePreviewRequest request = m_request;
+        const auto fetch = [repository, request](QString token) { return fetchInvoice(repository, request, token); };
+        InvoiceView view = co_await auth.authorizedRequest(fetch);
+        if (!guard)
+            co_return;
+        m_invoice = std::move(view);
+    } catch (...) {
+        if (!guard)
+            co_return;
+        m_error = userErrorText(std::current_exception(), QStringLiteral("Failed to load the invoice."));
+    }
+    m_loading = false;
+    refresh();
+}
+
+void InvoicePreviewScreen::refresh()
+{
+    if (m_invoice) {
+        m_page->setTitle(m_invoice->bill.invoiceNumber);
+        if (!m_preview) {
+            const InvoiceView view = *m_invoice;
+            const QString fileName = safeFileName(view.bill.invoiceNumber, QStringLiteral("invoice")) +
+                                     QStringLiteral(".pdf");
+            m_preview = new PdfPreviewWidget([view] { return buildInvoicePdf(view); }, fileName, m_printService,
+                                             m_fileDialogs);
+            m_preview->setObjectName(QStringLiteral("invoicePdf"));
+            m_body->addWidget(m_preview);
+        }
+        m_body->setCurrentWidget(m_preview);
+        return;
+    }
+    if (m_loading) {
+        m_body->setCurrentWidget(m_spinnerPage);
+    } else if (m_error) {
+        m_errorPage->findChild<QLabel *>(QStringLiteral("invoiceError"))->setText(*m_error);
+        m_body->setCurrentWidget(m_errorPage);
+    } else {
+        m_body->setCurrentWidget(m_emptyPage);
+    }
+}
+
+void openInvoicePreview(QWidget *context, InvoicePreviewRequest request, const InvoicePreviewServices &services)
+{
+    (void)pushPage(context, new InvoicePreviewScreen(std::move(request), services));
+}
+
+#include "moc_invoice_preview_screen.cpp"

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "core/api/http_client.h"
+#include "core/invoice/invoice_models.h"
+#include "core/invoice/invoice_repository.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <qcorotask.h>
+
+class FileDialogs;
+class PdfPrintService;
+class QStackedWidget;
+class TitledPage;
+
+// Which document the preview shows: a bill by default; a quotation with isQuotation; another
+// sales collection ("/proforma-invoices", "/sale-orders") by its base path, which wins.
+struct InvoicePreviewRequest {
+    QString billId;
+    bool isQuotation = false;
+    std::optional<QString> documentBasePath{};
+};
+
+// What the preview needs from the application: printing, the save dialog for sharing, and
+// where the back-end is.
+struct InvoicePreviewServices {
+    PdfPrintService &printService;
+    FileDialogs &fileDialogs;
+    std::function<std::shared_ptr<HttpClient>()> makeHttpClient;
+    QString baseUrl;
+};
+
+// A pushed page that fetches one document's invoice payload once, renders it as a PDF and shows
+// it with Print and Share. The title is "Invoice" until the document's number is known.
+class InvoicePreviewScreen : public QWidget {
+    Q_OBJECT
+public:
+    InvoicePreviewScreen(InvoicePreviewRequest request, const InvoicePreviewServices &services,
+                         QWidget *parent = nullptr);
+
+    bool isLoading() const { return m_loading; }
+    std::optional<QString> errorText() const { return m_error; }
+    const std::optional<InvoiceView> &invoice() const { return m_invoice; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QCoro::Task<> load();
+    void refresh();
+
+    InvoicePreviewRequest m_request;
+    InvoiceRepository m_repository;
+    PdfPrintService &m_printService;
+    FileDialogs &m_fileDialogs;
+    bool m_loadStarted = false;
+    bool m_loading = false;
+    std::optional<QString> m_error;
+    std::optional<InvoiceView> m_invoice;
+
+    TitledPage *m_page = nullptr;
+    QStackedWidget *m_body = nullptr;
+    QWidget *m_spinnerPage = nullptr;
+    QWidget *m_errorPage = nullptr;
+    QWidget *m_emptyPage = nullptr;
+    QPointer<QWidget> m_preview;
+};
+
+// Pushes the preview over the current screen.
+void openInvoicePreview(QWidget *context, InvoicePreviewRequest request, const InvoicePreviewServices &services);

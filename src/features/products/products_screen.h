@@ -1,0 +1,78 @@
+#pragma once
+
+#include "build_settings.h"
+#include "core/product/product_controller.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <qcorotask.h>
+
+class ListScreenHeader;
+class OrganizationController;
+class ProductCardDelegate;
+class ProductListModel;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QPushButton;
+class QStackedLayout;
+enum class ProductCardAction;
+
+// The product list: a header with the back-end's count, a search on Enter by name or SKU, a
+// category filter, and one card per product with its price, stock and badges. Members with
+// manage rights on products add, edit, duplicate, delete and bulk-import; everyone can read a
+// product's stock history. Builds its controller when first shown, below a store scope.
+class ProductsScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit ProductsScreen(QString baseUrl = BuildSettings::apiBaseUrl(), QWidget *parent = nullptr);
+
+    // None until the screen is first shown.
+    ProductController *controller() const { return m_controller; }
+    ProductListModel *model() const { return m_model; }
+    QListView *listView() const { return m_list; }
+    ProductCardDelegate *delegate() const { return m_delegate; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void start();
+    void refresh();
+    void refreshFilter();
+    void triggerAction(int row, ProductCardAction action);
+    QCoro::Task<> confirmDelete(Product product);
+    QCoro::Task<> showStockHistory(Product product);
+    QCoro::Task<> showForm(std::optional<Product> editing, std::optional<Product> duplicateFrom);
+    QCoro::Task<> showImportSheet();
+    void showErrorIfAny();
+
+    QString m_baseUrl;
+    QPointer<ProductController> m_controller;
+    QPointer<OrganizationController> m_organization;
+    bool m_canManage = false;
+    // What the model was last filled from; equal lists cost nothing to compare.
+    QList<Product> m_shownProducts;
+    QList<ProductUnit> m_shownUnits;
+    QList<CategoryOption> m_shownOptions;
+    QList<CategoryOption> m_filterOptions;
+
+    ListScreenHeader *m_header;
+    QPushButton *m_import;
+    QPushButton *m_add;
+    QLineEdit *m_search;
+    QComboBox *m_filter;
+    QLabel *m_error;
+    QStackedLayout *m_body;
+    QWidget *m_spinner;
+    QListView *m_list;
+    QWidget *m_empty;
+    ProductListModel *m_model;
+    ProductCardDelegate *m_delegate;
+};
+
+// Pushes the "Products" page over context's window, the screen inside a store scope with the
+// controller of context's scope (pages stand beside the shell).
+void pushProductsPage(QWidget *context, QString baseUrl = BuildSettings::apiBaseUrl());

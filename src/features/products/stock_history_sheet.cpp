@@ -1,0 +1,309 @@
+#include "features/products/stock_history_sheet.h"
+
+#include "core/api/resilient_client_io.h"
+#include "core/auth/auth_controller.h"
+#include "core/auth/auth_scope.h"
+#include "core/common/date_text.h"
+#include "core/common/ist_time.h"
+#include "core/common/label_factory.h"
+#include "core/common/number_format.h"
+#include "core/common/user_error_text.h"
+#include "core/layout/circular_progress_indicator.h"
+#include "core/organization/organization_scope.h"
+#include "core/permissions/permission_map.h"
+#include "core/theme/app_icons.h"
+#include "core/theme/app_theme.h"
+#include "core/widgets/app_text_field.h"
+#include "core/widgets/busy_button.h"
+#include "core/widgets/submit_guard.h"
+#include "platform/ui/navigator.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QStackedLayout>
+
+namespace {
+
+QFrame *divider(QWidget *parent)
+{
+    auto *line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFixedHeight(1);
+    line->setStyleSheet(QStringLiteral("background: %1; border: none;")
+                            .arg(AppTheme::current().colors().divider.name(QColor::HexArgb)));
+    return line;
+}
+
+} // namespace
+
+StockHistorySheet::StockHistorySheet(Product product, std::function<void()> onChanged, QString baseUrl,
+                                     QWidget *parent)
+    : QWidget(parent)
+    , m_product(std::move(product))
+    , m_onChanged(std::move(onChanged))
+    , m_repository(ApiClient(createResilientClient(), std::move(baseUrl)))
+{
+    setObjectName(QStringLiteral("stockHistorySheet"));
+    const AppTheme &theme = AppTheme::current();
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 24, 24, 16);
+    column->setSpacing(12);
+
+    QLabel *title = createLabel(QStringLiteral("Stock history — ") + m_product.name, theme,
+                                {AppTheme::HeadlineSmall, TextColor::Role, false, false, true}, this);
+    title->setObjectName(QStringLiteral("sheetTitle"));
+    column->addWidget(title);
+
+    m_form = new QWidget(this);
+    m_form->setObjectName(QStringLiteral("adjustmentForm"));
+    auto *formColumn = new QVBoxLayout(m_form);
+    formColumn->setContentsMargins(0, 0, 0, 0);
+    formColumn->setSpacing(4);
+    auto *row = new QHBoxLayout;
+    row->setSpacing(12);
+    m_change = new AppTextField(theme, QStringLiteral("Change"), m_form);
+    m_change->setObjectName(QStringLiteral("changeField"));
+    m_change->setFixedWidth(100);
+    m_reason = new AppTextField(theme, QStringLiteral("Reason (required)"), m_form);
+    m_reason->setObjectName(QStringLiteral("reasonField"));
+    m_apply = new BusyButton(QStringLiteral("Apply"), theme.colors().onPrimary, m_form);
+    m_apply->setObjectName(QStringLiteral("applyButton"));
+    row->addWidget(m_change, 0, Qt::AlignTop);
+    row->addWidget(m_reason, 1, Qt::AlignTop);
+    row->addWidget(m_apply, 0, Qt::AlignTop);
+    formColumn->addLayout(row);
+    formColumn->addWidget(createLabel(
+        QStringLiteral("Positive to increase stock, negative to decrease (e.g. recount, damage, loss)."), theme,
+        {AppTheme::BodySmall, TextColor::Muted}, m_form));
+    column->addWidget(m_form);
+    m_submit = new SubmitGuard(m_form, {m_apply});
+
+    m_errorLabel = createLabel(QString(), theme, {AppTheme::BodyMedium, TextColor::Error}, this);
+    m_errorLabel->setObjectName(QStringLiteral("sheetError"));
+    column->addWidget(m_errorLabel);
+    column->addWidget(divider(this));
+
+    auto *history = new QWidget(this);
+    m_history = new QStackedLayout(history);
+    m_spinner = new QWidget(history);
+    auto *spinnerLayout = new QVBoxLayout(m_spinner);
+    spinnerLayout->addWidget(new CircularProgressIndicator(theme.colors().primary, m_spinner), 0, Qt::AlignCenter);
+    m_empty = createLabel(QStringLiteral("No stock changes recorded yet."), theme,
+                          {AppTheme::BodyMedium, TextColor::Muted}, history);
+    m_empty->setObjectName(QStringLiteral("emptyHistory"));
+    m_empty->setAlignment(Qt::AlignCenter);
+    auto *scroll = new QScrollArea(history);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    m_rows = new QWidget;
+    m_rows->setObjectName(QStringLiteral("historyRows"));
+    m_rowsLayout = new QVBoxLayout(m_rows);
+    m_rowsLayout->setContentsMargins(0, 0, 0, 0);
+    m_rowsLayout->setSpacing(0);
+    m_rowsLayout->addStretch();
+    scroll->setWidget(m_rows);
+    m_history->addWidget(m_spinner);
+    m_history->addWidget(m_empty);
+    m_history->addWidget(scroll);
+    column->addWidget(history, 1);
+
+    connect(m_apply, &QPushButton::clicked, this, [this] { (void)apply(); });
+    connect(m_reason->lineEdit(), &QLineEdit::returnPressed, this, [this] { (void)apply(); });
+    connect(m_change->lineEdit(), &QLineEdit::textEdited, this, [this] { m_change->setErrorText(QString()); });
+    connect(m_reason->lineEdit(), &QLineEdit::textEdited, this, [this] { m_reason->setErrorText(QString()); });
+    refresh();
+}
+
+QString StockHistorySheet::changeText(const StockLedgerEntry &entry)
+{
+    const QString sign = entry.change > 0 ? QStringLiteral("+") : QString();
+    return sign + formatQuantity(entry.change) + QStringLiteral(" (now ") + formatQuantity(entry.resultingQty) +
+           QLatin1Char(')');
+}
+
+QString StockHistorySheet::reasonText(const StockLedgerEntry &entry)
+{
+    if (entry.note && !entry.note->isEmpty())
+        return entry.reason + QStringLiteral(" · ") + *entry.note;
+    return entry.reason;
+}
+
+QString StockHistorySheet::dateText(const StockLedgerEntry &entry)
+{
+    return isoDateText(istDate(entry.createdAt));
+}
+
+void StockHistorySheet::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_started)
+        return;
+    m_started = true;
+    m_auth = &AuthScope::of(this);
+    m_canManage = OrganizationScope::permissions(this).canManage(PermissionModule::Products);
+    refresh();
+    (void)load();
+}
+
+QCoro::Task<> StockHistorySheet::load()
+{
+    QPointer<StockHistorySheet> guard(this);
+    const RequestGeneration::Token generation = m_loads.next();
+    const ProductRepository repository = m_repository;
+    const QString productId = m_product.id;
+    m_loading = true;
+    refresh();
+    try {
+        if (!m_auth)
+            co_return;
+        const auto listLedger = [repository, productId](QString token) {
+            return repository.listStockLedger(token, productId);
+        };
+        const QList<StockLedgerEntry> entries = co_await m_auth->authorizedRequest(listLedger);
+        if (!guard || !m_loads.isCurrent(generation))
+            co_return;
+        m_entries = entries;
+        m_error.reset();
+        rebuildRows();
+    } catch (...) {
+        const QString message = userErrorText(std::current_exception(), QStringLiteral("Could not load stock history."));
+        if (!guard || !m_loads.isCurrent(generation))
+            co_return;
+        m_error = message;
+    }
+    m_loading = false;
+    refresh();
+}
+
+bool StockHistorySheet::validate()
+{
+    const QString change = m_change->text().trimmed();
+    const std::optional<double> value = parseDecimal(change);
+    if (!value)
+        m_change->setErrorText(QStringLiteral("Number"));
+    else if (*value == 0)
+        m_change->setErrorText(QStringLiteral("≠ 0"));
+    else
+        m_change->setErrorText(QString());
+    m_reason->setErrorText(m_reason->text().trimmed().isEmpty() ? QStringLiteral("Reason is required") : QString());
+    return !m_change->hasError() && !m_reason->hasError();
+}
+
+QCoro::Task<> StockHistorySheet::apply()
+{
+    if (!m_canManage || m_submit->isRunning() || !validate())
+        co_return;
+    QPointer<StockHistorySheet> guard(this);
+    const SubmitGuard::Action submit = [this] { return submitAdjustment(); };
+    // submitAdjustment never throws; the guard keeps the sheet open and "Apply" busy meanwhile.
+    co_await m_submit->run(submit);
+    if (guard)
+        refresh();
+}
+
+QCoro::Task<> StockHistorySheet::submitAdjustment()
+{
+    QPointer<StockHistorySheet> guard(this);
+    const ProductRepository repository = m_repository;
+    const QString productId = m_product.id;
+    const double change = parseDecimal(m_change->text()).value_or(0);
+    const QString note = m_reason->text().trimmed();
+    m_submitting = true;
+    refresh();
+    try {
+        if (!m_auth)
+            co_return;
+        const auto adjust = [repository, productId, change, note](QString token) {
+            return repository.adjustStock(token, productId, change, note);
+        };
+        co_await m_auth->authorizedRequest(adjust);
+        if (!guard)
+            co_return;
+        m_change->setText(QString());
+        m_reason->setText(QString());
+        if (m_onChanged)
+            m_onChanged();
+        co_await load();
+        if (!guard)
+            co_return;
+    } catch (...) {
+        const QString message = userErrorText(std::current_exception(), QStringLiteral("Adjustment failed."));
+        if (!guard)
+            co_return;
+        m_error = message;
+    }
+    m_submitting = false;
+    refresh();
+}
+
+void StockHistorySheet::rebuildRows()
+{
+    while (m_rowsLayout->count() > 1) {
+        QLayoutItem *item = m_rowsLayout->takeAt(0);
+        delete item->widget();
+        delete item;
+    }
+    const AppTheme &theme = AppTheme::current();
+    const AppColorScheme &colors = theme.colors();
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        const StockLedgerEntry &entry = m_entries.at(i);
+        if (i > 0)
+            m_rowsLayout->insertWidget(m_rowsLayout->count() - 1, divider(m_rows));
+        auto *row = new QWidget(m_rows);
+        row->setObjectName(QStringLiteral("ledgerRow"));
+        auto *layout = new QHBoxLayout(row);
+        layout->setContentsMargins(8, 6, 8, 6);
+        layout->setSpacing(16);
+        const bool up = entry.change > 0;
+        auto *icon = new QLabel(row);
+        icon->setPixmap(AppIcons::pixmap(up ? QStringLiteral("arrow_upward") : QStringLiteral("arrow_downward"), 20,
+                                         up ? colors.primary : colors.error, AppIcons::Style::Rounded,
+                                         devicePixelRatioF()));
+        layout->addWidget(icon);
+        auto *texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        QLabel *title = createLabel(changeText(entry), theme, {AppTheme::BodyLarge, TextColor::Role, false, false, false},
+                                    row);
+        title->setObjectName(QStringLiteral("ledgerChange"));
+        QLabel *subtitle = createLabel(reasonText(entry), theme, {AppTheme::BodyMedium, TextColor::Muted}, row);
+        subtitle->setObjectName(QStringLiteral("ledgerReason"));
+        texts->addWidget(title);
+        texts->addWidget(subtitle);
+        layout->addLayout(texts, 1);
+        QLabel *date = createLabel(dateText(entry), theme, {AppTheme::BodySmall, TextColor::Muted, false, false, false},
+                                   row);
+        date->setObjectName(QStringLiteral("ledgerDate"));
+        layout->addWidget(date);
+        m_rowsLayout->insertWidget(m_rowsLayout->count() - 1, row);
+    }
+}
+
+void StockHistorySheet::refresh()
+{
+    m_form->setVisible(m_canManage);
+    m_errorLabel->setText(m_error.value_or(QString()));
+    m_errorLabel->setVisible(m_error.has_value());
+    if (m_loading)
+        m_history->setCurrentWidget(m_spinner);
+    else if (m_entries.isEmpty())
+        m_history->setCurrentWidget(m_empty);
+    else
+        m_history->setCurrentIndex(2);
+}
+
+QCoro::Task<> showStockHistorySheet(const QWidget *context, Product product, std::function<void()> onChanged,
+                                    QString baseUrl)
+{
+    // The sheet stands beside the shell, so it reads the rights through a scope of its own.
+    OrganizationController &controller = OrganizationScope::of(context);
+    auto *sheet = new StockHistorySheet(std::move(product), std::move(onChanged), std::move(baseUrl));
+    auto *scope = new OrganizationScope(controller, sheet);
+    BottomSheetOptions options;
+    options.initialFraction = 0.75;
+    co_await showAppBottomSheet(context, scope, options);
+}
+
+#include "moc_stock_history_sheet.cpp"

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "build_settings.h"
+#include "core/common/request_generation.h"
+#include "core/product/product_repository.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+class AppTextField;
+class AuthController;
+class BusyButton;
+class QLabel;
+class QStackedLayout;
+class QVBoxLayout;
+class SubmitGuard;
+
+// One product's stock ledger, in the order the back-end sends it, and, for a member with manage
+// rights on products, the form that records a stock adjustment (a signed change and a reason).
+// Loads once when first shown and again after each adjustment; only the latest load counts.
+// While "Apply" runs the sheet cannot be dismissed. Reads the rights from its store scope.
+class StockHistorySheet : public QWidget {
+    Q_OBJECT
+public:
+    // onChanged runs (not awaited) after each adjustment the back-end accepted.
+    StockHistorySheet(Product product, std::function<void()> onChanged,
+                      QString baseUrl = BuildSettings::apiBaseUrl(), QWidget *parent = nullptr);
+
+    bool isLoading() const { return m_loading; }
+    bool isSubmitting() const { return m_submitting; }
+    std::optional<QString> error() const { return m_error; }
+    const QList<StockLedgerEntry> &entries() const { return m_entries; }
+
+    // A history row's texts: "+5.00 (now 17.00)", "ADJUSTMENT · recount", "2024-04-01".
+    static QString changeText(const StockLedgerEntry &entry);
+    static QString reasonText(const StockLedgerEntry &entry);
+    static QString dateText(const StockLedgerEntry &entry);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QCoro::Task<> load();
+    QCoro::Task<> submitAdjustment();
+    QCoro::Task<> apply();
+    bool validate();
+    void refresh();
+    void rebuildRows();
+
+    Product m_product;
+    std::function<void()> m_onChanged;
+    ProductRepository m_repository;
+    QPointer<AuthController> m_auth;
+    RequestGeneration m_loads;
+
+    bool m_started = false;
+    bool m_loading = true;
+    bool m_submitting = false;
+    bool m_canManage = false;
+    std::optional<QString> m_error;
+    QList<StockLedgerEntry> m_entries;
+
+    QWidget *m_form;
+    AppTextField *m_change;
+    AppTextField *m_reason;
+    BusyButton *m_apply;
+    SubmitGuard *m_submit;
+    QLabel *m_errorLabel;
+    QStackedLayout *m_history;
+    QWidget *m_spinner;
+    QLabel *m_empty;
+    QWidget *m_rows;
+    QVBoxLayout *m_rowsLayout;
+};
+
+// Opens the sheet over context's window, three quarters of its height, inside a store scope with
+// the controller of context's scope; completes when it closes.
+QCoro::Task<> showStockHistorySheet(const QWidget *context, Product product, std::function<void()> onChanged,
+                                    QString baseUrl);

@@ -1,0 +1,194 @@
+#include "invoice_pdf_test.h"
+
+#include "invoice_fixtures.h"
+
+#include "core/api/type_error.h"
+#include "core/invoice/invoice_pdf_builder.h"
+#include "core/invoice/invoice_theme.h"
+#include "support/inspected_pdf.h"
+
+#include <QTest>
+
+using invoice_fixtures::item;
+using invoice_fixtures::payload;
+
+namespace {
+
+QString textOf(const Json &json, int page = 0)
+{
+    return InspectedPdf(buildInvoicePdf(InvoiceView::fromJson(json))).pageText(page);
+}
+
+// The cells of the first item row: the words after the header row's last word.
+QStringList itemRow(const QString &text, const QString &name)
+{
+    const qsizetype at = text.indexOf(name);
+    return text.mid(at + name.size()).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts).mid(0, 12);
+}
+
+} // namespace
+
+void InvoicePdfTest::themes()
+{
+    const double expected[] = {0.155, 0.230, 0.257, 0.406, 0.254, 0.067, 0.247, 0.338};
+    for (InvoiceTheme theme : InvoiceThemeX::all) {
+        QCOMPARE(qRound(InvoiceThemeX::primaryLuminance(theme) * 1000) / 1000.0, expected[int(theme)]);
+        QVERIFY(InvoiceThemeX::isPrimaryDark(theme));
+        QCOMPARE(InvoiceThemeX::fromWire(InvoiceThemeX::wireName(theme)), theme);
+    }
+    QCOMPARE(InvoiceThemeX::fromWire(QStringLiteral("ModernBlue")), InvoiceTheme::classic);
+    QCOMPARE(InvoiceThemeX::fromWire(std::nullopt), InvoiceTheme::classic);
+    QCOMPARE(InvoiceThemeX::layout(InvoiceTheme::tealWave), InvoiceThemeLayout::sidebarAccent);
+}
+
+void InvoicePdfTest::payloadReading()
+{
+    Json json = payload();
+    json["organization"].erase("invoiceTheme");
+    QCOMPARE(InvoiceView::fromJson(json).organization.invoiceTheme, QStringLiteral("classic"));
+    json["customer"] = nullptr;
+    QVERIFY(!InvoiceView::fromJson(json).customer);
+    json.erase("customer");
+    QVERIFY(!InvoiceView::fromJson(json).customer);
+    json["customer"] = Json{{"phone", "1"}};
+    QVERIFY_THROWS_EXCEPTION(TypeError, InvoiceView::fromJson(json));
+    // The e-mail is checked although it is never shown.
+    json = payload();
+    json["organization"]["email"] = 5;
+    QVERIFY_THROWS_EXCEPTION(TypeError, InvoiceView::fromJson(json));
+}
+
+void InvoicePdfTest::titleAndPaymentsByKind_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("payments");
+    QTest::newRow("bill") << "SALE" << "TAX INVOICE" << true;
+    QTest::newRow("quotation") << "QUOTATION" << "QUOTATION" << false;
+    QTest::newRow("proforma invoice") << "PROFORMA_INVOICE" << "PROFORMA INVOICE" << false;
+    QTest::newRow("sale order") << "SALE_ORDER" << "SALE ORDER" << false;
+    QTest::newRow("unknown type") << "ODD" << "TAX INVOICE" << true;
+}
+
+void InvoicePdfTest::titleAndPaymentsByKind()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, title);
+    QFETCH(bool, payments);
+    const QString text = textOf(payload(type.toUtf8().constData()));
+    QVERIFY2(text.contains(title), qPrintable(text));
+    QCOMPARE(text.contains(QStringLiteral("\nPaid")), payments);
+    QCOMPARE(text.contains(QStringLiteral("\nDue")), payments);
+    QVERIFY(text.contains(QStringLiteral("Invoice total")));
+    QVERIFY(text.contains(QStringLiteral("Thank you for your business.")));
+}
+
+void InvoicePdfTest::cellsAndSummary()
+{
+    Json json = payload();
+    Json &bill = json["bill"];
+    // Within the state at 2.5 % + 2.5 %, a 0.125 % pair, and a 12.5 discount on the second line.
+    bill["items"] = Json::array({item("Sugar", 40, 2, 2.5, 2.5), item("Stone", 100, 1, 0.125, 0.125, 0, 0, 12.5)});
+    bill["billDiscountAmount"] = 25;
+    bill["roundingAdjustment"] = -0.4;
+    bill["notes"] = "Deliver by Friday.";
+    const QString text = textOf(json);
+
+    QCOMPARE(itemRow(text, QStringLiteral("Sugar")),
+             (QStringList{"2.00", "40.00", "80.00", "-", "80.00", "5%", "2.00", "2.00", "-", "-", "4.00", "84.00"}));
+    QCOMPARE(itemRow(text, QStringLiteral("Stone")),
+             (QStringList{"1.00", "100.00", "100.00", "12.50", "87.50", "0.25%", "0.11", "0.11", "-", "-", "0.22",
+                          "87.72"}));
+    QVERIFY(text.contains(QStringLiteral("Discount -25.00")));
+    QVERIFY(text.contains(QStringLiteral("Rounding -0.40")));
+    QVERIFY(!text.contains(QStringLiteral("-0.00")));
+    QVERIFY(text.contains(QStringLiteral("SGST/UTGST 18.00")));
+    QVERIFY(!text.contains(QStringLiteral("IGST 0")));
+    QVERIFY(text.contains(QStringLiteral("Total tax 36.00")));
+    QVERIFY(text.contains(QStringLiteral("Billed by: Ramesh Sharma")));
+    QVERIFY(text.contains(QStringLiteral("Bill to")));
+    QVERIFY(text.contains(QStringLiteral("GSTIN: 27AAACS1234L1Z2")));
+    QVERIFY(text.contains(QStringLiteral("Notes\nDeliver by Friday.")));
+
+    // A discount that rounds to nothing never reads "-0.00".
+    bill["billDiscountAmount"] = 0.004;
+    const QString tiny = textOf(json);
+    QVERIFY(tiny.contains(QStringLiteral("Discount 0.00")));
+    QVERIFY(!tiny.contains(QStringLiteral("-0.00")));
+}
+
+void InvoicePdfTest::noBuyerNoBillTo()
+{
+    Json json = payload();
+    json["customer"] = nullptr;
+    json["bill"].erase("createdByName");
+    json["organization"]["address"] = nullptr;
+    json["organization"]["phone"] = nullptr;
+    json["organization"]["gstin"] = nullptr;
+    const QString text = textOf(json);
+    QVERIFY(!text.contains(QStringLiteral("Bill to")));
+    QVERIFY(!text.contains(QStringLiteral("Billed by")));
+    QVERIFY(!text.contains(QStringLiteral("Phone:")));
+    QVERIFY(!text.contains(QStringLiteral("GSTIN")));
+    QVERIFY(text.contains(QStringLiteral("Items")));
+}
+
+void InvoicePdfTest::dateInIndiaWhateverTheZone()
+{
+    // The test main runs in America/Los_Angeles: the date must not follow the machine.
+    QVERIFY(textOf(payload()).contains(QStringLiteral("05/03/2025 02:07 PM")));
+}
+
+void InvoicePdfTest::longBillRepeatsItsHeader()
+{
+    Json json = payload();
+    Json items = Json::array();
+    for (int i = 1; i <= 40; ++i)
+        items.push_back(item(qPrintable(QStringLiteral("Product %1").arg(i)), 10, 1, 9, 9));
+    json["bill"]["items"] = items;
+    const InspectedPdf pdf(buildInvoicePdf(InvoiceView::fromJson(json)));
+    QCOMPARE(pdf.pageCount(), 2);
+    // "GST%" is only in the table's header row.
+    QCOMPARE(pdf.pagesContaining(QStringLiteral("GST%")), 2);
+    QCOMPARE(pdf.pageContaining(QStringLiteral("Product 40")), 1);
+    QVERIFY(pdf.pageText(1).contains(QStringLiteral("Page 2 of 2")));
+    QCOMPARE(pdf.pageSize(0).toSize(), QSize(595, 842));
+}
+
+void InvoicePdfTest::pagesCountThroughTheDocument()
+{
+    const InvoiceView one = InvoiceView::fromJson(payload());
+    Json second = payload("QUOTATION");
+    second["bill"]["invoiceNumber"] = "QT-000001";
+    const InspectedPdf pdf(buildInvoicesPdf({one, InvoiceView::fromJson(second)}));
+    QCOMPARE(pdf.pageCount(), 2);
+    QVERIFY(pdf.pageText(0).contains(QStringLiteral("Page 1 of 2")));
+    QVERIFY(pdf.pageText(1).contains(QStringLiteral("QT-000001")));
+    QVERIFY(pdf.pageText(1).contains(QStringLiteral("Page 2 of 2")));
+}
+
+void InvoicePdfTest::bannerInThePrimaryColour_data()
+{
+    QTest::addColumn<QString>("theme");
+    QTest::addColumn<bool>("banner");
+    QTest::newRow("modernBlue") << "modernBlue" << true;
+    QTest::newRow("classic") << "classic" << false;
+    QTest::newRow("unknown name") << "nope" << false;
+}
+
+void InvoicePdfTest::bannerInThePrimaryColour()
+{
+    QFETCH(QString, theme);
+    QFETCH(bool, banner);
+    const QByteArray wire = theme.toUtf8();
+    const InspectedPdf pdf(buildInvoicePdf(InvoiceView::fromJson(payload("SALE", wire.constData()))));
+    const QImage page = pdf.render(0, 72);
+    // Near the top of the header, between the store's name and the title.
+    const QColor corner = page.pixelColor(300, 34);
+    const QColor primary = InvoiceThemeX::primaryColor(InvoiceTheme::modernBlue);
+    const bool isPrimary = qAbs(corner.red() - primary.red()) < 8 && qAbs(corner.green() - primary.green()) < 8
+                           && qAbs(corner.blue() - primary.blue()) < 8;
+    QCOMPARE(isPrimary, banner);
+    if (!banner)
+        QCOMPARE(corner, QColor(Qt::white));
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QObject>
+
+// Invoice payloads and themes read, and the invoice PDF's text, pages and colours.
+class InvoicePdfTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void themes();
+    void payloadReading();
+
+    void titleAndPaymentsByKind_data();
+    void titleAndPaymentsByKind();
+    void cellsAndSummary();
+    void noBuyerNoBillTo();
+    void dateInIndiaWhateverTheZone();
+    void longBillRepeatsItsHeader();
+    void pagesCountThroughTheDocument();
+    void bannerInThePrimaryColour_data();
+    void bannerInThePrimaryColour();
+};

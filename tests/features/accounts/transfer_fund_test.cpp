@@ -1,0 +1,188 @@
+#include "transfer_fund_test.h"
+
+#include "accounts_fixture.h"
+#include "core/widgets/app_text_field.h"
+#include "core/widgets/busy_button.h"
+#include "features/accounts/transfer_fund_screen.h"
+#include "features/accounts/transaction_list_view.h"
+
+#include <QComboBox>
+#include <QLabel>
+
+#include <memory>
+#include <mutex>
+
+namespace {
+
+using F = AccountsFixture;
+
+std::string accounts(int n)
+{
+    const char *names[] = {"Cash", "HDFC", "Cheques in hand"};
+    const char *types[] = {"CASH", "BANK", "CHEQUE"};
+    std::string out = "[";
+    for (int i = 0; i < n; ++i)
+        out += (i ? "," : "") + F::account("acc_" + std::to_string(i + 1), names[i], types[i], "100");
+    return out + "]";
+}
+
+const std::string summary = R"({"totalBalance":0,"byType":{},"accounts":[]})";
+
+struct TransferFixture : F {
+    explicit TransferFixture(const char *level = "MANAGE")
+        : F(level)
+    {
+    }
+
+    TransferFundScreen *screen = nullptr;
+
+    void open()
+    {
+        screen = show(new TransferFundScreen);
+        QTRY_VERIFY(screen->controller() && !screen->controller()->isLoading());
+    }
+
+    QLabel *label(const char *name) const { return screen->findChild<QLabel *>(QString::fromLatin1(name)); }
+    AppTextField *field(const char *name) const { return screen->findChild<AppTextField *>(QString::fromLatin1(name)); }
+    BusyButton *button() const { return screen->findChild<BusyButton *>(QStringLiteral("transferSubmit")); }
+    QComboBox *choice(const char *name) const { return screen->findChild<QComboBox *>(QString::fromLatin1(name)); }
+    int transferRows() const { return screen->findChild<TransactionListView *>()->transactionModel()->rowCount(); }
+};
+
+} // namespace
+
+void TransferFundTest::defaultChoices_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::newRow("three accounts: first and second") << 3 << "acc_1" << "acc_2";
+    QTest::newRow("one account: the need-two text") << 1 << "acc_1" << "";
+}
+
+void TransferFundTest::defaultChoices()
+{
+    QFETCH(int, count);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    TransferFixture f;
+    f.serve(accounts(count),
+            F::page(F::movement("500", "TRANSFER_IN", "HDFC") + "," + F::movement("50", "CAPITAL_IN", "HDFC")),
+            summary);
+    f.open();
+    QCOMPARE(f.screen->fromAccountId().value_or(QString()), from);
+    QCOMPARE(f.screen->toAccountId().value_or(QString()), to);
+    QCOMPARE(f.label("needTwoAccounts")->isVisible(), count < 2);
+    QCOMPARE(f.button()->isVisible(), count >= 2);
+    if (count >= 2)
+        QCOMPARE(f.choice("fromField")->currentText(), QStringLiteral("Cash (CASH)"));
+    else
+        QCOMPARE(f.label("needTwoAccounts")->text(),
+                 QStringLiteral("You need at least two accounts to make a transfer. Add one under Bank Account, "
+                                "Cash, or Cheque first."));
+    // Capital brought in is not a transfer.
+    QCOMPARE(f.transferRows(), 1);
+}
+
+void TransferFundTest::equalChoicesSendNothing()
+{
+    TransferFixture f;
+    f.serve(accounts(2), R"({"items":[],"total":0})", summary);
+    f.open();
+    QVERIFY(!f.label("sameAccountError")->isVisible());
+    f.choice("toField")->activated(0);
+    QCOMPARE(f.screen->toAccountId(), QStringLiteral("acc_1"));
+    QVERIFY(f.label("sameAccountError")->isVisible());
+    QCOMPARE(f.label("sameAccountError")->text(), QStringLiteral("From and To must be different accounts."));
+    f.field("amountField")->setText(QStringLiteral("500"));
+    f.server.clearRequests();
+    f.button()->click();
+    f.field("amountField")->setText(QStringLiteral("0"));
+    f.choice("toField")->activated(1);
+    f.button()->click();
+    QTRY_COMPARE(f.field("amountField")->errorText(), QStringLiteral("Must be greater than 0"));
+    QCOMPARE(f.count("POST", "/accounts/transfer"), 0);
+}
+
+void TransferFundTest::successEmptiesFieldsAndKeepsChoices()
+{
+    TransferFixture f;
+    f.serve(accounts(3), R"({"items":[],"total":0})", summary);
+    f.open();
+    QVERIFY(f.label("noTransfers")->isVisible());
+    f.choice("fromField")->activated(2);
+    f.server.on("POST", "/accounts/transfer", [&f](const httplib::Request &, httplib::Response &res) {
+        f.gate.wait();
+        res.status = 201;
+        res.set_content("{}", "application/json");
+    });
+    f.field("amountField")->setText(QStringLiteral(" 500 "));
+    f.button()->click();
+    f.button()->click();
+    QTRY_COMPARE(f.gate.waiting(), 1);
+    QVERIFY(!f.button()->isEnabled());
+    f.serve(accounts(3),
+            F::page(F::movement("-500", "TRANSFER_OUT", "Cheques in hand") + "," +
+                    F::movement("500", "TRANSFER_IN", "HDFC")),
+            summary);
+    f.gate.open();
+    QTRY_COMPARE(f.label("transferSuccess")->text(), QStringLiteral("Transferred successfully."));
+    QTRY_COMPARE(f.transferRows(), 2);
+    QCOMPARE(f.count("POST", "/accounts/transfer"), 1);
+    for (const auto &r : f.server.requests()) {
+        if (r.path == QLatin1String("/accounts/transfer"))
+            QCOMPARE(r.body, QByteArray(R"({"fromAccountId":"acc_3","toAccountId":"acc_2","amount":500.0})"));
+    }
+    QVERIFY(f.field("amountField")->text().isEmpty());
+    QVERIFY(f.field("noteField")->text().isEmpty());
+    QCOMPARE(f.screen->fromAccountId(), QStringLiteral("acc_3"));
+    QCOMPARE(f.screen->toAccountId(), QStringLiteral("acc_2"));
+    QVERIFY(!f.label("noTransfers")->isVisible());
+    const QModelIndex first = f.screen->findChild<TransactionListView *>()->transactionModel()->index(0);
+    QCOMPARE(first.data().toString(), QStringLiteral("₹-500.00 · Cheques in hand"));
+}
+
+void TransferFundTest::viewOnlyMemberCannotTransfer()
+{
+    TransferFixture f("VIEW");
+    f.serve(accounts(2), R"({"items":[],"total":0})", summary);
+    f.open();
+    QVERIFY(f.button()->isVisible());
+    QVERIFY(!f.button()->isEnabled());
+    f.field("amountField")->setText(QStringLiteral("10"));
+    f.button()->click();
+    QCOMPARE(f.count("POST", "/accounts/transfer"), 0);
+}
+
+// The chosen To account was deleted on another computer: the back-end refuses, the screen reloads,
+// To moves to an account that exists, and the next transfer names that one.
+void TransferFundTest::accountDeletedBehindTheScreen()
+{
+    TransferFixture f;
+    f.serve(accounts(3), R"({"items":[],"total":0})", summary);
+    f.open();
+    f.choice("toField")->activated(2);
+    QCOMPARE(f.screen->toAccountId(), QStringLiteral("acc_3"));
+    f.serve(accounts(2), R"({"items":[],"total":0})", summary);
+    auto bodies = std::make_shared<QList<QByteArray>>();
+    auto mutex = std::make_shared<std::mutex>();
+    f.server.on("POST", "/accounts/transfer", [bodies, mutex](const httplib::Request &req, httplib::Response &res) {
+        std::lock_guard lock(*mutex);
+        bodies->append(QByteArray::fromStdString(req.body));
+        const bool gone = req.body.find("acc_3") != std::string::npos;
+        res.status = gone ? 404 : 201;
+        res.set_content(gone ? R"({"message":"Account not found."})" : "{}", "application/json");
+    });
+    f.field("amountField")->setText(QStringLiteral("250"));
+    f.button()->click();
+    QTRY_COMPARE(f.screen->toAccountId(), QStringLiteral("acc_2"));
+    QTRY_VERIFY(!f.screen->controller()->isLoading());
+    QCOMPARE(f.label("transferError")->text(), QStringLiteral("Account not found."));
+    QCOMPARE(f.field("amountField")->text(), QStringLiteral("250"));
+    QCOMPARE(f.choice("toField")->currentText(), QStringLiteral("HDFC (BANK)"));
+    f.button()->click();
+    QTRY_COMPARE(f.label("transferSuccess")->text(), QStringLiteral("Transferred successfully."));
+    std::lock_guard lock(*mutex);
+    QCOMPARE(bodies->size(), 2);
+    QVERIFY(!bodies->last().contains("acc_3"));
+}

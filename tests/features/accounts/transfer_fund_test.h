@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QObject>
+
+class TransferFundTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void defaultChoices_data();
+    void defaultChoices();
+    void equalChoicesSendNothing();
+    void successEmptiesFieldsAndKeepsChoices();
+    void viewOnlyMemberCannotTransfer();
+    void accountDeletedBehindTheScreen();
+};

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QObject>
+
+class ProductsScreenTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void headerCountsTheBackEndsTotal();
+    void searchSendsTheTrimmedText_data();
+    void searchSendsTheTrimmedText();
+    void filterAppearsWithCategoriesAndNarrows();
+    void cardTexts_data();
+    void cardTexts();
+    void viewOnlyMemberSeesOnlyStockHistory();
+    void refusedDeletionShowsTheMessage();
+    void deletionRunsOnceAtATime();
+    void productSearchHitOpensTheProductsPage();
+};

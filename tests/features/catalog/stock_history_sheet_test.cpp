@@ -1,0 +1,191 @@
+#include "stock_history_sheet_test.h"
+
+#include "catalog_fixture.h"
+
+#include "core/widgets/app_text_field.h"
+#include "core/widgets/busy_button.h"
+#include "features/products/product_card_delegate.h"
+#include "features/products/product_list_model.h"
+#include "features/products/products_screen.h"
+#include "features/products/stock_history_sheet.h"
+#include "platform/ui/route_layer.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QTest>
+
+namespace {
+
+Json entry(double change, double resulting, const char *reason, Json note, const char *createdAt)
+{
+    return Json{{"id", "led_1"},          {"change", change}, {"resultingQty", resulting}, {"reason", reason},
+                {"note", std::move(note)}, {"createdAt", createdAt}};
+}
+
+// The products screen with one product ("p/1", "Assam Tea") and its stock sheet open.
+struct SheetFixture {
+    CatalogFixture f;
+    ProductsScreen *screen = nullptr;
+    StockHistorySheet *sheet = nullptr;
+
+    explicit SheetFixture(Json ledger = Json::array())
+    {
+        f.products.push_back(CatalogFixture::product("p/1", "Assam Tea"));
+        f.ledger = std::move(ledger);
+        f.serve("/products/p/1/stock", [this] { return f.ledger; });
+        screen = f.show(new ProductsScreen(f.server.baseUrl()));
+        QTRY_VERIFY(screen->controller() && !screen->controller()->isLoading() && screen->model()->rowCount() == 1);
+        const QModelIndex index = screen->model()->index(0);
+        const QRect button = screen->delegate()->actionRect(screen->listView()->visualRect(index), index,
+                                                            ProductCardAction::StockHistory);
+        QTest::mouseClick(screen->listView()->viewport(), Qt::LeftButton, {}, button.center());
+        QTRY_VERIFY(f.navigator()->routeCount() == 2 &&
+                    (sheet = f.navigator()->topContent()->findChild<StockHistorySheet *>()));
+        QTRY_VERIFY(!sheet->isLoading());
+    }
+
+    AppTextField *change() const { return sheet->findChild<AppTextField *>(QStringLiteral("changeField")); }
+    AppTextField *reason() const { return sheet->findChild<AppTextField *>(QStringLiteral("reasonField")); }
+    BusyButton *apply() const { return sheet->findChild<BusyButton *>(QStringLiteral("applyButton")); }
+
+    void fill(const QString &changeText, const QString &reasonText)
+    {
+        QTest::keyClicks(change()->lineEdit(), changeText);
+        QTest::keyClicks(reason()->lineEdit(), reasonText);
+    }
+
+    QStringList rowTexts(const char *name) const
+    {
+        QStringList texts;
+        for (const QLabel *label : sheet->findChildren<QLabel *>(QString::fromLatin1(name)))
+            texts.append(label->text());
+        return texts;
+    }
+};
+
+} // namespace
+
+// Rows in the order received; the day is India's, whatever the process's own zone (the test main
+// runs on Los Angeles time, where 20:00 UTC on 31 March is still that day).
+void StockHistorySheetTest::historyRows()
+{
+    SheetFixture s(Json::array({entry(5, 17, "ADJUSTMENT", "recount", "2024-03-31T20:00:00.000Z"),
+                                entry(-2, 15, "SALE", nullptr, "2024-03-30T06:00:00.000Z"),
+                                entry(12, 12, "OPENING", "", "2024-03-01T06:00:00.000Z")}));
+    QVERIFY(s.sheet);
+    QCOMPARE(s.rowTexts("ledgerChange"), (QStringList{"+5.00 (now 17.00)", "-2.00 (now 15.00)", "+12.00 (now 12.00)"}));
+    QCOMPARE(s.rowTexts("ledgerReason"), (QStringList{"ADJUSTMENT · recount", "SALE", "OPENING"}));
+    QCOMPARE(s.rowTexts("ledgerDate"), (QStringList{"2024-04-01", "2024-03-30", "2024-03-01"}));
+    QCOMPARE(s.f.last("GET", "/products/p/1/stock").target, QByteArray("/products/p%2F1/stock"));
+}
+
+void StockHistorySheetTest::emptyLedger()
+{
+    SheetFixture s;
+    QVERIFY(s.sheet);
+    QVERIFY(s.sheet->findChild<QLabel *>(QStringLiteral("emptyHistory"))->isVisible());
+    QCOMPARE(s.sheet->findChild<QLabel *>(QStringLiteral("emptyHistory"))->text(),
+             QStringLiteral("No stock changes recorded yet."));
+}
+
+void StockHistorySheetTest::invalidAdjustmentSendsNothing_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("changeError");
+    QTest::addColumn<QString>("reasonError");
+    QTest::newRow("zero") << "0" << "recount" << "≠ 0" << "";
+    QTest::newRow("negative zero") << "-0.0" << "recount" << "≠ 0" << "";
+    QTest::newRow("group separator") << "1,000" << "recount" << "Number" << "";
+    QTest::newRow("not finite") << "inf" << "recount" << "Number" << "";
+    QTest::newRow("letters") << "abc" << "recount" << "Number" << "";
+    QTest::newRow("blank reason") << "-2.5" << "   " << "" << "Reason is required";
+    QTest::newRow("both") << "" << "" << "Number" << "Reason is required";
+}
+
+void StockHistorySheetTest::invalidAdjustmentSendsNothing()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, reason);
+    QFETCH(QString, changeError);
+    QFETCH(QString, reasonError);
+    SheetFixture s;
+    QVERIFY(s.sheet);
+    s.fill(change, reason);
+    s.apply()->click();
+    QCOMPARE(s.change()->errorText(), changeError);
+    QCOMPARE(s.reason()->errorText(), reasonError);
+    QCOMPARE(s.f.count("POST", "/products/p/1/stock/adjustments"), 0);
+    QVERIFY(!s.sheet->isSubmitting());
+}
+
+// The change goes as a number with the trimmed reason; then both fields empty, the ledger is
+// read again and the list behind the sheet reloads.
+void StockHistorySheetTest::adjustmentReloadsLedgerAndList()
+{
+    SheetFixture s;
+    QVERIFY(s.sheet);
+    s.f.server.on("POST", "/products/p/1/stock/adjustments", [&s](const httplib::Request &, httplib::Response &res) {
+        std::lock_guard lock(s.f.mutex);
+        s.f.ledger = Json::array({entry(-2.5, 1.5, "ADJUSTMENT", "damage", "2024-03-31T20:00:00.000Z")});
+        s.f.products[0]["stockQty"] = 1.5;
+        res.status = 201;
+        res.set_content(s.f.ledger[0].dump(), "application/json");
+    });
+    const int listLoads = s.f.count("GET", "/products");
+    s.fill(QStringLiteral(" -2.5 "), QStringLiteral(" damage "));
+    s.apply()->click();
+    QTRY_COMPARE(s.rowTexts("ledgerChange"), QStringList{"-2.50 (now 1.50)"});
+    QCOMPARE(s.f.last("POST", "/products/p/1/stock/adjustments").body, QByteArray(R"({"change":-2.5,"note":"damage"})"));
+    QCOMPARE(s.change()->text(), QString());
+    QCOMPARE(s.reason()->text(), QString());
+    QCOMPARE(s.f.count("GET", "/products/p/1/stock"), 2);
+    QTRY_COMPARE(s.screen->model()->index(0).data(ProductListModel::StockRole).toString(), QStringLiteral("1.50 in stock"));
+    QCOMPARE(s.f.count("GET", "/products"), listLoads + 1);
+    QVERIFY(s.apply()->isEnabled());
+}
+
+// While "Apply" runs, Escape does not close the sheet and a second click sends nothing.
+void StockHistorySheetTest::sheetStaysOpenWhileApplying()
+{
+    SheetFixture s;
+    QVERIFY(s.sheet);
+    s.f.server.on("POST", "/products/p/1/stock/adjustments", [&s](const httplib::Request &, httplib::Response &res) {
+        s.f.gate.wait();
+        res.status = 201;
+        res.set_content(entry(3, 7, "ADJUSTMENT", "recount", "2024-03-31T20:00:00.000Z").dump(), "application/json");
+    });
+    s.fill(QStringLiteral("3"), QStringLiteral("recount"));
+    s.apply()->click();
+    QTRY_COMPARE(s.f.gate.waiting(), 1);
+    QVERIFY(s.sheet->isSubmitting());
+    QVERIFY(!s.apply()->isEnabled());
+    QVERIFY(!RouteLayer::containing(s.sheet)->isDismissible());
+    s.f.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&s.f.window));
+    QTest::keyClick(s.reason()->lineEdit(), Qt::Key_Escape);
+    QTest::keyClick(s.reason()->lineEdit(), Qt::Key_Return);
+    QCOMPARE(s.f.navigator()->routeCount(), 2);
+    s.f.gate.open();
+    QTRY_VERIFY(!s.sheet->isSubmitting());
+    QVERIFY(RouteLayer::containing(s.sheet)->isDismissible());
+    QCOMPARE(s.f.count("POST", "/products/p/1/stock/adjustments"), 1);
+    QTest::keyClick(s.reason()->lineEdit(), Qt::Key_Escape);
+    QTRY_COMPARE(s.f.navigator()->routeCount(), 1);
+}
+
+// A refused adjustment shows the back-end's words above the history and keeps what was typed.
+void StockHistorySheetTest::refusedAdjustmentKeepsTheFields()
+{
+    SheetFixture s;
+    QVERIFY(s.sheet);
+    s.f.server.onJson("POST", "/products/p/1/stock/adjustments", 422, R"({"message":"Note is required"})");
+    s.fill(QStringLiteral("4"), QStringLiteral("x"));
+    s.apply()->click();
+    QTRY_COMPARE(s.sheet->error(), std::optional<QString>(QStringLiteral("Note is required")));
+    QVERIFY(s.sheet->findChild<QLabel *>(QStringLiteral("sheetError"))->isVisible());
+    QCOMPARE(s.change()->text(), QStringLiteral("4"));
+    QCOMPARE(s.reason()->text(), QStringLiteral("x"));
+    QCOMPARE(s.f.count("GET", "/products/p/1/stock"), 1);
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QObject>
+
+class StockHistorySheetTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void historyRows();
+    void emptyLedger();
+    void invalidAdjustmentSendsNothing_data();
+    void invalidAdjustmentSendsNothing();
+    void adjustmentReloadsLedgerAndList();
+    void sheetStaysOpenWhileApplying();
+    void refusedAdjustmentKeepsTheFields();
+};

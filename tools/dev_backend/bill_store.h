@@ -1,0 +1,78 @@
+#pragma once
+
+#include "catalog_store.h"
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace devbackend {
+
+using Json = nlohmann::ordered_json;
+
+// One store's sales documents: bills, quotations, proforma invoices and sale orders, kept in the
+// shape the "/bills" family sends, and the parties they are made out to.
+struct BillStore {
+    // A buyer as invoices show it; the state of supply comes from the GSTIN's first two digits.
+    struct Party {
+        std::string id;
+        std::string name;
+        std::optional<std::string> phone;
+        std::optional<std::string> email;
+        std::optional<std::string> gstin;
+        std::optional<std::string> address;
+    };
+    struct Document {
+        std::string family; // "bills", "quotations", "proforma-invoices" or "sale-orders"
+        long sequence = 0;  // the number's sequence, for sorting by number
+        std::string updatedAt;
+        Json record; // the bill shape
+    };
+
+    std::vector<Party> parties;
+    std::vector<Document> documents; // in the order made
+    std::map<std::string, long> nextSequence; // by family; bills use the store's own counter
+
+    long nextId = 1;
+    std::string newId(const std::string &prefix);
+
+    const Party *party(const std::string &id) const;
+    Document *find(const std::string &family, const std::string &id);
+
+    // Who makes a document and when.
+    struct Author {
+        std::string userId;
+        std::string name;
+    };
+    // The record of a document of family priced from body (a bill creation body) against the
+    // catalogue and the store's GSTIN: id, type and number are left to the caller. The bill
+    // date is the body's "billDate" or now; payments are dated now. Raises BillRefused.
+    Json priced(const std::string &family, const Json &body, const CatalogStore &catalog,
+                const Json &organization, const Author &author, const std::string &now);
+    // Files a new document under the next number of its family; bills take the store's prefix
+    // and counter.
+    Document &add(const std::string &family, Json record, Json &organization, const std::string &now);
+    // Moves the stock of a bill's lines: -1 sells them, +1 takes the sale back.
+    static void moveStock(CatalogStore &catalog, const Json &record, int direction, const std::string &entryId,
+                          const std::string &now);
+
+    // The demo shop's documents, priced against its catalogue, whose seeded stock already counts
+    // their sales.
+    static BillStore demo(const CatalogStore &catalog, Json &organization);
+};
+
+// The document type each family's records carry.
+std::string documentTypeOf(const std::string &family);
+// Number prefix of the families other than bills ("QT-", "PI-", "SO-").
+std::string documentPrefixOf(const std::string &family);
+// prefix followed by the sequence in six digits: "INV-000012".
+std::string documentNumber(const std::string &prefix, long sequence);
+
+// "2025-03-05T08:37:00.000Z" and the like (a fraction and "Z"); nothing for anything else.
+std::optional<std::chrono::system_clock::time_point> parseInstant(const std::string &text);
+
+} // namespace devbackend

@@ -1,0 +1,20 @@
+#pragma once
+
+namespace httplib {
+class Server;
+}
+
+namespace devbackend {
+
+class DevBackend;
+
+// POST /dev/control, the development controls (no token; the back-end listens on loopback only):
+//   {"latency": [{"route": "GET /bills/*/invoice", "ms": 800}],
+//    "failures": [{"route": "GET /bills/*/invoice", "nth": 5, "status": 429, "repeat": false}],
+//    "invoiceTheme": {"organizationId": "org_1", "theme": "classic"},
+//    "reset": true}
+// "reset" clears earlier latencies and failures first. Also installs the pre-routing step that
+// applies them.
+void registerDevControlRoutes(httplib::Server &server, DevBackend &backend);
+
+} // namespace devbackend

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace devbackend {
+
+// Misbehaviour on demand for trying the client against a slow or failing service, set through
+// POST /dev/control. A route is a method and a path in which "*" stands for one segment:
+// "GET /bills/*/invoice".
+struct DevControls {
+    struct Failure {
+        int nth = 1;       // the nth matching request after the setting fails
+        int status = 500;
+        int seen = 0;
+        bool repeat = false; // every nth request, not just the first nth
+    };
+    std::map<std::string, int> latencyMs; // by route
+    std::map<std::string, Failure> failures; // by route
+
+    // Whether method and path fall under route.
+    static bool matches(const std::string &route, const std::string &method, const std::string &path);
+};
+
+} // namespace devbackend

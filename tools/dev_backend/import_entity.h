@@ -1,0 +1,41 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace devbackend {
+
+class DevBackend;
+
+// What one kind of record brings to the bulk import: its fields, how headers suggest them, and
+// how one row becomes a record.
+struct ImportEntity {
+    struct Field {
+        std::string key;
+        std::string label;
+        bool required = false;
+    };
+    enum class Outcome { Created, Updated, Failed };
+    struct RowResult {
+        Outcome outcome = Outcome::Failed;
+        std::string message; // why it failed
+    };
+    // The mapped cells of one row by field key, blank cells included. The backend's mutex is held.
+    using RowHandler = std::function<RowResult(DevBackend &backend, const std::string &organizationId,
+                                               const std::map<std::string, std::string> &cells)>;
+
+    std::string module; // the permission module whose manage right an import needs
+    std::vector<Field> fields;
+    // Headers, reduced to lower-case letters and digits, that suggest a field besides its key and
+    // label.
+    std::map<std::string, std::string> synonyms;
+    RowHandler importRow;
+};
+
+// The products entity: name and sellingPrice required; sku, hsnSacCode, category, unit,
+// purchasePrice, stockQty, lowStockThreshold and barcode optional.
+ImportEntity productImportEntity();
+
+} // namespace devbackend
