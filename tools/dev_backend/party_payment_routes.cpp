@@ -2,6 +2,7 @@
 
 #include "dev_backend.h"
 #include "http_util.h"
+#include "store_access.h"
 
 #include <httplib.h>
 
@@ -13,6 +14,7 @@ namespace devbackend {
 namespace {
 
 constexpr std::size_t pageSize = 50;
+const std::string refusal = "You do not have permission to record this payment.";
 
 struct Direction {
     std::string path;      // "/payments-in"
@@ -42,27 +44,6 @@ Json paymentJson(const PartyPaymentBook::Payment &p)
     };
 }
 
-// The store the request's token speaks for, or nothing after answering 401 or 403.
-std::optional<std::string> storeOf(DevBackend &backend, const Direction &direction, const httplib::Request &req,
-                                   httplib::Response &res, bool change)
-{
-    const auto session = backend.authenticate(req, res);
-    if (!session)
-        return std::nullopt;
-    const DemoStore::Membership *member =
-        session->organizationId.empty() ? nullptr
-                                        : backend.store().membershipOf(session->userId, session->organizationId);
-    if (!member) {
-        sendError(res, 403, "Select a store first");
-        return std::nullopt;
-    }
-    if (change && member->permissions.value(direction.module, "NONE") != "MANAGE") {
-        sendError(res, 403, "You do not have permission to record this payment.");
-        return std::nullopt;
-    }
-    return session->organizationId;
-}
-
 // A text member that may be absent or null; an error text for another type.
 std::string optionalMember(const Json &body, const char *key, std::optional<std::string> &out)
 {
@@ -82,7 +63,7 @@ void registerDirection(httplib::Server &server, DevBackend &backend, Direction d
 {
     server.Get(direction.path, [&backend, direction](const httplib::Request &req, httplib::Response &res) {
         std::lock_guard lock(backend.mutex());
-        const std::optional<std::string> organizationId = storeOf(backend, direction, req, res, false);
+        const std::optional<std::string> organizationId = memberStore(backend, req, res, direction.module, false, refusal);
         if (!organizationId)
             return;
         std::vector<const PartyPaymentBook::Payment *> matches;
@@ -101,7 +82,7 @@ void registerDirection(httplib::Server &server, DevBackend &backend, Direction d
 
     server.Post(direction.path, [&backend, direction](const httplib::Request &req, httplib::Response &res) {
         std::lock_guard lock(backend.mutex());
-        const std::optional<std::string> organizationId = storeOf(backend, direction, req, res, true);
+        const std::optional<std::string> organizationId = memberStore(backend, req, res, direction.module, true, refusal);
         if (!organizationId)
             return;
         const auto body = objectBody(req, res);

@@ -1,6 +1,7 @@
 #include "party_routes.h"
 
 #include "http_util.h"
+#include "store_access.h"
 
 #include <httplib.h>
 
@@ -73,21 +74,8 @@ Json partyJson(const PartyRecord &party)
 std::optional<std::string> partyStoreOf(DevBackend &backend, const PartyFamily &family, const httplib::Request &req,
                                         httplib::Response &res, bool change)
 {
-    const auto session = backend.authenticate(req, res);
-    if (!session)
-        return std::nullopt;
-    const DemoStore::Membership *member =
-        session->organizationId.empty() ? nullptr
-                                        : backend.store().membershipOf(session->userId, session->organizationId);
-    if (!member) {
-        sendError(res, 403, "Select a store first");
-        return std::nullopt;
-    }
-    if (change && member->permissions.value(family.module, "NONE") != "MANAGE") {
-        sendError(res, 403, "You do not have permission to change " + family.collection + ".");
-        return std::nullopt;
-    }
-    return session->organizationId;
+    return memberStore(backend, req, res, family.module, change,
+                       "You do not have permission to change " + family.collection + ".");
 }
 
 void registerPartyRoutes(httplib::Server &server, DevBackend &backend, PartyFamily family)
