@@ -2,6 +2,7 @@
 
 #include "catalog_fixture.h"
 
+#include "core/api/resilient_client_io.h"
 #include "core/layout/titled_page.h"
 #include "features/products/product_card_delegate.h"
 #include "features/products/product_list_model.h"
@@ -9,6 +10,8 @@
 #include "features/products/stock_history_sheet.h"
 #include "features/search/search_hit_stand_ins.h"
 #include "core/widgets/delete_confirmation_dialog.h"
+#include "support/fake_file_dialogs.h"
+#include "support/fake_pdf_print_service.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -264,7 +267,11 @@ void ProductsScreenTest::productSearchHitOpensTheProductsPage()
     CatalogFixture f;
     f.products.push_back(CatalogFixture::product("p1", "Assam Tea"));
     auto *context = f.show(new QWidget);
-    QVERIFY(searchHitStandIns(f.server.baseUrl())
+    FakePdfPrintService printService;
+    FakeFileDialogs fileDialogs;
+    const InvoicePreviewServices invoices{printService, fileDialogs, [] { return createResilientClient(); },
+                                          f.server.baseUrl()};
+    QVERIFY(searchHitStandIns(invoices)
                 .open(context, SearchResultItem{QStringLiteral("PRODUCT"), "p1", "Assam Tea", std::nullopt}));
     TitledPage *page = nullptr;
     QTRY_VERIFY((page = qobject_cast<TitledPage *>(f.navigator()->topContent())));
