@@ -5,8 +5,8 @@
 #include "core/api/json.h"
 #include "core/customer/customer_models.h"
 #include "core/theme/app_theme.h"
-#include "features/customers/customer_card_delegate.h"
-#include "features/customers/customer_list_model.h"
+#include "features/parties/party_card_delegate.h"
+#include "features/parties/party_list_model.h"
 
 #include <benchmark/benchmark.h>
 
@@ -43,8 +43,8 @@ void fillAndPaintCustomerList(benchmark::State &state)
         page.setWidgetResizable(true);
         auto *content = new QWidget;
         auto *column = new QVBoxLayout(content);
-        auto *model = new CustomerListModel(content);
-        auto *delegate = new CustomerCardDelegate(theme, content);
+        auto *model = new PartyListModel(content);
+        auto *delegate = new PartyCardDelegate(theme, content);
         delegate->setCanManage(true);
         auto *list = new QListView(content);
         list->setModel(model);
@@ -56,9 +56,9 @@ void fillAndPaintCustomerList(benchmark::State &state)
         page.resize(900, 700);
 
         const CustomerPage customers = CustomerPage::fromJson(parseJson(reply));
-        model->setCustomers(customers.items);
+        model->setParties(customers.items);
         list->setFixedHeight(int(customers.items.size())
-                             * (CustomerCardDelegate::kCardHeight + CustomerCardDelegate::kCardGap));
+                             * (PartyCardDelegate::kCardHeight + PartyCardDelegate::kCardGap));
         const QPixmap frame = page.grab();
         benchmark::DoNotOptimize(frame.cacheKey());
     }

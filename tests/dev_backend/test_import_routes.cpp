@@ -381,7 +381,7 @@ private Q_SLOTS:
         std::lock_guard lock(b.backend->mutex());
         devbackend::CustomerBook &book = b.backend->store().customerBooks["org_1"];
         QCOMPARE(book.customers.size(), before + std::size_t(result["created"].get<int>()));
-        const devbackend::CustomerBook::Customer *kiran = book.customerNamed("kiran stores");
+        const devbackend::PartyRecord *kiran = devbackend::PartyRecord::findNamed(book.customers, "kiran stores");
         QVERIFY(kiran);
         QCOMPARE(kiran->phone.value_or(""), std::string("9822099999"));
         QCOMPARE(kiran->email.value_or(""), std::string("kiran.stores@gmail.com"));

@@ -42,25 +42,6 @@ std::optional<std::string> textOrNone(const char *text)
 
 } // namespace
 
-CustomerBook::Customer *CustomerBook::customer(const std::string &id)
-{
-    for (Customer &c : customers) {
-        if (c.id == id)
-            return &c;
-    }
-    return nullptr;
-}
-
-CustomerBook::Customer *CustomerBook::customerNamed(const std::string &name)
-{
-    const std::string wanted = toLowerAscii(name);
-    for (Customer &c : customers) {
-        if (toLowerAscii(c.name) == wanted)
-            return &c;
-    }
-    return nullptr;
-}
-
 CustomerBook CustomerBook::demo()
 {
     CustomerBook book;

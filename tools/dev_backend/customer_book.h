@@ -1,6 +1,7 @@
 #pragma once
 
-#include <optional>
+#include "party_record.h"
+
 #include <string>
 #include <vector>
 
@@ -8,14 +9,7 @@ namespace devbackend {
 
 // One store's customers and the credit notes issued to them by sale returns.
 struct CustomerBook {
-    struct Customer {
-        std::string id;
-        std::string name;
-        std::optional<std::string> phone;
-        std::optional<std::string> email;
-        std::optional<std::string> gstin;
-        std::optional<std::string> address;
-    };
+    using Customer = PartyRecord;
     struct CreditNote {
         std::string id;
         std::string creditNoteNumber;
@@ -28,9 +22,9 @@ struct CustomerBook {
     std::vector<Customer> customers;
     std::vector<CreditNote> creditNotes; // oldest first
 
-    Customer *customer(const std::string &id);
+    Customer *customer(const std::string &id) { return PartyRecord::find(customers, id); }
     // The customer whose name equals name, ignoring ASCII case, or null.
-    Customer *customerNamed(const std::string &name);
+    Customer *customerNamed(const std::string &name) { return PartyRecord::findNamed(customers, name); }
 
     // Sharma General Store's customers: a dozen regulars and 48 more, and two credit notes of
     // Asha Traders (one with ₹200.00 left, one used up).

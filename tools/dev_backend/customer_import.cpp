@@ -1,6 +1,6 @@
-#include "customer_routes.h"
 #include "dev_backend.h"
 #include "import_entity.h"
+#include "party_routes.h"
 
 namespace devbackend {
 
@@ -17,17 +17,17 @@ RowResult importCustomer(DevBackend &backend, const std::string &organizationId,
     Json body = Json::object();
     for (const auto &[key, text] : cells)
         body[key] = text;
-    CustomerBook::Customer read;
-    if (std::string error = readCustomer(body, read); !error.empty())
+    PartyRecord read;
+    if (std::string error = readParty(body, "Customer", read); !error.empty())
         return {Outcome::Failed, std::move(error)};
-    CustomerBook &book = backend.store().customerBooks[organizationId];
-    if (CustomerBook::Customer *existing = book.customerNamed(read.name)) {
+    std::vector<PartyRecord> &customers = backend.store().customerBooks[organizationId].customers;
+    if (PartyRecord *existing = PartyRecord::findNamed(customers, read.name)) {
         read.id = existing->id;
         *existing = read;
         return {Outcome::Updated, {}};
     }
     read.id = backend.store().newId("cus_");
-    book.customers.push_back(read);
+    customers.push_back(read);
     return {Outcome::Created, {}};
 }
 

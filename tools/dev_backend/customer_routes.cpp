@@ -1,35 +1,13 @@
 #include "customer_routes.h"
 
-#include "dev_backend.h"
 #include "http_util.h"
+#include "party_routes.h"
 
 #include <httplib.h>
-
-#include <algorithm>
-#include <regex>
 
 namespace devbackend {
 
 namespace {
-
-constexpr std::size_t pageSize = 50;
-
-Json optionalText(const std::optional<std::string> &value)
-{
-    return value ? Json(*value) : Json(nullptr);
-}
-
-Json customerJson(const CustomerBook::Customer &c)
-{
-    return Json{
-        {"id", c.id},
-        {"name", c.name},
-        {"phone", optionalText(c.phone)},
-        {"email", optionalText(c.email)},
-        {"gstin", optionalText(c.gstin)},
-        {"address", optionalText(c.address)},
-    };
-}
 
 Json creditNoteJson(const CustomerBook::CreditNote &n)
 {
@@ -43,173 +21,59 @@ Json creditNoteJson(const CustomerBook::CreditNote &n)
     };
 }
 
-// The customers of the store the request's token speaks for, or null after answering 401 (no
-// valid token) or 403 (no store, not a member, or a change without manage rights on customers).
-CustomerBook *storeCustomers(DevBackend &backend, const httplib::Request &req, httplib::Response &res, bool change)
+PartyFamily customersFamily()
 {
-    const auto session = backend.authenticate(req, res);
-    if (!session)
-        return nullptr;
-    const DemoStore::Membership *member =
-        session->organizationId.empty() ? nullptr
-                                        : backend.store().membershipOf(session->userId, session->organizationId);
-    if (!member) {
-        sendError(res, 403, "Select a store first");
-        return nullptr;
-    }
-    if (change && member->permissions.value("customers", "NONE") != "MANAGE") {
-        sendError(res, 403, "You do not have permission to change customers.");
-        return nullptr;
-    }
-    return &backend.store().customerBooks[session->organizationId];
-}
-
-// Reads an optional text member into out: absent, null or blank gives none.
-std::string readText(const Json &body, const char *key, std::optional<std::string> &out)
-{
-    out.reset();
-    const auto it = body.find(key);
-    if (it == body.end() || it->is_null())
-        return {};
-    if (!it->is_string())
-        return std::string(key) + " must be text";
-    const std::string text = trimSpaces(it->get<std::string>());
-    if (!text.empty())
-        out = text;
-    return {};
+    return PartyFamily{
+        .collection = "customers",
+        .module = "customers",
+        .idPrefix = "cus_",
+        .noun = "Customer",
+        .parties = [](DemoStore &store, const std::string &organizationId) -> std::vector<PartyRecord> & {
+            return store.customerBooks[organizationId].customers;
+        },
+        .deleted =
+            [](DemoStore &store, const std::string &organizationId, const std::string &customerId) {
+                std::erase_if(store.customerBooks[organizationId].creditNotes,
+                              [&](const auto &n) { return n.customerId == customerId; });
+            },
+    };
 }
 
 } // namespace
 
-std::string readCustomer(const Json &body, CustomerBook::Customer &customer)
-{
-    std::optional<std::string> name;
-    if (std::string e = readText(body, "name", name); !e.empty())
-        return e;
-    if (!name)
-        return "Customer name is required";
-    customer.name = *name;
-    for (const auto &[key, target] : {std::pair{"phone", &customer.phone}, std::pair{"email", &customer.email},
-                                      std::pair{"gstin", &customer.gstin}, std::pair{"address", &customer.address}}) {
-        if (std::string e = readText(body, key, *target); !e.empty())
-            return e;
-    }
-    static const std::regex gstin("[A-Za-z0-9]{15}");
-    if (customer.gstin && !std::regex_match(*customer.gstin, gstin))
-        return "GSTIN must be 15 letters and digits";
-    if (customer.gstin)
-        std::transform(customer.gstin->begin(), customer.gstin->end(), customer.gstin->begin(),
-                       [](unsigned char c) { return char(std::toupper(c)); });
-    return {};
-}
-
 void registerCustomerRoutes(httplib::Server &server, DevBackend &backend)
 {
-    server.Get("/customers", [&backend](const httplib::Request &req, httplib::Response &res) {
-        std::lock_guard lock(backend.mutex());
-        CustomerBook *book = storeCustomers(backend, req, res, false);
-        if (!book)
-            return;
-        const std::string search = toLowerAscii(trimSpaces(formValue(req, "search").value_or(std::string())));
-        const auto contains = [&search](const std::optional<std::string> &text) {
-            return text && toLowerAscii(*text).find(search) != std::string::npos;
-        };
-        std::vector<const CustomerBook::Customer *> matches;
-        for (const auto &c : book->customers) {
-            if (search.empty() || contains(c.name) || contains(c.phone) || contains(c.email))
-                matches.push_back(&c);
-        }
-        std::stable_sort(matches.begin(), matches.end(), [](const auto *a, const auto *b) {
-            return toLowerAscii(a->name) < toLowerAscii(b->name);
-        });
-        Json items = Json::array();
-        for (std::size_t i = 0; i < matches.size() && i < pageSize; ++i)
-            items.push_back(customerJson(*matches[i]));
-        sendJson(res, 200, Json{{"items", items}, {"total", matches.size()}});
-    });
+    const PartyFamily family = customersFamily();
+    registerPartyRoutes(server, backend, family);
 
-    server.Get(R"(/customers/([^/]+))", [&backend](const httplib::Request &req, httplib::Response &res) {
+    server.Get(R"(/customers/([^/]+))", [&backend, family](const httplib::Request &req, httplib::Response &res) {
         std::lock_guard lock(backend.mutex());
-        CustomerBook *book = storeCustomers(backend, req, res, false);
-        if (!book)
+        const std::optional<std::string> organizationId = partyStoreOf(backend, family, req, res, false);
+        if (!organizationId)
             return;
-        const CustomerBook::Customer *customer = book->customer(req.matches[1]);
+        CustomerBook &book = backend.store().customerBooks[*organizationId];
+        const PartyRecord *customer = book.customer(req.matches[1]);
         if (!customer) {
             sendError(res, 404, "Customer not found.");
             return;
         }
-        sendJson(res, 200, customerJson(*customer));
+        sendJson(res, 200, partyJson(*customer));
     });
 
-    server.Post("/customers", [&backend](const httplib::Request &req, httplib::Response &res) {
+    server.Get(R"(/customers/([^/]+)/credit-notes)", [&backend, family](const httplib::Request &req,
+                                                                       httplib::Response &res) {
         std::lock_guard lock(backend.mutex());
-        CustomerBook *book = storeCustomers(backend, req, res, true);
-        if (!book)
+        const std::optional<std::string> organizationId = partyStoreOf(backend, family, req, res, false);
+        if (!organizationId)
             return;
-        const auto body = objectBody(req, res);
-        if (!body)
-            return;
-        CustomerBook::Customer customer;
-        if (const std::string error = readCustomer(*body, customer); !error.empty()) {
-            sendError(res, 422, error);
-            return;
-        }
-        customer.id = backend.store().newId("cus_");
-        book->customers.push_back(customer);
-        sendJson(res, 201, customerJson(customer));
-    });
-
-    // The body is the whole editable record: an optional field left out is cleared.
-    server.Patch(R"(/customers/([^/]+))", [&backend](const httplib::Request &req, httplib::Response &res) {
-        std::lock_guard lock(backend.mutex());
-        CustomerBook *book = storeCustomers(backend, req, res, true);
-        if (!book)
-            return;
-        CustomerBook::Customer *customer = book->customer(req.matches[1]);
-        if (!customer) {
-            sendError(res, 404, "Customer not found.");
-            return;
-        }
-        const auto body = objectBody(req, res);
-        if (!body)
-            return;
-        CustomerBook::Customer updated;
-        if (const std::string error = readCustomer(*body, updated); !error.empty()) {
-            sendError(res, 422, error);
-            return;
-        }
-        updated.id = customer->id;
-        *customer = updated;
-        sendJson(res, 200, customerJson(*customer));
-    });
-
-    server.Delete(R"(/customers/([^/]+))", [&backend](const httplib::Request &req, httplib::Response &res) {
-        std::lock_guard lock(backend.mutex());
-        CustomerBook *book = storeCustomers(backend, req, res, true);
-        if (!book)
-            return;
+        CustomerBook &book = backend.store().customerBooks[*organizationId];
         const std::string id = req.matches[1];
-        if (!book->customer(id)) {
-            sendError(res, 404, "Customer not found.");
-            return;
-        }
-        std::erase_if(book->customers, [&](const auto &c) { return c.id == id; });
-        std::erase_if(book->creditNotes, [&](const auto &n) { return n.customerId == id; });
-        res.status = 204;
-    });
-
-    server.Get(R"(/customers/([^/]+)/credit-notes)", [&backend](const httplib::Request &req, httplib::Response &res) {
-        std::lock_guard lock(backend.mutex());
-        CustomerBook *book = storeCustomers(backend, req, res, false);
-        if (!book)
-            return;
-        const std::string id = req.matches[1];
-        if (!book->customer(id)) {
+        if (!book.customer(id)) {
             sendError(res, 404, "Customer not found.");
             return;
         }
         Json list = Json::array();
-        for (const auto &note : book->creditNotes) {
+        for (const auto &note : book.creditNotes) {
             if (note.customerId == id)
                 list.push_back(creditNoteJson(note));
         }

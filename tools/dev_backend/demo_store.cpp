@@ -89,6 +89,8 @@ DemoStore DemoStore::withDemoData()
     store.memberships.push_back({"usr_2", "org_4", "PARTNER", partner});
     store.catalogs["org_1"] = CatalogStore::demo();
     store.customerBooks["org_1"] = CustomerBook::demo();
+    store.supplierBooks["org_1"] = SupplierBook::demo();
+    store.paymentBooks["org_1"] = PartyPaymentBook::demo();
     store.accountBooks["org_1"] = AccountBook::demo();
     store.billBooks["org_1"] = BillStore::demo(store.catalogs["org_1"], store.organizations["org_1"].record);
     return store;

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "account_book.h"
-#include "catalog_store.h"
-#include "customer_book.h"
 #include "bill_store.h"
 #include "catalog_store.h"
+#include "customer_book.h"
 #include "dev_controls.h"
+#include "party_payment_book.h"
+#include "supplier_book.h"
 
 #include <nlohmann/json.hpp>
 
@@ -73,6 +74,10 @@ struct DemoStore {
     std::map<std::string, CatalogStore> catalogs;
     // Each store's customers and their credit notes, by store id.
     std::map<std::string, CustomerBook> customerBooks;
+    // Each store's suppliers, by store id.
+    std::map<std::string, SupplierBook> supplierBooks;
+    // Each store's payments in and out, by store id.
+    std::map<std::string, PartyPaymentBook> paymentBooks;
     // Each store's money accounts and their movements, by store id.
     std::map<std::string, AccountBook> accountBooks;
     // Each store's sales documents and the parties they name, by store id.

@@ -7,6 +7,8 @@
 #include "barcode_routes.h"
 #include "category_routes.h"
 #include "customer_routes.h"
+#include "party_payment_routes.h"
+#include "supplier_routes.h"
 #include "dev_control_routes.h"
 #include "http_util.h"
 #include "import_routes.h"
@@ -147,6 +149,8 @@ void DevBackend::registerRoutes()
     registerUnitRoutes(*m_server, *this);
     registerCategoryRoutes(*m_server, *this);
     registerCustomerRoutes(*m_server, *this);
+    registerSupplierRoutes(*m_server, *this);
+    registerPartyPaymentRoutes(*m_server, *this);
     registerImportRoutes(*m_server, *this);
     registerAccountRoutes(*m_server, *this);
     registerBillRoutes(*m_server, *this);

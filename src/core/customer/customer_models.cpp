@@ -14,41 +14,7 @@ QList<T> listOf(const Json &array)
     return items;
 }
 
-void putText(Json &body, const char *key, const std::optional<QString> &value)
-{
-    if (value && !value->isEmpty())
-        body[key] = toJson(*value);
-}
-
 } // namespace
-
-Customer Customer::fromJson(const Json &json)
-{
-    Customer customer;
-    customer.id = jsonString(json, "id");
-    customer.name = jsonString(json, "name");
-    customer.phone = jsonOptionalString(json, "phone");
-    customer.email = jsonOptionalString(json, "email");
-    customer.gstin = jsonOptionalString(json, "gstin");
-    customer.address = jsonOptionalString(json, "address");
-    return customer;
-}
-
-Json CustomerInput::toJson() const
-{
-    Json body = Json::object();
-    body["name"] = ::toJson(name);
-    putText(body, "phone", phone);
-    putText(body, "email", email);
-    putText(body, "gstin", gstin);
-    putText(body, "address", address);
-    return body;
-}
-
-CustomerPage CustomerPage::fromJson(const Json &json)
-{
-    return {listOf<Customer>(jsonArray(json, "items")), jsonInt(json, "total")};
-}
 
 PartyLedgerEntry PartyLedgerEntry::fromJson(const Json &json)
 {

@@ -11,7 +11,10 @@
 #include "features/customers/customers_screen.h"
 #include "features/more/account_menu_screen.h"
 #include "features/placeholder/section_stand_in.h"
+#include "features/payments_in/payments_in_screen.h"
+#include "features/payments_out/payments_out_screen.h"
 #include "features/products/products_screen.h"
+#include "features/suppliers/suppliers_screen.h"
 
 #include <QVBoxLayout>
 
@@ -41,6 +44,11 @@ Factory customersScreen()
     return [](const NavigateCallback &) { return new CustomersScreen(); };
 }
 
+Factory suppliersScreen()
+{
+    return [](const NavigateCallback &) { return new SuppliersScreen(); };
+}
+
 } // namespace
 
 const std::map<NavSection, Factory> &PlaceholderScreen::screens()
@@ -55,12 +63,12 @@ const std::map<NavSection, Factory> &PlaceholderScreen::screens()
         {S::proformaInvoice, standIn("The proforma invoices list")},
         {S::saleOrder, standIn("The sale orders list")},
         {S::quotations, standIn("The quotations list")},
-        {S::paymentIn, standIn("The payments-in list")},
+        {S::paymentIn, [](const NavigateCallback &) { return new PaymentsInScreen; }},
         {S::purchases, standIn("The purchases list")},
         {S::purchase, standIn("The purchases list")},
         {S::purchaseReturn, standIn("The purchase returns list")},
         {S::purchaseOrder, standIn("The purchase orders list")},
-        {S::paymentOut, standIn("The payments-out list")},
+        {S::paymentOut, [](const NavigateCallback &) { return new PaymentsOutScreen; }},
         {S::invoices, standIn("The invoices register")},
         {S::productCatalog, [](const NavigateCallback &) { return new ProductsScreen; }},
         {S::products, [](const NavigateCallback &) { return new ProductsScreen; }},
@@ -68,7 +76,7 @@ const std::map<NavSection, Factory> &PlaceholderScreen::screens()
         {S::categories, [](const NavigateCallback &) { return new CategoriesScreen; }},
         {S::party, customersScreen()},
         {S::customers, customersScreen()},
-        {S::suppliers, standIn("The suppliers list")},
+        {S::suppliers, suppliersScreen()},
         {S::expenses, standIn("The expenses list")},
         {S::accounts, withNavigation<AccountsOverviewScreen>()},
         {S::accountsBank, withNavigation<BankAccountsScreen>()},

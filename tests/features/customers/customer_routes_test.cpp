@@ -2,12 +2,12 @@
 
 #include "customers_session.h"
 
-#include "core/customer/customer_controller.h"
+#include "core/party/party_controller.h"
 #include "core/widgets/app_text_field.h"
 #include "dev_backend/dev_backend.h"
-#include "features/customers/customer_card_delegate.h"
-#include "features/customers/customer_form_dialog.h"
-#include "features/customers/customer_list_model.h"
+#include "features/parties/party_card_delegate.h"
+#include "features/parties/party_form_dialog.h"
+#include "features/parties/party_list_model.h"
 #include "features/customers/customers_screen.h"
 
 #include <QLineEdit>
@@ -237,20 +237,20 @@ void CustomerRoutesTest::editClearingThePhoneEndToEnd()
     screen->findChild<QLineEdit *>(QStringLiteral("customerSearchField"))->setText(QStringLiteral(" kiran "));
     QTest::keyClick(screen->findChild<QLineEdit *>(QStringLiteral("customerSearchField")), Qt::Key_Return);
     QTRY_COMPARE(screen->model()->rowCount(), 1);
-    QCOMPARE(screen->model()->customerAt(0).phone, std::optional(QStringLiteral("9822011002")));
+    QCOMPARE(screen->model()->partyAt(0).phone, std::optional(QStringLiteral("9822011002")));
 
     QListView *list = screen->listView();
     const QRect pencil =
-        screen->cardDelegate()->actionRect(list->visualRect(screen->model()->index(0)), CustomerCardDelegate::Action::Edit);
+        screen->cardDelegate()->actionRect(list->visualRect(screen->model()->index(0)), PartyCardDelegate::Action::Edit);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, pencil.center());
-    auto *dialog = qobject_cast<CustomerFormDialog *>(session.navigator()->topContent());
+    auto *dialog = qobject_cast<PartyFormDialog *>(session.navigator()->topContent());
     QVERIFY(dialog);
     dialog->findChild<AppTextField *>(QStringLiteral("phoneField"))->setText(QString());
     dialog->findChild<QPushButton *>(QStringLiteral("saveButton"))->click();
     QTRY_COMPARE(session.navigator()->routeCount(), 1); // the home alone
     QTRY_VERIFY(!screen->controller()->isLoading());
     QCOMPARE(screen->model()->rowCount(), 1);
-    QCOMPARE(screen->model()->customerAt(0).name, QStringLiteral("Kiran Stores"));
-    QVERIFY(!screen->model()->customerAt(0).phone);
-    QCOMPARE(screen->model()->data(screen->model()->index(0), CustomerListModel::SubtitleRole).toString(), QString());
+    QCOMPARE(screen->model()->partyAt(0).name, QStringLiteral("Kiran Stores"));
+    QVERIFY(!screen->model()->partyAt(0).phone);
+    QCOMPARE(screen->model()->data(screen->model()->index(0), PartyListModel::SubtitleRole).toString(), QString());
 }

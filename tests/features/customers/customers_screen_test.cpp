@@ -2,12 +2,12 @@
 
 #include "customers_session.h"
 
-#include "core/customer/customer_controller.h"
+#include "core/party/party_controller.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_text_field.h"
-#include "features/customers/customer_card_delegate.h"
-#include "features/customers/customer_form_dialog.h"
-#include "features/customers/customer_list_model.h"
+#include "features/parties/party_card_delegate.h"
+#include "features/parties/party_form_dialog.h"
+#include "features/parties/party_list_model.h"
 #include "features/customers/customers_screen.h"
 #include "platform/ui/snack_bar.h"
 #include "support/server_gate.h"
@@ -19,7 +19,7 @@
 
 namespace {
 
-using Action = CustomerCardDelegate::Action;
+using Action = PartyCardDelegate::Action;
 
 const QByteArray manageRights = R"({"customers":"MANAGE","billing":"MANAGE"})";
 const QByteArray viewRights = R"({"customers":"VIEW","billing":"MANAGE"})";
@@ -82,7 +82,7 @@ struct ScreenFixture {
     QStringList names() const
     {
         QStringList out;
-        for (const Customer &c : screen->model()->customers())
+        for (const Party &c : screen->model()->parties())
             out << c.name;
         return out;
     }
@@ -124,9 +124,9 @@ struct ScreenFixture {
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
     }
 
-    CustomerFormDialog *dialog() const
+    PartyFormDialog *dialog() const
     {
-        return qobject_cast<CustomerFormDialog *>(session.navigator()->topContent());
+        return qobject_cast<PartyFormDialog *>(session.navigator()->topContent());
     }
 };
 
@@ -168,17 +168,17 @@ void CustomersScreenTest::rightsDecideTheActions()
     ScreenFixture f(rights);
     QCOMPARE(f.names(), QStringList({"Asha Traders", "Kiran Stores"}));
     QCOMPARE(f.subtitle(), QStringLiteral("2 customer(s)"));
-    const CustomerListModel *model = f.screen->model();
-    QCOMPARE(model->data(model->index(0), CustomerListModel::SubtitleRole).toString(),
+    const PartyListModel *model = f.screen->model();
+    QCOMPARE(model->data(model->index(0), PartyListModel::SubtitleRole).toString(),
              QStringLiteral("9822011001 · a@asha.in"));
-    QCOMPARE(model->data(model->index(1), CustomerListModel::SubtitleRole).toString(), QString());
+    QCOMPARE(model->data(model->index(1), PartyListModel::SubtitleRole).toString(), QString());
     QCOMPARE(f.child(QStringLiteral("bulkImportButton")) != nullptr, manage);
     QCOMPARE(f.child(QStringLiteral("addCustomerButton")) != nullptr, manage);
     const QList<Action> expected = manage ? QList<Action>{Action::Ledger, Action::Edit, Action::Delete}
                                           : QList<Action>{Action::Ledger};
     QVERIFY(f.screen->cardDelegate()->actions() == expected);
     // A click where a manager's pencil is opens nothing for a viewer.
-    CustomerCardDelegate managing(AppTheme::current());
+    PartyCardDelegate managing(AppTheme::current());
     managing.setCanManage(true);
     const QRect pencil = managing.actionRect(f.screen->listView()->visualRect(model->index(0)), Action::Edit);
     QTest::mouseClick(f.screen->listView()->viewport(), Qt::LeftButton, {}, pencil.center());
@@ -216,7 +216,7 @@ void CustomersScreenTest::failedSaveShowsInTheDialogAndUnderTheSearch()
     f.server.onJson("POST", "/customers", 422, R"({"message":"GSTIN must be 15 letters and digits"})");
     f.child<QPushButton>(QStringLiteral("addCustomerButton"))->click();
     QTRY_VERIFY(f.dialog());
-    CustomerFormDialog *dialog = f.dialog();
+    PartyFormDialog *dialog = f.dialog();
     // A blank name stops at the form.
     dialog->findChild<QPushButton *>(QStringLiteral("saveButton"))->click();
     QCOMPARE(dialog->findChild<AppTextField *>(QStringLiteral("nameField"))->errorText(), QStringLiteral("Enter a name"));
@@ -241,7 +241,7 @@ void CustomersScreenTest::savingAnEditLeavesAnEmptiedPhoneOut()
     f.server.onJson("PATCH", "/customers/c1", 200, R"({"id":"c1","name":"Asha Traders"})");
     f.clickAction(0, Action::Edit);
     QTRY_VERIFY(f.dialog());
-    CustomerFormDialog *dialog = f.dialog();
+    PartyFormDialog *dialog = f.dialog();
     QCOMPARE(dialog->findChild<AppTextField *>(QStringLiteral("phoneField"))->text(), QStringLiteral("9822011001"));
     setField(dialog, "phoneField", QStringLiteral("  "));
     dialog->findChild<QPushButton *>(QStringLiteral("saveButton"))->click();
@@ -265,7 +265,7 @@ void CustomersScreenTest::doubleClickOnSaveSendsOneRequest()
     });
     f.child<QPushButton>(QStringLiteral("addCustomerButton"))->click();
     QTRY_VERIFY(f.dialog());
-    CustomerFormDialog *dialog = f.dialog();
+    PartyFormDialog *dialog = f.dialog();
     setField(dialog, "nameField", QStringLiteral("Ravi"));
     auto *save = dialog->findChild<QPushButton *>(QStringLiteral("saveButton"));
     QTest::mouseDClick(save, Qt::LeftButton);

@@ -15,6 +15,9 @@
 #include "features/barcodes/barcode_section_screen.h"
 #include "features/categories/categories_screen.h"
 #include "features/customers/customers_screen.h"
+#include "features/payments_in/payments_in_screen.h"
+#include "features/payments_out/payments_out_screen.h"
+#include "features/suppliers/suppliers_screen.h"
 #include "features/more/account_menu_screen.h"
 #include "features/more/menu_tile.h"
 #include "features/placeholder/section_stand_in.h"
@@ -87,7 +90,9 @@ QString screenClass(QWidget *screen)
         || qobject_cast<BankAccountsScreen *>(screen) || qobject_cast<CashAccountsScreen *>(screen)
         || qobject_cast<ChequeAccountsScreen *>(screen) || qobject_cast<TransferFundScreen *>(screen)
         || qobject_cast<CustomersScreen *>(screen) || qobject_cast<ProductsScreen *>(screen)
-        || qobject_cast<CategoriesScreen *>(screen) || qobject_cast<BarcodeSectionScreen *>(screen))
+        || qobject_cast<CategoriesScreen *>(screen) || qobject_cast<BarcodeSectionScreen *>(screen)
+        || qobject_cast<SuppliersScreen *>(screen) || qobject_cast<PaymentsInScreen *>(screen)
+        || qobject_cast<PaymentsOutScreen *>(screen))
         return QString::fromLatin1(screen->metaObject()->className());
     return {};
 }
@@ -397,12 +402,12 @@ private Q_SLOTS:
         add(S::proformaInvoice, "The proforma invoices list will appear here.");
         add(S::saleOrder, "The sale orders list will appear here.");
         add(S::quotations, "The quotations list will appear here.");
-        add(S::paymentIn, "The payments-in list will appear here.");
+        add(S::paymentIn, "PaymentsInScreen");
         add(S::purchases, "The purchases list will appear here.");
         add(S::purchase, "The purchases list will appear here.");
         add(S::purchaseReturn, "The purchase returns list will appear here.");
         add(S::purchaseOrder, "The purchase orders list will appear here.");
-        add(S::paymentOut, "The payments-out list will appear here.");
+        add(S::paymentOut, "PaymentsOutScreen");
         add(S::invoices, "The invoices register will appear here.");
         add(S::productCatalog, "ProductsScreen");
         add(S::products, "ProductsScreen");
@@ -410,7 +415,7 @@ private Q_SLOTS:
         add(S::categories, "CategoriesScreen");
         add(S::party, "CustomersScreen");
         add(S::customers, "CustomersScreen");
-        add(S::suppliers, "The suppliers list will appear here.");
+        add(S::suppliers, "SuppliersScreen");
         add(S::expenses, "The expenses list will appear here.");
         add(S::accounts, "AccountsOverviewScreen");
         add(S::accountsBank, "BankAccountsScreen");

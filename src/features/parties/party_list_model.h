@@ -1,12 +1,12 @@
 #pragma once
 
-#include "core/customer/customer_models.h"
+#include "core/party/party_models.h"
 
 #include <QAbstractListModel>
 #include <QList>
 
-// The customers of the list screen, one row each, in the controller's order.
-class CustomerListModel : public QAbstractListModel {
+// The customers or suppliers of a list screen, one row each, in the controller's order.
+class PartyListModel : public QAbstractListModel {
     Q_OBJECT
 public:
     enum Role {
@@ -15,17 +15,17 @@ public:
         SubtitleRole,
     };
 
-    explicit CustomerListModel(QObject *parent = nullptr);
+    explicit PartyListModel(QObject *parent = nullptr);
 
     // Replaces every row.
-    void setCustomers(QList<Customer> customers);
-    const QList<Customer> &customers() const { return m_customers; }
-    const Customer &customerAt(int row) const { return m_customers.at(row); }
+    void setParties(QList<Party> parties);
+    const QList<Party> &parties() const { return m_parties; }
+    const Party &partyAt(int row) const { return m_parties.at(row); }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QHash<int, QByteArray> roleNames() const override;
 
 private:
-    QList<Customer> m_customers;
+    QList<Party> m_parties;
 };

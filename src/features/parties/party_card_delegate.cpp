@@ -1,8 +1,8 @@
-#include "features/customers/customer_card_delegate.h"
+#include "features/parties/party_card_delegate.h"
 
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
-#include "features/customers/customer_list_model.h"
+#include "features/parties/party_list_model.h"
 
 #include <QAbstractItemView>
 #include <QHelpEvent>
@@ -18,27 +18,14 @@ constexpr int horizontalPadding = 16;
 constexpr int iconSize = 22;
 constexpr int lineGap = 2;
 
-QString tooltipOf(CustomerCardDelegate::Action action)
+QString iconOf(PartyCardDelegate::Action action)
 {
     switch (action) {
-    case CustomerCardDelegate::Action::Ledger:
-        return QStringLiteral("View ledger");
-    case CustomerCardDelegate::Action::Edit:
-        return QStringLiteral("Edit");
-    case CustomerCardDelegate::Action::Delete:
-        return QStringLiteral("Delete");
-    }
-    return {};
-}
-
-QString iconOf(CustomerCardDelegate::Action action)
-{
-    switch (action) {
-    case CustomerCardDelegate::Action::Ledger:
+    case PartyCardDelegate::Action::Ledger:
         return QStringLiteral("receipt_long");
-    case CustomerCardDelegate::Action::Edit:
+    case PartyCardDelegate::Action::Edit:
         return QStringLiteral("edit");
-    case CustomerCardDelegate::Action::Delete:
+    case PartyCardDelegate::Action::Delete:
         return QStringLiteral("delete");
     }
     return {};
@@ -46,30 +33,30 @@ QString iconOf(CustomerCardDelegate::Action action)
 
 } // namespace
 
-CustomerCardDelegate::CustomerCardDelegate(const AppTheme &theme, QObject *parent)
+PartyCardDelegate::PartyCardDelegate(const AppTheme &theme, QObject *parent)
     : QStyledItemDelegate(parent)
     , m_theme(theme)
 {
 }
 
-void CustomerCardDelegate::setCanManage(bool canManage)
+void PartyCardDelegate::setCanManage(bool canManage)
 {
     m_canManage = canManage;
 }
 
-QList<CustomerCardDelegate::Action> CustomerCardDelegate::actions() const
+QList<PartyCardDelegate::Action> PartyCardDelegate::actions() const
 {
     if (m_canManage)
         return {Action::Ledger, Action::Edit, Action::Delete};
     return {Action::Ledger};
 }
 
-QRect CustomerCardDelegate::cardRect(const QRect &itemRect) const
+QRect PartyCardDelegate::cardRect(const QRect &itemRect) const
 {
     return itemRect.adjusted(0, 0, 0, -kCardGap);
 }
 
-QRect CustomerCardDelegate::actionRect(const QRect &itemRect, Action action) const
+QRect PartyCardDelegate::actionRect(const QRect &itemRect, Action action) const
 {
     const QList<Action> shown = actions();
     const qsizetype position = shown.indexOf(action);
@@ -81,7 +68,7 @@ QRect CustomerCardDelegate::actionRect(const QRect &itemRect, Action action) con
                  kIconButtonSize);
 }
 
-std::optional<CustomerCardDelegate::Action> CustomerCardDelegate::actionAt(const QRect &itemRect,
+std::optional<PartyCardDelegate::Action> PartyCardDelegate::actionAt(const QRect &itemRect,
                                                                            const QPoint &point) const
 {
     for (Action action : actions()) {
@@ -91,7 +78,7 @@ std::optional<CustomerCardDelegate::Action> CustomerCardDelegate::actionAt(const
     return std::nullopt;
 }
 
-void CustomerCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+void PartyCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const AppColorScheme &colors = m_theme.colors();
     const QRect card = cardRect(option.rect);
@@ -107,8 +94,8 @@ void CustomerCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     const int textRight = actionRect(option.rect, shown.first()).left() - 8;
     const QRect textArea(card.left() + horizontalPadding, card.top(), textRight - card.left() - horizontalPadding,
                          card.height());
-    const QString name = index.data(CustomerListModel::NameRole).toString();
-    const QString subtitle = index.data(CustomerListModel::SubtitleRole).toString();
+    const QString name = index.data(PartyListModel::NameRole).toString();
+    const QString subtitle = index.data(PartyListModel::SubtitleRole).toString();
     const QFont nameFont = m_theme.font(AppTheme::TitleMedium);
     const QFont subtitleFont = m_theme.font(AppTheme::BodyMedium);
     const QFontMetrics nameMetrics(nameFont);
@@ -137,12 +124,12 @@ void CustomerCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     painter->restore();
 }
 
-QSize CustomerCardDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
+QSize PartyCardDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
 {
     return QSize(option.rect.width(), kCardHeight + kCardGap);
 }
 
-bool CustomerCardDelegate::editorEvent(QEvent *event, QAbstractItemModel *, const QStyleOptionViewItem &option,
+bool PartyCardDelegate::editorEvent(QEvent *event, QAbstractItemModel *, const QStyleOptionViewItem &option,
                                        const QModelIndex &index)
 {
     if (event->type() != QEvent::MouseButtonRelease)
@@ -157,12 +144,13 @@ bool CustomerCardDelegate::editorEvent(QEvent *event, QAbstractItemModel *, cons
     return true;
 }
 
-bool CustomerCardDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+bool PartyCardDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
                                      const QModelIndex &index)
 {
     if (event->type() == QEvent::ToolTip) {
-        if (const std::optional<Action> action = actionAt(option.rect, event->pos())) {
-            QToolTip::showText(event->globalPos(), tooltipOf(*action), view);
+        // Only the ledger button explains itself; the pencil and the bin carry no tooltip.
+        if (actionAt(option.rect, event->pos()) == Action::Ledger) {
+            QToolTip::showText(event->globalPos(), QStringLiteral("View ledger"), view);
             return true;
         }
         QToolTip::hideText();

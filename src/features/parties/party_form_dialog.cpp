@@ -1,8 +1,8 @@
-#include "features/customers/customer_form_dialog.h"
+#include "features/parties/party_form_dialog.h"
 
 #include "core/api/api_exception.h"
 #include "core/common/label_factory.h"
-#include "core/customer/customer_controller.h"
+#include "core/party/party_controller.h"
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/busy_button.h"
 #include "core/widgets/submit_guard.h"
@@ -34,18 +34,18 @@ std::optional<QString> trimmedText(const AppTextField *field)
 
 } // namespace
 
-CustomerFormDialog::CustomerFormDialog(CustomerController &controller, std::optional<Customer> editing,
-                                       QWidget *parent)
+PartyFormDialog::PartyFormDialog(PartyController &controller, QString noun, std::optional<Party> editing,
+                                 QWidget *parent)
     : QWidget(parent)
     , m_controller(&controller)
     , m_editing(std::move(editing))
 {
     const AppTheme &theme = AppTheme::current();
-    setObjectName(QStringLiteral("customerFormDialog"));
+    setObjectName(noun + QStringLiteral("FormDialog"));
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(24, 24, 24, 16);
     outer->setSpacing(16);
-    outer->addWidget(createLabel(m_editing ? QStringLiteral("Edit customer") : QStringLiteral("Add customer"), theme,
+    outer->addWidget(createLabel((m_editing ? QStringLiteral("Edit ") : QStringLiteral("Add ")) + noun, theme,
                                  {.role = AppTheme::TitleLarge}, this));
 
     auto *scroll = new QScrollArea(this);
@@ -58,26 +58,26 @@ CustomerFormDialog::CustomerFormDialog(CustomerController &controller, std::opti
     fields->setContentsMargins(0, 0, 0, 0);
     // Each field reserves its helper line, which stands for most of the space between fields.
     fields->setSpacing(4);
-    const Customer *customer = m_editing ? &*m_editing : nullptr;
+    const Party *party = m_editing ? &*m_editing : nullptr;
     m_name = field(QStringLiteral("Name"), QStringLiteral("nameField"),
-                   customer ? std::optional(customer->name) : std::nullopt, theme, form);
+                   party ? std::optional(party->name) : std::nullopt, theme, form);
     m_phone = field(QStringLiteral("Phone (optional)"), QStringLiteral("phoneField"),
-                    customer ? customer->phone : std::nullopt, theme, form);
+                    party ? party->phone : std::nullopt, theme, form);
     m_phone->lineEdit()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     m_email = field(QStringLiteral("Email (optional)"), QStringLiteral("emailField"),
-                    customer ? customer->email : std::nullopt, theme, form);
+                    party ? party->email : std::nullopt, theme, form);
     m_email->lineEdit()->setInputMethodHints(Qt::ImhEmailCharactersOnly);
     m_address = field(QStringLiteral("Address (optional)"), QStringLiteral("addressField"),
-                      customer ? customer->address : std::nullopt, theme, form);
+                      party ? party->address : std::nullopt, theme, form);
     m_gstin = field(QStringLiteral("GSTIN (optional)"), QStringLiteral("gstinField"),
-                    customer ? customer->gstin : std::nullopt, theme, form);
+                    party ? party->gstin : std::nullopt, theme, form);
     m_gstin->lineEdit()->setInputMethodHints(Qt::ImhUppercaseOnly);
     for (AppTextField *f : {m_name, m_phone, m_email, m_address, m_gstin}) {
         fields->addWidget(f);
-        connect(f->lineEdit(), &QLineEdit::returnPressed, this, &CustomerFormDialog::submit);
+        connect(f->lineEdit(), &QLineEdit::returnPressed, this, &PartyFormDialog::submit);
     }
     m_error = createLabel(QString(), theme, {.role = AppTheme::BodyMedium, .color = TextColor::Error}, form);
-    m_error->setObjectName(QStringLiteral("customerFormError"));
+    m_error->setObjectName(noun + QStringLiteral("FormError"));
     m_error->hide();
     fields->addWidget(m_error);
     scroll->setWidget(form);
@@ -93,7 +93,7 @@ CustomerFormDialog::CustomerFormDialog(CustomerController &controller, std::opti
     connect(m_cancel, &QPushButton::clicked, this, [this] { Navigator::popRoute(this); });
     m_save = new BusyButton(QStringLiteral("Save"), theme.colors().onPrimary, this);
     m_save->setObjectName(QStringLiteral("saveButton"));
-    connect(m_save, &QPushButton::clicked, this, &CustomerFormDialog::submit);
+    connect(m_save, &QPushButton::clicked, this, &PartyFormDialog::submit);
     buttons->addWidget(m_cancel);
     buttons->addWidget(m_save);
     outer->addLayout(buttons);
@@ -102,34 +102,34 @@ CustomerFormDialog::CustomerFormDialog(CustomerController &controller, std::opti
     m_name->lineEdit()->setFocus(Qt::OtherFocusReason);
 }
 
-void CustomerFormDialog::submit()
+void PartyFormDialog::submit()
 {
     const SubmitGuard::Action action = [this] { return save(); };
     (void)m_guard->run(action);
 }
 
-CustomerInput CustomerFormDialog::input() const
+PartyInput PartyFormDialog::input() const
 {
-    return CustomerInput{m_name->text().trimmed(), trimmedText(m_phone), trimmedText(m_email), trimmedText(m_gstin),
+    return PartyInput{m_name->text().trimmed(), trimmedText(m_phone), trimmedText(m_email), trimmedText(m_gstin),
                          trimmedText(m_address)};
 }
 
-QCoro::Task<> CustomerFormDialog::save()
+QCoro::Task<> PartyFormDialog::save()
 {
     const bool named = !m_name->text().trimmed().isEmpty();
     m_name->setErrorText(named ? QString() : QStringLiteral("Enter a name"));
     if (!named || !m_controller)
         co_return;
-    QPointer<CustomerFormDialog> guard(this);
-    CustomerController &controller = *m_controller;
-    const CustomerInput body = input();
+    QPointer<PartyFormDialog> guard(this);
+    PartyController &controller = *m_controller;
+    const PartyInput body = input();
     m_cancel->setEnabled(false);
     bool saved = false;
     if (m_editing) {
         const QString id = m_editing->id;
-        saved = co_await controller.updateCustomer(id, body);
+        saved = co_await controller.updateParty(id, body);
     } else {
-        saved = co_await controller.createCustomer(body);
+        saved = co_await controller.createParty(body);
     }
     if (!guard)
         co_return;
@@ -144,12 +144,12 @@ QCoro::Task<> CustomerFormDialog::save()
     m_error->show();
 }
 
-QCoro::Task<> showCustomerDialog(const QWidget *context, CustomerController &controller,
-                                 std::optional<Customer> editing)
+QCoro::Task<> showPartyFormDialog(const QWidget *context, PartyController &controller, QString noun,
+                                  std::optional<Party> editing)
 {
-    auto *dialog = new CustomerFormDialog(controller, std::move(editing));
+    auto *dialog = new PartyFormDialog(controller, std::move(noun), std::move(editing));
     const DialogOptions options;
     co_await showAppDialog(context, dialog, options);
 }
 
-#include "moc_customer_form_dialog.cpp"
+#include "moc_party_form_dialog.cpp"

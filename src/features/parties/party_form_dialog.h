@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/customer/customer_models.h"
+#include "core/party/party_models.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -11,30 +11,31 @@
 
 class AppTextField;
 class BusyButton;
-class CustomerController;
+class PartyController;
 class QLabel;
 class QPushButton;
 class SubmitGuard;
 
-// The add and edit dialog of the customers screen. "Save" runs the controller's change; the dialog
+// The add and edit dialog of the customers and suppliers screens, worded after its noun
+// ("customer", "supplier"). "Save" runs the controller's change; the dialog
 // closes itself on success, and on failure stays open with the controller's error under its
 // fields. While the change runs, "Save" and "Cancel" are disabled and the dialog cannot be
 // dismissed.
-class CustomerFormDialog : public QWidget {
+class PartyFormDialog : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kContentWidth = 420;
 
-    CustomerFormDialog(CustomerController &controller, std::optional<Customer> editing, QWidget *parent = nullptr);
+    PartyFormDialog(PartyController &controller, QString noun, std::optional<Party> editing, QWidget *parent = nullptr);
 
     void submit();
 
 private:
     QCoro::Task<> save();
-    CustomerInput input() const;
+    PartyInput input() const;
 
-    QPointer<CustomerController> m_controller;
-    std::optional<Customer> m_editing;
+    QPointer<PartyController> m_controller;
+    std::optional<Party> m_editing;
     AppTextField *m_name;
     AppTextField *m_phone;
     AppTextField *m_email;
@@ -46,7 +47,7 @@ private:
     SubmitGuard *m_guard;
 };
 
-// Opens the dialog over context: adding a customer, or editing one when editing is given.
+// Opens the dialog over context: adding a party, or editing one when editing is given.
 // Completes when it closes.
-QCoro::Task<> showCustomerDialog(const QWidget *context, CustomerController &controller,
-                                 std::optional<Customer> editing = std::nullopt);
+QCoro::Task<> showPartyFormDialog(const QWidget *context, PartyController &controller, QString noun,
+                                  std::optional<Party> editing);

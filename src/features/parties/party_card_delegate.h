@@ -8,10 +8,11 @@
 
 class AppTheme;
 
-// Paints one customer of the list as a card: the name, the phone and e-mail under it, and at the
-// end the icon buttons ("View ledger" always; edit and delete only for members who may manage
-// customers). A click on an icon asks for its action; the rest of the card does nothing.
-class CustomerCardDelegate : public QStyledItemDelegate {
+// Paints one customer or supplier of a list as a card: the name, the phone and e-mail under it,
+// and at the end the icon buttons ("View ledger" always; edit and delete, without tooltips, only
+// for members who may manage the list). A click on an icon asks for its action; the rest of the
+// card does nothing.
+class PartyCardDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     enum class Action { Ledger, Edit, Delete };
@@ -20,7 +21,7 @@ public:
     static constexpr int kCardGap = 8;
     static constexpr int kIconButtonSize = 40;
 
-    explicit CustomerCardDelegate(const AppTheme &theme, QObject *parent = nullptr);
+    explicit PartyCardDelegate(const AppTheme &theme, QObject *parent = nullptr);
 
     // Whether the pencil and the bin are offered.
     void setCanManage(bool canManage);
@@ -37,7 +38,7 @@ public:
                    const QModelIndex &index) override;
 
 Q_SIGNALS:
-    void actionRequested(CustomerCardDelegate::Action action, int row);
+    void actionRequested(PartyCardDelegate::Action action, int row);
 
 private:
     QRect cardRect(const QRect &itemRect) const;

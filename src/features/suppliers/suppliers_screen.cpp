@@ -1,0 +1,33 @@
+#include "features/suppliers/suppliers_screen.h"
+
+#include "core/supplier/supplier_controller.h"
+#include "features/suppliers/supplier_ledger_sheet.h"
+
+SuppliersScreen::SuppliersScreen(QString baseUrl, ImportOpener importOpener, QWidget *parent)
+    : PartyListScreen(
+          Wording{
+              .noun = QStringLiteral("supplier"),
+              .title = QStringLiteral("Suppliers"),
+              .importKey = QStringLiteral("suppliers"),
+              .emptyIcon = QStringLiteral("local_shipping"),
+              .emptyTitle = QStringLiteral("No suppliers yet"),
+              .emptyBody = QStringLiteral("Add your first supplier, or add one while recording a purchase."),
+              .deleteNote =
+                  QStringLiteral(" Past purchases from them are kept, just no longer linked to a supplier record."),
+          },
+          PermissionModule::Purchases, std::move(baseUrl), std::move(importOpener), parent)
+{
+    setObjectName(QStringLiteral("suppliersScreen"));
+}
+
+PartyController *SuppliersScreen::createController(ApiClient api, AuthController &auth)
+{
+    return new SupplierController(SupplierRepository(std::move(api)), auth, this);
+}
+
+QCoro::Task<> SuppliersScreen::showLedger(Party party)
+{
+    return showSupplierLedgerSheet(this, std::move(party));
+}
+
+#include "moc_suppliers_screen.cpp"

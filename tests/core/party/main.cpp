@@ -1,0 +1,6 @@
+#include "party_payments_test.h"
+#include "supplier_repository_test.h"
+
+#include "support/test_main.h"
+
+TESSALY_TEST_GUILESS_MAIN_CLASSES(SupplierRepositoryTest, PartyPaymentsTest)

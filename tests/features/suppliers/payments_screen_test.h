@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QObject>
+
+class PaymentsScreenTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void rowsShowTheIndianDay();
+    void addButtonFollowsTheModulesRights();
+    void saveChecksInOrder_data();
+    void saveChecksInOrder();
+    void paymentInBodies();
+    void paymentOutNamesThePickedSupplier();
+    void paymentOutTypedNameOnly();
+    void clearedPickAsksForAName();
+    void doubleClickSendsOnceAndRefusalKeepsTheDialog();
+    void failedAccountsAreSaidAndLoadedAgain();
+};

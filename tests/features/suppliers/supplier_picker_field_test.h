@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QObject>
+
+class SupplierPickerFieldTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void everyEditReachesTheFormBeforeTheSearch_data();
+    void everyEditReachesTheFormBeforeTheSearch();
+    void pickCreateAndClearAreNotEdits();
+};

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "dev_backend.h"
+#include "party_record.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+} // namespace httplib
+
+namespace devbackend {
+
+// What tells the customers family from the suppliers family: the rest of their list, creation,
+// update and deletion is one.
+struct PartyFamily {
+    std::string collection; // "customers": the path
+    std::string module;     // the permission module whose manage rights allow changes
+    std::string idPrefix;   // "cus_"
+    std::string noun;       // "Customer": the messages' word
+    // The store's parties.
+    std::function<std::vector<PartyRecord> &(DemoStore &store, const std::string &organizationId)> parties;
+    // Runs after a party was deleted, to drop what belonged to it alone; may be empty.
+    std::function<void(DemoStore &store, const std::string &organizationId, const std::string &partyId)> deleted;
+};
+
+// The party as the family's replies write it.
+Json partyJson(const PartyRecord &party);
+
+// Reads the editable record of a create or update body into party (trimmed, blank as none, GSTIN
+// upper-cased); the error message ("<noun> name is required" and the like), or empty.
+std::string readParty(const Json &body, const std::string &noun, PartyRecord &party);
+
+// The store the request's token speaks for, or nothing after answering 401 (no valid token) or
+// 403 (no store, not a member, or a change without manage rights on the family's module). Hold
+// backend.mutex().
+std::optional<std::string> partyStoreOf(DevBackend &backend, const PartyFamily &family, const httplib::Request &req,
+                                        httplib::Response &res, bool change);
+
+// GET /<collection> (name order, the first 50, search on name, phone or e-mail), POST, PATCH (the
+// whole editable record: what is left out is cleared) and DELETE /<collection>/<id>. A blank name
+// or a GSTIN that is not 15 letters and digits answers 422.
+void registerPartyRoutes(httplib::Server &server, DevBackend &backend, PartyFamily family);
+
+} // namespace devbackend

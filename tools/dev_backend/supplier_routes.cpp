@@ -1,0 +1,21 @@
+#include "supplier_routes.h"
+
+#include "party_routes.h"
+
+namespace devbackend {
+
+void registerSupplierRoutes(httplib::Server &server, DevBackend &backend)
+{
+    registerPartyRoutes(server, backend,
+                        PartyFamily{
+                            .collection = "suppliers",
+                            .module = "purchases",
+                            .idPrefix = "sup_",
+                            .noun = "Supplier",
+                            .parties = [](DemoStore &store, const std::string &organizationId)
+                                -> std::vector<PartyRecord> & { return store.supplierBooks[organizationId].suppliers; },
+                            .deleted = {},
+                        });
+}
+
+} // namespace devbackend
