@@ -6,7 +6,6 @@
 #include "features/accounts/cheque_accounts_screen.h"
 #include "features/accounts/transfer_fund_screen.h"
 #include "features/barcodes/barcode_section_screen.h"
-#include "features/billing/bills_list_screen.h"
 #include "features/categories/categories_screen.h"
 #include "features/customers/customers_screen.h"
 #include "features/more/account_menu_screen.h"
@@ -34,11 +33,6 @@ Factory withNavigation()
     return [](const NavigateCallback &onNavigate) { return new Screen(onNavigate); };
 }
 
-Factory billsListScreen()
-{
-    return [](const NavigateCallback &) { return new BillsListScreen(); };
-}
-
 Factory customersScreen()
 {
     return [](const NavigateCallback &) { return new CustomersScreen(); };
@@ -56,8 +50,8 @@ const std::map<NavSection, Factory> &PlaceholderScreen::screens()
     using S = NavSection;
     static const std::map<NavSection, Factory> table{
         {S::dashboard, standIn("The dashboard")},
-        {S::billing, billsListScreen()},
-        {S::sales, billsListScreen()},
+        {S::billing, standIn("The bills list")},
+        {S::sales, standIn("The bills list")},
         {S::saleReturn, standIn("The sale returns list")},
         {S::deliveryChallan, standIn("The delivery challans list")},
         {S::proformaInvoice, standIn("The proforma invoices list")},
