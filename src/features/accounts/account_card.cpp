@@ -54,10 +54,13 @@ AccountCard::AccountCard(const AppTheme &theme, Account account, Action onHistor
         addAction(QStringLiteral("add_card"), QStringLiteral("newEntryButton"), QStringLiteral("New entry"), ink,
                   std::move(onNewEntry), false);
     if (onEdit)
-        addAction(QStringLiteral("edit"), QStringLiteral("editButton"), QString(), ink, std::move(onEdit), true);
+        addAction(QStringLiteral("edit"), QStringLiteral("editButton"), QString(), ink, std::move(onEdit), true)
+            ->setAccessibleName(QStringLiteral("Edit"));
     if (onDelete)
         m_delete = addAction(QStringLiteral("delete"), QStringLiteral("deleteButton"), QString(), theme.colors().error,
                              std::move(onDelete), true);
+    if (m_delete)
+        m_delete->setAccessibleName(QStringLiteral("Delete"));
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -71,6 +74,7 @@ QToolButton *AccountCard::addAction(const QString &icon, const QString &name, co
     button->setObjectName(name);
     button->setIcon(AppIcons::icon(icon, color, outlined ? AppIcons::Style::Outlined : AppIcons::Style::Filled));
     button->setToolTip(toolTip);
+    button->setAccessibleName(toolTip);
     connect(button, &QToolButton::clicked, this, [action] { action(); });
     static_cast<QHBoxLayout *>(m_actions->layout())->addWidget(button, 0, Qt::AlignTop);
     return button;
