@@ -242,10 +242,12 @@ private Q_SLOTS:
         QCOMPARE(navigator->routeCount(), 1);
         f.clock.advance(1);
         QTRY_VERIFY(qobject_cast<MarketingBannerDialog *>(navigator->topContent()));
-        {
+        // The impression is posted after the dialog shows, so its arrival is awaited.
+        const auto impressions = [&f] {
             std::lock_guard lock(f.backend->mutex());
-            QCOMPARE(f.backend->store().bannerImpressions, 1);
-        }
+            return f.backend->store().bannerImpressions;
+        };
+        QTRY_COMPARE(impressions(), 1);
         navigator->clearRoutes();
 
         f.visible<QToolButton>(QStringLiteral("shellSearch"))->click();
