@@ -11,6 +11,7 @@
 #include "core/theme/app_theme.h"
 #include "features/app_update/app_update_required_screen.h"
 #include "features/auth/login_screen.h"
+#include "features/billing/billing_services_scope.h"
 #include "features/organization/create_shop_screen.h"
 #include "features/marketing/marketing_banner_popup.h"
 #include "features/organization/store_picker_screen.h"
@@ -90,7 +91,11 @@ QWidget *BillingApp::makeShell(OrganizationController &controller, const AppThem
         [&links, baseUrl](QPointer<QWidget> shell) { (void)maybeShowMarketingBanner(shell, links, baseUrl); },
         [](const QWidget *context) { (void)openCreateShopScreen(context); },
     };
-    return new AppShell(controller, std::move(services), theme);
+    // The bills pages find the drafts' preferences, the clock and the invoice services here.
+    BillingServices billing{m_services.preferences, clock,
+                            InvoicePreviewServices{m_services.printService, m_services.fileDialogs,
+                                                   m_services.makeHttpClient, baseUrl}};
+    return new BillingServicesScope(std::move(billing), new AppShell(controller, std::move(services), theme));
 }
 
 QCoro::Task<> startApplication(AnalyticsBootstrap analytics, std::function<void()> showRoot,

@@ -41,5 +41,8 @@ ImportEntity productImportEntity();
 // The customers entity: name required; phone, email, gstin and address optional. A name already
 // in the book (ignoring case) updates that customer.
 ImportEntity customerImportEntity();
+// The bills entity: product and quantity required; date, customer and price optional. Each row
+// becomes a bill of one line.
+ImportEntity billImportEntity();
 
 } // namespace devbackend

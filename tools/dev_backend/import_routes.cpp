@@ -22,6 +22,7 @@ const std::map<std::string, ImportEntity> &importEntities()
     static const std::map<std::string, ImportEntity> entities{
         {"customers", customerImportEntity()},
         {"products", productImportEntity()},
+        {"bills", billImportEntity()},
     };
     return entities;
 }

@@ -24,6 +24,7 @@ TitledPage::TitledPage(const QString &title, QWidget *body, QWidget *parent)
     auto *bar = new QWidget(this);
     bar->setProperty("surface", "appBar");
     auto *row = new QHBoxLayout(bar);
+    m_barRow = row;
     row->setContentsMargins(8, 8, 8, 8);
     auto *back = new QToolButton(bar);
     back->setObjectName(QStringLiteral("pageBack"));
@@ -39,6 +40,11 @@ TitledPage::TitledPage(const QString &title, QWidget *body, QWidget *parent)
     column->addWidget(bar);
     column->addWidget(body, 1);
     connect(back, &QToolButton::clicked, this, [this] { Navigator::popRoute(this); });
+}
+
+void TitledPage::addBarAction(QWidget *action)
+{
+    m_barRow->addWidget(action);
 }
 
 void TitledPage::setTitle(const QString &title)

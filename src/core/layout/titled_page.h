@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QHBoxLayout;
 class QLabel;
 
 // A pushed page: an app bar with a back arrow (which closes the page) and a title, over a body.
@@ -12,10 +13,13 @@ public:
 
     QString title() const { return m_title; }
     void setTitle(const QString &title);
+    // Puts a widget (an icon button) at the end of the app bar, after those added before.
+    void addBarAction(QWidget *action);
     QWidget *body() const { return m_body; }
 
 private:
     QString m_title;
     QLabel *m_titleLabel = nullptr;
+    QHBoxLayout *m_barRow = nullptr;
     QWidget *m_body;
 };

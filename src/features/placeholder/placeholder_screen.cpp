@@ -6,6 +6,7 @@
 #include "features/accounts/cheque_accounts_screen.h"
 #include "features/accounts/transfer_fund_screen.h"
 #include "features/barcodes/barcode_section_screen.h"
+#include "features/billing/bills_list_screen.h"
 #include "features/categories/categories_screen.h"
 #include "features/customers/customers_screen.h"
 #include "features/more/account_menu_screen.h"
@@ -33,6 +34,11 @@ Factory withNavigation()
     return [](const NavigateCallback &onNavigate) { return new Screen(onNavigate); };
 }
 
+Factory billsListScreen()
+{
+    return [](const NavigateCallback &) { return new BillsListScreen(); };
+}
+
 Factory customersScreen()
 {
     return [](const NavigateCallback &) { return new CustomersScreen(); };
@@ -50,8 +56,8 @@ const std::map<NavSection, Factory> &PlaceholderScreen::screens()
     using S = NavSection;
     static const std::map<NavSection, Factory> table{
         {S::dashboard, standIn("The dashboard")},
-        {S::billing, standIn("The bills list")},
-        {S::sales, standIn("The bills list")},
+        {S::billing, billsListScreen()},
+        {S::sales, billsListScreen()},
         {S::saleReturn, standIn("The sale returns list")},
         {S::deliveryChallan, standIn("The delivery challans list")},
         {S::proformaInvoice, standIn("The proforma invoices list")},

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "core/billing/billing_draft_store.h"
+#include "core/billing/billing_repository.h"
+#include "core/common/request_generation.h"
+
+#include <QDate>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+class AuthController;
+class Clock;
+
+// Which bill dates the list shows; days are India Standard Time days.
+enum class BillsDateFilter { all, today, yesterday, custom, range };
+
+// The list's order; each sends its own sortBy and sortOrder.
+enum class BillsSortBy { newest, oldest, recentlyUpdated, invoiceNumber, dueHighToLow, grandTotalHighToLow };
+
+// The state behind the bills list: the filters, the first page of matching bills with the
+// back-end's total, and how many billing tabs the user keeps open in the store. Every filter
+// change reloads at once. Emits changed() when a load starts and when it ends.
+class BillsListController : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int exportPageSize = 200;
+
+    BillsListController(BillingRepository repository, AuthController &auth, BillingDraftStore drafts, Clock &clock,
+                        QObject *parent = nullptr);
+
+    bool isLoading() const { return m_loading; }
+    std::optional<QString> error() const { return m_error; }
+    const QList<Bill> &bills() const { return m_bills; }
+    qint64 total() const { return m_total; }
+    QString search() const { return m_search; }
+    BillsDateFilter dateFilter() const { return m_dateFilter; }
+    std::optional<QDate> customDate() const { return m_customDate; }
+    std::optional<QDate> rangeStart() const { return m_rangeStart; }
+    std::optional<QDate> rangeEnd() const { return m_rangeEnd; }
+    BillsSortBy sortBy() const { return m_sortBy; }
+    std::optional<QString> paymentStatus() const { return m_paymentStatus; }
+    int draftTabCount() const { return m_draftTabCount; }
+
+    // Never raises. Only the latest of overlapping loads replaces the rows, the total and the
+    // error, and clears the loading flag; a failure keeps what was shown before.
+    QCoro::Task<> load();
+
+    // Each stores its filter and starts a load without waiting for it.
+    void setSearch(QString text);
+    void setPaymentStatusFilter(std::optional<QString> status);
+    // Forgets the custom day unless one is given; the range days stay.
+    void setDateFilter(BillsDateFilter filter, std::optional<QDate> customDate = std::nullopt);
+    void setDateRange(QDate start, QDate end);
+    void setSortBy(BillsSortBy sort);
+
+    // Every bill matching the filters as they are now, fetched page by page, each bill once
+    // (an edit between pages can move a bill under the updatedAt sort). Raises on the first
+    // failed page.
+    QCoro::Task<QList<Bill>> fetchAllMatching();
+
+    // The query of a load for the current filters and the IST clock.
+    BillListQuery query() const;
+
+    static QString sortByKey(BillsSortBy sort);
+    static QString sortOrderKey(BillsSortBy sort);
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    void startLoad();
+
+    BillingRepository m_repository;
+    AuthController &m_auth;
+    BillingDraftStore m_drafts;
+    Clock &m_clock;
+
+    RequestGeneration m_loads;
+    bool m_loading = false;
+    std::optional<QString> m_error;
+    QList<Bill> m_bills;
+    qint64 m_total = 0;
+    QString m_search;
+    BillsDateFilter m_dateFilter = BillsDateFilter::all;
+    std::optional<QDate> m_customDate;
+    std::optional<QDate> m_rangeStart;
+    std::optional<QDate> m_rangeEnd;
+    BillsSortBy m_sortBy = BillsSortBy::recentlyUpdated;
+    std::optional<QString> m_paymentStatus;
+    int m_draftTabCount = 0;
+};

@@ -1,0 +1,71 @@
+#include "features/billing/bill_delete_dialog.h"
+
+#include "core/common/label_factory.h"
+#include "core/theme/app_theme.h"
+#include "platform/ui/navigator.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+BillDeleteDialog::BillDeleteDialog(const QString &invoiceNumber, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("deleteBillDialog"));
+    const AppTheme &theme = AppTheme::current();
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 24, 24, 16);
+    column->setSpacing(12);
+    column->addWidget(createLabel(QStringLiteral("Delete ") + invoiceNumber + QLatin1Char('?'), theme,
+                                  {.role = AppTheme::TitleLarge}, this));
+    QLabel *warning = createLabel(QStringLiteral("This reverses its stock and payment effects and cannot be undone."),
+                                  theme, {.role = AppTheme::BodyMedium}, this);
+    warning->setFixedWidth(380);
+    column->addWidget(warning);
+    column->addWidget(createLabel(QStringLiteral("Reason for deleting"), theme, {.role = AppTheme::LabelLarge}, this));
+    m_reason = new QLineEdit(this);
+    m_reason->setObjectName(QStringLiteral("deleteReasonField"));
+    m_reason->setAccessibleName(QStringLiteral("Reason for deleting"));
+    connect(m_reason, &QLineEdit::returnPressed, this, &BillDeleteDialog::submit);
+    column->addWidget(m_reason);
+    m_message = createLabel(QString(), theme, {.role = AppTheme::BodySmall, .color = TextColor::Error}, this);
+    m_message->setObjectName(QStringLiteral("deleteReasonMessage"));
+    m_message->hide();
+    column->addWidget(m_message);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    buttons->addStretch(1);
+    auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel->setObjectName(QStringLiteral("cancelButton"));
+    cancel->setProperty("variant", QStringLiteral("text"));
+    connect(cancel, &QPushButton::clicked, this, [this] { Navigator::popRoute(this); });
+    auto *remove = new QPushButton(QStringLiteral("Delete"), this);
+    remove->setObjectName(QStringLiteral("deleteButton"));
+    remove->setProperty("variant", QStringLiteral("danger"));
+    connect(remove, &QPushButton::clicked, this, &BillDeleteDialog::submit);
+    buttons->addWidget(cancel);
+    buttons->addWidget(remove);
+    column->addLayout(buttons);
+}
+
+void BillDeleteDialog::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    m_reason->setFocus();
+}
+
+void BillDeleteDialog::submit()
+{
+    const QString reason = m_reason->text().trimmed();
+    if (reason.isEmpty()) {
+        m_message->setText(QStringLiteral("Enter a reason for this deletion."));
+        m_message->show();
+        return;
+    }
+    Navigator::popRoute(this, QVariant(reason));
+}
+
+#include "moc_bill_delete_dialog.cpp"

@@ -1,0 +1,373 @@
+#include "features/billing/bill_detail_screen.h"
+
+#include "core/api/api_client.h"
+#include "core/auth/auth_controller.h"
+#include "core/auth/auth_scope.h"
+#include "core/common/label_factory.h"
+#include "core/common/number_format.h"
+#include "core/common/scrollable_page.h"
+#include "core/common/user_error_text.h"
+#include "core/layout/circular_progress_indicator.h"
+#include "core/layout/titled_page.h"
+#include "core/organization/organization_scope.h"
+#include "core/permissions/permission_map.h"
+#include "core/theme/app_icons.h"
+#include "core/theme/app_theme.h"
+#include "features/billing/bill_delete_dialog.h"
+#include "features/billing/bill_text.h"
+#include "features/billing/billing_screen.h"
+#include "features/billing/billing_services_scope.h"
+#include "platform/ui/flow_layout.h"
+#include "platform/ui/navigator.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int maxViewWidth = 640;
+constexpr int lineTotalWidth = 76;
+
+QFrame *divider(QWidget *parent)
+{
+    auto *line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Plain);
+    return line;
+}
+
+// A label and "₹" amount on one line, both stronger when emphasised.
+QWidget *summaryRow(const QString &label, double amount, bool emphasised, QWidget *parent)
+{
+    const AppTheme &theme = AppTheme::current();
+    const AppTheme::TextRole role = emphasised ? AppTheme::TitleMedium : AppTheme::BodyMedium;
+    auto *row = new QWidget(parent);
+    row->setObjectName(QStringLiteral("summary:") + label);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 2, 0, 2);
+    layout->addWidget(createLabel(label, theme, {.role = role}, row), 1);
+    QLabel *value = createLabel(formatMoney(amount), theme, {.role = role, .wordWrap = false}, row);
+    value->setObjectName(QStringLiteral("summaryAmount"));
+    value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    layout->addWidget(value);
+    return row;
+}
+
+QPushButton *invoiceButton(const QString &text, const QString &icon, const QString &name, QWidget *parent)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setProperty("variant", QStringLiteral("secondary"));
+    button->setIcon(AppIcons::icon(icon, AppTheme::current().colors().secondaryText));
+    return button;
+}
+
+} // namespace
+
+BillDetailScreen::BillDetailScreen(QString billId, QWidget *parent)
+    : QWidget(parent)
+    , m_billId(std::move(billId))
+{
+    setObjectName(QStringLiteral("billDetailScreen"));
+    const AppTheme &theme = AppTheme::current();
+    m_body = new QStackedWidget;
+    m_spinner = new QWidget(m_body);
+    auto *spinner = new QVBoxLayout(m_spinner);
+    spinner->addWidget(new CircularProgressIndicator(theme.colors().primary, m_spinner), 0, Qt::AlignCenter);
+    m_errorPage = createLabel(QString(), theme, {.role = AppTheme::BodyLarge, .color = TextColor::Error}, m_body);
+    m_errorPage->setObjectName(QStringLiteral("billError"));
+    static_cast<QLabel *>(m_errorPage)->setAlignment(Qt::AlignCenter);
+    m_blank = new QWidget(m_body);
+    m_body->addWidget(m_spinner);
+    m_body->addWidget(m_errorPage);
+    m_body->addWidget(m_blank);
+    m_body->setCurrentWidget(m_blank);
+
+    m_page = new TitledPage(QStringLiteral("Bill"), m_body, this);
+    m_editAction = new QToolButton(m_page);
+    m_editAction->setObjectName(QStringLiteral("editBillAction"));
+    m_editAction->setIcon(AppIcons::icon(QStringLiteral("edit"), theme.colors().onSurface));
+    m_editAction->setToolTip(QStringLiteral("Edit"));
+    connect(m_editAction, &QToolButton::clicked, this, [this] { (void)edit(); });
+    m_deleteAction = new QToolButton(m_page);
+    m_deleteAction->setObjectName(QStringLiteral("deleteBillAction"));
+    m_deleteAction->setIcon(AppIcons::icon(QStringLiteral("delete"), theme.colors().error));
+    m_deleteAction->setToolTip(QStringLiteral("Delete"));
+    connect(m_deleteAction, &QToolButton::clicked, this, [this] { (void)confirmDelete(); });
+    m_page->addBarAction(m_editAction);
+    m_page->addBarAction(m_deleteAction);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_page);
+    refresh();
+}
+
+void BillDetailScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_loadStarted)
+        return;
+    m_loadStarted = true;
+    const InvoicePreviewServices &invoices = BillingServicesScope::of(this).invoices;
+    m_repository.emplace(ApiClient(invoices.makeHttpClient(), invoices.baseUrl));
+    (void)load();
+}
+
+QCoro::Task<> BillDetailScreen::load()
+{
+    QPointer<BillDetailScreen> guard(this);
+    try {
+        AuthController &auth = AuthScope::of(this);
+        const BillingRepository repository = *m_repository;
+        const QString billId = m_billId;
+        m_loading = true;
+        m_error.reset();
+        refresh();
+        std::optional<QString> failure;
+        try {
+            const auto getBill = [repository, billId](QString token) { return repository.getOne(token, billId); };
+            Bill bill = co_await auth.authorizedRequest(getBill);
+            if (!guard)
+                co_return;
+            m_bill = std::move(bill);
+            ++m_billRevision;
+        } catch (...) {
+            failure = userErrorText(std::current_exception(), QStringLiteral("Failed to load the bill."));
+        }
+        if (!guard)
+            co_return;
+        m_loading = false;
+        m_error = failure;
+        // The bill on screen stays after a failed reload; the snack bar says it is not fresh.
+        if (failure && m_bill)
+            ::showSnackBar(this, *failure);
+        refresh();
+    } catch (...) {
+        if (guard) {
+            m_loading = false;
+            m_error = userErrorText(std::current_exception(), QStringLiteral("Failed to load the bill."));
+            refresh();
+        }
+    }
+}
+
+void BillDetailScreen::refresh()
+{
+    const bool canManage = m_loadStarted && OrganizationScope::permissions(this).canManage(PermissionModule::Billing);
+    m_page->setTitle(m_bill ? m_bill->invoiceNumber : QStringLiteral("Bill"));
+    m_editAction->setVisible(m_bill && canManage);
+    m_deleteAction->setVisible(m_bill && canManage);
+    m_editAction->setEnabled(!m_deleting);
+    m_deleteAction->setEnabled(!m_deleting);
+
+    if (!m_bill) {
+        if (m_loading) {
+            m_body->setCurrentWidget(m_spinner);
+        } else if (m_error) {
+            static_cast<QLabel *>(m_errorPage)->setText(*m_error);
+            m_body->setCurrentWidget(m_errorPage);
+        } else {
+            m_body->setCurrentWidget(m_blank);
+        }
+        return;
+    }
+    // The view is rebuilt only for a bill that came in; state changes touch its buttons.
+    if (m_shownRevision != m_billRevision) {
+        if (m_view) {
+            m_body->removeWidget(m_view);
+            m_view->deleteLater();
+        }
+        m_view = buildBillView(*m_bill, canManage);
+        m_shownRevision = m_billRevision;
+        m_body->addWidget(m_view);
+    }
+    if (m_editDateTime)
+        m_editDateTime->setEnabled(!m_deleting);
+    m_body->setCurrentWidget(m_view);
+}
+
+QWidget *BillDetailScreen::buildBillView(const Bill &bill, bool canManage)
+{
+    const AppTheme &theme = AppTheme::current();
+    auto *view = new QWidget;
+    view->setObjectName(QStringLiteral("billView"));
+    QWidget *area = makeScrollablePage(view);
+    auto *outer = new QHBoxLayout(area);
+    outer->setContentsMargins(24, 24, 24, 24);
+    auto *columnWidget = new QWidget(area);
+    columnWidget->setMaximumWidth(maxViewWidth);
+    outer->addWidget(columnWidget, 1, Qt::AlignTop | Qt::AlignHCenter);
+    auto *column = new QVBoxLayout(columnWidget);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+
+    QLabel *customer = createLabel(bill.customerName.value_or(QStringLiteral("Walk-in customer")), theme,
+                                   {.role = AppTheme::TitleLarge}, columnWidget);
+    customer->setObjectName(QStringLiteral("billCustomer"));
+    column->addWidget(customer);
+
+    auto *dateRow = new QHBoxLayout;
+    QLabel *date = createLabel(billDateTimeText(bill.billDate), theme, {.role = AppTheme::BodyMedium}, columnWidget);
+    date->setObjectName(QStringLiteral("billDateTime"));
+    dateRow->addWidget(date, 1);
+    m_editDateTime = nullptr;
+    if (canManage) {
+        m_editDateTime = new QPushButton(QStringLiteral("Edit date/time"), columnWidget);
+        m_editDateTime->setObjectName(QStringLiteral("editDateTimeButton"));
+        m_editDateTime->setProperty("variant", QStringLiteral("text"));
+        m_editDateTime->setIcon(AppIcons::icon(QStringLiteral("calendar_today"), theme.colors().primary));
+        connect(m_editDateTime, &QPushButton::clicked, this, [this] { (void)edit(); });
+        dateRow->addWidget(m_editDateTime);
+    }
+    column->addLayout(dateRow);
+    if (bill.createdByName) {
+        QLabel *by = createLabel(QStringLiteral("Billed by ") + *bill.createdByName, theme,
+                                 {.role = AppTheme::BodySmall, .color = TextColor::Muted}, columnWidget);
+        by->setObjectName(QStringLiteral("billCreator"));
+        column->addWidget(by);
+    }
+    column->addSpacing(12);
+    column->addWidget(createLabel(QStringLiteral("Items"), theme, {.role = AppTheme::TitleMedium}, columnWidget));
+
+    for (const BillItem &item : bill.items) {
+        auto *row = new QWidget(columnWidget);
+        row->setObjectName(QStringLiteral("billItem"));
+        auto *line = new QHBoxLayout(row);
+        line->setContentsMargins(0, 4, 0, 4);
+        QLabel *name = createLabel(item.productName + billItemTaxLabel(item), theme, {.role = AppTheme::BodyMedium}, row);
+        name->setObjectName(QStringLiteral("itemName"));
+        line->addWidget(name, 1);
+        QLabel *quantity = createLabel(formatShortestDecimal(item.quantity) + QStringLiteral(" × ") +
+                                           formatMoney(item.unitPriceAtSale),
+                                       theme, {.role = AppTheme::BodySmall, .color = TextColor::Muted, .wordWrap = false},
+                                       row);
+        quantity->setObjectName(QStringLiteral("itemQuantity"));
+        line->addWidget(quantity);
+        QLabel *total = createLabel(formatMoney(item.lineTotal), theme, {.role = AppTheme::BodyMedium, .wordWrap = false},
+                                    row);
+        total->setObjectName(QStringLiteral("itemTotal"));
+        total->setFixedWidth(lineTotalWidth);
+        total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        line->addWidget(total);
+        column->addWidget(row);
+    }
+
+    column->addWidget(divider(columnWidget));
+    column->addWidget(summaryRow(QStringLiteral("Subtotal"), bill.subtotal, false, columnWidget));
+    if (bill.billDiscountAmount > 0)
+        column->addWidget(summaryRow(QStringLiteral("Bill discount"), -bill.billDiscountAmount, false, columnWidget));
+    column->addWidget(summaryRow(QStringLiteral("Taxable amount"), bill.taxableAmount, false, columnWidget));
+    const auto optionalRow = [&](const char *label, double amount, bool emphasised) {
+        if (amount > 0)
+            column->addWidget(summaryRow(QString::fromUtf8(label), amount, emphasised, columnWidget));
+    };
+    optionalRow("CGST", bill.cgstAmount, false);
+    optionalRow("SGST/UTGST", bill.sgstAmount, false);
+    optionalRow("IGST", bill.igstAmount, false);
+    optionalRow("Cess", bill.cessAmount, false);
+    optionalRow("Total tax", bill.cgstAmount + bill.sgstAmount + bill.igstAmount + bill.cessAmount, true);
+    optionalRow("GLS", bill.glsAmount, false);
+    column->addWidget(divider(columnWidget));
+    column->addWidget(summaryRow(QStringLiteral("Grand total"), bill.grandTotal, true, columnWidget));
+    column->addWidget(summaryRow(QStringLiteral("Paid"), bill.paidAmount, false, columnWidget));
+    optionalRow("Due", bill.dueAmount, false);
+    column->addSpacing(16);
+
+    // Download, print and WhatsApp join "View" here.
+    auto *buttons = new QWidget(columnWidget);
+    auto *flow = new FlowLayout(buttons, 8, 8);
+    QPushButton *viewInvoiceButton =
+        invoiceButton(QStringLiteral("View"), QStringLiteral("visibility"), QStringLiteral("viewInvoiceButton"), buttons);
+    connect(viewInvoiceButton, &QPushButton::clicked, this, &BillDetailScreen::viewInvoice);
+    flow->addWidget(viewInvoiceButton);
+    column->addWidget(buttons);
+    column->addStretch(1);
+    return view;
+}
+
+void BillDetailScreen::viewInvoice()
+{
+    if (!m_bill)
+        return;
+    InvoicePreviewRequest request;
+    request.billId = m_bill->id;
+    openInvoicePreview(this, std::move(request), BillingServicesScope::of(this).invoices);
+}
+
+QCoro::Task<> BillDetailScreen::edit()
+{
+    if (!m_bill || m_deleting)
+        co_return;
+    QPointer<BillDetailScreen> guard(this);
+    try {
+        BillingScreenOptions options;
+        options.editingBill = *m_bill;
+        co_await openBillingScreen(this, options);
+        if (!guard)
+            co_return;
+        co_await load();
+    } catch (...) {
+        if (guard)
+            ::showSnackBar(this, userErrorText(std::current_exception()));
+    }
+}
+
+QCoro::Task<> BillDetailScreen::confirmDelete()
+{
+    if (!m_bill || m_deleting)
+        co_return;
+    QPointer<BillDetailScreen> guard(this);
+    try {
+        auto *dialog = new BillDeleteDialog(m_bill->invoiceNumber);
+        const DialogOptions options;
+        const Navigator::Result answer = co_await showAppDialog(this, dialog, options);
+        if (!guard || !answer || !m_bill)
+            co_return;
+        const QString reason = answer->toString();
+        AuthController &auth = AuthScope::of(this);
+        const BillingRepository repository = *m_repository;
+        const QString billId = m_bill->id;
+        m_deleting = true;
+        refresh();
+        std::optional<QString> failure;
+        try {
+            const auto removeBill = [repository, billId, reason](QString token) {
+                return repository.remove(token, billId, reason);
+            };
+            co_await auth.authorizedRequest(removeBill);
+        } catch (...) {
+            failure = userErrorText(std::current_exception(), QStringLiteral("Could not delete this bill."));
+        }
+        if (!guard)
+            co_return;
+        m_deleting = false;
+        if (!failure) {
+            Navigator::popRoute(this);
+            co_return;
+        }
+        ::showSnackBar(this, *failure);
+        refresh();
+    } catch (...) {
+        if (guard) {
+            m_deleting = false;
+            ::showSnackBar(this, userErrorText(std::current_exception(), QStringLiteral("Could not delete this bill.")));
+            refresh();
+        }
+    }
+}
+
+QCoro::Task<> openBillDetailScreen(const QWidget *context, QString billId)
+{
+    OrganizationController &organization = OrganizationScope::of(context);
+    auto *page = new OrganizationScope(organization, new BillDetailScreen(std::move(billId)));
+    co_await pushPage(context, page);
+}
+
+#include "moc_bill_detail_screen.cpp"

@@ -1,0 +1,558 @@
+#include "features/billing/bills_list_screen.h"
+
+#include "core/ads/varomint_native_ad.h"
+#include "core/api/api_client.h"
+#include "core/auth/auth_scope.h"
+#include "core/billing/bills_list_controller.h"
+#include "core/common/date_text.h"
+#include "core/common/ist_time.h"
+#include "core/common/label_factory.h"
+#include "core/common/scrollable_page.h"
+#include "core/common/user_error_text.h"
+#include "core/layout/circular_progress_indicator.h"
+#include "core/layout/list_screen_header.h"
+#include "core/organization/organization_controller.h"
+#include "core/organization/organization_scope.h"
+#include "core/permissions/permission_map.h"
+#include "core/theme/app_icons.h"
+#include "core/theme/app_theme.h"
+#include "features/billing/bill_card_delegate.h"
+#include "features/billing/bill_detail_screen.h"
+#include "features/billing/bill_list_model.h"
+#include "features/billing/billing_screen.h"
+#include "features/billing/billing_services_scope.h"
+#include "features/import/import_wizard_sheet.h"
+#include "platform/ui/flow_layout.h"
+#include "platform/ui/ist_date_picker.h"
+#include "platform/ui/ist_date_range_picker.h"
+#include "platform/ui/navigator.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPointer>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int panelFadeMs = 180;
+const QDate firstPickableDay(2020, 1, 1);
+
+struct SortEntry {
+    const char *label;
+    BillsSortBy sort;
+};
+
+constexpr SortEntry sortEntries[] = {
+    {"Newest first", BillsSortBy::newest},
+    {"Oldest first", BillsSortBy::oldest},
+    {"Recently updated", BillsSortBy::recentlyUpdated},
+    {"Bill number", BillsSortBy::invoiceNumber},
+    {"Due amount (high to low)", BillsSortBy::dueHighToLow},
+    {"Total amount (high to low)", BillsSortBy::grandTotalHighToLow},
+};
+
+struct StatusEntry {
+    const char *label;
+    const char *status; // null: any
+};
+
+constexpr StatusEntry statusEntries[] = {
+    {"Any status", nullptr},
+    {"Paid", "PAID"},
+    {"Partially paid", "PARTIAL"},
+    {"Due", "DUE"},
+};
+
+QPushButton *headerAction(const QString &text, const QString &icon, const QString &name, bool outlined,
+                          const AppTheme &theme)
+{
+    auto *button = new QPushButton(text);
+    button->setObjectName(name);
+    const QColor color = outlined ? theme.colors().secondaryText : theme.colors().onPrimary;
+    button->setIcon(AppIcons::icon(icon, color));
+    if (outlined)
+        button->setProperty("variant", QStringLiteral("secondary"));
+    return button;
+}
+
+QPushButton *chip(const QString &text, QWidget *parent)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setProperty("variant", QStringLiteral("chip"));
+    button->setCheckable(true);
+    return button;
+}
+
+// A strip tinted with the primary colour, for the drafts banner and the selection bar.
+QWidget *tintedStrip(const QString &name, QWidget *parent)
+{
+    auto *strip = new QWidget(parent);
+    strip->setObjectName(name);
+    strip->setAttribute(Qt::WA_StyledBackground, true);
+    QColor tint = AppTheme::current().colors().primary;
+    tint.setAlphaF(0.08f);
+    strip->setStyleSheet(QStringLiteral("#%1 { background-color: %2; border-radius: 12px; }")
+                             .arg(name, tint.name(QColor::HexArgb)));
+    return strip;
+}
+
+} // namespace
+
+BillsListScreen::BillsListScreen(ImportOpener importOpener, QWidget *parent)
+    : QWidget(parent)
+    , m_importOpener(importOpener ? std::move(importOpener) : ImportOpener([](const QWidget *context, QString entity, QString label) {
+                           return showImportWizardSheet(context, std::move(entity), std::move(label));
+                       }))
+{
+    setObjectName(QStringLiteral("billsListScreen"));
+    m_pending = new QWidget(this);
+    auto *pendingLayout = new QVBoxLayout(m_pending);
+    pendingLayout->addWidget(new CircularProgressIndicator(AppTheme::current().colors().primary, m_pending), 0,
+                             Qt::AlignCenter);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_pending);
+}
+
+void BillsListScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_controller)
+        initialize();
+}
+
+int BillsListScreen::activeChoiceCount() const
+{
+    if (!m_controller)
+        return 0;
+    return (m_controller->paymentStatus() ? 1 : 0) + (m_controller->dateFilter() != BillsDateFilter::all ? 1 : 0) +
+           (m_controller->sortBy() != BillsSortBy::recentlyUpdated ? 1 : 0);
+}
+
+void BillsListScreen::initialize()
+{
+    const AppTheme &theme = AppTheme::current();
+    AuthController &auth = AuthScope::of(this);
+    const OrganizationController &organization = OrganizationScope::of(this);
+    const BillingServices &services = BillingServicesScope::of(this);
+    const bool canManage = OrganizationScope::permissions(this).canManage(PermissionModule::Billing);
+    const QString storeId = organization.organization() ? organization.organization()->id : QString();
+    m_controller = new BillsListController(
+        BillingRepository(ApiClient(services.invoices.makeHttpClient(), services.invoices.baseUrl)), auth,
+        BillingDraftStore(services.preferences, storeId), services.clock, this);
+
+    auto *content = new QWidget(this);
+    QWidget *page = makeScrollablePage(content);
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->setSpacing(0);
+
+    // Header.
+    QList<QWidget *> actions;
+    if (canManage) {
+        QPushButton *import = headerAction(QStringLiteral("Bulk import"), QStringLiteral("upload_file"),
+                                           QStringLiteral("bulkImportButton"), true, theme);
+        connect(import, &QPushButton::clicked, this, [this] { (void)showImportSheet(); });
+        QPushButton *add = headerAction(QStringLiteral("New bill"), QStringLiteral("add"),
+                                        QStringLiteral("newBillButton"), false, theme);
+        connect(add, &QPushButton::clicked, this, [this] { (void)openBilling(true); });
+        actions = {import, add};
+    }
+    m_header = new ListScreenHeader(theme, QStringLiteral("Bills"), QString(), actions, page);
+    column->addWidget(m_header);
+    column->addSpacing(16);
+
+    // Drafts banner. "Open" changes the open tabs, so it asks for the same rights as "New bill".
+    m_banner = tintedStrip(QStringLiteral("draftsBanner"), page);
+    auto *banner = new QHBoxLayout(m_banner);
+    banner->setContentsMargins(16, 10, 12, 10);
+    banner->setSpacing(12);
+    auto *bannerIcon = new QLabel(m_banner);
+    bannerIcon->setPixmap(AppIcons::pixmap(QStringLiteral("receipt_long"), 22, theme.colors().primary,
+                                           AppIcons::Style::Outlined, devicePixelRatioF()));
+    banner->addWidget(bannerIcon);
+    m_bannerText = createLabel(QString(), theme, {.role = AppTheme::BodyMedium}, m_banner);
+    m_bannerText->setObjectName(QStringLiteral("draftsBannerText"));
+    banner->addWidget(m_bannerText, 1);
+    if (canManage) {
+        auto *open = new QPushButton(QStringLiteral("Open"), m_banner);
+        open->setObjectName(QStringLiteral("openDraftsButton"));
+        connect(open, &QPushButton::clicked, this, [this] { (void)openBilling(false); });
+        banner->addWidget(open);
+    }
+    column->addWidget(m_banner);
+    column->addSpacing(12);
+
+    // Search: every keystroke reloads.
+    m_search = new QLineEdit(page);
+    m_search->setObjectName(QStringLiteral("billSearchField"));
+    m_search->setPlaceholderText(QStringLiteral("Search invoice number, customer name, or date"));
+    m_search->setAccessibleName(m_search->placeholderText());
+    m_search->addAction(AppIcons::icon(QStringLiteral("search"), theme.colors().mutedText), QLineEdit::LeadingPosition);
+    connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) { m_controller->setSearch(text); });
+    column->addWidget(m_search);
+    column->addSpacing(8);
+
+    // "Sort & filter" toggle.
+    auto *toggleRow = new QHBoxLayout;
+    toggleRow->setSpacing(6);
+    m_toggle = new QPushButton(QStringLiteral("Sort & filter"), page);
+    m_toggle->setObjectName(QStringLiteral("sortFilterToggle"));
+    m_toggle->setProperty("variant", QStringLiteral("text"));
+    m_toggle->setIcon(AppIcons::icon(QStringLiteral("tune"), theme.colors().primary));
+    connect(m_toggle, &QPushButton::clicked, this, &BillsListScreen::toggleFilterPanel);
+    toggleRow->addWidget(m_toggle);
+    m_choiceCount = createLabel(QString(), theme, {.role = AppTheme::LabelSmall, .color = TextColor::OnInk}, page);
+    m_choiceCount->setObjectName(QStringLiteral("activeChoiceCount"));
+    m_choiceCount->setAlignment(Qt::AlignCenter);
+    m_choiceCount->setMinimumWidth(18);
+    m_choiceCount->setAttribute(Qt::WA_StyledBackground, true);
+    m_choiceCount->setStyleSheet(QStringLiteral("#activeChoiceCount { background-color: %1; border-radius: 9px; "
+                                                "padding: 0px 5px; }")
+                                     .arg(theme.colors().primary.name()));
+    toggleRow->addWidget(m_choiceCount);
+    m_toggleArrow = new QLabel(page);
+    toggleRow->addWidget(m_toggleArrow);
+    toggleRow->addStretch(1);
+    column->addLayout(toggleRow);
+
+    m_panel = buildFilterPanel(page);
+    m_panel->hide();
+    column->addWidget(m_panel);
+
+    m_error = createLabel(QString(), theme, {.role = AppTheme::BodyMedium, .color = TextColor::Error}, page);
+    m_error->setObjectName(QStringLiteral("billsError"));
+    m_error->setContentsMargins(0, 8, 0, 0);
+    m_error->hide();
+    column->addWidget(m_error);
+    column->addSpacing(8);
+
+    // Selection bar. The export of the selection sits at its end.
+    m_selectionBar = tintedStrip(QStringLiteral("selectionBar"), page);
+    auto *selection = new QHBoxLayout(m_selectionBar);
+    selection->setContentsMargins(16, 6, 12, 6);
+    m_selectionText = createLabel(QString(), theme, {.role = AppTheme::TitleSmall}, m_selectionBar);
+    m_selectionText->setObjectName(QStringLiteral("selectionText"));
+    selection->addWidget(m_selectionText, 1);
+    auto *clear = new QPushButton(QStringLiteral("Clear"), m_selectionBar);
+    clear->setObjectName(QStringLiteral("clearSelectionButton"));
+    clear->setProperty("variant", QStringLiteral("text"));
+    selection->addWidget(clear);
+    column->addWidget(m_selectionBar);
+
+    m_selectAll = new QCheckBox(page);
+    m_selectAll->setObjectName(QStringLiteral("selectAll"));
+    column->addWidget(m_selectAll);
+    column->addSpacing(8);
+    column->addWidget(new VaromintNativeAd(page));
+
+    // Rows.
+    m_model = new BillListModel(this);
+    m_delegate = new BillCardDelegate(theme, this);
+    m_list = new QListView(page);
+    m_list->setObjectName(QStringLiteral("billList"));
+    m_list->setModel(m_model);
+    m_list->setItemDelegate(m_delegate);
+    m_list->setUniformItemSizes(true);
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    m_list->setFocusPolicy(Qt::NoFocus);
+    // The page scrolls, the list does not: it is as tall as its cards.
+    m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->viewport()->setAutoFillBackground(false);
+    column->addWidget(m_list);
+
+    m_loading = new CircularProgressIndicator(theme.colors().primary, page);
+    m_loading->setObjectName(QStringLiteral("billsLoading"));
+    column->addWidget(m_loading, 0, Qt::AlignHCenter);
+
+    m_empty = new QWidget(page);
+    m_empty->setObjectName(QStringLiteral("billsEmpty"));
+    auto *empty = new QVBoxLayout(m_empty);
+    empty->setContentsMargins(0, 48, 0, 0);
+    auto *icon = new QLabel(m_empty);
+    icon->setPixmap(AppIcons::pixmap(QStringLiteral("receipt_long"), 40, theme.colors().primary,
+                                     AppIcons::Style::Outlined, devicePixelRatioF()));
+    empty->addWidget(icon, 0, Qt::AlignHCenter);
+    empty->addSpacing(16);
+    QLabel *emptyTitle = createLabel(QStringLiteral("No bills yet"), theme, {.role = AppTheme::TitleMedium}, m_empty);
+    emptyTitle->setAlignment(Qt::AlignCenter);
+    empty->addWidget(emptyTitle);
+    empty->addSpacing(4);
+    QLabel *emptyBody = createLabel(QStringLiteral("Complete a bill to see it here."), theme,
+                                    {.role = AppTheme::BodyMedium}, m_empty);
+    emptyBody->setAlignment(Qt::AlignCenter);
+    empty->addWidget(emptyBody);
+    column->addWidget(m_empty);
+    column->addStretch(1);
+
+    layout()->replaceWidget(m_pending, content);
+    delete m_pending;
+    m_pending = nullptr;
+
+    connect(clear, &QPushButton::clicked, m_model, &BillListModel::clearSelection);
+    connect(m_selectAll, &QCheckBox::clicked, this,
+            [this] { m_model->setLoadedSelected(!m_model->allLoadedSelected()); });
+    connect(m_model, &BillListModel::selectionChanged, this, &BillsListScreen::refreshSelection);
+    connect(m_delegate, &BillCardDelegate::selectionToggled, this, [this](int row) {
+        if (row < 0 || row >= m_model->rowCount())
+            return;
+        const QString id = m_model->billAt(row).id;
+        m_model->setSelected(id, !m_model->isSelected(id));
+    });
+    connect(m_delegate, &BillCardDelegate::opened, this, [this](int row) {
+        if (row >= 0 && row < m_model->rowCount())
+            (void)openBill(m_model->billAt(row).id);
+    });
+    connect(m_controller, &BillsListController::changed, this, &BillsListScreen::refresh);
+    refresh();
+    (void)m_controller->load();
+}
+
+QWidget *BillsListScreen::buildFilterPanel(QWidget *parent)
+{
+    const AppTheme &theme = AppTheme::current();
+    auto *panel = new QWidget(parent);
+    panel->setObjectName(QStringLiteral("filterPanel"));
+    auto *column = new QVBoxLayout(panel);
+    column->setContentsMargins(0, 8, 0, 8);
+    column->setSpacing(12);
+
+    auto *sortRow = new QHBoxLayout;
+    auto *sortIcon = new QLabel(panel);
+    sortIcon->setPixmap(AppIcons::pixmap(QStringLiteral("sort"), 20, theme.colors().mutedText,
+                                         AppIcons::Style::Outlined, devicePixelRatioF()));
+    sortRow->addWidget(sortIcon);
+    sortRow->addWidget(createLabel(QStringLiteral("Sort"), theme, {.role = AppTheme::LabelLarge}, panel));
+    m_sort = new QComboBox(panel);
+    m_sort->setObjectName(QStringLiteral("sortMenu"));
+    m_sort->setAccessibleName(QStringLiteral("Sort"));
+    for (const SortEntry &entry : sortEntries)
+        m_sort->addItem(QString::fromUtf8(entry.label), int(entry.sort));
+    connect(m_sort, &QComboBox::activated, this,
+            [this](int index) { m_controller->setSortBy(BillsSortBy(m_sort->itemData(index).toInt())); });
+    sortRow->addWidget(m_sort);
+    sortRow->addStretch(1);
+    column->addLayout(sortRow);
+
+    auto *dates = new QWidget(panel);
+    auto *dateFlow = new FlowLayout(dates, 8, 8);
+    const auto dateChip = [&](const char *text, const char *name, BillsDateFilter filter) {
+        QPushButton *button = chip(QString::fromUtf8(text), dates);
+        button->setObjectName(QString::fromUtf8(name));
+        button->setProperty("dateFilter", int(filter));
+        connect(button, &QPushButton::clicked, this, [this, filter] { m_controller->setDateFilter(filter); });
+        dateFlow->addWidget(button);
+        m_dateChips << button;
+    };
+    dateChip("All", "allDatesChip", BillsDateFilter::all);
+    dateChip("Today", "todayChip", BillsDateFilter::today);
+    dateChip("Yesterday", "yesterdayChip", BillsDateFilter::yesterday);
+    m_dayChip = chip(QString(), dates);
+    m_dayChip->setObjectName(QStringLiteral("pickDateChip"));
+    connect(m_dayChip, &QPushButton::clicked, this, [this] { (void)pickDay(); });
+    dateFlow->addWidget(m_dayChip);
+    m_rangeChip = chip(QString(), dates);
+    m_rangeChip->setObjectName(QStringLiteral("dateRangeChip"));
+    connect(m_rangeChip, &QPushButton::clicked, this, [this] { (void)pickRange(); });
+    dateFlow->addWidget(m_rangeChip);
+    column->addWidget(dates);
+
+    auto *statuses = new QWidget(panel);
+    auto *statusFlow = new FlowLayout(statuses, 8, 8);
+    for (const StatusEntry &entry : statusEntries) {
+        QPushButton *button = chip(QString::fromUtf8(entry.label), statuses);
+        const std::optional<QString> status =
+            entry.status ? std::optional<QString>(QString::fromUtf8(entry.status)) : std::nullopt;
+        button->setObjectName(QStringLiteral("statusChip") + (status ? *status : QStringLiteral("Any")));
+        connect(button, &QPushButton::clicked, this, [this, status] { m_controller->setPaymentStatusFilter(status); });
+        statusFlow->addWidget(button);
+        m_statusChips << button;
+    }
+    column->addWidget(statuses);
+
+    m_panelOpacity = new QGraphicsOpacityEffect(panel);
+    m_panelOpacity->setOpacity(1.0);
+    panel->setGraphicsEffect(m_panelOpacity);
+    m_panelFade = new QPropertyAnimation(m_panelOpacity, "opacity", panel);
+    m_panelFade->setDuration(panelFadeMs);
+    connect(m_panelFade, &QPropertyAnimation::finished, panel, [this] {
+        if (!m_panelOpen)
+            m_panel->hide();
+    });
+    return panel;
+}
+
+void BillsListScreen::toggleFilterPanel()
+{
+    m_panelOpen = !m_panelOpen;
+    m_panelFade->stop();
+    m_panelFade->setStartValue(m_panelOpacity->opacity());
+    m_panelFade->setEndValue(m_panelOpen ? 1.0 : 0.0);
+    if (m_panelOpen) {
+        m_panelOpacity->setOpacity(0.0);
+        m_panelFade->setStartValue(0.0);
+        m_panel->show();
+    }
+    m_panelFade->start();
+    refresh();
+}
+
+void BillsListScreen::refresh()
+{
+    const AppTheme &theme = AppTheme::current();
+    const BillsListController &controller = *m_controller;
+    m_header->setSubtitle(QString::number(controller.total()) + QStringLiteral(" bill(s)"));
+
+    const int drafts = controller.draftTabCount();
+    m_banner->setVisible(drafts > 0);
+    m_bannerText->setText(drafts == 1 ? QStringLiteral("1 draft bill in progress")
+                                      : QString::number(drafts) + QStringLiteral(" draft bills in progress"));
+
+    const int choices = activeChoiceCount();
+    m_choiceCount->setText(QString::number(choices));
+    m_choiceCount->setVisible(choices > 0);
+    m_toggleArrow->setPixmap(AppIcons::pixmap(m_panelOpen ? QStringLiteral("expand_less")
+                                                           : QStringLiteral("expand_more"),
+                                              20, theme.colors().primary, AppIcons::Style::Outlined,
+                                              devicePixelRatioF()));
+
+    {
+        const QSignalBlocker blocker(m_sort);
+        m_sort->setCurrentIndex(m_sort->findData(int(controller.sortBy())));
+    }
+    for (QPushButton *button : std::as_const(m_dateChips))
+        button->setChecked(BillsDateFilter(button->property("dateFilter").toInt()) == controller.dateFilter());
+    const bool custom = controller.dateFilter() == BillsDateFilter::custom;
+    m_dayChip->setChecked(custom);
+    m_dayChip->setText(custom && controller.customDate() ? shortDateText(*controller.customDate())
+                                                         : QStringLiteral("Pick a date"));
+    const bool range = controller.dateFilter() == BillsDateFilter::range;
+    const bool rangeSet = controller.rangeStart() && controller.rangeEnd();
+    m_rangeChip->setChecked(range);
+    m_rangeChip->setText(range && rangeSet ? shortDateText(*controller.rangeStart()) + QStringLiteral(" - ") +
+                                                 shortDateText(*controller.rangeEnd())
+                                           : QStringLiteral("Date range"));
+    for (int i = 0; i < m_statusChips.size(); ++i) {
+        const char *status = statusEntries[i].status;
+        const std::optional<QString> own =
+            status ? std::optional<QString>(QString::fromUtf8(status)) : std::nullopt;
+        m_statusChips.at(i)->setChecked(own == controller.paymentStatus());
+    }
+
+    const std::optional<QString> error = controller.error();
+    m_error->setText(error.value_or(QString()));
+    m_error->setVisible(error.has_value());
+
+    // Only a load that replaced the rows resets the model.
+    if (!m_model->bills().isSharedWith(controller.bills()))
+        m_model->setBills(controller.bills());
+    const bool hasBills = !controller.bills().isEmpty();
+    m_list->setFixedHeight(int(controller.bills().size()) * (BillCardDelegate::kCardHeight + BillCardDelegate::kCardGap));
+    m_list->setVisible(hasBills);
+    m_loading->setVisible(controller.isLoading() && !hasBills);
+    // A failed load is not "nothing there": the error line speaks instead.
+    m_empty->setVisible(!controller.isLoading() && !hasBills && !error);
+    refreshSelection();
+}
+
+void BillsListScreen::refreshSelection()
+{
+    const qsizetype selected = m_model->selectedIds().size();
+    m_selectionBar->setVisible(selected > 0);
+    m_selectionText->setText(QString::number(selected) + QStringLiteral(" bill(s) selected"));
+    const int loaded = m_model->rowCount();
+    m_selectAll->setVisible(loaded > 0);
+    m_selectAll->setText(QStringLiteral("Select all (") + QString::number(loaded) + QLatin1Char(')'));
+    m_selectAll->setChecked(m_model->allLoadedSelected());
+}
+
+QCoro::Task<> BillsListScreen::pickDay()
+{
+    QPointer<BillsListScreen> guard(this);
+    try {
+        const QDate today = todayIst(BillingServicesScope::of(this).clock);
+        const QDate initial = m_controller->customDate().value_or(today);
+        const std::optional<QDate> day = co_await showIstDatePicker(this, firstPickableDay, today, initial);
+        if (!guard || !day)
+            co_return;
+        m_controller->setDateFilter(BillsDateFilter::custom, *day);
+    } catch (...) {
+        if (guard)
+            ::showSnackBar(this, userErrorText(std::current_exception()));
+    }
+}
+
+QCoro::Task<> BillsListScreen::pickRange()
+{
+    QPointer<BillsListScreen> guard(this);
+    try {
+        const QDate today = todayIst(BillingServicesScope::of(this).clock);
+        IstDayRange initial{QDate(today.year(), today.month(), 1), today};
+        if (m_controller->rangeStart() && m_controller->rangeEnd())
+            initial = {*m_controller->rangeStart(), *m_controller->rangeEnd()};
+        const std::optional<IstDayRange> range = co_await showIstDateRangePicker(this, firstPickableDay, today, initial);
+        if (!guard || !range)
+            co_return;
+        m_controller->setDateRange(range->first, range->second);
+    } catch (...) {
+        if (guard)
+            ::showSnackBar(this, userErrorText(std::current_exception()));
+    }
+}
+
+QCoro::Task<> BillsListScreen::openBill(QString billId)
+{
+    QPointer<BillsListScreen> guard(this);
+    try {
+        co_await openBillDetailScreen(this, billId);
+        if (!guard)
+            co_return;
+        co_await m_controller->load();
+    } catch (...) {
+        if (guard)
+            ::showSnackBar(this, userErrorText(std::current_exception()));
+    }
+}
+
+QCoro::Task<> BillsListScreen::openBilling(bool startNewTab)
+{
+    QPointer<BillsListScreen> guard(this);
+    try {
+        BillingScreenOptions options;
+        options.startNewTab = startNewTab;
+        co_await openBillingScreen(this, options);
+        if (!guard)
+            co_return;
+        co_await m_controller->load();
+    } catch (...) {
+        if (guard)
+            ::showSnackBar(this, userErrorText(std::current_exception()));
+    }
+}
+
+QCoro::Task<> BillsListScreen::showImportSheet()
+{
+    QPointer<BillsListScreen> guard(this);
+    try {
+        const QString entity = QStringLiteral("bills");
+        const QString label = QStringLiteral("Bills");
+        const std::optional<ImportResult> result = co_await m_importOpener(this, entity, label);
+        if (!guard || !result || !result->changedRecords())
+            co_return;
+        co_await m_controller->load();
+    } catch (...) {
+        if (guard)
+            ::showSnackBar(this, userErrorText(std::current_exception()));
+    }
+}
+
+#include "moc_bills_list_screen.cpp"

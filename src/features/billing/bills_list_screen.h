@@ -1,0 +1,91 @@
+#pragma once
+
+#include "core/import/import_models.h"
+
+#include <QWidget>
+
+#include <qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+class BillCardDelegate;
+class BillListModel;
+class BillsListController;
+class ListScreenHeader;
+class QCheckBox;
+class QComboBox;
+class QGraphicsOpacityEffect;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QPropertyAnimation;
+class QPushButton;
+struct BillingScreenOptions;
+
+// The completed sales bills of the store, for the billing group and the sales section: search as
+// you type, filters by IST day, range and payment status, sort, selection, the drafts banner, bulk
+// import, and each bill's page. Changes (new bill, open drafts, import) are offered only to
+// members who may manage billing. It finds its scopes the first time it is shown and loads then.
+class BillsListScreen : public QWidget {
+    Q_OBJECT
+public:
+    using ImportOpener =
+        std::function<QCoro::Task<std::optional<ImportResult>>(const QWidget *context, QString entity, QString label)>;
+
+    explicit BillsListScreen(ImportOpener importOpener = {}, QWidget *parent = nullptr);
+
+    // None until the screen has been shown once.
+    BillsListController *controller() const { return m_controller; }
+    BillListModel *model() const { return m_model; }
+    BillCardDelegate *cardDelegate() const { return m_delegate; }
+    QListView *listView() const { return m_list; }
+    bool isFilterPanelOpen() const { return m_panelOpen; }
+    // Counts a payment status, a date filter other than all and a sort other than recently updated.
+    int activeChoiceCount() const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void initialize();
+    QWidget *buildFilterPanel(QWidget *parent);
+    void refresh();
+    void refreshSelection();
+    void toggleFilterPanel();
+    QCoro::Task<> pickDay();
+    QCoro::Task<> pickRange();
+    QCoro::Task<> openBill(QString billId);
+    QCoro::Task<> openBilling(bool startNewTab);
+    QCoro::Task<> showImportSheet();
+
+    ImportOpener m_importOpener;
+    BillsListController *m_controller = nullptr;
+    BillListModel *m_model = nullptr;
+    BillCardDelegate *m_delegate = nullptr;
+    bool m_panelOpen = false;
+
+    QWidget *m_pending = nullptr;
+    ListScreenHeader *m_header = nullptr;
+    QWidget *m_banner = nullptr;
+    QLabel *m_bannerText = nullptr;
+    QLineEdit *m_search = nullptr;
+    QPushButton *m_toggle = nullptr;
+    QLabel *m_choiceCount = nullptr;
+    QLabel *m_toggleArrow = nullptr;
+    QWidget *m_panel = nullptr;
+    QGraphicsOpacityEffect *m_panelOpacity = nullptr;
+    QPropertyAnimation *m_panelFade = nullptr;
+    QComboBox *m_sort = nullptr;
+    QList<QPushButton *> m_dateChips;
+    QPushButton *m_dayChip = nullptr;
+    QPushButton *m_rangeChip = nullptr;
+    QList<QPushButton *> m_statusChips;
+    QLabel *m_error = nullptr;
+    QWidget *m_selectionBar = nullptr;
+    QLabel *m_selectionText = nullptr;
+    QCheckBox *m_selectAll = nullptr;
+    QListView *m_list = nullptr;
+    QWidget *m_loading = nullptr;
+    QWidget *m_empty = nullptr;
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QDate>
+#include <QWidget>
+
+#include <qcorotask.h>
+
+#include <optional>
+
+class QCalendarWidget;
+
+// A calendar for choosing one business day. Days are India Standard Time calendar days held as
+// QDate, which has no zone: the caller passes today as India sees it (todayIst), and the day
+// picked comes back exactly as shown, whatever the PC's own time zone.
+class IstDatePicker : public QWidget {
+    Q_OBJECT
+public:
+    // initialDay is clamped into [firstDay, lastDay].
+    IstDatePicker(QDate firstDay, QDate lastDay, QDate initialDay, QWidget *parent = nullptr);
+
+    QCalendarWidget *calendar() const { return m_calendar; }
+
+private:
+    QCalendarWidget *m_calendar = nullptr;
+};
+
+// Opens the picker as a dialog; the chosen day, or none on Cancel or when dismissed.
+QCoro::Task<std::optional<QDate>> showIstDatePicker(const QWidget *context, QDate firstDay, QDate lastDay,
+                                                    QDate initialDay);

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QDate>
+#include <QWidget>
+
+#include <qcorotask.h>
+
+#include <optional>
+#include <utility>
+
+class QCalendarWidget;
+class QLabel;
+class QPushButton;
+
+// Two India Standard Time calendar days, first and last, both included.
+using IstDayRange = std::pair<QDate, QDate>;
+
+// A calendar for choosing a span of business days: the first click picks the start, the next
+// one the end (a day before the start starts again from it). Days are IST calendar days held as
+// QDate (see IstDatePicker).
+class IstDateRangePicker : public QWidget {
+    Q_OBJECT
+public:
+    // The initial range is clamped into [firstDay, lastDay].
+    IstDateRangePicker(QDate firstDay, QDate lastDay, IstDayRange initial, QWidget *parent = nullptr);
+
+    QCalendarWidget *calendar() const { return m_calendar; }
+    // Both days once an end is chosen; the start alone while the end is still open.
+    QDate start() const { return m_start; }
+    QDate end() const { return m_end; }
+
+private:
+    void pick(QDate day);
+    void refresh();
+
+    QCalendarWidget *m_calendar = nullptr;
+    QLabel *m_summary = nullptr;
+    QPushButton *m_save = nullptr;
+    QDate m_start;
+    QDate m_end;
+    QDate m_shownStart;
+    QDate m_shownEnd;
+};
+
+// Opens the picker as a dialog; the chosen range, or none on Cancel or when dismissed.
+QCoro::Task<std::optional<IstDayRange>> showIstDateRangePicker(const QWidget *context, QDate firstDay,
+                                                               QDate lastDay, IstDayRange initial);

@@ -1,0 +1,317 @@
+#include "bill_detail_screen_test.h"
+
+#include "bills_session.h"
+
+#include "core/billing/bill_models.h"
+#include "core/layout/titled_page.h"
+#include "features/billing/bill_detail_screen.h"
+#include "features/billing/bill_text.h"
+#include "features/billing/billing_screen.h"
+#include "features/invoice/invoice_preview_screen.h"
+#include "platform/ui/snack_bar.h"
+#include "support/bill_json.h"
+#include "support/server_gate.h"
+
+#include <httplib.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace {
+
+Json taxedBill()
+{
+    Json bill = billJson("b1", "INV-00042");
+    bill["customerName"] = "Salt & Spice Traders";
+    bill["createdByName"] = "Ramesh Sharma";
+    bill["billDate"] = "2025-03-05T08:35:00.000Z"; // 14:05 in India
+    Json item{{"id", "bit_1"},          {"productId", "prd_1"},      {"productName", "Atta"},
+              {"unitPriceAtSale", 100}, {"quantity", 2},             {"itemDiscountPercent", nullptr},
+              {"itemDiscountAmount", 0}, {"lineTotal", 200},         {"cgstPercent", 0},
+              {"sgstPercent", 0},       {"igstPercent", 18},         {"cgstAmount", 0},
+              {"sgstAmount", 0},        {"igstAmount", 36},          {"cessPercent", 0},
+              {"cessAmount", 0}};
+    Json plain = item;
+    plain["id"] = "bit_2";
+    plain["productName"] = "Loose rice";
+    plain["quantity"] = 1.5;
+    plain["igstPercent"] = 0;
+    plain["igstAmount"] = 0;
+    plain["lineTotal"] = 150;
+    bill["items"] = Json::array({item, plain});
+    bill["subtotal"] = 400;
+    bill["billDiscountAmount"] = 50;
+    bill["taxableAmount"] = 350;
+    bill["cgstAmount"] = 45;
+    bill["sgstAmount"] = 45;
+    bill["grandTotal"] = 440;
+    bill["paidAmount"] = 440;
+    return bill;
+}
+
+// The page of bill b1 pushed from a list stand-in, for a member with the given rights.
+struct Fixture {
+    TestServer server;
+    ServerGate gate;
+    BillsSession session{server};
+    Json bill = taxedBill();
+    QWidget *home = new QWidget;
+    BillDetailScreen *screen = nullptr;
+    int baseRoutes = 0;
+
+    explicit Fixture(const QByteArray &rights = manageRights, bool serveBill = true)
+    {
+        session.signIn(rights);
+        if (serveBill) {
+            server.on("GET", "/bills/b1", [this](const httplib::Request &, httplib::Response &res) {
+                res.set_content(bill.dump(), "application/json");
+            });
+        }
+        session.show(home);
+        baseRoutes = session.navigator()->routeCount();
+        (void)openBillDetailScreen(home, QStringLiteral("b1"));
+        QTRY_VERIFY(session.navigator()->topContent()->findChild<BillDetailScreen *>());
+        screen = session.navigator()->topContent()->findChild<BillDetailScreen *>();
+        QTRY_VERIFY(!screen->isLoading());
+    }
+
+    template <typename T = QWidget>
+    T *child(const QString &name) const
+    {
+        return screen->findChild<T *>(name);
+    }
+
+    bool shown(const QString &name) const
+    {
+        QWidget *widget = child(name);
+        return widget && widget->isVisibleTo(screen);
+    }
+
+    QString text(const QString &name) const
+    {
+        auto *label = child<QLabel>(name);
+        return label ? label->text() : QString();
+    }
+
+    // The amount of a summary row, or empty when the row is not there.
+    QString summary(const QString &label) const
+    {
+        QWidget *row = child(QStringLiteral("summary:") + label);
+        return row ? row->findChild<QLabel *>(QStringLiteral("summaryAmount"))->text() : QString();
+    }
+
+    QStringList itemTexts(const QString &name) const
+    {
+        QStringList out;
+        for (QLabel *label : screen->findChildren<QLabel *>(name))
+            out << label->text();
+        return out;
+    }
+
+    QString title() const { return screen->findChild<TitledPage *>()->title(); }
+
+    // Opens the delete dialog and types reason into it.
+    QWidget *openDeleteDialog(const QString &reason)
+    {
+        child<QToolButton>(QStringLiteral("deleteBillAction"))->click();
+        const auto open = [this] { return session.navigator()->topContent()->objectName() == "deleteBillDialog"; };
+        if (!QTest::qWaitFor(open))
+            return nullptr;
+        QWidget *dialog = session.navigator()->topContent();
+        QTest::keyClicks(dialog->findChild<QLineEdit *>(QStringLiteral("deleteReasonField")), reason);
+        return dialog;
+    }
+};
+
+} // namespace
+
+void BillDetailScreenTest::momentIsWrittenInIndia_data()
+{
+    QTest::addColumn<QDateTime>("instant");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("five past midnight") << QDateTime(QDate(2025, 3, 4), QTime(18, 35), Qt::UTC)
+                                        << QStringLiteral("05/03/2025 at 12:05 AM");
+    QTest::newRow("noon") << QDateTime(QDate(2025, 3, 5), QTime(6, 30), Qt::UTC)
+                          << QStringLiteral("05/03/2025 at 12:00 PM");
+    QTest::newRow("a minute to midnight") << QDateTime(QDate(2025, 3, 5), QTime(18, 29), Qt::UTC)
+                                          << QStringLiteral("05/03/2025 at 11:59 PM");
+    QTest::newRow("afternoon") << QDateTime(QDate(2025, 3, 5), QTime(8, 35), Qt::UTC)
+                               << QStringLiteral("05/03/2025 at 02:05 PM");
+}
+
+void BillDetailScreenTest::momentIsWrittenInIndia()
+{
+    QFETCH(QDateTime, instant);
+    QFETCH(QString, text);
+    QCOMPARE(billDateTimeText(instant), text);
+}
+
+void BillDetailScreenTest::taxLabels_data()
+{
+    QTest::addColumn<QList<double>>("rates"); // CGST, SGST, IGST, cess
+    QTest::addColumn<QString>("label");
+    QTest::newRow("IGST") << QList<double>{0, 0, 18, 0} << QStringLiteral(" @ IGST 18%");
+    QTest::newRow("untaxed") << QList<double>{0, 0, 0, 0} << QString();
+    QTest::newRow("halves kept") << QList<double>{2.5, 2.5, 0, 0} << QStringLiteral(" @ CGST 2.5% + SGST 2.5%");
+    QTest::newRow("with cess") << QList<double>{14, 14, 0, 12} << QStringLiteral(" @ CGST 14% + SGST 14% + Cess 12%");
+    QTest::newRow("two decimals") << QList<double>{0.125, 0.125, 0, 0} << QStringLiteral(" @ CGST 0.13% + SGST 0.13%");
+}
+
+void BillDetailScreenTest::taxLabels()
+{
+    QFETCH(QList<double>, rates);
+    QFETCH(QString, label);
+    BillItem item;
+    item.cgstPercent = rates[0];
+    item.sgstPercent = rates[1];
+    item.igstPercent = rates[2];
+    item.cessPercent = rates[3];
+    QCOMPARE(billItemTaxLabel(item), label);
+}
+
+void BillDetailScreenTest::showsCustomerCreatorLinesAndSummary()
+{
+    Fixture f;
+    QCOMPARE(f.title(), QStringLiteral("INV-00042"));
+    QCOMPARE(f.text(QStringLiteral("billCustomer")), QStringLiteral("Salt & Spice Traders"));
+    QCOMPARE(f.text(QStringLiteral("billDateTime")), QStringLiteral("05/03/2025 at 02:05 PM"));
+    QCOMPARE(f.text(QStringLiteral("billCreator")), QStringLiteral("Billed by Ramesh Sharma"));
+    QCOMPARE(f.itemTexts(QStringLiteral("itemName")),
+             (QStringList{QStringLiteral("Atta @ IGST 18%"), QStringLiteral("Loose rice")}));
+    QCOMPARE(f.itemTexts(QStringLiteral("itemQuantity")),
+             (QStringList{QStringLiteral("2.0 × ₹100.00"), QStringLiteral("1.5 × ₹100.00")}));
+    QCOMPARE(f.itemTexts(QStringLiteral("itemTotal")), (QStringList{QStringLiteral("₹200.00"), QStringLiteral("₹150.00")}));
+
+    QCOMPARE(f.summary(QStringLiteral("Subtotal")), QStringLiteral("₹400.00"));
+    QCOMPARE(f.summary(QStringLiteral("Bill discount")), QStringLiteral("₹-50.00"));
+    QCOMPARE(f.summary(QStringLiteral("Taxable amount")), QStringLiteral("₹350.00"));
+    QCOMPARE(f.summary(QStringLiteral("CGST")), QStringLiteral("₹45.00"));
+    QCOMPARE(f.summary(QStringLiteral("SGST/UTGST")), QStringLiteral("₹45.00"));
+    QCOMPARE(f.summary(QStringLiteral("Total tax")), QStringLiteral("₹90.00"));
+    QCOMPARE(f.summary(QStringLiteral("IGST")), QString());
+    QCOMPARE(f.summary(QStringLiteral("Cess")), QString());
+    QCOMPARE(f.summary(QStringLiteral("Grand total")), QStringLiteral("₹440.00"));
+    QCOMPARE(f.summary(QStringLiteral("Paid")), QStringLiteral("₹440.00"));
+    QCOMPARE(f.summary(QStringLiteral("Due")), QString());
+    QVERIFY(f.shown(QStringLiteral("editBillAction")));
+    QVERIFY(f.shown(QStringLiteral("deleteBillAction")));
+    QVERIFY(f.shown(QStringLiteral("editDateTimeButton")));
+}
+
+void BillDetailScreenTest::summaryLeavesOutWhatIsZero()
+{
+    Fixture f;
+    Json unpaid = billJson("b1", "INV-00043");
+    unpaid["paidAmount"] = 0;
+    unpaid["dueAmount"] = 100;
+    unpaid["paymentStatus"] = "DUE";
+    f.bill = unpaid;
+    // Editing comes back to a reload.
+    f.child<QToolButton>(QStringLiteral("editBillAction"))->click();
+    QTRY_VERIFY(f.session.navigator()->topContent()->findChild<BillingScreen *>());
+    f.session.navigator()->pop();
+    QTRY_COMPARE(f.title(), QStringLiteral("INV-00043"));
+    QCOMPARE(f.text(QStringLiteral("billCustomer")), QStringLiteral("Walk-in customer"));
+    QVERIFY(!f.child(QStringLiteral("billCreator")));
+    QCOMPARE(f.summary(QStringLiteral("Paid")), QStringLiteral("₹0.00"));
+    QCOMPARE(f.summary(QStringLiteral("Due")), QStringLiteral("₹100.00"));
+    QCOMPARE(f.summary(QStringLiteral("Bill discount")), QString());
+    QCOMPARE(f.summary(QStringLiteral("Total tax")), QString());
+}
+
+void BillDetailScreenTest::viewerSeesNoChanges()
+{
+    Fixture f(viewRights);
+    QVERIFY(f.screen->bill());
+    QVERIFY(!f.shown(QStringLiteral("editBillAction")));
+    QVERIFY(!f.shown(QStringLiteral("deleteBillAction")));
+    QVERIFY(!f.child(QStringLiteral("editDateTimeButton")));
+    QVERIFY(f.shown(QStringLiteral("viewInvoiceButton")));
+}
+
+void BillDetailScreenTest::failedFirstLoadShowsOnlyTheError()
+{
+    Fixture f(manageRights, false);
+    QCOMPARE(f.screen->errorText(), QStringLiteral("Something went wrong. Please try again."));
+    QVERIFY(f.shown(QStringLiteral("billError")));
+    QCOMPARE(f.title(), QStringLiteral("Bill"));
+    QVERIFY(!f.shown(QStringLiteral("editBillAction")));
+    QVERIFY(!f.shown(QStringLiteral("deleteBillAction")));
+}
+
+void BillDetailScreenTest::deleteNeedsAReasonAndSendsItTrimmed()
+{
+    Fixture f;
+    f.server.on("DELETE", "/bills/b1", [](const httplib::Request &, httplib::Response &res) { res.status = 204; });
+    QWidget *dialog = f.openDeleteDialog(QStringLiteral("  "));
+    dialog->findChild<QPushButton *>(QStringLiteral("deleteButton"))->click();
+    QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("deleteReasonMessage"))->text(),
+             QStringLiteral("Enter a reason for this deletion."));
+    QCOMPARE(f.session.navigator()->topContent(), dialog);
+    QVERIFY(f.session.targets(QStringLiteral("DELETE"), QStringLiteral("/bills/b1")).isEmpty());
+
+    auto *field = dialog->findChild<QLineEdit *>(QStringLiteral("deleteReasonField"));
+    field->setText(QStringLiteral(" Wrong price "));
+    dialog->findChild<QPushButton *>(QStringLiteral("deleteButton"))->click();
+    QTRY_COMPARE(f.session.navigator()->routeCount(), f.baseRoutes);
+    QCOMPARE(f.session.targets(QStringLiteral("DELETE"), QStringLiteral("/bills/b1")),
+             QList<QByteArray>{"/bills/b1?reason=Wrong+price"});
+}
+
+void BillDetailScreenTest::refusedDeleteKeepsThePage()
+{
+    Fixture f;
+    f.server.onJson("DELETE", "/bills/b1", 422, R"({"message":"This bill has a sale return."})");
+    QWidget *dialog = f.openDeleteDialog(QStringLiteral("Duplicate"));
+    dialog->findChild<QPushButton *>(QStringLiteral("deleteButton"))->click();
+    QTRY_COMPARE(f.session.navigator()->snackBar()->text(), QStringLiteral("This bill has a sale return."));
+    QCOMPARE(f.session.navigator()->routeCount(), f.baseRoutes + 1);
+    QVERIFY(f.screen->bill());
+    QVERIFY(f.child<QToolButton>(QStringLiteral("deleteBillAction"))->isEnabled());
+    QVERIFY(f.child<QPushButton>(QStringLiteral("editDateTimeButton"))->isEnabled());
+}
+
+void BillDetailScreenTest::changesAreDisabledWhileTheDeletionRuns()
+{
+    Fixture f;
+    f.server.on("DELETE", "/bills/b1", [&f](const httplib::Request &, httplib::Response &res) {
+        f.gate.wait();
+        res.status = 204;
+    });
+    QWidget *dialog = f.openDeleteDialog(QStringLiteral("Duplicate"));
+    dialog->findChild<QPushButton *>(QStringLiteral("deleteButton"))->click();
+    QTRY_COMPARE(f.gate.waiting(), 1);
+    QVERIFY(f.screen->isDeleting());
+    QVERIFY(!f.child<QToolButton>(QStringLiteral("editBillAction"))->isEnabled());
+    QVERIFY(!f.child<QToolButton>(QStringLiteral("deleteBillAction"))->isEnabled());
+    QVERIFY(!f.child<QPushButton>(QStringLiteral("editDateTimeButton"))->isEnabled());
+    f.gate.open();
+    QTRY_COMPARE(f.session.navigator()->routeCount(), f.baseRoutes);
+}
+
+void BillDetailScreenTest::editReloadsAndAFailedReloadKeepsTheBill()
+{
+    Fixture f;
+    f.child<QPushButton>(QStringLiteral("editDateTimeButton"))->click();
+    QTRY_VERIFY(f.session.navigator()->topContent()->findChild<BillingScreen *>());
+    auto *billing = f.session.navigator()->topContent()->findChild<BillingScreen *>();
+    QCOMPARE(billing->options().editingBill->id, QStringLiteral("b1"));
+
+    f.server.onJson("GET", "/bills/b1", 500, R"({"message":"Try again in a moment."})");
+    f.session.navigator()->pop();
+    QTRY_COMPARE(f.session.navigator()->snackBar()->text(), QStringLiteral("Try again in a moment."));
+    QVERIFY(f.screen->bill());
+    QCOMPARE(f.text(QStringLiteral("billCustomer")), QStringLiteral("Salt & Spice Traders"));
+    QVERIFY(!f.shown(QStringLiteral("billError")));
+    QCOMPARE(f.session.targets(QStringLiteral("GET"), QStringLiteral("/bills/b1")).size(), 2);
+}
+
+void BillDetailScreenTest::viewOpensTheInvoice()
+{
+    Fixture f(viewRights);
+    f.child<QPushButton>(QStringLiteral("viewInvoiceButton"))->click();
+    QTRY_VERIFY(qobject_cast<InvoicePreviewScreen *>(f.session.navigator()->topContent()));
+    QTRY_VERIFY(!f.session.targets(QStringLiteral("GET"), QStringLiteral("/bills/b1/invoice")).isEmpty());
+}

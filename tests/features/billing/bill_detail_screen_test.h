@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QObject>
+
+class BillDetailScreenTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void momentIsWrittenInIndia_data();
+    void momentIsWrittenInIndia();
+    void taxLabels_data();
+    void taxLabels();
+    void showsCustomerCreatorLinesAndSummary();
+    void summaryLeavesOutWhatIsZero();
+    void viewerSeesNoChanges();
+    void failedFirstLoadShowsOnlyTheError();
+    void deleteNeedsAReasonAndSendsItTrimmed();
+    void refusedDeleteKeepsThePage();
+    void changesAreDisabledWhileTheDeletionRuns();
+    void editReloadsAndAFailedReloadKeepsTheBill();
+    void viewOpensTheInvoice();
+};

@@ -1,0 +1,467 @@
+#include "bills_list_screen_test.h"
+
+#include "bills_session.h"
+
+#include "core/billing/bills_list_controller.h"
+#include "features/billing/bill_card_delegate.h"
+#include "features/billing/bill_detail_screen.h"
+#include "features/billing/bill_list_model.h"
+#include "features/billing/billing_screen.h"
+#include "features/billing/bills_list_screen.h"
+#include "platform/ui/ist_date_picker.h"
+#include "platform/ui/ist_date_range_picker.h"
+#include "support/bill_json.h"
+
+#include <httplib.h>
+
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QUrlQuery>
+
+namespace {
+
+// The bills list of a signed-in member. GET /bills answers with `page`, or for a search with
+// the bills whose number contains it (none for "zzz").
+struct Fixture {
+    TestServer server;
+    BillsSession session{server};
+    std::string page = billPageJson(1, 3, 1250);
+    std::optional<ImportResult> importResult;
+    int importsOpened = 0;
+    BillsListScreen *screen = nullptr;
+    int baseRoutes = 0;
+
+    explicit Fixture(const QByteArray &rights = manageRights, int draftTabs = 0)
+    {
+        session.signIn(rights);
+        if (draftTabs > 0) {
+            QStringList ids;
+            for (int i = 0; i < draftTabs; ++i)
+                ids << QStringLiteral("\"t%1\"").arg(i);
+            session.preferences.values[QStringLiteral("billing.draftIndex.usr_1.org_a")] =
+                QStringLiteral("{\"tabIds\":[") + ids.join(QLatin1Char(',')) + QStringLiteral("]}");
+        }
+        server.on("GET", "/bills", [this](const httplib::Request &req, httplib::Response &res) {
+            const std::string search = req.get_param_value("search");
+            if (search == "zzz")
+                res.set_content(billPageJson(0, 0, 0), "application/json");
+            else if (!search.empty())
+                res.set_content(billPageJson(1, 2, 2, "x"), "application/json");
+            else
+                res.set_content(page, "application/json");
+        });
+        const BillsListScreen::ImportOpener opener = [this](const QWidget *, QString entity, QString label) {
+            return openImport(std::move(entity), std::move(label));
+        };
+        screen = new BillsListScreen(opener);
+        session.show(screen);
+        QTRY_VERIFY(screen->controller());
+        QTRY_VERIFY(!screen->controller()->isLoading());
+        baseRoutes = session.navigator()->routeCount();
+    }
+
+    QCoro::Task<std::optional<ImportResult>> openImport(QString entity, QString label)
+    {
+        if (entity == QLatin1String("bills") && label == QLatin1String("Bills"))
+            ++importsOpened;
+        co_return importResult;
+    }
+
+    template <typename T = QWidget>
+    T *child(const QString &name) const
+    {
+        return screen->findChild<T *>(name);
+    }
+
+    bool shown(const QString &name) const
+    {
+        QWidget *widget = child(name);
+        return widget && widget->isVisibleTo(screen);
+    }
+
+    QString text(const QString &name) const
+    {
+        if (auto *label = child<QLabel>(name))
+            return label->text();
+        if (auto *button = child<QAbstractButton>(name))
+            return button->text();
+        return {};
+    }
+
+    QString subtitle() const
+    {
+        for (QLabel *label : screen->findChildren<QLabel *>()) {
+            if (label->text().endsWith(QLatin1String(" bill(s)")))
+                return label->text();
+        }
+        return {};
+    }
+
+    int billLoads() const { return int(session.targets(QStringLiteral("GET"), QStringLiteral("/bills")).size()); }
+
+    QUrlQuery lastQuery() const
+    {
+        const QByteArray target = session.targets(QStringLiteral("GET"), QStringLiteral("/bills")).constLast();
+        const qsizetype mark = target.indexOf('?');
+        return QUrlQuery(mark < 0 ? QString() : QString::fromUtf8(target.mid(mark + 1)));
+    }
+
+    void click(const QString &name)
+    {
+        auto *button = child<QAbstractButton>(name);
+        QVERIFY2(button && button->isVisible(), qPrintable(name));
+        button->click();
+    }
+
+    // Clicks a card: on its checkbox, or in its middle.
+    void clickCard(int row, bool onCheckbox)
+    {
+        QListView *list = screen->listView();
+        const QRect rect = list->visualRect(screen->model()->index(row));
+        const QPoint point =
+            onCheckbox ? screen->cardDelegate()->checkboxRect(rect).center() : QPoint(rect.center().x(), rect.top() + 20);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, point);
+    }
+
+    void waitIdle() { QTRY_VERIFY(!screen->controller()->isLoading()); }
+};
+
+} // namespace
+
+void BillsListScreenTest::headerCountsEveryMatchOverThePageRows()
+{
+    Fixture f;
+    QCOMPARE(f.subtitle(), QStringLiteral("1250 bill(s)"));
+    QCOMPARE(f.screen->model()->rowCount(), 3);
+    QCOMPARE(f.text(QStringLiteral("selectAll")), QStringLiteral("Select all (3)"));
+    QVERIFY(!f.shown(QStringLiteral("billsEmpty")));
+    QCOMPARE(f.session.targets(QStringLiteral("GET"), QStringLiteral("/bills")),
+             QList<QByteArray>{"/bills?sortBy=updatedAt&sortOrder=desc"});
+}
+
+void BillsListScreenTest::cardReadsNumberCustomerDayAndStatus()
+{
+    Fixture f;
+    Json walkIn = billJson("w1", "INV-00077");
+    walkIn["billDate"] = "2025-03-04T18:30:00.000Z"; // 00:00 on 5 March in India
+    walkIn["paymentStatus"] = "DUE";
+    walkIn["paidAmount"] = 0;
+    walkIn["dueAmount"] = 100;
+    Json named = billJson("n1", "INV-00078");
+    named["customerName"] = "Salt & Spice";
+    named["createdByName"] = "Ravi";
+    f.page = Json{{"items", Json::array({walkIn, named})}, {"total", 2}}.dump();
+    runTask(f.screen->controller()->load());
+
+    const QModelIndex first = f.screen->model()->index(0);
+    QCOMPARE(first.data(BillListModel::InvoiceNumberRole).toString(), QStringLiteral("INV-00077"));
+    QCOMPARE(first.data(BillListModel::SubtitleRole).toString(), QStringLiteral("Walk-in · 5/3/2025"));
+    QCOMPARE(first.data(BillListModel::DueTextRole).toString(), QStringLiteral("Due ₹100.00"));
+    QCOMPARE(BillCardDelegate::statusText(first.data(BillListModel::StatusRole).toString()), QStringLiteral("Unpaid"));
+    const QModelIndex second = f.screen->model()->index(1);
+    QCOMPARE(second.data(BillListModel::SubtitleRole).toString(), QStringLiteral("Salt & Spice · 5/3/2025 · by Ravi"));
+    QCOMPARE(second.data(BillListModel::DueTextRole).toString(), QString());
+    QCOMPARE(second.data(BillListModel::AmountTextRole).toString(), QStringLiteral("₹100.00"));
+    QCOMPARE(BillCardDelegate::statusText(QStringLiteral("PARTIAL")), QStringLiteral("Partially paid"));
+    QCOMPARE(BillCardDelegate::statusText(QStringLiteral("PAID")), QStringLiteral("Paid"));
+}
+
+void BillsListScreenTest::searchReloadsOnEveryKeystroke()
+{
+    Fixture f;
+    QTest::keyClicks(f.child<QLineEdit>(QStringLiteral("billSearchField")), QStringLiteral("IN"));
+    f.waitIdle();
+    const QList<QByteArray> targets = f.session.targets(QStringLiteral("GET"), QStringLiteral("/bills"));
+    QCOMPARE(targets.mid(1), (QList<QByteArray>{"/bills?search=I&sortBy=updatedAt&sortOrder=desc",
+                                                 "/bills?search=IN&sortBy=updatedAt&sortOrder=desc"}));
+    QTRY_COMPARE(f.screen->model()->rowCount(), 2);
+
+    f.child<QLineEdit>(QStringLiteral("billSearchField"))->clear();
+    f.waitIdle();
+    QVERIFY(!f.lastQuery().hasQueryItem(QStringLiteral("search")));
+}
+
+void BillsListScreenTest::choicePillCountsStatusDayAndSort()
+{
+    Fixture f;
+    QVERIFY(!f.shown(QStringLiteral("activeChoiceCount")));
+    QVERIFY(!f.shown(QStringLiteral("filterPanel")));
+    f.click(QStringLiteral("sortFilterToggle"));
+    QVERIFY(f.screen->isFilterPanelOpen());
+    QVERIFY(f.shown(QStringLiteral("filterPanel")));
+
+    f.click(QStringLiteral("statusChipPAID"));
+    f.click(QStringLiteral("todayChip"));
+    f.waitIdle();
+    QCOMPARE(f.text(QStringLiteral("activeChoiceCount")), QStringLiteral("2"));
+    QVERIFY(f.shown(QStringLiteral("activeChoiceCount")));
+    QVERIFY(f.child<QPushButton>(QStringLiteral("statusChipPAID"))->isChecked());
+    QVERIFY(!f.child<QPushButton>(QStringLiteral("statusChipAny"))->isChecked());
+    const QUrlQuery query = f.lastQuery();
+    QCOMPARE(query.queryItemValue(QStringLiteral("paymentStatus")), QStringLiteral("PAID"));
+    QCOMPARE(query.queryItemValue(QStringLiteral("dateFrom"), QUrl::FullyDecoded),
+             QStringLiteral("2025-03-04T18:30:00.000Z"));
+
+    // A selected chip acts again.
+    const int loads = f.billLoads();
+    f.click(QStringLiteral("todayChip"));
+    f.waitIdle();
+    QCOMPARE(f.billLoads(), loads + 1);
+    QVERIFY(f.child<QPushButton>(QStringLiteral("todayChip"))->isChecked());
+
+    auto *sort = f.child<QComboBox>(QStringLiteral("sortMenu"));
+    QCOMPARE(sort->currentText(), QStringLiteral("Recently updated"));
+    sort->setCurrentIndex(sort->findText(QStringLiteral("Oldest first")));
+    Q_EMIT sort->activated(sort->currentIndex());
+    f.waitIdle();
+    QCOMPARE(f.text(QStringLiteral("activeChoiceCount")), QStringLiteral("3"));
+    QCOMPARE(f.lastQuery().queryItemValue(QStringLiteral("sortOrder")), QStringLiteral("asc"));
+}
+
+void BillsListScreenTest::draftsBanner_data()
+{
+    QTest::addColumn<int>("tabs");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("none") << 0 << QString();
+    QTest::newRow("one") << 1 << QStringLiteral("1 draft bill in progress");
+    QTest::newRow("three") << 3 << QStringLiteral("3 draft bills in progress");
+}
+
+void BillsListScreenTest::draftsBanner()
+{
+    QFETCH(int, tabs);
+    QFETCH(QString, text);
+    Fixture f(manageRights, tabs);
+    QCOMPARE(f.shown(QStringLiteral("draftsBanner")), tabs > 0);
+    if (tabs == 0)
+        return;
+    QCOMPARE(f.text(QStringLiteral("draftsBannerText")), text);
+
+    // "Open" resumes the tabs without a new one, and the list reloads when the page closes.
+    f.click(QStringLiteral("openDraftsButton"));
+    QTRY_VERIFY(qobject_cast<OrganizationScope *>(f.session.navigator()->topContent()));
+    auto *billing = f.session.navigator()->topContent()->findChild<BillingScreen *>();
+    QVERIFY(billing);
+    QVERIFY(!billing->options().startNewTab);
+    const int loads = f.billLoads();
+    f.session.navigator()->pop();
+    QTRY_COMPARE(f.billLoads(), loads + 1);
+}
+
+void BillsListScreenTest::selectionSurvivesSearchesAndSelectAllTouchesOnlyLoadedBills()
+{
+    Fixture f;
+    for (int row = 0; row < 3; ++row)
+        f.clickCard(row, true);
+    QVERIFY(f.shown(QStringLiteral("selectionBar")));
+    QCOMPARE(f.text(QStringLiteral("selectionText")), QStringLiteral("3 bill(s) selected"));
+    QVERIFY(f.child<QCheckBox>(QStringLiteral("selectAll"))->isChecked());
+    // A checkbox click selects; it does not open the bill.
+    QCOMPARE(f.session.navigator()->routeCount(), f.baseRoutes);
+
+    f.child<QLineEdit>(QStringLiteral("billSearchField"))->setText(QStringLiteral("zzz"));
+    f.waitIdle();
+    QCOMPARE(f.screen->model()->rowCount(), 0);
+    QCOMPARE(f.text(QStringLiteral("selectionText")), QStringLiteral("3 bill(s) selected"));
+    QVERIFY(!f.shown(QStringLiteral("selectAll")));
+    QVERIFY(f.shown(QStringLiteral("billsEmpty")));
+
+    // Two other bills: select-all adds them to the three, and unselecting removes only them.
+    f.child<QLineEdit>(QStringLiteral("billSearchField"))->setText(QStringLiteral("x"));
+    f.waitIdle();
+    QCOMPARE(f.text(QStringLiteral("selectAll")), QStringLiteral("Select all (2)"));
+    QVERIFY(!f.child<QCheckBox>(QStringLiteral("selectAll"))->isChecked());
+    f.child<QCheckBox>(QStringLiteral("selectAll"))->click();
+    QCOMPARE(f.text(QStringLiteral("selectionText")), QStringLiteral("5 bill(s) selected"));
+    f.clickCard(0, true);
+    QCOMPARE(f.screen->model()->selectedIds(),
+             (QStringList{QStringLiteral("b1"), QStringLiteral("b2"), QStringLiteral("b3"), QStringLiteral("x2")}));
+    f.child<QCheckBox>(QStringLiteral("selectAll"))->click();
+    QCOMPARE(f.text(QStringLiteral("selectionText")), QStringLiteral("5 bill(s) selected"));
+    f.child<QCheckBox>(QStringLiteral("selectAll"))->click();
+    QCOMPARE(f.text(QStringLiteral("selectionText")), QStringLiteral("3 bill(s) selected"));
+
+    f.click(QStringLiteral("clearSelectionButton"));
+    QVERIFY(!f.shown(QStringLiteral("selectionBar")));
+}
+
+void BillsListScreenTest::viewerIsOfferedNoChanges()
+{
+    Fixture f(viewRights, 2);
+    QVERIFY(!f.child(QStringLiteral("bulkImportButton")));
+    QVERIFY(!f.child(QStringLiteral("newBillButton")));
+    QVERIFY(f.shown(QStringLiteral("draftsBanner")));
+    QVERIFY(!f.child(QStringLiteral("openDraftsButton")));
+}
+
+void BillsListScreenTest::importReloadsOnlyWhenSomethingChanged_data()
+{
+    QTest::addColumn<std::optional<ImportResult>>("result");
+    QTest::addColumn<bool>("reloads");
+    ImportResult onlyFailed;
+    onlyFailed.totalRows = 2;
+    onlyFailed.failed = 2;
+    ImportResult created = onlyFailed;
+    created.created = 1;
+    created.failed = 1;
+    ImportResult updated;
+    updated.totalRows = 1;
+    updated.updated = 1;
+    QTest::newRow("closed without a run") << std::optional<ImportResult>() << false;
+    QTest::newRow("only failed rows") << std::optional(onlyFailed) << false;
+    QTest::newRow("one created") << std::optional(created) << true;
+    QTest::newRow("one updated") << std::optional(updated) << true;
+}
+
+void BillsListScreenTest::importReloadsOnlyWhenSomethingChanged()
+{
+    QFETCH(std::optional<ImportResult>, result);
+    QFETCH(bool, reloads);
+    Fixture f;
+    f.importResult = result;
+    const int loads = f.billLoads();
+    f.click(QStringLiteral("bulkImportButton"));
+    QTRY_COMPARE(f.importsOpened, 1);
+    if (reloads)
+        QTRY_COMPARE(f.billLoads(), loads + 1);
+    // Nothing is on its way: the opener completed synchronously and started no load.
+    QTRY_VERIFY(!f.screen->controller()->isLoading());
+    QCOMPARE(f.billLoads(), loads + (reloads ? 1 : 0));
+}
+
+void BillsListScreenTest::pickedDayIsTheIndianDayOnAPcBehindIndia()
+{
+    Fixture f;
+    // 22:00 on 4 March on this PC (UTC-8) is 11:30 on 5 March in India.
+    f.session.clock.setNow(QDateTime(QDate(2025, 3, 5), QTime(6, 0), Qt::UTC));
+    f.click(QStringLiteral("sortFilterToggle"));
+    QCOMPARE(f.text(QStringLiteral("pickDateChip")), QStringLiteral("Pick a date"));
+    f.click(QStringLiteral("pickDateChip"));
+    QTRY_VERIFY(qobject_cast<IstDatePicker *>(f.session.navigator()->topContent()));
+    auto *picker = qobject_cast<IstDatePicker *>(f.session.navigator()->topContent());
+    QCOMPARE(picker->calendar()->selectedDate(), QDate(2025, 3, 5));
+    QCOMPARE(picker->calendar()->maximumDate(), QDate(2025, 3, 5));
+    QCOMPARE(picker->calendar()->minimumDate(), QDate(2020, 1, 1));
+
+    picker->findChild<QPushButton *>(QStringLiteral("datePickerOk"))->click();
+    f.waitIdle();
+    QTRY_COMPARE(f.text(QStringLiteral("pickDateChip")), QStringLiteral("5/3/2025"));
+    const QUrlQuery query = f.lastQuery();
+    QCOMPARE(query.queryItemValue(QStringLiteral("dateFrom"), QUrl::FullyDecoded),
+             QStringLiteral("2025-03-04T18:30:00.000Z"));
+    QCOMPARE(query.queryItemValue(QStringLiteral("dateTo"), QUrl::FullyDecoded),
+             QStringLiteral("2025-03-05T18:29:59.999Z"));
+
+    // Reopened, it starts at the picked day; Cancel changes nothing.
+    const int loads = f.billLoads();
+    f.click(QStringLiteral("pickDateChip"));
+    QTRY_VERIFY(qobject_cast<IstDatePicker *>(f.session.navigator()->topContent()));
+    picker = qobject_cast<IstDatePicker *>(f.session.navigator()->topContent());
+    QCOMPARE(picker->calendar()->selectedDate(), QDate(2025, 3, 5));
+    picker->findChild<QPushButton *>(QStringLiteral("datePickerCancel"))->click();
+    QTRY_COMPARE(f.session.navigator()->routeCount(), f.baseRoutes);
+    QCOMPARE(f.billLoads(), loads);
+}
+
+void BillsListScreenTest::rangePickerSendsBothDaysWhole()
+{
+    Fixture f;
+    f.click(QStringLiteral("sortFilterToggle"));
+    f.click(QStringLiteral("dateRangeChip"));
+    QTRY_VERIFY(qobject_cast<IstDateRangePicker *>(f.session.navigator()->topContent()));
+    auto *picker = qobject_cast<IstDateRangePicker *>(f.session.navigator()->topContent());
+    // From the first of India's month to India's today (5 March at 00:10 IST).
+    QCOMPARE(picker->start(), QDate(2025, 3, 1));
+    QCOMPARE(picker->end(), QDate(2025, 3, 5));
+
+    Q_EMIT picker->calendar()->clicked(QDate(2025, 3, 3));
+    QVERIFY(!picker->end().isValid());
+    QVERIFY(!picker->findChild<QPushButton *>(QStringLiteral("dateRangeSave"))->isEnabled());
+    Q_EMIT picker->calendar()->clicked(QDate(2025, 3, 1)); // before the start: starts again
+    Q_EMIT picker->calendar()->clicked(QDate(2025, 3, 6)); // after India's today: refused
+    QVERIFY(!picker->end().isValid());
+    Q_EMIT picker->calendar()->clicked(QDate(2025, 3, 3));
+    picker->findChild<QPushButton *>(QStringLiteral("dateRangeSave"))->click();
+    f.waitIdle();
+    QTRY_COMPARE(f.text(QStringLiteral("dateRangeChip")), QStringLiteral("1/3/2025 - 3/3/2025"));
+    QTRY_COMPARE(f.lastQuery().queryItemValue(QStringLiteral("dateFrom"), QUrl::FullyDecoded),
+                 QStringLiteral("2025-02-28T18:30:00.000Z"));
+    f.waitIdle();
+    const QUrlQuery query = f.lastQuery();
+    QCOMPARE(query.queryItemValue(QStringLiteral("dateFrom"), QUrl::FullyDecoded),
+             QStringLiteral("2025-02-28T18:30:00.000Z"));
+    QCOMPARE(query.queryItemValue(QStringLiteral("dateTo"), QUrl::FullyDecoded),
+             QStringLiteral("2025-03-03T18:29:59.999Z"));
+
+    // Reopened, it starts from the stored range.
+    f.click(QStringLiteral("dateRangeChip"));
+    QTRY_VERIFY(qobject_cast<IstDateRangePicker *>(f.session.navigator()->topContent()));
+    picker = qobject_cast<IstDateRangePicker *>(f.session.navigator()->topContent());
+    QCOMPARE(picker->start(), QDate(2025, 3, 1));
+    QCOMPARE(picker->end(), QDate(2025, 3, 3));
+}
+
+void BillsListScreenTest::failedLoadShowsTheErrorAboveTheKeptRows()
+{
+    Fixture f;
+    f.server.onJson("GET", "/bills", 503, R"({"message":"Bills are resting."})");
+    f.click(QStringLiteral("sortFilterToggle"));
+    f.click(QStringLiteral("statusChipDUE"));
+    f.waitIdle();
+    QVERIFY(f.shown(QStringLiteral("billsError")));
+    QCOMPARE(f.text(QStringLiteral("billsError")), QStringLiteral("Bills are resting."));
+    QCOMPARE(f.screen->model()->rowCount(), 3);
+
+    // With no rows, a failure is still not "No bills yet".
+    f.page = billPageJson(0, 0, 0);
+    f.server.on("GET", "/bills", [&f](const httplib::Request &req, httplib::Response &res) {
+        if (req.has_param("paymentStatus")) {
+            res.status = 503;
+            res.set_content(R"({"message":"Bills are resting."})", "application/json");
+            return;
+        }
+        res.set_content(f.page, "application/json");
+    });
+    f.click(QStringLiteral("statusChipAny"));
+    f.waitIdle();
+    QVERIFY(f.shown(QStringLiteral("billsEmpty")));
+    f.click(QStringLiteral("statusChipPARTIAL"));
+    f.waitIdle();
+    QVERIFY(!f.shown(QStringLiteral("billsEmpty")));
+    QVERIFY(f.shown(QStringLiteral("billsError")));
+}
+
+void BillsListScreenTest::cardOpensTheBillAndTheListReloadsAfter()
+{
+    Fixture f;
+    f.server.onJson("GET", "/bills/b2", 200, QByteArray::fromStdString(billJson("b2", "INV-2").dump()));
+    f.clickCard(1, false);
+    QTRY_VERIFY(f.session.navigator()->topContent()->findChild<BillDetailScreen *>());
+    auto *detail = f.session.navigator()->topContent()->findChild<BillDetailScreen *>();
+    QTRY_VERIFY(detail->bill());
+    QCOMPARE(detail->bill()->id, QStringLiteral("b2"));
+    QVERIFY(f.screen->model()->selectedIds().isEmpty());
+
+    const int loads = f.billLoads();
+    f.session.navigator()->pop();
+    QTRY_COMPARE(f.billLoads(), loads + 1);
+}
+
+void BillsListScreenTest::newBillOpensTheBillingPageAndReloadsAfter()
+{
+    Fixture f;
+    f.click(QStringLiteral("newBillButton"));
+    QTRY_VERIFY(f.session.navigator()->topContent()->findChild<BillingScreen *>());
+    auto *billing = f.session.navigator()->topContent()->findChild<BillingScreen *>();
+    QVERIFY(billing->options().startNewTab);
+    QVERIFY(!billing->options().editingBill);
+    QVERIFY(billing->findChild<QLabel *>(QStringLiteral("billingPlaceholder")));
+    const int loads = f.billLoads();
+    f.session.navigator()->pop();
+    QTRY_COMPARE(f.billLoads(), loads + 1);
+}

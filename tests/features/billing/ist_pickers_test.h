@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QObject>
+
+class IstPickersTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void datePickerKeepsToItsBounds();
+    void datePickerAnswersTheShownDayOrNothing_data();
+    void datePickerAnswersTheShownDayOrNothing();
+    void rangePickerClampsItsInitialRange();
+};
