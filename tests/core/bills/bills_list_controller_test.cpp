@@ -197,10 +197,9 @@ void BillsListControllerTest::sortsSendTheirKeys()
     QFETCH(BillsSortBy, sort);
     QFETCH(QByteArray, keys);
     Fixture f;
-    f.apply([&](BillsListController &c) {
-        c.setPaymentStatusFilter(QStringLiteral("PARTIAL"));
-        c.setSortBy(sort);
-    });
+    // One load at a time: two loads in flight may reach the server in either order.
+    f.apply([](BillsListController &c) { c.setPaymentStatusFilter(QStringLiteral("PARTIAL")); });
+    f.apply([&](BillsListController &c) { c.setSortBy(sort); });
     QCOMPARE(f.lastTarget(), "/bills?paymentStatus=PARTIAL&" + keys);
 }
 

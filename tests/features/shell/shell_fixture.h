@@ -11,9 +11,12 @@
 #include "core/organization/organization_controller.h"
 #include "core/organization/organization_scope.h"
 #include "core/theme/app_theme.h"
+#include "features/billing/billing_services_scope.h"
 #include "features/placeholder/placeholder_screen.h"
 #include "platform/ui/main_window.h"
 #include "platform/ui/navigator.h"
+#include "support/fake_file_dialogs.h"
+#include "support/fake_pdf_print_service.h"
 #include "support/in_memory_preferences_store.h"
 #include "support/in_memory_secure_store.h"
 #include "support/manual_clock.h"
@@ -35,6 +38,8 @@ struct ShellFixture {
     InMemoryPreferencesStore preferences;
     ManualClock clock;
     AppTheme theme = AppTheme::light();
+    FakePdfPrintService printService;
+    FakeFileDialogs fileDialogs;
     AuthController auth{AuthRepository(ApiClient(createResilientClient(), server.baseUrl())), secureStore};
     std::unique_ptr<OrganizationController> controller;
     MainWindow window{clock};
@@ -103,7 +108,12 @@ struct ShellFixture {
         runTask(controller->loadMine());
         runTask(controller->selectOrganization(QStringLiteral("org_a")));
         server.clearRequests();
-        window.navigator()->setHome(new AuthScope(auth, new OrganizationScope(*controller, new QWidget)));
+        // The bills pages that the billing sections open look their services up around the shell.
+        const BillingServices billing{preferences, clock,
+                                      InvoicePreviewServices{printService, fileDialogs,
+                                                             [] { return createResilientClient(); }, server.baseUrl()}};
+        window.navigator()->setHome(new AuthScope(
+            auth, new OrganizationScope(*controller, new BillingServicesScope(billing, new QWidget))));
         replaceShell();
         window.show();
         setShellWidth(width);
@@ -122,7 +132,7 @@ struct ShellFixture {
             [this](const QWidget *) { ++createShopOpened; },
         };
         auto *next = new AppShell(*controller, std::move(services), theme);
-        auto *scope = window.navigator()->home()->findChild<OrganizationScope *>();
+        auto *scope = window.navigator()->home()->findChild<BillingServicesScope *>();
         QLayout *layout = scope->layout();
         QWidget *old = layout->itemAt(0)->widget();
         layout->replaceWidget(old, next);

@@ -13,6 +13,7 @@
 #include "features/accounts/summary_tile.h"
 #include "features/accounts/transfer_fund_screen.h"
 #include "features/barcodes/barcode_section_screen.h"
+#include "features/billing/bills_list_screen.h"
 #include "features/categories/categories_screen.h"
 #include "features/customers/customers_screen.h"
 #include "features/payments_in/payments_in_screen.h"
@@ -92,7 +93,7 @@ QString screenClass(QWidget *screen)
         || qobject_cast<CustomersScreen *>(screen) || qobject_cast<ProductsScreen *>(screen)
         || qobject_cast<CategoriesScreen *>(screen) || qobject_cast<BarcodeSectionScreen *>(screen)
         || qobject_cast<SuppliersScreen *>(screen) || qobject_cast<PaymentsInScreen *>(screen)
-        || qobject_cast<PaymentsOutScreen *>(screen))
+        || qobject_cast<PaymentsOutScreen *>(screen) || qobject_cast<BillsListScreen *>(screen))
         return QString::fromLatin1(screen->metaObject()->className());
     return {};
 }
@@ -300,7 +301,7 @@ private Q_SLOTS:
         case NavCase::BillingLandsOnSales:
             click(row(sidebar, S::billing));
             QCOMPARE(f.shell->selected(), S::sales);
-            QCOMPARE(bodyOf(f.shell), QStringLiteral("The bills list will appear here."));
+            QCOMPARE(bodyOf(f.shell), QStringLiteral("BillsListScreen"));
             QCOMPARE(highlighted(sidebar), QList<NavSection>{S::sales});
             QVERIFY(sidebar->list()->isExpanded(S::billing));
             break;
@@ -395,8 +396,8 @@ private Q_SLOTS:
                 << s << QString::fromUtf8(builds);
         };
         add(S::dashboard, "The dashboard will appear here.");
-        add(S::billing, "The bills list will appear here.");
-        add(S::sales, "The bills list will appear here.");
+        add(S::billing, "BillsListScreen");
+        add(S::sales, "BillsListScreen");
         add(S::saleReturn, "The sale returns list will appear here.");
         add(S::deliveryChallan, "The delivery challans list will appear here.");
         add(S::proformaInvoice, "The proforma invoices list will appear here.");
