@@ -93,6 +93,8 @@ DemoStore DemoStore::withDemoData()
     store.paymentBooks["org_1"] = PartyPaymentBook::demo();
     store.accountBooks["org_1"] = AccountBook::demo();
     store.billBooks["org_1"] = BillStore::demo(store.catalogs["org_1"], store.organizations["org_1"].record);
+    store.purchaseBooks["org_1"] =
+        PurchaseBook::demo({store.catalogs["org_1"], store.supplierBooks["org_1"], store.accountBooks["org_1"]});
     return store;
 }
 

@@ -12,6 +12,7 @@
 #include "dev_control_routes.h"
 #include "http_util.h"
 #include "import_routes.h"
+#include "purchase_routes.h"
 #include "marketing_banner_routes.h"
 #include "organization_routes.h"
 #include "product_routes.h"
@@ -154,6 +155,7 @@ void DevBackend::registerRoutes()
     registerImportRoutes(*m_server, *this);
     registerAccountRoutes(*m_server, *this);
     registerBillRoutes(*m_server, *this);
+    registerPurchaseRoutes(*m_server, *this);
     registerDevControlRoutes(*m_server, *this);
     registerBarcodeRoutes(*m_server, *this);
 }

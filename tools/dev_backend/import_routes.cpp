@@ -23,6 +23,7 @@ const std::map<std::string, ImportEntity> &importEntities()
         {"customers", customerImportEntity()},
         {"products", productImportEntity()},
         {"bills", billImportEntity()},
+        {"purchases", purchaseImportEntity()},
     };
     return entities;
 }
