@@ -154,7 +154,8 @@ private Q_SLOTS:
                 if (e.productId != p.id)
                     continue;
                 sum += e.change;
-                ++rows;
+                // The seeded purchases add rows of their own to the catalogue's one to five.
+                rows += e.id.rfind("stk_p", 0) != 0;
                 QCOMPARE(e.resultingQty, sum);
             }
             QVERIFY2(rows >= 1 && rows <= 5, p.name.c_str());

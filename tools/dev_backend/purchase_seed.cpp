@@ -71,7 +71,8 @@ PurchaseBook PurchaseBook::demo(const PurchaseReach &reach)
             const CatalogStore::Product *product = reach.catalog.product(productId);
             const bool loose = product->unitId == "unit_kg";
             const double quantity = loose ? 2.5 + (i % 4) * 1.25 : double(2 + (i + line) % 5);
-            const double rate = std::round(product->purchasePrice * (96 + (i + line) % 7)) / 100;
+            // The catalogue's purchase price, which the purchase then sets again.
+            const double rate = product->purchasePrice;
             const double gst = taxRate(reach.catalog, *product);
             items.push_back(Json{{"productId", productId},
                                  {"quantity", quantity},
@@ -87,8 +88,8 @@ PurchaseBook PurchaseBook::demo(const PurchaseReach &reach)
         case 0: // paid in full from the bank
             body["payments"] = Json::array({Json{{"accountId", "acc_hdfc"}, {"amount", grand}}});
             break;
-        case 1: // part paid in cash
-            body["payments"] = Json::array({Json{{"accountId", "acc_cash"}, {"amount", std::floor(grand / 2)}}});
+        case 1: // a quarter paid in cash
+            body["payments"] = Json::array({Json{{"accountId", "acc_cash"}, {"amount", std::floor(grand / 4)}}});
             break;
         default: // unpaid
             break;

@@ -115,7 +115,6 @@ void PurchaseEntryScreen::showEvent(QShowEvent *event)
 
 void PurchaseEntryScreen::initialize()
 {
-    const AppTheme &theme = AppTheme::current();
     AuthController &auth = AuthScope::of(this);
     m_canManage = OrganizationScope::permissions(this).canManage(PermissionModule::Purchases);
     m_controller = new PurchaseEntryController(PurchaseRepository(ApiClient(createResilientClient(), m_baseUrl)),
@@ -491,18 +490,21 @@ void PurchaseEntryScreen::refreshCart()
     if (order != m_rowOrder) {
         // Rows follow their lines: a removed line takes its row, the others keep theirs.
         for (auto it = m_rows.begin(); it != m_rows.end();) {
+            m_cartLayout->removeWidget(it.value());
             if (!order.contains(it.key())) {
-                delete it.value();
+                // Its own remove button may be what asked: let that click finish first.
+                it.value()->hide();
+                it.value()->deleteLater();
                 it = m_rows.erase(it);
             } else {
                 ++it;
             }
         }
-        for (int i = 0; i < cart.size(); ++i) {
-            PurchaseCartRow *row = m_rows.value(cart.at(i).productId);
+        for (const PurchaseCartLine &line : cart) {
+            PurchaseCartRow *row = m_rows.value(line.productId);
             if (!row) {
-                row = new PurchaseCartRow(AppTheme::current(), cart.at(i));
-                const QString productId = cart.at(i).productId;
+                row = new PurchaseCartRow(AppTheme::current(), line);
+                const QString productId = line.productId;
                 connect(row, &PurchaseCartRow::fieldEdited, this,
                         [this, productId](PurchaseLineField field, const QString &text) {
                             m_controller->updateLineField(indexOf(productId), field, text);
@@ -511,7 +513,7 @@ void PurchaseEntryScreen::refreshCart()
                         [this, productId] { m_controller->removeFromCart(indexOf(productId)); });
                 m_rows.insert(productId, row);
             }
-            m_cartLayout->insertWidget(i, row);
+            m_cartLayout->addWidget(row);
         }
         m_rowOrder = order;
     }

@@ -44,7 +44,7 @@ struct PurchaseServer {
                       R"({"id":"acc_hdfc","name":"HDFC","type":"BANK","balance":0}])");
         server.onJson("GET", "/products", 200,
                       R"({"items":[{"id":"prd_1","name":"Atta","sellingPrice":120,"purchasePrice":100,)"
-                      R"("stockQty":5,"isActive":true}],"total":1})");
+                      R"("stockQty":5,"isActive":true,"isLowStock":false,"isNegativeStock":false}],"total":1})");
         server.on("POST", "/purchases/preview", [this](const httplib::Request &req, httplib::Response &res) {
             if (previews++ == 0 && holdFirstPreview)
                 gate.wait();

@@ -299,7 +299,7 @@ void PurchaseEntryControllerTest::quickCreateSendsThreeKeysAndAddsOne()
 {
     Fixture f;
     f.server.onJson("POST", "/products", 201,
-                    R"({"id":"prd_9","name":"bolt","sellingPrice":15,"purchasePrice":12.5,"stockQty":0,"isActive":true})");
+                    R"({"id":"prd_9","name":"bolt","sellingPrice":15,"purchasePrice":12.5,"stockQty":0,"isActive":true,"isLowStock":false,"isNegativeStock":false})");
     QVERIFY(runTask(f.controller->createProduct(QStringLiteral("bolt"), 12.5, 15)).value.value_or(false));
     QCOMPARE(f.server.lastRequest().body, QByteArray(R"({"name":"bolt","purchasePrice":12.5,"sellingPrice":15.0})"));
     QCOMPARE(f.controller->cart().size(), 1);

@@ -160,18 +160,25 @@ void PurchaseRoutesTest::updateAndDeletionTakeTheirEffectsBack()
     QCOMPARE(made["paymentStatus"].get<std::string>(), std::string("PARTIAL"));
     QCOMPARE(made["dueAmount"].get<double>(), 50.0);
 
-    Json edit = body(Json::array({line("prd_4", 4, 20)}));
+    Json edit = body(Json::array({line("prd_4", 12, 20)}));
     QCOMPARE(b.patch(path, edit)->status, 422); // no reason
     edit["reason"] = "counted again";
     // No "payments": the recorded payment stays.
     Json saved = Json::parse(b.patch(path, edit)->body);
-    QCOMPARE(b.product("prd_4")["stockQty"].get<double>(), stock + 4);
-    QCOMPARE(saved["paidAmount"].get<double>(), 80.0 > 150 ? 0.0 : saved["paidAmount"].get<double>());
-    QCOMPARE(b.patch(path, edit)->status, 422); // 150 paid is above the new total of 80
+    QCOMPARE(b.product("prd_4")["stockQty"].get<double>(), stock + 12);
+    QCOMPARE(saved["paidAmount"].get<double>(), 150.0);
+    QCOMPARE(saved["dueAmount"].get<double>(), 90.0);
+    QCOMPARE(b.balanceOf("acc_cash"), cash - 150);
+    // 150 kept would be above a new total of 80: refused, and nothing moves.
+    edit["items"] = Json::array({line("prd_4", 4, 20)});
+    QCOMPARE(b.patch(path, edit)->status, 422);
+    QCOMPARE(b.product("prd_4")["stockQty"].get<double>(), stock + 12);
+    QCOMPARE(b.balanceOf("acc_cash"), cash - 150);
     edit["payments"] = Json::array();
     saved = Json::parse(b.patch(path, edit)->body);
     QCOMPARE(saved["payments"].size(), std::size_t(0));
     QCOMPARE(saved["paymentStatus"].get<std::string>(), std::string("DUE"));
+    QCOMPARE(b.product("prd_4")["stockQty"].get<double>(), stock + 4);
     QCOMPARE(b.balanceOf("acc_cash"), cash);
 
     QCOMPARE(b.client->Delete(path.c_str(), Backend::auth("shop"))->status, 422); // no reason
