@@ -56,7 +56,13 @@ struct Backend {
         }
         return -1;
     }
-    Json product(const std::string &id) { return get("/products/" + id); }
+    // A product's stock and purchase price as the store holds them.
+    Json product(const std::string &id)
+    {
+        std::lock_guard lock(backend->mutex());
+        const devbackend::CatalogStore::Product *p = backend->store().catalogs["org_1"].product(id);
+        return Json{{"stockQty", p->stockQty}, {"purchasePrice", p->purchasePrice}};
+    }
 };
 
 Json line(const std::string &productId, double quantity, double rate, double cgst = 0, double sgst = 0,
@@ -209,9 +215,11 @@ void PurchaseRoutesTest::theSampleImports()
     QCOMPARE(report["failed"].get<int>(), 0);
     QCOMPARE(report["created"].get<int>(), 4);
     QCOMPARE(b.get("/purchases")["total"].get<int>(), before + 4);
-    const Json typed = b.get("/purchases?search=local+mandi")["items"][0];
-    QVERIFY(typed["supplierId"].is_null());
-    QCOMPARE(typed["purchaseDate"].get<std::string>(), std::string("2025-05-05T18:30:00.000Z"));
+    // The typed-only supplier's row: kept by name, dated at the start of its IST day.
+    const Json typed = b.get("/purchases?search=local+mandi")["items"];
+    QVERIFY(std::any_of(typed.begin(), typed.end(), [](const Json &p) {
+        return p["supplierId"].is_null() && p["purchaseDate"] == "2025-05-05T18:30:00.000Z";
+    }));
 }
 
 void PurchaseRoutesTest::aPurchaseSavedInTheAppMovesStockMoneyAndLedger()
