@@ -460,7 +460,6 @@ void BillsListScreenTest::newBillOpensTheBillingPageAndReloadsAfter()
     auto *billing = f.session.navigator()->topContent()->findChild<BillingScreen *>();
     QVERIFY(billing->options().startNewTab);
     QVERIFY(!billing->options().editingBill);
-    QVERIFY(billing->findChild<QLabel *>(QStringLiteral("billingPlaceholder")));
     const int loads = f.billLoads();
     f.session.navigator()->pop();
     QTRY_COMPARE(f.billLoads(), loads + 1);

@@ -1,7 +1,8 @@
 #include "bill_detail_screen_test.h"
+#include "billing_form_test.h"
 #include "bills_list_screen_test.h"
 #include "ist_pickers_test.h"
 
 #include "support/test_main.h"
 
-TESSALY_TEST_MAIN_CLASSES(BillsListScreenTest, BillDetailScreenTest, IstPickersTest)
+TESSALY_TEST_MAIN_CLASSES(BillsListScreenTest, BillDetailScreenTest, IstPickersTest, BillingFormTest)
