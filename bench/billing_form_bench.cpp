@@ -43,6 +43,7 @@ struct Cart {
     {
         server.onJson("GET", "/auth/me", 200, R"({"id":"usr_1","email":"a@shop.in"})");
         secrets.values[AuthController::accessTokenKey] = QStringLiteral("tok");
+        secrets.values[AuthController::refreshTokenKey] = QStringLiteral("refresh");
         runTask(auth.bootstrap());
         Json lines = Json::array();
         for (int i = 0; i < lineCount; ++i) {
@@ -61,12 +62,21 @@ struct Cart {
             QStringLiteral("tab_1"));
         runTask(controller->load());
         (void)QTest::qWaitFor([this] { return !controller->isPreviewLoading(); });
+        if (controller->items().size() != lineCount)
+            qFatal("The cart did not load: %s", qPrintable(controller->error().value_or(QString())));
     }
 };
 
 void buildFormOf200Lines(benchmark::State &state)
 {
     Cart cart;
+    {
+        // Fonts, icons and the window's first show are the application's start-up cost, paid
+        // before any bill is opened.
+        BillingFormBody warmUp(*cart.controller);
+        warmUp.show();
+        QCoreApplication::processEvents();
+    }
     for (auto _ : state) {
         BillingFormBody form(*cart.controller);
         form.resize(1200, 900);

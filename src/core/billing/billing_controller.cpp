@@ -509,7 +509,7 @@ QCoro::Task<> BillingController::addProductByBarcode(QString code)
     } catch (...) {
         if (!guard)
             co_return;
-        setError(genericError);
+        setError(ApiException::genericMessage());
         notify();
     }
 }

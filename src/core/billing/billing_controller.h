@@ -139,8 +139,6 @@ public:
     // Stops the timer and writes the draft at once.
     void saveDraftNow();
 
-    static inline const QString genericError = QStringLiteral("Something went wrong. Please try again.");
-
 Q_SIGNALS:
     void changed();
 

@@ -5,6 +5,7 @@
 #include "core/common/ist_time.h"
 #include "core/common/label_factory.h"
 #include "core/common/number_format.h"
+#include "core/common/user_error_text.h"
 #include "core/layout/circular_progress_indicator.h"
 #include "core/organization/organization_controller.h"
 #include "core/organization/organization_scope.h"
@@ -713,7 +714,7 @@ QCoro::Task<> BillingFormBody::pickDate()
         m_controller->setBillDate(istMoment(*day, toIst(m_controller->billDate()).time()));
     } catch (...) {
         if (guard)
-            showSnackBar(this, BillingController::genericError);
+            showSnackBar(this, userErrorText(std::current_exception()));
     }
 }
 
@@ -728,7 +729,7 @@ QCoro::Task<> BillingFormBody::pickTime()
         m_controller->setBillDate(istMoment(istDate(m_controller->billDate()), *time));
     } catch (...) {
         if (guard)
-            showSnackBar(this, BillingController::genericError);
+            showSnackBar(this, userErrorText(std::current_exception()));
     }
 }
 
@@ -761,7 +762,7 @@ QCoro::Task<> BillingFormBody::submit()
         }
     } catch (...) {
         if (guard)
-            showSnackBar(this, BillingController::genericError);
+            showSnackBar(this, userErrorText(std::current_exception()));
     }
 }
 

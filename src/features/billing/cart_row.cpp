@@ -43,7 +43,8 @@ CartRow::CartRow(const AppTheme &theme, BillingController &controller, int index
     top->addWidget(m_name, 1);
     m_amount = createLabel(QString(), theme, {.role = AppTheme::TitleSmall, .wordWrap = false}, this);
     m_amount->setObjectName(QStringLiteral("cartRowAmount"));
-    m_amount->setFixedWidth(amountWidth);
+    // A fixed size, so that a new amount relays out nothing around it.
+    m_amount->setFixedSize(amountWidth, m_amount->fontMetrics().height());
     m_amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     top->addWidget(m_amount);
     m_remove = new QToolButton(this);
