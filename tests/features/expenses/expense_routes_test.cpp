@@ -33,6 +33,7 @@ struct Backend {
         backend = std::make_unique<devbackend::DevBackend>(std::move(store));
         backend->setLogger([](const std::string &) {});
         client = std::make_unique<httplib::Client>("127.0.0.1", backend->start());
+        client->set_url_encode(false); // the query goes out exactly as written
     }
 
     static httplib::Headers auth(const std::string &token) { return {{"Authorization", "Bearer " + token}}; }
