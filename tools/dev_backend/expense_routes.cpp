@@ -125,6 +125,21 @@ void reverse(DemoStore &store, const std::string &organizationId, const ExpenseB
                         "Reversed " + movementNote(store.expenseBooks[organizationId], e), now);
 }
 
+// The expense the path names, in the store the request speaks for with manage rights; null after
+// answering 401, 403 or 404. Hold backend.mutex().
+ExpenseBook::Expense *pathExpense(DevBackend &backend, const httplib::Request &req, httplib::Response &res,
+                                  std::string &organizationId)
+{
+    const std::optional<std::string> store = memberStore(backend, req, res, module, true, refusal);
+    if (!store)
+        return nullptr;
+    organizationId = *store;
+    ExpenseBook::Expense *expense = backend.store().expenseBooks[organizationId].expense(req.matches[1]);
+    if (!expense)
+        sendError(res, 404, "Expense not found.");
+    return expense;
+}
+
 void registerExpenses(httplib::Server &server, DevBackend &backend)
 {
     server.Get("/expenses", [&backend](const httplib::Request &req, httplib::Response &res) {
@@ -173,21 +188,17 @@ void registerExpenses(httplib::Server &server, DevBackend &backend)
 
     server.Patch(R"(/expenses/([^/]+))", [&backend](const httplib::Request &req, httplib::Response &res) {
         std::lock_guard lock(backend.mutex());
-        const std::optional<std::string> organizationId = memberStore(backend, req, res, module, true, refusal);
-        if (!organizationId)
+        std::string organizationId;
+        ExpenseBook::Expense *expense = pathExpense(backend, req, res, organizationId);
+        if (!expense)
             return;
         DemoStore &store = backend.store();
-        ExpenseBook &book = store.expenseBooks[*organizationId];
-        ExpenseBook::Expense *expense = book.expense(req.matches[1]);
-        if (!expense) {
-            sendError(res, 404, "Expense not found.");
-            return;
-        }
+        ExpenseBook &book = store.expenseBooks[organizationId];
         const auto body = objectBody(req, res);
         if (!body)
             return;
         // The body is the whole editable record: a category or note left out is cleared.
-        const auto fields = readFields(*body, book, store.accountBooks[*organizationId], res);
+        const auto fields = readFields(*body, book, store.accountBooks[organizationId], res);
         if (!fields)
             return;
         std::optional<std::string> reason;
@@ -196,33 +207,29 @@ void registerExpenses(httplib::Server &server, DevBackend &backend)
             return;
         }
         const std::string now = isoInstant(backend.now());
-        reverse(store, *organizationId, *expense, now);
+        reverse(store, organizationId, *expense, now);
         expense->categoryId = fields->categoryId;
         expense->accountId = fields->accountId;
         expense->amount = fields->amount;
         expense->expenseDate = fields->expenseDate;
         expense->note = fields->note;
-        pay(store, *organizationId, *expense, now);
-        sendJson(res, 200, expenseJson(*expense, store.accountBooks[*organizationId]));
+        pay(store, organizationId, *expense, now);
+        sendJson(res, 200, expenseJson(*expense, store.accountBooks[organizationId]));
     });
 
     server.Delete(R"(/expenses/([^/]+))", [&backend](const httplib::Request &req, httplib::Response &res) {
         std::lock_guard lock(backend.mutex());
-        const std::optional<std::string> organizationId = memberStore(backend, req, res, module, true, refusal);
-        if (!organizationId)
+        std::string organizationId;
+        ExpenseBook::Expense *expense = pathExpense(backend, req, res, organizationId);
+        if (!expense)
             return;
         DemoStore &store = backend.store();
-        ExpenseBook &book = store.expenseBooks[*organizationId];
-        ExpenseBook::Expense *expense = book.expense(req.matches[1]);
-        if (!expense) {
-            sendError(res, 404, "Expense not found.");
-            return;
-        }
+        ExpenseBook &book = store.expenseBooks[organizationId];
         if (trimSpaces(formValue(req, "reason").value_or(std::string())).empty()) {
             sendError(res, 422, "Enter a reason for this deletion.");
             return;
         }
-        reverse(store, *organizationId, *expense, isoInstant(backend.now()));
+        reverse(store, organizationId, *expense, isoInstant(backend.now()));
         const std::string id = expense->id;
         std::erase_if(book.expenses, [&id](const ExpenseBook::Expense &e) { return e.id == id; });
         res.status = 204;

@@ -287,15 +287,11 @@ QCoro::Task<> ExpensesScreen::confirmDelete(Expense expense)
         if (!guard)
             co_return;
         m_model->setDeleting(expense.id, false);
-        if (deleted)
-            co_return;
-        if (const std::optional<QString> error = m_controller->errorMessage())
-            ::showSnackBar(this, *error);
+        if (!deleted)
+            reportRefusal();
     } catch (...) {
-        if (!guard)
-            co_return;
-        m_model->setDeleting(expense.id, false);
-        ::showSnackBar(this, userErrorText(std::current_exception()));
+        if (guard)
+            ::showSnackBar(this, userErrorText(std::current_exception()));
     }
 }
 
@@ -314,16 +310,18 @@ QCoro::Task<> ExpensesScreen::addCategory()
         if (!guard)
             co_return;
         m_newCategory->setEnabled(true);
-        if (created)
-            co_return;
-        if (const std::optional<QString> error = m_controller->errorMessage())
-            ::showSnackBar(this, *error);
+        if (!created)
+            reportRefusal();
     } catch (...) {
-        if (!guard)
-            co_return;
-        m_newCategory->setEnabled(true);
-        ::showSnackBar(this, userErrorText(std::current_exception()));
+        if (guard)
+            ::showSnackBar(this, userErrorText(std::current_exception()));
     }
+}
+
+void ExpensesScreen::reportRefusal()
+{
+    if (const std::optional<QString> error = m_controller->errorMessage())
+        ::showSnackBar(this, *error);
 }
 
 #include "moc_expenses_screen.cpp"

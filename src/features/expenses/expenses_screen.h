@@ -49,7 +49,10 @@ private:
     QCoro::Task<> filter(std::optional<QString> categoryId);
     QCoro::Task<> showExpenseDialog(std::optional<Expense> editing);
     QCoro::Task<> confirmDelete(Expense expense);
+    // Mutations never raise: the dialogs before them may.
     QCoro::Task<> addCategory();
+    // A snack bar with the controller's text for a refused change.
+    void reportRefusal();
 
     QString m_baseUrl;
     Clock &m_clock;
