@@ -92,6 +92,7 @@ DemoStore DemoStore::withDemoData()
     store.supplierBooks["org_1"] = SupplierBook::demo();
     store.paymentBooks["org_1"] = PartyPaymentBook::demo();
     store.accountBooks["org_1"] = AccountBook::demo();
+    store.expenseBooks["org_1"] = ExpenseBook::demo();
     store.billBooks["org_1"] = BillStore::demo(store.catalogs["org_1"], store.organizations["org_1"].record);
     return store;
 }

@@ -10,6 +10,7 @@
 #include "party_payment_routes.h"
 #include "supplier_routes.h"
 #include "dev_control_routes.h"
+#include "expense_routes.h"
 #include "http_util.h"
 #include "import_routes.h"
 #include "marketing_banner_routes.h"
@@ -151,6 +152,7 @@ void DevBackend::registerRoutes()
     registerCustomerRoutes(*m_server, *this);
     registerSupplierRoutes(*m_server, *this);
     registerPartyPaymentRoutes(*m_server, *this);
+    registerExpenseRoutes(*m_server, *this);
     registerImportRoutes(*m_server, *this);
     registerAccountRoutes(*m_server, *this);
     registerBillRoutes(*m_server, *this);

@@ -13,7 +13,7 @@
 #include "core/permissions/permission_map.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
-#include "features/billing/bill_delete_dialog.h"
+#include "core/widgets/deletion_reason_dialog.h"
 #include "features/billing/bill_text.h"
 #include "features/billing/billing_screen.h"
 #include "features/billing/billing_services_scope.h"
@@ -325,7 +325,10 @@ QCoro::Task<> BillDetailScreen::confirmDelete()
         co_return;
     QPointer<BillDetailScreen> guard(this);
     try {
-        auto *dialog = new BillDeleteDialog(m_bill->invoiceNumber);
+        auto *dialog = new DeletionReasonDialog(
+            QStringLiteral("Delete ") + m_bill->invoiceNumber + QLatin1Char('?'),
+            QStringLiteral("This reverses its stock and payment effects and cannot be undone."));
+        dialog->setObjectName(QStringLiteral("deleteBillDialog"));
         const DialogOptions options;
         const Navigator::Result answer = co_await showAppDialog(this, dialog, options);
         if (!guard || !answer || !m_bill)
