@@ -63,7 +63,7 @@ BillStore BillStore::demo(const CatalogStore &catalog, Json &organization, const
         {meena, {line(13, 2)}, std::nullopt, "REVERSE_GST", {}, "Tax payable by the recipient."},
         {"", {line(8, 1), line(9, 0.75)}, std::nullopt, "WITH_GST", {0.6, 0.4}, ""},
         {ravi, {line(22, 5, 2.5)}, std::nullopt, "WITH_GST", {0.25}, ""},
-        {"cus_1", longBill, 2.0, "WITH_GST", {0.5, 0.2}, "Monthly stock order."},
+        {saltSpice, longBill, 2.0, "WITH_GST", {0.5, 0.2}, "Monthly stock order."},
         {"", {line(14, 1)}, std::nullopt, "WITH_GST", {1}, ""},
         {meena, {line(26, 3), line(20, 12)}, 10.0, "WITH_GST", {}, ""},
         {saltSpice, {line(2, 4), line(12, 1), line(20, 3)}, 25.0, "WITH_GST", {0.4}, "Festival discount."},

@@ -32,22 +32,6 @@ PartyLedgerEntry entry(const QString &description, double debit, double credit, 
     return e;
 }
 
-// The cells that follow text on the page, up to the next line that starts a row ("Row ").
-QStringList rowAfter(const QString &page, const QString &description)
-{
-    const QStringList lines = page.split(QLatin1Char('\n'));
-    const qsizetype at = lines.indexOf(description);
-    if (at < 0)
-        return {};
-    QStringList cells;
-    for (qsizetype i = at + 1; i < lines.size() && !lines.at(i).startsWith(QLatin1String("Row ")); ++i) {
-        if (lines.at(i).startsWith(QLatin1String("Page ")))
-            break;
-        cells << lines.at(i);
-    }
-    return cells;
-}
-
 int redPixels(const QImage &page, const QRectF &points)
 {
     const QRect area = QRectF(points.topLeft() * 4, points.size() * 4).toAlignedRect() & page.rect();
@@ -88,15 +72,17 @@ void PartyLedgerPdfTest::cellsFollowTheSignsAndTheIstDay_data()
     QTest::addColumn<double>("credit");
     QTest::addColumn<double>("balance");
     QTest::addColumn<QString>("date");
-    QTest::addColumn<QStringList>("cells");
-    QTest::newRow("debit only") << 1500.0 << 0.0 << 1500.0 << "2024-03-04T20:00:00Z"
-                                << QStringList{"05/03/2024", "1500.00", "1500.00"};
-    QTest::newRow("credit only") << 0.0 << 500.0 << 0.0 << "2024-03-04T10:00:00Z"
-                                 << QStringList{"04/03/2024", "500.00", "0.00"};
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("figure"); // the row's first figure, and the column it stands in
+    QTest::addColumn<QString>("column");
+    QTest::newRow("debit only") << 1234.0 << 0.0 << 1234.0 << "2024-03-04T20:00:00Z"
+                                << "05/03/2024 Row 1 1234.00 1234.00" << "1234.00" << "Debit";
+    QTest::newRow("credit only") << 0.0 << 567.0 << 0.0 << "2024-03-04T10:00:00Z" << "04/03/2024 Row 1 567.00 0.00"
+                                 << "567.00" << "Credit";
     QTest::newRow("a debit that rounds to zero") << 0.004 << 25.0 << -12.5 << "2024-03-04T10:00:00Z"
-                                                 << QStringList{"04/03/2024", "25.00", "-12.50"};
+                                                 << "04/03/2024 Row 1 25.00 -12.50" << "25.00" << "Credit";
     QTest::newRow("negative debit") << -25.0 << 0.0 << -0.001 << "2024-03-04T10:00:00Z"
-                                    << QStringList{"04/03/2024", "-25.00", "0.00"};
+                                    << "04/03/2024 Row 1 -25.00 0.00" << "-25.00" << "Debit";
 }
 
 void PartyLedgerPdfTest::cellsFollowTheSignsAndTheIstDay()
@@ -105,13 +91,16 @@ void PartyLedgerPdfTest::cellsFollowTheSignsAndTheIstDay()
     QFETCH(double, credit);
     QFETCH(double, balance);
     QFETCH(QString, date);
-    QFETCH(QStringList, cells);
+    QFETCH(QString, row);
+    QFETCH(QString, figure);
+    QFETCH(QString, column);
     const InspectedPdf pdf(buildPartyLedgerPdf(ledgerOf({entry(QStringLiteral("Row 1"), debit, credit, balance, date)})));
-    const QString page = pdf.pageText(0);
-    // The date stands before the description; the figures after it.
-    const QStringList lines = page.split(QLatin1Char('\n'));
-    QCOMPARE(lines.at(lines.indexOf(QStringLiteral("Row 1")) - 1), cells.first());
-    QCOMPARE(rowAfter(page, QStringLiteral("Row 1")), cells.mid(1));
+    QVERIFY(pdf.pageText(0).split(QLatin1Char('\n')).contains(row));
+    // Right-aligned under its own heading.
+    const QRectF heading = pdf.textBounds(0, column);
+    const QRectF shown = pdf.textBounds(0, QLatin1Char(' ') + figure + QLatin1Char(' '));
+    QVERIFY(!heading.isEmpty() && !shown.isEmpty());
+    QVERIFY2(qAbs(heading.right() - shown.right()) < 4, qPrintable(QString::number(heading.right() - shown.right())));
 }
 
 void PartyLedgerPdfTest::dueIsRedOnlyWhileSomethingIsOwed_data()
@@ -136,14 +125,14 @@ void PartyLedgerPdfTest::dueIsRedOnlyWhileSomethingIsOwed()
 void PartyLedgerPdfTest::longStatementRepeatsItsHeaderInReplyOrder()
 {
     QList<PartyLedgerEntry> entries;
-    for (int i = 1; i <= 70; ++i)
+    for (int i = 1; i <= 50; ++i)
         entries.append(entry(QStringLiteral("Row %1").arg(i), i % 2 ? 100.0 * i : 0, i % 2 ? 0 : 50.0, i));
     const InspectedPdf pdf(buildPartyLedgerPdf(ledgerOf(entries)));
     QCOMPARE(pdf.pageCount(), 2);
     QCOMPARE(pdf.pagesContaining(QStringLiteral("Description")), 2);
     QCOMPARE(pdf.pageContaining(QStringLiteral("Page 2 of 2")), 1);
-    QCOMPARE(pdf.pageContaining(QStringLiteral("Row 1\n")), 0);
-    QCOMPARE(pdf.pageContaining(QStringLiteral("Row 70")), 1);
+    QCOMPARE(pdf.pageContaining(QStringLiteral("Row 1 ")), 0);
+    QCOMPARE(pdf.pageContaining(QStringLiteral("Row 50 ")), 1);
     const QString first = pdf.pageText(0);
-    QVERIFY(first.indexOf(QStringLiteral("Row 2\n")) < first.indexOf(QStringLiteral("Row 3\n")));
+    QVERIFY(first.indexOf(QStringLiteral("Row 2 ")) < first.indexOf(QStringLiteral("Row 3 ")));
 }

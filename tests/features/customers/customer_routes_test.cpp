@@ -398,7 +398,7 @@ void CustomerRoutesTest::billSettlementsAreChecked()
     const Json bill = partPaidBill(b);
     const std::string path = "/bills/" + bill["id"].get<std::string>() + "/" + action.toStdString();
     const auto res = b.send("POST", path, Json::parse(body.toStdString()), token.toStdString());
-    QCOMPARE(res->status, status);
+    QVERIFY2(res->status == status, (path + " " + std::to_string(res->status) + " " + res->body).c_str());
     QVERIFY(parsed(res)["message"].is_string());
     QVERIFY(parsed(b.get("/bills/" + bill["id"].get<std::string>())) == bill);
 }

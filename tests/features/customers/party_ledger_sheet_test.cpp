@@ -375,7 +375,7 @@ void PartyLedgerSheetTest::paymentSendsOnceAndReloadsOnSuccess()
     ServerGate paid;
     f.server.on("POST", "/bills/b/1/payments", [&paid](const httplib::Request &, httplib::Response &res) {
         paid.wait();
-        res.set_content(R"({"id":"b/1"})", "application/json");
+        res.set_content(billJson("b/1").dump(), "application/json");
     });
     f.pick(2, QStringLiteral("Record payment"));
     QTRY_COMPARE(f.top()->objectName(), QStringLiteral("recordBillPaymentDialog"));
@@ -419,7 +419,7 @@ void PartyLedgerSheetTest::creditDialogOffersNotesWithSomethingLeft()
 {
     SheetFixture f;
     QVERIFY(f.waitLoaded());
-    f.server.onJson("POST", "/bills/b/1/apply-credit-note", 200, R"({"id":"b/1"})");
+    f.server.onJson("POST", "/bills/b/1/apply-credit-note", 200, QByteArray::fromStdString(billJson("b/1").dump()));
     f.pick(2, QStringLiteral("Apply store credit"));
     QTRY_COMPARE(f.top()->objectName(), QStringLiteral("applyStoreCreditDialog"));
     QCOMPARE(f.inTop<QLabel>("dialogTitle")->text(), QStringLiteral("Apply store credit — Invoice INV-000001"));
