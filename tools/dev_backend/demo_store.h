@@ -117,6 +117,9 @@ struct DemoStore {
     };
     std::map<std::string, Logo> logos;
 
+    // A store's sales documents, pointed at the store's customers, which they name.
+    BillStore &billsOf(const std::string &organizationId);
+
     // The membership of a user in a store, or null.
     const Membership *membershipOf(const std::string &userId, const std::string &organizationId) const;
 
