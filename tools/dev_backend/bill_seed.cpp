@@ -23,6 +23,9 @@ struct SeedBill {
     const char *notes;            // "" for none
 };
 
+// Bills of the demo store beyond the hand-made ones: 250 in all.
+constexpr int historyBills = 236;
+
 // Minutes since the start of the IST day at which each bill falls; some close to midnight.
 constexpr int minutesOfDay[] = {600, 1439, 1, 725, 1020, 845, 690, 1230, 555, 960, 1380, 662};
 
@@ -32,11 +35,13 @@ BillStore BillStore::demo(const CatalogStore &catalog, Json &organization)
 {
     BillStore book;
     book.parties = {
-        {"cus_1", "Salt & Spice Traders", "9822000001", "accounts@saltspice.in", "27AAACS1234L1Z2",
+        // Phones as shops really save them: blanks, a trunk 0, a country code, or no number at all.
+        {"cus_1", "Salt & Spice Traders", "98765 43210", "accounts@saltspice.in", "27AAACS1234L1Z2",
          "45 Market Yard, Pune, Maharashtra 411037"},
-        {"cus_2", "Ravi Kumar", "9822000002", std::nullopt, std::nullopt, "Flat 4, Kothrud, Pune"},
-        {"cus_3", "Meena Stores", "9845000003", std::nullopt, "29AABCM5678K1Z9",
+        {"cus_2", "Ravi Kumar", "09876543210", std::nullopt, std::nullopt, "Flat 4, Kothrud, Pune"},
+        {"cus_3", "Meena Stores", "+91 98765 43210", std::nullopt, "29AABCM5678K1Z9",
          "12 MG Road, Bengaluru, Karnataka 560001"},
+        {"cus_4", "Kiran Stores", "N/A", std::nullopt, std::nullopt, "Shop 9, Camp, Pune"},
     };
 
     std::vector<Json> longBill;
@@ -91,6 +96,29 @@ BillStore BillStore::demo(const CatalogStore &catalog, Json &organization)
                 payments.push_back(Json{{"accountId", p == 0 ? "acc_cash" : "acc_bank"}, {"amount", amount}});
             }
             body["payments"] = payments;
+        }
+        book.add("bills", book.priced("bills", body, catalog, organization, author, instant), organization, instant);
+    }
+
+    // A working shop's history behind them, so lists page and exports run long: one or two bills a
+    // day before the oldest seed, walk-ins and the customers without a GSTIN, paid, part-paid or due.
+    const char *const regulars[] = {"", "cus_2", "", "cus_4", ""};
+    const double paidShares[] = {1, 0, 0.5, 1, 0.3};
+    const int seededDays = int(seeds.size() - 1) * 4;
+    for (int i = 0; i < historyBills; ++i) {
+        const int daysBack = seededDays + 1 + i * 2 / 3;
+        const auto when = istToday - days(daysBack) + minutes(minutesOfDay[i % std::size(minutesOfDay)]) - minutes(330);
+        const std::string instant = isoInstant(when);
+        std::vector<Json> items{line(1 + (i * 7) % 40, 1 + i % 4)};
+        if (i % 3 == 0)
+            items.push_back(line(1 + (i * 11 + 5) % 40, 1 + i % 2));
+        Json body{{"items", items}, {"taxMode", "WITH_GST"}, {"billDate", instant}};
+        if (*regulars[i % std::size(regulars)])
+            body["customerId"] = regulars[i % std::size(regulars)];
+        const double share = paidShares[i % std::size(paidShares)];
+        if (share > 0) {
+            const double total = book.priced("bills", body, catalog, organization, author, instant)["grandTotal"];
+            body["payments"] = Json::array({Json{{"accountId", "acc_cash"}, {"amount", roundToPaise(total * share)}}});
         }
         book.add("bills", book.priced("bills", body, catalog, organization, author, instant), organization, instant);
     }
