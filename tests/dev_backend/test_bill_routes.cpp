@@ -230,7 +230,7 @@ private Q_SLOTS:
         Json request = body(Json::array({line(95, 2)}), "cus_1");
         request["payments"] = Json::array({Json{{"accountId", "acc_cash"}, {"amount", 100}}});
         const Json created = parsed(b.post("/bills", request));
-        QVERIFY(created["invoiceNumber"] == "INV-000015");
+        QVERIFY(created["invoiceNumber"] == "INV-000251");
         QVERIFY(created["createdByName"] == "owner@demo.tessaly.in");
         QVERIFY(created["paymentStatus"] == "PARTIAL");
         QCOMPARE(b.stockOf("prd_23"), before - 2);

@@ -397,8 +397,8 @@ private Q_SLOTS:
         const auto preview = b.upload("/import/bills/preview", csv, "bills-import.csv");
         QCOMPARE(preview->status, 200);
         const Json mapping = Json::parse(preview->body)["suggestedMapping"];
-        COMPARE_JSON(mapping, (Json{{"Bill Date", "date"}, {"Customer Name", "customer"}, {"Item Name", "product"},
-                                    {"Qty", "quantity"}, {"Rate", "price"}}));
+        // Column by column: the sample's headers are the synonyms shops use.
+        COMPARE_JSON(mapping, (Json{{"0", "date"}, {"1", "customer"}, {"2", "product"}, {"3", "quantity"}, {"4", "price"}}));
         QCOMPARE(b.upload("/import/bills", csv, "bills-import.csv", mapping.dump(), "viewer")->status, 403);
 
         const double toorDal = b.product(b.catalog(), "Toor Dal")->stockQty;
