@@ -1,4 +1,4 @@
-// The bills list: a page of 200 bills of five lines each (about 1 MB of JSON, the largest page
+// The bills list: a page of 200 bills of twelve lines each (about 1 MB of JSON, the largest page
 // the back-end sends) parsed into a BillPage (budget 30 ms), and 5,000 bills filling the screen's
 // list model and painted with the card delegate in a scrolling page (budget 200 ms). Run with
 // QT_QPA_PLATFORM=offscreen.
@@ -85,7 +85,7 @@ QByteArray billsReply(int count, int lines)
 
 void parseBillPage(benchmark::State &state)
 {
-    const QByteArray reply = billsReply(int(state.range(0)), 5);
+    const QByteArray reply = billsReply(int(state.range(0)), 12);
     for (auto _ : state) {
         const BillPage page = BillPage::fromJson(parseJson(reply));
         benchmark::DoNotOptimize(page.items.constData());
