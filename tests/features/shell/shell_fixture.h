@@ -16,11 +16,11 @@
 #include "platform/ui/main_window.h"
 #include "platform/ui/navigator.h"
 #include "support/fake_file_dialogs.h"
-#include "support/recording_link_opener.h"
 #include "support/fake_pdf_print_service.h"
 #include "support/in_memory_preferences_store.h"
 #include "support/in_memory_secure_store.h"
 #include "support/manual_clock.h"
+#include "support/recording_link_opener.h"
 #include "support/task_runner.h"
 #include "support/test_server.h"
 
