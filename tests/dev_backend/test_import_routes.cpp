@@ -411,6 +411,53 @@ private Q_SLOTS:
         QCOMPARE(party->email.value_or(""), email.toStdString());
     }
 
+    // Bills: each row is a one-line bill priced like one made at the counter, dated noon in India
+    // on its day, for the named customer or a walk-in; an unknown product or a quantity that is
+    // no number fails its row; only manage rights on billing may import.
+    void billSampleMakesOneLineBills()
+    {
+        Backend b;
+        const std::string csv = ::sampleFile("bills-import.csv");
+        const auto preview = b.upload("/import/bills/preview", csv, "bills-import.csv");
+        QCOMPARE(preview->status, 200);
+        const Json mapping = Json::parse(preview->body)["suggestedMapping"];
+        // Column by column: the sample's headers are the synonyms shops use.
+        COMPARE_JSON(mapping, (Json{{"0", "date"}, {"1", "customer"}, {"2", "product"}, {"3", "quantity"}, {"4", "price"}}));
+        QCOMPARE(b.upload("/import/bills", csv, "bills-import.csv", mapping.dump(), "viewer")->status, 403);
+
+        const double toorDal = b.product(b.catalog(), "Toor Dal")->stockQty;
+        const auto res = b.upload("/import/bills", csv, "bills-import.csv", mapping.dump());
+        QCOMPARE(res->status, 200);
+        const Json result = Json::parse(res->body);
+        QCOMPARE(result["created"].get<int>(), 4);
+        QCOMPARE(result["updated"].get<int>(), 0);
+        QCOMPARE(result["failed"].get<int>(), 2);
+        QCOMPARE(result["errors"].size(), std::size_t(2));
+        QVERIFY(result["errors"][0]["message"].get<std::string>().find("Kissan Jam 1kg") != std::string::npos);
+        QVERIFY(result["errors"][1]["message"].get<std::string>().find("zero") != std::string::npos);
+
+        std::lock_guard lock(b.backend->mutex());
+        devbackend::DemoStore &store = b.backend->store();
+        const auto &documents = store.billBooks["org_1"].documents;
+        QCOMPARE(documents.size(), std::size_t(250 + 4 + 4)); // the seeded bills and other documents, then the rows
+        const Json &salt = documents[documents.size() - 4].record;
+        QVERIFY(salt["invoiceNumber"] == "INV-000251");
+        QVERIFY(salt["customerName"] == "Salt & Spice Traders");
+        QVERIFY(salt["billDate"] == "2025-03-01T06:30:00.000Z");
+        QCOMPARE(salt["items"].size(), std::size_t(1));
+        QCOMPARE(salt["items"][0]["unitPriceAtSale"].get<double>(), 27.0);
+        QVERIFY(salt["createdByName"].is_null());
+        const Json &atta = documents[documents.size() - 3].record;
+        QVERIFY(atta["customerName"].is_null());
+        QVERIFY(atta["billDate"] == "2025-03-05T06:30:00.000Z");
+        // A SKU names the product as well as its name.
+        QVERIFY(documents[documents.size() - 2].record["items"][0]["productName"] == "Amul Ghee 1L");
+        // The sale takes the stock like one at the counter.
+        const CatalogStore::Product *dal = b.product(store.catalogs["org_1"], "Toor Dal");
+        QVERIFY(dal);
+        QCOMPARE(dal->stockQty, toorDal - 2.5);
+    }
+
     // The sample shipped for trying the wizard does what it promises.
     void sampleFile()
     {

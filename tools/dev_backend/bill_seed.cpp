@@ -23,6 +23,9 @@ struct SeedBill {
     const char *notes;            // "" for none
 };
 
+// Bills of the demo store beyond the hand-made ones: 250 in all.
+constexpr int historyBills = 209;
+
 // Minutes since the start of the IST day at which each bill falls; some close to midnight.
 constexpr int minutesOfDay[] = {600, 1439, 1, 725, 1020, 845, 690, 1230, 555, 960, 1380, 662};
 
@@ -135,6 +138,27 @@ BillStore BillStore::demo(const CatalogStore &catalog, Json &organization, const
         const double half = roundToPaise(bill["grandTotal"].get<double>() / 2);
         addPayment(book, bill, "acc_cash", half, when);
         addPayment(book, bill, i % 2 ? "acc_hdfc" : "acc_cash", bill["dueAmount"].get<double>(), at(daysBack - 1, 660));
+    }
+
+    // A working shop's history behind them, so lists page and exports run long: one or two bills a
+    // day before the oldest seed, walk-ins paid, part-paid or due (the customers' statements stay
+    // as they are above).
+    const double paidShares[] = {1, 0, 0.5, 1, 0.3};
+    const int seededDays = int(seeds.size() - 1) * 4;
+    for (int i = 0; i < historyBills; ++i) {
+        const int daysBack = seededDays + 1 + i * 2 / 3;
+        const auto when = istToday - days(daysBack) + minutes(minutesOfDay[i % std::size(minutesOfDay)]) - minutes(330);
+        const std::string instant = isoInstant(when);
+        std::vector<Json> items{line(1 + (i * 7) % 40, 1 + i % 4)};
+        if (i % 3 == 0)
+            items.push_back(line(1 + (i * 11 + 5) % 40, 1 + i % 2));
+        Json body{{"items", items}, {"taxMode", "WITH_GST"}, {"billDate", instant}};
+        const double share = paidShares[i % std::size(paidShares)];
+        if (share > 0) {
+            const double total = book.priced("bills", body, catalog, organization, author, instant)["grandTotal"];
+            body["payments"] = Json::array({Json{{"accountId", "acc_cash"}, {"amount", roundToPaise(total * share)}}});
+        }
+        book.add("bills", book.priced("bills", body, catalog, organization, author, instant), organization, instant);
     }
 
     const struct {

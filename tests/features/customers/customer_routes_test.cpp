@@ -15,6 +15,7 @@
 #include "features/customers/party_ledger_sheet.h"
 #include "support/fake_file_dialogs.h"
 #include "support/fake_pdf_print_service.h"
+#include "support/recording_link_opener.h"
 
 #include <QLineEdit>
 #include <QListView>
@@ -450,11 +451,12 @@ void CustomerRoutesTest::ledgerPaymentEndToEnd()
     session.signIn(QStringLiteral("signin"), QStringLiteral("org_1"));
     FakeFileDialogs files;
     FakePdfPrintService printer;
+    RecordingLinkOpener links;
     auto *anchor = new QWidget;
     const QString baseUrl = b.baseUrl();
     session.show(new BillingServicesScope(
         BillingServices{session.preferences, session.clock,
-                        InvoicePreviewServices{printer, files, [] { return createResilientClient(); }, baseUrl}},
+                        InvoicePreviewServices{printer, files, [] { return createResilientClient(); }, baseUrl}, links},
         anchor));
     (void)showPartyLedgerSheet(anchor, Customer{QStringLiteral("cus_1"), QStringLiteral("Asha Traders")});
     PartyLedgerSheet *sheet = nullptr;

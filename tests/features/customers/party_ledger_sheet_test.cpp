@@ -11,6 +11,7 @@
 #include "support/bill_json.h"
 #include "support/fake_file_dialogs.h"
 #include "support/fake_pdf_print_service.h"
+#include "support/recording_link_opener.h"
 #include "support/server_gate.h"
 
 #include <QComboBox>
@@ -60,6 +61,7 @@ struct SheetFixture {
     CustomersSession session{server.baseUrl()};
     FakeFileDialogs files;
     FakePdfPrintService printer;
+    RecordingLinkOpener links;
     QWidget *anchor = nullptr;
     std::string ledger = threeLines;
     std::string accounts = twoAccounts;
@@ -88,7 +90,7 @@ struct SheetFixture {
         const QString baseUrl = server.baseUrl();
         session.show(new BillingServicesScope(
             BillingServices{session.preferences, session.clock,
-                            InvoicePreviewServices{printer, files, [] { return createResilientClient(); }, baseUrl}},
+                            InvoicePreviewServices{printer, files, [] { return createResilientClient(); }, baseUrl}, links},
             anchor));
         if (open)
             openSheet();
