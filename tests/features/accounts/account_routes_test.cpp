@@ -74,7 +74,8 @@ std::pair<double, int> seededPurchasePayments(const std::string &accountId)
 {
     double paid = 0;
     int count = 0;
-    for (const Json &purchase : devbackend::DemoStore::withDemoData().purchaseBooks["org_1"].purchases) {
+    devbackend::DemoStore seed = devbackend::DemoStore::withDemoData();
+    for (const Json &purchase : seed.purchaseBooks["org_1"].purchases) {
         for (const Json &payment : purchase["payments"]) {
             if (payment["accountId"] == accountId) {
                 paid += payment["amount"].get<double>();
@@ -122,7 +123,8 @@ void AccountRoutesTest::seededLists()
     const devbackend::AccountBook::Movement newest = newestSeededMovement();
     QCOMPARE(page["items"][0]["createdAt"].get<std::string>(), newest.createdAt);
     QCOMPARE(page["items"][0]["accountId"].get<std::string>(), newest.accountId);
-    QCOMPARE(text(page["items"].back()["type"]), QStringLiteral("OPENING_BALANCE"));
+    // Only the first page of fifty comes back.
+    QCOMPARE(page["items"].size(), std::min<std::size_t>(page["total"].get<std::size_t>(), 50));
     const Json cheque = b.json("/accounts/transactions?type=CHEQUE");
     QCOMPARE(cheque["total"].get<int>(), 4);
     for (const Json &item : cheque["items"])
@@ -131,6 +133,7 @@ void AccountRoutesTest::seededLists()
     const Json history = b.json("/accounts/acc_cash/transactions");
     QCOMPARE(history.size(), std::size_t(3 + cashPayments));
     QCOMPARE(history[0]["resultingBalance"].get<double>(), 12500.0 - cashPaid);
+    QCOMPARE(text(history.back()["type"]), QStringLiteral("OPENING_BALANCE"));
     QCOMPARE(b.get("/accounts/nope/transactions")->status, 404);
     QCOMPARE(QString::fromStdString(message(b.get("/accounts/nope/transactions"))), QStringLiteral("Account not found."));
     // A member with view rights reads everything.
