@@ -6,6 +6,7 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -154,7 +155,8 @@ private Q_SLOTS:
                 if (e.productId != p.id)
                     continue;
                 sum += e.change;
-                ++rows;
+                // The seeded purchases add rows of their own to the catalogue's one to five.
+                rows += e.id.rfind("stk_p", 0) != 0;
                 QCOMPARE(e.resultingQty, sum);
             }
             QVERIFY2(rows >= 1 && rows <= 5, p.name.c_str());
@@ -171,7 +173,12 @@ private Q_SLOTS:
         QCOMPARE(perTaxGroup.size(), catalog.taxGroups.size());
         for (const auto &[group, count] : perTaxGroup)
             QVERIFY2(count >= 2, group.c_str());
-        QCOMPARE(b.ledger("prd_1")[0]["createdAt"].get<std::string>(), std::string("2024-03-31T20:00:00.000Z"));
+        // The newest of the catalogue's own rows; the seeded purchases' rows come after it.
+        const Json prd1 = b.ledger("prd_1");
+        const auto newestOwn = std::find_if(prd1.begin(), prd1.end(),
+                                            [](const Json &row) { return row["reason"] != "PURCHASE"; });
+        QVERIFY(newestOwn != prd1.end());
+        QCOMPARE((*newestOwn)["createdAt"].get<std::string>(), std::string("2024-03-31T20:00:00.000Z"));
         QCOMPARE(b.ledger("prd_5")[0]["resultingQty"].get<double>(), 2.5);
     }
 
@@ -318,19 +325,20 @@ private Q_SLOTS:
         QFETCH(QString, body);
         QFETCH(int, status);
         Backend b;
+        const double before = b.ledger("prd_11")[0]["resultingQty"].get<double>();
         const Json change = Json::parse(body.toStdString());
         const auto res = b.post("/products/prd_11/stock/adjustments", change);
         QCOMPARE(res->status, status);
         const Json ledger = b.ledger("prd_11");
         if (status == 201) {
-            const double expected = 36 + change["change"].get<double>();
+            const double expected = before + change["change"].get<double>();
             QCOMPARE(Json::parse(res->body)["resultingQty"].get<double>(), expected);
             QCOMPARE(ledger[0]["reason"].get<std::string>(), std::string("ADJUSTMENT"));
             QCOMPARE(ledger[0]["resultingQty"].get<double>(), expected);
             QVERIFY(ledger[0]["note"] == change["note"]);
         } else {
             QVERIFY(!message(res).empty());
-            QCOMPARE(ledger[0]["resultingQty"].get<double>(), 36.0);
+            QCOMPARE(ledger[0]["resultingQty"].get<double>(), before);
         }
     }
 

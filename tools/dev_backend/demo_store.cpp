@@ -102,6 +102,8 @@ DemoStore DemoStore::withDemoData()
     store.expenseBooks["org_1"] = ExpenseBook::demo();
     store.billBooks["org_1"] = BillStore::demo(store.catalogs["org_1"], store.organizations["org_1"].record,
                                                store.customerBooks["org_1"].customers);
+    store.purchaseBooks["org_1"] =
+        PurchaseBook::demo({store.catalogs["org_1"], store.supplierBooks["org_1"], store.accountBooks["org_1"]});
     return store;
 }
 

@@ -7,6 +7,7 @@
 #include "dev_controls.h"
 #include "expense_book.h"
 #include "party_payment_book.h"
+#include "purchase_book.h"
 #include "supplier_book.h"
 
 #include <nlohmann/json.hpp>
@@ -85,6 +86,8 @@ struct DemoStore {
     std::map<std::string, ExpenseBook> expenseBooks;
     // Each store's sales documents and the parties they name, by store id.
     std::map<std::string, BillStore> billBooks;
+    // Each store's purchases, by store id.
+    std::map<std::string, PurchaseBook> purchaseBooks;
 
     // The application version that /app-versions/status reports as blocked; empty: none.
     std::string blockedAppVersion;

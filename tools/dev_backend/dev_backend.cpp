@@ -14,6 +14,7 @@
 #include "expense_routes.h"
 #include "http_util.h"
 #include "import_routes.h"
+#include "purchase_routes.h"
 #include "marketing_banner_routes.h"
 #include "organization_routes.h"
 #include "product_routes.h"
@@ -157,6 +158,7 @@ void DevBackend::registerRoutes()
     registerImportRoutes(*m_server, *this);
     registerAccountRoutes(*m_server, *this);
     registerBillRoutes(*m_server, *this);
+    registerPurchaseRoutes(*m_server, *this);
     registerBillSettlementRoutes(*m_server, *this);
     registerDevControlRoutes(*m_server, *this);
     registerBarcodeRoutes(*m_server, *this);

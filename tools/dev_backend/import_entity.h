@@ -45,5 +45,8 @@ ImportEntity partyImportEntity(const PartyFamily &family);
 // The bills entity: product and quantity required; date, customer and price optional. Each row
 // becomes a bill of one line.
 ImportEntity billImportEntity();
+// The purchases entity: supplier, product, quantity and rate required; reference, date, cgst,
+// sgst and igst optional. Each row becomes an unpaid purchase of one line.
+ImportEntity purchaseImportEntity();
 
 } // namespace devbackend

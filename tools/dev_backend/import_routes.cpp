@@ -26,6 +26,7 @@ const std::map<std::string, ImportEntity> &importEntities()
         {"suppliers", partyImportEntity(suppliersFamily())},
         {"products", productImportEntity()},
         {"bills", billImportEntity()},
+        {"purchases", purchaseImportEntity()},
     };
     return entities;
 }

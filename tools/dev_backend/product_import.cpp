@@ -1,5 +1,6 @@
 #include "catalog_store.h"
 #include "dev_backend.h"
+#include "import_cells.h"
 #include "import_entity.h"
 
 #include <optional>
@@ -11,26 +12,6 @@ namespace {
 
 using RowResult = ImportEntity::RowResult;
 using Outcome = ImportEntity::Outcome;
-
-// A cell's trimmed text; none when the field is not mapped or the cell is blank. A blank cell
-// leaves a field of an updated product as it was.
-std::optional<std::string> given(const std::map<std::string, std::string> &cells, const std::string &key)
-{
-    const auto it = cells.find(key);
-    if (it == cells.end())
-        return std::nullopt;
-    std::string text = trimSpaces(it->second);
-    return text.empty() ? std::nullopt : std::optional(std::move(text));
-}
-
-// Plain decimal numbers only: no group separators, exponents or words such as "inf".
-std::optional<double> number(const std::string &text)
-{
-    static const std::regex decimal(R"([+-]?([0-9]+(\.[0-9]*)?|\.[0-9]+))");
-    if (!std::regex_match(text, decimal))
-        return std::nullopt;
-    return std::stod(text);
-}
 
 // A category by its name or "Parent > Child", ignoring case. Fails with a message.
 std::optional<std::string> categoryId(const CatalogStore &catalog, const std::string &text, std::string &error)
@@ -84,34 +65,34 @@ RowResult importProduct(DevBackend &backend, const std::string &organizationId,
 {
     CatalogStore &catalog = backend.store().catalogs[organizationId];
 
-    const std::optional<std::string> name = given(cells, "name");
+    const std::optional<std::string> name = givenCell(cells, "name");
     if (!name)
         return failed("Name is required");
-    const std::optional<std::string> priceText = given(cells, "sellingPrice");
+    const std::optional<std::string> priceText = givenCell(cells, "sellingPrice");
     if (!priceText)
         return failed("Selling price is required");
-    const std::optional<double> sellingPrice = number(*priceText);
+    const std::optional<double> sellingPrice = plainNumber(*priceText);
     if (!sellingPrice || *sellingPrice < 0)
         return failed("Selling price must be a number of 0 or more, not \"" + *priceText + "\"");
     std::optional<double> purchasePrice;
-    if (const auto text = given(cells, "purchasePrice")) {
-        purchasePrice = number(*text);
+    if (const auto text = givenCell(cells, "purchasePrice")) {
+        purchasePrice = plainNumber(*text);
         if (!purchasePrice || *purchasePrice < 0)
             return failed("Purchase price must be a number of 0 or more, not \"" + *text + "\"");
     }
-    const std::optional<std::string> hsnSacCode = given(cells, "hsnSacCode");
+    const std::optional<std::string> hsnSacCode = givenCell(cells, "hsnSacCode");
     static const std::regex hsnSac("[0-9]{4,8}");
     if (hsnSacCode && !std::regex_match(*hsnSacCode, hsnSac))
         return failed("HSN/SAC code must be 4 to 8 digits");
     std::optional<std::string> category;
-    if (const auto text = given(cells, "category")) {
+    if (const auto text = givenCell(cells, "category")) {
         std::string error;
         category = categoryId(catalog, *text, error);
         if (!category)
             return failed(error);
     }
     std::optional<std::string> unit;
-    if (const auto text = given(cells, "unit")) {
+    if (const auto text = givenCell(cells, "unit")) {
         for (const CatalogStore::Unit &u : catalog.units) {
             if (u.name == toLowerAscii(*text))
                 unit = u.id;
@@ -120,19 +101,19 @@ RowResult importProduct(DevBackend &backend, const std::string &organizationId,
             return failed("Unit \"" + *text + "\" not found");
     }
     std::optional<double> stockQty;
-    if (const auto text = given(cells, "stockQty")) {
-        stockQty = number(*text);
+    if (const auto text = givenCell(cells, "stockQty")) {
+        stockQty = plainNumber(*text);
         if (!stockQty)
             return failed("Stock quantity must be a number, not \"" + *text + "\"");
     }
     std::optional<double> lowStockThreshold;
-    if (const auto text = given(cells, "lowStockThreshold")) {
-        lowStockThreshold = number(*text);
+    if (const auto text = givenCell(cells, "lowStockThreshold")) {
+        lowStockThreshold = plainNumber(*text);
         if (!lowStockThreshold || *lowStockThreshold < 0)
             return failed("Low-stock level must be a number of 0 or more, not \"" + *text + "\"");
     }
-    const std::optional<std::string> sku = given(cells, "sku");
-    const std::optional<std::string> barcode = given(cells, "barcode");
+    const std::optional<std::string> sku = givenCell(cells, "sku");
+    const std::optional<std::string> barcode = givenCell(cells, "barcode");
 
     CatalogStore::Product *target = matchFor(catalog, sku, *name);
     if (barcode) {

@@ -193,6 +193,16 @@ void PartyPickerField::setSelected(std::optional<Party> selected)
     refresh();
 }
 
+void PartyPickerField::setQueryText(const QString &text)
+{
+    m_query->setText(text);
+}
+
+QString PartyPickerField::queryText() const
+{
+    return m_query->text();
+}
+
 bool PartyPickerField::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_query && event->type() == QEvent::Resize) {

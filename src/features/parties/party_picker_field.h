@@ -44,6 +44,9 @@ public:
     // None shows the search state, a party the chosen state.
     void setSelected(std::optional<Party> selected);
     const std::optional<Party> &selected() const { return m_selected; }
+    // Puts a name kept from before into the search field: shown, neither searched nor reported.
+    void setQueryText(const QString &text);
+    QString queryText() const;
 
     bool isSearching() const { return m_searching; }
     bool isLoaded() const { return m_loaded; }

@@ -15,6 +15,7 @@
 #include "features/payments_in/payments_in_screen.h"
 #include "features/payments_out/payments_out_screen.h"
 #include "features/products/products_screen.h"
+#include "features/purchases/purchases_list_screen.h"
 #include "features/suppliers/suppliers_screen.h"
 
 #include <QVBoxLayout>
@@ -65,8 +66,8 @@ const std::map<NavSection, Factory> &PlaceholderScreen::screens()
         {S::saleOrder, standIn("The sale orders list")},
         {S::quotations, standIn("The quotations list")},
         {S::paymentIn, [](const NavigateCallback &) { return new PaymentsInScreen; }},
-        {S::purchases, standIn("The purchases list")},
-        {S::purchase, standIn("The purchases list")},
+        {S::purchases, [](const NavigateCallback &) { return new PurchasesListScreen; }},
+        {S::purchase, [](const NavigateCallback &) { return new PurchasesListScreen; }},
         {S::purchaseReturn, standIn("The purchase returns list")},
         {S::purchaseOrder, standIn("The purchase orders list")},
         {S::paymentOut, [](const NavigateCallback &) { return new PaymentsOutScreen; }},

@@ -12,6 +12,7 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 using devbackend::Json;
@@ -68,6 +69,31 @@ QString text(const Json &value)
     return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QStringLiteral("<not text>");
 }
 
+// What the seeded purchases took out of an account, and in how many payments.
+std::pair<double, int> seededPurchasePayments(const std::string &accountId)
+{
+    double paid = 0;
+    int count = 0;
+    devbackend::DemoStore seed = devbackend::DemoStore::withDemoData();
+    for (const Json &purchase : seed.purchaseBooks["org_1"].purchases) {
+        for (const Json &payment : purchase["payments"]) {
+            if (payment["accountId"] == accountId) {
+                paid += payment["amount"].get<double>();
+                ++count;
+            }
+        }
+    }
+    return {paid, count};
+}
+
+// The newest seeded movement of any account.
+devbackend::AccountBook::Movement newestSeededMovement()
+{
+    const auto movements = devbackend::DemoStore::withDemoData().accountBooks["org_1"].movements;
+    return *std::max_element(movements.begin(), movements.end(),
+                             [](const auto &a, const auto &b) { return a.createdAt < b.createdAt; });
+}
+
 std::string message(const httplib::Result &res)
 {
     return Json::parse(res->body).value("message", "");
@@ -81,7 +107,9 @@ void AccountRoutesTest::seededLists()
     const Json all = b.json("/accounts");
     QCOMPARE(all.size(), std::size_t(4));
     QCOMPARE(text(all[0]["name"]), QStringLiteral("Cash"));
-    QCOMPARE(all[0]["balance"].get<double>(), 12500.0);
+    const auto [cashPaid, cashPayments] = seededPurchasePayments("acc_cash");
+    const auto [bankPaid, bankPayments] = seededPurchasePayments("acc_hdfc");
+    QCOMPARE(all[0]["balance"].get<double>(), 12500.0 - cashPaid);
     QCOMPARE(text(all[1]["ifsc"]), QStringLiteral("HDFC0001234"));
     QCOMPARE(all[2]["balance"].get<double>(), -250.5);
     QVERIFY(all[2]["branch"].is_null());
@@ -91,18 +119,21 @@ void AccountRoutesTest::seededLists()
 
     const Json page = b.json("/accounts/transactions");
     QVERIFY(page["total"].is_number_integer());
-    QCOMPARE(page["total"].get<int>(), 9);
-    QCOMPARE(text(page["items"][0]["createdAt"]), QStringLiteral("2025-04-02T07:00:00.000Z"));
-    QCOMPARE(text(page["items"][0]["accountName"]), QStringLiteral("Cash"));
-    QCOMPARE(text(page["items"].back()["type"]), QStringLiteral("OPENING_BALANCE"));
+    QCOMPARE(page["total"].get<int>(), 9 + cashPayments + bankPayments);
+    const devbackend::AccountBook::Movement newest = newestSeededMovement();
+    QCOMPARE(page["items"][0]["createdAt"].get<std::string>(), newest.createdAt);
+    QCOMPARE(page["items"][0]["accountId"].get<std::string>(), newest.accountId);
+    // Only the first page of fifty comes back.
+    QCOMPARE(page["items"].size(), std::min<std::size_t>(page["total"].get<std::size_t>(), 50));
     const Json cheque = b.json("/accounts/transactions?type=CHEQUE");
     QCOMPARE(cheque["total"].get<int>(), 4);
     for (const Json &item : cheque["items"])
         QCOMPARE(text(item["accountType"]), QStringLiteral("CHEQUE"));
     // One account's history, newest first, with the balance each movement left.
     const Json history = b.json("/accounts/acc_cash/transactions");
-    QCOMPARE(history.size(), std::size_t(3));
-    QCOMPARE(history[0]["resultingBalance"].get<double>(), 12500.0);
+    QCOMPARE(history.size(), std::size_t(3 + cashPayments));
+    QCOMPARE(history[0]["resultingBalance"].get<double>(), 12500.0 - cashPaid);
+    QCOMPARE(text(history.back()["type"]), QStringLiteral("OPENING_BALANCE"));
     QCOMPARE(b.get("/accounts/nope/transactions")->status, 404);
     QCOMPARE(QString::fromStdString(message(b.get("/accounts/nope/transactions"))), QStringLiteral("Account not found."));
     // A member with view rights reads everything.
@@ -253,7 +284,8 @@ void AccountRoutesTest::transferEndToEnd()
     QVERIFY(!controller.error());
     QCOMPARE(controller.accounts().at(0).balance, cashBefore - 500);
     QCOMPARE(controller.accounts().at(3).balance, chequeBefore + 500);
-    QCOMPARE(controller.summary()->totalBalance, 12500 + 85000 - 250.5 + chequeBefore);
+    const double bank = controller.accounts().at(1).balance;
+    QCOMPARE(controller.summary()->totalBalance, cashBefore + bank - 250.5 + chequeBefore);
     const QList<AccountTransaction> &rows = controller.transactions();
     QCOMPARE(rows.at(0).type, QStringLiteral("TRANSFER_IN"));
     QCOMPARE(rows.at(0).accountName, QStringLiteral("Cheques in hand"));

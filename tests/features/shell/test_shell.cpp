@@ -24,6 +24,7 @@
 #include "features/more/menu_tile.h"
 #include "features/placeholder/section_stand_in.h"
 #include "features/products/products_screen.h"
+#include "features/purchases/purchases_list_screen.h"
 #include "shell_fixture.h"
 #include "support/server_gate.h"
 #include "support/test_main.h"
@@ -95,7 +96,7 @@ QString screenClass(QWidget *screen)
         || qobject_cast<CategoriesScreen *>(screen) || qobject_cast<BarcodeSectionScreen *>(screen)
         || qobject_cast<SuppliersScreen *>(screen) || qobject_cast<PaymentsInScreen *>(screen)
         || qobject_cast<PaymentsOutScreen *>(screen) || qobject_cast<BillsListScreen *>(screen)
-        || qobject_cast<ExpensesScreen *>(screen))
+        || qobject_cast<PurchasesListScreen *>(screen) || qobject_cast<ExpensesScreen *>(screen))
         return QString::fromLatin1(screen->metaObject()->className());
     return {};
 }
@@ -406,8 +407,8 @@ private Q_SLOTS:
         add(S::saleOrder, "The sale orders list will appear here.");
         add(S::quotations, "The quotations list will appear here.");
         add(S::paymentIn, "PaymentsInScreen");
-        add(S::purchases, "The purchases list will appear here.");
-        add(S::purchase, "The purchases list will appear here.");
+        add(S::purchases, "PurchasesListScreen");
+        add(S::purchase, "PurchasesListScreen");
         add(S::purchaseReturn, "The purchase returns list will appear here.");
         add(S::purchaseOrder, "The purchase orders list will appear here.");
         add(S::paymentOut, "PaymentsOutScreen");

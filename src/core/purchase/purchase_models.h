@@ -1,0 +1,185 @@
+#pragma once
+
+#include "core/api/json.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QMetaType>
+#include <QString>
+
+#include <optional>
+
+// The records below raise TypeError for a missing required member or one of the wrong type
+// (members read but not kept included), and FormatError for a date that does not parse.
+
+// One line of a saved purchase, with the back-end's figures.
+struct PurchaseItemView {
+    QString id;
+    QString productId;
+    QString productName;
+    double quantity = 0;
+    double purchaseRateAtPurchase = 0;
+    double cgstPercent = 0;
+    double sgstPercent = 0;
+    double igstPercent = 0;
+    double cgstAmount = 0;
+    double sgstAmount = 0;
+    double igstAmount = 0;
+    double lineTotal = 0; // before tax
+
+    static PurchaseItemView fromJson(const Json &json);
+};
+
+// A payment recorded against a purchase; its id and date are checked, not kept.
+struct PurchasePayment {
+    QString accountId;
+    double amount = 0;
+
+    static PurchasePayment fromJson(const Json &json);
+};
+
+// One saved purchase.
+struct Purchase {
+    QString id;
+    std::optional<QString> type;
+    std::optional<QString> supplierId; // none when the supplier was typed, not picked
+    QString supplierName;
+    std::optional<QString> supplierPhone;
+    std::optional<QString> supplierGstin;
+    std::optional<QString> referenceNumber;
+    QDateTime purchaseDate; // UTC
+    double subtotal = 0;
+    double cgstAmount = 0;
+    double sgstAmount = 0;
+    double igstAmount = 0;
+    double grandTotal = 0;
+    double paidAmount = 0;
+    double dueAmount = 0;
+    std::optional<QString> paymentStatus;
+    std::optional<QString> notes;
+    std::optional<QString> convertedToPurchaseId;
+    QList<PurchaseItemView> items;
+    QList<PurchasePayment> payments;
+
+    static Purchase fromJson(const Json &json);
+};
+
+// One row of a purchases or purchase-orders list.
+struct PurchaseListItem {
+    QString id;
+    std::optional<QString> supplierId;
+    QString supplierName;
+    std::optional<QString> supplierPhone;
+    std::optional<QString> referenceNumber;
+    QDateTime purchaseDate; // UTC
+    double subtotal = 0;
+    double grandTotal = 0;
+    double paidAmount = 0;
+    double dueAmount = 0;
+    std::optional<QString> paymentStatus;
+    std::optional<QString> convertedToPurchaseId; // a converted purchase order
+
+    static PurchaseListItem fromJson(const Json &json);
+};
+
+// One list reply and how many records match in all.
+struct PurchasePage {
+    QList<PurchaseListItem> items;
+    qint64 total = 0;
+
+    // total must be a JSON integer.
+    static PurchasePage fromJson(const Json &json);
+};
+
+// The back-end's totals for an unsaved cart.
+struct PurchasePreview {
+    double subtotal = 0;
+    double cgstAmount = 0;
+    double sgstAmount = 0;
+    double igstAmount = 0;
+    double grandTotal = 0;
+
+    static PurchasePreview fromJson(const Json &json);
+};
+
+// An editable line of a purchase or purchase-order cart, changed in place by its controller.
+// The estimates stand in for the back-end's figures until a preview arrives; never rounded.
+struct PurchaseCartLine {
+    QString productId;
+    QString productName; // never sent
+    double purchaseRate = 0;
+    double cgstPercent = 0;
+    double sgstPercent = 0;
+    double igstPercent = 0;
+    double quantity = 0;
+
+    static PurchaseCartLine fromItem(const PurchaseItemView &item);
+
+    double lineAmount() const { return purchaseRate * quantity; }
+    double estimatedCgstAmount() const { return lineAmount() * (cgstPercent / 100); }
+    double estimatedSgstAmount() const { return lineAmount() * (sgstPercent / 100); }
+    double estimatedIgstAmount() const { return lineAmount() * (igstPercent / 100); }
+    double estimatedGstAmount() const
+    {
+        return estimatedCgstAmount() + estimatedSgstAmount() + estimatedIgstAmount();
+    }
+    double estimatedTotal() const { return lineAmount() + estimatedGstAmount(); }
+
+    Json toJson() const;
+    bool operator==(const PurchaseCartLine &) const = default;
+};
+
+// A payment made with a purchase.
+struct PurchasePaymentInput {
+    QString accountId;
+    double amount = 0;
+
+    Json toJson() const;
+};
+
+// The body of a new purchase and the core of an edit. The date is an IST calendar day, sent as
+// the instant it begins.
+struct PurchaseInput {
+    std::optional<QString> supplierId;
+    QString supplierName;
+    std::optional<QString> supplierPhone;
+    std::optional<QString> supplierGstin;
+    std::optional<QString> referenceNumber;
+    QDate purchaseDate;
+    QList<PurchaseCartLine> items;
+    QList<PurchasePaymentInput> payments;
+    std::optional<QString> notes;
+
+    Json toJson() const;
+};
+
+// What an edit does with the purchase's recorded payments.
+enum class UpdatePayments {
+    asInput,      // the input's payments, left out when there are none
+    keepRecorded, // "payments" left out, whatever the input holds
+    removeAll,    // "payments": []
+};
+
+// The body of an edit: the input's keys, then the reason.
+struct UpdatePurchaseInput {
+    PurchaseInput input;
+    QString reason;
+    UpdatePayments payments = UpdatePayments::asInput;
+
+    Json toJson() const;
+};
+
+// The body of a new purchase order: no date, reference or payments.
+struct PurchaseOrderInput {
+    std::optional<QString> supplierId;
+    QString supplierName;
+    std::optional<QString> supplierPhone;
+    std::optional<QString> supplierGstin;
+    QList<PurchaseCartLine> items;
+    std::optional<QString> notes;
+
+    Json toJson() const;
+};
+
+Q_DECLARE_METATYPE(Purchase)

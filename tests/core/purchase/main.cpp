@@ -1,0 +1,7 @@
+#include "purchase_entry_controller_test.h"
+#include "purchase_list_controller_test.h"
+#include "purchase_models_test.h"
+
+#include "support/test_main.h"
+
+TESSALY_TEST_GUILESS_MAIN_CLASSES(PurchaseModelsTest, PurchaseEntryControllerTest, PurchaseListControllerTest)

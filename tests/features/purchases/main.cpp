@@ -1,0 +1,6 @@
+#include "purchase_routes_test.h"
+#include "purchase_screens_test.h"
+
+#include "support/test_main.h"
+
+TESSALY_TEST_MAIN_CLASSES(PurchaseScreensTest, PurchaseRoutesTest)

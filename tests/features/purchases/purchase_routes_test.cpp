@@ -1,0 +1,265 @@
+#include "purchase_routes_test.h"
+
+#include "features/customers/customers_session.h"
+
+#include "core/purchase/purchase_entry_controller.h"
+#include "dev_backend/dev_backend.h"
+
+#include <httplib.h>
+
+#include <QFile>
+
+using devbackend::Json;
+
+namespace {
+
+// The demo back-end on an ephemeral port, with tokens of the owner ("shop") and of the view-only
+// member ("viewer").
+struct Backend {
+    std::unique_ptr<devbackend::DevBackend> backend;
+    std::unique_ptr<httplib::Client> client;
+
+    Backend()
+    {
+        devbackend::DemoStore store = devbackend::DemoStore::withDemoData();
+        const auto later = std::chrono::system_clock::now() + std::chrono::hours(1);
+        store.accessTokens["shop"] = {"usr_1", "org_1", later};
+        store.accessTokens["viewer"] = {"usr_4", "org_1", later};
+        backend = std::make_unique<devbackend::DevBackend>(std::move(store));
+        backend->setLogger([](const std::string &) {});
+        client = std::make_unique<httplib::Client>("127.0.0.1", backend->start());
+        client->set_url_encode(false);
+    }
+
+    QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(backend->port()); }
+
+    static httplib::Headers auth(const std::string &token) { return {{"Authorization", "Bearer " + token}}; }
+
+    Json get(const std::string &path, const std::string &token = "shop")
+    {
+        return Json::parse(client->Get(path.c_str(), auth(token))->body, nullptr, false);
+    }
+    httplib::Result post(const std::string &path, const Json &body, const std::string &token = "shop")
+    {
+        return client->Post(path.c_str(), auth(token), body.dump(), "application/json");
+    }
+    httplib::Result patch(const std::string &path, const Json &body)
+    {
+        return client->Patch(path.c_str(), auth("shop"), body.dump(), "application/json");
+    }
+
+    double balanceOf(const std::string &accountId)
+    {
+        for (const Json &account : get("/accounts")) {
+            if (account["id"] == accountId)
+                return account["balance"].get<double>();
+        }
+        return -1;
+    }
+    // A product's stock and purchase price as the store holds them.
+    Json product(const std::string &id)
+    {
+        std::lock_guard lock(backend->mutex());
+        const devbackend::CatalogStore::Product *p = backend->store().catalogs["org_1"].product(id);
+        return Json{{"stockQty", p->stockQty}, {"purchasePrice", p->purchasePrice}};
+    }
+};
+
+Json line(const std::string &productId, double quantity, double rate, double cgst = 0, double sgst = 0,
+          double igst = 0)
+{
+    return Json{{"productId", productId}, {"quantity", quantity}, {"purchaseRate", rate},
+                {"cgstPercent", cgst},    {"sgstPercent", sgst},   {"igstPercent", igst}};
+}
+
+Json body(Json items)
+{
+    return Json{{"supplierName", "Ramesh Traders"}, {"purchaseDate", "2025-05-09T18:30:00.000Z"}, {"items", items}};
+}
+
+std::string message(const httplib::Result &res)
+{
+    return Json::parse(res->body, nullptr, false).value("message", "");
+}
+
+} // namespace
+
+void PurchaseRoutesTest::seedsListNewestFirstAndSearch()
+{
+    Backend b;
+    const Json all = b.get("/purchases");
+    QVERIFY(all["total"].is_number_integer());
+    QVERIFY(all["total"].get<int>() >= 60);
+    QCOMPARE(all["items"].size(), std::size_t(50));
+    for (std::size_t i = 1; i < all["items"].size(); ++i)
+        QVERIFY(all["items"][i - 1]["purchaseDate"].get<std::string>() >= all["items"][i]["purchaseDate"].get<std::string>());
+    const Json reference = b.get("/purchases?search=inv+12%2Fa");
+    QCOMPARE(reference["total"].get<int>(), 1);
+    QCOMPARE(reference["items"][0]["referenceNumber"].get<std::string>(), std::string("INV 12/A"));
+    const Json supplier = b.get("/purchases?search=GOA+cashew");
+    QVERIFY(supplier["total"].get<int>() > 0);
+    for (const Json &item : supplier["items"])
+        QCOMPARE(item["supplierName"].get<std::string>(), std::string("Goa Cashew House"));
+    QVERIFY(b.get("/purchases", "viewer")["total"] == all["total"]);
+    const Json one = b.get("/purchases/" + all["items"][0]["id"].get<std::string>());
+    QVERIFY(one["id"] == all["items"][0]["id"]);
+    QCOMPARE(b.client->Get("/purchases/nope", Backend::auth("shop"))->status, 404);
+    QCOMPARE(message(b.client->Get("/purchases/nope", Backend::auth("shop"))), std::string("Purchase not found."));
+}
+
+void PurchaseRoutesTest::totalsRoundEachHeadAndNotTheGrandTotal()
+{
+    Backend b;
+    // 3 × 33.335 = 100.005 → 100.01; 2.5 % of it 2.50025 → 2.5 each; IGST alongside them too.
+    const auto res = b.post("/purchases/preview", Json{{"items", Json::array({line("prd_1", 3, 33.335, 2.5, 2.5, 0.25)})}});
+    QCOMPARE(res->status, 200);
+    const Json figures = Json::parse(res->body);
+    QCOMPARE(figures["subtotal"].get<double>(), 100.01);
+    QCOMPARE(figures["cgstAmount"].get<double>(), 2.5);
+    QCOMPARE(figures["sgstAmount"].get<double>(), 2.5);
+    QCOMPARE(figures["igstAmount"].get<double>(), 0.25);
+    QCOMPARE(figures["grandTotal"].get<double>(), 105.26);
+}
+
+void PurchaseRoutesTest::creationIsCheckedAndNeedsManageRights_data()
+{
+    QTest::addColumn<QByteArray>("change"); // a JSON patch of the valid body, as text
+    QTest::addColumn<QByteArray>("token");
+    QTest::addColumn<int>("status");
+    QTest::newRow("valid") << QByteArray("{}") << QByteArray("shop") << 201;
+    QTest::newRow("view rights only") << QByteArray("{}") << QByteArray("viewer") << 403;
+    QTest::newRow("blank supplier") << QByteArray(R"({"supplierName":"  "})") << QByteArray("shop") << 422;
+    QTest::newRow("no items") << QByteArray(R"({"items":[]})") << QByteArray("shop") << 422;
+    QTest::newRow("unknown product") << QByteArray(R"({"items":[{"productId":"nope","quantity":1,"purchaseRate":1,"cgstPercent":0,"sgstPercent":0,"igstPercent":0}]})") << QByteArray("shop") << 422;
+    QTest::newRow("unknown supplier") << QByteArray(R"({"supplierId":"sup_999"})") << QByteArray("shop") << 422;
+    QTest::newRow("quantity 0") << QByteArray(R"({"items":[{"productId":"prd_1","quantity":0,"purchaseRate":1,"cgstPercent":0,"sgstPercent":0,"igstPercent":0}]})") << QByteArray("shop") << 422;
+    QTest::newRow("negative rate") << QByteArray(R"({"items":[{"productId":"prd_1","quantity":1,"purchaseRate":-1,"cgstPercent":0,"sgstPercent":0,"igstPercent":0}]})") << QByteArray("shop") << 422;
+    QTest::newRow("negative percent") << QByteArray(R"({"items":[{"productId":"prd_1","quantity":1,"purchaseRate":1,"cgstPercent":-9,"sgstPercent":0,"igstPercent":0}]})") << QByteArray("shop") << 422;
+    QTest::newRow("bad date") << QByteArray(R"({"purchaseDate":"10/5/2025"})") << QByteArray("shop") << 422;
+    QTest::newRow("unknown account") << QByteArray(R"({"payments":[{"accountId":"nope","amount":1}]})") << QByteArray("shop") << 422;
+    QTest::newRow("paying above the total") << QByteArray(R"({"payments":[{"accountId":"acc_cash","amount":200.01}]})") << QByteArray("shop") << 422;
+}
+
+void PurchaseRoutesTest::creationIsCheckedAndNeedsManageRights()
+{
+    QFETCH(QByteArray, change);
+    QFETCH(QByteArray, token);
+    QFETCH(int, status);
+    Backend b;
+    Json request = body(Json::array({line("prd_1", 2, 100)}));
+    request.update(Json::parse(change.toStdString()));
+    const auto res = b.post("/purchases", request, token.toStdString());
+    QCOMPARE(res->status, status);
+    if (status != 201)
+        QVERIFY(!message(res).empty());
+}
+
+void PurchaseRoutesTest::updateAndDeletionTakeTheirEffectsBack()
+{
+    Backend b;
+    const double stock = b.product("prd_4")["stockQty"].get<double>();
+    const double cash = b.balanceOf("acc_cash");
+    Json request = body(Json::array({line("prd_4", 10, 20)}));
+    request["payments"] = Json::array({Json{{"accountId", "acc_cash"}, {"amount", 150}}});
+    const Json made = Json::parse(b.post("/purchases", request)->body);
+    const std::string path = "/purchases/" + made["id"].get<std::string>();
+    QCOMPARE(made["paymentStatus"].get<std::string>(), std::string("PARTIAL"));
+    QCOMPARE(made["dueAmount"].get<double>(), 50.0);
+
+    Json edit = body(Json::array({line("prd_4", 12, 20)}));
+    QCOMPARE(b.patch(path, edit)->status, 422); // no reason
+    edit["reason"] = "counted again";
+    // No "payments": the recorded payment stays.
+    Json saved = Json::parse(b.patch(path, edit)->body);
+    QCOMPARE(b.product("prd_4")["stockQty"].get<double>(), stock + 12);
+    QCOMPARE(saved["paidAmount"].get<double>(), 150.0);
+    QCOMPARE(saved["dueAmount"].get<double>(), 90.0);
+    QCOMPARE(b.balanceOf("acc_cash"), cash - 150);
+    // 150 kept would be above a new total of 80: refused, and nothing moves.
+    edit["items"] = Json::array({line("prd_4", 4, 20)});
+    QCOMPARE(b.patch(path, edit)->status, 422);
+    QCOMPARE(b.product("prd_4")["stockQty"].get<double>(), stock + 12);
+    QCOMPARE(b.balanceOf("acc_cash"), cash - 150);
+    edit["payments"] = Json::array();
+    saved = Json::parse(b.patch(path, edit)->body);
+    QCOMPARE(saved["payments"].size(), std::size_t(0));
+    QCOMPARE(saved["paymentStatus"].get<std::string>(), std::string("DUE"));
+    QCOMPARE(b.product("prd_4")["stockQty"].get<double>(), stock + 4);
+    QCOMPARE(b.balanceOf("acc_cash"), cash);
+
+    QCOMPARE(b.client->Delete(path.c_str(), Backend::auth("shop"))->status, 422); // no reason
+    QCOMPARE(b.client->Delete((path + "?reason=wrong+supplier").c_str(), Backend::auth("viewer"))->status, 403);
+    QCOMPARE(b.client->Delete((path + "?reason=wrong+supplier").c_str(), Backend::auth("shop"))->status, 204);
+    QCOMPARE(b.product("prd_4")["stockQty"].get<double>(), stock);
+    QCOMPARE(b.client->Get(path.c_str(), Backend::auth("shop"))->status, 404);
+}
+
+void PurchaseRoutesTest::theSampleImports()
+{
+    Backend b;
+    QFile sample(QStringLiteral(TESSALY_SAMPLES_DIR "/purchases-import.csv"));
+    QVERIFY(sample.open(QIODevice::ReadOnly));
+    const int before = b.get("/purchases")["total"].get<int>();
+    const std::string csv = sample.readAll().toStdString();
+    const auto preview = b.client->Post("/import/purchases/preview", Backend::auth("shop"),
+                                        httplib::MultipartFormDataItems{{"file", csv, "purchases-import.csv", "text/csv"}});
+    QCOMPARE(preview->status, 200);
+    const Json mapping = Json::parse(preview->body)["suggestedMapping"];
+    // Every column of the sample is recognised by its header.
+    QCOMPARE(mapping.size(), std::size_t(9));
+    const httplib::MultipartFormDataItems items{{"mapping", mapping.dump(), "", ""},
+                                                {"file", csv, "purchases-import.csv", "text/csv"}};
+    const auto res = b.client->Post("/import/purchases", Backend::auth("shop"), items);
+    QCOMPARE(res->status, 200);
+    const Json report = Json::parse(res->body);
+    QCOMPARE(report["failed"].get<int>(), 0);
+    QCOMPARE(report["created"].get<int>(), 4);
+    QCOMPARE(b.get("/purchases")["total"].get<int>(), before + 4);
+    // The typed-only supplier's row: kept by name, dated at the start of its IST day.
+    const Json typed = b.get("/purchases?search=local+mandi")["items"];
+    QVERIFY(std::any_of(typed.begin(), typed.end(), [](const Json &p) {
+        return p["supplierId"].is_null() && p["purchaseDate"] == "2025-05-05T18:30:00.000Z";
+    }));
+}
+
+void PurchaseRoutesTest::aPurchaseSavedInTheAppMovesStockMoneyAndLedger()
+{
+    Backend b;
+    const double stock = b.product("prd_4")["stockQty"].get<double>();
+    const double cash = b.balanceOf("acc_cash");
+    CustomersSession session(b.baseUrl());
+    session.signIn(QStringLiteral("shop"), QStringLiteral("org_1"));
+    const ApiClient api(createResilientClient(), b.baseUrl());
+    PurchaseEntryController controller{PurchaseRepository(api), ProductRepository(api), AccountRepository(api),
+                                       session.auth, session.clock};
+    runTask(controller.load());
+    runTask(controller.searchProducts(QStringLiteral("TATA-SALT")));
+    QCOMPARE(controller.searchResults().size(), 1);
+    controller.addToCart(controller.searchResults().first());
+    controller.updateQuantity(0, 12);
+    controller.updateRate(0, 21.5);
+    Supplier deccan;
+    deccan.id = QStringLiteral("sup_1");
+    deccan.name = QStringLiteral("Deccan Wholesale");
+    controller.setSupplier(deccan);
+    controller.setPaymentAccount(QStringLiteral("acc_cash"));
+    controller.setPaymentAmount(QStringLiteral("100"));
+    const std::optional<Purchase> saved = runTask(controller.submit()).value.value_or(std::nullopt);
+    QVERIFY2(saved, qPrintable(controller.errorMessage().value_or(QString())));
+    QCOMPARE(saved->grandTotal, 258.0);
+    QCOMPARE(saved->dueAmount, 158.0);
+
+    QCOMPARE(b.product("prd_4")["stockQty"].get<double>(), stock + 12);
+    QCOMPARE(b.product("prd_4")["purchasePrice"].get<double>(), 21.5);
+    QCOMPARE(b.balanceOf("acc_cash"), cash - 100);
+    const Json movements = b.get("/accounts/acc_cash/transactions");
+    QCOMPARE(movements[0]["amount"].get<double>(), -100.0);
+    QCOMPARE(movements[0]["accountName"].get<std::string>(), std::string("Cash"));
+    std::lock_guard lock(b.backend->mutex());
+    const Json ledger = b.backend->store().purchaseBooks["org_1"].supplierLedgerLines("sup_1");
+    const auto mine = std::find_if(ledger.begin(), ledger.end(), [&](const Json &entry) {
+        return entry["purchaseId"] == saved->id.toStdString() && entry["type"] == "PURCHASE";
+    });
+    QVERIFY(mine != ledger.end());
+    QCOMPARE((*mine)["debit"].get<double>(), 258.0);
+}

@@ -1,0 +1,286 @@
+#include "purchase_screens_test.h"
+
+#include "features/customers/customers_session.h"
+
+#include "core/purchase/purchase_entry_controller.h"
+#include "core/purchase/purchase_list_controller.h"
+#include "core/widgets/app_text_field.h"
+#include "core/widgets/busy_button.h"
+#include "core/widgets/keyboard_search_dropdown.h"
+#include "features/purchases/new_product_price_dialog.h"
+#include "features/purchases/purchase_entry_screen.h"
+#include "features/purchases/purchase_list_model.h"
+#include "features/purchases/purchases_list_screen.h"
+#include "features/suppliers/supplier_picker_field.h"
+#include "support/server_gate.h"
+
+#include <httplib.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <atomic>
+
+namespace {
+
+const QByteArray manage = R"({"purchases":"MANAGE"})";
+const QByteArray viewOnly = R"({"purchases":"VIEW"})";
+
+const QByteArray editedPurchase =
+    R"json({"id":"p1","supplierName":"Ramesh (walk-in)","referenceNumber":"INV-7","notes":"Two cartons damaged",)json"
+    R"("purchaseDate":"2024-05-09T18:30:00.000Z","subtotal":500,"cgstAmount":0,"sgstAmount":0,"igstAmount":0,)"
+    R"("grandTotal":500,"items":[{"id":"i1","productId":"prd_1","productName":"Atta","quantity":2,)"
+    R"("purchaseRateAtPurchase":250,"cgstPercent":0,"sgstPercent":0,"igstPercent":0,"cgstAmount":0,)"
+    R"("sgstAmount":0,"igstAmount":0,"lineTotal":500}],)"
+    R"("payments":[{"id":"pp1","accountId":"acc_cash","amount":500,"paymentDate":"2024-05-10T04:00:00.000Z"}]})";
+
+QByteArray listPage(int count)
+{
+    QByteArray items;
+    for (int i = 0; i < count; ++i) {
+        if (i)
+            items += ",";
+        items += R"({"id":"p)" + QByteArray::number(i) + R"(","supplierName":"Deccan Wholesale",)"
+                 R"("referenceNumber":"PUR-1","purchaseDate":"2024-05-09T18:30:00.000Z","subtotal":200,"grandTotal":236})";
+    }
+    return R"({"items":[)" + items + R"(],"total":)" + QByteArray::number(count) + "}";
+}
+
+struct Fixture {
+    TestServer server;
+    ServerGate gate;
+    CustomersSession session{server.baseUrl()};
+
+    explicit Fixture(const QByteArray &rights = manage)
+    {
+        serveMember(server, rights);
+        server.onJson("GET", "/accounts", 200,
+                      R"([{"id":"acc_cash","name":"Cash","type":"CASH","balance":0},)"
+                      R"({"id":"acc_hdfc","name":"HDFC","type":"BANK","balance":0}])");
+        server.onJson("POST", "/purchases/preview", 200,
+                      R"({"subtotal":500,"cgstAmount":0,"sgstAmount":0,"igstAmount":0,"grandTotal":500})");
+        server.onJson("GET", "/purchases", 200, listPage(3));
+        session.signIn(QStringLiteral("tok"), QStringLiteral("org_a"));
+        server.clearRequests();
+    }
+
+    PurchaseEntryScreen *showEntry(std::optional<Purchase> purchase = std::nullopt, int width = 1000)
+    {
+        auto *screen = new PurchaseEntryScreen(std::move(purchase), server.baseUrl(), session.clock);
+        session.show(screen);
+        session.window.resize(width, 800);
+        (void)QTest::qWaitFor([screen] { return screen->controller() && !screen->controller()->isSaving(); });
+        return screen;
+    }
+
+    int listLoads() const
+    {
+        int n = 0;
+        for (const RecordedRequest &r : server.requests())
+            n += r.path == QLatin1String("/purchases");
+        return n;
+    }
+};
+
+} // namespace
+
+void PurchaseScreensTest::groupsStandSideBySideFromAColumnOf840_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("sideBySide");
+    QTest::newRow("900 wide") << 900 << true;
+    QTest::newRow("888 wide") << 888 << true;
+    QTest::newRow("880 wide") << 880 << false;
+}
+
+void PurchaseScreensTest::groupsStandSideBySideFromAColumnOf840()
+{
+    QFETCH(int, width);
+    QFETCH(bool, sideBySide);
+    Fixture f;
+    PurchaseEntryScreen *screen = f.showEntry(std::nullopt, width);
+    QTRY_COMPARE(screen->width(), width);
+    QCOMPARE(screen->isSideBySide(), sideBySide);
+    if (sideBySide)
+        QCOMPARE(screen->rightGroup()->width(), PurchaseEntryScreen::kRightGroupWidth);
+    else
+        QVERIFY(screen->rightGroup()->width() > PurchaseEntryScreen::kRightGroupWidth);
+}
+
+void PurchaseScreensTest::createRowOnlyAfterASearchThatFoundNothing()
+{
+    Fixture f;
+    std::atomic<int> mode = 0; // 0: nothing found, 1: held at the gate, 2: failing
+    f.server.on("GET", "/products", [&](const httplib::Request &, httplib::Response &res) {
+        if (mode == 1)
+            f.gate.wait();
+        if (mode == 2) {
+            res.status = 500;
+            res.set_content(R"({"message":"Search is down."})", "application/json");
+            return;
+        }
+        res.set_content(R"({"items":[],"total":0})", "application/json");
+    });
+    PurchaseEntryScreen *screen = f.showEntry();
+    mode = 1;
+    screen->productSearch()->setText(QStringLiteral("bolt"));
+    QTRY_COMPARE(f.gate.waiting(), 1);
+    QVERIFY(!screen->createRowText());
+    mode = 0;
+    f.gate.open();
+    QTRY_VERIFY(screen->createRowText());
+    QCOMPARE(screen->createRowText()->text(), QStringLiteral("No matches — create \"bolt\" as a new product"));
+    QCOMPARE(screen->productDropdown()->rowCount(), 1);
+    mode = 2;
+    screen->productSearch()->setText(QStringLiteral("bolts"));
+    QTRY_VERIFY(!screen->controller()->isSearching() && screen->controller()->errorMessage());
+    QVERIFY(!screen->createRowText());
+    QVERIFY(!screen->productDropdown()->isListShown());
+}
+
+void PurchaseScreensTest::newProductDialogNeedsBothPrices()
+{
+    Fixture f;
+    PurchaseEntryScreen *screen = f.showEntry();
+    const auto asked = startTask(askNewProductPrice(screen, QStringLiteral("bolt")));
+    NewProductPriceDialog *dialog = nullptr;
+    QTRY_VERIFY((dialog = f.session.window.findChild<NewProductPriceDialog *>()));
+    dialog->purchasePriceField()->setText(QStringLiteral("12.5"));
+    auto *create = dialog->findChild<QPushButton *>(QStringLiteral("newProductCreate"));
+    QTest::mouseClick(create, Qt::LeftButton);
+    QTest::qWait(50);
+    QVERIFY(!asked->finished);
+    dialog->sellingPriceField()->setText(QStringLiteral("15"));
+    QTest::mouseClick(create, Qt::LeftButton);
+    QTRY_VERIFY(asked->finished);
+    QVERIFY(asked->value && asked->value->has_value());
+    QCOMPARE((*asked->value)->purchasePrice, 12.5);
+    QCOMPARE((*asked->value)->sellingPrice, 15.0);
+}
+
+void PurchaseScreensTest::editPageShowsTheLoadedPurchase()
+{
+    Fixture f;
+    PurchaseEntryScreen *screen = f.showEntry(Purchase::fromJson(parseJson(editedPurchase)));
+    QVERIFY(screen->findChild<QWidget *>(QStringLiteral("Reason for this edit")));
+    QCOMPARE(screen->saveButton()->text(), QStringLiteral("Save changes"));
+    QCOMPARE(screen->findChild<QLineEdit *>(QStringLiteral("referenceNumber"))->text(), QStringLiteral("INV-7"));
+    QCOMPARE(screen->findChild<QPlainTextEdit *>(QStringLiteral("notes"))->toPlainText(),
+             QStringLiteral("Two cartons damaged"));
+    QCOMPARE(screen->accountChoice()->currentText(), QStringLiteral("Cash"));
+    QCOMPARE(screen->amountField()->text(), QStringLiteral("500.00"));
+    QCOMPARE(screen->dateButton()->text(), QStringLiteral("10/5/2024"));
+    // The supplier was typed, not picked: its name is the picker's starting text.
+    QVERIFY(!screen->supplierPicker()->selected());
+    QCOMPARE(screen->supplierPicker()->queryText(), QStringLiteral("Ramesh (walk-in)"));
+
+    Fixture fresh;
+    PurchaseEntryScreen *added = fresh.showEntry();
+    QVERIFY(!added->findChild<QWidget *>(QStringLiteral("Reason for this edit")));
+    QCOMPARE(added->saveButton()->text(), QStringLiteral("Save purchase"));
+    QVERIFY(!added->amountField()->isEnabled());
+}
+
+void PurchaseScreensTest::savingNeedsManageRights()
+{
+    Fixture viewer(viewOnly);
+    QVERIFY(!viewer.showEntry()->saveButton()->isEnabled());
+    Fixture manager;
+    QVERIFY(manager.showEntry()->saveButton()->isEnabled());
+}
+
+void PurchaseScreensTest::listShowsCardsAndActionsByRights()
+{
+    Fixture f;
+    auto *screen = new PurchasesListScreen(f.server.baseUrl(), f.session.clock);
+    f.session.show(screen);
+    QTRY_COMPARE(screen->model() ? screen->model()->rowCount() : 0, 3);
+    QCOMPARE(screen->model()->index(0).data(PurchaseListModel::SubtitleRole).toString(),
+             QStringLiteral("PUR-1 · 10/5/2024"));
+    QCOMPARE(screen->model()->index(0).data(PurchaseListModel::TotalTextRole).toString(), QStringLiteral("₹236.00"));
+    QVERIFY(screen->findChild<QPushButton *>(QStringLiteral("newPurchaseButton")));
+    QVERIFY(screen->findChild<QPushButton *>(QStringLiteral("bulkImportButton")));
+
+    Fixture viewer(viewOnly);
+    auto *viewed = new PurchasesListScreen(viewer.server.baseUrl(), viewer.session.clock);
+    viewer.session.show(viewed);
+    QTRY_COMPARE(viewed->model() ? viewed->model()->rowCount() : 0, 3);
+    QVERIFY(!viewed->findChild<QPushButton *>(QStringLiteral("newPurchaseButton")));
+    QVERIFY(!viewed->findChild<QPushButton *>(QStringLiteral("bulkImportButton")));
+}
+
+void PurchaseScreensTest::listSearchLoadsOnceAfterTyping()
+{
+    Fixture f;
+    auto *screen = new PurchasesListScreen(f.server.baseUrl(), f.session.clock);
+    f.session.show(screen);
+    QTRY_VERIFY(f.listLoads() == 1 && !screen->controller()->isLoading());
+    auto *search = screen->findChild<QLineEdit *>(QStringLiteral("purchaseSearch"));
+    for (const char *text : {"I", "IN", "INV "}) {
+        search->setText(QString::fromLatin1(text));
+        f.session.clock.advance(100);
+    }
+    f.session.clock.advance(PurchaseListController::searchDelayMs);
+    QTRY_COMPARE(f.listLoads(), 2);
+    QCOMPARE(f.server.lastRequest().target, QByteArray("/purchases?search=INV"));
+
+}
+
+void PurchaseScreensTest::aFailedFirstLoadIsNotAnEmptyList()
+{
+    Fixture f;
+    f.server.onJson("GET", "/purchases", 500, R"({"message":"Purchases are down."})");
+    auto *screen = new PurchasesListScreen(f.server.baseUrl(), f.session.clock);
+    f.session.show(screen);
+    auto *error = static_cast<QLabel *>(nullptr);
+    QTRY_VERIFY((error = screen->findChild<QLabel *>(QStringLiteral("purchasesError"))) && error->isVisible());
+    QCOMPARE(error->text(), QStringLiteral("Purchases are down."));
+    QVERIFY(!screen->findChild<QWidget *>(QStringLiteral("purchasesEmpty"))->isVisible());
+
+    f.server.onJson("GET", "/purchases", 200, R"({"items":[],"total":0})");
+    (void)runTask(screen->controller()->load());
+    QVERIFY(screen->findChild<QWidget *>(QStringLiteral("purchasesEmpty"))->isVisible());
+}
+
+void PurchaseScreensTest::importReloadsOnlyWhenSomethingChanged_data()
+{
+    QTest::addColumn<int>("created");
+    QTest::addColumn<int>("updated");
+    QTest::addColumn<bool>("closedWithResult");
+    QTest::addColumn<int>("loads");
+    QTest::newRow("created") << 2 << 0 << true << 2;
+    QTest::newRow("nothing created or updated") << 0 << 0 << true << 1;
+    QTest::newRow("closed without importing") << 0 << 0 << false << 1;
+}
+
+void PurchaseScreensTest::importReloadsOnlyWhenSomethingChanged()
+{
+    QFETCH(int, created);
+    QFETCH(int, updated);
+    QFETCH(bool, closedWithResult);
+    QFETCH(int, loads);
+    Fixture f;
+    QString askedEntity;
+    QString askedLabel;
+    const auto opener = [&, created, updated, closedWithResult](const QWidget *, QString entity,
+                                                                QString label) -> QCoro::Task<std::optional<ImportResult>> {
+        askedEntity = entity;
+        askedLabel = label;
+        ImportResult result;
+        result.created = created;
+        result.updated = updated;
+        co_return closedWithResult ? std::optional(result) : std::nullopt;
+    };
+    auto *screen = new PurchasesListScreen(f.server.baseUrl(), f.session.clock, opener);
+    f.session.show(screen);
+    QTRY_VERIFY(f.listLoads() == 1 && !screen->controller()->isLoading());
+    QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("bulkImportButton")), Qt::LeftButton);
+    QTRY_COMPARE(askedEntity, QStringLiteral("purchases"));
+    QCOMPARE(askedLabel, QStringLiteral("Purchases"));
+    QTest::qWait(100);
+    QTRY_COMPARE(f.listLoads(), loads);
+}

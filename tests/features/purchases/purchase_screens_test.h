@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QObject>
+
+class PurchaseScreensTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void groupsStandSideBySideFromAColumnOf840_data();
+    void groupsStandSideBySideFromAColumnOf840();
+    void createRowOnlyAfterASearchThatFoundNothing();
+    void newProductDialogNeedsBothPrices();
+    void editPageShowsTheLoadedPurchase();
+    void savingNeedsManageRights();
+    void listShowsCardsAndActionsByRights();
+    void listSearchLoadsOnceAfterTyping();
+    void aFailedFirstLoadIsNotAnEmptyList();
+    void importReloadsOnlyWhenSomethingChanged_data();
+    void importReloadsOnlyWhenSomethingChanged();
+};
