@@ -345,7 +345,7 @@ private Q_SLOTS:
             QCOMPARE(noFile->status, 400);
             QVERIFY(!message(noFile).empty());
         }
-        for (const std::string entity : {"purchases", "nonsense"}) {
+        for (const std::string entity : {"expenses", "nonsense"}) {
             const auto res = b.upload("/import/" + entity + "/preview", csv);
             QVERIFY2(res->status == 404, (entity + ": " + res->body).c_str());
             QVERIFY(message(res).find(entity) != std::string::npos);
