@@ -95,22 +95,7 @@ BillStore BillStore::demo(const CatalogStore &catalog, Json &organization)
         book.add("bills", book.priced("bills", body, catalog, organization, author, instant), organization, instant);
     }
 
-    const struct {
-        const char *family;
-        const char *customerId;
-        std::vector<Json> items;
-    } others[] = {
-        {"quotations", "cus_1", {line(5, 10), line(10, 4)}},
-        {"quotations", "cus_3", {line(20, 24), line(24, 6)}},
-        {"proforma-invoices", "cus_3", {line(15, 3)}},
-        {"sale-orders", "cus_2", {line(16, 2), line(17, 1)}},
-    };
-    for (const auto &other : others) {
-        const std::string instant = isoInstant(istToday - days(2) + minutes(660) - minutes(330));
-        const Json body{{"customerId", other.customerId}, {"items", other.items}, {"taxMode", "WITH_GST"}};
-        book.add(other.family, book.priced(other.family, body, catalog, organization, author, instant), organization,
-                 instant);
-    }
+    book.addDemoQuotations(catalog, organization, istToday);
     return book;
 }
 

@@ -60,6 +60,10 @@ struct BillStore {
     static void moveStock(CatalogStore &catalog, const Json &record, int direction, const std::string &entryId,
                           const std::string &now);
 
+    // The demo shop's quotations, proforma invoices and sale orders, some of them converted into
+    // the bills already seeded.
+    void addDemoQuotations(const CatalogStore &catalog, Json &organization, std::chrono::sys_days istToday);
+
     // The demo shop's documents, priced against its catalogue, whose seeded stock already counts
     // their sales.
     static BillStore demo(const CatalogStore &catalog, Json &organization);
@@ -69,7 +73,7 @@ struct BillStore {
 std::string documentTypeOf(const std::string &family);
 // Number prefix of the families other than bills ("QT-", "PI-", "SO-").
 std::string documentPrefixOf(const std::string &family);
-// prefix followed by the sequence in six digits: "INV-000012".
+// prefix followed by the sequence in six digits: "INV-000012"; bills are numbered so.
 std::string documentNumber(const std::string &prefix, long sequence);
 
 // "2025-03-05T08:37:00.000Z" and the like (a fraction and "Z"); nothing for anything else.

@@ -4,6 +4,7 @@
 #include "app_version_routes.h"
 #include "auth_routes.h"
 #include "bill_routes.h"
+#include "quotation_routes.h"
 #include "barcode_routes.h"
 #include "category_routes.h"
 #include "customer_routes.h"
@@ -154,6 +155,7 @@ void DevBackend::registerRoutes()
     registerImportRoutes(*m_server, *this);
     registerAccountRoutes(*m_server, *this);
     registerBillRoutes(*m_server, *this);
+    registerQuotationRoutes(*m_server, *this);
     registerDevControlRoutes(*m_server, *this);
     registerBarcodeRoutes(*m_server, *this);
 }

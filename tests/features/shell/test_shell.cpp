@@ -23,6 +23,7 @@
 #include "features/more/menu_tile.h"
 #include "features/placeholder/section_stand_in.h"
 #include "features/products/products_screen.h"
+#include "features/quotations/quotation_list_screen.h"
 #include "shell_fixture.h"
 #include "support/server_gate.h"
 #include "support/test_main.h"
@@ -93,7 +94,8 @@ QString screenClass(QWidget *screen)
         || qobject_cast<CustomersScreen *>(screen) || qobject_cast<ProductsScreen *>(screen)
         || qobject_cast<CategoriesScreen *>(screen) || qobject_cast<BarcodeSectionScreen *>(screen)
         || qobject_cast<SuppliersScreen *>(screen) || qobject_cast<PaymentsInScreen *>(screen)
-        || qobject_cast<PaymentsOutScreen *>(screen) || qobject_cast<BillsListScreen *>(screen))
+        || qobject_cast<PaymentsOutScreen *>(screen) || qobject_cast<BillsListScreen *>(screen)
+        || qobject_cast<QuotationListScreen *>(screen))
         return QString::fromLatin1(screen->metaObject()->className());
     return {};
 }
@@ -400,9 +402,9 @@ private Q_SLOTS:
         add(S::sales, "BillsListScreen");
         add(S::saleReturn, "The sale returns list will appear here.");
         add(S::deliveryChallan, "The delivery challans list will appear here.");
-        add(S::proformaInvoice, "The proforma invoices list will appear here.");
-        add(S::saleOrder, "The sale orders list will appear here.");
-        add(S::quotations, "The quotations list will appear here.");
+        add(S::proformaInvoice, "ProformaScreen");
+        add(S::saleOrder, "SaleOrderScreen");
+        add(S::quotations, "QuotationsScreen");
         add(S::paymentIn, "PaymentsInScreen");
         add(S::purchases, "The purchases list will appear here.");
         add(S::purchase, "The purchases list will appear here.");
