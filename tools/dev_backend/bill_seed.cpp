@@ -69,7 +69,12 @@ BillStore BillStore::demo(const CatalogStore &catalog, Json &organization)
     for (size_t i = 0; i < seeds.size(); ++i) {
         const SeedBill &seed = seeds[i];
         const int daysBack = int(seeds.size() - 1 - i) * 4;
-        const auto when = istToday - days(daysBack) + minutes(minutesOfDay[i % std::size(minutesOfDay)]) - minutes(330);
+        // Today's bill is never later than now, so what the shop makes next is the newest.
+        const sys_time<minutes> planned =
+            istToday - days(daysBack) + minutes(minutesOfDay[i % std::size(minutesOfDay)]) - minutes(330);
+        const sys_time<minutes> latest =
+            std::max(sys_time<minutes>(istToday - minutes(330)), floor<minutes>(system_clock::now()) - minutes(1));
+        const auto when = std::min(planned, latest);
         const std::string instant = isoInstant(when);
         Json body{{"items", seed.items}, {"taxMode", seed.taxMode}, {"billDate", instant}};
         if (*seed.customerId)

@@ -4,7 +4,7 @@
 
 class QuotationCartControllerTest : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void bareCartBody();
     void notesAsTyped_data();
     void notesAsTyped();

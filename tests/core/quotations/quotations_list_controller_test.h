@@ -4,7 +4,7 @@
 
 class QuotationsListControllerTest : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void requestsAsSent();
     void failedLoadKeepsItemsAndTotal();
     void conversionWhoseReloadFailsReturnsTheBill();

@@ -83,7 +83,6 @@ void QuotationEntryPageTest::savedDocumentClosesThePageHoweverTheDialogCloses()
     f.add(QStringLiteral("t"), 1);
     QCOMPARE(f.page->findChild<QLabel *>(QStringLiteral("estimatedSubtotal"))->text(),
              QStringLiteral("Estimated subtotal: ₹50.00 (excl. tax)"));
-    const int loads = f.count("GET", "/quotations");
     f.page->findChild<QPushButton *>(QStringLiteral("saveDocumentButton"))->click();
     QTRY_COMPARE(f.top()->objectName(), QStringLiteral("quotationSavedDialog"));
     QCOMPARE(f.top()->findChild<QLabel *>(QStringLiteral("savedNumber"))->text(), QStringLiteral("Quotation QT-56"));

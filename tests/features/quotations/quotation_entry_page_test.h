@@ -4,7 +4,7 @@
 
 class QuotationEntryPageTest : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void savedDocumentClosesThePageHoweverTheDialogCloses();
     void removingARowKeepsTheOthersTexts();
     void formIsLockedWhileSaving();

@@ -5,6 +5,7 @@
 #include "core/quotations/quotations_list_controller.h"
 #include "core/widgets/confirm_dialog.h"
 #include "features/quotations/quotation_convert_dialog.h"
+#include "features/quotations/quotation_entry_page.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -233,4 +234,19 @@ void QuotationListScreenTest::deletionAsksThenReloads()
     qobject_cast<ConfirmDialog *>(f.top())->confirmButton()->click();
     QTRY_COMPARE(f.count("DELETE", "/sale-orders/q2"), 1);
     QTRY_COMPARE(f.count("GET", "/sale-orders"), loads + 1);
+}
+
+void QuotationListScreenTest::closingTheNewPageReloadsTheList()
+{
+    QuotationScreensFixture f(QuotationCollection::proformaInvoices(), R"({"billing":"MANAGE"})");
+    const int loads = f.count("GET", "/proforma-invoices");
+    f.screen->findChild<QPushButton *>(QStringLiteral("newDocumentButton"))->click();
+    QTRY_VERIFY(f.top()->findChild<QuotationEntryPage *>() || qobject_cast<QuotationEntryPage *>(f.top()));
+    QuotationEntryPage *page = qobject_cast<QuotationEntryPage *>(f.top());
+    if (!page)
+        page = f.top()->findChild<QuotationEntryPage *>();
+    QCOMPARE(&page->collection(), &QuotationCollection::proformaInvoices());
+    // Back without saving.
+    QVERIFY(f.session.navigator()->pop());
+    QTRY_COMPARE(f.count("GET", "/proforma-invoices"), loads + 1);
 }

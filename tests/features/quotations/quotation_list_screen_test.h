@@ -4,7 +4,7 @@
 
 class QuotationListScreenTest : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void actionsFollowTheModuleRights_data();
     void actionsFollowTheModuleRights();
     void convertedCardOffersOnlyViewing();
@@ -16,4 +16,5 @@ private slots:
     void refusedConversionKeepsTheDialog();
     void failedAccountsAreSaid();
     void deletionAsksThenReloads();
+    void closingTheNewPageReloadsTheList();
 };

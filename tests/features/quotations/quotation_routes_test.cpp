@@ -41,6 +41,7 @@ struct Backend {
         backend->setLogger([](const std::string &) {});
         client = std::make_unique<httplib::Client>("127.0.0.1", backend->start());
         secrets.values[AuthController::accessTokenKey] = QStringLiteral("shop");
+        secrets.values[AuthController::refreshTokenKey] = QStringLiteral("unused");
         auth = std::make_unique<AuthController>(AuthRepository(ApiClient(createResilientClient(), baseUrl())), secrets);
         runTask(auth->bootstrap());
     }
@@ -153,11 +154,11 @@ void QuotationRoutesTest::conversionBillsOnceWithPaymentAndStock()
     Backend b;
     // A quotation for the customer across the state line (GSTIN 29).
     const auto made = b.post("/quotations", Json{{"customerId", "cus_3"},
-                                                 {"items", {{{"productId", "prd_15"}, {"quantity", 2}}}},
+                                                 {"items", {{{"productId", "prd_20"}, {"quantity", 2}}}},
                                                  {"taxMode", "WITH_GST"}});
     QCOMPARE(made->status, 201);
     const std::string id = parsed(made)["id"];
-    const double stock = b.stockOf("prd_15");
+    const double stock = b.stockOf("prd_20");
     const double cash = b.balanceOf("acc_cash");
 
     auto list = b.list(QStringLiteral("/quotations"));
@@ -172,17 +173,17 @@ void QuotationRoutesTest::conversionBillsOnceWithPaymentAndStock()
     QCOMPARE(bill.cgstAmount, 0.0);
     QCOMPARE(bill.paidAmount, 100.0);
     QCOMPARE(b.balanceOf("acc_cash"), cash + 100);
-    QCOMPARE(b.stockOf("prd_15"), stock - 2);
+    QCOMPARE(b.stockOf("prd_20"), stock - 2);
     QCOMPARE(list->items().at(0).convertedToBillId, bill.id);
-    // The bill tops the sales.
-    const Json bills = parsed(b.client->Get("/bills?sortBy=billDate&sortOrder=desc", Backend::as("shop")));
+    // The bill tops the sales, most recently updated first.
+    const Json bills = parsed(b.client->Get("/bills", Backend::as("shop")));
     QVERIFY(bills["items"][0]["id"] == bill.id.toStdString());
 
     QVERIFY(!runTask(list->convert(QString::fromStdString(id), ConvertQuotationInput{})).value->has_value());
     QCOMPARE(list->error(), QStringLiteral("This document has already been converted."));
     const auto deleted = b.client->Delete(("/quotations/" + id).c_str(), Backend::as("shop"));
     QCOMPARE(deleted->status, 409);
-    QCOMPARE(b.stockOf("prd_15"), stock - 2);
+    QCOMPARE(b.stockOf("prd_20"), stock - 2);
 }
 
 void QuotationRoutesTest::changesNeedTheirModule()

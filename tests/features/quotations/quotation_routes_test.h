@@ -4,7 +4,7 @@
 
 class QuotationRoutesTest : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void seededCollections_data();
     void seededCollections();
     void savedQuotationTakesTheNextNumber();

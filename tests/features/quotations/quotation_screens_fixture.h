@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/billing/bills_session.h"
+#include "core/quotations/quotations_list_controller.h"
 #include "features/quotations/quotation_list_screen.h"
 #include "support/bill_json.h"
 #include "support/server_gate.h"
