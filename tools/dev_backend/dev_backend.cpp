@@ -5,12 +5,14 @@
 #include "auth_routes.h"
 #include "bill_routes.h"
 #include "quotation_routes.h"
+#include "bill_settlement_routes.h"
 #include "barcode_routes.h"
 #include "category_routes.h"
 #include "customer_routes.h"
 #include "party_payment_routes.h"
 #include "supplier_routes.h"
 #include "dev_control_routes.h"
+#include "expense_routes.h"
 #include "http_util.h"
 #include "import_routes.h"
 #include "marketing_banner_routes.h"
@@ -152,10 +154,12 @@ void DevBackend::registerRoutes()
     registerCustomerRoutes(*m_server, *this);
     registerSupplierRoutes(*m_server, *this);
     registerPartyPaymentRoutes(*m_server, *this);
+    registerExpenseRoutes(*m_server, *this);
     registerImportRoutes(*m_server, *this);
     registerAccountRoutes(*m_server, *this);
     registerBillRoutes(*m_server, *this);
     registerQuotationRoutes(*m_server, *this);
+    registerBillSettlementRoutes(*m_server, *this);
     registerDevControlRoutes(*m_server, *this);
     registerBarcodeRoutes(*m_server, *this);
 }

@@ -55,19 +55,20 @@ void BillStore::addDemoQuotations(const CatalogStore &catalog, Json &organizatio
 
     std::vector<Json> bills;
     for (const Document &document : documents) {
-        if (document.family == "bills")
+        // A quotation only ever becomes a bill with tax.
+        if (document.family == "bills" && document.record["taxMode"] == "WITH_GST")
             bills.push_back(document.record);
     }
 
     // The first of each family, two days ago; the quotation to Meena Stores is the state-29 one.
-    file("quotations", Json{{"customerId", "cus_1"}, {"items", {line(5, 10), line(10, 4)}}, {"taxMode", "WITH_GST"}},
+    file("quotations", Json{{"customerId", "cus_3"}, {"items", {line(5, 10), line(10, 4)}}, {"taxMode", "WITH_GST"}},
          instantAt(2, 660));
-    file("quotations", Json{{"customerId", "cus_3"}, {"items", {line(20, 24), line(24, 6)}}, {"taxMode", "WITH_GST"}},
+    file("quotations", Json{{"customerId", "cus_5"}, {"items", {line(20, 24), line(24, 6)}}, {"taxMode", "WITH_GST"}},
          instantAt(2, 665));
-    file("proforma-invoices", Json{{"customerId", "cus_3"}, {"items", {line(15, 3)}}, {"taxMode", "WITH_GST"}},
+    file("proforma-invoices", Json{{"customerId", "cus_5"}, {"items", {line(15, 3)}}, {"taxMode", "WITH_GST"}},
          instantAt(2, 670));
     file("sale-orders",
-         Json{{"customerId", "cus_2"}, {"items", {line(16, 2), line(17, 1)}}, {"taxMode", "WITH_GST"}},
+         Json{{"customerId", "cus_4"}, {"items", {line(16, 2), line(17, 1)}}, {"taxMode", "WITH_GST"}},
          instantAt(2, 675));
 
     // Converted ones, each a day before the bill it became; the bills take the seeded ones in
@@ -85,7 +86,7 @@ void BillStore::addDemoQuotations(const CatalogStore &catalog, Json &organizatio
 
     // Pending ones over the last months: walk-ins and the two local customers, some with
     // discounts and notes.
-    const char *const customers[] = {"cus_1", "", "cus_2", "cus_1", ""};
+    const char *const customers[] = {"cus_3", "", "cus_4", "cus_3", ""};
     const char *const notes[] = {"", "Valid for 15 days.", "", "Prices include delivery within Pune.", ""};
     for (const FamilyPlan &plan : plans) {
         for (int i = 0; i < plan.pending; ++i) {
