@@ -20,7 +20,6 @@ struct DocumentAccess {
     BillStore &book;
     CatalogStore &catalog;
     AccountBook &accounts;
-    const CustomerBook &customers;
     Json &organization;
     BillStore::Author author;
     std::string level; // the member's level on the family's module
@@ -52,8 +51,7 @@ std::optional<DocumentAccess> access(DevBackend &backend, const std::string &fam
     }
     const auto user = store.users.find(session->userId);
     const std::string &org = session->organizationId;
-    return DocumentAccess{store.billBooks[org], store.catalogs[org], store.accountBooks[org], store.customerBooks[org],
-                          store.organizations[org].record,
+    return DocumentAccess{store.billsOf(org), store.catalogs[org], store.accountBooks[org], store.organizations[org].record,
                           {session->userId, user == store.users.end() ? std::string() : user->second.email}, level};
 }
 
@@ -63,21 +61,6 @@ bool refuseWithoutManage(const DocumentAccess &access, httplib::Response &res)
         return false;
     sendError(res, 403, "You do not have permission to change these documents.");
     return true;
-}
-
-// A customer added through /customers is not yet among the parties documents are made out to.
-void knowCustomer(DocumentAccess &access, const Json &body)
-{
-    const auto id = body.find("customerId");
-    if (id == body.end() || !id->is_string() || access.book.party(id->get<std::string>()))
-        return;
-    for (const CustomerBook::Customer &customer : access.customers.customers) {
-        if (customer.id == id->get<std::string>()) {
-            access.book.parties.push_back(
-                {customer.id, customer.name, customer.phone, customer.email, customer.gstin, customer.address});
-            return;
-        }
-    }
 }
 
 void listDocuments(DevBackend &backend, const std::string &family, const httplib::Request &req,
@@ -120,7 +103,6 @@ void createDocument(DevBackend &backend, const std::string &family, const httpli
     // Nothing is paid on a quotation-type document.
     body->erase("payments");
     body->erase("billDate");
-    knowCustomer(*reach, *body);
     try {
         const std::string now = isoInstant(backend.now());
         Json record = reach->book.priced(family, *body, reach->catalog, reach->organization, reach->author, now);

@@ -123,20 +123,6 @@ void QuotationCartController::setNotes(std::optional<QString> notes)
     Q_EMIT changed();
 }
 
-double QuotationCartController::lineAmount(const CartLine &line)
-{
-    const double gross = line.unitPrice * line.quantity;
-    return line.itemDiscountPercent ? gross - gross * *line.itemDiscountPercent / 100 : gross;
-}
-
-double QuotationCartController::estimatedSubtotal() const
-{
-    double sum = 0;
-    for (const CartLine &line : m_lines)
-        sum += lineAmount(line);
-    return sum;
-}
-
 QCoro::Task<std::optional<Bill>> QuotationCartController::submit()
 {
     if (m_saving)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/billing/cart_editor.h"
 #include "core/common/request_generation.h"
 #include "core/product/product_models.h"
 #include "core/product/product_repository.h"
@@ -17,7 +18,7 @@ class AuthController;
 // lines keep the selling price the product had when added and the back-end prices the document
 // with GST. While a save runs the cart is locked: every edit is refused, so what the save sent is
 // exactly what a successful save clears. Emits changed() after every change.
-class QuotationCartController : public QObject {
+class QuotationCartController : public QObject, public CartEditor {
     Q_OBJECT
 public:
     static QString emptyCartMessage();
@@ -30,6 +31,7 @@ public:
     const QList<Product> &searchResults() const { return m_searchResults; }
     bool isSearching() const { return m_searching; }
     const QList<CartLine> &lines() const { return m_lines; }
+    const QList<CartLine> &cartLines() const override { return m_lines; }
     std::optional<QString> customerId() const { return m_customerId; }
     std::optional<double> billDiscountPercent() const { return m_billDiscountPercent; }
     std::optional<QString> notes() const { return m_notes; }
@@ -41,18 +43,13 @@ public:
 
     // One more of the product's line, or a new line of 1 at its selling price; empties the results.
     void addToCart(const Product &product);
-    // Below 0 is kept as 0.
-    void updateQuantity(int index, double quantity);
-    void updateItemDiscount(int index, std::optional<double> percent);
-    void removeFromCart(int index);
+    void updateQuantity(int index, double quantity) override;
+    void updateItemDiscount(int index, std::optional<double> percent) override;
+    void removeFromCart(int index) override;
     void setCustomer(std::optional<QString> customerId);
     void setBillDiscount(std::optional<double> percent);
     // Kept as typed.
     void setNotes(std::optional<QString> notes);
-
-    // Sum of the lines' price × quantity less their own discounts; no bill discount, no tax.
-    double estimatedSubtotal() const;
-    static double lineAmount(const CartLine &line);
 
     // Checks the cart and saves it; the saved document, or none with error() set. A success
     // empties the lines, customer, discount and notes. Never raises.

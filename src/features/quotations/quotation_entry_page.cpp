@@ -16,8 +16,8 @@
 #include "core/widgets/busy_button.h"
 #include "core/widgets/keyboard_search_dropdown.h"
 #include "features/billing/billing_services_scope.h"
+#include "features/billing/cart_row.h"
 #include "features/customers/customer_picker_field.h"
-#include "features/quotations/quotation_cart_row.h"
 #include "platform/ui/navigator.h"
 
 #include <QHBoxLayout>
@@ -238,12 +238,14 @@ void QuotationEntryPage::refreshCart()
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const CartLine &line = lines[i];
         present.insert(line.productId);
-        QuotationCartRow *row = m_rows.value(line.productId);
+        CartRow *row = m_rows.value(line.productId);
         if (!row) {
-            row = new QuotationCartRow(AppTheme::current(), *m_controller, m_rowsBox);
+            row = new CartRow(AppTheme::current(), *m_controller, int(i), m_rowsBox);
             m_rows.insert(line.productId, row);
+        } else {
+            row->setIndex(int(i));
+            row->sync();
         }
-        row->setLine(int(i), line);
         row->setEditable(!saving);
         // Rows follow the cart's order.
         if (m_rowsLayout->indexOf(row) != i) {

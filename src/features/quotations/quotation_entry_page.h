@@ -13,6 +13,7 @@
 
 class AppTextField;
 class BusyButton;
+class CartRow;
 class CustomerPickerField;
 class KeyboardSearchDropdown;
 class QLabel;
@@ -20,7 +21,6 @@ class QLineEdit;
 class QPlainTextEdit;
 class QVBoxLayout;
 class QuotationCartController;
-class QuotationCartRow;
 class TitledPage;
 
 // A pushed page that writes a new document of one quotation-type collection: a product search,
@@ -56,7 +56,7 @@ private:
     bool m_canManage = false;
     bool m_saveRunning = false;
     std::optional<Party> m_customer;
-    QMap<QString, QuotationCartRow *> m_rows; // by product id
+    QMap<QString, CartRow *> m_rows; // by product id
 
     TitledPage *m_page = nullptr;
     QWidget *m_pending = nullptr;

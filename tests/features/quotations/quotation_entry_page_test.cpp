@@ -5,11 +5,13 @@
 #include "core/quotations/quotation_cart_controller.h"
 #include "core/widgets/keyboard_search_dropdown.h"
 #include "core/widgets/synced_text_field.h"
+#include "features/billing/cart_row.h"
 #include "features/quotations/quotation_entry_page.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QToolButton>
 
 namespace {
 
@@ -60,14 +62,14 @@ struct EntryFixture : QuotationScreensFixture {
         QVERIFY(search()->text().isEmpty());
     }
 
-    QList<QWidget *> rows() const
+    QList<CartRow *> rows() const
     {
-        QList<QWidget *> out;
-        for (QWidget *row : page->findChildren<QWidget *>(QStringLiteral("quotationCartRow"))) {
+        QList<CartRow *> out;
+        for (CartRow *row : page->findChildren<CartRow *>()) {
             if (row->isVisible())
                 out.append(row);
         }
-        std::sort(out.begin(), out.end(), [](QWidget *a, QWidget *b) { return a->y() < b->y(); });
+        std::sort(out.begin(), out.end(), [](CartRow *a, CartRow *b) { return a->y() < b->y(); });
         return out;
     }
 };
@@ -101,17 +103,19 @@ void QuotationEntryPageTest::removingARowKeepsTheOthersTexts()
     f.add(QStringLiteral("t"), 1);
     f.add(QStringLiteral("s"), 2);
     QTRY_COMPARE(f.rows().size(), 2);
-    auto *discount = f.rows().at(1)->findChild<SyncedTextField *>(QStringLiteral("cartDiscountField"));
+    SyncedTextField *discount = f.rows().at(1)->field(CartRow::Discount);
     QTest::keyClicks(discount->lineEdit(), QStringLiteral("5"));
     QCOMPARE(f.page->controller()->lines().at(1).itemDiscountPercent, std::optional<double>(5));
-    f.rows().at(0)->findChild<QToolButton *>(QStringLiteral("cartRemoveButton"))->click();
+    f.rows().at(0)->removeButton()->click();
     QTRY_COMPARE(f.rows().size(), 1);
-    QWidget *left = f.rows().at(0);
-    QCOMPARE(left->findChild<QLabel *>(QStringLiteral("cartProductName"))->text(), QStringLiteral("Sugar"));
-    QCOMPARE(left->findChild<SyncedTextField *>(QStringLiteral("cartDiscountField"))->text(), QStringLiteral("5"));
-    QCOMPARE(left->findChild<SyncedTextField *>(QStringLiteral("cartQuantityField"))->text(), QStringLiteral("1.0"));
+    CartRow *left = f.rows().at(0);
+    QCOMPARE(left->findChild<QLabel *>(QStringLiteral("cartRowName"))->text(), QStringLiteral("Sugar"));
+    QCOMPARE(left->field(CartRow::Discount)->text(), QStringLiteral("5"));
+    QCOMPARE(left->field(CartRow::Quantity)->text(), QStringLiteral("1.0"));
+    // The short row edits quantity and discount only.
+    QVERIFY(!left->field(CartRow::Price));
     // Letters in "Qty" make the quantity 0, and saving names the product.
-    auto *quantity = left->findChild<SyncedTextField *>(QStringLiteral("cartQuantityField"))->lineEdit();
+    QLineEdit *quantity = left->field(CartRow::Quantity)->lineEdit();
     quantity->selectAll();
     QTest::keyClicks(quantity, QStringLiteral("ab"));
     f.page->findChild<QPushButton *>(QStringLiteral("saveDocumentButton"))->click();
@@ -135,7 +139,8 @@ void QuotationEntryPageTest::formIsLockedWhileSaving()
     QVERIFY(!f.search()->isEnabled());
     QVERIFY(!f.page->findChild<QLineEdit *>(QStringLiteral("billDiscountField"))->isEnabled());
     QVERIFY(!f.page->findChild<QPlainTextEdit *>(QStringLiteral("notesField"))->isEnabled());
-    QVERIFY(!f.rows().at(0)->findChild<QToolButton *>(QStringLiteral("cartRemoveButton"))->isEnabled());
+    QVERIFY(!f.rows().at(0)->removeButton()->isEnabled());
+    QVERIFY(!f.rows().at(0)->field(CartRow::Quantity)->isEnabled());
     f.gate.open();
     QTRY_VERIFY(save->isEnabled());
     QCOMPARE(f.page->findChild<QLabel *>(QStringLiteral("quotationEntryError"))->text(),

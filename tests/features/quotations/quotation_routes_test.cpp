@@ -153,7 +153,7 @@ void QuotationRoutesTest::conversionBillsOnceWithPaymentAndStock()
 {
     Backend b;
     // A quotation for the customer across the state line (GSTIN 29).
-    const auto made = b.post("/quotations", Json{{"customerId", "cus_3"},
+    const auto made = b.post("/quotations", Json{{"customerId", "cus_5"},
                                                  {"items", {{{"productId", "prd_20"}, {"quantity", 2}}}},
                                                  {"taxMode", "WITH_GST"}});
     QCOMPARE(made->status, 201);
@@ -168,7 +168,7 @@ void QuotationRoutesTest::conversionBillsOnceWithPaymentAndStock()
     QVERIFY2(converted.value->has_value(), qPrintable(list->error().value_or(QString())));
     const Bill &bill = **converted.value;
     QVERIFY(bill.invoiceNumber.startsWith(QStringLiteral("INV-")));
-    QCOMPARE(bill.customerId, QStringLiteral("cus_3"));
+    QCOMPARE(bill.customerId, QStringLiteral("cus_5"));
     QVERIFY(bill.igstAmount > 0);
     QCOMPARE(bill.cgstAmount, 0.0);
     QCOMPARE(bill.paidAmount, 100.0);
