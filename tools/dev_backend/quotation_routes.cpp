@@ -156,30 +156,14 @@ void convertDocument(DevBackend &backend, const std::string &family, const httpl
         return;
     const std::string documentId = document->record["id"];
     const Json body = conversionBody(document->record, *request);
-    if (const auto payments = body.find("payments"); payments != body.end()) {
-        if (!payments->is_array()) {
-            sendError(res, 422, "payments must be a list.");
-            return;
-        }
-        for (const Json &payment : *payments) {
-            if (payment.is_object() && payment["accountId"].is_string()
-                && !reach->accounts.account(payment["accountId"].get<std::string>())) {
-                sendError(res, 422, "Account not found.");
-                return;
-            }
-        }
-    }
     try {
         const std::string now = isoInstant(backend.now());
+        BillStore::requireKnownAccounts(reach->accounts, body);
         Json record = reach->book.priced("bills", body, reach->catalog, reach->organization, reach->author, now);
         // add() may move the documents; find the converted one again afterwards.
         const BillStore::Document made = reach->book.add("bills", std::move(record), reach->organization, now);
         BillStore::moveStock(reach->catalog, made.record, -1, reach->book.newId("stk_q"), now);
-        for (const Json &payment : made.record["payments"]) {
-            AccountBook::Account *account = reach->accounts.account(payment["accountId"].get<std::string>());
-            reach->accounts.record(*account, reach->book.newId("atx_q"), payment["amount"].get<double>(), "SALE",
-                                   made.record["invoiceNumber"].get<std::string>(), now);
-        }
+        BillStore::moveMoney(reach->accounts, made.record, +1, reach->book.newId("atx_q"), now);
         BillStore::Document *converted = reach->book.find(family, documentId);
         converted->record["convertedToBillId"] = made.record["id"];
         converted->updatedAt = now;

@@ -1,6 +1,7 @@
 #include "core/quotations/quotations_list_controller.h"
 
 #include "core/auth/auth_controller.h"
+#include "core/auth/request_failure.h"
 #include "core/common/user_error_text.h"
 
 #include <QPointer>
@@ -67,25 +68,10 @@ QCoro::Task<std::optional<Bill>> QuotationsListController::convert(QString id, C
 
 QCoro::Task<bool> QuotationsListController::remove(QString id)
 {
-    QPointer<QuotationsListController> guard(this);
-    m_error.reset();
-    std::optional<QString> failure;
-    try {
-        const QuotationRepository repository = m_repository;
-        const auto removeDocument = [repository, id](QString token) { return repository.remove(token, id); };
-        co_await m_auth.authorizedRequest(removeDocument);
-    } catch (...) {
-        failure = userErrorText(std::current_exception());
-    }
-    if (!guard)
-        co_return !failure;
-    if (failure) {
-        m_error = failure;
-        Q_EMIT changed();
-        co_return false;
-    }
-    co_await load();
-    co_return true;
+    const QuotationRepository repository = m_repository;
+    return changeThenReload<QuotationsListController>(
+        this, &QuotationsListController::m_error, m_auth,
+        [repository, id](QString token) { return repository.remove(token, id); });
 }
 
 #include "moc_quotations_list_controller.cpp"
