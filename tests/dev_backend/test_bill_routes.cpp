@@ -414,7 +414,8 @@ private Q_SLOTS:
                     others.emplace_back(document.family, document.record);
             }
         }
-        QCOMPARE(others.size(), size_t(4));
+        // 55 quotations, 6 proforma invoices and 6 sale orders.
+        QCOMPARE(others.size(), size_t(67));
         for (const auto &[family, record] : others) {
             const auto res = b.get("/" + family + "/" + record["id"].get<std::string>() + "/invoice");
             QCOMPARE(res->status, 200);

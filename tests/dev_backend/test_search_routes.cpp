@@ -95,7 +95,12 @@ private Q_SLOTS:
         QVERIFY(titles(body["customers"]) == std::vector<std::string>{"Salt & Spice Traders"});
         // Bills and quotations come from the store's documents, the latest first, by customer.
         QVERIFY(titles(body["bills"]) == (std::vector<std::string>{"INV-000012", "INV-000009", "INV-000005", "INV-000001"}));
-        QVERIFY(titles(body["quotations"]) == std::vector<std::string>{"QT-000001"});
+        // Many quotations name the customer: the ten made last.
+        QCOMPARE(body["quotations"].size(), std::size_t(10));
+        for (const Json &hit : body["quotations"]) {
+            QVERIFY(hit["subtitle"] == "Salt & Spice Traders");
+            QVERIFY(hit["title"].get<std::string>().rfind("QT-", 0) == 0);
+        }
         QVERIFY(body["products"][0]["type"] == "PRODUCT");
         QVERIFY(body["bills"][0]["type"] == "BILL");
         // Products are the store's own catalogue, the SKU under the name.

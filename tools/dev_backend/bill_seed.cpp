@@ -81,7 +81,12 @@ BillStore BillStore::demo(const CatalogStore &catalog, Json &organization, const
     for (size_t i = 0; i < seeds.size(); ++i) {
         const SeedBill &seed = seeds[i];
         const int daysBack = int(seeds.size() - 1 - i) * 4;
-        const auto when = istToday - days(daysBack) + minutes(minutesOfDay[i % std::size(minutesOfDay)]) - minutes(330);
+        // Today's bill is never later than now, so what the shop makes next is the newest.
+        const sys_time<minutes> planned =
+            istToday - days(daysBack) + minutes(minutesOfDay[i % std::size(minutesOfDay)]) - minutes(330);
+        const sys_time<minutes> latest =
+            std::max(sys_time<minutes>(istToday - minutes(330)), floor<minutes>(system_clock::now()) - minutes(1));
+        const auto when = std::min(planned, latest);
         const std::string instant = isoInstant(when);
         Json body{{"items", seed.items}, {"taxMode", seed.taxMode}, {"billDate", instant}};
         if (*seed.customerId)
@@ -161,22 +166,7 @@ BillStore BillStore::demo(const CatalogStore &catalog, Json &organization, const
         book.add("bills", book.priced("bills", body, catalog, organization, author, instant), organization, instant);
     }
 
-    const struct {
-        const char *family;
-        const char *customerId;
-        std::vector<Json> items;
-    } others[] = {
-        {"quotations", saltSpice, {line(5, 10), line(10, 4)}},
-        {"quotations", meena, {line(20, 24), line(24, 6)}},
-        {"proforma-invoices", meena, {line(15, 3)}},
-        {"sale-orders", ravi, {line(16, 2), line(17, 1)}},
-    };
-    for (const auto &other : others) {
-        const std::string instant = isoInstant(istToday - days(2) + minutes(660) - minutes(330));
-        const Json body{{"customerId", other.customerId}, {"items", other.items}, {"taxMode", "WITH_GST"}};
-        book.add(other.family, book.priced(other.family, body, catalog, organization, author, instant), organization,
-                 instant);
-    }
+    book.addDemoQuotations(catalog, organization, istToday);
     return book;
 }
 

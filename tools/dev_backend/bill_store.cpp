@@ -75,7 +75,7 @@ BillStore::Document &BillStore::add(const std::string &family, Json record, Json
     } else {
         sequence = nextSequence[family] + 1;
         nextSequence[family] = sequence;
-        number = documentNumber(documentPrefixOf(family), sequence);
+        number = documentPrefixOf(family) + std::to_string(sequence);
     }
     record["id"] = newId(family == "bills" ? "bil_" : "doc_");
     record["invoiceNumber"] = number;

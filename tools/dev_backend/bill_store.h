@@ -71,6 +71,10 @@ struct BillStore {
     // Refuses payments into accounts the store does not have.
     static void requireKnownAccounts(const AccountBook &accounts, const Json &body);
 
+    // The demo shop's quotations, proforma invoices and sale orders, some of them converted into
+    // the bills already seeded.
+    void addDemoQuotations(const CatalogStore &catalog, Json &organization, std::chrono::sys_days istToday);
+
     // Lowers a bill's due by amount (a payment when paid is true, else applied credit) and sets
     // its payment status again.
     static void settle(Json &record, double amount, bool paid);
@@ -85,7 +89,7 @@ struct BillStore {
 std::string documentTypeOf(const std::string &family);
 // Number prefix of the families other than bills ("QT-", "PI-", "SO-").
 std::string documentPrefixOf(const std::string &family);
-// prefix followed by the sequence in six digits: "INV-000012".
+// prefix followed by the sequence in six digits: "INV-000012"; bills are numbered so.
 std::string documentNumber(const std::string &prefix, long sequence);
 
 // "2025-03-05T08:37:00.000Z" and the like (a fraction and "Z"); nothing for anything else.

@@ -4,6 +4,7 @@
 #include "app_version_routes.h"
 #include "auth_routes.h"
 #include "bill_routes.h"
+#include "quotation_routes.h"
 #include "bill_settlement_routes.h"
 #include "barcode_routes.h"
 #include "category_routes.h"
@@ -159,6 +160,7 @@ void DevBackend::registerRoutes()
     registerAccountRoutes(*m_server, *this);
     registerBillRoutes(*m_server, *this);
     registerPurchaseRoutes(*m_server, *this);
+    registerQuotationRoutes(*m_server, *this);
     registerBillSettlementRoutes(*m_server, *this);
     registerDevControlRoutes(*m_server, *this);
     registerBarcodeRoutes(*m_server, *this);

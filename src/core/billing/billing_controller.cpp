@@ -77,16 +77,6 @@ BillingController::~BillingController()
     m_timer->stop();
 }
 
-double BillingController::estimatedSubtotal() const
-{
-    double sum = 0;
-    for (const CartLine &line : m_items) {
-        const double gross = line.unitPrice * line.quantity;
-        sum += gross - line.itemDiscountPercent.value_or(0) / 100 * gross;
-    }
-    return sum;
-}
-
 std::optional<double> BillingController::shownRate(int index, TaxHead head) const
 {
     if (index < 0 || index >= m_items.size())

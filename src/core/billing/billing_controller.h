@@ -5,6 +5,7 @@
 #include "core/billing/bill_models.h"
 #include "core/billing/billing_draft_store.h"
 #include "core/billing/billing_repository.h"
+#include "core/billing/cart_editor.h"
 #include "core/common/local_defaults_store.h"
 #include "core/common/request_generation.h"
 #include "core/customer/customer_repository.h"
@@ -46,7 +47,7 @@ struct BillingControllerServices {
 // or absent.
 //
 // Every task here catches its failures and turns them into error(); none raises.
-class BillingController : public QObject {
+class BillingController : public QObject, public CartEditor {
     Q_OBJECT
 public:
     static constexpr int sideEffectDelayMs = 500;
@@ -74,6 +75,7 @@ public:
     bool isSearchingCustomers() const { return m_searchingCustomers; }
     // The cart; each line's rate overrides are the typed ones only.
     const QList<CartLine> &items() const { return m_items; }
+    const QList<CartLine> &cartLines() const override { return m_items; }
     std::optional<double> billDiscountPercent() const { return m_billDiscountPercent; }
     const std::optional<QString> &paymentAccountId() const { return m_paymentAccountId; }
     std::optional<double> paymentAmount() const { return m_paymentAmount; }
@@ -87,8 +89,6 @@ public:
     bool isPreviewLoading() const { return m_previewLoading; }
     bool areDraftsSuppressed() const { return m_draftsSuppressed; }
 
-    // Sum of price × quantity less each line's discount, shown until a preview arrives.
-    double estimatedSubtotal() const;
     // The rate a line's field shows: the typed one, else the latest preview's for its product.
     std::optional<double> shownRate(int index, TaxHead head) const;
     bool isRateTyped(int index, TaxHead head) const;
@@ -109,11 +109,11 @@ public:
     void searchProducts(QString query);
     void addToCart(const Product &product);
     QCoro::Task<> addProductByBarcode(QString code);
-    void removeFromCart(int index);
+    void removeFromCart(int index) override;
     // A negative quantity is stored as 0.
-    void updateQuantity(int index, double quantity);
+    void updateQuantity(int index, double quantity) override;
     void updateUnitPrice(int index, double price);
-    void updateItemDiscount(int index, std::optional<double> percent);
+    void updateItemDiscount(int index, std::optional<double> percent) override;
     // None makes the rate seeded again.
     void updateItemRate(int index, TaxHead head, std::optional<double> percent);
     void updateItemCessPercent(int index, std::optional<double> percent);

@@ -16,6 +16,9 @@
 #include "features/payments_out/payments_out_screen.h"
 #include "features/products/products_screen.h"
 #include "features/purchases/purchases_list_screen.h"
+#include "features/quotations/proforma_screen.h"
+#include "features/quotations/quotations_screen.h"
+#include "features/quotations/sale_order_screen.h"
 #include "features/suppliers/suppliers_screen.h"
 
 #include <QVBoxLayout>
@@ -62,9 +65,9 @@ const std::map<NavSection, Factory> &PlaceholderScreen::screens()
         {S::sales, billsListScreen()},
         {S::saleReturn, standIn("The sale returns list")},
         {S::deliveryChallan, standIn("The delivery challans list")},
-        {S::proformaInvoice, standIn("The proforma invoices list")},
-        {S::saleOrder, standIn("The sale orders list")},
-        {S::quotations, standIn("The quotations list")},
+        {S::proformaInvoice, [](const NavigateCallback &) { return new ProformaScreen; }},
+        {S::saleOrder, [](const NavigateCallback &) { return new SaleOrderScreen; }},
+        {S::quotations, [](const NavigateCallback &) { return new QuotationsScreen; }},
         {S::paymentIn, [](const NavigateCallback &) { return new PaymentsInScreen; }},
         {S::purchases, [](const NavigateCallback &) { return new PurchasesListScreen; }},
         {S::purchase, [](const NavigateCallback &) { return new PurchasesListScreen; }},

@@ -25,6 +25,7 @@
 #include "features/placeholder/section_stand_in.h"
 #include "features/products/products_screen.h"
 #include "features/purchases/purchases_list_screen.h"
+#include "features/quotations/quotation_list_screen.h"
 #include "shell_fixture.h"
 #include "support/server_gate.h"
 #include "support/test_main.h"
@@ -96,7 +97,8 @@ QString screenClass(QWidget *screen)
         || qobject_cast<CategoriesScreen *>(screen) || qobject_cast<BarcodeSectionScreen *>(screen)
         || qobject_cast<SuppliersScreen *>(screen) || qobject_cast<PaymentsInScreen *>(screen)
         || qobject_cast<PaymentsOutScreen *>(screen) || qobject_cast<BillsListScreen *>(screen)
-        || qobject_cast<PurchasesListScreen *>(screen) || qobject_cast<ExpensesScreen *>(screen))
+        || qobject_cast<PurchasesListScreen *>(screen) || qobject_cast<QuotationListScreen *>(screen)
+        || qobject_cast<ExpensesScreen *>(screen))
         return QString::fromLatin1(screen->metaObject()->className());
     return {};
 }
@@ -403,9 +405,9 @@ private Q_SLOTS:
         add(S::sales, "BillsListScreen");
         add(S::saleReturn, "The sale returns list will appear here.");
         add(S::deliveryChallan, "The delivery challans list will appear here.");
-        add(S::proformaInvoice, "The proforma invoices list will appear here.");
-        add(S::saleOrder, "The sale orders list will appear here.");
-        add(S::quotations, "The quotations list will appear here.");
+        add(S::proformaInvoice, "ProformaScreen");
+        add(S::saleOrder, "SaleOrderScreen");
+        add(S::quotations, "QuotationsScreen");
         add(S::paymentIn, "PaymentsInScreen");
         add(S::purchases, "PurchasesListScreen");
         add(S::purchase, "PurchasesListScreen");

@@ -1,0 +1,177 @@
+#include "core/quotations/quotation_cart_controller.h"
+
+#include "core/auth/auth_controller.h"
+#include "core/common/user_error_text.h"
+
+#include <QPointer>
+
+QString QuotationCartController::emptyCartMessage()
+{
+    return QStringLiteral("Add at least one product before saving the quotation.");
+}
+
+QuotationCartController::QuotationCartController(QuotationRepository repository, ProductRepository productRepository,
+                                                 AuthController &auth, QObject *parent)
+    : QObject(parent)
+    , m_repository(std::move(repository))
+    , m_productRepository(std::move(productRepository))
+    , m_auth(auth)
+{
+}
+
+QCoro::Task<> QuotationCartController::searchProducts(QString text)
+{
+    const QString search = text.trimmed();
+    // A blank text also drops the replies still on their way, so none refills the list.
+    const RequestGeneration::Token generation = m_searches.next();
+    if (search.isEmpty()) {
+        m_searchResults.clear();
+        m_searching = false;
+        Q_EMIT changed();
+        co_return;
+    }
+    QPointer<QuotationCartController> guard(this);
+    m_searching = true;
+    Q_EMIT changed();
+    try {
+        const ProductRepository products = m_productRepository;
+        const auto listProducts = [products, search](QString token) { return products.list(token, search); };
+        const ProductPage page = co_await m_auth.authorizedRequest(listProducts);
+        if (!guard || !m_searches.isCurrent(generation))
+            co_return;
+        m_searchResults = page.items;
+    } catch (...) {
+        const QString message = userErrorText(std::current_exception());
+        if (!guard || !m_searches.isCurrent(generation))
+            co_return;
+        m_error = message;
+    }
+    m_searching = false;
+    Q_EMIT changed();
+}
+
+bool QuotationCartController::isEditable(int index) const
+{
+    return !m_saving && index >= 0 && index < m_lines.size();
+}
+
+void QuotationCartController::addToCart(const Product &product)
+{
+    if (m_saving)
+        return;
+    const auto line = std::find_if(m_lines.begin(), m_lines.end(),
+                                   [&product](const CartLine &l) { return l.productId == product.id; });
+    if (line != m_lines.end()) {
+        line->quantity += 1;
+    } else {
+        CartLine added;
+        added.productId = product.id;
+        added.productName = product.name;
+        added.unitPrice = product.sellingPrice;
+        added.quantity = 1;
+        m_lines.append(added);
+    }
+    m_searchResults.clear();
+    Q_EMIT changed();
+}
+
+void QuotationCartController::updateQuantity(int index, double quantity)
+{
+    if (!isEditable(index))
+        return;
+    m_lines[index].quantity = quantity < 0 ? 0 : quantity;
+    Q_EMIT changed();
+}
+
+void QuotationCartController::updateItemDiscount(int index, std::optional<double> percent)
+{
+    if (!isEditable(index))
+        return;
+    m_lines[index].itemDiscountPercent = percent;
+    Q_EMIT changed();
+}
+
+void QuotationCartController::removeFromCart(int index)
+{
+    if (!isEditable(index))
+        return;
+    m_lines.removeAt(index);
+    Q_EMIT changed();
+}
+
+void QuotationCartController::setCustomer(std::optional<QString> customerId)
+{
+    if (m_saving)
+        return;
+    m_customerId = std::move(customerId);
+    Q_EMIT changed();
+}
+
+void QuotationCartController::setBillDiscount(std::optional<double> percent)
+{
+    if (m_saving)
+        return;
+    m_billDiscountPercent = percent;
+    Q_EMIT changed();
+}
+
+void QuotationCartController::setNotes(std::optional<QString> notes)
+{
+    if (m_saving)
+        return;
+    m_notes = std::move(notes);
+    Q_EMIT changed();
+}
+
+QCoro::Task<std::optional<Bill>> QuotationCartController::submit()
+{
+    if (m_saving)
+        co_return std::nullopt;
+    if (m_lines.isEmpty()) {
+        m_error = emptyCartMessage();
+        Q_EMIT changed();
+        co_return std::nullopt;
+    }
+    const auto unset = std::find_if(m_lines.cbegin(), m_lines.cend(), [](const CartLine &l) { return l.quantity <= 0; });
+    if (unset != m_lines.cend()) {
+        m_error = QStringLiteral("Enter a quantity for \"%1\", or remove it from the cart.").arg(unset->productName);
+        Q_EMIT changed();
+        co_return std::nullopt;
+    }
+
+    QPointer<QuotationCartController> guard(this);
+    m_error.reset();
+    m_saving = true;
+    Q_EMIT changed();
+
+    std::optional<Bill> saved;
+    std::optional<QString> failure;
+    try {
+        CreateQuotationInput input;
+        input.customerId = m_customerId;
+        input.items = m_lines;
+        input.billDiscountPercent = m_billDiscountPercent;
+        input.notes = m_notes;
+        input.taxMode = BillTaxMode::withGst;
+        const QuotationRepository repository = m_repository;
+        const auto createDocument = [repository, input](QString token) { return repository.create(token, input); };
+        saved = co_await m_auth.authorizedRequest(createDocument);
+    } catch (...) {
+        failure = userErrorText(std::current_exception());
+    }
+    if (!guard)
+        co_return saved;
+    m_saving = false;
+    if (failure) {
+        m_error = failure;
+    } else {
+        m_lines.clear();
+        m_customerId.reset();
+        m_billDiscountPercent.reset();
+        m_notes.reset();
+    }
+    Q_EMIT changed();
+    co_return saved;
+}
+
+#include "moc_quotation_cart_controller.cpp"

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "features/quotations/quotation_entry_page.h"
+
+// The page that writes a new sale order.
+class NewSaleOrderScreen : public QuotationEntryPage {
+    Q_OBJECT
+public:
+    explicit NewSaleOrderScreen(QWidget *parent = nullptr)
+        : QuotationEntryPage(QuotationCollection::saleOrders(), parent)
+    {
+    }
+};

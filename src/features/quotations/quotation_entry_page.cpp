@@ -1,0 +1,301 @@
+#include "features/quotations/quotation_entry_page.h"
+
+#include "core/api/api_client.h"
+#include "core/auth/auth_scope.h"
+#include "core/common/label_factory.h"
+#include "core/common/number_format.h"
+#include "core/common/scrollable_page.h"
+#include "core/layout/circular_progress_indicator.h"
+#include "core/layout/titled_page.h"
+#include "core/organization/organization_scope.h"
+#include "core/permissions/permission_map.h"
+#include "core/quotations/quotation_cart_controller.h"
+#include "core/theme/app_icons.h"
+#include "core/theme/app_theme.h"
+#include "core/widgets/app_text_field.h"
+#include "core/widgets/busy_button.h"
+#include "core/widgets/keyboard_search_dropdown.h"
+#include "features/billing/billing_services_scope.h"
+#include "features/billing/cart_row.h"
+#include "features/customers/customer_picker_field.h"
+#include "platform/ui/navigator.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int searchListHeight = 240;
+
+// Bordered, for the empty cart.
+QWidget *borderedNote(const QString &text, const AppTheme &theme, QWidget *parent)
+{
+    auto *box = new QWidget(parent);
+    box->setObjectName(QStringLiteral("emptyCart"));
+    box->setAttribute(Qt::WA_StyledBackground, true);
+    box->setStyleSheet(QStringLiteral("#emptyCart { border: 1px solid %1; border-radius: 12px; }")
+                           .arg(theme.colors().outline.name()));
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(16, 24, 16, 24);
+    QLabel *label = createLabel(text, theme, {.role = AppTheme::BodyMedium, .color = TextColor::Muted}, box);
+    label->setAlignment(Qt::AlignCenter);
+    layout->addWidget(label);
+    return box;
+}
+
+// The success dialog: its title, the number, the back-end's total and "Done".
+QWidget *savedDialog(const QuotationCollection &collection, const Bill &saved, const AppTheme &theme)
+{
+    auto *dialog = new QWidget;
+    dialog->setObjectName(QStringLiteral("quotationSavedDialog"));
+    dialog->setMinimumWidth(320);
+    auto *column = new QVBoxLayout(dialog);
+    column->setContentsMargins(24, 24, 24, 16);
+    column->setSpacing(8);
+    column->addWidget(createLabel(collection.savedTitle, theme, {.role = AppTheme::TitleLarge}, dialog));
+    QLabel *number = createLabel(collection.savedPrefix + saved.invoiceNumber, theme, {.role = AppTheme::BodyLarge},
+                                 dialog);
+    number->setObjectName(QStringLiteral("savedNumber"));
+    column->addWidget(number);
+    QLabel *total = createLabel(QStringLiteral("Estimated total: ") + formatMoney(saved.grandTotal), theme,
+                                {.role = AppTheme::BodyMedium}, dialog);
+    total->setObjectName(QStringLiteral("savedTotal"));
+    column->addWidget(total);
+    column->addSpacing(8);
+    auto *done = new QPushButton(QStringLiteral("Done"), dialog);
+    done->setObjectName(QStringLiteral("doneButton"));
+    QObject::connect(done, &QPushButton::clicked, dialog, [dialog] { Navigator::popRoute(dialog, QVariant(true)); });
+    column->addWidget(done, 0, Qt::AlignRight);
+    return dialog;
+}
+
+} // namespace
+
+QuotationEntryPage::QuotationEntryPage(const QuotationCollection &collection, QWidget *parent)
+    : QWidget(parent)
+    , m_collection(collection)
+{
+    setObjectName(QStringLiteral("quotationEntryPage"));
+    m_pending = new QWidget;
+    m_page = new TitledPage(m_collection.pageTitle, m_pending, this);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_page);
+}
+
+void QuotationEntryPage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_controller)
+        initialize();
+}
+
+void QuotationEntryPage::initialize()
+{
+    const AppTheme &theme = AppTheme::current();
+    AuthController &auth = AuthScope::of(this);
+    const BillingServices &services = BillingServicesScope::of(this);
+    m_canManage = OrganizationScope::permissions(this).canManage(m_collection.module);
+    const auto api = [&services] { return ApiClient(services.invoices.makeHttpClient(), services.invoices.baseUrl); };
+    m_controller = new QuotationCartController(QuotationRepository(api(), m_collection.basePath),
+                                               ProductRepository(api()), auth, this);
+
+    QWidget *column = makeCentredScrollableColumn(m_pending, maxWidth);
+    auto *form = new QVBoxLayout(column);
+    form->setContentsMargins(0, 0, 0, 0);
+    form->setSpacing(12);
+
+    // Product search: every change searches at once.
+    m_search = new QLineEdit;
+    m_search->setObjectName(QStringLiteral("productSearchField"));
+    m_search->setPlaceholderText(QStringLiteral("Search a product to add"));
+    m_search->setAccessibleName(m_search->placeholderText());
+    m_search->addAction(AppIcons::icon(QStringLiteral("search"), theme.colors().mutedText), QLineEdit::LeadingPosition);
+    auto *spinnerRow = new QHBoxLayout(m_search);
+    spinnerRow->setContentsMargins(0, 0, 10, 0);
+    spinnerRow->addStretch(1);
+    m_searchSpinner = new CircularProgressIndicator(theme.colors().primary, m_search);
+    m_searchSpinner->setObjectName(QStringLiteral("productSearchSpinner"));
+    m_searchSpinner->setFixedSize(16, 16);
+    spinnerRow->addWidget(m_searchSpinner);
+    m_dropdown = new KeyboardSearchDropdown(theme, m_search, column);
+    m_dropdown->setMaxHeight(searchListHeight);
+    connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) {
+        (void)m_controller->searchProducts(text);
+    });
+    connect(m_dropdown, &KeyboardSearchDropdown::resultSelected, this, [this](int index) {
+        const QList<Product> results = m_controller->searchResults();
+        if (index < 0 || index >= results.size())
+            return;
+        m_controller->addToCart(results[index]);
+        m_search->clear();
+    });
+    form->addWidget(m_dropdown);
+
+    // The cart.
+    m_emptyCart = borderedNote(QStringLiteral("No items yet — search above to add one."), theme, column);
+    form->addWidget(m_emptyCart);
+    m_rowsBox = new QWidget(column);
+    m_rowsLayout = new QVBoxLayout(m_rowsBox);
+    m_rowsLayout->setContentsMargins(0, 0, 0, 0);
+    m_rowsLayout->setSpacing(0);
+    form->addWidget(m_rowsBox);
+    m_subtotal = createLabel(QString(), theme, {.role = AppTheme::TitleSmall}, column);
+    m_subtotal->setObjectName(QStringLiteral("estimatedSubtotal"));
+    m_subtotal->setAlignment(Qt::AlignRight);
+    form->addWidget(m_subtotal);
+
+    // Customer and bill discount, side by side.
+    auto *pair = new QHBoxLayout;
+    pair->setSpacing(12);
+    const auto onCustomer = [this](const std::optional<Party> &customer) { onCustomerChanged(customer); };
+    m_picker = new CustomerPickerField(auth, QStringLiteral("Customer (optional)"), onCustomer, services.clock,
+                                       services.invoices.baseUrl, column);
+    pair->addWidget(m_picker, 1, Qt::AlignTop);
+    m_billDiscount = new AppTextField(theme, QStringLiteral("Discount % (optional)"), column);
+    m_billDiscount->lineEdit()->setObjectName(QStringLiteral("billDiscountField"));
+    m_billDiscount->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    connect(m_billDiscount->lineEdit(), &QLineEdit::textEdited, this,
+            [this](const QString &text) { m_controller->setBillDiscount(parseDecimal(text.trimmed())); });
+    pair->addWidget(m_billDiscount, 1, Qt::AlignTop);
+    form->addLayout(pair);
+
+    m_notes = new QPlainTextEdit(column);
+    m_notes->setObjectName(QStringLiteral("notesField"));
+    m_notes->setPlaceholderText(QStringLiteral("Notes (optional)"));
+    m_notes->setAccessibleName(m_notes->placeholderText());
+    m_notes->setTabChangesFocus(true);
+    m_notes->setFixedHeight(QFontMetrics(m_notes->font()).lineSpacing() * 2 + 24);
+    connect(m_notes, &QPlainTextEdit::textChanged, this,
+            [this] { m_controller->setNotes(m_notes->toPlainText()); });
+    form->addWidget(m_notes);
+
+    m_error = createLabel(QString(), theme, {.role = AppTheme::BodyMedium, .color = TextColor::Error}, column);
+    m_error->setObjectName(QStringLiteral("quotationEntryError"));
+    m_error->hide();
+    form->addWidget(m_error);
+
+    m_saveButton = new BusyButton(m_collection.saveButton, theme.colors().onPrimary, column);
+    m_saveButton->setObjectName(QStringLiteral("saveDocumentButton"));
+    connect(m_saveButton, &QPushButton::clicked, this, &QuotationEntryPage::save);
+    form->addWidget(m_saveButton);
+    form->addStretch(1);
+
+    connect(m_controller, &QuotationCartController::changed, this, &QuotationEntryPage::refresh);
+    refresh();
+}
+
+void QuotationEntryPage::onCustomerChanged(const std::optional<Party> &customer)
+{
+    if (m_controller->isSaving())
+        return;
+    m_customer = customer;
+    m_picker->setSelected(customer);
+    m_controller->setCustomer(customer ? std::optional<QString>(customer->id) : std::nullopt);
+}
+
+void QuotationEntryPage::refresh()
+{
+    const bool saving = m_controller->isSaving();
+    const QList<Product> &results = m_controller->searchResults();
+    m_dropdown->setResults(int(results.size()), [this](int index) -> QWidget * {
+        const Product &product = m_controller->searchResults().at(index);
+        const AppTheme &theme = AppTheme::current();
+        auto *row = new QWidget;
+        auto *lines = new QVBoxLayout(row);
+        lines->setContentsMargins(12, 8, 12, 8);
+        lines->setSpacing(2);
+        lines->addWidget(createLabel(product.name, theme, {.role = AppTheme::BodyMedium}, row));
+        lines->addWidget(createLabel(formatMoney(product.sellingPrice), theme,
+                                     {.role = AppTheme::BodySmall, .color = TextColor::Muted}, row));
+        return row;
+    });
+    m_dropdown->setShowResults(!results.isEmpty());
+    m_searchSpinner->setVisible(m_controller->isSearching());
+
+    refreshCart();
+
+    // The cart is locked while it saves, so nothing added meanwhile is wiped by the success.
+    for (QWidget *part : std::initializer_list<QWidget *>{m_search, m_picker, m_billDiscount, m_notes})
+        part->setEnabled(!saving);
+    const std::optional<QString> error = m_controller->error();
+    m_error->setText(error.value_or(QString()));
+    m_error->setVisible(error.has_value());
+    m_saveButton->setBusy(saving);
+    m_saveButton->setAllowed(m_canManage && !m_saveRunning);
+}
+
+void QuotationEntryPage::refreshCart()
+{
+    const QList<CartLine> &lines = m_controller->lines();
+    const bool saving = m_controller->isSaving();
+    QSet<QString> present;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const CartLine &line = lines[i];
+        present.insert(line.productId);
+        CartRow *row = m_rows.value(line.productId);
+        if (!row) {
+            row = new CartRow(AppTheme::current(), *m_controller, int(i), m_rowsBox);
+            m_rows.insert(line.productId, row);
+        } else {
+            row->setIndex(int(i));
+            row->sync();
+        }
+        row->setEditable(!saving);
+        // Rows follow the cart's order.
+        if (m_rowsLayout->indexOf(row) != i) {
+            m_rowsLayout->removeWidget(row);
+            m_rowsLayout->insertWidget(int(i), row);
+        }
+    }
+    for (auto it = m_rows.begin(); it != m_rows.end();) {
+        if (present.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        // The row may be the one whose remove button was clicked.
+        it.value()->hide();
+        m_rowsLayout->removeWidget(it.value());
+        it.value()->deleteLater();
+        it = m_rows.erase(it);
+    }
+    m_emptyCart->setVisible(lines.isEmpty());
+    m_rowsBox->setVisible(!lines.isEmpty());
+    m_subtotal->setVisible(!lines.isEmpty());
+    m_subtotal->setText(QStringLiteral("Estimated subtotal: %1 (excl. tax)")
+                            .arg(formatMoney(m_controller->estimatedSubtotal())));
+}
+
+void QuotationEntryPage::save()
+{
+    if (!m_controller || !m_canManage || m_saveRunning)
+        return;
+    (void)submit();
+}
+
+QCoro::Task<> QuotationEntryPage::submit()
+{
+    QPointer<QuotationEntryPage> guard(this);
+    m_saveRunning = true;
+    const std::optional<Bill> saved = co_await m_controller->submit();
+    if (!guard)
+        co_return;
+    if (!saved) {
+        m_saveRunning = false;
+        refresh();
+        co_return;
+    }
+    // However the dialog is closed, the page closes with the document: the list reloads and the
+    // emptied form cannot be saved again.
+    co_await showAppDialog(this, savedDialog(m_collection, *saved, AppTheme::current()));
+    if (!guard)
+        co_return;
+    Navigator::popRoute(this, QVariant::fromValue(*saved));
+}
+
+#include "moc_quotation_entry_page.cpp"

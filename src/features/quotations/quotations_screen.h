@@ -1,0 +1,13 @@
+#pragma once
+
+#include "features/quotations/quotation_list_screen.h"
+
+// The quotations section of the shell.
+class QuotationsScreen : public QuotationListScreen {
+    Q_OBJECT
+public:
+    explicit QuotationsScreen(QWidget *parent = nullptr)
+        : QuotationListScreen(QuotationCollection::quotations(), parent)
+    {
+    }
+};

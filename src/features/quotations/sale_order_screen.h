@@ -1,0 +1,13 @@
+#pragma once
+
+#include "features/quotations/quotation_list_screen.h"
+
+// The sale orders section of the shell.
+class SaleOrderScreen : public QuotationListScreen {
+    Q_OBJECT
+public:
+    explicit SaleOrderScreen(QWidget *parent = nullptr)
+        : QuotationListScreen(QuotationCollection::saleOrders(), parent)
+    {
+    }
+};

@@ -1,0 +1,161 @@
+#include "quotation_entry_page_test.h"
+
+#include "quotation_screens_fixture.h"
+
+#include "core/quotations/quotation_cart_controller.h"
+#include "core/widgets/keyboard_search_dropdown.h"
+#include "core/widgets/synced_text_field.h"
+#include "features/billing/cart_row.h"
+#include "features/quotations/quotation_entry_page.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QToolButton>
+
+namespace {
+
+std::string productsJson(const std::vector<std::pair<std::string, std::string>> &products)
+{
+    Json items = Json::array();
+    for (const auto &[id, name] : products)
+        items.push_back(Json{{"id", id},
+                             {"name", name},
+                             {"purchasePrice", 1},
+                             {"sellingPrice", 50},
+                             {"stockQty", 3},
+                             {"isActive", true},
+                             {"isLowStock", false},
+                             {"isNegativeStock", false}});
+    return Json{{"items", items}, {"total", items.size()}}.dump();
+}
+
+// The entry page pushed over the list, with a product search that finds "Tea" (p1) and
+// "Sugar" (p2) by their first letter.
+struct EntryFixture : QuotationScreensFixture {
+    QuotationEntryPage *page = nullptr;
+    std::shared_ptr<TaskOutcome<Navigator::Result>> closed;
+
+    explicit EntryFixture(const QByteArray &rights = R"({"quotations":"MANAGE"})")
+        : QuotationScreensFixture(QuotationCollection::quotations(), rights)
+    {
+        server.on("GET", "/products", [](const httplib::Request &req, httplib::Response &res) {
+            const std::string search = req.get_param_value("search");
+            res.set_content(productsJson(search == "t" ? std::vector<std::pair<std::string, std::string>>{{"p1", "Tea"}}
+                                                       : std::vector<std::pair<std::string, std::string>>{{"p2", "Sugar"}}),
+                            "application/json");
+        });
+        page = new QuotationEntryPage(QuotationCollection::quotations());
+        closed = startTask(pushPage(screen, page));
+        QTRY_VERIFY(page->controller());
+    }
+
+    QLineEdit *search() const { return page->findChild<QLineEdit *>(QStringLiteral("productSearchField")); }
+
+    void add(const QString &letter, int lines)
+    {
+        QTest::keyClicks(search(), letter);
+        auto *dropdown = page->findChild<KeyboardSearchDropdown *>();
+        QTRY_VERIFY(dropdown->isListShown());
+        QTest::keyClick(search(), Qt::Key_Return);
+        QTRY_COMPARE(page->controller()->lines().size(), lines);
+        QVERIFY(search()->text().isEmpty());
+    }
+
+    QList<CartRow *> rows() const
+    {
+        QList<CartRow *> out;
+        for (CartRow *row : page->findChildren<CartRow *>()) {
+            if (row->isVisible())
+                out.append(row);
+        }
+        std::sort(out.begin(), out.end(), [](CartRow *a, CartRow *b) { return a->y() < b->y(); });
+        return out;
+    }
+};
+
+} // namespace
+
+void QuotationEntryPageTest::savedDocumentClosesThePageHoweverTheDialogCloses()
+{
+    EntryFixture f;
+    Json saved = QuotationScreensFixture::document("q56", "QT-56");
+    saved["grandTotal"] = 59;
+    f.server.onJson("POST", "/quotations", 201, QByteArray::fromStdString(saved.dump()));
+    f.add(QStringLiteral("t"), 1);
+    QCOMPARE(f.page->findChild<QLabel *>(QStringLiteral("estimatedSubtotal"))->text(),
+             QStringLiteral("Estimated subtotal: ₹50.00 (excl. tax)"));
+    f.page->findChild<QPushButton *>(QStringLiteral("saveDocumentButton"))->click();
+    QTRY_COMPARE(f.top()->objectName(), QStringLiteral("quotationSavedDialog"));
+    QCOMPARE(f.top()->findChild<QLabel *>(QStringLiteral("savedNumber"))->text(), QStringLiteral("Quotation QT-56"));
+    QCOMPARE(f.top()->findChild<QLabel *>(QStringLiteral("savedTotal"))->text(),
+             QStringLiteral("Estimated total: ₹59.00"));
+    QTest::keyClick(f.top(), Qt::Key_Escape);
+    QTRY_VERIFY(f.closed->finished);
+    QVERIFY(f.closed->value->has_value());
+    QCOMPARE((*f.closed->value)->value<Bill>().invoiceNumber, QStringLiteral("QT-56"));
+    QCOMPARE(f.bodies("POST", "/quotations").size(), 1);
+}
+
+void QuotationEntryPageTest::removingARowKeepsTheOthersTexts()
+{
+    EntryFixture f;
+    f.add(QStringLiteral("t"), 1);
+    f.add(QStringLiteral("s"), 2);
+    QTRY_COMPARE(f.rows().size(), 2);
+    SyncedTextField *discount = f.rows().at(1)->field(CartRow::Discount);
+    QTest::keyClicks(discount->lineEdit(), QStringLiteral("5"));
+    QCOMPARE(f.page->controller()->lines().at(1).itemDiscountPercent, std::optional<double>(5));
+    f.rows().at(0)->removeButton()->click();
+    QTRY_COMPARE(f.rows().size(), 1);
+    CartRow *left = f.rows().at(0);
+    QCOMPARE(left->findChild<QLabel *>(QStringLiteral("cartRowName"))->text(), QStringLiteral("Sugar"));
+    QCOMPARE(left->field(CartRow::Discount)->text(), QStringLiteral("5"));
+    QCOMPARE(left->field(CartRow::Quantity)->text(), QStringLiteral("1.0"));
+    // The short row edits quantity and discount only.
+    QVERIFY(!left->field(CartRow::Price));
+    // Letters in "Qty" make the quantity 0, and saving names the product.
+    QLineEdit *quantity = left->field(CartRow::Quantity)->lineEdit();
+    quantity->selectAll();
+    QTest::keyClicks(quantity, QStringLiteral("ab"));
+    f.page->findChild<QPushButton *>(QStringLiteral("saveDocumentButton"))->click();
+    QTRY_COMPARE(f.page->findChild<QLabel *>(QStringLiteral("quotationEntryError"))->text(),
+                 QStringLiteral("Enter a quantity for \"Sugar\", or remove it from the cart."));
+}
+
+void QuotationEntryPageTest::formIsLockedWhileSaving()
+{
+    EntryFixture f;
+    f.server.on("POST", "/quotations", [&f](const httplib::Request &, httplib::Response &res) {
+        f.gate.wait();
+        res.status = 422;
+        res.set_content(R"({"message":"Product not found."})", "application/json");
+    });
+    f.add(QStringLiteral("t"), 1);
+    auto *save = f.page->findChild<QPushButton *>(QStringLiteral("saveDocumentButton"));
+    save->click();
+    QTRY_COMPARE(f.gate.waiting(), 1);
+    QVERIFY(!save->isEnabled());
+    QVERIFY(!f.search()->isEnabled());
+    QVERIFY(!f.page->findChild<QLineEdit *>(QStringLiteral("billDiscountField"))->isEnabled());
+    QVERIFY(!f.page->findChild<QPlainTextEdit *>(QStringLiteral("notesField"))->isEnabled());
+    QVERIFY(!f.rows().at(0)->removeButton()->isEnabled());
+    QVERIFY(!f.rows().at(0)->field(CartRow::Quantity)->isEnabled());
+    f.gate.open();
+    QTRY_VERIFY(save->isEnabled());
+    QCOMPARE(f.page->findChild<QLabel *>(QStringLiteral("quotationEntryError"))->text(),
+             QStringLiteral("Product not found."));
+    QCOMPARE(f.page->controller()->lines().size(), 1);
+    QVERIFY(f.search()->isEnabled());
+}
+
+void QuotationEntryPageTest::savingNeedsManageRights()
+{
+    EntryFixture f(R"({"quotations":"VIEW","billing":"MANAGE"})");
+    f.add(QStringLiteral("t"), 1);
+    auto *save = f.page->findChild<QPushButton *>(QStringLiteral("saveDocumentButton"));
+    QVERIFY(!save->isEnabled());
+    save->click();
+    f.page->save();
+    QCOMPARE(f.count("POST", "/quotations"), 0);
+}

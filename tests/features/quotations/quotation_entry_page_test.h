@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QObject>
+
+class QuotationEntryPageTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void savedDocumentClosesThePageHoweverTheDialogCloses();
+    void removingARowKeepsTheOthersTexts();
+    void formIsLockedWhileSaving();
+    void savingNeedsManageRights();
+};

@@ -1,0 +1,252 @@
+#include "quotation_list_screen_test.h"
+
+#include "quotation_screens_fixture.h"
+
+#include "core/quotations/quotations_list_controller.h"
+#include "core/widgets/confirm_dialog.h"
+#include "features/quotations/quotation_convert_dialog.h"
+#include "features/quotations/quotation_entry_page.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+const QByteArray quotationsManage = R"({"billing":"VIEW","quotations":"MANAGE"})";
+
+QLabel *label(const QWidget *in, const char *name)
+{
+    return in->findChild<QLabel *>(QString::fromLatin1(name));
+}
+
+QuotationConvertDialog *openConversion(QuotationScreensFixture &f, int card = 0)
+{
+    f.card(card)->findChild<QToolButton *>(QStringLiteral("convertButton"))->click();
+    if (!QTest::qWaitFor([&f] { return qobject_cast<QuotationConvertDialog *>(f.top()) != nullptr; }))
+        return nullptr;
+    return qobject_cast<QuotationConvertDialog *>(f.top());
+}
+
+} // namespace
+
+void QuotationListScreenTest::actionsFollowTheModuleRights_data()
+{
+    QTest::addColumn<int>("collection");
+    QTest::addColumn<QByteArray>("rights");
+    QTest::addColumn<bool>("changes");
+    QTest::addColumn<QString>("subtitle");
+    const QByteArray billingOnly = R"({"billing":"MANAGE","quotations":"VIEW"})";
+    QTest::newRow("quotations, quotations manage") << 0 << quotationsManage << true << "55 quotation(s)";
+    QTest::newRow("quotations, billing manage only") << 0 << billingOnly << false << "55 quotation(s)";
+    QTest::newRow("proforma, billing manage") << 1 << billingOnly << true << "55 proforma invoice(s)";
+    QTest::newRow("proforma, quotations manage only") << 1 << quotationsManage << false << "55 proforma invoice(s)";
+    QTest::newRow("sale orders, billing manage") << 2 << billingOnly << true << "55 sale order(s)";
+    QTest::newRow("sale orders, quotations manage only") << 2 << quotationsManage << false << "55 sale order(s)";
+}
+
+void QuotationListScreenTest::actionsFollowTheModuleRights()
+{
+    QFETCH(int, collection);
+    QFETCH(QByteArray, rights);
+    QFETCH(bool, changes);
+    QFETCH(QString, subtitle);
+    const QuotationCollection *collections[] = {&QuotationCollection::quotations(),
+                                                &QuotationCollection::proformaInvoices(),
+                                                &QuotationCollection::saleOrders()};
+    QuotationScreensFixture f(*collections[collection], rights);
+    QTRY_COMPARE(f.cards().size(), 2);
+    QVERIFY(f.screen->findChildren<QLabel *>().size() > 0);
+    bool subtitleShown = false;
+    for (QLabel *l : f.screen->findChildren<QLabel *>())
+        subtitleShown = subtitleShown || l->text() == subtitle;
+    QVERIFY(subtitleShown);
+    QCOMPARE(f.screen->findChild<QPushButton *>(QStringLiteral("newDocumentButton")) != nullptr, changes);
+    for (QWidget *card : f.cards()) {
+        QVERIFY(card->findChild<QToolButton *>(QStringLiteral("viewShareButton")));
+        QCOMPARE(card->findChild<QToolButton *>(QStringLiteral("convertButton")) != nullptr, changes);
+        QCOMPARE(card->findChild<QToolButton *>(QStringLiteral("deleteButton")) != nullptr, changes);
+    }
+    QCOMPARE(label(f.card(0), "quotationSubtitle")->text(), QStringLiteral("₹1180.00 · Pending"));
+}
+
+void QuotationListScreenTest::convertedCardOffersOnlyViewing()
+{
+    QuotationScreensFixture f(QuotationCollection::quotations(), quotationsManage,
+                              Json::array({QuotationScreensFixture::document("q1", "QT-1", true)}), 1);
+    QTRY_COMPARE(f.cards().size(), 1);
+    QWidget *card = f.card(0);
+    QCOMPARE(label(card, "quotationSubtitle")->text(), QStringLiteral("₹1180.00 · Converted to a bill"));
+    QVERIFY(card->findChild<QToolButton *>(QStringLiteral("viewShareButton")));
+    QVERIFY(card->findChild<QLabel *>(QStringLiteral("convertedIcon")));
+    QVERIFY(!card->findChild<QToolButton *>(QStringLiteral("convertButton")));
+    QVERIFY(!card->findChild<QToolButton *>(QStringLiteral("deleteButton")));
+}
+
+void QuotationListScreenTest::failedLoadWithoutCardsShowsOnlyTheError()
+{
+    TestServer server;
+    BillsSession session(server);
+    session.signIn(quotationsManage);
+    server.onJson("GET", "/quotations", 500, R"({"message":"Quotations are unavailable."})");
+    auto *screen = new QuotationListScreen(QuotationCollection::quotations());
+    session.show(screen);
+    QTRY_VERIFY(screen->controller() && screen->controller()->error());
+    QTRY_VERIFY(label(screen, "quotationsError")->isVisible());
+    QCOMPARE(label(screen, "quotationsError")->text(), QStringLiteral("Quotations are unavailable."));
+    QVERIFY(!screen->findChild<QWidget *>(QStringLiteral("quotationsEmpty"))->isVisible());
+}
+
+void QuotationListScreenTest::conversionPayments_data()
+{
+    QTest::addColumn<int>("account");
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<bool>("backToNone");
+    QTest::addColumn<QByteArray>("body");
+    QTest::newRow("cash and 100") << 1 << "100" << false << QByteArray(R"({"payments":[{"accountId":"acc_cash","amount":100.0}]})");
+    QTest::newRow("none after typing") << 2 << "100" << true << QByteArray("{}");
+    QTest::newRow("zero") << 1 << "0" << false << QByteArray("{}");
+    QTest::newRow("negative") << 1 << "-5" << false << QByteArray("{}");
+    QTest::newRow("empty") << 1 << "" << false << QByteArray("{}");
+}
+
+void QuotationListScreenTest::conversionPayments()
+{
+    QFETCH(int, account);
+    QFETCH(QString, amount);
+    QFETCH(bool, backToNone);
+    QFETCH(QByteArray, body);
+    QuotationScreensFixture f(QuotationCollection::quotations(), quotationsManage);
+    f.server.onJson("POST", "/quotations/q1/convert", 201, QByteArray::fromStdString(billJson("b9").dump()));
+    QTRY_COMPARE(f.cards().size(), 2);
+    QuotationConvertDialog *dialog = openConversion(f);
+    QVERIFY(dialog);
+    auto *accounts = dialog->findChild<QComboBox *>(QStringLiteral("convertAccountField"));
+    QCOMPARE(accounts->count(), 3);
+    QCOMPARE(accounts->itemText(0), QStringLiteral("None (fully due)"));
+    auto *amountField = dialog->findChild<QLineEdit *>(QStringLiteral("convertAmountField"));
+    QVERIFY(!amountField->isEnabled());
+    accounts->setCurrentIndex(account);
+    QVERIFY(amountField->isEnabled());
+    QTest::keyClicks(amountField, amount);
+    if (backToNone) {
+        accounts->setCurrentIndex(0);
+        QVERIFY(!amountField->isEnabled());
+        QCOMPARE(amountField->text(), amount);
+    }
+    const int loads = f.count("GET", "/quotations");
+    dialog->findChild<QPushButton *>(QStringLiteral("convertButton"))->click();
+    QTRY_VERIFY(!qobject_cast<QuotationConvertDialog *>(f.top()));
+    QCOMPARE(f.bodies("POST", "/quotations/q1/convert"), QList<QByteArray>{body});
+    // The controller reloads the list after the conversion.
+    QTRY_COMPARE(f.count("GET", "/quotations"), loads + 1);
+}
+
+void QuotationListScreenTest::unreadableAmountIsRefused()
+{
+    QuotationScreensFixture f(QuotationCollection::quotations(), quotationsManage);
+    QTRY_COMPARE(f.cards().size(), 2);
+    QuotationConvertDialog *dialog = openConversion(f);
+    QVERIFY(dialog);
+    dialog->findChild<QComboBox *>(QStringLiteral("convertAccountField"))->setCurrentIndex(1);
+    QTest::keyClicks(dialog->findChild<QLineEdit *>(QStringLiteral("convertAmountField")), QStringLiteral("1,000"));
+    dialog->findChild<QPushButton *>(QStringLiteral("convertButton"))->click();
+    QVERIFY(label(dialog, "convertAmountError")->isVisible());
+    QCOMPARE(label(dialog, "convertAmountError")->text(), QStringLiteral("Enter a valid amount."));
+    // Refused on the spot: nothing started.
+    QVERIFY(dialog->findChild<QPushButton *>(QStringLiteral("convertButton"))->isEnabled());
+    QCOMPARE(f.count("POST", "/quotations/q1/convert"), 0);
+    QCOMPARE(f.top(), dialog);
+}
+
+void QuotationListScreenTest::conversionRunsOnceAndHoldsTheDialog()
+{
+    QuotationScreensFixture f(QuotationCollection::quotations(), quotationsManage);
+    f.server.on("POST", "/quotations/q1/convert", [&f](const httplib::Request &, httplib::Response &res) {
+        f.gate.wait();
+        res.status = 201;
+        res.set_content(billJson("b9").dump(), "application/json");
+    });
+    QTRY_COMPARE(f.cards().size(), 2);
+    QuotationConvertDialog *dialog = openConversion(f);
+    QVERIFY(dialog);
+    auto *convert = dialog->findChild<QPushButton *>(QStringLiteral("convertButton"));
+    QTest::mouseDClick(convert, Qt::LeftButton);
+    convert->click();
+    QTRY_COMPARE(f.gate.waiting(), 1);
+    QVERIFY(!convert->isEnabled());
+    QVERIFY(!dialog->findChild<QPushButton *>(QStringLiteral("cancelButton"))->isEnabled());
+    // The card's own actions wait too.
+    QVERIFY(!f.card(0)->findChild<QToolButton *>(QStringLiteral("convertButton"))->isEnabled());
+    QVERIFY(!f.card(0)->findChild<QToolButton *>(QStringLiteral("deleteButton"))->isEnabled());
+    QVERIFY(f.card(1)->findChild<QToolButton *>(QStringLiteral("convertButton"))->isEnabled());
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    QCOMPARE(f.top(), dialog);
+    f.gate.open();
+    QTRY_VERIFY(!qobject_cast<QuotationConvertDialog *>(f.top()));
+    QCOMPARE(f.count("POST", "/quotations/q1/convert"), 1);
+}
+
+void QuotationListScreenTest::refusedConversionKeepsTheDialog()
+{
+    QuotationScreensFixture f(QuotationCollection::quotations(), quotationsManage);
+    f.server.onJson("POST", "/quotations/q1/convert", 409, R"({"message":"This document has already been converted."})");
+    QTRY_COMPARE(f.cards().size(), 2);
+    QuotationConvertDialog *dialog = openConversion(f);
+    QVERIFY(dialog);
+    dialog->findChild<QPushButton *>(QStringLiteral("convertButton"))->click();
+    QTRY_VERIFY(label(dialog, "convertError")->isVisible());
+    QCOMPARE(label(dialog, "convertError")->text(), QStringLiteral("This document has already been converted."));
+    QCOMPARE(f.top(), dialog);
+    QVERIFY(dialog->findChild<QPushButton *>(QStringLiteral("convertButton"))->isEnabled());
+    QCOMPARE(label(f.screen, "quotationsError")->text(), QStringLiteral("This document has already been converted."));
+}
+
+void QuotationListScreenTest::failedAccountsAreSaid()
+{
+    QuotationScreensFixture f(QuotationCollection::quotations(), quotationsManage);
+    f.server.onJson("GET", "/accounts", 500, R"({"message":"Down"})");
+    f.server.onJson("POST", "/quotations/q1/convert", 201, QByteArray::fromStdString(billJson("b9").dump()));
+    QTRY_COMPARE(f.cards().size(), 2);
+    QuotationConvertDialog *dialog = openConversion(f);
+    QVERIFY(dialog);
+    QCOMPARE(label(dialog, "convertAccountsError")->text(), QStringLiteral("Could not load the accounts."));
+    QCOMPARE(dialog->findChild<QComboBox *>(QStringLiteral("convertAccountField"))->count(), 1);
+    dialog->findChild<QPushButton *>(QStringLiteral("convertButton"))->click();
+    QTRY_VERIFY(!qobject_cast<QuotationConvertDialog *>(f.top()));
+    QCOMPARE(f.bodies("POST", "/quotations/q1/convert"), QList<QByteArray>{"{}"});
+}
+
+void QuotationListScreenTest::deletionAsksThenReloads()
+{
+    QuotationScreensFixture f(QuotationCollection::saleOrders(), R"({"billing":"MANAGE"})");
+    f.server.setFallback([](const httplib::Request &req, httplib::Response &res) {
+        res.status = req.method == "DELETE" ? 204 : 404;
+    });
+    QTRY_COMPARE(f.cards().size(), 2);
+    const int loads = f.count("GET", "/sale-orders");
+    f.card(1)->findChild<QToolButton *>(QStringLiteral("deleteButton"))->click();
+    QTRY_VERIFY(qobject_cast<ConfirmDialog *>(f.top()));
+    bool asked = false;
+    for (QLabel *l : f.top()->findChildren<QLabel *>())
+        asked = asked || l->text() == QStringLiteral("This will permanently delete \"QT-2\".");
+    QVERIFY(asked);
+    qobject_cast<ConfirmDialog *>(f.top())->confirmButton()->click();
+    QTRY_COMPARE(f.count("DELETE", "/sale-orders/q2"), 1);
+    QTRY_COMPARE(f.count("GET", "/sale-orders"), loads + 1);
+}
+
+void QuotationListScreenTest::closingTheNewPageReloadsTheList()
+{
+    QuotationScreensFixture f(QuotationCollection::proformaInvoices(), R"({"billing":"MANAGE"})");
+    const int loads = f.count("GET", "/proforma-invoices");
+    f.screen->findChild<QPushButton *>(QStringLiteral("newDocumentButton"))->click();
+    QTRY_VERIFY(f.top()->findChild<QuotationEntryPage *>() || qobject_cast<QuotationEntryPage *>(f.top()));
+    QuotationEntryPage *page = qobject_cast<QuotationEntryPage *>(f.top());
+    if (!page)
+        page = f.top()->findChild<QuotationEntryPage *>();
+    QCOMPARE(&page->collection(), &QuotationCollection::proformaInvoices());
+    // Back without saving.
+    QVERIFY(f.session.navigator()->pop());
+    QTRY_COMPARE(f.count("GET", "/proforma-invoices"), loads + 1);
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QObject>
+
+class QuotationListScreenTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void actionsFollowTheModuleRights_data();
+    void actionsFollowTheModuleRights();
+    void convertedCardOffersOnlyViewing();
+    void failedLoadWithoutCardsShowsOnlyTheError();
+    void conversionPayments_data();
+    void conversionPayments();
+    void unreadableAmountIsRefused();
+    void conversionRunsOnceAndHoldsTheDialog();
+    void refusedConversionKeepsTheDialog();
+    void failedAccountsAreSaid();
+    void deletionAsksThenReloads();
+    void closingTheNewPageReloadsTheList();
+};
