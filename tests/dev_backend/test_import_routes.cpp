@@ -426,6 +426,10 @@ private Q_SLOTS:
         QCOMPARE(b.upload("/import/bills", csv, "bills-import.csv", mapping.dump(), "viewer")->status, 403);
 
         const double toorDal = b.product(b.catalog(), "Toor Dal")->stockQty;
+        const std::size_t seeded = [&b] {
+            std::lock_guard lock(b.backend->mutex());
+            return b.backend->store().billBooks["org_1"].documents.size();
+        }();
         const auto res = b.upload("/import/bills", csv, "bills-import.csv", mapping.dump());
         QCOMPARE(res->status, 200);
         const Json result = Json::parse(res->body);
@@ -439,7 +443,7 @@ private Q_SLOTS:
         std::lock_guard lock(b.backend->mutex());
         devbackend::DemoStore &store = b.backend->store();
         const auto &documents = store.billBooks["org_1"].documents;
-        QCOMPARE(documents.size(), std::size_t(250 + 4 + 4)); // the seeded bills and other documents, then the rows
+        QCOMPARE(documents.size(), seeded + 4); // the seeded bills and other documents, then the rows
         const Json &salt = documents[documents.size() - 4].record;
         QVERIFY(salt["invoiceNumber"] == "INV-000251");
         QVERIFY(salt["customerName"] == "Salt & Spice Traders");
