@@ -93,6 +93,9 @@ DemoStore DemoStore::withDemoData()
     store.paymentBooks["org_1"] = PartyPaymentBook::demo();
     store.accountBooks["org_1"] = AccountBook::demo();
     store.billBooks["org_1"] = BillStore::demo(store.catalogs["org_1"], store.organizations["org_1"].record);
+    store.challanBooks["org_1"] =
+        ChallanBook::demo(store.catalogs["org_1"], store.customerBooks["org_1"], store.billBooks["org_1"]);
+    store.returnBooks["org_1"] = ReturnBook::demo(store.billBooks["org_1"], store.customerBooks["org_1"]);
     return store;
 }
 

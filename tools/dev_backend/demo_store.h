@@ -3,9 +3,11 @@
 #include "account_book.h"
 #include "bill_store.h"
 #include "catalog_store.h"
+#include "challan_book.h"
 #include "customer_book.h"
 #include "dev_controls.h"
 #include "party_payment_book.h"
+#include "return_book.h"
 #include "supplier_book.h"
 
 #include <nlohmann/json.hpp>
@@ -82,6 +84,10 @@ struct DemoStore {
     std::map<std::string, AccountBook> accountBooks;
     // Each store's sales documents and the parties they name, by store id.
     std::map<std::string, BillStore> billBooks;
+    // Each store's delivery challans, by store id.
+    std::map<std::string, ChallanBook> challanBooks;
+    // Each store's sale returns, by store id.
+    std::map<std::string, ReturnBook> returnBooks;
 
     // The application version that /app-versions/status reports as blocked; empty: none.
     std::string blockedAppVersion;

@@ -4,10 +4,12 @@
 #include "app_version_routes.h"
 #include "auth_routes.h"
 #include "bill_routes.h"
+#include "challan_routes.h"
 #include "barcode_routes.h"
 #include "category_routes.h"
 #include "customer_routes.h"
 #include "party_payment_routes.h"
+#include "return_routes.h"
 #include "supplier_routes.h"
 #include "dev_control_routes.h"
 #include "http_util.h"
@@ -154,6 +156,8 @@ void DevBackend::registerRoutes()
     registerImportRoutes(*m_server, *this);
     registerAccountRoutes(*m_server, *this);
     registerBillRoutes(*m_server, *this);
+    registerChallanRoutes(*m_server, *this);
+    registerReturnRoutes(*m_server, *this);
     registerDevControlRoutes(*m_server, *this);
     registerBarcodeRoutes(*m_server, *this);
 }

@@ -8,12 +8,14 @@
 #include "features/barcodes/barcode_section_screen.h"
 #include "features/billing/bills_list_screen.h"
 #include "features/categories/categories_screen.h"
+#include "features/challans/delivery_challans_screen.h"
 #include "features/customers/customers_screen.h"
 #include "features/more/account_menu_screen.h"
 #include "features/placeholder/section_stand_in.h"
 #include "features/payments_in/payments_in_screen.h"
 #include "features/payments_out/payments_out_screen.h"
 #include "features/products/products_screen.h"
+#include "features/returns/sale_returns_screen.h"
 #include "features/suppliers/suppliers_screen.h"
 
 #include <QVBoxLayout>
@@ -58,8 +60,8 @@ const std::map<NavSection, Factory> &PlaceholderScreen::screens()
         {S::dashboard, standIn("The dashboard")},
         {S::billing, billsListScreen()},
         {S::sales, billsListScreen()},
-        {S::saleReturn, standIn("The sale returns list")},
-        {S::deliveryChallan, standIn("The delivery challans list")},
+        {S::saleReturn, [](const NavigateCallback &) { return new SaleReturnsScreen; }},
+        {S::deliveryChallan, [](const NavigateCallback &) { return new DeliveryChallansScreen; }},
         {S::proformaInvoice, standIn("The proforma invoices list")},
         {S::saleOrder, standIn("The sale orders list")},
         {S::quotations, standIn("The quotations list")},

@@ -14,6 +14,7 @@
 #include "features/accounts/transfer_fund_screen.h"
 #include "features/barcodes/barcode_section_screen.h"
 #include "features/billing/bills_list_screen.h"
+#include "features/challans/delivery_challans_screen.h"
 #include "features/categories/categories_screen.h"
 #include "features/customers/customers_screen.h"
 #include "features/payments_in/payments_in_screen.h"
@@ -23,6 +24,7 @@
 #include "features/more/menu_tile.h"
 #include "features/placeholder/section_stand_in.h"
 #include "features/products/products_screen.h"
+#include "features/returns/sale_returns_screen.h"
 #include "shell_fixture.h"
 #include "support/server_gate.h"
 #include "support/test_main.h"
@@ -93,7 +95,8 @@ QString screenClass(QWidget *screen)
         || qobject_cast<CustomersScreen *>(screen) || qobject_cast<ProductsScreen *>(screen)
         || qobject_cast<CategoriesScreen *>(screen) || qobject_cast<BarcodeSectionScreen *>(screen)
         || qobject_cast<SuppliersScreen *>(screen) || qobject_cast<PaymentsInScreen *>(screen)
-        || qobject_cast<PaymentsOutScreen *>(screen) || qobject_cast<BillsListScreen *>(screen))
+        || qobject_cast<PaymentsOutScreen *>(screen) || qobject_cast<BillsListScreen *>(screen)
+        || qobject_cast<SaleReturnsScreen *>(screen) || qobject_cast<DeliveryChallansScreen *>(screen))
         return QString::fromLatin1(screen->metaObject()->className());
     return {};
 }
@@ -398,8 +401,8 @@ private Q_SLOTS:
         add(S::dashboard, "The dashboard will appear here.");
         add(S::billing, "BillsListScreen");
         add(S::sales, "BillsListScreen");
-        add(S::saleReturn, "The sale returns list will appear here.");
-        add(S::deliveryChallan, "The delivery challans list will appear here.");
+        add(S::saleReturn, "SaleReturnsScreen");
+        add(S::deliveryChallan, "DeliveryChallansScreen");
         add(S::proformaInvoice, "The proforma invoices list will appear here.");
         add(S::saleOrder, "The sale orders list will appear here.");
         add(S::quotations, "The quotations list will appear here.");
