@@ -60,11 +60,12 @@ struct Backend {
         return backend->store().catalogs["org_1"].product(productId)->stockQty;
     }
 
-    // A bill of the customer that no seeded return touched.
-    Json untouchedBill(const std::string &customerId)
+    // A bill of the customer (null: a walk-in bill) that no seeded return touched.
+    Json untouchedBill(const Json &customerId)
     {
         const Json returns = get("/returns");
-        for (const Json &bill : get("/bills?pageSize=200")["items"]) {
+        const Json bills = get("/bills?pageSize=200");
+        for (const Json &bill : bills["items"]) {
             if (bill["customerId"] != customerId)
                 continue;
             bool touched = false;
@@ -188,7 +189,7 @@ void ChallanBackendTest::challanRefusals()
 void ChallanBackendTest::storeCreditReturnRaisesStockAndIssuesANote()
 {
     Backend b;
-    const Json bill = b.untouchedBill("cus_1");
+    const Json bill = b.untouchedBill(Json("cus_1"));
     QVERIFY(bill.is_object());
     const Json &line = bill["items"][0];
     const std::string product = line["productId"];
@@ -214,7 +215,8 @@ void ChallanBackendTest::storeCreditReturnRaisesStockAndIssuesANote()
     QCOMPARE(made.value->totalRefundAmount, std::round(perUnit * 100) / 100);
 
     bool listed = false;
-    for (const Json &note : b.get("/customers/cus_1/credit-notes"))
+    const Json notes = b.get("/customers/cus_1/credit-notes");
+    for (const Json &note : notes)
         listed = listed || note["creditNoteNumber"] == "CN-1";
     QVERIFY(listed);
     QVERIFY(b.get("/returns")[0]["id"] == made.value->id.toStdString());
@@ -250,14 +252,8 @@ void ChallanBackendTest::returnRefusals()
     QFETCH(QString, text);
     Backend b;
     Json changes = Json::parse(edit.toStdString());
-    Json bill = changes.contains("WALKIN") ? b.untouchedBill("") : b.untouchedBill("cus_1");
-    if (changes.contains("WALKIN")) {
-        for (const Json &candidate : b.get("/bills?pageSize=200")["items"]) {
-            if (candidate["customerId"].is_null())
-                bill = candidate;
-        }
-        changes.erase("WALKIN");
-    }
+    const Json bill = b.untouchedBill(changes.contains("WALKIN") ? Json(nullptr) : Json("cus_1"));
+    changes.erase("WALKIN");
     const Json &line = bill["items"][0];
     Json body{{"billId", bill["id"]},
               {"reason", "Torn"},
