@@ -1,9 +1,17 @@
 // The invoice PDF of one bill of 30 lines (one page) and of 200 lines (five to six pages), and
-// 100 invoices of 30 lines in one document as the bulk export makes it.
+// 100 invoices of 30 lines in one document. The bulk export's document of 150 invoices (the
+// most one holds) is built on its worker thread while the UI thread's event loop runs: budget
+// 3 s, and no gap over 100 ms between the event loop's turns ("maxStallMs").
 #include "core/invoice/invoice_pdf_builder.h"
+#include "core/invoice/invoice_pdf_worker.h"
 #include "support/inspected_pdf.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QTimer>
+
+#include <algorithm>
 
 #include <benchmark/benchmark.h>
 
@@ -66,8 +74,36 @@ void manyInvoices(benchmark::State &state)
     }
 }
 
+QCoro::Task<> renderOffThread(QList<InvoiceView> views, bool *done)
+{
+    const QByteArray pdf = co_await buildInvoicesPdfOffThread(std::move(views));
+    benchmark::DoNotOptimize(pdf.constData());
+    *done = true;
+}
+
+void exportDocument(benchmark::State &state)
+{
+    const QList<InvoiceView> views(state.range(0), invoice(30));
+    qint64 maxStall = 0;
+    for (auto _ : state) {
+        bool done = false;
+        QElapsedTimer sinceTurn;
+        sinceTurn.start();
+        // A turn of the event loop every 5 ms; the longest gap between turns is the stall.
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout, &tick, [&] { maxStall = std::max(maxStall, sinceTurn.restart()); });
+        tick.start(5);
+        auto task = renderOffThread(views, &done);
+        while (!done)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        maxStall = std::max(maxStall, sinceTurn.elapsed());
+    }
+    state.counters["maxStallMs"] = double(maxStall);
+}
+
 } // namespace
 
+BENCHMARK(exportDocument)->Arg(150)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(oneInvoice)->Arg(30)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(manyInvoices)->Arg(100)->Unit(benchmark::kMillisecond);
 

@@ -18,6 +18,7 @@ set(TESSALY_DOH2_IP "8.8.8.8" CACHE STRING "Second DNS-over-HTTPS resolver, boot
 set(TESSALY_DOH2_HOST "dns.google" CACHE STRING "Second DNS-over-HTTPS resolver, host name")
 set(TESSALY_DOH2_PORT "443" CACHE STRING "Second DNS-over-HTTPS resolver, port")
 set(TESSALY_EMAIL_PLACEHOLDER "you@yourshop.in" CACHE STRING "Example address in the sign-in e-mail field")
+set(TESSALY_WHATSAPP_BASE_URL "https://wa.me" CACHE STRING "WhatsApp click-to-chat address (a number and ?text= follow)")
 set(TESSALY_FOOTER_TAGLINE "Billing and GST for every shop." CACHE STRING "Tag line in the sign-in footer")
 
 set(TESSALY_BUILD_REVISION "" CACHE STRING "Short revision shown in the sign-in footer (empty: the git revision at configure time)")

@@ -94,7 +94,8 @@ QWidget *BillingApp::makeShell(OrganizationController &controller, const AppThem
     // The bills pages find the drafts' preferences, the clock and the invoice services here.
     BillingServices billing{m_services.preferences, clock,
                             InvoicePreviewServices{m_services.printService, m_services.fileDialogs,
-                                                   m_services.makeHttpClient, baseUrl}};
+                                                   m_services.makeHttpClient, baseUrl},
+                            links};
     return new BillingServicesScope(std::move(billing), new AppShell(controller, std::move(services), theme));
 }
 

@@ -96,11 +96,11 @@ private Q_SLOTS:
         QTest::addColumn<double>("igst");
         QTest::addColumn<double>("grandTotal");
         QTest::newRow("same state") << "cus_1" << "WITH_GST" << 36.0 << 0.0 << 472.0;
-        QTest::newRow("other state") << "cus_3" << "WITH_GST" << 0.0 << 72.0 << 472.0;
+        QTest::newRow("other state") << "cus_5" << "WITH_GST" << 0.0 << 72.0 << 472.0;
         QTest::newRow("customer without GSTIN") << "cus_2" << "WITH_GST" << 36.0 << 0.0 << 472.0;
         QTest::newRow("walk-in") << "" << "WITH_GST" << 36.0 << 0.0 << 472.0;
         QTest::newRow("without GST") << "cus_1" << "WITHOUT_GST" << 0.0 << 0.0 << 400.0;
-        QTest::newRow("reverse charge: shown, not added") << "cus_3" << "REVERSE_GST" << 0.0 << 72.0 << 400.0;
+        QTest::newRow("reverse charge: shown, not added") << "cus_5" << "REVERSE_GST" << 0.0 << 72.0 << 400.0;
     }
 
     void placeOfSupplyAndTaxModes()
@@ -124,7 +124,7 @@ private Q_SLOTS:
         QCOMPARE(preview["dueAmount"].get<double>(), grandTotal);
         // The rates chosen are reported whatever the mode.
         const Json &item = preview["items"][0];
-        const bool across = customer == "cus_3";
+        const bool across = customer == "cus_5";
         QCOMPARE(item["cgstPercent"].get<double>(), across ? 0.0 : 9.0);
         QCOMPARE(item["igstPercent"].get<double>(), across ? 18.0 : 0.0);
     }
@@ -230,7 +230,7 @@ private Q_SLOTS:
         Json request = body(Json::array({line(95, 2)}), "cus_1");
         request["payments"] = Json::array({Json{{"accountId", "acc_cash"}, {"amount", 100}}});
         const Json created = parsed(b.post("/bills", request));
-        QVERIFY(created["invoiceNumber"] == "INV-000015");
+        QVERIFY(created["invoiceNumber"] == "INV-000251");
         QVERIFY(created["createdByName"] == "owner@demo.tessaly.in");
         QVERIFY(created["paymentStatus"] == "PARTIAL");
         QCOMPARE(b.stockOf("prd_23"), before - 2);
@@ -253,14 +253,14 @@ private Q_SLOTS:
         QCOMPARE(b.stockOf("prd_23"), before);
         QCOMPARE(b.get(path)->status, 404);
         // Numbers are never reused.
-        QVERIFY(parsed(b.post("/bills", request))["invoiceNumber"] == "INV-000016");
+        QVERIFY(parsed(b.post("/bills", request))["invoiceNumber"] == "INV-000252");
     }
 
     void listFiltersSortsAndPages()
     {
         Backend b;
         const Json all = parsed(b.get("/bills"));
-        QCOMPARE(all["total"].get<int>(), 14);
+        QCOMPARE(all["total"].get<int>(), 250);
         QVERIFY(all["total"].is_number_integer());
 
         const Json byNumber = parsed(b.get("/bills?search=inv-000012"));
@@ -274,7 +274,7 @@ private Q_SLOTS:
         QCOMPARE(sameDay["total"].get<int>(), 1);
 
         const Json sorted = parsed(b.get("/bills?sortBy=invoiceNumber&sortOrder=asc&page=2&pageSize=5"));
-        QCOMPARE(sorted["total"].get<int>(), 14);
+        QCOMPARE(sorted["total"].get<int>(), 250);
         QCOMPARE(sorted["items"].size(), size_t(5));
         QVERIFY(sorted["items"][0]["invoiceNumber"] == "INV-000006");
 
@@ -360,6 +360,19 @@ private Q_SLOTS:
         QVERIFY(invoice["organization"]["gstin"] == "27ABCDE1234F1Z5");
         QVERIFY(invoice["customer"]["name"] == "Salt & Spice Traders");
         QVERIFY(invoice["bill"]["cessAmount"].get<double>() > 0);
+        // Phones as shops write them, for the WhatsApp hand-off: blanks, a trunk 0, a country
+        // code, and no number at all.
+        QVERIFY(invoice["customer"]["phone"] == "98765 43210");
+        {
+            std::lock_guard lock(b.backend->mutex());
+            std::vector<std::string> phones;
+            for (const auto &party : b.backend->store().customerBooks["org_1"].customers) {
+                if (party.name == "Salt & Spice Traders" || party.name == "Ravi Kumar" || party.name == "Meena Stores"
+                    || party.name == "Mohammed Shaikh")
+                    phones.push_back(party.phone.value_or(""));
+            }
+            QVERIFY(phones == (std::vector<std::string>{"98765 43210", "09876543210", "+91 98765 43210", "N/A"}));
+        }
 
         // A walk-in bill has no buyer.
         const Json walkIn = parsed(b.get("/bills?search=INV-000002"))["items"][0];

@@ -345,7 +345,7 @@ private Q_SLOTS:
             QCOMPARE(noFile->status, 400);
             QVERIFY(!message(noFile).empty());
         }
-        for (const std::string entity : {"suppliers", "purchases", "nonsense"}) {
+        for (const std::string entity : {"purchases", "nonsense"}) {
             const auto res = b.upload("/import/" + entity + "/preview", csv);
             QVERIFY2(res->status == 404, (entity + ": " + res->body).c_str());
             QVERIFY(message(res).find(entity) != std::string::npos);
@@ -353,38 +353,109 @@ private Q_SLOTS:
         QCOMPARE(b.catalog().products.size(), std::size_t(40));
     }
 
-    // Customers: a name already in the book (any case) updates it as a whole record, a blank name or
-    // a bad GSTIN fails its row, the rest are created; only manage rights on customers may import.
-    void customerSampleCreatesUpdatesAndFails()
+    // Customers and suppliers: a name already in the book (any case) updates it as a whole
+    // record, a blank name or a bad GSTIN fails its row, the rest are created; only manage rights
+    // on the family's module (customers; purchases for suppliers) may import.
+    void partySamplesCreateUpdateAndFail_data()
     {
+        QTest::addColumn<QString>("entity");
+        QTest::addColumn<int>("saved");
+        QTest::addColumn<int>("updated"); // at least: the seeded names in the sample
+        QTest::addColumn<QString>("checked");
+        QTest::addColumn<QString>("phone");
+        QTest::addColumn<QString>("email");
+        QTest::newRow("customers") << "customers" << 4 << 2 << "kiran stores" << "9822099999" << "kiran.stores@gmail.com";
+        QTest::newRow("suppliers") << "suppliers" << 3 << 1 << "vishal plastics" << "" << "vishal.plastics@gmail.com";
+    }
+
+    void partySamplesCreateUpdateAndFail()
+    {
+        QFETCH(QString, entity);
+        QFETCH(int, saved);
+        QFETCH(int, updated);
+        QFETCH(QString, checked);
+        QFETCH(QString, phone);
+        QFETCH(QString, email);
         Backend b;
-        const std::string csv = ::sampleFile("customers-import.csv");
-        const auto preview = b.upload("/import/customers/preview", csv, "customers-import.csv");
+        const std::string name = entity.toStdString();
+        const std::string file = name + "-import.csv";
+        const std::string csv = ::sampleFile(file.c_str());
+        const auto preview = b.upload("/import/" + name + "/preview", csv, file);
         QCOMPARE(preview->status, 200);
         const Json mapping = Json::parse(preview->body)["suggestedMapping"];
         QCOMPARE(mapping.size(), std::size_t(5));
-        QCOMPARE(b.upload("/import/customers", csv, "customers-import.csv", mapping.dump(), "viewer")->status, 403);
+        QCOMPARE(b.upload("/import/" + name, csv, file, mapping.dump(), "viewer")->status, 403);
 
+        const auto book = [&b, &name]() -> std::vector<devbackend::PartyRecord> & {
+            devbackend::DemoStore &store = b.backend->store();
+            return name == "customers" ? store.customerBooks["org_1"].customers : store.supplierBooks["org_1"].suppliers;
+        };
         std::size_t before = 0;
         {
             std::lock_guard lock(b.backend->mutex());
-            before = b.backend->store().customerBooks["org_1"].customers.size();
+            before = book().size();
         }
-        const auto res = b.upload("/import/customers", csv, "customers-import.csv", mapping.dump());
+        const auto res = b.upload("/import/" + name, csv, file, mapping.dump());
         QCOMPARE(res->status, 200);
         const Json result = Json::parse(res->body);
         QCOMPARE(result["failed"].get<int>(), 2);
-        QCOMPARE(result["created"].get<int>() + result["updated"].get<int>(), 4);
-        QVERIFY(result["updated"].get<int>() >= 2); // Asha Traders and Kiran Stores are seeded
+        QCOMPARE(result["created"].get<int>() + result["updated"].get<int>(), saved);
+        QVERIFY(result["updated"].get<int>() >= updated);
         QCOMPARE(result["errors"].size(), std::size_t(2));
 
         std::lock_guard lock(b.backend->mutex());
-        devbackend::CustomerBook &book = b.backend->store().customerBooks["org_1"];
-        QCOMPARE(book.customers.size(), before + std::size_t(result["created"].get<int>()));
-        const devbackend::PartyRecord *kiran = devbackend::PartyRecord::findNamed(book.customers, "kiran stores");
-        QVERIFY(kiran);
-        QCOMPARE(kiran->phone.value_or(""), std::string("9822099999"));
-        QCOMPARE(kiran->email.value_or(""), std::string("kiran.stores@gmail.com"));
+        QCOMPARE(book().size(), before + std::size_t(result["created"].get<int>()));
+        const devbackend::PartyRecord *party = devbackend::PartyRecord::findNamed(book(), checked.toStdString());
+        QVERIFY(party);
+        QCOMPARE(party->phone.value_or(""), phone.toStdString());
+        QCOMPARE(party->email.value_or(""), email.toStdString());
+    }
+
+    // Bills: each row is a one-line bill priced like one made at the counter, dated noon in India
+    // on its day, for the named customer or a walk-in; an unknown product or a quantity that is
+    // no number fails its row; only manage rights on billing may import.
+    void billSampleMakesOneLineBills()
+    {
+        Backend b;
+        const std::string csv = ::sampleFile("bills-import.csv");
+        const auto preview = b.upload("/import/bills/preview", csv, "bills-import.csv");
+        QCOMPARE(preview->status, 200);
+        const Json mapping = Json::parse(preview->body)["suggestedMapping"];
+        // Column by column: the sample's headers are the synonyms shops use.
+        COMPARE_JSON(mapping, (Json{{"0", "date"}, {"1", "customer"}, {"2", "product"}, {"3", "quantity"}, {"4", "price"}}));
+        QCOMPARE(b.upload("/import/bills", csv, "bills-import.csv", mapping.dump(), "viewer")->status, 403);
+
+        const double toorDal = b.product(b.catalog(), "Toor Dal")->stockQty;
+        const auto res = b.upload("/import/bills", csv, "bills-import.csv", mapping.dump());
+        QCOMPARE(res->status, 200);
+        const Json result = Json::parse(res->body);
+        QCOMPARE(result["created"].get<int>(), 4);
+        QCOMPARE(result["updated"].get<int>(), 0);
+        QCOMPARE(result["failed"].get<int>(), 2);
+        QCOMPARE(result["errors"].size(), std::size_t(2));
+        QVERIFY(result["errors"][0]["message"].get<std::string>().find("Kissan Jam 1kg") != std::string::npos);
+        QVERIFY(result["errors"][1]["message"].get<std::string>().find("zero") != std::string::npos);
+
+        std::lock_guard lock(b.backend->mutex());
+        devbackend::DemoStore &store = b.backend->store();
+        const auto &documents = store.billBooks["org_1"].documents;
+        QCOMPARE(documents.size(), std::size_t(250 + 4 + 4)); // the seeded bills and other documents, then the rows
+        const Json &salt = documents[documents.size() - 4].record;
+        QVERIFY(salt["invoiceNumber"] == "INV-000251");
+        QVERIFY(salt["customerName"] == "Salt & Spice Traders");
+        QVERIFY(salt["billDate"] == "2025-03-01T06:30:00.000Z");
+        QCOMPARE(salt["items"].size(), std::size_t(1));
+        QCOMPARE(salt["items"][0]["unitPriceAtSale"].get<double>(), 27.0);
+        QVERIFY(salt["createdByName"].is_null());
+        const Json &atta = documents[documents.size() - 3].record;
+        QVERIFY(atta["customerName"].is_null());
+        QVERIFY(atta["billDate"] == "2025-03-05T06:30:00.000Z");
+        // A SKU names the product as well as its name.
+        QVERIFY(documents[documents.size() - 2].record["items"][0]["productName"] == "Amul Ghee 1L");
+        // The sale takes the stock like one at the counter.
+        const CatalogStore::Product *dal = b.product(store.catalogs["org_1"], "Toor Dal");
+        QVERIFY(dal);
+        QCOMPARE(dal->stockQty, toorDal - 2.5);
     }
 
     // The sample shipped for trying the wizard does what it promises.

@@ -69,7 +69,7 @@ RowResult importBill(DevBackend &backend, const std::string &organizationId,
 {
     DemoStore &store = backend.store();
     CatalogStore &catalog = store.catalogs[organizationId];
-    BillStore &book = store.billBooks[organizationId];
+    BillStore &book = store.billsOf(organizationId);
 
     const std::optional<std::string> productText = given(cells, "product");
     if (!productText)
@@ -98,11 +98,7 @@ RowResult importBill(DevBackend &backend, const std::string &organizationId,
     }
     Json body{{"items", Json::array({line})}, {"taxMode", "WITH_GST"}};
     if (const auto text = given(cells, "customer")) {
-        const BillStore::Party *customer = nullptr;
-        for (const BillStore::Party &party : book.parties) {
-            if (toLowerAscii(party.name) == toLowerAscii(*text))
-                customer = &party;
-        }
+        const PartyRecord *customer = store.customerBooks[organizationId].customerNamed(*text);
         if (!customer)
             return failed("Customer \"" + *text + "\" not found");
         body["customerId"] = customer->id;

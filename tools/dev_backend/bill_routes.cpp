@@ -35,7 +35,7 @@ std::optional<BillAccess> access(DevBackend &backend, const httplib::Request &re
         return std::nullopt;
     }
     const auto user = store.users.find(session->userId);
-    return BillAccess{store.billBooks[session->organizationId], store.catalogs[session->organizationId],
+    return BillAccess{store.billsOf(session->organizationId), store.catalogs[session->organizationId],
                       store.organizations[session->organizationId].record,
                       {session->userId, user == store.users.end() ? std::string() : user->second.email},
                       member->permissions.value("billing", "NONE") == "MANAGE"};

@@ -98,11 +98,27 @@ void BillStore::moveStock(CatalogStore &catalog, const Json &record, int directi
 
 const BillStore::Party *BillStore::party(const std::string &id) const
 {
-    for (const Party &p : parties) {
+    if (!customers)
+        return nullptr;
+    for (const Party &p : *customers) {
         if (p.id == id)
             return &p;
     }
     return nullptr;
+}
+
+void BillStore::settle(Json &record, double amount, bool paid)
+{
+    if (paid)
+        record["paidAmount"] = roundToPaise(record["paidAmount"].get<double>() + amount);
+    const double due = roundToPaise(record["dueAmount"].get<double>() - amount);
+    record["dueAmount"] = due;
+    if (due <= 0)
+        record["paymentStatus"] = "PAID";
+    else if (due < record["grandTotal"].get<double>())
+        record["paymentStatus"] = "PARTIAL";
+    else
+        record["paymentStatus"] = "DUE";
 }
 
 BillStore::Document *BillStore::find(const std::string &family, const std::string &id)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalog_store.h"
+#include "party_record.h"
 
 #include <nlohmann/json.hpp>
 
@@ -15,17 +16,11 @@ namespace devbackend {
 using Json = nlohmann::ordered_json;
 
 // One store's sales documents: bills, quotations, proforma invoices and sale orders, kept in the
-// shape the "/bills" family sends, and the parties they are made out to.
+// shape the "/bills" family sends, and the store credit applied to its bills.
 struct BillStore {
-    // A buyer as invoices show it; the state of supply comes from the GSTIN's first two digits.
-    struct Party {
-        std::string id;
-        std::string name;
-        std::optional<std::string> phone;
-        std::optional<std::string> email;
-        std::optional<std::string> gstin;
-        std::optional<std::string> address;
-    };
+    // A buyer is one of the store's customers; the state of supply comes from the GSTIN's first
+    // two digits.
+    using Party = PartyRecord;
     struct Document {
         std::string family; // "bills", "quotations", "proforma-invoices" or "sale-orders"
         long sequence = 0;  // the number's sequence, for sorting by number
@@ -33,8 +28,18 @@ struct BillStore {
         Json record; // the bill shape
     };
 
-    std::vector<Party> parties;
+    // Store credit (a customer's credit note) used against a bill's due.
+    struct CreditApplication {
+        std::string billId;
+        std::string creditNoteId;
+        double amount = 0;
+        std::string appliedAt; // ISO 8601, UTC
+    };
+
+    // The store's customers, the book the documents name: DemoStore::billsOf points it there.
+    const std::vector<PartyRecord> *customers = nullptr;
     std::vector<Document> documents; // in the order made
+    std::vector<CreditApplication> creditApplications; // oldest first
     std::map<std::string, long> nextSequence; // by family; bills use the store's own counter
 
     long nextId = 1;
@@ -60,9 +65,14 @@ struct BillStore {
     static void moveStock(CatalogStore &catalog, const Json &record, int direction, const std::string &entryId,
                           const std::string &now);
 
-    // The demo shop's documents, priced against its catalogue, whose seeded stock already counts
-    // their sales.
-    static BillStore demo(const CatalogStore &catalog, Json &organization);
+    // Lowers a bill's due by amount (a payment when paid is true, else applied credit) and sets
+    // its payment status again.
+    static void settle(Json &record, double amount, bool paid);
+
+    // The demo shop's documents made out to its customers, priced against its catalogue, whose
+    // seeded stock already counts their sales; among them Asha Traders' four bills with one
+    // applied credit note and Kiran Stores' long account.
+    static BillStore demo(const CatalogStore &catalog, Json &organization, const std::vector<PartyRecord> &customers);
 };
 
 // The document type each family's records carry.

@@ -1,5 +1,6 @@
 #include "challan_book.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace devbackend {
@@ -39,48 +40,83 @@ Json &ChallanBook::add(const PartyRecord *customer, const std::vector<Line> &lin
 
 ChallanBook ChallanBook::demo(CatalogStore &catalog, CustomerBook &customers, const BillStore &bills)
 {
+    // A challan to be filed: when, for whom, what, and what became of it.
+    struct Filed {
+        std::string date;
+        const PartyRecord *customer; // null for a walk-in
+        std::vector<Line> lines;
+        std::optional<std::string> notes;
+        std::string status;
+        std::optional<std::string> billId;
+    };
     struct Seed {
         const char *customerId; // "" for a walk-in
         std::vector<std::pair<int, double>> lines; // product number, quantity
         const char *notes;      // "" for none
         const char *status;
+        int daysBack;
     };
     const Seed seeds[] = {
-        {"cus_1", {{1, 10}, {4, 6}}, "Sent with the morning van.", "CONVERTED"},
-        {"", {{12, 2.5}}, "", "CONVERTED"},
-        {"cus_2", {{6, 3}, {7, 1.5}}, "", "CANCELLED"},
-        {"cus_6", {{20, 24}, {21, 12}}, "Catering order for Saturday.", "CONVERTED"},
-        {"cus_8", {{30, 5}}, "", "CONVERTED"},
-        {"cus_1", {{2, 4}, {3, 0.75}, {5, 2}}, "", "OPEN"},
-        {"", {{9, 1.25}}, "Customer collects the rest later.", "OPEN"},
-        {"cus_7", {{14, 2}}, "", "OPEN"},
-        {"cus_10", {{22, 8}, {23, 8}}, "Canteen restock.", "OPEN"},
-        {"cus_3", {{26, 3}}, "", "OPEN"},
-        {"", {{18, 0.5}, {11, 1}}, "", "OPEN"},
-        {"cus_11", {{24, 6}, {25, 2}}, "Deliver before the festival.", "OPEN"},
+        {"cus_2", {{6, 3}, {3, 12.5}}, "", "CANCELLED", 26},
+        {"cus_1", {{2, 4}, {5, 0.75}, {4, 2}}, "", "OPEN", 20},
+        {"", {{9, 1.25}}, "Customer collects the rest later.", "OPEN", 16},
+        {"cus_4", {{14, 2}}, "", "OPEN", 12},
+        {"cus_3", {{22, 8}, {23, 8}}, "Canteen restock.", "OPEN", 9},
+        {"cus_5", {{26, 3}}, "", "OPEN", 6},
+        {"", {{26, 0.5}, {11, 1}}, "", "OPEN", 3},
+        {"cus_3", {{24, 6}, {25, 2}}, "Deliver before the festival.", "OPEN", 1},
     };
-    // The bills the converted challans became: the newest sales bills, one each.
-    std::vector<std::string> billIds;
-    for (auto it = bills.documents.rbegin(); it != bills.documents.rend(); ++it) {
-        if (it->family == "bills")
-            billIds.push_back(it->record["id"].get<std::string>());
-    }
-
     using namespace std::chrono;
-    const auto start = floor<days>(system_clock::now()) - days(std::size(seeds) * 2);
-    ChallanBook book;
-    size_t converted = 0;
+    const auto istToday = floor<days>(system_clock::now() + minutes(330));
+    std::vector<Filed> filed;
     for (size_t i = 0; i < std::size(seeds); ++i) {
         const Seed &seed = seeds[i];
-        std::vector<Line> lines;
+        Filed challan{isoInstant(istToday - days(seed.daysBack) + minutes(600 + int(i) * 37) - minutes(330)),
+                      *seed.customerId ? customers.customer(seed.customerId) : nullptr,
+                      {},
+                      *seed.notes ? std::optional<std::string>(seed.notes) : std::nullopt,
+                      seed.status,
+                      std::nullopt};
         for (const auto &[number, quantity] : seed.lines)
-            lines.emplace_back(catalog.product("prd_" + std::to_string(number)), quantity);
-        const PartyRecord *customer = *seed.customerId ? customers.customer(seed.customerId) : nullptr;
-        const auto notes = *seed.notes ? std::optional<std::string>(seed.notes) : std::nullopt;
-        Json &challan = book.add(customer, lines, notes, isoInstant(start + days(i * 2) + hours(5) + minutes(i * 7)));
-        challan["status"] = seed.status;
-        if (std::string(seed.status) == "CONVERTED" && converted < billIds.size())
-            challan["convertedToBillId"] = billIds[converted++];
+            challan.lines.emplace_back(catalog.product("prd_" + std::to_string(number)), quantity);
+        filed.push_back(std::move(challan));
+    }
+
+    // The converted ones became the four newest sales bills: each went out a day before its
+    // bill, to the bill's customer with the bill's lines.
+    std::vector<const Json *> newest;
+    for (const BillStore::Document &document : bills.documents) {
+        if (document.family == "bills")
+            newest.push_back(&document.record);
+    }
+    const auto byDate = [](const Json *a, const Json *b) {
+        return (*a)["billDate"].get<std::string>() > (*b)["billDate"].get<std::string>();
+    };
+    std::sort(newest.begin(), newest.end(), byDate);
+    newest.resize(std::min<size_t>(newest.size(), 4));
+    for (size_t i = 0; i < newest.size(); ++i) {
+        const Json &bill = *newest[i];
+        const Json &customerId = bill["customerId"];
+        Filed challan{isoInstant(*parseInstant(bill["billDate"].get<std::string>()) - days(1)),
+                      customerId.is_string() ? customers.customer(customerId.get<std::string>()) : nullptr,
+                      {},
+                      i == 0 ? std::optional<std::string>("Sent with the morning van.") : std::nullopt,
+                      "CONVERTED",
+                      bill["id"].get<std::string>()};
+        for (const Json &item : bill["items"])
+            challan.lines.emplace_back(catalog.product(item["productId"].get<std::string>()),
+                                       item["quantity"].get<double>());
+        filed.push_back(std::move(challan));
+    }
+
+    // Numbered in the order they went out.
+    std::stable_sort(filed.begin(), filed.end(), [](const Filed &a, const Filed &b) { return a.date < b.date; });
+    ChallanBook book;
+    for (const Filed &challan : filed) {
+        Json &record = book.add(challan.customer, challan.lines, challan.notes, challan.date);
+        record["status"] = challan.status;
+        if (challan.billId)
+            record["convertedToBillId"] = *challan.billId;
     }
     return book;
 }

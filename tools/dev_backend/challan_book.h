@@ -6,7 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace devbackend {
@@ -28,7 +30,8 @@ struct ChallanBook {
               const std::string &now);
 
     // Twelve challans over the last weeks: walk-ins and customers, fractional quantities and
-    // notes; four converted into the newest bills of bills, one in the legacy "CANCELLED" state.
+    // notes; four converted into the newest sales bills of bills, one in the legacy "CANCELLED"
+    // state.
     static ChallanBook demo(CatalogStore &catalog, CustomerBook &customers, const BillStore &bills);
 };
 

@@ -181,13 +181,7 @@ void convertChallan(DevBackend &backend, const httplib::Request &req, httplib::R
         sendError(res, 422, *error);
         return;
     }
-    BillStore &bills = store.billBooks[*organizationId];
-    // The bill names a customer of the store's book, which bills may not have met yet.
-    if (const auto it = body->find("customerId"); it != body->end() && it->is_string() && !bills.party(*it)) {
-        if (const PartyRecord *customer = store.customerBooks[*organizationId].customer(*it))
-            bills.parties.push_back({customer->id, customer->name, customer->phone, customer->email, customer->gstin,
-                                     customer->address});
-    }
+    BillStore &bills = store.billsOf(*organizationId);
     const DemoStore::AccessToken &session = store.accessTokens[bearerToken(req)];
     const auto user = store.users.find(session.userId);
     const BillStore::Author author{session.userId, user == store.users.end() ? std::string() : user->second.email};

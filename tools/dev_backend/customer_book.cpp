@@ -20,16 +20,17 @@ const SeedCustomer regulars[] = {
     {"Asha Traders", "9822011001", "accounts@ashatraders.in", "27AAPFA1234C1Z5",
      "Shop 4, Laxmi Road, Pune, Maharashtra 411030"},
     {"Kiran Stores", "9822011002", "", "", ""},
-    {"Salt & Spice Traders", "9822000001", "orders@saltspice.in", "", ""},
-    {"Ravi Kumar", "9822000002", "", "", ""},
-    {"Meena Stores", "", "", "", ""},
+    {"Salt & Spice Traders", "98765 43210", "orders@saltspice.in", "27AAACS1234L1Z2",
+     "45 Market Yard, Pune, Maharashtra 411037"},
+    {"Ravi Kumar", "09876543210", "", "", "Flat 4, Kothrud, Pune"},
+    {"Meena Stores", "+91 98765 43210", "", "29AABCM5678K1Z9", "12 MG Road, Bengaluru, Karnataka 560001"},
     {"Deshmukh Caterers", "9890012345", "deshmukh.caterers@gmail.com", "", ""},
     {"Sunita Joshi", "9765432109", "", "", ""},
     {"Hotel Shreyas", "02025531234", "purchase@hotelshreyas.in", "", ""},
     {"Priya Kulkarni", "", "priya.kulkarni@outlook.com", "", ""},
     {"Green Leaf Canteen", "9850098500", "", "", ""},
     {"Anand Sweets", "9011223344", "anandsweets@yahoo.co.in", "", ""},
-    {"Mohammed Shaikh", "9403345566", "", "", ""},
+    {"Mohammed Shaikh", "N/A", "", "", ""},
 };
 
 const char *firstNames[] = {"Amit", "Neha", "Rahul", "Pooja", "Suresh", "Kavita", "Vikram", "Anjali"};

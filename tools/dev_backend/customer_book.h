@@ -26,8 +26,8 @@ struct CustomerBook {
     // The customer whose name equals name, ignoring ASCII case, or null.
     Customer *customerNamed(const std::string &name) { return PartyRecord::findNamed(customers, name); }
 
-    // Sharma General Store's customers: a dozen regulars and 48 more, and two credit notes of
-    // Asha Traders (one with ₹200.00 left, one used up).
+    // Sharma General Store's customers: a dozen regulars (Meena Stores in Karnataka) and 48 more,
+    // and two credit notes of Asha Traders (one with ₹200.00 left, one used up).
     static CustomerBook demo();
 };
 

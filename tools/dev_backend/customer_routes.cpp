@@ -1,5 +1,6 @@
 #include "customer_routes.h"
 
+#include "customer_ledger.h"
 #include "http_util.h"
 #include "party_routes.h"
 
@@ -21,6 +22,8 @@ Json creditNoteJson(const CustomerBook::CreditNote &n)
     };
 }
 
+} // namespace
+
 PartyFamily customersFamily()
 {
     return PartyFamily{
@@ -39,8 +42,6 @@ PartyFamily customersFamily()
     };
 }
 
-} // namespace
-
 void registerCustomerRoutes(httplib::Server &server, DevBackend &backend)
 {
     const PartyFamily family = customersFamily();
@@ -58,6 +59,19 @@ void registerCustomerRoutes(httplib::Server &server, DevBackend &backend)
             return;
         }
         sendJson(res, 200, partyJson(*customer));
+    });
+
+    server.Get(R"(/customers/([^/]+)/ledger)", [&backend, family](const httplib::Request &req, httplib::Response &res) {
+        std::lock_guard lock(backend.mutex());
+        const std::optional<std::string> organizationId = partyStoreOf(backend, family, req, res, false);
+        if (!organizationId)
+            return;
+        const PartyRecord *customer = backend.store().customerBooks[*organizationId].customer(req.matches[1]);
+        if (!customer) {
+            sendError(res, 404, "Customer not found.");
+            return;
+        }
+        sendJson(res, 200, customerLedger(backend.store(), *organizationId, *customer));
     });
 
     server.Get(R"(/customers/([^/]+)/credit-notes)", [&backend, family](const httplib::Request &req,

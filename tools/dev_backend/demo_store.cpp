@@ -16,6 +16,13 @@ const DemoStore::Membership *DemoStore::membershipOf(const std::string &userId, 
     return nullptr;
 }
 
+BillStore &DemoStore::billsOf(const std::string &organizationId)
+{
+    BillStore &book = billBooks[organizationId];
+    book.customers = &customerBooks[organizationId].customers;
+    return book;
+}
+
 const DemoStore::User &DemoStore::userForEmail(const std::string &email)
 {
     for (const auto &[id, user] : users) {
@@ -92,7 +99,9 @@ DemoStore DemoStore::withDemoData()
     store.supplierBooks["org_1"] = SupplierBook::demo();
     store.paymentBooks["org_1"] = PartyPaymentBook::demo();
     store.accountBooks["org_1"] = AccountBook::demo();
-    store.billBooks["org_1"] = BillStore::demo(store.catalogs["org_1"], store.organizations["org_1"].record);
+    store.expenseBooks["org_1"] = ExpenseBook::demo();
+    store.billBooks["org_1"] = BillStore::demo(store.catalogs["org_1"], store.organizations["org_1"].record,
+                                               store.customerBooks["org_1"].customers);
     store.challanBooks["org_1"] =
         ChallanBook::demo(store.catalogs["org_1"], store.customerBooks["org_1"], store.billBooks["org_1"]);
     store.returnBooks["org_1"] = ReturnBook::demo(store.billBooks["org_1"], store.customerBooks["org_1"]);

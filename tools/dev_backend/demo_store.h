@@ -6,6 +6,7 @@
 #include "challan_book.h"
 #include "customer_book.h"
 #include "dev_controls.h"
+#include "expense_book.h"
 #include "party_payment_book.h"
 #include "return_book.h"
 #include "supplier_book.h"
@@ -82,6 +83,8 @@ struct DemoStore {
     std::map<std::string, PartyPaymentBook> paymentBooks;
     // Each store's money accounts and their movements, by store id.
     std::map<std::string, AccountBook> accountBooks;
+    // Each store's expenses and expense categories, by store id.
+    std::map<std::string, ExpenseBook> expenseBooks;
     // Each store's sales documents and the parties they name, by store id.
     std::map<std::string, BillStore> billBooks;
     // Each store's delivery challans, by store id.
@@ -119,6 +122,9 @@ struct DemoStore {
         std::string bytes;
     };
     std::map<std::string, Logo> logos;
+
+    // A store's sales documents, pointed at the store's customers, which they name.
+    BillStore &billsOf(const std::string &organizationId);
 
     // The membership of a user in a store, or null.
     const Membership *membershipOf(const std::string &userId, const std::string &organizationId) const;

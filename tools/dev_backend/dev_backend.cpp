@@ -5,6 +5,7 @@
 #include "auth_routes.h"
 #include "bill_routes.h"
 #include "challan_routes.h"
+#include "bill_settlement_routes.h"
 #include "barcode_routes.h"
 #include "category_routes.h"
 #include "customer_routes.h"
@@ -12,6 +13,7 @@
 #include "return_routes.h"
 #include "supplier_routes.h"
 #include "dev_control_routes.h"
+#include "expense_routes.h"
 #include "http_util.h"
 #include "import_routes.h"
 #include "marketing_banner_routes.h"
@@ -153,11 +155,13 @@ void DevBackend::registerRoutes()
     registerCustomerRoutes(*m_server, *this);
     registerSupplierRoutes(*m_server, *this);
     registerPartyPaymentRoutes(*m_server, *this);
+    registerExpenseRoutes(*m_server, *this);
     registerImportRoutes(*m_server, *this);
     registerAccountRoutes(*m_server, *this);
     registerBillRoutes(*m_server, *this);
     registerChallanRoutes(*m_server, *this);
     registerReturnRoutes(*m_server, *this);
+    registerBillSettlementRoutes(*m_server, *this);
     registerDevControlRoutes(*m_server, *this);
     registerBarcodeRoutes(*m_server, *this);
 }

@@ -8,6 +8,7 @@
 namespace devbackend {
 
 class DevBackend;
+struct PartyFamily;
 
 // What one kind of record brings to the bulk import: its fields, how headers suggest them, and
 // how one row becomes a record.
@@ -38,9 +39,9 @@ struct ImportEntity {
 // purchasePrice, stockQty, lowStockThreshold and barcode optional.
 ImportEntity productImportEntity();
 
-// The customers entity: name required; phone, email, gstin and address optional. A name already
-// in the book (ignoring case) updates that customer.
-ImportEntity customerImportEntity();
+// The customers or suppliers entity: name required; phone, email, gstin and address optional. A
+// name already in the family's book (ignoring case) updates that party.
+ImportEntity partyImportEntity(const PartyFamily &family);
 // The bills entity: product and quantity required; date, customer and price optional. Each row
 // becomes a bill of one line.
 ImportEntity billImportEntity();

@@ -1,9 +1,11 @@
 #include "import_routes.h"
 
 #include "csv_reader.h"
+#include "customer_routes.h"
 #include "dev_backend.h"
 #include "http_util.h"
 #include "import_entity.h"
+#include "supplier_routes.h"
 
 #include <httplib.h>
 
@@ -20,7 +22,8 @@ constexpr std::size_t sampleRowCount = 5;
 const std::map<std::string, ImportEntity> &importEntities()
 {
     static const std::map<std::string, ImportEntity> entities{
-        {"customers", customerImportEntity()},
+        {"customers", partyImportEntity(customersFamily())},
+        {"suppliers", partyImportEntity(suppliersFamily())},
         {"products", productImportEntity()},
         {"bills", billImportEntity()},
     };

@@ -97,6 +97,15 @@ int main(int argc, char *argv[])
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     devbackend::DemoStore store = devbackend::DemoStore::withDemoData();
+    // Three barcodes of the demo shop's products, to type into the bill form as a scanner would.
+    std::string sampleBarcodes;
+    int samples = 0;
+    for (const devbackend::CatalogStore::Product &product : store.catalogs["org_1"].products) {
+        if (!product.barcode || samples == 3)
+            continue;
+        sampleBarcodes += "  " + product.barcode->value + "  " + product.name + "\n";
+        ++samples;
+    }
     store.blockedAppVersion = blockedVersion;
     store.bannerMode = bannerMode;
     store.failStoreListRemaining = failStoreList;
@@ -116,6 +125,7 @@ int main(int argc, char *argv[])
         return 1;
     }
     std::cout << "tessaly-dev-backend listening on http://127.0.0.1:" << port << std::endl;
+    std::cout << "barcodes of Sharma General Store to scan:\n" << sampleBarcodes << std::flush;
     if (!blockedVersion.empty())
         std::cout << "reporting version " << blockedVersion << " as blocked" << std::endl;
 

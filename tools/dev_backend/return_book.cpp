@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 
 namespace devbackend {
 
@@ -69,7 +70,7 @@ const ReturnBook::Return &ReturnBook::file(const Json &bill, const std::vector<L
         CatalogStore::Product *product =
             books ? books->catalog.product((*billItem)["productId"].get<std::string>()) : nullptr;
         if (product)
-            books->catalog.recordMovement(*product, id + "_stk_" + std::to_string(row), quantity, "SALE",
+            books->catalog.recordMovement(*product, id + "_stk_" + std::to_string(row), quantity, "RETURN",
                                          "Return against " + invoiceNumber, now);
     }
     total = roundToPaise(total);
@@ -79,10 +80,11 @@ const ReturnBook::Return &ReturnBook::file(const Json &bill, const std::vector<L
     Json creditNote = nullptr;
     if (method == "CREDIT_NOTE" && customerId) {
         if (!issued) {
-            customers.creditNotes.push_back({"cn_r" + std::to_string(nextCreditNote),
-                                                   "CN-" + std::to_string(nextCreditNote), *customerId, total, total,
-                                                   now});
-            ++nextCreditNote;
+            // Notes are never removed, so the count numbers the next one.
+            const size_t sequence = customers.creditNotes.size() + 1;
+            char number[24];
+            std::snprintf(number, sizeof number, "CN-%04zu", sequence);
+            customers.creditNotes.push_back({"cn_" + std::to_string(sequence), number, *customerId, total, total, now});
             issued = &customers.creditNotes.back();
         } else {
             issued->amount = total;
@@ -117,7 +119,7 @@ const ReturnBook::Return &ReturnBook::file(const Json &bill, const std::vector<L
 
 ReturnBook ReturnBook::demo(const BillStore &bills, CustomerBook &customers)
 {
-    std::vector<const Json *> walkIn, regular, first;
+    std::vector<const Json *> walkIn, regular, asha;
     for (const BillStore::Document &document : bills.documents) {
         if (document.family != "bills")
             continue;
@@ -125,52 +127,49 @@ ReturnBook ReturnBook::demo(const BillStore &bills, CustomerBook &customers)
         if (customer.is_null())
             walkIn.push_back(&document.record);
         else if (customer == "cus_1")
-            first.push_back(&document.record);
+            asha.push_back(&document.record);
         else
             regular.push_back(&document.record);
     }
     ReturnBook book;
-    if (walkIn.empty() || regular.empty() || first.size() < 2)
+    // Asha Traders' bills as made: the one settled partly by CN-0001, one part-paid, then two
+    // newer ones.
+    if (walkIn.empty() || regular.empty() || asha.size() < 3)
         return book;
-    // The larger note goes with the dearer bill.
-    std::sort(first.begin(), first.end(),
-              [](const Json *a, const Json *b) { return (*a)["grandTotal"].get<double>() < (*b)["grandTotal"].get<double>(); });
     using namespace std::chrono;
     // A day after the bill.
     const auto after = [](const Json &bill) {
         return isoInstant(*parseInstant(bill["billDate"].get<std::string>()) + days(1));
     };
-    const auto whole = [](const Json &bill) {
-        const Json &item = bill["items"][0];
-        return std::vector<Line>{{&item, item["quantity"].get<double>()}};
+    const auto part = [](const Json &bill, double quantity) {
+        return std::vector<Line>{{&bill["items"][0], quantity}};
     };
+    const auto whole = [&part](const Json &bill) { return part(bill, bill["items"][0]["quantity"].get<double>()); };
 
-    // The notes keep what is left of them: the first partly used, the second used up.
-    CustomerBook::CreditNote *notes[2] = {nullptr, nullptr};
+    CustomerBook::CreditNote *first = nullptr;
+    CustomerBook::CreditNote *second = nullptr;
     for (CustomerBook::CreditNote &note : customers.creditNotes) {
         if (note.id == "cn_1")
-            notes[0] = &note;
+            first = &note;
         else if (note.id == "cn_2")
-            notes[1] = &note;
+            second = &note;
     }
-    if (notes[1])
-        book.file(*first[0], whole(*first[0]), "Damaged in transit", "CREDIT_NOTE", std::nullopt, nullptr, customers,
-                  after(*first[0]), notes[1]);
-    if (notes[0]) {
-        // The whole of the dearest bill, so the note is worth more than it still holds.
-        const Json &bill = *first.back();
-        std::vector<Line> lines;
-        for (const Json &item : bill["items"])
-            lines.emplace_back(&item, item["quantity"].get<double>());
-        book.file(bill, lines, "Order cancelled by the customer", "CREDIT_NOTE", std::nullopt, nullptr, customers,
-                  after(bill), notes[0]);
-    }
+    // Filed oldest first, as they were recorded.
+    // Half of one line of a customer's bill.
+    const Json &partial = *regular.front();
+    book.file(partial, part(partial, partial["items"][0]["quantity"].get<double>() / 2), "Torn packet", "ACCOUNT",
+              std::string("acc_cash"), nullptr, customers, after(partial), nullptr);
     book.file(*walkIn.front(), whole(*walkIn.front()), "Wrong size", "ACCOUNT", std::string("acc_cash"), nullptr,
               customers, after(*walkIn.front()), nullptr);
-    // Half of one line of a customer's bill.
-    const Json &partial = regular.front()->at("items")[0];
-    book.file(*regular.front(), {{&partial, partial["quantity"].get<double>() / 2}}, "Expired stock", "ACCOUNT",
-              std::string("acc_cash"), nullptr, customers, after(*regular.front()), nullptr);
+    // CN-0001 came from dal sent back off the bill it then helped settle, before it was applied;
+    // CN-0002 from milk of a later bill. Each note is worth the refund; what the seeds recorded of
+    // its use stays.
+    if (first)
+        book.file(*asha[0], part(*asha[0], 4), "Dal not as ordered", "CREDIT_NOTE", std::nullopt, nullptr, customers,
+                  after(*asha[0]), first);
+    if (second)
+        book.file(*asha[2], whole(*asha[2]), "Milk turned sour", "CREDIT_NOTE", std::nullopt, nullptr, customers,
+                  after(*asha[2]), second);
     return book;
 }
 

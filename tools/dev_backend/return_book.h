@@ -33,22 +33,20 @@ struct ReturnBook {
 
     std::vector<Return> returns; // oldest first
     long nextId = 1;
-    long nextCreditNote = 1; // "CN-1", "CN-2", …
 
     // How much of the bill line has come back so far.
     double returnedOf(const std::string &billItemId) const;
 
     // Records a checked return against bill and puts the goods back in stock. "ACCOUNT" pays the
-    // refund out of the account with a movement; "CREDIT_NOTE" issues a note to the bill's
-    // customer.
+    // refund out of the account with a movement; "CREDIT_NOTE" issues the customer's book's next
+    // note ("CN-0003" after two) to the bill's customer.
     const Return &record(const Json &bill, const std::vector<Line> &lines, const std::string &reason,
                          const std::string &method, const std::optional<std::string> &accountId, Books books,
                          const std::string &now);
 
     // A walk-in bill refunded to the cash account, a partial return, and the two store-credit
-    // returns behind the first customer's seeded credit notes.
-    // The seeded stock and balances already count them; the notes are the seeded ones, each
-    // worth the refund behind it.
+    // returns behind Asha Traders' seeded credit notes. The seeded stock and balances already
+    // count them; the notes are the seeded ones, each worth the refund behind it.
     static ReturnBook demo(const BillStore &bills, CustomerBook &customers);
 
 private:

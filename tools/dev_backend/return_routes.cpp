@@ -96,7 +96,7 @@ void createReturn(DevBackend &backend, const httplib::Request &req, httplib::Res
     DemoStore &store = backend.store();
     const Json billId = body->value("billId", Json(nullptr));
     const BillStore::Document *document =
-        billId.is_string() ? store.billBooks[*organizationId].find("bills", billId.get<std::string>()) : nullptr;
+        billId.is_string() ? store.billsOf(*organizationId).find("bills", billId.get<std::string>()) : nullptr;
     if (!document) {
         sendError(res, 404, "Bill not found.");
         return;

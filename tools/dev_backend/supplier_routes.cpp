@@ -4,18 +4,23 @@
 
 namespace devbackend {
 
+PartyFamily suppliersFamily()
+{
+    return PartyFamily{
+        .collection = "suppliers",
+        .module = "purchases",
+        .idPrefix = "sup_",
+        .noun = "Supplier",
+        .parties = [](DemoStore &store, const std::string &organizationId) -> std::vector<PartyRecord> & {
+            return store.supplierBooks[organizationId].suppliers;
+        },
+        .deleted = {},
+    };
+}
+
 void registerSupplierRoutes(httplib::Server &server, DevBackend &backend)
 {
-    registerPartyRoutes(server, backend,
-                        PartyFamily{
-                            .collection = "suppliers",
-                            .module = "purchases",
-                            .idPrefix = "sup_",
-                            .noun = "Supplier",
-                            .parties = [](DemoStore &store, const std::string &organizationId)
-                                -> std::vector<PartyRecord> & { return store.supplierBooks[organizationId].suppliers; },
-                            .deleted = {},
-                        });
+    registerPartyRoutes(server, backend, suppliersFamily());
 }
 
 } // namespace devbackend

@@ -230,26 +230,37 @@ Json PaymentInput::toJson() const
     return body;
 }
 
-Json CreateBillInput::toJson() const
+namespace {
+
+Json createBillJson(const CreateBillInput &input, bool sendsEmptyPayments)
 {
     Json body = Json::object();
-    if (customerId)
-        body["customerId"] = ::toJson(*customerId);
-    body["items"] = linesJson(items);
-    putOptional(body, "billDiscountPercent", billDiscountPercent);
-    if (payments && !payments->isEmpty())
-        body["payments"] = paymentsJson(*payments);
-    if (notes && !notes->isEmpty())
-        body["notes"] = ::toJson(*notes);
-    body["taxMode"] = ::toJson(billTaxModeWireValue(taxMode));
-    if (billDate)
-        body["billDate"] = ::toJson(jsonDateTimeText(*billDate));
+    if (input.customerId)
+        body["customerId"] = ::toJson(*input.customerId);
+    body["items"] = linesJson(input.items);
+    putOptional(body, "billDiscountPercent", input.billDiscountPercent);
+    if (input.payments && !input.payments->isEmpty())
+        body["payments"] = paymentsJson(*input.payments);
+    else if (sendsEmptyPayments)
+        body["payments"] = Json::array();
+    if (input.notes && !input.notes->isEmpty())
+        body["notes"] = ::toJson(*input.notes);
+    body["taxMode"] = ::toJson(billTaxModeWireValue(input.taxMode));
+    if (input.billDate)
+        body["billDate"] = ::toJson(jsonDateTimeText(*input.billDate));
     return body;
+}
+
+} // namespace
+
+Json CreateBillInput::toJson() const
+{
+    return createBillJson(*this, false);
 }
 
 Json UpdateBillInput::toJson() const
 {
-    Json body = input.toJson();
+    Json body = createBillJson(input, removesPayments);
     body["reason"] = ::toJson(reason);
     return body;
 }

@@ -169,6 +169,9 @@ struct CreateBillInput {
 struct UpdateBillInput {
     CreateBillInput input;
     QString reason;
+    // The update takes away the bill's recorded payment: an empty payment list is sent as
+    // "payments": [] in its place, where the back-end would otherwise keep what it has.
+    bool removesPayments = false;
 
     Json toJson() const;
 };

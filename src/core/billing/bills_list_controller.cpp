@@ -162,7 +162,7 @@ void BillsListController::setSortBy(BillsSortBy sort)
     startLoad();
 }
 
-QCoro::Task<QList<Bill>> BillsListController::fetchAllMatching()
+QCoro::Task<BillPage> BillsListController::fetchAllMatching()
 {
     // Copies: the controller may close while the pages arrive.
     const BillingRepository repository = m_repository;
@@ -188,8 +188,12 @@ QCoro::Task<QList<Bill>> BillsListController::fetchAllMatching()
             ++added;
         }
         // A page that brings nothing new would only repeat itself.
-        if (reply.items.isEmpty() || added == 0 || result.size() >= reply.total)
-            co_return result;
+        if (reply.items.isEmpty() || added == 0 || result.size() >= reply.total) {
+            BillPage all;
+            all.items = std::move(result);
+            all.total = reply.total;
+            co_return all;
+        }
     }
 }
 

@@ -57,9 +57,10 @@ public:
     void setSortBy(BillsSortBy sort);
 
     // Every bill matching the filters as they are now, fetched page by page, each bill once
-    // (an edit between pages can move a bill under the updatedAt sort). Raises on the first
+    // (an edit between pages can move a bill under the updatedAt sort), with the back-end's
+    // count of matches on the last page, which can exceed what was found. Raises on the first
     // failed page.
-    QCoro::Task<QList<Bill>> fetchAllMatching();
+    QCoro::Task<BillPage> fetchAllMatching();
 
     // The query of a load for the current filters and the IST clock.
     BillListQuery query() const;

@@ -13,10 +13,11 @@
 #include "core/permissions/permission_map.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
-#include "features/billing/bill_delete_dialog.h"
+#include "core/widgets/deletion_reason_dialog.h"
 #include "features/billing/bill_text.h"
 #include "features/billing/billing_screen.h"
 #include "features/billing/billing_services_scope.h"
+#include "features/billing/invoice_share_actions.h"
 #include "platform/ui/flow_layout.h"
 #include "platform/ui/navigator.h"
 
@@ -115,8 +116,9 @@ void BillDetailScreen::showEvent(QShowEvent *event)
     if (m_loadStarted)
         return;
     m_loadStarted = true;
-    const InvoicePreviewServices &invoices = BillingServicesScope::of(this).invoices;
-    m_repository.emplace(ApiClient(invoices.makeHttpClient(), invoices.baseUrl));
+    const BillingServices &services = BillingServicesScope::of(this);
+    m_repository.emplace(ApiClient(services.invoices.makeHttpClient(), services.invoices.baseUrl));
+    m_share = new InvoiceShareActions(this, services);
     (void)load();
 }
 
@@ -280,13 +282,26 @@ QWidget *BillDetailScreen::buildBillView(const Bill &bill, bool canManage)
     optionalRow("Due", bill.dueAmount, false);
     column->addSpacing(16);
 
-    // Download, print and WhatsApp join "View" here.
+    // Open to everyone who reaches the page; the actions run on their own and report in snack bars.
     auto *buttons = new QWidget(columnWidget);
     auto *flow = new FlowLayout(buttons, 8, 8);
     QPushButton *viewInvoiceButton =
         invoiceButton(QStringLiteral("View"), QStringLiteral("visibility"), QStringLiteral("viewInvoiceButton"), buttons);
     connect(viewInvoiceButton, &QPushButton::clicked, this, &BillDetailScreen::viewInvoice);
     flow->addWidget(viewInvoiceButton);
+    const QString billId = bill.id;
+    QPushButton *download = invoiceButton(QStringLiteral("Download PDF"), QStringLiteral("download"),
+                                          QStringLiteral("downloadInvoiceButton"), buttons);
+    connect(download, &QPushButton::clicked, this, [this, billId] { (void)m_share->downloadInvoice(billId); });
+    flow->addWidget(download);
+    QPushButton *print =
+        invoiceButton(QStringLiteral("Print"), QStringLiteral("print"), QStringLiteral("printInvoiceButton"), buttons);
+    connect(print, &QPushButton::clicked, this, [this, billId] { (void)m_share->printInvoice(billId); });
+    flow->addWidget(print);
+    QPushButton *whatsApp = invoiceButton(QStringLiteral("Send via WhatsApp"), QStringLiteral("chat"),
+                                          QStringLiteral("whatsAppInvoiceButton"), buttons);
+    connect(whatsApp, &QPushButton::clicked, this, [this, billId] { (void)m_share->sendInvoiceViaWhatsApp(billId); });
+    flow->addWidget(whatsApp);
     column->addWidget(buttons);
     column->addStretch(1);
     return view;
@@ -325,7 +340,10 @@ QCoro::Task<> BillDetailScreen::confirmDelete()
         co_return;
     QPointer<BillDetailScreen> guard(this);
     try {
-        auto *dialog = new BillDeleteDialog(m_bill->invoiceNumber);
+        auto *dialog = new DeletionReasonDialog(
+            QStringLiteral("Delete ") + m_bill->invoiceNumber + QLatin1Char('?'),
+            QStringLiteral("This reverses its stock and payment effects and cannot be undone."));
+        dialog->setObjectName(QStringLiteral("deleteBillDialog"));
         const DialogOptions options;
         const Navigator::Result answer = co_await showAppDialog(this, dialog, options);
         if (!guard || !answer || !m_bill)

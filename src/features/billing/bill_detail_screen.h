@@ -9,6 +9,7 @@
 
 #include <optional>
 
+class InvoiceShareActions;
 class QPushButton;
 class QStackedWidget;
 class QToolButton;
@@ -41,6 +42,7 @@ private:
 
     QString m_billId;
     std::optional<BillingRepository> m_repository;
+    InvoiceShareActions *m_share = nullptr;
     bool m_loadStarted = false;
     bool m_loading = false;
     bool m_deleting = false;

@@ -21,7 +21,10 @@
 #include "features/billing/bill_list_model.h"
 #include "features/billing/billing_screen.h"
 #include "features/billing/billing_services_scope.h"
+#include "features/billing/bulk_invoice_export.h"
+#include "features/billing/preparing_pdf_dialog.h"
 #include "features/import/import_wizard_sheet.h"
+#include "platform/files/file_dialogs.h"
 #include "platform/ui/flow_layout.h"
 #include "platform/ui/ist_date_picker.h"
 #include "platform/ui/ist_date_range_picker.h"
@@ -154,16 +157,20 @@ void BillsListScreen::initialize()
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(0);
 
-    // Header.
+    // Header. A bulk export hands out customer data, so it needs the rights that change bills.
     QList<QWidget *> actions;
     if (canManage) {
+        m_downloadAll = headerAction(QStringLiteral("Download PDF"), QStringLiteral("picture_as_pdf"),
+                                     QStringLiteral("downloadAllButton"), true, theme);
+        connect(m_downloadAll, &QPushButton::clicked, this, [this] { (void)downloadAllMatching(); });
+        actions << m_downloadAll;
         QPushButton *import = headerAction(QStringLiteral("Bulk import"), QStringLiteral("upload_file"),
                                            QStringLiteral("bulkImportButton"), true, theme);
         connect(import, &QPushButton::clicked, this, [this] { (void)showImportSheet(); });
         QPushButton *add = headerAction(QStringLiteral("New bill"), QStringLiteral("add"),
                                         QStringLiteral("newBillButton"), false, theme);
         connect(add, &QPushButton::clicked, this, [this] { (void)openBilling(true); });
-        actions = {import, add};
+        actions << import << add;
     }
     m_header = new ListScreenHeader(theme, QStringLiteral("Bills"), QString(), actions, page);
     column->addWidget(m_header);
@@ -241,10 +248,24 @@ void BillsListScreen::initialize()
     m_selectionText = createLabel(QString(), theme, {.role = AppTheme::TitleSmall}, m_selectionBar);
     m_selectionText->setObjectName(QStringLiteral("selectionText"));
     selection->addWidget(m_selectionText, 1);
-    auto *clear = new QPushButton(QStringLiteral("Clear"), m_selectionBar);
-    clear->setObjectName(QStringLiteral("clearSelectionButton"));
-    clear->setProperty("variant", QStringLiteral("text"));
-    selection->addWidget(clear);
+    m_clearSelection = new QPushButton(QStringLiteral("Clear"), m_selectionBar);
+    m_clearSelection->setObjectName(QStringLiteral("clearSelectionButton"));
+    m_clearSelection->setProperty("variant", QStringLiteral("text"));
+    selection->addWidget(m_clearSelection);
+    if (canManage) {
+        m_downloadRing = new CircularProgressIndicator(theme.colors().onPrimary, m_selectionBar);
+        m_downloadRing->setFixedSize(16, 16);
+        m_downloadRing->setObjectName(QStringLiteral("downloadRing"));
+        m_downloadRing->hide();
+        m_downloadSelected = new QPushButton(QStringLiteral("Download PDF"), m_selectionBar);
+        m_downloadSelected->setObjectName(QStringLiteral("downloadSelectedButton"));
+        m_downloadSelected->setIcon(AppIcons::icon(QStringLiteral("picture_as_pdf"), theme.colors().onPrimary));
+        auto *ring = new QHBoxLayout(m_downloadSelected);
+        ring->setContentsMargins(12, 0, 0, 0);
+        ring->addWidget(m_downloadRing, 0, Qt::AlignLeft | Qt::AlignVCenter);
+        connect(m_downloadSelected, &QPushButton::clicked, this, [this] { (void)downloadSelected(); });
+        selection->addWidget(m_downloadSelected);
+    }
     column->addWidget(m_selectionBar);
 
     m_selectAll = new QCheckBox(page);
@@ -298,7 +319,7 @@ void BillsListScreen::initialize()
     delete m_pending;
     m_pending = nullptr;
 
-    connect(clear, &QPushButton::clicked, m_model, &BillListModel::clearSelection);
+    connect(m_clearSelection, &QPushButton::clicked, m_model, &BillListModel::clearSelection);
     connect(m_selectAll, &QCheckBox::clicked, this,
             [this] { m_model->setLoadedSelected(!m_model->allLoadedSelected()); });
     connect(m_model, &BillListModel::selectionChanged, this, &BillsListScreen::refreshSelection);
@@ -462,6 +483,22 @@ void BillsListScreen::refresh()
     // A failed load is not "nothing there": the error line speaks instead.
     m_empty->setVisible(!controller.isLoading() && !hasBills && !error);
     refreshSelection();
+    refreshDownloads();
+}
+
+void BillsListScreen::refreshDownloads()
+{
+    if (m_downloadAll)
+        m_downloadAll->setEnabled(!m_downloading && !m_controller->bills().isEmpty());
+    m_clearSelection->setEnabled(!m_downloading);
+    if (m_downloadSelected) {
+        m_downloadSelected->setEnabled(!m_downloading);
+        // The ring takes the icon's place while an export runs.
+        m_downloadSelected->setIcon(m_downloading ? QIcon()
+                                                  : AppIcons::icon(QStringLiteral("picture_as_pdf"),
+                                                                   AppTheme::current().colors().onPrimary));
+        m_downloadRing->setVisible(m_downloading);
+    }
 }
 
 void BillsListScreen::refreshSelection()
@@ -553,6 +590,125 @@ QCoro::Task<> BillsListScreen::showImportSheet()
         if (guard)
             ::showSnackBar(this, userErrorText(std::current_exception()));
     }
+}
+
+QCoro::Task<> BillsListScreen::downloadAllMatching()
+{
+    if (m_downloading)
+        co_return;
+    QPointer<BillsListScreen> guard(this);
+    try {
+        m_downloading = true;
+        refreshDownloads();
+        BillPage matching;
+        try {
+            matching = co_await m_controller->fetchAllMatching();
+        } catch (...) {
+            if (guard) {
+                m_downloading = false;
+                refreshDownloads();
+                ::showSnackBar(this, userErrorText(std::current_exception(),
+                                                   QStringLiteral("Could not load the matching bills.")));
+            }
+            co_return;
+        }
+        if (!guard)
+            co_return;
+        m_downloading = false;
+        QList<BulkExportBill> bills;
+        bills.reserve(matching.items.size());
+        for (const Bill &bill : std::as_const(matching.items))
+            bills.append({bill.id, bill.invoiceNumber});
+        const std::optional<qint64> total = matching.total;
+        co_await downloadBillsAsPdf(std::move(bills), total);
+    } catch (...) {
+        if (guard) {
+            m_downloading = false;
+            refreshDownloads();
+            ::showSnackBar(this, userErrorText(std::current_exception(), QStringLiteral("Could not generate the PDF.")));
+        }
+    }
+}
+
+QCoro::Task<> BillsListScreen::downloadSelected()
+{
+    if (m_downloading)
+        co_return;
+    QPointer<BillsListScreen> guard(this);
+    try {
+        // Selected bills that are no longer loaded are named by their id.
+        QList<BulkExportBill> bills;
+        for (const QString &id : m_model->selectedIds()) {
+            QString label = id;
+            for (const Bill &bill : m_controller->bills()) {
+                if (bill.id == id)
+                    label = bill.invoiceNumber;
+            }
+            bills.append({id, label});
+        }
+        const std::optional<qint64> total;
+        co_await downloadBillsAsPdf(std::move(bills), total);
+    } catch (...) {
+        if (guard)
+            ::showSnackBar(this, userErrorText(std::current_exception(), QStringLiteral("Could not generate the PDF.")));
+    }
+    if (guard)
+        m_model->clearSelection();
+}
+
+QCoro::Task<> BillsListScreen::downloadBillsAsPdf(QList<BulkExportBill> bills, std::optional<qint64> matchingTotal)
+{
+    if (bills.isEmpty()) {
+        ::showSnackBar(this, QStringLiteral("No bills to export."));
+        co_return;
+    }
+    QPointer<BillsListScreen> guard(this);
+    const BillingServices &services = BillingServicesScope::of(this);
+    FileDialogs &fileDialogs = services.invoices.fileDialogs;
+    auto *exporter = new BulkInvoiceExport(AuthScope::of(this), services.invoices.makeHttpClient(),
+                                           services.invoices.baseUrl, services.clock, this);
+    m_downloading = true;
+    refreshDownloads();
+    QPointer<PreparingPdfDialog> dialog = new PreparingPdfDialog(*exporter);
+    DialogOptions options;
+    options.barrierDismissible = false;
+    (void)showAppDialog(this, dialog, options);
+
+    co_await exporter->run(std::move(bills));
+    if (!guard)
+        co_return;
+    if (dialog)
+        Navigator::popRoute(dialog);
+
+    QStringList messages;
+    if (const std::optional<QString> failure = exporter->failure())
+        messages << *failure;
+    if (const std::optional<BulkExportFile> &file = exporter->file()) {
+        bool saved = false;
+        try {
+            saved = fileDialogs.saveBytes(window(), file->name, file->bytes);
+        } catch (...) {
+            messages << userErrorText(std::current_exception(), QStringLiteral("Could not generate the PDF."));
+        }
+        if (saved) {
+            const bool complete = !exporter->failure() && !exporter->wasCancelled();
+            if (complete && matchingTotal && file->bills < *matchingTotal) {
+                messages << QStringLiteral("Exported %1 of %2 bills.").arg(file->bills).arg(*matchingTotal);
+            } else if (file->documents == 1) {
+                messages << QString::number(file->bills) + QStringLiteral(" bill(s) downloaded as one PDF.");
+            } else {
+                messages << QString::number(file->bills) + QStringLiteral(" bills downloaded as ") +
+                                QString::number(file->documents) + QStringLiteral(" PDFs in one zip file.");
+            }
+        }
+    }
+    if (guard) {
+        m_downloading = false;
+        refreshDownloads();
+        if (!messages.isEmpty())
+            ::showSnackBar(this, messages.join(QLatin1Char(' ')));
+    }
+    exporter->deleteLater();
 }
 
 #include "moc_bills_list_screen.cpp"

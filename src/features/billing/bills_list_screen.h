@@ -10,6 +10,7 @@
 #include <optional>
 
 class BillCardDelegate;
+struct BulkExportBill;
 class BillListModel;
 class BillsListController;
 class ListScreenHeader;
@@ -43,6 +44,8 @@ public:
     bool isFilterPanelOpen() const { return m_panelOpen; }
     // Counts a payment status, a date filter other than all and a sort other than recently updated.
     int activeChoiceCount() const;
+    // On while the matching bills are fetched for an export and while an export runs.
+    bool isDownloading() const { return m_downloading; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -58,12 +61,18 @@ private:
     QCoro::Task<> openBill(QString billId);
     QCoro::Task<> openBilling(bool startNewTab);
     QCoro::Task<> showImportSheet();
+    QCoro::Task<> downloadAllMatching();
+    QCoro::Task<> downloadSelected();
+    // matchingTotal: how many bills the back-end counted, when the list was every match.
+    QCoro::Task<> downloadBillsAsPdf(QList<BulkExportBill> bills, std::optional<qint64> matchingTotal);
+    void refreshDownloads();
 
     ImportOpener m_importOpener;
     BillsListController *m_controller = nullptr;
     BillListModel *m_model = nullptr;
     BillCardDelegate *m_delegate = nullptr;
     bool m_panelOpen = false;
+    bool m_downloading = false;
 
     QWidget *m_pending = nullptr;
     ListScreenHeader *m_header = nullptr;
@@ -84,6 +93,10 @@ private:
     QLabel *m_error = nullptr;
     QWidget *m_selectionBar = nullptr;
     QLabel *m_selectionText = nullptr;
+    QPushButton *m_downloadAll = nullptr;
+    QPushButton *m_clearSelection = nullptr;
+    QPushButton *m_downloadSelected = nullptr;
+    QWidget *m_downloadRing = nullptr;
     QCheckBox *m_selectAll = nullptr;
     QListView *m_list = nullptr;
     QWidget *m_loading = nullptr;

@@ -193,21 +193,28 @@ QCoro::Task<> ConvertChallanScreen::loadPickers()
         m_accountsFailed = true;
     }
     refreshAccounts();
-    if (!m_challan.customerId)
+    if (!m_challan.customerId) {
+        m_pickersLoaded = true;
         co_return;
+    }
     try {
         const CustomerRepository customers(ApiClient(createResilientClient(), baseUrl));
         const QString customerId = *m_challan.customerId;
         const auto getCustomer = [customers, customerId](QString token) { return customers.getOne(token, customerId); };
         Customer customer = co_await auth.authorizedRequest(getCustomer);
-        // A customer the user picked meanwhile stays.
-        if (!guard || !m_customer || m_customer->id != customer.id)
+        if (!guard)
             co_return;
-        m_customer = std::move(customer);
-        m_picker->setSelected(m_customer);
+        // A customer the user picked meanwhile stays.
+        if (m_customer && m_customer->id == customer.id) {
+            m_customer = std::move(customer);
+            m_picker->setSelected(m_customer);
+        }
     } catch (...) {
         // The challan's own customer stays chosen.
+        if (!guard)
+            co_return;
     }
+    m_pickersLoaded = true;
 }
 
 void ConvertChallanScreen::refreshAccounts()

@@ -32,6 +32,8 @@ public:
     const std::optional<Customer> &customer() const { return m_customer; }
     // The subtotal less the bill discount; no tax.
     double estimatedTotal() const;
+    // The accounts and the challan's customer have been asked for and answered, either way.
+    bool pickersLoaded() const { return m_pickersLoaded; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -53,6 +55,7 @@ private:
     QList<Account> m_accounts;
     bool m_accountsFailed = false;
     bool m_initialized = false;
+    bool m_pickersLoaded = false;
 
     QList<QLabel *> m_lineAmounts;
     CustomerPickerField *m_picker = nullptr;

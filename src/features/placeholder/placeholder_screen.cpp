@@ -10,6 +10,7 @@
 #include "features/categories/categories_screen.h"
 #include "features/challans/delivery_challans_screen.h"
 #include "features/customers/customers_screen.h"
+#include "features/expenses/expenses_screen.h"
 #include "features/more/account_menu_screen.h"
 #include "features/placeholder/section_stand_in.h"
 #include "features/payments_in/payments_in_screen.h"
@@ -79,7 +80,7 @@ const std::map<NavSection, Factory> &PlaceholderScreen::screens()
         {S::party, customersScreen()},
         {S::customers, customersScreen()},
         {S::suppliers, suppliersScreen()},
-        {S::expenses, standIn("The expenses list")},
+        {S::expenses, [](const NavigateCallback &) { return new ExpensesScreen; }},
         {S::accounts, withNavigation<AccountsOverviewScreen>()},
         {S::accountsBank, withNavigation<BankAccountsScreen>()},
         {S::accountsCash, withNavigation<CashAccountsScreen>()},

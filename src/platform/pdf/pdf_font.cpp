@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QRawFont>
 
 PdfFont::PdfFont(QString family, QString styleName, int weight)
@@ -18,8 +20,11 @@ PdfFont::PdfFont(QString family, QString styleName, int weight)
 PdfFont PdfFont::fromData(const QByteArray &data)
 {
     // Registering the same face again would keep another copy of it in the font database for
-    // the life of the process; every document asks for the same few faces.
+    // the life of the process; every document asks for the same few faces. Documents are also
+    // built on worker threads.
     static QHash<QByteArray, PdfFont> registered;
+    static QMutex registeredMutex;
+    const QMutexLocker lock(&registeredMutex);
     const QByteArray digest = QCryptographicHash::hash(data, QCryptographicHash::Sha256);
     if (const auto found = registered.constFind(digest); found != registered.constEnd())
         return *found;

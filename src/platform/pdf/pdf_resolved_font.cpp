@@ -28,7 +28,9 @@ size_t qHash(const FontKey &key, size_t seed = 0)
 
 const PdfResolvedFont &PdfResolvedFont::get(const PdfFont &font, double pointSize)
 {
-    static QHash<FontKey, std::shared_ptr<const PdfResolvedFont>> cache;
+    // Per thread: font metrics fill their caches as they are read, so a thread building a
+    // document off the UI thread must not share them.
+    static thread_local QHash<FontKey, std::shared_ptr<const PdfResolvedFont>> cache;
     const FontKey key{font.family(), font.styleName(), font.weight(), pointSize};
     auto &slot = cache[key];
     if (!slot)

@@ -31,23 +31,26 @@ bool PdfPagePrinter::print(QPrinter &printer, const QByteArray &pdf, PrintColor 
         return false;
     const bool grayscale = color == PrintColor::Grayscale;
     printer.setColorMode(grayscale ? QPrinter::GrayScale : QPrinter::Color);
-    printer.setFullPage(true);
+    // The painter starts at the printable area's corner: a page fitted to the whole sheet would
+    // lose its edges where the printer cannot print.
+    printer.setFullPage(false);
 
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
     const double dpi = std::min(maxRasterDpi, double(printer.resolution()));
-    const QRectF paper = printer.paperRect(QPrinter::DevicePixel);
+    const QRectF printable(QPointF(0, 0), printer.pageRect(QPrinter::DevicePixel).size());
     for (const int page : chosen) {
         if (page != chosen.front() && !printer.newPage()) {
             painter.end();
             return false;
         }
+        // One page in memory at a time.
         QImage image = rasterizer.renderPage(page, dpi);
         if (grayscale)
             image = image.convertToFormat(QImage::Format_Grayscale8);
-        const QSizeF fitted = QSizeF(image.size()).scaled(paper.size(), Qt::KeepAspectRatio);
-        const QRectF target(paper.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted);
+        const QSizeF fitted = QSizeF(image.size()).scaled(printable.size(), Qt::KeepAspectRatio);
+        const QRectF target(printable.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(target, image);
     }

@@ -325,11 +325,11 @@ void BillsListControllerTest::fetchAllMatchingPagesAndDeduplicates()
     f.server.clearRequests();
 
     QSignalSpy changes(f.controller.get(), &BillsListController::changed);
-    const TaskOutcome<QList<Bill>> outcome = runTask(f.controller->fetchAllMatching());
+    const TaskOutcome<BillPage> outcome = runTask(f.controller->fetchAllMatching());
     QVERIFY2(!outcome.failed(), qPrintable(outcome.errorText()));
-    QCOMPARE(int(outcome.value->size()), bills);
+    QCOMPARE(int(outcome.value->items.size()), bills);
     QSet<QString> ids;
-    for (const Bill &bill : *outcome.value)
+    for (const Bill &bill : outcome.value->items)
         ids.insert(bill.id);
     QCOMPARE(int(ids.size()), bills);
 
@@ -357,7 +357,7 @@ void BillsListControllerTest::fetchAllMatchingRaisesOnAFailedPage()
         }
         res.set_content(billPageJson(1, 200, 300), "application/json");
     });
-    const TaskOutcome<QList<Bill>> outcome = runTask(f.controller->fetchAllMatching());
+    const TaskOutcome<BillPage> outcome = runTask(f.controller->fetchAllMatching());
     const std::optional<ApiException> error = outcome.errorAs<ApiException>();
     QVERIFY(error);
     QCOMPARE(error->statusCode(), 429);

@@ -96,7 +96,8 @@ void ChallanControllersTest::disposeDropsThePendingLoad()
     f.list.setSearch(QStringLiteral("ab"));
     f.list.dispose();
     f.clock.advance(1000);
-    QTest::qWait(0);
+    // A load would have started at once.
+    QVERIFY(!f.list.isLoading());
     QCOMPARE(f.server.requestCount(), 0);
 }
 

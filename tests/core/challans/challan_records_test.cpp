@@ -47,7 +47,7 @@ Json returnJson()
                        R"("refundMethod":"CREDIT_NOTE","accountId":null,"totalRefundAmount":120,)"
                        R"("createdAt":"2025-03-05T08:35:00.000Z","items":[{"id":"ri1","billItemId":"bi1",)"
                        R"("productId":"p1","productName":"Rice","quantity":1,"refundAmount":120}],)"
-                       R"("creditNote":{"id":"cn1","creditNoteNumber":"CN-1","customerId":"c1","amount":120,)"
+                       R"("creditNote":{"id":"cn1","creditNoteNumber":"CN-0003","customerId":"c1","amount":120,)"
                        R"("remainingAmount":120,"createdAt":"2025-03-05T08:35:00.000Z"}})");
 }
 
@@ -206,7 +206,7 @@ void ChallanRecordsTest::returnBodiesCarryTheAccountOnlyForAccountRefunds()
     QVERIFY(!outcome.failed());
     QCOMPARE(f.server.lastRequest().target, QByteArray("/returns"));
     QCOMPARE(Json::parse(f.server.lastRequest().body).dump(), Json::parse(body).dump());
-    QCOMPARE(outcome.value->creditNote->creditNoteNumber, QStringLiteral("CN-1"));
+    QCOMPARE(outcome.value->creditNote->creditNoteNumber, QStringLiteral("CN-0003"));
 }
 
 void ChallanRecordsTest::returnRepliesAreCheckedWhole_data()

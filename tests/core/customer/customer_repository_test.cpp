@@ -30,12 +30,11 @@ struct Fixture {
         server.setFallback([](const httplib::Request &req, httplib::Response &res) {
             std::string body = customerJson;
             if (req.path == "/customers" && req.method == "GET")
-                body = std::string(R"({"items":[)") + customerJson + R"(],"total":1})";
+                body = R"({"items":[)" + body + R"(],"total":1})";
             else if (req.path.ends_with("/credit-notes"))
                 body = "[]";
             else if (req.path.ends_with("/ledger"))
-                body = std::string(R"({"customer":)") + customerJson +
-                       R"(,"totalBilled":0,"totalDue":0,"totalPaid":0,"entries":[]})";
+                body = R"({"customer":)" + body + R"(,"totalBilled":0,"totalDue":0,"totalPaid":0,"entries":[]})";
             else if (req.method == "DELETE")
                 body.clear();
             res.status = req.method == "DELETE" ? 204 : 200;

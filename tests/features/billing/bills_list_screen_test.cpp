@@ -351,9 +351,10 @@ void BillsListScreenTest::pickedDayIsTheIndianDayOnAPcBehindIndia()
     picker->findChild<QPushButton *>(QStringLiteral("datePickerOk"))->click();
     f.waitIdle();
     QTRY_COMPARE(f.text(QStringLiteral("pickDateChip")), QStringLiteral("5/3/2025"));
+    // The reload's request may still be on its way when the chip changes.
+    QTRY_COMPARE(f.lastQuery().queryItemValue(QStringLiteral("dateFrom"), QUrl::FullyDecoded),
+                 QStringLiteral("2025-03-04T18:30:00.000Z"));
     const QUrlQuery query = f.lastQuery();
-    QCOMPARE(query.queryItemValue(QStringLiteral("dateFrom"), QUrl::FullyDecoded),
-             QStringLiteral("2025-03-04T18:30:00.000Z"));
     QCOMPARE(query.queryItemValue(QStringLiteral("dateTo"), QUrl::FullyDecoded),
              QStringLiteral("2025-03-05T18:29:59.999Z"));
 
@@ -460,7 +461,6 @@ void BillsListScreenTest::newBillOpensTheBillingPageAndReloadsAfter()
     auto *billing = f.session.navigator()->topContent()->findChild<BillingScreen *>();
     QVERIFY(billing->options().startNewTab);
     QVERIFY(!billing->options().editingBill);
-    QVERIFY(billing->findChild<QLabel *>(QStringLiteral("billingPlaceholder")));
     const int loads = f.billLoads();
     f.session.navigator()->pop();
     QTRY_COMPARE(f.billLoads(), loads + 1);

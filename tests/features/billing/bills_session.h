@@ -17,6 +17,7 @@
 #include "support/in_memory_preferences_store.h"
 #include "support/in_memory_secure_store.h"
 #include "support/manual_clock.h"
+#include "support/recording_link_opener.h"
 #include "support/task_runner.h"
 #include "support/test_server.h"
 
@@ -35,6 +36,7 @@ struct BillsSession {
     ManualClock clock{tenPastMidnightIst};
     FakePdfPrintService printService;
     FakeFileDialogs fileDialogs;
+    RecordingLinkOpener links;
     TestServer &server;
     AuthController auth;
     OrganizationController organization;
@@ -81,7 +83,8 @@ struct BillsSession {
     {
         const BillingServices services{preferences, clock,
                                        InvoicePreviewServices{printService, fileDialogs,
-                                                              [] { return createResilientClient(); }, server.baseUrl()}};
+                                                              [] { return createResilientClient(); }, server.baseUrl()},
+                                       links};
         window.navigator()->setHome(
             new AuthScope(auth, new OrganizationScope(organization, new BillingServicesScope(services, content))));
         window.resize(1000, 800);

@@ -202,7 +202,7 @@ void ChallanBackendTest::storeCreditReturnRaisesStockAndIssuesANote()
     QVERIFY2(!made.failed(), qPrintable(made.errorText()));
     QCOMPARE(b.stockOf(product), before + 1);
     QVERIFY(made.value->creditNote);
-    QCOMPARE(made.value->creditNote->creditNoteNumber, QStringLiteral("CN-1"));
+    QCOMPARE(made.value->creditNote->creditNoteNumber, QStringLiteral("CN-0003"));
     QCOMPARE(made.value->creditNote->remainingAmount, made.value->totalRefundAmount);
     const double share = bill["subtotal"].get<double>() > 0
                              ? bill["billDiscountAmount"].get<double>() * line["lineTotal"].get<double>() /
@@ -217,7 +217,7 @@ void ChallanBackendTest::storeCreditReturnRaisesStockAndIssuesANote()
     bool listed = false;
     const Json notes = b.get("/customers/cus_1/credit-notes");
     for (const Json &note : notes)
-        listed = listed || note["creditNoteNumber"] == "CN-1";
+        listed = listed || note["creditNoteNumber"] == "CN-0003";
     QVERIFY(listed);
     QVERIFY(b.get("/returns")[0]["id"] == made.value->id.toStdString());
 }

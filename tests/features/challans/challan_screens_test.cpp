@@ -241,8 +241,10 @@ void ChallanScreensTest::unpricedOrUnreadableInputSendsNothing()
     if (!amount.isEmpty())
         Fixture::type(screen, QStringLiteral("amountPaidField"), 0, amount);
     f.server.clearRequests();
-    QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("convertButton")), Qt::LeftButton);
-    QTest::qWait(50);
+    auto *button = screen->findChild<QPushButton *>(QStringLiteral("convertButton"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    // The checks run before anything is sent: no conversion is on its way.
+    QVERIFY(button->isEnabled());
     QCOMPARE(f.server.requestCount(), 0);
     QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("convertError"))->isVisible(), !message.isEmpty());
     if (!message.isEmpty())
@@ -290,8 +292,8 @@ void ChallanScreensTest::failedCustomerLoadKeepsTheChallansCustomer()
     f.server.onJson("GET", "/customers/c1", 500, R"({"message":"Down"})");
     f.server.onJson("POST", "/delivery-challans/d1/convert", 201, QByteArray::fromStdString(billJson().dump()));
     auto *screen = f.convertScreen();
-    QTRY_COMPARE(f.session.targets("GET", "/customers/c1").size(), 1);
-    QTest::qWait(20);
+    QTRY_VERIFY(screen->pickersLoaded());
+    QCOMPARE(f.session.targets("GET", "/customers/c1").size(), 1);
     QCOMPARE(screen->customer()->id, QStringLiteral("c1"));
     Fixture::type(screen, QStringLiteral("priceField"), 0, QStringLiteral("50"));
     Fixture::type(screen, QStringLiteral("priceField"), 1, QStringLiteral("100"));

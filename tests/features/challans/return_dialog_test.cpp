@@ -41,7 +41,7 @@ std::string recordedJson(bool creditNote)
                 {"accountId", nullptr}, {"totalRefundAmount", 250}, {"createdAt", "2025-03-05T08:35:00.000Z"},
                 {"items", Json::array()}};
     if (creditNote)
-        result["creditNote"] = Json{{"id", "cn9"}, {"creditNoteNumber", "CN-1"}, {"customerId", "c1"},
+        result["creditNote"] = Json{{"id", "cn9"}, {"creditNoteNumber", "CN-0003"}, {"customerId", "c1"},
                                     {"amount", 250}, {"remainingAmount", 250}, {"createdAt", "2025-03-05T08:35:00.000Z"}};
     return result.dump();
 }
@@ -108,11 +108,12 @@ struct Fixture {
 
     QPushButton *process() const { return dialog->findChild<QPushButton *>(QStringLiteral("processReturnButton")); }
 
-    // Presses "Process return" and gives the request, if any, time to leave.
+    // Presses "Process return" for a press the dialog refuses: its checks run before anything is
+    // sent, so no return is on its way when the click returns.
     void press()
     {
         QTest::mouseClick(process(), Qt::LeftButton);
-        QTest::qWait(30);
+        QVERIFY(process()->isEnabled());
     }
 
     QString message() const
@@ -229,7 +230,7 @@ void ReturnDialogTest::successSaysWhatWasRefunded_data()
     QTest::addColumn<QString>("text");
 
     QTest::newRow("account") << false << QStringLiteral("Refunded ₹250.00 to the account.");
-    QTest::newRow("store credit") << true << QStringLiteral("Refunded ₹250.00 as store credit CN-1.");
+    QTest::newRow("store credit") << true << QStringLiteral("Refunded ₹250.00 as store credit CN-0003.");
 }
 
 void ReturnDialogTest::successSaysWhatWasRefunded()

@@ -138,10 +138,11 @@ void CustomerPickerFieldTest::typingSearchesAfterTheLastKeystroke()
     QCOMPARE(f.targets().size(), 0);
     f.session.clock.advance(CustomerPickerField::kDebounceMs - 101);
     QCOMPARE(f.picker->isSearching(), false);
+    QCOMPARE(f.targets().size(), 0);
+    // The search may already be answered when advance() returns: it runs the events it wakes.
     f.session.clock.advance(1);
-    QVERIFY(f.picker->isSearching());
+    QTRY_COMPARE(f.targets(), QStringList{target});
     QTRY_VERIFY(!f.picker->isSearching());
-    QCOMPARE(f.targets(), QStringList{target});
 }
 
 void CustomerPickerFieldTest::enterOnNoResultsOpensTheForm()

@@ -8,7 +8,14 @@
 #include "features/parties/party_card_delegate.h"
 #include "features/parties/party_form_dialog.h"
 #include "features/parties/party_list_model.h"
+#include "features/billing/billing_services_scope.h"
 #include "features/customers/customers_screen.h"
+#include "features/customers/party_ledger_list_model.h"
+#include "features/customers/party_ledger_list_view.h"
+#include "features/customers/party_ledger_sheet.h"
+#include "support/fake_file_dialogs.h"
+#include "support/fake_pdf_print_service.h"
+#include "support/recording_link_opener.h"
 
 #include <QLineEdit>
 #include <QListView>
@@ -253,4 +260,226 @@ void CustomerRoutesTest::editClearingThePhoneEndToEnd()
     QCOMPARE(screen->model()->partyAt(0).name, QStringLiteral("Kiran Stores"));
     QVERIFY(!screen->model()->partyAt(0).phone);
     QCOMPARE(screen->model()->data(screen->model()->index(0), PartyListModel::SubtitleRole).toString(), QString());
+}
+
+namespace {
+
+// The seeded ledger's invoice lines of a customer, oldest first.
+std::vector<Json> invoices(const Json &ledger)
+{
+    std::vector<Json> out;
+    for (const Json &entry : ledger["entries"]) {
+        if (entry["type"] == "INVOICE")
+            out.push_back(entry);
+    }
+    return out;
+}
+
+// Asha Traders' bill that is part-paid: some paid, some due.
+Json partPaidBill(Backend &b)
+{
+    for (const Json &entry : invoices(parsed(b.get("/customers/cus_1/ledger")))) {
+        const double due = entry["remainingDue"];
+        if (due > 0 && due < entry["debit"].get<double>())
+            return parsed(b.get("/bills/" + entry["billId"].get<std::string>()));
+    }
+    return Json();
+}
+
+double balanceOf(Backend &b, const std::string &accountId)
+{
+    for (const Json &account : parsed(b.get("/accounts"))) {
+        if (account["id"] == accountId)
+            return account["balance"];
+    }
+    return -1;
+}
+
+} // namespace
+
+void CustomerRoutesTest::ledgerListsBillsPaymentsAndCreditOldestFirst()
+{
+    Backend b;
+    const Json asha = parsed(b.get("/customers/cus_1/ledger"));
+    QVERIFY(asha["customer"]["name"] == "Asha Traders");
+    const std::vector<Json> bills = invoices(asha);
+    QCOMPARE(int(bills.size()), 4);
+    int paid = 0, partPaid = 0, unpaid = 0;
+    for (const Json &bill : bills) {
+        QVERIFY(bill["description"].get<std::string>().rfind("Invoice INV-", 0) == 0);
+        const double due = bill["remainingDue"];
+        (due == 0 ? paid : due < bill["debit"].get<double>() ? partPaid : unpaid)++;
+    }
+    QCOMPARE(paid, 1);
+    QCOMPARE(partPaid, 1);
+    QCOMPARE(unpaid, 2);
+    int credits = 0;
+    double balance = 0, billed = 0, received = 0;
+    std::string previous;
+    for (const Json &entry : asha["entries"]) {
+        QVERIFY(entry["date"].get<std::string>() >= previous);
+        previous = entry["date"];
+        billed += entry["debit"].get<double>();
+        received += entry["credit"].get<double>();
+        balance += entry["debit"].get<double>() - entry["credit"].get<double>();
+        QVERIFY(std::abs(entry["balance"].get<double>() - balance) < 0.005);
+        if (entry["type"] == "CREDIT_NOTE") {
+            ++credits;
+            QVERIFY(entry["credit"] == 300);
+            QVERIFY(entry["billId"].is_string());
+        }
+        QVERIFY(entry["type"] == "INVOICE" || entry["credit"].get<double>() > 0);
+    }
+    QCOMPARE(credits, 1);
+    QVERIFY(std::abs(asha["totalBilled"].get<double>() - billed) < 0.005);
+    QVERIFY(std::abs(asha["totalPaid"].get<double>() - received) < 0.005);
+    double due = 0;
+    for (const Json &bill : bills)
+        due += bill["remainingDue"].get<double>();
+    QVERIFY(std::abs(asha["totalDue"].get<double>() - due) < 0.005);
+
+    const Json kiran = parsed(b.get("/customers/cus_2/ledger"));
+    QCOMPARE(int(kiran["entries"].size()), 70);
+    QVERIFY(std::any_of(kiran["entries"].begin(), kiran["entries"].end(), [](const Json &entry) {
+        return entry["date"].get<std::string>().find("T20:00:00") != std::string::npos;
+    }));
+
+    const Json none = parsed(b.get("/customers/cus_7/ledger"));
+    QVERIFY(none["entries"] == Json::array());
+    QVERIFY(none["totalBilled"] == 0 && none["totalPaid"] == 0 && none["totalDue"] == 0);
+
+    const auto missing = b.get("/customers/cus_999/ledger");
+    QCOMPARE(missing->status, 404);
+    QVERIFY(parsed(missing)["message"] == "Customer not found.");
+    QCOMPARE(b.get("/customers/cus_1/ledger", "viewer")->status, 200);
+}
+
+void CustomerRoutesTest::billSettlementsAreChecked_data()
+{
+    QTest::addColumn<QByteArray>("action");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QByteArray>("token");
+    QTest::addColumn<int>("status");
+    QTest::newRow("unknown account") << QByteArray("payments") << QByteArray(R"({"accountId":"acc_x","amount":10})")
+                                     << QByteArray("shop") << 422;
+    QTest::newRow("zero payment") << QByteArray("payments") << QByteArray(R"({"accountId":"acc_cash","amount":0})")
+                                  << QByteArray("shop") << 422;
+    QTest::newRow("payment above the due") << QByteArray("payments")
+                                           << QByteArray(R"({"accountId":"acc_cash","amount":999999})")
+                                           << QByteArray("shop") << 422;
+    QTest::newRow("payment without manage rights") << QByteArray("payments")
+                                                   << QByteArray(R"({"accountId":"acc_cash","amount":10})")
+                                                   << QByteArray("viewer") << 403;
+    QTest::newRow("reminder without manage rights") << QByteArray("reminders") << QByteArray("{}")
+                                                    << QByteArray("viewer") << 403;
+    QTest::newRow("another customer's note") << QByteArray("apply-credit-note")
+                                             << QByteArray(R"({"creditNoteId":"cn_x","amount":10})")
+                                             << QByteArray("shop") << 422;
+    QTest::newRow("more than the note has left") << QByteArray("apply-credit-note")
+                                                 << QByteArray(R"({"creditNoteId":"cn_1","amount":250})")
+                                                 << QByteArray("shop") << 422;
+    QTest::newRow("credit without manage rights") << QByteArray("apply-credit-note")
+                                                  << QByteArray(R"({"creditNoteId":"cn_1","amount":10})")
+                                                  << QByteArray("viewer") << 403;
+}
+
+void CustomerRoutesTest::billSettlementsAreChecked()
+{
+    QFETCH(QByteArray, action);
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArray, token);
+    QFETCH(int, status);
+    Backend b;
+    {
+        // A note of another customer must not pay Asha's bill.
+        std::lock_guard lock(b.backend->mutex());
+        b.backend->store().customerBooks["org_1"].creditNotes.push_back(
+            {"cn_x", "CN-0099", "cus_2", 100, 100, "2026-11-18T06:30:00.000Z"});
+    }
+    const Json bill = partPaidBill(b);
+    const std::string path = "/bills/" + bill["id"].get<std::string>() + "/" + action.toStdString();
+    const auto res = b.send("POST", path, Json::parse(body.toStdString()), token.toStdString());
+    QVERIFY2(res->status == status, (path + " " + std::to_string(res->status) + " " + res->body).c_str());
+    QVERIFY(parsed(res)["message"].is_string());
+    QVERIFY(parsed(b.get("/bills/" + bill["id"].get<std::string>())) == bill);
+}
+
+void CustomerRoutesTest::settlementsMoveTheDueTheAccountAndTheNote()
+{
+    Backend b;
+    const Json bill = partPaidBill(b);
+    const std::string id = bill["id"];
+    const double due = bill["dueAmount"];
+    const double cash = balanceOf(b, "acc_cash");
+    const auto paid = b.send("POST", "/bills/" + id + "/payments", Json{{"accountId", "acc_cash"}, {"amount", 100}});
+    QCOMPARE(paid->status, 200);
+    QVERIFY(std::abs(parsed(paid)["dueAmount"].get<double>() - (due - 100)) < 0.005);
+    QVERIFY(std::abs(balanceOf(b, "acc_cash") - (cash + 100)) < 0.005);
+    const Json movements = parsed(b.get("/accounts/acc_cash/transactions"));
+    QVERIFY(movements[0]["amount"] == 100 && movements[0]["accountName"] == "Cash");
+
+    const auto credited =
+        b.send("POST", "/bills/" + id + "/apply-credit-note", Json{{"creditNoteId", "cn_1"}, {"amount", 150}});
+    QCOMPARE(credited->status, 200);
+    QVERIFY(std::abs(parsed(credited)["dueAmount"].get<double>() - (due - 250)) < 0.005);
+    QVERIFY(parsed(b.get("/customers/cus_1/credit-notes"))[0]["remainingAmount"] == 50);
+
+    const auto reminded = b.send("POST", "/bills/" + id + "/reminders", Json::object());
+    QCOMPARE(reminded->status, 200);
+    QVERIFY(parsed(reminded) == (Json{{"channel", "WHATSAPP"}, {"sent", false}}));
+
+    const Json ledger = parsed(b.get("/customers/cus_1/ledger"));
+    const Json last = ledger["entries"].back();
+    QVERIFY(last["type"] == "CREDIT_NOTE" && last["credit"] == 150 && last["billId"] == id);
+
+    // Nothing due: no reminder.
+    const double left = parsed(b.get("/bills/" + id))["dueAmount"];
+    QCOMPARE(b.send("POST", "/bills/" + id + "/payments", Json{{"accountId", "acc_hdfc"}, {"amount", left}})->status, 200);
+    QCOMPARE(b.send("POST", "/bills/" + id + "/reminders", Json::object())->status, 422);
+    const auto unknown = b.send("POST", "/bills/bil_x/payments", Json{{"accountId", "acc_cash"}, {"amount", 1}});
+    QCOMPARE(unknown->status, 404);
+    QVERIFY(parsed(unknown)["message"] == "Bill not found.");
+}
+
+// 100 recorded on the part-paid bill from the sheet lowers its due and the totals.
+void CustomerRoutesTest::ledgerPaymentEndToEnd()
+{
+    Backend b;
+    const Json before = parsed(b.get("/customers/cus_1/ledger"));
+    const Json bill = partPaidBill(b);
+    CustomersSession session(b.baseUrl());
+    session.signIn(QStringLiteral("signin"), QStringLiteral("org_1"));
+    FakeFileDialogs files;
+    FakePdfPrintService printer;
+    RecordingLinkOpener links;
+    auto *anchor = new QWidget;
+    const QString baseUrl = b.baseUrl();
+    session.show(new BillingServicesScope(
+        BillingServices{session.preferences, session.clock,
+                        InvoicePreviewServices{printer, files, [] { return createResilientClient(); }, baseUrl}, links},
+        anchor));
+    (void)showPartyLedgerSheet(anchor, Customer{QStringLiteral("cus_1"), QStringLiteral("Asha Traders")});
+    PartyLedgerSheet *sheet = nullptr;
+    QTRY_VERIFY((sheet = qobject_cast<PartyLedgerSheet *>(session.navigator()->topContent())));
+    QTRY_VERIFY(sheet->ledger() && !sheet->isLoading());
+    QCOMPARE(sheet->availableCredit(), 200.0);
+    PartyLedgerListModel *model = sheet->listView()->ledgerModel();
+    int row = -1;
+    for (int i = 0; i < model->rowCount(); ++i) {
+        if (model->entryAt(i).isInvoice() && model->entryAt(i).billId == QString::fromStdString(bill["id"]))
+            row = i;
+    }
+    QVERIFY(row >= 0);
+    sheet->runAction(row, PartyLedgerListModel::Action::RecordPayment);
+    QTRY_COMPARE(session.navigator()->topContent()->objectName(), QStringLiteral("recordBillPaymentDialog"));
+    QWidget *dialog = session.navigator()->topContent();
+    dialog->findChild<QLineEdit *>(QStringLiteral("settlementAmount"))->setText(QStringLiteral("100"));
+    dialog->findChild<QPushButton *>(QStringLiteral("settleButton"))->click();
+    QTRY_COMPARE(session.navigator()->topContent(), sheet);
+    QTRY_VERIFY(!sheet->isLoading());
+    QVERIFY(std::abs(sheet->ledger()->totalDue - (before["totalDue"].get<double>() - 100)) < 0.005);
+    QVERIFY(std::abs(sheet->ledger()->totalPaid - (before["totalPaid"].get<double>() + 100)) < 0.005);
+    QVERIFY(std::abs(parsed(b.get("/bills/" + bill["id"].get<std::string>()))["dueAmount"].get<double>()
+                     - (bill["dueAmount"].get<double>() - 100))
+            < 0.005);
 }

@@ -15,4 +15,9 @@ private Q_SLOTS:
     void creditNotesOfACustomer();
     void searchHitsAreTheStoresCustomers();
     void editClearingThePhoneEndToEnd();
+    void ledgerListsBillsPaymentsAndCreditOldestFirst();
+    void billSettlementsAreChecked_data();
+    void billSettlementsAreChecked();
+    void settlementsMoveTheDueTheAccountAndTheNote();
+    void ledgerPaymentEndToEnd();
 };

@@ -10,7 +10,6 @@
 #include "core/organization/organization_scope.h"
 #include "core/theme/app_theme.h"
 #include "features/invoice/invoice_preview_screen.h"
-#include "features/placeholder/section_stand_in.h"
 #include "features/products/products_screen.h"
 #include "features/search/global_search_delegate.h"
 #include "features/search/search_hit_stand_ins.h"
@@ -338,7 +337,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("body");
         QTest::newRow("product") << 0 << "Products" << "";
-        QTest::newRow("customer") << 1 << "" << "The statement of salt will be shown here.";
+        QTest::newRow("customer") << 1 << "" << "salt — Party Ledger";
     }
 
     void standInsOpenTheirPlaces()
@@ -365,10 +364,10 @@ private Q_SLOTS:
             QVERIFY(scope->findChild<ProductsScreen *>());
             return;
         }
-        SectionStandIn *standIn = qobject_cast<SectionStandIn *>(top);
-        if (!standIn)
-            standIn = top->findChild<SectionStandIn *>();
-        QCOMPARE(standIn->message(), body);
+        // A customer opens that customer's statement.
+        auto *sheetTitle = top->findChild<QLabel *>(QStringLiteral("partyLedgerTitle"));
+        QVERIFY(sheetTitle);
+        QCOMPARE(sheetTitle->text(), body);
     }
 
     void documentHitsOpenTheirInvoice_data()

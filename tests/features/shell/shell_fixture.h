@@ -20,6 +20,7 @@
 #include "support/in_memory_preferences_store.h"
 #include "support/in_memory_secure_store.h"
 #include "support/manual_clock.h"
+#include "support/recording_link_opener.h"
 #include "support/task_runner.h"
 #include "support/test_server.h"
 
@@ -40,6 +41,7 @@ struct ShellFixture {
     AppTheme theme = AppTheme::light();
     FakePdfPrintService printService;
     FakeFileDialogs fileDialogs;
+    RecordingLinkOpener links;
     AuthController auth{AuthRepository(ApiClient(createResilientClient(), server.baseUrl())), secureStore};
     std::unique_ptr<OrganizationController> controller;
     MainWindow window{clock};
@@ -111,7 +113,8 @@ struct ShellFixture {
         // The bills pages that the billing sections open look their services up around the shell.
         const BillingServices billing{preferences, clock,
                                       InvoicePreviewServices{printService, fileDialogs,
-                                                             [] { return createResilientClient(); }, server.baseUrl()}};
+                                                             [] { return createResilientClient(); }, server.baseUrl()},
+                                      links};
         window.navigator()->setHome(new AuthScope(
             auth, new OrganizationScope(*controller, new BillingServicesScope(billing, new QWidget))));
         replaceShell();

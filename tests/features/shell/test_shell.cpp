@@ -17,6 +17,7 @@
 #include "features/challans/delivery_challans_screen.h"
 #include "features/categories/categories_screen.h"
 #include "features/customers/customers_screen.h"
+#include "features/expenses/expenses_screen.h"
 #include "features/payments_in/payments_in_screen.h"
 #include "features/payments_out/payments_out_screen.h"
 #include "features/suppliers/suppliers_screen.h"
@@ -96,7 +97,8 @@ QString screenClass(QWidget *screen)
         || qobject_cast<CategoriesScreen *>(screen) || qobject_cast<BarcodeSectionScreen *>(screen)
         || qobject_cast<SuppliersScreen *>(screen) || qobject_cast<PaymentsInScreen *>(screen)
         || qobject_cast<PaymentsOutScreen *>(screen) || qobject_cast<BillsListScreen *>(screen)
-        || qobject_cast<SaleReturnsScreen *>(screen) || qobject_cast<DeliveryChallansScreen *>(screen))
+        || qobject_cast<SaleReturnsScreen *>(screen) || qobject_cast<DeliveryChallansScreen *>(screen)
+        || qobject_cast<ExpensesScreen *>(screen))
         return QString::fromLatin1(screen->metaObject()->className());
     return {};
 }
@@ -420,7 +422,7 @@ private Q_SLOTS:
         add(S::party, "CustomersScreen");
         add(S::customers, "CustomersScreen");
         add(S::suppliers, "SuppliersScreen");
-        add(S::expenses, "The expenses list will appear here.");
+        add(S::expenses, "ExpensesScreen");
         add(S::accounts, "AccountsOverviewScreen");
         add(S::accountsBank, "BankAccountsScreen");
         add(S::accountsCash, "CashAccountsScreen");

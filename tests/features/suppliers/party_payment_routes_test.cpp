@@ -3,6 +3,7 @@
 #include "features/customers/customers_session.h"
 
 #include "core/account/account_repository.h"
+#include "core/customer/customer_repository.h"
 #include "core/party_payments/party_payment_list_controller.h"
 #include "dev_backend/dev_backend.h"
 
@@ -207,4 +208,19 @@ void PartyPaymentRoutesTest::paymentInFromTheClientRaisesTheCash()
     QCOMPARE(controller.total(), 6);
     QCOMPARE(controller.items().first().partyName, QStringLiteral("Asha Traders"));
     QCOMPARE(b.balanceOf("acc_cash"), cash + 500);
+
+    // The customer's statement credits it, with no bill to settle.
+    CustomerRepository customers(ApiClient(createResilientClient(), b.baseUrl()));
+    const auto request = [customers](QString token) { return customers.getLedger(token, QStringLiteral("cus_1")); };
+    const auto ledger = runTask(session.auth.authorizedRequest(request));
+    QVERIFY(ledger.value);
+    const QList<PartyLedgerEntry> &entries = ledger.value->entries;
+    const auto line = std::find_if(entries.begin(), entries.end(), [&](const PartyLedgerEntry &entry) {
+        return entry.type == QLatin1String("PAYMENT") && entry.credit == 500 && !entry.billId
+               && entry.date.secsTo(QDateTime::currentDateTimeUtc()) < 600;
+    });
+    QVERIFY(line != entries.end());
+    QCOMPARE(line->debit, 0.0);
+    QCOMPARE(line->description, QStringLiteral("Payment received"));
+    QCOMPARE(entries.last().balance, line->balance);
 }

@@ -182,6 +182,43 @@ private Q_SLOTS:
             QCOMPARE(colored, 0);
     }
 
+    // A page is fitted into the printable area, not the whole sheet: edges the printer cannot
+    // reach would be cut off. A landscape page on portrait paper keeps its aspect.
+    void fitsEachPageIntoThePrintableArea()
+    {
+        PdfDocument landscape;
+        const PdfPageFormat format = PdfPageFormat::a4().landscape().withMargin(0);
+        landscape.addFlow({.format = format,
+                           .content = {pdf::box({.width = format.width - 1, .height = format.height - 1, .fill = QColor(Qt::black)})}});
+        QTemporaryDir dir;
+        QPrinter printer;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath("fitted.pdf"));
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        printer.setPageMargins(QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter);
+        QVERIFY(PdfPagePrinter::print(printer, landscape.save(), PrintColor::Grayscale));
+
+        QFile printed(dir.filePath("fitted.pdf"));
+        QVERIFY(printed.open(QIODevice::ReadOnly));
+        const QImage sheet = InspectedPdf(printed.readAll()).render(0, 72);
+        QRect inked;
+        for (int y = 0; y < sheet.height(); ++y) {
+            for (int x = 0; x < sheet.width(); ++x) {
+                if (qGray(sheet.pixel(x, y)) < 128)
+                    inked |= QRect(x, y, 1, 1);
+            }
+        }
+        // 20 mm is 56.7 pt: the printable width is 595.3 - 113.4 = 481.9 pt.
+        const double margin = 20 / 25.4 * 72;
+        const double width = 595.2756 - 2 * margin;
+        const double height = width * 595.2756 / 841.8898;
+        QVERIFY2(qAbs(inked.left() - margin) <= 2 && qAbs(inked.width() - width) <= 2,
+                 qPrintable(QStringLiteral("%1 %2").arg(inked.left()).arg(inked.width())));
+        QVERIFY2(qAbs(inked.height() - height) <= 2, qPrintable(QString::number(inked.height())));
+        // Centred in the printable area.
+        QVERIFY(qAbs(inked.center().y() - sheet.height() / 2.0) <= 2);
+    }
+
     // A page range chosen in the print dialog is honoured.
     void printsTheChosenPageRange()
     {

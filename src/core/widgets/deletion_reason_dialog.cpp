@@ -1,4 +1,4 @@
-#include "features/billing/bill_delete_dialog.h"
+#include "core/widgets/deletion_reason_dialog.h"
 
 #include "core/common/label_factory.h"
 #include "core/theme/app_theme.h"
@@ -10,25 +10,23 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-BillDeleteDialog::BillDeleteDialog(const QString &invoiceNumber, QWidget *parent)
+DeletionReasonDialog::DeletionReasonDialog(const QString &title, const QString &warning, QWidget *parent)
     : QWidget(parent)
 {
-    setObjectName(QStringLiteral("deleteBillDialog"));
     const AppTheme &theme = AppTheme::current();
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(24, 24, 24, 16);
     column->setSpacing(12);
-    column->addWidget(createLabel(QStringLiteral("Delete ") + invoiceNumber + QLatin1Char('?'), theme,
-                                  {.role = AppTheme::TitleLarge}, this));
-    QLabel *warning = createLabel(QStringLiteral("This reverses its stock and payment effects and cannot be undone."),
-                                  theme, {.role = AppTheme::BodyMedium}, this);
-    warning->setFixedWidth(380);
-    column->addWidget(warning);
+    column->addWidget(createLabel(title, theme, {.role = AppTheme::TitleLarge}, this));
+    QLabel *text = createLabel(warning, theme, {.role = AppTheme::BodyMedium}, this);
+    text->setObjectName(QStringLiteral("deleteWarning"));
+    text->setFixedWidth(380);
+    column->addWidget(text);
     column->addWidget(createLabel(QStringLiteral("Reason for deleting"), theme, {.role = AppTheme::LabelLarge}, this));
     m_reason = new QLineEdit(this);
     m_reason->setObjectName(QStringLiteral("deleteReasonField"));
     m_reason->setAccessibleName(QStringLiteral("Reason for deleting"));
-    connect(m_reason, &QLineEdit::returnPressed, this, &BillDeleteDialog::submit);
+    connect(m_reason, &QLineEdit::returnPressed, this, &DeletionReasonDialog::submit);
     column->addWidget(m_reason);
     m_message = createLabel(QString(), theme, {.role = AppTheme::BodySmall, .color = TextColor::Error}, this);
     m_message->setObjectName(QStringLiteral("deleteReasonMessage"));
@@ -45,19 +43,19 @@ BillDeleteDialog::BillDeleteDialog(const QString &invoiceNumber, QWidget *parent
     auto *remove = new QPushButton(QStringLiteral("Delete"), this);
     remove->setObjectName(QStringLiteral("deleteButton"));
     remove->setProperty("variant", QStringLiteral("danger"));
-    connect(remove, &QPushButton::clicked, this, &BillDeleteDialog::submit);
+    connect(remove, &QPushButton::clicked, this, &DeletionReasonDialog::submit);
     buttons->addWidget(cancel);
     buttons->addWidget(remove);
     column->addLayout(buttons);
 }
 
-void BillDeleteDialog::showEvent(QShowEvent *event)
+void DeletionReasonDialog::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     m_reason->setFocus();
 }
 
-void BillDeleteDialog::submit()
+void DeletionReasonDialog::submit()
 {
     const QString reason = m_reason->text().trimmed();
     if (reason.isEmpty()) {
@@ -68,4 +66,4 @@ void BillDeleteDialog::submit()
     Navigator::popRoute(this, QVariant(reason));
 }
 
-#include "moc_bill_delete_dialog.cpp"
+#include "moc_deletion_reason_dialog.cpp"

@@ -1,0 +1,835 @@
+#include "core/billing/billing_controller.h"
+
+#include "core/api/api_exception.h"
+#include "core/api/format_error.h"
+#include "core/api/state_error.h"
+#include "core/api/type_error.h"
+#include "core/auth/auth_controller.h"
+#include "core/common/user_error_text.h"
+#include "platform/time/clock.h"
+#include "platform/time/clock_timer.h"
+
+#include <QDateTime>
+
+namespace {
+
+const QString barcodeNotFound = QStringLiteral("No product found for this barcode.");
+
+// Local wall-clock time without a zone designator, as drafts keep the bill date.
+QString localDraftTime(const QDateTime &instant)
+{
+    const QDateTime local = instant.toLocalTime();
+    return local.date().toString(Qt::ISODate) + QLatin1Char('T') + local.time().toString(Qt::ISODateWithMs);
+}
+
+// The line's typed rate of the head (const or not, as the line is).
+template <typename Line>
+auto &rateOf(Line &line, TaxHead head)
+{
+    switch (head) {
+    case TaxHead::cgst:
+        return line.cgstPercentOverride;
+    case TaxHead::sgst:
+        return line.sgstPercentOverride;
+    case TaxHead::igst:
+        break;
+    }
+    return line.igstPercentOverride;
+}
+
+bool hasTypedRate(const CartLine &line)
+{
+    return line.cgstPercentOverride || line.sgstPercentOverride || line.igstPercentOverride;
+}
+
+QString quoted(const QString &text)
+{
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+} // namespace
+
+BillingController::BillingController(BillingRepository bills, ProductRepository products,
+                                     CustomerRepository customers, AccountRepository accounts,
+                                     BillingControllerServices services, std::optional<Bill> editingBill,
+                                     QString tabId, QObject *parent)
+    : QObject(parent)
+    , m_bills(std::move(bills))
+    , m_products(std::move(products))
+    , m_customers(std::move(customers))
+    , m_accountRepository(std::move(accounts))
+    , m_auth(&services.auth)
+    , m_clock(services.clock)
+    , m_defaults(services.preferences)
+    , m_editingBill(std::move(editingBill))
+    , m_tabId(std::move(tabId))
+    , m_billDate(services.clock.now())
+    , m_timer(services.clock.createTimer(this))
+{
+    if (!m_editingBill)
+        m_drafts.emplace(services.preferences, services.organizationId);
+    m_timer->setSingleShot(true);
+    connect(m_timer, &ClockTimer::timeout, this, &BillingController::onTimer);
+}
+
+BillingController::~BillingController()
+{
+    m_timer->stop();
+}
+
+double BillingController::estimatedSubtotal() const
+{
+    double sum = 0;
+    for (const CartLine &line : m_items) {
+        const double gross = line.unitPrice * line.quantity;
+        sum += gross - line.itemDiscountPercent.value_or(0) / 100 * gross;
+    }
+    return sum;
+}
+
+std::optional<double> BillingController::shownRate(int index, TaxHead head) const
+{
+    if (index < 0 || index >= m_items.size())
+        return std::nullopt;
+    const CartLine &line = m_items[index];
+    if (const std::optional<double> &typed = rateOf(line, head))
+        return typed;
+    const auto seeded = m_seededRates.constFind(line.productId);
+    if (seeded == m_seededRates.constEnd())
+        return std::nullopt;
+    switch (head) {
+    case TaxHead::cgst:
+        return seeded->cgst;
+    case TaxHead::sgst:
+        return seeded->sgst;
+    case TaxHead::igst:
+        break;
+    }
+    return seeded->igst;
+}
+
+bool BillingController::isRateTyped(int index, TaxHead head) const
+{
+    return index >= 0 && index < m_items.size() && rateOf(m_items[index], head).has_value();
+}
+
+bool BillingController::arePaymentsLocked() const
+{
+    return m_editingBill && m_editingBill->payments.size() > 1;
+}
+
+bool BillingController::isPaymentAboveTotal() const
+{
+    return !arePaymentsLocked() && m_paymentAccountId && m_paymentAmount && m_preview
+           && *m_paymentAmount > m_preview->grandTotal;
+}
+
+void BillingController::notify()
+{
+    Q_EMIT changed();
+}
+
+void BillingController::setError(std::optional<QString> error)
+{
+    m_error = std::move(error);
+}
+
+void BillingController::scheduleSideEffects()
+{
+    ++m_editCount;
+    notify();
+    m_timer->start(sideEffectDelayMs);
+}
+
+void BillingController::onTimer()
+{
+    startPreview();
+    saveDraft();
+}
+
+void BillingController::startPreview()
+{
+    (void)refreshPreview();
+}
+
+QCoro::Task<BillingController::PreviewOutcome> BillingController::refreshPreview()
+{
+    QPointer<BillingController> guard(this);
+    const RequestGeneration::Token generation = m_previews.next();
+    if (m_items.isEmpty()) {
+        m_preview.reset();
+        m_seededRates.clear();
+        m_previewedEdit.reset();
+        m_previewLoading = false;
+        ++m_rowsRevision;
+        notify();
+        co_return PreviewOutcome{PreviewOutcome::emptyCart, {}};
+    }
+    const quint64 editAtStart = m_editCount;
+    m_previewLoading = true;
+    notify();
+    try {
+        if (!m_auth)
+            throw StateError(QStringLiteral("authorizedRequest called while not authenticated."));
+        const BillingRepository bills = m_bills;
+        const CreateBillInput input = buildInput();
+        const auto request = [bills, input](QString token) { return bills.preview(token, input); };
+        const BillPreview preview = co_await m_auth->authorizedRequest(request);
+        if (!guard || !m_previews.isCurrent(generation))
+            co_return PreviewOutcome{PreviewOutcome::superseded, {}};
+        m_preview = preview;
+        m_previewedEdit = editAtStart;
+        m_seededRates.clear();
+        for (const BillPreviewItem &item : preview.items) {
+            if (!m_seededRates.contains(item.productId))
+                m_seededRates.insert(item.productId, {item.cgstPercent, item.sgstPercent, item.igstPercent});
+        }
+        if (m_paymentAccountId && m_paymentAmountAuto)
+            m_paymentAmount = preview.grandTotal;
+        ++m_rowsRevision;
+        m_previewLoading = false;
+        notify();
+        co_return PreviewOutcome{PreviewOutcome::applied, {}};
+    } catch (...) {
+        const QString message = userErrorText(std::current_exception());
+        if (!guard || !m_previews.isCurrent(generation))
+            co_return PreviewOutcome{PreviewOutcome::superseded, {}};
+        // The form falls back to the estimated subtotal; the rates of the last good preview stay
+        // on the lines. Only a submit reports the failure.
+        m_preview.reset();
+        m_previewedEdit.reset();
+        m_previewLoading = false;
+        notify();
+        co_return PreviewOutcome{PreviewOutcome::failed, message};
+    }
+}
+
+CreateBillInput BillingController::buildInput() const
+{
+    CreateBillInput input;
+    if (m_customer)
+        input.customerId = m_customer->id;
+    input.items.reserve(m_items.size());
+    for (qsizetype i = 0; i < m_items.size(); ++i) {
+        CartLine line = m_items[i];
+        // Once one rate is typed the line sends all three, the others as its fields show them.
+        if (hasTypedRate(line)) {
+            for (TaxHead head : {TaxHead::cgst, TaxHead::sgst, TaxHead::igst})
+                rateOf(line, head) = shownRate(int(i), head);
+        }
+        input.items.append(std::move(line));
+    }
+    input.billDiscountPercent = m_billDiscountPercent;
+    if (!arePaymentsLocked() && m_paymentAccountId && m_paymentAmount && *m_paymentAmount > 0)
+        input.payments = QList<PaymentInput>{PaymentInput{*m_paymentAccountId, *m_paymentAmount}};
+    input.notes = m_notes;
+    input.taxMode = m_taxMode;
+    if (m_billDateChosen)
+        input.billDate = m_billDate;
+    return input;
+}
+
+bool BillingController::hasDraftableState() const
+{
+    return m_customer || !m_items.isEmpty() || m_billDiscountPercent || m_paymentAccountId
+           || (m_notes && !m_notes->isEmpty());
+}
+
+Json BillingController::draftJson() const
+{
+    Json draft = Json::object();
+    if (m_customer) {
+        Json customer = Json::object();
+        customer["id"] = toJson(m_customer->id);
+        customer["name"] = toJson(m_customer->name);
+        customer["phone"] = m_customer->phone ? toJson(*m_customer->phone) : Json(nullptr);
+        draft["customer"] = std::move(customer);
+    }
+    Json lines = Json::array();
+    for (const CartLine &line : m_items)
+        lines.push_back(line.toDraftJson());
+    draft["items"] = std::move(lines);
+    if (m_billDiscountPercent)
+        draft["billDiscountPercent"] = *m_billDiscountPercent;
+    if (m_paymentAccountId)
+        draft["paymentAccountId"] = toJson(*m_paymentAccountId);
+    if (m_paymentAmount)
+        draft["paymentAmount"] = *m_paymentAmount;
+    if (m_notes && !m_notes->isEmpty())
+        draft["notes"] = toJson(*m_notes);
+    draft["taxMode"] = toJson(billTaxModeWireValue(m_taxMode));
+    // Only a date the user chose; a draft without one bills at the moment it is completed.
+    if (m_billDateChosen)
+        draft["billDate"] = toJson(localDraftTime(m_billDate));
+    return draft;
+}
+
+void BillingController::saveDraft()
+{
+    if (!m_drafts || m_draftsSuppressed || !m_auth)
+        return;
+    if (hasDraftableState())
+        m_drafts->save(*m_auth, m_tabId, draftJson());
+    else
+        m_drafts->clear(*m_auth, m_tabId);
+}
+
+void BillingController::saveDraftNow()
+{
+    m_timer->stop();
+    saveDraft();
+}
+
+void BillingController::restoreDraft()
+{
+    if (!m_drafts || !m_auth)
+        return;
+    const std::optional<Json> draft = m_drafts->load(*m_auth, m_tabId);
+    if (!draft)
+        return;
+    try {
+        if (const Json *customer = jsonOptionalObject(*draft, "customer")) {
+            m_customer = Customer{jsonString(*customer, "id"), jsonString(*customer, "name"),
+                                  jsonOptionalString(*customer, "phone")};
+        }
+        if (const Json *lines = jsonOptionalArray(*draft, "items")) {
+            for (const Json &line : *lines) {
+                if (!line.is_object())
+                    throw TypeError(QStringLiteral("A draft line is not an object."));
+                m_items.append(CartLine::fromDraftJson(line));
+            }
+        }
+        m_billDiscountPercent = jsonOptionalDouble(*draft, "billDiscountPercent");
+        m_paymentAccountId = jsonOptionalString(*draft, "paymentAccountId");
+        if (const std::optional<double> amount = jsonOptionalDouble(*draft, "paymentAmount")) {
+            m_paymentAmount = amount;
+            m_paymentAmountAuto = false;
+        }
+        m_notes = jsonOptionalString(*draft, "notes");
+        if (draft->contains("taxMode"))
+            m_taxMode = billTaxModeFromJson(*draft, "taxMode");
+        if (const std::optional<QString> date = jsonOptionalString(*draft, "billDate")) {
+            const QDateTime parsed = QDateTime::fromString(*date, Qt::ISODateWithMs);
+            if (!parsed.isValid())
+                throw FormatError(QStringLiteral("The draft's bill date is not a date."));
+            m_billDate = parsed.toUTC();
+            m_billDateChosen = true;
+        }
+    } catch (...) {
+        // Values read before the fault stay; the cart and customer go, and the draft is kept
+        // aside under its own key rather than deleted.
+        m_items.clear();
+        m_customer.reset();
+        if (m_drafts->setAside(*m_auth, m_tabId))
+            setError(QStringLiteral("The saved draft of this bill could not be restored."));
+    }
+    ++m_rowsRevision;
+}
+
+void BillingController::applyEditingBill()
+{
+    const Bill &bill = *m_editingBill;
+    for (const BillItem &item : bill.items) {
+        CartLine line;
+        line.productId = item.productId;
+        line.productName = item.productName;
+        line.unitPrice = item.unitPriceAtSale;
+        line.quantity = item.quantity;
+        line.itemDiscountPercent = item.itemDiscountPercent;
+        line.cessPercentOverride = item.cessPercent;
+        m_items.append(line);
+    }
+    ++m_rowsRevision;
+    m_billDiscountPercent = bill.billDiscountPercent;
+    m_taxMode = bill.taxMode;
+    m_notes = bill.notes;
+    m_billDate = bill.billDate;
+    m_billDateChosen = true;
+    if (!bill.payments.isEmpty()) {
+        m_paymentAccountId = bill.payments.first().accountId;
+        m_paymentAmount = bill.payments.first().amount;
+        m_paymentAmountAuto = false;
+    }
+    if (bill.customerId) {
+        // The bill's own name until the record arrives, so that a failed fetch never drops the
+        // customer from the update.
+        m_customer = Customer{*bill.customerId, bill.customerName.value_or(QString())};
+        (void)fetchEditedCustomer(*bill.customerId);
+    }
+}
+
+QCoro::Task<> BillingController::fetchEditedCustomer(QString customerId)
+{
+    QPointer<BillingController> guard(this);
+    try {
+        if (!m_auth)
+            co_return;
+        const CustomerRepository customers = m_customers;
+        const auto request = [customers, customerId](QString token) { return customers.getOne(token, customerId); };
+        const Customer customer = co_await m_auth->authorizedRequest(request);
+        if (!guard || !m_customer || m_customer->id != customerId)
+            co_return;
+        m_customer = customer;
+        notify();
+    } catch (...) {
+        // The form keeps the bill's own customer.
+    }
+}
+
+QCoro::Task<> BillingController::load()
+{
+    QPointer<BillingController> guard(this);
+    m_busy = true;
+    setError(std::nullopt);
+    notify();
+    try {
+        if (!m_auth)
+            throw StateError(QStringLiteral("authorizedRequest called while not authenticated."));
+        const AccountRepository accounts = m_accountRepository;
+        const auto request = [accounts](QString token) { return accounts.list(token); };
+        const QList<Account> loaded = co_await m_auth->authorizedRequest(request);
+        if (!guard)
+            co_return;
+        m_accounts = loaded;
+        if (m_editingBill) {
+            applyEditingBill();
+        } else {
+            if (const std::optional<QString> mode = m_defaults.getString(*m_auth, taxModeField)) {
+                Json wrapped = Json::object();
+                wrapped["taxMode"] = toJson(*mode);
+                m_taxMode = billTaxModeFromJson(wrapped, "taxMode");
+            }
+            restoreDraft();
+            // An edited bill keeps its own payment; only new bills take the remembered account.
+            const std::optional<QString> remembered = m_defaults.getString(*m_auth, accountField);
+            if (!m_paymentAccountId && remembered) {
+                for (const Account &account : m_accounts) {
+                    if (account.id == *remembered) {
+                        m_paymentAccountId = remembered;
+                        break;
+                    }
+                }
+            }
+        }
+    } catch (...) {
+        const QString message = userErrorText(std::current_exception());
+        if (!guard)
+            co_return;
+        setError(message);
+    }
+    m_busy = false;
+    notify();
+    startPreview();
+}
+
+void BillingController::searchProducts(QString query)
+{
+    const QString trimmed = query.trimmed();
+    const RequestGeneration::Token generation = m_productSearches.next();
+    if (trimmed.isEmpty()) {
+        m_productResults.clear();
+        m_searchingProducts = false;
+        notify();
+        return;
+    }
+    m_searchingProducts = true;
+    notify();
+    (void)runProductSearch(generation, trimmed);
+}
+
+QCoro::Task<> BillingController::runProductSearch(RequestGeneration::Token generation, QString query)
+{
+    QPointer<BillingController> guard(this);
+    try {
+        if (!m_auth)
+            throw StateError(QStringLiteral("authorizedRequest called while not authenticated."));
+        const ProductRepository products = m_products;
+        const auto request = [products, query](QString token) { return products.list(token, query); };
+        const ProductPage page = co_await m_auth->authorizedRequest(request);
+        if (!guard || !m_productSearches.isCurrent(generation))
+            co_return;
+        m_productResults = page.items;
+    } catch (...) {
+        const QString message = userErrorText(std::current_exception());
+        if (!guard || !m_productSearches.isCurrent(generation))
+            co_return;
+        setError(message);
+    }
+    m_searchingProducts = false;
+    notify();
+}
+
+void BillingController::addToCart(const Product &product)
+{
+    bool found = false;
+    for (CartLine &line : m_items) {
+        if (line.productId == product.id) {
+            line.quantity += 1;
+            found = true;
+            break;
+        }
+    }
+    if (!found) {
+        CartLine line;
+        line.productId = product.id;
+        line.productName = product.name;
+        line.unitPrice = product.sellingPrice;
+        line.quantity = 1;
+        m_items.append(line);
+    }
+    ++m_rowsRevision;
+    m_productSearches.next();
+    m_searchingProducts = false;
+    m_productResults.clear();
+    scheduleSideEffects();
+}
+
+QCoro::Task<> BillingController::addProductByBarcode(QString code)
+{
+    const QString trimmed = code.trimmed();
+    if (trimmed.isEmpty())
+        co_return;
+    QPointer<BillingController> guard(this);
+    setError(std::nullopt);
+    notify();
+    try {
+        if (!m_auth)
+            throw StateError(QStringLiteral("authorizedRequest called while not authenticated."));
+        const ProductRepository products = m_products;
+        const auto request = [products, trimmed](QString token) { return products.findByBarcode(token, trimmed); };
+        const Product product = co_await m_auth->authorizedRequest(request);
+        if (!guard)
+            co_return;
+        addToCart(product);
+    } catch (const ApiException &e) {
+        if (!guard)
+            co_return;
+        setError(e.statusCode() == 404 ? barcodeNotFound : e.message());
+        notify();
+    } catch (...) {
+        if (!guard)
+            co_return;
+        setError(ApiException::genericMessage());
+        notify();
+    }
+}
+
+void BillingController::removeFromCart(int index)
+{
+    if (index < 0 || index >= m_items.size())
+        return;
+    m_items.removeAt(index);
+    ++m_rowsRevision;
+    scheduleSideEffects();
+}
+
+void BillingController::updateQuantity(int index, double quantity)
+{
+    if (index < 0 || index >= m_items.size())
+        return;
+    m_items[index].quantity = quantity < 0 ? 0 : quantity;
+    scheduleSideEffects();
+}
+
+void BillingController::updateUnitPrice(int index, double price)
+{
+    if (index < 0 || index >= m_items.size())
+        return;
+    m_items[index].unitPrice = price;
+    scheduleSideEffects();
+}
+
+void BillingController::updateItemDiscount(int index, std::optional<double> percent)
+{
+    if (index < 0 || index >= m_items.size())
+        return;
+    m_items[index].itemDiscountPercent = percent;
+    scheduleSideEffects();
+}
+
+void BillingController::updateItemRate(int index, TaxHead head, std::optional<double> percent)
+{
+    if (index < 0 || index >= m_items.size())
+        return;
+    rateOf(m_items[index], head) = percent;
+    scheduleSideEffects();
+}
+
+void BillingController::updateItemCessPercent(int index, std::optional<double> percent)
+{
+    if (index < 0 || index >= m_items.size())
+        return;
+    m_items[index].cessPercentOverride = percent;
+    scheduleSideEffects();
+}
+
+void BillingController::searchCustomers(QString query)
+{
+    const QString trimmed = query.trimmed();
+    const RequestGeneration::Token generation = m_customerSearches.next();
+    if (trimmed.isEmpty()) {
+        m_customerResults.clear();
+        m_searchingCustomers = false;
+        notify();
+        return;
+    }
+    m_searchingCustomers = true;
+    notify();
+    (void)runCustomerSearch(generation, trimmed);
+}
+
+QCoro::Task<> BillingController::runCustomerSearch(RequestGeneration::Token generation, QString query)
+{
+    QPointer<BillingController> guard(this);
+    try {
+        if (!m_auth)
+            throw StateError(QStringLiteral("authorizedRequest called while not authenticated."));
+        const CustomerRepository customers = m_customers;
+        const auto request = [customers, query](QString token) { return customers.list(token, query); };
+        const CustomerPage page = co_await m_auth->authorizedRequest(request);
+        if (!guard || !m_customerSearches.isCurrent(generation))
+            co_return;
+        m_customerResults = page.items;
+    } catch (...) {
+        const QString message = userErrorText(std::current_exception());
+        if (!guard || !m_customerSearches.isCurrent(generation))
+            co_return;
+        setError(message);
+    }
+    m_searchingCustomers = false;
+    notify();
+}
+
+void BillingController::selectCustomer(const Customer &customer)
+{
+    m_customer = customer;
+    m_customerSearches.next();
+    m_searchingCustomers = false;
+    m_customerResults.clear();
+    scheduleSideEffects();
+}
+
+void BillingController::changeCustomer()
+{
+    m_customer.reset();
+    m_customerResults.clear();
+    scheduleSideEffects();
+}
+
+QCoro::Task<bool> BillingController::quickAddCustomer(QString name, QString phone, QString email, QString gstin,
+                                                      QString address)
+{
+    const QString trimmedName = name.trimmed();
+    if (trimmedName.isEmpty()) {
+        setError(QStringLiteral("Enter a name for the new customer."));
+        notify();
+        co_return false;
+    }
+    QPointer<BillingController> guard(this);
+    setError(std::nullopt);
+    m_busy = true;
+    notify();
+    try {
+        if (!m_auth)
+            throw StateError(QStringLiteral("authorizedRequest called while not authenticated."));
+        CustomerInput input;
+        input.name = trimmedName;
+        input.phone = phone;
+        input.email = email;
+        input.gstin = gstin;
+        input.address = address;
+        const CustomerRepository customers = m_customers;
+        const auto request = [customers, input](QString token) { return customers.create(token, input); };
+        const Customer created = co_await m_auth->authorizedRequest(request);
+        if (!guard)
+            co_return false;
+        m_busy = false;
+        selectCustomer(created);
+        co_return true;
+    } catch (...) {
+        const QString message = userErrorText(std::current_exception());
+        if (!guard)
+            co_return false;
+        setError(message);
+    }
+    m_busy = false;
+    notify();
+    co_return false;
+}
+
+void BillingController::rememberDefault(const QString &field, const QString &value)
+{
+    if (m_auth)
+        m_defaults.setString(*m_auth, field, value);
+}
+
+void BillingController::setTaxMode(BillTaxMode mode)
+{
+    m_taxMode = mode;
+    ++m_rowsRevision;
+    rememberDefault(taxModeField, billTaxModeWireValue(mode));
+    scheduleSideEffects();
+}
+
+void BillingController::setBillDiscount(std::optional<double> percent)
+{
+    m_billDiscountPercent = percent;
+    scheduleSideEffects();
+}
+
+void BillingController::setPaymentAccount(std::optional<QString> accountId)
+{
+    m_paymentAccountId = std::move(accountId);
+    if (m_paymentAccountId) {
+        rememberDefault(accountField, *m_paymentAccountId);
+        // Before any preview the amount stays empty; the first preview fills it.
+        if (m_paymentAmountAuto)
+            m_paymentAmount = m_preview ? std::optional<double>(m_preview->grandTotal) : std::nullopt;
+    }
+    scheduleSideEffects();
+}
+
+void BillingController::setPaymentAmount(std::optional<double> amount)
+{
+    m_paymentAmount = amount;
+    m_paymentAmountAuto = false;
+    scheduleSideEffects();
+}
+
+void BillingController::setNotes(QString text)
+{
+    m_notes = std::move(text);
+    scheduleSideEffects();
+}
+
+void BillingController::setBillDate(QDateTime instant)
+{
+    m_billDate = instant.toUTC();
+    m_billDateChosen = true;
+    scheduleSideEffects();
+}
+
+std::optional<QString> BillingController::refusal() const
+{
+    if (m_items.isEmpty())
+        return QStringLiteral("Add at least one product before completing the bill.");
+    for (const CartLine &line : m_items) {
+        if (line.quantity <= 0)
+            return QStringLiteral("Enter a quantity for ") + quoted(line.productName)
+                   + QStringLiteral(", or remove it from the cart.");
+    }
+    for (const CartLine &line : m_items) {
+        if (line.unitPrice < 0)
+            return QStringLiteral("Enter a price of 0 or more for ") + quoted(line.productName) + QLatin1Char('.');
+        if (line.itemDiscountPercent && (*line.itemDiscountPercent < 0 || *line.itemDiscountPercent > 100))
+            return QStringLiteral("Enter a discount from 0 to 100 for ") + quoted(line.productName)
+                   + QLatin1Char('.');
+        for (const std::optional<double> &rate : {line.cgstPercentOverride, line.sgstPercentOverride,
+                                                  line.igstPercentOverride, line.cessPercentOverride}) {
+            if (rate && *rate < 0)
+                return QStringLiteral("Enter tax rates of 0 or more for ") + quoted(line.productName)
+                       + QLatin1Char('.');
+        }
+    }
+    if (m_billDiscountPercent && (*m_billDiscountPercent < 0 || *m_billDiscountPercent > 100))
+        return QStringLiteral("Enter a bill discount from 0 to 100.");
+    if (m_editingBill && m_editReason.trimmed().isEmpty())
+        return QStringLiteral("Enter a reason for this edit.");
+    return std::nullopt;
+}
+
+void BillingController::resetAfterCreation()
+{
+    m_draftsSuppressed = true;
+    m_timer->stop();
+    if (m_drafts && m_auth)
+        m_drafts->clear(*m_auth, m_tabId);
+    m_items.clear();
+    ++m_rowsRevision;
+    m_customer.reset();
+    m_billDiscountPercent.reset();
+    m_paymentAccountId.reset();
+    m_paymentAmount.reset();
+    m_notes.reset();
+    m_paymentAmountAuto = true;
+    m_billDate = m_clock.now();
+    m_billDateChosen = false;
+    m_previews.next();
+    m_preview.reset();
+    m_seededRates.clear();
+    m_previewLoading = false;
+}
+
+QCoro::Task<std::optional<Bill>> BillingController::submit()
+{
+    if (m_busy)
+        co_return std::nullopt;
+    if (const std::optional<QString> refused = refusal()) {
+        setError(refused);
+        notify();
+        co_return std::nullopt;
+    }
+    QPointer<BillingController> guard(this);
+    setError(std::nullopt);
+    m_busy = true;
+    notify();
+    std::optional<QString> failure;
+    try {
+        // The amount sent must follow the bill as it stands: bring the preview up to date first.
+        if (m_timer->isActive()) {
+            m_timer->stop();
+            saveDraft();
+        }
+        while (!failure && m_items.size() > 0 && (!m_preview || m_previewedEdit != m_editCount)) {
+            const PreviewOutcome outcome = co_await refreshPreview();
+            if (!guard)
+                co_return std::nullopt;
+            if (outcome.kind == PreviewOutcome::failed)
+                failure = outcome.failure;
+        }
+        // The form stays editable while the preview runs.
+        if (!failure)
+            failure = refusal();
+        if (failure) {
+            setError(failure);
+            m_busy = false;
+            notify();
+            co_return std::nullopt;
+        }
+        m_timer->stop();
+        if (!m_auth)
+            throw StateError(QStringLiteral("authorizedRequest called while not authenticated."));
+        const BillingRepository bills = m_bills;
+        const CreateBillInput input = buildInput();
+        Bill result;
+        if (m_editingBill) {
+            UpdateBillInput update{input, m_editReason.trimmed()};
+            // The one recorded payment was taken away ("None (fully due)" or no amount).
+            update.removesPayments = !arePaymentsLocked() && !m_editingBill->payments.isEmpty() && !input.payments;
+            const QString billId = m_editingBill->id;
+            const auto request = [bills, billId, update](QString token) { return bills.update(token, billId, update); };
+            result = co_await m_auth->authorizedRequest(request);
+            if (!guard)
+                co_return std::nullopt;
+        } else {
+            const auto request = [bills, input](QString token) { return bills.create(token, input); };
+            result = co_await m_auth->authorizedRequest(request);
+            if (!guard)
+                co_return std::nullopt;
+            resetAfterCreation();
+        }
+        m_busy = false;
+        notify();
+        co_return result;
+    } catch (...) {
+        const QString message = userErrorText(std::current_exception());
+        if (!guard)
+            co_return std::nullopt;
+        setError(message);
+    }
+    m_busy = false;
+    notify();
+    co_return std::nullopt;
+}
+
+#include "moc_billing_controller.cpp"

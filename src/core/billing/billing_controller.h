@@ -1,0 +1,220 @@
+#pragma once
+
+#include "core/account/account_models.h"
+#include "core/account/account_repository.h"
+#include "core/billing/bill_models.h"
+#include "core/billing/billing_draft_store.h"
+#include "core/billing/billing_repository.h"
+#include "core/common/local_defaults_store.h"
+#include "core/common/request_generation.h"
+#include "core/customer/customer_repository.h"
+#include "core/product/product_repository.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <optional>
+
+class AuthController;
+class Clock;
+class ClockTimer;
+class PreferencesStore;
+
+// The three GST heads whose rates a cart line shows; cess is never previewed.
+enum class TaxHead { cgst, sgst, igst };
+
+// What the bill form needs beside the repositories: who is signed in, the active store, the
+// preferences that keep drafts and last-used values, and the clock of the 500 ms timer.
+struct BillingControllerServices {
+    AuthController &auth;
+    PreferencesStore &preferences;
+    Clock &clock;
+    QString organizationId;
+};
+
+// The state of one bill form: a billing tab's new bill, or one bill being edited. Every edit
+// notifies (changed()) and restarts a 500 ms timer; when it fires the back-end previews the bill
+// and, for a new bill, the tab's draft is written. The back-end does all arithmetic that counts.
+//
+// Tax rates: a line's CGST, SGST and IGST are each typed by the user or seeded from the latest
+// preview. A line sends rate overrides only once one of them is typed, and then all three (the
+// typed ones and the rates its other fields show); drafts keep the typed ones only. Cess is typed
+// or absent.
+//
+// Every task here catches its failures and turns them into error(); none raises.
+class BillingController : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int sideEffectDelayMs = 500;
+
+    // The last-used fields of LocalDefaultsStore.
+    static inline const QString taxModeField = QStringLiteral("billing.taxMode");
+    static inline const QString accountField = QStringLiteral("billing.accountId");
+
+    BillingController(BillingRepository bills, ProductRepository products, CustomerRepository customers,
+                      AccountRepository accounts, BillingControllerServices services,
+                      std::optional<Bill> editingBill = std::nullopt, QString tabId = QString(),
+                      QObject *parent = nullptr);
+    ~BillingController() override;
+
+    const std::optional<Bill> &editingBill() const { return m_editingBill; }
+    bool isEditing() const { return m_editingBill.has_value(); }
+    const QString &tabId() const { return m_tabId; }
+    bool isBusy() const { return m_busy; }
+    const std::optional<QString> &error() const { return m_error; }
+    const QList<Account> &accounts() const { return m_accounts; }
+    const QList<Product> &productResults() const { return m_productResults; }
+    bool isSearchingProducts() const { return m_searchingProducts; }
+    const std::optional<Customer> &customer() const { return m_customer; }
+    const QList<Customer> &customerResults() const { return m_customerResults; }
+    bool isSearchingCustomers() const { return m_searchingCustomers; }
+    // The cart; each line's rate overrides are the typed ones only.
+    const QList<CartLine> &items() const { return m_items; }
+    std::optional<double> billDiscountPercent() const { return m_billDiscountPercent; }
+    const std::optional<QString> &paymentAccountId() const { return m_paymentAccountId; }
+    std::optional<double> paymentAmount() const { return m_paymentAmount; }
+    bool isPaymentAmountAuto() const { return m_paymentAmountAuto; }
+    const std::optional<QString> &notes() const { return m_notes; }
+    BillTaxMode taxMode() const { return m_taxMode; }
+    // UTC.
+    const QDateTime &billDate() const { return m_billDate; }
+    const QString &editReason() const { return m_editReason; }
+    const std::optional<BillPreview> &preview() const { return m_preview; }
+    bool isPreviewLoading() const { return m_previewLoading; }
+    bool areDraftsSuppressed() const { return m_draftsSuppressed; }
+
+    // Sum of price × quantity less each line's discount, shown until a preview arrives.
+    double estimatedSubtotal() const;
+    // The rate a line's field shows: the typed one, else the latest preview's for its product.
+    std::optional<double> shownRate(int index, TaxHead head) const;
+    bool isRateTyped(int index, TaxHead head) const;
+    // An edited bill with more than one payment: they are listed, not edited, and the update
+    // leaves them as they are.
+    bool arePaymentsLocked() const;
+    // The amount is above the previewed grand total (the back-end will refuse it).
+    bool isPaymentAboveTotal() const;
+    // Goes up whenever what the cart rows show changes other than through a line's own fields
+    // (lines added, removed or restored, a product added again, a preview's rates, the tax mode),
+    // so a view can leave its rows alone while the user types into one of them.
+    int rowsRevision() const { return m_rowsRevision; }
+
+    // Accounts, the remembered tax mode, the tab's draft or the edited bill, the remembered
+    // account (new bills only); then a preview.
+    QCoro::Task<> load();
+
+    void searchProducts(QString query);
+    void addToCart(const Product &product);
+    QCoro::Task<> addProductByBarcode(QString code);
+    void removeFromCart(int index);
+    // A negative quantity is stored as 0.
+    void updateQuantity(int index, double quantity);
+    void updateUnitPrice(int index, double price);
+    void updateItemDiscount(int index, std::optional<double> percent);
+    // None makes the rate seeded again.
+    void updateItemRate(int index, TaxHead head, std::optional<double> percent);
+    void updateItemCessPercent(int index, std::optional<double> percent);
+
+    void searchCustomers(QString query);
+    void selectCustomer(const Customer &customer);
+    void changeCustomer();
+    // True when the customer was created and selected.
+    QCoro::Task<bool> quickAddCustomer(QString name, QString phone, QString email, QString gstin, QString address);
+
+    void setTaxMode(BillTaxMode mode);
+    void setBillDiscount(std::optional<double> percent);
+    void setPaymentAccount(std::optional<QString> accountId);
+    void setPaymentAmount(std::optional<double> amount);
+    void setNotes(QString text);
+    void setBillDate(QDateTime instant);
+    // Kept without a notification or a preview.
+    void setEditReason(QString reason) { m_editReason = std::move(reason); }
+
+    // Checks, brings the preview up to date when anything changed since the last one, then
+    // creates or updates the bill. The bill, or none when refused or failed (see error()).
+    QCoro::Task<std::optional<Bill>> submit();
+    // Stops the timer and writes the draft at once.
+    void saveDraftNow();
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    struct SeededRates {
+        double cgst = 0;
+        double sgst = 0;
+        double igst = 0;
+    };
+
+    struct PreviewOutcome {
+        enum Kind { applied, superseded, failed, emptyCart } kind;
+        QString failure;
+    };
+
+    void notify();
+    void scheduleSideEffects();
+    void onTimer();
+    QCoro::Task<PreviewOutcome> refreshPreview();
+    QCoro::Task<> runProductSearch(RequestGeneration::Token generation, QString query);
+    QCoro::Task<> runCustomerSearch(RequestGeneration::Token generation, QString query);
+    void startPreview();
+    void saveDraft();
+    bool hasDraftableState() const;
+    Json draftJson() const;
+    void restoreDraft();
+    void applyEditingBill();
+    QCoro::Task<> fetchEditedCustomer(QString customerId);
+    CreateBillInput buildInput() const;
+    std::optional<QString> refusal() const;
+    void resetAfterCreation();
+    void rememberDefault(const QString &field, const QString &value);
+    void setError(std::optional<QString> error);
+
+    BillingRepository m_bills;
+    ProductRepository m_products;
+    CustomerRepository m_customers;
+    AccountRepository m_accountRepository;
+    QPointer<AuthController> m_auth;
+    Clock &m_clock;
+    LocalDefaultsStore m_defaults;
+    std::optional<BillingDraftStore> m_drafts;
+
+    std::optional<Bill> m_editingBill;
+    QString m_tabId;
+    bool m_busy = false;
+    std::optional<QString> m_error;
+    QList<Account> m_accounts;
+    QList<Product> m_productResults;
+    bool m_searchingProducts = false;
+    std::optional<Customer> m_customer;
+    QList<Customer> m_customerResults;
+    bool m_searchingCustomers = false;
+    QList<CartLine> m_items;
+    std::optional<double> m_billDiscountPercent;
+    std::optional<QString> m_paymentAccountId;
+    std::optional<double> m_paymentAmount;
+    bool m_paymentAmountAuto = true;
+    std::optional<QString> m_notes;
+    BillTaxMode m_taxMode = BillTaxMode::withGst;
+    QDateTime m_billDate;
+    // The user (or the draft, or the edited bill) set the date; otherwise none is sent.
+    bool m_billDateChosen = false;
+    QString m_editReason;
+    std::optional<BillPreview> m_preview;
+    QHash<QString, SeededRates> m_seededRates; // by product id, from the latest preview
+    bool m_previewLoading = false;
+    bool m_draftsSuppressed = false;
+    int m_rowsRevision = 0;
+
+    // Edits counted so a preview is known to match the bill as it is now.
+    quint64 m_editCount = 0;
+    std::optional<quint64> m_previewedEdit;
+
+    RequestGeneration m_previews;
+    RequestGeneration m_productSearches;
+    RequestGeneration m_customerSearches;
+    ClockTimer *m_timer;
+};

@@ -1,0 +1,93 @@
+#include "core/expenses/expense_repository.h"
+
+#include "core/api/api_path.h"
+#include "core/api/query_string.h"
+#include "core/api/type_error.h"
+
+namespace {
+
+// Coroutines get copies of everything, so the repository may go away while a request runs.
+
+QCoro::Task<ExpensePage> getPage(ApiClient api, QString path, QString token)
+{
+    const Json reply = co_await api.get(path, token);
+    co_return ExpensePage::fromJson(reply);
+}
+
+QCoro::Task<Expense> postExpense(ApiClient api, QString path, Json body, QString token)
+{
+    const Json reply = co_await api.post(path, std::move(body), token);
+    co_return Expense::fromJson(reply);
+}
+
+QCoro::Task<Expense> patchExpense(ApiClient api, QString path, Json body, QString token)
+{
+    const Json reply = co_await api.patch(path, std::move(body), token);
+    co_return Expense::fromJson(reply);
+}
+
+QCoro::Task<> deleteAt(ApiClient api, QString path, QString token)
+{
+    co_await api.deleteRequest(path, token);
+}
+
+QCoro::Task<QList<ExpenseCategory>> getCategories(ApiClient api, QString path, QString token)
+{
+    const Json reply = co_await api.getList(path, token);
+    if (!reply.is_array())
+        throw TypeError(QStringLiteral("Expected a JSON array"));
+    QList<ExpenseCategory> categories;
+    categories.reserve(static_cast<qsizetype>(reply.size()));
+    for (const Json &item : reply)
+        categories.append(ExpenseCategory::fromJson(item));
+    co_return categories;
+}
+
+QCoro::Task<ExpenseCategory> postCategory(ApiClient api, QString path, Json body, QString token)
+{
+    const Json reply = co_await api.post(path, std::move(body), token);
+    co_return ExpenseCategory::fromJson(reply);
+}
+
+} // namespace
+
+ExpenseRepository::ExpenseRepository(ApiClient api)
+    : m_api(std::move(api))
+{
+}
+
+QCoro::Task<ExpensePage> ExpenseRepository::list(QString bearerToken, std::optional<QString> categoryId) const
+{
+    QueryString query;
+    if (categoryId)
+        query.add(QStringLiteral("categoryId"), *categoryId);
+    return getPage(m_api, query.appendTo(ApiPath{"expenses"}), bearerToken);
+}
+
+QCoro::Task<Expense> ExpenseRepository::create(QString bearerToken, ExpenseInput input) const
+{
+    return postExpense(m_api, ApiPath{"expenses"}, input.toJson(), bearerToken);
+}
+
+QCoro::Task<Expense> ExpenseRepository::update(QString bearerToken, QString expenseId, UpdateExpenseInput input) const
+{
+    return patchExpense(m_api, ApiPath{"expenses", expenseId}, input.toJson(), bearerToken);
+}
+
+QCoro::Task<> ExpenseRepository::remove(QString bearerToken, QString expenseId, QString reason) const
+{
+    const QString path = QueryString().add(QStringLiteral("reason"), reason).appendTo(ApiPath{"expenses", expenseId});
+    return deleteAt(m_api, path, bearerToken);
+}
+
+QCoro::Task<QList<ExpenseCategory>> ExpenseRepository::listCategories(QString bearerToken) const
+{
+    return getCategories(m_api, ApiPath{"expense-categories"}, bearerToken);
+}
+
+QCoro::Task<ExpenseCategory> ExpenseRepository::createCategory(QString bearerToken, QString name) const
+{
+    Json body = Json::object();
+    body["name"] = toJson(name);
+    return postCategory(m_api, ApiPath{"expense-categories"}, std::move(body), bearerToken);
+}

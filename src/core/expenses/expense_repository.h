@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/api/api_client.h"
+#include "core/expenses/expense_models.h"
+
+#include <QList>
+
+#include <optional>
+
+// The "/expenses" and "/expense-categories" families. Every call takes the bearer token first.
+// Ids go into paths and queries raw and are encoded on the way. Non-2xx replies raise
+// ApiException, a reply of the wrong shape TypeError or FormatError; nothing is caught here.
+class ExpenseRepository {
+public:
+    explicit ExpenseRepository(ApiClient api);
+
+    // The first page of the expenses, of one category or of all; "/expenses" without a query
+    // for all.
+    QCoro::Task<ExpensePage> list(QString bearerToken, std::optional<QString> categoryId = std::nullopt) const;
+    QCoro::Task<Expense> create(QString bearerToken, ExpenseInput input) const;
+    QCoro::Task<Expense> update(QString bearerToken, QString expenseId, UpdateExpenseInput input) const;
+    // Without a body; the reason travels in the query.
+    QCoro::Task<> remove(QString bearerToken, QString expenseId, QString reason) const;
+    // Every category, in the order received.
+    QCoro::Task<QList<ExpenseCategory>> listCategories(QString bearerToken) const;
+    QCoro::Task<ExpenseCategory> createCategory(QString bearerToken, QString name) const;
+
+private:
+    ApiClient m_api;
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+
+class AppTheme;
+
+// A row of joined segments of which exactly one is selected (the tax mode of a bill, and the
+// like). The selected segment is filled in the primary colour with a white label; the others
+// have the unselected text colour. A click or Left/Right on the focused control picks a segment.
+class SegmentedButton : public QWidget {
+    Q_OBJECT
+public:
+    SegmentedButton(const AppTheme &theme, QStringList labels, QWidget *parent = nullptr);
+
+    const QStringList &labels() const { return m_labels; }
+    int selectedIndex() const { return m_selected; }
+    // From the caller's state; emits nothing.
+    void setSelectedIndex(int index);
+    // Where segment index is drawn, in this widget's coordinates.
+    QRect segmentRect(int index) const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+Q_SIGNALS:
+    // The user picked another segment.
+    void segmentPicked(int index);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void pick(int index);
+
+    const AppTheme &m_theme;
+    QStringList m_labels;
+    int m_selected = 0;
+};

@@ -1,0 +1,132 @@
+#include "features/billing/bill_totals_panel.h"
+
+#include "core/billing/billing_controller.h"
+#include "core/common/label_factory.h"
+#include "core/common/number_format.h"
+#include "core/theme/app_theme.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+BillTotalsPanel::BillTotalsPanel(const AppTheme &theme, QWidget *parent)
+    : QWidget(parent)
+    , m_theme(theme)
+{
+    setObjectName(QStringLiteral("billTotals"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_estimate = createLabel(QString(), theme, {.role = AppTheme::BodyMedium}, this);
+    m_estimate->setObjectName(QStringLiteral("totalsEstimate"));
+    m_estimate->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    column->addWidget(m_estimate);
+
+    m_box = new QFrame(this);
+    m_box->setObjectName(QStringLiteral("totalsBox"));
+    m_box->setFrameShape(QFrame::StyledPanel);
+    auto *boxColumn = new QVBoxLayout(m_box);
+    boxColumn->setContentsMargins(12, 8, 12, 8);
+    boxColumn->setSpacing(0);
+    m_rows = new QVBoxLayout;
+    m_rows->setSpacing(2);
+    boxColumn->addLayout(m_rows);
+    m_refreshing = new QProgressBar(m_box);
+    m_refreshing->setObjectName(QStringLiteral("totalsRefreshing"));
+    m_refreshing->setRange(0, 0);
+    m_refreshing->setTextVisible(false);
+    m_refreshing->setFixedHeight(2);
+    boxColumn->addWidget(m_refreshing);
+    column->addWidget(m_box);
+}
+
+void BillTotalsPanel::showState(const BillingController &controller)
+{
+    const std::optional<BillPreview> &preview = controller.preview();
+    m_estimate->setVisible(!preview);
+    m_box->setVisible(preview.has_value());
+    if (!preview) {
+        m_shownRevision = -1;
+        m_estimate->setText(controller.isPreviewLoading()
+                                ? QStringLiteral("Calculating…")
+                                : QStringLiteral("Estimated subtotal: ") + formatMoney(controller.estimatedSubtotal())
+                                      + QStringLiteral(" (excl. tax)"));
+        return;
+    }
+    m_refreshing->setVisible(controller.isPreviewLoading());
+    // Every applied preview moves the rows' revision; typing alone does not rebuild the box.
+    if (m_shownRevision == controller.rowsRevision())
+        return;
+    m_shownRevision = controller.rowsRevision();
+    while (QLayoutItem *item = m_rows->takeAt(0)) {
+        if (QWidget *widget = item->widget())
+            delete widget;
+        delete item;
+    }
+    addRow(QStringLiteral("Subtotal"), preview->subtotal, false);
+    if (preview->billDiscountAmount > 0)
+        addRow(QStringLiteral("Bill discount"), -preview->billDiscountAmount, false);
+    addRow(QStringLiteral("Taxable amount"), preview->taxableAmount, false);
+    const std::pair<const char *, double> taxes[] = {{"CGST", preview->cgstAmount},
+                                                     {"SGST", preview->sgstAmount},
+                                                     {"IGST", preview->igstAmount},
+                                                     {"Cess", preview->cessAmount},
+                                                     {"GLS", preview->glsAmount}};
+    for (const auto &[label, amount] : taxes) {
+        if (amount > 0)
+            addRow(QString::fromLatin1(label), amount, false);
+    }
+    auto *divider = new QFrame(m_box);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setFrameShadow(QFrame::Plain);
+    m_rows->addWidget(divider);
+    addRow(QStringLiteral("Grand total"), preview->grandTotal, true);
+    if (preview->dueAmount > 0)
+        addRow(QStringLiteral("Due"), preview->dueAmount, false);
+}
+
+void BillTotalsPanel::addRow(const QString &label, double amount, bool emphasised)
+{
+    const AppTheme::TextRole role = emphasised ? AppTheme::TitleMedium : AppTheme::BodyMedium;
+    auto *row = new QWidget(m_box);
+    row->setObjectName(QStringLiteral("totalsRow"));
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 2, 0, 2);
+    QLabel *name = createLabel(label, m_theme, {.role = role, .wordWrap = false}, row);
+    name->setObjectName(QStringLiteral("totalsLabel"));
+    layout->addWidget(name, 1);
+    QLabel *value = createLabel(formatMoney(amount), m_theme, {.role = role, .wordWrap = false}, row);
+    value->setObjectName(QStringLiteral("totalsAmount"));
+    value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    layout->addWidget(value);
+    m_rows->addWidget(row);
+}
+
+QStringList BillTotalsPanel::rowTexts() const
+{
+    QStringList out;
+    if (m_box->isHidden())
+        return out;
+    for (int i = 0; i < m_rows->count(); ++i) {
+        QWidget *row = m_rows->itemAt(i)->widget();
+        if (!row || row->objectName() != QLatin1String("totalsRow"))
+            continue;
+        out << row->findChild<QLabel *>(QStringLiteral("totalsLabel"))->text() + QStringLiteral(": ")
+                   + row->findChild<QLabel *>(QStringLiteral("totalsAmount"))->text();
+    }
+    return out;
+}
+
+QString BillTotalsPanel::estimateText() const
+{
+    return m_estimate->isHidden() ? QString() : m_estimate->text();
+}
+
+bool BillTotalsPanel::isRefreshing() const
+{
+    return !m_box->isHidden() && !m_refreshing->isHidden();
+}
+
+#include "moc_bill_totals_panel.cpp"

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QWidget>
+
+class AppTheme;
+class BillingController;
+class QFrame;
+class QLabel;
+class QProgressBar;
+class QVBoxLayout;
+
+// The totals of the bill form: the back-end's preview row by row once there is one, else
+// "Calculating…" while the first one runs, else the estimated subtotal before tax.
+class BillTotalsPanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit BillTotalsPanel(const AppTheme &theme, QWidget *parent = nullptr);
+
+    void showState(const BillingController &controller);
+
+    // "label: amount" of every row shown, in order, for the box; empty without a preview.
+    QStringList rowTexts() const;
+    QString estimateText() const;
+    bool isRefreshing() const;
+
+private:
+    void addRow(const QString &label, double amount, bool emphasised);
+
+    const AppTheme &m_theme;
+    QLabel *m_estimate = nullptr;
+    QFrame *m_box = nullptr;
+    QVBoxLayout *m_rows = nullptr;
+    QProgressBar *m_refreshing = nullptr;
+    int m_shownRevision = -1;
+};

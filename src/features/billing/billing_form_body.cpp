@@ -1,0 +1,769 @@
+#include "features/billing/billing_form_body.h"
+
+#include "core/billing/billing_controller.h"
+#include "core/common/date_text.h"
+#include "core/common/ist_time.h"
+#include "core/common/label_factory.h"
+#include "core/common/number_format.h"
+#include "core/common/user_error_text.h"
+#include "core/layout/circular_progress_indicator.h"
+#include "core/organization/organization_controller.h"
+#include "core/organization/organization_scope.h"
+#include "core/permissions/permission_map.h"
+#include "core/theme/app_card.h"
+#include "core/theme/app_icons.h"
+#include "core/theme/app_theme.h"
+#include "core/widgets/app_text_field.h"
+#include "core/widgets/busy_button.h"
+#include "core/widgets/keyboard_search_dropdown.h"
+#include "core/widgets/segmented_button.h"
+#include "features/billing/bill_completed_dialog.h"
+#include "features/billing/bill_totals_panel.h"
+#include "features/billing/billing_services_scope.h"
+#include "features/billing/cart_row.h"
+#include "features/billing/quick_add_customer_form.h"
+#include "features/invoice/invoice_preview_screen.h"
+#include "platform/ui/ist_date_picker.h"
+#include "platform/ui/ist_time_picker.h"
+#include "platform/ui/navigator.h"
+#include "platform/ui/scope_lookup.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int cardGap = 16;
+constexpr int customerListHeight = 260;
+constexpr int productListHeight = 240;
+constexpr int smallSpinner = 16;
+const QDate firstBillDay(2020, 1, 1);
+
+const QList<BillTaxMode> taxModes{BillTaxMode::withGst, BillTaxMode::withoutGst, BillTaxMode::reverseGst};
+
+QLineEdit *searchField(const AppTheme &theme, const QString &hint, const QString &name, QWidget *parent)
+{
+    auto *field = new QLineEdit(parent);
+    field->setObjectName(name);
+    field->setPlaceholderText(hint);
+    field->setAccessibleName(hint);
+    field->addAction(AppIcons::icon(QStringLiteral("search"), theme.colors().mutedText), QLineEdit::LeadingPosition);
+    return field;
+}
+
+// A dense result row: a title and, when there is one, a second line.
+QWidget *resultRow(const AppTheme &theme, const QString &title, const QString &subtitle)
+{
+    auto *row = new QWidget;
+    auto *column = new QVBoxLayout(row);
+    column->setContentsMargins(12, 6, 12, 6);
+    column->setSpacing(0);
+    column->addWidget(createLabel(title, theme, {.role = AppTheme::BodyMedium}, row));
+    if (!subtitle.isEmpty())
+        column->addWidget(createLabel(subtitle, theme, {.role = AppTheme::BodySmall, .color = TextColor::Muted}, row));
+    return row;
+}
+
+// A spinner at the end of a field, inside its box.
+CircularProgressIndicator *endSpinner(const AppTheme &theme, QLineEdit *field)
+{
+    auto *spinner = new CircularProgressIndicator(theme.colors().primary, field);
+    spinner->setFixedSize(smallSpinner, smallSpinner);
+    spinner->hide();
+    field->setTextMargins(0, 0, smallSpinner + 8, 0);
+    return spinner;
+}
+
+void placeAtEnd(CircularProgressIndicator *spinner, const QLineEdit *field)
+{
+    spinner->move(field->width() - smallSpinner - 8, (field->height() - smallSpinner) / 2);
+}
+
+QString shortOrEmpty(std::optional<double> value)
+{
+    return value ? formatShortestDecimal(*value) : QString();
+}
+
+// The instant of an IST day at an IST wall-clock time.
+QDateTime istMoment(QDate day, QTime time)
+{
+    return startOfIstDay(day).addSecs(time.hour() * 3600 + time.minute() * 60);
+}
+
+} // namespace
+
+BillingFormBody::BillingFormBody(BillingController &controller, std::function<void()> onCompleted, QWidget *parent)
+    : QWidget(parent)
+    , m_controller(&controller)
+    , m_onCompleted(std::move(onCompleted))
+{
+    setObjectName(QStringLiteral("billingForm"));
+    const AppTheme &theme = AppTheme::current();
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+
+    m_spinner = new QWidget(this);
+    auto *spinnerLayout = new QVBoxLayout(m_spinner);
+    spinnerLayout->addWidget(new CircularProgressIndicator(theme.colors().primary, m_spinner), 0, Qt::AlignCenter);
+    outer->addWidget(m_spinner);
+
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("billingFormScroll"));
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    auto *content = new QWidget;
+    auto *padding = new QVBoxLayout(content);
+    padding->setContentsMargins(24, 24, 24, 24 + 48);
+    m_groups = new QBoxLayout(QBoxLayout::TopToBottom);
+    m_groups->setSpacing(cardGap);
+    m_left = new QWidget(content);
+    m_left->setObjectName(QStringLiteral("billingLeftGroup"));
+    auto *left = new QVBoxLayout(m_left);
+    left->setContentsMargins(0, 0, 0, 0);
+    left->setSpacing(cardGap);
+    left->addWidget(buildCustomerCard(theme));
+    left->addWidget(buildItemsCard(theme));
+    left->addStretch(1);
+    m_right = new QWidget(content);
+    m_right->setObjectName(QStringLiteral("billingRightGroup"));
+    auto *right = new QVBoxLayout(m_right);
+    right->setContentsMargins(0, 0, 0, 0);
+    right->setSpacing(cardGap);
+    right->addWidget(buildDiscountCard(theme));
+    right->addWidget(buildDateCard(theme));
+    right->addWidget(buildPaymentCard(theme));
+    right->addWidget(buildNotesCard(theme));
+    if (controller.isEditing())
+        right->addWidget(buildReasonCard(theme));
+    right->addWidget(buildTotalCard(theme));
+    right->addStretch(1);
+    m_groups->addWidget(m_left, 3, Qt::AlignTop);
+    m_groups->addWidget(m_right, 0, Qt::AlignTop);
+    padding->addLayout(m_groups);
+    padding->addStretch(1);
+    m_scroll->setWidget(content);
+    outer->addWidget(m_scroll, 1);
+
+    connect(&controller, &BillingController::changed, this, &BillingFormBody::refresh);
+    updateLayout();
+    refresh();
+}
+
+BillingFormBody::~BillingFormBody()
+{
+    if (m_controller)
+        m_controller->saveDraftNow();
+}
+
+QWidget *BillingFormBody::buildCustomerCard(const AppTheme &theme)
+{
+    auto *body = new QWidget;
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+
+    m_customerField = searchField(theme, QStringLiteral("Search a customer (or leave blank for walk-in)"),
+                                  QStringLiteral("customerSearchField"), body);
+    m_customerSearching = endSpinner(theme, m_customerField);
+    m_customerDropdown = new KeyboardSearchDropdown(theme, m_customerField, body);
+    m_customerDropdown->setMaxHeight(customerListHeight);
+    auto *footer = new QWidget;
+    auto *footerRow = new QHBoxLayout(footer);
+    footerRow->setContentsMargins(12, 8, 12, 8);
+    auto *footerIcon = new QLabel(footer);
+    footerIcon->setPixmap(AppIcons::pixmap(QStringLiteral("person_add"), 18, theme.colors().primary));
+    footerRow->addWidget(footerIcon);
+    m_customerFooterLabel = createLabel(QString(), theme, {.role = AppTheme::BodyMedium, .color = TextColor::Primary},
+                                        footer);
+    m_customerFooterLabel->setObjectName(QStringLiteral("customerFooterLabel"));
+    footerRow->addWidget(m_customerFooterLabel, 1);
+    m_customerDropdown->setFooter(footer);
+    column->addWidget(m_customerDropdown);
+
+    connect(m_customerField, &QLineEdit::textChanged, this, [this](const QString &text) {
+        m_quickAdd->hide();
+        m_controller->searchCustomers(text);
+    });
+    connect(m_customerDropdown, &KeyboardSearchDropdown::resultSelected, this, [this](int index) {
+        if (index < 0 || index >= m_shownCustomers.size())
+            return;
+        const Customer picked = m_shownCustomers[index];
+        m_controller->selectCustomer(picked);
+        m_customerField->clear();
+    });
+    connect(m_customerDropdown, &KeyboardSearchDropdown::footerSelected, this, [this] {
+        m_quickAdd->nameField()->setText(m_customerField->text().trimmed());
+        m_quickAdd->setError(QString());
+        m_quickAdd->show();
+        m_quickAdd->nameField()->lineEdit()->setFocus();
+        refreshCustomer();
+    });
+
+    m_quickAdd = new QuickAddCustomerForm(theme, body);
+    m_quickAdd->hide();
+    connect(m_quickAdd, &QuickAddCustomerForm::cancelled, this, [this] {
+        m_quickAdd->hide();
+        refreshCustomer();
+    });
+    connect(m_quickAdd, &QuickAddCustomerForm::saveRequested, this, [this] { (void)saveQuickAdd(); });
+    column->addWidget(m_quickAdd);
+
+    m_selectedCustomer = new QFrame(body);
+    m_selectedCustomer->setObjectName(QStringLiteral("selectedCustomer"));
+    m_selectedCustomer->setFrameShape(QFrame::StyledPanel);
+    auto *selected = new QHBoxLayout(m_selectedCustomer);
+    selected->setContentsMargins(12, 8, 8, 8);
+    auto *person = new QLabel(m_selectedCustomer);
+    person->setPixmap(AppIcons::pixmap(QStringLiteral("person"), 20, theme.colors().primary));
+    selected->addWidget(person);
+    auto *names = new QVBoxLayout;
+    names->setSpacing(0);
+    m_selectedName = createLabel(QString(), theme, {.role = AppTheme::TitleSmall}, m_selectedCustomer);
+    m_selectedName->setObjectName(QStringLiteral("selectedCustomerName"));
+    m_selectedPhone = createLabel(QString(), theme, {.role = AppTheme::BodySmall, .color = TextColor::Muted},
+                                  m_selectedCustomer);
+    names->addWidget(m_selectedName);
+    names->addWidget(m_selectedPhone);
+    selected->addLayout(names, 1);
+    auto *change = new QPushButton(QStringLiteral("Change"), m_selectedCustomer);
+    change->setObjectName(QStringLiteral("changeCustomerButton"));
+    change->setProperty("variant", QStringLiteral("text"));
+    connect(change, &QPushButton::clicked, this, [this] { m_controller->changeCustomer(); });
+    selected->addWidget(change);
+    column->addWidget(m_selectedCustomer);
+
+    return new AppCard(theme, body, AppCard::kDefaultPadding, QStringLiteral("Customer"));
+}
+
+QWidget *BillingFormBody::buildItemsCard(const AppTheme &theme)
+{
+    auto *body = new QWidget;
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(createLabel(QStringLiteral("Tax mode"), theme, {.role = AppTheme::LabelLarge}, body));
+    column->addSpacing(6);
+    m_taxMode = new SegmentedButton(
+        theme, {QStringLiteral("With GST"), QStringLiteral("Without GST"), QStringLiteral("Reverse GST")}, body);
+    m_taxMode->setObjectName(QStringLiteral("taxModeButton"));
+    connect(m_taxMode, &SegmentedButton::segmentPicked, this,
+            [this](int index) { m_controller->setTaxMode(taxModes.value(index)); });
+    column->addWidget(m_taxMode, 0, Qt::AlignLeft);
+    column->addSpacing(16);
+
+    m_barcode = new QLineEdit(body);
+    m_barcode->setObjectName(QStringLiteral("barcodeField"));
+    m_barcode->setPlaceholderText(QStringLiteral("Scan or type a barcode, then press Enter"));
+    m_barcode->setAccessibleName(QStringLiteral("Barcode"));
+    m_barcode->addAction(AppIcons::icon(QStringLiteral("qr_code_scanner"), theme.colors().mutedText),
+                         QLineEdit::LeadingPosition);
+    // A scanner types into it; Tab goes past it to the fields people fill by hand.
+    m_barcode->setFocusPolicy(Qt::ClickFocus);
+    connect(m_barcode, &QLineEdit::returnPressed, this, &BillingFormBody::onBarcodeEntered);
+    column->addWidget(m_barcode);
+    column->addSpacing(8);
+
+    m_productField = searchField(theme, QStringLiteral("Search a product to add"), QStringLiteral("productSearchField"),
+                                 body);
+    m_productSearching = endSpinner(theme, m_productField);
+    m_productDropdown = new KeyboardSearchDropdown(theme, m_productField, body);
+    m_productDropdown->setMaxHeight(productListHeight);
+    m_productDropdown->setShowResults(true);
+    connect(m_productField, &QLineEdit::textChanged, this,
+            [this](const QString &text) { m_controller->searchProducts(text); });
+    connect(m_productDropdown, &KeyboardSearchDropdown::resultSelected, this, [this](int index) {
+        if (index < 0 || index >= m_shownProducts.size())
+            return;
+        const Product picked = m_shownProducts[index];
+        m_controller->addToCart(picked);
+        m_productField->clear();
+    });
+    column->addWidget(m_productDropdown);
+    column->addSpacing(16);
+
+    m_emptyCart = createLabel(QStringLiteral("No items yet — search or scan above to add one."), theme,
+                              {.role = AppTheme::BodyMedium, .color = TextColor::Muted}, body);
+    m_emptyCart->setObjectName(QStringLiteral("emptyCart"));
+    m_emptyCart->setAlignment(Qt::AlignCenter);
+    m_emptyCart->setFrameShape(QFrame::StyledPanel);
+    m_emptyCart->setMinimumHeight(64);
+    column->addWidget(m_emptyCart);
+    m_rowsLayout = new QVBoxLayout;
+    m_rowsLayout->setContentsMargins(0, 0, 0, 0);
+    m_rowsLayout->setSpacing(8);
+    column->addLayout(m_rowsLayout);
+
+    return new AppCard(theme, body, AppCard::kDefaultPadding, QStringLiteral("Items"));
+}
+
+QWidget *BillingFormBody::buildDiscountCard(const AppTheme &theme)
+{
+    m_billDiscount = new AppTextField(theme, QStringLiteral("Bill discount % (optional)"));
+    m_billDiscount->setObjectName(QStringLiteral("billDiscountField"));
+    m_billDiscount->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    connect(m_billDiscount->lineEdit(), &QLineEdit::textEdited, this,
+            [this](const QString &text) { m_controller->setBillDiscount(parseDecimal(text)); });
+    return new AppCard(theme, m_billDiscount, AppCard::kDefaultPadding, QStringLiteral("Discount"));
+}
+
+QWidget *BillingFormBody::buildDateCard(const AppTheme &theme)
+{
+    auto *body = new QWidget;
+    auto *row = new QHBoxLayout(body);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    const auto box = [&](const QString &label, const QString &icon, const QString &name) {
+        auto *column = new QVBoxLayout;
+        column->setSpacing(2);
+        column->addWidget(createLabel(label, theme, {.role = AppTheme::LabelMedium, .color = TextColor::Muted}, body));
+        auto *button = new QPushButton(body);
+        button->setObjectName(name);
+        button->setProperty("variant", QStringLiteral("secondary"));
+        button->setIcon(AppIcons::icon(icon, theme.colors().secondaryText));
+        button->setAccessibleName(label);
+        column->addWidget(button);
+        row->addLayout(column, 1);
+        return button;
+    };
+    m_dateButton = box(QStringLiteral("Date"), QStringLiteral("calendar_today"), QStringLiteral("billDateButton"));
+    m_timeButton = box(QStringLiteral("Time"), QStringLiteral("schedule"), QStringLiteral("billTimeButton"));
+    connect(m_dateButton, &QPushButton::clicked, this, [this] { (void)pickDate(); });
+    connect(m_timeButton, &QPushButton::clicked, this, [this] { (void)pickTime(); });
+    return new AppCard(theme, body, AppCard::kDefaultPadding, QStringLiteral("Invoice date & time"));
+}
+
+QWidget *BillingFormBody::buildPaymentCard(const AppTheme &theme)
+{
+    auto *body = new QWidget;
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    column->addWidget(createLabel(
+        QStringLiteral("Picking an account pre-fills the full total below -- change it for a partial payment; the "
+                       "remainder stays on the customer's account as due."),
+        theme, {.role = AppTheme::BodySmall, .color = TextColor::Muted}, body));
+
+    m_paymentFields = new QWidget(body);
+    auto *fields = new QVBoxLayout(m_paymentFields);
+    fields->setContentsMargins(0, 0, 0, 0);
+    fields->setSpacing(4);
+    fields->addWidget(createLabel(QStringLiteral("Account"), theme,
+                                  {.role = AppTheme::LabelMedium, .color = TextColor::Muted}, m_paymentFields));
+    m_account = new QComboBox(m_paymentFields);
+    m_account->setObjectName(QStringLiteral("paymentAccountChoice"));
+    m_account->setAccessibleName(QStringLiteral("Account"));
+    connect(m_account, &QComboBox::activated, this, [this](int index) {
+        const QString id = m_account->itemData(index).toString();
+        m_controller->setPaymentAccount(id.isEmpty() ? std::nullopt : std::optional<QString>(id));
+    });
+    fields->addWidget(m_account);
+    m_amount = new AppTextField(theme, QStringLiteral("Amount paid now"), m_paymentFields);
+    m_amount->setObjectName(QStringLiteral("paymentAmountField"));
+    m_amount->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    connect(m_amount->lineEdit(), &QLineEdit::textEdited, this,
+            [this](const QString &text) { m_controller->setPaymentAmount(parseDecimal(text)); });
+    fields->addWidget(m_amount);
+    column->addWidget(m_paymentFields);
+
+    m_recordedPayments = new QVBoxLayout;
+    m_recordedPayments->setSpacing(2);
+    column->addLayout(m_recordedPayments);
+    return new AppCard(theme, body, AppCard::kDefaultPadding, QStringLiteral("Payment"));
+}
+
+QWidget *BillingFormBody::buildNotesCard(const AppTheme &theme)
+{
+    auto *body = new QWidget;
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    column->addWidget(createLabel(QStringLiteral("Notes (optional)"), theme,
+                                  {.role = AppTheme::LabelMedium, .color = TextColor::Muted}, body));
+    m_notes = new QPlainTextEdit(body);
+    m_notes->setObjectName(QStringLiteral("notesField"));
+    m_notes->setAccessibleName(QStringLiteral("Notes (optional)"));
+    m_notes->setTabChangesFocus(true);
+    m_notes->setFixedHeight(2 * m_notes->fontMetrics().lineSpacing() + 16);
+    connect(m_notes, &QPlainTextEdit::textChanged, this, [this] {
+        if (m_startingValuesTaken)
+            m_controller->setNotes(m_notes->toPlainText());
+    });
+    column->addWidget(m_notes);
+    return new AppCard(theme, body, AppCard::kDefaultPadding, QStringLiteral("Notes"));
+}
+
+QWidget *BillingFormBody::buildReasonCard(const AppTheme &theme)
+{
+    m_reason = new QLineEdit;
+    m_reason->setObjectName(QStringLiteral("editReasonField"));
+    m_reason->setAccessibleName(QStringLiteral("Reason for this edit"));
+    connect(m_reason, &QLineEdit::textChanged, this, [this](const QString &text) { m_controller->setEditReason(text); });
+    return new AppCard(theme, m_reason, AppCard::kDefaultPadding, QStringLiteral("Reason for this edit"));
+}
+
+QWidget *BillingFormBody::buildTotalCard(const AppTheme &theme)
+{
+    auto *body = new QWidget;
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    m_totals = new BillTotalsPanel(theme, body);
+    column->addWidget(m_totals);
+    m_error = createLabel(QString(), theme, {.role = AppTheme::BodyMedium, .color = TextColor::Error}, body);
+    m_error->setObjectName(QStringLiteral("billingError"));
+    m_error->hide();
+    column->addWidget(m_error);
+    const QString label = m_controller->isEditing() ? QStringLiteral("Save changes") : QStringLiteral("Complete Bill");
+    m_submit = new BusyButton(label, theme.colors().onPrimary, body);
+    m_submit->setObjectName(QStringLiteral("submitBillButton"));
+    m_submit->setAllowed(false);
+    connect(m_submit, &QPushButton::clicked, this, [this] { (void)submit(); });
+    column->addWidget(m_submit);
+    return new AppCard(theme, body, AppCard::kDefaultPadding, QStringLiteral("Total"));
+}
+
+bool BillingFormBody::isSideBySide() const
+{
+    return m_groups->direction() == QBoxLayout::LeftToRight;
+}
+
+bool BillingFormBody::isShowingSpinner() const
+{
+    return !m_spinner->isHidden();
+}
+
+void BillingFormBody::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_focusScheduled)
+        return;
+    m_focusScheduled = true;
+    // Rights come from the store scope, reachable once the form is in its page; none, no rights.
+    const OrganizationScope *scope = findScope<OrganizationScope>(this);
+    m_submit->setAllowed(scope && scope->controller().permissions().canManage(PermissionModule::Billing));
+    // After the first frame, so that a scanner can type into the barcode field at once.
+    QTimer::singleShot(0, this, &BillingFormBody::focusBarcode);
+}
+
+void BillingFormBody::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    updateLayout();
+    placeAtEnd(m_customerSearching, m_customerField);
+    placeAtEnd(m_productSearching, m_productField);
+}
+
+void BillingFormBody::updateLayout()
+{
+    const bool wide = width() >= wideLayoutWidth;
+    if (wide == isSideBySide() && m_right->minimumWidth() == (wide ? rightGroupWidth : 0))
+        return;
+    m_groups->setDirection(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    if (wide) {
+        m_right->setFixedWidth(rightGroupWidth);
+    } else {
+        m_right->setMinimumWidth(0);
+        m_right->setMaximumWidth(QWIDGETSIZE_MAX);
+    }
+}
+
+void BillingFormBody::focusBarcode()
+{
+    if (!m_barcode->isHidden())
+        m_barcode->setFocus(Qt::OtherFocusReason);
+}
+
+void BillingFormBody::onBarcodeEntered()
+{
+    const QString code = m_barcode->text();
+    (void)m_controller->addProductByBarcode(code);
+    m_barcode->clear();
+    m_barcode->setFocus(Qt::OtherFocusReason);
+}
+
+void BillingFormBody::takeStartingValues()
+{
+    m_startingValuesTaken = true;
+    m_billDiscount->setText(shortOrEmpty(m_controller->billDiscountPercent()));
+    {
+        const QSignalBlocker blocker(m_notes);
+        m_notes->setPlainText(m_controller->notes().value_or(QString()));
+    }
+    if (m_controller->paymentAmount())
+        m_amount->setText(formatDecimal(*m_controller->paymentAmount(), 2));
+}
+
+void BillingFormBody::refresh()
+{
+    if (!m_controller)
+        return;
+    const BillingController &c = *m_controller;
+    const bool loading = c.isBusy() && c.accounts().isEmpty() && c.items().isEmpty();
+    m_spinner->setVisible(loading);
+    m_scroll->setVisible(!loading);
+    if (loading)
+        return;
+    if (!m_startingValuesTaken)
+        takeStartingValues();
+
+    refreshCustomer();
+    m_taxMode->setSelectedIndex(int(taxModes.indexOf(c.taxMode())));
+    refreshProducts();
+    refreshRows();
+    m_dateButton->setText(paddedDateText(istDate(c.billDate())));
+    m_timeButton->setText(istTimeText(c.billDate()));
+    refreshPayment();
+    m_totals->showState(c);
+    const QString error = c.error().value_or(QString());
+    m_error->setText(error);
+    m_error->setVisible(!error.isEmpty());
+    m_submit->setBusy(c.isBusy());
+}
+
+void BillingFormBody::refreshCustomer()
+{
+    const BillingController &c = *m_controller;
+    const bool selected = c.customer().has_value();
+    m_selectedCustomer->setVisible(selected);
+    m_customerDropdown->setVisible(!selected);
+    if (selected) {
+        m_quickAdd->hide();
+        m_selectedName->setText(c.customer()->name);
+        const QString phone = c.customer()->phone.value_or(QString());
+        m_selectedPhone->setText(phone);
+        m_selectedPhone->setVisible(!phone.isEmpty());
+        return;
+    }
+    m_customerSearching->setVisible(c.isSearchingCustomers());
+    if (m_shownCustomers != c.customerResults()) {
+        m_shownCustomers = c.customerResults();
+        const AppTheme &theme = AppTheme::current();
+        m_customerDropdown->setResults(int(m_shownCustomers.size()), [this, &theme](int index) {
+            const Customer &customer = m_shownCustomers[index];
+            return resultRow(theme, customer.name, customer.phone.value_or(QString()));
+        });
+    }
+    const QString trimmed = m_customerField->text().trimmed();
+    m_customerFooterLabel->setText(QStringLiteral("Add \"") + trimmed + QStringLiteral("\" as a new customer"));
+    m_customerDropdown->setShowResults(!trimmed.isEmpty() && !c.isSearchingCustomers() && m_quickAdd->isHidden());
+    if (!m_quickAdd->isHidden()) {
+        m_quickAdd->setError(c.error().value_or(QString()));
+        m_quickAdd->setBusy(c.isBusy());
+    }
+}
+
+void BillingFormBody::refreshProducts()
+{
+    const BillingController &c = *m_controller;
+    m_productSearching->setVisible(c.isSearchingProducts());
+    if (m_shownProducts == c.productResults())
+        return;
+    m_shownProducts = c.productResults();
+    const AppTheme &theme = AppTheme::current();
+    m_productDropdown->setResults(int(m_shownProducts.size()), [this, &theme](int index) {
+        const Product &product = m_shownProducts[index];
+        QString line = formatMoney(product.sellingPrice);
+        if (product.isNegativeStock)
+            line += QStringLiteral(" · negative stock");
+        else if (product.isLowStock)
+            line += QStringLiteral(" · low stock");
+        return resultRow(theme, product.name, line);
+    });
+}
+
+void BillingFormBody::refreshRows()
+{
+    const BillingController &c = *m_controller;
+    m_emptyCart->setVisible(c.items().isEmpty());
+    if (m_syncedRowsRevision == c.rowsRevision())
+        return;
+    m_syncedRowsRevision = c.rowsRevision();
+
+    // Rows are keyed by product (and by occurrence, should a draft hold a product twice).
+    QHash<QString, CartRow *> existing;
+    QHash<QString, int> seen;
+    const auto keyOf = [&seen](const QString &productId) {
+        return productId + QLatin1Char('#') + QString::number(seen[productId]++);
+    };
+    for (CartRow *row : m_rows)
+        existing.insert(row->property("lineKey").toString(), row);
+    seen.clear();
+
+    std::vector<CartRow *> rows;
+    rows.reserve(size_t(c.items().size()));
+    const AppTheme &theme = AppTheme::current();
+    for (int i = 0; i < c.items().size(); ++i) {
+        const QString key = keyOf(c.items()[i].productId);
+        CartRow *row = existing.take(key);
+        if (row) {
+            row->setIndex(i);
+            row->sync();
+        } else {
+            row = new CartRow(theme, *m_controller, i);
+            row->setProperty("lineKey", key);
+        }
+        rows.push_back(row);
+    }
+    for (CartRow *gone : std::as_const(existing))
+        delete gone;
+    for (int i = 0; i < int(rows.size()); ++i) {
+        QLayoutItem *item = m_rowsLayout->itemAt(i);
+        if (item && item->widget() == rows[size_t(i)])
+            continue;
+        m_rowsLayout->removeWidget(rows[size_t(i)]);
+        m_rowsLayout->insertWidget(i, rows[size_t(i)]);
+    }
+    m_rows = std::move(rows);
+}
+
+void BillingFormBody::refreshPayment()
+{
+    const BillingController &c = *m_controller;
+    QList<QString> ids;
+    for (const Account &account : c.accounts())
+        ids << account.id;
+    const bool accountsChanged = m_shownAccountIds != ids;
+    m_shownAccountIds = ids;
+
+    const bool locked = c.arePaymentsLocked();
+    m_paymentFields->setVisible(!locked);
+    if (locked) {
+        if (!accountsChanged)
+            return;
+        // Listed by account name once the accounts are known.
+        while (QLayoutItem *item = m_recordedPayments->takeAt(0)) {
+            delete item->widget();
+            delete item;
+        }
+        const AppTheme &theme = AppTheme::current();
+        for (const BillPayment &payment : c.editingBill()->payments) {
+            QString account = payment.accountId;
+            for (const Account &a : c.accounts()) {
+                if (a.id == payment.accountId)
+                    account = a.name;
+            }
+            QLabel *line = createLabel(account + QStringLiteral(": ") + formatMoney(payment.amount), theme,
+                                       {.role = AppTheme::BodyMedium}, m_paymentFields->parentWidget());
+            line->setObjectName(QStringLiteral("recordedPayment"));
+            m_recordedPayments->addWidget(line);
+        }
+        return;
+    }
+
+    if (accountsChanged) {
+        const QSignalBlocker blocker(m_account);
+        m_account->clear();
+        m_account->addItem(QStringLiteral("None (fully due)"), QString());
+        for (const Account &account : c.accounts())
+            m_account->addItem(account.name, account.id);
+    }
+    {
+        const QSignalBlocker blocker(m_account);
+        const int index = c.paymentAccountId() ? m_account->findData(*c.paymentAccountId()) : 0;
+        m_account->setCurrentIndex(qMax(0, index));
+    }
+    m_amount->setEnabled(c.paymentAccountId().has_value());
+    if (c.isPaymentAmountAuto()) {
+        const QString text = c.paymentAmount() ? formatDecimal(*c.paymentAmount(), 2) : QString();
+        if (m_amount->text() != text)
+            m_amount->setText(text);
+    }
+    m_amount->setErrorText(c.isPaymentAboveTotal() ? QStringLiteral("This is more than the grand total.") : QString());
+}
+
+QCoro::Task<> BillingFormBody::saveQuickAdd()
+{
+    QPointer<BillingFormBody> guard(this);
+    try {
+        const QString name = m_quickAdd->nameField()->text();
+        const QString phone = m_quickAdd->phoneField()->text().trimmed();
+        const QString email = m_quickAdd->emailField()->text().trimmed();
+        const QString gstin = m_quickAdd->gstinField()->text().trimmed();
+        const QString address = m_quickAdd->addressField()->text().trimmed();
+        const bool added = co_await m_controller->quickAddCustomer(name, phone, email, gstin, address);
+        if (!guard || !added)
+            co_return;
+        m_customerField->clear();
+        m_quickAdd->clear();
+        m_quickAdd->hide();
+        refreshCustomer();
+    } catch (...) {
+        // quickAddCustomer reports its failures in the controller's error.
+    }
+}
+
+QCoro::Task<> BillingFormBody::pickDate()
+{
+    QPointer<BillingFormBody> guard(this);
+    try {
+        const QDateTime billDate = m_controller->billDate();
+        const QDate lastDay = todayIst(BillingServicesScope::of(this).clock).addDays(365);
+        const std::optional<QDate> day = co_await showIstDatePicker(this, firstBillDay, lastDay, istDate(billDate));
+        if (!guard || !day || !m_controller)
+            co_return;
+        m_controller->setBillDate(istMoment(*day, toIst(m_controller->billDate()).time()));
+    } catch (...) {
+        if (guard)
+            showSnackBar(this, userErrorText(std::current_exception()));
+    }
+}
+
+QCoro::Task<> BillingFormBody::pickTime()
+{
+    QPointer<BillingFormBody> guard(this);
+    try {
+        const QTime start = toIst(m_controller->billDate()).time();
+        const std::optional<QTime> time = co_await showIstTimePicker(this, start);
+        if (!guard || !time || !m_controller)
+            co_return;
+        m_controller->setBillDate(istMoment(istDate(m_controller->billDate()), *time));
+    } catch (...) {
+        if (guard)
+            showSnackBar(this, userErrorText(std::current_exception()));
+    }
+}
+
+QCoro::Task<> BillingFormBody::submit()
+{
+    QPointer<BillingFormBody> guard(this);
+    try {
+        const std::optional<Bill> bill = co_await m_controller->submit();
+        if (!guard || !bill)
+            co_return;
+        if (m_controller->isEditing()) {
+            Navigator::popRoute(this, QVariant::fromValue(*bill));
+            co_return;
+        }
+        const bool viewInvoice = co_await showBillCompletedDialog(this, *bill);
+        if (!guard)
+            co_return;
+        // The invoice opens over whatever the completion leaves in place (this page or, when
+        // the completion closed it, the page below), from the shell's services scope, which
+        // outlives this page.
+        QPointer<Navigator> navigator = Navigator::of(this);
+        QPointer<BillingServicesScope> services = findScope<BillingServicesScope>(this);
+        const InvoicePreviewServices invoices = BillingServicesScope::of(this).invoices;
+        if (m_onCompleted)
+            m_onCompleted();
+        if (viewInvoice && navigator && services) {
+            InvoicePreviewRequest request;
+            request.billId = bill->id;
+            (void)navigator->push(new InvoicePreviewScreen(request, invoices), services);
+        }
+    } catch (...) {
+        if (guard)
+            showSnackBar(this, userErrorText(std::current_exception()));
+    }
+}
+
+#include "moc_billing_form_body.cpp"

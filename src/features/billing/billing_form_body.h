@@ -1,0 +1,148 @@
+#pragma once
+
+#include "core/customer/customer_models.h"
+#include "core/product/product_models.h"
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include <qcorotask.h>
+
+class AppCard;
+class AppTextField;
+class AppTheme;
+class BillTotalsPanel;
+class BillingController;
+class BusyButton;
+class CartRow;
+class CircularProgressIndicator;
+class KeyboardSearchDropdown;
+class QBoxLayout;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QScrollArea;
+class QuickAddCustomerForm;
+class QVBoxLayout;
+class SegmentedButton;
+
+// The form of one bill over its BillingController: customer, items, discount, date and time,
+// payment, notes, the reason of an edit, the totals and the submit button. It keeps only its
+// text fields and focus; every change goes to the controller, and it follows the controller's
+// changed(). Cart rows are kept per product while the cart's lines stay, so typing into a row
+// rebuilds nothing.
+//
+// A new bill, once created, shows the "Bill completed" dialog; when that closes the completion
+// callback runs, then the invoice opens if asked for. An edited bill closes its page with the
+// updated Bill. Leaving the screen writes the draft at once.
+class BillingFormBody : public QWidget {
+    Q_OBJECT
+public:
+    // Side by side from this width; stacked below it.
+    static constexpr int wideLayoutWidth = 840;
+    static constexpr int rightGroupWidth = 340;
+
+    BillingFormBody(BillingController &controller, std::function<void()> onCompleted = {}, QWidget *parent = nullptr);
+    ~BillingFormBody() override;
+
+    BillingController *controller() const { return m_controller; }
+    bool isSideBySide() const;
+    bool isShowingSpinner() const;
+    QLineEdit *barcodeField() const { return m_barcode; }
+    KeyboardSearchDropdown *customerSearch() const { return m_customerDropdown; }
+    KeyboardSearchDropdown *productSearch() const { return m_productDropdown; }
+    QuickAddCustomerForm *quickAddForm() const { return m_quickAdd; }
+    SegmentedButton *taxModeButton() const { return m_taxMode; }
+    const std::vector<CartRow *> &cartRows() const { return m_rows; }
+    QComboBox *accountChoice() const { return m_account; }
+    AppTextField *amountField() const { return m_amount; }
+    BillTotalsPanel *totals() const { return m_totals; }
+    QLabel *errorLabel() const { return m_error; }
+    BusyButton *submitButton() const { return m_submit; }
+    QWidget *leftGroup() const { return m_left; }
+    QWidget *rightGroup() const { return m_right; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QWidget *buildCustomerCard(const AppTheme &theme);
+    QWidget *buildItemsCard(const AppTheme &theme);
+    QWidget *buildDiscountCard(const AppTheme &theme);
+    QWidget *buildDateCard(const AppTheme &theme);
+    QWidget *buildPaymentCard(const AppTheme &theme);
+    QWidget *buildNotesCard(const AppTheme &theme);
+    QWidget *buildReasonCard(const AppTheme &theme);
+    QWidget *buildTotalCard(const AppTheme &theme);
+
+    void refresh();
+    void refreshCustomer();
+    void refreshProducts();
+    void refreshRows();
+    void refreshPayment();
+    void updateLayout();
+    void takeStartingValues();
+    void onBarcodeEntered();
+    void focusBarcode();
+
+    QCoro::Task<> submit();
+    QCoro::Task<> saveQuickAdd();
+    QCoro::Task<> pickDate();
+    QCoro::Task<> pickTime();
+
+    QPointer<BillingController> m_controller;
+    std::function<void()> m_onCompleted;
+    bool m_focusScheduled = false;
+    bool m_startingValuesTaken = false;
+    int m_syncedRowsRevision = -1;
+    QList<Customer> m_shownCustomers;
+    QList<Product> m_shownProducts;
+    std::optional<QList<QString>> m_shownAccountIds; // none before the first refresh
+
+    QWidget *m_spinner = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    QBoxLayout *m_groups = nullptr;
+    QWidget *m_left = nullptr;
+    QWidget *m_right = nullptr;
+
+    KeyboardSearchDropdown *m_customerDropdown = nullptr;
+    QLineEdit *m_customerField = nullptr;
+    CircularProgressIndicator *m_customerSearching = nullptr;
+    QLabel *m_customerFooterLabel = nullptr;
+    QFrame *m_selectedCustomer = nullptr;
+    QLabel *m_selectedName = nullptr;
+    QLabel *m_selectedPhone = nullptr;
+    QuickAddCustomerForm *m_quickAdd = nullptr;
+
+    SegmentedButton *m_taxMode = nullptr;
+    QLineEdit *m_barcode = nullptr;
+    KeyboardSearchDropdown *m_productDropdown = nullptr;
+    QLineEdit *m_productField = nullptr;
+    CircularProgressIndicator *m_productSearching = nullptr;
+    QLabel *m_emptyCart = nullptr;
+    QVBoxLayout *m_rowsLayout = nullptr;
+    std::vector<CartRow *> m_rows;
+
+    AppTextField *m_billDiscount = nullptr;
+    QPushButton *m_dateButton = nullptr;
+    QPushButton *m_timeButton = nullptr;
+    QComboBox *m_account = nullptr;
+    AppTextField *m_amount = nullptr;
+    QWidget *m_paymentFields = nullptr;
+    QVBoxLayout *m_recordedPayments = nullptr;
+    QPlainTextEdit *m_notes = nullptr;
+    QLineEdit *m_reason = nullptr;
+
+    BillTotalsPanel *m_totals = nullptr;
+    QLabel *m_error = nullptr;
+    BusyButton *m_submit = nullptr;
+};

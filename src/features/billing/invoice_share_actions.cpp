@@ -1,0 +1,165 @@
+#include "features/billing/invoice_share_actions.h"
+
+#include "core/api/api_client.h"
+#include "core/auth/auth_controller.h"
+#include "core/auth/auth_scope.h"
+#include "core/common/safe_file_name.h"
+#include "core/common/user_error_text.h"
+#include "core/invoice/invoice_pdf_builder.h"
+#include "core/printing/print_preferences.h"
+#include "core/whatsapp/whatsapp_share.h"
+#include "features/billing/phone_number_dialog.h"
+#include "platform/files/file_dialogs.h"
+#include "platform/printing/pdf_print_service.h"
+#include "platform/ui/navigator.h"
+
+#include <QWidget>
+
+namespace {
+
+QString invoiceFileName(const InvoiceView &invoice)
+{
+    return safeFileName(invoice.bill.invoiceNumber, QStringLiteral("Invoice")) + QStringLiteral(".pdf");
+}
+
+} // namespace
+
+InvoiceShareActions::InvoiceShareActions(QWidget *host, const BillingServices &services)
+    : QObject(host)
+    , m_host(host)
+    , m_repository(ApiClient(services.invoices.makeHttpClient(), services.invoices.baseUrl))
+    , m_preferences(services.preferences)
+    , m_printService(services.invoices.printService)
+    , m_fileDialogs(services.invoices.fileDialogs)
+    , m_links(services.links)
+{
+}
+
+void InvoiceShareActions::show(const QString &text) const
+{
+    if (m_host)
+        ::showSnackBar(m_host, text);
+}
+
+QCoro::Task<std::optional<InvoiceView>> InvoiceShareActions::fetchInvoice(QString billId)
+{
+    QPointer<InvoiceShareActions> guard(this);
+    std::optional<QString> failure;
+    try {
+        if (!m_host)
+            co_return std::nullopt;
+        AuthController &auth = AuthScope::of(m_host);
+        const InvoiceRepository repository = m_repository;
+        const auto getInvoice = [repository, billId](QString token) { return repository.getInvoice(token, billId); };
+        InvoiceView invoice = co_await auth.authorizedRequest(getInvoice);
+        co_return invoice;
+    } catch (...) {
+        failure = userErrorText(std::current_exception(), QStringLiteral("Failed to load the invoice."));
+    }
+    if (guard)
+        show(*failure);
+    co_return std::nullopt;
+}
+
+void InvoiceShareActions::saveInvoicePdf(const InvoiceView &invoice, const QString &savedText) const
+{
+    bool saved = false;
+    try {
+        const QByteArray pdf = buildInvoicePdf(invoice);
+        saved = m_fileDialogs.saveBytes(m_host ? m_host->window() : nullptr, invoiceFileName(invoice), pdf);
+    } catch (...) {
+        show(QStringLiteral("Could not save the PDF."));
+        return;
+    }
+    if (saved)
+        show(savedText);
+}
+
+QCoro::Task<> InvoiceShareActions::downloadInvoice(QString billId)
+{
+    QPointer<InvoiceShareActions> guard(this);
+    try {
+        const std::optional<InvoiceView> invoice = co_await fetchInvoice(billId);
+        if (!guard || !invoice || !m_host)
+            co_return;
+        saveInvoicePdf(*invoice, QStringLiteral("Invoice PDF downloaded."));
+    } catch (...) {
+        if (guard)
+            show(QStringLiteral("Could not save the PDF."));
+    }
+}
+
+QCoro::Task<> InvoiceShareActions::printInvoice(QString billId)
+{
+    QPointer<InvoiceShareActions> guard(this);
+    try {
+        const PrintPreferences preferences = PrintPreferencesStore::load(m_preferences);
+        if (!preferences.hasPrinter()) {
+            show(QStringLiteral("No printer set up yet — add one in Settings > Printing."));
+            co_return;
+        }
+        const std::optional<InvoiceView> invoice = co_await fetchInvoice(billId);
+        if (!guard || !invoice || !m_host)
+            co_return;
+        bool started = false;
+        try {
+            const QByteArray pdf = buildInvoicePdf(*invoice);
+            started = m_printService.printDirect(preferences.printer(), invoice->bill.invoiceNumber + QStringLiteral(".pdf"),
+                                                 preferences.pageFormat(), preferences.printColor(), pdf);
+        } catch (...) {
+            show(QStringLiteral("Could not print the invoice."));
+            co_return;
+        }
+        show(started ? preferences.startedMessage(QStringLiteral("Printing invoice ") + invoice->bill.invoiceNumber)
+                     : QStringLiteral("Could not start printing."));
+    } catch (...) {
+        if (guard)
+            show(userErrorText(std::current_exception(), QStringLiteral("Could not print the invoice.")));
+    }
+}
+
+QCoro::Task<> InvoiceShareActions::sendInvoiceViaWhatsApp(QString billId)
+{
+    QPointer<InvoiceShareActions> guard(this);
+    try {
+        const std::optional<InvoiceView> invoice = co_await fetchInvoice(billId);
+        if (!guard || !invoice || !m_host)
+            co_return;
+        const std::optional<InvoiceCustomer> &customer = invoice->customer;
+        const QString message = buildInvoiceWhatsAppMessage(
+            customer ? std::optional<QString>(customer->name) : std::nullopt, invoice->bill.invoiceNumber,
+            invoice->bill.grandTotal);
+        std::optional<QString> number;
+        if (customer && customer->phone && !customer->phone->trimmed().isEmpty()) {
+            number = resolveSavedWhatsAppNumber(*customer->phone);
+        } else {
+            number = co_await promptForPhoneNumber();
+            if (!guard)
+                co_return;
+        }
+        if (!number || number->isEmpty() || !m_host)
+            co_return;
+        // The chat opens whatever became of the file: the customer can still be written to.
+        saveInvoicePdf(*invoice, QStringLiteral("Invoice PDF downloaded — attach it in WhatsApp before sending."));
+        if (!m_host)
+            co_return;
+        if (!launchWhatsApp(m_links, buildWhatsAppUri(message, *number)))
+            show(QStringLiteral("Could not open WhatsApp."));
+    } catch (...) {
+        if (guard)
+            show(userErrorText(std::current_exception()));
+    }
+}
+
+QCoro::Task<std::optional<QString>> InvoiceShareActions::promptForPhoneNumber()
+{
+    if (!m_host)
+        co_return std::nullopt;
+    const DialogOptions options;
+    const Navigator::Result answer = co_await showAppDialog(m_host, new PhoneNumberDialog, options);
+    if (!answer)
+        co_return std::nullopt;
+    co_return answer->toString();
+}
+
+#include "moc_invoice_share_actions.cpp"

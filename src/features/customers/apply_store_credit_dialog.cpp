@@ -1,0 +1,79 @@
+#include "features/customers/apply_store_credit_dialog.h"
+
+#include "core/auth/auth_controller.h"
+#include "core/common/number_format.h"
+#include "core/widgets/app_text_field.h"
+#include "platform/ui/navigator.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace {
+
+QCoro::Task<> applyCredit(AuthController *auth, BillingRepository repository, QString billId,
+                          ApplyCreditNoteInput input)
+{
+    const auto request = [repository, billId, input](QString token) {
+        return repository.applyCreditNote(token, billId, input);
+    };
+    co_await auth->authorizedRequest(request);
+}
+
+} // namespace
+
+ApplyStoreCreditDialog::ApplyStoreCreditDialog(PartyLedgerEntry entry, QList<CreditNoteResult> notes,
+                                               BillingRepository repository, AuthController &auth, QWidget *parent)
+    : BillSettlementDialog({.name = QStringLiteral("applyStoreCreditDialog"),
+                            .title = QStringLiteral("Apply store credit — ") + entry.description,
+                            .choiceLabel = QStringLiteral("Credit note"),
+                            .amountLabel = QStringLiteral("Amount to apply"),
+                            .actionText = QStringLiteral("Apply")},
+                           entry.remainingDue.value_or(0), parent)
+    , m_entry(std::move(entry))
+    , m_notes(std::move(notes))
+    , m_repository(std::move(repository))
+    , m_auth(auth)
+{
+    for (const CreditNoteResult &note : std::as_const(m_notes)) {
+        choice()->addItem(note.creditNoteNumber + QStringLiteral(" (₹") + formatDecimal(note.remainingAmount, 2)
+                          + QLatin1Char(')'));
+    }
+    connect(choice(), &QComboBox::activated, this, &ApplyStoreCreditDialog::chooseNote);
+    choice()->setCurrentIndex(m_notes.isEmpty() ? -1 : 0);
+    chooseNote(choice()->currentIndex());
+}
+
+void ApplyStoreCreditDialog::chooseNote(int index)
+{
+    if (index < 0 || index >= m_notes.size())
+        return;
+    const double due = m_entry.remainingDue.value_or(0);
+    amountField()->lineEdit()->setText(formatDecimal(qMin(due, m_notes.at(index).remainingAmount), 2));
+}
+
+QCoro::Task<> ApplyStoreCreditDialog::save()
+{
+    const std::optional<double> amount = parseDecimal(amountField()->text());
+    const int chosen = choice()->currentIndex();
+    if (!amount || *amount <= 0) {
+        showMessage(QStringLiteral("Enter a valid amount."));
+        co_return;
+    }
+    if (chosen < 0 || !m_entry.billId)
+        co_return;
+    const ApplyCreditNoteInput input{.creditNoteId = m_notes.at(chosen).id, .amount = *amount};
+    QCoro::Task<> request = applyCredit(&m_auth, m_repository, *m_entry.billId, input);
+    co_await send(std::move(request), QStringLiteral("Failed to apply credit."));
+}
+
+QCoro::Task<bool> showApplyStoreCreditDialog(const QWidget *context, PartyLedgerEntry entry,
+                                             QList<CreditNoteResult> notes, BillingRepository repository,
+                                             AuthController &auth)
+{
+    auto *dialog = new ApplyStoreCreditDialog(std::move(entry), std::move(notes), std::move(repository), auth);
+    const DialogOptions options;
+    const Navigator::Result result = co_await showAppDialog(context, dialog, options);
+    co_return result.has_value();
+}
+
+#include "moc_apply_store_credit_dialog.cpp"

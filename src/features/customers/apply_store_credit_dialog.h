@@ -1,0 +1,37 @@
+#pragma once
+
+#include "core/billing/billing_repository.h"
+#include "core/customer/customer_models.h"
+#include "core/returns/credit_note_result.h"
+#include "features/customers/bill_settlement_dialog.h"
+
+#include <QList>
+
+class AuthController;
+
+// "Apply store credit — <description>": a credit note of the customer (the first to start
+// with) and the amount, which starts, and restarts at each choice of note, as the smaller of the
+// line's due and what is left on the note. The amount is checked for being a number above zero
+// only; the back-end judges the rest.
+class ApplyStoreCreditDialog : public BillSettlementDialog {
+    Q_OBJECT
+public:
+    ApplyStoreCreditDialog(PartyLedgerEntry entry, QList<CreditNoteResult> notes, BillingRepository repository,
+                           AuthController &auth, QWidget *parent = nullptr);
+
+protected:
+    QCoro::Task<> save() override;
+
+private:
+    void chooseNote(int index);
+
+    PartyLedgerEntry m_entry;
+    QList<CreditNoteResult> m_notes;
+    BillingRepository m_repository;
+    AuthController &m_auth;
+};
+
+// Opens the dialog over context; completes with true once the credit was applied.
+QCoro::Task<bool> showApplyStoreCreditDialog(const QWidget *context, PartyLedgerEntry entry,
+                                             QList<CreditNoteResult> notes, BillingRepository repository,
+                                             AuthController &auth);

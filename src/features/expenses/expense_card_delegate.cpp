@@ -1,0 +1,141 @@
+#include "features/expenses/expense_card_delegate.h"
+
+#include "core/theme/app_icons.h"
+#include "core/theme/app_theme.h"
+#include "features/expenses/expense_list_model.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+constexpr int cardRadius = 12;
+constexpr int horizontalPadding = 16;
+constexpr int iconSize = 22;
+constexpr int lineGap = 2;
+constexpr int amountGap = 12;
+
+} // namespace
+
+ExpenseCardDelegate::ExpenseCardDelegate(const AppTheme &theme, QObject *parent)
+    : QStyledItemDelegate(parent)
+    , m_theme(theme)
+{
+}
+
+void ExpenseCardDelegate::setCanManage(bool canManage)
+{
+    m_canManage = canManage;
+}
+
+QList<ExpenseCardDelegate::Action> ExpenseCardDelegate::actions() const
+{
+    if (m_canManage)
+        return {Action::Edit, Action::Delete};
+    return {};
+}
+
+QRect ExpenseCardDelegate::cardRect(const QRect &itemRect) const
+{
+    return itemRect.adjusted(0, 0, 0, -kCardGap);
+}
+
+QRect ExpenseCardDelegate::actionRect(const QRect &itemRect, Action action) const
+{
+    const QList<Action> shown = actions();
+    const qsizetype position = shown.indexOf(action);
+    if (position < 0)
+        return {};
+    const QRect card = cardRect(itemRect);
+    const int right = card.right() - 8 - int(shown.size() - 1 - position) * kIconButtonSize;
+    return QRect(right - kIconButtonSize + 1, card.center().y() - kIconButtonSize / 2, kIconButtonSize,
+                 kIconButtonSize);
+}
+
+int ExpenseCardDelegate::trailingEdge(const QRect &itemRect) const
+{
+    const QList<Action> shown = actions();
+    if (shown.isEmpty())
+        return cardRect(itemRect).right() - horizontalPadding;
+    return actionRect(itemRect, shown.first()).left() - 4;
+}
+
+void ExpenseCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const AppColorScheme &colors = m_theme.colors();
+    const QRect card = cardRect(option.rect);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    QPainterPath outline;
+    outline.addRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), cardRadius, cardRadius);
+    painter->fillPath(outline, colors.surface);
+    painter->setPen(QPen(colors.outlineVariant, 1));
+    painter->drawPath(outline);
+
+    const QString amount = index.data(ExpenseListModel::AmountRole).toString();
+    const QFont amountFont = m_theme.font(AppTheme::TitleSmall);
+    const QFontMetrics amountMetrics(amountFont);
+    const int amountRight = trailingEdge(option.rect);
+    const int amountWidth = amountMetrics.horizontalAdvance(amount);
+    painter->setFont(amountFont);
+    painter->setPen(m_theme.textColor(AppTheme::TitleSmall));
+    painter->drawText(QRect(amountRight - amountWidth, card.top(), amountWidth, card.height()),
+                      Qt::AlignRight | Qt::AlignVCenter, amount);
+
+    const int textLeft = card.left() + horizontalPadding;
+    const int textWidth = amountRight - amountWidth - amountGap - textLeft;
+    const QString title = index.data(ExpenseListModel::TitleRole).toString();
+    const QString subtitle = index.data(ExpenseListModel::SubtitleRole).toString();
+    const QFont titleFont = m_theme.font(AppTheme::TitleMedium);
+    const QFont subtitleFont = m_theme.font(AppTheme::BodyMedium);
+    const QFontMetrics titleMetrics(titleFont);
+    const QFontMetrics subtitleMetrics(subtitleFont);
+    int y = card.top() + (card.height() - titleMetrics.height() - lineGap - subtitleMetrics.height()) / 2;
+    painter->setFont(titleFont);
+    painter->setPen(m_theme.textColor(AppTheme::TitleMedium));
+    painter->drawText(QRect(textLeft, y, textWidth, titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                      titleMetrics.elidedText(title, Qt::ElideRight, textWidth));
+    y += titleMetrics.height() + lineGap;
+    painter->setFont(subtitleFont);
+    painter->setPen(colors.mutedText);
+    painter->drawText(QRect(textLeft, y, textWidth, subtitleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                      subtitleMetrics.elidedText(subtitle, Qt::ElideRight, textWidth));
+
+    const bool deleting = index.data(ExpenseListModel::DeletingRole).toBool();
+    for (Action action : actions()) {
+        const QRect button = actionRect(option.rect, action);
+        const QRect icon(button.center().x() - iconSize / 2 + 1, button.center().y() - iconSize / 2 + 1, iconSize,
+                         iconSize);
+        QColor color = colors.onSurfaceVariant;
+        if (action == Action::Delete)
+            color = deleting ? colors.faint : colors.error;
+        const QString name = action == Action::Edit ? QStringLiteral("edit") : QStringLiteral("delete");
+        AppIcons::paint(painter, icon, name, color, AppIcons::Style::Outlined);
+    }
+    painter->restore();
+}
+
+QSize ExpenseCardDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
+{
+    return QSize(option.rect.width(), kCardHeight + kCardGap);
+}
+
+bool ExpenseCardDelegate::editorEvent(QEvent *event, QAbstractItemModel *, const QStyleOptionViewItem &option,
+                                      const QModelIndex &index)
+{
+    if (event->type() != QEvent::MouseButtonRelease)
+        return false;
+    const auto *mouse = static_cast<QMouseEvent *>(event);
+    if (mouse->button() != Qt::LeftButton)
+        return false;
+    for (Action action : actions()) {
+        if (!actionRect(option.rect, action).contains(mouse->position().toPoint()))
+            continue;
+        if (action == Action::Delete && index.data(ExpenseListModel::DeletingRole).toBool())
+            return true;
+        Q_EMIT actionRequested(action, index.row());
+        return true;
+    }
+    return false;
+}

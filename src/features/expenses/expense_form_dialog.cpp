@@ -1,0 +1,255 @@
+#include "features/expenses/expense_form_dialog.h"
+
+#include "core/api/api_exception.h"
+#include "core/common/date_text.h"
+#include "core/common/ist_time.h"
+#include "core/common/label_factory.h"
+#include "core/common/number_format.h"
+#include "core/expenses/expense_controller.h"
+#include "core/theme/app_theme.h"
+#include "core/widgets/app_text_field.h"
+#include "core/widgets/busy_button.h"
+#include "core/widgets/submit_guard.h"
+#include "features/party_payments/payment_account_choices.h"
+#include "platform/ui/ist_date_picker.h"
+#include "platform/ui/navigator.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int contentWidth = 420;
+
+QLabel *fieldLabel(const QString &text, QWidget *parent)
+{
+    const AppTheme &theme = AppTheme::current();
+    return createLabel(text, theme, {.role = AppTheme::LabelMedium, .color = TextColor::Muted}, parent);
+}
+
+} // namespace
+
+ExpenseFormDialog::ExpenseFormDialog(ExpenseController &controller, PaymentAccountChoices &accounts,
+                                     QList<ExpenseCategory> categories, Clock &clock, std::optional<Expense> editing,
+                                     QWidget *parent)
+    : QWidget(parent)
+    , m_controller(&controller)
+    , m_accounts(&accounts)
+    , m_editing(std::move(editing))
+{
+    const AppTheme &theme = AppTheme::current();
+    setObjectName(QStringLiteral("expenseFormDialog"));
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(24, 24, 24, 16);
+    outer->setSpacing(12);
+    outer->addWidget(createLabel(m_editing ? QStringLiteral("Edit expense") : QStringLiteral("Add expense"), theme,
+                                 {.role = AppTheme::TitleLarge}, this));
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *form = new QWidget(scroll);
+    form->setFixedWidth(contentWidth);
+    auto *column = new QVBoxLayout(form);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+
+    m_amount = new AppTextField(theme, QStringLiteral("Amount"), form);
+    m_amount->setObjectName(QStringLiteral("expenseAmountField"));
+    m_amount->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    if (m_editing)
+        m_amount->setText(formatShortestDecimal(m_editing->amount));
+    column->addWidget(m_amount);
+
+    column->addWidget(fieldLabel(QStringLiteral("Category (optional)"), form));
+    m_category = new QComboBox(form);
+    m_category->setObjectName(QStringLiteral("expenseCategoryField"));
+    m_category->setAccessibleName(QStringLiteral("Category (optional)"));
+    m_category->addItem(QStringLiteral("None"));
+    for (const ExpenseCategory &category : categories)
+        m_category->addItem(category.name, category.id);
+    if (m_editing && m_editing->categoryId)
+        m_category->setCurrentIndex(std::max(0, m_category->findData(*m_editing->categoryId)));
+    column->addWidget(m_category);
+
+    column->addWidget(fieldLabel(QStringLiteral("Paid from account"), form));
+    m_account = new QComboBox(form);
+    m_account->setObjectName(QStringLiteral("expenseAccountField"));
+    m_account->setAccessibleName(QStringLiteral("Paid from account"));
+    connect(m_account, &QComboBox::activated, this,
+            [this](int index) { m_accountId = m_account->itemData(index).toString(); });
+    column->addWidget(m_account);
+    m_accountsError = createLabel(QStringLiteral("Could not load the accounts."), theme,
+                                  {.role = AppTheme::BodySmall, .color = TextColor::Error}, form);
+    m_accountsError->setObjectName(QStringLiteral("expenseAccountsError"));
+    column->addWidget(m_accountsError);
+
+    column->addWidget(fieldLabel(QStringLiteral("Date"), form));
+    m_dateButton = new QPushButton(form);
+    m_dateButton->setObjectName(QStringLiteral("expenseDateButton"));
+    m_dateButton->setAccessibleName(QStringLiteral("Date"));
+    m_dateButton->setProperty("variant", QStringLiteral("secondary"));
+    connect(m_dateButton, &QPushButton::clicked, this, [this] { (void)pickDate(); });
+    column->addWidget(m_dateButton, 0, Qt::AlignLeft);
+
+    column->addWidget(fieldLabel(QStringLiteral("Note (optional)"), form));
+    m_note = new QPlainTextEdit(form);
+    m_note->setObjectName(QStringLiteral("expenseNoteField"));
+    m_note->setAccessibleName(QStringLiteral("Note (optional)"));
+    m_note->setTabChangesFocus(true);
+    m_note->setFixedHeight(QFontMetrics(m_note->font()).lineSpacing() * 2 + 20);
+    if (m_editing)
+        m_note->setPlainText(m_editing->note.value_or(QString()));
+    column->addWidget(m_note);
+
+    if (m_editing) {
+        m_reason = new AppTextField(theme, QStringLiteral("Reason for this change"), form);
+        m_reason->setObjectName(QStringLiteral("expenseReasonField"));
+        column->addWidget(m_reason);
+    }
+    m_message = createLabel(QString(), theme, {.role = AppTheme::BodyMedium, .color = TextColor::Error}, form);
+    m_message->setObjectName(QStringLiteral("expenseDialogMessage"));
+    m_message->hide();
+    column->addWidget(m_message);
+    scroll->setWidget(form);
+    scroll->setFixedWidth(contentWidth);
+    outer->addWidget(scroll, 1);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    buttons->addStretch(1);
+    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancel->setObjectName(QStringLiteral("cancelButton"));
+    m_cancel->setProperty("variant", QStringLiteral("text"));
+    connect(m_cancel, &QPushButton::clicked, this, [this] { Navigator::popRoute(this); });
+    m_save = new BusyButton(QStringLiteral("Save"), theme.colors().onPrimary, this);
+    m_save->setObjectName(QStringLiteral("saveButton"));
+    connect(m_save, &QPushButton::clicked, this, &ExpenseFormDialog::submit);
+    buttons->addWidget(m_cancel);
+    buttons->addWidget(m_save);
+    outer->addLayout(buttons);
+    m_guard = new SubmitGuard(this, {m_save});
+
+    // An edited expense keeps its own account, or none when it never named one: the money is not
+    // silently taken from the first account. A new one starts on the first account at hand.
+    if (m_editing)
+        m_accountId = m_editing->accountId;
+    else if (!accounts.accounts().isEmpty())
+        m_accountId = accounts.accounts().first().id;
+    connect(&accounts, &PaymentAccountChoices::changed, this, &ExpenseFormDialog::refreshAccounts);
+    refreshAccounts();
+    setDate(m_editing ? istDate(m_editing->expenseDate) : todayIst(clock));
+}
+
+void ExpenseFormDialog::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    m_amount->lineEdit()->setFocus();
+}
+
+void ExpenseFormDialog::refreshAccounts()
+{
+    if (!m_accounts)
+        return;
+    const QSignalBlocker blocker(m_account);
+    m_account->clear();
+    for (const Account &account : m_accounts->accounts())
+        m_account->addItem(account.name, account.id);
+    m_account->setCurrentIndex(m_accountId ? m_account->findData(*m_accountId) : -1);
+    // A failed load is not "no accounts": the error stands in place of the choices.
+    const bool failed = m_accounts->accounts().isEmpty() && m_accounts->error().has_value();
+    m_account->setVisible(!failed);
+    m_accountsError->setVisible(failed);
+}
+
+void ExpenseFormDialog::setDate(QDate day)
+{
+    m_date = day;
+    m_dateButton->setText(isoDateText(day));
+}
+
+void ExpenseFormDialog::showMessage(const QString &text)
+{
+    m_message->setText(text);
+    m_message->show();
+}
+
+QCoro::Task<> ExpenseFormDialog::pickDate()
+{
+    QPointer<ExpenseFormDialog> guard(this);
+    try {
+        const std::optional<QDate> day = co_await showIstDatePicker(this, firstDay(), lastDay(), m_date);
+        if (guard && day)
+            setDate(*day);
+    } catch (...) {
+        if (guard)
+            showMessage(ApiException::genericMessage());
+    }
+}
+
+void ExpenseFormDialog::submit()
+{
+    const SubmitGuard::Action action = [this] { return save(); };
+    (void)m_guard->run(action);
+}
+
+QCoro::Task<> ExpenseFormDialog::save()
+{
+    const std::optional<double> amount = parseDecimal(m_amount->text());
+    if (!amount) {
+        m_amount->setErrorText(QStringLiteral("Enter a number"));
+        co_return;
+    }
+    if (*amount <= 0) {
+        m_amount->setErrorText(QStringLiteral("Must be greater than 0"));
+        co_return;
+    }
+    m_amount->setErrorText(QString());
+    if (!m_accountId) {
+        showMessage(QStringLiteral("Pick which account this was paid from."));
+        co_return;
+    }
+    const QString reason = m_reason ? m_reason->text().trimmed() : QString();
+    if (m_editing && reason.isEmpty()) {
+        showMessage(QStringLiteral("Enter a reason for this change."));
+        co_return;
+    }
+    if (!m_controller)
+        co_return;
+    ExpenseInput input;
+    const QVariant category = m_category->currentData();
+    if (category.isValid())
+        input.categoryId = category.toString();
+    input.accountId = *m_accountId;
+    input.amount = *amount;
+    input.expenseDate = m_date;
+    input.note = m_note->toPlainText().trimmed();
+
+    QPointer<ExpenseFormDialog> guard(this);
+    m_cancel->setEnabled(false);
+    bool saved = false;
+    if (m_editing) {
+        const UpdateExpenseInput update{input, reason};
+        saved = co_await m_controller->updateExpense(m_editing->id, update);
+    } else {
+        saved = co_await m_controller->createExpense(input);
+    }
+    if (!guard)
+        co_return;
+    m_cancel->setEnabled(true);
+    if (saved) {
+        Navigator::popRoute(this);
+        co_return;
+    }
+    showMessage(m_controller ? m_controller->errorMessage().value_or(ApiException::genericMessage())
+                             : ApiException::genericMessage());
+}
+
+#include "moc_expense_form_dialog.cpp"

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "core/expenses/expense_models.h"
+
+#include <QDate>
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+#include <qcorotask.h>
+
+#include <optional>
+
+class AppTextField;
+class BusyButton;
+class Clock;
+class ExpenseController;
+class PaymentAccountChoices;
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class SubmitGuard;
+
+// Adds an expense, or edits one with a reason. "Save" checks the amount (under its field), then
+// the account, then (when editing) the reason, and runs the controller's creation or update; the
+// dialog closes on success and otherwise stays open with everything entered and the error under
+// it. While the request runs, "Save" and "Cancel" are disabled and the dialog cannot be dismissed.
+class ExpenseFormDialog : public QWidget {
+    Q_OBJECT
+public:
+    // Days the date picker offers.
+    static QDate firstDay() { return QDate(2000, 1, 1); }
+    static QDate lastDay() { return QDate(2100, 1, 1); }
+
+    ExpenseFormDialog(ExpenseController &controller, PaymentAccountChoices &accounts,
+                      QList<ExpenseCategory> categories, Clock &clock, std::optional<Expense> editing,
+                      QWidget *parent = nullptr);
+
+    void submit();
+    QDate date() const { return m_date; }
+    std::optional<QString> accountId() const { return m_accountId; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void refreshAccounts();
+    void setDate(QDate day);
+    void showMessage(const QString &text);
+    QCoro::Task<> pickDate();
+    QCoro::Task<> save();
+
+    QPointer<ExpenseController> m_controller;
+    QPointer<PaymentAccountChoices> m_accounts;
+    std::optional<Expense> m_editing;
+    std::optional<QString> m_accountId;
+    QDate m_date;
+
+    AppTextField *m_amount;
+    QComboBox *m_category;
+    QComboBox *m_account;
+    QLabel *m_accountsError;
+    QPushButton *m_dateButton;
+    QPlainTextEdit *m_note;
+    AppTextField *m_reason = nullptr;
+    QLabel *m_message;
+    QPushButton *m_cancel;
+    BusyButton *m_save;
+    SubmitGuard *m_guard;
+};

@@ -1,0 +1,579 @@
+#include "billing_controller_test.h"
+
+#include "core/api/api_client.h"
+#include "core/api/resilient_client_io.h"
+#include "core/api/shared_network_access.h"
+#include "core/auth/auth_controller.h"
+#include "core/billing/billing_controller.h"
+#include "support/fake_billing_backend.h"
+#include "support/in_memory_preferences_store.h"
+#include "support/in_memory_secure_store.h"
+#include "support/manual_clock.h"
+#include "support/task_runner.h"
+#include "support/test_server.h"
+
+#include <QNetworkAccessManager>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QString tab = QStringLiteral("tab_1");
+const QString draftKey = QStringLiteral("billing.draft.usr_1.org_1.tab_1");
+const QString accountKey = QStringLiteral("lastUsed.billing.accountId.usr_1");
+
+Product productOf(int index)
+{
+    return Product::fromJson(FakeBillingBackend::products()[size_t(index)]);
+}
+
+Customer customerOf(const char *id)
+{
+    return Customer{QString::fromLatin1(id), QStringLiteral("Customer")};
+}
+
+// A signed-in member of store "org_1", the billing back-end on a test server, and one billing
+// controller on a manual clock.
+struct Fixture {
+    TestServer server;
+    FakeBillingBackend backend{server};
+    InMemorySecureStore secrets;
+    InMemoryPreferencesStore preferences;
+    ManualClock clock{QDateTime(QDate(2025, 3, 4), QTime(18, 40), Qt::UTC)};
+    AuthController auth{AuthRepository(ApiClient(createResilientClient(), server.baseUrl())), secrets};
+    std::unique_ptr<BillingController> controller;
+
+    Fixture()
+    {
+        server.onJson("GET", "/auth/me", 200, R"({"id":"usr_1","email":"a@shop.in"})");
+        secrets.values[AuthController::accessTokenKey] = QStringLiteral("tok");
+        secrets.values[AuthController::refreshTokenKey] = QStringLiteral("refresh");
+        runTask(auth.bootstrap());
+    }
+
+    ~Fixture()
+    {
+        controller.reset();
+        sharedNetworkAccessManager().clearConnectionCache();
+    }
+
+    ApiClient api() const { return ApiClient(createResilientClient(), server.baseUrl()); }
+
+    // Builds the controller and runs load() to the end of its first preview.
+    BillingController &make(std::optional<Bill> editing = std::nullopt)
+    {
+        const QString tabId = editing ? QString() : tab;
+        controller = std::make_unique<BillingController>(
+            BillingRepository(api()), ProductRepository(api()), CustomerRepository(api()), AccountRepository(api()),
+            BillingControllerServices{auth, preferences, clock, QStringLiteral("org_1")}, std::move(editing), tabId);
+        runTask(controller->load());
+        waitForPreview();
+        server.clearRequests();
+        return *controller;
+    }
+
+    void waitForPreview() { QTRY_VERIFY(!controller->isPreviewLoading()); }
+
+    // Lets the 500 ms timer fire and its preview come back.
+    void settle()
+    {
+        clock.advance(BillingController::sideEffectDelayMs);
+        waitForPreview();
+    }
+
+    QList<Json> previews() const { return backend.bodies("POST", "/bills/preview"); }
+
+    std::optional<Json> draft() const
+    {
+        if (!preferences.values.contains(draftKey))
+            return std::nullopt;
+        return Json::parse(preferences.values.value(draftKey).toStdString());
+    }
+
+    double grandTotal() const { return controller->preview() ? controller->preview()->grandTotal : -1; }
+};
+
+// A bill as the back-end sends it, with lines of p1 and p2 and the given payments.
+Bill editedBill(const Json &payments, std::optional<std::string> customerId = std::nullopt)
+{
+    Json json = billJson("b7", "INV-000007");
+    Json item{{"id", "bi_1"},        {"productId", "p1"},   {"productName", "Tata Salt 1kg"},
+              {"unitPriceAtSale", 28}, {"quantity", 2},      {"itemDiscountAmount", 0},
+              {"lineTotal", 56},     {"cgstPercent", 9},    {"sgstPercent", 9},
+              {"igstPercent", 0},    {"cgstAmount", 5.04},  {"sgstAmount", 5.04},
+              {"igstAmount", 0},     {"cessPercent", 0},    {"cessAmount", 0}};
+    json["items"] = Json::array({item});
+    json["payments"] = payments;
+    if (customerId) {
+        json["customerId"] = *customerId;
+        json["customerName"] = "Asha Traders";
+    }
+    return Bill::fromJson(json);
+}
+
+Json payment(const char *account, double amount)
+{
+    return Json{{"id", "pay"}, {"accountId", account}, {"amount", amount}, {"paymentDate", "2025-03-05T08:35:00.000Z"}};
+}
+
+} // namespace
+
+void BillingControllerTest::burstOfEditsSendsOnePreviewAndOneDraft()
+{
+    Fixture f;
+    BillingController &c = f.make();
+    c.addToCart(productOf(0));
+    f.clock.advance(200);
+    c.updateQuantity(0, 2);
+    f.clock.advance(200);
+    c.setNotes(QStringLiteral("Deliver today"));
+    f.clock.advance(499);
+    QCOMPARE(f.previews().size(), 0);
+    QVERIFY(!f.draft());
+    f.settle();
+    QCOMPARE(f.previews().size(), 1);
+    QVERIFY(f.previews().first()["items"][0]["quantity"] == 2);
+    QVERIFY(f.draft()->value("notes", "") == "Deliver today");
+    f.clock.advance(5000);
+    QCOMPARE(f.previews().size(), 1);
+}
+
+void BillingControllerTest::emptiedCartSendsNoPreview()
+{
+    Fixture f;
+    BillingController &c = f.make();
+    c.addToCart(productOf(0));
+    f.settle();
+    QVERIFY(c.preview());
+    f.server.clearRequests();
+    c.removeFromCart(0);
+    f.settle();
+    QCOMPARE(f.previews().size(), 0);
+    QVERIFY(!c.preview());
+    // Nothing draftable is left, so the draft goes.
+    QVERIFY(!f.draft());
+}
+
+void BillingControllerTest::ratesFollowThePreviewUntilTyped()
+{
+    Fixture f;
+    BillingController &c = f.make();
+    c.addToCart(productOf(0));
+    c.addToCart(productOf(1));
+    QVERIFY(!c.shownRate(0, TaxHead::cgst));
+    f.settle();
+    const auto rates = [&c](int line) {
+        return QList<double>{c.shownRate(line, TaxHead::cgst).value_or(-1), c.shownRate(line, TaxHead::sgst).value_or(-1),
+                             c.shownRate(line, TaxHead::igst).value_or(-1)};
+    };
+    QCOMPARE(rates(1), (QList<double>{9, 9, 0}));
+
+    // Another state's customer moves the seeded fields to IGST.
+    c.selectCustomer(customerOf("cus_29"));
+    f.settle();
+    QCOMPARE(rates(0), (QList<double>{0, 0, 18}));
+    QCOMPARE(f.previews().last()["items"][0].contains("cgstPercentOverride"), false);
+
+    // A tax-mode switch and back gives the right heads again.
+    c.changeCustomer();
+    c.setTaxMode(BillTaxMode::withoutGst);
+    f.settle();
+    QCOMPARE(rates(0), (QList<double>{0, 0, 0}));
+    c.setTaxMode(BillTaxMode::withGst);
+    f.settle();
+    QCOMPARE(rates(0), (QList<double>{9, 9, 0}));
+    QCOMPARE(f.preferences.values.value(QStringLiteral("lastUsed.billing.taxMode.usr_1")), QStringLiteral("WITH_GST"));
+
+    // Lines without a typed rate carry none in bodies and drafts.
+    for (const Json &line : f.draft()->at("items"))
+        QVERIFY(!line.contains("cgstPercentOverride") && !line.contains("igstPercentOverride"));
+}
+
+void BillingControllerTest::typedRateSendsAllThreeAndDraftsOnlyItself()
+{
+    Fixture f;
+    BillingController &c = f.make();
+    c.addToCart(productOf(0));
+    c.addToCart(productOf(2));
+    f.settle();
+    c.updateItemRate(0, TaxHead::cgst, 2.5);
+    f.settle();
+    const Json sent = f.previews().last()["items"][0];
+    QVERIFY(sent["cgstPercentOverride"] == 2.5);
+    QVERIFY(sent["sgstPercentOverride"] == 9);
+    QVERIFY(sent["igstPercentOverride"] == 0);
+    QVERIFY(!f.previews().last()["items"][1].contains("cgstPercentOverride"));
+    const Json drafted = f.draft()->at("items")[0];
+    QVERIFY(drafted["cgstPercentOverride"] == 2.5);
+    QVERIFY(!drafted.contains("sgstPercentOverride"));
+
+    // The typed rate stays through a change of state, and the line keeps sending what its other
+    // fields show, while an untouched line takes the new state's heads.
+    c.selectCustomer(customerOf("cus_29"));
+    f.settle();
+    QCOMPARE(c.shownRate(0, TaxHead::cgst).value_or(-1), 2.5);
+    QCOMPARE(c.shownRate(0, TaxHead::sgst).value_or(-1), 9.0);
+    QCOMPARE(c.shownRate(1, TaxHead::igst).value_or(-1), 18.0);
+
+    // Clearing the field makes it seeded again, never 0 %.
+    c.changeCustomer();
+    c.updateItemRate(0, TaxHead::cgst, std::nullopt);
+    f.settle();
+    QCOMPARE(c.shownRate(0, TaxHead::cgst), 9);
+    QVERIFY(!c.isRateTyped(0, TaxHead::cgst));
+    QVERIFY(!f.previews().last()["items"][0].contains("cgstPercentOverride"));
+}
+
+void BillingControllerTest::amountFollowsTheTotalUntilTyped()
+{
+    Fixture f;
+    f.preferences.values[accountKey] = QStringLiteral("acc_cash");
+    BillingController &c = f.make();
+    QCOMPARE(c.paymentAccountId(), QStringLiteral("acc_cash"));
+    c.addToCart(productOf(0));
+    f.settle();
+    QCOMPARE(c.paymentAmount(), f.grandTotal());
+    c.updateQuantity(0, 3);
+    f.settle();
+    QCOMPARE(c.paymentAmount(), f.grandTotal());
+    QVERIFY(qFuzzyCompare(f.grandTotal(), 3 * 28 * 1.18));
+
+    c.setPaymentAmount(100);
+    c.updateQuantity(0, 5);
+    f.settle();
+    QCOMPARE(c.paymentAmount(), 100.0);
+    QVERIFY(f.previews().last()["payments"][0]["amount"] == 100);
+    QVERIFY(c.isPaymentAboveTotal() == (100 > f.grandTotal()));
+}
+
+void BillingControllerTest::noAccountKeepsTheAmountAndSendsNoPayment()
+{
+    Fixture f;
+    f.preferences.values[accountKey] = QStringLiteral("acc_cash");
+    BillingController &c = f.make();
+    c.addToCart(productOf(0));
+    f.settle();
+    const std::optional<double> amount = c.paymentAmount();
+    QVERIFY(amount);
+    c.setPaymentAccount(std::nullopt);
+    f.settle();
+    QCOMPARE(c.paymentAmount(), amount);
+    QVERIFY(!f.previews().last().contains("payments"));
+    // The remembered account stays.
+    QCOMPARE(f.preferences.values.value(accountKey), QStringLiteral("acc_cash"));
+}
+
+void BillingControllerTest::accountBeforeAnyPreviewLeavesTheAmountEmpty()
+{
+    Fixture f;
+    BillingController &c = f.make();
+    c.setPaymentAccount(QStringLiteral("acc_bank"));
+    QVERIFY(!c.paymentAmount());
+    QCOMPARE(f.preferences.values.value(accountKey), QStringLiteral("acc_bank"));
+    c.addToCart(productOf(0));
+    QVERIFY(!c.paymentAmount());
+    f.settle();
+    QCOMPARE(c.paymentAmount(), f.grandTotal());
+}
+
+void BillingControllerTest::editModeIgnoresTheRememberedAccount()
+{
+    Fixture f;
+    f.preferences.values[accountKey] = QStringLiteral("acc_cash");
+    BillingController &c = f.make(editedBill(Json::array(), "cus_27"));
+    QVERIFY(!c.paymentAccountId());
+    QCOMPARE(c.items().size(), 1);
+    QCOMPARE(c.items().first().cessPercentOverride, 0.0);
+    QVERIFY(!c.items().first().cgstPercentOverride);
+    QCOMPARE(c.shownRate(0, TaxHead::cgst), 9);
+    // The customer's record replaces the bill's name once it arrives.
+    QTRY_COMPARE(c.customer()->phone, QStringLiteral("9822011001"));
+    QVERIFY(!f.draft());
+}
+
+void BillingControllerTest::submitWithAPendingEditPreviewsFirst()
+{
+    Fixture f;
+    f.preferences.values[accountKey] = QStringLiteral("acc_cash");
+    BillingController &c = f.make();
+    c.addToCart(productOf(0));
+    f.settle();
+    c.updateQuantity(0, 3); // the timer is still pending
+    f.server.clearRequests();
+    const TaskOutcome<std::optional<Bill>> outcome = runTask(c.submit());
+    QVERIFY(outcome.value && *outcome.value);
+    QStringList paths;
+    for (const RecordedRequest &r : f.server.requests())
+        paths << r.path;
+    QCOMPARE(paths, (QStringList{QStringLiteral("/bills/preview"), QStringLiteral("/bills")}));
+    const Json created = f.backend.bodies("POST", "/bills").first();
+    QCOMPARE(created["payments"][0]["amount"].get<double>(), 3 * 28 * 1.18);
+    QVERIFY(!created.contains("billDate"));
+}
+
+void BillingControllerTest::submitStopsOnAFailedPreview()
+{
+    Fixture f;
+    BillingController &c = f.make();
+    c.addToCart(productOf(0));
+    f.server.onJson("POST", "/bills/preview", 422, R"({"message":"Product p1 is inactive."})");
+    const TaskOutcome<std::optional<Bill>> outcome = runTask(c.submit());
+    QVERIFY(outcome.value && !*outcome.value);
+    QCOMPARE(c.error(), QStringLiteral("Product p1 is inactive."));
+    QVERIFY(f.backend.bodies("POST", "/bills").isEmpty());
+    QVERIFY(!c.isBusy());
+}
+
+void BillingControllerTest::outOfOrderPreviewsKeepTheLater()
+{
+    Fixture f;
+    f.preferences.values[accountKey] = QStringLiteral("acc_cash");
+    BillingController &c = f.make();
+    QSignalSpy replies(&sharedNetworkAccessManager(), &QNetworkAccessManager::finished);
+    f.backend.holdPreviews = 1;
+    c.addToCart(productOf(0));
+    f.clock.advance(BillingController::sideEffectDelayMs);
+    QTRY_COMPARE(f.backend.previewGate.waiting(), 1);
+    c.updateQuantity(0, 2);
+    f.clock.advance(BillingController::sideEffectDelayMs);
+    QTRY_VERIFY(c.preview());
+    QVERIFY(!c.isPreviewLoading());
+    const double later = f.grandTotal();
+    QVERIFY(qFuzzyCompare(later, 2 * 28 * 1.18));
+
+    const int before = int(replies.count());
+    f.backend.previewGate.open();
+    QTRY_COMPARE(replies.count(), before + 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(f.grandTotal(), later);
+    QCOMPARE(c.paymentAmount(), later);
+
+    runTask(c.submit());
+    QCOMPARE(f.backend.bodies("POST", "/bills").first()["payments"][0]["amount"].get<double>(), later);
+}
+
+void BillingControllerTest::refusals_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("empty cart") << "empty" << "Add at least one product before completing the bill.";
+    QTest::newRow("negative quantity stored as 0")
+        << "quantity" << "Enter a quantity for \"Amul Ghee 1L\", or remove it from the cart.";
+    QTest::newRow("negative price") << "price" << "Enter a price of 0 or more for \"Amul Ghee 1L\".";
+    QTest::newRow("discount above 100") << "discount" << "Enter a discount from 0 to 100 for \"Amul Ghee 1L\".";
+    QTest::newRow("negative cess") << "cess" << "Enter tax rates of 0 or more for \"Amul Ghee 1L\".";
+    QTest::newRow("negative typed SGST") << "sgst" << "Enter tax rates of 0 or more for \"Amul Ghee 1L\".";
+    QTest::newRow("bill discount") << "bill discount" << "Enter a bill discount from 0 to 100.";
+    QTest::newRow("quantity before price") << "quantity and price"
+                                           << "Enter a quantity for \"Amul Ghee 1L\", or remove it from the cart.";
+}
+
+void BillingControllerTest::refusals()
+{
+    QFETCH(QString, step);
+    QFETCH(QString, message);
+    Fixture f;
+    BillingController &c = f.make();
+    if (step != QLatin1String("empty")) {
+        c.addToCart(productOf(0));
+        c.addToCart(productOf(1));
+    }
+    if (step.startsWith(QLatin1String("quantity")))
+        c.updateQuantity(1, -3);
+    if (step.endsWith(QLatin1String("price")))
+        c.updateUnitPrice(1, -1);
+    if (step == QLatin1String("discount"))
+        c.updateItemDiscount(1, 101);
+    if (step == QLatin1String("cess"))
+        c.updateItemCessPercent(1, -1);
+    if (step == QLatin1String("sgst"))
+        c.updateItemRate(1, TaxHead::sgst, -0.5);
+    if (step == QLatin1String("bill discount"))
+        c.setBillDiscount(-5);
+    f.server.clearRequests();
+    const TaskOutcome<std::optional<Bill>> outcome = runTask(c.submit());
+    QVERIFY(outcome.value && !*outcome.value);
+    QCOMPARE(c.error(), message);
+    QCOMPARE(f.server.requestCount(), 0);
+}
+
+void BillingControllerTest::editWithTwoPaymentsSendsNoPayments()
+{
+    Fixture f;
+    const Json twoPayments = Json::array({payment("acc_cash", 10), payment("acc_bank", 20)});
+    f.server.on("PATCH", "/bills/b7", [](const httplib::Request &req, httplib::Response &res) {
+        res.set_content(FakeBillingBackend::bill(Json::parse(req.body), "b7", "INV-000007").dump(), "application/json");
+    });
+    BillingController &c = f.make(editedBill(twoPayments));
+    QVERIFY(c.arePaymentsLocked());
+    c.updateQuantity(0, 4);
+    const TaskOutcome<std::optional<Bill>> refused = runTask(c.submit());
+    QVERIFY(refused.value && !*refused.value);
+    QCOMPARE(c.error(), QStringLiteral("Enter a reason for this edit."));
+    c.setEditReason(QStringLiteral("  Customer took two more  "));
+    const TaskOutcome<std::optional<Bill>> outcome = runTask(c.submit());
+    QVERIFY(outcome.value && *outcome.value);
+    const Json sent = f.backend.bodies("PATCH", "/bills/b7").first();
+    QVERIFY(!sent.contains("payments"));
+    QVERIFY(sent["reason"] == "Customer took two more");
+    QVERIFY(sent["billDate"] == "2025-03-05T08:35:00.000Z");
+    QCOMPARE((*outcome.value)->id, QStringLiteral("b7"));
+}
+
+void BillingControllerTest::removingTheOnlyPaymentSendsAnEmptyList()
+{
+    Fixture f;
+    f.server.on("PATCH", "/bills/b7", [](const httplib::Request &req, httplib::Response &res) {
+        res.set_content(FakeBillingBackend::bill(Json::parse(req.body), "b7", "INV-000007").dump(), "application/json");
+    });
+    BillingController &c = f.make(editedBill(Json::array({payment("acc_cash", 66.08)})));
+    QCOMPARE(c.paymentAccountId(), QStringLiteral("acc_cash"));
+    QCOMPARE(c.paymentAmount(), 66.08);
+    c.setPaymentAccount(std::nullopt);
+    c.setEditReason(QStringLiteral("Paid by mistake"));
+    runTask(c.submit());
+    const Json sent = f.backend.bodies("PATCH", "/bills/b7").first();
+    QVERIFY(sent.contains("payments"));
+    QVERIFY(sent["payments"] == Json::array());
+    // In its place in the body's order: after the lines, before the tax mode.
+    QStringList keys;
+    for (const auto &item : sent.items())
+        keys << QString::fromStdString(item.key());
+    QCOMPARE(keys, (QStringList{"items", "payments", "taxMode", "billDate", "reason"}));
+}
+
+void BillingControllerTest::creationResetsTheFormAndClearsTheDraft()
+{
+    Fixture f;
+    BillingController &c = f.make();
+    c.selectCustomer(customerOf("cus_27"));
+    c.addToCart(productOf(0));
+    c.setNotes(QStringLiteral("Fragile"));
+    c.setTaxMode(BillTaxMode::reverseGst);
+    f.settle();
+    QVERIFY(f.draft());
+    const TaskOutcome<std::optional<Bill>> outcome = runTask(c.submit());
+    QCOMPARE((*outcome.value)->invoiceNumber, QStringLiteral("INV-000042"));
+    QVERIFY(!f.draft());
+    QVERIFY(c.items().isEmpty() && !c.customer() && !c.notes() && !c.preview());
+    QCOMPARE(c.taxMode(), BillTaxMode::reverseGst);
+    // Nothing is drafted again on this controller.
+    c.addToCart(productOf(0));
+    f.settle();
+    c.saveDraftNow();
+    QVERIFY(!f.draft());
+}
+
+void BillingControllerTest::barcodeFailures_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<int>("lines");
+    QTest::newRow("found") << " 8902 " << QString() << 1;
+    QTest::newRow("no product: 404") << "4000" << "No product found for this barcode." << 0;
+    QTest::newRow("server failure: its message") << "boom" << "Barcode look-up failed." << 0;
+    QTest::newRow("blank: nothing sent") << "   " << QString() << 0;
+}
+
+void BillingControllerTest::barcodeFailures()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, error);
+    QFETCH(int, lines);
+    Fixture f;
+    BillingController &c = f.make();
+    runTask(c.addProductByBarcode(code));
+    QCOMPARE(c.error().value_or(QString()), error);
+    QCOMPARE(c.items().size(), lines);
+    if (code.trimmed().isEmpty())
+        QCOMPARE(f.server.requestCount(), 0);
+}
+
+void BillingControllerTest::brokenDraftKeepsWhatWasReadBeforeIt()
+{
+    Fixture f;
+    const QString broken = QStringLiteral(
+        R"({"customer":{"id":"cus_27","name":"Asha Traders","phone":null},)"
+        R"("items":[{"productId":"p1","productName":"Tata Salt 1kg","unitPrice":28,"unitLabel":"","quantity":2}],)"
+        R"("billDiscountPercent":5,"taxMode":"WITH_GST","billDate":"yesterday"})");
+    f.preferences.values[draftKey] = broken;
+    BillingController &c = f.make();
+    QVERIFY(c.items().isEmpty());
+    QVERIFY(!c.customer());
+    QCOMPARE(c.billDiscountPercent(), 5.0);
+    QVERIFY(!f.preferences.values.contains(draftKey));
+    // Set aside, not lost, and said once.
+    QCOMPARE(f.preferences.values.value(QStringLiteral("billing.draftBroken.usr_1.org_1.tab_1")), broken);
+    QVERIFY(c.error());
+}
+
+void BillingControllerTest::draftBillDateOnlyWhenChosen()
+{
+    Fixture f;
+    BillingController &c = f.make();
+    c.addToCart(productOf(0));
+    f.settle();
+    QVERIFY(!f.draft()->contains("billDate"));
+    QVERIFY(!f.previews().last().contains("billDate"));
+    const QDateTime chosen(QDate(2025, 3, 1), QTime(4, 30), Qt::UTC);
+    c.setBillDate(chosen);
+    f.settle();
+    QVERIFY(f.previews().last()["billDate"] == "2025-03-01T04:30:00.000Z");
+    // Local wall-clock time without a zone; it reads back as the same instant.
+    const QString drafted = QString::fromStdString(f.draft()->at("billDate").get<std::string>());
+    QVERIFY(!drafted.endsWith(QLatin1Char('Z')));
+    QCOMPARE(QDateTime::fromString(drafted, Qt::ISODateWithMs).toUTC(), chosen);
+
+    // A restored draft with a date keeps it.
+    BillingController &again = f.make();
+    QCOMPARE(again.billDate(), chosen);
+}
+
+void BillingControllerTest::blankQuickAddSendsNothing()
+{
+    Fixture f;
+    BillingController &c = f.make();
+    const TaskOutcome<bool> outcome =
+        runTask(c.quickAddCustomer(QStringLiteral("   "), QString(), QString(), QString(), QString()));
+    QCOMPARE(outcome.value, std::optional<bool>(false));
+    QCOMPARE(c.error(), QStringLiteral("Enter a name for the new customer."));
+    QCOMPARE(f.server.requestCount(), 0);
+
+    const TaskOutcome<bool> added = runTask(
+        c.quickAddCustomer(QStringLiteral(" Kiran "), QStringLiteral("98"), QString(), QString(), QString()));
+    QCOMPARE(added.value, std::optional<bool>(true));
+    QCOMPARE(c.customer()->id, QStringLiteral("cus_new"));
+    QCOMPARE(f.backend.bodies("POST", "/customers").first().dump(), R"({"name":"Kiran","phone":"98"})");
+}
+
+void BillingControllerTest::staleSearchRepliesAreDropped()
+{
+    Fixture f;
+    BillingController &c = f.make();
+    ServerGate gate;
+    f.server.on("GET", "/products", [&gate](const httplib::Request &req, httplib::Response &res) {
+        Json items = Json::array();
+        if (req.get_param_value("search") == "slow") {
+            gate.wait();
+            items.push_back(FakeBillingBackend::products()[0]);
+        } else {
+            items.push_back(FakeBillingBackend::products()[2]);
+        }
+        res.set_content(Json{{"items", items}, {"total", 1}}.dump(), "application/json");
+    });
+    QSignalSpy replies(&sharedNetworkAccessManager(), &QNetworkAccessManager::finished);
+    c.searchProducts(QStringLiteral("slow"));
+    QTRY_COMPARE(gate.waiting(), 1);
+    c.searchProducts(QStringLiteral("fast"));
+    QTRY_VERIFY(!c.isSearchingProducts());
+    QCOMPARE(c.productResults().first().id, QStringLiteral("p3"));
+    const int before = int(replies.count());
+    gate.open();
+    QTRY_COMPARE(replies.count(), before + 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(c.productResults().size(), 1);
+    QCOMPARE(c.productResults().first().id, QStringLiteral("p3"));
+    QVERIFY(!c.isSearchingProducts());
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QObject>
+
+class BillingControllerTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void burstOfEditsSendsOnePreviewAndOneDraft();
+    void emptiedCartSendsNoPreview();
+    void ratesFollowThePreviewUntilTyped();
+    void typedRateSendsAllThreeAndDraftsOnlyItself();
+    void amountFollowsTheTotalUntilTyped();
+    void noAccountKeepsTheAmountAndSendsNoPayment();
+    void accountBeforeAnyPreviewLeavesTheAmountEmpty();
+    void editModeIgnoresTheRememberedAccount();
+    void submitWithAPendingEditPreviewsFirst();
+    void submitStopsOnAFailedPreview();
+    void outOfOrderPreviewsKeepTheLater();
+    void refusals_data();
+    void refusals();
+    void editWithTwoPaymentsSendsNoPayments();
+    void removingTheOnlyPaymentSendsAnEmptyList();
+    void creationResetsTheFormAndClearsTheDraft();
+    void barcodeFailures_data();
+    void barcodeFailures();
+    void brokenDraftKeepsWhatWasReadBeforeIt();
+    void draftBillDateOnlyWhenChosen();
+    void blankQuickAddSendsNothing();
+    void staleSearchRepliesAreDropped();
+};

@@ -1,0 +1,363 @@
+#include "billing_form_test.h"
+
+#include "bills_session.h"
+#include "core/billing/billing_controller.h"
+#include "core/billing/billing_draft_store.h"
+#include "core/widgets/app_text_field.h"
+#include "core/widgets/busy_button.h"
+#include "core/widgets/keyboard_search_dropdown.h"
+#include "core/widgets/synced_text_field.h"
+#include "features/billing/bill_completed_dialog.h"
+#include "features/billing/billing_form_body.h"
+#include "features/billing/billing_screen.h"
+#include "features/billing/cart_row.h"
+#include "features/billing/quick_add_customer_form.h"
+#include "core/layout/titled_page.h"
+#include "features/invoice/invoice_preview_screen.h"
+#include "platform/ui/ist_date_picker.h"
+#include "platform/ui/ist_time_picker.h"
+#include "platform/ui/route_layer.h"
+#include "support/fake_billing_backend.h"
+
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimeEdit>
+
+namespace {
+
+Bill billWith(double paid, double due, const Json &payments = Json::array())
+{
+    Json json = billJson("b7", "INV-000007");
+    json["grandTotal"] = paid + due;
+    json["paidAmount"] = paid;
+    json["dueAmount"] = due;
+    Json item{{"id", "bi_1"},   {"productId", "p1"},  {"productName", "Tata Salt 1kg"}, {"unitPriceAtSale", 28},
+              {"quantity", 2},  {"itemDiscountAmount", 0}, {"lineTotal", 56},         {"cgstPercent", 9},
+              {"sgstPercent", 9}, {"igstPercent", 0}, {"cgstAmount", 5.04},           {"sgstAmount", 5.04},
+              {"igstAmount", 0}, {"cessPercent", 0},  {"cessAmount", 0}};
+    json["items"] = Json::array({item});
+    json["payments"] = payments;
+    return Bill::fromJson(json);
+}
+
+// A member of "org_a" with the given rights, the billing back-end, and a home page from which
+// the billing page opens.
+struct Fixture {
+    TestServer server;
+    FakeBillingBackend backend{server};
+    BillsSession session{server};
+    QWidget *home = new QWidget;
+    std::shared_ptr<TaskOutcome<std::optional<Bill>>> outcome;
+
+    explicit Fixture(const QByteArray &rights = manageRights)
+    {
+        session.signIn(rights);
+        session.show(home);
+        session.window.activateWindow();
+        (void)QTest::qWaitForWindowActive(&session.window);
+    }
+
+    BillingScreen *open(BillingScreenOptions options = {})
+    {
+        outcome = startTask(openBillingScreen(home, std::move(options)));
+        BillingScreen *screen = nullptr;
+        (void)QTest::qWaitFor([&] {
+            screen = session.navigator()->topContent()->findChild<BillingScreen *>();
+            return screen && !screen->isShowingSpinner() && screen->form() && !screen->form()->isShowingSpinner()
+                   && !screen->controller()->isPreviewLoading();
+        });
+        return screen;
+    }
+
+    BillingFormBody *form() const
+    {
+        auto *screen = session.navigator()->topContent()->findChild<BillingScreen *>();
+        return screen ? screen->form() : nullptr;
+    }
+
+    BillingController &controller() const { return *form()->controller(); }
+
+    void settle()
+    {
+        session.clock.advance(BillingController::sideEffectDelayMs);
+        QTRY_VERIFY(!controller().isPreviewLoading());
+    }
+
+    void addProduct(int index) { controller().addToCart(Product::fromJson(FakeBillingBackend::products()[size_t(index)])); }
+
+    // Replaces a field's text as typing would.
+    static void retype(QLineEdit *edit, const QString &text)
+    {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        if (!text.isEmpty())
+            QTest::keyClicks(edit, text);
+    }
+
+    // The top route's content when it is a T, else a T inside it.
+    template <typename T>
+    T *top(const QString &name = QString()) const
+    {
+        QWidget *content = session.navigator()->topContent();
+        if (auto *self = qobject_cast<T *>(content); self && (name.isEmpty() || content->objectName() == name))
+            return self;
+        return content->findChild<T *>(name);
+    }
+};
+
+RouteLayer *layerOf(QWidget *content)
+{
+    for (QWidget *w = content; w; w = w->parentWidget()) {
+        if (auto *layer = qobject_cast<RouteLayer *>(w))
+            return layer;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void BillingFormTest::groupsStandSideBySideFrom840()
+{
+    Fixture f;
+    BillingScreen *screen = f.open();
+    BillingFormBody *form = screen->form();
+    for (int width : {840, 839, 840}) {
+        f.session.window.resize(f.session.window.width() + width - form->width(), 800);
+        QTRY_COMPARE(form->width(), width);
+        QCOMPARE(form->isSideBySide(), width >= 840);
+        if (width >= 840) {
+            QTRY_COMPARE(form->rightGroup()->width(), BillingFormBody::rightGroupWidth);
+            QTRY_COMPARE(form->rightGroup()->y(), form->leftGroup()->y());
+        } else {
+            QTRY_VERIFY(form->rightGroup()->y() > form->leftGroup()->y());
+        }
+    }
+}
+
+void BillingFormTest::clearedQuantityIsRefusedAtSubmit()
+{
+    Fixture f;
+    f.open();
+    f.addProduct(1);
+    QCOMPARE(f.form()->cartRows().size(), size_t(1));
+    CartRow *row = f.form()->cartRows().front();
+    Fixture::retype(row->field(CartRow::Quantity)->lineEdit(), QString());
+    QCOMPARE(f.controller().items().first().quantity, 0.0);
+    f.form()->submitButton()->click();
+    QTRY_COMPARE(f.form()->errorLabel()->text(),
+                 QStringLiteral("Enter a quantity for \"Amul Ghee 1L\", or remove it from the cart."));
+    QVERIFY(f.form()->errorLabel()->isVisible());
+    QVERIFY(f.backend.bodies("POST", "/bills").isEmpty());
+}
+
+void BillingFormTest::unreadablePriceKeepsThePrice_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("price");
+    QTest::newRow("letters") << "abc" << 620.0;
+    QTest::newRow("group separator") << "1,000" << 620.0;
+    QTest::newRow("not finite") << "inf" << 620.0;
+    QTest::newRow("a number") << "599.5" << 599.5;
+}
+
+void BillingFormTest::unreadablePriceKeepsThePrice()
+{
+    QFETCH(QString, typed);
+    QFETCH(double, price);
+    Fixture f;
+    f.open();
+    f.addProduct(1);
+    CartRow *row = f.form()->cartRows().front();
+    // Pasted over the old price, in one edit.
+    QLineEdit *edit = row->field(CartRow::Price)->lineEdit();
+    edit->setFocus();
+    edit->selectAll();
+    edit->insert(typed);
+    QCOMPARE(f.controller().items().first().unitPrice, price);
+    QCOMPARE(row->field(CartRow::Price)->text(), typed);
+    // The other rows' fields and this row's amount follow at once.
+    QCOMPARE(row->amountLabel()->text(), QStringLiteral("₹") + QString::number(price, 'f', 2));
+}
+
+void BillingFormTest::barcodeEnterKeepsTheFocus()
+{
+    Fixture f;
+    f.open();
+    QLineEdit *barcode = f.form()->barcodeField();
+    QTRY_VERIFY(barcode->hasFocus());
+    f.server.clearRequests();
+    QTest::keyClick(barcode, Qt::Key_Return);
+    QVERIFY(barcode->hasFocus());
+    QCOMPARE(f.server.requestCount(), 0);
+
+    QTest::keyClicks(barcode, QStringLiteral("8903"));
+    QTest::keyClick(barcode, Qt::Key_Return);
+    QVERIFY(barcode->text().isEmpty());
+    QVERIFY(barcode->hasFocus());
+    QTRY_COMPARE(f.form()->cartRows().size(), size_t(1));
+    QCOMPARE(f.controller().items().first().productName, QStringLiteral("Parle-G 800g"));
+}
+
+void BillingFormTest::customerWithoutMatchesOffersOnlyTheFooter()
+{
+    Fixture f;
+    f.open();
+    KeyboardSearchDropdown *search = f.form()->customerSearch();
+    QTest::keyClicks(search->field(), QStringLiteral("Zed"));
+    QTRY_VERIFY(!f.controller().isSearchingCustomers());
+    QTRY_VERIFY(search->isListShown());
+    QCOMPARE(search->rowCount(), 1);
+    QCOMPARE(search->rowWidget(0)->findChild<QLabel *>(QStringLiteral("customerFooterLabel"))->text(),
+             QStringLiteral("Add \"Zed\" as a new customer"));
+    // Picking it opens the quick-add form with the name.
+    QTest::keyClick(search->field(), Qt::Key_Return);
+    QTRY_VERIFY(f.form()->quickAddForm()->isVisible());
+    QCOMPARE(f.form()->quickAddForm()->nameField()->text(), QStringLiteral("Zed"));
+    QVERIFY(!search->isListShown());
+}
+
+void BillingFormTest::completingShowsTheDialogThenTheInvoice()
+{
+    Fixture f;
+    BillingScreen *screen = f.open();
+    QCOMPARE(screen->page()->title(), QStringLiteral("Create Bill"));
+    BillingDraftStore drafts(f.session.preferences, QStringLiteral("org_a"));
+    const DraftTabIndex index = drafts.loadIndex(f.session.auth);
+    QCOMPARE(index.tabIds.size(), 1);
+
+    QLineEdit *barcode = f.form()->barcodeField();
+    QTest::keyClicks(barcode, QStringLiteral("8901"));
+    QTest::keyClick(barcode, Qt::Key_Return);
+    QTRY_COMPARE(f.controller().items().size(), 1);
+    f.form()->submitButton()->click();
+    QTRY_VERIFY(f.top<BillCompletedDialog>());
+    QCOMPARE(f.top<QLabel>(QStringLiteral("completedInvoiceNumber"))->text(), QStringLiteral("Invoice INV-000042"));
+    f.top<QPushButton>(QStringLiteral("completedViewInvoiceButton"))->click();
+    QTRY_VERIFY(qobject_cast<InvoicePreviewScreen *>(f.session.navigator()->topContent()));
+    // The page of the completed bill is gone, and so is its tab.
+    QTRY_VERIFY(f.outcome->finished);
+    QCOMPARE(f.session.navigator()->routeCount(), 2); // the home and the invoice
+    QVERIFY(drafts.loadIndex(f.session.auth).tabIds.isEmpty());
+    QVERIFY(!drafts.load(f.session.auth, index.tabIds.first()));
+}
+
+void BillingFormTest::viewRightsCannotComplete()
+{
+    Fixture f(viewRights);
+    f.open();
+    f.addProduct(0);
+    QVERIFY(!f.form()->submitButton()->isEnabled());
+}
+
+void BillingFormTest::completedDialogLines_data()
+{
+    QTest::addColumn<double>("paid");
+    QTest::addColumn<double>("due");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("paid in full: no due line")
+        << 66.08 << 0.0 << QStringList{"Invoice INV-000007", "05/03/2025 at 02:05 PM", "Grand total: ₹66.08", "Paid: ₹66.08"};
+    QTest::newRow("fully due") << 0.0 << 66.08
+                               << QStringList{"Invoice INV-000007", "05/03/2025 at 02:05 PM", "Grand total: ₹66.08",
+                                              "Paid: ₹0.00", "Due: ₹66.08"};
+}
+
+void BillingFormTest::completedDialogLines()
+{
+    QFETCH(double, paid);
+    QFETCH(double, due);
+    QFETCH(QStringList, lines);
+    const BillCompletedDialog dialog(billWith(paid, due));
+    QStringList shown;
+    for (const QLabel *label : dialog.findChildren<QLabel *>()) {
+        if (label->objectName().startsWith(QLatin1String("completed")))
+            shown << label->text();
+    }
+    QCOMPARE(shown, lines);
+}
+
+void BillingFormTest::completedDialogClosesOnAnOutsideTap()
+{
+    Fixture f;
+    auto closed = startTask(showBillCompletedDialog(f.home, billWith(10, 0)));
+    QTRY_VERIFY(f.top<BillCompletedDialog>());
+    RouteLayer *layer = layerOf(f.session.navigator()->topContent());
+    QVERIFY(layer);
+    QTest::mouseClick(layer, Qt::LeftButton, {}, QPoint(5, 5));
+    QTRY_VERIFY(closed->finished);
+    QCOMPARE(closed->value, std::optional<bool>(false));
+}
+
+void BillingFormTest::editSavesWithAReasonAndReturnsTheBill()
+{
+    Fixture f;
+    f.server.on("PATCH", "/bills/b7", [](const httplib::Request &req, httplib::Response &res) {
+        res.set_content(FakeBillingBackend::bill(Json::parse(req.body), "b7", "INV-000007").dump(), "application/json");
+    });
+    BillingScreen *screen = f.open({billWith(66.08, 0, Json::array()), true});
+    QCOMPARE(screen->page()->title(), QStringLiteral("Edit bill"));
+    QCOMPARE(f.form()->submitButton()->text(), QStringLiteral("Save changes"));
+    auto *reason = f.form()->findChild<QLineEdit *>(QStringLiteral("editReasonField"));
+    QVERIFY(reason && reason->isVisible());
+
+    Fixture::retype(f.form()->cartRows().front()->field(CartRow::Quantity)->lineEdit(), QStringLiteral("5"));
+    QTest::keyClicks(reason, QStringLiteral("Customer came back for more"));
+    f.form()->submitButton()->click();
+    QTRY_VERIFY(f.outcome->finished);
+    QVERIFY(f.outcome->value && *f.outcome->value);
+    QCOMPARE((*f.outcome->value)->id, QStringLiteral("b7"));
+    QVERIFY(qFuzzyCompare((*f.outcome->value)->grandTotal, 5 * 28 * 1.18));
+    QVERIFY(f.backend.bodies("PATCH", "/bills/b7").first()["reason"] == "Customer came back for more");
+}
+
+void BillingFormTest::editLeftByBackReturnsNothing()
+{
+    Fixture f;
+    f.open({billWith(66.08, 0), true});
+    f.session.navigator()->pop();
+    QTRY_VERIFY(f.outcome->finished);
+    QVERIFY(f.outcome->value && !*f.outcome->value);
+    QVERIFY(f.backend.bodies("PATCH", "/bills/b7").isEmpty());
+}
+
+void BillingFormTest::editWithTwoPaymentsListsThem()
+{
+    Fixture f;
+    const Json payments = Json::array(
+        {Json{{"id", "p1"}, {"accountId", "acc_cash"}, {"amount", 20}, {"paymentDate", "2025-03-05T08:35:00.000Z"}},
+         Json{{"id", "p2"}, {"accountId", "acc_bank"}, {"amount", 46.08}, {"paymentDate", "2025-03-05T08:35:00.000Z"}}});
+    f.open({billWith(66.08, 0, payments), true});
+    QVERIFY(!f.form()->accountChoice()->isVisible());
+    QStringList shown;
+    for (const QLabel *label : f.form()->findChildren<QLabel *>(QStringLiteral("recordedPayment")))
+        shown << label->text();
+    QCOMPARE(shown, (QStringList{QStringLiteral("Cash: ₹20.00"), QStringLiteral("HDFC Bank: ₹46.08")}));
+}
+
+void BillingFormTest::pickersBuildIndianTime()
+{
+    // The shared test main runs under America/Los_Angeles.
+    Fixture f;
+    f.open();
+    f.form()->findChild<QPushButton *>(QStringLiteral("billDateButton"))->click();
+    QTRY_VERIFY(qobject_cast<IstDatePicker *>(f.session.navigator()->topContent()));
+    auto *datePicker = qobject_cast<IstDatePicker *>(f.session.navigator()->topContent());
+    QCOMPARE(datePicker->calendar()->selectedDate(), QDate(2025, 3, 5));
+    QCOMPARE(datePicker->calendar()->minimumDate(), QDate(2020, 1, 1));
+    QCOMPARE(datePicker->calendar()->maximumDate(), QDate(2026, 3, 5));
+    datePicker->findChild<QPushButton *>(QStringLiteral("datePickerOk"))->click();
+    QTRY_VERIFY(f.session.navigator()->topContent()->findChild<BillingScreen *>());
+
+    f.form()->findChild<QPushButton *>(QStringLiteral("billTimeButton"))->click();
+    QTRY_VERIFY(qobject_cast<IstTimePicker *>(f.session.navigator()->topContent()));
+    auto *timePicker = qobject_cast<IstTimePicker *>(f.session.navigator()->topContent());
+    QCOMPARE(timePicker->timeEdit()->time(), QTime(0, 10));
+    timePicker->timeEdit()->setTime(QTime(1, 30));
+    timePicker->findChild<QPushButton *>(QStringLiteral("timePickerOk"))->click();
+    QTRY_COMPARE(f.controller().billDate(), QDateTime(QDate(2025, 3, 4), QTime(20, 0), Qt::UTC));
+    QCOMPARE(f.form()->findChild<QPushButton *>(QStringLiteral("billDateButton"))->text(), QStringLiteral("05/03/2025"));
+    QCOMPARE(f.form()->findChild<QPushButton *>(QStringLiteral("billTimeButton"))->text(), QStringLiteral("01:30 AM"));
+}

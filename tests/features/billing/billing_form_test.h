@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QObject>
+
+class BillingFormTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void groupsStandSideBySideFrom840();
+    void clearedQuantityIsRefusedAtSubmit();
+    void unreadablePriceKeepsThePrice_data();
+    void unreadablePriceKeepsThePrice();
+    void barcodeEnterKeepsTheFocus();
+    void customerWithoutMatchesOffersOnlyTheFooter();
+    void completingShowsTheDialogThenTheInvoice();
+    void viewRightsCannotComplete();
+    void completedDialogLines_data();
+    void completedDialogLines();
+    void completedDialogClosesOnAnOutsideTap();
+    void editSavesWithAReasonAndReturnsTheBill();
+    void editLeftByBackReturnsNothing();
+    void editWithTwoPaymentsListsThem();
+    void pickersBuildIndianTime();
+};

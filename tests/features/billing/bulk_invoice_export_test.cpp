@@ -1,0 +1,319 @@
+#include "bulk_invoice_export_test.h"
+
+#include "bills_session.h"
+
+#include "core/billing/bills_list_controller.h"
+#include "features/billing/bill_list_model.h"
+#include "features/billing/bills_list_screen.h"
+#include "platform/ui/snack_bar.h"
+#include "support/bill_json.h"
+#include "support/inspected_pdf.h"
+#include "support/server_gate.h"
+
+#include <httplib.h>
+
+#include <zip.h>
+
+#include <QLabel>
+#include <QPushButton>
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <regex>
+
+namespace {
+
+Json invoiceJson(const std::string &id, const std::string &number)
+{
+    return Json{{"bill", billJson(id, number)},
+                {"organization",
+                 {{"name", "Sharma General Store"},
+                  {"address", nullptr},
+                  {"phone", nullptr},
+                  {"email", nullptr},
+                  {"gstin", nullptr},
+                  {"logoUrl", nullptr},
+                  {"invoiceTheme", "classic"}}},
+                {"customer", nullptr}};
+}
+
+// The entries of a ZIP archive, read back with the library that wrote it.
+std::map<QString, QByteArray> unzip(const QByteArray &bytes)
+{
+    std::map<QString, QByteArray> entries;
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t *source = zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()), 0, &error);
+    zip_t *archive = source ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
+    if (!archive) {
+        zip_source_free(source);
+        return entries;
+    }
+    for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i) {
+        zip_stat_t stat;
+        zip_stat_index(archive, zip_uint64_t(i), 0, &stat);
+        QByteArray data(qsizetype(stat.size), '\0');
+        zip_file_t *file = zip_fopen_index(archive, zip_uint64_t(i), 0);
+        zip_fread(file, data.data(), stat.size);
+        zip_fclose(file);
+        entries[QString::fromUtf8(stat.name)] = data;
+    }
+    zip_close(archive);
+    zip_error_fini(&error);
+    return entries;
+}
+
+// The bills list over `count` matching bills b1 … bN (numbered INV-1 …), paged as the back-end
+// pages them (50 by default). Invoices answer 200, or the statuses queued for a bill first.
+struct Fixture {
+    // What the server's handlers read, kept alive until the server has stopped.
+    std::mutex mutex;
+    std::atomic<int> count;
+    std::atomic<int> total = -1; // the total the pages claim; -1: count
+    std::map<std::string, std::vector<int>> statuses;
+    std::atomic<bool> holdInvoices = false;
+    TestServer server;
+    ServerGate gate;
+    BillsSession session{server};
+    BillsListScreen *screen = nullptr;
+
+    explicit Fixture(int bills, const QByteArray &rights = manageRights)
+        : count(bills)
+    {
+        session.signIn(rights);
+        server.on("GET", "/bills", [this](const httplib::Request &req, httplib::Response &res) {
+            std::lock_guard lock(mutex);
+            const int page = req.has_param("page") ? std::stoi(req.get_param_value("page")) : 1;
+            const int size = req.has_param("pageSize") ? std::stoi(req.get_param_value("pageSize")) : 50;
+            const int first = (page - 1) * size + 1;
+            const int shown = std::max(0, std::min(size, count - first + 1));
+            res.set_content(billPageJson(first, shown, total < 0 ? count.load() : total.load()), "application/json");
+        });
+        server.setFallback([this](const httplib::Request &req, httplib::Response &res) {
+            static const std::regex invoice(R"(/bills/b([0-9]+)/invoice)");
+            std::smatch m;
+            if (!std::regex_match(req.path, m, invoice)) {
+                res.status = 404;
+                return;
+            }
+            const bool hold = holdInvoices;
+            int status = 200;
+            {
+                std::lock_guard lock(mutex);
+                std::vector<int> &queued = statuses["b" + m[1].str()];
+                if (!queued.empty()) {
+                    status = queued.front();
+                    queued.erase(queued.begin());
+                }
+            }
+            if (hold)
+                gate.wait();
+            res.status = status;
+            res.set_content(status == 200 ? invoiceJson("b" + m[1].str(), "INV-" + m[1].str()).dump()
+                                          : status == 429 ? R"({"message":"Slow down."})" : R"({"message":"Bill not found."})",
+                            "application/json");
+        });
+        screen = new BillsListScreen;
+        session.show(screen);
+        QTRY_VERIFY(screen->controller());
+        QTRY_VERIFY(!screen->controller()->isLoading());
+    }
+
+    QPushButton *button(const QString &name) const { return screen->findChild<QPushButton *>(name); }
+
+    QString snack() const
+    {
+        SnackBar *bar = session.navigator()->snackBar();
+        return bar && bar->isVisible() ? bar->text() : QString();
+    }
+
+    QWidget *progressDialog() const
+    {
+        QWidget *top = session.navigator()->topContent();
+        return top && top->objectName() == QLatin1String("preparingPdfDialog") ? top : nullptr;
+    }
+
+    int invoiceFetches() const
+    {
+        int fetches = 0;
+        for (const RecordedRequest &r : server.requests())
+            fetches += r.path.endsWith("/invoice") ? 1 : 0;
+        return fetches;
+    }
+
+    // The wait the export is in (a pause or a retry wait), or 0.
+    int exportWait() const
+    {
+        for (const int interval : session.clock.activeIntervals()) {
+            if (interval == 1100 || interval == 3000 || interval == 8000 || interval == 15000 || interval == 30000)
+                return interval;
+        }
+        return 0;
+    }
+
+    // Lets the clock run through every wait of the export until it ends; the waits, in order.
+    QList<int> runToTheEnd()
+    {
+        QList<int> waits;
+        for (;;) {
+            const auto waiting = [this] { return !screen->isDownloading() || exportWait() > 0; };
+            if (!QTest::qWaitFor(waiting, 20000) || !screen->isDownloading())
+                return waits;
+            const int wait = exportWait();
+            waits << wait;
+            session.clock.advance(wait);
+        }
+    }
+};
+
+} // namespace
+
+// One bill: its own number names the file, and nothing waits after the only fetch.
+void BulkInvoiceExportTest::oneSelectedBillIsSavedUnderItsNumber()
+{
+    Fixture f(3);
+    f.screen->model()->setSelected(QStringLiteral("b2"), true);
+    f.button(QStringLiteral("downloadSelectedButton"))->click();
+    QVERIFY(f.runToTheEnd().isEmpty());
+    QCOMPARE(f.session.fileDialogs.saveRequests, QList<QString>{"INV-2.pdf"});
+    QCOMPARE(InspectedPdf(f.session.fileDialogs.saved[0].bytes).pageCount(), 1);
+    QCOMPARE(f.snack(), "1 bill(s) downloaded as one PDF.");
+    QVERIFY(f.screen->model()->selectedIds().isEmpty());
+    QVERIFY(!f.progressDialog());
+}
+
+void BulkInvoiceExportTest::billsArePacedAndSplitIntoDocuments_data()
+{
+    QTest::addColumn<int>("bills");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("150: one document") << 150 << "Bills (150).pdf" << QStringList{}
+                                       << "150 bill(s) downloaded as one PDF.";
+    QTest::newRow("151: two documents in a zip")
+        << 151 << "Bills (151 bills, 2 files).zip" << QStringList{"Bills (1-150).pdf", "Bills (151-151).pdf"}
+        << "151 bills downloaded as 2 PDFs in one zip file.";
+}
+
+void BulkInvoiceExportTest::billsArePacedAndSplitIntoDocuments()
+{
+    QFETCH(int, bills);
+    QFETCH(QString, fileName);
+    QFETCH(QStringList, entries);
+    QFETCH(QString, message);
+    Fixture f(bills);
+    f.button(QStringLiteral("downloadAllButton"))->click();
+    QTRY_VERIFY(f.progressDialog());
+    QVERIFY(!f.button(QStringLiteral("downloadAllButton"))->isEnabled());
+    const QList<int> waits = f.runToTheEnd();
+    QCOMPARE(waits, QList<int>(bills - 1, 1100));
+    QCOMPARE(f.invoiceFetches(), bills);
+    QCOMPARE(f.session.fileDialogs.saveRequests, QList<QString>{fileName});
+    QCOMPARE(f.snack(), message);
+    QVERIFY(f.button(QStringLiteral("downloadAllButton"))->isEnabled());
+    const QByteArray saved = f.session.fileDialogs.saved[0].bytes;
+    if (entries.isEmpty()) {
+        QCOMPARE(InspectedPdf(saved).pageCount(), bills);
+        return;
+    }
+    const std::map<QString, QByteArray> zipped = unzip(saved);
+    QCOMPARE(int(zipped.size()), int(entries.size()));
+    QCOMPARE(InspectedPdf(zipped.at(entries[0])).pageCount(), 150);
+    QCOMPARE(InspectedPdf(zipped.at(entries[1])).pageCount(), bills - 150);
+}
+
+void BulkInvoiceExportTest::tooManyRequestsAreRetried_data()
+{
+    QTest::addColumn<QList<int>>("statuses");
+    QTest::addColumn<QList<int>>("waits");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("429 four times, then served")
+        << QList<int>{429, 429, 429, 429} << QList<int>{3000, 8000, 15000, 30000, 1100} << "Bills (2).pdf"
+        << "2 bill(s) downloaded as one PDF.";
+    QTest::newRow("429 five times: stops") << QList<int>{429, 429, 429, 429, 429}
+                                           << QList<int>{3000, 8000, 15000, 30000} << ""
+                                           << "Stopped at bill INV-1: Slow down.";
+    QTest::newRow("404: stops at once") << QList<int>{404} << QList<int>{} << "" << "Stopped at bill INV-1: Bill not found.";
+}
+
+void BulkInvoiceExportTest::tooManyRequestsAreRetried()
+{
+    QFETCH(QList<int>, statuses);
+    QFETCH(QList<int>, waits);
+    QFETCH(QString, fileName);
+    QFETCH(QString, message);
+    Fixture f(2);
+    f.statuses["b1"] = std::vector<int>(statuses.begin(), statuses.end());
+    f.screen->model()->setSelected(QStringLiteral("b1"), true);
+    f.screen->model()->setSelected(QStringLiteral("b2"), true);
+    f.button(QStringLiteral("downloadSelectedButton"))->click();
+    QCOMPARE(f.runToTheEnd(), waits);
+    QCOMPARE(f.session.fileDialogs.saveRequests, fileName.isEmpty() ? QList<QString>{} : QList<QString>{fileName});
+    QCOMPARE(f.snack(), message);
+    // The selection is emptied whatever became of the export.
+    QVERIFY(f.screen->model()->selectedIds().isEmpty());
+}
+
+// Cancel aborts the request in flight or ends the pause at once; what was fetched is offered.
+void BulkInvoiceExportTest::cancelKeepsWhatWasFetched()
+{
+    Fixture f(5);
+    f.holdInvoices = true;
+    f.button(QStringLiteral("downloadAllButton"))->click();
+    QTRY_VERIFY(f.progressDialog());
+    QTRY_COMPARE(f.gate.waiting(), 1);
+    QCOMPARE(f.progressDialog()->findChild<QLabel *>(QStringLiteral("exportProgressText"))->text(),
+             "Fetching bill 0 of 5...");
+    f.progressDialog()->findChild<QPushButton *>(QStringLiteral("cancelExportButton"))->click();
+    QTRY_VERIFY(!f.screen->isDownloading());
+    f.gate.open();
+    QVERIFY(f.session.fileDialogs.saveRequests.isEmpty());
+    QCOMPARE(f.snack(), QString());
+    QVERIFY(!f.progressDialog());
+
+    f.holdInvoices = false;
+    f.button(QStringLiteral("downloadAllButton"))->click();
+    QTRY_COMPARE(f.exportWait(), 1100);
+    f.session.clock.advance(1100);
+    QTRY_COMPARE(f.exportWait(), 1100);
+    QCOMPARE(f.progressDialog()->findChild<QLabel *>(QStringLiteral("exportProgressText"))->text(),
+             "Fetching bill 2 of 5...");
+    f.progressDialog()->findChild<QPushButton *>(QStringLiteral("cancelExportButton"))->click();
+    QTRY_VERIFY(!f.screen->isDownloading());
+    QCOMPARE(f.session.fileDialogs.saveRequests, QList<QString>{"Bills (2).pdf"});
+    QCOMPARE(InspectedPdf(f.session.fileDialogs.saved[0].bytes).pageCount(), 2);
+    QCOMPARE(f.snack(), "2 bill(s) downloaded as one PDF.");
+}
+
+// A bill that moved between pages leaves the export short of the count: it says so.
+void BulkInvoiceExportTest::aShortfallIsReported()
+{
+    Fixture f(2);
+    f.total = 3;
+    f.button(QStringLiteral("downloadAllButton"))->click();
+    f.runToTheEnd();
+    QCOMPARE(f.session.fileDialogs.saveRequests, QList<QString>{"Bills (2).pdf"});
+    QCOMPARE(f.snack(), "Exported 2 of 3 bills.");
+}
+
+void BulkInvoiceExportTest::nothingMatchingExportsNothing()
+{
+    Fixture f(2);
+    f.count = 0;
+    f.button(QStringLiteral("downloadAllButton"))->click();
+    QTRY_COMPARE(f.snack(), "No bills to export.");
+    QVERIFY(!f.screen->isDownloading());
+    QCOMPARE(f.invoiceFetches(), 0);
+}
+
+// Exporting hands out every customer's data: view rights do not reach it.
+void BulkInvoiceExportTest::onlyManagersExport()
+{
+    Fixture f(2, viewRights);
+    f.screen->model()->setSelected(QStringLiteral("b1"), true);
+    QVERIFY(!f.button(QStringLiteral("downloadAllButton")));
+    QVERIFY(!f.button(QStringLiteral("downloadSelectedButton")));
+    QVERIFY(f.button(QStringLiteral("clearSelectionButton"))->isVisible());
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QObject>
+
+class InvoiceShareActionsTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void printsOnTheSavedPrinter_data();
+    void printsOnTheSavedPrinter();
+    void withoutAPrinterNothingIsFetched();
+    void downloadReportsOnlyWhatHappened_data();
+    void downloadReportsOnlyWhatHappened();
+    void whatsAppOpensAChatWithTheSavedNumber_data();
+    void whatsAppOpensAChatWithTheSavedNumber();
+    void whatsAppAsksForTheNumberOfAWalkIn();
+    void aClosedHostHearsNothing();
+    void billPageOffersTheActions();
+};

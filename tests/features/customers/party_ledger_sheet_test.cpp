@@ -1,0 +1,560 @@
+#include "party_ledger_sheet_test.h"
+
+#include "customers_session.h"
+
+#include "core/widgets/app_text_field.h"
+#include "features/billing/billing_services_scope.h"
+#include "features/customers/party_ledger_list_model.h"
+#include "features/customers/party_ledger_list_view.h"
+#include "features/customers/party_ledger_sheet.h"
+#include "platform/ui/snack_bar.h"
+#include "support/bill_json.h"
+#include "support/fake_file_dialogs.h"
+#include "support/fake_pdf_print_service.h"
+#include "support/recording_link_opener.h"
+#include "support/server_gate.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace {
+
+using Action = PartyLedgerListModel::Action;
+using Side = PartyLedgerListModel::Side;
+
+const QByteArray manageRights = R"({"customers":"MANAGE","billing":"MANAGE"})";
+const QByteArray viewRights = R"({"customers":"MANAGE","billing":"VIEW"})";
+
+// Oldest first, as the back-end sends it: an invoice with 500 left, a payment on it, a paid
+// invoice.
+const std::string threeLines =
+    R"({"customer":{"id":"c1","name":"Asha Traders Pvt"},"totalBilled":2500,"totalPaid":1000,"totalDue":500,)"
+    R"("entries":[)"
+    R"({"date":"2024-03-05T03:37:00Z","type":"INVOICE","description":"Invoice INV-000001","debit":1500,)"
+    R"("credit":0,"balance":1500,"billId":"b/1","remainingDue":500},)"
+    R"({"date":"2024-03-06T04:00:00Z","type":"PAYMENT","description":"Payment for INV-000001","debit":0,)"
+    R"("credit":1000,"balance":500,"billId":"b/1","remainingDue":500},)"
+    R"({"date":"2024-03-07T04:00:00Z","type":"INVOICE","description":"Invoice INV-000002","debit":1000,)"
+    R"("credit":0,"balance":1500,"billId":"b2","remainingDue":0}]})";
+
+const std::string twoAccounts = R"([{"id":"acc_cash","name":"Cash","type":"CASH","balance":100},)"
+                                R"({"id":"acc_bank","name":"HDFC","type":"BANK","balance":900}])";
+
+// One note with 200 left, one used up, one with 900 left.
+const std::string threeNotes =
+    R"([{"id":"cn1","creditNoteNumber":"CN-0001","customerId":"c1","amount":500,"remainingAmount":200,)"
+    R"("createdAt":"2024-03-01T00:00:00Z"},)"
+    R"({"id":"cn2","creditNoteNumber":"CN-0002","customerId":"c1","amount":300,"remainingAmount":0,)"
+    R"("createdAt":"2024-03-01T00:00:00Z"},)"
+    R"({"id":"cn3","creditNoteNumber":"CN-0003","customerId":"c1","amount":900,"remainingAmount":900,)"
+    R"("createdAt":"2024-03-02T00:00:00Z"}])";
+
+// The sheet of customer c1 ("Asha Traders") opened by a signed-in member on a test server that
+// answers with the bodies below; a held ledger request waits for the gate.
+struct SheetFixture {
+    TestServer server;
+    ServerGate gate;
+    CustomersSession session{server.baseUrl()};
+    FakeFileDialogs files;
+    FakePdfPrintService printer;
+    RecordingLinkOpener links;
+    QWidget *anchor = nullptr;
+    std::string ledger = threeLines;
+    std::string accounts = twoAccounts;
+    std::string notes = threeNotes;
+    int ledgerStatus = 200;
+    bool holdLedger = false;
+
+    explicit SheetFixture(const QByteArray &rights = manageRights, bool open = true)
+    {
+        serveMember(server, rights);
+        server.on("GET", "/customers/c1/ledger", [this](const httplib::Request &, httplib::Response &res) {
+            if (holdLedger)
+                gate.wait();
+            res.status = ledgerStatus;
+            res.set_content(ledgerStatus == 200 ? ledger : R"({"message":"Customer not found."})", "application/json");
+        });
+        server.on("GET", "/accounts", [this](const httplib::Request &, httplib::Response &res) {
+            res.set_content(accounts, "application/json");
+        });
+        server.on("GET", "/customers/c1/credit-notes", [this](const httplib::Request &, httplib::Response &res) {
+            res.set_content(notes, "application/json");
+        });
+        session.signIn(QStringLiteral("tok"), QStringLiteral("org_a"));
+        server.clearRequests();
+        anchor = new QWidget;
+        const QString baseUrl = server.baseUrl();
+        session.show(new BillingServicesScope(
+            BillingServices{session.preferences, session.clock,
+                            InvoicePreviewServices{printer, files, [] { return createResilientClient(); }, baseUrl}, links},
+            anchor));
+        if (open)
+            openSheet();
+    }
+
+    void openSheet()
+    {
+        (void)showPartyLedgerSheet(anchor, Customer{QStringLiteral("c1"), QStringLiteral("Asha Traders")});
+        QTRY_VERIFY(sheet());
+    }
+
+    PartyLedgerSheet *sheet() const { return qobject_cast<PartyLedgerSheet *>(session.navigator()->topContent()); }
+    PartyLedgerSheet *loadedSheet() const
+    {
+        PartyLedgerSheet *s = qobject_cast<PartyLedgerSheet *>(session.navigator()->topContent());
+        if (!s)
+            s = session.navigator()->findChild<PartyLedgerSheet *>();
+        return s;
+    }
+    bool waitLoaded()
+    {
+        return QTest::qWaitFor([this] { return loadedSheet() && loadedSheet()->ledger() && !loadedSheet()->isLoading(); });
+    }
+    PartyLedgerListModel *model() const { return loadedSheet()->listView()->ledgerModel(); }
+    QWidget *top() const { return session.navigator()->topContent(); }
+    QString snack() const { return session.navigator()->snackBar()->text(); }
+    QString label(const char *name) const { return loadedSheet()->findChild<QLabel *>(QLatin1String(name))->text(); }
+
+    QStringList paths(const QString &method = QStringLiteral("GET")) const
+    {
+        QStringList out;
+        for (const RecordedRequest &r : server.requests()) {
+            if (r.method == method)
+                out << QString::fromUtf8(r.target);
+        }
+        return out;
+    }
+    // Opens the row's menu and picks the item with text.
+    void pick(int row, const QString &text)
+    {
+        QMenu *menu = loadedSheet()->openRowMenu(row);
+        QVERIFY(menu);
+        for (QAction *action : menu->actions()) {
+            if (action->text() == text) {
+                action->trigger();
+                menu->close();
+                return;
+            }
+        }
+        QFAIL(qPrintable(QStringLiteral("no menu item ") + text));
+    }
+    QStringList menuTexts(int row) const
+    {
+        QStringList out;
+        for (Action action : model()->actionsAt(row))
+            out << PartyLedgerListModel::actionText(action);
+        return out;
+    }
+    template <typename T>
+    T *inTop(const char *name) const
+    {
+        return top()->findChild<T *>(QLatin1String(name));
+    }
+};
+
+PartyLedgerEntry lineOf(const char *type, double debit, double credit)
+{
+    PartyLedgerEntry e;
+    e.type = QLatin1String(type);
+    e.debit = debit;
+    e.credit = credit;
+    return e;
+}
+
+} // namespace
+
+// The three requests go one after another: the accounts are not asked for while the ledger is
+// on its way; the accounts without a type.
+void PartyLedgerSheetTest::loadsLedgerAccountsAndNotesOneAfterAnother()
+{
+    SheetFixture f(manageRights, false);
+    f.holdLedger = true;
+    f.openSheet();
+    QTRY_COMPARE(f.gate.waiting(), 1);
+    QVERIFY(f.sheet()->isLoading());
+    QVERIFY(f.sheet()->findChild<QWidget *>(QStringLiteral("ledgerLoadError"))->isHidden()
+            || !f.sheet()->findChild<QWidget *>(QStringLiteral("ledgerLoadError"))->isVisible());
+    QCOMPARE(f.paths(), QStringList{"/customers/c1/ledger"});
+    f.gate.open();
+    QVERIFY(f.waitLoaded());
+    QCOMPARE(f.paths(), (QStringList{"/customers/c1/ledger", "/accounts", "/customers/c1/credit-notes"}));
+    QCOMPARE(f.sheet()->accounts().size(), 2);
+    QCOMPARE(f.sheet()->creditNotes().size(), 2); // the used-up note is not kept
+    QCOMPARE(f.sheet()->availableCredit(), 1100.0);
+    QCOMPARE(f.label("partyLedgerTitle"), QStringLiteral("Asha Traders — Party Ledger"));
+    QCOMPARE(f.label("totalBilled"), QStringLiteral("₹2500.00"));
+    QCOMPARE(f.label("totalPaid"), QStringLiteral("₹1000.00"));
+    QCOMPARE(f.label("totalDue"), QStringLiteral("₹500.00"));
+    QVERIFY(f.sheet()->findChild<QToolButton *>(QStringLiteral("downloadLedgerButton"))->isVisible());
+}
+
+// A malformed first reply shows the sheet's own sentence alone; a failed reload keeps the
+// figures with the back-end's message under them.
+void PartyLedgerSheetTest::failedLoadsShowTheError()
+{
+    {
+        SheetFixture f(manageRights, false);
+        f.ledger = R"({"customer":{"id":"c1","name":"Asha"},"totalBilled":"12"})";
+        f.openSheet();
+        QTRY_VERIFY(f.sheet()->errorText().has_value());
+        QCOMPARE(*f.sheet()->errorText(), QStringLiteral("Failed to load the ledger."));
+        QTRY_VERIFY(f.sheet()->findChild<QLabel *>(QStringLiteral("ledgerLoadError"))->isVisible());
+        QCOMPARE(f.label("ledgerLoadError"), QStringLiteral("Failed to load the ledger."));
+        QVERIFY(!f.sheet()->findChild<QToolButton *>(QStringLiteral("downloadLedgerButton"))->isVisible());
+    }
+    SheetFixture f;
+    QVERIFY(f.waitLoaded());
+    f.ledgerStatus = 404;
+    (void)f.sheet()->reload();
+    QTRY_VERIFY(!f.sheet()->isLoading());
+    QCOMPARE(f.label("ledgerReloadError"), QStringLiteral("Customer not found."));
+    QVERIFY(f.sheet()->findChild<QLabel *>(QStringLiteral("ledgerReloadError"))->isVisible());
+    QCOMPARE(f.label("totalBilled"), QStringLiteral("₹2500.00"));
+    QCOMPARE(f.model()->rowCount(), 3);
+}
+
+void PartyLedgerSheetTest::rowsAreNewestFirstWithTheBackEndsFigures()
+{
+    SheetFixture f;
+    QVERIFY(f.waitLoaded());
+    PartyLedgerListModel *m = f.model();
+    QCOMPARE(m->rowCount(), 3);
+    const auto text = [m](int row, int role) { return m->index(row).data(role).toString(); };
+    QCOMPARE(text(0, Qt::DisplayRole), QStringLiteral("Invoice INV-000002"));
+    QCOMPARE(text(2, Qt::DisplayRole), QStringLiteral("Invoice INV-000001"));
+    QCOMPARE(text(2, PartyLedgerListModel::AmountRole), QStringLiteral("+₹1500.00"));
+    QCOMPARE(text(1, PartyLedgerListModel::AmountRole), QStringLiteral("−₹1000.00"));
+    QCOMPARE(text(2, PartyLedgerListModel::DateRole), QStringLiteral("2024-03-05 09:07"));
+    QCOMPARE(text(2, PartyLedgerListModel::BalanceRole), QStringLiteral("Balance ₹1500.00"));
+    QCOMPARE(text(0, PartyLedgerListModel::BalanceRole), QStringLiteral("Balance ₹1500.00"));
+
+    f.ledger = R"({"customer":{"id":"c1","name":"Asha"},"totalBilled":0,"totalPaid":0,"totalDue":0,"entries":[]})";
+    (void)f.sheet()->reload();
+    QTRY_COMPARE(m->rowCount(), 0);
+    QTRY_VERIFY(f.sheet()->findChild<QLabel *>(QStringLiteral("ledgerEmpty"))->isVisible());
+    QCOMPARE(f.label("totalDue"), QStringLiteral("₹0.00"));
+}
+
+void PartyLedgerSheetTest::rowAmountNeverShowsTwoSignsOrAZero_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<double>("debit");
+    QTest::addColumn<double>("credit");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("side");
+    QTest::newRow("invoice") << "INVOICE" << 1500.0 << 0.0 << "+₹1500.00" << int(Side::Debit);
+    QTest::newRow("payment") << "PAYMENT" << 0.0 << 500.0 << "−₹500.00" << int(Side::Credit);
+    QTest::newRow("negative credit shows as a debit") << "PAYMENT" << 0.0 << -50.0 << "+₹50.00" << int(Side::Debit);
+    QTest::newRow("negative debit shows as a credit") << "INVOICE" << -50.0 << 0.0 << "−₹50.00" << int(Side::Credit);
+    QTest::newRow("invoice with only a credit") << "INVOICE" << 0.0 << 20.0 << "−₹20.00" << int(Side::Credit);
+    QTest::newRow("payment with only a debit") << "CREDIT_NOTE" << 30.0 << 0.0 << "+₹30.00" << int(Side::Debit);
+    QTest::newRow("both zero") << "PAYMENT" << 0.0 << 0.0 << "" << int(Side::None);
+    QTest::newRow("rounds to zero") << "INVOICE" << 0.004 << -0.001 << "" << int(Side::None);
+}
+
+void PartyLedgerSheetTest::rowAmountNeverShowsTwoSignsOrAZero()
+{
+    QFETCH(QString, type);
+    QFETCH(double, debit);
+    QFETCH(double, credit);
+    QFETCH(QString, shown);
+    QFETCH(int, side);
+    const auto [actualSide, text] = PartyLedgerListModel::amountOf(lineOf(qPrintable(type), debit, credit));
+    QCOMPARE(text, shown);
+    QCOMPARE(int(actualSide), side);
+}
+
+void PartyLedgerSheetTest::menusOfferWhatTheLineAndTheRightsAllow_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("billId");
+    QTest::addColumn<double>("due");
+    QTest::addColumn<double>("credit");
+    QTest::addColumn<bool>("manage");
+    QTest::addColumn<QStringList>("items");
+    const QString view = QStringLiteral("View / share invoice");
+    const QString record = QStringLiteral("Record payment");
+    const QString apply = QStringLiteral("Apply store credit");
+    const QString remind = QStringLiteral("Send reminder");
+    const QString give = QStringLiteral("Return items");
+    QTest::newRow("paid invoice") << "INVOICE" << "b1" << 0.0 << 0.0 << true << QStringList{view, give};
+    QTest::newRow("invoice with due") << "INVOICE" << "b1" << 5.0 << 0.0 << true << QStringList{view, record, remind, give};
+    QTest::newRow("invoice with due and credit") << "INVOICE" << "b1" << 5.0 << 1.0 << true
+                                                 << QStringList{view, record, apply, remind, give};
+    QTest::newRow("payment on a bill with due") << "PAYMENT" << "b1" << 5.0 << 0.0 << true << QStringList{record, remind};
+    QTest::newRow("no bill") << "PAYMENT" << "" << 5.0 << 1.0 << true << QStringList{};
+    QTest::newRow("billing view-only") << "INVOICE" << "b1" << 5.0 << 1.0 << false << QStringList{view};
+}
+
+void PartyLedgerSheetTest::menusOfferWhatTheLineAndTheRightsAllow()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, billId);
+    QFETCH(double, due);
+    QFETCH(double, credit);
+    QFETCH(bool, manage);
+    QFETCH(QStringList, items);
+    PartyLedgerEntry entry = lineOf(qPrintable(type), 10, 0);
+    if (!billId.isEmpty())
+        entry.billId = billId;
+    entry.remainingDue = due;
+    QStringList texts;
+    for (Action action : PartyLedgerListModel::actionsFor(entry, credit, manage))
+        texts << PartyLedgerListModel::actionText(action);
+    QCOMPARE(texts, items);
+}
+
+void PartyLedgerSheetTest::storeCreditShowsOnlyWithCreditLeft()
+{
+    {
+        SheetFixture f;
+        QVERIFY(f.waitLoaded());
+        QCOMPARE(f.label("storeCredit"), QStringLiteral("₹1100.00"));
+        QVERIFY(f.sheet()->findChild<QLabel *>(QStringLiteral("storeCredit"))->isVisible());
+        QVERIFY(f.menuTexts(2).contains(QStringLiteral("Apply store credit")));
+        // Members who only view billing: the invoice is all there is to do.
+        QVERIFY(f.model()->index(1).data(PartyLedgerListModel::HasActionsRole).toBool());
+    }
+    {
+        SheetFixture f(viewRights);
+        QVERIFY(f.waitLoaded());
+        QCOMPARE(f.menuTexts(2), QStringList{"View / share invoice"});
+        QVERIFY(!f.model()->index(1).data(PartyLedgerListModel::HasActionsRole).toBool());
+        QVERIFY(!f.sheet()->openRowMenu(1));
+    }
+    SheetFixture f(manageRights, false);
+    f.notes = R"([{"id":"cn2","creditNoteNumber":"CN-0002","customerId":"c1","amount":300,"remainingAmount":0,)"
+              R"("createdAt":"2024-03-01T00:00:00Z"}])";
+    f.openSheet();
+    QVERIFY(f.waitLoaded());
+    QVERIFY(!f.sheet()->findChild<QLabel *>(QStringLiteral("storeCredit"))->isVisible());
+    QVERIFY(!f.menuTexts(2).contains(QStringLiteral("Apply store credit")));
+}
+
+void PartyLedgerSheetTest::paymentDialogRefusesWhatIsNoAmount_data()
+{
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<bool>("accounts");
+    QTest::newRow("zero") << "0" << true;
+    QTest::newRow("negative") << "-5" << true;
+    QTest::newRow("letters") << "abc" << true;
+    QTest::newRow("empty") << "" << true;
+    QTest::newRow("group separator") << "1,000" << true;
+    QTest::newRow("no accounts") << "500.00" << false;
+}
+
+void PartyLedgerSheetTest::paymentDialogRefusesWhatIsNoAmount()
+{
+    QFETCH(QString, amount);
+    QFETCH(bool, accounts);
+    SheetFixture f(manageRights, false);
+    if (!accounts)
+        f.accounts = "[]";
+    f.openSheet();
+    QVERIFY(f.waitLoaded());
+    f.pick(2, QStringLiteral("Record payment"));
+    QTRY_COMPARE(f.top()->objectName(), QStringLiteral("recordBillPaymentDialog"));
+    QCOMPARE(f.inTop<QLabel>("dialogTitle")->text(), QStringLiteral("Record payment — Invoice INV-000001"));
+    QCOMPARE(f.inTop<QLabel>("outstandingDue")->text(), QStringLiteral("Outstanding due: ₹500.00"));
+    QCOMPARE(f.inTop<QLineEdit>("settlementAmount")->text(), QStringLiteral("500.00"));
+    QCOMPARE(f.inTop<QComboBox>("settlementChoice")->currentText(), accounts ? QStringLiteral("Cash") : QString());
+    f.inTop<QLineEdit>("settlementAmount")->setText(amount);
+    f.inTop<QPushButton>("settleButton")->click();
+    QTRY_COMPARE(f.inTop<QLabel>("settlementMessage")->text(), QStringLiteral("Pick an account and enter a valid amount."));
+    QVERIFY(f.paths(QStringLiteral("POST")).isEmpty());
+}
+
+// "12.5" with a note of spaces sends the account and the amount only, once for a double click;
+// success closes the dialog and loads the ledger again.
+void PartyLedgerSheetTest::paymentSendsOnceAndReloadsOnSuccess()
+{
+    SheetFixture f;
+    QVERIFY(f.waitLoaded());
+    ServerGate paid;
+    f.server.on("POST", "/bills/b/1/payments", [&paid](const httplib::Request &, httplib::Response &res) {
+        paid.wait();
+        res.set_content(billJson("b/1").dump(), "application/json");
+    });
+    f.pick(2, QStringLiteral("Record payment"));
+    QTRY_COMPARE(f.top()->objectName(), QStringLiteral("recordBillPaymentDialog"));
+    f.inTop<QComboBox>("settlementChoice")->setCurrentIndex(1);
+    f.inTop<QLineEdit>("settlementAmount")->setText(QStringLiteral(" 12.5 "));
+    f.inTop<QLineEdit>("paymentNote")->setText(QStringLiteral("   "));
+    f.server.clearRequests();
+    f.inTop<QPushButton>("settleButton")->click();
+    f.inTop<QPushButton>("settleButton")->click();
+    QTRY_COMPARE(paid.waiting(), 1);
+    QVERIFY(!f.inTop<QPushButton>("settleButton")->isEnabled());
+    QVERIFY(!f.inTop<QPushButton>("cancelButton")->isEnabled());
+    paid.open();
+    QTRY_VERIFY(qobject_cast<PartyLedgerSheet *>(f.top()));
+    QTRY_COMPARE(f.paths(), (QStringList{"/customers/c1/ledger", "/accounts", "/customers/c1/credit-notes"}));
+    const std::vector<RecordedRequest> requests = f.server.requests();
+    QCOMPARE(requests.front().target, QByteArray("/bills/b%2F1/payments"));
+    QCOMPARE(requests.front().body, QByteArray(R"({"accountId":"acc_bank","amount":12.5})"));
+    QCOMPARE(f.paths(QStringLiteral("POST")).size(), 1);
+}
+
+void PartyLedgerSheetTest::refusedPaymentKeepsTheDialog()
+{
+    SheetFixture f;
+    QVERIFY(f.waitLoaded());
+    f.server.onJson("POST", "/bills/b/1/payments", 422, R"({"message":"Amount cannot be more than the bill's due."})");
+    f.pick(2, QStringLiteral("Record payment"));
+    QTRY_COMPARE(f.top()->objectName(), QStringLiteral("recordBillPaymentDialog"));
+    f.inTop<QLineEdit>("paymentNote")->setText(QStringLiteral(" cheque 42 "));
+    f.inTop<QPushButton>("settleButton")->click();
+    QTRY_COMPARE(f.inTop<QLabel>("settlementMessage")->text(), QStringLiteral("Amount cannot be more than the bill's due."));
+    QCOMPARE(f.top()->objectName(), QStringLiteral("recordBillPaymentDialog"));
+    QVERIFY(f.inTop<QPushButton>("settleButton")->isEnabled());
+    QCOMPARE(f.server.requests().back().body,
+             QByteArray(R"({"accountId":"acc_cash","amount":500.0,"note":"cheque 42"})"));
+}
+
+// Due 500 and notes of 200 and 900 left: 200.00, then 500.00; "0" is refused; the body has
+// exactly the note and the amount.
+void PartyLedgerSheetTest::creditDialogOffersNotesWithSomethingLeft()
+{
+    SheetFixture f;
+    QVERIFY(f.waitLoaded());
+    f.server.onJson("POST", "/bills/b/1/apply-credit-note", 200, QByteArray::fromStdString(billJson("b/1").dump()));
+    f.pick(2, QStringLiteral("Apply store credit"));
+    QTRY_COMPARE(f.top()->objectName(), QStringLiteral("applyStoreCreditDialog"));
+    QCOMPARE(f.inTop<QLabel>("dialogTitle")->text(), QStringLiteral("Apply store credit — Invoice INV-000001"));
+    auto *notes = f.inTop<QComboBox>("settlementChoice");
+    QCOMPARE(notes->count(), 2);
+    QCOMPARE(notes->itemText(0), QStringLiteral("CN-0001 (₹200.00)"));
+    QCOMPARE(notes->itemText(1), QStringLiteral("CN-0003 (₹900.00)"));
+    auto *amount = f.inTop<QLineEdit>("settlementAmount");
+    QCOMPARE(amount->text(), QStringLiteral("200.00"));
+    notes->setCurrentIndex(1);
+    Q_EMIT notes->activated(1);
+    QCOMPARE(amount->text(), QStringLiteral("500.00"));
+    amount->setText(QStringLiteral("0"));
+    f.inTop<QPushButton>("settleButton")->click();
+    QTRY_COMPARE(f.inTop<QLabel>("settlementMessage")->text(), QStringLiteral("Enter a valid amount."));
+    QVERIFY(f.paths(QStringLiteral("POST")).isEmpty());
+    amount->setText(QStringLiteral("150"));
+    f.inTop<QPushButton>("settleButton")->click();
+    QTRY_VERIFY(qobject_cast<PartyLedgerSheet *>(f.top()));
+    QCOMPARE(f.paths(QStringLiteral("POST")), QStringList{"/bills/b%2F1/apply-credit-note"});
+    for (const RecordedRequest &r : f.server.requests()) {
+        if (r.method == QLatin1String("POST"))
+            QCOMPARE(r.body, QByteArray(R"({"creditNoteId":"cn3","amount":150.0})"));
+    }
+}
+
+void PartyLedgerSheetTest::reminderAndReturnReportThroughSnackBars()
+{
+    SheetFixture f;
+    QVERIFY(f.waitLoaded());
+    ServerGate reminded;
+    f.server.on("POST", "/bills/b/1/reminders", [&reminded](const httplib::Request &, httplib::Response &res) {
+        reminded.wait();
+        res.set_content(R"({"channel":"WHATSAPP","sent":false})", "application/json");
+    });
+    f.pick(2, QStringLiteral("Send reminder"));
+    QTRY_COMPARE(reminded.waiting(), 1);
+    // The bill's reminder cannot be sent twice while the first is on its way.
+    QMenu *menu = f.sheet()->openRowMenu(2);
+    for (QAction *action : menu->actions())
+        QCOMPARE(action->isEnabled(), action->text() != QLatin1String("Send reminder"));
+    menu->close();
+    reminded.open();
+    QTRY_COMPARE(f.snack(), QStringLiteral("Reminder logged (via WHATSAPP) — no delivery provider is wired up yet."));
+    QCOMPARE(f.server.requests().back().body, QByteArray("{}"));
+
+    // A reply without "sent" is no answer.
+    f.server.onJson("POST", "/bills/b/1/reminders", 200, R"({"channel":"SMS"})");
+    f.pick(1, QStringLiteral("Send reminder"));
+    QTRY_COMPARE(f.snack(), QStringLiteral("Failed to send the reminder."));
+
+    f.server.onJson("GET", "/bills/b2", 404, R"({"message":"Bill not found."})");
+    f.pick(0, QStringLiteral("Return items"));
+    QTRY_COMPARE(f.snack(), QStringLiteral("Bill not found."));
+    QVERIFY(qobject_cast<PartyLedgerSheet *>(f.top()));
+
+    f.server.onJson("GET", "/bills/b/1", 200, QByteArray::fromStdString(billJson("b/1", "INV-000001").dump()));
+    f.pick(2, QStringLiteral("Return items"));
+    QTRY_COMPARE(f.top()->objectName(), QStringLiteral("recordReturnDialog"));
+    QCOMPARE(f.inTop<QLabel>("dialogTitle")->text(), QStringLiteral("Return items — Invoice INV-000001"));
+    f.inTop<QPushButton>("cancelButton")->click();
+    QTRY_VERIFY(qobject_cast<PartyLedgerSheet *>(f.top()));
+}
+
+// The dialog gets the fetched bill's lines and the sheet's accounts; a recorded return goes
+// through the sheet's own repository and loads the statement again.
+void PartyLedgerSheetTest::recordedReturnReloadsTheSheet()
+{
+    SheetFixture f;
+    QVERIFY(f.waitLoaded());
+    Json bill = billJson("b/1", "INV-000001");
+    bill["customerId"] = "c1";
+    bill["customerName"] = "Asha Traders";
+    bill["items"] = Json::array({Json{{"id", "bi1"},         {"productId", "p1"},        {"productName", "Sugar"},
+                                      {"unitPriceAtSale", 250}, {"quantity", 2},        {"itemDiscountAmount", 0},
+                                      {"lineTotal", 500},       {"cgstPercent", 0},     {"sgstPercent", 0},
+                                      {"igstPercent", 0},       {"cgstAmount", 0},      {"sgstAmount", 0},
+                                      {"igstAmount", 0},        {"cessPercent", 0},     {"cessAmount", 0}}});
+    f.server.onJson("GET", "/bills/b/1", 200, QByteArray::fromStdString(bill.dump()));
+    f.server.onJson("GET", "/returns", 200, "[]");
+    f.server.onJson("POST", "/returns", 201,
+                    R"({"id":"r1","billId":"b/1","invoiceNumber":"INV-000001","customerName":"Asha Traders",)"
+                    R"("reason":"Torn","refundMethod":"CREDIT_NOTE","accountId":null,"totalRefundAmount":250,)"
+                    R"("createdAt":"2024-03-08T04:00:00Z","items":[],"creditNote":{"id":"cn4",)"
+                    R"("creditNoteNumber":"CN-0004","customerId":"c1","amount":250,"remainingAmount":250,)"
+                    R"("createdAt":"2024-03-08T04:00:00Z"}})");
+    f.pick(2, QStringLiteral("Return items"));
+    QTRY_COMPARE(f.top()->objectName(), QStringLiteral("recordReturnDialog"));
+    auto *process = f.inTop<QPushButton>("processReturnButton");
+    QTRY_VERIFY(process->isEnabled());
+    QCOMPARE(f.inTop<QComboBox>("refundAccount")->itemText(1), QStringLiteral("HDFC"));
+    QTest::keyClicks(f.inTop<QLineEdit>("returnQuantity:bi1"), QStringLiteral("1"));
+    QTest::keyClicks(f.inTop<QLineEdit>("returnReason"), QStringLiteral("Torn"));
+    auto *method = f.inTop<QComboBox>("refundMethod");
+    method->setCurrentIndex(1);
+    Q_EMIT method->activated(1);
+    f.server.clearRequests();
+    process->click();
+    QTRY_VERIFY(qobject_cast<PartyLedgerSheet *>(f.top()));
+    QTRY_COMPARE(f.paths(), (QStringList{"/customers/c1/ledger", "/accounts", "/customers/c1/credit-notes"}));
+    QVERIFY(f.waitLoaded());
+    QCOMPARE(f.paths(QStringLiteral("POST")), QStringList{"/returns"});
+    QCOMPARE(f.server.requests().front().body,
+             QByteArray(R"({"billId":"b/1","reason":"Torn","refundMethod":"CREDIT_NOTE",)"
+                        R"("items":[{"billItemId":"bi1","quantity":1.0}]})"));
+    QTRY_COMPARE(f.snack(), QStringLiteral("Refunded ₹250.00 as store credit CN-0004."));
+}
+
+void PartyLedgerSheetTest::downloadSavesUnderASafeName_data()
+{
+    QTest::addColumn<QString>("outcome");
+    QTest::addColumn<QString>("snack");
+    QTest::newRow("cancelled") << "cancel" << "";
+    QTest::newRow("written") << "write" << "Ledger PDF downloaded.";
+    QTest::newRow("file error") << "fail" << "Could not save the PDF.";
+}
+
+void PartyLedgerSheetTest::downloadSavesUnderASafeName()
+{
+    QFETCH(QString, outcome);
+    QFETCH(QString, snack);
+    SheetFixture f(manageRights, false);
+    f.ledger = R"({"customer":{"id":"c1","name":"A/B: \"Co\""},"totalBilled":0,"totalPaid":0,"totalDue":0,"entries":[]})";
+    f.openSheet();
+    QVERIFY(f.waitLoaded());
+    f.files.cancelSave = outcome == QLatin1String("cancel");
+    if (outcome == QLatin1String("fail"))
+        f.files.saveFailure = QStringLiteral("Disk full");
+    f.sheet()->findChild<QToolButton *>(QStringLiteral("downloadLedgerButton"))->click();
+    QCOMPARE(f.files.saveRequests, QList<QString>{"A_B_ _Co_-ledger.pdf"});
+    QCOMPARE(f.label("partyLedgerTitle"), QStringLiteral("Asha Traders — Party Ledger"));
+    // The save dialog is modal: the answer is there when the click returns.
+    QCOMPARE(f.snack(), snack);
+    if (outcome == QLatin1String("write"))
+        QVERIFY(f.files.saved.first().bytes.startsWith("%PDF"));
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QObject>
+
+class PartyLedgerSheetTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void loadsLedgerAccountsAndNotesOneAfterAnother();
+    void failedLoadsShowTheError();
+    void rowsAreNewestFirstWithTheBackEndsFigures();
+    void rowAmountNeverShowsTwoSignsOrAZero_data();
+    void rowAmountNeverShowsTwoSignsOrAZero();
+    void menusOfferWhatTheLineAndTheRightsAllow_data();
+    void menusOfferWhatTheLineAndTheRightsAllow();
+    void storeCreditShowsOnlyWithCreditLeft();
+    void paymentDialogRefusesWhatIsNoAmount_data();
+    void paymentDialogRefusesWhatIsNoAmount();
+    void paymentSendsOnceAndReloadsOnSuccess();
+    void refusedPaymentKeepsTheDialog();
+    void creditDialogOffersNotesWithSomethingLeft();
+    void reminderAndReturnReportThroughSnackBars();
+    void recordedReturnReloadsTheSheet();
+    void downloadSavesUnderASafeName_data();
+    void downloadSavesUnderASafeName();
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+namespace httplib {
+class Server;
+}
+
+namespace devbackend {
+
+class DevBackend;
+
+// What settles a bill's due: POST /bills/{id}/payments (into a money account), /reminders and
+// /apply-credit-note (a credit note of the bill's customer). Each needs manage rights on billing.
+void registerBillSettlementRoutes(httplib::Server &server, DevBackend &backend);
+
+} // namespace devbackend
