@@ -79,6 +79,7 @@ void DeliveryChallanDetailScreen::showEvent(QShowEvent *event)
 QCoro::Task<> DeliveryChallanDetailScreen::load()
 {
     QPointer<DeliveryChallanDetailScreen> guard(this);
+    const RequestGeneration::Token generation = m_loads.next();
     std::optional<QString> failure;
     m_loading = true;
     m_error.reset();
@@ -89,7 +90,7 @@ QCoro::Task<> DeliveryChallanDetailScreen::load()
         const QString challanId = m_challanId;
         const auto getChallan = [repository, challanId](QString token) { return repository.getOne(token, challanId); };
         DeliveryChallan challan = co_await auth.authorizedRequest(getChallan);
-        if (!guard)
+        if (!guard || !m_loads.isCurrent(generation))
             co_return;
         m_challan = std::move(challan);
         if (m_view) {
@@ -100,7 +101,7 @@ QCoro::Task<> DeliveryChallanDetailScreen::load()
     } catch (...) {
         failure = userErrorText(std::current_exception(), QStringLiteral("Failed to load this delivery challan."));
     }
-    if (!guard)
+    if (!guard || !m_loads.isCurrent(generation))
         co_return;
     m_loading = false;
     m_error = failure;

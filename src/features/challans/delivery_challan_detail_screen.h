@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/challans/delivery_challan_repository.h"
+#include "core/common/request_generation.h"
 
 #include <QWidget>
 
@@ -38,6 +39,8 @@ private:
     std::optional<DeliveryChallanRepository> m_repository;
     bool m_loadStarted = false;
     bool m_loading = false;
+    // Only the latest of overlapping loads writes.
+    RequestGeneration m_loads;
     std::optional<QString> m_error;
     std::optional<DeliveryChallan> m_challan;
 

@@ -10,6 +10,8 @@
 #include "features/challans/delivery_challans_screen.h"
 #include "features/challans/document_card_delegate.h"
 #include "features/challans/new_delivery_challan_screen.h"
+#include "features/returns/find_invoice_for_return_screen.h"
+#include "features/returns/record_return_dialog.h"
 #include "features/returns/sale_returns_screen.h"
 #include "support/bill_json.h"
 
@@ -82,11 +84,8 @@ struct Fixture {
     ConvertChallanScreen *convertScreen()
     {
         auto *screen = push(new ConvertChallanScreen(DeliveryChallan::fromJson(challanJson())));
-        const auto accountsLoaded = [screen] {
-            return screen->findChild<QComboBox *>(QStringLiteral("paymentAccountField"))->count() == 2;
-        };
-        if (!QTest::qWaitFor(accountsLoaded))
-            QTest::qFail("The accounts did not load.", __FILE__, __LINE__);
+        if (!QTest::qWaitFor([screen] { return screen->pickersLoaded(); }))
+            QTest::qFail("The accounts and the customer did not load.", __FILE__, __LINE__);
         return screen;
     }
 
@@ -273,7 +272,7 @@ void ChallanScreensTest::escapeOnTheDoneNoteClosesThePage()
     QTest::mouseClick(detail->findChild<QPushButton *>(QStringLiteral("convertToBillAction")), Qt::LeftButton);
     QTRY_VERIFY(qobject_cast<ConvertChallanScreen *>(f.session.navigator()->topContent()));
     auto *convert = qobject_cast<ConvertChallanScreen *>(f.session.navigator()->topContent());
-    QTRY_COMPARE(convert->findChild<QComboBox *>(QStringLiteral("paymentAccountField"))->count(), 2);
+    QTRY_VERIFY(convert->pickersLoaded());
     Fixture::type(convert, QStringLiteral("priceField"), 0, QStringLiteral("50"));
     Fixture::type(convert, QStringLiteral("priceField"), 1, QStringLiteral("100"));
     QTest::mouseClick(convert->findChild<QPushButton *>(QStringLiteral("convertButton")), Qt::LeftButton);
@@ -292,7 +291,6 @@ void ChallanScreensTest::failedCustomerLoadKeepsTheChallansCustomer()
     f.server.onJson("GET", "/customers/c1", 500, R"({"message":"Down"})");
     f.server.onJson("POST", "/delivery-challans/d1/convert", 201, QByteArray::fromStdString(billJson().dump()));
     auto *screen = f.convertScreen();
-    QTRY_VERIFY(screen->pickersLoaded());
     QCOMPARE(f.session.targets("GET", "/customers/c1").size(), 1);
     QCOMPARE(screen->customer()->id, QStringLiteral("c1"));
     Fixture::type(screen, QStringLiteral("priceField"), 0, QStringLiteral("50"));
@@ -325,4 +323,46 @@ void ChallanScreensTest::savedChallanClosesTheEntryPage()
                       Qt::LeftButton);
     QTRY_COMPARE(f.session.navigator()->routeCount(), routes - 1);
     QCOMPARE(f.session.targets("POST", "/delivery-challans").size(), 1);
+}
+
+// All bills at once on opening, then one search 350 ms after the last keystroke, spaces alone
+// asking for every bill again; a failed search shows its text and no empty state; accounts that
+// failed to load are named in the return dialog.
+void ChallanScreensTest::invoiceFinderSearchesAfterTheLastKeystroke()
+{
+    Fixture f;
+    f.server.onJson("GET", "/accounts", 500, R"({"message":"Down"})");
+    f.server.onJson("GET", "/bills", 200, QByteArray::fromStdString(billPageJson(1, 1, 1)));
+    f.server.onJson("GET", "/returns", 200, "[]");
+    auto *finder = f.push(new FindInvoiceForReturnScreen);
+    QTRY_COMPARE(finder->results().size(), 1);
+    QCOMPARE(f.session.targets("GET", "/bills"), QList<QByteArray>{"/bills"});
+
+    auto *search = finder->findChild<QLineEdit *>(QStringLiteral("invoiceSearchField"));
+    QTest::keyClicks(search, QStringLiteral("   "));
+    f.session.clock.advance(FindInvoiceForReturnScreen::kDebounceMs);
+    QTRY_COMPARE(f.session.targets("GET", "/bills").size(), 2);
+    QCOMPARE(f.session.targets("GET", "/bills").constLast(), QByteArray("/bills"));
+    search->clear();
+    QTest::keyClicks(search, QStringLiteral("ab 1"));
+    f.session.clock.advance(FindInvoiceForReturnScreen::kDebounceMs - 1);
+    QCOMPARE(f.session.targets("GET", "/bills").size(), 2);
+    f.session.clock.advance(1);
+    QTRY_COMPARE(f.session.targets("GET", "/bills").size(), 3);
+    QCOMPARE(f.session.targets("GET", "/bills").constLast(), QByteArray("/bills?search=ab+1"));
+    QTRY_VERIFY(!finder->isSearching());
+
+    f.server.onJson("GET", "/bills", 500, R"({"message":"Bills are resting."})");
+    QTest::keyClicks(search, QStringLiteral("x"));
+    f.session.clock.advance(FindInvoiceForReturnScreen::kDebounceMs);
+    QTRY_COMPARE(finder->errorText(), std::optional<QString>(QStringLiteral("Bills are resting.")));
+    QCOMPARE(finder->results().size(), 1);
+    QVERIFY(!finder->findChild<QWidget *>(QStringLiteral("invoicesEmpty"))->isVisible());
+
+    auto *list = finder->findChild<QListView *>(QStringLiteral("invoiceResults"));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
+    QTRY_VERIFY(qobject_cast<RecordReturnDialog *>(f.session.navigator()->topContent()));
+    QWidget *dialog = f.session.navigator()->topContent();
+    QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("dialogTitle"))->text(), QStringLiteral("Return items — INV-1"));
+    QVERIFY(dialog->findChild<QLabel *>(QStringLiteral("accountsError"))->isVisible());
 }

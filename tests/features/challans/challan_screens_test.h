@@ -2,7 +2,8 @@
 
 #include <QObject>
 
-// The challan list, detail, entry and conversion pages and the sale returns list.
+// The challan list, detail, entry and conversion pages, the sale returns list and the invoice
+// finder.
 class ChallanScreensTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -17,4 +18,5 @@ private Q_SLOTS:
     void escapeOnTheDoneNoteClosesThePage();
     void failedCustomerLoadKeepsTheChallansCustomer();
     void savedChallanClosesTheEntryPage();
+    void invoiceFinderSearchesAfterTheLastKeystroke();
 };
