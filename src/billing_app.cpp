@@ -17,7 +17,7 @@
 #include "features/organization/store_picker_screen.h"
 #include "features/placeholder/placeholder_screen.h"
 #include "features/search/global_search_delegate.h"
-#include "features/search/search_hit_stand_ins.h"
+#include "features/search/app_search_hit_openers.h"
 #include "platform/errors/app_error.h"
 #include "platform/ui/navigator.h"
 
@@ -86,7 +86,7 @@ QWidget *BillingApp::makeShell(OrganizationController &controller, const AppThem
         [this, &clock, baseUrl](QWidget *context) {
             const InvoicePreviewServices invoices{m_services.printService, m_services.fileDialogs,
                                                   m_services.makeHttpClient, baseUrl};
-            openGlobalSearch(context, m_auth, clock, searchHitStandIns(invoices), baseUrl);
+            openGlobalSearch(context, m_auth, clock, appSearchHitOpeners(invoices), baseUrl);
         },
         [&links, baseUrl](QPointer<QWidget> shell) { (void)maybeShowMarketingBanner(shell, links, baseUrl); },
         [](const QWidget *context) { (void)openCreateShopScreen(context); },

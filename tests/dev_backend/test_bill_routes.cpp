@@ -59,6 +59,12 @@ struct Backend {
         std::lock_guard lock(backend->mutex());
         return backend->store().catalogs["org_1"].product(productId)->stockQty;
     }
+
+    double balanceOf(const std::string &accountId)
+    {
+        std::lock_guard lock(backend->mutex());
+        return backend->store().accountBooks["org_1"].account(accountId)->balance;
+    }
 };
 
 Json parsed(const httplib::Result &res)
@@ -195,6 +201,9 @@ private Q_SLOTS:
         Json overpaid = body(Json::array({line(100, 1)}));
         overpaid["payments"] = Json::array({Json{{"accountId", "acc_cash"}, {"amount", 119}}});
         QTest::newRow("overpayment") << overpaid << "Payment exceeds the bill total.";
+        Json unknownAccount = body(Json::array({line(100, 1)}));
+        unknownAccount["payments"] = Json::array({Json{{"accountId", "acc_999"}, {"amount", 10}}});
+        QTest::newRow("unknown account") << unknownAccount << "Account not found.";
         Json unknownCustomer = body(Json::array({line(1, 1)}), "cus_999");
         QTest::newRow("unknown customer") << unknownCustomer << "Customer not found.";
     }
@@ -223,10 +232,12 @@ private Q_SLOTS:
         QVERIFY(parsed(missing)["message"] == "Bill not found.");
     }
 
-    void createUpdateDeleteMoveStockAndNumbering()
+    void createUpdateDeleteMoveStockMoneyAndNumbering()
     {
         Backend b;
         const double before = b.stockOf("prd_23");
+        const double cash = b.balanceOf("acc_cash");
+        const double bank = b.balanceOf("acc_hdfc");
         Json request = body(Json::array({line(95, 2)}), "cus_1");
         request["payments"] = Json::array({Json{{"accountId", "acc_cash"}, {"amount", 100}}});
         const Json created = parsed(b.post("/bills", request));
@@ -234,6 +245,7 @@ private Q_SLOTS:
         QVERIFY(created["createdByName"] == "owner@demo.tessaly.in");
         QVERIFY(created["paymentStatus"] == "PARTIAL");
         QCOMPARE(b.stockOf("prd_23"), before - 2);
+        QCOMPARE(b.balanceOf("acc_cash"), cash + 100);
         const std::string path = "/bills/" + created["id"].get<std::string>();
 
         // An update without "payments" keeps them; the stock follows the new quantity.
@@ -243,14 +255,29 @@ private Q_SLOTS:
         QCOMPARE(updated["paidAmount"].get<double>(), 100.0);
         QVERIFY(updated["invoiceNumber"] == created["invoiceNumber"]);
         QCOMPARE(b.stockOf("prd_23"), before - 5);
+        QCOMPARE(b.balanceOf("acc_cash"), cash + 100);
+        // Payments given anew replace the old ones in the accounts too.
+        change["payments"] = Json::array({Json{{"accountId", "acc_hdfc"}, {"amount", 60}}});
+        QVERIFY(parsed(b.patch(path, change))["paymentStatus"] == "PARTIAL");
+        QCOMPARE(b.balanceOf("acc_cash"), cash);
+        QCOMPARE(b.balanceOf("acc_hdfc"), bank + 60);
+        change["payments"] = Json::array({Json{{"accountId", "acc_999"}, {"amount", 60}}});
+        QCOMPARE(b.patch(path, change)->status, 422);
+        QCOMPARE(b.balanceOf("acc_hdfc"), bank + 60);
         change["payments"] = Json::array();
         QVERIFY(parsed(b.patch(path, change))["paymentStatus"] == "DUE");
+        QCOMPARE(b.balanceOf("acc_hdfc"), bank);
         change["reason"] = " ";
         QCOMPARE(b.patch(path, change)->status, 422);
+        change["reason"] = "Paid in cash after all";
+        change["payments"] = Json::array({Json{{"accountId", "acc_cash"}, {"amount", 50}}});
+        QCOMPARE(b.patch(path, change)->status, 200);
+        QCOMPARE(b.balanceOf("acc_cash"), cash + 50);
 
         QCOMPARE(b.del(path + "?reason=")->status, 422);
         QCOMPARE(b.del(path + "?reason=Wrong+price")->status, 204);
         QCOMPARE(b.stockOf("prd_23"), before);
+        QCOMPARE(b.balanceOf("acc_cash"), cash);
         QCOMPARE(b.get(path)->status, 404);
         // Numbers are never reused.
         QVERIFY(parsed(b.post("/bills", request))["invoiceNumber"] == "INV-000252");

@@ -22,13 +22,24 @@ Json barcodeJson(CatalogStore &catalog, const CatalogStore::StoredBarcode &b)
     };
 }
 
-// The barcode the path names, or null after answering 404.
-CatalogStore::StoredBarcode *pathBarcode(CatalogStore &catalog, const httplib::Request &req, httplib::Response &res)
+struct BarcodeTarget {
+    CatalogStore &catalog;
+    CatalogStore::StoredBarcode &barcode;
+};
+
+// The catalogue and the barcode the path names, for a change: none after answering 401, 403
+// (no manage rights on barcodes) or 404.
+std::optional<BarcodeTarget> barcodeToChange(DevBackend &backend, const httplib::Request &req, httplib::Response &res)
 {
-    CatalogStore::StoredBarcode *barcode = catalog.storedBarcode(req.matches[1]);
-    if (!barcode)
+    CatalogStore *catalog = managedCatalog(backend, req, res, "barcodes");
+    if (!catalog)
+        return std::nullopt;
+    CatalogStore::StoredBarcode *barcode = catalog->storedBarcode(req.matches[1]);
+    if (!barcode) {
         sendError(res, 404, "Barcode not found");
-    return barcode;
+        return std::nullopt;
+    }
+    return BarcodeTarget{*catalog, *barcode};
 }
 
 } // namespace
@@ -51,7 +62,7 @@ void registerBarcodeRoutes(httplib::Server &server, DevBackend &backend)
 
     server.Post("/barcodes", [&backend](const httplib::Request &req, httplib::Response &res) {
         std::lock_guard lock(backend.mutex());
-        CatalogStore *catalog = storeCatalog(backend, req, res);
+        CatalogStore *catalog = managedCatalog(backend, req, res, "barcodes");
         if (!catalog)
             return;
         const auto body = objectBody(req, res);
@@ -78,12 +89,11 @@ void registerBarcodeRoutes(httplib::Server &server, DevBackend &backend)
 
     server.Patch(R"(/barcodes/([^/]+))", [&backend](const httplib::Request &req, httplib::Response &res) {
         std::lock_guard lock(backend.mutex());
-        CatalogStore *catalog = storeCatalog(backend, req, res);
-        if (!catalog)
+        const auto target = barcodeToChange(backend, req, res);
+        if (!target)
             return;
-        CatalogStore::StoredBarcode *barcode = pathBarcode(*catalog, req, res);
-        if (!barcode)
-            return;
+        CatalogStore &catalog = target->catalog;
+        CatalogStore::StoredBarcode &barcode = target->barcode;
         const auto body = objectBody(req, res);
         if (!body)
             return;
@@ -91,55 +101,53 @@ void registerBarcodeRoutes(httplib::Server &server, DevBackend &backend)
         if (!value)
             return;
         const std::string trimmed = trimSpaces(*value);
-        if (const std::string error = catalog->barcodeValueError(trimmed, barcode->id); !error.empty()) {
+        if (const std::string error = catalog.barcodeValueError(trimmed, barcode.id); !error.empty()) {
             sendError(res, 422, error);
             return;
         }
-        barcode->value = trimmed;
-        if (barcode->productId) {
-            if (CatalogStore::Product *product = catalog->product(*barcode->productId))
-                catalog->linkBarcode(*barcode, *product);
+        barcode.value = trimmed;
+        if (barcode.productId) {
+            if (CatalogStore::Product *product = catalog.product(*barcode.productId))
+                catalog.linkBarcode(barcode, *product);
         }
-        sendJson(res, 200, barcodeJson(*catalog, *barcode));
+        sendJson(res, 200, barcodeJson(catalog, barcode));
     });
 
     server.Delete(R"(/barcodes/([^/]+))", [&backend](const httplib::Request &req, httplib::Response &res) {
         std::lock_guard lock(backend.mutex());
-        CatalogStore *catalog = storeCatalog(backend, req, res);
-        if (!catalog)
+        const auto target = barcodeToChange(backend, req, res);
+        if (!target)
             return;
-        CatalogStore::StoredBarcode *barcode = pathBarcode(*catalog, req, res);
-        if (!barcode)
-            return;
-        if (barcode->productId) {
+        CatalogStore &catalog = target->catalog;
+        CatalogStore::StoredBarcode &barcode = target->barcode;
+        if (barcode.productId) {
             sendError(res, 422, "This barcode is connected to a product. Disconnect it first.");
             return;
         }
-        const std::string id = barcode->id;
-        std::erase_if(catalog->barcodes, [&](const auto &b) { return b.id == id; });
+        const std::string id = barcode.id;
+        std::erase_if(catalog.barcodes, [&](const auto &b) { return b.id == id; });
         res.status = 204;
     });
 
     server.Post(R"(/barcodes/([^/]+)/connect)", [&backend](const httplib::Request &req, httplib::Response &res) {
         std::lock_guard lock(backend.mutex());
-        CatalogStore *catalog = storeCatalog(backend, req, res);
-        if (!catalog)
+        const auto target = barcodeToChange(backend, req, res);
+        if (!target)
             return;
-        CatalogStore::StoredBarcode *barcode = pathBarcode(*catalog, req, res);
-        if (!barcode)
-            return;
+        CatalogStore &catalog = target->catalog;
+        CatalogStore::StoredBarcode &barcode = target->barcode;
         const auto body = objectBody(req, res);
         if (!body)
             return;
         const auto productId = textMember(*body, "productId", res);
         if (!productId)
             return;
-        CatalogStore::Product *product = catalog->product(*productId);
+        CatalogStore::Product *product = catalog.product(*productId);
         if (!product) {
             sendError(res, 404, "Product not found");
             return;
         }
-        if (barcode->productId) {
+        if (barcode.productId) {
             sendError(res, 422, "This barcode is already connected to a product");
             return;
         }
@@ -147,24 +155,23 @@ void registerBarcodeRoutes(httplib::Server &server, DevBackend &backend)
             sendError(res, 422, product->name + " already has a barcode");
             return;
         }
-        catalog->linkBarcode(*barcode, *product);
-        sendJson(res, 200, barcodeJson(*catalog, *barcode));
+        catalog.linkBarcode(barcode, *product);
+        sendJson(res, 200, barcodeJson(catalog, barcode));
     });
 
     server.Post(R"(/barcodes/([^/]+)/disconnect)", [&backend](const httplib::Request &req, httplib::Response &res) {
         std::lock_guard lock(backend.mutex());
-        CatalogStore *catalog = storeCatalog(backend, req, res);
-        if (!catalog)
+        const auto target = barcodeToChange(backend, req, res);
+        if (!target)
             return;
-        CatalogStore::StoredBarcode *barcode = pathBarcode(*catalog, req, res);
-        if (!barcode)
-            return;
-        if (barcode->productId) {
-            if (CatalogStore::Product *product = catalog->product(*barcode->productId))
-                catalog->unlinkBarcode(*product);
-            barcode->productId.reset();
+        CatalogStore &catalog = target->catalog;
+        CatalogStore::StoredBarcode &barcode = target->barcode;
+        if (barcode.productId) {
+            if (CatalogStore::Product *product = catalog.product(*barcode.productId))
+                catalog.unlinkBarcode(*product);
+            barcode.productId.reset();
         }
-        sendJson(res, 200, barcodeJson(*catalog, *barcode));
+        sendJson(res, 200, barcodeJson(catalog, barcode));
     });
 }
 

@@ -17,6 +17,7 @@ namespace {
 struct BillAccess {
     BillStore &book;
     CatalogStore &catalog;
+    AccountBook &accounts;
     Json &organization;
     BillStore::Author author;
     bool canManage = false;
@@ -36,7 +37,7 @@ std::optional<BillAccess> access(DevBackend &backend, const httplib::Request &re
     }
     const auto user = store.users.find(session->userId);
     return BillAccess{store.billsOf(session->organizationId), store.catalogs[session->organizationId],
-                      store.organizations[session->organizationId].record,
+                      store.accountBooks[session->organizationId], store.organizations[session->organizationId].record,
                       {session->userId, user == store.users.end() ? std::string() : user->second.email},
                       member->permissions.value("billing", "NONE") == "MANAGE"};
 }
@@ -196,9 +197,11 @@ void createBill(DevBackend &backend, const httplib::Request &req, httplib::Respo
             sendJson(res, 200, preview);
             return;
         }
+        BillStore::requireKnownAccounts(reach->accounts, *body);
         Json record = reach->book.priced("bills", *body, reach->catalog, reach->organization, reach->author, instant);
         const BillStore::Document &made = reach->book.add("bills", std::move(record), reach->organization, instant);
         BillStore::moveStock(reach->catalog, made.record, -1, reach->book.newId("stk_c"), instant);
+        BillStore::moveMoney(reach->accounts, made.record, +1, reach->book.newId("atx_c"), instant);
         sendJson(res, 201, made.record);
     } catch (const BillRefused &refused) {
         sendError(res, 422, refused.what());
@@ -248,12 +251,15 @@ void updateBill(DevBackend &backend, const httplib::Request &req, httplib::Respo
         (*body)["billDate"] = old["billDate"];
     const std::string instant = now(backend);
     try {
+        BillStore::requireKnownAccounts(reach->accounts, *body);
         BillStore::Author author{old["createdByUserId"].get<std::string>(), old["createdByName"].get<std::string>()};
         Json record = reach->book.priced("bills", *body, reach->catalog, reach->organization, author, instant);
         record["id"] = old["id"];
         record["invoiceNumber"] = old["invoiceNumber"];
         BillStore::moveStock(reach->catalog, old, +1, reach->book.newId("stk_u"), instant);
         BillStore::moveStock(reach->catalog, record, -1, reach->book.newId("stk_u"), instant);
+        BillStore::moveMoney(reach->accounts, old, -1, reach->book.newId("atx_u"), instant);
+        BillStore::moveMoney(reach->accounts, record, +1, reach->book.newId("atx_u"), instant);
         old = std::move(record);
         document->updatedAt = instant;
         sendJson(res, 200, old);
@@ -277,7 +283,9 @@ void deleteBill(DevBackend &backend, const httplib::Request &req, httplib::Respo
         sendError(res, 422, "Give a reason for deleting the bill.");
         return;
     }
-    BillStore::moveStock(reach->catalog, document->record, +1, reach->book.newId("stk_d"), now(backend));
+    const std::string instant = now(backend);
+    BillStore::moveStock(reach->catalog, document->record, +1, reach->book.newId("stk_d"), instant);
+    BillStore::moveMoney(reach->accounts, document->record, -1, reach->book.newId("atx_d"), instant);
     auto &documents = reach->book.documents;
     documents.erase(documents.begin() + (document - documents.data()));
     res.status = 204;

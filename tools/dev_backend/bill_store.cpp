@@ -96,6 +96,33 @@ void BillStore::moveStock(CatalogStore &catalog, const Json &record, int directi
     }
 }
 
+void BillStore::moveMoney(AccountBook &accounts, const Json &record, int direction, const std::string &entryId,
+                          const std::string &now)
+{
+    const std::string number = record["invoiceNumber"].get<std::string>();
+    int row = 0;
+    for (const Json &payment : record["payments"]) {
+        if (AccountBook::Account *account = accounts.account(payment["accountId"].get<std::string>())) {
+            accounts.record(*account, entryId + "_" + std::to_string(++row), direction * payment["amount"].get<double>(),
+                            direction > 0 ? "PAYMENT_IN" : "PAYMENT_IN_REVERSAL",
+                            (direction > 0 ? "Payment for " : "Payment taken back from ") + number, now);
+        }
+    }
+}
+
+void BillStore::requireKnownAccounts(const AccountBook &accounts, const Json &body)
+{
+    const auto payments = body.find("payments");
+    if (payments == body.end() || !payments->is_array())
+        return;
+    for (const Json &payment : *payments) {
+        const auto id = payment.is_object() ? payment.find("accountId") : payment.end();
+        if (id != payment.end() && id->is_string() && !id->get<std::string>().empty()
+            && !accounts.account(id->get<std::string>()))
+            throw BillRefused("Account not found.");
+    }
+}
+
 const BillStore::Party *BillStore::party(const std::string &id) const
 {
     if (!customers)

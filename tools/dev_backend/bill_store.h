@@ -1,5 +1,6 @@
 #pragma once
 
+#include "account_book.h"
 #include "catalog_store.h"
 #include "party_record.h"
 
@@ -64,6 +65,11 @@ struct BillStore {
     // Moves the stock of a bill's lines: -1 sells them, +1 takes the sale back.
     static void moveStock(CatalogStore &catalog, const Json &record, int direction, const std::string &entryId,
                           const std::string &now);
+    // Credits the bill's payments to their accounts (direction +1) or takes them back (-1).
+    static void moveMoney(AccountBook &accounts, const Json &record, int direction, const std::string &entryId,
+                          const std::string &now);
+    // Refuses payments into accounts the store does not have.
+    static void requireKnownAccounts(const AccountBook &accounts, const Json &body);
 
     // Lowers a bill's due by amount (a payment when paid is true, else applied credit) and sets
     // its payment status again.

@@ -29,30 +29,6 @@ QCoro::Task<std::optional<T>> settle(QCoro::Task<T> request, std::shared_ptr<Fir
     co_return std::nullopt;
 }
 
-// The mutations' replies are not used: the lists are reloaded instead.
-
-QCoro::Task<> createIgnoringReply(AccountRepository repository, QString token, AccountInput input)
-{
-    co_await repository.create(token, std::move(input));
-}
-
-QCoro::Task<> updateIgnoringReply(AccountRepository repository, QString token, QString accountId, AccountInput input)
-{
-    co_await repository.update(token, std::move(accountId), std::move(input));
-}
-
-QCoro::Task<> transferIgnoringReply(AccountRepository repository, QString token, QString fromAccountId,
-                                    QString toAccountId, double amount, QString note)
-{
-    co_await repository.transfer(token, std::move(fromAccountId), std::move(toAccountId), amount, std::move(note));
-}
-
-QCoro::Task<> postEntryIgnoringReply(AccountRepository repository, QString token, QString accountId,
-                                     ManualTransactionType type, double amount, QString note)
-{
-    co_await repository.createManualTransaction(token, std::move(accountId), type, amount, std::move(note));
-}
-
 } // namespace
 
 AccountController::AccountController(AccountRepository repository, AuthController &auth,
@@ -112,14 +88,16 @@ QCoro::Task<> AccountController::load()
 QCoro::Task<bool> AccountController::createAccount(AccountInput input)
 {
     const AccountRepository repository = m_repository;
-    return mutate([repository, input](QString token) { return createIgnoringReply(repository, token, input); });
+    return mutate([repository, input](QString token) {
+        return callIgnoringReply(repository, &AccountRepository::create, token, input);
+    });
 }
 
 QCoro::Task<bool> AccountController::updateAccount(QString accountId, AccountInput input)
 {
     const AccountRepository repository = m_repository;
     return mutate([repository, accountId, input](QString token) {
-        return updateIgnoringReply(repository, token, accountId, input);
+        return callIgnoringReply(repository, &AccountRepository::update, token, accountId, input);
     });
 }
 
@@ -133,7 +111,8 @@ QCoro::Task<bool> AccountController::transfer(QString fromAccountId, QString toA
 {
     const AccountRepository repository = m_repository;
     return mutate([repository, fromAccountId, toAccountId, amount, note](QString token) {
-        return transferIgnoringReply(repository, token, fromAccountId, toAccountId, amount, note);
+        return callIgnoringReply(repository, &AccountRepository::transfer,
+                                 token, fromAccountId, toAccountId, amount, note);
     });
 }
 
@@ -142,24 +121,14 @@ QCoro::Task<bool> AccountController::createManualTransaction(QString accountId, 
 {
     const AccountRepository repository = m_repository;
     return mutate([repository, accountId, type, amount, note](QString token) {
-        return postEntryIgnoringReply(repository, token, accountId, type, amount, note);
+        return callIgnoringReply(repository, &AccountRepository::createManualTransaction,
+                                 token, accountId, type, amount, note);
     });
 }
 
 QCoro::Task<bool> AccountController::mutate(Request request)
 {
-    QPointer<AccountController> guard(this);
-    m_error.reset();
-    const std::optional<QString> failure = co_await failureOfAuthorizedRequest(m_auth, std::move(request));
-    if (!guard)
-        co_return false;
-    if (failure) {
-        m_error = failure;
-        Q_EMIT changed();
-        co_return false;
-    }
-    co_await load();
-    co_return true;
+    return changeThenReload<AccountController>(this, &AccountController::m_error, m_auth, std::move(request));
 }
 
 #include "moc_account_controller.cpp"

@@ -6,17 +6,6 @@
 
 #include <QPointer>
 
-namespace {
-
-// The records the back-end returns for a change are not used: the list is reloaded instead.
-template <typename T>
-QCoro::Task<> ignoringReply(QCoro::Task<T> task)
-{
-    co_await std::move(task);
-}
-
-} // namespace
-
 BarcodeController::BarcodeController(BarcodeRepository repository, AuthController &auth, QObject *parent)
     : QObject(parent)
     , m_repository(std::move(repository))
@@ -54,14 +43,16 @@ QCoro::Task<> BarcodeController::load()
 QCoro::Task<bool> BarcodeController::createBarcode(std::optional<QString> value)
 {
     const BarcodeRepository repository = m_repository;
-    return mutate([repository, value](QString token) { return ignoringReply(repository.create(token, value)); });
+    return mutate([repository, value](QString token) {
+        return callIgnoringReply(repository, &BarcodeRepository::create, token, value);
+    });
 }
 
 QCoro::Task<bool> BarcodeController::updateBarcode(QString barcodeId, QString value)
 {
     const BarcodeRepository repository = m_repository;
     return mutate([repository, barcodeId, value](QString token) {
-        return ignoringReply(repository.update(token, barcodeId, value));
+        return callIgnoringReply(repository, &BarcodeRepository::update, token, barcodeId, value);
     });
 }
 
@@ -75,7 +66,7 @@ QCoro::Task<bool> BarcodeController::connectBarcode(QString barcodeId, QString p
 {
     const BarcodeRepository repository = m_repository;
     return mutate([repository, barcodeId, productId](QString token) {
-        return ignoringReply(repository.connect(token, barcodeId, productId));
+        return callIgnoringReply(repository, &BarcodeRepository::connect, token, barcodeId, productId);
     });
 }
 
@@ -83,24 +74,13 @@ QCoro::Task<bool> BarcodeController::disconnectBarcode(QString barcodeId)
 {
     const BarcodeRepository repository = m_repository;
     return mutate([repository, barcodeId](QString token) {
-        return ignoringReply(repository.disconnect(token, barcodeId));
+        return callIgnoringReply(repository, &BarcodeRepository::disconnect, token, barcodeId);
     });
 }
 
 QCoro::Task<bool> BarcodeController::mutate(Request request)
 {
-    QPointer<BarcodeController> guard(this);
-    m_error.reset();
-    const std::optional<QString> failure = co_await failureOfAuthorizedRequest(m_auth, std::move(request));
-    if (!guard)
-        co_return false;
-    if (failure) {
-        m_error = failure;
-        Q_EMIT changed();
-        co_return false;
-    }
-    co_await load();
-    co_return true;
+    return changeThenReload<BarcodeController>(this, &BarcodeController::m_error, m_auth, std::move(request));
 }
 
 #include "moc_barcode_controller.cpp"

@@ -6,23 +6,6 @@
 
 #include <QPointer>
 
-namespace {
-
-// The changed node that the back-end returns is not used: the tree is reloaded instead.
-
-QCoro::Task<> createIgnoringReply(CategoryRepository repository, QString token, QString name,
-                                  std::optional<QString> parentId)
-{
-    co_await repository.create(token, std::move(name), std::move(parentId));
-}
-
-QCoro::Task<> renameIgnoringReply(CategoryRepository repository, QString token, QString categoryId, QString name)
-{
-    co_await repository.rename(token, std::move(categoryId), std::move(name));
-}
-
-} // namespace
-
 CategoryController::CategoryController(CategoryRepository repository, AuthController &auth, QObject *parent)
     : QObject(parent)
     , m_repository(std::move(repository))
@@ -63,7 +46,7 @@ QCoro::Task<bool> CategoryController::createCategory(QString name, std::optional
 {
     const CategoryRepository repository = m_repository;
     return mutate([repository, name, parentId](QString token) {
-        return createIgnoringReply(repository, token, name, parentId);
+        return callIgnoringReply(repository, &CategoryRepository::create, token, name, parentId);
     });
 }
 
@@ -71,7 +54,7 @@ QCoro::Task<bool> CategoryController::renameCategory(QString categoryId, QString
 {
     const CategoryRepository repository = m_repository;
     return mutate([repository, categoryId, name](QString token) {
-        return renameIgnoringReply(repository, token, categoryId, name);
+        return callIgnoringReply(repository, &CategoryRepository::rename, token, categoryId, name);
     });
 }
 
@@ -83,18 +66,7 @@ QCoro::Task<bool> CategoryController::deleteCategory(QString categoryId)
 
 QCoro::Task<bool> CategoryController::mutate(Request request)
 {
-    QPointer<CategoryController> guard(this);
-    m_error.reset();
-    const std::optional<QString> failure = co_await failureOfAuthorizedRequest(m_auth, std::move(request));
-    if (!guard)
-        co_return false;
-    if (failure) {
-        m_error = failure;
-        Q_EMIT changed();
-        co_return false;
-    }
-    co_await load();
-    co_return true;
+    return changeThenReload<CategoryController>(this, &CategoryController::m_error, m_auth, std::move(request));
 }
 
 #include "moc_category_controller.cpp"

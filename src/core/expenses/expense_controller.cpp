@@ -6,29 +6,6 @@
 
 #include <QPointer>
 
-namespace {
-
-// The replies of the changes are parsed, so a malformed one counts as a failure, and dropped:
-// the book is reloaded instead.
-
-QCoro::Task<> createIgnoringReply(ExpenseRepository repository, QString token, ExpenseInput input)
-{
-    co_await repository.create(token, std::move(input));
-}
-
-QCoro::Task<> updateIgnoringReply(ExpenseRepository repository, QString token, QString expenseId,
-                                  UpdateExpenseInput input)
-{
-    co_await repository.update(token, std::move(expenseId), std::move(input));
-}
-
-QCoro::Task<> createCategoryIgnoringReply(ExpenseRepository repository, QString token, QString name)
-{
-    co_await repository.createCategory(token, std::move(name));
-}
-
-} // namespace
-
 ExpenseController::ExpenseController(ExpenseRepository repository, AuthController &auth, QObject *parent)
     : QObject(parent)
     , m_repository(std::move(repository))
@@ -85,14 +62,16 @@ QCoro::Task<> ExpenseController::filterByCategory(std::optional<QString> categor
 QCoro::Task<bool> ExpenseController::createExpense(ExpenseInput input)
 {
     const ExpenseRepository repository = m_repository;
-    return mutate([repository, input](QString token) { return createIgnoringReply(repository, token, input); });
+    return mutate([repository, input](QString token) {
+        return callIgnoringReply(repository, &ExpenseRepository::create, token, input);
+    });
 }
 
 QCoro::Task<bool> ExpenseController::updateExpense(QString expenseId, UpdateExpenseInput input)
 {
     const ExpenseRepository repository = m_repository;
     return mutate([repository, expenseId, input](QString token) {
-        return updateIgnoringReply(repository, token, expenseId, input);
+        return callIgnoringReply(repository, &ExpenseRepository::update, token, expenseId, input);
     });
 }
 
@@ -107,23 +86,14 @@ QCoro::Task<bool> ExpenseController::deleteExpense(QString expenseId, QString re
 QCoro::Task<bool> ExpenseController::createCategory(QString name)
 {
     const ExpenseRepository repository = m_repository;
-    return mutate([repository, name](QString token) { return createCategoryIgnoringReply(repository, token, name); });
+    return mutate([repository, name](QString token) {
+        return callIgnoringReply(repository, &ExpenseRepository::createCategory, token, name);
+    });
 }
 
 QCoro::Task<bool> ExpenseController::mutate(Request request)
 {
-    QPointer<ExpenseController> guard(this);
-    m_error.reset();
-    const std::optional<QString> failure = co_await failureOfAuthorizedRequest(m_auth, std::move(request));
-    if (!guard)
-        co_return false;
-    if (failure) {
-        m_error = failure;
-        Q_EMIT changed();
-        co_return false;
-    }
-    co_await load();
-    co_return true;
+    return changeThenReload<ExpenseController>(this, &ExpenseController::m_error, m_auth, std::move(request));
 }
 
 #include "moc_expense_controller.cpp"

@@ -6,23 +6,6 @@
 
 #include <QPointer>
 
-namespace {
-
-// The changes' replies are not used: the list is reloaded instead.
-
-QCoro::Task<> createIgnoringReply(PartyRepository repository, QString token, PartyInput input)
-{
-    co_await repository.create(token, std::move(input));
-}
-
-QCoro::Task<> updateIgnoringReply(PartyRepository repository, QString token, QString partyId,
-                                  PartyInput input)
-{
-    co_await repository.update(token, std::move(partyId), std::move(input));
-}
-
-} // namespace
-
 PartyController::PartyController(PartyRepository repository, AuthController &auth, QObject *parent)
     : QObject(parent)
     , m_repository(std::move(repository))
@@ -68,14 +51,16 @@ QCoro::Task<> PartyController::search(QString text)
 QCoro::Task<bool> PartyController::createParty(PartyInput input)
 {
     const PartyRepository repository = m_repository;
-    return mutate([repository, input](QString token) { return createIgnoringReply(repository, token, input); });
+    return mutate([repository, input](QString token) {
+        return callIgnoringReply(repository, &PartyRepository::create, token, input);
+    });
 }
 
 QCoro::Task<bool> PartyController::updateParty(QString partyId, PartyInput input)
 {
     const PartyRepository repository = m_repository;
     return mutate([repository, partyId, input](QString token) {
-        return updateIgnoringReply(repository, token, partyId, input);
+        return callIgnoringReply(repository, &PartyRepository::update, token, partyId, input);
     });
 }
 
@@ -87,18 +72,7 @@ QCoro::Task<bool> PartyController::deleteParty(QString partyId)
 
 QCoro::Task<bool> PartyController::mutate(Request request)
 {
-    QPointer<PartyController> guard(this);
-    m_error.reset();
-    const std::optional<QString> failure = co_await failureOfAuthorizedRequest(m_auth, std::move(request));
-    if (!guard)
-        co_return false;
-    if (failure) {
-        m_error = failure;
-        Q_EMIT changed();
-        co_return false;
-    }
-    co_await load();
-    co_return true;
+    return changeThenReload<PartyController>(this, &PartyController::m_error, m_auth, std::move(request));
 }
 
 #include "moc_party_controller.cpp"

@@ -6,16 +6,6 @@
 
 #include <QPointer>
 
-namespace {
-
-// The stored payment is not used: the list is reloaded instead.
-QCoro::Task<> createIgnoringReply(PartyPaymentRepository repository, QString token, CreatePartyPaymentInput input)
-{
-    co_await repository.create(token, std::move(input));
-}
-
-} // namespace
-
 PartyPaymentListController::PartyPaymentListController(PartyPaymentRepository repository, AuthController &auth,
                                                        QObject *parent)
     : QObject(parent)
@@ -54,20 +44,11 @@ QCoro::Task<> PartyPaymentListController::load()
 
 QCoro::Task<bool> PartyPaymentListController::create(CreatePartyPaymentInput input)
 {
-    QPointer<PartyPaymentListController> guard(this);
-    m_error.reset();
     const PartyPaymentRepository repository = m_repository;
-    const auto request = [repository, input](QString token) { return createIgnoringReply(repository, token, input); };
-    const std::optional<QString> failure = co_await failureOfAuthorizedRequest(m_auth, request);
-    if (!guard)
-        co_return false;
-    if (failure) {
-        m_error = failure;
-        Q_EMIT changed();
-        co_return false;
-    }
-    co_await load();
-    co_return true;
+    const auto request = [repository, input](QString token) {
+        return callIgnoringReply(repository, &PartyPaymentRepository::create, token, input);
+    };
+    return changeThenReload<PartyPaymentListController>(this, &PartyPaymentListController::m_error, m_auth, request);
 }
 
 #include "moc_party_payment_list_controller.cpp"

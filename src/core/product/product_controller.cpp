@@ -6,28 +6,6 @@
 
 #include <QPointer>
 
-namespace {
-
-// The mutations' replies are not used: the lists are reloaded instead.
-
-QCoro::Task<> createProductIgnoringReply(ProductRepository repository, QString token, ProductInput input)
-{
-    co_await repository.create(token, std::move(input));
-}
-
-QCoro::Task<> updateProductIgnoringReply(ProductRepository repository, QString token, QString productId,
-                                         ProductInput input)
-{
-    co_await repository.update(token, std::move(productId), std::move(input));
-}
-
-QCoro::Task<> createUnitIgnoringReply(ProductRepository repository, QString token, QString name)
-{
-    co_await repository.createUnit(token, std::move(name));
-}
-
-} // namespace
-
 ProductController::ProductController(ProductRepository products, CategoryRepository categories, AuthController &auth,
                                      QObject *parent)
     : QObject(parent)
@@ -106,14 +84,16 @@ QCoro::Task<> ProductController::filterByCategory(std::optional<QString> categor
 QCoro::Task<bool> ProductController::createProduct(ProductInput input)
 {
     const ProductRepository repository = m_productRepository;
-    return mutate([repository, input](QString token) { return createProductIgnoringReply(repository, token, input); });
+    return mutate([repository, input](QString token) {
+        return callIgnoringReply(repository, &ProductRepository::create, token, input);
+    });
 }
 
 QCoro::Task<bool> ProductController::updateProduct(QString productId, ProductInput input)
 {
     const ProductRepository repository = m_productRepository;
     return mutate([repository, productId, input](QString token) {
-        return updateProductIgnoringReply(repository, token, productId, input);
+        return callIgnoringReply(repository, &ProductRepository::update, token, productId, input);
     });
 }
 
@@ -126,23 +106,14 @@ QCoro::Task<bool> ProductController::deleteProduct(QString productId)
 QCoro::Task<bool> ProductController::createUnit(QString name)
 {
     const ProductRepository repository = m_productRepository;
-    return mutate([repository, name](QString token) { return createUnitIgnoringReply(repository, token, name); });
+    return mutate([repository, name](QString token) {
+        return callIgnoringReply(repository, &ProductRepository::createUnit, token, name);
+    });
 }
 
 QCoro::Task<bool> ProductController::mutate(Request request)
 {
-    QPointer<ProductController> guard(this);
-    m_error.reset();
-    const std::optional<QString> failure = co_await failureOfAuthorizedRequest(m_auth, std::move(request));
-    if (!guard)
-        co_return false;
-    if (failure) {
-        m_error = failure;
-        Q_EMIT changed();
-        co_return false;
-    }
-    co_await load();
-    co_return true;
+    return changeThenReload<ProductController>(this, &ProductController::m_error, m_auth, std::move(request));
 }
 
 #include "moc_product_controller.cpp"

@@ -212,7 +212,8 @@ void TransferFundScreen::refresh()
     m_error->setVisible(error.has_value());
     m_success->setText(m_successText.value_or(QString()));
     m_success->setVisible(m_successText.has_value());
-    m_transfer->setAllowed(canManage());
+    // A press while the accounts reload would have nothing sure to send.
+    m_transfer->setAllowed(canManage() && !m_controller->isLoading());
 
     QList<AccountTransaction> transfers;
     for (const AccountTransaction &t : m_controller->transactions()) {

@@ -23,6 +23,8 @@ struct Backend {
     {
         devbackend::DemoStore store = devbackend::DemoStore::withDemoData();
         store.accessTokens["shop"] = {"usr_1", "org_1", std::chrono::system_clock::now() + std::chrono::hours(1)};
+        // The demo store's view-only member.
+        store.accessTokens["viewer"] = {"usr_4", "org_1", std::chrono::system_clock::now() + std::chrono::hours(1)};
         backend = std::make_unique<devbackend::DevBackend>(std::move(store));
         backend->setLogger([](const std::string &) {});
         client = std::make_unique<httplib::Client>("127.0.0.1", backend->start());
@@ -217,4 +219,20 @@ void BarcodeRoutesTest::editWithoutStockKeepsStock()
     const auto changed = b.patch("/products/prd_5", toorDal({{"stockQty", 4}}));
     QCOMPARE(Json::parse(changed->body)["stockQty"].get<double>(), 4.0);
     QCOMPARE(ledgerSize(), before + 1);
+}
+
+void BarcodeRoutesTest::changesNeedManageRights()
+{
+    Backend b;
+    const Json before = b.list();
+    const std::string freeId = b.freeId();
+    const std::string linkedId = *b.barcodeIdOf(before.front()["productId"].get<std::string>());
+    b.headers = {{"Authorization", "Bearer viewer"}};
+    QCOMPARE(b.get("/barcodes")->status, 200);
+    QCOMPARE(b.post("/barcodes", Json::object())->status, 403);
+    QCOMPARE(b.patch("/barcodes/" + freeId, Json{{"value", "VIEWER-1"}})->status, 403);
+    QCOMPARE(b.del("/barcodes/" + freeId)->status, 403);
+    QCOMPARE(b.post("/barcodes/" + freeId + "/connect", Json{{"productId", "prd_5"}})->status, 403);
+    QCOMPARE(b.post("/barcodes/" + linkedId + "/disconnect", Json::object())->status, 403);
+    QVERIFY(b.list() == before);
 }

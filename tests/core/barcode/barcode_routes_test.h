@@ -14,4 +14,5 @@ private Q_SLOTS:
     void productBarcodeKeys_data();
     void productBarcodeKeys();
     void editWithoutStockKeepsStock();
+    void changesNeedManageRights();
 };

@@ -154,6 +154,29 @@ void TransferFundTest::viewOnlyMemberCannotTransfer()
     QCOMPARE(f.count("POST", "/accounts/transfer"), 0);
 }
 
+// Showing the page again reloads the accounts; until they are in, Transfer cannot be pressed
+// (a press would otherwise be dropped without a word).
+void TransferFundTest::noTransferWhileTheAccountsReload()
+{
+    TransferFixture f;
+    f.serve(accounts(2), R"({"items":[],"total":0})", summary);
+    f.open();
+    QVERIFY(f.button()->isEnabled());
+    const QByteArray list = QByteArray::fromStdString(accounts(2));
+    f.server.on("GET", "/accounts", [&f, list](const httplib::Request &, httplib::Response &res) {
+        f.gate.wait();
+        res.status = 200;
+        res.set_content(list.toStdString(), "application/json");
+    });
+    f.screen->hide();
+    f.screen->show();
+    QTRY_COMPARE(f.gate.waiting(), 1);
+    QVERIFY(!f.button()->isEnabled());
+    f.gate.open();
+    QTRY_VERIFY(!f.screen->controller()->isLoading());
+    QVERIFY(f.button()->isEnabled());
+}
+
 // The chosen To account was deleted on another computer: the back-end refuses, the screen reloads,
 // To moves to an account that exists, and the next transfer names that one.
 void TransferFundTest::accountDeletedBehindTheScreen()

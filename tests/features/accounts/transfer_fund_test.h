@@ -11,5 +11,6 @@ private Q_SLOTS:
     void equalChoicesSendNothing();
     void successEmptiesFieldsAndKeepsChoices();
     void viewOnlyMemberCannotTransfer();
+    void noTransferWhileTheAccountsReload();
     void accountDeletedBehindTheScreen();
 };

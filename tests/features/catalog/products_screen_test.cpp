@@ -8,7 +8,7 @@
 #include "features/products/product_list_model.h"
 #include "features/products/products_screen.h"
 #include "features/products/stock_history_sheet.h"
-#include "features/search/search_hit_stand_ins.h"
+#include "features/search/app_search_hit_openers.h"
 #include "core/widgets/confirm_dialog.h"
 #include "support/fake_file_dialogs.h"
 #include "support/fake_pdf_print_service.h"
@@ -271,7 +271,7 @@ void ProductsScreenTest::productSearchHitOpensTheProductsPage()
     FakeFileDialogs fileDialogs;
     const InvoicePreviewServices invoices{printService, fileDialogs, [] { return createResilientClient(); },
                                           f.server.baseUrl()};
-    QVERIFY(searchHitStandIns(invoices)
+    QVERIFY(appSearchHitOpeners(invoices)
                 .open(context, SearchResultItem{QStringLiteral("PRODUCT"), "p1", "Assam Tea", std::nullopt}));
     TitledPage *page = nullptr;
     QTRY_VERIFY((page = qobject_cast<TitledPage *>(f.navigator()->topContent())));

@@ -12,7 +12,7 @@
 #include "features/invoice/invoice_preview_screen.h"
 #include "features/products/products_screen.h"
 #include "features/search/global_search_delegate.h"
-#include "features/search/search_hit_stand_ins.h"
+#include "features/search/app_search_hit_openers.h"
 #include "platform/ui/main_window.h"
 #include "platform/ui/navigator.h"
 #include "support/fake_file_dialogs.h"
@@ -346,7 +346,7 @@ private Q_SLOTS:
         QFETCH(QString, title);
         QFETCH(QString, body);
         SearchFixture f;
-        GlobalSearchDelegate *page = f.open(searchHitStandIns(f.invoiceServices()));
+        GlobalSearchDelegate *page = f.open(appSearchHitOpeners(f.invoiceServices()));
         QTest::keyClicks(field(page), QStringLiteral("salt"));
         f.clock.advance(300);
         QTRY_COMPARE(page->bodyState(), BodyState::Results);
@@ -383,7 +383,7 @@ private Q_SLOTS:
         QFETCH(int, index);
         QFETCH(QString, path);
         SearchFixture f;
-        GlobalSearchDelegate *page = f.open(searchHitStandIns(f.invoiceServices()));
+        GlobalSearchDelegate *page = f.open(appSearchHitOpeners(f.invoiceServices()));
         QTest::keyClicks(field(page), QStringLiteral("salt"));
         f.clock.advance(300);
         QTRY_COMPARE(page->bodyState(), BodyState::Results);

@@ -1,9 +1,9 @@
-#include "features/search/search_hit_stand_ins.h"
+#include "features/search/app_search_hit_openers.h"
 
 #include "features/customers/party_ledger_sheet.h"
 #include "features/products/products_screen.h"
 
-SearchHitOpeners searchHitStandIns(InvoicePreviewServices invoices)
+SearchHitOpeners appSearchHitOpeners(InvoicePreviewServices invoices)
 {
     SearchHitOpeners openers;
     openers.add(QStringLiteral("PRODUCT"), [baseUrl = invoices.baseUrl](QWidget *context, const SearchResultItem &) {
