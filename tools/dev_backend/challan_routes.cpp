@@ -188,9 +188,12 @@ void convertChallan(DevBackend &backend, const httplib::Request &req, httplib::R
     Json &organization = store.organizations[*organizationId].record;
     const std::string now = isoInstant(backend.now());
     try {
+        AccountBook &accounts = store.accountBooks[*organizationId];
+        BillStore::requireKnownAccounts(accounts, *body);
         Json record = bills.priced("bills", *body, store.catalogs[*organizationId], organization, author, now);
-        // The goods left with the challan: the bill moves no stock.
+        // The goods left with the challan: the bill moves no stock, only its payments.
         const BillStore::Document &made = bills.add("bills", std::move(record), organization, now);
+        BillStore::moveMoney(accounts, made.record, +1, bills.newId("atx_v"), now);
         (*challan)["status"] = "CONVERTED";
         (*challan)["convertedToBillId"] = made.record["id"];
         sendJson(res, 201, made.record);

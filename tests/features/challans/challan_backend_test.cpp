@@ -60,6 +60,12 @@ struct Backend {
         return backend->store().catalogs["org_1"].product(productId)->stockQty;
     }
 
+    double balanceOf(const std::string &accountId)
+    {
+        std::lock_guard lock(backend->mutex());
+        return backend->store().accountBooks["org_1"].account(accountId)->balance;
+    }
+
     // A bill of the customer (null: a walk-in bill) that no seeded return touched.
     Json untouchedBill(const Json &customerId)
     {
@@ -140,9 +146,13 @@ void ChallanBackendTest::challanLowersStockOnceThroughConversion()
 
     CreateBillInput bill = priced(*made.value, 10);
     bill.customerId = QStringLiteral("cus_9");
+    bill.payments = QList<PaymentInput>{{QStringLiteral("acc_cash"), 12.5}};
+    const double cash = b.balanceOf("acc_cash");
     const auto converted = runTask(repository.convert("shop", made.value->id, bill));
     QVERIFY2(!converted.failed(), qPrintable(converted.errorText()));
     QCOMPARE(b.stockOf("prd_23"), before - 3);
+    // Paid as a bill is: the payment reaches the cash account.
+    QCOMPARE(b.balanceOf("acc_cash"), cash + 12.5);
     QCOMPARE(converted.value->customerName, std::optional<QString>(QStringLiteral("Priya Kulkarni")));
     QVERIFY(b.get("/bills/" + converted.value->id.toStdString())["id"] == converted.value->id.toStdString());
 
