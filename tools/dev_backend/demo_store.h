@@ -3,11 +3,13 @@
 #include "account_book.h"
 #include "bill_store.h"
 #include "catalog_store.h"
+#include "challan_book.h"
 #include "customer_book.h"
 #include "dev_controls.h"
 #include "expense_book.h"
 #include "party_payment_book.h"
 #include "purchase_book.h"
+#include "return_book.h"
 #include "supplier_book.h"
 
 #include <nlohmann/json.hpp>
@@ -88,6 +90,10 @@ struct DemoStore {
     std::map<std::string, BillStore> billBooks;
     // Each store's purchases, by store id.
     std::map<std::string, PurchaseBook> purchaseBooks;
+    // Each store's delivery challans, by store id.
+    std::map<std::string, ChallanBook> challanBooks;
+    // Each store's sale returns, by store id.
+    std::map<std::string, ReturnBook> returnBooks;
 
     // The application version that /app-versions/status reports as blocked; empty: none.
     std::string blockedAppVersion;

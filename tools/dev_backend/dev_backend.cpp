@@ -5,11 +5,13 @@
 #include "auth_routes.h"
 #include "bill_routes.h"
 #include "quotation_routes.h"
+#include "challan_routes.h"
 #include "bill_settlement_routes.h"
 #include "barcode_routes.h"
 #include "category_routes.h"
 #include "customer_routes.h"
 #include "party_payment_routes.h"
+#include "return_routes.h"
 #include "supplier_routes.h"
 #include "dev_control_routes.h"
 #include "expense_routes.h"
@@ -161,6 +163,8 @@ void DevBackend::registerRoutes()
     registerBillRoutes(*m_server, *this);
     registerPurchaseRoutes(*m_server, *this);
     registerQuotationRoutes(*m_server, *this);
+    registerChallanRoutes(*m_server, *this);
+    registerReturnRoutes(*m_server, *this);
     registerBillSettlementRoutes(*m_server, *this);
     registerDevControlRoutes(*m_server, *this);
     registerBarcodeRoutes(*m_server, *this);

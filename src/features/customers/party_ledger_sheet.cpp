@@ -184,6 +184,7 @@ void PartyLedgerSheet::showEvent(QShowEvent *event)
     m_customers.emplace(ApiClient(createResilientClient(), baseUrl));
     m_bills.emplace(ApiClient(createResilientClient(), baseUrl));
     m_accountRepository.emplace(ApiClient(createResilientClient(), baseUrl));
+    m_returns.emplace(ApiClient(createResilientClient(), baseUrl));
     (void)load();
 }
 
@@ -397,12 +398,13 @@ QCoro::Task<> PartyLedgerSheet::createReturn(PartyLedgerEntry entry)
         }
         if (!guard)
             co_return;
-        const auto onSuccess = [guard] {
+        RecordReturnOptions options;
+        options.onSuccess = [guard](const ReturnResult &) {
             if (guard)
                 (void)guard->load();
         };
-        co_await showRecordReturnDialog(this, m_accounts, auth, std::move(bill),
-                                        QStringLiteral("Return items — ") + entry.description, onSuccess);
+        co_await showRecordReturnDialog(this, m_accounts, auth, std::move(bill), *m_returns,
+                                        QStringLiteral("Return items — ") + entry.description, std::move(options));
     } catch (...) {
         if (guard)
             showSnackBar(this, userErrorText(std::current_exception()));

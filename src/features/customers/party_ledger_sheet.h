@@ -6,6 +6,7 @@
 #include "core/customer/customer_models.h"
 #include "core/customer/customer_repository.h"
 #include "core/returns/credit_note_result.h"
+#include "core/returns/return_repository.h"
 #include "features/customers/party_ledger_list_model.h"
 
 #include <QSet>
@@ -70,6 +71,7 @@ private:
     std::optional<CustomerRepository> m_customers;
     std::optional<BillingRepository> m_bills;
     std::optional<AccountRepository> m_accountRepository;
+    std::optional<ReturnRepository> m_returns;
     bool m_started = false;
     bool m_loading = false;
     quint64 m_generation = 0;

@@ -8,6 +8,7 @@
 #include "features/barcodes/barcode_section_screen.h"
 #include "features/billing/bills_list_screen.h"
 #include "features/categories/categories_screen.h"
+#include "features/challans/delivery_challans_screen.h"
 #include "features/customers/customers_screen.h"
 #include "features/expenses/expenses_screen.h"
 #include "features/more/account_menu_screen.h"
@@ -19,6 +20,7 @@
 #include "features/quotations/proforma_screen.h"
 #include "features/quotations/quotations_screen.h"
 #include "features/quotations/sale_order_screen.h"
+#include "features/returns/sale_returns_screen.h"
 #include "features/suppliers/suppliers_screen.h"
 
 #include <QVBoxLayout>
@@ -63,11 +65,11 @@ const std::map<NavSection, Factory> &PlaceholderScreen::screens()
         {S::dashboard, standIn("The dashboard")},
         {S::billing, billsListScreen()},
         {S::sales, billsListScreen()},
-        {S::saleReturn, standIn("The sale returns list")},
-        {S::deliveryChallan, standIn("The delivery challans list")},
         {S::proformaInvoice, [](const NavigateCallback &) { return new ProformaScreen; }},
         {S::saleOrder, [](const NavigateCallback &) { return new SaleOrderScreen; }},
         {S::quotations, [](const NavigateCallback &) { return new QuotationsScreen; }},
+        {S::saleReturn, [](const NavigateCallback &) { return new SaleReturnsScreen; }},
+        {S::deliveryChallan, [](const NavigateCallback &) { return new DeliveryChallansScreen; }},
         {S::paymentIn, [](const NavigateCallback &) { return new PaymentsInScreen; }},
         {S::purchases, [](const NavigateCallback &) { return new PurchasesListScreen; }},
         {S::purchase, [](const NavigateCallback &) { return new PurchasesListScreen; }},

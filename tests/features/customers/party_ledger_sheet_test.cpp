@@ -482,8 +482,52 @@ void PartyLedgerSheetTest::reminderAndReturnReportThroughSnackBars()
     f.pick(2, QStringLiteral("Return items"));
     QTRY_COMPARE(f.top()->objectName(), QStringLiteral("recordReturnDialog"));
     QCOMPARE(f.inTop<QLabel>("dialogTitle")->text(), QStringLiteral("Return items — Invoice INV-000001"));
-    f.inTop<QPushButton>("closeButton")->click();
+    f.inTop<QPushButton>("cancelButton")->click();
     QTRY_VERIFY(qobject_cast<PartyLedgerSheet *>(f.top()));
+}
+
+// The dialog gets the fetched bill's lines and the sheet's accounts; a recorded return goes
+// through the sheet's own repository and loads the statement again.
+void PartyLedgerSheetTest::recordedReturnReloadsTheSheet()
+{
+    SheetFixture f;
+    QVERIFY(f.waitLoaded());
+    Json bill = billJson("b/1", "INV-000001");
+    bill["customerId"] = "c1";
+    bill["customerName"] = "Asha Traders";
+    bill["items"] = Json::array({Json{{"id", "bi1"},         {"productId", "p1"},        {"productName", "Sugar"},
+                                      {"unitPriceAtSale", 250}, {"quantity", 2},        {"itemDiscountAmount", 0},
+                                      {"lineTotal", 500},       {"cgstPercent", 0},     {"sgstPercent", 0},
+                                      {"igstPercent", 0},       {"cgstAmount", 0},      {"sgstAmount", 0},
+                                      {"igstAmount", 0},        {"cessPercent", 0},     {"cessAmount", 0}}});
+    f.server.onJson("GET", "/bills/b/1", 200, QByteArray::fromStdString(bill.dump()));
+    f.server.onJson("GET", "/returns", 200, "[]");
+    f.server.onJson("POST", "/returns", 201,
+                    R"({"id":"r1","billId":"b/1","invoiceNumber":"INV-000001","customerName":"Asha Traders",)"
+                    R"("reason":"Torn","refundMethod":"CREDIT_NOTE","accountId":null,"totalRefundAmount":250,)"
+                    R"("createdAt":"2024-03-08T04:00:00Z","items":[],"creditNote":{"id":"cn4",)"
+                    R"("creditNoteNumber":"CN-0004","customerId":"c1","amount":250,"remainingAmount":250,)"
+                    R"("createdAt":"2024-03-08T04:00:00Z"}})");
+    f.pick(2, QStringLiteral("Return items"));
+    QTRY_COMPARE(f.top()->objectName(), QStringLiteral("recordReturnDialog"));
+    auto *process = f.inTop<QPushButton>("processReturnButton");
+    QTRY_VERIFY(process->isEnabled());
+    QCOMPARE(f.inTop<QComboBox>("refundAccount")->itemText(1), QStringLiteral("HDFC"));
+    QTest::keyClicks(f.inTop<QLineEdit>("returnQuantity:bi1"), QStringLiteral("1"));
+    QTest::keyClicks(f.inTop<QLineEdit>("returnReason"), QStringLiteral("Torn"));
+    auto *method = f.inTop<QComboBox>("refundMethod");
+    method->setCurrentIndex(1);
+    Q_EMIT method->activated(1);
+    f.server.clearRequests();
+    process->click();
+    QTRY_VERIFY(qobject_cast<PartyLedgerSheet *>(f.top()));
+    QTRY_COMPARE(f.paths(), (QStringList{"/customers/c1/ledger", "/accounts", "/customers/c1/credit-notes"}));
+    QVERIFY(f.waitLoaded());
+    QCOMPARE(f.paths(QStringLiteral("POST")), QStringList{"/returns"});
+    QCOMPARE(f.server.requests().front().body,
+             QByteArray(R"({"billId":"b/1","reason":"Torn","refundMethod":"CREDIT_NOTE",)"
+                        R"("items":[{"billItemId":"bi1","quantity":1.0}]})"));
+    QTRY_COMPARE(f.snack(), QStringLiteral("Refunded ₹250.00 as store credit CN-0004."));
 }
 
 void PartyLedgerSheetTest::downloadSavesUnderASafeName_data()

@@ -20,6 +20,7 @@ private Q_SLOTS:
     void refusedPaymentKeepsTheDialog();
     void creditDialogOffersNotesWithSomethingLeft();
     void reminderAndReturnReportThroughSnackBars();
+    void recordedReturnReloadsTheSheet();
     void downloadSavesUnderASafeName_data();
     void downloadSavesUnderASafeName();
 };

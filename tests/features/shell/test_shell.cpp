@@ -14,6 +14,7 @@
 #include "features/accounts/transfer_fund_screen.h"
 #include "features/barcodes/barcode_section_screen.h"
 #include "features/billing/bills_list_screen.h"
+#include "features/challans/delivery_challans_screen.h"
 #include "features/categories/categories_screen.h"
 #include "features/customers/customers_screen.h"
 #include "features/expenses/expenses_screen.h"
@@ -26,6 +27,7 @@
 #include "features/products/products_screen.h"
 #include "features/purchases/purchases_list_screen.h"
 #include "features/quotations/quotation_list_screen.h"
+#include "features/returns/sale_returns_screen.h"
 #include "shell_fixture.h"
 #include "support/server_gate.h"
 #include "support/test_main.h"
@@ -98,6 +100,7 @@ QString screenClass(QWidget *screen)
         || qobject_cast<SuppliersScreen *>(screen) || qobject_cast<PaymentsInScreen *>(screen)
         || qobject_cast<PaymentsOutScreen *>(screen) || qobject_cast<BillsListScreen *>(screen)
         || qobject_cast<PurchasesListScreen *>(screen) || qobject_cast<QuotationListScreen *>(screen)
+        || qobject_cast<SaleReturnsScreen *>(screen) || qobject_cast<DeliveryChallansScreen *>(screen)
         || qobject_cast<ExpensesScreen *>(screen))
         return QString::fromLatin1(screen->metaObject()->className());
     return {};
@@ -403,11 +406,11 @@ private Q_SLOTS:
         add(S::dashboard, "The dashboard will appear here.");
         add(S::billing, "BillsListScreen");
         add(S::sales, "BillsListScreen");
-        add(S::saleReturn, "The sale returns list will appear here.");
-        add(S::deliveryChallan, "The delivery challans list will appear here.");
         add(S::proformaInvoice, "ProformaScreen");
         add(S::saleOrder, "SaleOrderScreen");
         add(S::quotations, "QuotationsScreen");
+        add(S::saleReturn, "SaleReturnsScreen");
+        add(S::deliveryChallan, "DeliveryChallansScreen");
         add(S::paymentIn, "PaymentsInScreen");
         add(S::purchases, "PurchasesListScreen");
         add(S::purchase, "PurchasesListScreen");

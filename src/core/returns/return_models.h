@@ -1,0 +1,63 @@
+#pragma once
+
+#include "core/api/json.h"
+#include "core/returns/credit_note_result.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// Goods a customer brings back against a bill. The replies raise TypeError for a missing
+// required member or one of the wrong type and FormatError for a date that does not parse.
+
+// One returned line of a new return: the bill line and how much of it came back.
+struct ReturnItemInput {
+    QString billItemId;
+    double quantity = 0;
+
+    Json toJson() const;
+};
+
+// The body of a new return. "accountId" goes only with "ACCOUNT", and only when set.
+struct CreateReturnInput {
+    QString billId;
+    QString reason; // trimmed by the caller
+    QString refundMethod; // "ACCOUNT" or "CREDIT_NOTE"
+    std::optional<QString> accountId;
+    QList<ReturnItemInput> items;
+
+    Json toJson() const;
+};
+
+// One returned line as recorded.
+struct ReturnItemResult {
+    QString id;
+    QString billItemId;
+    QString productId;
+    QString productName;
+    double quantity = 0;
+    double refundAmount = 0;
+
+    static ReturnItemResult fromJson(const Json &json);
+};
+
+// A recorded sale return, from creation and in the list.
+struct ReturnResult {
+    QString id;
+    QString billId;
+    QString invoiceNumber;
+    std::optional<QString> customerName; // none for a walk-in bill
+    QString reason;
+    QString refundMethod; // any text, kept as received
+    std::optional<QString> accountId;
+    double totalRefundAmount = 0;
+    QDateTime createdAt; // UTC
+    QList<ReturnItemResult> items;
+    std::optional<CreditNoteResult> creditNote; // store credit issued, when there was any
+
+    bool isAccountRefund() const { return refundMethod == QLatin1String("ACCOUNT"); }
+
+    static ReturnResult fromJson(const Json &json);
+};

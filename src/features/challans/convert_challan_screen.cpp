@@ -1,0 +1,313 @@
+#include "features/challans/convert_challan_screen.h"
+
+#include "core/account/account_repository.h"
+#include "core/api/api_client.h"
+#include "core/api/resilient_client_io.h"
+#include "core/auth/auth_controller.h"
+#include "core/auth/auth_scope.h"
+#include "core/challans/delivery_challan_repository.h"
+#include "core/common/label_factory.h"
+#include "core/common/number_format.h"
+#include "core/common/scrollable_page.h"
+#include "core/common/user_error_text.h"
+#include "core/customer/customer_repository.h"
+#include "core/layout/titled_page.h"
+#include "core/organization/organization_scope.h"
+#include "core/permissions/permission_map.h"
+#include "core/theme/app_theme.h"
+#include "core/widgets/app_text_field.h"
+#include "core/widgets/busy_button.h"
+#include "core/widgets/submit_guard.h"
+#include "features/billing/billing_services_scope.h"
+#include "features/challans/done_dialog.h"
+#include "features/customers/customer_picker_field.h"
+#include "platform/ui/navigator.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int maxColumnWidth = 640;
+constexpr int priceWidth = 110;
+
+} // namespace
+
+ConvertChallanScreen::ConvertChallanScreen(DeliveryChallan challan, QWidget *parent)
+    : QWidget(parent)
+    , m_challan(std::move(challan))
+{
+    setObjectName(QStringLiteral("convertChallanScreen"));
+    for (const DeliveryChallanItemView &item : m_challan.items) {
+        CartLine line;
+        line.productId = item.productId;
+        line.productName = item.productName;
+        line.quantity = item.quantity;
+        m_cart << line;
+    }
+    // The challan's own customer until the full record arrives, so a failed load never turns
+    // the bill into a walk-in one unseen.
+    if (m_challan.customerId)
+        m_customer = Customer{*m_challan.customerId, m_challan.customerName.value_or(QString())};
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+}
+
+void ConvertChallanScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_initialized)
+        return;
+    m_initialized = true;
+    initialize();
+    (void)loadPickers();
+}
+
+void ConvertChallanScreen::initialize()
+{
+    const AppTheme &theme = AppTheme::current();
+    AuthController &auth = AuthScope::of(this);
+    const bool canManage = OrganizationScope::permissions(this).canManage(PermissionModule::Billing);
+
+    auto *body = new QWidget;
+    QWidget *column = makeCentredScrollableColumn(body, maxColumnWidth);
+    auto *form = new QVBoxLayout(column);
+    form->setContentsMargins(0, 0, 0, 0);
+    form->setSpacing(12);
+    form->addWidget(createLabel(QStringLiteral("Prices weren't recorded on the delivery challan -- enter them now "
+                                               "to bill it."),
+                                theme, {.role = AppTheme::BodySmall, .color = TextColor::Muted}, column));
+
+    for (int index = 0; index < m_cart.size(); ++index) {
+        const CartLine &line = m_cart.at(index);
+        auto *row = new QWidget(column);
+        row->setObjectName(QStringLiteral("convertLine:") + line.productId);
+        auto *rowLayout = new QHBoxLayout(row);
+        rowLayout->setContentsMargins(0, 0, 0, 0);
+        rowLayout->addWidget(createLabel(line.productName, theme, {.role = AppTheme::BodyMedium}, row), 3);
+        QLabel *quantity = createLabel(QStringLiteral("Qty ") + formatShortestDecimal(line.quantity), theme,
+                                       {.role = AppTheme::BodyMedium, .wordWrap = false}, row);
+        quantity->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        rowLayout->addWidget(quantity, 1);
+        auto *price = new AppTextField(theme, QStringLiteral("Price ₹"), row);
+        price->lineEdit()->setObjectName(QStringLiteral("priceField"));
+        price->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+        price->setFixedWidth(priceWidth);
+        connect(price->lineEdit(), &QLineEdit::textChanged, this, [this, index](const QString &text) {
+            m_cart[index].unitPrice = parseDecimal(text.trimmed()).value_or(0);
+            refreshTotals();
+        });
+        rowLayout->addWidget(price);
+        QLabel *amount = createLabel(QString(), theme, {.role = AppTheme::BodyMedium, .wordWrap = false}, row);
+        amount->setObjectName(QStringLiteral("lineAmount"));
+        amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        amount->setMinimumWidth(90);
+        rowLayout->addWidget(amount);
+        m_lineAmounts << amount;
+        form->addWidget(row);
+    }
+
+    m_picker = new CustomerPickerField(
+        auth, QStringLiteral("Customer (optional)"),
+        [this](const std::optional<Party> &customer) {
+            m_customer = customer;
+            m_picker->setSelected(customer);
+        },
+        BillingServicesScope::of(this).clock, auth.apiBaseUrl(), column);
+    m_picker->setSelected(m_customer);
+    form->addWidget(m_picker);
+
+    auto *discount = new AppTextField(theme, QStringLiteral("Bill discount % (optional)"), column);
+    discount->lineEdit()->setObjectName(QStringLiteral("billDiscountField"));
+    discount->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    connect(discount->lineEdit(), &QLineEdit::textChanged, this, [this](const QString &text) {
+        m_discount = parseDecimal(text.trimmed());
+        refreshTotals();
+    });
+    form->addWidget(discount);
+
+    form->addWidget(createLabel(QStringLiteral("Payment account (optional)"), theme,
+                                {.role = AppTheme::LabelMedium, .color = TextColor::Muted}, column));
+    m_account = new QComboBox(column);
+    m_account->setObjectName(QStringLiteral("paymentAccountField"));
+    m_account->setAccessibleName(QStringLiteral("Payment account (optional)"));
+    connect(m_account, &QComboBox::activated, this, [this](int index) {
+        const QVariant id = m_account->itemData(index);
+        m_accountId = id.isNull() ? std::nullopt : std::optional<QString>(id.toString());
+        m_amount->setEnabled(m_accountId.has_value());
+        m_amount->setErrorText(QString());
+    });
+    form->addWidget(m_account);
+    m_accountsError = createLabel(QString(), theme, {.role = AppTheme::BodySmall, .color = TextColor::Error}, column);
+    m_accountsError->setObjectName(QStringLiteral("accountsError"));
+    form->addWidget(m_accountsError);
+
+    m_amount = new AppTextField(theme, QStringLiteral("Amount paid now"), column);
+    m_amount->lineEdit()->setObjectName(QStringLiteral("amountPaidField"));
+    m_amount->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    m_amount->setEnabled(false);
+    form->addWidget(m_amount);
+
+    m_total = createLabel(QString(), theme, {.role = AppTheme::TitleMedium, .wordWrap = false}, column);
+    m_total->setObjectName(QStringLiteral("estimatedTotal"));
+    m_total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    form->addWidget(m_total);
+
+    m_error = createLabel(QString(), theme, {.role = AppTheme::BodyMedium, .color = TextColor::Error}, column);
+    m_error->setObjectName(QStringLiteral("convertError"));
+    m_error->hide();
+    form->addWidget(m_error);
+
+    m_convert = new BusyButton(QStringLiteral("Convert to bill"), theme.colors().onPrimary, column);
+    m_convert->setObjectName(QStringLiteral("convertButton"));
+    m_convert->setAllowed(canManage);
+    connect(m_convert, &QPushButton::clicked, this, &ConvertChallanScreen::convert);
+    form->addWidget(m_convert);
+    form->addStretch(1);
+    m_guard = new SubmitGuard(this, {m_convert});
+
+    layout()->addWidget(new TitledPage(QStringLiteral("Convert ") + m_challan.challanNumber, body, this));
+    refreshAccounts();
+    refreshTotals();
+}
+
+QCoro::Task<> ConvertChallanScreen::loadPickers()
+{
+    QPointer<ConvertChallanScreen> guard(this);
+    AuthController &auth = AuthScope::of(this);
+    const QString baseUrl = auth.apiBaseUrl();
+    try {
+        const AccountRepository accounts(ApiClient(createResilientClient(), baseUrl));
+        const auto listAccounts = [accounts](QString token) { return accounts.list(token); };
+        QList<Account> loaded = co_await auth.authorizedRequest(listAccounts);
+        if (!guard)
+            co_return;
+        m_accounts = std::move(loaded);
+    } catch (...) {
+        if (!guard)
+            co_return;
+        m_accountsFailed = true;
+    }
+    refreshAccounts();
+    if (!m_challan.customerId) {
+        m_pickersLoaded = true;
+        co_return;
+    }
+    try {
+        const CustomerRepository customers(ApiClient(createResilientClient(), baseUrl));
+        const QString customerId = *m_challan.customerId;
+        const auto getCustomer = [customers, customerId](QString token) { return customers.getOne(token, customerId); };
+        Customer customer = co_await auth.authorizedRequest(getCustomer);
+        if (!guard)
+            co_return;
+        // A customer the user picked meanwhile stays.
+        if (m_customer && m_customer->id == customer.id) {
+            m_customer = std::move(customer);
+            m_picker->setSelected(m_customer);
+        }
+    } catch (...) {
+        // The challan's own customer stays chosen.
+        if (!guard)
+            co_return;
+    }
+    m_pickersLoaded = true;
+}
+
+void ConvertChallanScreen::refreshAccounts()
+{
+    const QSignalBlocker blocker(m_account);
+    m_account->clear();
+    m_account->addItem(QStringLiteral("None (fully due)"));
+    for (const Account &account : std::as_const(m_accounts))
+        m_account->addItem(account.name, account.id);
+    m_account->setCurrentIndex(m_accountId ? std::max(0, m_account->findData(*m_accountId)) : 0);
+    m_accountsError->setText(QStringLiteral("Could not load the accounts."));
+    m_accountsError->setVisible(m_accountsFailed);
+}
+
+double ConvertChallanScreen::estimatedTotal() const
+{
+    double subtotal = 0;
+    for (const CartLine &line : m_cart) {
+        const double gross = line.unitPrice * line.quantity;
+        subtotal += gross - line.itemDiscountPercent.value_or(0) / 100 * gross;
+    }
+    return m_discount ? subtotal - subtotal * *m_discount / 100 : subtotal;
+}
+
+void ConvertChallanScreen::refreshTotals()
+{
+    for (int index = 0; index < m_cart.size() && index < m_lineAmounts.size(); ++index)
+        m_lineAmounts.at(index)->setText(formatMoney(m_cart.at(index).unitPrice * m_cart.at(index).quantity));
+    m_total->setText(QStringLiteral("Estimated total: ") + formatMoney(estimatedTotal()));
+}
+
+void ConvertChallanScreen::showError(const QString &text)
+{
+    m_error->setText(text);
+    m_error->setVisible(!text.isEmpty());
+}
+
+void ConvertChallanScreen::convert()
+{
+    const SubmitGuard::Action action = [this] { return submit(); };
+    (void)m_guard->run(action);
+}
+
+QCoro::Task<> ConvertChallanScreen::submit()
+{
+    QPointer<ConvertChallanScreen> guard(this);
+    for (const CartLine &line : std::as_const(m_cart)) {
+        if (line.unitPrice <= 0) {
+            showError(QStringLiteral("Enter a price for every item before converting."));
+            co_return;
+        }
+    }
+    std::optional<QList<PaymentInput>> payments;
+    if (m_accountId) {
+        const QString text = m_amount->text().trimmed();
+        const std::optional<double> amount = parseDecimal(text);
+        // Typed but unreadable would otherwise convert the bill unpaid without a word.
+        if (!text.isEmpty() && !amount) {
+            m_amount->setErrorText(QStringLiteral("Enter a valid amount."));
+            co_return;
+        }
+        if (amount && *amount > 0)
+            payments = QList<PaymentInput>{{*m_accountId, *amount}};
+    }
+    m_amount->setErrorText(QString());
+    showError(QString());
+
+    CreateBillInput input;
+    input.customerId = m_customer ? std::optional<QString>(m_customer->id) : std::nullopt;
+    input.items = m_cart;
+    input.billDiscountPercent = m_discount;
+    input.payments = payments;
+    input.taxMode = BillTaxMode::withGst;
+    try {
+        AuthController &auth = AuthScope::of(this);
+        const DeliveryChallanRepository repository(ApiClient(createResilientClient(), auth.apiBaseUrl()));
+        const QString challanId = m_challan.id;
+        const auto convertChallan = [repository, challanId, input](QString token) {
+            return repository.convert(token, challanId, input);
+        };
+        const Bill bill = co_await auth.authorizedRequest(convertChallan);
+        if (!guard)
+            co_return;
+        const QString text = QStringLiteral("Invoice ") + bill.invoiceNumber + QStringLiteral("\nGrand total: ") +
+                             formatMoney(bill.grandTotal);
+        co_await showDoneDialog(this, QStringLiteral("Converted to a bill"), text);
+        // However the note was closed, the bill exists: the page closes so nothing converts twice.
+        if (guard)
+            Navigator::popRoute(this);
+    } catch (...) {
+        if (guard)
+            showError(userErrorText(std::current_exception(), QStringLiteral("Failed to convert this challan.")));
+    }
+}
+
+#include "moc_convert_challan_screen.cpp"

@@ -1,0 +1,190 @@
+#include "features/challans/delivery_challan_detail_screen.h"
+
+#include "core/api/api_client.h"
+#include "core/api/resilient_client_io.h"
+#include "core/auth/auth_controller.h"
+#include "core/auth/auth_scope.h"
+#include "core/common/date_text.h"
+#include "core/common/ist_time.h"
+#include "core/common/label_factory.h"
+#include "core/common/number_format.h"
+#include "core/common/scrollable_page.h"
+#include "core/common/user_error_text.h"
+#include "core/layout/circular_progress_indicator.h"
+#include "core/layout/titled_page.h"
+#include "core/organization/organization_scope.h"
+#include "core/permissions/permission_map.h"
+#include "core/theme/app_icons.h"
+#include "core/theme/app_theme.h"
+#include "features/challans/convert_challan_screen.h"
+#include "platform/ui/navigator.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int maxViewWidth = 640;
+
+} // namespace
+
+DeliveryChallanDetailScreen::DeliveryChallanDetailScreen(QString challanId, QWidget *parent)
+    : QWidget(parent)
+    , m_challanId(std::move(challanId))
+{
+    setObjectName(QStringLiteral("deliveryChallanDetailScreen"));
+    const AppTheme &theme = AppTheme::current();
+    m_body = new QStackedWidget;
+    m_spinner = new QWidget(m_body);
+    auto *spinner = new QVBoxLayout(m_spinner);
+    spinner->addWidget(new CircularProgressIndicator(theme.colors().primary, m_spinner), 0, Qt::AlignCenter);
+    QLabel *error = createLabel(QString(), theme, {.role = AppTheme::BodyLarge, .color = TextColor::Error}, m_body);
+    error->setObjectName(QStringLiteral("challanError"));
+    error->setAlignment(Qt::AlignCenter);
+    m_errorPage = error;
+    m_blank = new QWidget(m_body);
+    m_body->addWidget(m_spinner);
+    m_body->addWidget(m_errorPage);
+    m_body->addWidget(m_blank);
+    m_body->setCurrentWidget(m_blank);
+
+    m_page = new TitledPage(QStringLiteral("Delivery Challan"), m_body, this);
+    m_convert = new QPushButton(QStringLiteral("Convert to bill"), m_page);
+    m_convert->setObjectName(QStringLiteral("convertToBillAction"));
+    m_convert->setProperty("variant", QStringLiteral("text"));
+    m_convert->setIcon(AppIcons::icon(QStringLiteral("receipt_long"), theme.colors().primary));
+    connect(m_convert, &QPushButton::clicked, this, [this] { (void)convert(); });
+    m_page->addBarAction(m_convert);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_page);
+    refresh();
+}
+
+void DeliveryChallanDetailScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_loadStarted)
+        return;
+    m_loadStarted = true;
+    m_repository.emplace(ApiClient(createResilientClient(), AuthScope::of(this).apiBaseUrl()));
+    (void)load();
+}
+
+QCoro::Task<> DeliveryChallanDetailScreen::load()
+{
+    QPointer<DeliveryChallanDetailScreen> guard(this);
+    const RequestGeneration::Token generation = m_loads.next();
+    std::optional<QString> failure;
+    m_loading = true;
+    m_error.reset();
+    refresh();
+    try {
+        AuthController &auth = AuthScope::of(this);
+        const DeliveryChallanRepository repository = *m_repository;
+        const QString challanId = m_challanId;
+        const auto getChallan = [repository, challanId](QString token) { return repository.getOne(token, challanId); };
+        DeliveryChallan challan = co_await auth.authorizedRequest(getChallan);
+        if (!guard || !m_loads.isCurrent(generation))
+            co_return;
+        m_challan = std::move(challan);
+        if (m_view) {
+            m_body->removeWidget(m_view);
+            m_view->deleteLater();
+            m_view = nullptr;
+        }
+    } catch (...) {
+        failure = userErrorText(std::current_exception(), QStringLiteral("Failed to load this delivery challan."));
+    }
+    if (!guard || !m_loads.isCurrent(generation))
+        co_return;
+    m_loading = false;
+    m_error = failure;
+    // The challan on screen stays after a failed reload; the snack bar says it is not fresh.
+    if (failure && m_challan)
+        ::showSnackBar(this, *failure);
+    refresh();
+}
+
+QCoro::Task<> DeliveryChallanDetailScreen::convert()
+{
+    if (!m_challan)
+        co_return;
+    QPointer<DeliveryChallanDetailScreen> guard(this);
+    co_await pushPage(this, new ConvertChallanScreen(*m_challan));
+    if (guard)
+        co_await load();
+}
+
+void DeliveryChallanDetailScreen::refresh()
+{
+    const bool canManage = m_loadStarted && OrganizationScope::permissions(this).canManage(PermissionModule::Billing);
+    m_page->setTitle(m_challan ? m_challan->challanNumber : QStringLiteral("Delivery Challan"));
+    m_convert->setVisible(m_challan && m_challan->isOpen() && canManage);
+    if (!m_challan) {
+        if (m_loading) {
+            m_body->setCurrentWidget(m_spinner);
+        } else if (m_error) {
+            static_cast<QLabel *>(m_errorPage)->setText(*m_error);
+            m_body->setCurrentWidget(m_errorPage);
+        } else {
+            m_body->setCurrentWidget(m_blank);
+        }
+        return;
+    }
+    if (!m_view) {
+        m_view = buildView(*m_challan);
+        m_body->addWidget(m_view);
+    }
+    m_body->setCurrentWidget(m_view);
+}
+
+QWidget *DeliveryChallanDetailScreen::buildView(const DeliveryChallan &challan) const
+{
+    const AppTheme &theme = AppTheme::current();
+    auto *view = new QWidget;
+    view->setObjectName(QStringLiteral("challanView"));
+    QWidget *column = makeCentredScrollableColumn(view, maxViewWidth);
+    auto *layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    QLabel *customer = createLabel(challan.customerName.value_or(QStringLiteral("Walk-in customer")), theme,
+                                   {.role = AppTheme::TitleLarge}, column);
+    customer->setObjectName(QStringLiteral("challanCustomer"));
+    layout->addWidget(customer);
+    QLabel *status = createLabel(shortDateText(istDate(challan.challanDate)) + QStringLiteral(" · ") + challan.status,
+                                 theme, {.role = AppTheme::BodyMedium, .color = TextColor::Muted}, column);
+    status->setObjectName(QStringLiteral("challanStatus"));
+    layout->addWidget(status);
+    if (challan.convertedToBillId) {
+        QLabel *converted = createLabel(QStringLiteral("Converted to a bill"), theme,
+                                        {.role = AppTheme::BodyMedium, .color = TextColor::Primary}, column);
+        converted->setObjectName(QStringLiteral("challanConverted"));
+        layout->addWidget(converted);
+    }
+    layout->addSpacing(12);
+    layout->addWidget(createLabel(QStringLiteral("Items"), theme, {.role = AppTheme::TitleMedium}, column));
+    for (const DeliveryChallanItemView &item : challan.items) {
+        auto *row = new QHBoxLayout;
+        row->addWidget(createLabel(item.productName, theme, {.role = AppTheme::BodyMedium}, column), 1);
+        row->addWidget(createLabel(QStringLiteral("Qty ") + formatShortestDecimal(item.quantity), theme,
+                                   {.role = AppTheme::BodyMedium, .wordWrap = false}, column));
+        layout->addLayout(row);
+    }
+    if (challan.notes && !challan.notes->isEmpty()) {
+        layout->addSpacing(12);
+        layout->addWidget(createLabel(QStringLiteral("Notes"), theme, {.role = AppTheme::TitleMedium}, column));
+        QLabel *notes = createLabel(*challan.notes, theme, {.role = AppTheme::BodyMedium}, column);
+        notes->setObjectName(QStringLiteral("challanNotes"));
+        layout->addWidget(notes);
+    }
+    layout->addStretch(1);
+    return view;
+}
+
+#include "moc_delivery_challan_detail_screen.cpp"

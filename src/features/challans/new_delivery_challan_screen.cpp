@@ -1,0 +1,240 @@
+#include "features/challans/new_delivery_challan_screen.h"
+
+#include "core/api/api_client.h"
+#include "core/api/resilient_client_io.h"
+#include "core/auth/auth_controller.h"
+#include "core/auth/auth_scope.h"
+#include "core/challans/delivery_challan_entry_controller.h"
+#include "core/common/label_factory.h"
+#include "core/common/number_format.h"
+#include "core/common/scrollable_page.h"
+#include "core/layout/circular_progress_indicator.h"
+#include "core/layout/titled_page.h"
+#include "core/theme/app_icons.h"
+#include "core/theme/app_theme.h"
+#include "core/widgets/busy_button.h"
+#include "core/widgets/keyboard_search_dropdown.h"
+#include "core/widgets/submit_guard.h"
+#include "core/widgets/synced_text_field.h"
+#include "features/billing/billing_services_scope.h"
+#include "features/challans/done_dialog.h"
+#include "features/customers/customer_picker_field.h"
+#include "platform/ui/navigator.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int maxColumnWidth = 640;
+constexpr int quantityWidth = 72;
+constexpr int resultsMaxHeight = 240;
+
+} // namespace
+
+NewDeliveryChallanScreen::NewDeliveryChallanScreen(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("newDeliveryChallanScreen"));
+    m_pending = new QWidget(this);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_pending);
+}
+
+void NewDeliveryChallanScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_controller)
+        initialize();
+}
+
+void NewDeliveryChallanScreen::initialize()
+{
+    const AppTheme &theme = AppTheme::current();
+    AuthController &auth = AuthScope::of(this);
+    const QString baseUrl = auth.apiBaseUrl();
+    m_controller = new DeliveryChallanEntryController(
+        DeliveryChallanRepository(ApiClient(createResilientClient(), baseUrl)),
+        ProductRepository(ApiClient(createResilientClient(), baseUrl)), auth, this);
+
+    auto *body = new QWidget;
+    QWidget *column = makeCentredScrollableColumn(body, maxColumnWidth);
+    auto *form = new QVBoxLayout(column);
+    form->setContentsMargins(0, 0, 0, 0);
+    form->setSpacing(16);
+
+    // Product search.
+    m_search = new QLineEdit;
+    m_search->setObjectName(QStringLiteral("challanProductSearch"));
+    m_search->setPlaceholderText(QStringLiteral("Search a product to add"));
+    m_search->setAccessibleName(m_search->placeholderText());
+    m_search->addAction(AppIcons::icon(QStringLiteral("search"), theme.colors().mutedText), QLineEdit::LeadingPosition);
+    m_dropdown = new KeyboardSearchDropdown(theme, m_search, column);
+    m_dropdown->setMaxHeight(resultsMaxHeight);
+    m_searching = new CircularProgressIndicator(theme.colors().primary, m_search);
+    m_searching->setFixedSize(16, 16);
+    connect(m_search, &QLineEdit::textEdited, this,
+            [this](const QString &text) { (void)m_controller->searchProducts(text); });
+    connect(m_dropdown, &KeyboardSearchDropdown::resultSelected, this, [this](int index) {
+        if (index < 0 || index >= m_controller->searchResults().size())
+            return;
+        m_controller->addToCart(m_controller->searchResults().at(index));
+        m_search->clear();
+    });
+    form->addWidget(m_dropdown);
+
+    // Cart.
+    m_cartBox = new QWidget(column);
+    m_cartRows = new QVBoxLayout(m_cartBox);
+    m_cartRows->setContentsMargins(0, 0, 0, 0);
+    m_cartRows->setSpacing(8);
+    form->addWidget(m_cartBox);
+
+    m_picker = new CustomerPickerField(
+        auth, QStringLiteral("Customer (optional)"),
+        [this](const std::optional<Party> &customer) {
+            m_customer = customer;
+            m_picker->setSelected(customer);
+            m_controller->setCustomer(customer ? std::optional<QString>(customer->id) : std::nullopt);
+        },
+        BillingServicesScope::of(this).clock, baseUrl, column);
+    form->addWidget(m_picker);
+
+    form->addWidget(createLabel(QStringLiteral("Notes (optional)"), theme,
+                                {.role = AppTheme::LabelMedium, .color = TextColor::Muted}, column));
+    m_notes = new QPlainTextEdit(column);
+    m_notes->setObjectName(QStringLiteral("challanNotesField"));
+    m_notes->setAccessibleName(QStringLiteral("Notes (optional)"));
+    m_notes->setFixedHeight(QFontMetrics(m_notes->font()).lineSpacing() * 2 + 16);
+    connect(m_notes, &QPlainTextEdit::textChanged, this, [this] { m_controller->setNotes(m_notes->toPlainText()); });
+    form->addWidget(m_notes);
+
+    m_error = createLabel(QString(), theme, {.role = AppTheme::BodyMedium, .color = TextColor::Error}, column);
+    m_error->setObjectName(QStringLiteral("challanEntryError"));
+    form->addWidget(m_error);
+
+    m_save = new BusyButton(QStringLiteral("Save Delivery Challan"), theme.colors().onPrimary, column);
+    m_save->setObjectName(QStringLiteral("saveChallanButton"));
+    connect(m_save, &QPushButton::clicked, this, &NewDeliveryChallanScreen::save);
+    form->addWidget(m_save);
+    form->addStretch(1);
+    m_guard = new SubmitGuard(this, {m_save});
+
+    auto *page = new TitledPage(QStringLiteral("New Delivery Challan"), body, this);
+    layout()->replaceWidget(m_pending, page);
+    delete m_pending;
+    m_pending = nullptr;
+
+    connect(m_controller, &DeliveryChallanEntryController::changed, this, &NewDeliveryChallanScreen::refresh);
+    refresh();
+}
+
+void NewDeliveryChallanScreen::refresh()
+{
+    const DeliveryChallanEntryController &controller = *m_controller;
+    const QList<Product> &results = controller.searchResults();
+    m_dropdown->setResults(int(results.size()), [this](int index) -> QWidget * {
+        const Product &product = m_controller->searchResults().at(index);
+        const AppTheme &theme = AppTheme::current();
+        auto *row = new QWidget;
+        auto *layout = new QVBoxLayout(row);
+        layout->setContentsMargins(12, 6, 12, 6);
+        layout->setSpacing(0);
+        layout->addWidget(createLabel(product.name, theme, {.role = AppTheme::BodyMedium}, row));
+        layout->addWidget(createLabel(QStringLiteral("In stock: ") + formatShortestDecimal(product.stockQty), theme,
+                                      {.role = AppTheme::BodySmall, .color = TextColor::Muted}, row));
+        return row;
+    });
+    m_dropdown->setShowResults(!results.isEmpty());
+    m_searching->setVisible(controller.isSearching());
+    m_searching->move(m_search->width() - 24, (m_search->height() - 16) / 2);
+    rebuildCart();
+    const std::optional<QString> error = controller.errorMessage();
+    m_error->setText(error.value_or(QString()));
+    m_error->setVisible(error.has_value());
+    m_save->setBusy(controller.isSaving());
+}
+
+void NewDeliveryChallanScreen::rebuildCart()
+{
+    const QList<DeliveryChallanCartLine> &cart = m_controller->cart();
+    QStringList ids;
+    for (const DeliveryChallanCartLine &line : cart)
+        ids << line.productId;
+    if (ids != m_shownLines || (ids.isEmpty() && m_cartRows->isEmpty())) {
+        m_shownLines = ids;
+        m_quantities.clear();
+        while (QLayoutItem *item = m_cartRows->takeAt(0)) {
+            if (item->widget())
+                item->widget()->deleteLater();
+            delete item;
+        }
+        const AppTheme &theme = AppTheme::current();
+        if (cart.isEmpty()) {
+            auto *box = new QFrame(m_cartBox);
+            box->setObjectName(QStringLiteral("emptyCart"));
+            box->setFrameShape(QFrame::StyledPanel);
+            box->setStyleSheet(QStringLiteral("#emptyCart { border: 1px solid %1; border-radius: 12px; }")
+                                   .arg(theme.colors().outlineVariant.name()));
+            auto *layout = new QVBoxLayout(box);
+            layout->setContentsMargins(16, 16, 16, 16);
+            layout->addWidget(createLabel(QStringLiteral("No items yet — search above to add one."), theme,
+                                          {.role = AppTheme::BodyMedium, .color = TextColor::Muted}, box));
+            m_cartRows->addWidget(box);
+        }
+        for (int index = 0; index < cart.size(); ++index) {
+            auto *row = new QWidget(m_cartBox);
+            row->setObjectName(QStringLiteral("cartRow:") + cart.at(index).productId);
+            auto *layout = new QHBoxLayout(row);
+            layout->setContentsMargins(0, 0, 0, 0);
+            layout->addWidget(createLabel(cart.at(index).productName, theme, {.role = AppTheme::BodyMedium}, row), 1);
+            auto *quantity = new SyncedTextField(theme, QStringLiteral("Qty"), QString(), row);
+            quantity->setObjectName(QStringLiteral("quantityField"));
+            quantity->setKeyboard(SyncedTextField::Keyboard::Decimal);
+            quantity->setDense(true);
+            quantity->setFixedWidth(quantityWidth);
+            connect(quantity, &SyncedTextField::textEdited, this, [this, index](const QString &text) {
+                m_controller->updateQuantity(index, parseDecimal(text.trimmed()).value_or(0));
+            });
+            layout->addWidget(quantity);
+            m_quantities << quantity;
+            auto *remove = new QToolButton(row);
+            remove->setObjectName(QStringLiteral("removeLineButton"));
+            remove->setIcon(AppIcons::icon(QStringLiteral("close"), theme.colors().error));
+            remove->setToolTip(QStringLiteral("Remove"));
+            connect(remove, &QToolButton::clicked, this, [this, index] { m_controller->removeFromCart(index); });
+            layout->addWidget(remove);
+            m_cartRows->addWidget(row);
+        }
+    }
+    for (int index = 0; index < cart.size() && index < m_quantities.size(); ++index)
+        m_quantities.at(index)->setValue(formatShortestDecimal(cart.at(index).quantity));
+}
+
+void NewDeliveryChallanScreen::save()
+{
+    const SubmitGuard::Action action = [this] { return submit(); };
+    (void)m_guard->run(action);
+}
+
+QCoro::Task<> NewDeliveryChallanScreen::submit()
+{
+    QPointer<NewDeliveryChallanScreen> guard(this);
+    const std::optional<DeliveryChallan> saved = co_await m_controller->submit();
+    if (!guard || !saved)
+        co_return;
+    const QString text = QStringLiteral("Challan ") + saved->challanNumber + QStringLiteral(" -- stock has been reduced.");
+    co_await showDoneDialog(this, QStringLiteral("Delivery challan saved"), text);
+    // However the note was closed, the challan is saved: the page closes so nothing is saved twice.
+    if (guard)
+        Navigator::popRoute(this, QVariant(saved->id));
+}
+
+#include "moc_new_delivery_challan_screen.cpp"

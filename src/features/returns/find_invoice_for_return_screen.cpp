@@ -1,0 +1,198 @@
+#include "features/returns/find_invoice_for_return_screen.h"
+
+#include "core/account/account_repository.h"
+#include "core/api/api_client.h"
+#include "core/api/resilient_client_io.h"
+#include "core/auth/auth_controller.h"
+#include "core/auth/auth_scope.h"
+#include "core/billing/billing_repository.h"
+#include "core/common/date_text.h"
+#include "core/common/debouncer.h"
+#include "core/common/ist_time.h"
+#include "core/common/label_factory.h"
+#include "core/common/number_format.h"
+#include "core/common/scrollable_page.h"
+#include "core/common/user_error_text.h"
+#include "core/layout/circular_progress_indicator.h"
+#include "core/layout/titled_page.h"
+#include "core/returns/return_repository.h"
+#include "core/theme/app_icons.h"
+#include "core/theme/app_theme.h"
+#include "features/billing/billing_services_scope.h"
+#include "features/challans/document_card_delegate.h"
+#include "features/returns/record_return_dialog.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPointer>
+#include <QStandardItemModel>
+#include <QVBoxLayout>
+
+FindInvoiceForReturnScreen::FindInvoiceForReturnScreen(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("findInvoiceForReturnScreen"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+}
+
+void FindInvoiceForReturnScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_initialized)
+        return;
+    m_initialized = true;
+    initialize();
+    (void)search(QString());
+    (void)loadAccounts();
+}
+
+void FindInvoiceForReturnScreen::initialize()
+{
+    const AppTheme &theme = AppTheme::current();
+    m_debounce = new Debouncer(BillingServicesScope::of(this).clock, kDebounceMs, this);
+    connect(m_debounce, &Debouncer::fired, this, [this] { (void)search(m_pendingQuery); });
+
+    auto *body = new QWidget;
+    QWidget *page = makeScrollablePage(body);
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->setSpacing(8);
+
+    m_search = new QLineEdit(page);
+    m_search->setObjectName(QStringLiteral("invoiceSearchField"));
+    m_search->setPlaceholderText(QStringLiteral("Search by invoice number, customer name, or date"));
+    m_search->setAccessibleName(m_search->placeholderText());
+    m_search->addAction(AppIcons::icon(QStringLiteral("search"), theme.colors().mutedText), QLineEdit::LeadingPosition);
+    connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) {
+        m_pendingQuery = text;
+        m_debounce->restart();
+    });
+    column->addWidget(m_search);
+    m_spinner = new CircularProgressIndicator(theme.colors().primary, m_search);
+    m_spinner->setFixedSize(16, 16);
+
+    m_errorLabel = createLabel(QString(), theme, {.role = AppTheme::BodyMedium, .color = TextColor::Error}, page);
+    m_errorLabel->setObjectName(QStringLiteral("invoiceSearchError"));
+    column->addWidget(m_errorLabel);
+
+    m_model = new QStandardItemModel(this);
+    m_delegate = new DocumentCardDelegate(theme, this);
+    m_list = DocumentCardDelegate::createList(QStringLiteral("invoiceResults"), m_model, m_delegate, page);
+    connect(m_delegate, &DocumentCardDelegate::opened, this, [this](int row) { (void)openReturn(row); });
+    column->addWidget(m_list);
+
+    m_loading = new CircularProgressIndicator(theme.colors().primary, page);
+    column->addWidget(m_loading, 0, Qt::AlignHCenter);
+
+    m_empty = new QWidget(page);
+    m_empty->setObjectName(QStringLiteral("invoicesEmpty"));
+    auto *empty = new QVBoxLayout(m_empty);
+    empty->setContentsMargins(0, 48, 0, 0);
+    auto *icon = new QLabel(m_empty);
+    icon->setPixmap(AppIcons::pixmap(QStringLiteral("receipt_long"), 40, theme.colors().primary,
+                                     AppIcons::Style::Outlined, devicePixelRatioF()));
+    empty->addWidget(icon, 0, Qt::AlignHCenter);
+    QLabel *title = createLabel(QStringLiteral("No invoices found"), theme, {.role = AppTheme::TitleMedium}, m_empty);
+    title->setAlignment(Qt::AlignCenter);
+    empty->addWidget(title);
+    QLabel *hint = createLabel(QStringLiteral("Try a different invoice number, customer name, or date."), theme,
+                               {.role = AppTheme::BodyMedium, .color = TextColor::Muted}, m_empty);
+    hint->setAlignment(Qt::AlignCenter);
+    empty->addWidget(hint);
+    column->addWidget(m_empty);
+    column->addStretch(1);
+
+    layout()->addWidget(new TitledPage(QStringLiteral("Find Invoice to Return"), body, this));
+    m_search->setFocus();
+    refresh();
+}
+
+QCoro::Task<> FindInvoiceForReturnScreen::search(QString text)
+{
+    QPointer<FindInvoiceForReturnScreen> guard(this);
+    const RequestGeneration::Token generation = m_searches.next();
+    m_searching = true;
+    m_error.reset();
+    refresh();
+    try {
+        AuthController &auth = AuthScope::of(this);
+        const BillingRepository repository(ApiClient(createResilientClient(), auth.apiBaseUrl()));
+        BillListQuery query;
+        if (!text.trimmed().isEmpty())
+            query.search = text.trimmed();
+        const auto listBills = [repository, query](QString token) { return repository.list(token, query); };
+        const BillPage page = co_await auth.authorizedRequest(listBills);
+        if (!guard || !m_searches.isCurrent(generation))
+            co_return;
+        m_results = page.items;
+    } catch (...) {
+        const QString message = userErrorText(std::current_exception(), QStringLiteral("Failed to search invoices."));
+        if (!guard || !m_searches.isCurrent(generation))
+            co_return;
+        m_error = message;
+    }
+    m_searching = false;
+    refresh();
+}
+
+QCoro::Task<> FindInvoiceForReturnScreen::loadAccounts()
+{
+    QPointer<FindInvoiceForReturnScreen> guard(this);
+    try {
+        AuthController &auth = AuthScope::of(this);
+        const AccountRepository repository(ApiClient(createResilientClient(), auth.apiBaseUrl()));
+        const auto listAccounts = [repository](QString token) { return repository.list(token); };
+        QList<Account> accounts = co_await auth.authorizedRequest(listAccounts);
+        if (guard)
+            m_accounts = std::move(accounts);
+    } catch (...) {
+        // The dialog says the accounts could not be loaded.
+        if (guard)
+            m_accountsFailed = true;
+    }
+}
+
+QCoro::Task<> FindInvoiceForReturnScreen::openReturn(int row)
+{
+    if (row < 0 || row >= m_results.size())
+        co_return;
+    try {
+        AuthController &auth = AuthScope::of(this);
+        const Bill bill = m_results.at(row);
+        const ReturnRepository repository(ApiClient(createResilientClient(), auth.apiBaseUrl()));
+        const QString title = QStringLiteral("Return items — ") + bill.invoiceNumber;
+        RecordReturnOptions options;
+        options.accountsFailed = m_accountsFailed && m_accounts.isEmpty();
+        co_await showRecordReturnDialog(this, m_accounts, auth, bill, repository, title, options);
+    } catch (...) {
+        // Nothing to report: the dialog shows its own failures.
+    }
+}
+
+void FindInvoiceForReturnScreen::refresh()
+{
+    m_spinner->setVisible(m_searching);
+    m_spinner->move(m_search->width() - 24, (m_search->height() - 16) / 2);
+    m_errorLabel->setText(m_error.value_or(QString()));
+    m_errorLabel->setVisible(m_error.has_value());
+    m_model->clear();
+    for (const Bill &bill : std::as_const(m_results)) {
+        auto *item = new QStandardItem(bill.invoiceNumber);
+        item->setData(bill.customerName.value_or(QStringLiteral("Walk-in")) + QStringLiteral(" · ") +
+                          shortDateText(istDate(bill.billDate)),
+                      DocumentCardDelegate::SubtitleRole);
+        item->setData(formatMoney(bill.grandTotal), DocumentCardDelegate::TrailingRole);
+        item->setData(bill.paymentStatus, DocumentCardDelegate::TrailingDetailRole);
+        m_model->appendRow(item);
+    }
+    DocumentCardDelegate::fitHeight(m_list);
+    const bool hasRows = !m_results.isEmpty();
+    m_list->setVisible(hasRows);
+    m_loading->setVisible(m_searching && !hasRows);
+    // A failed search is not "no invoices".
+    m_empty->setVisible(!m_searching && !hasRows && !m_error);
+}
+
+#include "moc_find_invoice_for_return_screen.cpp"

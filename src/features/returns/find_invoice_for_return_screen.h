@@ -1,0 +1,64 @@
+#pragma once
+
+#include "core/account/account_models.h"
+#include "core/billing/bill_models.h"
+#include "core/common/request_generation.h"
+
+#include <QList>
+#include <QWidget>
+
+#include <qcorotask.h>
+
+#include <optional>
+
+class Debouncer;
+class DocumentCardDelegate;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QStandardItemModel;
+
+// The page on which a return starts: bills searched by number, customer or date (350 ms after
+// the last keystroke; all bills at once on opening), and a tap on one opens the return dialog
+// for it. Only the latest search counts. Built when first shown, below the store scopes and the
+// billing services.
+class FindInvoiceForReturnScreen : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kDebounceMs = 350;
+
+    explicit FindInvoiceForReturnScreen(QWidget *parent = nullptr);
+
+    const QList<Bill> &results() const { return m_results; }
+    bool isSearching() const { return m_searching; }
+    std::optional<QString> errorText() const { return m_error; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void initialize();
+    QCoro::Task<> search(QString text);
+    QCoro::Task<> loadAccounts();
+    QCoro::Task<> openReturn(int row);
+    void refresh();
+
+    bool m_initialized = false;
+    QString m_pendingQuery;
+    RequestGeneration m_searches;
+    QList<Bill> m_results;
+    QList<Account> m_accounts;
+    bool m_accountsFailed = false;
+    bool m_searching = false;
+    std::optional<QString> m_error;
+
+    Debouncer *m_debounce = nullptr;
+    QLineEdit *m_search = nullptr;
+    QWidget *m_spinner = nullptr;
+    QLabel *m_errorLabel = nullptr;
+    QStandardItemModel *m_model = nullptr;
+    DocumentCardDelegate *m_delegate = nullptr;
+    QListView *m_list = nullptr;
+    QWidget *m_loading = nullptr;
+    QWidget *m_empty = nullptr;
+};

@@ -1,0 +1,368 @@
+#include "challan_screens_test.h"
+
+#include "features/billing/bills_session.h"
+
+#include "core/challans/delivery_challan_entry_controller.h"
+#include "core/challans/delivery_challan_list_controller.h"
+#include "core/widgets/app_text_field.h"
+#include "features/challans/convert_challan_screen.h"
+#include "features/challans/delivery_challan_detail_screen.h"
+#include "features/challans/delivery_challans_screen.h"
+#include "features/challans/document_card_delegate.h"
+#include "features/challans/new_delivery_challan_screen.h"
+#include "features/returns/find_invoice_for_return_screen.h"
+#include "features/returns/record_return_dialog.h"
+#include "features/returns/sale_returns_screen.h"
+#include "support/bill_json.h"
+
+#include <httplib.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace {
+
+Json challanJson(const std::string &status = "OPEN")
+{
+    return Json{{"id", "d1"},
+                {"challanNumber", "DC-7"},
+                {"customerId", "c1"},
+                {"customerName", "Asha Traders"},
+                {"challanDate", "2025-03-04T20:00:00.000Z"},
+                {"status", status},
+                {"convertedToBillId", status == "CONVERTED" ? Json("b1") : Json(nullptr)},
+                {"notes", nullptr},
+                {"items", Json::array({Json{{"id", "i1"}, {"productId", "p1"}, {"productName", "Rice"}, {"quantity", 2}},
+                                       Json{{"id", "i2"}, {"productId", "p2"}, {"productName", "Dal"}, {"quantity", 1}}})}};
+}
+
+QByteArray listJson(const std::vector<std::string> &statuses)
+{
+    Json items = Json::array();
+    int n = 0;
+    for (const std::string &status : statuses) {
+        ++n;
+        items.push_back(Json{{"id", "d" + std::to_string(n)},
+                             {"challanNumber", "DC-" + std::to_string(n)},
+                             {"customerName", n == 1 ? Json(nullptr) : Json("Asha Traders")},
+                             {"challanDate", "2025-03-04T20:00:00.000Z"},
+                             {"status", status},
+                             {"itemCount", 3}});
+    }
+    return QByteArray::fromStdString(Json{{"items", items}, {"total", statuses.size()}}.dump());
+}
+
+// A signed-in member with the given rights; pages are pushed over a plain home.
+struct Fixture {
+    TestServer server;
+    BillsSession session{server};
+    QWidget *home = new QWidget;
+
+    explicit Fixture(const QByteArray &rights = manageRights)
+    {
+        session.signIn(rights);
+        server.onJson("GET", "/accounts", 200, R"([{"id":"acc_1","name":"Cash","type":"CASH","balance":0}])");
+        server.onJson("GET", "/customers/c1", 200, R"({"id":"c1","name":"Asha Traders"})");
+        server.onJson("GET", "/delivery-challans/d1", 200, QByteArray::fromStdString(challanJson().dump()));
+        session.show(home);
+    }
+
+    template <typename Page>
+    Page *push(Page *page)
+    {
+        (void)pushPage(home, page);
+        if (!QTest::qWaitFor([page] { return page->isVisible(); }))
+            QTest::qFail("The page did not show.", __FILE__, __LINE__);
+        return page;
+    }
+
+    ConvertChallanScreen *convertScreen()
+    {
+        auto *screen = push(new ConvertChallanScreen(DeliveryChallan::fromJson(challanJson())));
+        if (!QTest::qWaitFor([screen] { return screen->pickersLoaded(); }))
+            QTest::qFail("The accounts and the customer did not load.", __FILE__, __LINE__);
+        return screen;
+    }
+
+    static void type(QWidget *page, const QString &name, int index, const QString &text)
+    {
+        QLineEdit *field = page->findChildren<QLineEdit *>(name).at(index);
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, text);
+    }
+
+    static QString labelText(QWidget *page, const QString &name)
+    {
+        return page->findChild<QLabel *>(name)->text();
+    }
+};
+
+} // namespace
+
+void ChallanScreensTest::viewersChangeNothing()
+{
+    Fixture f(viewRights);
+    f.server.onJson("GET", "/delivery-challans", 200, listJson({"OPEN"}));
+    f.server.onJson("GET", "/returns", 200, "[]");
+    auto *list = f.push(new DeliveryChallansScreen);
+    QTRY_COMPARE(list->controller()->items().size(), 1);
+    QVERIFY(!list->findChild<QPushButton *>(QStringLiteral("newDeliveryChallanButton")));
+
+    auto *detail = f.push(new DeliveryChallanDetailScreen(QStringLiteral("d1")));
+    QTRY_VERIFY(detail->challan().has_value());
+    QVERIFY(!detail->findChild<QPushButton *>(QStringLiteral("convertToBillAction"))->isVisible());
+
+    auto *convert = f.convertScreen();
+    QVERIFY(!convert->findChild<QPushButton *>(QStringLiteral("convertButton"))->isEnabled());
+
+    auto *returns = f.push(new SaleReturnsScreen);
+    QTRY_VERIFY(returns->findChild<QWidget *>(QStringLiteral("returnsEmpty"))->isVisible());
+    QVERIFY(!returns->findChild<QPushButton *>(QStringLiteral("newReturnButton")));
+}
+
+void ChallanScreensTest::statusesShowAsTheyCome_data()
+{
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("chip");
+    QTest::addColumn<bool>("converts");
+
+    QTest::newRow("open") << QStringLiteral("OPEN") << QStringLiteral("OPEN") << true;
+    QTest::newRow("converted") << QStringLiteral("CONVERTED") << QString() << false;
+    QTest::newRow("legacy") << QStringLiteral("CANCELLED") << QStringLiteral("CANCELLED") << false;
+}
+
+void ChallanScreensTest::statusesShowAsTheyCome()
+{
+    QFETCH(QString, status);
+    QFETCH(QString, chip);
+    QFETCH(bool, converts);
+    Fixture f;
+    f.server.onJson("GET", "/delivery-challans", 200, listJson({"OPEN", status.toStdString()}));
+    f.server.onJson("GET", "/delivery-challans/d1", 200,
+                    QByteArray::fromStdString(challanJson(status.toStdString()).dump()));
+    auto *list = f.push(new DeliveryChallansScreen);
+    QTRY_COMPARE(list->controller()->items().size(), 2);
+    const QAbstractItemModel *model = list->findChild<QListView *>(QStringLiteral("challanList"))->model();
+    QCOMPARE(model->index(0, 0).data(DocumentCardDelegate::SubtitleRole).toString(),
+             QStringLiteral("Walk-in · 3 item(s) · 5/3/2025"));
+    QCOMPARE(model->index(1, 0).data(DocumentCardDelegate::ChipRole).toString(), chip);
+    QCOMPARE(model->index(1, 0).data(DocumentCardDelegate::CheckRole).toBool(), chip.isEmpty());
+
+    auto *detail = f.push(new DeliveryChallanDetailScreen(QStringLiteral("d1")));
+    QTRY_VERIFY(detail->challan().has_value());
+    QCOMPARE(detail->findChild<QPushButton *>(QStringLiteral("convertToBillAction"))->isVisible(), converts);
+    QCOMPARE(Fixture::labelText(detail, QStringLiteral("challanStatus")), QStringLiteral("5/3/2025 · ") + status);
+}
+
+void ChallanScreensTest::failedListLoadIsNotAnEmptyList()
+{
+    Fixture f;
+    f.server.onJson("GET", "/delivery-challans", 500, R"({"message":"Try again in a moment."})");
+    auto *list = f.push(new DeliveryChallansScreen);
+    QTRY_VERIFY(!list->controller()->isLoading() && list->controller()->errorMessage());
+    QCOMPARE(Fixture::labelText(list, QStringLiteral("challansError")), QStringLiteral("Try again in a moment."));
+    QVERIFY(!list->findChild<QWidget *>(QStringLiteral("challansEmpty"))->isVisible());
+}
+
+void ChallanScreensTest::estimateLeavesTaxOut_data()
+{
+    QTest::addColumn<QString>("discount");
+    QTest::addColumn<QString>("total");
+    QTest::addColumn<bool>("sendsDiscount");
+
+    QTest::newRow("ten percent") << QStringLiteral("10") << QStringLiteral("Estimated total: ₹180.00") << true;
+    QTest::newRow("unreadable discount") << QStringLiteral("abc") << QStringLiteral("Estimated total: ₹200.00")
+                                         << false;
+}
+
+void ChallanScreensTest::estimateLeavesTaxOut()
+{
+    QFETCH(QString, discount);
+    QFETCH(QString, total);
+    QFETCH(bool, sendsDiscount);
+    Fixture f;
+    Json bill = billJson("b9", "INV-00009");
+    bill["grandTotal"] = 212.4;
+    f.server.onJson("POST", "/delivery-challans/d1/convert", 201, QByteArray::fromStdString(bill.dump()));
+    auto *screen = f.convertScreen();
+    Fixture::type(screen, QStringLiteral("priceField"), 0, QStringLiteral("50"));
+    Fixture::type(screen, QStringLiteral("priceField"), 1, QStringLiteral("100"));
+    Fixture::type(screen, QStringLiteral("billDiscountField"), 0, discount);
+    QCOMPARE(Fixture::labelText(screen, QStringLiteral("estimatedTotal")), total);
+
+    QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("convertButton")), Qt::LeftButton);
+    QTRY_VERIFY(f.session.navigator()->topContent()->findChild<QLabel *>(QStringLiteral("dialogText")));
+    QCOMPARE(f.session.navigator()->topContent()->findChild<QLabel *>(QStringLiteral("dialogText"))->text(),
+             QStringLiteral("Invoice INV-00009\nGrand total: ₹212.40"));
+    const Json body = Json::parse(f.server.lastRequest().body.toStdString());
+    QCOMPARE(body.contains("billDiscountPercent"), sendsDiscount);
+    QVERIFY(body["customerId"] == "c1" && body["taxMode"] == "WITH_GST");
+    QVERIFY(!body.contains("payments") && !body.contains("notes") && !body.contains("billDate"));
+    QVERIFY(body["items"][0] == (Json{{"productId", "p1"}, {"quantity", 2.0}, {"unitPriceOverride", 50.0}}));
+}
+
+void ChallanScreensTest::unpricedOrUnreadableInputSendsNothing_data()
+{
+    QTest::addColumn<QString>("secondPrice");
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("amountError");
+
+    QTest::newRow("empty price") << QString() << QString()
+                                 << QStringLiteral("Enter a price for every item before converting.") << QString();
+    QTest::newRow("letters for a price") << QStringLiteral("ten") << QString()
+                                         << QStringLiteral("Enter a price for every item before converting.")
+                                         << QString();
+    QTest::newRow("unreadable amount with an account")
+        << QStringLiteral("100") << QStringLiteral("1,000") << QString() << QStringLiteral("Enter a valid amount.");
+}
+
+void ChallanScreensTest::unpricedOrUnreadableInputSendsNothing()
+{
+    QFETCH(QString, secondPrice);
+    QFETCH(QString, amount);
+    QFETCH(QString, message);
+    QFETCH(QString, amountError);
+    Fixture f;
+    auto *screen = f.convertScreen();
+    Fixture::type(screen, QStringLiteral("priceField"), 0, QStringLiteral("50"));
+    if (!secondPrice.isEmpty())
+        Fixture::type(screen, QStringLiteral("priceField"), 1, secondPrice);
+    auto *accounts = screen->findChild<QComboBox *>(QStringLiteral("paymentAccountField"));
+    accounts->setCurrentIndex(1);
+    Q_EMIT accounts->activated(1);
+    if (!amount.isEmpty())
+        Fixture::type(screen, QStringLiteral("amountPaidField"), 0, amount);
+    f.server.clearRequests();
+    auto *button = screen->findChild<QPushButton *>(QStringLiteral("convertButton"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    // The checks run before anything is sent: no conversion is on its way.
+    QVERIFY(button->isEnabled());
+    QCOMPARE(f.server.requestCount(), 0);
+    QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("convertError"))->isVisible(), !message.isEmpty());
+    if (!message.isEmpty())
+        QCOMPARE(Fixture::labelText(screen, QStringLiteral("convertError")), message);
+    const auto fields = screen->findChildren<AppTextField *>();
+    const auto amountField = std::find_if(fields.begin(), fields.end(), [](AppTextField *field) {
+        return field->label() == QStringLiteral("Amount paid now");
+    });
+    QCOMPARE((*amountField)->errorText(), amountError);
+}
+
+void ChallanScreensTest::escapeOnTheDoneNoteClosesThePage()
+{
+    Fixture f;
+    bool converted = false;
+    f.server.on("GET", "/delivery-challans/d1", [&converted](const httplib::Request &, httplib::Response &res) {
+        res.set_content(challanJson(converted ? "CONVERTED" : "OPEN").dump(), "application/json");
+    });
+    f.server.on("POST", "/delivery-challans/d1/convert", [&converted](const httplib::Request &, httplib::Response &res) {
+        converted = true;
+        res.status = 201;
+        res.set_content(billJson("b9", "INV-00009").dump(), "application/json");
+    });
+    auto *detail = f.push(new DeliveryChallanDetailScreen(QStringLiteral("d1")));
+    QTRY_VERIFY(detail->challan().has_value());
+    QTest::mouseClick(detail->findChild<QPushButton *>(QStringLiteral("convertToBillAction")), Qt::LeftButton);
+    QTRY_VERIFY(qobject_cast<ConvertChallanScreen *>(f.session.navigator()->topContent()));
+    auto *convert = qobject_cast<ConvertChallanScreen *>(f.session.navigator()->topContent());
+    QTRY_VERIFY(convert->pickersLoaded());
+    Fixture::type(convert, QStringLiteral("priceField"), 0, QStringLiteral("50"));
+    Fixture::type(convert, QStringLiteral("priceField"), 1, QStringLiteral("100"));
+    QTest::mouseClick(convert->findChild<QPushButton *>(QStringLiteral("convertButton")), Qt::LeftButton);
+    QTRY_VERIFY(f.session.navigator()->topContent()->objectName() == QStringLiteral("doneDialog"));
+    QTest::keyClick(f.session.navigator()->topContent(), Qt::Key_Escape);
+    QTRY_COMPARE(f.session.navigator()->topContent(), detail);
+    QTRY_COMPARE(detail->challan()->status, QStringLiteral("CONVERTED"));
+    QVERIFY(detail->findChild<QLabel *>(QStringLiteral("challanConverted")));
+    QVERIFY(!detail->findChild<QPushButton *>(QStringLiteral("convertToBillAction"))->isVisible());
+    QCOMPARE(f.session.targets("POST", "/delivery-challans/d1/convert").size(), 1);
+}
+
+void ChallanScreensTest::failedCustomerLoadKeepsTheChallansCustomer()
+{
+    Fixture f;
+    f.server.onJson("GET", "/customers/c1", 500, R"({"message":"Down"})");
+    f.server.onJson("POST", "/delivery-challans/d1/convert", 201, QByteArray::fromStdString(billJson().dump()));
+    auto *screen = f.convertScreen();
+    QCOMPARE(f.session.targets("GET", "/customers/c1").size(), 1);
+    QCOMPARE(screen->customer()->id, QStringLiteral("c1"));
+    Fixture::type(screen, QStringLiteral("priceField"), 0, QStringLiteral("50"));
+    Fixture::type(screen, QStringLiteral("priceField"), 1, QStringLiteral("100"));
+    QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("convertButton")), Qt::LeftButton);
+    QTRY_COMPARE(f.session.targets("POST", "/delivery-challans/d1/convert").size(), 1);
+    QVERIFY(Json::parse(f.server.lastRequest().body.toStdString())["customerId"] == "c1");
+}
+
+void ChallanScreensTest::savedChallanClosesTheEntryPage()
+{
+    Fixture f;
+    f.server.onJson("GET", "/products", 200,
+                    R"({"items":[{"id":"p1","name":"Rice","sellingPrice":50,"purchasePrice":40,"stockQty":12,)"
+                    R"("isActive":true,"isLowStock":false,"isNegativeStock":false}],"total":1})");
+    Json saved = challanJson();
+    saved["challanNumber"] = "DC-8";
+    f.server.onJson("POST", "/delivery-challans", 201, QByteArray::fromStdString(saved.dump()));
+    auto *entry = f.push(new NewDeliveryChallanScreen);
+    const int routes = f.session.navigator()->routeCount();
+    QTest::keyClicks(entry->findChild<QLineEdit *>(QStringLiteral("challanProductSearch")), QStringLiteral("ri"));
+    QTRY_COMPARE(entry->controller()->searchResults().size(), 1);
+    QTest::keyClick(entry->findChild<QLineEdit *>(QStringLiteral("challanProductSearch")), Qt::Key_Return);
+    QTRY_COMPARE(entry->controller()->cart().size(), 1);
+    QTest::mouseClick(entry->findChild<QPushButton *>(QStringLiteral("saveChallanButton")), Qt::LeftButton);
+    QTRY_VERIFY(f.session.navigator()->topContent()->objectName() == QStringLiteral("doneDialog"));
+    QCOMPARE(f.session.navigator()->topContent()->findChild<QLabel *>(QStringLiteral("dialogText"))->text(),
+             QStringLiteral("Challan DC-8 -- stock has been reduced."));
+    QTest::mouseClick(f.session.navigator()->topContent()->findChild<QPushButton *>(QStringLiteral("doneButton")),
+                      Qt::LeftButton);
+    QTRY_COMPARE(f.session.navigator()->routeCount(), routes - 1);
+    QCOMPARE(f.session.targets("POST", "/delivery-challans").size(), 1);
+}
+
+// All bills at once on opening, then one search 350 ms after the last keystroke, spaces alone
+// asking for every bill again; a failed search shows its text and no empty state; accounts that
+// failed to load are named in the return dialog.
+void ChallanScreensTest::invoiceFinderSearchesAfterTheLastKeystroke()
+{
+    Fixture f;
+    f.server.onJson("GET", "/accounts", 500, R"({"message":"Down"})");
+    f.server.onJson("GET", "/bills", 200, QByteArray::fromStdString(billPageJson(1, 1, 1)));
+    f.server.onJson("GET", "/returns", 200, "[]");
+    auto *finder = f.push(new FindInvoiceForReturnScreen);
+    QTRY_COMPARE(finder->results().size(), 1);
+    QCOMPARE(f.session.targets("GET", "/bills"), QList<QByteArray>{"/bills"});
+
+    auto *search = finder->findChild<QLineEdit *>(QStringLiteral("invoiceSearchField"));
+    QTest::keyClicks(search, QStringLiteral("   "));
+    f.session.clock.advance(FindInvoiceForReturnScreen::kDebounceMs);
+    QTRY_COMPARE(f.session.targets("GET", "/bills").size(), 2);
+    QCOMPARE(f.session.targets("GET", "/bills").constLast(), QByteArray("/bills"));
+    search->clear();
+    QTest::keyClicks(search, QStringLiteral("ab 1"));
+    f.session.clock.advance(FindInvoiceForReturnScreen::kDebounceMs - 1);
+    QCOMPARE(f.session.targets("GET", "/bills").size(), 2);
+    f.session.clock.advance(1);
+    QTRY_COMPARE(f.session.targets("GET", "/bills").size(), 3);
+    QCOMPARE(f.session.targets("GET", "/bills").constLast(), QByteArray("/bills?search=ab+1"));
+    QTRY_VERIFY(!finder->isSearching());
+
+    f.server.onJson("GET", "/bills", 500, R"({"message":"Bills are resting."})");
+    QTest::keyClicks(search, QStringLiteral("x"));
+    f.session.clock.advance(FindInvoiceForReturnScreen::kDebounceMs);
+    QTRY_COMPARE(finder->errorText(), std::optional<QString>(QStringLiteral("Bills are resting.")));
+    QCOMPARE(finder->results().size(), 1);
+    QVERIFY(!finder->findChild<QWidget *>(QStringLiteral("invoicesEmpty"))->isVisible());
+
+    auto *list = finder->findChild<QListView *>(QStringLiteral("invoiceResults"));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
+    QTRY_VERIFY(qobject_cast<RecordReturnDialog *>(f.session.navigator()->topContent()));
+    QWidget *dialog = f.session.navigator()->topContent();
+    QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("dialogTitle"))->text(), QStringLiteral("Return items — INV-1"));
+    QVERIFY(dialog->findChild<QLabel *>(QStringLiteral("accountsError"))->isVisible());
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QObject>
+
+// The challan list, detail, entry and conversion pages, the sale returns list and the invoice
+// finder.
+class ChallanScreensTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void viewersChangeNothing();
+    void statusesShowAsTheyCome_data();
+    void statusesShowAsTheyCome();
+    void failedListLoadIsNotAnEmptyList();
+    void estimateLeavesTaxOut_data();
+    void estimateLeavesTaxOut();
+    void unpricedOrUnreadableInputSendsNothing_data();
+    void unpricedOrUnreadableInputSendsNothing();
+    void escapeOnTheDoneNoteClosesThePage();
+    void failedCustomerLoadKeepsTheChallansCustomer();
+    void savedChallanClosesTheEntryPage();
+    void invoiceFinderSearchesAfterTheLastKeystroke();
+};

@@ -1,0 +1,254 @@
+#include "return_dialog_test.h"
+
+#include "features/billing/bills_session.h"
+
+#include "core/widgets/app_text_field.h"
+#include "features/returns/record_return_dialog.h"
+#include "platform/ui/snack_bar.h"
+#include "support/bill_json.h"
+#include "support/server_gate.h"
+
+#include <httplib.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+Json billItem(const std::string &id, const std::string &name, double quantity)
+{
+    return Json{{"id", id},          {"productId", "p_" + id}, {"productName", name},      {"unitPriceAtSale", 125},
+                {"quantity", quantity}, {"itemDiscountAmount", 0}, {"lineTotal", 125 * quantity}, {"cgstPercent", 0},
+                {"sgstPercent", 0},   {"igstPercent", 0},       {"cgstAmount", 0},           {"sgstAmount", 0},
+                {"igstAmount", 0},    {"cessPercent", 0},       {"cessAmount", 0}};
+}
+
+QList<Account> cashAccount()
+{
+    Account cash;
+    cash.id = QStringLiteral("acc_1");
+    cash.name = QStringLiteral("Cash");
+    cash.type = QStringLiteral("CASH");
+    return {cash};
+}
+
+std::string recordedJson(bool creditNote)
+{
+    Json result{{"id", "r9"},           {"billId", "b1"},       {"invoiceNumber", "INV-00001"}, {"customerName", nullptr},
+                {"reason", "Torn"},      {"refundMethod", creditNote ? "CREDIT_NOTE" : "ACCOUNT"},
+                {"accountId", nullptr}, {"totalRefundAmount", 250}, {"createdAt", "2025-03-05T08:35:00.000Z"},
+                {"items", Json::array()}};
+    if (creditNote)
+        result["creditNote"] = Json{{"id", "cn9"}, {"creditNoteNumber", "CN-0003"}, {"customerId", "c1"},
+                                    {"amount", 250}, {"remainingAmount", 250}, {"createdAt", "2025-03-05T08:35:00.000Z"}};
+    return result.dump();
+}
+
+// Bill b1 with Sugar (billed 2, one returned before) and Dal (billed 1), and its return dialog.
+struct Fixture {
+    TestServer server;
+    ServerGate gate;
+    BillsSession session{server};
+    QWidget *home = new QWidget;
+    RecordReturnDialog *dialog = nullptr;
+    int successes = 0;
+
+    explicit Fixture(QList<Account> accounts = cashAccount(),
+                     const QByteArray &rights = manageRights, bool earlierFail = false)
+    {
+        session.signIn(rights);
+        if (earlierFail) {
+            server.onJson("GET", "/returns", 500, R"({"message":"Returns are resting."})");
+        } else {
+            server.onJson("GET", "/returns", 200,
+                          R"([{"id":"r1","billId":"b1","invoiceNumber":"INV-00001","reason":"Torn",)"
+                          R"("refundMethod":"ACCOUNT","totalRefundAmount":125,"createdAt":"2025-03-05T08:35:00.000Z",)"
+                          R"("items":[{"id":"ri1","billItemId":"bi1","productId":"p_bi1","productName":"Sugar",)"
+                          R"("quantity":1,"refundAmount":125}]},)"
+                          R"({"id":"r2","billId":"b2","invoiceNumber":"INV-00002","reason":"Torn",)"
+                          R"("refundMethod":"ACCOUNT","totalRefundAmount":125,"createdAt":"2025-03-05T08:35:00.000Z",)"
+                          R"("items":[{"id":"ri2","billItemId":"bi2","productId":"p_bi2","productName":"Dal",)"
+                          R"("quantity":1,"refundAmount":125}]}])");
+        }
+        server.onJson("POST", "/returns", 201, QByteArray::fromStdString(recordedJson(false)));
+        session.show(home);
+        Json bill = billJson("b1", "INV-00001");
+        bill["items"] = Json::array({billItem("bi1", "Sugar", 2), billItem("bi2", "Dal", 1)});
+        RecordReturnOptions options;
+        options.onSuccess = [this](const ReturnResult &) { ++successes; };
+        (void)showRecordReturnDialog(home, accounts, session.auth, Bill::fromJson(bill),
+                                     ReturnRepository(ApiClient(createResilientClient(), server.baseUrl())),
+                                     QStringLiteral("Return items — INV-00001"), options);
+        QTRY_VERIFY(qobject_cast<RecordReturnDialog *>(session.navigator()->topContent()));
+        dialog = qobject_cast<RecordReturnDialog *>(session.navigator()->topContent());
+        QTRY_VERIFY(!dialog->isLoadingEarlierReturns());
+        server.clearRequests();
+    }
+
+    void quantity(const QString &lineId, const QString &text)
+    {
+        QLineEdit *field = dialog->findChild<QLineEdit *>(QStringLiteral("returnQuantity:") + lineId);
+        field->clear();
+        QTest::keyClicks(field, text);
+    }
+
+    void reason(const QString &text)
+    {
+        QTest::keyClicks(dialog->findChild<QLineEdit *>(QStringLiteral("returnReason")), text);
+    }
+
+    void method(int index)
+    {
+        auto *box = dialog->findChild<QComboBox *>(QStringLiteral("refundMethod"));
+        box->setCurrentIndex(index);
+        Q_EMIT box->activated(index);
+    }
+
+    QPushButton *process() const { return dialog->findChild<QPushButton *>(QStringLiteral("processReturnButton")); }
+
+    // Presses "Process return" for a press the dialog refuses: its checks run before anything is
+    // sent, so no return is on its way when the click returns.
+    void press()
+    {
+        QTest::mouseClick(process(), Qt::LeftButton);
+        QVERIFY(process()->isEnabled());
+    }
+
+    QString message() const
+    {
+        const auto *label = dialog->findChild<QLabel *>(QStringLiteral("returnMessage"));
+        return label->isVisible() ? label->text() : QString();
+    }
+
+    QList<Json> bodies() const
+    {
+        QList<Json> out;
+        for (const RecordedRequest &r : server.requests()) {
+            if (r.method == QLatin1String("POST") && r.path == QLatin1String("/returns"))
+                out << Json::parse(r.body.toStdString());
+        }
+        return out;
+    }
+};
+
+} // namespace
+
+void ReturnDialogTest::unreadableQuantitiesAreSkipped()
+{
+    Fixture f;
+    f.quantity(QStringLiteral("bi1"), QStringLiteral("-1"));
+    f.quantity(QStringLiteral("bi2"), QStringLiteral("abc"));
+    f.press();
+    QCOMPARE(f.message(), QStringLiteral("Enter a quantity for at least one item."));
+    f.quantity(QStringLiteral("bi1"), QStringLiteral("0"));
+    f.quantity(QStringLiteral("bi2"), QStringLiteral("  "));
+    f.reason(QStringLiteral("Torn"));
+    f.press();
+    QCOMPARE(f.message(), QStringLiteral("Enter a quantity for at least one item."));
+    QVERIFY(f.bodies().isEmpty());
+}
+
+void ReturnDialogTest::earlierReturnsBoundEachLine()
+{
+    Fixture f;
+    f.reason(QStringLiteral("Torn"));
+    f.quantity(QStringLiteral("bi1"), QStringLiteral("2"));
+    f.press();
+    QCOMPARE(f.message(), QStringLiteral("Cannot return more than 1.0 of Sugar."));
+    QVERIFY(f.bodies().isEmpty());
+    f.quantity(QStringLiteral("bi1"), QStringLiteral("1"));
+    QTest::mouseClick(f.process(), Qt::LeftButton);
+    QTRY_COMPARE(f.bodies().size(), 1);
+    QVERIFY(f.bodies().at(0)["items"] == Json::parse(R"([{"billItemId":"bi1","quantity":1.0}])"));
+}
+
+void ReturnDialogTest::failedEarlierReturnsLeaveTheBilledBound()
+{
+    Fixture f(cashAccount(), manageRights, true);
+    QCOMPARE(f.dialog->findChild<QLabel *>(QStringLiteral("earlierReturnsError"))->text(),
+             QStringLiteral("Returns are resting."));
+    f.reason(QStringLiteral("Torn"));
+    f.quantity(QStringLiteral("bi1"), QStringLiteral("3"));
+    f.press();
+    QCOMPARE(f.message(), QStringLiteral("Cannot return more than 2.0 of Sugar."));
+    f.quantity(QStringLiteral("bi1"), QStringLiteral("2"));
+    QTest::mouseClick(f.process(), Qt::LeftButton);
+    QTRY_COMPARE(f.bodies().size(), 1);
+}
+
+void ReturnDialogTest::storeCreditHidesTheAccountAndSendsNone()
+{
+    Fixture f;
+    f.server.onJson("POST", "/returns", 201, QByteArray::fromStdString(recordedJson(true)));
+    f.method(1);
+    QVERIFY(!f.dialog->findChild<QComboBox *>(QStringLiteral("refundAccount"))->isVisible());
+    f.quantity(QStringLiteral("bi2"), QStringLiteral("1"));
+    f.reason(QStringLiteral("  Torn  "));
+    QTest::mouseClick(f.process(), Qt::LeftButton);
+    QTRY_COMPARE(f.bodies().size(), 1);
+    const Json body = f.bodies().at(0);
+    QVERIFY(!body.contains("accountId"));
+    QVERIFY(body["refundMethod"] == "CREDIT_NOTE" && body["reason"] == "Torn");
+}
+
+void ReturnDialogTest::accountRefundNeedsAnAccount()
+{
+    Fixture f(QList<Account>{});
+    f.quantity(QStringLiteral("bi2"), QStringLiteral("1"));
+    f.reason(QStringLiteral("Torn"));
+    f.press();
+    QCOMPARE(f.message(), QStringLiteral("Pick an account to refund to."));
+    QVERIFY(f.bodies().isEmpty());
+}
+
+void ReturnDialogTest::doubleClickSendsOneReturn()
+{
+    Fixture f;
+    f.server.on("POST", "/returns", [&f](const httplib::Request &, httplib::Response &res) {
+        f.gate.wait();
+        res.status = 201;
+        res.set_content(recordedJson(false), "application/json");
+    });
+    f.quantity(QStringLiteral("bi2"), QStringLiteral("1"));
+    f.reason(QStringLiteral("Torn"));
+    QTest::mouseClick(f.process(), Qt::LeftButton);
+    QTRY_COMPARE(f.gate.waiting(), 1);
+    QVERIFY(!f.process()->isEnabled());
+    QTest::mouseDClick(f.process(), Qt::LeftButton);
+    QTest::keyClick(f.dialog, Qt::Key_Escape);
+    QCOMPARE(f.session.navigator()->topContent(), f.dialog);
+    f.gate.open();
+    QTRY_COMPARE(f.successes, 1);
+    QCOMPARE(f.bodies().size(), 1);
+}
+
+void ReturnDialogTest::successSaysWhatWasRefunded_data()
+{
+    QTest::addColumn<bool>("creditNote");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("account") << false << QStringLiteral("Refunded ₹250.00 to the account.");
+    QTest::newRow("store credit") << true << QStringLiteral("Refunded ₹250.00 as store credit CN-0003.");
+}
+
+void ReturnDialogTest::successSaysWhatWasRefunded()
+{
+    QFETCH(bool, creditNote);
+    QFETCH(QString, text);
+    Fixture f;
+    f.server.onJson("POST", "/returns", 201, QByteArray::fromStdString(recordedJson(creditNote)));
+    f.quantity(QStringLiteral("bi2"), QStringLiteral("1"));
+    f.reason(QStringLiteral("Torn"));
+    QTest::mouseClick(f.process(), Qt::LeftButton);
+    QTRY_COMPARE(f.session.navigator()->snackBar()->text(), text);
+    QCOMPARE(f.successes, 1);
+    QVERIFY(!qobject_cast<RecordReturnDialog *>(f.session.navigator()->topContent()));
+}
+
+void ReturnDialogTest::viewersCannotProcess()
+{
+    Fixture f(cashAccount(), viewRights);
+    QVERIFY(!f.process()->isEnabled());
+}

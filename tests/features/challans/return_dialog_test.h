@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QObject>
+
+// The dialog that records a sale return, opened over a page as the invoice finder opens it.
+class ReturnDialogTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void unreadableQuantitiesAreSkipped();
+    void earlierReturnsBoundEachLine();
+    void failedEarlierReturnsLeaveTheBilledBound();
+    void storeCreditHidesTheAccountAndSendsNone();
+    void accountRefundNeedsAnAccount();
+    void doubleClickSendsOneReturn();
+    void successSaysWhatWasRefunded_data();
+    void successSaysWhatWasRefunded();
+    void viewersCannotProcess();
+};

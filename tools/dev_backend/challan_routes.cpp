@@ -1,0 +1,219 @@
+#include "challan_routes.h"
+
+#include "bill_pricing.h"
+#include "dev_backend.h"
+#include "http_util.h"
+#include "store_access.h"
+
+#include <httplib.h>
+
+#include <algorithm>
+
+namespace devbackend {
+
+namespace {
+
+constexpr int listLimit = 50;
+const char *const refusal = "You do not have permission to change delivery challans.";
+
+bool containsIgnoringCase(const Json &text, const std::string &needle)
+{
+    return text.is_string() && toLowerAscii(text.get<std::string>()).find(needle) != std::string::npos;
+}
+
+Json listItem(const Json &challan)
+{
+    return Json{{"id", challan["id"]},
+                {"challanNumber", challan["challanNumber"]},
+                {"customerName", challan["customerName"]},
+                {"challanDate", challan["challanDate"]},
+                {"status", challan["status"]},
+                {"itemCount", challan["items"].size()}};
+}
+
+void listChallans(DevBackend &backend, const httplib::Request &req, httplib::Response &res)
+{
+    std::lock_guard lock(backend.mutex());
+    const auto organizationId = memberStore(backend, req, res, "billing", false, refusal);
+    if (!organizationId)
+        return;
+    const std::string needle = toLowerAscii(trimSpaces(formValue(req, "search").value_or("")));
+    std::vector<const Json *> matches;
+    for (const Json &challan : backend.store().challanBooks[*organizationId].challans) {
+        if (needle.empty() || containsIgnoringCase(challan["challanNumber"], needle)
+            || containsIgnoringCase(challan["customerName"], needle))
+            matches.push_back(&challan);
+    }
+    // Newest first; ISO instants in UTC sort as text.
+    std::stable_sort(matches.begin(), matches.end(), [](const Json *a, const Json *b) {
+        return (*a)["challanDate"].get<std::string>() > (*b)["challanDate"].get<std::string>();
+    });
+    Json items = Json::array();
+    for (size_t i = 0; i < matches.size() && i < size_t(listLimit); ++i)
+        items.push_back(listItem(*matches[i]));
+    sendJson(res, 200, Json{{"items", items}, {"total", matches.size()}});
+}
+
+void getChallan(DevBackend &backend, const httplib::Request &req, httplib::Response &res)
+{
+    std::lock_guard lock(backend.mutex());
+    const auto organizationId = memberStore(backend, req, res, "billing", false, refusal);
+    if (!organizationId)
+        return;
+    if (const Json *challan = backend.store().challanBooks[*organizationId].find(req.matches[1]))
+        sendJson(res, 200, *challan);
+    else
+        sendError(res, 404, "Delivery challan not found.");
+}
+
+void createChallan(DevBackend &backend, const httplib::Request &req, httplib::Response &res)
+{
+    std::lock_guard lock(backend.mutex());
+    const auto organizationId = memberStore(backend, req, res, "billing", true, refusal);
+    if (!organizationId)
+        return;
+    const auto body = objectBody(req, res);
+    if (!body)
+        return;
+    DemoStore &store = backend.store();
+    CatalogStore &catalog = store.catalogs[*organizationId];
+    CustomerBook &customers = store.customerBooks[*organizationId];
+
+    const PartyRecord *customer = nullptr;
+    if (const auto it = body->find("customerId"); it != body->end() && !it->is_null()) {
+        customer = it->is_string() ? customers.customer(it->get<std::string>()) : nullptr;
+        if (!customer) {
+            sendError(res, 422, "Customer not found.");
+            return;
+        }
+    }
+    const auto items = body->find("items");
+    if (items == body->end() || !items->is_array() || items->empty()) {
+        sendError(res, 422, "Add at least one item.");
+        return;
+    }
+    std::vector<ChallanBook::Line> lines;
+    for (const Json &item : *items) {
+        const Json productId = item.is_object() ? item.value("productId", Json(nullptr)) : Json(nullptr);
+        CatalogStore::Product *product = productId.is_string() ? catalog.product(productId.get<std::string>()) : nullptr;
+        if (!product) {
+            sendError(res, 422, "Product not found.");
+            return;
+        }
+        const Json quantity = item.value("quantity", Json(nullptr));
+        if (!quantity.is_number() || quantity.get<double>() <= 0) {
+            sendError(res, 422, "Quantity must be greater than 0.");
+            return;
+        }
+        lines.emplace_back(product, quantity.get<double>());
+    }
+    std::optional<std::string> notes;
+    if (const auto it = body->find("notes"); it != body->end() && it->is_string() && !it->get<std::string>().empty())
+        notes = it->get<std::string>();
+
+    const std::string now = isoInstant(backend.now());
+    ChallanBook &book = store.challanBooks[*organizationId];
+    const Json &challan = book.add(customer, lines, notes, now);
+    // Goods leave at once; stock may go below zero.
+    int row = 0;
+    for (const auto &[product, quantity] : lines) {
+        catalog.recordMovement(*catalog.product(product->id),
+                               challan["id"].get<std::string>() + "_" + std::to_string(++row), -quantity, "SALE",
+                               challan["challanNumber"].get<std::string>(), now);
+    }
+    sendJson(res, 201, challan);
+}
+
+// The lines of a conversion body name the challan's products with its quantities, each priced
+// above zero; otherwise the text to refuse it with.
+std::optional<std::string> conversionError(const Json &challan, const Json &body)
+{
+    const auto items = body.find("items");
+    if (items == body.end() || !items->is_array() || items->size() != challan["items"].size())
+        return "The items must match the delivery challan.";
+    std::vector<bool> used(challan["items"].size(), false);
+    for (const Json &item : *items) {
+        if (!item.is_object())
+            return "The items must match the delivery challan.";
+        bool matched = false;
+        for (size_t i = 0; i < used.size() && !matched; ++i) {
+            const Json &line = challan["items"][i];
+            if (!used[i] && item.value("productId", Json(nullptr)) == line["productId"]
+                && item.value("quantity", Json(nullptr)).is_number()
+                && item["quantity"].get<double>() == line["quantity"].get<double>()) {
+                used[i] = true;
+                matched = true;
+            }
+        }
+        if (!matched)
+            return "The items must match the delivery challan.";
+        const Json price = item.value("unitPriceOverride", Json(nullptr));
+        if (!price.is_number() || price.get<double>() <= 0)
+            return "Enter a price above 0 for every item.";
+    }
+    return std::nullopt;
+}
+
+void convertChallan(DevBackend &backend, const httplib::Request &req, httplib::Response &res)
+{
+    std::lock_guard lock(backend.mutex());
+    const auto organizationId = memberStore(backend, req, res, "billing", true, refusal);
+    if (!organizationId)
+        return;
+    DemoStore &store = backend.store();
+    Json *challan = store.challanBooks[*organizationId].find(req.matches[1]);
+    if (!challan) {
+        sendError(res, 404, "Delivery challan not found.");
+        return;
+    }
+    if ((*challan)["status"] == "CONVERTED") {
+        sendError(res, 409, "This delivery challan has already been converted.");
+        return;
+    }
+    if ((*challan)["status"] != "OPEN") {
+        sendError(res, 422, "Only an open delivery challan can be converted.");
+        return;
+    }
+    const auto body = objectBody(req, res);
+    if (!body)
+        return;
+    if (const auto error = conversionError(*challan, *body)) {
+        sendError(res, 422, *error);
+        return;
+    }
+    BillStore &bills = store.billsOf(*organizationId);
+    const DemoStore::AccessToken &session = store.accessTokens[bearerToken(req)];
+    const auto user = store.users.find(session.userId);
+    const BillStore::Author author{session.userId, user == store.users.end() ? std::string() : user->second.email};
+    Json &organization = store.organizations[*organizationId].record;
+    const std::string now = isoInstant(backend.now());
+    try {
+        AccountBook &accounts = store.accountBooks[*organizationId];
+        BillStore::requireKnownAccounts(accounts, *body);
+        Json record = bills.priced("bills", *body, store.catalogs[*organizationId], organization, author, now);
+        // The goods left with the challan: the bill moves no stock, only its payments.
+        const BillStore::Document &made = bills.add("bills", std::move(record), organization, now);
+        BillStore::moveMoney(accounts, made.record, +1, bills.newId("atx_v"), now);
+        (*challan)["status"] = "CONVERTED";
+        (*challan)["convertedToBillId"] = made.record["id"];
+        sendJson(res, 201, made.record);
+    } catch (const BillRefused &refused) {
+        sendError(res, 422, refused.what());
+    }
+}
+
+} // namespace
+
+void registerChallanRoutes(httplib::Server &server, DevBackend &backend)
+{
+    server.Get("/delivery-challans",
+               [&backend](const httplib::Request &req, httplib::Response &res) { listChallans(backend, req, res); });
+    server.Post("/delivery-challans",
+                [&backend](const httplib::Request &req, httplib::Response &res) { createChallan(backend, req, res); });
+    server.Get(R"(/delivery-challans/([^/]+))",
+               [&backend](const httplib::Request &req, httplib::Response &res) { getChallan(backend, req, res); });
+    server.Post(R"(/delivery-challans/([^/]+)/convert)",
+                [&backend](const httplib::Request &req, httplib::Response &res) { convertChallan(backend, req, res); });
+}
+
+} // namespace devbackend
