@@ -55,9 +55,13 @@ QWidget *emptyState(const AppTheme &theme, QWidget *parent)
 
 } // namespace
 
-ProductsScreen::ProductsScreen(QString baseUrl, QWidget *parent)
+ProductsScreen::ProductsScreen(QString baseUrl, ImportOpener importOpener, QWidget *parent)
     : QWidget(parent)
     , m_baseUrl(std::move(baseUrl))
+    , m_importOpener(importOpener ? std::move(importOpener)
+                                  : ImportOpener([](const QWidget *context, QString entity, QString label) {
+                                        return showImportWizardSheet(context, std::move(entity), std::move(label));
+                                    }))
 {
     setObjectName(QStringLiteral("productsScreen"));
     const AppTheme &theme = AppTheme::current();
@@ -295,7 +299,7 @@ QCoro::Task<> ProductsScreen::showImportSheet()
     try {
         const QString entity = QStringLiteral("products");
         const QString label = QStringLiteral("Products");
-        const std::optional<ImportResult> result = co_await showImportWizardSheet(this, entity, label);
+        const std::optional<ImportResult> result = co_await m_importOpener(this, entity, label);
         if (guard && m_controller && result && result->changedRecords())
             co_await m_controller->load();
     } catch (...) {

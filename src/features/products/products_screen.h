@@ -1,12 +1,16 @@
 #pragma once
 
 #include "build_settings.h"
+#include "core/import/import_models.h"
 #include "core/product/product_controller.h"
 
 #include <QPointer>
 #include <QWidget>
 
 #include <qcorotask.h>
+
+#include <functional>
+#include <optional>
 
 class ListScreenHeader;
 class OrganizationController;
@@ -27,7 +31,12 @@ enum class ProductCardAction;
 class ProductsScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit ProductsScreen(QString baseUrl = BuildSettings::apiBaseUrl(), QWidget *parent = nullptr);
+    // Opens the bulk import for an entity key and label; none means showImportWizardSheet.
+    using ImportOpener =
+        std::function<QCoro::Task<std::optional<ImportResult>>(const QWidget *context, QString entity, QString label)>;
+
+    explicit ProductsScreen(QString baseUrl = BuildSettings::apiBaseUrl(), ImportOpener importOpener = {},
+                            QWidget *parent = nullptr);
 
     // None until the screen is first shown.
     ProductController *controller() const { return m_controller; }
@@ -50,6 +59,7 @@ private:
     void showErrorIfAny();
 
     QString m_baseUrl;
+    ImportOpener m_importOpener;
     QPointer<ProductController> m_controller;
     QPointer<OrganizationController> m_organization;
     bool m_canManage = false;

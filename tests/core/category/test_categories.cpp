@@ -208,24 +208,48 @@ private Q_SLOTS:
         QCOMPARE(f.controller->categories().size(), 2);
     }
 
-    // The reply of a superseded load is dropped, and it does not end the loading of the newer.
+    void olderTreeReplyIsDropped_data()
+    {
+        QTest::addColumn<bool>("newerFirst");
+        QTest::newRow("newer reply first, older last") << true;
+        QTest::newRow("older reply first") << false;
+    }
+
+    // The reply of a superseded load is dropped whenever it arrives: after the newer one it does
+    // not replace the newer tree, before it it does not end the newer load.
     void olderTreeReplyIsDropped()
     {
+        QFETCH(bool, newerFirst);
         Fixture f;
-        ServerGate held;
+        ServerGate older;
+        ServerGate newer;
         std::atomic<int> served = 0;
         f.server.on("GET", "/categories", [&](const httplib::Request &, httplib::Response &res) {
             const bool first = served++ == 0;
-            held.wait();
+            (first ? older : newer).wait();
             res.status = 200;
             res.set_content(first ? R"([{"id":"old","name":"Old"}])" : treeJson.toStdString(), "application/json");
         });
         const auto first = startTask(f.controller->load());
-        QTRY_COMPARE(held.waiting(), 1);
+        QTRY_COMPARE(older.waiting(), 1);
         const auto second = startTask(f.controller->load());
-        QTRY_COMPARE(held.waiting(), 2);
-        held.open();
-        QTRY_VERIFY(first->finished && second->finished);
+        QTRY_COMPARE(newer.waiting(), 1);
+
+        if (newerFirst) {
+            newer.open();
+            QTRY_VERIFY(second->finished);
+            QCOMPARE(f.controller->categories().size(), 2);
+            QVERIFY(!f.controller->isLoading());
+            older.open();
+            QTRY_VERIFY(first->finished);
+        } else {
+            older.open();
+            QTRY_VERIFY(first->finished);
+            QVERIFY(f.controller->categories().isEmpty());
+            QVERIFY(f.controller->isLoading());
+            newer.open();
+            QTRY_VERIFY(second->finished);
+        }
         QCOMPARE(f.controller->categories().size(), 2);
         QCOMPARE(f.controller->categories().front().id, QStringLiteral("c1"));
         QVERIFY(!f.controller->isLoading());

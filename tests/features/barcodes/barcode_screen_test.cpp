@@ -6,10 +6,12 @@
 #include "core/layout/titled_page.h"
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/confirm_dialog.h"
+#include "features/barcodes/barcode_create_dialog.h"
 #include "features/barcodes/barcode_detail_sheet.h"
 #include "features/barcodes/barcode_list_model.h"
 #include "features/barcodes/barcode_section_screen.h"
 #include "features/barcodes/product_picker_dialog.h"
+#include "platform/ui/route_layer.h"
 #include "platform/ui/snack_bar.h"
 
 #include "support/fake_file_dialogs.h"
@@ -76,6 +78,15 @@ struct ScreenFixture : CatalogFixture {
     void click(const char *name) const
     {
         QTest::mouseClick(navigator()->findChild<QPushButton *>(QString::fromLatin1(name)), Qt::LeftButton);
+    }
+
+    // Opens "Create barcode" from the screen's button.
+    BarcodeCreateDialog *openCreate() const
+    {
+        click("createBarcode");
+        if (!QTest::qWaitFor([this] { return top<BarcodeCreateDialog>() != nullptr; }))
+            return nullptr;
+        return top<BarcodeCreateDialog>();
     }
 
     // Opens the sheet of row from the keyboard.
@@ -260,4 +271,142 @@ void BarcodeScreenTest::pickerShowsTheLatestTextsReply()
     QTest::keyClick(search, Qt::Key_Return);
     QTRY_VERIFY(picked->finished);
     QCOMPARE(picked->value, std::optional<std::optional<QString>>(QStringLiteral("pabc")));
+}
+
+// A failed search says so instead of "nothing found"; typing again searches again.
+void BarcodeScreenTest::pickerSaysWhenTheSearchFailed()
+{
+    CatalogFixture f;
+    f.server.on("GET", "/products", [](const httplib::Request &req, httplib::Response &res) {
+        const std::string q = req.get_param_value("search");
+        if (q.empty()) {
+            res.status = 500;
+            res.set_content(R"({"message":"down"})", "application/json");
+        } else if (q == "t") {
+            res.set_content(productsJson, "application/json");
+        } else {
+            res.set_content(R"({"items":[],"total":0})", "application/json");
+        }
+    });
+    AuthController *auth = &f.auth;
+    const auto picked = startTask(pickProductWithoutBarcode(f.home, auth, f.server.baseUrl()));
+    QTRY_VERIFY(f.top<ProductPickerDialog>() && !f.top<ProductPickerDialog>()->isLoading());
+    ProductPickerDialog *picker = f.top<ProductPickerDialog>();
+    auto *line = picker->findChild<QLabel *>(QStringLiteral("pickerEmpty"));
+    QVERIFY(line->isVisible());
+    QCOMPARE(line->text(), QStringLiteral("Could not load products. Type again to retry."));
+    QVERIFY(picker->results().isEmpty());
+
+    QLineEdit *search = picker->findChild<QLineEdit *>(QStringLiteral("productSearchField"));
+    QTest::keyClicks(search, QStringLiteral("t"));
+    QTRY_VERIFY(!picker->isLoading());
+    QCOMPARE(picker->results().size(), 1);
+    QVERIFY(picker->findChild<QWidget *>(QStringLiteral("pickerResults"))->isVisible());
+    QVERIFY(!line->isVisible());
+
+    QTest::keyClicks(search, QStringLiteral("z"));
+    QTRY_VERIFY(!picker->isLoading());
+    QVERIFY(line->isVisible());
+    QCOMPARE(line->text(), QStringLiteral("No matching products without a barcode."));
+    QCOMPARE(f.sent("GET", "/products").size(), 3);
+    f.navigator()->clearRoutes();
+    QTRY_VERIFY(picked->finished);
+}
+
+void BarcodeScreenTest::createSendsTheTrimmedValue_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QByteArray>("body");
+    QTest::newRow("blank: the back-end makes one") << "" << QByteArray("{}");
+    QTest::newRow("only spaces: the back-end makes one") << "   " << QByteArray("{}");
+    QTest::newRow("surrounding spaces trimmed") << " AB 12 " << QByteArray(R"({"value":"AB 12"})");
+}
+
+// What "Create" sends; once the back-end accepts, the dialog closes and the list reloads.
+void BarcodeScreenTest::createSendsTheTrimmedValue()
+{
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, body);
+    ScreenFixture f(1);
+    f.server.onJson("POST", "/barcodes", 201, R"({"id":"b9","value":"200000000001","productId":null})");
+    BarcodeCreateDialog *dialog = f.openCreate();
+    QVERIFY(dialog);
+    const int loads = f.sent("GET", "/barcodes").size();
+    QTest::keyClicks(dialog->valueField()->lineEdit(), typed);
+    QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("createBarcodeButton")), Qt::LeftButton);
+    QTRY_VERIFY(!f.top<BarcodeCreateDialog>());
+    QCOMPARE(f.sent("POST", "/barcodes").size(), 1);
+    QCOMPARE(f.sent("POST", "/barcodes").front().body, body);
+    QCOMPARE(f.sent("GET", "/barcodes").size(), loads + 1);
+}
+
+// While "Create" runs it is disabled, a double click sends one request and the dialog stays; a
+// refusal shows the back-end's message under the field and "Create" works again.
+void BarcodeScreenTest::createRunsOnceAndShowsTheRefusal()
+{
+    ScreenFixture f(1);
+    ServerGate held;
+    f.server.on("POST", "/barcodes", [&held](const httplib::Request &, httplib::Response &res) {
+        held.wait();
+        res.status = 422;
+        res.set_content(R"({"message":"Barcode B01 already exists"})", "application/json");
+    });
+    BarcodeCreateDialog *dialog = f.openCreate();
+    QVERIFY(dialog);
+    QVERIFY(f.activate());
+    QTest::keyClicks(dialog->valueField()->lineEdit(), QStringLiteral("B01"));
+    auto *create = dialog->findChild<QPushButton *>(QStringLiteral("createBarcodeButton"));
+    QTest::mouseClick(create, Qt::LeftButton);
+    QVERIFY(!create->isEnabled());
+    QTest::mouseClick(create, Qt::LeftButton);
+    QTRY_COMPARE(held.waiting(), 1);
+    QVERIFY(!RouteLayer::containing(dialog)->isDismissible());
+    QTest::keyClick(dialog->valueField()->lineEdit(), Qt::Key_Escape);
+    QCOMPARE(f.top<BarcodeCreateDialog>(), dialog);
+
+    held.open();
+    QTRY_COMPARE(dialog->valueField()->errorText(), QStringLiteral("Barcode B01 already exists"));
+    QVERIFY(create->isEnabled());
+    QVERIFY(RouteLayer::containing(dialog)->isDismissible());
+    QCOMPARE(f.top<BarcodeCreateDialog>(), dialog);
+    QCOMPARE(dialog->valueField()->text(), QStringLiteral("B01"));
+    QCOMPARE(f.sent("POST", "/barcodes").size(), 1);
+}
+
+// While the sheet's change runs its buttons are disabled and Escape leaves it open; a refusal
+// unlocks it and shows the back-end's message.
+void BarcodeScreenTest::sheetIsLockedWhileItsChangeRuns()
+{
+    ScreenFixture f(2);
+    ServerGate held;
+    f.server.on("DELETE", "/barcodes/b1", [&held](const httplib::Request &, httplib::Response &res) {
+        held.wait();
+        res.status = 422;
+        res.set_content(R"({"message":"This barcode is printed on labels in use"})", "application/json");
+    });
+    BarcodeDetailSheet *sheet = f.openSheet(0);
+    QVERIFY(sheet);
+    QVERIFY(f.activate());
+    const int routes = f.navigator()->routeCount();
+    sheet->findChild<QPushButton *>(QStringLiteral("deleteBarcode"))->click();
+    QTRY_VERIFY(f.top<ConfirmDialog>());
+    f.click("confirmButton");
+    QTRY_COMPARE(held.waiting(), 1);
+    QCOMPARE(f.navigator()->routeCount(), routes);
+    QVERIFY(sheet->isBusy());
+    const QStringList actions{"editValue", "connectProduct", "deleteBarcode"};
+    for (const QString &action : actions)
+        QVERIFY2(!sheet->findChild<QPushButton *>(action)->isEnabled(), qPrintable(action));
+    QVERIFY(!RouteLayer::containing(sheet)->isDismissible());
+    QTest::keyClick(sheet, Qt::Key_Escape);
+    QCOMPARE(f.navigator()->routeCount(), routes);
+
+    held.open();
+    QTRY_COMPARE(f.navigator()->snackBar()->text(), QStringLiteral("This barcode is printed on labels in use"));
+    QVERIFY(!sheet->isBusy());
+    for (const QString &action : actions)
+        QVERIFY2(sheet->findChild<QPushButton *>(action)->isEnabled(), qPrintable(action));
+    QVERIFY(RouteLayer::containing(sheet)->isDismissible());
+    QCOMPARE(f.navigator()->routeCount(), routes);
+    QCOMPARE(f.sent("DELETE", "/barcodes/b1").size(), 1);
 }

@@ -3,7 +3,7 @@
 #include <QObject>
 
 // The barcodes screen: downloads of the ticked barcodes, the selection after changes, the rights,
-// the detail sheet and the product picker.
+// the create dialog, the detail sheet and the product picker.
 class BarcodeScreenTest : public QObject {
     Q_OBJECT
 
@@ -16,4 +16,9 @@ private Q_SLOTS:
     void viewOnlyMemberSeesNoChanges();
     void connectInTheOpenSheet();
     void pickerShowsTheLatestTextsReply();
+    void pickerSaysWhenTheSearchFailed();
+    void createSendsTheTrimmedValue_data();
+    void createSendsTheTrimmedValue();
+    void createRunsOnceAndShowsTheRefusal();
+    void sheetIsLockedWhileItsChangeRuns();
 };

@@ -20,6 +20,7 @@
 
 #include <httplib.h>
 
+#include <QTest>
 #include <QVBoxLayout>
 
 // A member of store "org_a" with the given rights on barcodes (manage on products), signed in
@@ -72,6 +73,13 @@ struct CatalogFixture {
     }
 
     Navigator *navigator() const { return window.navigator(); }
+
+    // Makes the window active, so that Escape reaches the route that holds the focus.
+    bool activate()
+    {
+        window.activateWindow();
+        return QTest::qWaitForWindowActive(&window);
+    }
 
     template <typename T>
     T *top() const

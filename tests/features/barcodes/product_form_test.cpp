@@ -8,6 +8,9 @@
 #include "core/widgets/text_prompt_dialog.h"
 #include "features/products/product_form.h"
 #include "features/products/product_form_dialog.h"
+#include "platform/ui/route_layer.h"
+
+#include "support/server_gate.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -89,6 +92,17 @@ struct FormFixture : CatalogFixture {
     static void save(ProductForm *form)
     {
         QTest::mouseClick(form->findChild<QPushButton *>(QStringLiteral("saveButton")), Qt::LeftButton);
+    }
+
+    // Presses "New unit" and types name into the prompt it opens.
+    TextPromptDialog *promptForUnit(ProductForm *form, const QString &name) const
+    {
+        QTest::mouseClick(form->findChild<QToolButton *>(QStringLiteral("newUnit")), Qt::LeftButton);
+        if (!QTest::qWaitFor([this] { return top<TextPromptDialog>() != nullptr; }))
+            return nullptr;
+        TextPromptDialog *prompt = top<TextPromptDialog>();
+        QTest::keyClicks(prompt->field()->lineEdit(), name);
+        return prompt;
     }
 };
 
@@ -310,14 +324,57 @@ void ProductFormTest::newUnitIsChosenIgnoringCase()
     ProductForm *form = f.open(tea(), std::nullopt);
     QVERIFY(form);
     f.server.onJson("GET", "/units", 200, unitsAfter);
-    QTest::mouseClick(form->findChild<QToolButton *>(QStringLiteral("newUnit")), Qt::LeftButton);
-    QTRY_VERIFY(f.top<TextPromptDialog>());
-    TextPromptDialog *prompt = f.top<TextPromptDialog>();
-    QTest::keyClicks(prompt->field()->lineEdit(), QStringLiteral("Box"));
+    TextPromptDialog *prompt = f.promptForUnit(form, QStringLiteral("Box"));
+    QVERIFY(prompt);
     QTest::keyClick(prompt->field()->lineEdit(), Qt::Key_Return); // Enter does not submit
     QCOMPARE(f.top<TextPromptDialog>(), prompt);
     QTest::mouseClick(prompt->findChild<QPushButton *>(QStringLiteral("promptConfirm")), Qt::LeftButton);
     QTRY_COMPARE(f.sent("GET", "/units").size(), 1);
     QTRY_COMPARE(form->findChild<QComboBox *>(QStringLiteral("unitField"))->currentText(), chosen);
     QCOMPARE(bodyOf(f.sent("POST", "/units").front())["name"].get<std::string>(), std::string("Box"));
+}
+
+// A unit the back-end refuses shows its message in the form, which keeps the chosen unit.
+void ProductFormTest::refusedNewUnitShowsItsError()
+{
+    FormFixture f;
+    f.server.onJson("POST", "/units", 422, R"({"message":"A unit named kg already exists"})");
+    ProductForm *form = f.open(tea(), std::nullopt);
+    QVERIFY(form);
+    TextPromptDialog *prompt = f.promptForUnit(form, QStringLiteral("KG"));
+    QVERIFY(prompt);
+    QTest::mouseClick(prompt->findChild<QPushButton *>(QStringLiteral("promptConfirm")), Qt::LeftButton);
+    auto *error = form->findChild<QLabel *>(QStringLiteral("saveError"));
+    QTRY_COMPARE(error->text(), QStringLiteral("A unit named kg already exists"));
+    QVERIFY(error->isVisible());
+    QCOMPARE(f.top<ProductForm>(), form);
+    QVERIFY(form->findChild<QToolButton *>(QStringLiteral("newUnit"))->isEnabled());
+    QCOMPARE(form->findChild<QComboBox *>(QStringLiteral("unitField"))->currentText(), QStringLiteral("kg"));
+    QCOMPARE(f.sent("POST", "/units").size(), 1);
+}
+
+// While a save runs, neither Escape nor "Cancel" closes the form; once saved it closes.
+void ProductFormTest::formStaysOpenWhileSaving()
+{
+    FormFixture f;
+    ServerGate held;
+    f.server.on("PATCH", "/products/p1", [&held](const httplib::Request &, httplib::Response &res) {
+        held.wait();
+        res.set_content(productReply.toStdString(), "application/json");
+    });
+    ProductForm *form = f.open(tea(), std::nullopt);
+    QVERIFY(form);
+    QVERIFY(f.activate());
+    f.save(form);
+    QTRY_COMPARE(held.waiting(), 1);
+    QVERIFY(!RouteLayer::containing(form)->isDismissible());
+    QTest::keyClick(f.field(form, "nameField")->lineEdit(), Qt::Key_Escape);
+    QTest::mouseClick(form->findChild<QPushButton *>(QStringLiteral("cancelButton")), Qt::LeftButton);
+    QCOMPARE(f.top<ProductForm>(), form);
+    QVERIFY(!f.dialog->finished);
+
+    held.open();
+    QTRY_VERIFY(f.dialog->finished);
+    QVERIFY(!f.top<ProductForm>());
+    QCOMPARE(f.sent("PATCH", "/products/p1").size(), 1);
 }

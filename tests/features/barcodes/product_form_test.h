@@ -2,8 +2,8 @@
 
 #include <QObject>
 
-// The product form: how it opens, what it refuses, what it sends, the remembered barcode mode and
-// a unit made on the spot.
+// The product form: how it opens, what it refuses, what it sends, the remembered barcode mode, a
+// unit made on the spot and the lock while saving.
 class ProductFormTest : public QObject {
     Q_OBJECT
 
@@ -20,4 +20,6 @@ private Q_SLOTS:
     void failedFreeBarcodeLoadIsNotNoneAvailable();
     void newUnitIsChosenIgnoringCase_data();
     void newUnitIsChosenIgnoringCase();
+    void refusedNewUnitShowsItsError();
+    void formStaysOpenWhileSaving();
 };

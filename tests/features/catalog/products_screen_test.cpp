@@ -22,9 +22,9 @@
 
 namespace {
 
-ProductsScreen *showLoaded(CatalogFixture &f)
+ProductsScreen *showLoaded(CatalogFixture &f, ProductsScreen::ImportOpener importOpener = {})
 {
-    auto *screen = f.show(new ProductsScreen(f.server.baseUrl()));
+    auto *screen = f.show(new ProductsScreen(f.server.baseUrl(), std::move(importOpener)));
     const bool loaded = QTest::qWaitFor([&] {
         return screen->controller() && !screen->controller()->isLoading() && f.count("GET", "/categories") == 1;
     });
@@ -47,6 +47,12 @@ void clickAction(ProductsScreen *screen, int row, ProductCardAction action)
     const QRect rect = screen->delegate()->actionRect(screen->listView()->visualRect(index), index, action);
     QVERIFY(!rect.isEmpty());
     QTest::mouseClick(screen->listView()->viewport(), Qt::LeftButton, {}, rect.center());
+}
+
+// What a bulk import that ran (or was closed before running) reports.
+QCoro::Task<std::optional<ImportResult>> importAnswer(std::optional<ImportResult> result)
+{
+    co_return result;
 }
 
 QList<int> actionsOf(ProductsScreen *screen, int row)
@@ -282,4 +288,40 @@ void ProductsScreenTest::productSearchHitOpensTheProductsPage()
     auto *screen = scope->findChild<ProductsScreen *>();
     QVERIFY(screen);
     QTRY_COMPARE(screen->model()->rowCount(), 1);
+}
+
+void ProductsScreenTest::importReloadsOnlyWhenProductsChanged_data()
+{
+    QTest::addColumn<std::optional<ImportResult>>("result");
+    QTest::addColumn<int>("reloads");
+    QTest::newRow("closed before a run") << std::optional<ImportResult>() << 0;
+    QTest::newRow("0 created, 0 updated")
+        << std::optional(ImportResult{2, 0, 0, 2, {{2, QStringLiteral("Name is required")}}}) << 0;
+    QTest::newRow("1 created") << std::optional(ImportResult{2, 1, 0, 1, {{3, QStringLiteral("Name is required")}}})
+                               << 1;
+    QTest::newRow("1 updated") << std::optional(ImportResult{1, 0, 1, 0, {}}) << 1;
+}
+
+// "Bulk import" opens the wizard for products; the list reloads only when the import created or
+// updated a product.
+void ProductsScreenTest::importReloadsOnlyWhenProductsChanged()
+{
+    QFETCH(std::optional<ImportResult>, result);
+    QFETCH(int, reloads);
+    CatalogFixture f;
+    f.products.push_back(CatalogFixture::product("p1", "Assam Tea"));
+    QStringList opened;
+    const ProductsScreen::ImportOpener opener = [&opened, result](const QWidget *, QString entity, QString label) {
+        opened << entity + QLatin1Char('/') + label;
+        return importAnswer(result);
+    };
+    ProductsScreen *screen = showLoaded(f, opener);
+    QVERIFY(screen);
+    const int loads = f.count("GET", "/products");
+    screen->findChild<QPushButton *>(QStringLiteral("bulkImportButton"))->click();
+    QCOMPARE(opened, QStringList{"products/Products"});
+    // The opener answers at once, so a reload has started by now or never will.
+    QCOMPARE(screen->controller()->isLoading(), reloads > 0);
+    QTRY_VERIFY(!screen->controller()->isLoading());
+    QCOMPARE(f.count("GET", "/products"), loads + reloads);
 }

@@ -15,4 +15,6 @@ private Q_SLOTS:
     void refusedDeletionShowsTheMessage();
     void deletionRunsOnceAtATime();
     void productSearchHitOpensTheProductsPage();
+    void importReloadsOnlyWhenProductsChanged_data();
+    void importReloadsOnlyWhenProductsChanged();
 };

@@ -8,12 +8,17 @@
 #include "features/products/product_list_model.h"
 #include "features/products/products_screen.h"
 #include "features/products/stock_history_sheet.h"
+#include "core/api/shared_network_access.h"
 #include "platform/ui/route_layer.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QNetworkAccessManager>
+#include <QSignalSpy>
 #include <QTest>
+
+#include <atomic>
 
 namespace {
 
@@ -23,17 +28,31 @@ Json entry(double change, double resulting, const char *reason, Json note, const
                 {"note", std::move(note)}, {"createdAt", createdAt}};
 }
 
-// The products screen with one product ("p/1", "Assam Tea") and its stock sheet open.
+// The products screen with one product ("p/1", "Assam Tea") and its stock sheet open, by default
+// with the ledger loaded; with FirstRead::Held the first ledger read takes the ledger of that time
+// and answers only once the gate opens.
 struct SheetFixture {
+    enum class FirstRead { Answered, Held };
+
     CatalogFixture f;
     ProductsScreen *screen = nullptr;
     StockHistorySheet *sheet = nullptr;
+    std::atomic<int> ledgerReads = 0;
 
-    explicit SheetFixture(Json ledger = Json::array())
+    explicit SheetFixture(Json ledger = Json::array(), FirstRead firstRead = FirstRead::Answered)
     {
         f.products.push_back(CatalogFixture::product("p/1", "Assam Tea"));
         f.ledger = std::move(ledger);
-        f.serve("/products/p/1/stock", [this] { return f.ledger; });
+        f.server.on("GET", "/products/p/1/stock", [this, firstRead](const httplib::Request &, httplib::Response &res) {
+            std::string body;
+            {
+                std::lock_guard lock(f.mutex);
+                body = f.ledger.dump();
+            }
+            if (ledgerReads++ == 0 && firstRead == FirstRead::Held)
+                f.gate.wait();
+            res.set_content(body, "application/json");
+        });
         screen = f.show(new ProductsScreen(f.server.baseUrl()));
         QTRY_VERIFY(screen->controller() && !screen->controller()->isLoading() && screen->model()->rowCount() == 1);
         const QModelIndex index = screen->model()->index(0);
@@ -42,7 +61,10 @@ struct SheetFixture {
         QTest::mouseClick(screen->listView()->viewport(), Qt::LeftButton, {}, button.center());
         QTRY_VERIFY(f.navigator()->routeCount() == 2 &&
                     (sheet = f.navigator()->topContent()->findChild<StockHistorySheet *>()));
-        QTRY_VERIFY(!sheet->isLoading());
+        if (firstRead == FirstRead::Held)
+            QTRY_COMPARE(f.gate.waiting(), 1);
+        else
+            QTRY_VERIFY(!sheet->isLoading());
     }
 
     AppTextField *change() const { return sheet->findChild<AppTextField *>(QStringLiteral("changeField")); }
@@ -188,4 +210,41 @@ void StockHistorySheetTest::refusedAdjustmentKeepsTheFields()
     QCOMPARE(s.change()->text(), QStringLiteral("4"));
     QCOMPARE(s.reason()->text(), QStringLiteral("x"));
     QCOMPARE(s.f.count("GET", "/products/p/1/stock"), 1);
+}
+
+// The first read of the ledger is still out when an adjustment reads it again; the newer reply
+// is shown and the older one, arriving last, is dropped.
+void StockHistorySheetTest::olderLedgerReplyIsDropped()
+{
+    SheetFixture s(Json::array({entry(12, 12, "OPENING", nullptr, "2024-03-01T06:00:00.000Z")}),
+                   SheetFixture::FirstRead::Held);
+    QVERIFY(s.sheet);
+    QVERIFY(s.sheet->isLoading());
+    s.f.server.on("POST", "/products/p/1/stock/adjustments", [&s](const httplib::Request &, httplib::Response &res) {
+        std::lock_guard lock(s.f.mutex);
+        s.f.ledger = Json::array({entry(-2.5, 9.5, "ADJUSTMENT", "damage", "2024-03-31T20:00:00.000Z"),
+                                  entry(12, 12, "OPENING", nullptr, "2024-03-01T06:00:00.000Z")});
+        s.f.products[0]["stockQty"] = 9.5;
+        res.status = 201;
+        res.set_content(s.f.ledger[0].dump(), "application/json");
+    });
+    const QStringList newer{"-2.50 (now 9.50)", "+12.00 (now 12.00)"};
+    s.fill(QStringLiteral("-2.5"), QStringLiteral("damage"));
+    s.apply()->click();
+    QTRY_VERIFY(!s.sheet->isSubmitting());
+    QCOMPARE(s.rowTexts("ledgerChange"), newer);
+    QVERIFY(!s.sheet->isLoading());
+    // The list behind reloads too; let it finish so that the next reply is the held one.
+    QTRY_COMPARE(s.screen->model()->index(0).data(ProductListModel::StockRole).toString(),
+                 QStringLiteral("9.50 in stock"));
+    QTRY_VERIFY(!s.screen->controller()->isLoading());
+
+    QSignalSpy replies(&sharedNetworkAccessManager(), &QNetworkAccessManager::finished);
+    s.f.gate.open();
+    QTRY_COMPARE(replies.count(), 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(s.f.count("GET", "/products/p/1/stock"), 2);
+    QCOMPARE(s.rowTexts("ledgerChange"), newer);
+    QVERIFY(!s.sheet->isLoading());
+    QCOMPARE(s.sheet->error(), std::nullopt);
 }

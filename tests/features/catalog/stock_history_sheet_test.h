@@ -12,4 +12,5 @@ private Q_SLOTS:
     void adjustmentReloadsLedgerAndList();
     void sheetStaysOpenWhileApplying();
     void refusedAdjustmentKeepsTheFields();
+    void olderLedgerReplyIsDropped();
 };
