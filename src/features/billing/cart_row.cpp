@@ -98,6 +98,21 @@ void CartRow::sync()
     refreshAmount();
 }
 
+void CartRow::placeInFocusChainAfter(QWidget *previous)
+{
+    QWidget::setTabOrder(previous, m_remove);
+    QWidget *before = m_remove;
+    for (SyncedTextField *field : m_fields) {
+        QWidget::setTabOrder(before, field->lineEdit());
+        before = field->lineEdit();
+    }
+}
+
+QWidget *CartRow::lastInFocusChain() const
+{
+    return m_fields[Cess]->lineEdit();
+}
+
 void CartRow::refreshAmount()
 {
     const QList<CartLine> &items = m_controller.items();

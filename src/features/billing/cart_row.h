@@ -31,6 +31,10 @@ public:
     QLabel *amountLabel() const { return m_amount; }
     QToolButton *removeButton() const { return m_remove; }
 
+    // Puts the row's controls into the focus chain after `previous`, in their order on screen.
+    void placeInFocusChainAfter(QWidget *previous);
+    QWidget *lastInFocusChain() const;
+
 private:
     void onEdited(Field field, const QString &text);
     void refreshAmount();
