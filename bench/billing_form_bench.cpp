@@ -10,6 +10,7 @@
 #include "core/widgets/synced_text_field.h"
 #include "features/billing/billing_form_body.h"
 #include "features/billing/cart_row.h"
+#include "features/billing/cart_row_list.h"
 #include "support/fake_billing_backend.h"
 #include "support/in_memory_preferences_store.h"
 #include "support/in_memory_secure_store.h"
@@ -82,7 +83,7 @@ void buildFormOf200Lines(benchmark::State &state)
         form.resize(1200, 900);
         form.show();
         QCoreApplication::processEvents();
-        benchmark::DoNotOptimize(form.cartRows().size());
+        state.counters["rowsBuilt"] = form.cartRows()->builtCount();
     }
 }
 
@@ -93,7 +94,7 @@ void keystrokeIn200LineCart(benchmark::State &state)
     form.resize(1200, 900);
     form.show();
     QCoreApplication::processEvents();
-    QLineEdit *quantity = form.cartRows()[lineCount / 2]->field(CartRow::Quantity)->lineEdit();
+    QLineEdit *quantity = form.cartRows()->row(lineCount / 2)->field(CartRow::Quantity)->lineEdit();
     quantity->setFocus();
     int typed = 0;
     for (auto _ : state) {

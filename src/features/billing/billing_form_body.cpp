@@ -20,7 +20,7 @@
 #include "features/billing/bill_completed_dialog.h"
 #include "features/billing/bill_totals_panel.h"
 #include "features/billing/billing_services_scope.h"
-#include "features/billing/cart_row.h"
+#include "features/billing/cart_row_list.h"
 #include "features/billing/quick_add_customer_form.h"
 #include "features/invoice/invoice_preview_screen.h"
 #include "platform/ui/ist_date_picker.h"
@@ -32,7 +32,6 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -298,10 +297,8 @@ QWidget *BillingFormBody::buildItemsCard(const AppTheme &theme)
     m_emptyCart->setFrameShape(QFrame::StyledPanel);
     m_emptyCart->setMinimumHeight(64);
     column->addWidget(m_emptyCart);
-    m_rowsLayout = new QVBoxLayout;
-    m_rowsLayout->setContentsMargins(0, 0, 0, 0);
-    m_rowsLayout->setSpacing(8);
-    column->addLayout(m_rowsLayout);
+    m_cartRows = new CartRowList(theme, *m_controller, m_scroll, m_productField, body);
+    column->addWidget(m_cartRows);
 
     return new AppCard(theme, body, AppCard::kDefaultPadding, QStringLiteral("Items"));
 }
@@ -588,42 +585,7 @@ void BillingFormBody::refreshRows()
     if (m_syncedRowsRevision == c.rowsRevision())
         return;
     m_syncedRowsRevision = c.rowsRevision();
-
-    // Rows are keyed by product (and by occurrence, should a draft hold a product twice).
-    QHash<QString, CartRow *> existing;
-    QHash<QString, int> seen;
-    const auto keyOf = [&seen](const QString &productId) {
-        return productId + QLatin1Char('#') + QString::number(seen[productId]++);
-    };
-    for (CartRow *row : m_rows)
-        existing.insert(row->property("lineKey").toString(), row);
-    seen.clear();
-
-    std::vector<CartRow *> rows;
-    rows.reserve(size_t(c.items().size()));
-    const AppTheme &theme = AppTheme::current();
-    for (int i = 0; i < c.items().size(); ++i) {
-        const QString key = keyOf(c.items()[i].productId);
-        CartRow *row = existing.take(key);
-        if (row) {
-            row->setIndex(i);
-            row->sync();
-        } else {
-            row = new CartRow(theme, *m_controller, i);
-            row->setProperty("lineKey", key);
-        }
-        rows.push_back(row);
-    }
-    for (CartRow *gone : std::as_const(existing))
-        delete gone;
-    for (int i = 0; i < int(rows.size()); ++i) {
-        QLayoutItem *item = m_rowsLayout->itemAt(i);
-        if (item && item->widget() == rows[size_t(i)])
-            continue;
-        m_rowsLayout->removeWidget(rows[size_t(i)]);
-        m_rowsLayout->insertWidget(i, rows[size_t(i)]);
-    }
-    m_rows = std::move(rows);
+    m_cartRows->sync();
 }
 
 void BillingFormBody::refreshPayment()

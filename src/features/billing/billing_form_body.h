@@ -9,7 +9,6 @@
 
 #include <functional>
 #include <optional>
-#include <vector>
 
 #include <qcorotask.h>
 
@@ -19,7 +18,7 @@ class AppTheme;
 class BillTotalsPanel;
 class BillingController;
 class BusyButton;
-class CartRow;
+class CartRowList;
 class CircularProgressIndicator;
 class KeyboardSearchDropdown;
 class QBoxLayout;
@@ -38,7 +37,7 @@ class SegmentedButton;
 // payment, notes, the reason of an edit, the totals and the submit button. It keeps only its
 // text fields and focus; every change goes to the controller, and it follows the controller's
 // changed(). Cart rows are kept per product while the cart's lines stay, so typing into a row
-// rebuilds nothing.
+// rebuilds nothing, and are built as they come into view.
 //
 // A new bill, once created, shows the "Bill completed" dialog; when that closes the completion
 // callback runs, then the invoice opens if asked for. An edited bill closes its page with the
@@ -61,7 +60,7 @@ public:
     KeyboardSearchDropdown *productSearch() const { return m_productDropdown; }
     QuickAddCustomerForm *quickAddForm() const { return m_quickAdd; }
     SegmentedButton *taxModeButton() const { return m_taxMode; }
-    const std::vector<CartRow *> &cartRows() const { return m_rows; }
+    CartRowList *cartRows() const { return m_cartRows; }
     QComboBox *accountChoice() const { return m_account; }
     AppTextField *amountField() const { return m_amount; }
     BillTotalsPanel *totals() const { return m_totals; }
@@ -129,8 +128,7 @@ private:
     QLineEdit *m_productField = nullptr;
     CircularProgressIndicator *m_productSearching = nullptr;
     QLabel *m_emptyCart = nullptr;
-    QVBoxLayout *m_rowsLayout = nullptr;
-    std::vector<CartRow *> m_rows;
+    CartRowList *m_cartRows = nullptr;
 
     AppTextField *m_billDiscount = nullptr;
     QPushButton *m_dateButton = nullptr;

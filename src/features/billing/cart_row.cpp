@@ -142,6 +142,27 @@ void CartRow::setEditable(bool editable)
     m_remove->setEnabled(editable);
 }
 
+void CartRow::placeInFocusChainAfter(QWidget *previous)
+{
+    QWidget::setTabOrder(previous, m_remove);
+    QWidget *before = m_remove;
+    for (SyncedTextField *field : m_fields) {
+        if (!field)
+            continue;
+        QWidget::setTabOrder(before, field->lineEdit());
+        before = field->lineEdit();
+    }
+}
+
+QWidget *CartRow::lastInFocusChain() const
+{
+    for (auto it = m_fields.rbegin(); it != m_fields.rend(); ++it) {
+        if (*it)
+            return (*it)->lineEdit();
+    }
+    return m_remove;
+}
+
 void CartRow::refreshAmount()
 {
     const QList<CartLine> &items = m_cart.cartLines();

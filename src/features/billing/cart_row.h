@@ -39,6 +39,10 @@ public:
     QLabel *amountLabel() const { return m_amount; }
     QToolButton *removeButton() const { return m_remove; }
 
+    // Puts the row's controls into the focus chain after `previous`, in their order on screen.
+    void placeInFocusChainAfter(QWidget *previous);
+    QWidget *lastInFocusChain() const;
+
 private:
     CartRow(const AppTheme &theme, CartEditor &cart, BillingController *billing, int index, QWidget *parent);
     SyncedTextField *addField(const AppTheme &theme, Field field, int width);

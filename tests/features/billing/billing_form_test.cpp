@@ -11,6 +11,7 @@
 #include "features/billing/billing_form_body.h"
 #include "features/billing/billing_screen.h"
 #include "features/billing/cart_row.h"
+#include "features/billing/cart_row_list.h"
 #include "features/billing/quick_add_customer_form.h"
 #include "core/layout/titled_page.h"
 #include "features/invoice/invoice_preview_screen.h"
@@ -19,12 +20,16 @@
 #include "platform/ui/route_layer.h"
 #include "support/fake_billing_backend.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimeEdit>
+#include <QToolButton>
 
 namespace {
 
@@ -143,8 +148,8 @@ void BillingFormTest::clearedQuantityIsRefusedAtSubmit()
     Fixture f;
     f.open();
     f.addProduct(1);
-    QCOMPARE(f.form()->cartRows().size(), size_t(1));
-    CartRow *row = f.form()->cartRows().front();
+    QCOMPARE(f.form()->cartRows()->count(), 1);
+    CartRow *row = f.form()->cartRows()->row(0);
     Fixture::retype(row->field(CartRow::Quantity)->lineEdit(), QString());
     QCOMPARE(f.controller().items().first().quantity, 0.0);
     f.form()->submitButton()->click();
@@ -171,7 +176,7 @@ void BillingFormTest::unreadablePriceKeepsThePrice()
     Fixture f;
     f.open();
     f.addProduct(1);
-    CartRow *row = f.form()->cartRows().front();
+    CartRow *row = f.form()->cartRows()->row(0);
     // Pasted over the old price, in one edit.
     QLineEdit *edit = row->field(CartRow::Price)->lineEdit();
     edit->setFocus();
@@ -181,6 +186,60 @@ void BillingFormTest::unreadablePriceKeepsThePrice()
     QCOMPARE(row->field(CartRow::Price)->text(), typed);
     // The other rows' fields and this row's amount follow at once.
     QCOMPARE(row->amountLabel()->text(), QStringLiteral("₹") + QString::number(price, 'f', 2));
+}
+
+// A cart longer than the view: the rows out of sight come in as the view scrolls or the focus
+// moves down to them, and behave as the first ones do.
+void BillingFormTest::longCartRowsComeInAsTheyAreReached()
+{
+    Fixture f;
+    f.open();
+    constexpr int lines = 40;
+    for (int i = 0; i < lines; ++i) {
+        Json json = FakeBillingBackend::products()[0];
+        json["id"] = "lp" + std::to_string(i);
+        json["name"] = "Line " + std::to_string(i);
+        f.controller().addToCart(Product::fromJson(json));
+    }
+    CartRowList *rows = f.form()->cartRows();
+    QCOMPARE(rows->count(), lines);
+    QTRY_VERIFY(rows->height() > 0);
+    const int built = rows->builtCount();
+    QVERIFY2(built > 0 && built < lines, qPrintable(QString::number(built)));
+
+    // Tab goes from the product search into the rows, and on from the last built row's last
+    // field into the next row, built as the focus came near it; Shift+Tab goes back.
+    const auto tab = [](Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, modifiers);
+    };
+    auto *search = f.form()->findChild<QLineEdit *>(QStringLiteral("productSearchField"));
+    search->setFocus();
+    QTRY_VERIFY(search->hasFocus());
+    tab();
+    QCOMPARE(QApplication::focusWidget(), rows->row(0)->removeButton());
+    tab();
+    QCOMPARE(QApplication::focusWidget(), rows->row(0)->field(CartRow::Quantity)->lineEdit());
+    rows->row(built - 1)->field(CartRow::Cess)->lineEdit()->setFocus();
+    QCOMPARE(rows->builtCount(), built + 1);
+    tab();
+    QCOMPARE(QApplication::focusWidget(), rows->row(built)->removeButton());
+    tab();
+    QCOMPARE(QApplication::focusWidget(), rows->row(built)->field(CartRow::Quantity)->lineEdit());
+    tab(Qt::ShiftModifier);
+    tab(Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), rows->row(built - 1)->field(CartRow::Cess)->lineEdit());
+
+    // Scrolled to the end, every row is there; the last one shows and edits its own line.
+    QScrollBar *bar = f.form()->findChild<QScrollArea *>(QStringLiteral("billingFormScroll"))->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    QTRY_COMPARE(rows->builtCount(), lines);
+    CartRow *last = rows->row(lines - 1);
+    QTRY_VERIFY(!last->visibleRegion().isEmpty());
+    QCOMPARE(last->findChild<QLabel *>(QStringLiteral("cartRowName"))->text(), QStringLiteral("Line 39"));
+    Fixture::retype(last->field(CartRow::Quantity)->lineEdit(), QStringLiteral("3"));
+    QCOMPARE(f.controller().items()[lines - 1].quantity, 3.0);
+    QCOMPARE(f.controller().items()[lines - 2].quantity, 1.0);
+    QCOMPARE(last->amountLabel()->text(), QStringLiteral("₹84.00"));
 }
 
 void BillingFormTest::barcodeEnterKeepsTheFocus()
@@ -198,7 +257,7 @@ void BillingFormTest::barcodeEnterKeepsTheFocus()
     QTest::keyClick(barcode, Qt::Key_Return);
     QVERIFY(barcode->text().isEmpty());
     QVERIFY(barcode->hasFocus());
-    QTRY_COMPARE(f.form()->cartRows().size(), size_t(1));
+    QTRY_COMPARE(f.form()->cartRows()->count(), 1);
     QCOMPARE(f.controller().items().first().productName, QStringLiteral("Parle-G 800g"));
 }
 
@@ -303,7 +362,7 @@ void BillingFormTest::editSavesWithAReasonAndReturnsTheBill()
     auto *reason = f.form()->findChild<QLineEdit *>(QStringLiteral("editReasonField"));
     QVERIFY(reason && reason->isVisible());
 
-    Fixture::retype(f.form()->cartRows().front()->field(CartRow::Quantity)->lineEdit(), QStringLiteral("5"));
+    Fixture::retype(f.form()->cartRows()->row(0)->field(CartRow::Quantity)->lineEdit(), QStringLiteral("5"));
     QTest::keyClicks(reason, QStringLiteral("Customer came back for more"));
     f.form()->submitButton()->click();
     QTRY_VERIFY(f.outcome->finished);

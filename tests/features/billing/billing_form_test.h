@@ -10,6 +10,7 @@ private Q_SLOTS:
     void clearedQuantityIsRefusedAtSubmit();
     void unreadablePriceKeepsThePrice_data();
     void unreadablePriceKeepsThePrice();
+    void longCartRowsComeInAsTheyAreReached();
     void barcodeEnterKeepsTheFocus();
     void customerWithoutMatchesOffersOnlyTheFooter();
     void completingShowsTheDialogThenTheInvoice();
