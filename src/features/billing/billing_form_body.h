@@ -21,6 +21,7 @@ class BillingController;
 class BusyButton;
 class CartRow;
 class CircularProgressIndicator;
+class InvoiceShareActions;
 class KeyboardSearchDropdown;
 class QBoxLayout;
 class QComboBox;
@@ -101,6 +102,9 @@ private:
 
     QPointer<BillingController> m_controller;
     std::function<void()> m_onCompleted;
+    // What the "Bill completed" dialog saves, prints and sends with; made once the form is shown
+    // under the bills pages' services.
+    QPointer<InvoiceShareActions> m_share;
     bool m_focusScheduled = false;
     bool m_startingValuesTaken = false;
     int m_syncedRowsRevision = -1;
