@@ -225,6 +225,14 @@ bool BillingController::hasDraftableState() const
            || (m_notes && !m_notes->isEmpty());
 }
 
+bool BillingController::holdsEntries() const
+{
+    const bool accountChosen =
+        m_paymentAccountId && (!m_auth || m_defaults.getString(*m_auth, accountField) != m_paymentAccountId);
+    return m_customer || !m_items.isEmpty() || m_billDiscountPercent || accountChosen
+           || (m_notes && !m_notes->isEmpty());
+}
+
 Json BillingController::draftJson() const
 {
     Json draft = Json::object();

@@ -101,6 +101,9 @@ public:
     // (lines added, removed or restored, a product added again, a preview's rates, the tax mode),
     // so a view can leave its rows alone while the user types into one of them.
     int rowsRevision() const { return m_rowsRevision; }
+    // The user put something into this bill that its draft keeps: lines, a customer, a bill
+    // discount, notes, or a payment account other than the remembered one every new bill starts with.
+    bool holdsEntries() const;
 
     // Accounts, the remembered tax mode, the tab's draft or the edited bill, the remembered
     // account (new bills only); then a preview.

@@ -11,8 +11,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-BillCompletedDialog::BillCompletedDialog(const Bill &bill, QWidget *parent)
+BillCompletedDialog::BillCompletedDialog(const Bill &bill, QPointer<InvoiceShareActions> share, QWidget *parent)
     : QWidget(parent)
+    , m_share(std::move(share))
 {
     setObjectName(QStringLiteral("billCompletedDialog"));
     const AppTheme &theme = AppTheme::current();
@@ -42,17 +43,42 @@ BillCompletedDialog::BillCompletedDialog(const Bill &bill, QWidget *parent)
     close->setObjectName(QStringLiteral("completedCloseButton"));
     close->setProperty("variant", QStringLiteral("text"));
     connect(close, &QPushButton::clicked, this, [this] { Navigator::popRoute(this); });
+    const QString billId = bill.id;
+    const auto shareButton = [this](const QString &text, const QString &name) {
+        auto *button = new QPushButton(text, this);
+        button->setObjectName(name);
+        button->setProperty("variant", QStringLiteral("text"));
+        return button;
+    };
+    QPushButton *download = shareButton(QStringLiteral("Download PDF"), QStringLiteral("completedDownloadButton"));
+    connect(download, &QPushButton::clicked, this, [this, billId] {
+        if (m_share)
+            (void)m_share->downloadInvoice(billId);
+    });
+    QPushButton *print = shareButton(QStringLiteral("Print"), QStringLiteral("completedPrintButton"));
+    connect(print, &QPushButton::clicked, this, [this, billId] {
+        if (m_share)
+            (void)m_share->printInvoice(billId);
+    });
+    QPushButton *whatsApp = shareButton(QStringLiteral("Send via WhatsApp"), QStringLiteral("completedWhatsAppButton"));
+    connect(whatsApp, &QPushButton::clicked, this, [this, billId] {
+        if (m_share)
+            (void)m_share->sendInvoiceViaWhatsApp(billId);
+    });
     auto *view = new QPushButton(QStringLiteral("View invoice"), this);
     view->setObjectName(QStringLiteral("completedViewInvoiceButton"));
     connect(view, &QPushButton::clicked, this, [this] { Navigator::popRoute(this, QVariant(viewInvoiceAnswer)); });
     m_actions->addWidget(close);
+    m_actions->addWidget(download);
+    m_actions->addWidget(print);
+    m_actions->addWidget(whatsApp);
     m_actions->addWidget(view);
     column->addLayout(m_actions);
 }
 
-QCoro::Task<bool> showBillCompletedDialog(const QWidget *context, Bill bill)
+QCoro::Task<bool> showBillCompletedDialog(const QWidget *context, Bill bill, QPointer<InvoiceShareActions> share)
 {
-    auto *dialog = new BillCompletedDialog(bill);
+    auto *dialog = new BillCompletedDialog(bill, share);
     const DialogOptions options;
     const Navigator::Result answer = co_await showAppDialog(context, dialog, options);
     co_return answer && answer->toString() == BillCompletedDialog::viewInvoiceAnswer;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/billing/bill_models.h"
+#include "features/billing/invoice_share_actions.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <qcorotask.h>
@@ -9,12 +11,14 @@
 class QHBoxLayout;
 
 // Shown once "Complete Bill" has created a bill: its number, date and time in India, grand
-// total, paid amount and, when something is due, the due amount. "View invoice" closes it with
-// the wish to see the invoice; "Close" and a tap outside close it without.
+// total, paid amount and, when something is due, the due amount. "Download PDF", "Print" and
+// "Send via WhatsApp" run the bill form's share actions and leave the dialog open, so that their
+// snack bars show on the billing page below and several can follow one another. "View invoice"
+// closes it with the wish to see the invoice; "Close" and a tap outside close it without.
 class BillCompletedDialog : public QWidget {
     Q_OBJECT
 public:
-    explicit BillCompletedDialog(const Bill &bill, QWidget *parent = nullptr);
+    BillCompletedDialog(const Bill &bill, QPointer<InvoiceShareActions> share, QWidget *parent = nullptr);
 
     // The row of actions, "Close" first and "View invoice" last.
     QHBoxLayout *actions() const { return m_actions; }
@@ -23,7 +27,9 @@ public:
 
 private:
     QHBoxLayout *m_actions = nullptr;
+    // The host form's; gone with the form.
+    QPointer<InvoiceShareActions> m_share;
 };
 
 // Shows the dialog over context's page; true when it was closed through "View invoice".
-QCoro::Task<bool> showBillCompletedDialog(const QWidget *context, Bill bill);
+QCoro::Task<bool> showBillCompletedDialog(const QWidget *context, Bill bill, QPointer<InvoiceShareActions> share);

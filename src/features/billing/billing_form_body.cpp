@@ -21,6 +21,7 @@
 #include "features/billing/bill_totals_panel.h"
 #include "features/billing/billing_services_scope.h"
 #include "features/billing/cart_row_list.h"
+#include "features/billing/invoice_share_actions.h"
 #include "features/billing/quick_add_customer_form.h"
 #include "features/invoice/invoice_preview_screen.h"
 #include "platform/ui/ist_date_picker.h"
@@ -448,6 +449,8 @@ void BillingFormBody::showEvent(QShowEvent *event)
     // Rights come from the store scope, reachable once the form is in its page; none, no rights.
     const OrganizationScope *scope = findScope<OrganizationScope>(this);
     m_submit->setAllowed(scope && scope->controller().permissions().canManage(PermissionModule::Billing));
+    if (const BillingServicesScope *services = findScope<BillingServicesScope>(this))
+        m_share = new InvoiceShareActions(this, services->services());
     // After the first frame, so that a scanner can type into the barcode field at once.
     QTimer::singleShot(0, this, &BillingFormBody::focusBarcode);
 }
@@ -706,7 +709,7 @@ QCoro::Task<> BillingFormBody::submit()
             Navigator::popRoute(this, QVariant::fromValue(*bill));
             co_return;
         }
-        const bool viewInvoice = co_await showBillCompletedDialog(this, *bill);
+        const bool viewInvoice = co_await showBillCompletedDialog(this, *bill, m_share);
         if (!guard)
             co_return;
         // The invoice opens over whatever the completion leaves in place (this page or, when

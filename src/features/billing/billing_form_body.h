@@ -20,6 +20,7 @@ class BillingController;
 class BusyButton;
 class CartRowList;
 class CircularProgressIndicator;
+class InvoiceShareActions;
 class KeyboardSearchDropdown;
 class QBoxLayout;
 class QComboBox;
@@ -100,6 +101,9 @@ private:
 
     QPointer<BillingController> m_controller;
     std::function<void()> m_onCompleted;
+    // What the "Bill completed" dialog saves, prints and sends with; made once the form is shown
+    // under the bills pages' services.
+    QPointer<InvoiceShareActions> m_share;
     bool m_focusScheduled = false;
     bool m_startingValuesTaken = false;
     int m_syncedRowsRevision = -1;

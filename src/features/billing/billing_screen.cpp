@@ -5,17 +5,21 @@
 #include "core/auth/auth_scope.h"
 #include "core/billing/billing_controller.h"
 #include "core/billing/billing_draft_store.h"
+#include "core/billing/billing_tabs_controller.h"
+#include "core/common/user_error_text.h"
 #include "core/layout/circular_progress_indicator.h"
 #include "core/layout/titled_page.h"
 #include "core/organization/organization_controller.h"
 #include "core/organization/organization_scope.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/confirm_dialog.h"
 #include "features/billing/billing_form_body.h"
 #include "features/billing/billing_services_scope.h"
+#include "features/billing/tab_strip.h"
 #include "platform/ui/navigator.h"
 
+#include <QFrame>
 #include <QStackedWidget>
-#include <QUuid>
 #include <QVBoxLayout>
 
 BillingScreen::BillingScreen(BillingScreenOptions options, QWidget *parent)
@@ -32,7 +36,11 @@ BillingScreen::BillingScreen(BillingScreenOptions options, QWidget *parent)
     spinner->addWidget(new CircularProgressIndicator(theme.colors().primary, m_spinner), 0, Qt::AlignCenter);
     m_stack->addWidget(m_spinner);
     const QString title = m_options.editingBill ? QStringLiteral("Edit bill") : QStringLiteral("Create Bill");
-    m_page = new TitledPage(title, new QWidget, m_stack);
+    auto *body = new QWidget;
+    m_formSlot = new QVBoxLayout(body);
+    m_formSlot->setContentsMargins(0, 0, 0, 0);
+    m_formSlot->setSpacing(0);
+    m_page = new TitledPage(title, body, m_stack);
     m_stack->addWidget(m_page);
     m_stack->setCurrentWidget(m_spinner);
     column->addWidget(m_stack);
@@ -40,8 +48,17 @@ BillingScreen::BillingScreen(BillingScreenOptions options, QWidget *parent)
 
 BillingScreen::~BillingScreen()
 {
-    // The form writes its draft as it goes, so it must go while the controller is still here.
+    // The form writes its draft as it goes, so it must go while its controller is still here.
     delete m_form;
+}
+
+BillingController *BillingScreen::controller() const
+{
+    if (m_tabs) {
+        const BillingTabEntry *active = m_tabs->activeTab();
+        return active ? active->controller : nullptr;
+    }
+    return m_controller;
 }
 
 BillingFormBody *BillingScreen::form() const
@@ -57,8 +74,13 @@ bool BillingScreen::isShowingSpinner() const
 void BillingScreen::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (!m_controller)
+    if (m_started)
+        return;
+    m_started = true;
+    if (m_options.editingBill)
         start();
+    else
+        startTabs();
 }
 
 void BillingScreen::start()
@@ -68,59 +90,136 @@ void BillingScreen::start()
     const BillingServices &services = BillingServicesScope::of(this);
     const QString organizationId = organization.organization() ? organization.organization()->id : QString();
     const auto api = [&services] { return ApiClient(services.invoices.makeHttpClient(), services.invoices.baseUrl); };
-    const BillingControllerServices controllerServices{auth, services.preferences, services.clock, organizationId};
-
-    if (!m_options.editingBill) {
-        BillingDraftStore drafts(services.preferences, organizationId);
-        DraftTabIndex index = drafts.loadIndex(auth);
-        if (index.tabIds.isEmpty()) {
-            m_tabId = QUuid::createUuid().toString(QUuid::WithoutBraces);
-            index = DraftTabIndex{{m_tabId}, m_tabId};
-            drafts.saveIndex(auth, index);
-        } else {
-            m_tabId = index.tabIds.first();
-        }
-    }
     m_controller = new BillingController(BillingRepository(api()), ProductRepository(api()),
-                                         CustomerRepository(api()), AccountRepository(api()), controllerServices,
-                                         m_options.editingBill, m_tabId, this);
+                                         CustomerRepository(api()), AccountRepository(api()),
+                                         BillingControllerServices{auth, services.preferences, services.clock,
+                                                                   organizationId},
+                                         m_options.editingBill, QString(), this);
     connect(m_controller, &BillingController::changed, this, &BillingScreen::refresh);
-
     // Loading first: the form takes its starting texts once the loaded values are in.
     (void)m_controller->load();
-    std::function<void()> onCompleted;
-    if (!m_options.editingBill)
-        onCompleted = [this] { closeCompletedTab(); };
-    m_form = new BillingFormBody(*m_controller, std::move(onCompleted));
-    m_form->setObjectName(m_options.editingBill ? QStringLiteral("edit-") + m_options.editingBill->id : m_tabId);
-    QWidget *placeholder = m_page->body();
-    placeholder->setLayout(new QVBoxLayout);
-    placeholder->layout()->setContentsMargins(0, 0, 0, 0);
-    placeholder->layout()->addWidget(m_form);
+    showForm(*m_controller, QStringLiteral("edit-") + m_options.editingBill->id, {});
     refresh();
 }
 
-void BillingScreen::refresh()
-{
-    // An edited bill shows nothing until its values are in the controller.
-    const bool waiting = !m_controller
-                         || (m_options.editingBill && m_controller->isBusy() && m_controller->accounts().isEmpty());
-    m_stack->setCurrentWidget(waiting ? m_spinner : static_cast<QWidget *>(m_page));
-}
-
-void BillingScreen::closeCompletedTab()
+void BillingScreen::startTabs()
 {
     AuthController &auth = AuthScope::of(this);
     const OrganizationController &organization = OrganizationScope::of(this);
     const BillingServices &services = BillingServicesScope::of(this);
-    BillingDraftStore drafts(services.preferences,
-                             organization.organization() ? organization.organization()->id : QString());
-    DraftTabIndex index = drafts.loadIndex(auth);
-    index.tabIds.removeAll(m_tabId);
-    if (index.activeTabId == m_tabId)
-        index.activeTabId = index.tabIds.isEmpty() ? std::nullopt : std::optional<QString>(index.tabIds.first());
-    drafts.saveIndex(auth, index);
-    Navigator::popRoute(this);
+    const QString organizationId = organization.organization() ? organization.organization()->id : QString();
+    const InvoicePreviewServices invoices = services.invoices;
+    const BillingControllerServices controllerServices{auth, services.preferences, services.clock, organizationId};
+    auto factory = [invoices, controllerServices](const QString &tabId) {
+        const auto api = [&invoices] { return ApiClient(invoices.makeHttpClient(), invoices.baseUrl); };
+        return std::make_unique<BillingController>(BillingRepository(api()), ProductRepository(api()),
+                                                   CustomerRepository(api()), AccountRepository(api()),
+                                                   controllerServices, std::nullopt, tabId);
+    };
+    m_tabs = new BillingTabsController(auth, std::move(factory), BillingDraftStore(services.preferences, organizationId),
+                                       this);
+    connect(m_tabs, &BillingTabsController::changed, this, &BillingScreen::refresh);
+
+    m_strip = new TabStrip(*m_tabs, [this](const QString &tabId) { (void)confirmCloseTab(tabId); });
+    m_formSlot->addWidget(m_strip);
+    auto *divider = new QFrame;
+    divider->setFrameShape(QFrame::HLine);
+    divider->setFixedHeight(1);
+    m_formSlot->addWidget(divider);
+    (void)restoreTabs();
+}
+
+QCoro::Task<> BillingScreen::restoreTabs()
+{
+    QPointer<BillingScreen> guard(this);
+    try {
+        if (m_options.startNewTab)
+            co_await m_tabs->restoreThenOpenNewTab();
+        else
+            co_await m_tabs->restoreOrStartFresh();
+    } catch (...) {
+        if (guard)
+            showSnackBar(this, userErrorText(std::current_exception()));
+    }
+}
+
+void BillingScreen::refresh()
+{
+    if (m_tabs) {
+        const BillingTabEntry *active = m_tabs->isRestoring() ? nullptr : m_tabs->activeTab();
+        if (!active) {
+            dropForm();
+            m_stack->setCurrentWidget(m_spinner);
+            return;
+        }
+        if (m_formKey != active->id || !m_form) {
+            const QString tabId = active->id;
+            showForm(*active->controller, tabId, [this, tabId] { (void)closeTab(tabId); });
+        }
+        m_stack->setCurrentWidget(m_page);
+        return;
+    }
+    // An edited bill shows nothing until its values are in the controller.
+    const bool waiting = !m_controller || (m_controller->isBusy() && m_controller->accounts().isEmpty());
+    m_stack->setCurrentWidget(waiting ? m_spinner : static_cast<QWidget *>(m_page));
+}
+
+void BillingScreen::showForm(BillingController &controller, const QString &key, std::function<void()> onCompleted)
+{
+    dropForm();
+    m_form = new BillingFormBody(controller, std::move(onCompleted));
+    m_form->setObjectName(key);
+    m_formKey = key;
+    m_formSlot->addWidget(m_form, 1);
+}
+
+void BillingScreen::dropForm()
+{
+    if (!m_form)
+        return;
+    // Later, as the form may be the one asking (its completion closes its own tab); going, it
+    // writes its tab's draft when that tab is still open.
+    m_form->hide();
+    m_formSlot->removeWidget(m_form);
+    m_form->deleteLater();
+    m_form = nullptr;
+    m_formKey.clear();
+}
+
+QCoro::Task<> BillingScreen::confirmCloseTab(QString tabId)
+{
+    QPointer<BillingScreen> guard(this);
+    try {
+        bool holdsEntries = false;
+        for (const BillingTabEntry &tab : m_tabs->tabs()) {
+            if (tab.id == tabId)
+                holdsEntries = !tab.isEmpty();
+        }
+        if (holdsEntries) {
+            const bool discard = co_await askToConfirm(
+                this, QStringLiteral("Discard this draft bill?"),
+                QStringLiteral("This bill hasn't been completed yet. Closing this tab discards it."),
+                QStringLiteral("Discard"), ConfirmDialog::Tone::Destructive);
+            if (!guard || !discard)
+                co_return;
+        }
+    } catch (...) {
+        if (guard)
+            showSnackBar(this, userErrorText(std::current_exception()));
+        co_return;
+    }
+    co_await closeTab(tabId);
+}
+
+QCoro::Task<> BillingScreen::closeTab(QString tabId)
+{
+    QPointer<BillingScreen> guard(this);
+    try {
+        co_await m_tabs->closeTab(tabId);
+    } catch (...) {
+        if (guard)
+            showSnackBar(this, userErrorText(std::current_exception()));
+    }
 }
 
 QCoro::Task<std::optional<Bill>> openBillingScreen(const QWidget *context, BillingScreenOptions options)

@@ -7,11 +7,15 @@
 
 #include <qcorotask.h>
 
+#include <functional>
 #include <optional>
 
 class BillingController;
 class BillingFormBody;
+class BillingTabsController;
 class QStackedWidget;
+class QVBoxLayout;
+class TabStrip;
 class TitledPage;
 
 // How the billing page opens: a new tab after the open ones, only the open tabs, or one bill
@@ -22,9 +26,9 @@ struct BillingScreenOptions {
 };
 
 // The page where bills are entered. Editing: one bill's form, "Edit bill", closed with the
-// updated bill once saved. Creating: "Create Bill" with the form of the first open billing tab
-// (or of a new tab, written to the tab index as its only entry), so the draft comes back next
-// time; completing the bill takes the tab out of the index and closes the page.
+// updated bill once saved. Creating: "Create Bill" with the strip of open billing tabs over the
+// form of the one in front; the tabs and their drafts come back next time. A switch writes the
+// draft of the tab left behind; a completed bill's tab closes once its dialog has.
 class BillingScreen : public QWidget {
     Q_OBJECT
 public:
@@ -32,8 +36,11 @@ public:
     ~BillingScreen() override;
 
     const BillingScreenOptions &options() const { return m_options; }
-    BillingController *controller() const { return m_controller; }
+    // The controller of the form shown (the edited bill's, or the active tab's).
+    BillingController *controller() const;
     BillingFormBody *form() const;
+    BillingTabsController *tabs() const { return m_tabs; }
+    TabStrip *tabStrip() const { return m_strip; }
     TitledPage *page() const { return m_page; }
     bool isShowingSpinner() const;
 
@@ -42,16 +49,25 @@ protected:
 
 private:
     void start();
+    void startTabs();
+    QCoro::Task<> restoreTabs();
     void refresh();
-    void closeCompletedTab();
+    void showForm(BillingController &controller, const QString &key, std::function<void()> onCompleted);
+    void dropForm();
+    QCoro::Task<> confirmCloseTab(QString tabId);
+    QCoro::Task<> closeTab(QString tabId);
 
     BillingScreenOptions m_options;
-    QString m_tabId;
+    bool m_started = false;
     BillingController *m_controller = nullptr;
+    BillingTabsController *m_tabs = nullptr;
     QStackedWidget *m_stack = nullptr;
     QWidget *m_spinner = nullptr;
     TitledPage *m_page = nullptr;
+    TabStrip *m_strip = nullptr;
+    QVBoxLayout *m_formSlot = nullptr;
     QPointer<BillingFormBody> m_form;
+    QString m_formKey;
 };
 
 // Pushes the billing page in a store scope holding the caller's store controller; completes when

@@ -3,6 +3,7 @@
 #include "bills_session.h"
 #include "core/billing/billing_controller.h"
 #include "core/billing/billing_draft_store.h"
+#include "core/billing/billing_tabs_controller.h"
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/busy_button.h"
 #include "core/widgets/keyboard_search_dropdown.h"
@@ -297,10 +298,14 @@ void BillingFormTest::completingShowsTheDialogThenTheInvoice()
     QCOMPARE(f.top<QLabel>(QStringLiteral("completedInvoiceNumber"))->text(), QStringLiteral("Invoice INV-000042"));
     f.top<QPushButton>(QStringLiteral("completedViewInvoiceButton"))->click();
     QTRY_VERIFY(qobject_cast<InvoicePreviewScreen *>(f.session.navigator()->topContent()));
-    // The page of the completed bill is gone, and so is its tab.
-    QTRY_VERIFY(f.outcome->finished);
-    QCOMPARE(f.session.navigator()->routeCount(), 2); // the home and the invoice
-    QVERIFY(drafts.loadIndex(f.session.auth).tabIds.isEmpty());
+    // The invoice stands over the billing page, where the completed bill's tab is already gone
+    // and a fresh one has taken its place.
+    QCOMPARE(f.session.navigator()->routeCount(), 3);
+    QVERIFY(!f.outcome->finished);
+    QTRY_VERIFY(screen->tabs()->activeTab() && screen->tabs()->activeTab()->id != index.tabIds.first());
+    QCOMPARE(screen->tabs()->tabs().size(), 1);
+    const QString fresh = screen->tabs()->tabs().first().id;
+    QCOMPARE(drafts.loadIndex(f.session.auth), (DraftTabIndex{{fresh}, fresh}));
     QVERIFY(!drafts.load(f.session.auth, index.tabIds.first()));
 }
 
@@ -329,7 +334,7 @@ void BillingFormTest::completedDialogLines()
     QFETCH(double, paid);
     QFETCH(double, due);
     QFETCH(QStringList, lines);
-    const BillCompletedDialog dialog(billWith(paid, due));
+    const BillCompletedDialog dialog(billWith(paid, due), nullptr);
     QStringList shown;
     for (const QLabel *label : dialog.findChildren<QLabel *>()) {
         if (label->objectName().startsWith(QLatin1String("completed")))
@@ -341,7 +346,7 @@ void BillingFormTest::completedDialogLines()
 void BillingFormTest::completedDialogClosesOnAnOutsideTap()
 {
     Fixture f;
-    auto closed = startTask(showBillCompletedDialog(f.home, billWith(10, 0)));
+    auto closed = startTask(showBillCompletedDialog(f.home, billWith(10, 0), nullptr));
     QTRY_VERIFY(f.top<BillCompletedDialog>());
     RouteLayer *layer = layerOf(f.session.navigator()->topContent());
     QVERIFY(layer);

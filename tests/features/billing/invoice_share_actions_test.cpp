@@ -7,6 +7,7 @@
 #include "features/billing/invoice_share_actions.h"
 #include "platform/ui/snack_bar.h"
 #include "support/bill_json.h"
+#include "support/invoice_json.h"
 #include "support/server_gate.h"
 
 #include <httplib.h>
@@ -16,33 +17,6 @@
 #include <QPushButton>
 
 namespace {
-
-// The invoice of bill b1, numbered INV-7, for a customer with the given phone (no customer: a
-// walk-in).
-Json invoiceJson(std::optional<std::string> customerPhone, bool hasCustomer = true)
-{
-    Json bill = billJson("b1", "INV-7");
-    bill["grandTotal"] = 1180;
-    Json customer = nullptr;
-    if (hasCustomer) {
-        bill["customerName"] = "Metro Traders";
-        customer = Json{{"name", "Metro Traders "},
-                        {"phone", customerPhone ? Json(*customerPhone) : Json(nullptr)},
-                        {"email", nullptr},
-                        {"gstin", nullptr},
-                        {"address", nullptr}};
-    }
-    return Json{{"bill", bill},
-                {"organization",
-                 {{"name", "Sharma General Store"},
-                  {"address", "12 Station Road, Pune"},
-                  {"phone", "9876543210"},
-                  {"email", nullptr},
-                  {"gstin", "27ABCDE1234F1Z5"},
-                  {"logoUrl", nullptr},
-                  {"invoiceTheme", "classic"}}},
-                {"customer", customer}};
-}
 
 const QString metroMessage = QStringLiteral(
     "Hi%20Metro%20Traders%2C%20thank%20you%20for%20your%20purchase!%20Here%20is%20your%20invoice%20INV-7%20for%20a%20"

@@ -1,0 +1,100 @@
+#include "features/billing/tab_chip.h"
+
+#include "core/theme/app_icons.h"
+#include "core/theme/app_theme.h"
+
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolButton>
+
+namespace {
+
+constexpr int horizontalPadding = 12;
+constexpr int labelGap = 6;
+constexpr int chipHeight = 32;
+constexpr int radius = 8;
+
+} // namespace
+
+TabChip::TabChip(std::function<void()> onTap, std::function<void()> onClose, QWidget *parent)
+    : QWidget(parent)
+    , m_onTap(std::move(onTap))
+{
+    const AppTheme &theme = AppTheme::current();
+    setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_Hover);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 6, 0);
+    row->addStretch(1);
+    m_close = new QToolButton(this);
+    m_close->setObjectName(QStringLiteral("closeTabButton"));
+    m_close->setIcon(AppIcons::icon(QStringLiteral("close"), theme.colors().onSurfaceVariant));
+    m_close->setIconSize(QSize(closeIconSize, closeIconSize));
+    m_close->setAutoRaise(true);
+    m_close->setToolTip(QStringLiteral("Close"));
+    m_close->setAccessibleName(QStringLiteral("Close"));
+    connect(m_close, &QToolButton::clicked, this, [onClose = std::move(onClose)] { onClose(); });
+    row->addWidget(m_close, 0, Qt::AlignVCenter);
+}
+
+QFont TabChip::labelFont() const
+{
+    QFont font = AppTheme::current().font(AppTheme::LabelLarge);
+    font.setWeight(m_active ? QFont::Bold : QFont::Medium);
+    return font;
+}
+
+void TabChip::setLabel(const QString &label)
+{
+    if (label == m_label)
+        return;
+    m_label = label;
+    setAccessibleName(label);
+    updateGeometry();
+    update();
+}
+
+QString TabChip::shownLabel() const
+{
+    return QFontMetrics(labelFont()).elidedText(m_label, Qt::ElideRight, maxLabelWidth);
+}
+
+void TabChip::setActive(bool active)
+{
+    if (active == m_active)
+        return;
+    m_active = active;
+    updateGeometry();
+    update();
+}
+
+QSize TabChip::sizeHint() const
+{
+    const int label = QFontMetrics(labelFont()).horizontalAdvance(shownLabel());
+    const int close = m_close->sizeHint().width();
+    return {horizontalPadding + label + labelGap + close + 6, chipHeight};
+}
+
+void TabChip::paintEvent(QPaintEvent *)
+{
+    const AppColorScheme &colors = AppTheme::current().colors();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(m_active ? colors.primaryContainer : colors.lightFill);
+    painter.drawRoundedRect(QRectF(rect()), radius, radius);
+    painter.setFont(labelFont());
+    painter.setPen(m_active ? colors.onPrimaryContainer : colors.onSurface);
+    const QRect text(horizontalPadding, 0, maxLabelWidth, height());
+    painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, shownLabel());
+}
+
+void TabChip::mouseReleaseEvent(QMouseEvent *event)
+{
+    QWidget::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        m_onTap();
+}
+
+#include "moc_tab_chip.cpp"

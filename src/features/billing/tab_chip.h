@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+class QToolButton;
+
+// One billing tab in the strip: its label (cut with an ellipsis beyond 120 pixels), drawn on the
+// primary container in bold when active and on the neutral fill otherwise, and a small close
+// button at its end. A click elsewhere on the chip taps it.
+class TabChip : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int maxLabelWidth = 120;
+    static constexpr int closeIconSize = 15;
+
+    TabChip(std::function<void()> onTap, std::function<void()> onClose, QWidget *parent = nullptr);
+
+    void setLabel(const QString &label);
+    // The label as the chip shows it, possibly cut.
+    QString shownLabel() const;
+    void setActive(bool active);
+    bool isActive() const { return m_active; }
+    QToolButton *closeButton() const { return m_close; }
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    QFont labelFont() const;
+
+    std::function<void()> m_onTap;
+    QString m_label;
+    bool m_active = false;
+    QToolButton *m_close;
+};

@@ -1,0 +1,234 @@
+#include "billing_tabs_screen_test.h"
+
+#include "bills_session.h"
+#include "core/billing/billing_controller.h"
+#include "core/billing/billing_draft_store.h"
+#include "core/billing/billing_tabs_controller.h"
+#include "core/widgets/busy_button.h"
+#include "core/widgets/confirm_dialog.h"
+#include "features/billing/bill_completed_dialog.h"
+#include "features/billing/billing_form_body.h"
+#include "features/billing/billing_screen.h"
+#include "features/billing/tab_chip.h"
+#include "features/billing/tab_strip.h"
+#include "platform/ui/snack_bar.h"
+#include "support/fake_billing_backend.h"
+#include "support/invoice_json.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace {
+
+QString draftKey(const QString &tabId)
+{
+    return QStringLiteral("billing.draft.usr_1.org_a.") + tabId;
+}
+
+// A member of "org_a" with saved billing tabs (if any) and the page that shows them.
+struct TabsFixture {
+    TestServer server;
+    FakeBillingBackend backend{server};
+    BillsSession session{server};
+    QWidget *home = new QWidget;
+    BillingDraftStore drafts{session.preferences, QStringLiteral("org_a")};
+    BillingScreen *screen = nullptr;
+
+    TabsFixture()
+    {
+        session.signIn(manageRights);
+        session.show(home);
+        session.window.activateWindow();
+        (void)QTest::qWaitForWindowActive(&session.window);
+    }
+
+    // Saved tabs, each with a draft for a customer named after its id.
+    void save(const QStringList &ids, const QString &active)
+    {
+        for (const QString &id : ids) {
+            const Json draft{{"customer", {{"id", "cus_" + id.toStdString()}, {"name", id.toStdString()}, {"phone", nullptr}}},
+                             {"items", Json::array()}};
+            drafts.save(session.auth, id, draft);
+        }
+        drafts.saveIndex(session.auth, DraftTabIndex{ids, active});
+    }
+
+    void open(bool startNewTab)
+    {
+        BillingScreenOptions options;
+        options.startNewTab = startNewTab;
+        (void)openBillingScreen(home, options);
+        QTRY_VERIFY(session.navigator()->topContent()->findChild<BillingScreen *>());
+        screen = session.navigator()->topContent()->findChild<BillingScreen *>();
+        QTRY_VERIFY(!screen->isShowingSpinner() && screen->form() && !screen->form()->isShowingSpinner());
+    }
+
+    BillingTabsController &tabs() const { return *screen->tabs(); }
+
+    QStringList labels() const
+    {
+        QStringList out;
+        for (const TabChip *chip : screen->tabStrip()->chips())
+            out << chip->shownLabel() + (chip->isActive() ? QStringLiteral("*") : QString());
+        return out;
+    }
+
+    void closeChip(int position) const { screen->tabStrip()->chips()[position]->closeButton()->click(); }
+
+    ConfirmDialog *dialog() const { return qobject_cast<ConfirmDialog *>(session.navigator()->topContent()); }
+
+    QString snack() const
+    {
+        SnackBar *bar = session.navigator()->snackBar();
+        return bar && bar->isVisible() ? bar->text() : QString();
+    }
+};
+
+} // namespace
+
+void BillingTabsScreenTest::opensTheSavedTabs_data()
+{
+    QTest::addColumn<QStringList>("saved");
+    QTest::addColumn<bool>("startNewTab");
+    QTest::addColumn<QStringList>("labels"); // the active one marked *
+    QTest::newRow("a new bill after the saved tabs") << QStringList{"Asha", "Ravi"} << true
+                                                     << QStringList{"Asha", "Ravi", "New bill*"};
+    QTest::newRow("the saved tabs as they were") << QStringList{"Asha", "Ravi"} << false
+                                                 << QStringList{"Asha", "Ravi*"};
+    QTest::newRow("nothing saved: one new tab") << QStringList{} << false << QStringList{"New bill*"};
+}
+
+void BillingTabsScreenTest::opensTheSavedTabs()
+{
+    QFETCH(QStringList, saved);
+    QFETCH(bool, startNewTab);
+    QFETCH(QStringList, labels);
+    TabsFixture f;
+    if (!saved.isEmpty())
+        f.save(saved, saved.last());
+    f.open(startNewTab);
+    QTRY_COMPARE(f.labels(), labels);
+    QCOMPARE(f.screen->form()->objectName(), *f.tabs().activeTabId());
+    QCOMPARE(f.screen->form()->controller(), f.tabs().activeTab()->controller);
+}
+
+void BillingTabsScreenTest::closingATabWithEntriesAsks()
+{
+    TabsFixture f;
+    f.open(true);
+    QTRY_COMPARE(f.labels(), QStringList{"New bill*"});
+    // Only a bill discount: still something a draft keeps.
+    f.tabs().activeTab()->controller->setBillDiscount(5);
+    const QString discounted = *f.tabs().activeTabId();
+
+    f.closeChip(0);
+    QTRY_VERIFY(f.dialog());
+    QStringList texts;
+    for (const QLabel *label : f.dialog()->findChildren<QLabel *>())
+        texts << label->text();
+    QVERIFY(texts.contains(QStringLiteral("Discard this draft bill?")));
+    QVERIFY(texts.contains(QStringLiteral("This bill hasn't been completed yet. Closing this tab discards it.")));
+    QCOMPARE(f.dialog()->confirmButton()->text(), QStringLiteral("Discard"));
+    f.dialog()->cancelButton()->click();
+    QTRY_VERIFY(!f.dialog());
+    f.closeChip(0);
+    QTRY_VERIFY(f.dialog());
+    // Escape: dismissed, which answers no.
+    QWidget *focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : f.dialog(), Qt::Key_Escape);
+    QTRY_VERIFY(!f.dialog());
+    QCOMPARE(f.tabs().tabs().size(), 1);
+    QCOMPARE(f.tabs().activeTab()->controller->billDiscountPercent(), std::optional<double>(5));
+
+    // An empty tab goes at once.
+    f.screen->tabStrip()->newTabButton()->click();
+    QTRY_COMPARE(f.labels(), (QStringList{"New bill", "New bill*"}));
+    f.closeChip(1);
+    QTRY_COMPARE(f.labels(), QStringList{"New bill*"});
+    QVERIFY(!f.dialog());
+
+    f.closeChip(0);
+    QTRY_VERIFY(f.dialog());
+    f.dialog()->confirmButton()->click();
+    QTRY_VERIFY(*f.tabs().activeTabId() != discounted);
+    QCOMPARE(f.tabs().tabs().size(), 1);
+    QVERIFY(!f.session.preferences.values.contains(draftKey(discounted)));
+    QTRY_VERIFY(f.screen->form() && f.screen->form()->objectName() == *f.tabs().activeTabId());
+}
+
+void BillingTabsScreenTest::chipFollowsTheCustomer()
+{
+    TabsFixture f;
+    f.open(true);
+    BillingController &controller = *f.tabs().activeTab()->controller;
+    controller.selectCustomer(Customer{QStringLiteral("cus_27"), QStringLiteral("Asha Traders")});
+    QCOMPARE(f.labels(), QStringList{"Asha Traders*"});
+    controller.changeCustomer();
+    QCOMPARE(f.labels(), QStringList{"New bill*"});
+    controller.selectCustomer(Customer{QStringLiteral("cus_9"), QStringLiteral("Sri Venkateswara General Stores")});
+    const QString shown = f.screen->tabStrip()->chips()[0]->shownLabel();
+    QVERIFY2(shown.endsWith(QChar(0x2026)), qPrintable(shown));
+}
+
+void BillingTabsScreenTest::switchingWritesTheDraftLeftBehind()
+{
+    TabsFixture f;
+    f.save({"Asha"}, "Asha");
+    f.open(true);
+    const QString fresh = *f.tabs().activeTabId();
+    auto *notes = f.screen->form()->findChild<QPlainTextEdit *>();
+    QTest::keyClicks(notes, QStringLiteral("Deliver by noon"));
+    // Before the 500 ms timer: the switch itself writes the draft.
+    QTest::mouseClick(f.screen->tabStrip()->chips()[0], Qt::LeftButton, {}, QPoint(10, 10));
+    QTRY_COMPARE(f.screen->form()->objectName(), QStringLiteral("Asha"));
+    QCOMPARE(f.screen->form()->controller()->customer()->name, QStringLiteral("Asha"));
+    QTRY_VERIFY(f.drafts.load(f.session.auth, fresh).has_value());
+    QVERIFY(f.drafts.load(f.session.auth, fresh)->value("notes", "") == "Deliver by noon");
+    QCOMPARE(f.drafts.loadIndex(f.session.auth), (DraftTabIndex{{"Asha", fresh}, QStringLiteral("Asha")}));
+}
+
+// The share actions keep the dialog open and report on the billing page; closing the dialog closes
+// the completed bill's tab and leaves the others' drafts.
+void BillingTabsScreenTest::completedDialogSharesThenClosesTheTab()
+{
+    TabsFixture f;
+    f.server.onJson("GET", "/bills/b_new/invoice", 200,
+                    QByteArray::fromStdString(invoiceJson(std::nullopt, false, "b_new", "INV-000042").dump()));
+    f.save({"Asha", "Ravi"}, "Asha");
+    f.open(true);
+    const QString completed = *f.tabs().activeTabId();
+    QLineEdit *barcode = f.screen->form()->barcodeField();
+    QTest::keyClicks(barcode, QStringLiteral("8901"));
+    QTest::keyClick(barcode, Qt::Key_Return);
+    QTRY_COMPARE(f.tabs().activeTab()->controller->items().size(), 1);
+    f.screen->form()->submitButton()->click();
+    QTRY_VERIFY(qobject_cast<BillCompletedDialog *>(f.session.navigator()->topContent()));
+    QWidget *dialog = f.session.navigator()->topContent();
+
+    dialog->findChild<QPushButton *>(QStringLiteral("completedDownloadButton"))->click();
+    QTRY_COMPARE(f.snack(), QStringLiteral("Invoice PDF downloaded."));
+    QCOMPARE(f.session.fileDialogs.saveRequests, QList<QString>{"INV-000042.pdf"});
+    dialog->findChild<QPushButton *>(QStringLiteral("completedPrintButton"))->click();
+    QTRY_COMPARE(f.snack(), QStringLiteral("No printer set up yet — add one in Settings > Printing."));
+    // A walk-in: the number is asked for above the dialog.
+    dialog->findChild<QPushButton *>(QStringLiteral("completedWhatsAppButton"))->click();
+    QTRY_COMPARE(f.session.navigator()->topContent()->objectName(), QStringLiteral("phoneNumberDialog"));
+    QWidget *phone = f.session.navigator()->topContent();
+    QTest::keyClicks(phone->findChild<QLineEdit *>(QStringLiteral("phoneField")), QStringLiteral("98765 43210"));
+    phone->findChild<QPushButton *>(QStringLiteral("continueButton"))->click();
+    QTRY_COMPARE(f.session.links.opened.size(), 1);
+    QVERIFY(f.session.links.opened[0].url.toString().startsWith("https://wa.me/919876543210?text="));
+    QCOMPARE(f.session.navigator()->topContent(), dialog);
+    QVERIFY(f.tabs().activeTabId() == completed);
+
+    dialog->findChild<QPushButton *>(QStringLiteral("completedCloseButton"))->click();
+    QTRY_COMPARE(f.labels(), (QStringList{"Asha", "Ravi*"}));
+    QCOMPARE(f.drafts.loadIndex(f.session.auth), (DraftTabIndex{{"Asha", "Ravi"}, QStringLiteral("Ravi")}));
+    QVERIFY(!f.session.preferences.values.contains(draftKey(completed)));
+    QVERIFY(f.drafts.load(f.session.auth, QStringLiteral("Asha")).has_value());
+    QVERIFY(f.drafts.load(f.session.auth, QStringLiteral("Ravi")).has_value());
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QObject>
+
+class BillingTabsScreenTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void opensTheSavedTabs_data();
+    void opensTheSavedTabs();
+    void closingATabWithEntriesAsks();
+    void chipFollowsTheCustomer();
+    void switchingWritesTheDraftLeftBehind();
+    void completedDialogSharesThenClosesTheTab();
+};
