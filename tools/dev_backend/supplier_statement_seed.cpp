@@ -7,7 +7,7 @@ namespace devbackend {
 namespace {
 
 // Goods without GST, so the seed's totals are plain to check.
-Json item(const char *productId, double quantity, const CatalogStore &catalog)
+Json item(const char *productId, double quantity, CatalogStore &catalog)
 {
     return Json{{"productId", productId},
                 {"quantity", quantity},
@@ -38,7 +38,7 @@ void save(PurchaseBook &book, const PurchaseReach &reach, const char *supplierId
 
 void seedSupplierStatements(PurchaseBook &book, const PurchaseReach &reach)
 {
-    const CatalogStore &c = reach.catalog;
+    CatalogStore &c = reach.catalog;
     save(book, reach, "sup_1", "DW-2231", "2026-09-05T05:00:00.000Z",
          Json::array({item("prd_1", 30, c), item("prd_5", 20, c)}), 0.25);
     save(book, reach, "sup_1", "DW-2307", "2026-09-26T05:30:00.000Z", Json::array({item("prd_3", 100, c)}), 0);

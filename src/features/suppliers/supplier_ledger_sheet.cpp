@@ -53,6 +53,7 @@ SupplierLedgerSheet::SupplierLedgerSheet(const AppTheme &theme, Supplier supplie
     m_recordPayment->setProperty("variant", QStringLiteral("text"));
     m_recordPayment->setIcon(AppIcons::icon(QStringLiteral("payments"), theme.colors().primary));
     m_recordPayment->setIconSize(QSize(18, 18));
+    m_recordPayment->hide(); // until a ledger is loaded
     connect(m_recordPayment, &QPushButton::clicked, this, [this] { (void)recordPayment(); });
     addHeaderWidget(m_recordPayment);
     connect(listView(), &LedgerListView::actionRequested, this, [this](int row) { (void)viewPurchase(row); });

@@ -236,7 +236,7 @@ void SupplierLedgerSheetTest::paymentSendsOnceAndReloadsOnSuccess()
     f.server.on("POST", "/payments-out", [&paid](const httplib::Request &, httplib::Response &res) {
         paid.wait();
         res.status = 201;
-        res.set_content(R"({"id":"pout_9","supplierId":"s1","partyName":"Mehta Packaging","accountId":"acc_bank",)"
+        res.set_content(R"({"id":"pout_9","direction":"OUT","supplierId":"s1","partyName":"Mehta Packaging","accountId":"acc_bank",)"
                         R"("amount":12.5,"paymentDate":"2024-04-08T04:00:00Z"})",
                         "application/json");
     });
