@@ -74,7 +74,9 @@ std::pair<double, int> seededPurchasePayments(const std::string &accountId)
 {
     double paid = 0;
     int count = 0;
-    for (const Json &purchase : devbackend::DemoStore::withDemoData().purchaseBooks["org_1"].purchases) {
+    // The store outlives the loop: a member of a temporary would dangle in it.
+    devbackend::DemoStore store = devbackend::DemoStore::withDemoData();
+    for (const Json &purchase : store.purchaseBooks["org_1"].purchases) {
         for (const Json &payment : purchase["payments"]) {
             if (payment["accountId"] == accountId) {
                 paid += payment["amount"].get<double>();
