@@ -5,7 +5,7 @@
 #include "core/customer/party_ledger_pdf_builder.h"
 #include "core/theme/app_theme.h"
 #include "features/customers/party_ledger_list_model.h"
-#include "features/customers/party_ledger_list_view.h"
+#include "features/parties/ledger_list_view.h"
 #include "support/inspected_pdf.h"
 
 #include <QApplication>
@@ -42,10 +42,11 @@ void fillAndPaintLedger(benchmark::State &state)
     const QByteArray reply = ledgerReply(int(state.range(0)));
     const AppTheme &theme = AppTheme::current();
     for (auto _ : state) {
-        PartyLedgerListView list(theme);
+        auto *model = new PartyLedgerListModel;
+        LedgerListView list(theme, model, QStringLiteral("receipt"), QStringLiteral("more_vert"));
         list.resize(820, 700);
         const PartyLedger ledger = PartyLedger::fromJson(parseJson(reply));
-        list.ledgerModel()->setLedger(ledger.entries, 200, true);
+        model->setLedger(ledger.entries, 200, true);
         const QPixmap frame = list.grab();
         benchmark::DoNotOptimize(frame.cacheKey());
     }

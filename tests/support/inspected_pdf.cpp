@@ -87,3 +87,20 @@ QStringList InspectedPdf::embeddedFontNames() const
         names << matches.next().captured(1);
     return names;
 }
+
+int InspectedPdf::pixelsLike(int page, const QRectF &points, const QColor &color) const
+{
+    constexpr double dpi = 288;
+    const QImage image = render(page, dpi);
+    const QRect area = QRectF(points.topLeft() * dpi / 72, points.size() * dpi / 72).toAlignedRect() & image.rect();
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (qAbs(pixel.red() - color.red()) <= 40 && qAbs(pixel.green() - color.green()) <= 40
+                && qAbs(pixel.blue() - color.blue()) <= 40)
+                ++count;
+        }
+    }
+    return count;
+}

@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QColor>
 #include <QImage>
 #include <QPdfDocument>
 #include <QRectF>
@@ -29,6 +30,10 @@ public:
     int pagesContaining(const QString &needle) const;
     // Where the first occurrence of needle stands on a page, in points; empty when absent.
     QRectF textBounds(int page, const QString &needle) const;
+
+    // How many pixels within points (a box on page, in points) come within 40 of color in each
+    // channel, the page drawn at 288 dpi.
+    int pixelsLike(int page, const QRectF &points, const QColor &color) const;
 
     // The fonts the file embeds, from its font descriptors ("ABCDEF+Inter-SemiBold").
     QStringList embeddedFontNames() const;

@@ -2,8 +2,8 @@
 
 #include "bill_pricing.h"
 #include "party_routes.h"
+#include "party_statement.h"
 
-#include <algorithm>
 
 namespace devbackend {
 
@@ -77,33 +77,25 @@ Json customerLedger(DemoStore &store, const std::string &organizationId, const P
     std::vector<LedgerLine> lines;
     for (const LedgerSource &source : ledgerSources())
         source(store, organizationId, customer.id, lines);
-    // ISO 8601 UTC text sorts as time does.
-    std::stable_sort(lines.begin(), lines.end(), [](const LedgerLine &a, const LedgerLine &b) { return a.date < b.date; });
-
-    double balance = 0;
-    double billed = 0;
-    double paid = 0;
     Json entries = Json::array();
     for (const LedgerLine &line : lines) {
-        balance = roundToPaise(balance + line.debit - line.credit);
-        billed += line.debit;
-        paid += line.credit;
-        Json entry{{"date", line.date},         {"type", line.type},     {"description", line.description},
-                   {"debit", line.debit},       {"credit", line.credit}, {"balance", balance}};
+        Json entry{{"date", line.date},   {"type", line.type},     {"description", line.description},
+                   {"debit", line.debit}, {"credit", line.credit}};
         if (line.billId) {
             entry["billId"] = *line.billId;
             entry["remainingDue"] = line.remainingDue.value_or(0);
         }
         entries.push_back(std::move(entry));
     }
+    const StatementTotals totals = addRunningBalance(entries);
     double due = 0;
     for (const BillStore::Document &document : store.billsOf(organizationId).documents) {
         if (document.family == "bills" && document.record["customerId"] == customer.id)
             due += document.record["dueAmount"].get<double>();
     }
     return Json{{"customer", partyJson(customer)},
-                {"totalBilled", roundToPaise(billed)},
-                {"totalPaid", roundToPaise(paid)},
+                {"totalBilled", totals.debits},
+                {"totalPaid", totals.credits},
                 {"totalDue", roundToPaise(due)},
                 {"entries", entries}};
 }

@@ -61,18 +61,7 @@ void registerCustomerRoutes(httplib::Server &server, DevBackend &backend)
         sendJson(res, 200, partyJson(*customer));
     });
 
-    server.Get(R"(/customers/([^/]+)/ledger)", [&backend, family](const httplib::Request &req, httplib::Response &res) {
-        std::lock_guard lock(backend.mutex());
-        const std::optional<std::string> organizationId = partyStoreOf(backend, family, req, res, false);
-        if (!organizationId)
-            return;
-        const PartyRecord *customer = backend.store().customerBooks[*organizationId].customer(req.matches[1]);
-        if (!customer) {
-            sendError(res, 404, "Customer not found.");
-            return;
-        }
-        sendJson(res, 200, customerLedger(backend.store(), *organizationId, *customer));
-    });
+    registerPartyLedgerRoute(server, backend, family, customerLedger);
 
     server.Get(R"(/customers/([^/]+)/credit-notes)", [&backend, family](const httplib::Request &req,
                                                                        httplib::Response &res) {

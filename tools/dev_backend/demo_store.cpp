@@ -1,5 +1,7 @@
 #include "demo_store.h"
 
+#include "supplier_statement_seed.h"
+
 namespace devbackend {
 
 std::string DemoStore::newId(const std::string &prefix)
@@ -104,6 +106,8 @@ DemoStore DemoStore::withDemoData()
                                                store.customerBooks["org_1"].customers);
     store.purchaseBooks["org_1"] =
         PurchaseBook::demo({store.catalogs["org_1"], store.supplierBooks["org_1"], store.accountBooks["org_1"]});
+    seedSupplierStatements(store.purchaseBooks["org_1"],
+                           {store.catalogs["org_1"], store.supplierBooks["org_1"], store.accountBooks["org_1"]});
     store.challanBooks["org_1"] =
         ChallanBook::demo(store.catalogs["org_1"], store.customerBooks["org_1"], store.billBooks["org_1"]);
     store.returnBooks["org_1"] = ReturnBook::demo(store.billBooks["org_1"], store.customerBooks["org_1"]);

@@ -170,4 +170,22 @@ void registerPartyRoutes(httplib::Server &server, DevBackend &backend, PartyFami
     });
 }
 
+void registerPartyLedgerRoute(httplib::Server &server, DevBackend &backend, PartyFamily family,
+                              PartyStatement statement)
+{
+    const std::string path = "/" + family.collection + "/([^/]+)/ledger";
+    server.Get(path, [&backend, family, statement](const httplib::Request &req, httplib::Response &res) {
+        std::lock_guard lock(backend.mutex());
+        const std::optional<std::string> organizationId = partyStoreOf(backend, family, req, res, false);
+        if (!organizationId)
+            return;
+        const PartyRecord *party = PartyRecord::find(family.parties(backend.store(), *organizationId), req.matches[1]);
+        if (!party) {
+            sendError(res, 404, family.noun + " not found.");
+            return;
+        }
+        sendJson(res, 200, statement(backend.store(), *organizationId, *party));
+    });
+}
+
 } // namespace devbackend

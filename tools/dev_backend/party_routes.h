@@ -47,4 +47,12 @@ std::optional<std::string> partyStoreOf(DevBackend &backend, const PartyFamily &
 // or a GSTIN that is not 15 letters and digits answers 422.
 void registerPartyRoutes(httplib::Server &server, DevBackend &backend, PartyFamily family);
 
+// A party's statement, made under the store's lock.
+using PartyStatement = std::function<Json(DemoStore &store, const std::string &organizationId, const PartyRecord &party)>;
+
+// GET /<collection>/<id>/ledger: the party's statement for members who may view the family's
+// module; 404 "<noun> not found." for an unknown party.
+void registerPartyLedgerRoute(httplib::Server &server, DevBackend &backend, PartyFamily family,
+                              PartyStatement statement);
+
 } // namespace devbackend

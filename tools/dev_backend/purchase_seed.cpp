@@ -7,7 +7,8 @@ namespace devbackend {
 
 namespace {
 
-// Saved suppliers by id, then two named on the spot only.
+// Saved suppliers by id, then two named on the spot only. Deccan Wholesale and Mehta Packaging
+// have statements of their own (supplier_statement_seed).
 struct SeedSupplier {
     const char *id; // "" for a supplier typed, not picked
     const char *name;
@@ -15,7 +16,6 @@ struct SeedSupplier {
 };
 
 const SeedSupplier seedSuppliers[] = {
-    {"sup_1", "Deccan Wholesale", false},     {"sup_2", "Mehta Packaging", false},
     {"sup_3", "Shree Ganesh Distributors", false}, {"sup_4", "Patil Dairy Farm", false},
     {"sup_6", "Annapurna Flour Mills", false}, {"sup_9", "Royal Beverages", false},
     {"sup_12", "Goa Cashew House", true},     {"", "Local Mandi Vendor", false},
@@ -50,7 +50,7 @@ PurchaseBook PurchaseBook::demo(const PurchaseReach &reach)
     constexpr std::size_t supplierCount = std::size(seedSuppliers);
     constexpr std::size_t productCount = std::size(seedProducts);
     for (int i = 0; i < count; ++i) {
-        const SeedSupplier &supplier = seedSuppliers[std::size_t(i * 7) % supplierCount];
+        const SeedSupplier &supplier = seedSuppliers[std::size_t(i * 4) % supplierCount];
         const int day = i * 60 / count;
         Json body{{"supplierName", supplier.name}};
         if (*supplier.id)

@@ -1,6 +1,7 @@
 #include "supplier_routes.h"
 
 #include "party_routes.h"
+#include "supplier_ledger.h"
 
 namespace devbackend {
 
@@ -20,7 +21,9 @@ PartyFamily suppliersFamily()
 
 void registerSupplierRoutes(httplib::Server &server, DevBackend &backend)
 {
-    registerPartyRoutes(server, backend, suppliersFamily());
+    const PartyFamily family = suppliersFamily();
+    registerPartyRoutes(server, backend, family);
+    registerPartyLedgerRoute(server, backend, family, supplierLedger);
 }
 
 } // namespace devbackend

@@ -23,7 +23,7 @@ QCoro::Task<> applyCredit(AuthController *auth, BillingRepository repository, QS
 
 ApplyStoreCreditDialog::ApplyStoreCreditDialog(PartyLedgerEntry entry, QList<CreditNoteResult> notes,
                                                BillingRepository repository, AuthController &auth, QWidget *parent)
-    : BillSettlementDialog({.name = QStringLiteral("applyStoreCreditDialog"),
+    : SettlementDialog({.name = QStringLiteral("applyStoreCreditDialog"),
                             .title = QStringLiteral("Apply store credit — ") + entry.description,
                             .choiceLabel = QStringLiteral("Credit note"),
                             .amountLabel = QStringLiteral("Amount to apply"),

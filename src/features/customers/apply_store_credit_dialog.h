@@ -3,7 +3,7 @@
 #include "core/billing/billing_repository.h"
 #include "core/customer/customer_models.h"
 #include "core/returns/credit_note_result.h"
-#include "features/customers/bill_settlement_dialog.h"
+#include "features/parties/settlement_dialog.h"
 
 #include <QList>
 
@@ -13,7 +13,7 @@ class AuthController;
 // with) and the amount, which starts, and restarts at each choice of note, as the smaller of the
 // line's due and what is left on the note. The amount is checked for being a number above zero
 // only; the back-end judges the rest.
-class ApplyStoreCreditDialog : public BillSettlementDialog {
+class ApplyStoreCreditDialog : public SettlementDialog {
     Q_OBJECT
 public:
     ApplyStoreCreditDialog(PartyLedgerEntry entry, QList<CreditNoteResult> notes, BillingRepository repository,

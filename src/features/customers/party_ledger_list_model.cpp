@@ -1,75 +1,29 @@
 #include "features/customers/party_ledger_list_model.h"
 
-#include "core/common/ist_time.h"
-#include "core/common/number_format.h"
-
-#include <algorithm>
-#include <cmath>
-
-namespace {
-
-// The amount as the row writes it, or nothing when it rounds to zero.
-QString shownAmount(double value)
-{
-    const QString text = formatDecimal(std::abs(value), 2);
-    return text == QLatin1String("0.00") ? QString() : text;
-}
-
-} // namespace
-
 PartyLedgerListModel::PartyLedgerListModel(QObject *parent)
-    : QAbstractListModel(parent)
+    : LedgerListModel(parent)
 {
 }
 
 void PartyLedgerListModel::setLedger(const QList<PartyLedgerEntry> &entries, double availableCredit, bool canManage)
 {
-    beginResetModel();
     m_entries = entries;
-    std::reverse(m_entries.begin(), m_entries.end());
     m_availableCredit = availableCredit;
     m_canManage = canManage;
-    endResetModel();
+    QList<bool> hasActions;
+    for (const PartyLedgerEntry &entry : entries)
+        hasActions.append(!actionsFor(entry, availableCredit, canManage).isEmpty());
+    setLines(StatementLine::listOf(entries, &PartyLedgerEntry::isInvoice), hasActions);
 }
 
 const PartyLedgerEntry &PartyLedgerListModel::entryAt(int row) const
 {
-    return m_entries.at(row);
+    return m_entries.at(replyIndex(row));
 }
 
 QList<PartyLedgerListModel::Action> PartyLedgerListModel::actionsAt(int row) const
 {
-    return actionsFor(m_entries.at(row), m_availableCredit, m_canManage);
-}
-
-int PartyLedgerListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_entries.size());
-}
-
-QVariant PartyLedgerListModel::data(const QModelIndex &index, int role) const
-{
-    if (!index.isValid() || index.row() >= m_entries.size())
-        return {};
-    const PartyLedgerEntry &entry = m_entries.at(index.row());
-    switch (role) {
-    case DescriptionRole:
-        return entry.description;
-    case DateRole:
-        return dateText(entry.date);
-    case AmountRole:
-        return amountOf(entry).second;
-    case SideRole:
-        return int(amountOf(entry).first);
-    case BalanceRole:
-        return QStringLiteral("Balance ₹") + formatDecimal(entry.balance, 2);
-    case InvoiceRole:
-        return entry.isInvoice();
-    case HasActionsRole:
-        return !actionsFor(entry, m_availableCredit, m_canManage).isEmpty();
-    default:
-        return {};
-    }
+    return actionsFor(entryAt(row), m_availableCredit, m_canManage);
 }
 
 QList<PartyLedgerListModel::Action> PartyLedgerListModel::actionsFor(const PartyLedgerEntry &entry,
@@ -115,20 +69,5 @@ QString PartyLedgerListModel::actionText(Action action)
 
 std::pair<PartyLedgerListModel::Side, QString> PartyLedgerListModel::amountOf(const PartyLedgerEntry &entry)
 {
-    const bool invoice = entry.isInvoice();
-    const double own = invoice ? entry.debit : entry.credit;
-    const double other = invoice ? entry.credit : entry.debit;
-    const bool ownShown = !shownAmount(own).isEmpty();
-    if (!ownShown && shownAmount(other).isEmpty())
-        return {Side::None, QString()};
-    const double value = ownShown ? own : other;
-    const bool onDebit = (ownShown == invoice) == (value > 0);
-    if (onDebit)
-        return {Side::Debit, QStringLiteral("+₹") + shownAmount(value)};
-    return {Side::Credit, QStringLiteral("−₹") + shownAmount(value)};
-}
-
-QString PartyLedgerListModel::dateText(const QDateTime &instant)
-{
-    return toIst(instant).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    return LedgerListModel::amountOf(StatementLine::of(entry, entry.isInvoice()));
 }

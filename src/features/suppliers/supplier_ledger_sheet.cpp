@@ -1,9 +1,149 @@
 #include "features/suppliers/supplier_ledger_sheet.h"
 
-#include "features/parties/ledger_stand_in_sheet.h"
+#include "core/api/resilient_client_io.h"
+#include "core/auth/auth_controller.h"
+#include "core/auth/auth_scope.h"
+#include "core/common/safe_file_name.h"
+#include "core/common/user_error_text.h"
+#include "core/organization/organization_scope.h"
+#include "core/permissions/permission_map.h"
+#include "core/supplier/supplier_ledger_pdf_builder.h"
+#include "core/theme/app_icons.h"
+#include "core/theme/app_theme.h"
+#include "features/parties/ledger_list_view.h"
+#include "features/parties/record_payment_dialog.h"
+#include "features/purchases/purchase_detail_screen.h"
+#include "platform/ui/navigator.h"
+
+#include <QPointer>
+#include <QPushButton>
+
+namespace {
+
+QCoro::Task<> payOut(AuthController *auth, PartyPaymentRepository payments, QString supplierId,
+                     RecordPaymentDialog::Payment payment)
+{
+    CreatePartyPaymentInput input;
+    input.supplierId = supplierId;
+    input.accountId = payment.accountId;
+    input.amount = payment.amount;
+    if (!payment.note.isEmpty())
+        input.note = payment.note;
+    const auto request = [payments, input](QString token) { return payments.create(token, input); };
+    co_await auth->authorizedRequest(request);
+}
+
+} // namespace
+
+SupplierLedgerSheet::SupplierLedgerSheet(const AppTheme &theme, Supplier supplier, QWidget *parent)
+    : LedgerSheetFrame(theme,
+                       {.name = QStringLiteral("supplierLedger"),
+                        .title = supplier.name + QStringLiteral(" — Supplier Ledger"),
+                        .emptyText = QStringLiteral("No purchases yet from this supplier.")},
+                       {{QStringLiteral("Total purchased"), QStringLiteral("totalPurchased")},
+                        {QStringLiteral("Total paid"), QStringLiteral("totalPaid")},
+                        {QStringLiteral("Total due"), QStringLiteral("totalDue")}},
+                       new SupplierLedgerListModel, QStringLiteral("local_shipping"), QStringLiteral("chevron_right"),
+                       parent)
+    , m_supplier(std::move(supplier))
+    , m_model(qobject_cast<SupplierLedgerListModel *>(listView()->ledgerModel()))
+{
+    m_recordPayment = new QPushButton(QStringLiteral("Record payment"), this);
+    m_recordPayment->setObjectName(QStringLiteral("recordSupplierPaymentButton"));
+    m_recordPayment->setProperty("variant", QStringLiteral("text"));
+    m_recordPayment->setIcon(AppIcons::icon(QStringLiteral("payments"), theme.colors().primary));
+    m_recordPayment->setIconSize(QSize(18, 18));
+    m_recordPayment->hide(); // until a ledger is loaded
+    connect(m_recordPayment, &QPushButton::clicked, this, [this] { (void)recordPayment(); });
+    addHeaderWidget(m_recordPayment);
+    connect(listView(), &LedgerListView::actionRequested, this, [this](int row) { (void)viewPurchase(row); });
+    refresh();
+}
+
+void SupplierLedgerSheet::start(const QString &baseUrl)
+{
+    m_suppliers.emplace(ApiClient(createResilientClient(), baseUrl));
+    m_payments.emplace(ApiClient(createResilientClient(), baseUrl), QStringLiteral("/payments-out"));
+}
+
+QCoro::Task<LedgerSheetFrame::Keep> SupplierLedgerSheet::fetchLedger(AuthController *auth)
+{
+    const SupplierRepository suppliers = *m_suppliers;
+    const QString supplierId = m_supplier.id;
+    const auto request = [suppliers, supplierId](QString token) { return suppliers.getLedger(token, supplierId); };
+    SupplierLedger ledger = co_await auth->authorizedRequest(request);
+    Keep keep = [this, ledger = std::move(ledger)] { m_ledger = ledger; };
+    co_return keep;
+}
+
+void SupplierLedgerSheet::showLedger()
+{
+    showStat(0, m_ledger->totalPurchased, TextColor::Role);
+    showStat(1, m_ledger->totalPaid, TextColor::Role);
+    showStat(2, m_ledger->totalDue, m_ledger->totalDue > 0 ? TextColor::Error : TextColor::Role);
+    // Paying a supplier moves money: members who manage purchases only.
+    m_recordPayment->setVisible(OrganizationScope::permissions(this).canManage(PermissionModule::Purchases));
+    m_model->setLedger(m_ledger->entries);
+}
+
+QByteArray SupplierLedgerSheet::buildPdf() const
+{
+    return buildSupplierLedgerPdf(*m_ledger);
+}
+
+QString SupplierLedgerSheet::pdfFileName() const
+{
+    return safeFileName(m_ledger->supplier.name, QStringLiteral("supplier")) + QStringLiteral("-ledger.pdf");
+}
+
+QCoro::Task<> SupplierLedgerSheet::recordPayment()
+{
+    QPointer<SupplierLedgerSheet> guard(this);
+    try {
+        AuthController *auth = &AuthScope::of(this);
+        const PartyPaymentRepository payments = *m_payments;
+        const QString supplierId = m_supplier.id;
+        const RecordPaymentDialog::Sender sender = [auth, payments, supplierId](RecordPaymentDialog::Payment payment) {
+            return payOut(auth, payments, supplierId, std::move(payment));
+        };
+        const RecordPaymentDialog::Setup setup{.name = QStringLiteral("recordSupplierPaymentDialog"),
+                                               .subject = m_supplier.name,
+                                               .accountLabel = QStringLiteral("Paid from account"),
+                                               .due = std::nullopt};
+        const bool recorded = co_await showRecordPaymentDialog(this, setup, accounts(), sender);
+        if (guard && recorded)
+            co_await reload();
+    } catch (...) {
+        if (guard)
+            showSnackBar(this, userErrorText(std::current_exception(), QStringLiteral("Failed to record payment.")));
+    }
+}
+
+QCoro::Task<> SupplierLedgerSheet::viewPurchase(int row)
+{
+    if (row < 0 || row >= m_model->rowCount())
+        co_return;
+    const std::optional<QString> purchaseId = m_model->entryAt(row).purchaseId;
+    if (!purchaseId)
+        co_return;
+    QPointer<SupplierLedgerSheet> guard(this);
+    try {
+        co_await openPurchaseDetailScreen(this, *purchaseId);
+        // The purchase may have been edited, returned or deleted on its page.
+        if (guard)
+            co_await reload();
+    } catch (...) {
+        if (guard)
+            showSnackBar(this, userErrorText(std::current_exception()));
+    }
+}
 
 QCoro::Task<> showSupplierLedgerSheet(const QWidget *context, Supplier supplier)
 {
-    return showLedgerStandInSheet(context, QStringLiteral("supplierLedger"),
-                                  supplier.name + QStringLiteral(" — Supplier Ledger"), supplier.name);
+    // The sheet stands beside the shell: it carries the store scope for the purchase pages it opens.
+    OrganizationController &organization = OrganizationScope::of(context);
+    auto *sheet = new OrganizationScope(organization, new SupplierLedgerSheet(AppTheme::current(), std::move(supplier)));
+    co_await LedgerSheetFrame::open(context, sheet);
 }
+
+#include "moc_supplier_ledger_sheet.cpp"

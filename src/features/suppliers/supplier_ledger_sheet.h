@@ -1,12 +1,59 @@
 #pragma once
 
+#include "core/party_payments/party_payment_repository.h"
 #include "core/supplier/supplier_models.h"
+#include "core/supplier/supplier_repository.h"
+#include "features/parties/ledger_sheet_frame.h"
+#include "features/suppliers/supplier_ledger_list_model.h"
+
+#include <QList>
 
 #include <qcorotask.h>
 
-class QWidget;
+#include <optional>
+
+class AppTheme;
+class QPushButton;
+
+// One supplier's statement: what was bought, paid and is still owed, every line newest first
+// with the back-end's running balance, and the way into each purchase. It loads the ledger, then
+// every money account, one after the other. "Record payment" pays the supplier from an account
+// and is offered to members who manage purchases; opening a purchase and saving the statement as
+// a PDF to everyone who opens the sheet. The sheet loads again after a payment and after a
+// purchase's page closes, since the purchase may have changed there.
+class SupplierLedgerSheet : public LedgerSheetFrame {
+    Q_OBJECT
+public:
+    SupplierLedgerSheet(const AppTheme &theme, Supplier supplier, QWidget *parent = nullptr);
+
+    const std::optional<SupplierLedger> &ledger() const { return m_ledger; }
+    SupplierLedgerListModel *ledgerModel() const { return m_model; }
+
+    // Opens the payment dialog; completes once it closed and, after a payment, the sheet loaded
+    // again.
+    QCoro::Task<> recordPayment();
+    // Opens the purchase of row on a page of its own; completes once the page closed and the
+    // sheet loaded again.
+    QCoro::Task<> viewPurchase(int row);
+
+protected:
+    void start(const QString &baseUrl) override;
+    QCoro::Task<Keep> fetchLedger(AuthController *auth) override;
+    bool hasLedger() const override { return m_ledger.has_value(); }
+    void showLedger() override;
+    QByteArray buildPdf() const override;
+    QString pdfFileName() const override;
+
+private:
+    Supplier m_supplier;
+    SupplierLedgerListModel *m_model;
+    QPushButton *m_recordPayment;
+    std::optional<SupplierRepository> m_suppliers;
+    std::optional<PartyPaymentRepository> m_payments;
+    std::optional<SupplierLedger> m_ledger;
+};
 
 // Opens a supplier's ledger over the caller's screen (from the suppliers list and the party
-// ledger report); completes when it closes. For now the sheet names the supplier and says that
-// the statement will be shown there.
+// ledger report); the supplier needs at least an id and a name. The sheet keeps the caller's
+// store scope for the purchase pages it opens. Completes when it closes.
 QCoro::Task<> showSupplierLedgerSheet(const QWidget *context, Supplier supplier);

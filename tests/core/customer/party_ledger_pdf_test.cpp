@@ -32,21 +32,6 @@ PartyLedgerEntry entry(const QString &description, double debit, double credit, 
     return e;
 }
 
-int redPixels(const QImage &page, const QRectF &points)
-{
-    const QRect area = QRectF(points.topLeft() * 4, points.size() * 4).toAlignedRect() & page.rect();
-    int count = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const QColor pixel = page.pixelColor(x, y);
-            if (qAbs(pixel.red() - PdfKit::negative.red()) <= 40 && qAbs(pixel.green() - PdfKit::negative.green()) <= 40
-                && qAbs(pixel.blue() - PdfKit::negative.blue()) <= 40)
-                ++count;
-        }
-    }
-    return count;
-}
-
 } // namespace
 
 void PartyLedgerPdfTest::emptyLedgerShowsTheHeaderRowOnly()
@@ -119,7 +104,7 @@ void PartyLedgerPdfTest::dueIsRedOnlyWhileSomethingIsOwed()
     const InspectedPdf pdf(buildPartyLedgerPdf(ledgerOf({}, due)));
     const QRectF bounds = pdf.textBounds(0, value);
     QVERIFY(!bounds.isEmpty());
-    QCOMPARE(redPixels(pdf.render(0, 288), bounds) > 20, red);
+    QCOMPARE(pdf.pixelsLike(0, bounds, PdfKit::negative) > 20, red);
 }
 
 void PartyLedgerPdfTest::longStatementRepeatsItsHeaderInReplyOrder()

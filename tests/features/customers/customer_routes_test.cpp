@@ -11,7 +11,6 @@
 #include "features/billing/billing_services_scope.h"
 #include "features/customers/customers_screen.h"
 #include "features/customers/party_ledger_list_model.h"
-#include "features/customers/party_ledger_list_view.h"
 #include "features/customers/party_ledger_sheet.h"
 #include "support/fake_file_dialogs.h"
 #include "support/fake_pdf_print_service.h"
@@ -463,7 +462,7 @@ void CustomerRoutesTest::ledgerPaymentEndToEnd()
     QTRY_VERIFY((sheet = qobject_cast<PartyLedgerSheet *>(session.navigator()->topContent())));
     QTRY_VERIFY(sheet->ledger() && !sheet->isLoading());
     QCOMPARE(sheet->availableCredit(), 200.0);
-    PartyLedgerListModel *model = sheet->listView()->ledgerModel();
+    PartyLedgerListModel *model = sheet->ledgerModel();
     int row = -1;
     for (int i = 0; i < model->rowCount(); ++i) {
         if (model->entryAt(i).isInvoice() && model->entryAt(i).billId == QString::fromStdString(bill["id"]))

@@ -1,18 +1,11 @@
 #include "party_ledger_sheet_test.h"
 
-#include "customers_session.h"
+#include "ledger_sheet_fixture.h"
 
 #include "core/widgets/app_text_field.h"
-#include "features/billing/billing_services_scope.h"
 #include "features/customers/party_ledger_list_model.h"
-#include "features/customers/party_ledger_list_view.h"
 #include "features/customers/party_ledger_sheet.h"
-#include "platform/ui/snack_bar.h"
 #include "support/bill_json.h"
-#include "support/fake_file_dialogs.h"
-#include "support/fake_pdf_print_service.h"
-#include "support/recording_link_opener.h"
-#include "support/server_gate.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -41,9 +34,6 @@ const std::string threeLines =
     R"({"date":"2024-03-07T04:00:00Z","type":"INVOICE","description":"Invoice INV-000002","debit":1000,)"
     R"("credit":0,"balance":1500,"billId":"b2","remainingDue":0}]})";
 
-const std::string twoAccounts = R"([{"id":"acc_cash","name":"Cash","type":"CASH","balance":100},)"
-                                R"({"id":"acc_bank","name":"HDFC","type":"BANK","balance":900}])";
-
 // One note with 200 left, one used up, one with 900 left.
 const std::string threeNotes =
     R"([{"id":"cn1","creditNoteNumber":"CN-0001","customerId":"c1","amount":500,"remainingAmount":200,)"
@@ -53,45 +43,17 @@ const std::string threeNotes =
     R"({"id":"cn3","creditNoteNumber":"CN-0003","customerId":"c1","amount":900,"remainingAmount":900,)"
     R"("createdAt":"2024-03-02T00:00:00Z"}])";
 
-// The sheet of customer c1 ("Asha Traders") opened by a signed-in member on a test server that
-// answers with the bodies below; a held ledger request waits for the gate.
-struct SheetFixture {
-    TestServer server;
-    ServerGate gate;
-    CustomersSession session{server.baseUrl()};
-    FakeFileDialogs files;
-    FakePdfPrintService printer;
-    RecordingLinkOpener links;
-    QWidget *anchor = nullptr;
-    std::string ledger = threeLines;
-    std::string accounts = twoAccounts;
+// The sheet of customer c1 ("Asha Traders"), whose credit notes the server also serves.
+struct SheetFixture : LedgerSheetFixture {
     std::string notes = threeNotes;
-    int ledgerStatus = 200;
-    bool holdLedger = false;
 
     explicit SheetFixture(const QByteArray &rights = manageRights, bool open = true)
+        : LedgerSheetFixture(rights, QStringLiteral("/customers/c1/ledger"), threeLines,
+                             R"({"message":"Customer not found."})")
     {
-        serveMember(server, rights);
-        server.on("GET", "/customers/c1/ledger", [this](const httplib::Request &, httplib::Response &res) {
-            if (holdLedger)
-                gate.wait();
-            res.status = ledgerStatus;
-            res.set_content(ledgerStatus == 200 ? ledger : R"({"message":"Customer not found."})", "application/json");
-        });
-        server.on("GET", "/accounts", [this](const httplib::Request &, httplib::Response &res) {
-            res.set_content(accounts, "application/json");
-        });
         server.on("GET", "/customers/c1/credit-notes", [this](const httplib::Request &, httplib::Response &res) {
             res.set_content(notes, "application/json");
         });
-        session.signIn(QStringLiteral("tok"), QStringLiteral("org_a"));
-        server.clearRequests();
-        anchor = new QWidget;
-        const QString baseUrl = server.baseUrl();
-        session.show(new BillingServicesScope(
-            BillingServices{session.preferences, session.clock,
-                            InvoicePreviewServices{printer, files, [] { return createResilientClient(); }, baseUrl}, links},
-            anchor));
         if (open)
             openSheet();
     }
@@ -114,20 +76,9 @@ struct SheetFixture {
     {
         return QTest::qWaitFor([this] { return loadedSheet() && loadedSheet()->ledger() && !loadedSheet()->isLoading(); });
     }
-    PartyLedgerListModel *model() const { return loadedSheet()->listView()->ledgerModel(); }
-    QWidget *top() const { return session.navigator()->topContent(); }
-    QString snack() const { return session.navigator()->snackBar()->text(); }
+    PartyLedgerListModel *model() const { return loadedSheet()->ledgerModel(); }
     QString label(const char *name) const { return loadedSheet()->findChild<QLabel *>(QLatin1String(name))->text(); }
 
-    QStringList paths(const QString &method = QStringLiteral("GET")) const
-    {
-        QStringList out;
-        for (const RecordedRequest &r : server.requests()) {
-            if (r.method == method)
-                out << QString::fromUtf8(r.target);
-        }
-        return out;
-    }
     // Opens the row's menu and picks the item with text.
     void pick(int row, const QString &text)
     {
@@ -148,11 +99,6 @@ struct SheetFixture {
         for (Action action : model()->actionsAt(row))
             out << PartyLedgerListModel::actionText(action);
         return out;
-    }
-    template <typename T>
-    T *inTop(const char *name) const
-    {
-        return top()->findChild<T *>(QLatin1String(name));
     }
 };
 
@@ -337,14 +283,7 @@ void PartyLedgerSheetTest::storeCreditShowsOnlyWithCreditLeft()
 
 void PartyLedgerSheetTest::paymentDialogRefusesWhatIsNoAmount_data()
 {
-    QTest::addColumn<QString>("amount");
-    QTest::addColumn<bool>("accounts");
-    QTest::newRow("zero") << "0" << true;
-    QTest::newRow("negative") << "-5" << true;
-    QTest::newRow("letters") << "abc" << true;
-    QTest::newRow("empty") << "" << true;
-    QTest::newRow("group separator") << "1,000" << true;
-    QTest::newRow("no accounts") << "500.00" << false;
+    LedgerSheetFixture::addRefusedPaymentRows();
 }
 
 void PartyLedgerSheetTest::paymentDialogRefusesWhatIsNoAmount()
@@ -362,10 +301,7 @@ void PartyLedgerSheetTest::paymentDialogRefusesWhatIsNoAmount()
     QCOMPARE(f.inTop<QLabel>("outstandingDue")->text(), QStringLiteral("Outstanding due: ₹500.00"));
     QCOMPARE(f.inTop<QLineEdit>("settlementAmount")->text(), QStringLiteral("500.00"));
     QCOMPARE(f.inTop<QComboBox>("settlementChoice")->currentText(), accounts ? QStringLiteral("Cash") : QString());
-    f.inTop<QLineEdit>("settlementAmount")->setText(amount);
-    f.inTop<QPushButton>("settleButton")->click();
-    QTRY_COMPARE(f.inTop<QLabel>("settlementMessage")->text(), QStringLiteral("Pick an account and enter a valid amount."));
-    QVERIFY(f.paths(QStringLiteral("POST")).isEmpty());
+    QVERIFY(f.refusesPayment(amount));
 }
 
 // "12.5" with a note of spaces sends the account and the amount only, once for a double click;

@@ -6,6 +6,14 @@
 #include "core/customer/customer_repository.h"
 #include "core/party_payments/party_payment_list_controller.h"
 #include "dev_backend/dev_backend.h"
+#include "features/suppliers/supplier_ledger_sheet.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <cmath>
 
 using devbackend::Json;
 
@@ -223,4 +231,89 @@ void PartyPaymentRoutesTest::paymentInFromTheClientRaisesTheCash()
     QCOMPARE(line->debit, 0.0);
     QCOMPARE(line->description, QStringLiteral("Payment received"));
     QCOMPARE(entries.last().balance, line->balance);
+}
+
+// Deccan Wholesale: five purchases, two paid in part, and two payments out; Mehta Packaging's
+// seventy lines; a supplier without purchases; an unknown one.
+void PartyPaymentRoutesTest::supplierLedgerListsPurchasesAndPaymentsOut()
+{
+    Backend b;
+    const Json deccan = parsed(b.get("/suppliers/sup_1/ledger", "viewer"));
+    QCOMPARE(deccan["supplier"]["name"].get<std::string>(), std::string("Deccan Wholesale"));
+    const Json &entries = deccan["entries"];
+    int purchases = 0, paidWithPurchase = 0, paymentsOut = 0;
+    double balance = 0;
+    std::string previous;
+    for (const Json &entry : entries) {
+        QVERIFY(entry["date"].get<std::string>() >= previous);
+        previous = entry["date"].get<std::string>();
+        balance += entry["debit"].get<double>() - entry["credit"].get<double>();
+        QCOMPARE(entry["balance"].get<double>(), std::round(balance * 100) / 100);
+        const bool purchase = entry["type"] == "PURCHASE";
+        purchases += purchase ? 1 : 0;
+        if (purchase) {
+            QVERIFY(entry["description"].get<std::string>().starts_with("Purchase DW-"));
+            QVERIFY(entry["purchaseId"].is_string());
+            QCOMPARE(entry["credit"].get<double>(), 0.0);
+        } else if (entry.contains("purchaseId")) {
+            ++paidWithPurchase;
+        } else {
+            ++paymentsOut;
+        }
+    }
+    QCOMPARE(purchases, 5);
+    QCOMPARE(paidWithPurchase, 2);
+    QCOMPARE(paymentsOut, 2);
+    const double purchased = deccan["totalPurchased"].get<double>();
+    const double paid = deccan["totalPaid"].get<double>();
+    QVERIFY(paid >= 24500);
+    QCOMPARE(deccan["totalDue"].get<double>(), std::round((purchased - paid) * 100) / 100);
+    QCOMPARE(entries.back()["balance"].get<double>(), deccan["totalDue"].get<double>());
+
+    const Json mehta = parsed(b.get("/suppliers/sup_2/ledger"));
+    QCOMPARE(mehta["entries"].size(), std::size_t(70));
+    int evening = 0;
+    for (const Json &entry : mehta["entries"])
+        evening += entry["date"].get<std::string>().find("T20:00:00") != std::string::npos ? 1 : 0;
+    QVERIFY(evening >= 1);
+
+    const Json none = parsed(b.get("/suppliers/sup_5/ledger"));
+    QVERIFY(none["entries"].empty());
+    QCOMPARE(none["totalDue"].get<double>(), 0.0);
+    const httplib::Result unknown = b.get("/suppliers/nope/ledger");
+    QCOMPARE(unknown->status, 404);
+    QCOMPARE(parsed(unknown)["message"].get<std::string>(), std::string("Supplier not found."));
+}
+
+// Paying 300 from the sheet raises "Total paid" by 300 once the sheet has loaded again, adds a
+// line, and takes the 300 out of the account.
+void PartyPaymentRoutesTest::paymentFromTheSupplierLedgerMovesTotalsAndAccount()
+{
+    Backend b;
+    const double cash = b.balanceOf("acc_cash");
+    CustomersSession session(b.baseUrl());
+    session.signIn(QStringLiteral("shop"), QStringLiteral("org_1"));
+    auto *anchor = new QWidget;
+    session.show(anchor);
+    (void)showSupplierLedgerSheet(anchor, Supplier{QStringLiteral("sup_1"), QStringLiteral("Deccan Wholesale")});
+    SupplierLedgerSheet *sheet = nullptr;
+    QTRY_VERIFY((sheet = session.navigator()->findChild<SupplierLedgerSheet *>()));
+    QTRY_VERIFY(sheet->ledger() && !sheet->isLoading());
+    const double paid = sheet->ledger()->totalPaid;
+    const int rows = sheet->ledgerModel()->rowCount();
+
+    sheet->findChild<QPushButton *>(QStringLiteral("recordSupplierPaymentButton"))->click();
+    QWidget *dialog = nullptr;
+    QTRY_VERIFY((dialog = session.navigator()->findChild<QWidget *>(QStringLiteral("recordSupplierPaymentDialog"))));
+    auto *accounts = dialog->findChild<QComboBox *>(QStringLiteral("settlementChoice"));
+    accounts->setCurrentIndex(accounts->findData(QStringLiteral("acc_cash")));
+    dialog->findChild<QLineEdit *>(QStringLiteral("settlementAmount"))->setText(QStringLiteral("300"));
+    dialog->findChild<QPushButton *>(QStringLiteral("settleButton"))->click();
+    QTRY_VERIFY(!session.navigator()->findChild<QWidget *>(QStringLiteral("recordSupplierPaymentDialog")));
+    QTRY_VERIFY(!sheet->isLoading() && sheet->ledger()->totalPaid > paid);
+    QCOMPARE(sheet->ledger()->totalPaid, paid + 300);
+    QCOMPARE(sheet->ledgerModel()->rowCount(), rows + 1);
+    QCOMPARE(sheet->findChild<QLabel *>(QStringLiteral("totalPaid"))->text(),
+             QStringLiteral("₹") + QString::number(paid + 300, 'f', 2));
+    QCOMPARE(b.balanceOf("acc_cash"), cash - 300);
 }

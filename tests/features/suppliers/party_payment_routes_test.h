@@ -16,4 +16,6 @@ private Q_SLOTS:
     void paymentsNeedTheirModulesRights();
     void paymentOutNamesTheSupplier();
     void paymentInFromTheClientRaisesTheCash();
+    void supplierLedgerListsPurchasesAndPaymentsOut();
+    void paymentFromTheSupplierLedgerMovesTotalsAndAccount();
 };

@@ -145,7 +145,7 @@ void SuppliersScreenTest::ledgerOpensTheSuppliersSheet()
 {
     ScreenFixture f(viewRights);
     f.clickAction(1, Action::Ledger);
-    QTRY_COMPARE(f.session.navigator()->topContent()->objectName(), QStringLiteral("supplierLedgerSheet"));
+    QTRY_VERIFY(f.session.navigator()->topContent()->findChild<QWidget *>(QStringLiteral("supplierLedgerSheet")));
     QCOMPARE(f.session.navigator()->topContent()->findChild<QLabel *>(QStringLiteral("supplierLedgerTitle"))->text(),
              QStringLiteral("Mehta Packaging — Supplier Ledger"));
 }

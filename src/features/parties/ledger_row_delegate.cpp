@@ -1,8 +1,8 @@
-#include "features/customers/party_ledger_row_delegate.h"
+#include "features/parties/ledger_row_delegate.h"
 
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
-#include "features/customers/party_ledger_list_model.h"
+#include "features/parties/ledger_list_model.h"
 
 #include <QPainter>
 
@@ -22,40 +22,41 @@ QFont weighted(QFont font, QFont::Weight weight)
 
 } // namespace
 
-PartyLedgerRowDelegate::PartyLedgerRowDelegate(const AppTheme &theme, QObject *parent)
+LedgerRowDelegate::LedgerRowDelegate(const AppTheme &theme, QString chargeIcon, QString actionIcon, QObject *parent)
     : QStyledItemDelegate(parent)
     , m_theme(theme)
+    , m_chargeIcon(std::move(chargeIcon))
+    , m_actionIcon(std::move(actionIcon))
 {
     const int lines = QFontMetrics(theme.font(AppTheme::BodyLarge)).height()
                       + QFontMetrics(theme.font(AppTheme::BodySmall)).height();
-    m_rowHeight = verticalPadding + qMax(lines, kMenuButtonSize) + verticalPadding + dividerHeight;
+    m_rowHeight = verticalPadding + qMax(lines, kActionButtonSize) + verticalPadding + dividerHeight;
 }
 
-QRect PartyLedgerRowDelegate::menuButtonRect(const QRect &itemRect)
+QRect LedgerRowDelegate::actionButtonRect(const QRect &itemRect)
 {
     const int content = itemRect.height() - dividerHeight;
-    return {itemRect.right() + 1 - kMenuButtonSize, itemRect.top() + (content - kMenuButtonSize) / 2, kMenuButtonSize,
-            kMenuButtonSize};
+    return {itemRect.right() + 1 - kActionButtonSize, itemRect.top() + (content - kActionButtonSize) / 2, kActionButtonSize,
+            kActionButtonSize};
 }
 
-void PartyLedgerRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+void LedgerRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const AppColorScheme &colors = m_theme.colors();
     const QRect row = option.rect.adjusted(0, 0, 0, -dividerHeight);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
 
-    const bool invoice = index.data(PartyLedgerListModel::InvoiceRole).toBool();
+    const bool charge = index.data(LedgerListModel::ChargeRole).toBool();
     const QRect icon(row.left(), row.center().y() - iconSize / 2, iconSize, iconSize);
-    AppIcons::paint(painter, icon, invoice ? QStringLiteral("receipt") : QStringLiteral("payments"),
-                    invoice ? colors.error : colors.primary);
+    AppIcons::paint(painter, icon, charge ? m_chargeIcon : QStringLiteral("payments"),
+                    charge ? colors.error : colors.primary);
 
-    const bool hasMenu = index.data(PartyLedgerListModel::HasActionsRole).toBool();
+    const bool hasAction = index.data(LedgerListModel::HasActionsRole).toBool();
     int right = row.right() + 1;
-    if (hasMenu) {
-        const QRect button = menuButtonRect(option.rect);
-        AppIcons::paint(painter, button.adjusted(10, 10, -10, -10), QStringLiteral("more_vert"),
-                        colors.onSurfaceVariant);
+    if (hasAction) {
+        const QRect button = actionButtonRect(option.rect);
+        AppIcons::paint(painter, button.adjusted(10, 10, -10, -10), m_actionIcon, colors.onSurfaceVariant);
         right = button.left() - iconGap;
     }
 
@@ -65,15 +66,15 @@ void PartyLedgerRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem
     const QFontMetrics amountMetrics(amountFont);
     const QFontMetrics smallMetrics(smallFont);
     const QFontMetrics bodyMetrics(bodyFont);
-    const QString amount = index.data(PartyLedgerListModel::AmountRole).toString();
-    const QString balance = index.data(PartyLedgerListModel::BalanceRole).toString();
+    const QString amount = index.data(LedgerListModel::AmountRole).toString();
+    const QString balance = index.data(LedgerListModel::BalanceRole).toString();
     const int amountWidth = qMax(amountMetrics.horizontalAdvance(amount), smallMetrics.horizontalAdvance(balance));
     const QRect amounts(right - amountWidth, row.top(), amountWidth, row.height());
 
     const int top = row.top() + (row.height() - bodyMetrics.height() - smallMetrics.height()) / 2;
-    const auto side = PartyLedgerListModel::Side(index.data(PartyLedgerListModel::SideRole).toInt());
+    const auto side = LedgerListModel::Side(index.data(LedgerListModel::SideRole).toInt());
     painter->setFont(amountFont);
-    painter->setPen(side == PartyLedgerListModel::Side::Debit ? colors.error : colors.primary);
+    painter->setPen(side == LedgerListModel::Side::Debit ? colors.error : colors.primary);
     painter->drawText(QRect(amounts.left(), top, amounts.width(), bodyMetrics.height()), Qt::AlignRight | Qt::AlignVCenter,
                       amount);
     painter->setFont(smallFont);
@@ -86,12 +87,12 @@ void PartyLedgerRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem
     painter->setFont(bodyFont);
     painter->setPen(m_theme.textColor(AppTheme::BodyLarge));
     painter->drawText(QRect(textLeft, top, textWidth, bodyMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                      bodyMetrics.elidedText(index.data(PartyLedgerListModel::DescriptionRole).toString(),
+                      bodyMetrics.elidedText(index.data(LedgerListModel::DescriptionRole).toString(),
                                              Qt::ElideRight, textWidth));
     painter->setFont(smallFont);
     painter->setPen(m_theme.textColor(AppTheme::BodySmall));
     painter->drawText(QRect(textLeft, top + bodyMetrics.height(), textWidth, smallMetrics.height()),
-                      Qt::AlignLeft | Qt::AlignVCenter, index.data(PartyLedgerListModel::DateRole).toString());
+                      Qt::AlignLeft | Qt::AlignVCenter, index.data(LedgerListModel::DateRole).toString());
 
     if (index.row() + 1 < index.model()->rowCount())
         painter->fillRect(QRect(option.rect.left(), row.bottom() + 1, option.rect.width(), dividerHeight),
@@ -99,7 +100,7 @@ void PartyLedgerRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem
     painter->restore();
 }
 
-QSize PartyLedgerRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
+QSize LedgerRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
 {
     return {option.rect.width(), m_rowHeight};
 }

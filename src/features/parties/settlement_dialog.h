@@ -1,8 +1,13 @@
 #pragma once
 
+#include "core/account/account_models.h"
+
+#include <QList>
 #include <QWidget>
 
 #include <qcorotask.h>
+
+#include <optional>
 
 class AppTextField;
 class BusyButton;
@@ -12,12 +17,12 @@ class QPushButton;
 class QVBoxLayout;
 class SubmitGuard;
 
-// What the dialogs that settle a bill from a customer's statement share, 380 wide: the title,
-// "Outstanding due: ₹…", a drop-down, an amount field, the message in the error colour, and
-// "Cancel" with the filled action button. The action runs one request at a time; while it runs
+// What the dialogs that pay or settle from a party's statement share, 380 wide: the title,
+// "Outstanding due: ₹…" when there is a due, a drop-down, an amount field, the message in the
+// error colour, and "Cancel" with the filled action button. The action runs one request at a time; while it runs
 // the buttons are disabled and the dialog cannot be dismissed. Success closes the dialog with
 // true; a failure keeps it open with the message.
-class BillSettlementDialog : public QWidget {
+class SettlementDialog : public QWidget {
     Q_OBJECT
 public:
     void submit();
@@ -34,10 +39,14 @@ protected:
         QString amountLabel;  // "Amount"
         QString actionText;   // "Record payment"
     };
-    BillSettlementDialog(const Texts &texts, double due, QWidget *parent = nullptr);
+    SettlementDialog(const Texts &texts, std::optional<double> due, QWidget *parent = nullptr);
 
     // Where a subclass adds fields below the amount.
     QVBoxLayout *fieldColumn() const { return m_fields; }
+    // Lists accounts in the drop-down by name, the first one chosen.
+    void offerAccounts(const QList<Account> &accounts);
+    // Adds "Note (optional)" below the amount.
+    AppTextField *addNoteField();
     void showMessage(const QString &text);
     // Checks the input and sends it (through send()), or shows why not.
     virtual QCoro::Task<> save() = 0;

@@ -1,4 +1,4 @@
-#include "features/customers/bill_settlement_dialog.h"
+#include "features/parties/settlement_dialog.h"
 
 #include "core/common/label_factory.h"
 #include "core/common/number_format.h"
@@ -22,7 +22,7 @@ constexpr int dialogWidth = 380;
 
 } // namespace
 
-BillSettlementDialog::BillSettlementDialog(const Texts &texts, double due, QWidget *parent)
+SettlementDialog::SettlementDialog(const Texts &texts, std::optional<double> due, QWidget *parent)
     : QWidget(parent)
 {
     const AppTheme &theme = AppTheme::current();
@@ -38,10 +38,12 @@ BillSettlementDialog::BillSettlementDialog(const Texts &texts, double due, QWidg
 
     m_fields = new QVBoxLayout;
     m_fields->setSpacing(16);
-    QLabel *dueText = createLabel(QStringLiteral("Outstanding due: ₹") + formatDecimal(due, 2), theme,
-                                  {.role = AppTheme::BodyMedium}, this);
-    dueText->setObjectName(QStringLiteral("outstandingDue"));
-    m_fields->addWidget(dueText);
+    if (due) {
+        QLabel *dueText = createLabel(QStringLiteral("Outstanding due: ₹") + formatDecimal(*due, 2), theme,
+                                      {.role = AppTheme::BodyMedium}, this);
+        dueText->setObjectName(QStringLiteral("outstandingDue"));
+        m_fields->addWidget(dueText);
+    }
     auto *choiceBlock = new QVBoxLayout;
     choiceBlock->setSpacing(4);
     choiceBlock->addWidget(createLabel(texts.choiceLabel, theme,
@@ -54,7 +56,7 @@ BillSettlementDialog::BillSettlementDialog(const Texts &texts, double due, QWidg
     m_amount = new AppTextField(theme, texts.amountLabel, this);
     m_amount->lineEdit()->setObjectName(QStringLiteral("settlementAmount"));
     m_amount->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    connect(m_amount->lineEdit(), &QLineEdit::returnPressed, this, &BillSettlementDialog::submit);
+    connect(m_amount->lineEdit(), &QLineEdit::returnPressed, this, &SettlementDialog::submit);
     m_fields->addWidget(m_amount);
     column->addLayout(m_fields);
 
@@ -73,33 +75,48 @@ BillSettlementDialog::BillSettlementDialog(const Texts &texts, double due, QWidg
     connect(m_cancel, &QPushButton::clicked, this, [this] { Navigator::popRoute(this); });
     m_action = new BusyButton(texts.actionText, theme.colors().onPrimary, this);
     m_action->setObjectName(QStringLiteral("settleButton"));
-    connect(m_action, &QPushButton::clicked, this, &BillSettlementDialog::submit);
+    connect(m_action, &QPushButton::clicked, this, &SettlementDialog::submit);
     buttons->addWidget(m_cancel);
     buttons->addWidget(m_action);
     column->addLayout(buttons);
     m_guard = new SubmitGuard(this, {m_action});
 }
 
-void BillSettlementDialog::submit()
+void SettlementDialog::submit()
 {
     const SubmitGuard::Action action = [this] { return save(); };
     (void)m_guard->run(action);
 }
 
-QString BillSettlementDialog::message() const
+void SettlementDialog::offerAccounts(const QList<Account> &accounts)
+{
+    for (const Account &account : accounts)
+        m_choice->addItem(account.name, account.id);
+    m_choice->setCurrentIndex(accounts.isEmpty() ? -1 : 0);
+}
+
+AppTextField *SettlementDialog::addNoteField()
+{
+    auto *note = new AppTextField(AppTheme::current(), QStringLiteral("Note (optional)"), this);
+    note->lineEdit()->setObjectName(QStringLiteral("paymentNote"));
+    m_fields->addWidget(note);
+    return note;
+}
+
+QString SettlementDialog::message() const
 {
     return m_message->isHidden() ? QString() : m_message->text();
 }
 
-void BillSettlementDialog::showMessage(const QString &text)
+void SettlementDialog::showMessage(const QString &text)
 {
     m_message->setText(text);
     m_message->show();
 }
 
-QCoro::Task<> BillSettlementDialog::send(QCoro::Task<> request, QString failure)
+QCoro::Task<> SettlementDialog::send(QCoro::Task<> request, QString failure)
 {
-    QPointer<BillSettlementDialog> guard(this);
+    QPointer<SettlementDialog> guard(this);
     m_cancel->setEnabled(false);
     std::exception_ptr error;
     try {
@@ -117,4 +134,4 @@ QCoro::Task<> BillSettlementDialog::send(QCoro::Task<> request, QString failure)
     showMessage(userErrorText(error, failure));
 }
 
-#include "moc_bill_settlement_dialog.cpp"
+#include "moc_settlement_dialog.cpp"
