@@ -40,11 +40,11 @@ void seedSupplierStatements(PurchaseBook &book, const PurchaseReach &reach)
 {
     CatalogStore &c = reach.catalog;
     save(book, reach, "sup_1", "DW-2231", "2026-09-05T05:00:00.000Z",
-         Json::array({item("prd_1", 30, c), item("prd_5", 20, c)}), 0.25);
+         Json::array({item("prd_1", 30, c), item("prd_2", 20, c)}), 0.25);
     save(book, reach, "sup_1", "DW-2307", "2026-09-26T05:30:00.000Z", Json::array({item("prd_3", 100, c)}), 0);
     save(book, reach, "sup_1", "DW-2388", "2026-10-10T06:00:00.000Z",
          Json::array({item("prd_1", 40, c), item("prd_4", 60, c)}), 0.5);
-    save(book, reach, "sup_1", "DW-2452", "2026-10-30T04:45:00.000Z", Json::array({item("prd_5", 50, c)}), 0);
+    save(book, reach, "sup_1", "DW-2452", "2026-10-30T04:45:00.000Z", Json::array({item("prd_6", 50, c)}), 0);
     save(book, reach, "sup_1", "DW-2519", "2026-11-25T05:15:00.000Z",
          Json::array({item("prd_1", 25, c), item("prd_3", 50, c)}), 0);
 
