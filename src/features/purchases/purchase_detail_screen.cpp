@@ -3,6 +3,7 @@
 #include "core/common/label_factory.h"
 #include "core/layout/titled_page.h"
 #include "core/organization/organization_scope.h"
+#include "core/permissions/permission_map.h"
 #include "core/theme/app_theme.h"
 #include "platform/ui/navigator.h"
 
@@ -20,12 +21,20 @@ PurchaseDetailScreen::PurchaseDetailScreen(QString purchaseId, QWidget *parent)
     auto *body = new QWidget(this);
     auto *bodyColumn = new QVBoxLayout(body);
     bodyColumn->setContentsMargins(24, 24, 24, 24);
-    QLabel *message =
-        createLabel(QStringLiteral("Purchase details will appear here."), theme, {.role = AppTheme::BodyLarge}, body);
+    QLabel *message = createLabel(QStringLiteral("Purchase ") + m_purchaseId
+                                      + QStringLiteral(": its details will be shown here."),
+                                  theme, {.role = AppTheme::BodyLarge}, body);
     message->setObjectName(QStringLiteral("purchaseDetailPlaceholder"));
     message->setAlignment(Qt::AlignCenter);
     bodyColumn->addWidget(message, 1);
     column->addWidget(new TitledPage(QStringLiteral("Purchase"), body, this));
+}
+
+void PurchaseDetailScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_canManage)
+        m_canManage = OrganizationScope::permissions(this).canManage(PermissionModule::Purchases);
 }
 
 QCoro::Task<> openPurchaseDetailScreen(const QWidget *context, QString purchaseId)

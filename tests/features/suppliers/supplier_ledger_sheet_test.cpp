@@ -328,6 +328,8 @@ void SupplierLedgerSheetTest::viewPurchaseOpensThePageInTheStoreAndReloadsOnClos
     QVERIFY(rights.canView(PermissionModule::Purchases));
     QVERIFY(!rights.canManage(PermissionModule::Purchases));
     QCOMPARE(&OrganizationScope::of(page), &f.session.organization);
+    QTRY_COMPARE(page->canManage(), std::optional<bool>(false));
+    QVERIFY(page->findChild<QLabel *>(QStringLiteral("purchaseDetailPlaceholder"))->text().startsWith("Purchase p/1"));
     QVERIFY(f.paths().isEmpty());
     Navigator::popRoute(page);
     QTRY_COMPARE(f.paths(), (QStringList{"/suppliers/s1/ledger", "/accounts"}));
