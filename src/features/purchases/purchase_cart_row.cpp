@@ -15,14 +15,14 @@
 
 namespace {
 
-struct FieldSpec {
+struct FieldColumn {
     PurchaseLineField field;
     const char *label;
     const char *name;
     int width;
 };
 
-constexpr FieldSpec fieldSpecs[] = {
+constexpr FieldColumn fieldColumns[] = {
     {PurchaseLineField::quantity, "Qty", "quantityField", PurchaseCartRow::kQuantityWidth},
     {PurchaseLineField::rate, "Rate ₹", "rateField", PurchaseCartRow::kRateWidth},
     {PurchaseLineField::cgstPercent, "CGST %", "cgstField", PurchaseCartRow::kPercentWidth},
@@ -49,9 +49,9 @@ double valueOf(const PurchaseCartLine &line, PurchaseLineField field)
 
 QString problemText(PurchaseLineField field)
 {
-    for (const FieldSpec &spec : fieldSpecs) {
-        if (spec.field == field)
-            return QString::fromUtf8(spec.label) + QStringLiteral(" is not a number.");
+    for (const FieldColumn &entry : fieldColumns) {
+        if (entry.field == field)
+            return QString::fromUtf8(entry.label) + QStringLiteral(" is not a number.");
     }
     return {};
 }
@@ -75,17 +75,17 @@ PurchaseCartRow::PurchaseCartRow(const AppTheme &theme, const PurchaseCartLine &
     name->setObjectName(QStringLiteral("productName"));
     name->setFixedWidth(kNameWidth);
     row->addWidget(name);
-    for (const FieldSpec &spec : fieldSpecs) {
-        auto *field = new SyncedTextField(theme, QString::fromUtf8(spec.label),
-                                          formatShortestDecimal(valueOf(line, spec.field)), this);
-        field->setObjectName(QLatin1String(spec.name));
+    for (const FieldColumn &entry : fieldColumns) {
+        auto *field = new SyncedTextField(theme, QString::fromUtf8(entry.label),
+                                          formatShortestDecimal(valueOf(line, entry.field)), this);
+        field->setObjectName(QLatin1String(entry.name));
         field->setKeyboard(SyncedTextField::Keyboard::Decimal);
         field->setDense(true);
-        field->setFixedWidth(spec.width);
-        const PurchaseLineField which = spec.field;
+        field->setFixedWidth(entry.width);
+        const PurchaseLineField which = entry.field;
         connect(field, &SyncedTextField::textEdited, this,
                 [this, which](const QString &text) { Q_EMIT fieldEdited(which, text); });
-        m_fields[std::size_t(spec.field)] = field;
+        m_fields[std::size_t(entry.field)] = field;
         row->addWidget(field);
     }
     m_total = createLabel(QString(), theme, {.role = AppTheme::BodyMedium, .wordWrap = false}, this);
@@ -113,13 +113,13 @@ PurchaseCartRow::PurchaseCartRow(const AppTheme &theme, const PurchaseCartLine &
 void PurchaseCartRow::showLine(const PurchaseCartLine &line, const PurchaseCartController &cart)
 {
     QStringList problems;
-    for (const FieldSpec &spec : fieldSpecs) {
-        SyncedTextField *field = m_fields[std::size_t(spec.field)];
-        const bool unreadable = cart.isUnreadable(m_productId, spec.field);
+    for (const FieldColumn &entry : fieldColumns) {
+        SyncedTextField *field = m_fields[std::size_t(entry.field)];
+        const bool unreadable = cart.isUnreadable(m_productId, entry.field);
         if (unreadable)
-            problems.append(problemText(spec.field));
+            problems.append(problemText(entry.field));
         else
-            field->setValue(formatShortestDecimal(valueOf(line, spec.field)));
+            field->setValue(formatShortestDecimal(valueOf(line, entry.field)));
         if (field->lineEdit()->property("error").toBool() != unreadable) {
             field->lineEdit()->setProperty("error", unreadable);
             field->lineEdit()->style()->unpolish(field->lineEdit());
