@@ -23,7 +23,6 @@
 #include "features/billing/billing_services_scope.h"
 #include "features/billing/bulk_invoice_export.h"
 #include "features/billing/preparing_pdf_dialog.h"
-#include "features/import/import_wizard_sheet.h"
 #include "platform/files/file_dialogs.h"
 #include "platform/ui/flow_layout.h"
 #include "platform/ui/ist_date_picker.h"
@@ -110,9 +109,7 @@ QWidget *tintedStrip(const QString &name, QWidget *parent)
 
 BillsListScreen::BillsListScreen(ImportOpener importOpener, QWidget *parent)
     : QWidget(parent)
-    , m_importOpener(importOpener ? std::move(importOpener) : ImportOpener([](const QWidget *context, QString entity, QString label) {
-                           return showImportWizardSheet(context, std::move(entity), std::move(label));
-                       }))
+    , m_importOpener(importOpenerOrWizard(std::move(importOpener)))
 {
     setObjectName(QStringLiteral("billsListScreen"));
     m_pending = new QWidget(this);

@@ -1,12 +1,11 @@
 #pragma once
 
-#include "core/import/import_models.h"
+#include "features/import/import_opener.h"
 
 #include <QWidget>
 
 #include <qcorotask.h>
 
-#include <functional>
 #include <optional>
 
 class BillCardDelegate;
@@ -31,8 +30,6 @@ struct BillingScreenOptions;
 class BillsListScreen : public QWidget {
     Q_OBJECT
 public:
-    using ImportOpener =
-        std::function<QCoro::Task<std::optional<ImportResult>>(const QWidget *context, QString entity, QString label)>;
 
     explicit BillsListScreen(ImportOpener importOpener = {}, QWidget *parent = nullptr);
 

@@ -15,7 +15,6 @@
 #include "core/theme/app_icons.h"
 #include "features/parties/party_form_dialog.h"
 #include "features/parties/party_list_model.h"
-#include "features/import/import_wizard_sheet.h"
 #include "platform/ui/navigator.h"
 
 #include <QAction>
@@ -75,13 +74,6 @@ QPushButton *headerAction(const QString &text, const QString &icon, const QStrin
     return button;
 }
 
-// The import wizard over its own services.
-PartyListScreen::ImportOpener wizardOpener()
-{
-    QCoro::Task<std::optional<ImportResult>> (*open)(const QWidget *, QString, QString) = showImportWizardSheet;
-    return open;
-}
-
 } // namespace
 
 PartyListScreen::PartyListScreen(Wording wording, PermissionModule module, QString baseUrl,
@@ -90,7 +82,7 @@ PartyListScreen::PartyListScreen(Wording wording, PermissionModule module, QStri
     , m_wording(std::move(wording))
     , m_module(module)
     , m_baseUrl(std::move(baseUrl))
-    , m_importOpener(importOpener ? std::move(importOpener) : wizardOpener())
+    , m_importOpener(importOpenerOrWizard(std::move(importOpener)))
 {
     // Until the session is at hand: a ring in the middle.
     m_pending = new QWidget(this);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/import/import_models.h"
+#include "features/import/import_opener.h"
 #include "core/party/party_models.h"
 #include "core/permissions/permission_module.h"
 #include "features/parties/party_card_delegate.h"
@@ -9,7 +9,6 @@
 
 #include <qcorotask.h>
 
-#include <functional>
 #include <optional>
 
 class ApiClient;
@@ -29,9 +28,6 @@ class QListView;
 class PartyListScreen : public QWidget {
     Q_OBJECT
 public:
-    // Opens the bulk import for an entity key and label; none means showImportWizardSheet.
-    using ImportOpener =
-        std::function<QCoro::Task<std::optional<ImportResult>>(const QWidget *context, QString entity, QString label)>;
 
     struct Wording {
         QString noun;       // "customer": the dialog titles, buttons and the subtitle's unit

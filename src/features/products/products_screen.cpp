@@ -13,7 +13,6 @@
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/confirm_dialog.h"
-#include "features/import/import_wizard_sheet.h"
 #include "features/products/product_card_delegate.h"
 #include "features/products/product_form_dialog.h"
 #include "features/products/product_list_model.h"
@@ -58,10 +57,7 @@ QWidget *emptyState(const AppTheme &theme, QWidget *parent)
 ProductsScreen::ProductsScreen(QString baseUrl, ImportOpener importOpener, QWidget *parent)
     : QWidget(parent)
     , m_baseUrl(std::move(baseUrl))
-    , m_importOpener(importOpener ? std::move(importOpener)
-                                  : ImportOpener([](const QWidget *context, QString entity, QString label) {
-                                        return showImportWizardSheet(context, std::move(entity), std::move(label));
-                                    }))
+    , m_importOpener(importOpenerOrWizard(std::move(importOpener)))
 {
     setObjectName(QStringLiteral("productsScreen"));
     const AppTheme &theme = AppTheme::current();

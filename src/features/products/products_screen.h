@@ -1,7 +1,7 @@
 #pragma once
 
 #include "build_settings.h"
-#include "core/import/import_models.h"
+#include "features/import/import_opener.h"
 #include "core/product/product_controller.h"
 
 #include <QPointer>
@@ -9,7 +9,6 @@
 
 #include <qcorotask.h>
 
-#include <functional>
 #include <optional>
 
 class ListScreenHeader;
@@ -31,9 +30,6 @@ enum class ProductCardAction;
 class ProductsScreen : public QWidget {
     Q_OBJECT
 public:
-    // Opens the bulk import for an entity key and label; none means showImportWizardSheet.
-    using ImportOpener =
-        std::function<QCoro::Task<std::optional<ImportResult>>(const QWidget *context, QString entity, QString label)>;
 
     explicit ProductsScreen(QString baseUrl = BuildSettings::apiBaseUrl(), ImportOpener importOpener = {},
                             QWidget *parent = nullptr);

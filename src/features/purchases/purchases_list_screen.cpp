@@ -13,7 +13,6 @@
 #include "core/permissions/permission_map.h"
 #include "core/purchase/purchase_list_controller.h"
 #include "core/theme/app_icons.h"
-#include "features/import/import_wizard_sheet.h"
 #include "features/purchases/purchase_card_delegate.h"
 #include "features/purchases/purchase_detail_screen.h"
 #include "features/purchases/purchase_entry_screen.h"
@@ -31,10 +30,7 @@ PurchasesListScreen::PurchasesListScreen(QString baseUrl, Clock &clock, ImportOp
     : QWidget(parent)
     , m_baseUrl(std::move(baseUrl))
     , m_clock(clock)
-    , m_importOpener(importOpener ? std::move(importOpener)
-                                  : ImportOpener([](const QWidget *context, QString entity, QString label) {
-                                        return showImportWizardSheet(context, std::move(entity), std::move(label));
-                                    }))
+    , m_importOpener(importOpenerOrWizard(std::move(importOpener)))
 {
     setObjectName(QStringLiteral("purchasesListScreen"));
     m_pending = new QWidget(this);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/import/import_models.h"
+#include "features/import/import_opener.h"
 
 #include "build_settings.h"
 #include "platform/time/clock.h"
@@ -8,7 +8,6 @@
 #include <QWidget>
 #include <qcorotask.h>
 
-#include <functional>
 #include <optional>
 
 class ListScreenHeader;
@@ -25,8 +24,6 @@ class QListView;
 class PurchasesListScreen : public QWidget {
     Q_OBJECT
 public:
-    using ImportOpener =
-        std::function<QCoro::Task<std::optional<ImportResult>>(const QWidget *context, QString entity, QString label)>;
 
     explicit PurchasesListScreen(QString baseUrl = BuildSettings::apiBaseUrl(), Clock &clock = Clock::system(),
                                  ImportOpener importOpener = {}, QWidget *parent = nullptr);

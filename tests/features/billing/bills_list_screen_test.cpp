@@ -55,7 +55,7 @@ struct Fixture {
             else
                 res.set_content(page, "application/json");
         });
-        const BillsListScreen::ImportOpener opener = [this](const QWidget *, QString entity, QString label) {
+        const ImportOpener opener = [this](const QWidget *, QString entity, QString label) {
             return openImport(std::move(entity), std::move(label));
         };
         screen = new BillsListScreen(opener);

@@ -22,7 +22,7 @@
 
 namespace {
 
-ProductsScreen *showLoaded(CatalogFixture &f, ProductsScreen::ImportOpener importOpener = {})
+ProductsScreen *showLoaded(CatalogFixture &f, ImportOpener importOpener = {})
 {
     auto *screen = f.show(new ProductsScreen(f.server.baseUrl(), std::move(importOpener)));
     const bool loaded = QTest::qWaitFor([&] {
@@ -311,7 +311,7 @@ void ProductsScreenTest::importReloadsOnlyWhenProductsChanged()
     CatalogFixture f;
     f.products.push_back(CatalogFixture::product("p1", "Assam Tea"));
     QStringList opened;
-    const ProductsScreen::ImportOpener opener = [&opened, result](const QWidget *, QString entity, QString label) {
+    const ImportOpener opener = [&opened, result](const QWidget *, QString entity, QString label) {
         opened << entity + QLatin1Char('/') + label;
         return importAnswer(result);
     };

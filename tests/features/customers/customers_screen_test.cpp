@@ -53,7 +53,7 @@ struct ScreenFixture {
         });
         session.signIn(QStringLiteral("tok"), QStringLiteral("org_a"));
         server.clearRequests();
-        const CustomersScreen::ImportOpener opener = [this](const QWidget *, QString entity, QString label) {
+        const ImportOpener opener = [this](const QWidget *, QString entity, QString label) {
             return openImport(std::move(entity), std::move(label));
         };
         screen = new CustomersScreen(server.baseUrl(), opener);

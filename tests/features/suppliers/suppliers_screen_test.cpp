@@ -42,7 +42,7 @@ struct ScreenFixture {
         });
         session.signIn(QStringLiteral("tok"), QStringLiteral("org_a"));
         server.clearRequests();
-        const SuppliersScreen::ImportOpener opener = [this](const QWidget *, QString entity, QString label) {
+        const ImportOpener opener = [this](const QWidget *, QString entity, QString label) {
             return openImport(std::move(entity), std::move(label));
         };
         screen = new SuppliersScreen(server.baseUrl(), opener);
