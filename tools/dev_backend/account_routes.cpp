@@ -23,11 +23,6 @@ bool isAccountType(const std::string &word)
     return std::any_of(std::begin(accountTypes), std::end(accountTypes), [&](const char *t) { return word == t; });
 }
 
-Json optionalText(const std::optional<std::string> &value)
-{
-    return value ? Json(*value) : Json(nullptr);
-}
-
 Json accountJson(const AccountBook::Account &a)
 {
     return Json{

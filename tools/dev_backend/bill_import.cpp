@@ -24,11 +24,6 @@ std::optional<std::string> billInstant(const std::string &text)
     return isoInstant(sys_days(*date) + hours(12) - minutes(330));
 }
 
-RowResult failed(std::string message)
-{
-    return {Outcome::Failed, std::move(message)};
-}
-
 // One row, one bill of one line, priced and filed like a bill made at the counter.
 RowResult importBill(DevBackend &backend, const std::string &organizationId,
                      const std::map<std::string, std::string> &cells)
@@ -39,7 +34,7 @@ RowResult importBill(DevBackend &backend, const std::string &organizationId,
 
     const std::optional<std::string> productText = givenCell(cells, "product");
     if (!productText)
-        return failed("Product is required");
+        return RowResult::failure("Product is required");
     const CatalogStore::Product *product = nullptr;
     for (const CatalogStore::Product &p : catalog.products) {
         const std::string wanted = toLowerAscii(*productText);
@@ -47,32 +42,32 @@ RowResult importBill(DevBackend &backend, const std::string &organizationId,
             product = &p;
     }
     if (!product)
-        return failed("Product \"" + *productText + "\" not found");
+        return RowResult::failure("Product \"" + *productText + "\" not found");
     const std::optional<std::string> quantityText = givenCell(cells, "quantity");
     if (!quantityText)
-        return failed("Quantity is required");
+        return RowResult::failure("Quantity is required");
     const std::optional<double> quantity = plainNumber(*quantityText);
     if (!quantity || *quantity <= 0)
-        return failed("Quantity must be a number above 0, not \"" + *quantityText + "\"");
+        return RowResult::failure("Quantity must be a number above 0, not \"" + *quantityText + "\"");
 
     Json line{{"productId", product->id}, {"quantity", *quantity}};
     if (const auto text = givenCell(cells, "price")) {
         const std::optional<double> price = plainNumber(*text);
         if (!price || *price < 0)
-            return failed("Price must be a number of 0 or more, not \"" + *text + "\"");
+            return RowResult::failure("Price must be a number of 0 or more, not \"" + *text + "\"");
         line["unitPriceOverride"] = *price;
     }
     Json body{{"items", Json::array({line})}, {"taxMode", "WITH_GST"}};
     if (const auto text = givenCell(cells, "customer")) {
         const PartyRecord *customer = store.customerBooks[organizationId].customerNamed(*text);
         if (!customer)
-            return failed("Customer \"" + *text + "\" not found");
+            return RowResult::failure("Customer \"" + *text + "\" not found");
         body["customerId"] = customer->id;
     }
     if (const auto text = givenCell(cells, "date")) {
         const std::optional<std::string> instant = billInstant(*text);
         if (!instant)
-            return failed("Date must be written 2025-03-05 or 05/03/2025, not \"" + *text + "\"");
+            return RowResult::failure("Date must be written 2025-03-05 or 05/03/2025, not \"" + *text + "\"");
         body["billDate"] = *instant;
     }
 
@@ -85,7 +80,7 @@ RowResult importBill(DevBackend &backend, const std::string &organizationId,
         const BillStore::Document &made = book.add("bills", std::move(record), store.organizations[organizationId].record, now);
         BillStore::moveStock(catalog, made.record, -1, book.newId("stk_i"), now);
     } catch (const BillRefused &refused) {
-        return failed(refused.what());
+        return RowResult::failure(refused.what());
     }
     return {Outcome::Created, {}};
 }

@@ -13,14 +13,14 @@ namespace devbackend {
 
 namespace {
 
-const std::string refusal = "You do not have permission to settle bills.";
+const std::string settleRefusal = "You do not have permission to settle bills.";
 
 // The bill of the path in the request's store, or null after answering 401, 403 or 404. Hold the
 // mutex.
 BillStore::Document *billToSettle(DevBackend &backend, const httplib::Request &req, httplib::Response &res,
                                   std::string &organizationId)
 {
-    const std::optional<std::string> store = memberStore(backend, req, res, "billing", true, refusal);
+    const std::optional<std::string> store = memberStore(backend, req, res, "billing", true, settleRefusal);
     if (!store)
         return nullptr;
     organizationId = *store;

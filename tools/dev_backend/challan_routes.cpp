@@ -13,8 +13,8 @@ namespace devbackend {
 
 namespace {
 
-constexpr int listLimit = 50;
-const char *const refusal = "You do not have permission to change delivery challans.";
+constexpr int challanListLimit = 50;
+const char *const challanRefusal = "You do not have permission to change delivery challans.";
 
 bool containsIgnoringCase(const Json &text, const std::string &needle)
 {
@@ -34,7 +34,7 @@ Json listItem(const Json &challan)
 void listChallans(DevBackend &backend, const httplib::Request &req, httplib::Response &res)
 {
     std::lock_guard lock(backend.mutex());
-    const auto organizationId = memberStore(backend, req, res, "billing", false, refusal);
+    const auto organizationId = memberStore(backend, req, res, "billing", false, challanRefusal);
     if (!organizationId)
         return;
     const std::string needle = toLowerAscii(trimSpaces(formValue(req, "search").value_or("")));
@@ -49,7 +49,7 @@ void listChallans(DevBackend &backend, const httplib::Request &req, httplib::Res
         return (*a)["challanDate"].get<std::string>() > (*b)["challanDate"].get<std::string>();
     });
     Json items = Json::array();
-    for (size_t i = 0; i < matches.size() && i < size_t(listLimit); ++i)
+    for (size_t i = 0; i < matches.size() && i < size_t(challanListLimit); ++i)
         items.push_back(listItem(*matches[i]));
     sendJson(res, 200, Json{{"items", items}, {"total", matches.size()}});
 }
@@ -57,7 +57,7 @@ void listChallans(DevBackend &backend, const httplib::Request &req, httplib::Res
 void getChallan(DevBackend &backend, const httplib::Request &req, httplib::Response &res)
 {
     std::lock_guard lock(backend.mutex());
-    const auto organizationId = memberStore(backend, req, res, "billing", false, refusal);
+    const auto organizationId = memberStore(backend, req, res, "billing", false, challanRefusal);
     if (!organizationId)
         return;
     if (const Json *challan = backend.store().challanBooks[*organizationId].find(req.matches[1]))
@@ -69,7 +69,7 @@ void getChallan(DevBackend &backend, const httplib::Request &req, httplib::Respo
 void createChallan(DevBackend &backend, const httplib::Request &req, httplib::Response &res)
 {
     std::lock_guard lock(backend.mutex());
-    const auto organizationId = memberStore(backend, req, res, "billing", true, refusal);
+    const auto organizationId = memberStore(backend, req, res, "billing", true, challanRefusal);
     if (!organizationId)
         return;
     const auto body = objectBody(req, res);
@@ -157,7 +157,7 @@ std::optional<std::string> conversionError(const Json &challan, const Json &body
 void convertChallan(DevBackend &backend, const httplib::Request &req, httplib::Response &res)
 {
     std::lock_guard lock(backend.mutex());
-    const auto organizationId = memberStore(backend, req, res, "billing", true, refusal);
+    const auto organizationId = memberStore(backend, req, res, "billing", true, challanRefusal);
     if (!organizationId)
         return;
     DemoStore &store = backend.store();

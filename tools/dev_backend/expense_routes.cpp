@@ -27,11 +27,6 @@ struct ExpenseFields {
     std::optional<std::string> note;
 };
 
-Json optionalText(const std::optional<std::string> &value)
-{
-    return value ? Json(*value) : Json(nullptr);
-}
-
 Json expenseJson(const ExpenseBook::Expense &e, const AccountBook &accounts)
 {
     const AccountBook::Account *account = e.accountId ? accounts.account(*e.accountId) : nullptr;
@@ -47,7 +42,7 @@ Json expenseJson(const ExpenseBook::Expense &e, const AccountBook &accounts)
 }
 
 // A text member that may be absent or null; false for another type.
-bool optionalText(const Json &body, const char *key, std::optional<std::string> &out)
+bool readExpenseText(const Json &body, const char *key, std::optional<std::string> &out)
 {
     out.reset();
     const auto it = body.find(key);
@@ -66,8 +61,8 @@ std::optional<ExpenseFields> readFields(const Json &body, const ExpenseBook &boo
 {
     ExpenseFields fields;
     std::optional<std::string> accountId;
-    if (!optionalText(body, "categoryId", fields.categoryId) || !optionalText(body, "accountId", accountId)
-        || !optionalText(body, "note", fields.note)) {
+    if (!readExpenseText(body, "categoryId", fields.categoryId) || !readExpenseText(body, "accountId", accountId)
+        || !readExpenseText(body, "note", fields.note)) {
         sendError(res, 422, "categoryId, accountId and note must be text.");
         return std::nullopt;
     }
@@ -202,7 +197,7 @@ void registerExpenses(httplib::Server &server, DevBackend &backend)
         if (!fields)
             return;
         std::optional<std::string> reason;
-        if (!optionalText(*body, "reason", reason) || !reason) {
+        if (!readExpenseText(*body, "reason", reason) || !reason) {
             sendError(res, 422, "Enter a reason for this change.");
             return;
         }
@@ -261,7 +256,7 @@ void registerCategories(httplib::Server &server, DevBackend &backend)
         if (!body)
             return;
         std::optional<std::string> name;
-        if (!optionalText(*body, "name", name) || !name) {
+        if (!readExpenseText(*body, "name", name) || !name) {
             sendError(res, 422, "Enter a category name.");
             return;
         }

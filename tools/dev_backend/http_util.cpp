@@ -11,6 +11,11 @@
 
 namespace devbackend {
 
+Json optionalText(const std::optional<std::string> &value)
+{
+    return value ? Json(*value) : Json(nullptr);
+}
+
 void sendJson(httplib::Response &res, int status, const Json &body)
 {
     res.status = status;

@@ -14,6 +14,9 @@ namespace devbackend {
 
 using Json = nlohmann::ordered_json;
 
+// The text, or JSON null when there is none.
+Json optionalText(const std::optional<std::string> &value);
+
 void sendJson(httplib::Response &res, int status, const Json &body);
 // The error shape every family answers with: {"message": "..."}.
 void sendError(httplib::Response &res, int status, const std::string &message);

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace devbackend {
@@ -22,6 +23,8 @@ struct ImportEntity {
     struct RowResult {
         Outcome outcome = Outcome::Failed;
         std::string message; // why it failed
+
+        static RowResult failure(std::string why) { return {Outcome::Failed, std::move(why)}; }
     };
     // The mapped cells of one row by field key, blank cells included. The backend's mutex is held.
     using RowHandler = std::function<RowResult(DevBackend &backend, const std::string &organizationId,

@@ -13,8 +13,8 @@ namespace devbackend {
 
 namespace {
 
-constexpr std::size_t pageSize = 50;
-const std::string refusal = "You do not have permission to record this payment.";
+constexpr std::size_t paymentPageSize = 50;
+const std::string paymentRefusal = "You do not have permission to record this payment.";
 
 struct Direction {
     std::string path;      // "/payments-in"
@@ -23,11 +23,6 @@ struct Direction {
     std::string movement;  // the account movement's type
     std::string idPrefix;
 };
-
-Json optionalText(const std::optional<std::string> &value)
-{
-    return value ? Json(*value) : Json(nullptr);
-}
 
 Json paymentJson(const PartyPaymentBook::Payment &p)
 {
@@ -63,7 +58,7 @@ void registerDirection(httplib::Server &server, DevBackend &backend, Direction d
 {
     server.Get(direction.path, [&backend, direction](const httplib::Request &req, httplib::Response &res) {
         std::lock_guard lock(backend.mutex());
-        const std::optional<std::string> organizationId = memberStore(backend, req, res, direction.module, false, refusal);
+        const std::optional<std::string> organizationId = memberStore(backend, req, res, direction.module, false, paymentRefusal);
         if (!organizationId)
             return;
         std::vector<const PartyPaymentBook::Payment *> matches;
@@ -75,14 +70,14 @@ void registerDirection(httplib::Server &server, DevBackend &backend, Direction d
         std::stable_sort(matches.begin(), matches.end(),
                          [](const auto *a, const auto *b) { return a->paymentDate > b->paymentDate; });
         Json items = Json::array();
-        for (std::size_t i = 0; i < matches.size() && i < pageSize; ++i)
+        for (std::size_t i = 0; i < matches.size() && i < paymentPageSize; ++i)
             items.push_back(paymentJson(*matches[i]));
         sendJson(res, 200, Json{{"items", items}, {"total", matches.size()}});
     });
 
     server.Post(direction.path, [&backend, direction](const httplib::Request &req, httplib::Response &res) {
         std::lock_guard lock(backend.mutex());
-        const std::optional<std::string> organizationId = memberStore(backend, req, res, direction.module, true, refusal);
+        const std::optional<std::string> organizationId = memberStore(backend, req, res, direction.module, true, paymentRefusal);
         if (!organizationId)
             return;
         const auto body = objectBody(req, res);

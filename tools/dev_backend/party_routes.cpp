@@ -14,11 +14,6 @@ namespace {
 
 constexpr std::size_t pageSize = 50;
 
-Json optionalText(const std::optional<std::string> &value)
-{
-    return value ? Json(*value) : Json(nullptr);
-}
-
 // Reads an optional text member into out: absent, null or blank gives none.
 std::string readText(const Json &body, const char *key, std::optional<std::string> &out)
 {

@@ -55,11 +55,6 @@ CatalogStore::Product *matchFor(CatalogStore &catalog, const std::optional<std::
     return nullptr;
 }
 
-RowResult failed(std::string message)
-{
-    return {Outcome::Failed, std::move(message)};
-}
-
 RowResult importProduct(DevBackend &backend, const std::string &organizationId,
                         const std::map<std::string, std::string> &cells)
 {
@@ -67,29 +62,29 @@ RowResult importProduct(DevBackend &backend, const std::string &organizationId,
 
     const std::optional<std::string> name = givenCell(cells, "name");
     if (!name)
-        return failed("Name is required");
+        return RowResult::failure("Name is required");
     const std::optional<std::string> priceText = givenCell(cells, "sellingPrice");
     if (!priceText)
-        return failed("Selling price is required");
+        return RowResult::failure("Selling price is required");
     const std::optional<double> sellingPrice = plainNumber(*priceText);
     if (!sellingPrice || *sellingPrice < 0)
-        return failed("Selling price must be a number of 0 or more, not \"" + *priceText + "\"");
+        return RowResult::failure("Selling price must be a number of 0 or more, not \"" + *priceText + "\"");
     std::optional<double> purchasePrice;
     if (const auto text = givenCell(cells, "purchasePrice")) {
         purchasePrice = plainNumber(*text);
         if (!purchasePrice || *purchasePrice < 0)
-            return failed("Purchase price must be a number of 0 or more, not \"" + *text + "\"");
+            return RowResult::failure("Purchase price must be a number of 0 or more, not \"" + *text + "\"");
     }
     const std::optional<std::string> hsnSacCode = givenCell(cells, "hsnSacCode");
     static const std::regex hsnSac("[0-9]{4,8}");
     if (hsnSacCode && !std::regex_match(*hsnSacCode, hsnSac))
-        return failed("HSN/SAC code must be 4 to 8 digits");
+        return RowResult::failure("HSN/SAC code must be 4 to 8 digits");
     std::optional<std::string> category;
     if (const auto text = givenCell(cells, "category")) {
         std::string error;
         category = categoryId(catalog, *text, error);
         if (!category)
-            return failed(error);
+            return RowResult::failure(error);
     }
     std::optional<std::string> unit;
     if (const auto text = givenCell(cells, "unit")) {
@@ -98,19 +93,19 @@ RowResult importProduct(DevBackend &backend, const std::string &organizationId,
                 unit = u.id;
         }
         if (!unit)
-            return failed("Unit \"" + *text + "\" not found");
+            return RowResult::failure("Unit \"" + *text + "\" not found");
     }
     std::optional<double> stockQty;
     if (const auto text = givenCell(cells, "stockQty")) {
         stockQty = plainNumber(*text);
         if (!stockQty)
-            return failed("Stock quantity must be a number, not \"" + *text + "\"");
+            return RowResult::failure("Stock quantity must be a number, not \"" + *text + "\"");
     }
     std::optional<double> lowStockThreshold;
     if (const auto text = givenCell(cells, "lowStockThreshold")) {
         lowStockThreshold = plainNumber(*text);
         if (!lowStockThreshold || *lowStockThreshold < 0)
-            return failed("Low-stock level must be a number of 0 or more, not \"" + *text + "\"");
+            return RowResult::failure("Low-stock level must be a number of 0 or more, not \"" + *text + "\"");
     }
     const std::optional<std::string> sku = givenCell(cells, "sku");
     const std::optional<std::string> barcode = givenCell(cells, "barcode");
@@ -119,7 +114,7 @@ RowResult importProduct(DevBackend &backend, const std::string &organizationId,
     if (barcode) {
         for (const CatalogStore::Product &other : catalog.products) {
             if (&other != target && other.barcode && other.barcode->value == *barcode)
-                return failed("Barcode " + *barcode + " is already attached to " + other.name);
+                return RowResult::failure("Barcode " + *barcode + " is already attached to " + other.name);
         }
     }
 

@@ -16,11 +16,6 @@ namespace {
 
 constexpr std::size_t pageSize = 30;
 
-Json optionalText(const std::optional<std::string> &value)
-{
-    return value ? Json(*value) : Json(nullptr);
-}
-
 Json productJson(const CatalogStore::Product &p)
 {
     return Json{

@@ -28,7 +28,7 @@ double numberMember(const Json &object, const char *key, const std::string &what
 }
 
 // A text member that may be absent or null, trimmed; empty for none.
-std::string optionalText(const Json &body, const char *key)
+std::string memberText(const Json &body, const char *key)
 {
     const auto it = body.find(key);
     if (it == body.end() || it->is_null())
@@ -116,10 +116,10 @@ Json PurchaseBook::previewOf(const Json &items, const CatalogStore &catalog)
 
 Json PurchaseBook::priced(const Json &body, const PurchaseReach &reach, const std::string &now)
 {
-    const std::string supplierName = optionalText(body, "supplierName");
+    const std::string supplierName = memberText(body, "supplierName");
     if (supplierName.empty())
         throw PurchaseRefused("Supplier name is required.");
-    const std::string supplierId = optionalText(body, "supplierId");
+    const std::string supplierId = memberText(body, "supplierId");
     if (!supplierId.empty() && !reach.suppliers.supplier(supplierId))
         throw PurchaseRefused("Supplier not found.");
     const auto date = body.find("purchaseDate");
@@ -140,7 +140,7 @@ Json PurchaseBook::priced(const Json &body, const PurchaseReach &reach, const st
         if (!it->is_array())
             throw PurchaseRefused("payments must be a list.");
         for (const Json &payment : *it) {
-            const std::string accountId = payment.is_object() ? optionalText(payment, "accountId") : std::string();
+            const std::string accountId = payment.is_object() ? memberText(payment, "accountId") : std::string();
             if (accountId.empty() || !reach.accounts.account(accountId))
                 throw PurchaseRefused("Account not found.");
             const double amount = numberMember(payment, "amount", "amount");
@@ -160,9 +160,9 @@ Json PurchaseBook::priced(const Json &body, const PurchaseReach &reach, const st
         {"type", "PURCHASE"},
         {"supplierId", textOrNull(supplierId)},
         {"supplierName", supplierName},
-        {"supplierPhone", textOrNull(optionalText(body, "supplierPhone"))},
-        {"supplierGstin", textOrNull(optionalText(body, "supplierGstin"))},
-        {"referenceNumber", textOrNull(optionalText(body, "referenceNumber"))},
+        {"supplierPhone", textOrNull(memberText(body, "supplierPhone"))},
+        {"supplierGstin", textOrNull(memberText(body, "supplierGstin"))},
+        {"referenceNumber", textOrNull(memberText(body, "referenceNumber"))},
         {"purchaseDate", date->get<std::string>()},
         {"subtotal", figures["subtotal"]},
         {"cgstAmount", figures["cgstAmount"]},
@@ -172,7 +172,7 @@ Json PurchaseBook::priced(const Json &body, const PurchaseReach &reach, const st
         {"paidAmount", paid},
         {"dueAmount", r2(grand - paid)},
         {"paymentStatus", statusOf(paid, grand)},
-        {"notes", textOrNull(optionalText(body, "notes"))},
+        {"notes", textOrNull(memberText(body, "notes"))},
         {"convertedToPurchaseId", nullptr},
         {"items", figures["items"]},
         {"payments", payments},

@@ -10,11 +10,6 @@ namespace {
 using RowResult = ImportEntity::RowResult;
 using Outcome = ImportEntity::Outcome;
 
-RowResult failed(std::string message)
-{
-    return {Outcome::Failed, std::move(message)};
-}
-
 // A number cell of 0 or more; an error text otherwise.
 std::string readAmount(const std::map<std::string, std::string> &cells, const std::string &key,
                        const std::string &label, Json &target)
@@ -40,7 +35,7 @@ RowResult importPurchase(DevBackend &backend, const std::string &organizationId,
 
     const std::optional<std::string> supplierText = givenCell(cells, "supplier");
     if (!supplierText)
-        return failed("Supplier is required");
+        return RowResult::failure("Supplier is required");
     Json body{{"supplierName", *supplierText}};
     // A supplier of the book is linked; any other name is kept as typed.
     if (const PartyRecord *saved = PartyRecord::findNamed(reach.suppliers.suppliers, *supplierText)) {
@@ -50,7 +45,7 @@ RowResult importPurchase(DevBackend &backend, const std::string &organizationId,
 
     const std::optional<std::string> productText = givenCell(cells, "product");
     if (!productText)
-        return failed("Product is required");
+        return RowResult::failure("Product is required");
     const std::string wanted = toLowerAscii(*productText);
     const CatalogStore::Product *product = nullptr;
     for (const CatalogStore::Product &p : reach.catalog.products) {
@@ -58,23 +53,23 @@ RowResult importPurchase(DevBackend &backend, const std::string &organizationId,
             product = &p;
     }
     if (!product)
-        return failed("Product \"" + *productText + "\" not found");
+        return RowResult::failure("Product \"" + *productText + "\" not found");
 
     const std::optional<std::string> quantityText = givenCell(cells, "quantity");
     if (!quantityText)
-        return failed("Quantity is required");
+        return RowResult::failure("Quantity is required");
     const std::optional<double> quantity = plainNumber(*quantityText);
     if (!quantity || *quantity <= 0)
-        return failed("Quantity must be a number above 0, not \"" + *quantityText + "\"");
+        return RowResult::failure("Quantity must be a number above 0, not \"" + *quantityText + "\"");
     if (!givenCell(cells, "rate"))
-        return failed("Rate is required");
+        return RowResult::failure("Rate is required");
     Json line{{"productId", product->id}, {"quantity", *quantity}, {"purchaseRate", 0.0},
               {"cgstPercent", 0.0},       {"sgstPercent", 0.0},    {"igstPercent", 0.0}};
     for (const auto &[key, label, member] :
          {std::tuple{"rate", "Rate", "purchaseRate"}, std::tuple{"cgst", "CGST %", "cgstPercent"},
           std::tuple{"sgst", "SGST %", "sgstPercent"}, std::tuple{"igst", "IGST %", "igstPercent"}}) {
         if (std::string error = readAmount(cells, key, label, line[member]); !error.empty())
-            return failed(error);
+            return RowResult::failure(error);
     }
     body["items"] = Json::array({line});
 
@@ -85,7 +80,7 @@ RowResult importPurchase(DevBackend &backend, const std::string &organizationId,
     if (const auto text = givenCell(cells, "date")) {
         const auto day = importDay(*text);
         if (!day)
-            return failed("Date must be written 2025-03-05 or 05/03/2025, not \"" + *text + "\"");
+            return RowResult::failure("Date must be written 2025-03-05 or 05/03/2025, not \"" + *text + "\"");
         // The start of that day in India, as the app dates purchases.
         using namespace std::chrono;
         body["purchaseDate"] = isoInstant(sys_days(*day) - minutes(330));
@@ -93,7 +88,7 @@ RowResult importPurchase(DevBackend &backend, const std::string &organizationId,
     try {
         book.add(book.priced(body, reach, now), reach, now);
     } catch (const PurchaseRefused &refused) {
-        return failed(refused.what());
+        return RowResult::failure(refused.what());
     }
     return {Outcome::Created, {}};
 }

@@ -38,7 +38,7 @@ bool contains(const Json &text, const std::string &needle)
     return text.is_string() && toLowerAscii(text.get<std::string>()).find(needle) != std::string::npos;
 }
 
-void notFound(httplib::Response &res)
+void purchaseNotFound(httplib::Response &res)
 {
     sendError(res, 404, "Purchase not found.");
 }
@@ -74,7 +74,7 @@ void getPurchase(DevBackend &backend, const httplib::Request &req, httplib::Resp
     if (const Json *purchase = r->book.find(req.matches[1]))
         sendJson(res, 200, *purchase);
     else
-        notFound(res);
+        purchaseNotFound(res);
 }
 
 void previewPurchase(DevBackend &backend, const httplib::Request &req, httplib::Response &res)
@@ -121,7 +121,7 @@ void updatePurchase(DevBackend &backend, const httplib::Request &req, httplib::R
         return;
     Json *old = r->book.find(req.matches[1]);
     if (!old) {
-        notFound(res);
+        purchaseNotFound(res);
         return;
     }
     auto body = objectBody(req, res);
@@ -164,7 +164,7 @@ void deletePurchase(DevBackend &backend, const httplib::Request &req, httplib::R
         return;
     Json *purchase = r->book.find(req.matches[1]);
     if (!purchase) {
-        notFound(res);
+        purchaseNotFound(res);
         return;
     }
     if (trimSpaces(formValue(req, "reason").value_or("")).empty()) {

@@ -6,7 +6,7 @@ namespace devbackend {
 
 namespace {
 
-Json line(int product, double quantity, std::optional<double> discount = std::nullopt)
+Json quotedLine(int product, double quantity, std::optional<double> discount = std::nullopt)
 {
     Json item{{"productId", "prd_" + std::to_string(product)}, {"quantity", quantity}};
     if (discount)
@@ -61,14 +61,14 @@ void BillStore::addDemoQuotations(const CatalogStore &catalog, Json &organizatio
     }
 
     // The first of each family, two days ago; the quotation to Meena Stores is the state-29 one.
-    file("quotations", Json{{"customerId", "cus_3"}, {"items", {line(5, 10), line(10, 4)}}, {"taxMode", "WITH_GST"}},
+    file("quotations", Json{{"customerId", "cus_3"}, {"items", {quotedLine(5, 10), quotedLine(10, 4)}}, {"taxMode", "WITH_GST"}},
          instantAt(2, 660));
-    file("quotations", Json{{"customerId", "cus_5"}, {"items", {line(20, 24), line(24, 6)}}, {"taxMode", "WITH_GST"}},
+    file("quotations", Json{{"customerId", "cus_5"}, {"items", {quotedLine(20, 24), quotedLine(24, 6)}}, {"taxMode", "WITH_GST"}},
          instantAt(2, 665));
-    file("proforma-invoices", Json{{"customerId", "cus_5"}, {"items", {line(15, 3)}}, {"taxMode", "WITH_GST"}},
+    file("proforma-invoices", Json{{"customerId", "cus_5"}, {"items", {quotedLine(15, 3)}}, {"taxMode", "WITH_GST"}},
          instantAt(2, 670));
     file("sale-orders",
-         Json{{"customerId", "cus_4"}, {"items", {line(16, 2), line(17, 1)}}, {"taxMode", "WITH_GST"}},
+         Json{{"customerId", "cus_4"}, {"items", {quotedLine(16, 2), quotedLine(17, 1)}}, {"taxMode", "WITH_GST"}},
          instantAt(2, 675));
 
     // Converted ones, each a day before the bill it became; the bills take the seeded ones in
@@ -91,9 +91,9 @@ void BillStore::addDemoQuotations(const CatalogStore &catalog, Json &organizatio
     for (const FamilyPlan &plan : plans) {
         for (int i = 0; i < plan.pending; ++i) {
             const int seed = i + int(plan.family[0]);
-            Json items = Json::array({line(1 + (seed * 7) % 40, 1 + seed % 4)});
+            Json items = Json::array({quotedLine(1 + (seed * 7) % 40, 1 + seed % 4)});
             if (seed % 3 == 0)
-                items.push_back(line(1 + (seed * 11 + 5) % 40, 2, seed % 2 ? 5.0 : 10.0));
+                items.push_back(quotedLine(1 + (seed * 11 + 5) % 40, 2, seed % 2 ? 5.0 : 10.0));
             Json body{{"items", items}, {"taxMode", "WITH_GST"}};
             if (*customers[seed % 5])
                 body["customerId"] = customers[seed % 5];

@@ -33,7 +33,7 @@ const SeedSupplier seeds[] = {
     {"Laxmi Stationery Mart", "", "", "", ""},
 };
 
-std::optional<std::string> textOrNone(const char *text)
+std::optional<std::string> supplierTextOrNone(const char *text)
 {
     return *text ? std::optional<std::string>(text) : std::nullopt;
 }
@@ -45,8 +45,8 @@ SupplierBook SupplierBook::demo()
     SupplierBook book;
     int number = 1;
     for (const SeedSupplier &seed : seeds) {
-        book.suppliers.push_back({"sup_" + std::to_string(number++), seed.name, textOrNone(seed.phone),
-                                  textOrNone(seed.email), textOrNone(seed.gstin), textOrNone(seed.address)});
+        book.suppliers.push_back({"sup_" + std::to_string(number++), seed.name, supplierTextOrNone(seed.phone),
+                                  supplierTextOrNone(seed.email), supplierTextOrNone(seed.gstin), supplierTextOrNone(seed.address)});
     }
     return book;
 }

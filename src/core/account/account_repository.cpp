@@ -2,21 +2,10 @@
 
 #include "core/api/api_path.h"
 #include "core/api/query_string.h"
+#include "core/api/record_requests.h"
 #include "core/api/type_error.h"
 
 namespace {
-
-template <typename T>
-QList<T> listOf(const Json &array)
-{
-    if (!array.is_array())
-        throw TypeError(QStringLiteral("Expected a JSON array"));
-    QList<T> items;
-    items.reserve(static_cast<qsizetype>(array.size()));
-    for (const Json &item : array)
-        items.append(T::fromJson(item));
-    return items;
-}
 
 QString withType(const QString &path, const std::optional<QString> &type)
 {
@@ -26,58 +15,9 @@ QString withType(const QString &path, const std::optional<QString> &type)
     return query.appendTo(path);
 }
 
-// Coroutines get copies of everything, so the repository may go away while a request runs.
-
-QCoro::Task<QList<Account>> getAccounts(ApiClient api, QString path, QString token)
-{
-    const Json reply = co_await api.getList(path, token);
-    co_return listOf<Account>(reply);
-}
-
-QCoro::Task<AccountSummary> getSummaryAt(ApiClient api, QString path, QString token)
-{
-    const Json reply = co_await api.get(path, token);
-    co_return AccountSummary::fromJson(reply);
-}
-
-QCoro::Task<AccountTransactionPage> getPage(ApiClient api, QString path, QString token)
-{
-    const Json reply = co_await api.get(path, token);
-    co_return AccountTransactionPage::fromJson(reply);
-}
-
-QCoro::Task<QList<AccountTransaction>> getTransactions(ApiClient api, QString path, QString token)
-{
-    const Json reply = co_await api.getList(path, token);
-    co_return listOf<AccountTransaction>(reply);
-}
-
-QCoro::Task<Account> postAccount(ApiClient api, QString path, Json body, QString token)
-{
-    const Json reply = co_await api.post(path, std::move(body), token);
-    co_return Account::fromJson(reply);
-}
-
-QCoro::Task<Account> patchAccount(ApiClient api, QString path, Json body, QString token)
-{
-    const Json reply = co_await api.patch(path, std::move(body), token);
-    co_return Account::fromJson(reply);
-}
-
-QCoro::Task<> deleteAt(ApiClient api, QString path, QString token)
-{
-    co_await api.deleteRequest(path, token);
-}
-
 QCoro::Task<Json> postObject(ApiClient api, QString path, Json body, QString token)
 {
     co_return co_await api.post(path, std::move(body), token);
-}
-
-QCoro::Task<AccountTransaction> postTransaction(ApiClient api, QString path, Json body, QString token)
-{
-    const Json reply = co_await api.post(path, std::move(body), token);
-    co_return AccountTransaction::fromJson(reply);
 }
 
 } // namespace
@@ -89,34 +29,34 @@ AccountRepository::AccountRepository(ApiClient api)
 
 QCoro::Task<QList<Account>> AccountRepository::list(QString bearerToken, std::optional<QString> type) const
 {
-    return getAccounts(m_api, withType(ApiPath{"accounts"}, type), bearerToken);
+    return getRecords<Account>(m_api, withType(ApiPath{"accounts"}, type), bearerToken);
 }
 
 QCoro::Task<AccountSummary> AccountRepository::getSummary(QString bearerToken) const
 {
-    return getSummaryAt(m_api, ApiPath{"accounts", "summary"}, bearerToken);
+    return getRecord<AccountSummary>(m_api, ApiPath{"accounts", "summary"}, bearerToken);
 }
 
 QCoro::Task<AccountTransactionPage> AccountRepository::listAllTransactions(QString bearerToken,
                                                                            std::optional<QString> type) const
 {
-    return getPage(m_api, withType(ApiPath{"accounts", "transactions"}, type), bearerToken);
+    return getRecord<AccountTransactionPage>(m_api, withType(ApiPath{"accounts", "transactions"}, type), bearerToken);
 }
 
 QCoro::Task<QList<AccountTransaction>> AccountRepository::listTransactions(QString bearerToken,
                                                                            QString accountId) const
 {
-    return getTransactions(m_api, ApiPath{"accounts", accountId, "transactions"}, bearerToken);
+    return getRecords<AccountTransaction>(m_api, ApiPath{"accounts", accountId, "transactions"}, bearerToken);
 }
 
 QCoro::Task<Account> AccountRepository::create(QString bearerToken, AccountInput input) const
 {
-    return postAccount(m_api, ApiPath{"accounts"}, input.toJson(), bearerToken);
+    return postRecord<Account>(m_api, ApiPath{"accounts"}, input.toJson(), bearerToken);
 }
 
 QCoro::Task<Account> AccountRepository::update(QString bearerToken, QString accountId, AccountInput input) const
 {
-    return patchAccount(m_api, ApiPath{"accounts", accountId}, input.toJson(), bearerToken);
+    return patchRecord<Account>(m_api, ApiPath{"accounts", accountId}, input.toJson(), bearerToken);
 }
 
 QCoro::Task<> AccountRepository::remove(QString bearerToken, QString accountId) const
@@ -145,5 +85,5 @@ QCoro::Task<AccountTransaction> AccountRepository::createManualTransaction(QStri
     body["amount"] = amount;
     if (!note.isEmpty())
         body["note"] = toJson(note);
-    return postTransaction(m_api, ApiPath{"accounts", accountId, "transactions"}, std::move(body), bearerToken);
+    return postRecord<AccountTransaction>(m_api, ApiPath{"accounts", accountId, "transactions"}, std::move(body), bearerToken);
 }

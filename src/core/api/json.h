@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/api/type_error.h"
+
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <nlohmann/json.hpp>
@@ -48,3 +51,16 @@ const Json &jsonObject(const Json &object, std::string_view key);
 const Json *jsonOptionalObject(const Json &object, std::string_view key);
 const Json &jsonArray(const Json &object, std::string_view key);
 const Json *jsonOptionalArray(const Json &object, std::string_view key);
+
+// Every element of a JSON array, decoded as T.
+template <typename T>
+QList<T> listOf(const Json &array)
+{
+    if (!array.is_array())
+        throw TypeError(QStringLiteral("Expected a JSON array"));
+    QList<T> items;
+    items.reserve(static_cast<qsizetype>(array.size()));
+    for (const Json &item : array)
+        items.append(T::fromJson(item));
+    return items;
+}

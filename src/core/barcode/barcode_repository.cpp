@@ -1,10 +1,9 @@
 #include "core/barcode/barcode_repository.h"
 
 #include "core/api/api_path.h"
+#include "core/api/record_requests.h"
 
 namespace {
-
-// Coroutines get copies of everything, so the repository may go away while a request runs.
 
 QCoro::Task<QList<BarcodeEntry>> getBarcodes(ApiClient api, QString path, QString token)
 {
@@ -14,23 +13,6 @@ QCoro::Task<QList<BarcodeEntry>> getBarcodes(ApiClient api, QString path, QStrin
     for (const Json &item : reply)
         entries.append(BarcodeEntry::fromJson(item));
     co_return entries;
-}
-
-QCoro::Task<BarcodeEntry> postBarcode(ApiClient api, QString path, Json body, QString token)
-{
-    const Json reply = co_await api.post(path, std::move(body), token);
-    co_return BarcodeEntry::fromJson(reply);
-}
-
-QCoro::Task<BarcodeEntry> patchBarcode(ApiClient api, QString path, Json body, QString token)
-{
-    const Json reply = co_await api.patch(path, std::move(body), token);
-    co_return BarcodeEntry::fromJson(reply);
-}
-
-QCoro::Task<> deleteAt(ApiClient api, QString path, QString token)
-{
-    co_await api.deleteRequest(path, token);
 }
 
 Json valueBody(const QString &value)
@@ -56,12 +38,12 @@ QCoro::Task<QList<BarcodeEntry>> BarcodeRepository::list(QString bearerToken, bo
 QCoro::Task<BarcodeEntry> BarcodeRepository::create(QString bearerToken, std::optional<QString> value) const
 {
     const Json body = value && !value->isEmpty() ? valueBody(*value) : Json::object();
-    return postBarcode(m_api, ApiPath{"barcodes"}, body, bearerToken);
+    return postRecord<BarcodeEntry>(m_api, ApiPath{"barcodes"}, body, bearerToken);
 }
 
 QCoro::Task<BarcodeEntry> BarcodeRepository::update(QString bearerToken, QString barcodeId, QString value) const
 {
-    return patchBarcode(m_api, ApiPath{"barcodes", barcodeId}, valueBody(value), bearerToken);
+    return patchRecord<BarcodeEntry>(m_api, ApiPath{"barcodes", barcodeId}, valueBody(value), bearerToken);
 }
 
 QCoro::Task<> BarcodeRepository::remove(QString bearerToken, QString barcodeId) const
@@ -73,10 +55,10 @@ QCoro::Task<BarcodeEntry> BarcodeRepository::connect(QString bearerToken, QStrin
 {
     Json body = Json::object();
     body["productId"] = toJson(productId);
-    return postBarcode(m_api, ApiPath{"barcodes", barcodeId, "connect"}, body, bearerToken);
+    return postRecord<BarcodeEntry>(m_api, ApiPath{"barcodes", barcodeId, "connect"}, body, bearerToken);
 }
 
 QCoro::Task<BarcodeEntry> BarcodeRepository::disconnect(QString bearerToken, QString barcodeId) const
 {
-    return postBarcode(m_api, ApiPath{"barcodes", barcodeId, "disconnect"}, Json::object(), bearerToken);
+    return postRecord<BarcodeEntry>(m_api, ApiPath{"barcodes", barcodeId, "disconnect"}, Json::object(), bearerToken);
 }

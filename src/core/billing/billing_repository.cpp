@@ -2,37 +2,7 @@
 
 #include "core/api/api_path.h"
 #include "core/api/query_string.h"
-
-namespace {
-
-// Coroutines get copies of everything, so the repository may go away while a request runs.
-
-template <typename T>
-QCoro::Task<T> getRecord(ApiClient api, QString path, QString token)
-{
-    const Json reply = co_await api.get(path, token);
-    co_return T::fromJson(reply);
-}
-
-template <typename T>
-QCoro::Task<T> postRecord(ApiClient api, QString path, Json body, QString token)
-{
-    const Json reply = co_await api.post(path, std::move(body), token);
-    co_return T::fromJson(reply);
-}
-
-QCoro::Task<Bill> patchBill(ApiClient api, QString path, Json body, QString token)
-{
-    const Json reply = co_await api.patch(path, std::move(body), token);
-    co_return Bill::fromJson(reply);
-}
-
-QCoro::Task<> deleteAt(ApiClient api, QString path, QString token)
-{
-    co_await api.deleteRequest(path, token);
-}
-
-} // namespace
+#include "core/api/record_requests.h"
 
 BillingRepository::BillingRepository(ApiClient api)
     : m_api(std::move(api))
@@ -88,7 +58,7 @@ QCoro::Task<Bill> BillingRepository::create(QString bearerToken, CreateBillInput
 
 QCoro::Task<Bill> BillingRepository::update(QString bearerToken, QString billId, UpdateBillInput input) const
 {
-    return patchBill(m_api, ApiPath{"bills", billId}, input.toJson(), bearerToken);
+    return patchRecord<Bill>(m_api, ApiPath{"bills", billId}, input.toJson(), bearerToken);
 }
 
 QCoro::Task<Bill> BillingRepository::applyCreditNote(QString bearerToken, QString billId,

@@ -5,7 +5,7 @@
 namespace {
 
 template <typename T>
-QList<T> listOf(const Json &json, std::string_view key)
+QList<T> listAt(const Json &json, std::string_view key)
 {
     QList<T> out;
     for (const Json &element : jsonArray(json, key))
@@ -30,7 +30,7 @@ DeliveryChallanListItem DeliveryChallanListItem::fromJson(const Json &json)
 DeliveryChallanPage DeliveryChallanPage::fromJson(const Json &json)
 {
     DeliveryChallanPage page;
-    page.items = listOf<DeliveryChallanListItem>(json, "items");
+    page.items = listAt<DeliveryChallanListItem>(json, "items");
     page.total = jsonInt(json, "total");
     return page;
 }
@@ -56,7 +56,7 @@ DeliveryChallan DeliveryChallan::fromJson(const Json &json)
     challan.status = jsonString(json, "status");
     challan.convertedToBillId = jsonOptionalString(json, "convertedToBillId");
     challan.notes = jsonOptionalString(json, "notes");
-    challan.items = listOf<DeliveryChallanItemView>(json, "items");
+    challan.items = listAt<DeliveryChallanItemView>(json, "items");
     return challan;
 }
 

@@ -2,26 +2,7 @@
 
 #include "core/api/api_path.h"
 #include "core/api/query_string.h"
-
-namespace {
-
-// Coroutines get copies of everything, so the repository may go away while a request runs.
-
-template <typename T>
-QCoro::Task<T> getRecord(ApiClient api, QString path, QString token)
-{
-    const Json reply = co_await api.get(path, token);
-    co_return T::fromJson(reply);
-}
-
-template <typename T>
-QCoro::Task<T> postRecord(ApiClient api, QString path, Json body, QString token)
-{
-    const Json reply = co_await api.post(path, std::move(body), token);
-    co_return T::fromJson(reply);
-}
-
-} // namespace
+#include "core/api/record_requests.h"
 
 DeliveryChallanRepository::DeliveryChallanRepository(ApiClient api)
     : m_api(std::move(api))

@@ -2,6 +2,7 @@
 
 #include "core/common/number_format.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/style_tweaks.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -40,12 +41,6 @@ constexpr int kShareGap = 4;
 constexpr int kShareBox = 42;
 
 const QString emptyText = QStringLiteral("No data yet");
-
-QFont withWeight(QFont font, int weight)
-{
-    font.setWeight(QFont::Weight(weight));
-    return font;
-}
 
 // Clockwise from 12 o'clock, in [0, 2π).
 double clockAngle(QPointF fromCenter)

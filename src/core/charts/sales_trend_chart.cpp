@@ -17,7 +17,7 @@ namespace {
 constexpr int kPillGap = 8;
 constexpr int kPillLift = 6;
 constexpr int kComparisonGap = 2;
-constexpr int kLegendGap = 16;
+constexpr int kTrendLegendGap = 16;
 constexpr int kLegendDot = 8;
 constexpr int kLegendDotGap = 4;
 constexpr int kLegendItemGap = 16;
@@ -82,7 +82,7 @@ SalesTrendChart::SalesTrendChart(const AppTheme &theme, QWidget *parent)
     column->addSpacing(kComparisonGap);
     m_comparison = textLabel(theme, AppTheme::BodySmall, this);
     column->addWidget(m_comparison);
-    column->addSpacing(kLegendGap);
+    column->addSpacing(kTrendLegendGap);
     {
         auto *legend = new QHBoxLayout;
         legend->setSpacing(0);

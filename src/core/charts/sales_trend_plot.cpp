@@ -2,6 +2,7 @@
 
 #include "core/common/number_format.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/style_tweaks.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -25,18 +26,6 @@ constexpr qreal kRowDot = 8;
 constexpr qreal kRowDotDrop = 5;
 constexpr qreal kRowDotGap = 6;
 constexpr qreal kTitleOpacity = 0.8;
-
-QFont withWeight(QFont font, int weight)
-{
-    font.setWeight(QFont::Weight(weight));
-    return font;
-}
-
-QColor withOpacity(QColor color, qreal opacity)
-{
-    color.setAlphaF(color.alphaF() * opacity);
-    return color;
-}
 
 // English month abbreviations whatever the machine's locale.
 QString shortDate(QDate date)

@@ -2,6 +2,7 @@
 
 #include "core/common/number_format.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/style_tweaks.h"
 
 #include <QHelpEvent>
 #include <QPainter>
@@ -15,20 +16,14 @@ namespace {
 
 constexpr int kHeaderGap = 16;
 constexpr int kLabelGap = 4;
-constexpr int kEmptyHeight = 160;
+constexpr int kNoBarsHeight = 160;
 constexpr qreal kBarInset = 1.5;
 constexpr qreal kBarRadius = 3;
 constexpr double kMinBarShare = 0.02;
 constexpr int kMaxLabels = 8;
 constexpr qreal kLabelPixels = 9;
 
-const QString emptyText = QStringLiteral("No data yet");
-
-QFont withWeight(QFont font, int weight)
-{
-    font.setWeight(QFont::Weight(weight));
-    return font;
-}
+const QString noBarsText = QStringLiteral("No data yet");
 
 QFont withPixels(QFont font, qreal pixels)
 {
@@ -138,7 +133,7 @@ int TrendBarChart::barAt(QPoint pos) const
 QSize TrendBarChart::sizeHint() const
 {
     if (isEmpty())
-        return QSize(QFontMetrics(m_emptyFont).horizontalAdvance(emptyText), kEmptyHeight);
+        return QSize(QFontMetrics(m_emptyFont).horizontalAdvance(noBarsText), kNoBarsHeight);
     const QFontMetrics labels(m_labelFont);
     int labelWidth = 0;
     for (int i = 0; i < m_points.size(); ++i) {
@@ -179,7 +174,7 @@ void TrendBarChart::paintEvent(QPaintEvent *)
     if (isEmpty()) {
         painter.setFont(m_emptyFont);
         painter.setPen(m_emptyColor);
-        painter.drawText(QRect(0, 0, width(), kEmptyHeight), Qt::AlignCenter, emptyText);
+        painter.drawText(QRect(0, 0, width(), kNoBarsHeight), Qt::AlignCenter, noBarsText);
         return;
     }
 

@@ -3,6 +3,7 @@
 #include "core/common/number_format.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/style_tweaks.h"
 
 #include <QPainter>
 
@@ -15,12 +16,6 @@ constexpr int kPadY = 4;
 constexpr int kIcon = 14;
 constexpr int kIconGap = 2;
 constexpr double kFlatBelow = 0.05;
-
-QFont withWeight(QFont font, int weight)
-{
-    font.setWeight(QFont::Weight(weight));
-    return font;
-}
 
 } // namespace
 

@@ -1,20 +1,7 @@
 #include "core/customer/customer_models.h"
 
+#include "core/api/json.h"
 #include "core/common/json_date_time.h"
-
-namespace {
-
-template <typename T>
-QList<T> listOf(const Json &array)
-{
-    QList<T> items;
-    items.reserve(static_cast<qsizetype>(array.size()));
-    for (const Json &item : array)
-        items.append(T::fromJson(item));
-    return items;
-}
-
-} // namespace
 
 PartyLedgerEntry PartyLedgerEntry::fromJson(const Json &json)
 {

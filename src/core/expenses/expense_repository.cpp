@@ -2,34 +2,10 @@
 
 #include "core/api/api_path.h"
 #include "core/api/query_string.h"
+#include "core/api/record_requests.h"
 #include "core/api/type_error.h"
 
 namespace {
-
-// Coroutines get copies of everything, so the repository may go away while a request runs.
-
-QCoro::Task<ExpensePage> getPage(ApiClient api, QString path, QString token)
-{
-    const Json reply = co_await api.get(path, token);
-    co_return ExpensePage::fromJson(reply);
-}
-
-QCoro::Task<Expense> postExpense(ApiClient api, QString path, Json body, QString token)
-{
-    const Json reply = co_await api.post(path, std::move(body), token);
-    co_return Expense::fromJson(reply);
-}
-
-QCoro::Task<Expense> patchExpense(ApiClient api, QString path, Json body, QString token)
-{
-    const Json reply = co_await api.patch(path, std::move(body), token);
-    co_return Expense::fromJson(reply);
-}
-
-QCoro::Task<> deleteAt(ApiClient api, QString path, QString token)
-{
-    co_await api.deleteRequest(path, token);
-}
 
 QCoro::Task<QList<ExpenseCategory>> getCategories(ApiClient api, QString path, QString token)
 {
@@ -41,12 +17,6 @@ QCoro::Task<QList<ExpenseCategory>> getCategories(ApiClient api, QString path, Q
     for (const Json &item : reply)
         categories.append(ExpenseCategory::fromJson(item));
     co_return categories;
-}
-
-QCoro::Task<ExpenseCategory> postCategory(ApiClient api, QString path, Json body, QString token)
-{
-    const Json reply = co_await api.post(path, std::move(body), token);
-    co_return ExpenseCategory::fromJson(reply);
 }
 
 } // namespace
@@ -61,17 +31,17 @@ QCoro::Task<ExpensePage> ExpenseRepository::list(QString bearerToken, std::optio
     QueryString query;
     if (categoryId)
         query.add(QStringLiteral("categoryId"), *categoryId);
-    return getPage(m_api, query.appendTo(ApiPath{"expenses"}), bearerToken);
+    return getRecord<ExpensePage>(m_api, query.appendTo(ApiPath{"expenses"}), bearerToken);
 }
 
 QCoro::Task<Expense> ExpenseRepository::create(QString bearerToken, ExpenseInput input) const
 {
-    return postExpense(m_api, ApiPath{"expenses"}, input.toJson(), bearerToken);
+    return postRecord<Expense>(m_api, ApiPath{"expenses"}, input.toJson(), bearerToken);
 }
 
 QCoro::Task<Expense> ExpenseRepository::update(QString bearerToken, QString expenseId, UpdateExpenseInput input) const
 {
-    return patchExpense(m_api, ApiPath{"expenses", expenseId}, input.toJson(), bearerToken);
+    return patchRecord<Expense>(m_api, ApiPath{"expenses", expenseId}, input.toJson(), bearerToken);
 }
 
 QCoro::Task<> ExpenseRepository::remove(QString bearerToken, QString expenseId, QString reason) const
@@ -89,5 +59,5 @@ QCoro::Task<ExpenseCategory> ExpenseRepository::createCategory(QString bearerTok
 {
     Json body = Json::object();
     body["name"] = toJson(name);
-    return postCategory(m_api, ApiPath{"expense-categories"}, std::move(body), bearerToken);
+    return postRecord<ExpenseCategory>(m_api, ApiPath{"expense-categories"}, std::move(body), bearerToken);
 }

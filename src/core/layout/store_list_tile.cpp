@@ -17,7 +17,7 @@ namespace {
 
 // The store rows' own colours: the selected blue, its pale fill, the idle avatar and the role.
 const QColor selectedBlue(0x1D, 0x4E, 0xD8);
-const QColor selectedFill(0xEF, 0xF6, 0xFF);
+const QColor selectedTileFill(0xEF, 0xF6, 0xFF);
 const QColor idleAvatar(0xE2, 0xE8, 0xF0);
 constexpr int avatarRadius = 16;
 constexpr int cornerRadius = 10;
@@ -100,7 +100,7 @@ void StoreListTile::setBusy(bool busy)
 
 void StoreListTile::paintEvent(QPaintEvent *)
 {
-    QColor fill = m_selected ? selectedFill : QColor(Qt::transparent);
+    QColor fill = m_selected ? selectedTileFill : QColor(Qt::transparent);
     if (!m_selected && m_hovered && !m_busy)
         fill = m_hoverFill;
     if (fill.alpha() == 0 && !hasFocus())

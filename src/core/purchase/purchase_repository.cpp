@@ -2,37 +2,7 @@
 
 #include "core/api/api_path.h"
 #include "core/api/query_string.h"
-
-namespace {
-
-// Coroutines get copies of everything, so the repository may go away while a request runs.
-
-template <typename T>
-QCoro::Task<T> getRecord(ApiClient api, QString path, QString token)
-{
-    const Json reply = co_await api.get(path, token);
-    co_return T::fromJson(reply);
-}
-
-template <typename T>
-QCoro::Task<T> postRecord(ApiClient api, QString path, Json body, QString token)
-{
-    const Json reply = co_await api.post(path, std::move(body), token);
-    co_return T::fromJson(reply);
-}
-
-QCoro::Task<Purchase> patchPurchase(ApiClient api, QString path, Json body, QString token)
-{
-    const Json reply = co_await api.patch(path, std::move(body), token);
-    co_return Purchase::fromJson(reply);
-}
-
-QCoro::Task<> deleteAt(ApiClient api, QString path, QString token)
-{
-    co_await api.deleteRequest(path, token);
-}
-
-} // namespace
+#include "core/api/record_requests.h"
 
 PurchaseRepository::PurchaseRepository(ApiClient api)
     : m_api(std::move(api))
@@ -75,7 +45,7 @@ QCoro::Task<Purchase> PurchaseRepository::create(QString bearerToken, PurchaseIn
 QCoro::Task<Purchase> PurchaseRepository::update(QString bearerToken, QString purchaseId,
                                                  UpdatePurchaseInput input) const
 {
-    return patchPurchase(m_api, ApiPath{"purchases", purchaseId}, input.toJson(), bearerToken);
+    return patchRecord<Purchase>(m_api, ApiPath{"purchases", purchaseId}, input.toJson(), bearerToken);
 }
 
 QCoro::Task<> PurchaseRepository::remove(QString bearerToken, QString purchaseId, QString reason) const

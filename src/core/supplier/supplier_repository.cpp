@@ -1,16 +1,7 @@
 #include "core/supplier/supplier_repository.h"
 
 #include "core/api/api_path.h"
-
-namespace {
-
-QCoro::Task<SupplierLedger> getLedgerAt(ApiClient api, QString path, QString token)
-{
-    const Json reply = co_await api.get(path, token);
-    co_return SupplierLedger::fromJson(reply);
-}
-
-} // namespace
+#include "core/api/record_requests.h"
 
 SupplierRepository::SupplierRepository(ApiClient api)
     : PartyRepository(std::move(api), QStringLiteral("suppliers"))
@@ -19,5 +10,5 @@ SupplierRepository::SupplierRepository(ApiClient api)
 
 QCoro::Task<SupplierLedger> SupplierRepository::getLedger(QString bearerToken, QString supplierId) const
 {
-    return getLedgerAt(api(), ApiPath{"suppliers", supplierId, "ledger"}, bearerToken);
+    return getRecord<SupplierLedger>(api(), ApiPath{"suppliers", supplierId, "ledger"}, bearerToken);
 }

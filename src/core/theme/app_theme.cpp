@@ -2,6 +2,7 @@
 
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_style.h"
+#include "core/theme/style_tweaks.h"
 
 #include <QApplication>
 #include <QHash>
@@ -41,13 +42,6 @@ QColor withAlpha(QRgb rgb, int alpha)
     QColor color = QColor::fromRgb(rgb);
     color.setAlpha(alpha);
     return color;
-}
-
-QColor withOpacity(const QColor &color, qreal opacity)
-{
-    QColor result = color;
-    result.setAlphaF(color.alphaF() * opacity);
-    return result;
 }
 
 // An overlay of `layer` at `opacity` over an opaque base, flattened to one colour.

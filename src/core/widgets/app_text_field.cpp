@@ -1,6 +1,7 @@
 #include "core/widgets/app_text_field.h"
 
 #include "core/theme/app_theme.h"
+#include "core/theme/style_tweaks.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
@@ -23,12 +24,6 @@ constexpr int kMessageGap = 4;
 constexpr int kLineEditTextInset = 2;
 constexpr int kMinimumTextWidth = 40;
 constexpr int kPreferredTextWidth = 200;
-
-QColor withOpacity(QColor color, qreal opacity)
-{
-    color.setAlphaF(color.alphaF() * opacity);
-    return color;
-}
 
 QFont scaled(QFont font, qreal scale)
 {

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kLabelGap = 4;
+constexpr int kSyncedLabelGap = 4;
 constexpr int kDenseLabelGap = 2;
 
 } // namespace
@@ -21,7 +21,7 @@ SyncedTextField::SyncedTextField(const AppTheme &theme, const QString &label, co
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(kLabelGap);
+    layout->setSpacing(kSyncedLabelGap);
 
     m_label = new QLabel(label, this);
     m_label->setTextFormat(Qt::PlainText);
@@ -87,7 +87,7 @@ void SyncedTextField::applyHints()
 void SyncedTextField::setDense(bool dense)
 {
     m_label->setFont(dense ? m_denseLabelFont : m_labelFont);
-    static_cast<QVBoxLayout *>(layout())->setSpacing(dense ? kDenseLabelGap : kLabelGap);
+    static_cast<QVBoxLayout *>(layout())->setSpacing(dense ? kDenseLabelGap : kSyncedLabelGap);
     // Only the padding changes; colours and borders stay the theme's.
     m_edit->setStyleSheet(dense ? QStringLiteral("QLineEdit { padding: 5px 8px; } QLineEdit:focus { padding: 4px 7px; }")
                                 : QString());

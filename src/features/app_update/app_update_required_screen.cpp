@@ -15,7 +15,7 @@
 namespace {
 
 constexpr int contentMaxWidth = 480;
-constexpr int iconSize = 72;
+constexpr int updateIconSize = 72;
 
 QLabel *textLabel(const QString &text, const AppTheme &theme, AppTheme::TextRole role, QWidget *parent,
                   Qt::Alignment alignment = Qt::AlignHCenter, TextColor color = TextColor::Role)
@@ -45,7 +45,7 @@ AppUpdateRequiredScreen::AppUpdateRequiredScreen(std::optional<LatestAppVersion>
     layout->setSpacing(0);
 
     auto *icon = new QLabel(column);
-    icon->setPixmap(AppIcons::pixmap(QStringLiteral("update"), iconSize, theme.colors().error,
+    icon->setPixmap(AppIcons::pixmap(QStringLiteral("update"), updateIconSize, theme.colors().error,
                                      AppIcons::Style::Filled, devicePixelRatioF()));
     icon->setAlignment(Qt::AlignHCenter);
     layout->addWidget(icon);

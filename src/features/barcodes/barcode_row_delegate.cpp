@@ -17,7 +17,7 @@ constexpr int sidePadding = 8;
 constexpr int checkSize = 20;
 constexpr int gap = 16;
 
-const QString notConnected = QStringLiteral("Not connected to a product");
+const QString notConnectedText = QStringLiteral("Not connected to a product");
 
 } // namespace
 
@@ -94,7 +94,7 @@ void BarcodeRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     painter->setPen(colors.mutedText);
     painter->drawText(QRect(textArea.left(), top + titleMetrics.height(), textArea.width(), subtitleMetrics.height()),
                       Qt::AlignLeft | Qt::AlignVCenter,
-                      subtitleMetrics.elidedText(product.isValid() ? product.toString() : notConnected, Qt::ElideRight,
+                      subtitleMetrics.elidedText(product.isValid() ? product.toString() : notConnectedText, Qt::ElideRight,
                                                  textArea.width()));
 
     // The bars on whole pixels, or the error sign.

@@ -32,7 +32,7 @@
 
 namespace {
 
-constexpr int maxColumnWidth = 640;
+constexpr int conversionColumnWidth = 640;
 constexpr int priceWidth = 110;
 
 } // namespace
@@ -74,7 +74,7 @@ void ConvertChallanScreen::initialize()
     const bool canManage = OrganizationScope::permissions(this).canManage(PermissionModule::Billing);
 
     auto *body = new QWidget;
-    QWidget *column = makeCentredScrollableColumn(body, maxColumnWidth);
+    QWidget *column = makeCentredScrollableColumn(body, conversionColumnWidth);
     auto *form = new QVBoxLayout(column);
     form->setContentsMargins(0, 0, 0, 0);
     form->setSpacing(12);

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int cardRadius = 12;
+constexpr int expenseCardRadius = 12;
 constexpr int horizontalPadding = 16;
 constexpr int iconSize = 22;
 constexpr int lineGap = 2;
@@ -68,7 +68,7 @@ void ExpenseCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     QPainterPath outline;
-    outline.addRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), cardRadius, cardRadius);
+    outline.addRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), expenseCardRadius, expenseCardRadius);
     painter->fillPath(outline, colors.surface);
     painter->setPen(QPen(colors.outlineVariant, 1));
     painter->drawPath(outline);

@@ -24,7 +24,7 @@
 namespace {
 
 constexpr double maxHeightFraction = 0.85;
-constexpr int padding = 24;
+constexpr int sheetPadding = 24;
 constexpr int rowGap = 8;
 
 const QString unreadableFile = QStringLiteral("Could not read the selected file.");
@@ -82,7 +82,7 @@ ImportWizardSheet::ImportWizardSheet(QString entity, QString label, ImportWizard
 
     // Only the current step's page is shown, so the sheet is as tall as that step.
     auto *pages = new QVBoxLayout(m_content);
-    pages->setContentsMargins(padding, padding, padding, padding);
+    pages->setContentsMargins(sheetPadding, sheetPadding, sheetPadding, sheetPadding);
     m_pages = {buildPickPage(), buildMapPage(), buildResultPage()};
     for (QWidget *page : std::as_const(m_pages))
         pages->addWidget(page);

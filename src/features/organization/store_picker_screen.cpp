@@ -20,11 +20,11 @@
 
 namespace {
 
-constexpr int columnMaxWidth = 480;
+constexpr int pickerColumnWidth = 480;
 const QColor avatarFill(0xEF, 0xF6, 0xFF);
 const QColor avatarLetter(0x1D, 0x4E, 0xD8);
 
-QLabel *text(const QString &content, const AppTheme &theme, AppTheme::TextRole role, QWidget *parent,
+QLabel *textLabel(const QString &content, const AppTheme &theme, AppTheme::TextRole role, QWidget *parent,
              TextColor color = TextColor::Role)
 {
     return createLabel(content, theme, {.role = role, .color = color}, parent);
@@ -73,7 +73,7 @@ public:
 
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
-        auto *name = text(membership.organization.name, theme, AppTheme::TitleMedium, this);
+        auto *name = textLabel(membership.organization.name, theme, AppTheme::TitleMedium, this);
         name->setObjectName(QStringLiteral("storeName"));
         texts->addWidget(name);
         auto *roleRow = new QHBoxLayout;
@@ -84,7 +84,7 @@ public:
         icon->setPixmap(AppIcons::pixmap(roleIcon(membership.role), 14, theme.colors().mutedText,
                                          AppIcons::Style::Filled, devicePixelRatioF()));
         roleRow->addWidget(icon);
-        auto *role = text(roleLabel(membership.role), theme, AppTheme::BodySmall, this, TextColor::Muted);
+        auto *role = textLabel(roleLabel(membership.role), theme, AppTheme::BodySmall, this, TextColor::Muted);
         role->setObjectName(QStringLiteral("roleLabel"));
         roleRow->addWidget(role, 1);
         texts->addLayout(roleRow);
@@ -138,7 +138,7 @@ StorePickerScreen::StorePickerScreen(OrganizationController &controller, const A
     , m_theme(theme)
 {
     setObjectName(QStringLiteral("storePickerScreen"));
-    QWidget *column = makeCentredScrollableColumn(this, columnMaxWidth);
+    QWidget *column = makeCentredScrollableColumn(this, pickerColumnWidth);
 
     auto *layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -148,9 +148,9 @@ StorePickerScreen::StorePickerScreen(OrganizationController &controller, const A
                                      devicePixelRatioF()));
     layout->addWidget(icon);
     layout->addSpacing(16);
-    layout->addWidget(text(QStringLiteral("Choose a store"), theme, AppTheme::HeadlineMedium, column));
+    layout->addWidget(textLabel(QStringLiteral("Choose a store"), theme, AppTheme::HeadlineMedium, column));
     layout->addSpacing(4);
-    layout->addWidget(text(QStringLiteral("This account has access to more than one store."), theme,
+    layout->addWidget(textLabel(QStringLiteral("This account has access to more than one store."), theme,
                            AppTheme::BodyMedium, column));
     layout->addSpacing(32);
     m_rows = new QVBoxLayout;
@@ -158,7 +158,7 @@ StorePickerScreen::StorePickerScreen(OrganizationController &controller, const A
     m_rows->setSpacing(8);
     layout->addLayout(m_rows);
 
-    m_error = text(QString(), theme, AppTheme::BodyMedium, column, TextColor::Error);
+    m_error = textLabel(QString(), theme, AppTheme::BodyMedium, column, TextColor::Error);
     m_error->setObjectName(QStringLiteral("pickerError"));
     layout->addSpacing(8);
     layout->addWidget(m_error);

@@ -46,7 +46,7 @@ QCoro::Task<Party> createAt(PartyRepository repository, QString token, PartyInpu
     co_return co_await repository.create(std::move(token), std::move(input));
 }
 
-QString capitalized(const QString &word)
+QString capitalizedWord(const QString &word)
 {
     return word.left(1).toUpper() + word.mid(1);
 }
@@ -65,7 +65,7 @@ PartyPickerField::PartyPickerField(AuthController &auth, PartyRepository reposit
 {
     const AppTheme &theme = AppTheme::current();
     const AppColorScheme &colors = theme.colors();
-    const QString capitalNoun = capitalized(m_noun);
+    const QString capitalNoun = capitalizedWord(m_noun);
     setObjectName(m_noun + QStringLiteral("PickerField"));
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int dialogWidth = 360;
+constexpr int priceDialogWidth = 360;
 
 AppTextField *priceField(const AppTheme &theme, const QString &label, const QString &name, QWidget *parent)
 {
@@ -33,7 +33,7 @@ NewProductPriceDialog::NewProductPriceDialog(const AppTheme &theme, const QStrin
     , m_sellingPrice(priceField(theme, QStringLiteral("Selling price"), QStringLiteral("newProductSellingPrice"), this))
 {
     setObjectName(QStringLiteral("newProductPriceDialog"));
-    setFixedWidth(dialogWidth);
+    setFixedWidth(priceDialogWidth);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 24, 24, 16);
     layout->setSpacing(16);

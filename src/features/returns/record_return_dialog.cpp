@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr int contentWidth = 420;
+constexpr int returnContentWidth = 420;
 constexpr int quantityWidth = 80;
 const QString accountMethod = QStringLiteral("ACCOUNT");
 const QString creditNoteMethod = QStringLiteral("CREDIT_NOTE");
@@ -45,7 +45,7 @@ RecordReturnDialog::RecordReturnDialog(QList<Account> accounts, AuthController &
 {
     const AppTheme &theme = AppTheme::current();
     setObjectName(QStringLiteral("recordReturnDialog"));
-    setFixedWidth(contentWidth + 48);
+    setFixedWidth(returnContentWidth + 48);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(24, 24, 24, 16);
     outer->setSpacing(12);

@@ -6,6 +6,9 @@
 
 #include <limits>
 
+// Layout compares lengths in points with this much slack, so rounding never breaks a line or a page.
+constexpr double pdfLayoutTolerance = 1e-6;
+
 // The sizes a parent allows a child, in points. A maximum may be infinite (unbounded).
 struct PdfConstraints {
     static constexpr double unbounded = std::numeric_limits<double>::infinity();

@@ -1,5 +1,6 @@
 #include "platform/pdf/pdf_page_cursor.h"
 
+#include "platform/pdf/pdf_constraints.h"
 #include "platform/pdf/pdf_painter.h"
 
 #include <algorithm>
@@ -9,8 +10,6 @@ namespace {
 
 // Measures summed over many rows pick up rounding noise; a block that fits to within this
 // still fits.
-constexpr double tolerance = 1e-6;
-
 } // namespace
 
 PdfPageCursor::PdfPageCursor(const PdfTheme &theme)
@@ -46,7 +45,7 @@ double PdfPageCursor::remaining() const
 
 bool PdfPageCursor::atPageTop() const
 {
-    return m_y <= m_pages.back().contentArea.top() + tolerance;
+    return m_y <= m_pages.back().contentArea.top() + pdfLayoutTolerance;
 }
 
 void PdfPageCursor::newPage()
@@ -59,10 +58,10 @@ QPointF PdfPageCursor::place(double x, const QSizeF &size, BlockPainter paint, b
     // A NaN height would make every later comparison false: nothing after it would ever
     // break onto a new page.
     const double height = std::isnan(size.height()) ? 0 : size.height();
-    if (allowBreak && height > remaining() + tolerance && !atPageTop())
+    if (allowBreak && height > remaining() + pdfLayoutTolerance && !atPageTop())
         newPage();
     const QPointF origin(x, m_y);
-    if (height > remaining() + tolerance) {
+    if (height > remaining() + pdfLayoutTolerance) {
         const QRectF clip = current().contentArea;
         current().steps.push_back([paint = std::move(paint), origin, clip](PdfPainter &painter) {
             painter.pushClip(clip);
@@ -84,7 +83,7 @@ void PdfPageCursor::skip(double height)
         return;
     if (atPageTop() && m_pageStartedByBreak)
         return;
-    if (height > remaining() + tolerance) {
+    if (height > remaining() + pdfLayoutTolerance) {
         // The page is full; the next block starts the new one, so that space at the very end
         // of a flow leaves no blank page behind.
         m_y = std::max(m_y, current().contentArea.bottom());

@@ -1,5 +1,6 @@
 #include "platform/pdf/pdf_table_node.h"
 
+#include "platform/pdf/pdf_constraints.h"
 #include "platform/pdf/pdf_page_cursor.h"
 #include "platform/pdf/pdf_painter.h"
 #include "platform/pdf/pdf_theme.h"
@@ -8,8 +9,6 @@
 #include <numeric>
 
 namespace {
-
-constexpr double tolerance = 1e-6;
 
 double sum(const std::vector<double> &values)
 {
@@ -94,7 +93,7 @@ std::vector<double> PdfTableNode::columnWidths(const PdfTheme &theme, double max
     for (const size_t c : natural)
         naturalSum += widths[c];
 
-    if (naturalSum > room + tolerance) {
+    if (naturalSum > room + pdfLayoutTolerance) {
         // Too wide: shrink toward the longest words, the columns with the most to give first.
         const std::vector<double> &least = narrowest(theme);
         double leastSum = 0;
@@ -133,7 +132,7 @@ PdfConstraints PdfTableNode::cellConstraints(const PdfTheme &theme, const Layout
     // A cell never offers less than its content's longest word, so a word or number is never
     // broken between characters; what the column cannot show is cut off at the cell's edge.
     const double inner = layout.columnWidth[column] - m_table.rows[row].padding.horizontal();
-    if (layout.columnWidth[column] + tolerance >= intrinsic(theme).widest[column])
+    if (layout.columnWidth[column] + pdfLayoutTolerance >= intrinsic(theme).widest[column])
         return PdfConstraints::loose(inner); // the column is as wide as its widest content
     return PdfConstraints::loose(std::max(inner, m_table.rows[row].cells[column].content.node().minIntrinsicWidth(theme)));
 }
@@ -194,7 +193,7 @@ void PdfTableNode::paintRow(PdfPainter &painter, const Layout &layout, size_t r,
                      layout.columnWidth[c] - row.padding.horizontal(), height - row.padding.vertical());
         const PdfConstraints constraints = cellConstraints(painter.theme(), layout, r, c);
         const QSizeF size = cell.content.node().layout(painter.theme(), constraints);
-        const bool overflows = size.width() > inner.width() + tolerance;
+        const bool overflows = size.width() > inner.width() + pdfLayoutTolerance;
         if (overflows) {
             // Content wider than its cell starts at the cell's leading edge, as a browser sets it.
             painter.pushClip({origin.x() + layout.columnLeft[c], origin.y(), layout.columnWidth[c], height});
@@ -284,12 +283,12 @@ void PdfTableNode::paginate(PdfPageCursor &cursor, double x, const PdfConstraint
         headerHeight += layout.rowHeight[r];
     const double firstBody = m_headerRows < m_table.rows.size() ? layout.rowHeight[m_headerRows] : 0;
     // The header never stands alone at the foot of a page.
-    if (headerHeight + firstBody > cursor.remaining() + tolerance && !cursor.atPageTop())
+    if (headerHeight + firstBody > cursor.remaining() + pdfLayoutTolerance && !cursor.atPageTop())
         cursor.newPage();
     startPart();
     for (size_t r = m_headerRows; r < m_table.rows.size(); ++r) {
         const bool bodyOnPage = rowTops.size() > m_headerRows;
-        if (layout.rowHeight[r] > cursor.remaining() + tolerance && (bodyOnPage || !cursor.atPageTop())) {
+        if (layout.rowHeight[r] > cursor.remaining() + pdfLayoutTolerance && (bodyOnPage || !cursor.atPageTop())) {
             if (bodyOnPage || rowTops.empty()) {
                 endPart();
                 cursor.newPage();

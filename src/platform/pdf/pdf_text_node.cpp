@@ -1,5 +1,6 @@
 #include "platform/pdf/pdf_text_node.h"
 
+#include "platform/pdf/pdf_constraints.h"
 #include "platform/pdf/pdf_page_cursor.h"
 #include "platform/pdf/pdf_painter.h"
 #include "platform/pdf/pdf_resolved_font.h"
@@ -10,8 +11,6 @@
 #include <algorithm>
 
 namespace {
-
-constexpr double tolerance = 1e-6;
 
 bool isSpace(QChar c)
 {
@@ -140,12 +139,12 @@ void PdfTextNode::wrapParagraph(const Prepared &prepared, int start, int end, do
         while (trimmedEnd > segmentStart && isSpace(m_text.at(trimmedEnd - 1)))
             --trimmedEnd;
         const double word = measure(prepared, segmentStart, trimmedEnd);
-        if (lineStart < segmentStart && lineWidth + word > maxWidth + tolerance) {
+        if (lineStart < segmentStart && lineWidth + word > maxWidth + pdfLayoutTolerance) {
             lines.push_back(makeLine(prepared, lineStart, segmentStart));
             lineStart = segmentStart;
             lineWidth = 0;
         }
-        if (lineStart == segmentStart && word > maxWidth + tolerance) {
+        if (lineStart == segmentStart && word > maxWidth + pdfLayoutTolerance) {
             // A word wider than the line breaks between characters, each line taking as many
             // as fit and at least one. Measuring every prefix took seconds for a word of a
             // megabyte; the search starts from the length of the line before, which the next
@@ -155,7 +154,7 @@ void PdfTextNode::wrapParagraph(const Prepared &prepared, int start, int end, do
             for (qsizetype p = graphemes.toNextBoundary(); p > 0; p = graphemes.toNextBoundary())
                 ends.push_back(segmentStart + int(p));
             const auto fits = [&](int from, size_t to) {
-                return measure(prepared, from, ends[to]) <= maxWidth + tolerance;
+                return measure(prepared, from, ends[to]) <= maxWidth + pdfLayoutTolerance;
             };
             const size_t none = ends.size();
             int chunkStart = segmentStart;
@@ -227,7 +226,7 @@ const PdfTextNode::Layout &PdfTextNode::computeLayout(const PdfTheme &theme, con
         }
         const auto [start, end] = prepared.paragraphs[p];
         std::vector<Line> lines;
-        if (!m_options.wrap || prepared.paragraphWidths[p] <= maxWidth + tolerance)
+        if (!m_options.wrap || prepared.paragraphWidths[p] <= maxWidth + pdfLayoutTolerance)
             lines.push_back(makeLine(prepared, start, end, prepared.paragraphWidths[p]));
         else
             wrapParagraph(prepared, start, end, maxWidth, lines);
@@ -248,7 +247,7 @@ const PdfTextNode::Layout &PdfTextNode::computeLayout(const PdfTheme &theme, con
         widest = std::max(widest, line.width);
         height += line.height;
     }
-    if (widest > maxWidth + tolerance)
+    if (widest > maxWidth + pdfLayoutTolerance)
         layout.clipped = true;
     layout.size = constraints.constrain({widest, height});
     return m_cache.store(theme.serial(), constraints, std::move(layout));

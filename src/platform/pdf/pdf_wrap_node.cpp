@@ -1,16 +1,11 @@
 #include "platform/pdf/pdf_wrap_node.h"
 
+#include "platform/pdf/pdf_constraints.h"
 #include "platform/pdf/pdf_page_cursor.h"
 #include "platform/pdf/pdf_painter.h"
 #include "platform/pdf/pdf_theme.h"
 
 #include <algorithm>
-
-namespace {
-
-constexpr double tolerance = 1e-6;
-
-} // namespace
 
 PdfWrapNode::PdfWrapNode(std::vector<PdfElement> children, PdfWrapOptions options)
     : m_options(options)
@@ -35,7 +30,7 @@ const PdfWrapNode::Layout &PdfWrapNode::computeLayout(const PdfTheme &theme, con
     for (size_t i = 0; i < m_children.size(); ++i) {
         const QSizeF size = m_children[i].node().layout(theme, layout.childConstraints);
         const double x = row.end > row.first ? row.width + m_options.spacing : 0;
-        if (row.end > row.first && x + size.width() > maxWidth + tolerance) {
+        if (row.end > row.first && x + size.width() > maxWidth + pdfLayoutTolerance) {
             layout.rows.push_back(row);
             widest = std::max(widest, row.width);
             top += row.height + m_options.runSpacing;

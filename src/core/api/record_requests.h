@@ -1,0 +1,41 @@
+#pragma once
+
+#include "core/api/api_client.h"
+#include "core/api/json.h"
+
+#include <QString>
+
+#include <qcorotask.h>
+
+// The requests repositories send, each answering the record its reply decodes to. They are
+// coroutines that take copies of everything, so a repository may go away while one runs.
+
+template <typename T>
+QCoro::Task<T> getRecord(ApiClient api, QString path, QString token)
+{
+    const Json reply = co_await api.get(path, token);
+    co_return T::fromJson(reply);
+}
+
+template <typename T>
+QCoro::Task<QList<T>> getRecords(ApiClient api, QString path, QString token)
+{
+    const Json reply = co_await api.getList(path, token);
+    co_return listOf<T>(reply);
+}
+
+template <typename T>
+QCoro::Task<T> postRecord(ApiClient api, QString path, Json body, QString token)
+{
+    const Json reply = co_await api.post(path, std::move(body), token);
+    co_return T::fromJson(reply);
+}
+
+template <typename T>
+QCoro::Task<T> patchRecord(ApiClient api, QString path, Json body, QString token)
+{
+    const Json reply = co_await api.patch(path, std::move(body), token);
+    co_return T::fromJson(reply);
+}
+
+QCoro::Task<> deleteAt(ApiClient api, QString path, QString token);
