@@ -7,10 +7,10 @@
 #include "core/api/resilient_client_io.h"
 #include "core/auth/auth_controller.h"
 #include "core/billing/billing_controller.h"
+#include "core/widgets/lazy_row_list.h"
 #include "core/widgets/synced_text_field.h"
 #include "features/billing/billing_form_body.h"
 #include "features/billing/cart_row.h"
-#include "features/billing/cart_row_list.h"
 #include "support/fake_billing_backend.h"
 #include "support/in_memory_preferences_store.h"
 #include "support/in_memory_secure_store.h"
@@ -94,7 +94,7 @@ void keystrokeIn200LineCart(benchmark::State &state)
     form.resize(1200, 900);
     form.show();
     QCoreApplication::processEvents();
-    QLineEdit *quantity = form.cartRows()->row(lineCount / 2)->field(CartRow::Quantity)->lineEdit();
+    QLineEdit *quantity = form.cartRows()->rowAs<CartRow>(lineCount / 2)->field(CartRow::Quantity)->lineEdit();
     quantity->setFocus();
     int typed = 0;
     for (auto _ : state) {

@@ -13,6 +13,7 @@
 #include "core/organization/organization_scope.h"
 #include "core/purchase/purchase_entry_controller.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/lazy_row_list.h"
 #include "core/widgets/synced_text_field.h"
 #include "features/purchases/purchase_card_delegate.h"
 #include "features/purchases/purchase_cart_row.h"
@@ -128,7 +129,7 @@ void buildEntryPageOf200Lines(benchmark::State &state)
         std::unique_ptr<QWidget> holder;
         PurchaseEntryScreen *screen = openEntry(scopes, holder, purchase);
         QApplication::processEvents();
-        benchmark::DoNotOptimize(screen->cartRows().size());
+        benchmark::DoNotOptimize(screen->cartRows()->builtCount());
         state.PauseTiming();
         holder.reset();
         state.ResumeTiming();
@@ -141,7 +142,7 @@ void keystrokeInA200LineCart(benchmark::State &state)
     std::unique_ptr<QWidget> holder;
     PurchaseEntryScreen *screen = openEntry(scopes, holder, purchaseOfLines(static_cast<int>(state.range(0))));
     QApplication::processEvents();
-    QLineEdit *quantity = screen->cartRows().at(100)->field(PurchaseLineField::quantity)->lineEdit();
+    QLineEdit *quantity = screen->cartRows()->rowAs<PurchaseCartRow>(100)->field(PurchaseLineField::quantity)->lineEdit();
     quantity->setFocus();
     int digit = 0;
     for (auto _ : state) {

@@ -108,6 +108,8 @@ DemoStore DemoStore::withDemoData()
         PurchaseBook::demo({store.catalogs["org_1"], store.supplierBooks["org_1"], store.accountBooks["org_1"]});
     seedSupplierStatements(store.purchaseBooks["org_1"],
                            {store.catalogs["org_1"], store.supplierBooks["org_1"], store.accountBooks["org_1"]});
+    store.purchaseOrderBooks["org_1"] = PurchaseOrderBook::demo(
+        store.purchaseBooks["org_1"], {store.catalogs["org_1"], store.supplierBooks["org_1"], store.accountBooks["org_1"]});
     store.challanBooks["org_1"] =
         ChallanBook::demo(store.catalogs["org_1"], store.customerBooks["org_1"], store.billBooks["org_1"]);
     store.returnBooks["org_1"] = ReturnBook::demo(store.billBooks["org_1"], store.customerBooks["org_1"]);

@@ -9,6 +9,7 @@
 #include "expense_book.h"
 #include "party_payment_book.h"
 #include "purchase_book.h"
+#include "purchase_order_book.h"
 #include "return_book.h"
 #include "supplier_book.h"
 
@@ -90,6 +91,8 @@ struct DemoStore {
     std::map<std::string, BillStore> billBooks;
     // Each store's purchases, by store id.
     std::map<std::string, PurchaseBook> purchaseBooks;
+    // Each store's purchase orders, by store id.
+    std::map<std::string, PurchaseOrderBook> purchaseOrderBooks;
     // Each store's delivery challans, by store id.
     std::map<std::string, ChallanBook> challanBooks;
     // Each store's sale returns, by store id.

@@ -17,6 +17,7 @@
 #include "expense_routes.h"
 #include "http_util.h"
 #include "import_routes.h"
+#include "purchase_order_routes.h"
 #include "purchase_routes.h"
 #include "marketing_banner_routes.h"
 #include "organization_routes.h"
@@ -162,6 +163,7 @@ void DevBackend::registerRoutes()
     registerAccountRoutes(*m_server, *this);
     registerBillRoutes(*m_server, *this);
     registerPurchaseRoutes(*m_server, *this);
+    registerPurchaseOrderRoutes(*m_server, *this);
     registerQuotationRoutes(*m_server, *this);
     registerChallanRoutes(*m_server, *this);
     registerReturnRoutes(*m_server, *this);

@@ -43,6 +43,11 @@ Json textOrNull(const std::string &text)
     return text.empty() ? Json(nullptr) : Json(text);
 }
 
+bool contains(const Json &text, const std::string &needle)
+{
+    return text.is_string() && toLowerAscii(text.get<std::string>()).find(needle) != std::string::npos;
+}
+
 std::string statusOf(double paid, double grand)
 {
     if (paid <= 0)
@@ -212,6 +217,25 @@ Json &PurchaseBook::add(Json record, const PurchaseReach &reach, const std::stri
     purchases.push_back(std::move(record));
     apply(purchases.back(), reach, +1, now);
     return purchases.back();
+}
+
+Json PurchaseBook::pageOf(const std::vector<Json> &records, const std::string &search)
+{
+    constexpr std::size_t pageSize = 50;
+    const std::string needle = toLowerAscii(trimSpaces(search));
+    std::vector<const Json *> matches;
+    for (const Json &record : records) {
+        if (needle.empty() || contains(record["supplierName"], needle) || contains(record["referenceNumber"], needle))
+            matches.push_back(&record);
+    }
+    // ISO 8601 UTC text sorts as time does.
+    std::stable_sort(matches.begin(), matches.end(), [](const Json *a, const Json *b) {
+        return (*a)["purchaseDate"].get<std::string>() > (*b)["purchaseDate"].get<std::string>();
+    });
+    Json items = Json::array();
+    for (std::size_t i = 0; i < matches.size() && i < pageSize; ++i)
+        items.push_back(*matches[i]);
+    return Json{{"items", items}, {"total", matches.size()}};
 }
 
 Json PurchaseBook::supplierLedgerLines(const std::string &supplierId) const

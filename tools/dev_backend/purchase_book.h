@@ -36,6 +36,9 @@ struct PurchaseBook {
 
     long nextId = 1;
     std::string newId(const std::string &prefix);
+    // The shop's own purchase references ("PUR-1065"), for purchases it makes of its orders.
+    long nextReferenceNumber = 1;
+    std::string nextReference() const { return "PUR-" + std::to_string(nextReferenceNumber); }
 
     Json *find(const std::string &id);
 
@@ -50,6 +53,10 @@ struct PurchaseBook {
     void apply(const Json &record, const PurchaseReach &reach, int direction, const std::string &now);
     // Files a priced record under a new id, applies it and returns it.
     Json &add(Json record, const PurchaseReach &reach, const std::string &now);
+
+    // A list reply of records: those whose supplier name or reference holds `search` ignoring
+    // case (all for an empty one), newest purchaseDate first, the first 50, and the count of all.
+    static Json pageOf(const std::vector<Json> &records, const std::string &search);
 
     // A saved supplier's purchases as ledger lines, oldest first: date, type "PURCHASE",
     // description, debit (the grand total), credit 0 and purchaseId; then one "PAYMENT" line per

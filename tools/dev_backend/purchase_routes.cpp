@@ -12,7 +12,6 @@ namespace devbackend {
 
 namespace {
 
-constexpr std::size_t pageSize = 50;
 const std::string refusal = "You do not have permission to change purchases.";
 
 struct Reach {
@@ -33,11 +32,6 @@ std::optional<Reach> reach(DevBackend &backend, const httplib::Request &req, htt
                   store.accountBooks[*organizationId]}};
 }
 
-bool contains(const Json &text, const std::string &needle)
-{
-    return text.is_string() && toLowerAscii(text.get<std::string>()).find(needle) != std::string::npos;
-}
-
 void purchaseNotFound(httplib::Response &res)
 {
     sendError(res, 404, "Purchase not found.");
@@ -49,20 +43,7 @@ void listPurchases(DevBackend &backend, const httplib::Request &req, httplib::Re
     const auto r = reach(backend, req, res, false);
     if (!r)
         return;
-    const std::string needle = toLowerAscii(trimSpaces(formValue(req, "search").value_or("")));
-    std::vector<const Json *> matches;
-    for (const Json &purchase : r->book.purchases) {
-        if (needle.empty() || contains(purchase["supplierName"], needle) || contains(purchase["referenceNumber"], needle))
-            matches.push_back(&purchase);
-    }
-    // ISO 8601 UTC text sorts as time does.
-    std::stable_sort(matches.begin(), matches.end(), [](const Json *a, const Json *b) {
-        return (*a)["purchaseDate"].get<std::string>() > (*b)["purchaseDate"].get<std::string>();
-    });
-    Json items = Json::array();
-    for (std::size_t i = 0; i < matches.size() && i < pageSize; ++i)
-        items.push_back(*matches[i]);
-    sendJson(res, 200, Json{{"items", items}, {"total", matches.size()}});
+    sendJson(res, 200, PurchaseBook::pageOf(r->book.purchases, formValue(req, "search").value_or("")));
 }
 
 void getPurchase(DevBackend &backend, const httplib::Request &req, httplib::Response &res)

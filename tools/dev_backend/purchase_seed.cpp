@@ -97,6 +97,7 @@ PurchaseBook PurchaseBook::demo(const PurchaseReach &reach)
         const std::string when = body["purchaseDate"].get<std::string>();
         book.add(book.priced(body, reach, when), reach, when);
     }
+    book.nextReferenceNumber = 1001 + count;
     return book;
 }
 

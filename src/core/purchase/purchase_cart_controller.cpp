@@ -338,4 +338,26 @@ QCoro::Task<> PurchaseCartController::requestPreview()
     Q_EMIT changed();
 }
 
+QCoro::Task<std::optional<Purchase>> PurchaseCartController::sendSave(
+    std::function<QCoro::Task<Purchase>(QString token)> request)
+{
+    QPointer<PurchaseCartController> guard(this);
+    m_error.reset();
+    m_saving = true;
+    Q_EMIT changed();
+    std::optional<Purchase> saved;
+    std::optional<QString> failure;
+    try {
+        saved = co_await m_auth.authorizedRequest(request);
+    } catch (...) {
+        failure = userErrorText(std::current_exception());
+    }
+    if (!guard)
+        co_return std::nullopt;
+    m_error = failure;
+    m_saving = false;
+    Q_EMIT changed();
+    co_return saved;
+}
+
 #include "moc_purchase_cart_controller.cpp"

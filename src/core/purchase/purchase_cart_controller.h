@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class AuthController;
@@ -46,6 +47,7 @@ public:
     std::optional<QString> supplierGstin() const { return m_supplierGstin; }
     std::optional<QString> notes() const { return m_notes; }
     std::optional<QString> errorMessage() const { return m_error; }
+    bool isSaving() const { return m_saving; }
 
     // Runs at once on every change of the text; an empty query clears the results unasked.
     QCoro::Task<> searchProducts(QString query);
@@ -85,6 +87,10 @@ protected:
     // that are not numbers; none when all pass.
     std::optional<QString> cartProblem() const;
     void setError(std::optional<QString> message) { m_error = std::move(message); }
+    void setSaving(bool saving) { m_saving = saving; }
+    // Clears the error and sends while saving; the saved record, or none with the failure's text
+    // kept. Never raises.
+    QCoro::Task<std::optional<Purchase>> sendSave(std::function<QCoro::Task<Purchase>(QString token)> request);
     void replaceCart(QList<PurchaseCartLine> lines);
     void takeSupplierFields(std::optional<Supplier> supplier, QString name, QString phone,
                             std::optional<QString> gstin);
@@ -120,4 +126,5 @@ private:
     std::optional<QString> m_supplierGstin;
     std::optional<QString> m_notes;
     std::optional<QString> m_error;
+    bool m_saving = false;
 };

@@ -28,7 +28,7 @@ QCoro::Task<> PurchaseEntryController::load()
     // The purchase first: a failed account fetch must not leave an edit's form empty.
     if (m_purchase)
         copyPurchase(*m_purchase);
-    m_saving = true;
+    setSaving(true);
     Q_EMIT changed();
     try {
         const AccountRepository accounts = m_accountRepository;
@@ -44,7 +44,7 @@ QCoro::Task<> PurchaseEntryController::load()
         setError(message);
         m_accountsFailed = true;
     }
-    m_saving = false;
+    setSaving(false);
     Q_EMIT changed();
     co_await requestPreview();
 }
@@ -131,7 +131,6 @@ PurchaseInput PurchaseEntryController::buildInput() const
 
 QCoro::Task<std::optional<Purchase>> PurchaseEntryController::submit()
 {
-    QPointer<PurchaseEntryController> guard(this);
     std::optional<QString> problem = cartProblem();
     if (!problem && m_paymentAccountId && m_paymentAmountUnreadable && !keepsRecordedPayments())
         problem = QStringLiteral("Enter the amount paid now as a number.");
@@ -143,40 +142,21 @@ QCoro::Task<std::optional<Purchase>> PurchaseEntryController::submit()
         co_return std::nullopt;
     }
 
-    setError(std::nullopt);
-    m_saving = true;
-    Q_EMIT changed();
-    try {
-        const PurchaseRepository purchases = m_purchases;
-        const PurchaseInput input = buildInput();
-        Purchase saved;
-        if (m_purchase) {
-            UpdatePurchaseInput update{input, m_editReason.trimmed()};
-            if (keepsRecordedPayments())
-                update.payments = UpdatePayments::keepRecorded;
-            else if (input.payments.isEmpty() && !m_purchase->payments.isEmpty())
-                update.payments = UpdatePayments::removeAll;
-            const QString id = m_purchase->id;
-            const auto send = [purchases, id, update](QString token) { return purchases.update(token, id, update); };
-            saved = co_await m_auth.authorizedRequest(send);
-        } else {
-            const auto send = [purchases, input](QString token) { return purchases.create(token, input); };
-            saved = co_await m_auth.authorizedRequest(send);
-        }
-        if (!guard)
-            co_return std::nullopt;
-        m_saving = false;
-        Q_EMIT changed();
-        co_return saved;
-    } catch (...) {
-        const QString message = userErrorText(std::current_exception());
-        if (!guard)
-            co_return std::nullopt;
-        setError(message);
-        m_saving = false;
-        Q_EMIT changed();
-        co_return std::nullopt;
+    const PurchaseRepository purchases = m_purchases;
+    const PurchaseInput input = buildInput();
+    std::function<QCoro::Task<Purchase>(QString)> send;
+    if (m_purchase) {
+        UpdatePurchaseInput update{input, m_editReason.trimmed()};
+        if (keepsRecordedPayments())
+            update.payments = UpdatePayments::keepRecorded;
+        else if (input.payments.isEmpty() && !m_purchase->payments.isEmpty())
+            update.payments = UpdatePayments::removeAll;
+        const QString id = m_purchase->id;
+        send = [purchases, id, update](QString token) { return purchases.update(token, id, update); };
+    } else {
+        send = [purchases, input](QString token) { return purchases.create(token, input); };
     }
+    co_return co_await sendSave(send);
 }
 
 #include "moc_purchase_entry_controller.cpp"

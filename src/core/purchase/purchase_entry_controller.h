@@ -19,7 +19,6 @@ public:
 
     const std::optional<Purchase> &purchase() const { return m_purchase; }
     bool isEditing() const { return m_purchase.has_value(); }
-    bool isSaving() const { return m_saving; }
 
     const QList<Account> &accounts() const { return m_accounts; }
     bool accountsFailed() const { return m_accountsFailed; }
@@ -60,7 +59,6 @@ private:
 
     AccountRepository m_accountRepository;
     std::optional<Purchase> m_purchase;
-    bool m_saving = false;
     QList<Account> m_accounts;
     bool m_accountsFailed = false;
     std::optional<QString> m_paymentAccountId;

@@ -16,11 +16,12 @@
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/busy_button.h"
 #include "core/widgets/keyboard_search_dropdown.h"
+#include "core/widgets/lazy_row_list.h"
 #include "core/widgets/segmented_button.h"
 #include "features/billing/bill_completed_dialog.h"
 #include "features/billing/bill_totals_panel.h"
+#include "features/billing/cart_row.h"
 #include "features/billing/billing_services_scope.h"
-#include "features/billing/cart_row_list.h"
 #include "features/billing/invoice_share_actions.h"
 #include "features/billing/quick_add_customer_form.h"
 #include "features/invoice/invoice_preview_screen.h"
@@ -32,6 +33,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFrame>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -298,7 +300,23 @@ QWidget *BillingFormBody::buildItemsCard(const AppTheme &theme)
     m_emptyCart->setFrameShape(QFrame::StyledPanel);
     m_emptyCart->setMinimumHeight(64);
     column->addWidget(m_emptyCart);
-    m_cartRows = new CartRowList(theme, *m_controller, m_scroll, m_productField, body);
+    LazyRowList::RowFactory rows{
+        .build = [this, rowTheme = &theme](int index, QWidget *parent) -> QWidget * {
+            return new CartRow(*rowTheme, *m_controller, index, parent);
+        },
+        .update =
+            [](QWidget *row, int index) {
+                auto *cartRow = static_cast<CartRow *>(row);
+                cartRow->setIndex(index);
+                cartRow->sync();
+            },
+        .chainFocus = [](QWidget *row, QWidget *previous) -> QWidget * {
+            auto *cartRow = static_cast<CartRow *>(row);
+            cartRow->placeInFocusChainAfter(previous);
+            return cartRow->lastInFocusChain();
+        },
+    };
+    m_cartRows = new LazyRowList(std::move(rows), m_scroll, m_productField, body);
     column->addWidget(m_cartRows);
 
     return new AppCard(theme, body, AppCard::kDefaultPadding, QStringLiteral("Items"));
@@ -588,7 +606,13 @@ void BillingFormBody::refreshRows()
     if (m_syncedRowsRevision == c.rowsRevision())
         return;
     m_syncedRowsRevision = c.rowsRevision();
-    m_cartRows->sync();
+    // Keyed by product, and by occurrence should a draft hold a product twice.
+    std::vector<QString> keys;
+    keys.reserve(size_t(c.items().size()));
+    QHash<QString, int> seen;
+    for (const CartLine &line : c.items())
+        keys.push_back(line.productId + QLatin1Char('#') + QString::number(seen[line.productId]++));
+    m_cartRows->sync(std::move(keys));
 }
 
 void BillingFormBody::refreshPayment()

@@ -18,7 +18,7 @@ class AppTheme;
 class BillTotalsPanel;
 class BillingController;
 class BusyButton;
-class CartRowList;
+class LazyRowList;
 class CircularProgressIndicator;
 class InvoiceShareActions;
 class KeyboardSearchDropdown;
@@ -61,7 +61,7 @@ public:
     KeyboardSearchDropdown *productSearch() const { return m_productDropdown; }
     QuickAddCustomerForm *quickAddForm() const { return m_quickAdd; }
     SegmentedButton *taxModeButton() const { return m_taxMode; }
-    CartRowList *cartRows() const { return m_cartRows; }
+    LazyRowList *cartRows() const { return m_cartRows; }
     QComboBox *accountChoice() const { return m_account; }
     AppTextField *amountField() const { return m_amount; }
     BillTotalsPanel *totals() const { return m_totals; }
@@ -132,7 +132,7 @@ private:
     QLineEdit *m_productField = nullptr;
     CircularProgressIndicator *m_productSearching = nullptr;
     QLabel *m_emptyCart = nullptr;
-    CartRowList *m_cartRows = nullptr;
+    LazyRowList *m_cartRows = nullptr;
 
     AppTextField *m_billDiscount = nullptr;
     QPushButton *m_dateButton = nullptr;

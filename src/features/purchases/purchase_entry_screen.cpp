@@ -8,66 +8,29 @@
 #include "core/common/ist_time.h"
 #include "core/common/label_factory.h"
 #include "core/common/number_format.h"
-#include "core/common/scrollable_page.h"
 #include "core/common/user_error_text.h"
-#include "core/layout/circular_progress_indicator.h"
-#include "core/layout/titled_page.h"
 #include "core/organization/organization_scope.h"
 #include "core/permissions/permission_map.h"
 #include "core/product/product_repository.h"
 #include "core/purchase/purchase_entry_controller.h"
 #include "core/purchase/purchase_repository.h"
-#include "core/theme/app_card.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/busy_button.h"
-#include "core/widgets/keyboard_search_dropdown.h"
 #include "core/widgets/submit_guard.h"
-#include "core/widgets/synced_text_field.h"
-#include "features/purchases/new_product_price_dialog.h"
-#include "features/purchases/purchase_cart_row.h"
-#include "features/purchases/purchase_totals_view.h"
-#include "features/suppliers/supplier_picker_field.h"
+#include "features/purchases/purchase_cart_form.h"
 #include "platform/ui/ist_date_picker.h"
 #include "platform/ui/navigator.h"
 
-#include <QBoxLayout>
 #include <QComboBox>
-#include <QEvent>
-#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QResizeEvent>
-#include <QScrollArea>
-#include <QScrollBar>
+#include <QVBoxLayout>
 
 namespace {
-
-constexpr int pageInset = 24;
-constexpr int groupGap = 16;
-constexpr int spinnerSize = 16;
-constexpr int spinnerInset = 8;
-constexpr int resultListHeight = 240;
-
-QWidget *card(const AppTheme &theme, const QString &title, QWidget *content, QWidget *parent)
-{
-    auto *box = new AppCard(theme, content, AppCard::kDefaultPadding, title, parent);
-    box->setObjectName(title);
-    return box;
-}
-
-QWidget *column(QWidget *parent, QVBoxLayout *&layout)
-{
-    auto *widget = new QWidget(parent);
-    layout = new QVBoxLayout(widget);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(12);
-    return widget;
-}
 
 void setTextUnlessFocused(QLineEdit *edit, const QString &text)
 {
@@ -85,19 +48,8 @@ PurchaseEntryScreen::PurchaseEntryScreen(std::optional<Purchase> purchase, QStri
     , m_clock(clock)
 {
     setObjectName(QStringLiteral("purchaseEntryScreen"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto *body = new QWidget;
-    auto *bodyLayout = new QVBoxLayout(body);
-    bodyLayout->setContentsMargins(0, 0, 0, 0);
-    m_pending = new QWidget(body);
-    auto *pendingLayout = new QVBoxLayout(m_pending);
-    pendingLayout->addWidget(new CircularProgressIndicator(AppTheme::current().colors().primary, m_pending), 0,
-                             Qt::AlignCenter);
-    bodyLayout->addWidget(m_pending);
-    m_page = new TitledPage(m_purchase ? QStringLiteral("Edit purchase") : QStringLiteral("New purchase"), body,
-                            this);
-    layout->addWidget(m_page);
+    const QString title = m_purchase ? QStringLiteral("Edit purchase") : QStringLiteral("New purchase");
+    m_pending = PurchaseCartForm::buildPendingPage(this, title);
 }
 
 PurchaseEntryScreen::~PurchaseEntryScreen()
@@ -122,40 +74,17 @@ void PurchaseEntryScreen::initialize()
                                                AccountRepository(ApiClient(createResilientClient(), m_baseUrl)), auth,
                                                m_clock, m_purchase, this);
 
-    auto *holder = new QWidget;
-    QWidget *content = makeScrollablePage(holder);
-    auto *outer = new QVBoxLayout(content);
-    outer->setContentsMargins(pageInset, pageInset, pageInset, pageInset);
-    auto *groups = new QWidget(content);
-    m_groups = new QBoxLayout(QBoxLayout::TopToBottom, groups);
-    m_groups->setContentsMargins(0, 0, 0, 0);
-    m_groups->setSpacing(groupGap);
-    outer->addWidget(groups);
-    outer->addStretch(1);
-
-    QVBoxLayout *left = nullptr;
-    QWidget *leftGroup = column(groups, left);
-    left->addWidget(buildSupplierCard(leftGroup));
-    left->addWidget(buildItemsCard(leftGroup));
-    left->addStretch(1);
-    QVBoxLayout *right = nullptr;
-    m_rightGroup = column(groups, right);
-    m_rightGroup->setObjectName(QStringLiteral("rightGroup"));
-    right->addWidget(buildReferenceCard(m_rightGroup));
-    right->addWidget(buildPaymentCard(m_rightGroup));
-    right->addWidget(buildNotesCard(m_rightGroup));
+    m_form = new PurchaseCartForm(*m_controller, auth, m_clock, m_baseUrl,
+                                  {.saveText = m_purchase ? QStringLiteral("Save changes")
+                                                          : QStringLiteral("Save purchase"),
+                                   .offersNewProducts = true});
+    connect(m_form, &PurchaseCartForm::saveClicked, this, [this] { (void)save(); });
+    m_form->addCardBeforeNotes(buildReferenceCard(m_form->rightGroup()));
+    m_form->addCardBeforeNotes(buildPaymentCard(m_form->rightGroup()));
     if (m_purchase)
-        right->addWidget(buildReasonCard(m_rightGroup));
-    right->addWidget(buildTotalCard(m_rightGroup));
-    right->addStretch(1);
-    m_groups->addWidget(leftGroup, 1, Qt::AlignTop);
-    m_groups->addWidget(m_rightGroup, 0, Qt::AlignTop);
+        m_form->addCardBeforeTotal(buildReasonCard(m_form->rightGroup()));
 
-    // The page keeps its app bar; only what its body holds changes.
-    m_pending->parentWidget()->layout()->replaceWidget(m_pending, holder);
-    delete m_pending;
-    m_pending = nullptr;
-    arrangeGroups();
+    m_form->takePlace(m_pending);
 
     connect(m_controller, &PurchaseEntryController::changed, this, &PurchaseEntryScreen::refresh);
     // load() fills an edit's fields before its first notification.
@@ -163,86 +92,11 @@ void PurchaseEntryScreen::initialize()
     refresh();
 }
 
-QWidget *PurchaseEntryScreen::buildSupplierCard(QWidget *parent)
-{
-    const AppTheme &theme = AppTheme::current();
-    QVBoxLayout *layout = nullptr;
-    QWidget *content = column(parent, layout);
-    m_supplierPicker = new SupplierPickerField(
-        AuthScope::of(this), QStringLiteral("Supplier"),
-        [this](const std::optional<Party> &supplier) { m_controller->setSupplier(supplier); },
-        [this](const QString &text) { m_controller->setSupplierName(text); }, m_clock, m_baseUrl, content);
-    layout->addWidget(m_supplierPicker);
-    m_phone = new SyncedTextField(theme, QStringLiteral("Supplier phone (optional)"), QString(), content);
-    m_phone->setObjectName(QStringLiteral("supplierPhone"));
-    m_phone->setKeyboard(SyncedTextField::Keyboard::Phone);
-    connect(m_phone, &SyncedTextField::textEdited, this, [this](const QString &text) { m_controller->setSupplierPhone(text); });
-    layout->addWidget(m_phone);
-    m_gstin = new SyncedTextField(theme, QStringLiteral("Supplier GSTIN (optional)"), QString(), content);
-    m_gstin->setObjectName(QStringLiteral("supplierGstin"));
-    m_gstin->setCapitalization(SyncedTextField::Capitalization::Characters);
-    connect(m_gstin, &SyncedTextField::textEdited, this, [this](const QString &text) { m_controller->setSupplierGstin(text); });
-    layout->addWidget(m_gstin);
-    return card(theme, QStringLiteral("Supplier"), content, parent);
-}
-
-QWidget *PurchaseEntryScreen::buildItemsCard(QWidget *parent)
-{
-    const AppTheme &theme = AppTheme::current();
-    QVBoxLayout *layout = nullptr;
-    QWidget *content = column(parent, layout);
-
-    m_search = new QLineEdit;
-    m_search->setObjectName(QStringLiteral("productSearch"));
-    m_search->setPlaceholderText(QStringLiteral("Search a product to add"));
-    m_search->addAction(AppIcons::icon(QStringLiteral("search"), theme.colors().mutedText), QLineEdit::LeadingPosition);
-    m_search->setTextMargins(0, 0, spinnerSize + spinnerInset, 0);
-    m_searchSpinner = new CircularProgressIndicator(theme.colors().primary, m_search);
-    m_searchSpinner->setFixedSize(spinnerSize, spinnerSize);
-    m_searchSpinner->hide();
-    m_search->installEventFilter(this);
-    m_dropdown = new KeyboardSearchDropdown(theme, m_search, content);
-    m_dropdown->setMaxHeight(resultListHeight);
-    connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) { (void)searchProducts(text); });
-    connect(m_dropdown, &KeyboardSearchDropdown::resultSelected, this, [this](int index) {
-        const QList<Product> &results = m_controller->searchResults();
-        if (index < 0 || index >= results.size())
-            return;
-        m_controller->addToCart(results.at(index));
-        m_search->clear();
-    });
-    connect(m_dropdown, &KeyboardSearchDropdown::footerSelected, this, [this] { (void)createSearchedProduct(); });
-    layout->addWidget(m_dropdown);
-
-    m_emptyCart = createLabel(QStringLiteral("No items yet — search above to add one."), theme,
-                              {.role = AppTheme::BodyMedium, .color = TextColor::Muted}, content);
-    m_emptyCart->setObjectName(QStringLiteral("emptyCart"));
-    m_emptyCart->setAlignment(Qt::AlignCenter);
-    m_emptyCart->setFrameShape(QFrame::StyledPanel);
-    m_emptyCart->setContentsMargins(16, 24, 16, 24);
-    layout->addWidget(m_emptyCart);
-
-    m_cartScroll = new QScrollArea(content);
-    m_cartScroll->setObjectName(QStringLiteral("cartScroll"));
-    m_cartScroll->setFrameShape(QFrame::NoFrame);
-    m_cartScroll->setWidgetResizable(true);
-    m_cartScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_cartScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    auto *rows = new QWidget(m_cartScroll);
-    m_cartLayout = new QVBoxLayout(rows);
-    m_cartLayout->setContentsMargins(0, 0, 0, 0);
-    m_cartLayout->setSpacing(8);
-    m_cartLayout->setSizeConstraint(QLayout::SetMinAndMaxSize);
-    m_cartScroll->setWidget(rows);
-    layout->addWidget(m_cartScroll);
-    return card(theme, QStringLiteral("Items"), content, parent);
-}
-
 QWidget *PurchaseEntryScreen::buildReferenceCard(QWidget *parent)
 {
     const AppTheme &theme = AppTheme::current();
     QVBoxLayout *layout = nullptr;
-    QWidget *content = column(parent, layout);
+    QWidget *content = PurchaseCartForm::fieldColumn(parent, layout);
     m_reference = new AppTextField(theme, QStringLiteral("Supplier's invoice/reference number (optional)"), content);
     m_reference->setObjectName(QStringLiteral("referenceNumber"));
     m_reference->lineEdit()->setObjectName(QStringLiteral("referenceNumber"));
@@ -258,14 +112,14 @@ QWidget *PurchaseEntryScreen::buildReferenceCard(QWidget *parent)
     m_date->setIconSize(QSize(18, 18));
     connect(m_date, &QPushButton::clicked, this, [this] { (void)pickDate(); });
     layout->addWidget(m_date);
-    return card(theme, QStringLiteral("Reference & date"), content, parent);
+    return PurchaseCartForm::card(QStringLiteral("Reference & date"), content, parent);
 }
 
 QWidget *PurchaseEntryScreen::buildPaymentCard(QWidget *parent)
 {
     const AppTheme &theme = AppTheme::current();
     QVBoxLayout *layout = nullptr;
-    QWidget *content = column(parent, layout);
+    QWidget *content = PurchaseCartForm::fieldColumn(parent, layout);
     layout->addWidget(createLabel(QStringLiteral("Picking an account pre-fills the full total below -- change it for a "
                                                  "partial payment; the remainder stays due."),
                                   theme, {.role = AppTheme::BodySmall}, content));
@@ -293,238 +147,81 @@ QWidget *PurchaseEntryScreen::buildPaymentCard(QWidget *parent)
     connect(m_amount->lineEdit(), &QLineEdit::textEdited, this,
             [this](const QString &text) { m_controller->setPaymentAmount(text); });
     layout->addWidget(m_amount);
-    return card(theme, QStringLiteral("Payment"), content, parent);
-}
-
-QWidget *PurchaseEntryScreen::buildNotesCard(QWidget *parent)
-{
-    const AppTheme &theme = AppTheme::current();
-    QVBoxLayout *layout = nullptr;
-    QWidget *content = column(parent, layout);
-    layout->addWidget(createLabel(QStringLiteral("Notes (optional)"), theme, {.role = AppTheme::LabelMedium}, content));
-    m_notes = new QPlainTextEdit(content);
-    m_notes->setObjectName(QStringLiteral("notes"));
-    m_notes->setAccessibleName(QStringLiteral("Notes (optional)"));
-    m_notes->setTabChangesFocus(true);
-    m_notes->setFixedHeight(m_notes->fontMetrics().lineSpacing() * 2 + 20);
-    connect(m_notes, &QPlainTextEdit::textChanged, this, [this] {
-        if (m_notes->toPlainText() != m_controller->notes().value_or(QString()))
-            m_controller->setNotes(m_notes->toPlainText());
-    });
-    layout->addWidget(m_notes);
-    return card(theme, QStringLiteral("Notes"), content, parent);
+    return PurchaseCartForm::card(QStringLiteral("Payment"), content, parent);
 }
 
 QWidget *PurchaseEntryScreen::buildReasonCard(QWidget *parent)
 {
-    const AppTheme &theme = AppTheme::current();
     auto *reason = new QLineEdit(parent);
     reason->setObjectName(QStringLiteral("editReason"));
     reason->setAccessibleName(QStringLiteral("Reason for this edit"));
     connect(reason, &QLineEdit::textChanged, this, [this](const QString &text) { m_controller->setEditReason(text); });
-    return card(theme, QStringLiteral("Reason for this edit"), reason, parent);
+    return PurchaseCartForm::card(QStringLiteral("Reason for this edit"), reason, parent);
 }
 
-QWidget *PurchaseEntryScreen::buildTotalCard(QWidget *parent)
+bool PurchaseEntryScreen::isSideBySide() const
 {
-    const AppTheme &theme = AppTheme::current();
-    QVBoxLayout *layout = nullptr;
-    QWidget *content = column(parent, layout);
-    m_totals = new PurchaseTotalsView(theme, content);
-    layout->addWidget(m_totals);
-    m_error = createLabel(QString(), theme, {.role = AppTheme::BodyMedium, .color = TextColor::Error}, content);
-    m_error->setObjectName(QStringLiteral("purchaseError"));
-    m_error->hide();
-    layout->addWidget(m_error);
-    m_save = new BusyButton(m_purchase ? QStringLiteral("Save changes") : QStringLiteral("Save purchase"),
-                            theme.colors().onPrimary, content);
-    m_save->setObjectName(QStringLiteral("savePurchase"));
-    m_saveGuard = new SubmitGuard(this, {m_save});
-    connect(m_save, &QPushButton::clicked, this, [this] { (void)save(); });
-    layout->addWidget(m_save);
-    return card(theme, QStringLiteral("Total"), content, parent);
+    return m_form && m_form->isSideBySide();
 }
 
-void PurchaseEntryScreen::resizeEvent(QResizeEvent *event)
+QWidget *PurchaseEntryScreen::rightGroup() const
 {
-    QWidget::resizeEvent(event);
-    if (m_groups)
-        arrangeGroups();
+    return m_form ? m_form->rightGroup() : nullptr;
 }
 
-bool PurchaseEntryScreen::eventFilter(QObject *watched, QEvent *event)
+QLineEdit *PurchaseEntryScreen::productSearch() const
 {
-    if (watched == m_search && event->type() == QEvent::Resize)
-        m_searchSpinner->move(m_search->width() - spinnerInset - spinnerSize, (m_search->height() - spinnerSize) / 2);
-    return QWidget::eventFilter(watched, event);
+    return m_form ? m_form->productSearch() : nullptr;
 }
 
-void PurchaseEntryScreen::arrangeGroups()
+KeyboardSearchDropdown *PurchaseEntryScreen::productDropdown() const
 {
-    // The page's width less its insets is the column's.
-    const bool sideBySide = width() - 2 * pageInset >= kSideBySideWidth;
-    if (sideBySide == m_sideBySide && m_groups->direction() == (sideBySide ? QBoxLayout::LeftToRight
-                                                                            : QBoxLayout::TopToBottom))
-        return;
-    m_sideBySide = sideBySide;
-    m_groups->setDirection(sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
-    m_rightGroup->setMinimumWidth(sideBySide ? kRightGroupWidth : 0);
-    m_rightGroup->setMaximumWidth(sideBySide ? kRightGroupWidth : QWIDGETSIZE_MAX);
+    return m_form ? m_form->productDropdown() : nullptr;
 }
 
 QLabel *PurchaseEntryScreen::createRowText() const
 {
-    return m_footerOffered ? m_footerText : nullptr;
+    return m_form ? m_form->createRowText() : nullptr;
 }
 
-QList<PurchaseCartRow *> PurchaseEntryScreen::cartRows() const
+LazyRowList *PurchaseEntryScreen::cartRows() const
 {
-    QList<PurchaseCartRow *> rows;
-    for (const QString &productId : m_rowOrder)
-        rows.append(m_rows.value(productId));
-    return rows;
+    return m_form ? m_form->cartRows() : nullptr;
 }
 
-int PurchaseEntryScreen::indexOf(const QString &productId) const
+SupplierPickerField *PurchaseEntryScreen::supplierPicker() const
 {
-    const QList<PurchaseCartLine> &cart = m_controller->cart();
-    for (int i = 0; i < cart.size(); ++i) {
-        if (cart.at(i).productId == productId)
-            return i;
-    }
-    return -1;
+    return m_form ? m_form->supplierPicker() : nullptr;
+}
+
+PurchaseTotalsView *PurchaseEntryScreen::totals() const
+{
+    return m_form ? m_form->totals() : nullptr;
+}
+
+QLabel *PurchaseEntryScreen::errorLabel() const
+{
+    return m_form ? m_form->errorLabel() : nullptr;
+}
+
+BusyButton *PurchaseEntryScreen::saveButton() const
+{
+    return m_form ? m_form->saveButton() : nullptr;
 }
 
 void PurchaseEntryScreen::refresh()
 {
     const PurchaseEntryController &controller = *m_controller;
-    takeLoadedFields();
-    if (m_supplierPicker->selected() != controller.supplier())
-        m_supplierPicker->setSelected(controller.supplier());
-    m_phone->setValue(controller.supplierPhone());
-    m_gstin->setValue(controller.supplierGstin().value_or(QString()));
+    if (!m_referenceTaken) {
+        // The reference field keeps its own text; an edit's lands in it once loaded.
+        m_referenceTaken = true;
+        m_reference->setText(controller.referenceNumber());
+    }
+    m_form->refresh();
     m_date->setText(shortDateText(controller.purchaseDate()));
-    refreshSearch();
-    refreshCart();
     refreshPayment();
-    m_totals->setFigures(controller.preview(), controller.estimatedGrandTotal(), controller.isPreviewLoading());
-    const std::optional<QString> error = controller.errorMessage();
-    m_error->setText(error.value_or(QString()));
-    m_error->setVisible(error.has_value());
-    m_save->setBusy(controller.isSaving());
-    m_save->setAllowed(m_canManage);
-}
-
-void PurchaseEntryScreen::takeLoadedFields()
-{
-    // Fields the user types into keep their own text; an edit's values land in them once loaded.
-    if (m_loadedFieldsTaken)
-        return;
-    m_loadedFieldsTaken = true;
-    const PurchaseEntryController &controller = *m_controller;
-    m_reference->setText(controller.referenceNumber());
-    m_notes->setPlainText(controller.notes().value_or(QString()));
-    // A supplier kept by name only starts as the picker's text, so what is sent is what is seen.
-    if (!controller.supplier() && !controller.supplierName().isEmpty())
-        m_supplierPicker->setQueryText(controller.supplierName());
-}
-
-void PurchaseEntryScreen::refreshSearch()
-{
-    const PurchaseEntryController &controller = *m_controller;
-    m_searchSpinner->setVisible(controller.isSearching());
-    const QList<Product> results = controller.searchResults();
-    QList<QString> shown;
-    for (const Product &product : results)
-        shown.append(product.id);
-    if (shown != m_shownResults) {
-        m_shownResults = shown;
-        m_dropdown->setResults(int(results.size()), [this, results](int index) -> QWidget * {
-        const AppTheme &theme = AppTheme::current();
-        auto *row = new QWidget;
-        auto *layout = new QVBoxLayout(row);
-        layout->setContentsMargins(12, 6, 12, 6);
-        layout->setSpacing(0);
-        layout->addWidget(createLabel(results.at(index).name, theme, {.role = AppTheme::BodyMedium}, row));
-        layout->addWidget(createLabel(QStringLiteral("Last purchase rate: ") + formatMoney(results.at(index).purchasePrice),
-                                      theme, {.role = AppTheme::BodySmall, .color = TextColor::Muted}, row));
-        return row;
-    });
-    }
-    const QString query = m_search->text().trimmed();
-    // Only a search that answered with nothing offers to create: never one still running or failed.
-    const bool offer = !query.isEmpty() && results.isEmpty() && !controller.isSearching()
-                       && controller.answeredQuery() == query;
-    if (offer != m_footerOffered || (offer && m_footerText->text().indexOf(query) < 0)) {
-        m_footerOffered = offer;
-        m_footerText = nullptr;
-        QWidget *footer = nullptr;
-        if (offer) {
-            const AppTheme &theme = AppTheme::current();
-            footer = new QWidget;
-            auto *row = new QHBoxLayout(footer);
-            row->setContentsMargins(12, 8, 12, 8);
-            row->setSpacing(8);
-            auto *icon = new QLabel(footer);
-            icon->setPixmap(AppIcons::pixmap(QStringLiteral("add"), 20, theme.colors().primary, AppIcons::Style::Filled,
-                                             devicePixelRatioF()));
-            row->addWidget(icon);
-            m_footerText = createLabel(QStringLiteral("No matches — create \"%1\" as a new product").arg(query), theme,
-                                       {.role = AppTheme::BodyMedium, .color = TextColor::Primary}, footer);
-            m_footerText->setObjectName(QStringLiteral("createProductRow"));
-            row->addWidget(m_footerText, 1);
-        }
-        m_dropdown->setFooter(footer);
-    }
-    m_dropdown->setShowResults(!results.isEmpty() || offer);
-}
-
-void PurchaseEntryScreen::refreshCart()
-{
-    const PurchaseEntryController &controller = *m_controller;
-    const QList<PurchaseCartLine> &cart = controller.cart();
-    QList<QString> order;
-    order.reserve(cart.size());
-    for (const PurchaseCartLine &line : cart)
-        order.append(line.productId);
-    if (order != m_rowOrder) {
-        // Rows follow their lines: a removed line takes its row, the others keep theirs.
-        for (auto it = m_rows.begin(); it != m_rows.end();) {
-            m_cartLayout->removeWidget(it.value());
-            if (!order.contains(it.key())) {
-                // Its own remove button may be what asked: let that click finish first.
-                it.value()->hide();
-                it.value()->deleteLater();
-                it = m_rows.erase(it);
-            } else {
-                ++it;
-            }
-        }
-        for (const PurchaseCartLine &line : cart) {
-            PurchaseCartRow *row = m_rows.value(line.productId);
-            if (!row) {
-                row = new PurchaseCartRow(AppTheme::current(), line);
-                const QString productId = line.productId;
-                connect(row, &PurchaseCartRow::fieldEdited, this,
-                        [this, productId](PurchaseLineField field, const QString &text) {
-                            m_controller->updateLineField(indexOf(productId), field, text);
-                        });
-                connect(row, &PurchaseCartRow::removeRequested, this,
-                        [this, productId] { m_controller->removeFromCart(indexOf(productId)); });
-                m_rows.insert(productId, row);
-            }
-            m_cartLayout->addWidget(row);
-        }
-        m_rowOrder = order;
-    }
-    for (const PurchaseCartLine &line : cart)
-        m_rows.value(line.productId)->showLine(line, controller);
-    m_emptyCart->setVisible(cart.isEmpty());
-    m_cartScroll->setVisible(!cart.isEmpty());
-    const QWidget *rows = m_cartScroll->widget();
-    const int barHeight =
-        rows->sizeHint().width() > m_cartScroll->viewport()->width() ? m_cartScroll->horizontalScrollBar()->sizeHint().height() : 0;
-    m_cartScroll->setFixedHeight(rows->sizeHint().height() + barHeight);
+    m_form->saveButton()->setBusy(controller.isSaving());
+    m_form->saveButton()->setAllowed(m_canManage);
 }
 
 void PurchaseEntryScreen::refreshPayment()
@@ -574,32 +271,6 @@ void PurchaseEntryScreen::refreshPayment()
     }
 }
 
-QCoro::Task<> PurchaseEntryScreen::searchProducts(QString text)
-{
-    try {
-        co_await m_controller->searchProducts(text);
-    } catch (...) {
-        // The controller keeps its own error; nothing else can fail here.
-    }
-}
-
-QCoro::Task<> PurchaseEntryScreen::createSearchedProduct()
-{
-    QPointer<PurchaseEntryScreen> guard(this);
-    try {
-        const QString name = m_search->text().trimmed();
-        const std::optional<NewProductPrice> prices = co_await askNewProductPrice(this, name);
-        if (!guard || !prices)
-            co_return;
-        const bool created = co_await m_controller->createProduct(name, prices->purchasePrice, prices->sellingPrice);
-        if (guard && created)
-            m_search->clear();
-    } catch (...) {
-        if (guard)
-            ::showSnackBar(this, userErrorText(std::current_exception()));
-    }
-}
-
 QCoro::Task<> PurchaseEntryScreen::pickDate()
 {
     QPointer<PurchaseEntryScreen> guard(this);
@@ -622,7 +293,7 @@ QCoro::Task<> PurchaseEntryScreen::save()
     std::optional<Purchase> saved;
     const auto submit = [this, &saved]() -> QCoro::Task<> { saved = co_await m_controller->submit(); };
     try {
-        co_await m_saveGuard->run(submit);
+        co_await m_form->saveGuard()->run(submit);
     } catch (...) {
         // submit never raises; its failures are the form's error.
     }

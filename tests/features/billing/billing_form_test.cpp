@@ -7,12 +7,12 @@
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/busy_button.h"
 #include "core/widgets/keyboard_search_dropdown.h"
+#include "core/widgets/lazy_row_list.h"
 #include "core/widgets/synced_text_field.h"
 #include "features/billing/bill_completed_dialog.h"
 #include "features/billing/billing_form_body.h"
 #include "features/billing/billing_screen.h"
 #include "features/billing/cart_row.h"
-#include "features/billing/cart_row_list.h"
 #include "features/billing/quick_add_customer_form.h"
 #include "core/layout/titled_page.h"
 #include "features/invoice/invoice_preview_screen.h"
@@ -150,7 +150,7 @@ void BillingFormTest::clearedQuantityIsRefusedAtSubmit()
     f.open();
     f.addProduct(1);
     QCOMPARE(f.form()->cartRows()->count(), 1);
-    CartRow *row = f.form()->cartRows()->row(0);
+    CartRow *row = f.form()->cartRows()->rowAs<CartRow>(0);
     Fixture::retype(row->field(CartRow::Quantity)->lineEdit(), QString());
     QCOMPARE(f.controller().items().first().quantity, 0.0);
     f.form()->submitButton()->click();
@@ -177,7 +177,7 @@ void BillingFormTest::unreadablePriceKeepsThePrice()
     Fixture f;
     f.open();
     f.addProduct(1);
-    CartRow *row = f.form()->cartRows()->row(0);
+    CartRow *row = f.form()->cartRows()->rowAs<CartRow>(0);
     // Pasted over the old price, in one edit.
     QLineEdit *edit = row->field(CartRow::Price)->lineEdit();
     edit->setFocus();
@@ -202,7 +202,7 @@ void BillingFormTest::longCartRowsComeInAsTheyAreReached()
         json["name"] = "Line " + std::to_string(i);
         f.controller().addToCart(Product::fromJson(json));
     }
-    CartRowList *rows = f.form()->cartRows();
+    LazyRowList *rows = f.form()->cartRows();
     QCOMPARE(rows->count(), lines);
     QTRY_VERIFY(rows->height() > 0);
     const int built = rows->builtCount();
@@ -217,24 +217,24 @@ void BillingFormTest::longCartRowsComeInAsTheyAreReached()
     search->setFocus();
     QTRY_VERIFY(search->hasFocus());
     tab();
-    QCOMPARE(QApplication::focusWidget(), rows->row(0)->removeButton());
+    QCOMPARE(QApplication::focusWidget(), rows->rowAs<CartRow>(0)->removeButton());
     tab();
-    QCOMPARE(QApplication::focusWidget(), rows->row(0)->field(CartRow::Quantity)->lineEdit());
-    rows->row(built - 1)->field(CartRow::Cess)->lineEdit()->setFocus();
+    QCOMPARE(QApplication::focusWidget(), rows->rowAs<CartRow>(0)->field(CartRow::Quantity)->lineEdit());
+    rows->rowAs<CartRow>(built - 1)->field(CartRow::Cess)->lineEdit()->setFocus();
     QCOMPARE(rows->builtCount(), built + 1);
     tab();
-    QCOMPARE(QApplication::focusWidget(), rows->row(built)->removeButton());
+    QCOMPARE(QApplication::focusWidget(), rows->rowAs<CartRow>(built)->removeButton());
     tab();
-    QCOMPARE(QApplication::focusWidget(), rows->row(built)->field(CartRow::Quantity)->lineEdit());
+    QCOMPARE(QApplication::focusWidget(), rows->rowAs<CartRow>(built)->field(CartRow::Quantity)->lineEdit());
     tab(Qt::ShiftModifier);
     tab(Qt::ShiftModifier);
-    QCOMPARE(QApplication::focusWidget(), rows->row(built - 1)->field(CartRow::Cess)->lineEdit());
+    QCOMPARE(QApplication::focusWidget(), rows->rowAs<CartRow>(built - 1)->field(CartRow::Cess)->lineEdit());
 
     // Scrolled to the end, every row is there; the last one shows and edits its own line.
     QScrollBar *bar = f.form()->findChild<QScrollArea *>(QStringLiteral("billingFormScroll"))->verticalScrollBar();
     bar->setValue(bar->maximum());
     QTRY_COMPARE(rows->builtCount(), lines);
-    CartRow *last = rows->row(lines - 1);
+    CartRow *last = rows->rowAs<CartRow>(lines - 1);
     QTRY_VERIFY(!last->visibleRegion().isEmpty());
     QCOMPARE(last->findChild<QLabel *>(QStringLiteral("cartRowName"))->text(), QStringLiteral("Line 39"));
     Fixture::retype(last->field(CartRow::Quantity)->lineEdit(), QStringLiteral("3"));
@@ -367,7 +367,7 @@ void BillingFormTest::editSavesWithAReasonAndReturnsTheBill()
     auto *reason = f.form()->findChild<QLineEdit *>(QStringLiteral("editReasonField"));
     QVERIFY(reason && reason->isVisible());
 
-    Fixture::retype(f.form()->cartRows()->row(0)->field(CartRow::Quantity)->lineEdit(), QStringLiteral("5"));
+    Fixture::retype(f.form()->cartRows()->rowAs<CartRow>(0)->field(CartRow::Quantity)->lineEdit(), QStringLiteral("5"));
     QTest::keyClicks(reason, QStringLiteral("Customer came back for more"));
     f.form()->submitButton()->click();
     QTRY_VERIFY(f.outcome->finished);

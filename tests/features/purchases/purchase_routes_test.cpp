@@ -3,6 +3,8 @@
 #include "features/customers/customers_session.h"
 
 #include "core/purchase/purchase_entry_controller.h"
+#include "core/purchase_orders/purchase_order_entry_controller.h"
+#include "core/purchase_orders/purchase_order_list_controller.h"
 #include "dev_backend/dev_backend.h"
 
 #include <httplib.h>
@@ -262,4 +264,97 @@ void PurchaseRoutesTest::aPurchaseSavedInTheAppMovesStockMoneyAndLedger()
     });
     QVERIFY(mine != ledger.end());
     QCOMPARE((*mine)["debit"].get<double>(), 258.0);
+}
+
+void PurchaseRoutesTest::seededOrdersAndTheirChanges()
+{
+    Backend b;
+    const Json all = b.get("/purchase-orders");
+    QVERIFY(all["total"].is_number_integer());
+    QCOMPARE(all["total"].get<int>(), 7);
+    int converted = 0;
+    bool allIgst = false;
+    for (std::size_t i = 0; i < all["items"].size(); ++i) {
+        const Json &order = all["items"][i];
+        if (i > 0)
+            QVERIFY(all["items"][i - 1]["purchaseDate"].get<std::string>() >= order["purchaseDate"].get<std::string>());
+        converted += order["convertedToPurchaseId"].is_string();
+        QCOMPARE(order["paidAmount"].get<double>(), 0.0);
+        QCOMPARE(order["dueAmount"].get<double>(), order["grandTotal"].get<double>());
+        allIgst = allIgst || (order["igstAmount"].get<double>() > 0 && order["cgstAmount"].get<double>() == 0);
+    }
+    QCOMPARE(converted, 2);
+    QVERIFY(allIgst);
+    QVERIFY(b.get("/purchase-orders", "viewer")["total"] == all["total"]);
+
+    // Creation follows the purchases' rules, moves no stock and needs manage rights.
+    const double stock = b.product("prd_1")["stockQty"].get<double>();
+    const Json order{{"supplierName", "Mandi"}, {"items", Json::array({line("prd_1", 5, 100, 9, 9)})}};
+    QCOMPARE(b.post("/purchase-orders", order, "viewer")->status, 403);
+    QCOMPARE(b.post("/purchase-orders", Json{{"supplierName", " "}, {"items", order["items"]}})->status, 422);
+    const auto created = b.post("/purchase-orders", order);
+    QCOMPARE(created->status, 201);
+    const Json saved = Json::parse(created->body);
+    QCOMPARE(saved["grandTotal"].get<double>(), 590.0);
+    QCOMPARE(saved["dueAmount"].get<double>(), 590.0);
+    QCOMPARE(b.product("prd_1")["stockQty"].get<double>(), stock);
+    QVERIFY(b.get("/purchase-orders")["items"][0]["id"] == saved["id"]);
+
+    const std::string path = "/purchase-orders/" + saved["id"].get<std::string>();
+    QCOMPARE(b.client->Delete(path.c_str(), Backend::auth("viewer"))->status, 403);
+    QCOMPARE(b.client->Delete(path.c_str(), Backend::auth("shop"))->status, 204);
+    QCOMPARE(b.client->Delete(path.c_str(), Backend::auth("shop"))->status, 404);
+    for (const Json &item : all["items"]) {
+        if (!item["convertedToPurchaseId"].is_string())
+            continue;
+        const auto refused = b.client->Delete(("/purchase-orders/" + item["id"].get<std::string>()).c_str(),
+                                              Backend::auth("shop"));
+        QCOMPARE(refused->status, 409);
+        QCOMPARE(message(refused), std::string("This purchase order has already been converted."));
+    }
+}
+
+void PurchaseRoutesTest::anOrderRaisesStockOnlyWhenConvertedOnce()
+{
+    Backend b;
+    const double stock = b.product("prd_4")["stockQty"].get<double>();
+    const int purchases = b.get("/purchases")["total"].get<int>();
+    CustomersSession session(b.baseUrl());
+    session.signIn(QStringLiteral("shop"), QStringLiteral("org_1"));
+    const ApiClient api(createResilientClient(), b.baseUrl());
+    PurchaseOrderEntryController entry{PurchaseOrderRepository(api), PurchaseRepository(api), ProductRepository(api),
+                                       session.auth, session.clock};
+    runTask(entry.searchProducts(QStringLiteral("TATA-SALT")));
+    QCOMPARE(entry.searchResults().size(), 1);
+    entry.addToCart(entry.searchResults().first());
+    entry.updateQuantity(0, 5);
+    entry.updateRate(0, 20);
+    Supplier deccan;
+    deccan.id = QStringLiteral("sup_1");
+    deccan.name = QStringLiteral("Deccan Wholesale");
+    entry.setSupplier(deccan);
+    const std::optional<Purchase> order = runTask(entry.submit()).value.value_or(std::nullopt);
+    QVERIFY2(order, qPrintable(entry.errorMessage().value_or(QString())));
+    QCOMPARE(b.product("prd_4")["stockQty"].get<double>(), stock);
+
+    PurchaseOrderListController list{PurchaseOrderRepository(api), session.auth};
+    const std::optional<Purchase> purchase = runTask(list.convert(order->id)).value.value_or(std::nullopt);
+    QVERIFY2(purchase, qPrintable(list.errorMessage().value_or(QString())));
+    QCOMPARE(purchase->referenceNumber, std::optional(QStringLiteral("PUR-1065")));
+    QCOMPARE(purchase->dueAmount, 100.0);
+    QCOMPARE(b.product("prd_4")["stockQty"].get<double>(), stock + 5);
+    QCOMPARE(b.product("prd_4")["purchasePrice"].get<double>(), 20.0);
+    QCOMPARE(b.get("/purchases")["total"].get<int>(), purchases + 1);
+    QCOMPARE(list.items().first().convertedToPurchaseId, std::optional(purchase->id));
+    {
+        std::lock_guard lock(b.backend->mutex());
+        const Json ledger = b.backend->store().purchaseBooks["org_1"].supplierLedgerLines("sup_1");
+        QVERIFY(std::any_of(ledger.begin(), ledger.end(),
+                            [&](const Json &entry) { return entry["purchaseId"] == purchase->id.toStdString(); }));
+    }
+
+    // A second conversion is refused with the back-end's text and moves nothing.
+    QVERIFY(!runTask(list.convert(order->id)).value.value_or(std::nullopt));
+    QCOMPARE(list.errorMessage(), std::optional(QStringLiteral("This purchase order has already been converted.")));
+    QCOMPARE(b.product("prd_4")["stockQty"].get<double>(), stock + 5);
 }

@@ -12,4 +12,6 @@ private Q_SLOTS:
     void updateAndDeletionTakeTheirEffectsBack();
     void theSampleImports();
     void aPurchaseSavedInTheAppMovesStockMoneyAndLedger();
+    void seededOrdersAndTheirChanges();
+    void anOrderRaisesStockOnlyWhenConvertedOnce();
 };

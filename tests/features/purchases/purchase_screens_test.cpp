@@ -8,6 +8,7 @@
 #include "core/widgets/busy_button.h"
 #include "core/widgets/keyboard_search_dropdown.h"
 #include "features/purchases/new_product_price_dialog.h"
+#include "features/purchases/purchase_cart_form.h"
 #include "features/purchases/purchase_entry_screen.h"
 #include "features/purchases/purchase_list_model.h"
 #include "features/purchases/purchases_list_screen.h"
@@ -106,9 +107,9 @@ void PurchaseScreensTest::groupsStandSideBySideFromAColumnOf840()
     QTRY_COMPARE(screen->width(), width);
     QCOMPARE(screen->isSideBySide(), sideBySide);
     if (sideBySide)
-        QCOMPARE(screen->rightGroup()->width(), PurchaseEntryScreen::kRightGroupWidth);
+        QCOMPARE(screen->rightGroup()->width(), PurchaseCartForm::kRightGroupWidth);
     else
-        QVERIFY(screen->rightGroup()->width() > PurchaseEntryScreen::kRightGroupWidth);
+        QVERIFY(screen->rightGroup()->width() > PurchaseCartForm::kRightGroupWidth);
 }
 
 void PurchaseScreensTest::createRowOnlyAfterASearchThatFoundNothing()

@@ -25,6 +25,7 @@
 #include "features/more/menu_tile.h"
 #include "features/placeholder/section_stand_in.h"
 #include "features/products/products_screen.h"
+#include "features/purchase_orders/purchase_orders_screen.h"
 #include "features/purchases/purchases_list_screen.h"
 #include "features/quotations/quotation_list_screen.h"
 #include "features/returns/sale_returns_screen.h"
@@ -101,7 +102,7 @@ QString screenClass(QWidget *screen)
         || qobject_cast<PaymentsOutScreen *>(screen) || qobject_cast<BillsListScreen *>(screen)
         || qobject_cast<PurchasesListScreen *>(screen) || qobject_cast<QuotationListScreen *>(screen)
         || qobject_cast<SaleReturnsScreen *>(screen) || qobject_cast<DeliveryChallansScreen *>(screen)
-        || qobject_cast<ExpensesScreen *>(screen))
+        || qobject_cast<ExpensesScreen *>(screen) || qobject_cast<PurchaseOrdersScreen *>(screen))
         return QString::fromLatin1(screen->metaObject()->className());
     return {};
 }
@@ -415,7 +416,7 @@ private Q_SLOTS:
         add(S::purchases, "PurchasesListScreen");
         add(S::purchase, "PurchasesListScreen");
         add(S::purchaseReturn, "The purchase returns list will appear here.");
-        add(S::purchaseOrder, "The purchase orders list will appear here.");
+        add(S::purchaseOrder, "PurchaseOrdersScreen");
         add(S::paymentOut, "PaymentsOutScreen");
         add(S::invoices, "The invoices register will appear here.");
         add(S::productCatalog, "ProductsScreen");

@@ -1,0 +1,89 @@
+#include "features/purchase_orders/new_purchase_order_screen.h"
+
+#include "core/api/api_client.h"
+#include "core/api/resilient_client_io.h"
+#include "core/auth/auth_scope.h"
+#include "core/organization/organization_scope.h"
+#include "core/permissions/permission_map.h"
+#include "core/product/product_repository.h"
+#include "core/purchase/purchase_repository.h"
+#include "core/purchase_orders/purchase_order_entry_controller.h"
+#include "core/widgets/busy_button.h"
+#include "core/widgets/submit_guard.h"
+#include "features/purchases/purchase_cart_form.h"
+#include "platform/ui/navigator.h"
+
+#include <QPointer>
+
+NewPurchaseOrderScreen::NewPurchaseOrderScreen(QString baseUrl, Clock &clock, QWidget *parent)
+    : QWidget(parent)
+    , m_baseUrl(std::move(baseUrl))
+    , m_clock(clock)
+{
+    setObjectName(QStringLiteral("newPurchaseOrderScreen"));
+    m_pending = PurchaseCartForm::buildPendingPage(this, QStringLiteral("New Purchase Order"));
+}
+
+NewPurchaseOrderScreen::~NewPurchaseOrderScreen()
+{
+    if (m_controller)
+        m_controller->dispose();
+}
+
+void NewPurchaseOrderScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_controller)
+        initialize();
+}
+
+void NewPurchaseOrderScreen::initialize()
+{
+    AuthController &auth = AuthScope::of(this);
+    m_canManage = OrganizationScope::permissions(this).canManage(PermissionModule::Purchases);
+    m_controller = new PurchaseOrderEntryController(PurchaseOrderRepository(ApiClient(createResilientClient(), m_baseUrl)),
+                                                    PurchaseRepository(ApiClient(createResilientClient(), m_baseUrl)),
+                                                    ProductRepository(ApiClient(createResilientClient(), m_baseUrl)),
+                                                    auth, m_clock, this);
+    m_form = new PurchaseCartForm(*m_controller, auth, m_clock, m_baseUrl,
+                                  {.saveText = QStringLiteral("Save purchase order"), .offersNewProducts = false});
+    connect(m_form, &PurchaseCartForm::saveClicked, this, [this] { (void)save(); });
+
+    m_form->takePlace(m_pending);
+
+    connect(m_controller, &PurchaseOrderEntryController::changed, this, &NewPurchaseOrderScreen::refresh);
+    refresh();
+}
+
+void NewPurchaseOrderScreen::refresh()
+{
+    m_form->refresh();
+    m_form->saveButton()->setBusy(m_controller->isSaving());
+    m_form->saveButton()->setAllowed(m_canManage);
+}
+
+QCoro::Task<> NewPurchaseOrderScreen::save()
+{
+    QPointer<NewPurchaseOrderScreen> guard(this);
+    std::optional<Purchase> saved;
+    const auto submit = [this, &saved]() -> QCoro::Task<> { saved = co_await m_controller->submit(); };
+    try {
+        co_await m_form->saveGuard()->run(submit);
+    } catch (...) {
+        // submit never raises; its failures are the form's error.
+    }
+    if (guard && saved)
+        Navigator::popRoute(this, QVariant::fromValue(*saved));
+}
+
+QCoro::Task<std::optional<Purchase>> openNewPurchaseOrderScreen(const QWidget *context, QString baseUrl, Clock &clock)
+{
+    OrganizationController &organization = OrganizationScope::of(context);
+    auto *page = new OrganizationScope(organization, new NewPurchaseOrderScreen(std::move(baseUrl), clock));
+    const Navigator::Result result = co_await pushPage(context, page);
+    if (!result || !result->canConvert<Purchase>())
+        co_return std::nullopt;
+    co_return result->value<Purchase>();
+}
+
+#include "moc_new_purchase_order_screen.cpp"
