@@ -1,7 +1,9 @@
 #include "purchase_entry_controller_test.h"
 #include "purchase_list_controller_test.h"
 #include "purchase_models_test.h"
+#include "purchase_return_records_test.h"
 
 #include "support/test_main.h"
 
-TESSALY_TEST_GUILESS_MAIN_CLASSES(PurchaseModelsTest, PurchaseEntryControllerTest, PurchaseListControllerTest)
+TESSALY_TEST_GUILESS_MAIN_CLASSES(PurchaseModelsTest, PurchaseEntryControllerTest, PurchaseListControllerTest,
+                                  PurchaseReturnRecordsTest)
