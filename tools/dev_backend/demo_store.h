@@ -9,6 +9,7 @@
 #include "expense_book.h"
 #include "party_payment_book.h"
 #include "purchase_book.h"
+#include "purchase_return_book.h"
 #include "return_book.h"
 #include "supplier_book.h"
 
@@ -92,6 +93,8 @@ struct DemoStore {
     std::map<std::string, PurchaseBook> purchaseBooks;
     // Each store's delivery challans, by store id.
     std::map<std::string, ChallanBook> challanBooks;
+    // Each store's purchase returns, by store id.
+    std::map<std::string, PurchaseReturnBook> purchaseReturnBooks;
     // Each store's sale returns, by store id.
     std::map<std::string, ReturnBook> returnBooks;
 

@@ -16,6 +16,7 @@
 #include "features/payments_in/payments_in_screen.h"
 #include "features/payments_out/payments_out_screen.h"
 #include "features/products/products_screen.h"
+#include "features/purchase_returns/purchase_returns_screen.h"
 #include "features/purchases/purchases_list_screen.h"
 #include "features/quotations/proforma_screen.h"
 #include "features/quotations/quotations_screen.h"
@@ -73,7 +74,7 @@ const std::map<NavSection, Factory> &PlaceholderScreen::screens()
         {S::paymentIn, [](const NavigateCallback &) { return new PaymentsInScreen; }},
         {S::purchases, [](const NavigateCallback &) { return new PurchasesListScreen; }},
         {S::purchase, [](const NavigateCallback &) { return new PurchasesListScreen; }},
-        {S::purchaseReturn, standIn("The purchase returns list")},
+        {S::purchaseReturn, [](const NavigateCallback &) { return new PurchaseReturnsScreen; }},
         {S::purchaseOrder, standIn("The purchase orders list")},
         {S::paymentOut, [](const NavigateCallback &) { return new PaymentsOutScreen; }},
         {S::invoices, standIn("The invoices register")},
