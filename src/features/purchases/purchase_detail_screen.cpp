@@ -20,6 +20,7 @@
 #include "core/widgets/deletion_reason_dialog.h"
 #include "core/widgets/summary_row.h"
 #include "features/billing/billing_services_scope.h"
+#include "features/purchase_returns/purchase_return_dialog.h"
 #include "features/purchases/purchase_entry_screen.h"
 #include "features/purchases/purchase_share_actions.h"
 #include "platform/ui/flow_layout.h"
@@ -108,12 +109,16 @@ PurchaseDetailScreen::PurchaseDetailScreen(QString purchaseId, QWidget *parent)
     const AppTheme &theme = AppTheme::current();
     m_body = new DocumentPageBody(QStringLiteral("purchaseError"));
     m_page = new TitledPage(QStringLiteral("Purchase"), m_body, this);
+    m_returnAction = barAction(QStringLiteral("keyboard_return"), theme.colors().onSurface,
+                               QStringLiteral("Return items"), QStringLiteral("returnItemsAction"), m_page);
+    connect(m_returnAction, &QToolButton::clicked, this, [this] { (void)returnItems(); });
     m_editAction = barAction(QStringLiteral("edit"), theme.colors().onSurface, QStringLiteral("Edit"),
                              QStringLiteral("editPurchaseAction"), m_page);
     connect(m_editAction, &QToolButton::clicked, this, [this] { (void)edit(); });
     m_deleteAction = barAction(QStringLiteral("delete"), theme.colors().error, QStringLiteral("Delete"),
                                QStringLiteral("deletePurchaseAction"), m_page);
     connect(m_deleteAction, &QToolButton::clicked, this, &PurchaseDetailScreen::confirmDelete);
+    m_page->addBarAction(m_returnAction);
     m_page->addBarAction(m_editAction);
     m_page->addBarAction(m_deleteAction);
 
@@ -143,7 +148,7 @@ void PurchaseDetailScreen::showEvent(QShowEvent *event)
     (void)loadAccounts();
 }
 
-QCoro::Task<> PurchaseDetailScreen::load()
+QCoro::Task<std::optional<QString>> PurchaseDetailScreen::load(bool reportStale)
 {
     QPointer<PurchaseDetailScreen> guard(this);
     const RequestGeneration::Token generation = m_loads.next();
@@ -160,20 +165,21 @@ QCoro::Task<> PurchaseDetailScreen::load()
         };
         Purchase purchase = co_await auth.authorizedRequest(getPurchase);
         if (!guard || !m_loads.isCurrent(generation))
-            co_return;
+            co_return std::nullopt;
         m_purchase = std::move(purchase);
         m_body->setView(buildPurchaseView(*m_purchase));
     } catch (...) {
         failure = userErrorText(std::current_exception(), QStringLiteral("Failed to load the purchase."));
     }
     if (!guard || !m_loads.isCurrent(generation))
-        co_return;
+        co_return std::nullopt;
     m_loading = false;
     m_error = failure;
     // The purchase on screen stays after a failed reload; the snack bar says it is not fresh.
-    if (failure && m_purchase)
+    if (failure && m_purchase && reportStale)
         ::showSnackBar(this, *failure);
     refresh();
+    co_return failure;
 }
 
 QCoro::Task<> PurchaseDetailScreen::loadAccounts()
@@ -184,10 +190,14 @@ QCoro::Task<> PurchaseDetailScreen::loadAccounts()
         const AccountRepository repository = *m_accountRepository;
         const auto listAccounts = [repository](QString token) { return repository.list(token); };
         QList<Account> accounts = co_await auth.authorizedRequest(listAccounts);
-        if (guard)
+        if (guard) {
             m_accounts = std::move(accounts);
+            m_accountsFailed = false;
+        }
     } catch (...) {
-        // The list stays as it was; nothing on the page shows it.
+        // The return dialog says so rather than offering no account.
+        if (guard)
+            m_accountsFailed = true;
     }
 }
 
@@ -196,7 +206,7 @@ void PurchaseDetailScreen::refresh()
     const bool canManage =
         m_loadStarted && OrganizationScope::permissions(this).canManage(PermissionModule::Purchases);
     m_page->setTitle(m_purchase ? m_purchase->supplierName : QStringLiteral("Purchase"));
-    for (QToolButton *action : {m_editAction, m_deleteAction}) {
+    for (QToolButton *action : {m_returnAction, m_editAction, m_deleteAction}) {
         action->setVisible(m_purchase && canManage);
         action->setEnabled(!m_deleting);
     }
@@ -292,6 +302,32 @@ QCoro::Task<> PurchaseDetailScreen::edit()
         if (!guard)
             co_return;
         co_await load();
+    } catch (...) {
+        if (guard)
+            ::showSnackBar(this, userErrorText(std::current_exception()));
+    }
+}
+
+QCoro::Task<> PurchaseDetailScreen::returnItems()
+{
+    if (!m_purchase || m_deleting)
+        co_return;
+    QPointer<PurchaseDetailScreen> guard(this);
+    try {
+        const Purchase purchase = *m_purchase;
+        const QList<Account> accounts = m_accounts;
+        const std::optional<PurchaseReturnResult> recorded =
+            co_await showPurchaseReturnDialog(this, purchase, accounts, m_accountsFailed);
+        if (!guard || !recorded)
+            co_return;
+        const std::optional<QString> stale = co_await load(false);
+        if (!guard)
+            co_return;
+        // The return happened either way; a purchase that could not be fetched again is not fresh.
+        QString message = purchaseReturnMessage(*recorded);
+        if (stale)
+            message += QLatin1Char(' ') + *stale;
+        ::showSnackBar(this, message);
     } catch (...) {
         if (guard)
             ::showSnackBar(this, userErrorText(std::current_exception()));

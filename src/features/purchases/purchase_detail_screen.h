@@ -20,8 +20,9 @@ class TitledPage;
 
 // The page of one saved purchase: supplier, reference and date, lines with their tax rates,
 // totals, paid and due, notes, and the PDF to download, print or share. Members who may manage
-// purchases edit it on the entry page or delete it with a reason. It loads the purchase and the
-// store's accounts side by side when first shown, and the purchase again after an edit.
+// purchases return items to the supplier, edit it on the entry page or delete it with a reason.
+// It loads the purchase and the store's accounts (the refund accounts) side by side when first
+// shown, and the purchase again after an edit or a return.
 class PurchaseDetailScreen : public QWidget {
     Q_OBJECT
 public:
@@ -41,9 +42,11 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    QCoro::Task<> load();
+    // The failure, if any; reportStale says it in a snack bar while a purchase is on screen.
+    QCoro::Task<std::optional<QString>> load(bool reportStale = true);
     QCoro::Task<> loadAccounts();
     QCoro::Task<> edit();
+    QCoro::Task<> returnItems();
     void confirmDelete();
     void refresh();
     QWidget *buildPurchaseView(const Purchase &purchase);
@@ -59,8 +62,10 @@ private:
     std::optional<QString> m_error;
     std::optional<Purchase> m_purchase;
     QList<Account> m_accounts;
+    bool m_accountsFailed = false;
 
     TitledPage *m_page = nullptr;
+    QToolButton *m_returnAction = nullptr;
     QToolButton *m_editAction = nullptr;
     QToolButton *m_deleteAction = nullptr;
     DocumentPageBody *m_body = nullptr;

@@ -3,6 +3,8 @@
 #include "features/billing/bills_session.h"
 
 #include "core/layout/titled_page.h"
+#include "features/challans/return_dialog_driver.h"
+#include "features/purchase_returns/purchase_return_dialog.h"
 #include "features/purchases/purchase_detail_screen.h"
 #include "features/purchases/purchase_entry_screen.h"
 #include "platform/ui/snack_bar.h"
@@ -59,6 +61,20 @@ Json purchaseReply()
                 {"items", Json::array({line("i1", "Atta", 2, 100, 9, 9, 0), line("i2", "Loose rice", 1.5, 60, 0, 0, 0)})}};
 }
 
+// The back-end's record of a return of one Atta from p1, refunded or as the debit note given.
+QByteArray returnReply(const char *method, double total, const char *debitNote)
+{
+    const QByteArray note = debitNote ? R"({"id":"dn1","debitNoteNumber":")" + QByteArray(debitNote) +
+                                            R"(","amount":)" + QByteArray::number(total) +
+                                            R"(,"createdAt":"2025-03-05T08:35:00.000Z"})"
+                                      : QByteArray("null");
+    return R"({"id":"pr1","purchaseId":"p1","referenceNumber":"PB-104","supplierName":"Lakeside Traders",)"
+           R"("reason":"Damaged","refundMethod":")" + QByteArray(method) + R"(","accountId":null,"totalRefundAmount":)" +
+           QByteArray::number(total) + R"(,"createdAt":"2025-03-05T08:35:00.000Z","items":[{"id":"ri1",)"
+           R"("purchaseItemId":"i1","productId":"prd_1","productName":"Atta","quantity":1,"refundAmount":)" +
+           QByteArray::number(total) + R"(}],"debitNote":)" + note + "}";
+}
+
 // The page of purchase p1 pushed from a list stand-in, for a member with the given rights.
 struct Fixture : PageProbe {
     TestServer server;
@@ -103,6 +119,32 @@ struct Fixture : PageProbe {
     QString title() const { return screen->findChild<TitledPage *>()->title(); }
     QString snack() const { return session.navigator()->snackBar()->text(); }
     int fetches() const { return int(session.targets("GET", "/purchases/p1").size()); }
+
+    // Opens the return dialog once the earlier returns are in.
+    ReturnDialogDriver openReturnDialog()
+    {
+        server.onJson("GET", "/purchase-returns", 200, "[]");
+        child<QToolButton>(QStringLiteral("returnItemsAction"))->click();
+        ReturnDialogDriver driver;
+        const auto open = [this, &driver] {
+            driver.dialog = qobject_cast<PurchaseReturnDialog *>(session.navigator()->topContent());
+            return driver.dialog && driver.submitButton()->isEnabled();
+        };
+        if (!QTest::qWaitFor(open))
+            driver.dialog = nullptr;
+        return driver;
+    }
+
+    // The method and path of every request after the first load, in order.
+    QStringList requestsAfterLoad() const
+    {
+        QStringList out;
+        for (const RecordedRequest &r : server.requests()) {
+            if (r.path != QLatin1String("/accounts"))
+                out << r.method + QLatin1Char(' ') + r.path;
+        }
+        return out.mid(1);
+    }
 
     // Opens the delete dialog and types reason into it.
     QWidget *openDeleteDialog(const QString &reason)
@@ -152,6 +194,7 @@ void PurchaseDetailScreenTest::rightsDecideTheActions()
     QFETCH(bool, manages);
     Fixture f(rights);
     QVERIFY(f.screen->purchase());
+    QCOMPARE(f.shown(QStringLiteral("returnItemsAction")), manages);
     QCOMPARE(f.shown(QStringLiteral("editPurchaseAction")), manages);
     QCOMPARE(f.shown(QStringLiteral("deletePurchaseAction")), manages);
     for (const char *button : {"downloadPurchaseButton", "printPurchaseButton", "sharePurchaseButton"})
@@ -288,8 +331,8 @@ void PurchaseDetailScreenTest::changesAreDisabledWhileTheDeletionRuns()
     dialog->findChild<QPushButton *>(QStringLiteral("deleteButton"))->click();
     QTRY_COMPARE(f.gate.waiting(), 1);
     QVERIFY(f.screen->isDeleting());
-    QVERIFY(!f.child<QToolButton>(QStringLiteral("editPurchaseAction"))->isEnabled());
-    QVERIFY(!f.child<QToolButton>(QStringLiteral("deletePurchaseAction"))->isEnabled());
+    for (const char *action : {"returnItemsAction", "editPurchaseAction", "deletePurchaseAction"})
+        QVERIFY2(!f.child<QToolButton>(QLatin1String(action))->isEnabled(), action);
     f.gate.open();
     QTRY_COMPARE(f.session.navigator()->routeCount(), f.baseRoutes);
 }
@@ -322,4 +365,57 @@ void PurchaseDetailScreenTest::pdfButtonsRunTheShareActions()
     QTRY_COMPARE(f.session.fileDialogs.saveRequests.size(), 2);
     // Each action fetched the purchase afresh.
     QCOMPARE(f.fetches(), 3);
+}
+
+void PurchaseDetailScreenTest::returnRecordsThenFetchesAgainAndSaysWhatHappened_data()
+{
+    QTest::addColumn<bool>("debitNote");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<bool>("refetchFails");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("debit note") << true << returnReply("DEBIT_NOTE", 236, "DN-7") << false
+                                << "Debit note DN-7 issued for ₹236.00.";
+    QTest::newRow("refund") << false << returnReply("ACCOUNT", 118, nullptr) << false
+                            << "Refunded ₹118.00 from the account.";
+    // The return happened; the page keeps the purchase it had and says it is not fresh.
+    QTest::newRow("refetch failed") << true << returnReply("DEBIT_NOTE", 236, "DN-7") << true
+                                    << "Debit note DN-7 issued for ₹236.00. Try again in a moment.";
+}
+
+void PurchaseDetailScreenTest::returnRecordsThenFetchesAgainAndSaysWhatHappened()
+{
+    QFETCH(bool, debitNote);
+    QFETCH(QByteArray, reply);
+    QFETCH(bool, refetchFails);
+    QFETCH(QString, message);
+    Fixture f;
+    f.server.onJson("POST", "/purchase-returns", 201, reply);
+    ReturnDialogDriver dialog = f.openReturnDialog();
+    QVERIFY(dialog.dialog);
+    dialog.quantity(QStringLiteral("i1"), QStringLiteral("1"));
+    dialog.reason(QStringLiteral("Damaged"));
+    if (debitNote)
+        dialog.method(1);
+    if (refetchFails)
+        f.server.onJson("GET", "/purchases/p1", 500, R"({"message":"Try again in a moment."})");
+    QTest::mouseClick(dialog.submitButton(), Qt::LeftButton);
+    QTRY_COMPARE(f.snack(), message);
+    QCOMPARE(f.requestsAfterLoad(),
+             (QStringList{"GET /purchase-returns", "POST /purchase-returns", "GET /purchases/p1"}));
+    QCOMPARE(f.session.navigator()->topContent()->findChild<PurchaseDetailScreen *>(), f.screen);
+    QVERIFY(f.screen->purchase());
+    QVERIFY(!f.shown(QStringLiteral("purchaseError")));
+}
+
+// The dialog is titled by the reference, else the supplier, and hears of accounts that failed.
+void PurchaseDetailScreenTest::returnDialogNamesThePurchaseAndAFailedAccountLoad()
+{
+    Fixture f(purchaseManage, false);
+    f.purchase.erase("referenceNumber");
+    f.server.onJson("GET", "/accounts", 500, R"({"message":"Accounts are down."})");
+    f.open();
+    ReturnDialogDriver dialog = f.openReturnDialog();
+    QVERIFY(dialog.dialog);
+    QCOMPARE(dialog.label("dialogTitle"), QStringLiteral("Return items — Lakeside Traders"));
+    QCOMPARE(dialog.label("accountsError"), QStringLiteral("Could not load the accounts."));
 }

@@ -18,4 +18,7 @@ private Q_SLOTS:
     void changesAreDisabledWhileTheDeletionRuns();
     void editReloadsAndAFailedReloadKeepsThePurchase();
     void pdfButtonsRunTheShareActions();
+    void returnRecordsThenFetchesAgainAndSaysWhatHappened_data();
+    void returnRecordsThenFetchesAgainAndSaysWhatHappened();
+    void returnDialogNamesThePurchaseAndAFailedAccountLoad();
 };
