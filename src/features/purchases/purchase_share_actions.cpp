@@ -61,18 +61,29 @@ QCoro::Task<std::optional<Purchase>> PurchaseShareActions::fetchPurchaseForShare
     co_return std::nullopt;
 }
 
+QCoro::Task<std::optional<PurchaseShareActions::Document>> PurchaseShareActions::fetchDocument(QString purchaseId)
+{
+    QPointer<PurchaseShareActions> guard(this);
+    std::optional<Organization> store = activeStore(m_steps.host());
+    if (!store)
+        co_return std::nullopt;
+    std::optional<Purchase> purchase = co_await fetchPurchaseForShare(purchaseId);
+    if (!guard || !purchase || !m_steps.host())
+        co_return std::nullopt;
+    Document document{std::move(*purchase), std::move(*store)};
+    co_return document;
+}
+
 QCoro::Task<> PurchaseShareActions::savePurchase(QString purchaseId, QString failureText)
 {
     QPointer<PurchaseShareActions> guard(this);
     try {
-        const std::optional<Organization> store = activeStore(m_steps.host());
-        if (!store)
+        const std::optional<Document> document = co_await fetchDocument(purchaseId);
+        if (!guard || !document)
             co_return;
-        const std::optional<Purchase> purchase = co_await fetchPurchaseForShare(purchaseId);
-        if (!guard || !purchase || !m_steps.host())
-            co_return;
-        const auto render = [&purchase, &store] { return buildPurchasePdf(*purchase, *store); };
-        m_steps.savePdf(render, fileName(*purchase), QStringLiteral("Purchase PDF downloaded."), failureText);
+        const auto render = [&document] { return buildPurchasePdf(document->purchase, document->store); };
+        m_steps.savePdf(render, fileName(document->purchase), QStringLiteral("Purchase PDF downloaded."),
+                        failureText);
     } catch (...) {
         if (guard)
             m_steps.show(failureText);
@@ -97,15 +108,12 @@ QCoro::Task<> PurchaseShareActions::printPurchase(QString purchaseId)
         const std::optional<PrintPreferences> preferences = m_steps.printPreferences();
         if (!preferences)
             co_return;
-        const std::optional<Organization> store = activeStore(m_steps.host());
-        if (!store)
+        const std::optional<Document> document = co_await fetchDocument(purchaseId);
+        if (!guard || !document)
             co_return;
-        const std::optional<Purchase> purchase = co_await fetchPurchaseForShare(purchaseId);
-        if (!guard || !purchase || !m_steps.host())
-            co_return;
-        const auto render = [&purchase, &store] { return buildPurchasePdf(*purchase, *store); };
+        const auto render = [&document] { return buildPurchasePdf(document->purchase, document->store); };
         // The job and its message carry the number as written; only a file name needs it safe.
-        const QString name = documentName(*purchase);
+        const QString name = documentName(document->purchase);
         m_steps.printPdf(*preferences, render, name + QStringLiteral(".pdf"), QStringLiteral("Printing ") + name,
                          failureText);
     } catch (...) {

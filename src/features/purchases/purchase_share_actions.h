@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/organization/organization_models.h"
 #include "core/printing/pdf_share_steps.h"
 #include "core/purchase/purchase_models.h"
 #include "core/purchase/purchase_repository.h"
@@ -38,6 +39,15 @@ public:
     static QString fileName(const Purchase &purchase);
 
 private:
+    // A purchase fetched afresh and the active store it is rendered in.
+    struct Document {
+        Purchase purchase;
+        Organization store;
+    };
+
+    // Nothing without an active store, after a failed fetch (already reported) or once the host
+    // has gone.
+    QCoro::Task<std::optional<Document>> fetchDocument(QString purchaseId);
     QCoro::Task<> savePurchase(QString purchaseId, QString failureText);
 
     PdfShareSteps m_steps;
