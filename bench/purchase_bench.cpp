@@ -1,7 +1,8 @@
 // The purchases pages at their sizes: 5,000 purchases parsed, put in the list model and painted
 // as the list shows them (budget 200 ms); the entry page built for a purchase of 200 lines
-// (budget 150 ms); and one keystroke in a quantity field of that page, which reprices its row
-// and the totals (budget 16 ms of UI-thread time). Run with QT_QPA_PLATFORM=offscreen.
+// (budget 150 ms); one keystroke in a quantity field of that page, which reprices its row and
+// the totals (budget 16 ms of UI-thread time); and the purchase PDF of 30 lines (budget 30 ms)
+// and of 1,000. Run with QT_QPA_PLATFORM=offscreen.
 
 #include "core/analytics/analytics_bootstrap.h"
 #include "core/analytics/ga4_measurement_protocol_client.h"
@@ -12,6 +13,7 @@
 #include "core/organization/organization_controller.h"
 #include "core/organization/organization_scope.h"
 #include "core/purchase/purchase_entry_controller.h"
+#include "core/purchase/purchase_pdf_builder.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/lazy_row_list.h"
 #include "core/widgets/synced_text_field.h"
@@ -154,8 +156,20 @@ void keystrokeInA200LineCart(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * 2);
 }
 
+void buildPurchasePdfOfLines(benchmark::State &state)
+{
+    const Purchase purchase = purchaseOfLines(static_cast<int>(state.range(0)));
+    Organization store;
+    store.name = QStringLiteral("Asha's Shop");
+    for (auto _ : state) {
+        const QByteArray pdf = buildPurchasePdf(purchase, store);
+        benchmark::DoNotOptimize(pdf.size());
+    }
+}
+
 } // namespace
 
+BENCHMARK(buildPurchasePdfOfLines)->Arg(30)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(fillAndPaintPurchaseList)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(buildEntryPageOf200Lines)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(keystrokeInA200LineCart)->Arg(200)->Unit(benchmark::kMillisecond);

@@ -10,6 +10,7 @@
 #include "party_payment_book.h"
 #include "purchase_book.h"
 #include "purchase_order_book.h"
+#include "purchase_return_book.h"
 #include "return_book.h"
 #include "supplier_book.h"
 
@@ -95,6 +96,8 @@ struct DemoStore {
     std::map<std::string, PurchaseOrderBook> purchaseOrderBooks;
     // Each store's delivery challans, by store id.
     std::map<std::string, ChallanBook> challanBooks;
+    // Each store's purchase returns, by store id.
+    std::map<std::string, PurchaseReturnBook> purchaseReturnBooks;
     // Each store's sale returns, by store id.
     std::map<std::string, ReturnBook> returnBooks;
 

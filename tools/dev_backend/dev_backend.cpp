@@ -11,6 +11,7 @@
 #include "category_routes.h"
 #include "customer_routes.h"
 #include "party_payment_routes.h"
+#include "purchase_return_routes.h"
 #include "return_routes.h"
 #include "supplier_routes.h"
 #include "dev_control_routes.h"
@@ -167,6 +168,7 @@ void DevBackend::registerRoutes()
     registerQuotationRoutes(*m_server, *this);
     registerChallanRoutes(*m_server, *this);
     registerReturnRoutes(*m_server, *this);
+    registerPurchaseReturnRoutes(*m_server, *this);
     registerBillSettlementRoutes(*m_server, *this);
     registerDevControlRoutes(*m_server, *this);
     registerBarcodeRoutes(*m_server, *this);

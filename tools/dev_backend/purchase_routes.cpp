@@ -17,6 +17,7 @@ const std::string refusal = "You do not have permission to change purchases.";
 struct Reach {
     PurchaseBook &book;
     PurchaseReach store;
+    const PurchaseReturnBook &returns;
 };
 
 // The purchases and what they touch of the request's store, or nothing after answering 401/403.
@@ -29,7 +30,8 @@ std::optional<Reach> reach(DevBackend &backend, const httplib::Request &req, htt
     DemoStore &store = backend.store();
     return Reach{store.purchaseBooks[*organizationId],
                  {store.catalogs[*organizationId], store.supplierBooks[*organizationId],
-                  store.accountBooks[*organizationId]}};
+                  store.accountBooks[*organizationId]},
+                 store.purchaseReturnBooks[*organizationId]};
 }
 
 void purchaseNotFound(httplib::Response &res)
@@ -150,6 +152,10 @@ void deletePurchase(DevBackend &backend, const httplib::Request &req, httplib::R
     }
     if (trimSpaces(formValue(req, "reason").value_or("")).empty()) {
         sendError(res, 422, "Give a reason for deleting the purchase.");
+        return;
+    }
+    if (r->returns.hasReturns(req.matches[1])) {
+        sendError(res, 422, "This purchase has returns recorded against it.");
         return;
     }
     r->book.apply(*purchase, r->store, -1, isoInstant(backend.now()));

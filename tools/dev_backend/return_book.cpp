@@ -31,12 +31,8 @@ double refundOf(const Json &bill, const Json &billItem, double quantity)
 double ReturnBook::returnedOf(const std::string &billItemId) const
 {
     double returned = 0;
-    for (const Return &r : returns) {
-        for (const Json &item : r.record["items"]) {
-            if (item["billItemId"] == billItemId)
-                returned += item["quantity"].get<double>();
-        }
-    }
+    for (const Return &r : returns)
+        returned += returnedIn(r.record, "billItemId", billItemId);
     return returned;
 }
 
@@ -61,12 +57,7 @@ const ReturnBook::Return &ReturnBook::file(const Json &bill, const std::vector<L
     for (const auto &[billItem, quantity] : lines) {
         const double refund = refundOf(bill, *billItem, quantity);
         total += refund;
-        items.push_back(Json{{"id", id + "_" + std::to_string(++row)},
-                             {"billItemId", (*billItem)["id"]},
-                             {"productId", (*billItem)["productId"]},
-                             {"productName", (*billItem)["productName"]},
-                             {"quantity", quantity},
-                             {"refundAmount", refund}});
+        items.push_back(returnedLineRecord(id + "_" + std::to_string(++row), "billItemId", *billItem, quantity, refund));
         CatalogStore::Product *product =
             books ? books->catalog.product((*billItem)["productId"].get<std::string>()) : nullptr;
         if (product)
@@ -102,17 +93,12 @@ const ReturnBook::Return &ReturnBook::file(const Json &bill, const std::vector<L
             books->accounts.record(*account, id + "_pay", -total, "SALE_RETURN", "Refund against " + invoiceNumber,
                                   now);
     }
-    returns.push_back({Json{{"id", id},
-                            {"billId", bill["id"]},
-                            {"invoiceNumber", invoiceNumber},
-                            {"customerName", bill["customerName"]},
-                            {"reason", reason},
-                            {"refundMethod", method},
-                            {"accountId", method == "ACCOUNT" && accountId ? Json(*accountId) : Json(nullptr)},
-                            {"totalRefundAmount", total},
-                            {"createdAt", now},
-                            {"items", std::move(items)},
-                            {"creditNote", std::move(creditNote)}},
+    Json head{{"id", id},
+              {"billId", bill["id"]},
+              {"invoiceNumber", invoiceNumber},
+              {"customerName", bill["customerName"]}};
+    returns.push_back({returnRecord(std::move(head), reason, method, accountId, total, now, std::move(items),
+                                    "creditNote", std::move(creditNote)),
                        customerId});
     return returns.back();
 }

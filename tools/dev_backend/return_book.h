@@ -4,6 +4,7 @@
 #include "bill_store.h"
 #include "catalog_store.h"
 #include "customer_book.h"
+#include "return_lines.h"
 
 #include <nlohmann/json.hpp>
 
@@ -23,7 +24,7 @@ struct ReturnBook {
         std::optional<std::string> customerId; // none for a walk-in bill
     };
     // A line of the bill and the quantity that came back.
-    using Line = std::pair<const Json *, double>;
+    using Line = ReturnLine;
     // What a return moves besides itself.
     struct Books {
         CatalogStore &catalog;

@@ -18,13 +18,18 @@ QWidget *makeScrollablePage(QWidget *page)
     return content;
 }
 
-QWidget *makeCentredScrollableColumn(QWidget *page, int maxWidth)
+QWidget *makeScrollableColumn(QWidget *page, int maxWidth, Qt::Alignment alignment)
 {
     QWidget *content = makeScrollablePage(page);
-    auto *centre = new QHBoxLayout(content);
-    centre->setContentsMargins(24, 24, 24, 24);
+    auto *outer = new QHBoxLayout(content);
+    outer->setContentsMargins(24, 24, 24, 24);
     auto *column = new QWidget(content);
     column->setMaximumWidth(maxWidth);
-    centre->addWidget(column, 1, Qt::AlignHCenter | Qt::AlignVCenter);
+    outer->addWidget(column, 1, alignment);
     return column;
+}
+
+QWidget *makeCentredScrollableColumn(QWidget *page, int maxWidth)
+{
+    return makeScrollableColumn(page, maxWidth, Qt::AlignHCenter | Qt::AlignVCenter);
 }

@@ -2,6 +2,8 @@
 
 #include "core/api/json.h"
 #include "core/returns/credit_note_result.h"
+#include "core/returns/recorded_return.h"
+#include "core/returns/returned_line.h"
 
 #include <QDateTime>
 #include <QList>
@@ -32,32 +34,19 @@ struct CreateReturnInput {
 };
 
 // One returned line as recorded.
-struct ReturnItemResult {
-    QString id;
+struct ReturnItemResult : ReturnedLine {
     QString billItemId;
-    QString productId;
-    QString productName;
-    double quantity = 0;
-    double refundAmount = 0;
 
     static ReturnItemResult fromJson(const Json &json);
 };
 
 // A recorded sale return, from creation and in the list.
-struct ReturnResult {
-    QString id;
+struct ReturnResult : RecordedReturn {
     QString billId;
     QString invoiceNumber;
     std::optional<QString> customerName; // none for a walk-in bill
-    QString reason;
-    QString refundMethod; // any text, kept as received
-    std::optional<QString> accountId;
-    double totalRefundAmount = 0;
-    QDateTime createdAt; // UTC
     QList<ReturnItemResult> items;
     std::optional<CreditNoteResult> creditNote; // store credit issued, when there was any
-
-    bool isAccountRefund() const { return refundMethod == QLatin1String("ACCOUNT"); }
 
     static ReturnResult fromJson(const Json &json);
 };

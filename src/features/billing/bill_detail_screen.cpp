@@ -7,13 +7,15 @@
 #include "core/common/number_format.h"
 #include "core/common/scrollable_page.h"
 #include "core/common/user_error_text.h"
-#include "core/layout/circular_progress_indicator.h"
+#include "core/layout/document_page_body.h"
 #include "core/layout/titled_page.h"
 #include "core/organization/organization_scope.h"
 #include "core/permissions/permission_map.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/delete_with_reason.h"
 #include "core/widgets/deletion_reason_dialog.h"
+#include "core/widgets/summary_row.h"
 #include "features/billing/bill_text.h"
 #include "features/billing/billing_screen.h"
 #include "features/billing/billing_services_scope.h"
@@ -26,7 +28,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -41,23 +42,6 @@ QFrame *divider(QWidget *parent)
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Plain);
     return line;
-}
-
-// A label and "₹" amount on one line, both stronger when emphasised.
-QWidget *summaryRow(const QString &label, double amount, bool emphasised, QWidget *parent)
-{
-    const AppTheme &theme = AppTheme::current();
-    const AppTheme::TextRole role = emphasised ? AppTheme::TitleMedium : AppTheme::BodyMedium;
-    auto *row = new QWidget(parent);
-    row->setObjectName(QStringLiteral("summary:") + label);
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 2, 0, 2);
-    layout->addWidget(createLabel(label, theme, {.role = role}, row), 1);
-    QLabel *value = createLabel(formatMoney(amount), theme, {.role = role, .wordWrap = false}, row);
-    value->setObjectName(QStringLiteral("summaryAmount"));
-    value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    layout->addWidget(value);
-    return row;
 }
 
 QPushButton *invoiceButton(const QString &text, const QString &icon, const QString &name, QWidget *parent)
@@ -77,18 +61,7 @@ BillDetailScreen::BillDetailScreen(QString billId, QWidget *parent)
 {
     setObjectName(QStringLiteral("billDetailScreen"));
     const AppTheme &theme = AppTheme::current();
-    m_body = new QStackedWidget;
-    m_spinner = new QWidget(m_body);
-    auto *spinner = new QVBoxLayout(m_spinner);
-    spinner->addWidget(new CircularProgressIndicator(theme.colors().primary, m_spinner), 0, Qt::AlignCenter);
-    m_errorPage = createLabel(QString(), theme, {.role = AppTheme::BodyLarge, .color = TextColor::Error}, m_body);
-    m_errorPage->setObjectName(QStringLiteral("billError"));
-    static_cast<QLabel *>(m_errorPage)->setAlignment(Qt::AlignCenter);
-    m_blank = new QWidget(m_body);
-    m_body->addWidget(m_spinner);
-    m_body->addWidget(m_errorPage);
-    m_body->addWidget(m_blank);
-    m_body->setCurrentWidget(m_blank);
+    m_body = new DocumentPageBody(QStringLiteral("billError"));
 
     m_page = new TitledPage(QStringLiteral("Bill"), m_body, this);
     m_editAction = new QToolButton(m_page);
@@ -100,7 +73,7 @@ BillDetailScreen::BillDetailScreen(QString billId, QWidget *parent)
     m_deleteAction->setObjectName(QStringLiteral("deleteBillAction"));
     m_deleteAction->setIcon(AppIcons::icon(QStringLiteral("delete"), theme.colors().error));
     m_deleteAction->setToolTip(QStringLiteral("Delete"));
-    connect(m_deleteAction, &QToolButton::clicked, this, [this] { (void)confirmDelete(); });
+    connect(m_deleteAction, &QToolButton::clicked, this, &BillDetailScreen::confirmDelete);
     m_page->addBarAction(m_editAction);
     m_page->addBarAction(m_deleteAction);
 
@@ -169,30 +142,14 @@ void BillDetailScreen::refresh()
     m_editAction->setEnabled(!m_deleting);
     m_deleteAction->setEnabled(!m_deleting);
 
-    if (!m_bill) {
-        if (m_loading) {
-            m_body->setCurrentWidget(m_spinner);
-        } else if (m_error) {
-            static_cast<QLabel *>(m_errorPage)->setText(*m_error);
-            m_body->setCurrentWidget(m_errorPage);
-        } else {
-            m_body->setCurrentWidget(m_blank);
-        }
-        return;
-    }
     // The view is rebuilt only for a bill that came in; state changes touch its buttons.
-    if (m_shownRevision != m_billRevision) {
-        if (m_view) {
-            m_body->removeWidget(m_view);
-            m_view->deleteLater();
-        }
-        m_view = buildBillView(*m_bill, canManage);
+    if (m_bill && m_shownRevision != m_billRevision) {
+        m_body->setView(buildBillView(*m_bill, canManage));
         m_shownRevision = m_billRevision;
-        m_body->addWidget(m_view);
     }
     if (m_editDateTime)
         m_editDateTime->setEnabled(!m_deleting);
-    m_body->setCurrentWidget(m_view);
+    m_body->showState(m_loading, m_error);
 }
 
 QWidget *BillDetailScreen::buildBillView(const Bill &bill, bool canManage)
@@ -200,12 +157,7 @@ QWidget *BillDetailScreen::buildBillView(const Bill &bill, bool canManage)
     const AppTheme &theme = AppTheme::current();
     auto *view = new QWidget;
     view->setObjectName(QStringLiteral("billView"));
-    QWidget *area = makeScrollablePage(view);
-    auto *outer = new QHBoxLayout(area);
-    outer->setContentsMargins(24, 24, 24, 24);
-    auto *columnWidget = new QWidget(area);
-    columnWidget->setMaximumWidth(maxViewWidth);
-    outer->addWidget(columnWidget, 1, Qt::AlignTop | Qt::AlignHCenter);
+    QWidget *columnWidget = makeScrollableColumn(view, maxViewWidth, Qt::AlignTop | Qt::AlignHCenter);
     auto *column = new QVBoxLayout(columnWidget);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
@@ -262,13 +214,13 @@ QWidget *BillDetailScreen::buildBillView(const Bill &bill, bool canManage)
     }
 
     column->addWidget(divider(columnWidget));
-    column->addWidget(summaryRow(QStringLiteral("Subtotal"), bill.subtotal, false, columnWidget));
+    column->addWidget(new SummaryRow(QStringLiteral("Subtotal"), bill.subtotal, false, columnWidget));
     if (bill.billDiscountAmount > 0)
-        column->addWidget(summaryRow(QStringLiteral("Bill discount"), -bill.billDiscountAmount, false, columnWidget));
-    column->addWidget(summaryRow(QStringLiteral("Taxable amount"), bill.taxableAmount, false, columnWidget));
+        column->addWidget(new SummaryRow(QStringLiteral("Bill discount"), -bill.billDiscountAmount, false, columnWidget));
+    column->addWidget(new SummaryRow(QStringLiteral("Taxable amount"), bill.taxableAmount, false, columnWidget));
     const auto optionalRow = [&](const char *label, double amount, bool emphasised) {
         if (amount > 0)
-            column->addWidget(summaryRow(QString::fromUtf8(label), amount, emphasised, columnWidget));
+            column->addWidget(new SummaryRow(QString::fromUtf8(label), amount, emphasised, columnWidget));
     };
     optionalRow("CGST", bill.cgstAmount, false);
     optionalRow("SGST/UTGST", bill.sgstAmount, false);
@@ -277,8 +229,8 @@ QWidget *BillDetailScreen::buildBillView(const Bill &bill, bool canManage)
     optionalRow("Total tax", bill.cgstAmount + bill.sgstAmount + bill.igstAmount + bill.cessAmount, true);
     optionalRow("GLS", bill.glsAmount, false);
     column->addWidget(divider(columnWidget));
-    column->addWidget(summaryRow(QStringLiteral("Grand total"), bill.grandTotal, true, columnWidget));
-    column->addWidget(summaryRow(QStringLiteral("Paid"), bill.paidAmount, false, columnWidget));
+    column->addWidget(new SummaryRow(QStringLiteral("Grand total"), bill.grandTotal, true, columnWidget));
+    column->addWidget(new SummaryRow(QStringLiteral("Paid"), bill.paidAmount, false, columnWidget));
     optionalRow("Due", bill.dueAmount, false);
     column->addSpacing(16);
 
@@ -334,51 +286,30 @@ QCoro::Task<> BillDetailScreen::edit()
     }
 }
 
-QCoro::Task<> BillDetailScreen::confirmDelete()
+void BillDetailScreen::confirmDelete()
 {
     if (!m_bill || m_deleting)
-        co_return;
-    QPointer<BillDetailScreen> guard(this);
-    try {
-        auto *dialog = new DeletionReasonDialog(
-            QStringLiteral("Delete ") + m_bill->invoiceNumber + QLatin1Char('?'),
-            QStringLiteral("This reverses its stock and payment effects and cannot be undone."));
-        dialog->setObjectName(QStringLiteral("deleteBillDialog"));
-        const DialogOptions options;
-        const Navigator::Result answer = co_await showAppDialog(this, dialog, options);
-        if (!guard || !answer || !m_bill)
-            co_return;
-        const QString reason = answer->toString();
-        AuthController &auth = AuthScope::of(this);
-        const BillingRepository repository = *m_repository;
-        const QString billId = m_bill->id;
-        m_deleting = true;
-        refresh();
-        std::optional<QString> failure;
-        try {
+        return;
+    auto *dialog =
+        new DeletionReasonDialog(QStringLiteral("Delete ") + m_bill->invoiceNumber + QLatin1Char('?'),
+                                 QStringLiteral("This reverses its stock and payment effects and cannot be undone."));
+    dialog->setObjectName(QStringLiteral("deleteBillDialog"));
+    const BillingRepository repository = *m_repository;
+    const QString billId = m_bill->id;
+    DeletionRequest request{
+        [this, repository, billId](QString reason) {
             const auto removeBill = [repository, billId, reason](QString token) {
                 return repository.remove(token, billId, reason);
             };
-            co_await auth.authorizedRequest(removeBill);
-        } catch (...) {
-            failure = userErrorText(std::current_exception(), QStringLiteral("Could not delete this bill."));
-        }
-        if (!guard)
-            co_return;
-        m_deleting = false;
-        if (!failure) {
-            Navigator::popRoute(this);
-            co_return;
-        }
-        ::showSnackBar(this, *failure);
-        refresh();
-    } catch (...) {
-        if (guard) {
-            m_deleting = false;
-            ::showSnackBar(this, userErrorText(std::current_exception(), QStringLiteral("Could not delete this bill.")));
+            return AuthScope::of(this).authorizedRequest(removeBill);
+        },
+        QStringLiteral("Could not delete this bill."),
+        [this](bool running) {
+            m_deleting = running;
             refresh();
-        }
-    }
+        },
+    };
+    (void)deleteWithReason(this, dialog, std::move(request));
 }
 
 QCoro::Task<> openBillDetailScreen(const QWidget *context, QString billId)

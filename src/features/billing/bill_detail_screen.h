@@ -9,9 +9,9 @@
 
 #include <optional>
 
+class DocumentPageBody;
 class InvoiceShareActions;
 class QPushButton;
-class QStackedWidget;
 class QToolButton;
 class TitledPage;
 
@@ -35,7 +35,7 @@ protected:
 private:
     QCoro::Task<> load();
     QCoro::Task<> edit();
-    QCoro::Task<> confirmDelete();
+    void confirmDelete();
     void viewInvoice();
     void refresh();
     QWidget *buildBillView(const Bill &bill, bool canManage);
@@ -55,11 +55,7 @@ private:
     TitledPage *m_page = nullptr;
     QToolButton *m_editAction = nullptr;
     QToolButton *m_deleteAction = nullptr;
-    QStackedWidget *m_body = nullptr;
-    QWidget *m_spinner = nullptr;
-    QWidget *m_errorPage = nullptr;
-    QWidget *m_blank = nullptr;
-    QWidget *m_view = nullptr;
+    DocumentPageBody *m_body = nullptr;
     QPushButton *m_editDateTime = nullptr;
 };
 

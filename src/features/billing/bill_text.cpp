@@ -3,22 +3,14 @@
 #include "core/billing/bill_models.h"
 #include "core/common/date_text.h"
 #include "core/common/ist_time.h"
-#include "core/common/number_format.h"
-
-#include <QStringList>
+#include "core/common/tax_rates_label.h"
 
 QString billItemTaxLabel(const BillItem &item)
 {
-    QStringList parts;
-    const auto add = [&parts](const char *name, double percent) {
-        if (percent > 0)
-            parts << QLatin1String(name) + QLatin1Char(' ') + formatRate(percent);
-    };
-    add("CGST", item.cgstPercent);
-    add("SGST", item.sgstPercent);
-    add("IGST", item.igstPercent);
-    add("Cess", item.cessPercent);
-    return parts.isEmpty() ? QString() : QStringLiteral(" @ ") + parts.join(QStringLiteral(" + "));
+    return taxRatesLabel({{"CGST", item.cgstPercent},
+                          {"SGST", item.sgstPercent},
+                          {"IGST", item.igstPercent},
+                          {"Cess", item.cessPercent}});
 }
 
 QString billDateTimeText(const QDateTime &instant)

@@ -6,11 +6,8 @@
 #include "core/common/safe_file_name.h"
 #include "core/common/user_error_text.h"
 #include "core/invoice/invoice_pdf_builder.h"
-#include "core/printing/print_preferences.h"
 #include "core/whatsapp/whatsapp_share.h"
 #include "features/billing/phone_number_dialog.h"
-#include "platform/files/file_dialogs.h"
-#include "platform/printing/pdf_print_service.h"
 #include "platform/ui/navigator.h"
 
 #include <QWidget>
@@ -26,19 +23,10 @@ QString invoiceFileName(const InvoiceView &invoice)
 
 InvoiceShareActions::InvoiceShareActions(QWidget *host, const BillingServices &services)
     : QObject(host)
-    , m_host(host)
+    , m_steps(host, services.preferences, services.invoices.printService, services.invoices.fileDialogs)
     , m_repository(ApiClient(services.invoices.makeHttpClient(), services.invoices.baseUrl))
-    , m_preferences(services.preferences)
-    , m_printService(services.invoices.printService)
-    , m_fileDialogs(services.invoices.fileDialogs)
     , m_links(services.links)
 {
-}
-
-void InvoiceShareActions::show(const QString &text) const
-{
-    if (m_host)
-        ::showSnackBar(m_host, text);
 }
 
 QCoro::Task<std::optional<InvoiceView>> InvoiceShareActions::fetchInvoice(QString billId)
@@ -46,9 +34,9 @@ QCoro::Task<std::optional<InvoiceView>> InvoiceShareActions::fetchInvoice(QStrin
     QPointer<InvoiceShareActions> guard(this);
     std::optional<QString> failure;
     try {
-        if (!m_host)
+        if (!m_steps.host())
             co_return std::nullopt;
-        AuthController &auth = AuthScope::of(m_host);
+        AuthController &auth = AuthScope::of(m_steps.host());
         const InvoiceRepository repository = m_repository;
         const auto getInvoice = [repository, billId](QString token) { return repository.getInvoice(token, billId); };
         InvoiceView invoice = co_await auth.authorizedRequest(getInvoice);
@@ -57,22 +45,14 @@ QCoro::Task<std::optional<InvoiceView>> InvoiceShareActions::fetchInvoice(QStrin
         failure = userErrorText(std::current_exception(), QStringLiteral("Failed to load the invoice."));
     }
     if (guard)
-        show(*failure);
+        m_steps.show(*failure);
     co_return std::nullopt;
 }
 
 void InvoiceShareActions::saveInvoicePdf(const InvoiceView &invoice, const QString &savedText) const
 {
-    bool saved = false;
-    try {
-        const QByteArray pdf = buildInvoicePdf(invoice);
-        saved = m_fileDialogs.saveBytes(m_host ? m_host->window() : nullptr, invoiceFileName(invoice), pdf);
-    } catch (...) {
-        show(QStringLiteral("Could not save the PDF."));
-        return;
-    }
-    if (saved)
-        show(savedText);
+    const auto render = [&invoice] { return buildInvoicePdf(invoice); };
+    m_steps.savePdf(render, invoiceFileName(invoice), savedText, QStringLiteral("Could not save the PDF."));
 }
 
 QCoro::Task<> InvoiceShareActions::downloadInvoice(QString billId)
@@ -80,12 +60,12 @@ QCoro::Task<> InvoiceShareActions::downloadInvoice(QString billId)
     QPointer<InvoiceShareActions> guard(this);
     try {
         const std::optional<InvoiceView> invoice = co_await fetchInvoice(billId);
-        if (!guard || !invoice || !m_host)
+        if (!guard || !invoice || !m_steps.host())
             co_return;
         saveInvoicePdf(*invoice, QStringLiteral("Invoice PDF downloaded."));
     } catch (...) {
         if (guard)
-            show(QStringLiteral("Could not save the PDF."));
+            m_steps.show(QStringLiteral("Could not save the PDF."));
     }
 }
 
@@ -93,28 +73,19 @@ QCoro::Task<> InvoiceShareActions::printInvoice(QString billId)
 {
     QPointer<InvoiceShareActions> guard(this);
     try {
-        const PrintPreferences preferences = PrintPreferencesStore::load(m_preferences);
-        if (!preferences.hasPrinter()) {
-            show(QStringLiteral("No printer set up yet — add one in Settings > Printing."));
+        const std::optional<PrintPreferences> preferences = m_steps.printPreferences();
+        if (!preferences)
             co_return;
-        }
         const std::optional<InvoiceView> invoice = co_await fetchInvoice(billId);
-        if (!guard || !invoice || !m_host)
+        if (!guard || !invoice || !m_steps.host())
             co_return;
-        bool started = false;
-        try {
-            const QByteArray pdf = buildInvoicePdf(*invoice);
-            started = m_printService.printDirect(preferences.printer(), invoice->bill.invoiceNumber + QStringLiteral(".pdf"),
-                                                 preferences.pageFormat(), preferences.printColor(), pdf);
-        } catch (...) {
-            show(QStringLiteral("Could not print the invoice."));
-            co_return;
-        }
-        show(started ? preferences.startedMessage(QStringLiteral("Printing invoice ") + invoice->bill.invoiceNumber)
-                     : QStringLiteral("Could not start printing."));
+        const auto render = [&invoice] { return buildInvoicePdf(*invoice); };
+        const QString number = invoice->bill.invoiceNumber;
+        m_steps.printPdf(*preferences, render, number + QStringLiteral(".pdf"),
+                         QStringLiteral("Printing invoice ") + number, QStringLiteral("Could not print the invoice."));
     } catch (...) {
         if (guard)
-            show(userErrorText(std::current_exception(), QStringLiteral("Could not print the invoice.")));
+            m_steps.show(userErrorText(std::current_exception(), QStringLiteral("Could not print the invoice.")));
     }
 }
 
@@ -123,7 +94,7 @@ QCoro::Task<> InvoiceShareActions::sendInvoiceViaWhatsApp(QString billId)
     QPointer<InvoiceShareActions> guard(this);
     try {
         const std::optional<InvoiceView> invoice = co_await fetchInvoice(billId);
-        if (!guard || !invoice || !m_host)
+        if (!guard || !invoice || !m_steps.host())
             co_return;
         const std::optional<InvoiceCustomer> &customer = invoice->customer;
         const QString message = buildInvoiceWhatsAppMessage(
@@ -137,26 +108,26 @@ QCoro::Task<> InvoiceShareActions::sendInvoiceViaWhatsApp(QString billId)
             if (!guard)
                 co_return;
         }
-        if (!number || number->isEmpty() || !m_host)
+        if (!number || number->isEmpty() || !m_steps.host())
             co_return;
         // The chat opens whatever became of the file: the customer can still be written to.
         saveInvoicePdf(*invoice, QStringLiteral("Invoice PDF downloaded — attach it in WhatsApp before sending."));
-        if (!m_host)
+        if (!m_steps.host())
             co_return;
         if (!launchWhatsApp(m_links, buildWhatsAppUri(message, *number)))
-            show(QStringLiteral("Could not open WhatsApp."));
+            m_steps.show(QStringLiteral("Could not open WhatsApp."));
     } catch (...) {
         if (guard)
-            show(userErrorText(std::current_exception()));
+            m_steps.show(userErrorText(std::current_exception()));
     }
 }
 
 QCoro::Task<std::optional<QString>> InvoiceShareActions::promptForPhoneNumber()
 {
-    if (!m_host)
+    if (!m_steps.host())
         co_return std::nullopt;
     const DialogOptions options;
-    const Navigator::Result answer = co_await showAppDialog(m_host, new PhoneNumberDialog, options);
+    const Navigator::Result answer = co_await showAppDialog(m_steps.host(), new PhoneNumberDialog, options);
     if (!answer)
         co_return std::nullopt;
     co_return answer->toString();

@@ -2,6 +2,7 @@
 
 #include "core/invoice/invoice_models.h"
 #include "core/invoice/invoice_repository.h"
+#include "core/printing/pdf_share_steps.h"
 #include "features/billing/billing_services.h"
 
 #include <QObject>
@@ -35,15 +36,11 @@ public:
     QCoro::Task<std::optional<QString>> promptForPhoneNumber();
 
 private:
-    void show(const QString &text) const;
     // Renders the invoice and offers it through the save dialog under its number, then says
     // savedText, or that it could not be saved; a cancelled dialog says nothing.
     void saveInvoicePdf(const InvoiceView &invoice, const QString &savedText) const;
 
-    QPointer<QWidget> m_host;
+    PdfShareSteps m_steps;
     InvoiceRepository m_repository;
-    PreferencesStore &m_preferences;
-    PdfPrintService &m_printService;
-    FileDialogs &m_fileDialogs;
     LinkOpener &m_links;
 };

@@ -10,7 +10,7 @@
 #include "core/common/number_format.h"
 #include "core/common/scrollable_page.h"
 #include "core/common/user_error_text.h"
-#include "core/layout/circular_progress_indicator.h"
+#include "core/layout/document_page_body.h"
 #include "core/layout/titled_page.h"
 #include "core/organization/organization_scope.h"
 #include "core/permissions/permission_map.h"
@@ -23,7 +23,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -38,19 +37,7 @@ DeliveryChallanDetailScreen::DeliveryChallanDetailScreen(QString challanId, QWid
 {
     setObjectName(QStringLiteral("deliveryChallanDetailScreen"));
     const AppTheme &theme = AppTheme::current();
-    m_body = new QStackedWidget;
-    m_spinner = new QWidget(m_body);
-    auto *spinner = new QVBoxLayout(m_spinner);
-    spinner->addWidget(new CircularProgressIndicator(theme.colors().primary, m_spinner), 0, Qt::AlignCenter);
-    QLabel *error = createLabel(QString(), theme, {.role = AppTheme::BodyLarge, .color = TextColor::Error}, m_body);
-    error->setObjectName(QStringLiteral("challanError"));
-    error->setAlignment(Qt::AlignCenter);
-    m_errorPage = error;
-    m_blank = new QWidget(m_body);
-    m_body->addWidget(m_spinner);
-    m_body->addWidget(m_errorPage);
-    m_body->addWidget(m_blank);
-    m_body->setCurrentWidget(m_blank);
+    m_body = new DocumentPageBody(QStringLiteral("challanError"));
 
     m_page = new TitledPage(QStringLiteral("Delivery Challan"), m_body, this);
     m_convert = new QPushButton(QStringLiteral("Convert to bill"), m_page);
@@ -93,11 +80,7 @@ QCoro::Task<> DeliveryChallanDetailScreen::load()
         if (!guard || !m_loads.isCurrent(generation))
             co_return;
         m_challan = std::move(challan);
-        if (m_view) {
-            m_body->removeWidget(m_view);
-            m_view->deleteLater();
-            m_view = nullptr;
-        }
+        m_body->setView(buildView(*m_challan));
     } catch (...) {
         failure = userErrorText(std::current_exception(), QStringLiteral("Failed to load this delivery challan."));
     }
@@ -126,22 +109,7 @@ void DeliveryChallanDetailScreen::refresh()
     const bool canManage = m_loadStarted && OrganizationScope::permissions(this).canManage(PermissionModule::Billing);
     m_page->setTitle(m_challan ? m_challan->challanNumber : QStringLiteral("Delivery Challan"));
     m_convert->setVisible(m_challan && m_challan->isOpen() && canManage);
-    if (!m_challan) {
-        if (m_loading) {
-            m_body->setCurrentWidget(m_spinner);
-        } else if (m_error) {
-            static_cast<QLabel *>(m_errorPage)->setText(*m_error);
-            m_body->setCurrentWidget(m_errorPage);
-        } else {
-            m_body->setCurrentWidget(m_blank);
-        }
-        return;
-    }
-    if (!m_view) {
-        m_view = buildView(*m_challan);
-        m_body->addWidget(m_view);
-    }
-    m_body->setCurrentWidget(m_view);
+    m_body->showState(m_loading, m_error);
 }
 
 QWidget *DeliveryChallanDetailScreen::buildView(const DeliveryChallan &challan) const

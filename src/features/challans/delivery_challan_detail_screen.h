@@ -9,8 +9,8 @@
 
 #include <optional>
 
+class DocumentPageBody;
 class QPushButton;
-class QStackedWidget;
 class TitledPage;
 
 // The page of one delivery challan: customer, date and status, its lines and notes. An open
@@ -46,9 +46,5 @@ private:
 
     TitledPage *m_page = nullptr;
     QPushButton *m_convert = nullptr;
-    QStackedWidget *m_body = nullptr;
-    QWidget *m_spinner = nullptr;
-    QWidget *m_errorPage = nullptr;
-    QWidget *m_blank = nullptr;
-    QWidget *m_view = nullptr;
+    DocumentPageBody *m_body = nullptr;
 };

@@ -17,6 +17,7 @@
 #include "features/payments_out/payments_out_screen.h"
 #include "features/products/products_screen.h"
 #include "features/purchase_orders/purchase_orders_screen.h"
+#include "features/purchase_returns/purchase_returns_screen.h"
 #include "features/purchases/purchases_list_screen.h"
 #include "features/quotations/proforma_screen.h"
 #include "features/quotations/quotations_screen.h"
@@ -74,7 +75,7 @@ const std::map<NavSection, Factory> &PlaceholderScreen::screens()
         {S::paymentIn, [](const NavigateCallback &) { return new PaymentsInScreen; }},
         {S::purchases, [](const NavigateCallback &) { return new PurchasesListScreen; }},
         {S::purchase, [](const NavigateCallback &) { return new PurchasesListScreen; }},
-        {S::purchaseReturn, standIn("The purchase returns list")},
+        {S::purchaseReturn, [](const NavigateCallback &) { return new PurchaseReturnsScreen; }},
         {S::purchaseOrder, [](const NavigateCallback &) { return new PurchaseOrdersScreen; }},
         {S::paymentOut, [](const NavigateCallback &) { return new PaymentsOutScreen; }},
         {S::invoices, standIn("The invoices register")},

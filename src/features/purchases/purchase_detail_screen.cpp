@@ -1,14 +1,105 @@
 #include "features/purchases/purchase_detail_screen.h"
 
+#include "core/api/api_client.h"
+#include "core/auth/auth_controller.h"
+#include "core/auth/auth_scope.h"
+#include "core/common/date_text.h"
+#include "core/common/ist_time.h"
 #include "core/common/label_factory.h"
+#include "core/common/number_format.h"
+#include "core/common/scrollable_page.h"
+#include "core/common/tax_rates_label.h"
+#include "core/common/user_error_text.h"
+#include "core/layout/document_page_body.h"
 #include "core/layout/titled_page.h"
 #include "core/organization/organization_scope.h"
 #include "core/permissions/permission_map.h"
+#include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/delete_with_reason.h"
+#include "core/widgets/deletion_reason_dialog.h"
+#include "core/widgets/summary_row.h"
+#include "features/billing/billing_services_scope.h"
+#include "features/purchase_returns/purchase_return_dialog.h"
+#include "features/purchases/purchase_entry_screen.h"
+#include "features/purchases/purchase_share_actions.h"
+#include "platform/ui/flow_layout.h"
 #include "platform/ui/navigator.h"
 
+#include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QStringList>
+#include <QToolButton>
 #include <QVBoxLayout>
+
+namespace {
+
+constexpr int maxViewWidth = 640;
+constexpr int lineTotalWidth = 76;
+
+bool isSet(const std::optional<QString> &text)
+{
+    return text && !text->isEmpty();
+}
+
+QFrame *divider(QWidget *parent)
+{
+    auto *line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Plain);
+    return line;
+}
+
+QToolButton *barAction(const QString &icon, const QColor &color, const QString &tip, const QString &name,
+                       QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setIcon(AppIcons::icon(icon, color));
+    button->setToolTip(tip);
+    return button;
+}
+
+QPushButton *pdfButton(const QString &text, const QString &icon, const QString &name, QWidget *parent)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setProperty("variant", QStringLiteral("secondary"));
+    button->setIcon(AppIcons::icon(icon, AppTheme::current().colors().secondaryText));
+    return button;
+}
+
+QWidget *itemRow(const PurchaseItemView &item, QWidget *parent)
+{
+    const AppTheme &theme = AppTheme::current();
+    auto *row = new QWidget(parent);
+    row->setObjectName(QStringLiteral("purchaseItem"));
+    auto *line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 4, 0, 4);
+    line->setSpacing(0);
+    QLabel *name = createLabel(item.productName, theme, {.role = AppTheme::BodyMedium}, row);
+    name->setObjectName(QStringLiteral("itemName"));
+    line->addWidget(name, 1);
+    QLabel *rate = createLabel(formatShortestDecimal(item.quantity) + QStringLiteral(" × ") +
+                                   formatMoney(item.purchaseRateAtPurchase) + PurchaseDetailScreen::taxLabel(item),
+                               theme, {.role = AppTheme::BodySmall, .color = TextColor::Muted, .wordWrap = false}, row);
+    rate->setObjectName(QStringLiteral("itemRate"));
+    line->addWidget(rate);
+    line->addSpacing(16);
+    QLabel *total =
+        createLabel(formatMoney(item.lineTotal + item.cgstAmount + item.sgstAmount + item.igstAmount), theme,
+                    {.role = AppTheme::BodyMedium, .wordWrap = false}, row);
+    total->setObjectName(QStringLiteral("itemTotal"));
+    total->setMinimumWidth(lineTotalWidth);
+    total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    line->addWidget(total);
+    return row;
+}
+
+} // namespace
 
 PurchaseDetailScreen::PurchaseDetailScreen(QString purchaseId, QWidget *parent)
     : QWidget(parent)
@@ -16,25 +107,256 @@ PurchaseDetailScreen::PurchaseDetailScreen(QString purchaseId, QWidget *parent)
 {
     setObjectName(QStringLiteral("purchaseDetailScreen"));
     const AppTheme &theme = AppTheme::current();
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    auto *body = new QWidget(this);
-    auto *bodyColumn = new QVBoxLayout(body);
-    bodyColumn->setContentsMargins(24, 24, 24, 24);
-    QLabel *message = createLabel(QStringLiteral("Purchase ") + m_purchaseId
-                                      + QStringLiteral(": its details will be shown here."),
-                                  theme, {.role = AppTheme::BodyLarge}, body);
-    message->setObjectName(QStringLiteral("purchaseDetailPlaceholder"));
-    message->setAlignment(Qt::AlignCenter);
-    bodyColumn->addWidget(message, 1);
-    column->addWidget(new TitledPage(QStringLiteral("Purchase"), body, this));
+    m_body = new DocumentPageBody(QStringLiteral("purchaseError"));
+    m_page = new TitledPage(QStringLiteral("Purchase"), m_body, this);
+    m_returnAction = barAction(QStringLiteral("keyboard_return"), theme.colors().onSurface,
+                               QStringLiteral("Return items"), QStringLiteral("returnItemsAction"), m_page);
+    connect(m_returnAction, &QToolButton::clicked, this, [this] { (void)returnItems(); });
+    m_editAction = barAction(QStringLiteral("edit"), theme.colors().onSurface, QStringLiteral("Edit"),
+                             QStringLiteral("editPurchaseAction"), m_page);
+    connect(m_editAction, &QToolButton::clicked, this, [this] { (void)edit(); });
+    m_deleteAction = barAction(QStringLiteral("delete"), theme.colors().error, QStringLiteral("Delete"),
+                               QStringLiteral("deletePurchaseAction"), m_page);
+    connect(m_deleteAction, &QToolButton::clicked, this, &PurchaseDetailScreen::confirmDelete);
+    m_page->addBarAction(m_returnAction);
+    m_page->addBarAction(m_editAction);
+    m_page->addBarAction(m_deleteAction);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_page);
+    refresh();
+}
+
+QString PurchaseDetailScreen::taxLabel(const PurchaseItemView &item)
+{
+    return taxRatesLabel({{"CGST", item.cgstPercent}, {"SGST", item.sgstPercent}, {"IGST", item.igstPercent}});
 }
 
 void PurchaseDetailScreen::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (!m_canManage)
-        m_canManage = OrganizationScope::permissions(this).canManage(PermissionModule::Purchases);
+    if (m_loadStarted)
+        return;
+    m_loadStarted = true;
+    const BillingServices &services = BillingServicesScope::of(this);
+    const InvoicePreviewServices &backEnd = services.invoices;
+    m_repository.emplace(ApiClient(backEnd.makeHttpClient(), backEnd.baseUrl));
+    m_accountRepository.emplace(ApiClient(backEnd.makeHttpClient(), backEnd.baseUrl));
+    m_share = new PurchaseShareActions(this, services);
+    (void)load();
+    (void)loadAccounts();
+}
+
+QCoro::Task<std::optional<QString>> PurchaseDetailScreen::load(bool reportStale)
+{
+    QPointer<PurchaseDetailScreen> guard(this);
+    const RequestGeneration::Token generation = m_loads.next();
+    std::optional<QString> failure;
+    m_loading = true;
+    m_error.reset();
+    refresh();
+    try {
+        AuthController &auth = AuthScope::of(this);
+        const PurchaseRepository repository = *m_repository;
+        const QString purchaseId = m_purchaseId;
+        const auto getPurchase = [repository, purchaseId](QString token) {
+            return repository.getOne(token, purchaseId);
+        };
+        Purchase purchase = co_await auth.authorizedRequest(getPurchase);
+        if (!guard || !m_loads.isCurrent(generation))
+            co_return std::nullopt;
+        m_purchase = std::move(purchase);
+        m_body->setView(buildPurchaseView(*m_purchase));
+    } catch (...) {
+        failure = userErrorText(std::current_exception(), QStringLiteral("Failed to load the purchase."));
+    }
+    if (!guard || !m_loads.isCurrent(generation))
+        co_return std::nullopt;
+    m_loading = false;
+    m_error = failure;
+    // The purchase on screen stays after a failed reload; the snack bar says it is not fresh.
+    if (failure && m_purchase && reportStale)
+        ::showSnackBar(this, *failure);
+    refresh();
+    co_return failure;
+}
+
+QCoro::Task<> PurchaseDetailScreen::loadAccounts()
+{
+    QPointer<PurchaseDetailScreen> guard(this);
+    try {
+        AuthController &auth = AuthScope::of(this);
+        const AccountRepository repository = *m_accountRepository;
+        const auto listAccounts = [repository](QString token) { return repository.list(token); };
+        QList<Account> accounts = co_await auth.authorizedRequest(listAccounts);
+        if (guard) {
+            m_accounts = std::move(accounts);
+            m_accountsFailed = false;
+        }
+    } catch (...) {
+        // The return dialog says so rather than offering no account.
+        if (guard)
+            m_accountsFailed = true;
+    }
+}
+
+void PurchaseDetailScreen::refresh()
+{
+    const bool canManage =
+        m_loadStarted && OrganizationScope::permissions(this).canManage(PermissionModule::Purchases);
+    m_page->setTitle(m_purchase ? m_purchase->supplierName : QStringLiteral("Purchase"));
+    for (QToolButton *action : {m_returnAction, m_editAction, m_deleteAction}) {
+        action->setVisible(m_purchase && canManage);
+        action->setEnabled(!m_deleting);
+    }
+
+    m_body->showState(m_loading, m_error);
+}
+
+QWidget *PurchaseDetailScreen::buildPurchaseView(const Purchase &purchase)
+{
+    const AppTheme &theme = AppTheme::current();
+    auto *view = new QWidget;
+    view->setObjectName(QStringLiteral("purchaseView"));
+    QWidget *columnWidget = makeScrollableColumn(view, maxViewWidth, Qt::AlignTop | Qt::AlignLeft);
+    auto *column = new QVBoxLayout(columnWidget);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    const auto addLine = [&](const QString &text, AppTheme::TextRole role, const char *name) {
+        QLabel *label = createLabel(text, theme, {.role = role}, columnWidget);
+        label->setObjectName(QLatin1String(name));
+        column->addWidget(label);
+    };
+
+    addLine(purchase.supplierName, AppTheme::TitleLarge, "supplierName");
+    if (isSet(purchase.supplierPhone))
+        addLine(*purchase.supplierPhone, AppTheme::BodyMedium, "supplierPhone");
+    if (isSet(purchase.supplierGstin))
+        addLine(QStringLiteral("GSTIN: ") + *purchase.supplierGstin, AppTheme::BodyMedium, "supplierGstin");
+    QStringList reference;
+    if (isSet(purchase.referenceNumber))
+        reference << QStringLiteral("Ref ") + *purchase.referenceNumber;
+    reference << shortDateText(istDate(purchase.purchaseDate));
+    addLine(reference.join(QStringLiteral(" · ")), AppTheme::BodyMedium, "referenceLine");
+
+    column->addSpacing(12);
+    addLine(QStringLiteral("Items"), AppTheme::TitleSmall, "itemsTitle");
+    for (const PurchaseItemView &item : purchase.items)
+        column->addWidget(itemRow(item, columnWidget));
+
+    column->addWidget(divider(columnWidget));
+    const auto addTotal = [&](const char *label, double amount, bool emphasised) {
+        column->addWidget(new SummaryRow(QString::fromUtf8(label), amount, emphasised, columnWidget));
+    };
+    addTotal("Subtotal", purchase.subtotal, false);
+    if (purchase.cgstAmount > 0)
+        addTotal("CGST", purchase.cgstAmount, false);
+    if (purchase.sgstAmount > 0)
+        addTotal("SGST", purchase.sgstAmount, false);
+    if (purchase.igstAmount > 0)
+        addTotal("IGST", purchase.igstAmount, false);
+    column->addWidget(divider(columnWidget));
+    addTotal("Grand total", purchase.grandTotal, true);
+    addTotal("Paid", purchase.paidAmount, false);
+    if (purchase.dueAmount > 0)
+        addTotal("Due", purchase.dueAmount, false);
+
+    if (isSet(purchase.notes)) {
+        column->addSpacing(12);
+        addLine(QStringLiteral("Notes"), AppTheme::TitleSmall, "notesTitle");
+        addLine(*purchase.notes, AppTheme::BodyMedium, "notes");
+    }
+    column->addSpacing(16);
+
+    // Open to everyone who reaches the page; the actions run on their own and report in snack bars.
+    auto *buttons = new QWidget(columnWidget);
+    buttons->setObjectName(QStringLiteral("pdfButtons"));
+    auto *flow = new FlowLayout(buttons, 8, 8);
+    const QString purchaseId = purchase.id;
+    QPushButton *download = pdfButton(QStringLiteral("Download PDF"), QStringLiteral("download"),
+                                      QStringLiteral("downloadPurchaseButton"), buttons);
+    connect(download, &QPushButton::clicked, this, [this, purchaseId] { (void)m_share->downloadPurchase(purchaseId); });
+    flow->addWidget(download);
+    QPushButton *print =
+        pdfButton(QStringLiteral("Print"), QStringLiteral("print"), QStringLiteral("printPurchaseButton"), buttons);
+    connect(print, &QPushButton::clicked, this, [this, purchaseId] { (void)m_share->printPurchase(purchaseId); });
+    flow->addWidget(print);
+    QPushButton *share =
+        pdfButton(QStringLiteral("Share PDF"), QStringLiteral("share"), QStringLiteral("sharePurchaseButton"), buttons);
+    connect(share, &QPushButton::clicked, this, [this, purchaseId] { (void)m_share->sharePurchase(purchaseId); });
+    flow->addWidget(share);
+    column->addWidget(buttons);
+    column->addStretch(1);
+    return view;
+}
+
+QCoro::Task<> PurchaseDetailScreen::edit()
+{
+    if (!m_purchase || m_deleting)
+        co_return;
+    QPointer<PurchaseDetailScreen> guard(this);
+    try {
+        const BillingServices &services = BillingServicesScope::of(this);
+        co_await openPurchaseEntryScreen(this, *m_purchase, services.invoices.baseUrl, services.clock);
+        if (!guard)
+            co_return;
+        co_await load();
+    } catch (...) {
+        if (guard)
+            ::showSnackBar(this, userErrorText(std::current_exception()));
+    }
+}
+
+QCoro::Task<> PurchaseDetailScreen::returnItems()
+{
+    if (!m_purchase || m_deleting)
+        co_return;
+    QPointer<PurchaseDetailScreen> guard(this);
+    try {
+        const Purchase purchase = *m_purchase;
+        const QList<Account> accounts = m_accounts;
+        const std::optional<PurchaseReturnResult> recorded =
+            co_await showPurchaseReturnDialog(this, purchase, accounts, m_accountsFailed);
+        if (!guard || !recorded)
+            co_return;
+        const std::optional<QString> stale = co_await load(false);
+        if (!guard)
+            co_return;
+        // The return happened either way; a purchase that could not be fetched again is not fresh.
+        QString message = purchaseReturnMessage(*recorded);
+        if (stale)
+            message += QLatin1Char(' ') + *stale;
+        ::showSnackBar(this, message);
+    } catch (...) {
+        if (guard)
+            ::showSnackBar(this, userErrorText(std::current_exception()));
+    }
+}
+
+void PurchaseDetailScreen::confirmDelete()
+{
+    if (!m_purchase || m_deleting)
+        return;
+    auto *dialog = new DeletionReasonDialog(QStringLiteral("Delete this purchase?"),
+                                            QStringLiteral("This reverses the stock it added and cannot be undone."));
+    dialog->setObjectName(QStringLiteral("deletePurchaseDialog"));
+    const PurchaseRepository repository = *m_repository;
+    const QString purchaseId = m_purchase->id;
+    DeletionRequest request{
+        [this, repository, purchaseId](QString reason) {
+            const auto remove = [repository, purchaseId, reason](QString token) {
+                return repository.remove(token, purchaseId, reason);
+            };
+            return AuthScope::of(this).authorizedRequest(remove);
+        },
+        QStringLiteral("Could not delete this purchase."),
+        [this](bool running) {
+            m_deleting = running;
+            refresh();
+        },
+    };
+    (void)deleteWithReason(this, dialog, std::move(request));
 }
 
 QCoro::Task<> openPurchaseDetailScreen(const QWidget *context, QString purchaseId)

@@ -1,27 +1,74 @@
 #pragma once
 
+#include "core/account/account_models.h"
+#include "core/account/account_repository.h"
+#include "core/common/request_generation.h"
+#include "core/purchase/purchase_models.h"
+#include "core/purchase/purchase_repository.h"
+
+#include <QList>
 #include <QWidget>
+
 #include <qcorotask.h>
 
 #include <optional>
 
-// The page of one saved purchase. Its details arrive here later; for now the page says so, so
-// that every way in (the purchases list, a supplier's ledger) already leads to it.
+class DocumentPageBody;
+class PurchaseShareActions;
+class QToolButton;
+class TitledPage;
+
+// The page of one saved purchase: supplier, reference and date, lines with their tax rates,
+// totals, paid and due, notes, and the PDF to download, print or share. Members who may manage
+// purchases return items to the supplier, edit it on the entry page or delete it with a reason.
+// It loads the purchase and the store's accounts (the refund accounts) side by side when first
+// shown, and the purchase again after an edit or a return.
 class PurchaseDetailScreen : public QWidget {
     Q_OBJECT
 public:
     explicit PurchaseDetailScreen(QString purchaseId, QWidget *parent = nullptr);
 
     QString purchaseId() const { return m_purchaseId; }
-    // Whether the member may change purchases, read when the page is first shown.
-    std::optional<bool> canManage() const { return m_canManage; }
+    const std::optional<Purchase> &purchase() const { return m_purchase; }
+    const QList<Account> &accounts() const { return m_accounts; }
+    bool isLoading() const { return m_loading; }
+    std::optional<QString> errorText() const { return m_error; }
+    bool isDeleting() const { return m_deleting; }
+
+    // " @ CGST 9% + SGST 9%": the line's rates above zero, each with up to two decimals.
+    static QString taxLabel(const PurchaseItemView &item);
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // The failure, if any; reportStale says it in a snack bar while a purchase is on screen.
+    QCoro::Task<std::optional<QString>> load(bool reportStale = true);
+    QCoro::Task<> loadAccounts();
+    QCoro::Task<> edit();
+    QCoro::Task<> returnItems();
+    void confirmDelete();
+    void refresh();
+    QWidget *buildPurchaseView(const Purchase &purchase);
+
     QString m_purchaseId;
-    std::optional<bool> m_canManage;
+    std::optional<PurchaseRepository> m_repository;
+    std::optional<AccountRepository> m_accountRepository;
+    PurchaseShareActions *m_share = nullptr;
+    RequestGeneration m_loads;
+    bool m_loadStarted = false;
+    bool m_loading = false;
+    bool m_deleting = false;
+    std::optional<QString> m_error;
+    std::optional<Purchase> m_purchase;
+    QList<Account> m_accounts;
+    bool m_accountsFailed = false;
+
+    TitledPage *m_page = nullptr;
+    QToolButton *m_returnAction = nullptr;
+    QToolButton *m_editAction = nullptr;
+    QToolButton *m_deleteAction = nullptr;
+    DocumentPageBody *m_body = nullptr;
 };
 
 // Pushes the purchase's page in a store scope holding the caller's store controller; completes

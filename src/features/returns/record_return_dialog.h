@@ -3,24 +3,15 @@
 #include "core/account/account_models.h"
 #include "core/billing/bill_models.h"
 #include "core/returns/return_repository.h"
+#include "features/returns/return_dialog.h"
 
-#include <QHash>
 #include <QList>
-#include <QPointer>
-#include <QWidget>
 
 #include <qcorotask.h>
 
 #include <functional>
-#include <optional>
 
-class AppTextField;
 class AuthController;
-class BusyButton;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class SubmitGuard;
 
 // What the caller of the return dialog adds to the bill and accounts.
 struct RecordReturnOptions {
@@ -30,49 +21,21 @@ struct RecordReturnOptions {
     bool accountsFailed = false;
 };
 
-// Records a sale return against one bill: a quantity per line (blank for none), a reason and a
-// refund to an account or as store credit. On opening it loads the earlier returns, so no line
-// can be returned beyond what was billed less what came back before (the billed quantity alone
-// when they cannot be loaded). Only members who may manage billing can send it; while it is sent
-// the button is disabled and the dialog cannot be dismissed.
-class RecordReturnDialog : public QWidget {
+// Records a sale return against one bill, refunded to an account or as store credit; only
+// members who may manage billing can send it.
+class RecordReturnDialog : public ReturnDialog {
     Q_OBJECT
 public:
     RecordReturnDialog(QList<Account> accounts, AuthController &auth, Bill bill, ReturnRepository repository,
                        QString title, RecordReturnOptions options, bool canManage, QWidget *parent = nullptr);
 
-    // How much of the bill line may still come back.
-    double remainingOf(const BillItem &item) const;
-    bool isLoadingEarlierReturns() const { return m_loadingReturns; }
-
-    void submit();
-
 private:
-    QCoro::Task<> loadEarlierReturns();
-    QCoro::Task<> send();
-    void refresh();
-    void showMessage(const QString &text);
+    QCoro::Task<QHash<QString, double>> loadReturnedBefore() override;
+    QCoro::Task<> record(ReturnChoice choice) override;
 
-    QPointer<AuthController> m_auth;
-    Bill m_bill;
-    QList<Account> m_accounts;
+    QString m_billId;
     ReturnRepository m_repository;
     RecordReturnOptions m_options;
-    bool m_canManage = false;
-    bool m_loadingReturns = true;
-    // Quantities returned before, by bill line id.
-    QHash<QString, double> m_returnedBefore;
-
-    QList<QLineEdit *> m_quantities;
-    AppTextField *m_reason = nullptr;
-    QComboBox *m_method = nullptr;
-    QWidget *m_accountBox = nullptr;
-    QComboBox *m_account = nullptr;
-    QLabel *m_accountsError = nullptr;
-    QLabel *m_returnsError = nullptr;
-    QLabel *m_message = nullptr;
-    BusyButton *m_process = nullptr;
-    SubmitGuard *m_guard = nullptr;
 };
 
 // Shows the dialog over context; completes when it has closed. The recorded return reaches the

@@ -1,16 +1,13 @@
 #pragma once
 
 #include "core/returns/return_list_controller.h"
+
 #include <QPointer>
 #include <QWidget>
 
 #include <qcorotask.h>
 
-class DocumentCardDelegate;
-class ListScreenHeader;
-class QLabel;
-class QListView;
-class QStandardItemModel;
+class ReturnListView;
 
 // The sale returns section: every return recorded, newest first as the back-end sends them, each
 // opening the bill it was made against. Members who may manage billing start a new return from
@@ -34,11 +31,5 @@ private:
 
     QPointer<ReturnListController> m_controller;
     QWidget *m_pending = nullptr;
-    ListScreenHeader *m_header = nullptr;
-    QLabel *m_error = nullptr;
-    QStandardItemModel *m_model = nullptr;
-    DocumentCardDelegate *m_delegate = nullptr;
-    QListView *m_list = nullptr;
-    QWidget *m_loading = nullptr;
-    QWidget *m_empty = nullptr;
+    ReturnListView *m_view = nullptr;
 };

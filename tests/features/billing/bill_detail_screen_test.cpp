@@ -10,6 +10,7 @@
 #include "features/invoice/invoice_preview_screen.h"
 #include "platform/ui/snack_bar.h"
 #include "support/bill_json.h"
+#include "support/page_probe.h"
 #include "support/server_gate.h"
 
 #include <httplib.h>
@@ -52,7 +53,7 @@ Json taxedBill()
 }
 
 // The page of bill b1 pushed from a list stand-in, for a member with the given rights.
-struct Fixture {
+struct Fixture : PageProbe {
     TestServer server;
     ServerGate gate;
     BillsSession session{server};
@@ -74,40 +75,8 @@ struct Fixture {
         (void)openBillDetailScreen(home, QStringLiteral("b1"));
         QTRY_VERIFY(session.navigator()->topContent()->findChild<BillDetailScreen *>());
         screen = session.navigator()->topContent()->findChild<BillDetailScreen *>();
+        page = screen;
         QTRY_VERIFY(!screen->isLoading());
-    }
-
-    template <typename T = QWidget>
-    T *child(const QString &name) const
-    {
-        return screen->findChild<T *>(name);
-    }
-
-    bool shown(const QString &name) const
-    {
-        QWidget *widget = child(name);
-        return widget && widget->isVisibleTo(screen);
-    }
-
-    QString text(const QString &name) const
-    {
-        auto *label = child<QLabel>(name);
-        return label ? label->text() : QString();
-    }
-
-    // The amount of a summary row, or empty when the row is not there.
-    QString summary(const QString &label) const
-    {
-        QWidget *row = child(QStringLiteral("summary:") + label);
-        return row ? row->findChild<QLabel *>(QStringLiteral("summaryAmount"))->text() : QString();
-    }
-
-    QStringList itemTexts(const QString &name) const
-    {
-        QStringList out;
-        for (QLabel *label : screen->findChildren<QLabel *>(name))
-            out << label->text();
-        return out;
     }
 
     QString title() const { return screen->findChild<TitledPage *>()->title(); }
@@ -178,11 +147,11 @@ void BillDetailScreenTest::showsCustomerCreatorLinesAndSummary()
     QCOMPARE(f.text(QStringLiteral("billCustomer")), QStringLiteral("Salt & Spice Traders"));
     QCOMPARE(f.text(QStringLiteral("billDateTime")), QStringLiteral("05/03/2025 at 02:05 PM"));
     QCOMPARE(f.text(QStringLiteral("billCreator")), QStringLiteral("Billed by Ramesh Sharma"));
-    QCOMPARE(f.itemTexts(QStringLiteral("itemName")),
+    QCOMPARE(f.texts(QStringLiteral("itemName")),
              (QStringList{QStringLiteral("Atta @ IGST 18%"), QStringLiteral("Loose rice")}));
-    QCOMPARE(f.itemTexts(QStringLiteral("itemQuantity")),
+    QCOMPARE(f.texts(QStringLiteral("itemQuantity")),
              (QStringList{QStringLiteral("2.0 × ₹100.00"), QStringLiteral("1.5 × ₹100.00")}));
-    QCOMPARE(f.itemTexts(QStringLiteral("itemTotal")), (QStringList{QStringLiteral("₹200.00"), QStringLiteral("₹150.00")}));
+    QCOMPARE(f.texts(QStringLiteral("itemTotal")), (QStringList{QStringLiteral("₹200.00"), QStringLiteral("₹150.00")}));
 
     QCOMPARE(f.summary(QStringLiteral("Subtotal")), QStringLiteral("₹400.00"));
     QCOMPARE(f.summary(QStringLiteral("Bill discount")), QStringLiteral("₹-50.00"));

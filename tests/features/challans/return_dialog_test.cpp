@@ -4,6 +4,7 @@
 
 #include "core/widgets/app_text_field.h"
 #include "features/returns/record_return_dialog.h"
+#include "return_dialog_driver.h"
 #include "platform/ui/snack_bar.h"
 #include "support/bill_json.h"
 #include "support/server_gate.h"
@@ -47,12 +48,11 @@ std::string recordedJson(bool creditNote)
 }
 
 // Bill b1 with Sugar (billed 2, one returned before) and Dal (billed 1), and its return dialog.
-struct Fixture {
+struct Fixture : ReturnDialogDriver {
     TestServer server;
     ServerGate gate;
     BillsSession session{server};
     QWidget *home = new QWidget;
-    RecordReturnDialog *dialog = nullptr;
     int successes = 0;
 
     explicit Fixture(QList<Account> accounts = cashAccount(),
@@ -87,40 +87,9 @@ struct Fixture {
         server.clearRequests();
     }
 
-    void quantity(const QString &lineId, const QString &text)
-    {
-        QLineEdit *field = dialog->findChild<QLineEdit *>(QStringLiteral("returnQuantity:") + lineId);
-        field->clear();
-        QTest::keyClicks(field, text);
-    }
+    QPushButton *process() const { return submitButton(); }
 
-    void reason(const QString &text)
-    {
-        QTest::keyClicks(dialog->findChild<QLineEdit *>(QStringLiteral("returnReason")), text);
-    }
-
-    void method(int index)
-    {
-        auto *box = dialog->findChild<QComboBox *>(QStringLiteral("refundMethod"));
-        box->setCurrentIndex(index);
-        Q_EMIT box->activated(index);
-    }
-
-    QPushButton *process() const { return dialog->findChild<QPushButton *>(QStringLiteral("processReturnButton")); }
-
-    // Presses "Process return" for a press the dialog refuses: its checks run before anything is
-    // sent, so no return is on its way when the click returns.
-    void press()
-    {
-        QTest::mouseClick(process(), Qt::LeftButton);
-        QVERIFY(process()->isEnabled());
-    }
-
-    QString message() const
-    {
-        const auto *label = dialog->findChild<QLabel *>(QStringLiteral("returnMessage"));
-        return label->isVisible() ? label->text() : QString();
-    }
+    QString message() const { return label("returnMessage"); }
 
     QList<Json> bodies() const
     {

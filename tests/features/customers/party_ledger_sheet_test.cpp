@@ -446,7 +446,7 @@ void PartyLedgerSheetTest::recordedReturnReloadsTheSheet()
                     R"("createdAt":"2024-03-08T04:00:00Z"}})");
     f.pick(2, QStringLiteral("Return items"));
     QTRY_COMPARE(f.top()->objectName(), QStringLiteral("recordReturnDialog"));
-    auto *process = f.inTop<QPushButton>("processReturnButton");
+    auto *process = f.inTop<QPushButton>("returnSubmitButton");
     QTRY_VERIFY(process->isEnabled());
     QCOMPARE(f.inTop<QComboBox>("refundAccount")->itemText(1), QStringLiteral("HDFC"));
     QTest::keyClicks(f.inTop<QLineEdit>("returnQuantity:bi1"), QStringLiteral("1"));

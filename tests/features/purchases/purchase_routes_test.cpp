@@ -2,6 +2,8 @@
 
 #include "features/customers/customers_session.h"
 
+#include "purchase_backend.h"
+
 #include "core/purchase/purchase_entry_controller.h"
 #include "core/purchase_orders/purchase_order_entry_controller.h"
 #include "core/purchase_orders/purchase_order_list_controller.h"
@@ -15,57 +17,7 @@ using devbackend::Json;
 
 namespace {
 
-// The demo back-end on an ephemeral port, with tokens of the owner ("shop") and of the view-only
-// member ("viewer").
-struct Backend {
-    std::unique_ptr<devbackend::DevBackend> backend;
-    std::unique_ptr<httplib::Client> client;
-
-    Backend()
-    {
-        devbackend::DemoStore store = devbackend::DemoStore::withDemoData();
-        const auto later = std::chrono::system_clock::now() + std::chrono::hours(1);
-        store.accessTokens["shop"] = {"usr_1", "org_1", later};
-        store.accessTokens["viewer"] = {"usr_4", "org_1", later};
-        backend = std::make_unique<devbackend::DevBackend>(std::move(store));
-        backend->setLogger([](const std::string &) {});
-        client = std::make_unique<httplib::Client>("127.0.0.1", backend->start());
-        client->set_url_encode(false);
-    }
-
-    QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(backend->port()); }
-
-    static httplib::Headers auth(const std::string &token) { return {{"Authorization", "Bearer " + token}}; }
-
-    Json get(const std::string &path, const std::string &token = "shop")
-    {
-        return Json::parse(client->Get(path.c_str(), auth(token))->body, nullptr, false);
-    }
-    httplib::Result post(const std::string &path, const Json &body, const std::string &token = "shop")
-    {
-        return client->Post(path.c_str(), auth(token), body.dump(), "application/json");
-    }
-    httplib::Result patch(const std::string &path, const Json &body)
-    {
-        return client->Patch(path.c_str(), auth("shop"), body.dump(), "application/json");
-    }
-
-    double balanceOf(const std::string &accountId)
-    {
-        for (const Json &account : get("/accounts")) {
-            if (account["id"] == accountId)
-                return account["balance"].get<double>();
-        }
-        return -1;
-    }
-    // A product's stock and purchase price as the store holds them.
-    Json product(const std::string &id)
-    {
-        std::lock_guard lock(backend->mutex());
-        const devbackend::CatalogStore::Product *p = backend->store().catalogs["org_1"].product(id);
-        return Json{{"stockQty", p->stockQty}, {"purchasePrice", p->purchasePrice}};
-    }
-};
+using Backend = PurchaseBackend;
 
 Json line(const std::string &productId, double quantity, double rate, double cgst = 0, double sgst = 0,
           double igst = 0)

@@ -28,6 +28,7 @@
 #include "features/purchase_orders/purchase_orders_screen.h"
 #include "features/purchases/purchases_list_screen.h"
 #include "features/quotations/quotation_list_screen.h"
+#include "features/purchase_returns/purchase_returns_screen.h"
 #include "features/returns/sale_returns_screen.h"
 #include "shell_fixture.h"
 #include "support/server_gate.h"
@@ -102,7 +103,8 @@ QString screenClass(QWidget *screen)
         || qobject_cast<PaymentsOutScreen *>(screen) || qobject_cast<BillsListScreen *>(screen)
         || qobject_cast<PurchasesListScreen *>(screen) || qobject_cast<QuotationListScreen *>(screen)
         || qobject_cast<SaleReturnsScreen *>(screen) || qobject_cast<DeliveryChallansScreen *>(screen)
-        || qobject_cast<ExpensesScreen *>(screen) || qobject_cast<PurchaseOrdersScreen *>(screen))
+        || qobject_cast<ExpensesScreen *>(screen) || qobject_cast<PurchaseOrdersScreen *>(screen)
+        || qobject_cast<PurchaseReturnsScreen *>(screen))
         return QString::fromLatin1(screen->metaObject()->className());
     return {};
 }
@@ -415,7 +417,7 @@ private Q_SLOTS:
         add(S::paymentIn, "PaymentsInScreen");
         add(S::purchases, "PurchasesListScreen");
         add(S::purchase, "PurchasesListScreen");
-        add(S::purchaseReturn, "The purchase returns list will appear here.");
+        add(S::purchaseReturn, "PurchaseReturnsScreen");
         add(S::purchaseOrder, "PurchaseOrdersScreen");
         add(S::paymentOut, "PaymentsOutScreen");
         add(S::invoices, "The invoices register will appear here.");

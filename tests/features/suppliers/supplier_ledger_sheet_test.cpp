@@ -318,6 +318,9 @@ void SupplierLedgerSheetTest::viewPurchaseOpensThePageInTheStoreAndReloadsOnClos
 {
     SheetFixture f(viewRights);
     QVERIFY(f.waitLoaded());
+    f.server.onJson("GET", "/purchases/p/1", 200,
+                    R"({"id":"p/1","supplierName":"Mehta Packaging","purchaseDate":"2024-04-05T04:00:00Z",)"
+                    R"("subtotal":1500,"cgstAmount":0,"sgstAmount":0,"igstAmount":0,"grandTotal":1500,"items":[]})");
     f.server.clearRequests();
     (void)f.sheet()->viewPurchase(0); // the purchase without an id
     (void)f.sheet()->viewPurchase(1);
@@ -328,9 +331,11 @@ void SupplierLedgerSheetTest::viewPurchaseOpensThePageInTheStoreAndReloadsOnClos
     QVERIFY(rights.canView(PermissionModule::Purchases));
     QVERIFY(!rights.canManage(PermissionModule::Purchases));
     QCOMPARE(&OrganizationScope::of(page), &f.session.organization);
-    QTRY_COMPARE(page->canManage(), std::optional<bool>(false));
-    QVERIFY(page->findChild<QLabel *>(QStringLiteral("purchaseDetailPlaceholder"))->text().startsWith("Purchase p/1"));
-    QVERIFY(f.paths().isEmpty());
+    QTRY_VERIFY(page->purchase().has_value() && page->accounts().size() == 2);
+    QVERIFY(!page->findChild<QToolButton *>(QStringLiteral("editPurchaseAction"))->isVisibleTo(page));
+    // The id is one path segment, its slash encoded.
+    QCOMPARE(f.paths().filter(QStringLiteral("/purchases/")), QStringList{"/purchases/p%2F1"});
+    f.server.clearRequests();
     Navigator::popRoute(page);
     QTRY_COMPARE(f.paths(), (QStringList{"/suppliers/s1/ledger", "/accounts"}));
     QTRY_VERIFY(!f.sheet()->isLoading());

@@ -1,0 +1,100 @@
+#include "features/purchase_returns/purchase_return_dialog.h"
+
+#include "core/api/resilient_client_io.h"
+#include "core/auth/auth_controller.h"
+#include "core/auth/auth_scope.h"
+#include "core/common/number_format.h"
+#include "core/organization/organization_scope.h"
+#include "core/permissions/permission_map.h"
+#include "core/returns/returned_quantities.h"
+#include "platform/ui/navigator.h"
+
+#include <memory>
+
+namespace {
+
+QList<ReturnableLine> returnableLines(const Purchase &purchase)
+{
+    QList<ReturnableLine> lines;
+    for (const PurchaseItemView &item : purchase.items)
+        lines.append({item.id, item.productName, item.quantity});
+    return lines;
+}
+
+ReturnDialogTexts purchaseTexts(const Purchase &purchase)
+{
+    const bool hasReference = purchase.referenceNumber && !purchase.referenceNumber->isEmpty();
+    return {.title = QStringLiteral("Return items — ") +
+                     (hasReference ? *purchase.referenceNumber : purchase.supplierName),
+            .heldWord = QStringLiteral("purchased"),
+            .submit = QStringLiteral("Record return"),
+            .accountChoice = QStringLiteral("Refund from account"),
+            .noteChoice = QStringLiteral("Issue debit note"),
+            .noteMethod = QStringLiteral("DEBIT_NOTE"),
+            .pickAccount = QStringLiteral("Pick an account to refund from."),
+            .earlierFailed = QStringLiteral("Failed to load purchase returns."),
+            .sendFailed = QStringLiteral("Failed to record the return.")};
+}
+
+} // namespace
+
+PurchaseReturnDialog::PurchaseReturnDialog(Purchase purchase, QList<Account> accounts, bool accountsFailed,
+                                           AuthController &auth, PurchaseReturnRepository repository, bool canManage,
+                                           Recorded onRecorded, QWidget *parent)
+    : ReturnDialog(purchaseTexts(purchase), returnableLines(purchase), std::move(accounts), accountsFailed, canManage,
+                   auth, parent)
+    , m_purchaseId(purchase.id)
+    , m_repository(std::move(repository))
+    , m_onRecorded(std::move(onRecorded))
+{
+    setObjectName(QStringLiteral("purchaseReturnDialog"));
+    startLoadingEarlierReturns();
+}
+
+QCoro::Task<QHash<QString, double>> PurchaseReturnDialog::loadReturnedBefore()
+{
+    const QString purchaseId = m_purchaseId;
+    const PurchaseReturnRepository repository = m_repository;
+    const auto listReturns = [repository](QString token) { return repository.listAll(token); };
+    const QList<PurchaseReturnResult> returns = co_await auth().authorizedRequest(listReturns);
+    co_return returnedQuantities(returns, purchaseId, &PurchaseReturnResult::purchaseId,
+                                 &PurchaseReturnItemResult::purchaseItemId);
+}
+
+QCoro::Task<> PurchaseReturnDialog::record(ReturnChoice choice)
+{
+    QPointer<PurchaseReturnDialog> guard(this);
+    CreatePurchaseReturnInput input{m_purchaseId, choice.reason, choice.refundMethod, choice.accountId, {}};
+    for (const auto &[lineId, quantity] : choice.lines)
+        input.items.append({lineId, quantity});
+    const PurchaseReturnRepository repository = m_repository;
+    const auto createReturn = [repository, input](QString token) { return repository.create(token, input); };
+    const PurchaseReturnResult result = co_await auth().authorizedRequest(createReturn);
+    if (guard && m_onRecorded)
+        m_onRecorded(result);
+}
+
+QCoro::Task<std::optional<PurchaseReturnResult>> showPurchaseReturnDialog(const QWidget *context, Purchase purchase,
+                                                                          QList<Account> accounts, bool accountsFailed)
+{
+    AuthController &auth = AuthScope::of(context);
+    const bool canManage = OrganizationScope::permissions(context).canManage(PermissionModule::Purchases);
+    // The dialog is gone by the time the route completes: keep what it recorded here.
+    auto recorded = std::make_shared<std::optional<PurchaseReturnResult>>();
+    const PurchaseReturnDialog::Recorded keep = [recorded](const PurchaseReturnResult &result) { *recorded = result; };
+    auto *dialog = new PurchaseReturnDialog(std::move(purchase), std::move(accounts), accountsFailed, auth,
+                                            PurchaseReturnRepository(ApiClient(createResilientClient(), auth.apiBaseUrl())),
+                                            canManage, keep);
+    const DialogOptions dialogOptions;
+    co_await showAppDialog(context, dialog, dialogOptions);
+    co_return *recorded;
+}
+
+QString purchaseReturnMessage(const PurchaseReturnResult &result)
+{
+    const QString amount = formatMoney(result.totalRefundAmount);
+    if (result.debitNote)
+        return QStringLiteral("Debit note ") + result.debitNote->debitNoteNumber + QStringLiteral(" issued for ") + amount +
+               QStringLiteral(".");
+    return QStringLiteral("Refunded ") + amount + QStringLiteral(" from the account.");
+}

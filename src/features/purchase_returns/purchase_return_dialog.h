@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/account/account_models.h"
+#include "core/purchase/purchase_models.h"
+#include "core/purchase_returns/purchase_return_repository.h"
+#include "features/returns/return_dialog.h"
+
+#include <QList>
+
+#include <qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+class AuthController;
+
+// Records a purchase return against one purchase, refunded into an account or as a debit note
+// raised on the supplier; only members who may manage purchases can send it.
+class PurchaseReturnDialog : public ReturnDialog {
+    Q_OBJECT
+public:
+    using Recorded = std::function<void(const PurchaseReturnResult &)>;
+
+    // onRecorded hears of the recorded return before the dialog closes.
+    PurchaseReturnDialog(Purchase purchase, QList<Account> accounts, bool accountsFailed, AuthController &auth,
+                         PurchaseReturnRepository repository, bool canManage, Recorded onRecorded,
+                         QWidget *parent = nullptr);
+
+private:
+    QCoro::Task<QHash<QString, double>> loadReturnedBefore() override;
+    QCoro::Task<> record(ReturnChoice choice) override;
+
+    QString m_purchaseId;
+    PurchaseReturnRepository m_repository;
+    Recorded m_onRecorded;
+};
+
+// Shows the return dialog of purchase over context, with a repository of its own; accountsFailed
+// when the accounts could not be loaded, which the account chooser then says. Completes when the
+// dialog has closed, with the recorded return, or none when it closed without one.
+QCoro::Task<std::optional<PurchaseReturnResult>> showPurchaseReturnDialog(const QWidget *context, Purchase purchase,
+                                                                          QList<Account> accounts, bool accountsFailed);
+
+// What the page says once a return is recorded: the debit note raised, or the money refunded.
+QString purchaseReturnMessage(const PurchaseReturnResult &result);

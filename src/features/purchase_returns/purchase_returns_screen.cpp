@@ -1,0 +1,70 @@
+#include "features/purchase_returns/purchase_returns_screen.h"
+
+#include "core/api/api_client.h"
+#include "core/api/resilient_client_io.h"
+#include "core/auth/auth_controller.h"
+#include "core/auth/auth_scope.h"
+#include "core/common/date_text.h"
+#include "core/common/ist_time.h"
+#include "core/common/number_format.h"
+#include "core/layout/circular_progress_indicator.h"
+#include "core/theme/app_theme.h"
+#include "features/purchases/purchase_detail_screen.h"
+#include "features/returns/return_list_view.h"
+
+#include <QVBoxLayout>
+
+PurchaseReturnsScreen::PurchaseReturnsScreen(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("purchaseReturnsScreen"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_pending = new CircularProgressIndicator(AppTheme::current().colors().primary, this);
+    layout->addWidget(m_pending, 0, Qt::AlignCenter);
+}
+
+void PurchaseReturnsScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_controller)
+        initialize();
+}
+
+void PurchaseReturnsScreen::initialize()
+{
+    AuthController &auth = AuthScope::of(this);
+    m_controller = new PurchaseReturnListController(
+        PurchaseReturnRepository(ApiClient(createResilientClient(), auth.apiBaseUrl())), auth, this);
+    m_view = new ReturnListView(
+        {.title = QStringLiteral("Purchase Return"),
+         .emptyTitle = QStringLiteral("No purchase returns yet"),
+         .emptyHint = QStringLiteral("Record a return from a purchase's detail screen to see it here.")},
+        {}, this);
+    // The purchase page is not awaited: the list stays as it is when that page closes.
+    connect(m_view, &ReturnListView::opened, this, [this](int row) {
+        if (m_controller && row >= 0 && row < m_controller->items().size())
+            (void)openPurchaseDetailScreen(this, m_controller->items().at(row).purchaseId);
+    });
+    layout()->replaceWidget(m_pending, m_view);
+    delete m_pending;
+    m_pending = nullptr;
+    connect(m_controller, &PurchaseReturnListController::changed, this, &PurchaseReturnsScreen::refresh);
+    refresh();
+    (void)m_controller->load();
+}
+
+void PurchaseReturnsScreen::refresh()
+{
+    QList<ReturnCard> cards;
+    for (const PurchaseReturnResult &recorded : m_controller->items()) {
+        const bool hasReference = recorded.referenceNumber && !recorded.referenceNumber->isEmpty();
+        cards.append({QStringLiteral("Ref ") + (hasReference ? *recorded.referenceNumber : recorded.supplierName),
+                      recorded.supplierName + QStringLiteral(" · ") + recorded.reason + QStringLiteral(" · ") +
+                          shortDateText(istDate(recorded.createdAt)),
+                      formatMoney(recorded.totalRefundAmount),
+                      recorded.isAccountRefund() ? QStringLiteral("Refunded from account")
+                                                 : QStringLiteral("Debit note issued")});
+    }
+    m_view->setCards(cards, m_controller->isLoading(), m_controller->errorMessage());
+}

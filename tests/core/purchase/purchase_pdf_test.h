@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QObject>
+
+class PurchasePdfTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void showsTheStoreSupplierLinesAndTotals();
+    void withoutReferenceOrNotes();
+    void longPurchaseRepeatsTheHeaderRow();
+};

@@ -1,0 +1,312 @@
+#include "purchase_return_dialog_test.h"
+
+#include "purchase_return_session.h"
+
+#include "features/challans/return_dialog_driver.h"
+#include "features/purchase_returns/purchase_return_dialog.h"
+
+#include <httplib.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+// Purchase p1 of Deccan Wholesale: Atta (purchased 2) and Dal (purchased 1).
+Purchase purchase(const std::optional<QString> &reference = QStringLiteral("PB-104"))
+{
+    Purchase p;
+    p.id = QStringLiteral("p1");
+    p.supplierName = QStringLiteral("Deccan Wholesale");
+    p.referenceNumber = reference;
+    PurchaseItemView atta;
+    atta.id = QStringLiteral("i1");
+    atta.productName = QStringLiteral("Atta");
+    atta.quantity = 2;
+    PurchaseItemView dal;
+    dal.id = QStringLiteral("i2");
+    dal.productName = QStringLiteral("Dal");
+    dal.quantity = 1;
+    p.items = {atta, dal};
+    return p;
+}
+
+QList<Account> cashAccount()
+{
+    Account cash;
+    cash.id = QStringLiteral("acc_cash");
+    cash.name = QStringLiteral("Cash");
+    cash.type = QStringLiteral("CASH");
+    return {cash};
+}
+
+// One of Atta came back from p1 before; a return of another purchase's line i1 does not count.
+const QByteArray earlierReturns = "[" + purchaseReturnReply("pr1", "PB-104", "ACCOUNT", 118) + "," +
+                                  purchaseReturnReply("pr2", "PB-200", "ACCOUNT", 118).replace(R"("p1")", R"("p2")") +
+                                  "]";
+
+struct Fixture : PurchaseReturnSession, ReturnDialogDriver {
+    std::shared_ptr<TaskOutcome<std::optional<PurchaseReturnResult>>> outcome;
+
+    explicit Fixture(const QByteArray &rights = purchaseManageRights) : PurchaseReturnSession(rights)
+    {
+        server.onJson("GET", "/purchase-returns", 200, earlierReturns);
+        server.onJson("POST", "/purchase-returns", 201, purchaseReturnReply("pr9", "PB-104", "DEBIT_NOTE", 236, "DN-7"));
+    }
+
+    void open(Purchase opened = purchase(), QList<Account> accounts = cashAccount(), bool accountsFailed = false,
+              bool waitForEarlier = true)
+    {
+        outcome = startTask(showPurchaseReturnDialog(home, std::move(opened), std::move(accounts), accountsFailed));
+        QTRY_VERIFY(qobject_cast<PurchaseReturnDialog *>(session.navigator()->topContent()));
+        dialog = qobject_cast<PurchaseReturnDialog *>(session.navigator()->topContent());
+        if (waitForEarlier)
+            QTRY_VERIFY(!dialog->isLoadingEarlierReturns());
+    }
+
+    void debitNote() const
+    {
+        QCOMPARE(dialog->findChild<QComboBox *>(QStringLiteral("refundMethod"))->itemText(1),
+                 QStringLiteral("Issue debit note"));
+        method(1);
+    }
+
+    QPushButton *record() const { return submitButton(); }
+
+    QList<Json> bodies() const
+    {
+        QList<Json> out;
+        for (const RecordedRequest &r : server.requests()) {
+            if (r.method == QLatin1String("POST") && r.path == QLatin1String("/purchase-returns"))
+                out << Json::parse(r.body.toStdString());
+        }
+        return out;
+    }
+};
+
+} // namespace
+
+void PurchaseReturnDialogTest::titleNamesTheReferenceElseTheSupplier_data()
+{
+    QTest::addColumn<std::optional<QString>>("reference");
+    QTest::addColumn<QString>("title");
+
+    QTest::newRow("reference") << std::optional<QString>(QStringLiteral("PB-104"))
+                               << QStringLiteral("Return items — PB-104");
+    QTest::newRow("none") << std::optional<QString>() << QStringLiteral("Return items — Deccan Wholesale");
+    QTest::newRow("empty") << std::optional<QString>(QString()) << QStringLiteral("Return items — Deccan Wholesale");
+}
+
+void PurchaseReturnDialogTest::titleNamesTheReferenceElseTheSupplier()
+{
+    QFETCH(std::optional<QString>, reference);
+    QFETCH(QString, title);
+    Fixture f;
+    f.open(purchase(reference));
+    QCOMPARE(f.label("dialogTitle"), title);
+    QCOMPARE(f.record()->text(), QStringLiteral("Record return"));
+}
+
+void PurchaseReturnDialogTest::recordWaitsForTheEarlierReturns()
+{
+    Fixture f;
+    f.server.on("GET", "/purchase-returns", [&f](const httplib::Request &, httplib::Response &res) {
+        f.gate.wait();
+        res.set_content(earlierReturns.toStdString(), "application/json");
+    });
+    f.open(purchase(), cashAccount(), false, false);
+    QTRY_COMPARE(f.gate.waiting(), 1);
+    QVERIFY(!f.record()->isEnabled());
+    f.quantity(QStringLiteral("i1"), QStringLiteral("2"));
+    f.reason(QStringLiteral("Damaged"));
+    f.dialog->submit();
+    f.gate.open();
+    QTRY_VERIFY(f.record()->isEnabled());
+    QVERIFY(f.bodies().isEmpty());
+}
+
+void PurchaseReturnDialogTest::unreadableQuantitiesAreSkipped()
+{
+    Fixture f;
+    f.open();
+    f.quantity(QStringLiteral("i1"), QStringLiteral("abc"));
+    f.quantity(QStringLiteral("i2"), QStringLiteral("-1"));
+    f.press();
+    QCOMPARE(f.label("returnMessage"), QStringLiteral("Enter a quantity for at least one item."));
+    f.quantity(QStringLiteral("i1"), QStringLiteral("0"));
+    f.press();
+    QCOMPARE(f.label("returnMessage"), QStringLiteral("Enter a quantity for at least one item."));
+    f.quantity(QStringLiteral("i2"), QStringLiteral("1"));
+    f.press();
+    QCOMPARE(f.label("returnMessage"), QStringLiteral("A reason is required."));
+    QVERIFY(f.bodies().isEmpty());
+}
+
+void PurchaseReturnDialogTest::earlierReturnsOfThisPurchaseBoundEachLine()
+{
+    Fixture f;
+    f.open();
+    QCOMPARE(f.dialog->findChild<QLabel *>(QStringLiteral("earlierReturnsError"))->isVisible(), false);
+    f.reason(QStringLiteral("Damaged"));
+    f.quantity(QStringLiteral("i1"), QStringLiteral("2"));
+    f.press();
+    QCOMPARE(f.label("returnMessage"), QStringLiteral("Cannot return more than 1.0 of Atta."));
+    QVERIFY(f.bodies().isEmpty());
+    f.quantity(QStringLiteral("i1"), QStringLiteral("1"));
+    f.quantity(QStringLiteral("i2"), QStringLiteral("1"));
+    QTest::mouseClick(f.record(), Qt::LeftButton);
+    QTRY_COMPARE(f.bodies().size(), 1);
+    QVERIFY(f.bodies().at(0)["items"] ==
+            Json::parse(R"([{"purchaseItemId":"i1","quantity":1.0},{"purchaseItemId":"i2","quantity":1.0}])"));
+}
+
+void PurchaseReturnDialogTest::failedEarlierReturnsLeaveThePurchasedBound_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("refused") << 500 << QByteArray(R"({"message":"Returns are resting."})")
+                             << QStringLiteral("Returns are resting.");
+    QTest::newRow("unreadable") << 200 << QByteArray(R"([{"id":"pr1"}])")
+                                << QStringLiteral("Failed to load purchase returns.");
+}
+
+void PurchaseReturnDialogTest::failedEarlierReturnsLeaveThePurchasedBound()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, reply);
+    QFETCH(QString, text);
+    Fixture f;
+    f.server.onJson("GET", "/purchase-returns", status, reply);
+    f.open();
+    QCOMPARE(f.label("earlierReturnsError"), text);
+    f.reason(QStringLiteral("Damaged"));
+    f.quantity(QStringLiteral("i1"), QStringLiteral("3"));
+    f.press();
+    QCOMPARE(f.label("returnMessage"), QStringLiteral("Cannot return more than 2.0 of Atta."));
+    f.quantity(QStringLiteral("i1"), QStringLiteral("2"));
+    QTest::mouseClick(f.record(), Qt::LeftButton);
+    QTRY_COMPARE(f.bodies().size(), 1);
+}
+
+void PurchaseReturnDialogTest::debitNoteHidesTheAccountAndSendsNone()
+{
+    Fixture f;
+    f.open();
+    QVERIFY(f.dialog->findChild<QComboBox *>(QStringLiteral("refundAccount"))->isVisible());
+    f.debitNote();
+    QVERIFY(!f.dialog->findChild<QComboBox *>(QStringLiteral("refundAccount"))->isVisible());
+    f.quantity(QStringLiteral("i2"), QStringLiteral("1"));
+    f.reason(QStringLiteral("  Damaged  "));
+    QTest::mouseClick(f.record(), Qt::LeftButton);
+    QTRY_COMPARE(f.bodies().size(), 1);
+    const Json body = f.bodies().at(0);
+    QVERIFY(!body.contains("accountId"));
+    QVERIFY(body["purchaseId"] == "p1" && body["refundMethod"] == "DEBIT_NOTE" && body["reason"] == "Damaged");
+}
+
+void PurchaseReturnDialogTest::failedAccountsAreNotNoAccounts()
+{
+    Fixture f;
+    f.open(purchase(), {}, true);
+    QCOMPARE(f.label("accountsError"), QStringLiteral("Could not load the accounts."));
+    f.quantity(QStringLiteral("i2"), QStringLiteral("1"));
+    f.reason(QStringLiteral("Damaged"));
+    f.press();
+    QCOMPARE(f.label("returnMessage"), QStringLiteral("Pick an account to refund from."));
+    QVERIFY(f.bodies().isEmpty());
+    // A debit note needs no account.
+    f.debitNote();
+    QTest::mouseClick(f.record(), Qt::LeftButton);
+    QTRY_COMPARE(f.bodies().size(), 1);
+}
+
+void PurchaseReturnDialogTest::doubleClickSendsOneReturn()
+{
+    Fixture f;
+    f.server.on("POST", "/purchase-returns", [&f](const httplib::Request &, httplib::Response &res) {
+        f.gate.wait();
+        res.status = 201;
+        res.set_content(purchaseReturnReply("pr9", "PB-104", "ACCOUNT", 118).toStdString(), "application/json");
+    });
+    f.open();
+    f.quantity(QStringLiteral("i2"), QStringLiteral("1"));
+    f.reason(QStringLiteral("Damaged"));
+    QTest::mouseClick(f.record(), Qt::LeftButton);
+    QTRY_COMPARE(f.gate.waiting(), 1);
+    QVERIFY(!f.record()->isEnabled());
+    QTest::mouseDClick(f.record(), Qt::LeftButton);
+    QTest::keyClick(f.dialog, Qt::Key_Escape);
+    QCOMPARE(f.session.navigator()->topContent(), f.dialog);
+    f.gate.open();
+    QTRY_VERIFY(f.outcome->finished);
+    QCOMPARE(f.bodies().size(), 1);
+    QVERIFY(f.bodies().at(0)["accountId"] == "acc_cash");
+}
+
+void PurchaseReturnDialogTest::successGivesTheReturnAndItsMessage_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("debit note") << purchaseReturnReply("pr9", "PB-104", "DEBIT_NOTE", 236, "DN-7")
+                                << QStringLiteral("Debit note DN-7 issued for ₹236.00.");
+    QTest::newRow("account") << purchaseReturnReply("pr9", "PB-104", "ACCOUNT", 118)
+                             << QStringLiteral("Refunded ₹118.00 from the account.");
+}
+
+void PurchaseReturnDialogTest::successGivesTheReturnAndItsMessage()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(QString, text);
+    Fixture f;
+    f.server.onJson("POST", "/purchase-returns", 201, reply);
+    f.open();
+    f.quantity(QStringLiteral("i1"), QStringLiteral("1"));
+    f.reason(QStringLiteral("Damaged"));
+    QTest::mouseClick(f.record(), Qt::LeftButton);
+    QTRY_VERIFY(f.outcome->finished);
+    QVERIFY(!qobject_cast<PurchaseReturnDialog *>(f.session.navigator()->topContent()));
+    QVERIFY(f.outcome->value && f.outcome->value->has_value());
+    QCOMPARE(purchaseReturnMessage(**f.outcome->value), text);
+}
+
+void PurchaseReturnDialogTest::refusalKeepsTheDialog_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("refused") << 422 << QByteArray(R"({"message":"Cannot return more than 1.0 of Atta."})")
+                             << QStringLiteral("Cannot return more than 1.0 of Atta.");
+    QTest::newRow("unreadable") << 201 << QByteArray(R"({"id":"pr9"})")
+                                << QStringLiteral("Failed to record the return.");
+}
+
+void PurchaseReturnDialogTest::refusalKeepsTheDialog()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, reply);
+    QFETCH(QString, text);
+    Fixture f;
+    f.server.onJson("POST", "/purchase-returns", status, reply);
+    f.open();
+    f.quantity(QStringLiteral("i1"), QStringLiteral("1"));
+    f.reason(QStringLiteral("Damaged"));
+    QTest::mouseClick(f.record(), Qt::LeftButton);
+    QTRY_COMPARE(f.label("returnMessage"), text);
+    QTRY_VERIFY(f.record()->isEnabled());
+    QCOMPARE(f.session.navigator()->topContent(), f.dialog);
+    QCOMPARE(f.dialog->findChild<QLineEdit *>(QStringLiteral("returnQuantity:i1"))->text(), QStringLiteral("1"));
+    QVERIFY(!f.outcome->finished);
+}
+
+void PurchaseReturnDialogTest::viewersCannotRecord()
+{
+    Fixture f(purchaseViewRights);
+    f.open();
+    QVERIFY(!f.record()->isEnabled());
+}

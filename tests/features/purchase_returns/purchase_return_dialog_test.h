@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QObject>
+
+// The return dialog of a purchase, opened as the purchase page opens it.
+class PurchaseReturnDialogTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void titleNamesTheReferenceElseTheSupplier_data();
+    void titleNamesTheReferenceElseTheSupplier();
+    void recordWaitsForTheEarlierReturns();
+    void unreadableQuantitiesAreSkipped();
+    void earlierReturnsOfThisPurchaseBoundEachLine();
+    void failedEarlierReturnsLeaveThePurchasedBound_data();
+    void failedEarlierReturnsLeaveThePurchasedBound();
+    void debitNoteHidesTheAccountAndSendsNone();
+    void failedAccountsAreNotNoAccounts();
+    void doubleClickSendsOneReturn();
+    void successGivesTheReturnAndItsMessage_data();
+    void successGivesTheReturnAndItsMessage();
+    void refusalKeepsTheDialog_data();
+    void refusalKeepsTheDialog();
+    void viewersCannotRecord();
+};

@@ -1,0 +1,233 @@
+#include "purchase_return_routes_test.h"
+
+#include "features/customers/customers_session.h"
+#include "features/purchases/purchase_backend.h"
+
+#include "features/purchase_returns/purchase_return_dialog.h"
+#include "features/challans/document_card_delegate.h"
+#include "features/purchase_returns/purchase_returns_screen.h"
+#include "platform/ui/navigator.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+
+#include <functional>
+
+namespace {
+
+using BodyEdit = std::function<void(devbackend::Json &)>;
+
+// A purchase made now: 2 of Atta (prd_1) at 100 with 9 % + 9 %, and 3 of prd_2 at 50 untaxed.
+devbackend::Json makePurchase(PurchaseBackend &b)
+{
+    const devbackend::Json body{
+        {"supplierName", "Ramesh Traders"},
+        {"referenceNumber", "RT-9"},
+        {"purchaseDate", "2025-05-09T18:30:00.000Z"},
+        {"items", devbackend::Json::array({{{"productId", "prd_1"}, {"quantity", 2}, {"purchaseRate", 100},
+                                            {"cgstPercent", 9}, {"sgstPercent", 9}, {"igstPercent", 0}},
+                                           {{"productId", "prd_2"}, {"quantity", 3}, {"purchaseRate", 50},
+                                            {"cgstPercent", 0}, {"sgstPercent", 0}, {"igstPercent", 0}}})}};
+    return devbackend::Json::parse(b.post("/purchases", body)->body);
+}
+
+// One unit of the purchase's first line, refunded into the cash account.
+devbackend::Json returnOf(const devbackend::Json &purchase, double quantity = 1, const char *method = "ACCOUNT")
+{
+    devbackend::Json body{{"purchaseId", purchase["id"]}, {"reason", "Damaged"}, {"refundMethod", method}};
+    if (std::string(method) == "ACCOUNT")
+        body["accountId"] = "acc_cash";
+    body["items"] = devbackend::Json::array({{{"purchaseItemId", purchase["items"][0]["id"]}, {"quantity", quantity}}});
+    return body;
+}
+
+std::string messageOf(const httplib::Result &res)
+{
+    return devbackend::Json::parse(res->body, nullptr, false).value("message", "");
+}
+
+double stockOf(PurchaseBackend &b, const std::string &productId)
+{
+    return b.product(productId)["stockQty"].get<double>();
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(BodyEdit)
+
+void PurchaseReturnRoutesTest::seedsListNewestFirst()
+{
+    PurchaseBackend b;
+    // View rights read the list.
+    const devbackend::Json list = b.get("/purchase-returns", "viewer");
+    QVERIFY(list.is_array());
+    QCOMPARE(list.size(), std::size_t(3));
+    for (std::size_t i = 1; i < list.size(); ++i)
+        QVERIFY(list[i - 1]["createdAt"].get<std::string>() >= list[i]["createdAt"].get<std::string>());
+    int unreferenced = 0, debitNotes = 0, refunds = 0;
+    for (const devbackend::Json &r : list) {
+        unreferenced += r["referenceNumber"].is_null();
+        if (r["refundMethod"] == "DEBIT_NOTE") {
+            ++debitNotes;
+            QCOMPARE(r["debitNote"]["debitNoteNumber"].get<std::string>(), std::string("DN-1"));
+            QVERIFY(r["debitNote"]["amount"] == r["totalRefundAmount"]);
+            QVERIFY(r["accountId"].is_null());
+        } else {
+            ++refunds;
+            QVERIFY(r["debitNote"].is_null());
+            QCOMPARE(r["accountId"].get<std::string>(), std::string("acc_cash"));
+        }
+        QVERIFY(r["supplierName"].is_string());
+        QCOMPARE(r["items"].size(), std::size_t(1));
+    }
+    QCOMPARE(unreferenced, 1);
+    QCOMPARE(debitNotes, 1);
+    QCOMPARE(refunds, 2);
+    // A purchase with returns cannot be deleted.
+    const std::string returned = list[0]["purchaseId"].get<std::string>();
+    const auto refused = b.client->Delete(("/purchases/" + returned + "?reason=wrong").c_str(), PurchaseBackend::auth("shop"));
+    QCOMPARE(refused->status, 422);
+    QCOMPARE(messageOf(refused), std::string("This purchase has returns recorded against it."));
+}
+
+void PurchaseReturnRoutesTest::bodiesAreCheckedInOrder_data()
+{
+    QTest::addColumn<BodyEdit>("edit");
+    QTest::addColumn<std::string>("token");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<std::string>("message");
+
+    using Json = devbackend::Json;
+    const std::string shop = "shop";
+    QTest::newRow("view rights") << BodyEdit([](Json &) {}) << std::string("viewer") << 403
+                                 << std::string("You do not have permission to change purchases.");
+    QTest::newRow("unknown purchase, no items") << BodyEdit([](Json &b) {
+        b["purchaseId"] = "nope";
+        b["items"] = Json::array();
+    }) << shop << 404 << std::string("Purchase not found.");
+    QTest::newRow("no items, no reason") << BodyEdit([](Json &b) {
+        b["items"] = Json::array();
+        b["reason"] = " ";
+    }) << shop << 422 << std::string("Add at least one item to return.");
+    QTest::newRow("a line of another purchase") << BodyEdit([](Json &b) { b["items"][0]["purchaseItemId"] = "pit_x"; })
+                                                << shop << 422 << std::string("This item is not on the purchase.");
+    QTest::newRow("quantity 0") << BodyEdit([](Json &b) { b["items"][0]["quantity"] = 0; }) << shop << 422
+                                << std::string("Quantity must be greater than 0.");
+    QTest::newRow("more than purchased, no reason") << BodyEdit([](Json &b) {
+        b["items"][0]["quantity"] = 2.5;
+        b["reason"] = "";
+    }) << shop << 422 << std::string("Cannot return more than 2.0 of Aashirvaad Atta 5kg.");
+    QTest::newRow("blank reason") << BodyEdit([](Json &b) { b["reason"] = "   "; }) << shop << 422
+                                  << std::string("A reason is required.");
+    QTest::newRow("unknown account") << BodyEdit([](Json &b) { b["accountId"] = "acc_x"; }) << shop << 422
+                                     << std::string("Pick an account to refund from.");
+    QTest::newRow("no account") << BodyEdit([](Json &b) { b.erase("accountId"); }) << shop << 422
+                                << std::string("Pick an account to refund from.");
+    QTest::newRow("another method") << BodyEdit([](Json &b) { b["refundMethod"] = "CREDIT_NOTE"; }) << shop << 422
+                                    << std::string("Refund method must be ACCOUNT or DEBIT_NOTE.");
+}
+
+void PurchaseReturnRoutesTest::bodiesAreCheckedInOrder()
+{
+    QFETCH(BodyEdit, edit);
+    QFETCH(std::string, token);
+    QFETCH(int, status);
+    QFETCH(std::string, message);
+    PurchaseBackend b;
+    const devbackend::Json purchase = makePurchase(b);
+    devbackend::Json body = returnOf(purchase);
+    edit(body);
+    const double stock = stockOf(b, "prd_1");
+    const auto res = b.post("/purchase-returns", body, token);
+    QCOMPARE(res->status, status);
+    QCOMPARE(messageOf(res), message);
+    QCOMPARE(stockOf(b, "prd_1"), stock);
+    QCOMPARE(b.get("/purchase-returns").size(), std::size_t(3));
+}
+
+void PurchaseReturnRoutesTest::accountRefundMovesGoodsAndMoney()
+{
+    PurchaseBackend b;
+    const devbackend::Json purchase = makePurchase(b);
+    const double stock = stockOf(b, "prd_1");
+    const double cash = b.balanceOf("acc_cash");
+    const auto res = b.post("/purchase-returns", returnOf(purchase));
+    QCOMPARE(res->status, 201);
+    const devbackend::Json made = devbackend::Json::parse(res->body);
+    // r2(1 × (200 + 18 + 18) ÷ 2)
+    QCOMPARE(made["totalRefundAmount"].get<double>(), 118.0);
+    QCOMPARE(made["items"][0]["refundAmount"].get<double>(), 118.0);
+    QVERIFY(made["referenceNumber"] == "RT-9" && made["supplierName"] == "Ramesh Traders");
+    QVERIFY(made["accountId"] == "acc_cash" && made["debitNote"].is_null());
+    QCOMPARE(stockOf(b, "prd_1"), stock - 1);
+    QCOMPARE(b.balanceOf("acc_cash"), cash + 118);
+    const devbackend::Json history = b.get("/products/prd_1/stock");
+    QCOMPARE(history[0]["change"].get<double>(), -1.0);
+    QCOMPARE(history[0]["reason"].get<std::string>(), std::string("PURCHASE_RETURN"));
+    QVERIFY(b.get("/purchase-returns")[0] == made);
+
+    // What went back counts against the next return of the line.
+    const auto again = b.post("/purchase-returns", returnOf(purchase, 2));
+    QCOMPARE(again->status, 422);
+    QCOMPARE(messageOf(again), std::string("Cannot return more than 1.0 of Aashirvaad Atta 5kg."));
+    QCOMPARE(b.post("/purchase-returns", returnOf(purchase, 1))->status, 201);
+    QCOMPARE(b.post("/purchase-returns", returnOf(purchase, 0.5))->status, 422);
+}
+
+void PurchaseReturnRoutesTest::debitNotesAreNumbered()
+{
+    PurchaseBackend b;
+    const devbackend::Json purchase = makePurchase(b);
+    const double cash = b.balanceOf("acc_cash");
+    devbackend::Json body = returnOf(purchase, 1, "DEBIT_NOTE");
+    // An account sent along with a debit note is not refunded.
+    body["accountId"] = "acc_cash";
+    const devbackend::Json first = devbackend::Json::parse(b.post("/purchase-returns", body)->body);
+    const devbackend::Json second = devbackend::Json::parse(b.post("/purchase-returns", body)->body);
+    QCOMPARE(first["debitNote"]["debitNoteNumber"].get<std::string>(), std::string("DN-2"));
+    QCOMPARE(second["debitNote"]["debitNoteNumber"].get<std::string>(), std::string("DN-3"));
+    QCOMPARE(second["debitNote"]["amount"].get<double>(), 118.0);
+    QVERIFY(second["accountId"].is_null());
+    QCOMPARE(b.balanceOf("acc_cash"), cash);
+}
+
+void PurchaseReturnRoutesTest::returnedUnitsLeaveStockAndReachTheList()
+{
+    PurchaseBackend b;
+    const devbackend::Json made = makePurchase(b);
+    const double stock = stockOf(b, "prd_1");
+    CustomersSession session(b.baseUrl());
+    session.signIn(QStringLiteral("shop"), QStringLiteral("org_1"));
+    auto *home = new QWidget;
+    session.show(home);
+
+    const auto outcome = startTask(showPurchaseReturnDialog(
+        home, Purchase::fromJson(made), {}, false));
+    QTRY_VERIFY(qobject_cast<PurchaseReturnDialog *>(session.navigator()->topContent()));
+    auto *dialog = qobject_cast<PurchaseReturnDialog *>(session.navigator()->topContent());
+    QTRY_VERIFY(!dialog->isLoadingEarlierReturns());
+    QTest::keyClicks(dialog->findChild<QLineEdit *>(QStringLiteral("returnQuantity:") +
+                                                    QString::fromStdString(made["items"][0]["id"].get<std::string>())),
+                     QStringLiteral("1"));
+    QTest::keyClicks(dialog->findChild<QLineEdit *>(QStringLiteral("returnReason")), QStringLiteral("Damaged"));
+    auto *method = dialog->findChild<QComboBox *>(QStringLiteral("refundMethod"));
+    method->setCurrentIndex(1);
+    Q_EMIT method->activated(1);
+    QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("returnSubmitButton")), Qt::LeftButton);
+    QTRY_VERIFY(outcome->finished);
+    QVERIFY(outcome->value && outcome->value->has_value());
+    QCOMPARE(purchaseReturnMessage(**outcome->value), QStringLiteral("Debit note DN-2 issued for ₹118.00."));
+    QCOMPARE(stockOf(b, "prd_1"), stock - 1);
+
+    auto *screen = new PurchaseReturnsScreen;
+    (void)pushPage(home, screen);
+    QTRY_VERIFY(screen->controller() && !screen->controller()->isLoading());
+    const QAbstractItemModel *cards = screen->findChild<QListView *>(QStringLiteral("returnList"))->model();
+    QCOMPARE(cards->rowCount(), 4);
+    QCOMPARE(cards->index(0, 0).data().toString(), QStringLiteral("Ref RT-9"));
+    QCOMPARE(cards->index(0, 0).data(DocumentCardDelegate::TrailingRole).toString(), QStringLiteral("₹118.00"));
+    QCOMPARE(cards->index(0, 0).data(DocumentCardDelegate::TrailingDetailRole).toString(),
+             QStringLiteral("Debit note issued"));
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QObject>
+
+// The development back-end's purchase returns, and a return recorded through the app against it.
+class PurchaseReturnRoutesTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void seedsListNewestFirst();
+    void bodiesAreCheckedInOrder_data();
+    void bodiesAreCheckedInOrder();
+    void accountRefundMovesGoodsAndMoney();
+    void debitNotesAreNumbered();
+    void returnedUnitsLeaveStockAndReachTheList();
+};

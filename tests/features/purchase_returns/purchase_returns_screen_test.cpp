@@ -1,0 +1,108 @@
+#include "purchase_returns_screen_test.h"
+
+#include "purchase_return_session.h"
+
+#include "features/challans/document_card_delegate.h"
+#include "features/purchase_returns/purchase_returns_screen.h"
+#include "features/purchases/purchase_detail_screen.h"
+#include "platform/ui/navigator.h"
+
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+
+namespace {
+
+struct Fixture : PurchaseReturnSession {
+    using PurchaseReturnSession::PurchaseReturnSession;
+
+    PurchaseReturnsScreen *open(int status, const QByteArray &reply)
+    {
+        server.onJson("GET", "/purchase-returns", status, reply);
+        auto *screen = new PurchaseReturnsScreen;
+        (void)pushPage(home, screen);
+        (void)QTest::qWaitFor([screen] { return screen->controller() && !screen->controller()->isLoading(); });
+        return screen;
+    }
+
+    static const QAbstractItemModel *cards(const PurchaseReturnsScreen *screen)
+    {
+        return screen->findChild<QListView *>(QStringLiteral("returnList"))->model();
+    }
+
+    static bool shown(const PurchaseReturnsScreen *screen, const char *name)
+    {
+        return screen->findChild<QWidget *>(QString::fromLatin1(name))->isVisible();
+    }
+};
+
+const QByteArray twoReturns = "[" + purchaseReturnReply("pr2", "PB-104", "DEBIT_NOTE", 236, "DN-7") + "," +
+                              purchaseReturnReply("pr1", nullptr, "ACCOUNT", 118) + "]";
+
+} // namespace
+
+void PurchaseReturnsScreenTest::cardsSayWhatWentBack_data()
+{
+    QTest::addColumn<QByteArray>("rights");
+    QTest::newRow("manager") << purchaseManageRights;
+    QTest::newRow("viewer") << purchaseViewRights;
+}
+
+void PurchaseReturnsScreenTest::cardsSayWhatWentBack()
+{
+    QFETCH(QByteArray, rights);
+    Fixture f(rights);
+    PurchaseReturnsScreen *screen = f.open(200, twoReturns);
+    const QAbstractItemModel *cards = Fixture::cards(screen);
+    QCOMPARE(cards->rowCount(), 2);
+    QCOMPARE(cards->index(0, 0).data().toString(), QStringLiteral("Ref PB-104"));
+    QCOMPARE(cards->index(1, 0).data().toString(), QStringLiteral("Ref Deccan Wholesale"));
+    // 04:00 on 4 March in Los Angeles is already 5 March in India.
+    QCOMPARE(cards->index(0, 0).data(DocumentCardDelegate::SubtitleRole).toString(),
+             QStringLiteral("Deccan Wholesale · Damaged · 5/3/2025"));
+    QCOMPARE(cards->index(0, 0).data(DocumentCardDelegate::TrailingRole).toString(), QStringLiteral("₹236.00"));
+    QCOMPARE(cards->index(0, 0).data(DocumentCardDelegate::TrailingDetailRole).toString(),
+             QStringLiteral("Debit note issued"));
+    QCOMPARE(cards->index(1, 0).data(DocumentCardDelegate::TrailingDetailRole).toString(),
+             QStringLiteral("Refunded from account"));
+    QVERIFY(screen->findChild<QLabel *>(QStringLiteral("returnsError"))->isHidden());
+    // Returns are recorded from a purchase's page: the list offers no action to anyone.
+    QVERIFY(screen->findChildren<QPushButton *>().isEmpty());
+}
+
+void PurchaseReturnsScreenTest::failedLoadIsNotAnEmptyList()
+{
+    Fixture f;
+    PurchaseReturnsScreen *screen = f.open(500, R"({"message":"Returns are resting."})");
+    QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("returnsError"))->text(), QStringLiteral("Returns are resting."));
+    QVERIFY(Fixture::shown(screen, "returnsError"));
+    QVERIFY(!Fixture::shown(screen, "returnsEmpty"));
+    QVERIFY(!Fixture::shown(screen, "returnsLoading"));
+}
+
+void PurchaseReturnsScreenTest::emptyListInvitesAReturnFromAPurchase()
+{
+    Fixture f;
+    PurchaseReturnsScreen *screen = f.open(200, "[]");
+    QVERIFY(Fixture::shown(screen, "returnsEmpty"));
+    QStringList texts;
+    for (const QLabel *label : screen->findChild<QWidget *>(QStringLiteral("returnsEmpty"))->findChildren<QLabel *>())
+        texts << label->text();
+    QVERIFY(texts.contains(QStringLiteral("No purchase returns yet")));
+    QVERIFY(texts.contains(QStringLiteral("Record a return from a purchase's detail screen to see it here.")));
+}
+
+void PurchaseReturnsScreenTest::tapOpensThePurchaseWithoutReloading()
+{
+    Fixture f;
+    PurchaseReturnsScreen *screen = f.open(200, twoReturns);
+    auto *list = screen->findChild<QListView *>(QStringLiteral("returnList"));
+    QTRY_VERIFY(list->isVisible() && list->visualRect(list->model()->index(1, 0)).isValid());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 0)).center());
+    QTRY_VERIFY(f.session.navigator()->topContent()->findChild<PurchaseDetailScreen *>());
+    QCOMPARE(f.session.navigator()->topContent()->findChild<PurchaseDetailScreen *>()->purchaseId(),
+             QStringLiteral("p1"));
+    Navigator::popRoute(f.session.navigator()->topContent());
+    QTRY_VERIFY(f.session.navigator()->topContent() == screen);
+    QCOMPARE(f.count(QStringLiteral("GET"), QStringLiteral("/purchase-returns")), 1);
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QObject>
+
+class PurchaseDetailScreenTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void loadsThePurchaseAndTheAccountsSideBySide();
+    void rightsDecideTheActions_data();
+    void rightsDecideTheActions();
+    void taxLabelShowsEachRateAboveZero_data();
+    void taxLabelShowsEachRateAboveZero();
+    void showsLinesWithTaxAndTheTotals();
+    void withoutReferenceTheDateStandsAlone();
+    void failedFirstLoadShowsOnlyTheError();
+    void deleteNeedsAReasonAndSendsItTrimmed();
+    void refusedDeleteKeepsThePage();
+    void changesAreDisabledWhileTheDeletionRuns();
+    void editReloadsAndAFailedReloadKeepsThePurchase();
+    void pdfButtonsRunTheShareActions();
+    void returnRecordsThenFetchesAgainAndSaysWhatHappened_data();
+    void returnRecordsThenFetchesAgainAndSaysWhatHappened();
+    void returnDialogNamesThePurchaseAndAFailedAccountLoad();
+};

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QLabel>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+// Reads what a document page shows, by the object names of its parts. Set page once the page is
+// open.
+struct PageProbe {
+    QWidget *page = nullptr;
+
+    template <typename T = QWidget>
+    T *child(const QString &name) const
+    {
+        return page->findChild<T *>(name);
+    }
+
+    bool shown(const QString &name) const
+    {
+        QWidget *widget = child(name);
+        return widget && widget->isVisibleTo(page);
+    }
+
+    QString text(const QString &name) const
+    {
+        auto *label = child<QLabel>(name);
+        return label ? label->text() : QString();
+    }
+
+    // The texts of every label of that name, in order.
+    QStringList texts(const QString &name) const
+    {
+        QStringList out;
+        for (QLabel *label : page->findChildren<QLabel *>(name))
+            out << label->text();
+        return out;
+    }
+
+    // The amount of a total line, or empty when the line is not there.
+    QString summary(const QString &label) const
+    {
+        QWidget *row = child(QStringLiteral("summary:") + label);
+        return row ? row->findChild<QLabel *>(QStringLiteral("summaryAmount"))->text() : QString();
+    }
+};
