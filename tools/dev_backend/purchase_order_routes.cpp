@@ -13,9 +13,9 @@ namespace devbackend {
 
 namespace {
 
-const std::string refusal = "You do not have permission to change purchases.";
+const std::string orderRefusal = "You do not have permission to change purchases.";
 
-struct Reach {
+struct OrderReach {
     PurchaseOrderBook &orders;
     PurchaseBook &purchases;
     PurchaseReach store;
@@ -23,20 +23,20 @@ struct Reach {
 
 // The orders and what they touch of the request's store, or nothing after answering 401/403.
 // Hold the mutex.
-std::optional<Reach> reach(DevBackend &backend, const httplib::Request &req, httplib::Response &res, bool change)
+std::optional<OrderReach> orderReach(DevBackend &backend, const httplib::Request &req, httplib::Response &res, bool change)
 {
-    const std::optional<std::string> organizationId = memberStore(backend, req, res, "purchases", change, refusal);
+    const std::optional<std::string> organizationId = memberStore(backend, req, res, "purchases", change, orderRefusal);
     if (!organizationId)
         return std::nullopt;
     DemoStore &store = backend.store();
-    return Reach{store.purchaseOrderBooks[*organizationId],
+    return OrderReach{store.purchaseOrderBooks[*organizationId],
                  store.purchaseBooks[*organizationId],
                  {store.catalogs[*organizationId], store.supplierBooks[*organizationId],
                   store.accountBooks[*organizationId]}};
 }
 
 // The order named by the path, or nothing after answering 404.
-Json *orderOf(Reach &r, const httplib::Request &req, httplib::Response &res)
+Json *orderOf(OrderReach &r, const httplib::Request &req, httplib::Response &res)
 {
     Json *order = r.orders.find(req.matches[1]);
     if (!order)
@@ -47,7 +47,7 @@ Json *orderOf(Reach &r, const httplib::Request &req, httplib::Response &res)
 void listOrders(DevBackend &backend, const httplib::Request &req, httplib::Response &res)
 {
     std::lock_guard lock(backend.mutex());
-    const auto r = reach(backend, req, res, false);
+    const auto r = orderReach(backend, req, res, false);
     if (!r)
         return;
     sendJson(res, 200, PurchaseBook::pageOf(r->orders.orders, formValue(req, "search").value_or("")));
@@ -56,7 +56,7 @@ void listOrders(DevBackend &backend, const httplib::Request &req, httplib::Respo
 void createOrder(DevBackend &backend, const httplib::Request &req, httplib::Response &res)
 {
     std::lock_guard lock(backend.mutex());
-    auto r = reach(backend, req, res, true);
+    auto r = orderReach(backend, req, res, true);
     if (!r)
         return;
     const auto body = objectBody(req, res);
@@ -72,7 +72,7 @@ void createOrder(DevBackend &backend, const httplib::Request &req, httplib::Resp
 void convertOrder(DevBackend &backend, const httplib::Request &req, httplib::Response &res)
 {
     std::lock_guard lock(backend.mutex());
-    auto r = reach(backend, req, res, true);
+    auto r = orderReach(backend, req, res, true);
     if (!r)
         return;
     Json *order = orderOf(*r, req, res);
@@ -90,7 +90,7 @@ void convertOrder(DevBackend &backend, const httplib::Request &req, httplib::Res
 void deleteOrder(DevBackend &backend, const httplib::Request &req, httplib::Response &res)
 {
     std::lock_guard lock(backend.mutex());
-    auto r = reach(backend, req, res, true);
+    auto r = orderReach(backend, req, res, true);
     if (!r)
         return;
     Json *order = orderOf(*r, req, res);

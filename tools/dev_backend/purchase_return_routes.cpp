@@ -13,12 +13,12 @@ namespace devbackend {
 
 namespace {
 
-const char *const refusal = "You do not have permission to change purchases.";
+const char *const returnRefusal = "You do not have permission to change purchases.";
 
 void listPurchaseReturns(DevBackend &backend, const httplib::Request &req, httplib::Response &res)
 {
     std::lock_guard lock(backend.mutex());
-    const auto organizationId = memberStore(backend, req, res, "purchases", false, refusal);
+    const auto organizationId = memberStore(backend, req, res, "purchases", false, returnRefusal);
     if (!organizationId)
         return;
     std::vector<const Json *> records;
@@ -30,7 +30,7 @@ void listPurchaseReturns(DevBackend &backend, const httplib::Request &req, httpl
 void createPurchaseReturn(DevBackend &backend, const httplib::Request &req, httplib::Response &res)
 {
     std::lock_guard lock(backend.mutex());
-    const auto organizationId = memberStore(backend, req, res, "purchases", true, refusal);
+    const auto organizationId = memberStore(backend, req, res, "purchases", true, returnRefusal);
     if (!organizationId)
         return;
     const auto body = objectBody(req, res);

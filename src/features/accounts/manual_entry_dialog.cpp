@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int dialogWidth = 420;
+constexpr int entryDialogWidth = 420;
 
 } // namespace
 
@@ -38,7 +38,7 @@ ManualEntryDialog::ManualEntryDialog(const AppTheme &theme, Account account, Acc
     , m_controller(controller)
 {
     setObjectName(QStringLiteral("manualEntryDialog"));
-    setMinimumWidth(dialogWidth);
+    setMinimumWidth(entryDialogWidth);
     auto *layout = new QVBoxLayout(this);
     layout->setSpacing(4);
     auto *title = createLabel(QStringLiteral("New entry — ") + m_account.name, theme,

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int columnMaxWidth = 480;
+constexpr int shopColumnWidth = 480;
 constexpr int maxPrefixLength = 15;
 
 const QString nameRequired = QStringLiteral("Enter your shop name");
@@ -63,7 +63,7 @@ CreateShopScreen::CreateShopScreen(OrganizationController &controller, Placement
     , m_placement(placement)
 {
     setObjectName(QStringLiteral("createShopScreen"));
-    QWidget *column = makeCentredScrollableColumn(this, columnMaxWidth);
+    QWidget *column = makeCentredScrollableColumn(this, shopColumnWidth);
 
     auto *layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -24,7 +24,7 @@ constexpr int pickerColumnWidth = 480;
 const QColor avatarFill(0xEF, 0xF6, 0xFF);
 const QColor avatarLetter(0x1D, 0x4E, 0xD8);
 
-QLabel *textLabel(const QString &content, const AppTheme &theme, AppTheme::TextRole role, QWidget *parent,
+QLabel *pickerText(const QString &content, const AppTheme &theme, AppTheme::TextRole role, QWidget *parent,
              TextColor color = TextColor::Role)
 {
     return createLabel(content, theme, {.role = role, .color = color}, parent);
@@ -73,7 +73,7 @@ public:
 
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
-        auto *name = textLabel(membership.organization.name, theme, AppTheme::TitleMedium, this);
+        auto *name = pickerText(membership.organization.name, theme, AppTheme::TitleMedium, this);
         name->setObjectName(QStringLiteral("storeName"));
         texts->addWidget(name);
         auto *roleRow = new QHBoxLayout;
@@ -84,7 +84,7 @@ public:
         icon->setPixmap(AppIcons::pixmap(roleIcon(membership.role), 14, theme.colors().mutedText,
                                          AppIcons::Style::Filled, devicePixelRatioF()));
         roleRow->addWidget(icon);
-        auto *role = textLabel(roleLabel(membership.role), theme, AppTheme::BodySmall, this, TextColor::Muted);
+        auto *role = pickerText(roleLabel(membership.role), theme, AppTheme::BodySmall, this, TextColor::Muted);
         role->setObjectName(QStringLiteral("roleLabel"));
         roleRow->addWidget(role, 1);
         texts->addLayout(roleRow);
@@ -148,9 +148,9 @@ StorePickerScreen::StorePickerScreen(OrganizationController &controller, const A
                                      devicePixelRatioF()));
     layout->addWidget(icon);
     layout->addSpacing(16);
-    layout->addWidget(textLabel(QStringLiteral("Choose a store"), theme, AppTheme::HeadlineMedium, column));
+    layout->addWidget(pickerText(QStringLiteral("Choose a store"), theme, AppTheme::HeadlineMedium, column));
     layout->addSpacing(4);
-    layout->addWidget(textLabel(QStringLiteral("This account has access to more than one store."), theme,
+    layout->addWidget(pickerText(QStringLiteral("This account has access to more than one store."), theme,
                            AppTheme::BodyMedium, column));
     layout->addSpacing(32);
     m_rows = new QVBoxLayout;
@@ -158,7 +158,7 @@ StorePickerScreen::StorePickerScreen(OrganizationController &controller, const A
     m_rows->setSpacing(8);
     layout->addLayout(m_rows);
 
-    m_error = textLabel(QString(), theme, AppTheme::BodyMedium, column, TextColor::Error);
+    m_error = pickerText(QString(), theme, AppTheme::BodyMedium, column, TextColor::Error);
     m_error->setObjectName(QStringLiteral("pickerError"));
     layout->addSpacing(8);
     layout->addWidget(m_error);

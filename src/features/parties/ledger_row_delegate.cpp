@@ -9,7 +9,7 @@
 namespace {
 
 constexpr int verticalPadding = 8;
-constexpr int iconSize = 20;
+constexpr int ledgerIconSize = 20;
 constexpr int iconGap = 8;
 constexpr int columnGap = 12;
 constexpr int dividerHeight = 1;
@@ -48,7 +48,7 @@ void LedgerRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     painter->setRenderHint(QPainter::Antialiasing);
 
     const bool charge = index.data(LedgerListModel::ChargeRole).toBool();
-    const QRect icon(row.left(), row.center().y() - iconSize / 2, iconSize, iconSize);
+    const QRect icon(row.left(), row.center().y() - ledgerIconSize / 2, ledgerIconSize, ledgerIconSize);
     AppIcons::paint(painter, icon, charge ? m_chargeIcon : QStringLiteral("payments"),
                     charge ? colors.error : colors.primary);
 

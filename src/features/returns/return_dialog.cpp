@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int contentWidth = 420;
+constexpr int returnContentWidth = 420;
 constexpr int quantityWidth = 80;
 const QString accountMethod = QStringLiteral("ACCOUNT");
 
@@ -37,7 +37,7 @@ ReturnDialog::ReturnDialog(ReturnDialogTexts texts, QList<ReturnableLine> lines,
     , m_canManage(canManage)
 {
     const AppTheme &theme = AppTheme::current();
-    setFixedWidth(contentWidth + 48);
+    setFixedWidth(returnContentWidth + 48);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(24, 24, 24, 16);
     outer->setSpacing(12);
