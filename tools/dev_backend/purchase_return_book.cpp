@@ -32,7 +32,7 @@ bool PurchaseReturnBook::hasReturns(const std::string &purchaseId) const
 
 const Json &PurchaseReturnBook::record(const Json &purchase, const std::vector<ReturnLine> &lines,
                                        const std::string &reason, const std::string &method,
-                                       const std::optional<std::string> &accountId, Books books,
+                                       const std::optional<std::string> &accountId, Books *books,
                                        const std::string &now)
 {
     const std::string id = "pret_" + std::to_string(nextId++);
@@ -47,8 +47,10 @@ const Json &PurchaseReturnBook::record(const Json &purchase, const std::vector<R
         const double refund = purchaseRefundOf(*line, quantity);
         total += refund;
         items.push_back(returnedLineRecord(id + "_" + std::to_string(++row), "purchaseItemId", *line, quantity, refund));
-        if (CatalogStore::Product *product = books.catalog.product((*line)["productId"].get<std::string>()))
-            books.catalog.recordMovement(*product, id + "_stk_" + std::to_string(row), -quantity, "PURCHASE_RETURN",
+        CatalogStore::Product *product =
+            books ? books->catalog.product((*line)["productId"].get<std::string>()) : nullptr;
+        if (product)
+            books->catalog.recordMovement(*product, id + "_stk_" + std::to_string(row), -quantity, "PURCHASE_RETURN",
                                          "Returned against purchase " + against, now);
     }
     total = roundToPaise(total);
@@ -59,9 +61,9 @@ const Json &PurchaseReturnBook::record(const Json &purchase, const std::vector<R
         debitNote = Json{{"id", "dn_" + sequence}, {"debitNoteNumber", "DN-" + sequence}, {"amount", total},
                          {"createdAt", now}};
     }
-    if (method == "ACCOUNT" && accountId) {
-        if (AccountBook::Account *account = books.accounts.account(*accountId))
-            books.accounts.record(*account, id + "_pay", total, "PURCHASE_RETURN", "Refund against purchase " + against,
+    if (method == "ACCOUNT" && accountId && books) {
+        if (AccountBook::Account *account = books->accounts.account(*accountId))
+            books->accounts.record(*account, id + "_pay", total, "PURCHASE_RETURN", "Refund against purchase " + against,
                                   now);
     }
     Json head{{"id", id},
@@ -73,7 +75,7 @@ const Json &PurchaseReturnBook::record(const Json &purchase, const std::vector<R
     return returns.back();
 }
 
-PurchaseReturnBook PurchaseReturnBook::demo(const PurchaseBook &purchases, Books books)
+PurchaseReturnBook PurchaseReturnBook::demo(const PurchaseBook &purchases)
 {
     PurchaseReturnBook book;
     const Json *referenced = nullptr;
@@ -92,10 +94,10 @@ PurchaseReturnBook PurchaseReturnBook::demo(const PurchaseBook &purchases, Books
         return book;
     using namespace std::chrono;
     // One unit of the first line, a day after the purchase.
-    const auto file = [&book, &books](const Json &purchase, const char *reason, const char *method,
+    const auto file = [&book](const Json &purchase, const char *reason, const char *method,
                                       const std::optional<std::string> &accountId) {
         const std::string when = isoInstant(*parseInstant(purchase["purchaseDate"].get<std::string>()) + days(1));
-        book.record(purchase, {{&purchase["items"][0], 1}}, reason, method, accountId, books, when);
+        book.record(purchase, {{&purchase["items"][0], 1}}, reason, method, accountId, nullptr, when);
     };
     file(*referenced, "Damaged in transit", "ACCOUNT", std::string("acc_cash"));
     file(*invoice12, "Short expiry", "DEBIT_NOTE", std::nullopt);

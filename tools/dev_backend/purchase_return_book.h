@@ -33,14 +33,16 @@ struct PurchaseReturnBook {
 
     // Records a checked return against purchase and takes the goods out of stock, each line with
     // a stock-history row. "ACCOUNT" puts the refund into the account with a movement;
-    // "DEBIT_NOTE" raises the next debit note ("DN-1", "DN-2", …) for the total.
+    // "DEBIT_NOTE" raises the next debit note ("DN-1", "DN-2", …) for the total. books null: the
+    // goods and money have moved already.
     const Json &record(const Json &purchase, const std::vector<ReturnLine> &lines, const std::string &reason,
-                       const std::string &method, const std::optional<std::string> &accountId, Books books,
+                       const std::string &method, const std::optional<std::string> &accountId, Books *books,
                        const std::string &now);
 
     // A refund into the cash account, a debit note on "INV 12/A", and a refund against a purchase
-    // without reference number, each a day after its purchase.
-    static PurchaseReturnBook demo(const PurchaseBook &purchases, Books books);
+    // without reference number, each a day after its purchase. The seeded stock and balances
+    // already count them.
+    static PurchaseReturnBook demo(const PurchaseBook &purchases);
 };
 
 // r2(q × (the line's total + its taxes) ÷ the purchased quantity).

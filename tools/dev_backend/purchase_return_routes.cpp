@@ -55,9 +55,10 @@ void createPurchaseReturn(DevBackend &backend, const httplib::Request &req, http
         return;
     }
     const CheckedReturn &made = std::get<CheckedReturn>(checked);
+    PurchaseReturnBook::Books books{store.catalogs[*organizationId], accounts};
     sendJson(res, 201,
-             book.record(*purchase, made.lines, made.reason, made.method, made.accountId,
-                         {store.catalogs[*organizationId], accounts}, isoInstant(backend.now())));
+             book.record(*purchase, made.lines, made.reason, made.method, made.accountId, &books,
+                         isoInstant(backend.now())));
 }
 
 } // namespace
