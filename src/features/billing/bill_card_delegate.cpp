@@ -1,6 +1,6 @@
 #include "features/billing/bill_card_delegate.h"
 
-#include "core/theme/app_theme.h"
+#include "ui/theme/app_theme.h"
 #include "features/billing/bill_list_model.h"
 
 #include <QApplication>

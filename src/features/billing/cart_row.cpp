@@ -2,11 +2,11 @@
 
 #include "core/billing/billing_controller.h"
 #include "core/billing/cart_editor.h"
-#include "core/common/label_factory.h"
+#include "ui/widgets/label_factory.h"
 #include "core/common/number_format.h"
-#include "core/theme/app_icons.h"
-#include "core/theme/app_theme.h"
-#include "core/widgets/synced_text_field.h"
+#include "ui/theme/app_icons.h"
+#include "ui/theme/app_theme.h"
+#include "ui/widgets/synced_text_field.h"
 #include "platform/ui/flow_layout.h"
 
 #include <QHBoxLayout>

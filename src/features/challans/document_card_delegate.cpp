@@ -1,7 +1,7 @@
 #include "features/challans/document_card_delegate.h"
 
-#include "core/theme/app_icons.h"
-#include "core/theme/app_theme.h"
+#include "ui/theme/app_icons.h"
+#include "ui/theme/app_theme.h"
 
 #include <QFrame>
 #include <QListView>

@@ -1,7 +1,7 @@
 #include "features/challans/done_dialog.h"
 
-#include "core/common/label_factory.h"
-#include "core/theme/app_theme.h"
+#include "ui/widgets/label_factory.h"
+#include "ui/theme/app_theme.h"
 #include "platform/ui/navigator.h"
 
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "features/customers/customer_picker_field.h"
 
 #include "core/api/resilient_client_io.h"
-#include "core/customer/customer_repository.h"
+#include "core/customers/customer_repository.h"
 
 CustomerPickerField::CustomerPickerField(AuthController &auth, QString label, OnChanged onChanged, Clock &clock,
                                          QString baseUrl, QWidget *parent)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/customer/customer_models.h"
+#include "core/customers/customer_models.h"
 #include "features/parties/party_picker_field.h"
 
 #include "build_settings.h"

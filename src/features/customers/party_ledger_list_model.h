@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/customer/customer_models.h"
+#include "core/customers/customer_models.h"
 #include "features/parties/ledger_list_model.h"
 
 #include <QList>

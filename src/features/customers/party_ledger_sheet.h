@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/account/account_models.h"
-#include "core/account/account_repository.h"
+#include "core/accounts/account_models.h"
+#include "core/accounts/account_repository.h"
 #include "core/billing/billing_repository.h"
-#include "core/customer/customer_models.h"
-#include "core/customer/customer_repository.h"
+#include "core/customers/customer_models.h"
+#include "core/customers/customer_repository.h"
 #include "core/returns/credit_note_result.h"
 #include "core/returns/return_repository.h"
 #include "features/customers/party_ledger_list_model.h"

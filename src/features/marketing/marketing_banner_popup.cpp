@@ -3,7 +3,7 @@
 #include "core/api/api_client.h"
 #include "core/api/resilient_client_io.h"
 #include "core/auth/auth_controller.h"
-#include "core/auth/auth_scope.h"
+#include "ui/shell/auth_scope.h"
 #include "core/marketing/marketing_banner_repository.h"
 #include "features/marketing/marketing_banner_dialog.h"
 #include "platform/ui/navigator.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/party/statement_line.h"
+#include "core/parties/statement_line.h"
 
 #include <QAbstractListModel>
 #include <QList>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/account/account_models.h"
-#include "core/account/account_repository.h"
-#include "core/common/label_factory.h"
+#include "core/accounts/account_models.h"
+#include "core/accounts/account_repository.h"
+#include "ui/widgets/label_factory.h"
 
 #include <QList>
 #include <QWidget>

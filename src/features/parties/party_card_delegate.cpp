@@ -1,7 +1,7 @@
 #include "features/parties/party_card_delegate.h"
 
-#include "core/theme/app_icons.h"
-#include "core/theme/app_theme.h"
+#include "ui/theme/app_icons.h"
+#include "ui/theme/app_theme.h"
 #include "features/parties/party_list_model.h"
 
 #include <QAbstractItemView>

@@ -1,11 +1,11 @@
 #include "features/parties/party_form_dialog.h"
 
 #include "core/api/api_exception.h"
-#include "core/common/label_factory.h"
-#include "core/party/party_controller.h"
-#include "core/widgets/app_text_field.h"
-#include "core/widgets/busy_button.h"
-#include "core/widgets/submit_guard.h"
+#include "ui/widgets/label_factory.h"
+#include "core/parties/party_controller.h"
+#include "ui/widgets/app_text_field.h"
+#include "ui/widgets/busy_button.h"
+#include "ui/widgets/submit_guard.h"
 #include "platform/ui/navigator.h"
 
 #include <QHBoxLayout>

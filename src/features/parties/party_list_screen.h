@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/import/import_opener.h"
-#include "core/party/party_models.h"
+#include "core/parties/party_models.h"
 #include "core/permissions/permission_module.h"
 #include "features/parties/party_card_delegate.h"
 

@@ -4,14 +4,14 @@
 #include "core/api/resilient_client_io.h"
 #include "core/auth/auth_controller.h"
 #include "core/common/debouncer.h"
-#include "core/common/label_factory.h"
+#include "ui/widgets/label_factory.h"
 #include "core/common/user_error_text.h"
-#include "core/layout/circular_progress_indicator.h"
-#include "core/theme/app_icons.h"
-#include "core/widgets/app_text_field.h"
-#include "core/widgets/busy_button.h"
-#include "core/widgets/keyboard_search_dropdown.h"
-#include "core/widgets/submit_guard.h"
+#include "ui/layout/circular_progress_indicator.h"
+#include "ui/theme/app_icons.h"
+#include "ui/widgets/app_text_field.h"
+#include "ui/widgets/busy_button.h"
+#include "ui/widgets/keyboard_search_dropdown.h"
+#include "ui/widgets/submit_guard.h"
 
 #include <QEvent>
 #include <QFrame>

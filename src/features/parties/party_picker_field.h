@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/common/request_generation.h"
-#include "core/party/party_repository.h"
+#include "core/parties/party_repository.h"
 
 #include <QList>
 #include <QPointer>

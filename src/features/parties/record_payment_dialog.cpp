@@ -1,7 +1,7 @@
 #include "features/parties/record_payment_dialog.h"
 
 #include "core/common/number_format.h"
-#include "core/widgets/app_text_field.h"
+#include "ui/widgets/app_text_field.h"
 #include "platform/ui/navigator.h"
 
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/account/account_repository.h"
+#include "core/accounts/account_repository.h"
 #include "core/common/request_generation.h"
 
 #include <QList>

@@ -1,6 +1,6 @@
 #include "features/placeholder/section_stand_in.h"
 
-#include "core/common/label_factory.h"
+#include "ui/widgets/label_factory.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -2,7 +2,7 @@
 
 #include "build_settings.h"
 #include "features/import/import_opener.h"
-#include "core/product/product_controller.h"
+#include "core/products/product_controller.h"
 
 #include <QPointer>
 #include <QWidget>

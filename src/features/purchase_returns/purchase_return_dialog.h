@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/account/account_models.h"
-#include "core/purchase/purchase_models.h"
+#include "core/accounts/account_models.h"
+#include "core/purchases/purchase_models.h"
 #include "core/purchase_returns/purchase_return_repository.h"
 #include "features/returns/return_dialog.h"
 

@@ -1,9 +1,9 @@
 #include "features/purchases/new_product_price_dialog.h"
 
-#include "core/common/label_factory.h"
+#include "ui/widgets/label_factory.h"
 #include "core/common/number_format.h"
-#include "core/theme/app_theme.h"
-#include "core/widgets/app_text_field.h"
+#include "ui/theme/app_theme.h"
+#include "ui/widgets/app_text_field.h"
 #include "platform/ui/navigator.h"
 
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "features/purchases/purchase_card_delegate.h"
 
-#include "core/theme/app_theme.h"
+#include "ui/theme/app_theme.h"
 #include "features/purchases/purchase_list_model.h"
 
 #include <QMouseEvent>

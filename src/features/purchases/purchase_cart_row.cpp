@@ -1,10 +1,10 @@
 #include "features/purchases/purchase_cart_row.h"
 
-#include "core/common/label_factory.h"
+#include "ui/widgets/label_factory.h"
 #include "core/common/number_format.h"
-#include "core/theme/app_icons.h"
-#include "core/theme/app_theme.h"
-#include "core/widgets/synced_text_field.h"
+#include "ui/theme/app_icons.h"
+#include "ui/theme/app_theme.h"
+#include "ui/widgets/synced_text_field.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/purchase/purchase_cart_controller.h"
-#include "core/purchase/purchase_models.h"
+#include "core/purchases/purchase_cart_controller.h"
+#include "core/purchases/purchase_models.h"
 
 #include <QWidget>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/account/account_models.h"
-#include "core/account/account_repository.h"
+#include "core/accounts/account_models.h"
+#include "core/accounts/account_repository.h"
 #include "core/common/request_generation.h"
-#include "core/purchase/purchase_models.h"
-#include "core/purchase/purchase_repository.h"
+#include "core/purchases/purchase_models.h"
+#include "core/purchases/purchase_repository.h"
 
 #include <QList>
 #include <QWidget>

@@ -1,12 +1,12 @@
 #include "features/returns/return_list_view.h"
 
-#include "core/ads/varomint_native_ad.h"
-#include "core/common/label_factory.h"
-#include "core/common/scrollable_page.h"
-#include "core/layout/circular_progress_indicator.h"
-#include "core/layout/list_screen_header.h"
-#include "core/theme/app_icons.h"
-#include "core/theme/app_theme.h"
+#include "ui/widgets/varomint_native_ad.h"
+#include "ui/widgets/label_factory.h"
+#include "ui/widgets/scrollable_page.h"
+#include "ui/layout/circular_progress_indicator.h"
+#include "ui/layout/list_screen_header.h"
+#include "ui/theme/app_icons.h"
+#include "ui/theme/app_theme.h"
 #include "features/challans/document_card_delegate.h"
 
 #include <QLabel>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/party_payments/party_payment_repository.h"
-#include "core/supplier/supplier_models.h"
-#include "core/supplier/supplier_repository.h"
+#include "core/suppliers/supplier_models.h"
+#include "core/suppliers/supplier_repository.h"
 #include "features/parties/ledger_sheet_frame.h"
 #include "features/suppliers/supplier_ledger_list_model.h"
 

@@ -1,7 +1,7 @@
 #include "features/suppliers/supplier_picker_field.h"
 
 #include "core/api/resilient_client_io.h"
-#include "core/supplier/supplier_repository.h"
+#include "core/suppliers/supplier_repository.h"
 
 SupplierPickerField::SupplierPickerField(AuthController &auth, QString label, OnChanged onChanged,
                                          OnQueryChanged onQueryChanged, Clock &clock, QString baseUrl,

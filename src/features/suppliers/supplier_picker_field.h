@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/supplier/supplier_models.h"
+#include "core/suppliers/supplier_models.h"
 #include "features/parties/party_picker_field.h"
 
 #include "build_settings.h"

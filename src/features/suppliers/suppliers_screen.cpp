@@ -1,6 +1,6 @@
 #include "features/suppliers/suppliers_screen.h"
 
-#include "core/supplier/supplier_controller.h"
+#include "core/suppliers/supplier_controller.h"
 #include "features/suppliers/supplier_ledger_sheet.h"
 
 SuppliersScreen::SuppliersScreen(QString baseUrl, ImportOpener importOpener, QWidget *parent)

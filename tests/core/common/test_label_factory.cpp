@@ -1,5 +1,5 @@
-#include "core/common/label_factory.h"
-#include "core/theme/app_fonts.h"
+#include "ui/widgets/label_factory.h"
+#include "ui/theme/app_fonts.h"
 #include "support/test_main.h"
 
 #include <QApplication>

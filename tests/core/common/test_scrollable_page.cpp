@@ -1,4 +1,4 @@
-#include "core/common/scrollable_page.h"
+#include "ui/widgets/scrollable_page.h"
 #include "support/test_main.h"
 
 #include <QScrollArea>

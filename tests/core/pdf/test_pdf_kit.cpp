@@ -1,5 +1,5 @@
 #include "core/pdf/pdf_kit.h"
-#include "core/theme/app_fonts.h"
+#include "ui/theme/app_fonts.h"
 #include "platform/pdf/pdf_elements.h"
 #include "support/inspected_pdf.h"
 #include "support/test_main.h"

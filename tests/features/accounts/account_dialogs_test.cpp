@@ -1,8 +1,8 @@
 #include "account_dialogs_test.h"
 
 #include "accounts_fixture.h"
-#include "core/account/account_controller.h"
-#include "core/widgets/app_text_field.h"
+#include "core/accounts/account_controller.h"
+#include "ui/widgets/app_text_field.h"
 #include "features/accounts/account_form_dialog.h"
 #include "features/accounts/account_history_sheet.h"
 #include "features/accounts/account_screen_support.h"

@@ -1,9 +1,9 @@
 #include "account_pages_test.h"
 
 #include "accounts_fixture.h"
-#include "core/charts/donut_chart.h"
-#include "core/common/label_factory.h"
-#include "core/theme/app_theme.h"
+#include "ui/charts/donut_chart.h"
+#include "ui/widgets/label_factory.h"
+#include "ui/theme/app_theme.h"
 #include "features/accounts/account_card.h"
 #include "features/accounts/accounts_overview_screen.h"
 #include "features/accounts/bank_accounts_screen.h"

@@ -1,6 +1,6 @@
 #include "account_routes_test.h"
 
-#include "core/account/account_controller.h"
+#include "core/accounts/account_controller.h"
 #include "core/api/resilient_client_io.h"
 #include "core/api/shared_network_access.h"
 #include "core/auth/auth_controller.h"

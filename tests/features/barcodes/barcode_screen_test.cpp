@@ -2,10 +2,10 @@
 
 #include "catalog_fixture.h"
 
-#include "core/barcode/barcode_controller.h"
-#include "core/layout/titled_page.h"
-#include "core/widgets/app_text_field.h"
-#include "core/widgets/confirm_dialog.h"
+#include "core/barcodes/barcode_controller.h"
+#include "ui/layout/titled_page.h"
+#include "ui/widgets/app_text_field.h"
+#include "ui/widgets/confirm_dialog.h"
 #include "features/barcodes/barcode_create_dialog.h"
 #include "features/barcodes/barcode_detail_sheet.h"
 #include "features/barcodes/barcode_list_model.h"

@@ -2,10 +2,10 @@
 
 #include "catalog_fixture.h"
 
-#include "core/category/category_repository.h"
-#include "core/product/product_controller.h"
-#include "core/widgets/app_text_field.h"
-#include "core/widgets/text_prompt_dialog.h"
+#include "core/categories/category_repository.h"
+#include "core/products/product_controller.h"
+#include "ui/widgets/app_text_field.h"
+#include "ui/widgets/text_prompt_dialog.h"
 #include "features/products/product_form.h"
 #include "features/products/product_form_dialog.h"
 #include "platform/ui/route_layer.h"

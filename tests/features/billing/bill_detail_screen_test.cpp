@@ -3,7 +3,7 @@
 #include "bills_session.h"
 
 #include "core/billing/bill_models.h"
-#include "core/layout/titled_page.h"
+#include "ui/layout/titled_page.h"
 #include "features/billing/bill_detail_screen.h"
 #include "features/billing/bill_text.h"
 #include "features/billing/billing_screen.h"

@@ -2,8 +2,8 @@
 
 #include "catalog_fixture.h"
 
-#include "core/widgets/app_text_field.h"
-#include "core/widgets/confirm_dialog.h"
+#include "ui/widgets/app_text_field.h"
+#include "ui/widgets/confirm_dialog.h"
 #include "features/categories/categories_screen.h"
 #include "features/categories/category_name_dialog.h"
 

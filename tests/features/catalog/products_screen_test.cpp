@@ -3,13 +3,13 @@
 #include "catalog_fixture.h"
 
 #include "core/api/resilient_client_io.h"
-#include "core/layout/titled_page.h"
+#include "ui/layout/titled_page.h"
 #include "features/products/product_card_delegate.h"
 #include "features/products/product_list_model.h"
 #include "features/products/products_screen.h"
 #include "features/products/stock_history_sheet.h"
 #include "features/search/app_search_hit_openers.h"
-#include "core/widgets/confirm_dialog.h"
+#include "ui/widgets/confirm_dialog.h"
 #include "support/fake_file_dialogs.h"
 #include "support/fake_pdf_print_service.h"
 

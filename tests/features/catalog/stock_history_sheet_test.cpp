@@ -2,8 +2,8 @@
 
 #include "catalog_fixture.h"
 
-#include "core/widgets/app_text_field.h"
-#include "core/widgets/busy_button.h"
+#include "ui/widgets/app_text_field.h"
+#include "ui/widgets/busy_button.h"
 #include "features/products/product_card_delegate.h"
 #include "features/products/product_list_model.h"
 #include "features/products/products_screen.h"

@@ -4,7 +4,7 @@
 
 #include "core/challans/delivery_challan_entry_controller.h"
 #include "core/challans/delivery_challan_list_controller.h"
-#include "core/widgets/app_text_field.h"
+#include "ui/widgets/app_text_field.h"
 #include "features/challans/convert_challan_screen.h"
 #include "features/challans/delivery_challan_detail_screen.h"
 #include "features/challans/delivery_challans_screen.h"

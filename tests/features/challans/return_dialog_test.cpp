@@ -2,7 +2,7 @@
 
 #include "features/billing/bills_session.h"
 
-#include "core/widgets/app_text_field.h"
+#include "ui/widgets/app_text_field.h"
 #include "features/returns/record_return_dialog.h"
 #include "return_dialog_driver.h"
 #include "platform/ui/snack_bar.h"

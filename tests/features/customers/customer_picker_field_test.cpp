@@ -2,9 +2,9 @@
 
 #include "customers_session.h"
 
-#include "core/theme/app_theme.h"
-#include "core/widgets/app_text_field.h"
-#include "core/widgets/keyboard_search_dropdown.h"
+#include "ui/theme/app_theme.h"
+#include "ui/widgets/app_text_field.h"
+#include "ui/widgets/keyboard_search_dropdown.h"
 #include "features/customers/customer_picker_field.h"
 #include "support/server_gate.h"
 

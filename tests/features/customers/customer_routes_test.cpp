@@ -2,8 +2,8 @@
 
 #include "customers_session.h"
 
-#include "core/party/party_controller.h"
-#include "core/widgets/app_text_field.h"
+#include "core/parties/party_controller.h"
+#include "ui/widgets/app_text_field.h"
 #include "dev_backend/dev_backend.h"
 #include "features/parties/party_card_delegate.h"
 #include "features/parties/party_form_dialog.h"

@@ -2,9 +2,9 @@
 
 #include "customers_session.h"
 
-#include "core/party/party_controller.h"
-#include "core/theme/app_theme.h"
-#include "core/widgets/app_text_field.h"
+#include "core/parties/party_controller.h"
+#include "ui/theme/app_theme.h"
+#include "ui/widgets/app_text_field.h"
 #include "features/parties/party_card_delegate.h"
 #include "features/parties/party_form_dialog.h"
 #include "features/parties/party_list_model.h"

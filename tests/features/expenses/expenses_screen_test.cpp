@@ -1,9 +1,9 @@
 #include "expenses_screen_test.h"
 
 #include "core/expenses/expense_controller.h"
-#include "core/widgets/app_text_field.h"
-#include "core/widgets/deletion_reason_dialog.h"
-#include "core/widgets/text_prompt_dialog.h"
+#include "ui/widgets/app_text_field.h"
+#include "ui/widgets/deletion_reason_dialog.h"
+#include "ui/widgets/text_prompt_dialog.h"
 #include "features/customers/customers_session.h"
 #include "features/expenses/expense_card_delegate.h"
 #include "features/expenses/expense_form_dialog.h"

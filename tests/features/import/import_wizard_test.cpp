@@ -3,7 +3,7 @@
 #include "core/api/resilient_client_io.h"
 #include "core/api/shared_network_access.h"
 #include "core/auth/auth_controller.h"
-#include "core/auth/auth_scope.h"
+#include "ui/shell/auth_scope.h"
 #include "features/import/column_mapping_row.h"
 #include "features/import/import_wizard_sheet.h"
 #include "platform/ui/main_window.h"

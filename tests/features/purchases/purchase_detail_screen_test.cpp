@@ -2,7 +2,7 @@
 
 #include "features/billing/bills_session.h"
 
-#include "core/layout/titled_page.h"
+#include "ui/layout/titled_page.h"
 #include "features/challans/return_dialog_driver.h"
 #include "features/purchase_returns/purchase_return_dialog.h"
 #include "features/purchases/purchase_detail_screen.h"

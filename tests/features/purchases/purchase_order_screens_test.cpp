@@ -4,9 +4,9 @@
 
 #include "core/purchase_orders/purchase_order_entry_controller.h"
 #include "core/purchase_orders/purchase_order_list_controller.h"
-#include "core/widgets/busy_button.h"
-#include "core/widgets/confirm_dialog.h"
-#include "core/widgets/keyboard_search_dropdown.h"
+#include "ui/widgets/busy_button.h"
+#include "ui/widgets/confirm_dialog.h"
+#include "ui/widgets/keyboard_search_dropdown.h"
 #include "features/purchase_orders/new_purchase_order_screen.h"
 #include "features/purchase_orders/purchase_order_card.h"
 #include "features/purchase_orders/purchase_orders_screen.h"

@@ -4,7 +4,7 @@
 
 #include "purchase_backend.h"
 
-#include "core/purchase/purchase_entry_controller.h"
+#include "core/purchases/purchase_entry_controller.h"
 #include "core/purchase_orders/purchase_order_entry_controller.h"
 #include "core/purchase_orders/purchase_order_list_controller.h"
 #include "dev_backend/dev_backend.h"

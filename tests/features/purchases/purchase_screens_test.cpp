@@ -2,11 +2,11 @@
 
 #include "features/customers/customers_session.h"
 
-#include "core/purchase/purchase_entry_controller.h"
-#include "core/purchase/purchase_list_controller.h"
-#include "core/widgets/app_text_field.h"
-#include "core/widgets/busy_button.h"
-#include "core/widgets/keyboard_search_dropdown.h"
+#include "core/purchases/purchase_entry_controller.h"
+#include "core/purchases/purchase_list_controller.h"
+#include "ui/widgets/app_text_field.h"
+#include "ui/widgets/busy_button.h"
+#include "ui/widgets/keyboard_search_dropdown.h"
 #include "features/purchases/new_product_price_dialog.h"
 #include "features/purchases/purchase_cart_form.h"
 #include "features/purchases/purchase_entry_screen.h"

@@ -3,8 +3,8 @@
 #include "quotation_screens_fixture.h"
 
 #include "core/quotations/quotation_cart_controller.h"
-#include "core/widgets/keyboard_search_dropdown.h"
-#include "core/widgets/synced_text_field.h"
+#include "ui/widgets/keyboard_search_dropdown.h"
+#include "ui/widgets/synced_text_field.h"
 #include "features/billing/cart_row.h"
 #include "features/quotations/quotation_entry_page.h"
 

@@ -3,7 +3,7 @@
 #include "quotation_screens_fixture.h"
 
 #include "core/quotations/quotations_list_controller.h"
-#include "core/widgets/confirm_dialog.h"
+#include "ui/widgets/confirm_dialog.h"
 #include "features/quotations/quotation_convert_dialog.h"
 #include "features/quotations/quotation_entry_page.h"
 

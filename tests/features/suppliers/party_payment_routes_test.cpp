@@ -2,8 +2,8 @@
 
 #include "features/customers/customers_session.h"
 
-#include "core/account/account_repository.h"
-#include "core/customer/customer_repository.h"
+#include "core/accounts/account_repository.h"
+#include "core/customers/customer_repository.h"
 #include "core/party_payments/party_payment_list_controller.h"
 #include "dev_backend/dev_backend.h"
 #include "features/suppliers/supplier_ledger_sheet.h"

@@ -3,7 +3,7 @@
 #include "features/customers/customers_session.h"
 
 #include "core/party_payments/party_payment_list_controller.h"
-#include "core/widgets/app_text_field.h"
+#include "ui/widgets/app_text_field.h"
 #include "features/party_payments/party_payment_dialog.h"
 #include "features/parties/party_picker_field.h"
 #include "features/party_payments/payment_account_choices.h"

@@ -2,9 +2,9 @@
 
 #include "features/customers/ledger_sheet_fixture.h"
 
-#include "core/common/label_factory.h"
+#include "ui/widgets/label_factory.h"
 #include "core/permissions/permission_map.h"
-#include "core/theme/app_theme.h"
+#include "ui/theme/app_theme.h"
 #include "features/purchases/purchase_detail_screen.h"
 #include "features/suppliers/supplier_ledger_sheet.h"
 

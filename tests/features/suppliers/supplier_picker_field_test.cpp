@@ -2,8 +2,8 @@
 
 #include "features/customers/customers_session.h"
 
-#include "core/widgets/app_text_field.h"
-#include "core/widgets/keyboard_search_dropdown.h"
+#include "ui/widgets/app_text_field.h"
+#include "ui/widgets/keyboard_search_dropdown.h"
 #include "features/suppliers/supplier_picker_field.h"
 
 #include <QLineEdit>
