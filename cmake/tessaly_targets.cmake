@@ -8,6 +8,7 @@ function(tessaly_add_test_executable area)
     cmake_parse_arguments(ARG "" "" "LIBRARIES" ${ARGN})
     set(target "test_${area}")
     add_executable(${target})
+    set_target_properties(${target} PROPERTIES AUTOMOC_EXECUTABLE "${TESSALY_MOC}")
     target_link_libraries(${target} PRIVATE tessaly_lib tessaly_test_support tessaly_test_main Qt6::Test
                           ${ARG_LIBRARIES})
     target_precompile_headers(${target} REUSE_FROM tessaly_test_pch)
