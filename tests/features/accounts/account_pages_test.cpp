@@ -132,8 +132,9 @@ void AccountPagesTest::overviewFigures()
     QCOMPARE(chart->shownSlices().first().label, QStringLiteral("Cash"));
     QCOMPARE(chart->centerText(), QStringLiteral("₹250"));
 
+    // The account rows arrive with their own reply, which may come after the tiles'.
+    QTRY_COMPARE(visible<QLabel>(screen, QStringLiteral("accountBalance")).size(), 2);
     QList<QLabel *> balances = visible<QLabel>(screen, QStringLiteral("accountBalance"));
-    QCOMPARE(balances.size(), 2);
     QCOMPARE(balances[1]->text(), QStringLiteral("₹-250.50"));
     QCOMPARE(textColour(balances[1]), error);
     QVERIFY(texts(screen).contains(QStringLiteral("BANK")));
