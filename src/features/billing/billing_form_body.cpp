@@ -20,7 +20,7 @@
 #include "ui/widgets/segmented_button.h"
 #include "features/billing/bill_completed_dialog.h"
 #include "features/billing/bill_totals_panel.h"
-#include "features/billing/cart_row.h"
+#include "features/shared/cart_row.h"
 #include "features/billing/billing_services_scope.h"
 #include "features/billing/invoice_share_actions.h"
 #include "features/billing/quick_add_customer_form.h"

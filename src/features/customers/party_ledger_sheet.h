@@ -8,7 +8,7 @@
 #include "core/returns/credit_note_result.h"
 #include "core/returns/return_repository.h"
 #include "features/customers/party_ledger_list_model.h"
-#include "features/parties/ledger_sheet_frame.h"
+#include "features/shared/ledger_sheet_frame.h"
 
 #include <QSet>
 #include <QWidget>

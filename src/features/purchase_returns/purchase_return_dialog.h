@@ -3,7 +3,7 @@
 #include "core/accounts/account_models.h"
 #include "core/purchases/purchase_models.h"
 #include "core/purchase_returns/purchase_return_repository.h"
-#include "features/returns/return_dialog.h"
+#include "features/shared/return_dialog.h"
 
 #include <QList>
 

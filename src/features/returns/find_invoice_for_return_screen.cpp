@@ -19,7 +19,7 @@
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_theme.h"
 #include "features/billing/billing_services_scope.h"
-#include "features/challans/document_card_delegate.h"
+#include "features/shared/document_card_delegate.h"
 #include "features/returns/record_return_dialog.h"
 
 #include <QLabel>

@@ -10,8 +10,8 @@
 #include "core/suppliers/supplier_ledger_pdf_builder.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_theme.h"
-#include "features/parties/ledger_list_view.h"
-#include "features/parties/record_payment_dialog.h"
+#include "features/shared/ledger_list_view.h"
+#include "features/shared/record_payment_dialog.h"
 #include "features/purchases/purchase_detail_screen.h"
 #include "platform/ui/navigator.h"
 

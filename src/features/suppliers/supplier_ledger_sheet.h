@@ -3,7 +3,7 @@
 #include "core/party_payments/party_payment_repository.h"
 #include "core/suppliers/supplier_models.h"
 #include "core/suppliers/supplier_repository.h"
-#include "features/parties/ledger_sheet_frame.h"
+#include "features/shared/ledger_sheet_frame.h"
 #include "features/suppliers/supplier_ledger_list_model.h"
 
 #include <QList>

@@ -4,7 +4,7 @@
 #include "features/purchases/purchase_backend.h"
 
 #include "features/purchase_returns/purchase_return_dialog.h"
-#include "features/challans/document_card_delegate.h"
+#include "features/shared/document_card_delegate.h"
 #include "features/purchase_returns/purchase_returns_screen.h"
 #include "platform/ui/navigator.h"
 

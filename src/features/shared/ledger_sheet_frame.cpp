@@ -1,4 +1,4 @@
-#include "features/parties/ledger_sheet_frame.h"
+#include "features/shared/ledger_sheet_frame.h"
 
 #include "core/api/resilient_client_io.h"
 #include "core/auth/auth_controller.h"
@@ -9,8 +9,8 @@
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_theme.h"
 #include "features/billing/billing_services_scope.h"
-#include "features/parties/ledger_list_model.h"
-#include "features/parties/ledger_list_view.h"
+#include "features/shared/ledger_list_model.h"
+#include "features/shared/ledger_list_view.h"
 #include "platform/files/file_dialogs.h"
 #include "platform/ui/navigator.h"
 

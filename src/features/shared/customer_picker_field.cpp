@@ -1,4 +1,4 @@
-#include "features/customers/customer_picker_field.h"
+#include "features/shared/customer_picker_field.h"
 
 #include "core/api/resilient_client_io.h"
 #include "core/customers/customer_repository.h"

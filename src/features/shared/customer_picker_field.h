@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/customers/customer_models.h"
-#include "features/parties/party_picker_field.h"
+#include "features/shared/party_picker_field.h"
 
 #include "build_settings.h"
 

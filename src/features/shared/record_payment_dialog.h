@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/accounts/account_models.h"
-#include "features/parties/settlement_dialog.h"
+#include "features/shared/settlement_dialog.h"
 
 #include <QList>
 

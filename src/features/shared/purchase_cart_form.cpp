@@ -1,4 +1,4 @@
-#include "features/purchases/purchase_cart_form.h"
+#include "features/shared/purchase_cart_form.h"
 
 #include "ui/widgets/label_factory.h"
 #include "core/common/number_format.h"
@@ -15,10 +15,10 @@
 #include "ui/widgets/lazy_row_list.h"
 #include "ui/widgets/submit_guard.h"
 #include "ui/widgets/synced_text_field.h"
-#include "features/purchases/new_product_price_dialog.h"
-#include "features/purchases/purchase_cart_row.h"
-#include "features/purchases/purchase_totals_view.h"
-#include "features/suppliers/supplier_picker_field.h"
+#include "features/shared/new_product_price_dialog.h"
+#include "features/shared/purchase_cart_row.h"
+#include "features/shared/purchase_totals_view.h"
+#include "features/shared/supplier_picker_field.h"
 #include "platform/ui/navigator.h"
 
 #include <QBoxLayout>

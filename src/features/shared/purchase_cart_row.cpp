@@ -1,4 +1,4 @@
-#include "features/purchases/purchase_cart_row.h"
+#include "features/shared/purchase_cart_row.h"
 
 #include "ui/widgets/label_factory.h"
 #include "core/common/number_format.h"

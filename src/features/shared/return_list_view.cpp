@@ -1,4 +1,4 @@
-#include "features/returns/return_list_view.h"
+#include "features/shared/return_list_view.h"
 
 #include "ui/widgets/varomint_native_ad.h"
 #include "ui/widgets/label_factory.h"
@@ -7,7 +7,7 @@
 #include "ui/layout/list_screen_header.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_theme.h"
-#include "features/challans/document_card_delegate.h"
+#include "features/shared/document_card_delegate.h"
 
 #include <QLabel>
 #include <QListView>

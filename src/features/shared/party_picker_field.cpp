@@ -1,4 +1,4 @@
-#include "features/parties/party_picker_field.h"
+#include "features/shared/party_picker_field.h"
 
 #include "core/api/api_client.h"
 #include "core/api/resilient_client_io.h"

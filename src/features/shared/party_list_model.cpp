@@ -1,4 +1,4 @@
-#include "features/parties/party_list_model.h"
+#include "features/shared/party_list_model.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "features/parties/settlement_dialog.h"
+#include "features/shared/settlement_dialog.h"
 
 #include "ui/widgets/label_factory.h"
 #include "core/common/number_format.h"

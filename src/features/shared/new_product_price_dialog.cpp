@@ -1,4 +1,4 @@
-#include "features/purchases/new_product_price_dialog.h"
+#include "features/shared/new_product_price_dialog.h"
 
 #include "ui/widgets/label_factory.h"
 #include "core/common/number_format.h"

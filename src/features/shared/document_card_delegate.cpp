@@ -1,4 +1,4 @@
-#include "features/challans/document_card_delegate.h"
+#include "features/shared/document_card_delegate.h"
 
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_theme.h"

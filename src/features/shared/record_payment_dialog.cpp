@@ -1,4 +1,4 @@
-#include "features/parties/record_payment_dialog.h"
+#include "features/shared/record_payment_dialog.h"
 
 #include "core/common/number_format.h"
 #include "ui/widgets/app_text_field.h"

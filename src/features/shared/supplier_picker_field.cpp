@@ -1,4 +1,4 @@
-#include "features/suppliers/supplier_picker_field.h"
+#include "features/shared/supplier_picker_field.h"
 
 #include "core/api/resilient_client_io.h"
 #include "core/suppliers/supplier_repository.h"

@@ -1,4 +1,4 @@
-#include "features/billing/cart_row.h"
+#include "features/shared/cart_row.h"
 
 #include "core/billing/billing_controller.h"
 #include "core/billing/cart_editor.h"

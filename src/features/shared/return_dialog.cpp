@@ -1,4 +1,4 @@
-#include "features/returns/return_dialog.h"
+#include "features/shared/return_dialog.h"
 
 #include "core/auth/auth_controller.h"
 #include "ui/widgets/label_factory.h"

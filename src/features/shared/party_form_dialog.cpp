@@ -1,4 +1,4 @@
-#include "features/parties/party_form_dialog.h"
+#include "features/shared/party_form_dialog.h"
 
 #include "core/api/api_exception.h"
 #include "ui/widgets/label_factory.h"

@@ -1,8 +1,8 @@
-#include "features/parties/party_card_delegate.h"
+#include "features/shared/party_card_delegate.h"
 
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_theme.h"
-#include "features/parties/party_list_model.h"
+#include "features/shared/party_list_model.h"
 
 #include <QAbstractItemView>
 #include <QHelpEvent>

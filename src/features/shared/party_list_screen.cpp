@@ -1,4 +1,4 @@
-#include "features/parties/party_list_screen.h"
+#include "features/shared/party_list_screen.h"
 
 #include "ui/widgets/varomint_native_ad.h"
 #include "core/api/api_client.h"
@@ -13,8 +13,8 @@
 #include "ui/shell/organization_scope.h"
 #include "core/permissions/permission_map.h"
 #include "ui/theme/app_icons.h"
-#include "features/parties/party_form_dialog.h"
-#include "features/parties/party_list_model.h"
+#include "features/shared/party_form_dialog.h"
+#include "features/shared/party_list_model.h"
 #include "platform/ui/navigator.h"
 
 #include <QAction>

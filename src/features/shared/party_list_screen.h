@@ -3,7 +3,7 @@
 #include "features/import/import_opener.h"
 #include "core/parties/party_models.h"
 #include "core/permissions/permission_module.h"
-#include "features/parties/party_card_delegate.h"
+#include "features/shared/party_card_delegate.h"
 
 #include <QWidget>
 

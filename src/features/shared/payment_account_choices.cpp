@@ -1,4 +1,4 @@
-#include "features/party_payments/payment_account_choices.h"
+#include "features/shared/payment_account_choices.h"
 
 #include "core/auth/auth_controller.h"
 #include "core/common/user_error_text.h"

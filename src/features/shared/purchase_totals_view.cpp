@@ -1,4 +1,4 @@
-#include "features/purchases/purchase_totals_view.h"
+#include "features/shared/purchase_totals_view.h"
 
 #include "ui/widgets/label_factory.h"
 #include "core/common/number_format.h"

@@ -1,7 +1,7 @@
-#include "features/parties/ledger_list_view.h"
+#include "features/shared/ledger_list_view.h"
 
-#include "features/parties/ledger_list_model.h"
-#include "features/parties/ledger_row_delegate.h"
+#include "features/shared/ledger_list_model.h"
+#include "features/shared/ledger_row_delegate.h"
 
 #include <QMouseEvent>
 

@@ -1,4 +1,4 @@
-#include "features/parties/ledger_list_model.h"
+#include "features/shared/ledger_list_model.h"
 
 #include "core/common/ist_time.h"
 #include "core/common/number_format.h"

@@ -1,8 +1,8 @@
-#include "features/parties/ledger_row_delegate.h"
+#include "features/shared/ledger_row_delegate.h"
 
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_theme.h"
-#include "features/parties/ledger_list_model.h"
+#include "features/shared/ledger_list_model.h"
 
 #include <QPainter>
 
