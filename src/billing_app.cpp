@@ -15,7 +15,7 @@
 #include "features/organization/create_shop_screen.h"
 #include "features/marketing/marketing_banner_popup.h"
 #include "features/organization/store_picker_screen.h"
-#include "features/placeholder/placeholder_screen.h"
+#include "features/shell/section_router.h"
 #include "features/search/global_search_delegate.h"
 #include "features/search/app_search_hit_openers.h"
 #include "platform/errors/app_error.h"
@@ -81,7 +81,7 @@ QWidget *BillingApp::makeShell(OrganizationController &controller, const AppThem
     AppShellServices services{
         clock,
         [](NavSection section, NavigateCallback onNavigate) {
-            return new PlaceholderScreen(section, std::move(onNavigate));
+            return new SectionRouter(section, std::move(onNavigate));
         },
         [this, &clock, baseUrl](QWidget *context) {
             const InvoicePreviewServices invoices{m_services.printService, m_services.fileDialogs,

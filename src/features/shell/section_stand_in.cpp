@@ -1,4 +1,4 @@
-#include "features/placeholder/section_stand_in.h"
+#include "features/shell/section_stand_in.h"
 
 #include "ui/widgets/label_factory.h"
 

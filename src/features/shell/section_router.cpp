@@ -1,4 +1,4 @@
-#include "features/placeholder/placeholder_screen.h"
+#include "features/shell/section_router.h"
 
 #include "features/accounts/accounts_overview_screen.h"
 #include "features/accounts/bank_accounts_screen.h"
@@ -12,7 +12,7 @@
 #include "features/customers/customers_screen.h"
 #include "features/expenses/expenses_screen.h"
 #include "features/more/account_menu_screen.h"
-#include "features/placeholder/section_stand_in.h"
+#include "features/shell/section_stand_in.h"
 #include "features/payments_in/payments_in_screen.h"
 #include "features/payments_out/payments_out_screen.h"
 #include "features/products/products_screen.h"
@@ -29,7 +29,7 @@
 
 namespace {
 
-using Factory = PlaceholderScreen::Factory;
+using Factory = SectionRouter::Factory;
 
 Factory standIn(const char *what)
 {
@@ -60,7 +60,7 @@ Factory suppliersScreen()
 
 } // namespace
 
-const std::map<NavSection, Factory> &PlaceholderScreen::screens()
+const std::map<NavSection, Factory> &SectionRouter::screens()
 {
     using S = NavSection;
     static const std::map<NavSection, Factory> table{
@@ -122,7 +122,7 @@ const std::map<NavSection, Factory> &PlaceholderScreen::screens()
     return table;
 }
 
-PlaceholderScreen::PlaceholderScreen(NavSection section, NavigateCallback onNavigate, QWidget *parent)
+SectionRouter::SectionRouter(NavSection section, NavigateCallback onNavigate, QWidget *parent)
     : QWidget(parent)
     , m_section(section)
     , m_screen(screens().at(section)(onNavigate))
@@ -133,4 +133,4 @@ PlaceholderScreen::PlaceholderScreen(NavSection section, NavigateCallback onNavi
     layout->addWidget(m_screen);
 }
 
-#include "moc_placeholder_screen.cpp"
+#include "moc_section_router.cpp"

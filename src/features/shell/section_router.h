@@ -6,13 +6,13 @@
 
 // The section router: the screen of the section the shell has selected. The one place where
 // every section's screen is named; it checks no rights (each screen applies its own).
-class PlaceholderScreen : public QWidget {
+class SectionRouter : public QWidget {
     Q_OBJECT
 public:
     // Builds a section's screen; only the accounts views and the account menu use onNavigate.
     using Factory = std::function<QWidget *(const NavigateCallback &onNavigate)>;
 
-    PlaceholderScreen(NavSection section, NavigateCallback onNavigate, QWidget *parent = nullptr);
+    SectionRouter(NavSection section, NavigateCallback onNavigate, QWidget *parent = nullptr);
 
     NavSection section() const { return m_section; }
     QWidget *screen() const { return m_screen; }
