@@ -7,8 +7,8 @@
 #include "features/party_payments/party_payment_dialog.h"
 #include "features/shared/party_picker_field.h"
 #include "features/shared/payment_account_choices.h"
-#include "features/payments_in/payments_in_screen.h"
-#include "features/payments_out/payments_out_screen.h"
+#include "features/party_payments/payments_in_screen.h"
+#include "features/party_payments/payments_out_screen.h"
 #include "support/server_gate.h"
 
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "features/payments_out/payments_out_screen.h"
+#include "features/party_payments/payments_out_screen.h"
 
 PaymentsOutScreen::PaymentsOutScreen(QString baseUrl, Clock &clock, QWidget *parent)
     : PartyPaymentsScreen(

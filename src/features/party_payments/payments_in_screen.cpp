@@ -1,4 +1,4 @@
-#include "features/payments_in/payments_in_screen.h"
+#include "features/party_payments/payments_in_screen.h"
 
 PaymentsInScreen::PaymentsInScreen(QString baseUrl, Clock &clock, QWidget *parent)
     : PartyPaymentsScreen(
