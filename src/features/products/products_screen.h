@@ -1,7 +1,7 @@
 #pragma once
 
 #include "build_settings.h"
-#include "features/import/import_opener.h"
+#include "features/import/import_pages.h"
 #include "core/products/product_controller.h"
 
 #include <QPointer>

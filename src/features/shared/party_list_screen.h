@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/import/import_opener.h"
+#include "features/import/import_pages.h"
 #include "core/parties/party_models.h"
 #include "core/permissions/permission_module.h"
 #include "features/shared/party_card_delegate.h"

@@ -1,4 +1,4 @@
-#include "features/import/import_opener.h"
+#include "features/import/import_pages.h"
 
 #include "features/import/import_wizard_sheet.h"
 
