@@ -78,7 +78,3 @@ private:
     ProductListModel *m_model;
     ProductCardDelegate *m_delegate;
 };
-
-// Pushes the "Products" page over context's window, the screen inside a store scope with the
-// controller of context's scope (pages stand beside the shell).
-void pushProductsPage(QWidget *context, QString baseUrl = BuildSettings::apiBaseUrl());

@@ -8,7 +8,7 @@
 #include "ui/layout/circular_progress_indicator.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_theme.h"
-#include "features/billing/billing_services_scope.h"
+#include "features/billing/billing_pages.h"
 #include "features/shared/ledger_list_model.h"
 #include "features/shared/ledger_list_view.h"
 #include "platform/files/file_dialogs.h"

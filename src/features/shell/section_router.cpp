@@ -1,29 +1,22 @@
 #include "features/shell/section_router.h"
 
-#include "features/accounts/accounts_overview_screen.h"
-#include "features/accounts/bank_accounts_screen.h"
-#include "features/accounts/cash_accounts_screen.h"
-#include "features/accounts/cheque_accounts_screen.h"
-#include "features/accounts/transfer_fund_screen.h"
-#include "features/barcodes/barcode_section_screen.h"
-#include "features/billing/bills_list_screen.h"
-#include "features/categories/categories_screen.h"
-#include "features/challans/delivery_challans_screen.h"
-#include "features/customers/customers_screen.h"
-#include "features/expenses/expenses_screen.h"
-#include "features/more/account_menu_screen.h"
+#include "features/accounts/accounts_pages.h"
+#include "features/barcodes/barcodes_pages.h"
+#include "features/billing/billing_pages.h"
+#include "features/categories/categories_pages.h"
+#include "features/challans/challans_pages.h"
+#include "features/customers/customers_pages.h"
+#include "features/expenses/expenses_pages.h"
+#include "features/more/more_pages.h"
+#include "features/party_payments/party_payments_pages.h"
+#include "features/products/products_pages.h"
+#include "features/purchase_orders/purchase_orders_pages.h"
+#include "features/purchase_returns/purchase_returns_pages.h"
+#include "features/purchases/purchases_pages.h"
+#include "features/quotations/quotations_pages.h"
+#include "features/returns/returns_pages.h"
 #include "features/shell/section_stand_in.h"
-#include "features/party_payments/payments_in_screen.h"
-#include "features/party_payments/payments_out_screen.h"
-#include "features/products/products_screen.h"
-#include "features/purchase_orders/purchase_orders_screen.h"
-#include "features/purchase_returns/purchase_returns_screen.h"
-#include "features/purchases/purchases_list_screen.h"
-#include "features/quotations/proforma_screen.h"
-#include "features/quotations/quotations_screen.h"
-#include "features/quotations/sale_order_screen.h"
-#include "features/returns/sale_returns_screen.h"
-#include "features/suppliers/suppliers_screen.h"
+#include "features/suppliers/suppliers_pages.h"
 
 #include <QVBoxLayout>
 
@@ -37,25 +30,10 @@ Factory standIn(const char *what)
     return [message](const NavigateCallback &) { return new SectionStandIn(message); };
 }
 
-template <typename Screen>
-Factory withNavigation()
+// A section whose screen takes no part in the shell's navigation.
+Factory withoutNavigation(QWidget *(*make)())
 {
-    return [](const NavigateCallback &onNavigate) { return new Screen(onNavigate); };
-}
-
-Factory billsListScreen()
-{
-    return [](const NavigateCallback &) { return new BillsListScreen(); };
-}
-
-Factory customersScreen()
-{
-    return [](const NavigateCallback &) { return new CustomersScreen(); };
-}
-
-Factory suppliersScreen()
-{
-    return [](const NavigateCallback &) { return new SuppliersScreen(); };
+    return [make](const NavigateCallback &) { return make(); };
 }
 
 } // namespace
@@ -65,33 +43,33 @@ const std::map<NavSection, Factory> &SectionRouter::screens()
     using S = NavSection;
     static const std::map<NavSection, Factory> table{
         {S::dashboard, standIn("The dashboard")},
-        {S::billing, billsListScreen()},
-        {S::sales, billsListScreen()},
-        {S::proformaInvoice, [](const NavigateCallback &) { return new ProformaScreen; }},
-        {S::saleOrder, [](const NavigateCallback &) { return new SaleOrderScreen; }},
-        {S::quotations, [](const NavigateCallback &) { return new QuotationsScreen; }},
-        {S::saleReturn, [](const NavigateCallback &) { return new SaleReturnsScreen; }},
-        {S::deliveryChallan, [](const NavigateCallback &) { return new DeliveryChallansScreen; }},
-        {S::paymentIn, [](const NavigateCallback &) { return new PaymentsInScreen; }},
-        {S::purchases, [](const NavigateCallback &) { return new PurchasesListScreen; }},
-        {S::purchase, [](const NavigateCallback &) { return new PurchasesListScreen; }},
-        {S::purchaseReturn, [](const NavigateCallback &) { return new PurchaseReturnsScreen; }},
-        {S::purchaseOrder, [](const NavigateCallback &) { return new PurchaseOrdersScreen; }},
-        {S::paymentOut, [](const NavigateCallback &) { return new PaymentsOutScreen; }},
+        {S::billing, withoutNavigation(makeBillsListScreen)},
+        {S::sales, withoutNavigation(makeBillsListScreen)},
+        {S::proformaInvoice, withoutNavigation(makeProformaScreen)},
+        {S::saleOrder, withoutNavigation(makeSaleOrderScreen)},
+        {S::quotations, withoutNavigation(makeQuotationsScreen)},
+        {S::saleReturn, withoutNavigation(makeSaleReturnsScreen)},
+        {S::deliveryChallan, withoutNavigation(makeDeliveryChallansScreen)},
+        {S::paymentIn, withoutNavigation(makePaymentsInScreen)},
+        {S::purchases, withoutNavigation(makePurchasesListScreen)},
+        {S::purchase, withoutNavigation(makePurchasesListScreen)},
+        {S::purchaseReturn, withoutNavigation(makePurchaseReturnsScreen)},
+        {S::purchaseOrder, withoutNavigation(makePurchaseOrdersScreen)},
+        {S::paymentOut, withoutNavigation(makePaymentsOutScreen)},
         {S::invoices, standIn("The invoices register")},
-        {S::productCatalog, [](const NavigateCallback &) { return new ProductsScreen; }},
-        {S::products, [](const NavigateCallback &) { return new ProductsScreen; }},
-        {S::barcodes, [](const NavigateCallback &) { return new BarcodeSectionScreen; }},
-        {S::categories, [](const NavigateCallback &) { return new CategoriesScreen; }},
-        {S::party, customersScreen()},
-        {S::customers, customersScreen()},
-        {S::suppliers, suppliersScreen()},
-        {S::expenses, [](const NavigateCallback &) { return new ExpensesScreen; }},
-        {S::accounts, withNavigation<AccountsOverviewScreen>()},
-        {S::accountsBank, withNavigation<BankAccountsScreen>()},
-        {S::accountsCash, withNavigation<CashAccountsScreen>()},
-        {S::accountsCheque, withNavigation<ChequeAccountsScreen>()},
-        {S::accountsTransfer, [](const NavigateCallback &) { return new TransferFundScreen; }},
+        {S::productCatalog, withoutNavigation(makeProductsScreen)},
+        {S::products, withoutNavigation(makeProductsScreen)},
+        {S::barcodes, withoutNavigation(makeBarcodeSectionScreen)},
+        {S::categories, withoutNavigation(makeCategoriesScreen)},
+        {S::party, withoutNavigation(makeCustomersScreen)},
+        {S::customers, withoutNavigation(makeCustomersScreen)},
+        {S::suppliers, withoutNavigation(makeSuppliersScreen)},
+        {S::expenses, withoutNavigation(makeExpensesScreen)},
+        {S::accounts, makeAccountsOverviewScreen},
+        {S::accountsBank, makeBankAccountsScreen},
+        {S::accountsCash, makeCashAccountsScreen},
+        {S::accountsCheque, makeChequeAccountsScreen},
+        {S::accountsTransfer, withoutNavigation(makeTransferFundScreen)},
         {S::reports, standIn("The reports overview")},
         {S::reportsSales, standIn("The sales register")},
         {S::reportsPurchase, standIn("The purchase register")},
@@ -117,7 +95,7 @@ const std::map<NavSection, Factory> &SectionRouter::screens()
         {S::reportsGstr9, standIn("The GSTR-9 return")},
         {S::team, standIn("The team page")},
         {S::settings, standIn("The settings page")},
-        {S::more, [](const NavigateCallback &onNavigate) { return new AccountMenuScreen(onNavigate); }},
+        {S::more, makeAccountMenuScreen},
     };
     return table;
 }

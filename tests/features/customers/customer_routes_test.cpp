@@ -5,6 +5,7 @@
 #include "core/parties/party_controller.h"
 #include "ui/widgets/app_text_field.h"
 #include "dev_backend/dev_backend.h"
+#include "features/customers/customers_pages.h"
 #include "features/shared/party_card_delegate.h"
 #include "features/shared/party_form_dialog.h"
 #include "features/shared/party_list_model.h"

@@ -1,6 +1,7 @@
 #include "purchase_return_routes_test.h"
 
 #include "features/customers/customers_session.h"
+#include "features/purchase_returns/purchase_returns_pages.h"
 #include "features/purchases/purchase_backend.h"
 
 #include "features/purchase_returns/purchase_return_dialog.h"

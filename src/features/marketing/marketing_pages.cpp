@@ -1,4 +1,4 @@
-#include "features/marketing/marketing_banner_popup.h"
+#include "features/marketing/marketing_pages.h"
 
 #include "core/api/api_client.h"
 #include "core/api/resilient_client_io.h"

@@ -1,7 +1,7 @@
-#include "features/search/app_search_hit_openers.h"
+#include "features/search/search_pages.h"
 
-#include "features/customers/party_ledger_sheet.h"
-#include "features/products/products_screen.h"
+#include "features/customers/customers_pages.h"
+#include "features/products/products_pages.h"
 
 SearchHitOpeners appSearchHitOpeners(InvoicePreviewServices invoices)
 {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "build_settings.h"
-
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -13,5 +11,4 @@ class LinkOpener;
 // Asks for the banner active on the desktop and, when there is one and shell is still shown,
 // records its impression (without waiting) and shows it in a dialog until it closes. Every
 // failure ends the flow silently.
-QCoro::Task<> maybeShowMarketingBanner(QPointer<QWidget> shell, LinkOpener &links,
-                                       QString baseUrl = BuildSettings::apiBaseUrl());
+QCoro::Task<> maybeShowMarketingBanner(QPointer<QWidget> shell, LinkOpener &links, QString baseUrl);
