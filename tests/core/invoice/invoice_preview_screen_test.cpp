@@ -7,6 +7,7 @@
 #include "core/auth/auth_controller.h"
 #include "ui/shell/auth_scope.h"
 #include "ui/layout/titled_page.h"
+#include "features/invoice/invoice_pages.h"
 #include "features/invoice/invoice_preview_screen.h"
 #include "platform/printing/pdf_preview_widget.h"
 #include "platform/ui/main_window.h"

@@ -3,6 +3,7 @@
 #include "ledger_sheet_fixture.h"
 
 #include "ui/widgets/app_text_field.h"
+#include "features/customers/customers_pages.h"
 #include "features/customers/party_ledger_list_model.h"
 #include "features/customers/party_ledger_sheet.h"
 #include "support/bill_json.h"
