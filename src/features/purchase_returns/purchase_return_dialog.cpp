@@ -8,6 +8,7 @@
 #include "core/permissions/permission_map.h"
 #include "core/returns/returned_quantities.h"
 #include "platform/ui/navigator.h"
+#include "features/purchase_returns/purchase_returns_pages.h"
 
 #include <memory>
 

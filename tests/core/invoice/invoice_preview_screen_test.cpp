@@ -8,6 +8,7 @@
 #include "support/test_main.h"
 #include "ui/shell/auth_scope.h"
 #include "ui/layout/titled_page.h"
+#include "features/invoice/invoice_pages.h"
 #include "features/invoice/invoice_preview_screen.h"
 #include "platform/printing/pdf_preview_widget.h"
 #include "platform/ui/main_window.h"

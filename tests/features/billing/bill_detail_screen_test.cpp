@@ -7,6 +7,7 @@
 #include "ui/layout/titled_page.h"
 #include "features/billing/bill_detail_screen.h"
 #include "features/billing/bill_text.h"
+#include "features/billing/billing_pages.h"
 #include "features/billing/billing_screen.h"
 #include "features/invoice/invoice_preview_screen.h"
 #include "platform/ui/snack_bar.h"

@@ -13,7 +13,7 @@
 #include "features/billing/bill_completed_dialog.h"
 #include "features/billing/billing_form_body.h"
 #include "features/billing/billing_screen.h"
-#include "features/billing/cart_row.h"
+#include "features/shared/cart_row.h"
 #include "features/billing/quick_add_customer_form.h"
 #include "ui/layout/titled_page.h"
 #include "features/invoice/invoice_preview_screen.h"

@@ -4,6 +4,7 @@
 
 #include "core/printing/print_preferences.h"
 #include "features/billing/bill_detail_screen.h"
+#include "features/billing/billing_pages.h"
 #include "features/billing/invoice_share_actions.h"
 #include "platform/ui/snack_bar.h"
 #include "support/bill_json.h"

@@ -9,7 +9,7 @@
 #include "features/products/product_list_model.h"
 #include "features/products/products_screen.h"
 #include "features/products/stock_history_sheet.h"
-#include "features/search/app_search_hit_openers.h"
+#include "features/search/search_pages.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "support/fake_file_dialogs.h"
 #include "support/fake_pdf_print_service.h"

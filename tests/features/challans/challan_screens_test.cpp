@@ -9,7 +9,7 @@
 #include "features/challans/convert_challan_screen.h"
 #include "features/challans/delivery_challan_detail_screen.h"
 #include "features/challans/delivery_challans_screen.h"
-#include "features/challans/document_card_delegate.h"
+#include "features/shared/document_card_delegate.h"
 #include "features/challans/new_delivery_challan_screen.h"
 #include "features/returns/find_invoice_for_return_screen.h"
 #include "features/returns/record_return_dialog.h"

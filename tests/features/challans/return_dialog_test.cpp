@@ -5,6 +5,7 @@
 #include "support/test_main.h"
 #include "ui/widgets/app_text_field.h"
 #include "features/returns/record_return_dialog.h"
+#include "features/returns/returns_pages.h"
 #include "return_dialog_driver.h"
 #include "platform/ui/snack_bar.h"
 #include "support/bill_json.h"

@@ -6,7 +6,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/app_text_field.h"
 #include "ui/widgets/keyboard_search_dropdown.h"
-#include "features/customers/customer_picker_field.h"
+#include "features/shared/customer_picker_field.h"
 #include "support/server_gate.h"
 
 #include <QApplication>

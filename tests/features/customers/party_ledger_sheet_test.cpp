@@ -4,6 +4,7 @@
 
 #include "support/test_main.h"
 #include "ui/widgets/app_text_field.h"
+#include "features/customers/customers_pages.h"
 #include "features/customers/party_ledger_list_model.h"
 #include "features/customers/party_ledger_sheet.h"
 #include "support/bill_json.h"

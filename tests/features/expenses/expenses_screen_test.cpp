@@ -10,7 +10,7 @@
 #include "features/expenses/expense_form_dialog.h"
 #include "features/expenses/expense_list_model.h"
 #include "features/expenses/expenses_screen.h"
-#include "features/party_payments/payment_account_choices.h"
+#include "features/shared/payment_account_choices.h"
 #include "platform/ui/ist_date_picker.h"
 #include "support/server_gate.h"
 

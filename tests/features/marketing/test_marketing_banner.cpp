@@ -7,7 +7,7 @@
 #include "core/marketing/marketing_banner_repository.h"
 #include "ui/theme/app_theme.h"
 #include "features/marketing/marketing_banner_dialog.h"
-#include "features/marketing/marketing_banner_popup.h"
+#include "features/marketing/marketing_pages.h"
 #include "platform/ui/main_window.h"
 #include "platform/ui/navigator.h"
 

@@ -5,6 +5,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/app_text_field.h"
 #include "features/organization/create_shop_screen.h"
+#include "features/organization/organization_pages.h"
 #include "features/organization/store_picker_screen.h"
 #include "platform/ui/main_window.h"
 #include "platform/ui/navigator.h"

@@ -4,6 +4,7 @@
 
 #include "features/challans/return_dialog_driver.h"
 #include "features/purchase_returns/purchase_return_dialog.h"
+#include "features/purchase_returns/purchase_returns_pages.h"
 #include "support/test_main.h"
 
 #include <httplib.h>

@@ -2,7 +2,7 @@
 
 #include "purchase_return_session.h"
 
-#include "features/challans/document_card_delegate.h"
+#include "features/shared/document_card_delegate.h"
 #include "features/purchase_returns/purchase_returns_screen.h"
 #include "features/purchases/purchase_detail_screen.h"
 #include "platform/ui/navigator.h"

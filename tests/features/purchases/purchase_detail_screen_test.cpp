@@ -8,6 +8,7 @@
 #include "features/purchase_returns/purchase_return_dialog.h"
 #include "features/purchases/purchase_detail_screen.h"
 #include "features/purchases/purchase_entry_screen.h"
+#include "features/purchases/purchases_pages.h"
 #include "platform/ui/snack_bar.h"
 #include "support/page_probe.h"
 #include "support/server_gate.h"

@@ -11,7 +11,7 @@
 #include "features/purchase_orders/new_purchase_order_screen.h"
 #include "features/purchase_orders/purchase_order_card.h"
 #include "features/purchase_orders/purchase_orders_screen.h"
-#include "features/purchases/purchase_cart_form.h"
+#include "features/shared/purchase_cart_form.h"
 #include "platform/ui/snack_bar.h"
 #include "support/server_gate.h"
 

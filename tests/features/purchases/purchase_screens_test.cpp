@@ -8,12 +8,12 @@
 #include "ui/widgets/app_text_field.h"
 #include "ui/widgets/busy_button.h"
 #include "ui/widgets/keyboard_search_dropdown.h"
-#include "features/purchases/new_product_price_dialog.h"
-#include "features/purchases/purchase_cart_form.h"
+#include "features/shared/new_product_price_dialog.h"
+#include "features/shared/purchase_cart_form.h"
 #include "features/purchases/purchase_entry_screen.h"
 #include "features/purchases/purchase_list_model.h"
 #include "features/purchases/purchases_list_screen.h"
-#include "features/suppliers/supplier_picker_field.h"
+#include "features/shared/supplier_picker_field.h"
 #include "support/server_gate.h"
 
 #include <httplib.h>

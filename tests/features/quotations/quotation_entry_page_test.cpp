@@ -6,7 +6,7 @@
 #include "support/test_main.h"
 #include "ui/widgets/keyboard_search_dropdown.h"
 #include "ui/widgets/synced_text_field.h"
-#include "features/billing/cart_row.h"
+#include "features/shared/cart_row.h"
 #include "features/quotations/quotation_entry_page.h"
 
 #include <QLabel>

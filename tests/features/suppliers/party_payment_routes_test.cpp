@@ -7,6 +7,7 @@
 #include "core/party_payments/party_payment_list_controller.h"
 #include "dev_backend/dev_backend.h"
 #include "features/suppliers/supplier_ledger_sheet.h"
+#include "features/suppliers/suppliers_pages.h"
 #include "support/reply_json.h"
 #include "support/test_main.h"
 

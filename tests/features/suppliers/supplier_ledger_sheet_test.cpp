@@ -8,6 +8,7 @@
 #include "ui/theme/app_theme.h"
 #include "features/purchases/purchase_detail_screen.h"
 #include "features/suppliers/supplier_ledger_sheet.h"
+#include "features/suppliers/suppliers_pages.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -5,7 +5,7 @@
 #include "support/test_main.h"
 #include "ui/widgets/app_text_field.h"
 #include "ui/widgets/keyboard_search_dropdown.h"
-#include "features/suppliers/supplier_picker_field.h"
+#include "features/shared/supplier_picker_field.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -3,7 +3,7 @@
 #include "features/customers/customers_session.h"
 
 #include "core/parties/party_controller.h"
-#include "features/parties/party_list_model.h"
+#include "features/shared/party_list_model.h"
 #include "features/suppliers/suppliers_screen.h"
 #include "platform/ui/snack_bar.h"
 #include "support/test_main.h"
