@@ -14,6 +14,7 @@
 #include "features/purchase_returns/purchase_returns_pages.h"
 #include "features/purchases/purchases_pages.h"
 #include "features/quotations/quotations_pages.h"
+#include "features/reports/reports_pages.h"
 #include "features/returns/returns_pages.h"
 #include "features/shell/section_stand_in.h"
 #include "features/suppliers/suppliers_pages.h"
@@ -88,7 +89,7 @@ const std::map<NavSection, Factory> &SectionRouter::screens()
         {S::reportsStockDetail, standIn("The stock detail report")},
         {S::reportsSalePurchaseByCategoryItem, standIn("The sale and purchase by category and item report")},
         {S::reportsGst, standIn("The basic GST report")},
-        {S::reportsHsnSac, standIn("The HSN/SAC sales summary")},
+        {S::reportsHsnSac, withoutNavigation(makeHsnSacReportScreen)},
         {S::reportsGstr1, standIn("The GSTR-1 return")},
         {S::reportsGstr2, standIn("The GSTR-2 return")},
         {S::reportsGstr3b, standIn("The GSTR-3B return")},

@@ -1,0 +1,34 @@
+#include "core/reports/hsn_sac_report_pdf.h"
+
+#include "core/common/number_format.h"
+#include "core/reports/report_pdf.h"
+#include "platform/pdf/pdf_elements.h"
+
+QByteArray buildHsnSacReportPdf(const HsnSacSummaryReport &report)
+{
+    PdfKit kit = PdfKit::create();
+    const auto amount = [](double value) { return formatDecimal(value, 2); };
+    std::vector<QStringList> rows;
+    rows.reserve(size_t(report.rows.size()) + 1);
+    for (const HsnSacSummaryRow &row : report.rows) {
+        rows.push_back({row.hsnSacCode.value_or(QStringLiteral("Not set")), amount(row.totalQuantity),
+                        amount(row.taxableAmount), amount(row.cgstAmount), amount(row.sgstAmount),
+                        amount(row.igstAmount), amount(row.cessAmount), amount(row.totalTax), amount(row.totalValue)});
+    }
+    rows.push_back({QStringLiteral("Total"), QString(), amount(report.totalTaxableAmount), amount(report.totalCgstAmount),
+                    amount(report.totalSgstAmount), amount(report.totalIgstAmount), amount(report.totalCessAmount),
+                    amount(report.totalTax), amount(report.totalValue)});
+    std::map<int, PdfAlignment> numbers;
+    for (int column = 1; column <= 8; ++column)
+        numbers.emplace(column, PdfAlignment::centerRight());
+    std::vector<PdfElement> content{
+        kit.table({QStringLiteral("HSN/SAC"), QStringLiteral("Qty"), QStringLiteral("Taxable"), QStringLiteral("CGST"),
+                   QStringLiteral("SGST"), QStringLiteral("IGST"), QStringLiteral("Cess"), QStringLiteral("Total Tax"),
+                   QStringLiteral("Total Value")},
+                  rows, numbers),
+        pdf::gap(24),
+        kit.noteCard(QStringLiteral("For accounting/filing reference only -- not a government submission.")),
+    };
+    return renderReportPdf(kit, QStringLiteral("Sales Summary by HSN/SAC"), report.from, report.to,
+                           std::move(content));
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "core/reports/hsn_sac_summary_report.h"
+
+#include <QByteArray>
+
+// The sales summary by HSN/SAC as an A4 PDF: one table of the rows in the reply's order and a
+// "Total" row of the back-end's totals, then a note that it is for reference only. Fetches
+// nothing; failures (fonts, layout) reach the caller as PdfError.
+QByteArray buildHsnSacReportPdf(const HsnSacSummaryReport &report);

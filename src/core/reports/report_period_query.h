@@ -1,0 +1,17 @@
+#pragma once
+
+#include "core/reports/report_period_selection.h"
+
+#include <QList>
+#include <QString>
+
+#include <utility>
+
+using ReportQueryItems = QList<std::pair<QString, QString>>;
+
+// The path of a dated report request: path, then "?from=" the first instant of the first IST day
+// and "&to=" the last instant (23:59:59.999) of the last, both in UTC with milliseconds and "Z",
+// written as they are (the back-end reads the ":" raw). Extra keys go before the period
+// (leading) or after it (trailing), their values form-encoded.
+QString reportPeriodPath(const QString &path, const ReportDayRange &days, const ReportQueryItems &leading = {},
+                         const ReportQueryItems &trailing = {});

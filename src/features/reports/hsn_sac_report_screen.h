@@ -1,0 +1,35 @@
+#pragma once
+
+#include "features/reports/report_screen_frame.h"
+
+#include <QList>
+
+class HsnSacReportController;
+class ReportNoteBox;
+class ReportStatTile;
+class ReportTable;
+
+// The sales summary by HSN/SAC: a warning while some sales carry no code, the period's taxable
+// value, tax and total value, and a row per code.
+class HsnSacReportScreen : public ReportScreenFrame {
+    Q_OBJECT
+public:
+    explicit HsnSacReportScreen(QWidget *parent = nullptr);
+
+    HsnSacReportController *hsnController() const;
+    ReportTable *table() const { return m_table; }
+    ReportNoteBox *notSetHint() const { return m_hint; }
+    const QList<ReportStatTile *> &totals() const { return m_totals; }
+
+protected:
+    ReportController *makeController(ApiClient api, AuthController &auth, Clock &clock) override;
+    QWidget *buildBody(const AppTheme &theme) override;
+    void refreshBody() override;
+    QByteArray buildPdf() const override;
+    std::optional<std::pair<QDateTime, QDateTime>> heldPeriod() const override;
+
+private:
+    ReportNoteBox *m_hint = nullptr;
+    QList<ReportStatTile *> m_totals;
+    ReportTable *m_table = nullptr;
+};

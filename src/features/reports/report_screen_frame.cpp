@@ -1,0 +1,276 @@
+#include "features/reports/report_screen_frame.h"
+
+#include "core/api/api_client.h"
+#include "core/common/date_text.h"
+#include "core/common/ist_time.h"
+#include "core/common/user_error_text.h"
+#include "features/billing/billing_pages.h"
+#include "features/reports/report_period_selector.h"
+#include "platform/files/file_dialogs.h"
+#include "platform/ui/flow_layout.h"
+#include "platform/ui/navigator.h"
+#include "ui/layout/circular_progress_indicator.h"
+#include "ui/shell/auth_scope.h"
+#include "ui/theme/app_icons.h"
+#include "ui/theme/app_theme.h"
+#include "ui/widgets/busy_button.h"
+#include "ui/widgets/label_factory.h"
+#include "ui/widgets/scrollable_page.h"
+#include "ui/widgets/varomint_native_ad.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <qcorotimer.h>
+
+#include <chrono>
+
+namespace {
+
+BusyButton *reportExportButton(const AppTheme &theme, const QString &label, const QString &icon, const QString &name,
+                               QWidget *parent)
+{
+    auto *button = new BusyButton(label, theme.colors().primary, parent);
+    button->setObjectName(name);
+    button->setProperty("variant", QStringLiteral("secondary"));
+    button->setIcon(AppIcons::icon(icon, theme.colors().secondaryText, AppIcons::Style::Outlined));
+    button->setIconSize(QSize(18, 18));
+    return button;
+}
+
+QPushButton *reportRetryButton(QWidget *parent, const QString &name)
+{
+    auto *retry = new QPushButton(QStringLiteral("Retry"), parent);
+    retry->setObjectName(name);
+    retry->setProperty("variant", QStringLiteral("secondary"));
+    return retry;
+}
+
+} // namespace
+
+ReportScreenFrame::ReportScreenFrame(Settings settings, QWidget *parent)
+    : QWidget(parent)
+    , m_settings(std::move(settings))
+{
+}
+
+void ReportScreenFrame::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_controller)
+        initialize();
+}
+
+void ReportScreenFrame::initialize()
+{
+    const AppTheme &theme = AppTheme::current();
+    AuthController &auth = AuthScope::of(this);
+    const BillingServices &services = BillingServicesScope::of(this);
+    Clock &clock = services.clock;
+    m_fileDialogs = &services.invoices.fileDialogs;
+    m_controller = makeController(ApiClient(services.invoices.makeHttpClient(), services.invoices.baseUrl), auth, clock);
+
+    auto *content = makeScrollablePage(this);
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    ReportController *controller = m_controller;
+    m_selector = new ReportPeriodSelector(
+        theme, clock, m_settings.allowedTypes,
+        {
+            .onTypeChanged = [controller](ReportPeriodType type) { controller->setPeriodType(type); },
+            .onDayChanged = [controller](QDate day) { controller->setDay(day); },
+            .onMonthChanged = [controller](QDate month) { controller->setMonth(month); },
+            .onYearChanged = [controller](int year) { controller->setYear(year); },
+            .onQuarterChanged = [controller](int year, int quarter) { controller->setQuarter(year, quarter); },
+            .onFinancialYearChanged = [controller](int year) { controller->setFinancialYear(year); },
+            .onCustomRangeChanged = [controller](ReportDayRange days) { controller->setCustomRange(days); },
+        },
+        content);
+    auto *selectorBox = new QWidget(content);
+    auto *selectorLayout = new QVBoxLayout(selectorBox);
+    selectorLayout->setContentsMargins(24, 24, 24, 0);
+    selectorLayout->addWidget(m_selector);
+    column->addWidget(selectorBox);
+
+    m_firstLoad = new QWidget(content);
+    m_firstLoad->setObjectName(QStringLiteral("reportFirstLoad"));
+    auto *firstLoadLayout = new QVBoxLayout(m_firstLoad);
+    firstLoadLayout->setContentsMargins(24, 48, 24, 48);
+    firstLoadLayout->addWidget(new CircularProgressIndicator(theme.colors().primary, m_firstLoad), 0, Qt::AlignCenter);
+    column->addWidget(m_firstLoad, 1);
+
+    m_failed = new QWidget(content);
+    m_failed->setObjectName(QStringLiteral("reportFailed"));
+    auto *failedLayout = new QVBoxLayout(m_failed);
+    failedLayout->setContentsMargins(24, 48, 24, 48);
+    failedLayout->setSpacing(16);
+    failedLayout->addStretch(1);
+    m_failedText = createLabel(QString(), theme, {.role = AppTheme::BodyMedium, .color = TextColor::Error}, m_failed);
+    m_failedText->setObjectName(QStringLiteral("reportError"));
+    m_failedText->setAlignment(Qt::AlignCenter);
+    failedLayout->addWidget(m_failedText);
+    QPushButton *retryButton = reportRetryButton(m_failed, QStringLiteral("reportRetry"));
+    connect(retryButton, &QPushButton::clicked, this, [this] { this->retry(); });
+    failedLayout->addWidget(retryButton, 0, Qt::AlignCenter);
+    failedLayout->addStretch(1);
+    column->addWidget(m_failed, 1);
+
+    m_showing = new QWidget(content);
+    m_showing->setObjectName(QStringLiteral("reportShowing"));
+    auto *showingLayout = new QVBoxLayout(m_showing);
+    showingLayout->setContentsMargins(24, 24, 24, 24);
+    showingLayout->setSpacing(16);
+    auto *exports = new QWidget(m_showing);
+    auto *exportRow = new FlowLayout(exports, 8, 8);
+    exportRow->setContentsMargins(0, 0, 0, 0);
+    m_csv = reportExportButton(theme, QStringLiteral("CSV"), QStringLiteral("description"), QStringLiteral("exportCsvButton"),
+                               exports);
+    m_xlsx = reportExportButton(theme, QStringLiteral("Excel"), QStringLiteral("grid_on"),
+                                QStringLiteral("exportExcelButton"), exports);
+    m_pdf = reportExportButton(theme, QStringLiteral("PDF"), QStringLiteral("picture_as_pdf"),
+                               QStringLiteral("exportPdfButton"), exports);
+    exportRow->addWidget(m_csv);
+    exportRow->addWidget(m_xlsx);
+    exportRow->addWidget(m_pdf);
+    connect(m_csv, &QPushButton::clicked, this, [this] { (void)exportFile(ReportController::ExportKind::csv); });
+    connect(m_xlsx, &QPushButton::clicked, this, [this] { (void)exportFile(ReportController::ExportKind::xlsx); });
+    connect(m_pdf, &QPushButton::clicked, this, [this] { (void)exportPdf(); });
+    showingLayout->addWidget(exports);
+
+    m_reloadFailed = new QWidget(m_showing);
+    m_reloadFailed->setObjectName(QStringLiteral("reportReloadFailed"));
+    auto *reloadRow = new QHBoxLayout(m_reloadFailed);
+    reloadRow->setContentsMargins(0, 0, 0, 0);
+    reloadRow->setSpacing(12);
+    m_reloadFailedText = createLabel(QString(), theme, {.role = AppTheme::BodyMedium, .color = TextColor::Error},
+                                     m_reloadFailed);
+    m_reloadFailedText->setObjectName(QStringLiteral("reportReloadError"));
+    reloadRow->addWidget(m_reloadFailedText, 1);
+    QPushButton *reloadRetry = reportRetryButton(m_reloadFailed, QStringLiteral("reportReloadRetry"));
+    connect(reloadRetry, &QPushButton::clicked, this, [this] { this->retry(); });
+    reloadRow->addWidget(reloadRetry, 0, Qt::AlignVCenter);
+    showingLayout->addWidget(m_reloadFailed);
+
+    m_body = buildBody(theme);
+    m_body->setParent(m_showing);
+    showingLayout->addWidget(m_body);
+
+    m_reloading = new QProgressBar(m_showing);
+    m_reloading->setObjectName(QStringLiteral("reportReloading"));
+    m_reloading->setRange(0, 0);
+    m_reloading->setTextVisible(false);
+    m_reloading->setFixedHeight(2);
+    m_reloading->setStyleSheet(QStringLiteral("QProgressBar { min-height: 2px; max-height: 2px; }"));
+    m_reloading->setAccessibleName(QStringLiteral("Loading the chosen period"));
+    showingLayout->addWidget(m_reloading);
+    showingLayout->addWidget(new VaromintNativeAd(m_showing));
+    showingLayout->addStretch(1);
+    column->addWidget(m_showing, 1);
+
+    connect(m_controller, &ReportController::changed, this, [this] { refresh(); });
+    refresh();
+    (void)m_controller->load();
+}
+
+void ReportScreenFrame::retry()
+{
+    (void)m_controller->load();
+}
+
+void ReportScreenFrame::refresh()
+{
+    const ReportController &controller = *m_controller;
+    m_selector->setSelection(controller.period());
+    const bool held = controller.hasReport();
+    m_firstLoad->setVisible(!held && controller.isLoading());
+    m_failed->setVisible(!held && !controller.isLoading());
+    m_failedText->setText(controller.error().value_or(m_settings.loadFailureText));
+    m_showing->setVisible(held);
+    if (!held)
+        return;
+
+    m_csv->setBusy(controller.isExportingCsv());
+    m_xlsx->setBusy(controller.isExportingXlsx());
+    m_pdf->setBusy(m_buildingPdf);
+    const bool reloadFailed = controller.loadError().has_value() && !controller.isLoading();
+    if (reloadFailed) {
+        QString text = QStringLiteral("Could not load the chosen period: ") + *controller.loadError();
+        if (const auto period = heldPeriod()) {
+            text += QStringLiteral(" The figures below are for ") + paddedDateText(istDate(period->first)) +
+                    QStringLiteral(" to ") + paddedDateText(istDate(period->second)) + QLatin1Char('.');
+        }
+        m_reloadFailedText->setText(text);
+    }
+    m_reloadFailed->setVisible(reloadFailed);
+    m_reloading->setVisible(controller.isLoading());
+    refreshBody();
+}
+
+QCoro::Task<> ReportScreenFrame::exportFile(ReportController::ExportKind kind)
+{
+    QPointer<ReportScreenFrame> guard(this);
+    try {
+        QPointer<ReportController> controller = m_controller;
+        if (controller->isExporting(kind))
+            co_return;
+        const std::optional<QByteArray> bytes = co_await controller->exportFile(kind);
+        if (!guard || !controller)
+            co_return;
+        if (!bytes) {
+            showSnackBar(this, controller->error().value_or(ApiException::genericMessage()));
+            co_return;
+        }
+        const QString extension = kind == ReportController::ExportKind::csv ? QStringLiteral(".csv")
+                                                                            : QStringLiteral(".xlsx");
+        saveBytes(m_settings.fileStem + extension, *bytes);
+    } catch (...) {
+        if (guard)
+            showSnackBar(this, userErrorText(std::current_exception()));
+    }
+}
+
+QCoro::Task<> ReportScreenFrame::exportPdf()
+{
+    if (m_buildingPdf || !m_controller->hasReport())
+        co_return;
+    QPointer<ReportScreenFrame> guard(this);
+    m_buildingPdf = true;
+    refresh();
+    // Let the ring show before the build takes the thread.
+    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+    if (!guard)
+        co_return;
+    QByteArray bytes;
+    try {
+        bytes = buildPdf();
+    } catch (...) {
+        showSnackBar(this, QStringLiteral("Could not generate the PDF."));
+    }
+    if (!bytes.isEmpty())
+        saveBytes(m_settings.fileStem + QStringLiteral(".pdf"), bytes);
+    if (!guard)
+        co_return;
+    m_buildingPdf = false;
+    refresh();
+}
+
+void ReportScreenFrame::saveBytes(const QString &fileName, const QByteArray &bytes)
+{
+    QPointer<ReportScreenFrame> guard(this);
+    try {
+        const bool written = m_fileDialogs->saveBytes(this, fileName, bytes);
+        if (guard && written)
+            showSnackBar(this, fileName + QStringLiteral(" downloaded."));
+    } catch (const FileError &) {
+        if (guard)
+            showSnackBar(this, QStringLiteral("Could not save ") + fileName + QLatin1Char('.'));
+    }
+}
+
+#include "moc_report_screen_frame.cpp"

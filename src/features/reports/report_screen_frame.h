@@ -1,0 +1,82 @@
+#pragma once
+
+#include "core/reports/report_controller.h"
+#include "core/reports/report_period_selection.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QWidget>
+
+#include <qcorotask.h>
+
+#include <memory>
+#include <optional>
+#include <utility>
+
+class ApiClient;
+class AppTheme;
+class BusyButton;
+class FileDialogs;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class ReportPeriodSelector;
+
+// What every report screen shares, around the report's own body: the period selector; a ring
+// during the first load; the error and "Retry" while nothing is held; then the export row
+// ("CSV", "Excel", "PDF"), a line with "Retry" when a reload failed (the figures below are still
+// the older period's, and it says which), the body, a thin running bar while a reload runs, and
+// the ad slot. The controller is made the first time the screen is shown, from the signed-in
+// session above it, and the first load starts then.
+class ReportScreenFrame : public QWidget {
+    Q_OBJECT
+public:
+    struct Settings {
+        QList<ReportPeriodType> allowedTypes;
+        // The exported files are the stem with ".csv", ".xlsx" and ".pdf".
+        QString fileStem;
+        QString loadFailureText;
+    };
+
+    ReportController *controller() const { return m_controller; }
+    ReportPeriodSelector *selector() const { return m_selector; }
+
+protected:
+    ReportScreenFrame(Settings settings, QWidget *parent);
+
+    void showEvent(QShowEvent *event) override;
+
+    virtual ReportController *makeController(ApiClient api, AuthController &auth, Clock &clock) = 0;
+    // The body below the export row, built once; refreshBody() fills it from the held report.
+    virtual QWidget *buildBody(const AppTheme &theme) = 0;
+    virtual void refreshBody() = 0;
+    // The held report's PDF; raises when it cannot be made.
+    virtual QByteArray buildPdf() const = 0;
+    // The first and last instants of the held report, as its reply states them.
+    virtual std::optional<std::pair<QDateTime, QDateTime>> heldPeriod() const = 0;
+
+private:
+    void initialize();
+    void refresh();
+    QCoro::Task<> exportFile(ReportController::ExportKind kind);
+    QCoro::Task<> exportPdf();
+    void saveBytes(const QString &fileName, const QByteArray &bytes);
+    void retry();
+
+    Settings m_settings;
+    FileDialogs *m_fileDialogs = nullptr;
+    ReportController *m_controller = nullptr;
+    ReportPeriodSelector *m_selector = nullptr;
+    QWidget *m_firstLoad = nullptr;
+    QWidget *m_failed = nullptr;
+    QLabel *m_failedText = nullptr;
+    QWidget *m_showing = nullptr;
+    BusyButton *m_csv = nullptr;
+    BusyButton *m_xlsx = nullptr;
+    BusyButton *m_pdf = nullptr;
+    QWidget *m_reloadFailed = nullptr;
+    QLabel *m_reloadFailedText = nullptr;
+    QWidget *m_body = nullptr;
+    QProgressBar *m_reloading = nullptr;
+    bool m_buildingPdf = false;
+};

@@ -1,0 +1,73 @@
+#include "features/reports/report_table_model.h"
+
+ReportTableModel::ReportTableModel(const AppTheme &theme, QList<ReportColumn> columns, QObject *parent)
+    : QAbstractTableModel(parent)
+    , m_theme(theme)
+    , m_columns(std::move(columns))
+{
+}
+
+void ReportTableModel::setRows(QList<ReportRow> rows)
+{
+    beginResetModel();
+    m_rows = std::move(rows);
+    endResetModel();
+}
+
+int ReportTableModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int ReportTableModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+QVariant ReportTableModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size() || index.column() >= m_columns.size())
+        return {};
+    const ReportRow &row = m_rows.at(index.row());
+    if (index.column() >= row.size())
+        return {};
+    const ReportCell &cell = row.at(index.column());
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole:
+        return cell.text;
+    case Qt::TextAlignmentRole:
+        return int((m_columns.at(index.column()).numeric ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    case Qt::ForegroundRole:
+        return resolveTextColor(m_theme, AppTheme::BodyMedium, cell.color);
+    case Qt::FontRole: {
+        QFont font = m_theme.font(AppTheme::BodyMedium);
+        if (cell.bold)
+            font.setWeight(QFont::Bold);
+        return font;
+    }
+    default:
+        return {};
+    }
+}
+
+QVariant ReportTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= m_columns.size())
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return m_columns.at(section).header;
+    case Qt::TextAlignmentRole:
+        return int((m_columns.at(section).numeric ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    case Qt::FontRole: {
+        QFont font = m_theme.font(AppTheme::LabelLarge);
+        font.setWeight(QFont::DemiBold);
+        return font;
+    }
+    default:
+        return {};
+    }
+}
+
+#include "moc_report_table_model.cpp"

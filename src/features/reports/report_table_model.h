@@ -1,0 +1,42 @@
+#pragma once
+
+#include "ui/theme/app_theme.h"
+#include "ui/widgets/label_factory.h"
+
+#include <QAbstractTableModel>
+#include <QList>
+#include <QString>
+
+// One column of a report table: its header and whether it holds numbers (right-aligned).
+struct ReportColumn {
+    QString header;
+    bool numeric = false;
+};
+
+// One cell: its text, its colour among the theme's, and its weight.
+struct ReportCell {
+    QString text;
+    TextColor color = TextColor::Role;
+    bool bold = false;
+};
+
+using ReportRow = QList<ReportCell>;
+
+// The rows of a report table as a model: a cell per column, read-only.
+class ReportTableModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    ReportTableModel(const AppTheme &theme, QList<ReportColumn> columns, QObject *parent = nullptr);
+
+    void setRows(QList<ReportRow> rows);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    const AppTheme &m_theme;
+    QList<ReportColumn> m_columns;
+    QList<ReportRow> m_rows;
+};

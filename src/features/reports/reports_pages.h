@@ -1,0 +1,6 @@
+#pragma once
+
+class QWidget;
+
+// The sales summary by HSN/SAC section.
+QWidget *makeHsnSacReportScreen();

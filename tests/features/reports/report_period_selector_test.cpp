@@ -1,0 +1,187 @@
+#include "report_period_selector_test.h"
+
+#include "core/reports/report_period_text.h"
+#include "features/customers/customers_session.h"
+#include "features/reports/report_option_sheet.h"
+#include "features/reports/report_period_selector.h"
+#include "support/test_main.h"
+#include "support/utc_time.h"
+#include "ui/theme/app_theme.h"
+#include "ui/widgets/app_text_field.h"
+
+#include <QListWidget>
+#include <QStandardPaths>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+const QList<ReportPeriodType> allPeriodKinds{ReportPeriodType::day,     ReportPeriodType::month,
+                                             ReportPeriodType::year,    ReportPeriodType::quarter,
+                                             ReportPeriodType::financialYear, ReportPeriodType::custom};
+
+// A selector on 10 May 2025 in India that records what it reports.
+struct SelectorFixture {
+    CustomersSession session{QStringLiteral("http://127.0.0.1:9")};
+    QStringList reported;
+    ReportPeriodSelector *selector = nullptr;
+
+    explicit SelectorFixture(QList<ReportPeriodType> kinds = allPeriodKinds)
+    {
+        session.clock.setNow(utc("2025-05-10T06:00:00"));
+        ReportPeriodCallbacks callbacks{
+            .onTypeChanged = [this](ReportPeriodType type) { reported << reportPeriodChipText(type); },
+            .onDayChanged = [this](QDate day) { reported << day.toString(Qt::ISODate); },
+            .onMonthChanged = [this](QDate month) { reported << month.toString(Qt::ISODate); },
+            .onYearChanged = [this](int year) { reported << QString::number(year); },
+            .onQuarterChanged = [this](int year, int quarter) { reported << financialQuarterText(year, quarter); },
+            .onFinancialYearChanged = [this](int year) { reported << financialYearText(year); },
+            .onCustomRangeChanged = [this](ReportDayRange) { reported << QStringLiteral("range"); },
+        };
+        selector = new ReportPeriodSelector(AppTheme::current(), session.clock, std::move(kinds), callbacks);
+        session.show(selector);
+        session.window.activateWindow();
+        [this] { QVERIFY(QTest::qWaitForWindowActive(&session.window)); }();
+    }
+
+    void select(const ReportPeriodChange &change)
+    {
+        selector->setSelection(ReportPeriodSelection::initial(QDate(2025, 5, 10)).copyWith(change));
+    }
+
+    ReportOptionSheet *openSheet()
+    {
+        QTest::mouseClick(selector->field(), Qt::LeftButton);
+        ReportOptionSheet *sheet = nullptr;
+        [&] { QTRY_VERIFY((sheet = qobject_cast<ReportOptionSheet *>(session.navigator()->topContent()))); }();
+        return sheet;
+    }
+};
+
+QStringList sheetRows(ReportOptionSheet *sheet)
+{
+    QStringList rows;
+    for (int i = 0; i < sheet->list()->count(); ++i)
+        rows << sheet->list()->item(i)->text();
+    return rows;
+}
+
+// The rows drawn ticked.
+QList<int> tickedRows(ReportOptionSheet *sheet)
+{
+    QList<int> rows;
+    for (int i = 0; i < sheet->list()->count(); ++i) {
+        if (!sheet->list()->item(i)->data(Qt::DecorationRole).isNull())
+            rows << i;
+    }
+    return rows;
+}
+
+} // namespace
+
+void ReportPeriodSelectorTest::labels_data()
+{
+    QTest::addColumn<ReportPeriodChange>("change");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("value");
+    using T = ReportPeriodType;
+    QTest::newRow("day") << ReportPeriodChange{.type = T::day, .day = QDate(2025, 3, 5)} << "Day" << "05/03/2025";
+    QTest::newRow("month") << ReportPeriodChange{.type = T::month, .monthAnchor = QDate(2025, 3, 1)} << "Month"
+                           << "March 2025";
+    QTest::newRow("year") << ReportPeriodChange{.type = T::year, .year = 2025} << "Year" << "2025";
+    QTest::newRow("quarter") << ReportPeriodChange{.type = T::quarter, .financialYearStart = 2024, .quarterIndex = 4}
+                             << "Quarter" << "Q4 FY 2024-25 (Jan - Mar 2025)";
+    QTest::newRow("financial year across the century") << ReportPeriodChange{.type = T::financialYear,
+                                                                             .financialYearStart = 1999}
+                                                        << "Financial Year" << "FY 1999-00";
+    QTest::newRow("custom unpicked: this month to today") << ReportPeriodChange{.type = T::custom} << "Custom Range"
+                                                          << "01/05/2025 — 10/05/2025";
+}
+
+void ReportPeriodSelectorTest::labels()
+{
+    QFETCH(ReportPeriodChange, change);
+    QFETCH(QString, label);
+    QFETCH(QString, value);
+    SelectorFixture f;
+    f.select(change);
+    QCOMPARE(f.selector->field()->label(), label);
+    QCOMPARE(f.selector->field()->text(), value);
+    QStringList checked;
+    for (QPushButton *chip : f.selector->chips()) {
+        if (chip->isChecked())
+            checked << chip->text();
+    }
+    QCOMPARE(checked, QStringList{label == "Custom Range" ? QStringLiteral("Custom") : label});
+}
+
+void ReportPeriodSelectorTest::oneKindShowsNoChips()
+{
+    SelectorFixture f({ReportPeriodType::financialYear});
+    QVERIFY(f.selector->chips().isEmpty());
+    QVERIFY(!f.selector->findChild<QWidget *>(QStringLiteral("periodTypeChips")));
+    f.select({.type = ReportPeriodType::financialYear});
+    QCOMPARE(f.selector->field()->text(), QStringLiteral("FY 2025-26"));
+}
+
+// Twelve quarters from today's; a quarter in force that is not among them ticks none.
+void ReportPeriodSelectorTest::quarterSheetListsNewestFirst()
+{
+    SelectorFixture f;
+    f.select({.type = ReportPeriodType::quarter, .financialYearStart = 2024, .quarterIndex = 4});
+    ReportOptionSheet *sheet = f.openSheet();
+    const QStringList rows = sheetRows(sheet);
+    QCOMPARE(rows.size(), 12);
+    QCOMPARE(rows.at(0), QStringLiteral("Q1 FY 2025-26 (Apr - Jun 2025)"));
+    QCOMPARE(rows.at(1), QStringLiteral("Q4 FY 2024-25 (Jan - Mar 2025)"));
+    QCOMPARE(rows.at(11), QStringLiteral("Q2 FY 2022-23 (Jul - Sep 2022)"));
+    QCOMPARE(tickedRows(sheet), QList<int>{1});
+    QTest::keyClick(sheet->list(), Qt::Key_Escape);
+    QTRY_VERIFY(!qobject_cast<ReportOptionSheet *>(f.session.navigator()->topContent()));
+
+    f.select({.type = ReportPeriodType::quarter, .financialYearStart = 2022, .quarterIndex = 1});
+    QCOMPARE(f.selector->field()->text(), QStringLiteral("Q1 FY 2022-23 (Apr - Jun 2022)"));
+    sheet = f.openSheet();
+    QVERIFY(tickedRows(sheet).isEmpty());
+}
+
+void ReportPeriodSelectorTest::escapeReportsNothingAndARepickReports()
+{
+    SelectorFixture f;
+    f.select({.type = ReportPeriodType::financialYear, .financialYearStart = 2025});
+    ReportOptionSheet *sheet = f.openSheet();
+    QCOMPARE(sheetRows(sheet), (QStringList{"FY 2025-26", "FY 2024-25", "FY 2023-24", "FY 2022-23"}));
+    QTest::keyClick(sheet->list(), Qt::Key_Escape);
+    QTRY_VERIFY(!qobject_cast<ReportOptionSheet *>(f.session.navigator()->topContent()));
+    QVERIFY(f.reported.isEmpty());
+
+    // The value in force, picked again by keyboard, is reported: the report reloads.
+    sheet = f.openSheet();
+    QCOMPARE(sheet->list()->currentRow(), 0);
+    QTest::keyClick(sheet->list(), Qt::Key_Down);
+    QTest::keyClick(sheet->list(), Qt::Key_Up);
+    QTest::keyClick(sheet->list(), Qt::Key_Return);
+    QTRY_COMPARE(f.reported, QStringList{"FY 2025-26"});
+
+    // Enter on the focused field opens the kind's sheet; the chip of the kind in force reports.
+    f.selector->field()->lineEdit()->setFocus();
+    QTest::keyClick(f.selector->field()->lineEdit(), Qt::Key_Return);
+    QTRY_VERIFY((sheet = qobject_cast<ReportOptionSheet *>(f.session.navigator()->topContent())));
+    sheet->findChild<QAbstractButton *>(QStringLiteral("optionSheetClose"))->click();
+    QTRY_VERIFY(!qobject_cast<ReportOptionSheet *>(f.session.navigator()->topContent()));
+    f.selector->findChild<QPushButton *>(QStringLiteral("periodChipFinancialYear"))->click();
+    QCOMPARE(f.reported, (QStringList{"FY 2025-26", "Financial Year"}));
+}
+
+void ReportPeriodSelectorTest::renders()
+{
+    SelectorFixture f;
+    f.select({.type = ReportPeriodType::month, .monthAnchor = QDate(2025, 3, 1)});
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
+    QVERIFY(f.session.window.grab().save(dir + QStringLiteral("/report_period_selector.png")));
+    f.openSheet();
+    QTest::qWait(300);
+    QVERIFY(f.session.window.grab().save(dir + QStringLiteral("/report_month_sheet.png")));
+}
+
+TESSALY_TEST(ReportPeriodSelectorTest)

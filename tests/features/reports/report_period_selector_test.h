@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QObject>
+
+class ReportPeriodSelectorTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void labels_data();
+    void labels();
+    void oneKindShowsNoChips();
+    void quarterSheetListsNewestFirst();
+    void escapeReportsNothingAndARepickReports();
+    void renders();
+};
