@@ -1,4 +1,6 @@
 #include "core/common/number_format.h"
+#include "gst_figures_test.h"
+#include "paise_test.h"
 #include "support/test_main.h"
 
 #include <QTest>
@@ -189,5 +191,5 @@ private Q_SLOTS:
     }
 };
 
-TESSALY_TEST_GUILESS_MAIN(NumberFormatTest)
+TESSALY_TEST_GUILESS_MAIN_CLASSES(NumberFormatTest, PaiseTest, GstFiguresTest)
 #include "test_number_format.moc"
