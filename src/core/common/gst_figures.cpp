@@ -10,6 +10,12 @@ GstFigures GstFigures::fromJson(const Json &json, Keys keys)
     return figures;
 }
 
+void GstFigures::toJson(Json &body, Keys keys) const
+{
+    for (const Key &key : keys)
+        body[std::string(key.name)] = this->*key.figure;
+}
+
 double GstFigures::taxAmount() const
 {
     return sumRupees({cgstAmount, sgstAmount, igstAmount, cessAmount});

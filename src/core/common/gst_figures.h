@@ -30,6 +30,8 @@ struct GstFigures {
 
     // Each key in turn as a required number: TypeError when one is missing, null or not a number.
     static GstFigures fromJson(const Json &json, Keys keys);
+    // Each key in turn into body, with its figure.
+    void toJson(Json &body, Keys keys) const;
 
     // CGST, SGST, IGST and cess, added in paise.
     double taxAmount() const;

@@ -36,6 +36,12 @@ constexpr GstFigures::Key purchaseLineGstKeys[] = {
     {&GstFigures::sgstAmount, "sgstAmount"},   {&GstFigures::igstAmount, "igstAmount"},
     {&GstFigures::taxableAmount, "lineTotal"},
 };
+// The rates a cart line sends.
+constexpr GstFigures::Key purchaseCartRateKeys[] = {
+    {&GstFigures::cgstPercent, "cgstPercent"},
+    {&GstFigures::sgstPercent, "sgstPercent"},
+    {&GstFigures::igstPercent, "igstPercent"},
+};
 constexpr GstFigures::Key purchaseGstKeys[] = {
     {&GstFigures::taxableAmount, "subtotal"},
     {&GstFigures::cgstAmount, "cgstAmount"},
@@ -153,9 +159,8 @@ Json PurchaseCartLine::toJson() const
     body["productId"] = ::toJson(productId);
     body["quantity"] = quantity;
     body["purchaseRate"] = purchaseRate;
-    body["cgstPercent"] = cgstPercent;
-    body["sgstPercent"] = sgstPercent;
-    body["igstPercent"] = igstPercent;
+    const GstFigures rates{.cgstPercent = cgstPercent, .sgstPercent = sgstPercent, .igstPercent = igstPercent};
+    rates.toJson(body, purchaseCartRateKeys);
     return body;
 }
 

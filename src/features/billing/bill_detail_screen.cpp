@@ -17,6 +17,7 @@
 #include "ui/widgets/deletion_reason_dialog.h"
 #include "ui/widgets/summary_row.h"
 #include "features/billing/bill_text.h"
+#include "features/billing/billing_pages.h"
 #include "features/billing/billing_screen.h"
 #include "features/billing/billing_services_scope.h"
 #include "features/billing/invoice_share_actions.h"

@@ -10,11 +10,12 @@
 #include "ui/shell/organization_scope.h"
 #include "core/permissions/permission_map.h"
 #include "ui/theme/app_theme.h"
-#include "features/billing/billing_services_scope.h"
+#include "features/billing/billing_pages.h"
 #include "features/customers/apply_store_credit_dialog.h"
-#include "features/parties/ledger_list_view.h"
-#include "features/parties/record_payment_dialog.h"
-#include "features/returns/record_return_dialog.h"
+#include "features/customers/customers_pages.h"
+#include "features/shared/ledger_list_view.h"
+#include "features/shared/record_payment_dialog.h"
+#include "features/returns/returns_pages.h"
 #include "platform/ui/navigator.h"
 
 #include <QMenu>

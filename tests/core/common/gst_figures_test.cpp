@@ -4,7 +4,7 @@
 #include "core/billing/bill_models.h"
 #include "core/common/gst_figures.h"
 #include "core/purchases/purchase_models.h"
-#include "support/bill_json.h"
+#include "support/test_main.h"
 
 #include <QHash>
 #include <QList>
@@ -13,44 +13,48 @@
 namespace {
 
 template <typename Record>
-GstFigures gstOf(const Json &json)
+GstFigures gstFiguresReadBy(const Json &json)
 {
     return Record::fromJson(json);
 }
 
 // A record's reader, and a reply with everything the record requires besides its GST.
-struct RecordReader {
+struct GstRecordReader {
     GstFigures (*read)(const Json &);
     Json withoutGst;
 };
 
-RecordReader readerOf(const QString &record)
+GstRecordReader gstRecordReader(const QString &record)
 {
-    static const QHash<QString, RecordReader> readers{
-        {QStringLiteral("Bill"), {gstOf<Bill>, billJson()}},
+    static const QHash<QString, GstRecordReader> readers{
+        {QStringLiteral("Bill"), {gstFiguresReadBy<Bill>, Json::parse(R"({"id": "b1", "type": "BILL", "invoiceNumber": "INV-00001",
+                                          "subtotal": 1000.5, "billDiscountAmount": 0, "glsAmount": 0,
+                                          "roundingAdjustment": 0, "grandTotal": 1221, "paidAmount": 1221,
+                                          "dueAmount": 0, "paymentStatus": "PAID", "taxMode": "WITH_GST",
+                                          "billDate": "2025-03-05T08:35:00.000Z", "items": [], "payments": []})")}},
         {QStringLiteral("BillItem"),
-         {gstOf<BillItem>, Json::parse(R"({"id": "bit_1", "productId": "prd_1", "productName": "Atta",
+         {gstFiguresReadBy<BillItem>, Json::parse(R"({"id": "bit_1", "productId": "prd_1", "productName": "Atta",
                                            "unitPriceAtSale": 500.25, "quantity": 2, "itemDiscountAmount": 0})")}},
         {QStringLiteral("BillPreviewItem"),
-         {gstOf<BillPreviewItem>, Json::parse(R"({"productId": "prd_1", "unitPrice": 500.25,
+         {gstFiguresReadBy<BillPreviewItem>, Json::parse(R"({"productId": "prd_1", "unitPrice": 500.25,
                                                   "itemDiscountAmount": 0})")}},
         {QStringLiteral("BillPreview"),
-         {gstOf<BillPreview>, Json::parse(R"({"subtotal": 1000.5, "billDiscountAmount": 0, "glsAmount": 0,
+         {gstFiguresReadBy<BillPreview>, Json::parse(R"({"subtotal": 1000.5, "billDiscountAmount": 0, "glsAmount": 0,
                                               "grandTotal": 1221, "dueAmount": 1221})")}},
         {QStringLiteral("PurchaseItemView"),
-         {gstOf<PurchaseItemView>, Json::parse(R"({"id": "i1", "productId": "prd_1", "productName": "Atta",
+         {gstFiguresReadBy<PurchaseItemView>, Json::parse(R"({"id": "i1", "productId": "prd_1", "productName": "Atta",
                                                    "quantity": 2, "purchaseRateAtPurchase": 500.25})")}},
         {QStringLiteral("Purchase"),
-         {gstOf<Purchase>, Json::parse(R"({"id": "p1", "supplierName": "Deccan Wholesale",
+         {gstFiguresReadBy<Purchase>, Json::parse(R"({"id": "p1", "supplierName": "Deccan Wholesale",
                                            "purchaseDate": "2024-05-09T18:30:00.000Z", "grandTotal": 1205.6,
                                            "items": []})")}},
-        {QStringLiteral("PurchasePreview"), {gstOf<PurchasePreview>, Json::parse(R"({"grandTotal": 1205.6})")}},
+        {QStringLiteral("PurchasePreview"), {gstFiguresReadBy<PurchasePreview>, Json::parse(R"({"grandTotal": 1205.6})")}},
     };
     return readers.value(record);
 }
 
 // The figures in declaration order: taxable, the rates of CGST, SGST, IGST and cess, their amounts.
-QList<double> figuresOf(const GstFigures &gst)
+QList<double> gstFiguresInOrder(const GstFigures &gst)
 {
     return {gst.taxableAmount, gst.cgstPercent, gst.sgstPercent, gst.igstPercent, gst.cessPercent,
             gst.cgstAmount,    gst.sgstAmount,  gst.igstAmount,  gst.cessAmount};
@@ -96,12 +100,12 @@ void GstFiguresTest::recordKeys()
     QFETCH(QString, record);
     QFETCH(QByteArray, gst);
     QFETCH(QList<double>, figures);
-    const RecordReader reader = readerOf(record);
+    const GstRecordReader reader = gstRecordReader(record);
     QVERIFY(reader.read);
     Json json = reader.withoutGst;
     const Json gstKeys = Json::parse(gst.toStdString());
     json.update(gstKeys);
-    QCOMPARE(figuresOf(reader.read(json)), figures);
+    QCOMPARE(gstFiguresInOrder(reader.read(json)), figures);
 
     // Each of them is required.
     for (const auto &[key, value] : gstKeys.items()) {
@@ -113,6 +117,25 @@ void GstFiguresTest::recordKeys()
     }
 }
 
+void GstFiguresTest::writesItsKeysInOrder()
+{
+    const GstFigures line{.taxableAmount = 1000.5, .cgstPercent = 2.5, .sgstPercent = 6, .cgstAmount = 25.01};
+    constexpr GstFigures::Key keys[] = {
+        {&GstFigures::sgstPercent, "sgstPercent"},
+        {&GstFigures::taxableAmount, "lineTotal"},
+        {&GstFigures::igstAmount, "igstAmount"},
+    };
+    Json body{{"productId", "prd_1"}};
+    line.toJson(body, keys);
+    // Only the keys named, after what the body held, and each figure under its own key.
+    QCOMPARE(QString::fromStdString(body.dump()),
+             QStringLiteral(R"({"productId":"prd_1","sgstPercent":6.0,"lineTotal":1000.5,"igstAmount":0.0})"));
+    const GstFigures read = GstFigures::fromJson(body, keys);
+    QCOMPARE(read.sgstPercent, 6.0);
+    QCOMPARE(read.taxableAmount, 1000.5);
+    QCOMPARE(read.cgstPercent, 0.0);
+}
+
 void GstFiguresTest::taxAddsUpAsShown()
 {
     // The rows show ₹10.01, ₹1.01, ₹1.01 and ₹0.13; added as doubles the tax would show ₹2.14.
@@ -120,3 +143,5 @@ void GstFiguresTest::taxAddsUpAsShown()
     QCOMPARE(line.taxAmount(), 2.15);
     QCOMPARE(line.amountWithTax(), 12.16);
 }
+
+TESSALY_GUILESS_TEST(GstFiguresTest)

@@ -2,6 +2,7 @@
 
 #include "core/common/number_format.h"
 #include "core/common/paise.h"
+#include "support/test_main.h"
 
 #include <QList>
 #include <QTest>
@@ -76,3 +77,5 @@ void PaiseTest::uncountableAmountsShowNoFigure()
     QVERIFY(std::isnan(total));
     QCOMPARE(formatMoney(total), QStringLiteral("—"));
 }
+
+TESSALY_GUILESS_TEST(PaiseTest)

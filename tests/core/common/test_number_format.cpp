@@ -1,6 +1,4 @@
 #include "core/common/number_format.h"
-#include "gst_figures_test.h"
-#include "paise_test.h"
 #include "support/test_main.h"
 
 #include <QTest>
@@ -191,5 +189,5 @@ private Q_SLOTS:
     }
 };
 
-TESSALY_TEST_GUILESS_MAIN_CLASSES(NumberFormatTest, PaiseTest, GstFiguresTest)
+TESSALY_GUILESS_TEST(NumberFormatTest)
 #include "test_number_format.moc"
