@@ -91,8 +91,7 @@ QWidget *itemRow(const PurchaseItemView &item, QWidget *parent)
     line->addWidget(rate);
     line->addSpacing(16);
     QLabel *total =
-        createLabel(formatMoney(item.amountWithTax()), theme,
-                    {.role = AppTheme::BodyMedium, .wordWrap = false}, row);
+        createLabel(formatMoney(item.amountWithTax()), theme, {.role = AppTheme::BodyMedium, .wordWrap = false}, row);
     total->setObjectName(QStringLiteral("itemTotal"));
     total->setMinimumWidth(lineTotalWidth);
     total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
