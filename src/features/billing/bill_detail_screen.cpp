@@ -205,7 +205,7 @@ QWidget *BillDetailScreen::buildBillView(const Bill &bill, bool canManage)
                                        row);
         quantity->setObjectName(QStringLiteral("itemQuantity"));
         line->addWidget(quantity);
-        QLabel *total = createLabel(formatMoney(item.lineTotal), theme, {.role = AppTheme::BodyMedium, .wordWrap = false},
+        QLabel *total = createLabel(formatMoney(item.taxableAmount), theme, {.role = AppTheme::BodyMedium, .wordWrap = false},
                                     row);
         total->setObjectName(QStringLiteral("itemTotal"));
         total->setFixedWidth(lineTotalWidth);
@@ -227,7 +227,7 @@ QWidget *BillDetailScreen::buildBillView(const Bill &bill, bool canManage)
     optionalRow("SGST/UTGST", bill.sgstAmount, false);
     optionalRow("IGST", bill.igstAmount, false);
     optionalRow("Cess", bill.cessAmount, false);
-    optionalRow("Total tax", bill.cgstAmount + bill.sgstAmount + bill.igstAmount + bill.cessAmount, true);
+    optionalRow("Total tax", bill.taxAmount(), true);
     optionalRow("GLS", bill.glsAmount, false);
     column->addWidget(divider(columnWidget));
     column->addWidget(new SummaryRow(QStringLiteral("Grand total"), bill.grandTotal, true, columnWidget));

@@ -8,6 +8,8 @@
 #include "core/challans/delivery_challan_repository.h"
 #include "ui/widgets/label_factory.h"
 #include "core/common/number_format.h"
+#include "core/common/paise.h"
+#include "core/billing/cart_editor.h"
 #include "ui/widgets/scrollable_page.h"
 #include "core/common/user_error_text.h"
 #include "core/customers/customer_repository.h"
@@ -231,12 +233,8 @@ void ConvertChallanScreen::refreshAccounts()
 
 double ConvertChallanScreen::estimatedTotal() const
 {
-    double subtotal = 0;
-    for (const CartLine &line : m_cart) {
-        const double gross = line.unitPrice * line.quantity;
-        subtotal += gross - line.itemDiscountPercent.value_or(0) / 100 * gross;
-    }
-    return m_discount ? subtotal - subtotal * *m_discount / 100 : subtotal;
+    const double subtotal = sumRupees(m_cart, &CartEditor::lineAmount);
+    return m_discount ? sumRupees({subtotal, -subtotal * *m_discount / 100}) : subtotal;
 }
 
 void ConvertChallanScreen::refreshTotals()

@@ -4,6 +4,7 @@
 #include "core/auth/auth_controller.h"
 #include "ui/shell/auth_scope.h"
 #include "core/common/safe_file_name.h"
+#include "core/common/paise.h"
 #include "core/common/user_error_text.h"
 #include "core/customers/party_ledger_pdf_builder.h"
 #include "ui/shell/organization_scope.h"
@@ -50,10 +51,7 @@ PartyLedgerSheet::PartyLedgerSheet(const AppTheme &theme, Customer customer, QWi
 
 double PartyLedgerSheet::availableCredit() const
 {
-    double sum = 0;
-    for (const CreditNoteResult &note : m_creditNotes)
-        sum += note.remainingAmount;
-    return sum;
+    return sumRupees(m_creditNotes, &CreditNoteResult::remainingAmount);
 }
 
 void PartyLedgerSheet::start(const QString &baseUrl)

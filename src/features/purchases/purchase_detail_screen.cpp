@@ -91,8 +91,7 @@ QWidget *itemRow(const PurchaseItemView &item, QWidget *parent)
     line->addWidget(rate);
     line->addSpacing(16);
     QLabel *total =
-        createLabel(formatMoney(item.lineTotal + item.cgstAmount + item.sgstAmount + item.igstAmount), theme,
-                    {.role = AppTheme::BodyMedium, .wordWrap = false}, row);
+        createLabel(formatMoney(item.amountWithTax()), theme, {.role = AppTheme::BodyMedium, .wordWrap = false}, row);
     total->setObjectName(QStringLiteral("itemTotal"));
     total->setMinimumWidth(lineTotalWidth);
     total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -250,7 +249,7 @@ QWidget *PurchaseDetailScreen::buildPurchaseView(const Purchase &purchase)
     const auto addTotal = [&](const char *label, double amount, bool emphasised) {
         column->addWidget(new SummaryRow(QString::fromUtf8(label), amount, emphasised, columnWidget));
     };
-    addTotal("Subtotal", purchase.subtotal, false);
+    addTotal("Subtotal", purchase.taxableAmount, false);
     if (purchase.cgstAmount > 0)
         addTotal("CGST", purchase.cgstAmount, false);
     if (purchase.sgstAmount > 0)
