@@ -1,8 +1,6 @@
 #include "features/billing/bills_list_screen.h"
 
 #include "ui/widgets/varomint_native_ad.h"
-#include "core/api/api_client.h"
-#include "ui/shell/auth_scope.h"
 #include "core/billing/bills_list_controller.h"
 #include "core/common/date_text.h"
 #include "core/common/ist_time.h"
@@ -11,16 +9,15 @@
 #include "core/common/user_error_text.h"
 #include "ui/layout/circular_progress_indicator.h"
 #include "ui/layout/list_screen_header.h"
-#include "core/organization/organization_controller.h"
-#include "ui/shell/organization_scope.h"
 #include "core/permissions/permission_map.h"
+#include "core/session/store_session.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_theme.h"
 #include "features/billing/bill_card_delegate.h"
 #include "features/billing/bill_detail_screen.h"
 #include "features/billing/bill_list_model.h"
 #include "features/billing/billing_screen.h"
-#include "features/billing/billing_services_scope.h"
+
 #include "features/billing/bulk_invoice_export.h"
 #include "features/billing/preparing_pdf_dialog.h"
 #include "platform/files/file_dialogs.h"
@@ -107,9 +104,10 @@ QWidget *tintedStrip(const QString &name, QWidget *parent)
 
 } // namespace
 
-BillsListScreen::BillsListScreen(ImportOpener importOpener, QWidget *parent)
+BillsListScreen::BillsListScreen(const StoreSession &session, ImportOpener importOpener, QWidget *parent)
     : QWidget(parent)
-    , m_importOpener(importOpenerOrWizard(std::move(importOpener)))
+    , m_session(session)
+    , m_importOpener(importOpenerOrWizard(std::move(importOpener), session))
 {
     setObjectName(QStringLiteral("billsListScreen"));
     m_pending = new QWidget(this);
@@ -139,14 +137,11 @@ int BillsListScreen::activeChoiceCount() const
 void BillsListScreen::initialize()
 {
     const AppTheme &theme = AppTheme::current();
-    AuthController &auth = AuthScope::of(this);
-    const OrganizationController &organization = OrganizationScope::of(this);
-    const BillingServices &services = BillingServicesScope::of(this);
-    const bool canManage = OrganizationScope::permissions(this).canManage(PermissionModule::Billing);
-    const QString storeId = organization.organization() ? organization.organization()->id : QString();
-    m_controller = new BillsListController(
-        BillingRepository(ApiClient(services.invoices.makeHttpClient(), services.invoices.baseUrl)), auth,
-        BillingDraftStore(services.preferences, storeId), services.clock, this);
+    const StoreSession &session = m_session;
+    const bool canManage = session.permissions().canManage(PermissionModule::Billing);
+    m_controller = new BillsListController(session.repository<BillingRepository>(), session.auth(),
+                                           BillingDraftStore(session.preferences(), session.storeId()),
+                                           session.clock(), this);
 
     auto *content = new QWidget(this);
     QWidget *page = makeScrollablePage(content);
@@ -513,7 +508,7 @@ QCoro::Task<> BillsListScreen::pickDay()
 {
     QPointer<BillsListScreen> guard(this);
     try {
-        const QDate today = todayIst(BillingServicesScope::of(this).clock);
+        const QDate today = todayIst(m_session.clock());
         const QDate initial = m_controller->customDate().value_or(today);
         const std::optional<QDate> day = co_await showIstDatePicker(this, firstPickableDay, today, initial);
         if (!guard || !day)
@@ -529,7 +524,7 @@ QCoro::Task<> BillsListScreen::pickRange()
 {
     QPointer<BillsListScreen> guard(this);
     try {
-        const QDate today = todayIst(BillingServicesScope::of(this).clock);
+        const QDate today = todayIst(m_session.clock());
         IstDayRange initial{QDate(today.year(), today.month(), 1), today};
         if (m_controller->rangeStart() && m_controller->rangeEnd())
             initial = {*m_controller->rangeStart(), *m_controller->rangeEnd()};
@@ -547,7 +542,7 @@ QCoro::Task<> BillsListScreen::openBill(QString billId)
 {
     QPointer<BillsListScreen> guard(this);
     try {
-        co_await openBillDetailScreen(this, billId);
+        co_await openBillDetailScreen(this, m_session, billId);
         if (!guard)
             co_return;
         co_await m_controller->load();
@@ -563,7 +558,7 @@ QCoro::Task<> BillsListScreen::openBilling(bool startNewTab)
     try {
         BillingScreenOptions options;
         options.startNewTab = startNewTab;
-        co_await openBillingScreen(this, options);
+        co_await openBillingScreen(this, m_session, options);
         if (!guard)
             co_return;
         co_await m_controller->load();
@@ -660,10 +655,9 @@ QCoro::Task<> BillsListScreen::downloadBillsAsPdf(QList<BulkExportBill> bills, s
         co_return;
     }
     QPointer<BillsListScreen> guard(this);
-    const BillingServices &services = BillingServicesScope::of(this);
-    FileDialogs &fileDialogs = services.invoices.fileDialogs;
-    auto *exporter = new BulkInvoiceExport(AuthScope::of(this), services.invoices.makeHttpClient(),
-                                           services.invoices.baseUrl, services.clock, this);
+    FileDialogs &fileDialogs = m_session.fileDialogs();
+    auto *exporter = new BulkInvoiceExport(m_session.auth(), m_session.httpClient(), m_session.baseUrl(),
+                                           m_session.clock(), this);
     m_downloading = true;
     refreshDownloads();
     QPointer<PreparingPdfDialog> dialog = new PreparingPdfDialog(*exporter);

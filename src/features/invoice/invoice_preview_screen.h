@@ -1,21 +1,20 @@
 #pragma once
 
-#include "core/api/http_client.h"
 #include "core/invoice/invoice_models.h"
 #include "core/invoice/invoice_repository.h"
 
 #include <QPointer>
 #include <QWidget>
 
-#include <functional>
-#include <memory>
 #include <optional>
 
 #include <qcorotask.h>
 
+class AuthController;
 class FileDialogs;
 class PdfPrintService;
 class QStackedWidget;
+class StoreSession;
 class TitledPage;
 
 // Which document the preview shows: a bill by default; a quotation with isQuotation; another
@@ -26,22 +25,13 @@ struct InvoicePreviewRequest {
     std::optional<QString> documentBasePath{};
 };
 
-// What the preview needs from the application: printing, the save dialog for sharing, and
-// where the back-end is.
-struct InvoicePreviewServices {
-    PdfPrintService &printService;
-    FileDialogs &fileDialogs;
-    std::function<std::shared_ptr<HttpClient>()> makeHttpClient;
-    QString baseUrl;
-};
 
 // A pushed page that fetches one document's invoice payload once, renders it as a PDF and shows
 // it with Print and Share. The title is "Invoice" until the document's number is known.
 class InvoicePreviewScreen : public QWidget {
     Q_OBJECT
 public:
-    InvoicePreviewScreen(InvoicePreviewRequest request, const InvoicePreviewServices &services,
-                         QWidget *parent = nullptr);
+    InvoicePreviewScreen(const StoreSession &session, InvoicePreviewRequest request, QWidget *parent = nullptr);
 
     bool isLoading() const { return m_loading; }
     std::optional<QString> errorText() const { return m_error; }
@@ -55,6 +45,7 @@ private:
     void refresh();
 
     InvoicePreviewRequest m_request;
+    AuthController &m_auth;
     InvoiceRepository m_repository;
     PdfPrintService &m_printService;
     FileDialogs &m_fileDialogs;
@@ -72,4 +63,4 @@ private:
 };
 
 // Pushes the preview over the current screen.
-void openInvoicePreview(QWidget *context, InvoicePreviewRequest request, const InvoicePreviewServices &services);
+void openInvoicePreview(QWidget *context, const StoreSession &session, InvoicePreviewRequest request);

@@ -34,28 +34,21 @@ using Factory = PlaceholderScreen::Factory;
 Factory standIn(const char *what)
 {
     const QString message = QString::fromUtf8(what) + QStringLiteral(" will appear here.");
-    return [message](const NavigateCallback &) { return new SectionStandIn(message); };
+    return [message](const StoreSession &, const NavigateCallback &) { return new SectionStandIn(message); };
 }
 
 template <typename Screen>
-Factory withNavigation()
+Factory sessionScreen()
 {
-    return [](const NavigateCallback &onNavigate) { return new Screen(onNavigate); };
+    return [](const StoreSession &session, const NavigateCallback &) { return new Screen(session); };
 }
 
-Factory billsListScreen()
+template <typename Screen>
+Factory navigatingScreen()
 {
-    return [](const NavigateCallback &) { return new BillsListScreen(); };
-}
-
-Factory customersScreen()
-{
-    return [](const NavigateCallback &) { return new CustomersScreen(); };
-}
-
-Factory suppliersScreen()
-{
-    return [](const NavigateCallback &) { return new SuppliersScreen(); };
+    return [](const StoreSession &session, const NavigateCallback &onNavigate) {
+        return new Screen(session, onNavigate);
+    };
 }
 
 } // namespace
@@ -65,33 +58,33 @@ const std::map<NavSection, Factory> &PlaceholderScreen::screens()
     using S = NavSection;
     static const std::map<NavSection, Factory> table{
         {S::dashboard, standIn("The dashboard")},
-        {S::billing, billsListScreen()},
-        {S::sales, billsListScreen()},
-        {S::proformaInvoice, [](const NavigateCallback &) { return new ProformaScreen; }},
-        {S::saleOrder, [](const NavigateCallback &) { return new SaleOrderScreen; }},
-        {S::quotations, [](const NavigateCallback &) { return new QuotationsScreen; }},
-        {S::saleReturn, [](const NavigateCallback &) { return new SaleReturnsScreen; }},
-        {S::deliveryChallan, [](const NavigateCallback &) { return new DeliveryChallansScreen; }},
-        {S::paymentIn, [](const NavigateCallback &) { return new PaymentsInScreen; }},
-        {S::purchases, [](const NavigateCallback &) { return new PurchasesListScreen; }},
-        {S::purchase, [](const NavigateCallback &) { return new PurchasesListScreen; }},
-        {S::purchaseReturn, [](const NavigateCallback &) { return new PurchaseReturnsScreen; }},
-        {S::purchaseOrder, [](const NavigateCallback &) { return new PurchaseOrdersScreen; }},
-        {S::paymentOut, [](const NavigateCallback &) { return new PaymentsOutScreen; }},
+        {S::billing, sessionScreen<BillsListScreen>()},
+        {S::sales, sessionScreen<BillsListScreen>()},
+        {S::proformaInvoice, sessionScreen<ProformaScreen>()},
+        {S::saleOrder, sessionScreen<SaleOrderScreen>()},
+        {S::quotations, sessionScreen<QuotationsScreen>()},
+        {S::saleReturn, sessionScreen<SaleReturnsScreen>()},
+        {S::deliveryChallan, sessionScreen<DeliveryChallansScreen>()},
+        {S::paymentIn, sessionScreen<PaymentsInScreen>()},
+        {S::purchases, sessionScreen<PurchasesListScreen>()},
+        {S::purchase, sessionScreen<PurchasesListScreen>()},
+        {S::purchaseReturn, sessionScreen<PurchaseReturnsScreen>()},
+        {S::purchaseOrder, sessionScreen<PurchaseOrdersScreen>()},
+        {S::paymentOut, sessionScreen<PaymentsOutScreen>()},
         {S::invoices, standIn("The invoices register")},
-        {S::productCatalog, [](const NavigateCallback &) { return new ProductsScreen; }},
-        {S::products, [](const NavigateCallback &) { return new ProductsScreen; }},
-        {S::barcodes, [](const NavigateCallback &) { return new BarcodeSectionScreen; }},
-        {S::categories, [](const NavigateCallback &) { return new CategoriesScreen; }},
-        {S::party, customersScreen()},
-        {S::customers, customersScreen()},
-        {S::suppliers, suppliersScreen()},
-        {S::expenses, [](const NavigateCallback &) { return new ExpensesScreen; }},
-        {S::accounts, withNavigation<AccountsOverviewScreen>()},
-        {S::accountsBank, withNavigation<BankAccountsScreen>()},
-        {S::accountsCash, withNavigation<CashAccountsScreen>()},
-        {S::accountsCheque, withNavigation<ChequeAccountsScreen>()},
-        {S::accountsTransfer, [](const NavigateCallback &) { return new TransferFundScreen; }},
+        {S::productCatalog, sessionScreen<ProductsScreen>()},
+        {S::products, sessionScreen<ProductsScreen>()},
+        {S::barcodes, sessionScreen<BarcodeSectionScreen>()},
+        {S::categories, sessionScreen<CategoriesScreen>()},
+        {S::party, sessionScreen<CustomersScreen>()},
+        {S::customers, sessionScreen<CustomersScreen>()},
+        {S::suppliers, sessionScreen<SuppliersScreen>()},
+        {S::expenses, sessionScreen<ExpensesScreen>()},
+        {S::accounts, navigatingScreen<AccountsOverviewScreen>()},
+        {S::accountsBank, navigatingScreen<BankAccountsScreen>()},
+        {S::accountsCash, navigatingScreen<CashAccountsScreen>()},
+        {S::accountsCheque, navigatingScreen<ChequeAccountsScreen>()},
+        {S::accountsTransfer, sessionScreen<TransferFundScreen>()},
         {S::reports, standIn("The reports overview")},
         {S::reportsSales, standIn("The sales register")},
         {S::reportsPurchase, standIn("The purchase register")},
@@ -117,15 +110,16 @@ const std::map<NavSection, Factory> &PlaceholderScreen::screens()
         {S::reportsGstr9, standIn("The GSTR-9 return")},
         {S::team, standIn("The team page")},
         {S::settings, standIn("The settings page")},
-        {S::more, [](const NavigateCallback &onNavigate) { return new AccountMenuScreen(onNavigate); }},
+        {S::more, navigatingScreen<AccountMenuScreen>()},
     };
     return table;
 }
 
-PlaceholderScreen::PlaceholderScreen(NavSection section, NavigateCallback onNavigate, QWidget *parent)
+PlaceholderScreen::PlaceholderScreen(NavSection section, const StoreSession &session, NavigateCallback onNavigate,
+                                     QWidget *parent)
     : QWidget(parent)
     , m_section(section)
-    , m_screen(screens().at(section)(onNavigate))
+    , m_screen(screens().at(section)(session, onNavigate))
 {
     setObjectName(QStringLiteral("sectionRouter"));
     auto *layout = new QVBoxLayout(this);

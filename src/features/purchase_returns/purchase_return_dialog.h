@@ -13,6 +13,7 @@
 #include <optional>
 
 class AuthController;
+class StoreSession;
 
 // Records a purchase return against one purchase, refunded into an account or as a debit note
 // raised on the supplier; only members who may manage purchases can send it.
@@ -38,7 +39,8 @@ private:
 // Shows the return dialog of purchase over context, with a repository of its own; accountsFailed
 // when the accounts could not be loaded, which the account chooser then says. Completes when the
 // dialog has closed, with the recorded return, or none when it closed without one.
-QCoro::Task<std::optional<PurchaseReturnResult>> showPurchaseReturnDialog(const QWidget *context, Purchase purchase,
+QCoro::Task<std::optional<PurchaseReturnResult>> showPurchaseReturnDialog(const QWidget *context,
+                                                                          const StoreSession &session, Purchase purchase,
                                                                           QList<Account> accounts, bool accountsFailed);
 
 // What the page says once a return is recorded: the debit note raised, or the money refunded.

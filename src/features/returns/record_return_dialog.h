@@ -12,6 +12,7 @@
 #include <functional>
 
 class AuthController;
+class StoreSession;
 
 // What the caller of the return dialog adds to the bill and accounts.
 struct RecordReturnOptions {
@@ -40,5 +41,5 @@ private:
 
 // Shows the dialog over context; completes when it has closed. The recorded return reaches the
 // caller through options.onSuccess; a snack bar over context then says what was refunded.
-QCoro::Task<> showRecordReturnDialog(const QWidget *context, QList<Account> accounts, AuthController &auth, Bill bill,
-                                     ReturnRepository repository, QString title, RecordReturnOptions options);
+QCoro::Task<> showRecordReturnDialog(const QWidget *context, const StoreSession &session, QList<Account> accounts,
+                                     Bill bill, QString title, RecordReturnOptions options);

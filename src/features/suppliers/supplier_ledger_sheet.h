@@ -24,7 +24,8 @@ class QPushButton;
 class SupplierLedgerSheet : public LedgerSheetFrame {
     Q_OBJECT
 public:
-    SupplierLedgerSheet(const AppTheme &theme, Supplier supplier, QWidget *parent = nullptr);
+    SupplierLedgerSheet(const StoreSession &session, const AppTheme &theme, Supplier supplier,
+                        QWidget *parent = nullptr);
 
     const std::optional<SupplierLedger> &ledger() const { return m_ledger; }
     SupplierLedgerListModel *ledgerModel() const { return m_model; }
@@ -37,7 +38,7 @@ public:
     QCoro::Task<> viewPurchase(int row);
 
 protected:
-    void start(const QString &baseUrl) override;
+
     QCoro::Task<Keep> fetchLedger(AuthController *auth) override;
     bool hasLedger() const override { return m_ledger.has_value(); }
     void showLedger() override;
@@ -48,12 +49,12 @@ private:
     Supplier m_supplier;
     SupplierLedgerListModel *m_model;
     QPushButton *m_recordPayment;
-    std::optional<SupplierRepository> m_suppliers;
-    std::optional<PartyPaymentRepository> m_payments;
+    SupplierRepository m_suppliers;
+    PartyPaymentRepository m_payments;
     std::optional<SupplierLedger> m_ledger;
 };
 
 // Opens a supplier's ledger over the caller's screen (from the suppliers list and the party
-// ledger report); the supplier needs at least an id and a name. The sheet keeps the caller's
-// store scope for the purchase pages it opens. Completes when it closes.
-QCoro::Task<> showSupplierLedgerSheet(const QWidget *context, Supplier supplier);
+// ledger report), in a store scope of its own; the supplier needs at least an id and a name.
+// Completes when it closes.
+QCoro::Task<> showSupplierLedgerSheet(const QWidget *context, const StoreSession &session, Supplier supplier);

@@ -68,7 +68,7 @@ struct Fixture {
 
     BillingScreen *open(BillingScreenOptions options = {})
     {
-        outcome = startTask(openBillingScreen(home, std::move(options)));
+        outcome = startTask(openBillingScreen(home, session.store(), std::move(options)));
         BillingScreen *screen = nullptr;
         (void)QTest::qWaitFor([&] {
             screen = session.navigator()->topContent()->findChild<BillingScreen *>();

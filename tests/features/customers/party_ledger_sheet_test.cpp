@@ -60,7 +60,7 @@ struct SheetFixture : LedgerSheetFixture {
 
     void openSheet()
     {
-        (void)showPartyLedgerSheet(anchor, Customer{QStringLiteral("c1"), QStringLiteral("Asha Traders")});
+        (void)showPartyLedgerSheet(anchor, session.store(), Customer{QStringLiteral("c1"), QStringLiteral("Asha Traders")});
         QTRY_VERIFY(sheet());
     }
 

@@ -15,6 +15,7 @@
 #include "support/server_gate.h"
 #include "support/task_runner.h"
 #include "support/test_server.h"
+#include "support/test_store_session.h"
 
 #include <httplib.h>
 
@@ -62,9 +63,12 @@ struct Fixture {
     InMemorySecureStore store;
     ManualClock clock;
     AuthController auth{AuthRepository(ApiClient(createResilientClient(), server.baseUrl())), store};
+    TestStoreSession doubles{auth, clock, server.baseUrl()};
+    std::shared_ptr<FakeFileDialogs> files = std::make_shared<FakeFileDialogs>();
+    // One per sheet opened, each on the file dialogs of its time.
+    std::vector<std::unique_ptr<StoreSession>> sessions;
     MainWindow window{clock};
     QWidget *screen = new QWidget;
-    std::shared_ptr<FakeFileDialogs> files = std::make_shared<FakeFileDialogs>();
     std::shared_ptr<TaskOutcome<std::optional<ImportResult>>> outcome;
     ImportWizardSheet *sheet = nullptr;
     bool holdImport = false;
@@ -111,9 +115,11 @@ struct Fixture {
 
     void open()
     {
-        ImportWizardServices services{files, ApiClient(createResilientClient(), server.baseUrl())};
-        outcome = startTask(showImportWizardSheet(screen, QStringLiteral("products"), QStringLiteral("Products"),
-                                                  std::move(services)));
+        sessions.push_back(std::make_unique<StoreSession>(StoreSession::Services{
+            auth, *doubles.ownOrganization, clock, doubles.ownPreferences, *files, doubles.printService, doubles.links,
+            [] { return createResilientClient(); }, server.baseUrl()}));
+        outcome = startTask(
+            showImportWizardSheet(screen, *sessions.back(), QStringLiteral("products"), QStringLiteral("Products")));
         sheet = qobject_cast<ImportWizardSheet *>(window.navigator()->topContent());
         QVERIFY(sheet);
     }

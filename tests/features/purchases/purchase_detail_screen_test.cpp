@@ -108,7 +108,7 @@ struct Fixture : PageProbe {
 
     void open()
     {
-        (void)openPurchaseDetailScreen(home, QStringLiteral("p1"));
+        (void)openPurchaseDetailScreen(home, session.store(), QStringLiteral("p1"));
         QTRY_VERIFY(session.navigator()->topContent()->findChild<PurchaseDetailScreen *>());
         screen = session.navigator()->topContent()->findChild<PurchaseDetailScreen *>();
         page = screen;

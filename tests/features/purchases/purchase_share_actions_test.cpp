@@ -37,7 +37,7 @@ Json purchaseReply(const std::optional<QString> &reference)
     return json;
 }
 
-// A member who may only view purchases, a host page under the bills services, and its share
+// A member who may only view purchases, a host page on the member's store session, and its share
 // actions. p1 is served as `purchase`, or refused with 404 when `status` says so.
 struct Fixture {
     TestServer server;
@@ -56,7 +56,7 @@ struct Fixture {
                             "application/json");
         });
         session.show(host);
-        actions = new PurchaseShareActions(host, BillingServicesScope::of(host));
+        actions = new PurchaseShareActions(host, session.store());
     }
 
     QString snack() const

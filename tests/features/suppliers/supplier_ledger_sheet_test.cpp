@@ -50,7 +50,7 @@ struct SheetFixture : LedgerSheetFixture {
 
     void openSheet()
     {
-        (void)showSupplierLedgerSheet(anchor, Supplier{QStringLiteral("s1"), QStringLiteral("Mehta Pkg")});
+        (void)showSupplierLedgerSheet(anchor, session.store(), Supplier{QStringLiteral("s1"), QStringLiteral("Mehta Pkg")});
         QTRY_VERIFY(sheet());
     }
 
