@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/auth/login_build_texts.h"
+
 #include <QWidget>
 
 class AppTextField;
@@ -26,11 +28,7 @@ public:
     static constexpr int wideBreakpoint = 900;
 
     // Texts the build sets.
-    struct BuildTexts {
-        QString emailPlaceholder;
-        QString footerTagline;
-        QString buildRevision;
-    };
+    using BuildTexts = LoginBuildTexts;
 
     LoginScreen(AuthController &auth, SystemActions &system, Clock &clock, const AppTheme &theme,
                 BuildTexts texts, QWidget *parent = nullptr);

@@ -16,10 +16,11 @@
 #include "ui/widgets/summary_row.h"
 #include "ui/shell/organization_scope.h"
 #include "features/billing/bill_text.h"
+#include "features/billing/billing_pages.h"
 #include "features/billing/billing_screen.h"
 
 #include "features/billing/invoice_share_actions.h"
-#include "features/invoice/invoice_preview_screen.h"
+#include "features/invoice/invoice_pages.h"
 #include "platform/ui/flow_layout.h"
 #include "platform/ui/navigator.h"
 

@@ -60,6 +60,3 @@ private:
     DocumentPageBody *m_body = nullptr;
     QPushButton *m_editDateTime = nullptr;
 };
-
-// Pushes the bill's page in a store scope of its own; completes when the page has closed.
-QCoro::Task<> openBillDetailScreen(const QWidget *context, const StoreSession &session, QString billId);

@@ -15,9 +15,8 @@
 #include "ui/widgets/app_text_field.h"
 #include "ui/widgets/busy_button.h"
 #include "ui/widgets/submit_guard.h"
-
 #include "features/challans/done_dialog.h"
-#include "features/customers/customer_picker_field.h"
+#include "features/shared/customer_picker_field.h"
 #include "platform/ui/navigator.h"
 
 #include <QComboBox>

@@ -14,7 +14,7 @@
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_theme.h"
 #include "features/challans/delivery_challan_detail_screen.h"
-#include "features/challans/document_card_delegate.h"
+#include "features/shared/document_card_delegate.h"
 #include "features/challans/new_delivery_challan_screen.h"
 #include "platform/ui/navigator.h"
 

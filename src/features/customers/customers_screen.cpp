@@ -2,6 +2,7 @@
 
 #include "core/customers/customer_controller.h"
 #include "core/session/store_session.h"
+#include "features/customers/customers_pages.h"
 #include "features/customers/party_ledger_sheet.h"
 
 CustomersScreen::CustomersScreen(const StoreSession &session, ImportOpener importOpener, QWidget *parent)

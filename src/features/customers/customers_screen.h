@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/parties/party_list_screen.h"
+#include "features/shared/party_list_screen.h"
 
 // The customers section: the party list over the customers family, changed by members who may
 // manage customers; a card's ledger button opens the customer's ledger sheet.

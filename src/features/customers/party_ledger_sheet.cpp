@@ -7,11 +7,12 @@
 #include "core/permissions/permission_map.h"
 #include "core/session/store_session.h"
 #include "ui/theme/app_theme.h"
-#include "features/invoice/invoice_preview_screen.h"
+#include "features/invoice/invoice_pages.h"
 #include "features/customers/apply_store_credit_dialog.h"
-#include "features/parties/ledger_list_view.h"
-#include "features/parties/record_payment_dialog.h"
-#include "features/returns/record_return_dialog.h"
+#include "features/customers/customers_pages.h"
+#include "features/shared/ledger_list_view.h"
+#include "features/shared/record_payment_dialog.h"
+#include "features/returns/returns_pages.h"
 #include "platform/ui/navigator.h"
 
 #include <QMenu>

@@ -2,6 +2,7 @@
 
 #include "core/invoice/invoice_models.h"
 #include "core/invoice/invoice_repository.h"
+#include "features/invoice/invoice_pages.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -16,15 +17,6 @@ class PdfPrintService;
 class QStackedWidget;
 class StoreSession;
 class TitledPage;
-
-// Which document the preview shows: a bill by default; a quotation with isQuotation; another
-// sales collection ("/proforma-invoices", "/sale-orders") by its base path, which wins.
-struct InvoicePreviewRequest {
-    QString billId;
-    bool isQuotation = false;
-    std::optional<QString> documentBasePath{};
-};
-
 
 // A pushed page that fetches one document's invoice payload once, renders it as a PDF and shows
 // it with Print and Share. The title is "Invoice" until the document's number is known.
@@ -61,6 +53,3 @@ private:
     QWidget *m_emptyPage = nullptr;
     QPointer<QWidget> m_preview;
 };
-
-// Pushes the preview over the current screen.
-void openInvoicePreview(QWidget *context, const StoreSession &session, InvoicePreviewRequest request);

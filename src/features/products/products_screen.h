@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/import/import_opener.h"
+#include "features/import/import_pages.h"
 #include "core/products/product_controller.h"
 
 #include <QPointer>
@@ -77,6 +77,3 @@ private:
     ProductListModel *m_model;
     ProductCardDelegate *m_delegate;
 };
-
-// Pushes the "Products" page over context's window, the screen in a store scope of its own.
-void pushProductsPage(QWidget *context, const StoreSession &session);

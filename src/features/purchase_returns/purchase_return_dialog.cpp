@@ -6,6 +6,7 @@
 #include "core/returns/returned_quantities.h"
 #include "core/session/store_session.h"
 #include "platform/ui/navigator.h"
+#include "features/purchase_returns/purchase_returns_pages.h"
 
 #include <memory>
 
@@ -97,3 +98,5 @@ QString purchaseReturnMessage(const PurchaseReturnResult &result)
                QStringLiteral(".");
     return QStringLiteral("Refunded ") + amount + QStringLiteral(" from the account.");
 }
+
+#include "moc_purchase_return_dialog.cpp"

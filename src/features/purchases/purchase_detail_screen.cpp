@@ -18,12 +18,12 @@
 #include "ui/widgets/deletion_reason_dialog.h"
 #include "ui/widgets/summary_row.h"
 #include "ui/shell/organization_scope.h"
-
-#include "features/purchase_returns/purchase_return_dialog.h"
+#include "features/purchase_returns/purchase_returns_pages.h"
 #include "features/purchases/purchase_entry_screen.h"
 #include "features/purchases/purchase_share_actions.h"
 #include "platform/ui/flow_layout.h"
 #include "platform/ui/navigator.h"
+#include "features/purchases/purchases_pages.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

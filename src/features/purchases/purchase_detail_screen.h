@@ -72,6 +72,3 @@ private:
     QToolButton *m_deleteAction = nullptr;
     DocumentPageBody *m_body = nullptr;
 };
-
-// Pushes the purchase's page in a store scope of its own; completes when the page has closed.
-QCoro::Task<> openPurchaseDetailScreen(const QWidget *context, const StoreSession &session, QString purchaseId);

@@ -18,7 +18,7 @@
 #include "ui/widgets/busy_button.h"
 #include "ui/widgets/submit_guard.h"
 #include "ui/shell/organization_scope.h"
-#include "features/purchases/purchase_cart_form.h"
+#include "features/shared/purchase_cart_form.h"
 #include "platform/ui/ist_date_picker.h"
 #include "platform/ui/navigator.h"
 

@@ -16,7 +16,7 @@
 #include "core/session/store_session.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_theme.h"
-#include "features/challans/document_card_delegate.h"
+#include "features/shared/document_card_delegate.h"
 #include "features/returns/record_return_dialog.h"
 
 #include <QLabel>

@@ -96,3 +96,5 @@ QCoro::Task<> showRecordReturnDialog(const QWidget *context, const StoreSession 
                                            : QStringLiteral("Refunded ") + amount + QStringLiteral(" to the account.");
     ::showSnackBar(caller, text);
 }
+
+#include "moc_record_return_dialog.cpp"

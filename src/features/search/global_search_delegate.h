@@ -64,6 +64,3 @@ private:
     QWidget *m_list;
     QVBoxLayout *m_listLayout;
 };
-
-// Pushes the search page over the window of context.
-void openGlobalSearch(QWidget *context, const StoreSession &session, SearchHitOpeners openers);

@@ -3,6 +3,7 @@
 #include "core/suppliers/supplier_controller.h"
 #include "core/session/store_session.h"
 #include "features/suppliers/supplier_ledger_sheet.h"
+#include "features/suppliers/suppliers_pages.h"
 
 SuppliersScreen::SuppliersScreen(const StoreSession &session, ImportOpener importOpener, QWidget *parent)
     : PartyListScreen(

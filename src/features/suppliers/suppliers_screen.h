@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/parties/party_list_screen.h"
+#include "features/shared/party_list_screen.h"
 
 // The suppliers section: the party list over the suppliers family. Suppliers have no module of
 // their own: members who may manage purchases change them. A card's ledger button opens the

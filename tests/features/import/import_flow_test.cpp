@@ -128,3 +128,5 @@ void ImportFlowTest::workbookIsRefusedOnTheFirstStep()
     QVERIFY(f.text("pickError").contains(QStringLiteral("CSV only")));
     QCOMPARE(f.sheet->step(), Step::pickFile);
 }
+
+TESSALY_TEST(ImportFlowTest)

@@ -14,6 +14,7 @@
 #include "support/manual_clock.h"
 #include "support/server_gate.h"
 #include "support/task_runner.h"
+#include "support/test_main.h"
 #include "support/test_server.h"
 #include "support/test_store_session.h"
 
@@ -57,7 +58,7 @@ public:
 
 // A signed-in member, a window with a screen to open the sheet from, and a test server answering
 // the preview and the import as the test sets up.
-struct Fixture {
+struct ImportWizardFixture {
     TestServer server;
     ServerGate gate; // after the server, so it opens before the server stops
     InMemorySecureStore store;
@@ -74,7 +75,7 @@ struct Fixture {
     bool holdImport = false;
     bool holdPreview = false;
 
-    Fixture(int previewStatus = 200, QByteArray preview = {}, int importStatus = 200,
+    ImportWizardFixture(int previewStatus = 200, QByteArray preview = {}, int importStatus = 200,
             QByteArray report = reportJson)
     {
         if (preview.isEmpty())
@@ -106,7 +107,7 @@ struct Fixture {
         (void)QTest::qWaitForWindowActive(&window);
     }
 
-    ~Fixture()
+    ~ImportWizardFixture()
     {
         gate.open();
         window.navigator()->clearRoutes();
@@ -201,7 +202,7 @@ struct Fixture {
 
 void ImportWizardTest::firstStepTexts()
 {
-    Fixture f;
+    ImportWizardFixture f;
     f.open();
     QCOMPARE(f.sheet->step(), Step::pickFile);
     QStringList texts;
@@ -223,7 +224,7 @@ void ImportWizardTest::sheetIsAsTallAsItsStepUpToMostOfTheWindow()
     Json preview = previewJson();
     for (int i = 0; i < 30; ++i)
         preview["headers"].push_back("Column " + std::to_string(i));
-    Fixture f(200, QByteArray::fromStdString(preview.dump()));
+    ImportWizardFixture f(200, QByteArray::fromStdString(preview.dump()));
     f.open();
     f.clock.advance(1000);
     QTRY_COMPARE(f.sheet->height(), f.sheet->heightForWidth(f.sheet->width()));
@@ -235,7 +236,7 @@ void ImportWizardTest::sheetIsAsTallAsItsStepUpToMostOfTheWindow()
 
 void ImportWizardTest::cancelledDialogChangesNothing()
 {
-    Fixture f;
+    ImportWizardFixture f;
     f.files->fileToOpen.reset();
     f.open();
     f.click("chooseFileButton");
@@ -249,7 +250,7 @@ void ImportWizardTest::cancelledDialogChangesNothing()
 
 void ImportWizardTest::closedDuringTheDialogSendsNothing()
 {
-    Fixture f;
+    ImportWizardFixture f;
     auto files = std::make_shared<ClosingFileDialogs>();
     files->fileToOpen = f.files->fileToOpen;
     f.files = files;
@@ -267,7 +268,7 @@ void ImportWizardTest::closedDuringTheDialogSendsNothing()
 
 void ImportWizardTest::unreadableFileIsReportedWithoutBusy()
 {
-    Fixture f;
+    ImportWizardFixture f;
     f.files->openFailure = QStringLiteral("Permission denied");
     f.open();
     f.click("chooseFileButton");
@@ -296,7 +297,7 @@ void ImportWizardTest::failedPreviewStaysOnFirstStep()
     QFETCH(int, status);
     QFETCH(QByteArray, reply);
     QFETCH(QString, shown);
-    Fixture f(status, reply);
+    ImportWizardFixture f(status, reply);
     f.open();
     f.click("chooseFileButton");
     QTRY_COMPARE(f.shownError(), shown);
@@ -308,7 +309,7 @@ void ImportWizardTest::failedPreviewStaysOnFirstStep()
 
 void ImportWizardTest::previewShowsEveryColumn()
 {
-    Fixture f(200, R"({"headers":["Name","","Price"],"sampleRows":[["Tea","x"]],"totalRows":12,
+    ImportWizardFixture f(200, R"({"headers":["Name","","Price"],"sampleRows":[["Tea","x"]],"totalRows":12,
         "fields":[{"key":"name","label":"Name","required":true},{"key":"sku","label":"SKU","required":false}],
         "suggestedMapping":{}})");
     f.toMatchStep();
@@ -337,7 +338,7 @@ void ImportWizardTest::suggestionKeepsOnlyColumnsAndFieldsThereAre()
 {
     Json preview = previewJson();
     preview["suggestedMapping"] = Json::parse(R"({"9":"barcode","2":"sellingPrice","1":"ghost","0":"name"})");
-    Fixture f(200, QByteArray::fromStdString(preview.dump()));
+    ImportWizardFixture f(200, QByteArray::fromStdString(preview.dump()));
     f.toMatchStep();
     QCOMPARE(f.selections(), (QStringList{"Name *", "Don't import", "Selling price *", "Don't import"}));
     f.click("importButton");
@@ -349,7 +350,7 @@ void ImportWizardTest::unmappedRequiredFieldsSendNothing()
 {
     Json preview = previewJson();
     preview["suggestedMapping"] = Json::object({{"1", "sku"}});
-    Fixture f(200, QByteArray::fromStdString(preview.dump()));
+    ImportWizardFixture f(200, QByteArray::fromStdString(preview.dump()));
     f.toMatchStep();
     f.server.clearRequests();
     f.click("importButton");
@@ -365,7 +366,7 @@ void ImportWizardTest::fieldTakenByOneColumnIsDisabledElsewhere()
 {
     Json preview = previewJson();
     preview["suggestedMapping"] = Json::object();
-    Fixture f(200, QByteArray::fromStdString(preview.dump()));
+    ImportWizardFixture f(200, QByteArray::fromStdString(preview.dump()));
     f.toMatchStep();
     const QString unit = QStringLiteral("Unit");
     QVERIFY(f.choose(0, unit));
@@ -384,7 +385,7 @@ void ImportWizardTest::fieldTakenByOneColumnIsDisabledElsewhere()
 
 void ImportWizardTest::backKeepsChoicesAndPickingAgainRestoresTheSuggestion()
 {
-    Fixture f;
+    ImportWizardFixture f;
     f.toMatchStep();
     QVERIFY(f.choose(0, QStringLiteral("Don't import")));
     QVERIFY(f.choose(3, QStringLiteral("Unit")));
@@ -423,7 +424,7 @@ void ImportWizardTest::sentMappingFollowsFirstChoices()
 {
     QFETCH(QStringList, choices);
     QFETCH(QByteArray, sent);
-    Fixture f;
+    ImportWizardFixture f;
     f.toMatchStep();
     for (const QString &choice : choices)
         QVERIFY2(f.choose(choice.section(':', 0, 0).toInt(), choice.section(':', 1)), qPrintable(choice));
@@ -450,7 +451,7 @@ void ImportWizardTest::failedImportStaysOnMatchStep()
     QFETCH(int, status);
     QFETCH(QByteArray, reply);
     QFETCH(QString, shown);
-    Fixture f(200, {}, status, reply);
+    ImportWizardFixture f(200, {}, status, reply);
     f.toMatchStep();
     f.click("importButton");
     QTRY_COMPARE(f.shownError(), shown);
@@ -470,7 +471,7 @@ void ImportWizardTest::reportIsReturnedHoweverTheSheetCloses_data()
 void ImportWizardTest::reportIsReturnedHoweverTheSheetCloses()
 {
     QFETCH(bool, byDone);
-    Fixture f;
+    ImportWizardFixture f;
     f.toMatchStep();
     f.click("importButton");
     QTRY_COMPARE(f.sheet->step(), Step::result);
@@ -495,7 +496,7 @@ void ImportWizardTest::reportIsReturnedHoweverTheSheetCloses()
 
 void ImportWizardTest::closingBeforeAnImportReturnsNone()
 {
-    Fixture f;
+    ImportWizardFixture f;
     f.toMatchStep();
     QTest::keyClick(f.child<QPushButton>("backButton"), Qt::Key_Escape);
     QTRY_VERIFY(f.outcome->finished);
@@ -505,7 +506,7 @@ void ImportWizardTest::closingBeforeAnImportReturnsNone()
 
 void ImportWizardTest::runningImportCannotBeDismissedOrRepeated()
 {
-    Fixture f;
+    ImportWizardFixture f;
     f.holdImport = true;
     f.toMatchStep();
     QPushButton *import = f.child<QPushButton>("importButton");
@@ -528,7 +529,7 @@ void ImportWizardTest::runningImportCannotBeDismissedOrRepeated()
 
 void ImportWizardTest::runningPreviewCannotBeRepeated()
 {
-    Fixture f;
+    ImportWizardFixture f;
     f.holdPreview = true;
     f.open();
     QPushButton *choose = f.child<QPushButton>("chooseFileButton");
@@ -545,3 +546,5 @@ void ImportWizardTest::runningPreviewCannotBeRepeated()
     QCOMPARE(f.requestsTo("/import/products/preview"), 1);
     QCOMPARE(f.files->openRequests.size(), 1);
 }
+
+TESSALY_TEST(ImportWizardTest)

@@ -7,7 +7,7 @@
 #include "core/marketing/marketing_banner_repository.h"
 #include "ui/theme/app_theme.h"
 #include "features/marketing/marketing_banner_dialog.h"
-#include "features/marketing/marketing_banner_popup.h"
+#include "features/marketing/marketing_pages.h"
 #include "platform/ui/main_window.h"
 #include "platform/ui/navigator.h"
 
@@ -37,7 +37,7 @@ using devbackend::DemoStore;
 
 // A signed-in owner's shell stand-in on the in-process development back-end, inside a window
 // with a navigator.
-struct Fixture {
+struct MarketingBannerFixture {
     devbackend::DevBackend backend;
     QString baseUrl;
     InMemorySecureStore secrets;
@@ -48,7 +48,7 @@ struct Fixture {
     QWidget *shell = new QWidget;
     RecordingLinkOpener &links = doubles.links;
 
-    explicit Fixture(DemoStore::BannerMode mode)
+    explicit MarketingBannerFixture(DemoStore::BannerMode mode)
         : baseUrl(serve(backend, mode))
         , auth(std::make_unique<AuthController>(AuthRepository(ApiClient(createResilientClient(), baseUrl)), secrets))
         , doubles(*auth, clock, baseUrl)
@@ -72,7 +72,7 @@ struct Fixture {
         return QStringLiteral("http://127.0.0.1:%1").arg(backend.start());
     }
 
-    ~Fixture()
+    ~MarketingBannerFixture()
     {
         window.navigator()->clearRoutes();
         sharedNetworkAccessManager().clearConnectionCache();
@@ -123,7 +123,7 @@ private Q_SLOTS:
     // No active banner: nothing opens (the home is the only route) and nothing is recorded.
     void noBannerShowsNothing()
     {
-        Fixture f(DemoStore::BannerMode::None);
+        MarketingBannerFixture f(DemoStore::BannerMode::None);
         auto flow = startTask(maybeShowMarketingBanner(f.shell, f.doubles.session));
         QTRY_VERIFY(flow->finished);
         QVERIFY(!flow->failed());
@@ -134,7 +134,7 @@ private Q_SLOTS:
     // The impression is on its way once the dialog is up, before the user does anything.
     void impressionRecordedWhenShown()
     {
-        Fixture f(DemoStore::BannerMode::Shown);
+        MarketingBannerFixture f(DemoStore::BannerMode::Shown);
         auto flow = f.showBanner();
         QVERIFY(f.dialog());
         QCOMPARE(f.dialog()->pictureState(), MarketingBannerDialog::PictureState::Shown);
@@ -158,7 +158,7 @@ private Q_SLOTS:
     {
         QFETCH(int, mode);
         QFETCH(bool, opensLink);
-        Fixture f{DemoStore::BannerMode(mode)};
+        MarketingBannerFixture f{DemoStore::BannerMode(mode)};
         auto flow = f.showBanner();
         QVERIFY(f.dialog());
         f.tapPicture();
@@ -180,7 +180,7 @@ private Q_SLOTS:
     // A picture that cannot be loaded leaves the broken-picture box; the close button still closes.
     void brokenPictureShowsTheBox()
     {
-        Fixture f(DemoStore::BannerMode::BrokenImage);
+        MarketingBannerFixture f(DemoStore::BannerMode::BrokenImage);
         auto flow = f.showBanner();
         QVERIFY(f.dialog());
         QCOMPARE(f.dialog()->pictureState(), MarketingBannerDialog::PictureState::Broken);
@@ -196,7 +196,7 @@ private Q_SLOTS:
     // A shell that is no longer shown when the answer arrives gets no dialog.
     void hiddenShellShowsNothing()
     {
-        Fixture f(DemoStore::BannerMode::Shown);
+        MarketingBannerFixture f(DemoStore::BannerMode::Shown);
         f.shell->hide();
         auto flow = startTask(maybeShowMarketingBanner(f.shell, f.doubles.session));
         QTRY_VERIFY(flow->finished);
@@ -242,5 +242,5 @@ private Q_SLOTS:
     }
 };
 
-TESSALY_TEST_MAIN(MarketingBannerTest)
+TESSALY_TEST(MarketingBannerTest)
 #include "test_marketing_banner.moc"

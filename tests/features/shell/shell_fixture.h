@@ -12,7 +12,7 @@
 #include "ui/shell/organization_scope.h"
 #include "ui/shell/store_session_host.h"
 #include "ui/theme/app_theme.h"
-#include "features/placeholder/placeholder_screen.h"
+#include "features/shell/section_router.h"
 #include "platform/ui/main_window.h"
 #include "platform/ui/navigator.h"
 #include "support/fake_file_dialogs.h"
@@ -128,7 +128,7 @@ struct ShellFixture {
         AppShellServices services{
             clock,
             [session](NavSection section, NavigateCallback onNavigate) {
-                return new PlaceholderScreen(section, *session, std::move(onNavigate));
+                return new SectionRouter(section, *session, std::move(onNavigate));
             },
             [this](QWidget *) { ++searchesOpened; },
             [this](QPointer<QWidget> asking) { bannerAsks.append(asking); },

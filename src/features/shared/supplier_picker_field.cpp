@@ -1,0 +1,13 @@
+#include "features/shared/supplier_picker_field.h"
+
+#include "core/session/store_session.h"
+#include "core/suppliers/supplier_repository.h"
+
+SupplierPickerField::SupplierPickerField(const StoreSession &session, QString label, OnChanged onChanged,
+                                         OnQueryChanged onQueryChanged, QWidget *parent)
+    : PartyPickerField(session.auth(), session.repository<SupplierRepository>(), QStringLiteral("supplier"),
+                       std::move(label), std::move(onChanged), std::move(onQueryChanged), session.clock(), parent)
+{
+}
+
+#include "moc_supplier_picker_field.cpp"
