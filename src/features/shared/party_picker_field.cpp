@@ -1,7 +1,5 @@
 #include "features/shared/party_picker_field.h"
 
-#include "core/api/api_client.h"
-#include "core/api/resilient_client_io.h"
 #include "core/auth/auth_controller.h"
 #include "core/common/debouncer.h"
 #include "ui/widgets/label_factory.h"

@@ -110,7 +110,7 @@ struct PurchaseDetailScreenFixture : PageProbe {
 
     void open()
     {
-        (void)openPurchaseDetailScreen(home, QStringLiteral("p1"));
+        (void)openPurchaseDetailScreen(home, session.store(), QStringLiteral("p1"));
         QTRY_VERIFY(session.navigator()->topContent()->findChild<PurchaseDetailScreen *>());
         screen = session.navigator()->topContent()->findChild<PurchaseDetailScreen *>();
         page = screen;
