@@ -419,7 +419,7 @@ void PurchaseDetailScreenTest::returnDialogNamesThePurchaseAndAFailedAccountLoad
     ReturnDialogDriver dialog = f.openReturnDialog();
     QVERIFY(dialog.dialog);
     QCOMPARE(dialog.label("dialogTitle"), QStringLiteral("Return items — Lakeside Traders"));
-    QCOMPARE(dialog.label("accountsError"), QStringLiteral("Could not load the accounts."));
+    QTRY_COMPARE(dialog.label("accountsError"), QStringLiteral("Could not load the accounts."));
 }
 
 TESSALY_TEST(PurchaseDetailScreenTest)
