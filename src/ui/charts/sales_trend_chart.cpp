@@ -23,7 +23,7 @@ constexpr int kLegendDotGap = 4;
 constexpr int kLegendItemGap = 16;
 constexpr int kPlotGap = 8;
 
-QLabel *textLabel(const AppTheme &theme, AppTheme::TextRole role, QWidget *parent)
+QLabel *trendLabel(const AppTheme &theme, AppTheme::TextRole role, QWidget *parent)
 {
     auto *label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
@@ -49,7 +49,7 @@ QLabel *legendDot(const QColor &color, QWidget *parent)
     return label;
 }
 
-double sum(const QList<double> &values)
+double monthTotal(const QList<double> &values)
 {
     return std::accumulate(values.begin(), values.end(), 0.0);
 }
@@ -65,7 +65,7 @@ SalesTrendChart::SalesTrendChart(const AppTheme &theme, QWidget *parent)
     {
         auto *headlineRow = new QHBoxLayout;
         headlineRow->setSpacing(kPillGap);
-        m_headline = textLabel(theme, AppTheme::DisplaySmall, this);
+        m_headline = trendLabel(theme, AppTheme::DisplaySmall, this);
         QFont headlineFont = m_headline->font();
         headlineFont.setWeight(QFont::ExtraBold);
         m_headline->setFont(headlineFont);
@@ -80,7 +80,7 @@ SalesTrendChart::SalesTrendChart(const AppTheme &theme, QWidget *parent)
         column->addLayout(headlineRow);
     }
     column->addSpacing(kComparisonGap);
-    m_comparison = textLabel(theme, AppTheme::BodySmall, this);
+    m_comparison = trendLabel(theme, AppTheme::BodySmall, this);
     column->addWidget(m_comparison);
     column->addSpacing(kTrendLegendGap);
     {
@@ -88,13 +88,13 @@ SalesTrendChart::SalesTrendChart(const AppTheme &theme, QWidget *parent)
         legend->setSpacing(0);
         legend->addWidget(legendDot(theme.colors().primary, this), 0, Qt::AlignVCenter);
         legend->addSpacing(kLegendDotGap);
-        QLabel *thisMonth = textLabel(theme, AppTheme::BodySmall, this);
+        QLabel *thisMonth = trendLabel(theme, AppTheme::BodySmall, this);
         thisMonth->setText(QStringLiteral("This month"));
         legend->addWidget(thisMonth);
         legend->addSpacing(kLegendItemGap);
         legend->addWidget(legendDot(theme.colors().faint, this), 0, Qt::AlignVCenter);
         legend->addSpacing(kLegendDotGap);
-        QLabel *lastMonth = textLabel(theme, AppTheme::BodySmall, this);
+        QLabel *lastMonth = trendLabel(theme, AppTheme::BodySmall, this);
         lastMonth->setText(QStringLiteral("Last month"));
         legend->addWidget(lastMonth);
         legend->addStretch(1);
@@ -132,19 +132,19 @@ std::optional<double> SalesTrendChart::changePercent(double thisTotal, double la
 
 QString SalesTrendChart::headlineText() const
 {
-    return m_prefix + formatCompactAmount(sum(m_thisMonth));
+    return m_prefix + formatCompactAmount(monthTotal(m_thisMonth));
 }
 
 QString SalesTrendChart::comparisonText() const
 {
-    return QStringLiteral("vs ") + m_prefix + formatCompactAmount(sum(m_lastMonth)) + QStringLiteral(" last month");
+    return QStringLiteral("vs ") + m_prefix + formatCompactAmount(monthTotal(m_lastMonth)) + QStringLiteral(" last month");
 }
 
 void SalesTrendChart::refresh()
 {
     m_headline->setText(headlineText());
     m_comparison->setText(comparisonText());
-    m_pill->setChange(changePercent(sum(m_thisMonth), sum(m_lastMonth)));
+    m_pill->setChange(changePercent(monthTotal(m_thisMonth), monthTotal(m_lastMonth)));
 }
 
 #include "moc_sales_trend_chart.cpp"
