@@ -99,3 +99,5 @@ QString purchaseReturnMessage(const PurchaseReturnResult &result)
                QStringLiteral(".");
     return QStringLiteral("Refunded ") + amount + QStringLiteral(" from the account.");
 }
+
+#include "moc_purchase_return_dialog.cpp"

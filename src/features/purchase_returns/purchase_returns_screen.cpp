@@ -68,3 +68,5 @@ void PurchaseReturnsScreen::refresh()
     }
     m_view->setCards(cards, m_controller->isLoading(), m_controller->errorMessage());
 }
+
+#include "moc_purchase_returns_screen.cpp"

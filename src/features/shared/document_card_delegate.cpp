@@ -140,3 +140,5 @@ bool DocumentCardDelegate::editorEvent(QEvent *event, QAbstractItemModel *, cons
     Q_EMIT opened(index.row());
     return true;
 }
+
+#include "moc_document_card_delegate.cpp"

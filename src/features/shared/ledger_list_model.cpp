@@ -80,3 +80,5 @@ QString LedgerListModel::dateText(const QDateTime &instant)
 {
     return toIst(instant).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
 }
+
+#include "moc_ledger_list_model.cpp"

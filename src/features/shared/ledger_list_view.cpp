@@ -65,3 +65,5 @@ void LedgerListView::mouseDoubleClickEvent(QMouseEvent *event)
 {
     event->ignore();
 }
+
+#include "moc_ledger_list_view.cpp"

@@ -104,3 +104,5 @@ QSize LedgerRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QMod
 {
     return {option.rect.width(), m_rowHeight};
 }
+
+#include "moc_ledger_row_delegate.cpp"

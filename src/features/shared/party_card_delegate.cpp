@@ -158,3 +158,5 @@ bool PartyCardDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, co
     }
     return QStyledItemDelegate::helpEvent(event, view, option, index);
 }
+
+#include "moc_party_card_delegate.cpp"

@@ -51,3 +51,5 @@ QHash<int, QByteArray> PartyListModel::roleNames() const
 {
     return {{NameRole, "name"}, {SubtitleRole, "subtitle"}};
 }
+
+#include "moc_party_list_model.cpp"

@@ -135,3 +135,5 @@ void PurchaseCartRow::showLine(const PurchaseCartLine &line, const PurchaseCartC
     if (m_total->text() != total)
         m_total->setText(total);
 }
+
+#include "moc_purchase_cart_row.cpp"

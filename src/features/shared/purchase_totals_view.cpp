@@ -95,3 +95,5 @@ QLabel *PurchaseTotalsView::amountOf(const QString &label) const
     }
     return nullptr;
 }
+
+#include "moc_purchase_totals_view.cpp"

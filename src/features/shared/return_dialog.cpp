@@ -231,3 +231,5 @@ QCoro::Task<> ReturnDialog::send()
             showMessage(userErrorText(std::current_exception(), m_texts.sendFailed));
     }
 }
+
+#include "moc_return_dialog.cpp"

@@ -85,3 +85,5 @@ void ReturnListView::setCards(const QList<ReturnCard> &cards, bool loading, cons
     // A failed load is not "no returns".
     m_empty->setVisible(!loading && !hasRows && !error);
 }
+
+#include "moc_return_list_view.cpp"

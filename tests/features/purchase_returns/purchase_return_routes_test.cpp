@@ -8,6 +8,7 @@
 #include "features/shared/document_card_delegate.h"
 #include "features/purchase_returns/purchase_returns_screen.h"
 #include "platform/ui/navigator.h"
+#include "support/test_main.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -232,3 +233,5 @@ void PurchaseReturnRoutesTest::returnedUnitsLeaveStockAndReachTheList()
     QCOMPARE(cards->index(0, 0).data(DocumentCardDelegate::TrailingDetailRole).toString(),
              QStringLiteral("Debit note issued"));
 }
+
+TESSALY_TEST(PurchaseReturnRoutesTest)

@@ -3,6 +3,7 @@
 #include "quotation_screens_fixture.h"
 
 #include "core/quotations/quotation_cart_controller.h"
+#include "support/test_main.h"
 #include "ui/widgets/keyboard_search_dropdown.h"
 #include "ui/widgets/synced_text_field.h"
 #include "features/shared/cart_row.h"
@@ -159,3 +160,5 @@ void QuotationEntryPageTest::savingNeedsManageRights()
     f.page->save();
     QCOMPARE(f.count("POST", "/quotations"), 0);
 }
+
+TESSALY_TEST(QuotationEntryPageTest)

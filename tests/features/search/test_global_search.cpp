@@ -396,5 +396,5 @@ private Q_SLOTS:
     }
 };
 
-TESSALY_TEST_MAIN(GlobalSearchTest)
+TESSALY_TEST(GlobalSearchTest)
 #include "test_global_search.moc"

@@ -592,5 +592,5 @@ private Q_SLOTS:
     }
 };
 
-TESSALY_TEST_MAIN(ShellTest)
+TESSALY_TEST(ShellTest)
 #include "test_shell.moc"

@@ -3,6 +3,7 @@
 #include "features/customers/customers_session.h"
 
 #include "core/party_payments/party_payment_list_controller.h"
+#include "support/test_main.h"
 #include "ui/widgets/app_text_field.h"
 #include "features/party_payments/party_payment_dialog.h"
 #include "features/shared/party_picker_field.h"
@@ -298,3 +299,5 @@ void PaymentsScreenTest::failedAccountsAreSaidAndLoadedAgain()
     f.save();
     QCOMPARE(f.dialogError(), QStringLiteral("Pick an account."));
 }
+
+TESSALY_TEST(PaymentsScreenTest)

@@ -26,7 +26,7 @@
 // A member of store "org_a" with the given rights on barcodes (manage on products), signed in
 // as usr_1, with a window whose home is the store's scopes around `home`. The catalogue routes
 // answer from small fixed lists unless a test replaces them.
-struct CatalogFixture {
+struct BarcodeCatalogFixture {
     TestServer server;
     InMemorySecureStore secrets;
     InMemoryPreferencesStore preferences;
@@ -36,7 +36,7 @@ struct CatalogFixture {
     MainWindow window{clock};
     QWidget *home = new QWidget;
 
-    explicit CatalogFixture(const char *barcodeRights = "MANAGE")
+    explicit BarcodeCatalogFixture(const char *barcodeRights = "MANAGE")
     {
         const std::string rights = std::string(R"({"products":"MANAGE","barcodes":")") + barcodeRights + "\"}";
         server.onJson("GET", "/auth/me", 200, R"({"id":"usr_1","email":"a@shop.in"})");
@@ -66,7 +66,7 @@ struct CatalogFixture {
         server.clearRequests();
     }
 
-    ~CatalogFixture()
+    ~BarcodeCatalogFixture()
     {
         window.navigator()->clearRoutes();
         sharedNetworkAccessManager().clearConnectionCache();
