@@ -4,6 +4,7 @@
 #include "ui/widgets/label_factory.h"
 #include "ui/widgets/scrollable_page.h"
 #include "core/common/user_error_text.h"
+#include "core/common/word_case.h"
 #include "core/parties/party_controller.h"
 #include "ui/layout/circular_progress_indicator.h"
 #include "ui/layout/list_screen_header.h"
@@ -24,11 +25,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString capitalized(const QString &word)
-{
-    return word.left(1).toUpper() + word.mid(1);
-}
 
 // The delete confirmation; answers true through its route for "Delete".
 QWidget *deleteConfirmation(const Party &party, const PartyListScreen::Wording &wording, const AppTheme &theme)
