@@ -10,7 +10,7 @@
 #include "ui/widgets/lazy_row_list.h"
 #include "ui/widgets/synced_text_field.h"
 #include "features/billing/billing_form_body.h"
-#include "features/billing/cart_row.h"
+#include "features/shared/cart_row.h"
 #include "support/fake_billing_backend.h"
 #include "support/in_memory_preferences_store.h"
 #include "support/in_memory_secure_store.h"

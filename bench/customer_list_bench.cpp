@@ -5,8 +5,8 @@
 #include "core/api/json.h"
 #include "core/customers/customer_models.h"
 #include "ui/theme/app_theme.h"
-#include "features/parties/party_card_delegate.h"
-#include "features/parties/party_list_model.h"
+#include "features/shared/party_card_delegate.h"
+#include "features/shared/party_list_model.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,7 +5,7 @@
 #include "core/customers/party_ledger_pdf_builder.h"
 #include "ui/theme/app_theme.h"
 #include "features/customers/party_ledger_list_model.h"
-#include "features/parties/ledger_list_view.h"
+#include "features/shared/ledger_list_view.h"
 #include "support/inspected_pdf.h"
 
 #include <QApplication>

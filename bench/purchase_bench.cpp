@@ -18,7 +18,7 @@
 #include "ui/widgets/lazy_row_list.h"
 #include "ui/widgets/synced_text_field.h"
 #include "features/purchases/purchase_card_delegate.h"
-#include "features/purchases/purchase_cart_row.h"
+#include "features/shared/purchase_cart_row.h"
 #include "features/purchases/purchase_entry_screen.h"
 #include "features/purchases/purchase_list_model.h"
 #include "support/in_memory_preferences_store.h"

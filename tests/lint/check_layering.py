@@ -8,6 +8,10 @@ src/core names no Qt Widgets header, so its logic runs and is tested without wid
 shows a feature screen gets it from a factory that the application root (src/billing_app.cpp)
 hands in.
 
+Each feature area src/features/<area> is reached from outside only through its entry header
+<area>_pages.h, by the other areas and by the application root alike. The pickers, sheets and
+bases that several areas build on live in src/features/shared, which any area may include.
+
 Usage: check_layering.py ROOT [QT_INCLUDE_DIR...]
 The Qt include directories locate the QtWidgets headers; without them only the layers are checked.
 """
@@ -42,7 +46,33 @@ def widget_headers(dirs):
 
 qt_widgets = widget_headers(sys.argv[2:])
 
+shared_area = "shared"
+
+
+def feature_entry_fault(area, target):
+    """Why including target from feature area (None for the application root) is not allowed, or None."""
+    parts = target.split("/")
+    if len(parts) < 3 or parts[0] != "features":
+        return None
+    other = parts[1]
+    if other in (area, shared_area) or parts[2:] == [f"{other}_pages.h"]:
+        return None
+    return f"reaches into {target}; other areas include features/{other}/{other}_pages.h"
+
+
 found = []
+for path in sorted(list((src / "features").rglob("*")) + list(src.glob("*"))):
+    if path.suffix not in (".h", ".cpp"):
+        continue
+    relative = path.relative_to(src).parts
+    area = relative[1] if relative[0] == "features" else None
+    who = f"features/{area}" if area else "the application root"
+    text = path.read_text(encoding="utf-8")
+    for match in include.finditer(text):
+        fault = feature_entry_fault(area, match.group(1))
+        if fault:
+            line = text.count("\n", 0, match.start()) + 1
+            found.append(f"{path.relative_to(root)}:{line}: {who} {fault}")
 for layer, above in forbidden.items():
     for path in sorted((src / layer).rglob("*")):
         if path.suffix not in (".h", ".cpp"):

@@ -1,5 +1,7 @@
 #include "core/billing/cart_editor.h"
 
+#include "core/common/paise.h"
+
 using InputLimits::FieldProblem;
 using InputLimits::NumberKind;
 
@@ -41,8 +43,5 @@ double CartEditor::lineAmount(const CartLine &line)
 
 double CartEditor::estimatedSubtotal() const
 {
-    double sum = 0;
-    for (const CartLine &line : cartLines())
-        sum += lineAmount(line);
-    return sum;
+    return sumRupees(cartLines(), &CartEditor::lineAmount);
 }

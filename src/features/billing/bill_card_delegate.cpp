@@ -158,3 +158,5 @@ bool BillCardDelegate::editorEvent(QEvent *event, QAbstractItemModel *, const QS
         Q_EMIT opened(index.row());
     return true;
 }
+
+#include "moc_bill_card_delegate.cpp"

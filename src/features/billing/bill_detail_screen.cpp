@@ -17,6 +17,7 @@
 #include "ui/widgets/deletion_reason_dialog.h"
 #include "ui/widgets/summary_row.h"
 #include "features/billing/bill_text.h"
+#include "features/billing/billing_pages.h"
 #include "features/billing/billing_screen.h"
 #include "features/billing/billing_services_scope.h"
 #include "features/billing/invoice_share_actions.h"
@@ -204,7 +205,7 @@ QWidget *BillDetailScreen::buildBillView(const Bill &bill, bool canManage)
                                        row);
         quantity->setObjectName(QStringLiteral("itemQuantity"));
         line->addWidget(quantity);
-        QLabel *total = createLabel(formatMoney(item.lineTotal), theme, {.role = AppTheme::BodyMedium, .wordWrap = false},
+        QLabel *total = createLabel(formatMoney(item.taxableAmount), theme, {.role = AppTheme::BodyMedium, .wordWrap = false},
                                     row);
         total->setObjectName(QStringLiteral("itemTotal"));
         total->setFixedWidth(lineTotalWidth);
@@ -226,7 +227,7 @@ QWidget *BillDetailScreen::buildBillView(const Bill &bill, bool canManage)
     optionalRow("SGST/UTGST", bill.sgstAmount, false);
     optionalRow("IGST", bill.igstAmount, false);
     optionalRow("Cess", bill.cessAmount, false);
-    optionalRow("Total tax", bill.cgstAmount + bill.sgstAmount + bill.igstAmount + bill.cessAmount, true);
+    optionalRow("Total tax", bill.taxAmount(), true);
     optionalRow("GLS", bill.glsAmount, false);
     column->addWidget(divider(columnWidget));
     column->addWidget(new SummaryRow(QStringLiteral("Grand total"), bill.grandTotal, true, columnWidget));

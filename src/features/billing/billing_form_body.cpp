@@ -20,11 +20,11 @@
 #include "ui/widgets/segmented_button.h"
 #include "features/billing/bill_completed_dialog.h"
 #include "features/billing/bill_totals_panel.h"
-#include "features/billing/cart_row.h"
+#include "features/shared/cart_row.h"
 #include "features/billing/billing_services_scope.h"
 #include "features/billing/invoice_share_actions.h"
 #include "features/billing/quick_add_customer_form.h"
-#include "features/invoice/invoice_preview_screen.h"
+#include "features/invoice/invoice_pages.h"
 #include "platform/ui/ist_date_picker.h"
 #include "platform/ui/ist_time_picker.h"
 #include "platform/ui/navigator.h"
@@ -780,7 +780,7 @@ QCoro::Task<> BillingFormBody::submit()
         if (viewInvoice && navigator && services) {
             InvoicePreviewRequest request;
             request.billId = bill->id;
-            (void)navigator->push(new InvoicePreviewScreen(request, invoices), services);
+            (void)navigator->push(makeInvoicePreviewScreen(request, invoices), services);
         }
     } catch (...) {
         if (guard)

@@ -19,6 +19,7 @@
 #include "features/billing/bill_card_delegate.h"
 #include "features/billing/bill_detail_screen.h"
 #include "features/billing/bill_list_model.h"
+#include "features/billing/billing_pages.h"
 #include "features/billing/billing_screen.h"
 #include "features/billing/billing_services_scope.h"
 #include "features/billing/bulk_invoice_export.h"

@@ -9,6 +9,8 @@
 #include "ui/widgets/label_factory.h"
 #include "core/common/input_limits.h"
 #include "core/common/number_format.h"
+#include "core/common/paise.h"
+#include "core/billing/cart_editor.h"
 #include "ui/widgets/scrollable_page.h"
 #include "core/common/user_error_text.h"
 #include "core/customers/customer_repository.h"
@@ -19,9 +21,9 @@
 #include "ui/widgets/app_text_field.h"
 #include "ui/widgets/busy_button.h"
 #include "ui/widgets/submit_guard.h"
-#include "features/billing/billing_services_scope.h"
+#include "features/billing/billing_pages.h"
 #include "features/challans/done_dialog.h"
-#include "features/customers/customer_picker_field.h"
+#include "features/shared/customer_picker_field.h"
 #include "platform/ui/navigator.h"
 
 #include <QComboBox>
@@ -243,12 +245,8 @@ std::optional<QString> ConvertChallanScreen::discountProblem() const
 
 double ConvertChallanScreen::estimatedTotal() const
 {
-    double subtotal = 0;
-    for (const CartLine &line : m_cart) {
-        const double gross = line.unitPrice * line.quantity;
-        subtotal += gross - line.itemDiscountPercent.value_or(0) / 100 * gross;
-    }
-    return m_discount ? subtotal - subtotal * *m_discount / 100 : subtotal;
+    const double subtotal = sumRupees(m_cart, &CartEditor::lineAmount);
+    return m_discount ? sumRupees({subtotal, -subtotal * *m_discount / 100}) : subtotal;
 }
 
 void ConvertChallanScreen::refreshTotals()

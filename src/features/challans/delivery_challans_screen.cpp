@@ -16,9 +16,9 @@
 #include "core/permissions/permission_map.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_theme.h"
-#include "features/billing/billing_services_scope.h"
+#include "features/billing/billing_pages.h"
 #include "features/challans/delivery_challan_detail_screen.h"
-#include "features/challans/document_card_delegate.h"
+#include "features/shared/document_card_delegate.h"
 #include "features/challans/new_delivery_challan_screen.h"
 #include "platform/ui/navigator.h"
 

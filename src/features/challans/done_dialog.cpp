@@ -43,3 +43,5 @@ QCoro::Task<> showDoneDialog(const QWidget *context, QString title, QString text
     auto *dialog = new DoneDialog(AppTheme::current(), title, text);
     co_await showAppDialog(context, dialog);
 }
+
+#include "moc_done_dialog.cpp"

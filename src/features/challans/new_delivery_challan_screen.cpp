@@ -16,9 +16,9 @@
 #include "ui/widgets/keyboard_search_dropdown.h"
 #include "ui/widgets/submit_guard.h"
 #include "ui/widgets/synced_text_field.h"
-#include "features/billing/billing_services_scope.h"
+#include "features/billing/billing_pages.h"
 #include "features/challans/done_dialog.h"
-#include "features/customers/customer_picker_field.h"
+#include "features/shared/customer_picker_field.h"
 #include "platform/ui/navigator.h"
 
 #include <QFrame>

@@ -4,16 +4,18 @@
 #include "core/auth/auth_controller.h"
 #include "ui/shell/auth_scope.h"
 #include "core/common/safe_file_name.h"
+#include "core/common/paise.h"
 #include "core/common/user_error_text.h"
 #include "core/customers/party_ledger_pdf_builder.h"
 #include "ui/shell/organization_scope.h"
 #include "core/permissions/permission_map.h"
 #include "ui/theme/app_theme.h"
-#include "features/billing/billing_services_scope.h"
+#include "features/billing/billing_pages.h"
 #include "features/customers/apply_store_credit_dialog.h"
-#include "features/parties/ledger_list_view.h"
-#include "features/parties/record_payment_dialog.h"
-#include "features/returns/record_return_dialog.h"
+#include "features/customers/customers_pages.h"
+#include "features/shared/ledger_list_view.h"
+#include "features/shared/record_payment_dialog.h"
+#include "features/returns/returns_pages.h"
 #include "platform/ui/navigator.h"
 
 #include <QMenu>
@@ -49,10 +51,7 @@ PartyLedgerSheet::PartyLedgerSheet(const AppTheme &theme, Customer customer, QWi
 
 double PartyLedgerSheet::availableCredit() const
 {
-    double sum = 0;
-    for (const CreditNoteResult &note : m_creditNotes)
-        sum += note.remainingAmount;
-    return sum;
+    return sumRupees(m_creditNotes, &CreditNoteResult::remainingAmount);
 }
 
 void PartyLedgerSheet::start(const QString &baseUrl)

@@ -139,3 +139,5 @@ bool ExpenseCardDelegate::editorEvent(QEvent *event, QAbstractItemModel *, const
     }
     return false;
 }
+
+#include "moc_expense_card_delegate.cpp"

@@ -11,7 +11,7 @@
 #include "ui/widgets/app_text_field.h"
 #include "ui/widgets/busy_button.h"
 #include "ui/widgets/submit_guard.h"
-#include "features/party_payments/payment_account_choices.h"
+#include "features/shared/payment_account_choices.h"
 #include "platform/ui/ist_date_picker.h"
 #include "platform/ui/navigator.h"
 

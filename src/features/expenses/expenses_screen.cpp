@@ -18,7 +18,7 @@
 #include "ui/widgets/text_prompt_dialog.h"
 #include "features/expenses/expense_form_dialog.h"
 #include "features/expenses/expense_list_model.h"
-#include "features/party_payments/payment_account_choices.h"
+#include "features/shared/payment_account_choices.h"
 #include "platform/ui/navigator.h"
 
 #include <QHBoxLayout>

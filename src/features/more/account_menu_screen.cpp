@@ -11,7 +11,7 @@
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_theme.h"
 #include "features/more/menu_tile.h"
-#include "features/organization/create_shop_screen.h"
+#include "features/organization/organization_pages.h"
 
 #include <QGridLayout>
 #include <QPushButton>

@@ -1,4 +1,5 @@
 #include "features/organization/create_shop_screen.h"
+#include "features/organization/organization_pages.h"
 
 #include "core/common/input_limits.h"
 #include "ui/widgets/label_factory.h"

@@ -47,7 +47,3 @@ private:
     BusyButton *m_create = nullptr;
     SubmitGuard *m_submitGuard = nullptr;
 };
-
-// Pushes the create-shop page over the page of context, inside a new OrganizationScope with
-// context's controller. Completes when the page closes.
-QCoro::Task<Navigator::Result> openCreateShopScreen(const QWidget *context);

@@ -6,7 +6,7 @@
 #include "core/organization/organization_controller.h"
 #include "core/permissions/role_display.h"
 #include "ui/theme/app_icons.h"
-#include "features/organization/create_shop_screen.h"
+#include "features/organization/organization_pages.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

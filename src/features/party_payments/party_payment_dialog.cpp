@@ -8,9 +8,9 @@
 #include "ui/widgets/app_text_field.h"
 #include "ui/widgets/busy_button.h"
 #include "ui/widgets/submit_guard.h"
-#include "features/customers/customer_picker_field.h"
-#include "features/party_payments/payment_account_choices.h"
-#include "features/suppliers/supplier_picker_field.h"
+#include "features/shared/customer_picker_field.h"
+#include "features/shared/payment_account_choices.h"
+#include "features/shared/supplier_picker_field.h"
 #include "platform/ui/navigator.h"
 
 #include <QComboBox>

@@ -17,7 +17,7 @@
 #include "core/permissions/permission_map.h"
 #include "ui/theme/app_card.h"
 #include "ui/theme/app_icons.h"
-#include "features/party_payments/payment_account_choices.h"
+#include "features/shared/payment_account_choices.h"
 #include "platform/ui/navigator.h"
 
 #include <QHBoxLayout>

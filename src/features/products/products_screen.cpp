@@ -16,6 +16,7 @@
 #include "features/products/product_card_delegate.h"
 #include "features/products/product_form_dialog.h"
 #include "features/products/product_list_model.h"
+#include "features/products/products_pages.h"
 #include "features/products/stock_history_sheet.h"
 #include "platform/ui/navigator.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "build_settings.h"
-#include "features/import/import_opener.h"
+#include "features/import/import_pages.h"
 #include "core/products/product_controller.h"
 
 #include <QPointer>
@@ -78,7 +78,3 @@ private:
     ProductListModel *m_model;
     ProductCardDelegate *m_delegate;
 };
-
-// Pushes the "Products" page over context's window, the screen inside a store scope with the
-// controller of context's scope (pages stand beside the shell).
-void pushProductsPage(QWidget *context, QString baseUrl = BuildSettings::apiBaseUrl());

@@ -10,7 +10,7 @@
 #include "core/purchase_orders/purchase_order_entry_controller.h"
 #include "ui/widgets/busy_button.h"
 #include "ui/widgets/submit_guard.h"
-#include "features/purchases/purchase_cart_form.h"
+#include "features/shared/purchase_cart_form.h"
 #include "platform/ui/navigator.h"
 
 #include <QPointer>

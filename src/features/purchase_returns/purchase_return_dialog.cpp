@@ -8,6 +8,7 @@
 #include "core/permissions/permission_map.h"
 #include "core/returns/returned_quantities.h"
 #include "platform/ui/navigator.h"
+#include "features/purchase_returns/purchase_returns_pages.h"
 
 #include <memory>
 
@@ -98,3 +99,5 @@ QString purchaseReturnMessage(const PurchaseReturnResult &result)
                QStringLiteral(".");
     return QStringLiteral("Refunded ") + amount + QStringLiteral(" from the account.");
 }
+
+#include "moc_purchase_return_dialog.cpp"

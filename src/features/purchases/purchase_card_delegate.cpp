@@ -96,3 +96,5 @@ bool PurchaseCardDelegate::editorEvent(QEvent *event, QAbstractItemModel *, cons
     Q_EMIT opened(index.row());
     return true;
 }
+
+#include "moc_purchase_card_delegate.cpp"

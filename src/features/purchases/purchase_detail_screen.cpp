@@ -19,12 +19,13 @@
 #include "ui/widgets/delete_with_reason.h"
 #include "ui/widgets/deletion_reason_dialog.h"
 #include "ui/widgets/summary_row.h"
-#include "features/billing/billing_services_scope.h"
-#include "features/purchase_returns/purchase_return_dialog.h"
+#include "features/billing/billing_pages.h"
+#include "features/purchase_returns/purchase_returns_pages.h"
 #include "features/purchases/purchase_entry_screen.h"
 #include "features/purchases/purchase_share_actions.h"
 #include "platform/ui/flow_layout.h"
 #include "platform/ui/navigator.h"
+#include "features/purchases/purchases_pages.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -90,8 +91,7 @@ QWidget *itemRow(const PurchaseItemView &item, QWidget *parent)
     line->addWidget(rate);
     line->addSpacing(16);
     QLabel *total =
-        createLabel(formatMoney(item.lineTotal + item.cgstAmount + item.sgstAmount + item.igstAmount), theme,
-                    {.role = AppTheme::BodyMedium, .wordWrap = false}, row);
+        createLabel(formatMoney(item.amountWithTax()), theme, {.role = AppTheme::BodyMedium, .wordWrap = false}, row);
     total->setObjectName(QStringLiteral("itemTotal"));
     total->setMinimumWidth(lineTotalWidth);
     total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -249,7 +249,7 @@ QWidget *PurchaseDetailScreen::buildPurchaseView(const Purchase &purchase)
     const auto addTotal = [&](const char *label, double amount, bool emphasised) {
         column->addWidget(new SummaryRow(QString::fromUtf8(label), amount, emphasised, columnWidget));
     };
-    addTotal("Subtotal", purchase.subtotal, false);
+    addTotal("Subtotal", purchase.taxableAmount, false);
     if (purchase.cgstAmount > 0)
         addTotal("CGST", purchase.cgstAmount, false);
     if (purchase.sgstAmount > 0)

@@ -70,7 +70,3 @@ private:
     QToolButton *m_deleteAction = nullptr;
     DocumentPageBody *m_body = nullptr;
 };
-
-// Pushes the purchase's page in a store scope holding the caller's store controller; completes
-// when the page has closed.
-QCoro::Task<> openPurchaseDetailScreen(const QWidget *context, QString purchaseId);

@@ -19,7 +19,7 @@
 #include "ui/widgets/app_text_field.h"
 #include "ui/widgets/busy_button.h"
 #include "ui/widgets/submit_guard.h"
-#include "features/purchases/purchase_cart_form.h"
+#include "features/shared/purchase_cart_form.h"
 #include "platform/ui/ist_date_picker.h"
 #include "platform/ui/navigator.h"
 

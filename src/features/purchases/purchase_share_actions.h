@@ -4,7 +4,7 @@
 #include "ui/printing/pdf_share_steps.h"
 #include "core/purchases/purchase_models.h"
 #include "core/purchases/purchase_repository.h"
-#include "features/billing/billing_services.h"
+#include "features/billing/billing_pages.h"
 
 #include <QObject>
 

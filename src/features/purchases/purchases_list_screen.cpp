@@ -18,6 +18,7 @@
 #include "features/purchases/purchase_entry_screen.h"
 #include "features/purchases/purchase_list_model.h"
 #include "platform/ui/navigator.h"
+#include "features/purchases/purchases_pages.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -15,9 +15,9 @@
 #include "ui/widgets/app_text_field.h"
 #include "ui/widgets/busy_button.h"
 #include "ui/widgets/keyboard_search_dropdown.h"
-#include "features/billing/billing_services_scope.h"
-#include "features/billing/cart_row.h"
-#include "features/customers/customer_picker_field.h"
+#include "features/billing/billing_pages.h"
+#include "features/shared/cart_row.h"
+#include "features/shared/customer_picker_field.h"
 #include "platform/ui/navigator.h"
 
 #include <QHBoxLayout>

@@ -15,7 +15,7 @@
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/confirm_dialog.h"
-#include "features/billing/billing_services_scope.h"
+#include "features/billing/billing_pages.h"
 #include "features/quotations/quotation_card.h"
 #include "features/quotations/quotation_convert_dialog.h"
 #include "features/quotations/quotation_entry_page.h"

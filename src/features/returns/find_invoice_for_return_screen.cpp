@@ -18,8 +18,8 @@
 #include "core/returns/return_repository.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_theme.h"
-#include "features/billing/billing_services_scope.h"
-#include "features/challans/document_card_delegate.h"
+#include "features/billing/billing_pages.h"
+#include "features/shared/document_card_delegate.h"
 #include "features/returns/record_return_dialog.h"
 
 #include <QLabel>

@@ -95,3 +95,5 @@ QCoro::Task<> showRecordReturnDialog(const QWidget *context, QList<Account> acco
                                            : QStringLiteral("Refunded ") + amount + QStringLiteral(" to the account.");
     ::showSnackBar(caller, text);
 }
+
+#include "moc_record_return_dialog.cpp"

@@ -12,9 +12,9 @@
 #include "core/permissions/permission_map.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_theme.h"
-#include "features/billing/bill_detail_screen.h"
+#include "features/billing/billing_pages.h"
 #include "features/returns/find_invoice_for_return_screen.h"
-#include "features/returns/return_list_view.h"
+#include "features/shared/return_list_view.h"
 #include "platform/ui/navigator.h"
 
 #include <QPushButton>

@@ -1,4 +1,5 @@
 #include "features/search/global_search_delegate.h"
+#include "features/search/search_pages.h"
 
 #include "core/api/api_client.h"
 #include "core/api/api_exception.h"

@@ -10,10 +10,11 @@
 #include "core/suppliers/supplier_ledger_pdf_builder.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_theme.h"
-#include "features/parties/ledger_list_view.h"
-#include "features/parties/record_payment_dialog.h"
-#include "features/purchases/purchase_detail_screen.h"
+#include "features/shared/ledger_list_view.h"
+#include "features/shared/record_payment_dialog.h"
+#include "features/purchases/purchases_pages.h"
 #include "platform/ui/navigator.h"
+#include "features/suppliers/suppliers_pages.h"
 
 #include <QPointer>
 #include <QPushButton>

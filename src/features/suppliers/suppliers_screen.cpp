@@ -2,6 +2,7 @@
 
 #include "core/suppliers/supplier_controller.h"
 #include "features/suppliers/supplier_ledger_sheet.h"
+#include "features/suppliers/suppliers_pages.h"
 
 SuppliersScreen::SuppliersScreen(QString baseUrl, ImportOpener importOpener, QWidget *parent)
     : PartyListScreen(

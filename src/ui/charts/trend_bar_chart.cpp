@@ -1,6 +1,7 @@
 #include "ui/charts/trend_bar_chart.h"
 
 #include "core/common/number_format.h"
+#include "core/common/paise.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/style_tweaks.h"
 
@@ -65,10 +66,7 @@ void TrendBarChart::setValuePrefix(const QString &prefix)
 
 double TrendBarChart::total() const
 {
-    double sum = 0;
-    for (const TrendPoint &point : m_points)
-        sum += point.value;
-    return sum;
+    return sumRupees(m_points, &TrendPoint::value);
 }
 
 bool TrendBarChart::isEmpty() const

@@ -3,6 +3,7 @@
 #include "account_fixture.h"
 #include "core/accounts/account_controller.h"
 #include "core/api/shared_network_access.h"
+#include "support/test_main.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -186,3 +187,5 @@ void AccountControllerTest::supersededLoadWritesNothing()
     QCOMPARE(names(controller), QStringList{"New"});
     QCOMPARE(changed.count(), 0);
 }
+
+TESSALY_GUILESS_TEST(AccountControllerTest)

@@ -3,6 +3,7 @@
 #include "account_fixture.h"
 #include "core/api/api_exception.h"
 #include "core/api/type_error.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -10,7 +11,7 @@
 
 namespace {
 
-using Call = std::function<QCoro::Task<>(AccountRepository, QString token)>;
+using AccountCall = std::function<QCoro::Task<>(AccountRepository, QString token)>;
 
 QCoro::Task<> listAll(AccountRepository r, QString t)
 {
@@ -68,29 +69,29 @@ const char *const movementJson = R"({"id":"t1","accountId":"acc_1","accountType"
 
 } // namespace
 
-Q_DECLARE_METATYPE(Call)
+Q_DECLARE_METATYPE(AccountCall)
 Q_DECLARE_METATYPE(AccountInput)
 
 void AccountRepositoryTest::listPaths_data()
 {
-    QTest::addColumn<Call>("call");
+    QTest::addColumn<AccountCall>("call");
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<QByteArray>("target");
     const QByteArray page = R"({"items":[],"total":0})";
-    QTest::newRow("every account: no question mark") << Call(listAll) << QByteArray("[]") << QByteArray("/accounts");
-    QTest::newRow("cash accounts") << Call(listCash) << QByteArray("[]") << QByteArray("/accounts?type=CASH");
-    QTest::newRow("every movement") << Call(movementsAll) << page << QByteArray("/accounts/transactions");
-    QTest::newRow("cheque movements") << Call(movementsCheque) << page
+    QTest::newRow("every account: no question mark") << AccountCall(listAll) << QByteArray("[]") << QByteArray("/accounts");
+    QTest::newRow("cash accounts") << AccountCall(listCash) << QByteArray("[]") << QByteArray("/accounts?type=CASH");
+    QTest::newRow("every movement") << AccountCall(movementsAll) << page << QByteArray("/accounts/transactions");
+    QTest::newRow("cheque movements") << AccountCall(movementsCheque) << page
                                       << QByteArray("/accounts/transactions?type=CHEQUE");
     QTest::newRow("an id with a slash stays one segment")
-        << Call(movementsOfOne) << QByteArray("[]") << QByteArray("/accounts/a%2Fb/transactions");
-    QTest::newRow("summary") << Call(summary) << QByteArray(R"({"totalBalance":0,"byType":{},"accounts":[]})")
+        << AccountCall(movementsOfOne) << QByteArray("[]") << QByteArray("/accounts/a%2Fb/transactions");
+    QTest::newRow("summary") << AccountCall(summary) << QByteArray(R"({"totalBalance":0,"byType":{},"accounts":[]})")
                              << QByteArray("/accounts/summary");
 }
 
 void AccountRepositoryTest::listPaths()
 {
-    QFETCH(Call, call);
+    QFETCH(AccountCall, call);
     QFETCH(QByteArray, reply);
     QFETCH(QByteArray, target);
     AccountFixture f;
@@ -131,30 +132,30 @@ void AccountRepositoryTest::inputBody()
 
 void AccountRepositoryTest::postBodies_data()
 {
-    QTest::addColumn<Call>("call");
+    QTest::addColumn<AccountCall>("call");
     QTest::addColumn<QString>("method");
     QTest::addColumn<QByteArray>("target");
     QTest::addColumn<QByteArray>("body");
     QTest::newRow("transfer, empty note: exactly three keys")
-        << Call(transferWithoutNote) << "POST" << QByteArray("/accounts/transfer")
+        << AccountCall(transferWithoutNote) << "POST" << QByteArray("/accounts/transfer")
         << QByteArray(R"({"fromAccountId":"acc_1","toAccountId":"acc_2","amount":500.0})");
     QTest::newRow("transfer with a note")
-        << Call(transferWithNote) << "POST" << QByteArray("/accounts/transfer")
+        << AccountCall(transferWithNote) << "POST" << QByteArray("/accounts/transfer")
         << QByteArray(R"({"fromAccountId":"acc_1","toAccountId":"acc_2","amount":12.5,"note":"rent"})");
     QTest::newRow("withdrawal of 300: exactly two keys")
-        << Call(withdrawal) << "POST" << QByteArray("/accounts/acc_1/transactions")
+        << AccountCall(withdrawal) << "POST" << QByteArray("/accounts/acc_1/transactions")
         << QByteArray(R"({"type":"WITHDRAWAL","amount":300.0})");
     QTest::newRow("capital in with a note")
-        << Call(capitalWithNote) << "POST" << QByteArray("/accounts/acc_1/transactions")
+        << AccountCall(capitalWithNote) << "POST" << QByteArray("/accounts/acc_1/transactions")
         << QByteArray(R"({"type":"CAPITAL_IN","amount":12.5,"note":"rent"})");
     QTest::newRow("update: emptied IFSC left out, id encoded")
-        << Call(updateBank) << "PATCH" << QByteArray("/accounts/acc%201")
+        << AccountCall(updateBank) << "PATCH" << QByteArray("/accounts/acc%201")
         << QByteArray(R"({"name":"HDFC","type":"BANK","bankName":"HDFC Bank","branch":"Pune"})");
 }
 
 void AccountRepositoryTest::postBodies()
 {
-    QFETCH(Call, call);
+    QFETCH(AccountCall, call);
     QFETCH(QString, method);
     QFETCH(QByteArray, target);
     QFETCH(QByteArray, body);
@@ -294,3 +295,5 @@ void AccountRepositoryTest::deleteTakesAny2xx()
     }
     QCOMPARE(f.server.lastRequest().method, QStringLiteral("DELETE"));
 }
+
+TESSALY_GUILESS_TEST(AccountRepositoryTest)

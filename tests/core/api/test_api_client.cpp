@@ -31,7 +31,7 @@
 namespace {
 
 // A handler that answers with status, an optional Content-Type and body.
-TestServer::Handler reply(int status, const QByteArray &contentType, const QByteArray &body)
+TestServer::Handler clientReply(int status, const QByteArray &contentType, const QByteArray &body)
 {
     return [status, type = contentType.toStdString(), text = body.toStdString()](const httplib::Request &,
                                                                                   httplib::Response &res) {
@@ -171,7 +171,7 @@ QByteArray chunkedReply(const QByteArray &headers, const QByteArray &chunkedBody
 }
 
 // The pieces as chunks, each with its size line, and the final chunk when asked.
-QByteArray chunks(const QList<QByteArray> &pieces, bool finalChunk)
+QByteArray encodeChunks(const QList<QByteArray> &pieces, bool finalChunk)
 {
     QByteArray body;
     for (const QByteArray &piece : pieces)
@@ -182,7 +182,7 @@ QByteArray chunks(const QList<QByteArray> &pieces, bool finalChunk)
 }
 
 // data compressed by zlib: windowBits 15 + 16 makes gzip, 15 alone the zlib format of "deflate".
-QByteArray compressed(const QByteArray &data, int windowBits)
+QByteArray zlibCompressed(const QByteArray &data, int windowBits)
 {
     z_stream stream{};
     deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
@@ -199,7 +199,7 @@ QByteArray compressed(const QByteArray &data, int windowBits)
 
 QByteArray gzipped(const QByteArray &data)
 {
-    return compressed(data, MAX_WBITS + 16);
+    return zlibCompressed(data, MAX_WBITS + 16);
 }
 
 // A list of two hundred products: long enough that any cut of it still inflates to some text.
@@ -278,7 +278,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, contentType);
         QFETCH(QByteArray, body);
         QFETCH(QString, message);
-        m_server->on(QStringLiteral("GET"), QStringLiteral("/items"), reply(status, contentType, body));
+        m_server->on(QStringLiteral("GET"), QStringLiteral("/items"), clientReply(status, contentType, body));
         const auto outcome = runTask(api().get(QStringLiteral("/items")));
         QVERIFY(outcome.finished);
         const auto error = outcome.errorAs<ApiException>();
@@ -320,7 +320,7 @@ private Q_SLOTS:
     void everyOperationChecksTheStatus()
     {
         QFETCH(Op, op);
-        m_server->setFallback(reply(403, "application/json", R"({"message":"No access to billing"})"));
+        m_server->setFallback(clientReply(403, "application/json", R"({"message":"No access to billing"})"));
         const auto outcome = runTask(call(api(), op, QStringLiteral("/bills/b1"), QStringLiteral("tok")));
         const auto error = outcome.errorAs<ApiException>();
         QVERIFY2(error, qPrintable(outcome.errorText()));
@@ -347,7 +347,7 @@ private Q_SLOTS:
     {
         QFETCH(int, status);
         QFETCH(Op, op);
-        m_server->setFallback(reply(status, QByteArray(), QByteArray()));
+        m_server->setFallback(clientReply(status, QByteArray(), QByteArray()));
         const QString path = QStringLiteral("/items");
         const QString token = QStringLiteral("tok");
         TaskOutcome<Json> outcome;
@@ -384,7 +384,7 @@ private Q_SLOTS:
         QFETCH(Op, op);
         QFETCH(QByteArray, body);
         QFETCH(bool, formatError);
-        m_server->setFallback(reply(200, "application/json", body));
+        m_server->setFallback(clientReply(200, "application/json", body));
         const auto outcome = runTask(call(api(), op, QStringLiteral("/items"), QStringLiteral("tok")));
         QVERIFY(outcome.failed());
         QVERIFY(!outcome.errorAs<ApiException>());
@@ -427,7 +427,7 @@ private Q_SLOTS:
     {
         QFETCH(int, status);
         QFETCH(QByteArray, body);
-        m_server->setFallback(reply(status, "application/json", body));
+        m_server->setFallback(clientReply(status, "application/json", body));
         const auto outcome = runTask(api().deleteRequest(QStringLiteral("/bills/b1?reason=dup"), QStringLiteral("tok")));
         QVERIFY(outcome.finished);
         QVERIFY2(!outcome.failed(), qPrintable(outcome.errorText()));
@@ -459,7 +459,7 @@ private Q_SLOTS:
         QFETCH(bool, withToken);
         QFETCH(QString, method);
         QFETCH(bool, hasBody);
-        m_server->setFallback(reply(200, "application/json", op == Op::GetList ? "[]" : "{}"));
+        m_server->setFallback(clientReply(200, "application/json", op == Op::GetList ? "[]" : "{}"));
         const std::optional<QString> token = withToken ? std::optional(QStringLiteral("t0k.en")) : std::nullopt;
         const auto outcome = runTask(call(api(), op, QStringLiteral("/organizations/me"), token));
         QVERIFY2(!outcome.failed(), qPrintable(outcome.errorText()));
@@ -625,7 +625,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, path);
         QFETCH(QByteArray, target);
-        m_server->setFallback(reply(200, "application/json", "{}"));
+        m_server->setFallback(clientReply(200, "application/json", "{}"));
         const auto outcome = runTask(api().get(path));
         QVERIFY2(!outcome.failed(), qPrintable(outcome.errorText()));
         QCOMPARE(m_server->lastRequest().target, target);
@@ -666,7 +666,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, contentType);
         QFETCH(QByteArray, body);
         QFETCH(QString, text);
-        m_server->setFallback(reply(200, contentType, body));
+        m_server->setFallback(clientReply(200, contentType, body));
         const auto outcome = runTask(api().getText(QStringLiteral("/reports/sales/export.csv"), QStringLiteral("tok")));
         QVERIFY(outcome.finished);
         if (text.isNull()) {
@@ -680,7 +680,7 @@ private Q_SLOTS:
     // JSON bodies in a declared non-UTF-8 charset are decoded before parsing.
     void jsonInANamedCharset()
     {
-        m_server->setFallback(reply(200, "application/json; charset=iso-8859-1", "{\"name\":\"Caf\xE9\"}"));
+        m_server->setFallback(clientReply(200, "application/json; charset=iso-8859-1", "{\"name\":\"Caf\xE9\"}"));
         const auto outcome = runTask(api().get(QStringLiteral("/items")));
         QVERIFY2(!outcome.failed(), qPrintable(outcome.errorText()));
         QCOMPARE(jsonString(*outcome.value, "name"), QStringLiteral("Café"));
@@ -692,7 +692,7 @@ private Q_SLOTS:
         QByteArray bytes;
         for (int i = 0; i < 256; ++i)
             bytes.append(char(i));
-        m_server->setFallback(reply(200, "text/plain; charset=utf-8", bytes));
+        m_server->setFallback(clientReply(200, "text/plain; charset=utf-8", bytes));
         const auto outcome = runTask(api().getBytes(QStringLiteral("/reports/sales/export.xlsx"), QStringLiteral("tok")));
         QVERIFY2(!outcome.failed(), qPrintable(outcome.errorText()));
         QCOMPARE(*outcome.value, bytes);
@@ -751,7 +751,7 @@ private Q_SLOTS:
     void crossOriginRedirectDropsTheToken()
     {
         TestServer downloads;
-        downloads.setFallback(reply(200, "application/octet-stream", "xlsx-bytes"));
+        downloads.setFallback(clientReply(200, "application/octet-stream", "xlsx-bytes"));
         const std::string target = (downloads.baseUrl() + QStringLiteral("/signed/file.xlsx")).toStdString();
         m_server->setFallback([target](const httplib::Request &, httplib::Response &res) {
             res.status = 302;
@@ -911,11 +911,11 @@ private Q_SLOTS:
         QTest::newRow("gzip of two members") << httpReply("200 OK", gzip, gzipped(json.left(half)) + gzipped(json.mid(half)))
                                              << json;
         QTest::newRow("deflate") << httpReply("200 OK", jsonType + "Content-Encoding: deflate\r\n",
-                                              compressed(json, MAX_WBITS))
+                                              zlibCompressed(json, MAX_WBITS))
                                  << json;
-        QTest::newRow("gzip in chunks") << chunkedReply(gzip, chunks({gzipped(json).left(100), gzipped(json).mid(100)}, true))
+        QTest::newRow("gzip in chunks") << chunkedReply(gzip, encodeChunks({gzipped(json).left(100), gzipped(json).mid(100)}, true))
                                         << json;
-        QTest::newRow("plain chunks") << chunkedReply(jsonType, chunks({json.left(half), json.mid(half)}, true)) << json;
+        QTest::newRow("plain chunks") << chunkedReply(jsonType, encodeChunks({json.left(half), json.mid(half)}, true)) << json;
         QTest::newRow("identity") << httpReply("200 OK", jsonType + "Content-Encoding: identity\r\n", json) << json;
         QTest::newRow("gzip with no body") << httpReply("200 OK", gzip, QByteArray()) << QByteArray();
     }
@@ -942,7 +942,7 @@ private Q_SLOTS:
         const QByteArray json = productListJson();
         const QByteArray gzip = "Content-Type: application/json\r\nContent-Encoding: gzip\r\n";
         const QByteArray whole = gzipped(json);
-        const QByteArray zlib = compressed(json, MAX_WBITS);
+        const QByteArray zlib = zlibCompressed(json, MAX_WBITS);
         QTest::newRow("gzip cut at 10%") << httpReply("200 OK", gzip, whole.left(whole.size() / 10)) << false << 0;
         QTest::newRow("gzip cut at 50%") << httpReply("201 Created", gzip, whole.left(whole.size() / 2)) << false << 0;
         QTest::newRow("gzip without its length trailer") << httpReply("200 OK", gzip, whole.chopped(4)) << false << 0;
@@ -953,7 +953,7 @@ private Q_SLOTS:
         QTest::newRow("a coding not offered") << httpReply("200 OK", "Content-Encoding: br\r\n", "\x1b\x03\x00") << false << 0;
         QTest::newRow("chunk size zz") << chunkedReply("Content-Type: application/json\r\n", "zz\r\n" + json + "\r\n0\r\n\r\n")
                                        << false << 0;
-        QTest::newRow("gzip chunks without the last") << chunkedReply(gzip, chunks({whole.left(whole.size() / 2)}, false))
+        QTest::newRow("gzip chunks without the last") << chunkedReply(gzip, encodeChunks({whole.left(whole.size() / 2)}, false))
                                                       << true << 0;
         QTest::newRow("shorter than its length") << "HTTP/1.1 200 OK\r\nContent-Length: 4000\r\n\r\n" + json.left(1000)
                                                  << true << 0;
@@ -1038,5 +1038,5 @@ private Q_SLOTS:
     }
 };
 
-TESSALY_TEST_GUILESS_MAIN(ApiClientTest)
+TESSALY_GUILESS_TEST(ApiClientTest)
 #include "test_api_client.moc"

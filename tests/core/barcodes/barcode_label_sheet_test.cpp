@@ -4,6 +4,7 @@
 #include "platform/errors/app_error.h"
 
 #include "support/inspected_pdf.h"
+#include "support/test_main.h"
 
 #include <QImage>
 #include <QTest>
@@ -116,3 +117,5 @@ void BarcodeLabelSheetTest::valueCode128CannotCarryFailsTheSheet()
     const BarcodeEntry legacy{QStringLiteral("b1"), QStringLiteral("हल्दी-001"), std::nullopt, std::nullopt};
     QVERIFY_THROWS_EXCEPTION(AppError, buildBarcodeLabelSheet({legacy}));
 }
+
+TESSALY_TEST(BarcodeLabelSheetTest)

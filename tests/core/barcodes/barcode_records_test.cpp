@@ -8,6 +8,7 @@
 
 #include "support/in_memory_secure_store.h"
 #include "support/task_runner.h"
+#include "support/test_main.h"
 #include "support/test_server.h"
 
 #include <httplib.h>
@@ -20,19 +21,13 @@
 
 namespace {
 
-using Call = std::function<QCoro::Task<>(const BarcodeRepository &)>;
-
-template <typename T>
-QCoro::Task<> ignoring(QCoro::Task<T> task)
-{
-    co_await std::move(task);
-}
+using BarcodeCall = std::function<QCoro::Task<>(const BarcodeRepository &)>;
 
 const QByteArray freeJson = R"({"id":"b1","value":"8901","productId":null,"productName":null,"createdAt":"x"})";
 const QByteArray linkedJson = R"({"id":"b1","value":"8901","productId":"p1","productName":"Tea","createdAt":"x"})";
 
 // A signed-in controller on the test server, whose list holds one free barcode until told otherwise.
-struct Fixture {
+struct BarcodeRecordsFixture {
     TestServer server;
     InMemorySecureStore store;
     ApiClient api{createResilientClient(), server.baseUrl()};
@@ -41,7 +36,7 @@ struct Fixture {
     std::shared_ptr<std::atomic<bool>> linked = std::make_shared<std::atomic<bool>>(false);
     std::shared_ptr<std::atomic<bool>> listFails = std::make_shared<std::atomic<bool>>(false);
 
-    Fixture()
+    BarcodeRecordsFixture()
     {
         store.values[AuthController::accessTokenKey] = QStringLiteral("a1");
         store.values[AuthController::refreshTokenKey] = QStringLiteral("r1");
@@ -63,7 +58,7 @@ struct Fixture {
 
 } // namespace
 
-Q_DECLARE_METATYPE(Call)
+Q_DECLARE_METATYPE(BarcodeCall)
 
 void BarcodeRecordsTest::parsing_data()
 {
@@ -95,35 +90,35 @@ void BarcodeRecordsTest::parsing()
 
 void BarcodeRecordsTest::requests_data()
 {
-    QTest::addColumn<Call>("call");
+    QTest::addColumn<BarcodeCall>("call");
     QTest::addColumn<QString>("request");
     QTest::addColumn<QByteArray>("body");
-    QTest::newRow("all") << Call([](const BarcodeRepository &r) { return ignoring(r.list("t", false)); })
+    QTest::newRow("all") << BarcodeCall([](const BarcodeRepository &r) { return ignoring(r.list("t", false)); })
                          << "GET /barcodes" << QByteArray();
-    QTest::newRow("free only") << Call([](const BarcodeRepository &r) { return ignoring(r.list("t", true)); })
+    QTest::newRow("free only") << BarcodeCall([](const BarcodeRepository &r) { return ignoring(r.list("t", true)); })
                                << "GET /barcodes?unlinked=true" << QByteArray();
     QTest::newRow("create: empty text sends no value")
-        << Call([](const BarcodeRepository &r) { return ignoring(r.create("t", QString())); }) << "POST /barcodes"
+        << BarcodeCall([](const BarcodeRepository &r) { return ignoring(r.create("t", QString())); }) << "POST /barcodes"
         << QByteArray("{}");
-    QTest::newRow("create: none") << Call([](const BarcodeRepository &r) { return ignoring(r.create("t", std::nullopt)); })
+    QTest::newRow("create: none") << BarcodeCall([](const BarcodeRepository &r) { return ignoring(r.create("t", std::nullopt)); })
                                   << "POST /barcodes" << QByteArray("{}");
     QTest::newRow("create: a value")
-        << Call([](const BarcodeRepository &r) { return ignoring(r.create("t", QStringLiteral("AB 12"))); })
+        << BarcodeCall([](const BarcodeRepository &r) { return ignoring(r.create("t", QStringLiteral("AB 12"))); })
         << "POST /barcodes" << QByteArray(R"({"value":"AB 12"})");
     QTest::newRow("update: id encoded as a segment")
-        << Call([](const BarcodeRepository &r) { return ignoring(r.update("t", "b/1", "99")); })
+        << BarcodeCall([](const BarcodeRepository &r) { return ignoring(r.update("t", "b/1", "99")); })
         << "PATCH /barcodes/b%2F1" << QByteArray(R"({"value":"99"})");
-    QTest::newRow("delete") << Call([](const BarcodeRepository &r) { return r.remove("t", "b 1"); })
+    QTest::newRow("delete") << BarcodeCall([](const BarcodeRepository &r) { return r.remove("t", "b 1"); })
                             << "DELETE /barcodes/b%201" << QByteArray();
-    QTest::newRow("connect") << Call([](const BarcodeRepository &r) { return ignoring(r.connect("t", "b1", "p1")); })
+    QTest::newRow("connect") << BarcodeCall([](const BarcodeRepository &r) { return ignoring(r.connect("t", "b1", "p1")); })
                              << "POST /barcodes/b1/connect" << QByteArray(R"({"productId":"p1"})");
-    QTest::newRow("disconnect") << Call([](const BarcodeRepository &r) { return ignoring(r.disconnect("t", "b1")); })
+    QTest::newRow("disconnect") << BarcodeCall([](const BarcodeRepository &r) { return ignoring(r.disconnect("t", "b1")); })
                                 << "POST /barcodes/b1/disconnect" << QByteArray("{}");
 }
 
 void BarcodeRecordsTest::requests()
 {
-    QFETCH(Call, call);
+    QFETCH(BarcodeCall, call);
     QFETCH(QString, request);
     QFETCH(QByteArray, body);
     TestServer server;
@@ -141,7 +136,7 @@ void BarcodeRecordsTest::requests()
 
 void BarcodeRecordsTest::changeReloadsBeforeReportingSuccess()
 {
-    Fixture f;
+    BarcodeRecordsFixture f;
     const std::shared_ptr<std::atomic<bool>> linked = f.linked;
     f.server.on("POST", "/barcodes/b1/connect", [linked](const httplib::Request &, httplib::Response &res) {
         *linked = true;
@@ -156,7 +151,7 @@ void BarcodeRecordsTest::changeReloadsBeforeReportingSuccess()
 
 void BarcodeRecordsTest::failedChangeLeavesTheList()
 {
-    Fixture f;
+    BarcodeRecordsFixture f;
     f.server.onJson("POST", "/barcodes/b1/connect", 422, R"({"message":"Tea already has a barcode"})");
     const QList<BarcodeEntry> before = f.controller->barcodes();
     const auto outcome = runTask(f.controller->connectBarcode("b1", "p1"));
@@ -168,7 +163,7 @@ void BarcodeRecordsTest::failedChangeLeavesTheList()
 
 void BarcodeRecordsTest::failedReloadAfterChangeStillReportsSuccess()
 {
-    Fixture f;
+    BarcodeRecordsFixture f;
     const std::shared_ptr<std::atomic<bool>> listFails = f.listFails;
     f.server.on("PATCH", "/barcodes/b1", [listFails](const httplib::Request &, httplib::Response &res) {
         *listFails = true;
@@ -180,3 +175,5 @@ void BarcodeRecordsTest::failedReloadAfterChangeStillReportsSuccess()
     QCOMPARE(f.controller->barcodes().size(), 1);
     QVERIFY(!f.controller->isLoading());
 }
+
+TESSALY_TEST(BarcodeRecordsTest)

@@ -1,6 +1,7 @@
 #include "barcode_routes_test.h"
 
 #include "dev_backend/dev_backend.h"
+#include "support/test_main.h"
 
 #include <httplib.h>
 
@@ -236,3 +237,5 @@ void BarcodeRoutesTest::changesNeedManageRights()
     QCOMPARE(b.post("/barcodes/" + linkedId + "/disconnect", Json::object())->status, 403);
     QVERIFY(b.list() == before);
 }
+
+TESSALY_TEST(BarcodeRoutesTest)

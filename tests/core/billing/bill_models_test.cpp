@@ -3,12 +3,13 @@
 #include "core/api/format_error.h"
 #include "core/api/type_error.h"
 #include "core/billing/bill_models.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
 namespace {
 
-Json billJson()
+Json partlyPaidBillJson()
 {
     return Json::parse(R"({
         "id": "bil_1", "type": "SALE", "invoiceNumber": "INV-000001",
@@ -56,7 +57,7 @@ void BillModelsTest::taxModeReading()
 {
     QFETCH(QByteArray, value);
     QFETCH(int, mode);
-    Json json = billJson();
+    Json json = partlyPaidBillJson();
     json.erase("taxMode");
     if (!value.isEmpty())
         json["taxMode"] = Json::parse(value.toStdString());
@@ -82,7 +83,7 @@ void BillModelsTest::billRefusals_data()
 void BillModelsTest::billRefusals()
 {
     QFETCH(QString, change);
-    Json json = billJson();
+    Json json = partlyPaidBillJson();
     if (change == "paymentDate")
         json["payments"][0]["paymentDate"] = "5 March";
     else if (change == "billDate")
@@ -106,7 +107,7 @@ void BillModelsTest::billRefusals()
 
 void BillModelsTest::billReadsEveryField()
 {
-    Json json = billJson();
+    Json json = partlyPaidBillJson();
     json["items"][0]["itemDiscountPercent"] = 2.5;
     const Bill bill = Bill::fromJson(json);
     QCOMPARE(bill.invoiceNumber, QStringLiteral("INV-000001"));
@@ -126,7 +127,7 @@ void BillModelsTest::billReadsEveryField()
 
 void BillModelsTest::pageTotalMustBeAnInteger()
 {
-    const Json page{{"items", Json::array({billJson()})}, {"total", 12}};
+    const Json page{{"items", Json::array({partlyPaidBillJson()})}, {"total", 12}};
     QCOMPARE(BillPage::fromJson(page).total, 12);
     Json decimal = page;
     decimal["total"] = 12.0;
@@ -229,3 +230,5 @@ void BillModelsTest::bodies()
     QFETCH(QByteArray, expected);
     QCOMPARE(body, expected);
 }
+
+TESSALY_TEST(BillModelsTest)

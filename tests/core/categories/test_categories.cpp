@@ -21,26 +21,20 @@
 
 namespace {
 
-using Call = std::function<QCoro::Task<>(const CategoryRepository &)>;
-
-template <typename T>
-QCoro::Task<> ignoring(QCoro::Task<T> task)
-{
-    co_await std::move(task);
-}
+using CategoryCall = std::function<QCoro::Task<>(const CategoryRepository &)>;
 
 const QByteArray treeJson = R"([{"id":"c1","name":"Food","parentId":null,"children":[
     {"id":"c2","name":"Snacks","parentId":"c1","children":[]}]},{"id":"c4","name":"Tools","parentId":null}])";
 
 // A signed-in controller on the test server.
-struct Fixture {
+struct CategoriesFixture {
     TestServer server;
     InMemorySecureStore store;
     ApiClient api{createResilientClient(), server.baseUrl()};
     AuthController auth{AuthRepository(api), store};
     std::unique_ptr<CategoryController> controller;
 
-    Fixture()
+    CategoriesFixture()
     {
         store.values[AuthController::accessTokenKey] = QStringLiteral("a1");
         store.values[AuthController::refreshTokenKey] = QStringLiteral("r1");
@@ -62,7 +56,7 @@ struct Fixture {
 
 } // namespace
 
-Q_DECLARE_METATYPE(Call)
+Q_DECLARE_METATYPE(CategoryCall)
 
 class CategoriesTest : public QObject {
     Q_OBJECT
@@ -106,27 +100,27 @@ private Q_SLOTS:
 
     void requests_data()
     {
-        QTest::addColumn<Call>("call");
+        QTest::addColumn<CategoryCall>("call");
         QTest::addColumn<QString>("request");
         QTest::addColumn<QByteArray>("body");
-        QTest::newRow("tree") << Call([](const CategoryRepository &r) { return ignoring(r.getTree("t")); })
+        QTest::newRow("tree") << CategoryCall([](const CategoryRepository &r) { return ignoring(r.getTree("t")); })
                               << "GET /categories" << QByteArray();
         QTest::newRow("top level: name only")
-            << Call([](const CategoryRepository &r) { return ignoring(r.create("t", "Food")); }) << "POST /categories"
+            << CategoryCall([](const CategoryRepository &r) { return ignoring(r.create("t", "Food")); }) << "POST /categories"
             << QByteArray(R"({"name":"Food"})");
         QTest::newRow("under a parent")
-            << Call([](const CategoryRepository &r) { return ignoring(r.create("t", "Snacks", QStringLiteral("c1"))); })
+            << CategoryCall([](const CategoryRepository &r) { return ignoring(r.create("t", "Snacks", QStringLiteral("c1"))); })
             << "POST /categories" << QByteArray(R"({"name":"Snacks","parentId":"c1"})");
         QTest::newRow("rename")
-            << Call([](const CategoryRepository &r) { return ignoring(r.rename("t", "c/1", "Grocery")); })
+            << CategoryCall([](const CategoryRepository &r) { return ignoring(r.rename("t", "c/1", "Grocery")); })
             << "PATCH /categories/c%2F1" << QByteArray(R"({"name":"Grocery"})");
-        QTest::newRow("delete") << Call([](const CategoryRepository &r) { return r.remove("t", "c 1"); })
+        QTest::newRow("delete") << CategoryCall([](const CategoryRepository &r) { return r.remove("t", "c 1"); })
                                 << "DELETE /categories/c%201" << QByteArray();
     }
 
     void requests()
     {
-        QFETCH(Call, call);
+        QFETCH(CategoryCall, call);
         QFETCH(QString, request);
         QFETCH(QByteArray, body);
         TestServer server;
@@ -143,7 +137,7 @@ private Q_SLOTS:
 
     void loadAndFailedReload()
     {
-        Fixture f;
+        CategoriesFixture f;
         runTask(f.controller->load());
         QCOMPARE(f.controller->categories().size(), 2);
         QCOMPARE(f.controller->categories().front().children.front().name, QStringLiteral("Snacks"));
@@ -160,7 +154,7 @@ private Q_SLOTS:
     // from an empty shop.
     void failedFirstLoadIsAnErrorNotAnEmptyTree()
     {
-        Fixture f;
+        CategoriesFixture f;
         f.server.stop();
         runTask(f.controller->load());
         QVERIFY(f.controller->categories().isEmpty());
@@ -169,7 +163,7 @@ private Q_SLOTS:
 
     void refusedRenameKeepsTreeAndNotifiesOnce()
     {
-        Fixture f;
+        CategoriesFixture f;
         runTask(f.controller->load());
         f.server.onJson("PATCH", "/categories/c1", 422, R"({"message":"A category named Tools already exists"})");
         f.server.clearRequests();
@@ -195,7 +189,7 @@ private Q_SLOTS:
     {
         QFETCH(int, which);
         QFETCH(QString, request);
-        Fixture f;
+        CategoriesFixture f;
         f.server.onJson("POST", "/categories", 201, R"({"id":"c7","name":"Dairy","parentId":"c1"})");
         f.server.onJson("PATCH", "/categories/c1", 200, R"({"id":"c1","name":"Food","parentId":null})");
         f.server.onJson("DELETE", "/categories/c1", 204, "");
@@ -220,7 +214,7 @@ private Q_SLOTS:
     void olderTreeReplyIsDropped()
     {
         QFETCH(bool, newerFirst);
-        Fixture f;
+        CategoriesFixture f;
         ServerGate older;
         ServerGate newer;
         std::atomic<int> served = 0;
@@ -256,5 +250,5 @@ private Q_SLOTS:
     }
 };
 
-TESSALY_TEST_GUILESS_MAIN(CategoriesTest)
+TESSALY_GUILESS_TEST(CategoriesTest)
 #include "test_categories.moc"

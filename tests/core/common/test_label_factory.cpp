@@ -120,5 +120,5 @@ private:
     std::optional<AppTheme> m_theme;
 };
 
-TESSALY_TEST_MAIN(LabelFactoryTest)
+TESSALY_TEST(LabelFactoryTest)
 #include "test_label_factory.moc"

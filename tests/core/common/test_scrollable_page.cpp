@@ -92,5 +92,5 @@ private Q_SLOTS:
     }
 };
 
-TESSALY_TEST_MAIN(ScrollablePageTest)
+TESSALY_TEST(ScrollablePageTest)
 #include "test_scrollable_page.moc"

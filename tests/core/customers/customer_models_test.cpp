@@ -3,6 +3,7 @@
 #include "core/api/type_error.h"
 #include "core/customers/customer_models.h"
 #include "core/returns/credit_note_result.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -25,7 +26,7 @@ const char *const ledgerJson = R"({"customer":{"id":"c1","name":"Asha Traders"},
 const char *const creditNoteJson = R"({"id":"cn_1","creditNoteNumber":"CN-0001","customerId":"c1","amount":500,
     "remainingAmount":0,"createdAt":"2026-11-18T06:30:00.000Z"})";
 
-const char *const pageJson = R"({"items":[{"id":"c1","name":"Asha Traders","phone":null,"gstin":"27AAPFA1234C1Z5",
+const char *const customerPageJson = R"({"items":[{"id":"c1","name":"Asha Traders","phone":null,"gstin":"27AAPFA1234C1Z5",
     "balance":12}],"total":1})";
 
 // Replaces (or, with "-", removes) key in the object at pointer inside json.
@@ -77,11 +78,11 @@ void CustomerModelsTest::repliesParseStrictly_data()
     const Reader ledger = [](const Json &j) { PartyLedger::fromJson(j); };
     const Reader note = [](const Json &j) { CreditNoteResult::fromJson(j); };
 
-    QTest::newRow("page") << Json::parse(pageJson) << page << true;
-    QTest::newRow("page total with a fraction") << changed(pageJson, "", "total", "12.0") << page << false;
-    QTest::newRow("page without total") << changed(pageJson, "", "total", "-") << page << false;
-    QTest::newRow("customer without name") << changed(pageJson, "/items/0", "name", "-") << page << false;
-    QTest::newRow("customer with a numeric phone") << changed(pageJson, "/items/0", "phone", "98") << page << false;
+    QTest::newRow("page") << Json::parse(customerPageJson) << page << true;
+    QTest::newRow("page total with a fraction") << changed(customerPageJson, "", "total", "12.0") << page << false;
+    QTest::newRow("page without total") << changed(customerPageJson, "", "total", "-") << page << false;
+    QTest::newRow("customer without name") << changed(customerPageJson, "/items/0", "name", "-") << page << false;
+    QTest::newRow("customer with a numeric phone") << changed(customerPageJson, "/items/0", "phone", "98") << page << false;
     QTest::newRow("ledger") << Json::parse(ledgerJson) << ledger << true;
     QTest::newRow("debit as text") << changed(ledgerJson, "/entries/0", "debit", R"("1200")") << ledger << false;
     QTest::newRow("date not an instant") << changed(ledgerJson, "/entries/0", "date", R"("18/11/2026")") << ledger
@@ -132,3 +133,5 @@ void CustomerModelsTest::ledgerKeepsTheBackEndsFigures()
     const CreditNoteResult note = CreditNoteResult::fromJson(Json::parse(creditNoteJson));
     QCOMPARE(note, (CreditNoteResult{"cn_1", "CN-0001", 0.0}));
 }
+
+TESSALY_TEST(CustomerModelsTest)

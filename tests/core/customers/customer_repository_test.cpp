@@ -6,6 +6,7 @@
 #include "core/customers/customer_repository.h"
 
 #include "support/task_runner.h"
+#include "support/test_main.h"
 #include "support/test_server.h"
 
 #include <httplib.h>
@@ -16,16 +17,16 @@
 
 namespace {
 
-using Call = std::function<QCoro::Task<>(const CustomerRepository &)>;
+using CustomerCall = std::function<QCoro::Task<>(const CustomerRepository &)>;
 
 const char *const customerJson = R"({"id":"c/1","name":"Asha Traders","phone":"98220"})";
 
 // Answers every request by its path: lists, notes, a ledger or one customer.
-struct Fixture {
+struct CustomerRepositoryFixture {
     TestServer server;
     CustomerRepository repository{ApiClient(createResilientClient(), server.baseUrl())};
 
-    Fixture()
+    CustomerRepositoryFixture()
     {
         server.setFallback([](const httplib::Request &req, httplib::Response &res) {
             std::string body = customerJson;
@@ -43,68 +44,62 @@ struct Fixture {
     }
 };
 
-template <typename T>
-QCoro::Task<> ignoring(QCoro::Task<T> task)
-{
-    co_await std::move(task);
-}
-
-CustomerInput sampleInput()
+CustomerInput sampleCustomerInput()
 {
     return CustomerInput{QStringLiteral("Asha"), QString(), std::nullopt, std::nullopt, QStringLiteral("Pune")};
 }
 
 } // namespace
 
-Q_DECLARE_METATYPE(Call)
+Q_DECLARE_METATYPE(CustomerCall)
 
 void CustomerRepositoryTest::requestsGoWhereTheyShould_data()
 {
-    QTest::addColumn<Call>("call");
+    QTest::addColumn<CustomerCall>("call");
     QTest::addColumn<QString>("method");
     QTest::addColumn<QByteArray>("target");
     QTest::addColumn<QByteArray>("body");
 
-    QTest::newRow("list without text") << Call([](const CustomerRepository &r) { return ignoring(r.list("t")); })
+    QTest::newRow("list without text") << CustomerCall([](const CustomerRepository &r) { return ignoring(r.list("t")); })
                                        << "GET" << QByteArray("/customers") << QByteArray();
     QTest::newRow("list with empty text")
-        << Call([](const CustomerRepository &r) { return ignoring(r.list("t", QString())); }) << "GET"
+        << CustomerCall([](const CustomerRepository &r) { return ignoring(r.list("t", QString())); }) << "GET"
         << QByteArray("/customers") << QByteArray();
     QTest::newRow("list form-encodes")
-        << Call([](const CustomerRepository &r) { return ignoring(r.list("t", QStringLiteral("a b&c"))); }) << "GET"
+        << CustomerCall([](const CustomerRepository &r) { return ignoring(r.list("t", QStringLiteral("a b&c"))); }) << "GET"
         << QByteArray("/customers?search=a+b%26c") << QByteArray();
     QTest::newRow("list does not trim")
-        << Call([](const CustomerRepository &r) { return ignoring(r.list("t", QStringLiteral("  "))); }) << "GET"
+        << CustomerCall([](const CustomerRepository &r) { return ignoring(r.list("t", QStringLiteral("  "))); }) << "GET"
         << QByteArray("/customers?search=++") << QByteArray();
     QTest::newRow("list encodes UTF-8")
-        << Call([](const CustomerRepository &r) { return ignoring(r.list("t", QStringLiteral("शर्मा"))); }) << "GET"
+        << CustomerCall([](const CustomerRepository &r) { return ignoring(r.list("t", QStringLiteral("शर्मा"))); }) << "GET"
         << QByteArray("/customers?search=%E0%A4%B6%E0%A4%B0%E0%A5%8D%E0%A4%AE%E0%A4%BE") << QByteArray();
     QTest::newRow("one customer, id encoded")
-        << Call([](const CustomerRepository &r) { return ignoring(r.getOne("t", QStringLiteral("c/1"))); }) << "GET"
+        << CustomerCall([](const CustomerRepository &r) { return ignoring(r.getOne("t", QStringLiteral("c/1"))); }) << "GET"
         << QByteArray("/customers/c%2F1") << QByteArray();
-    QTest::newRow("create") << Call([](const CustomerRepository &r) { return ignoring(r.create("t", sampleInput())); })
+    QTest::newRow("create") << CustomerCall([](const CustomerRepository &r) { return ignoring(r.create("t", sampleCustomerInput())); })
                             << "POST" << QByteArray("/customers")
                             << QByteArray(R"({"name":"Asha","address":"Pune"})");
     QTest::newRow("update leaves an emptied phone out")
-        << Call([](const CustomerRepository &r) { return ignoring(r.update("t", QStringLiteral("c 1"), sampleInput())); })
+        << CustomerCall([](const CustomerRepository &r) { return ignoring(r.update("t", QStringLiteral("c 1"), sampleCustomerInput())); })
         << "PATCH" << QByteArray("/customers/c%201") << QByteArray(R"({"name":"Asha","address":"Pune"})");
-    QTest::newRow("delete") << Call([](const CustomerRepository &r) { return r.remove("t", QStringLiteral("c1")); })
+    QTest::newRow("delete") << CustomerCall([](const CustomerRepository &r) { return r.remove("t", QStringLiteral("c1")); })
                             << "DELETE" << QByteArray("/customers/c1") << QByteArray();
     QTest::newRow("ledger")
-        << Call([](const CustomerRepository &r) { return ignoring(r.getLedger("t", QStringLiteral("c?1"))); })
+        << CustomerCall([](const CustomerRepository &r) { return ignoring(r.getLedger("t", QStringLiteral("c?1"))); })
         << "GET" << QByteArray("/customers/c%3F1/ledger") << QByteArray();
     QTest::newRow("credit notes")
-        << Call([](const CustomerRepository &r) { return ignoring(r.getCreditNotes("t", QStringLiteral("c1"))); })
+        << CustomerCall([](const CustomerRepository &r) { return ignoring(r.getCreditNotes("t", QStringLiteral("c1"))); })
         << "GET" << QByteArray("/customers/c1/credit-notes") << QByteArray();
 }
 
 void CustomerRepositoryTest::requestsGoWhereTheyShould()
 {
-    QFETCH(Call, call);
+    QFETCH(CustomerCall, call);
     QFETCH(QString, method);
     QFETCH(QByteArray, target);
     QFETCH(QByteArray, body);
-    Fixture f;
+    CustomerRepositoryFixture f;
     const TaskOutcome<void> outcome = runTask(call(f.repository));
     QVERIFY2(!outcome.failed(), qPrintable(outcome.errorText()));
     QCOMPARE(f.server.requestCount(), 1);
@@ -117,7 +112,7 @@ void CustomerRepositoryTest::requestsGoWhereTheyShould()
 
 void CustomerRepositoryTest::creditNotesKeepEveryElement()
 {
-    Fixture f;
+    CustomerRepositoryFixture f;
     f.server.onJson("GET", "/customers/c1/credit-notes", 200,
                     R"([{"id":"n1","creditNoteNumber":"CN-0001","customerId":"c1","amount":500,"remainingAmount":200,
                          "createdAt":"2026-11-18T06:30:00.000Z"},
@@ -130,9 +125,9 @@ void CustomerRepositoryTest::creditNotesKeepEveryElement()
 
 void CustomerRepositoryTest::failuresReachTheCaller()
 {
-    Fixture f;
+    CustomerRepositoryFixture f;
     f.server.onJson("POST", "/customers", 422, R"({"message":"GSTIN must be 15 letters and digits"})");
-    const auto refused = runTask(f.repository.create("t", sampleInput()));
+    const auto refused = runTask(f.repository.create("t", sampleCustomerInput()));
     QCOMPARE(refused.errorAs<ApiException>()->message(), QStringLiteral("GSTIN must be 15 letters and digits"));
     QCOMPARE(refused.errorAs<ApiException>()->statusCode(), 422);
 
@@ -141,3 +136,5 @@ void CustomerRepositoryTest::failuresReachTheCaller()
     QVERIFY(malformed.errorAs<TypeError>());
     QVERIFY(!malformed.errorAs<ApiException>());
 }
+
+TESSALY_TEST(CustomerRepositoryTest)

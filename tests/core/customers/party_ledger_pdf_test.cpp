@@ -3,12 +3,13 @@
 #include "core/customers/party_ledger_pdf_builder.h"
 #include "core/pdf/pdf_kit.h"
 #include "support/inspected_pdf.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
 namespace {
 
-PartyLedger ledgerOf(QList<PartyLedgerEntry> entries, double totalDue = 0)
+PartyLedger partyLedgerOf(QList<PartyLedgerEntry> entries, double totalDue = 0)
 {
     PartyLedger ledger;
     ledger.customer = Customer{QStringLiteral("c1"), QStringLiteral("Asha Traders")};
@@ -36,7 +37,7 @@ PartyLedgerEntry entry(const QString &description, double debit, double credit, 
 
 void PartyLedgerPdfTest::emptyLedgerShowsTheHeaderRowOnly()
 {
-    const InspectedPdf pdf(buildPartyLedgerPdf(ledgerOf({})));
+    const InspectedPdf pdf(buildPartyLedgerPdf(partyLedgerOf({})));
     QVERIFY(pdf.isReady());
     QCOMPARE(pdf.pageCount(), 1);
     const QString text = pdf.pageText(0);
@@ -79,7 +80,7 @@ void PartyLedgerPdfTest::cellsFollowTheSignsAndTheIstDay()
     QFETCH(QString, row);
     QFETCH(QString, figure);
     QFETCH(QString, column);
-    const InspectedPdf pdf(buildPartyLedgerPdf(ledgerOf({entry(QStringLiteral("Row 1"), debit, credit, balance, date)})));
+    const InspectedPdf pdf(buildPartyLedgerPdf(partyLedgerOf({entry(QStringLiteral("Row 1"), debit, credit, balance, date)})));
     QVERIFY(pdf.pageText(0).split(QLatin1Char('\n')).contains(row));
     // Right-aligned under its own heading.
     const QRectF heading = pdf.textBounds(0, column);
@@ -101,7 +102,7 @@ void PartyLedgerPdfTest::dueIsRedOnlyWhileSomethingIsOwed()
     QFETCH(double, due);
     QFETCH(bool, red);
     const QString value = QStringLiteral("₹") + QString::number(due, 'f', 2);
-    const InspectedPdf pdf(buildPartyLedgerPdf(ledgerOf({}, due)));
+    const InspectedPdf pdf(buildPartyLedgerPdf(partyLedgerOf({}, due)));
     const QRectF bounds = pdf.textBounds(0, value);
     QVERIFY(!bounds.isEmpty());
     QCOMPARE(pdf.pixelsLike(0, bounds, PdfKit::negative) > 20, red);
@@ -112,7 +113,7 @@ void PartyLedgerPdfTest::longStatementRepeatsItsHeaderInReplyOrder()
     QList<PartyLedgerEntry> entries;
     for (int i = 1; i <= 50; ++i)
         entries.append(entry(QStringLiteral("Row %1").arg(i), i % 2 ? 100.0 * i : 0, i % 2 ? 0 : 50.0, i));
-    const InspectedPdf pdf(buildPartyLedgerPdf(ledgerOf(entries)));
+    const InspectedPdf pdf(buildPartyLedgerPdf(partyLedgerOf(entries)));
     QCOMPARE(pdf.pageCount(), 2);
     QCOMPARE(pdf.pagesContaining(QStringLiteral("Description")), 2);
     QCOMPARE(pdf.pageContaining(QStringLiteral("Page 2 of 2")), 1);
@@ -121,3 +122,5 @@ void PartyLedgerPdfTest::longStatementRepeatsItsHeaderInReplyOrder()
     const QString first = pdf.pageText(0);
     QVERIFY(first.indexOf(QStringLiteral("Row 2 ")) < first.indexOf(QStringLiteral("Row 3 ")));
 }
+
+TESSALY_TEST(PartyLedgerPdfTest)

@@ -7,6 +7,7 @@
 
 #include "support/in_memory_secure_store.h"
 #include "support/task_runner.h"
+#include "support/test_main.h"
 #include "support/test_server.h"
 
 #include <httplib.h>
@@ -26,7 +27,7 @@ QByteArray paymentJson(int index)
 }
 
 // A signed-in controller of payments in on the test server.
-struct Fixture {
+struct PartyPaymentsFixture {
     TestServer server;
     InMemorySecureStore store;
     ApiClient api{createResilientClient(), server.baseUrl()};
@@ -34,7 +35,7 @@ struct Fixture {
     PartyPaymentRepository repository{api, QStringLiteral("/payments-in")};
     PartyPaymentListController controller{repository, auth};
 
-    Fixture()
+    PartyPaymentsFixture()
     {
         store.values[AuthController::accessTokenKey] = QStringLiteral("a1");
         store.values[AuthController::refreshTokenKey] = QStringLiteral("r1");
@@ -67,7 +68,7 @@ CreatePartyPaymentInput walkIn()
 
 void PartyPaymentsTest::listAsksForTheBasePathExactly()
 {
-    Fixture f;
+    PartyPaymentsFixture f;
     const auto outcome = runTask(f.repository.list(QStringLiteral("t")));
     QVERIFY2(!outcome.failed(), qPrintable(outcome.errorText()));
     QCOMPARE(f.server.lastRequest().target, QByteArray("/payments-in"));
@@ -104,7 +105,7 @@ void PartyPaymentsTest::pagesFailOnOneBadPayment()
 {
     QFETCH(QByteArray, payment);
     QFETCH(bool, parses);
-    Fixture f;
+    PartyPaymentsFixture f;
     // The payment under test stands behind a good one: one bad element fails the whole page.
     f.server.onJson("GET", "/payments-in", 200, R"({"items":[)" + paymentJson(1) + "," + payment + R"(],"total":2})");
     const auto outcome = runTask(f.repository.list(QStringLiteral("t")));
@@ -115,7 +116,7 @@ void PartyPaymentsTest::pagesFailOnOneBadPayment()
 
 void PartyPaymentsTest::totalCountsBeyondTheItems()
 {
-    Fixture f;
+    PartyPaymentsFixture f;
     QByteArray items;
     for (int i = 0; i < 20; ++i)
         items += (i ? "," : "") + paymentJson(i);
@@ -161,7 +162,7 @@ void PartyPaymentsTest::inputWritesOnlyWhatIsGiven()
 
 void PartyPaymentsTest::refusedCreationKeepsTheList()
 {
-    Fixture f;
+    PartyPaymentsFixture f;
     runTask(f.controller.load());
     f.server.onJson("POST", "/payments-in", 422, R"({"message":"Account not found"})");
     f.server.clearRequests();
@@ -176,7 +177,7 @@ void PartyPaymentsTest::refusedCreationKeepsTheList()
 
 void PartyPaymentsTest::createdPaymentReloadsTheList()
 {
-    Fixture f;
+    PartyPaymentsFixture f;
     f.server.onJson("POST", "/payments-in", 201, paymentJson(2));
     const auto outcome = runTask(f.controller.create(walkIn()));
     QCOMPARE(outcome.value, std::optional(true));
@@ -186,3 +187,5 @@ void PartyPaymentsTest::createdPaymentReloadsTheList()
     QVERIFY(!f.controller.error());
     QCOMPARE(f.controller.total(), 1);
 }
+
+TESSALY_TEST(PartyPaymentsTest)

@@ -4,13 +4,14 @@
 #include "core/pdf/pdf_kit.h"
 #include "core/suppliers/supplier_ledger_pdf_builder.h"
 #include "support/inspected_pdf.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
 namespace {
 
 // "Mehta Packaging" with 2500 purchased and 1000 paid, and the lines given as JSON.
-SupplierLedger ledgerOf(const QStringList &lines, double totalDue = 0)
+SupplierLedger supplierLedgerOf(const QStringList &lines, double totalDue = 0)
 {
     const QString text = QStringLiteral(R"({"supplier":{"id":"s1","name":"Mehta Packaging"},"totalPurchased":2500,)"
                                         R"("totalPaid":1000,"totalDue":%1,"entries":[%2]})")
@@ -33,7 +34,7 @@ QString line(const QString &description, double debit, double credit, double bal
 
 void SupplierLedgerPdfTest::emptyLedgerShowsTheHeaderRowOnly()
 {
-    const InspectedPdf pdf(buildSupplierLedgerPdf(ledgerOf({})));
+    const InspectedPdf pdf(buildSupplierLedgerPdf(supplierLedgerOf({})));
     QVERIFY(pdf.isReady());
     QCOMPARE(pdf.pageCount(), 1);
     const QString text = pdf.pageText(0);
@@ -72,7 +73,7 @@ void SupplierLedgerPdfTest::cellsShowNonZeroSidesAndTheIstDay()
     QFETCH(double, balance);
     QFETCH(QString, date);
     QFETCH(QString, row);
-    const InspectedPdf pdf(buildSupplierLedgerPdf(ledgerOf({line(QStringLiteral("Line"), debit, credit, balance, date)})));
+    const InspectedPdf pdf(buildSupplierLedgerPdf(supplierLedgerOf({line(QStringLiteral("Line"), debit, credit, balance, date)})));
     QVERIFY2(pdf.pageText(0).split(QLatin1Char('\n')).contains(row), qPrintable(pdf.pageText(0)));
 }
 
@@ -89,7 +90,7 @@ void SupplierLedgerPdfTest::dueIsRedWhileOwedElseAccent()
     QFETCH(double, due);
     QFETCH(bool, red);
     const QString value = QStringLiteral("₹") + QString::number(due, 'f', 2);
-    const InspectedPdf pdf(buildSupplierLedgerPdf(ledgerOf({}, due)));
+    const InspectedPdf pdf(buildSupplierLedgerPdf(supplierLedgerOf({}, due)));
     const QRectF bounds = pdf.textBounds(0, value);
     QVERIFY(!bounds.isEmpty());
     QCOMPARE(pdf.pixelsLike(0, bounds, PdfKit::negative) > 20, red);
@@ -101,7 +102,7 @@ void SupplierLedgerPdfTest::seventyLinesRepeatTheHeaderOnNumberedPages()
     QStringList entries;
     for (int i = 1; i <= 70; ++i)
         entries.append(line(QStringLiteral("Line %1").arg(i), i % 2 ? 10.0 * i : 0, i % 2 ? 0 : 5.0, i));
-    const InspectedPdf pdf(buildSupplierLedgerPdf(ledgerOf(entries)));
+    const InspectedPdf pdf(buildSupplierLedgerPdf(supplierLedgerOf(entries)));
     const int pages = pdf.pageCount();
     QVERIFY(pages >= 2);
     QCOMPARE(pdf.pagesContaining(QStringLiteral("Date Description Debit Credit Balance")), pages);
@@ -110,3 +111,5 @@ void SupplierLedgerPdfTest::seventyLinesRepeatTheHeaderOnNumberedPages()
     QCOMPARE(pdf.pageContaining(QStringLiteral("Line 1 ")), 0);
     QCOMPARE(pdf.pageContaining(QStringLiteral("Line 70 ")), pages - 1);
 }
+
+TESSALY_TEST(SupplierLedgerPdfTest)

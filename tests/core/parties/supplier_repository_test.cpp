@@ -6,6 +6,7 @@
 #include "core/suppliers/supplier_repository.h"
 
 #include "support/task_runner.h"
+#include "support/test_main.h"
 #include "support/test_server.h"
 
 #include <httplib.h>
@@ -16,16 +17,16 @@
 
 namespace {
 
-using Call = std::function<QCoro::Task<>(const SupplierRepository &)>;
+using SupplierCall = std::function<QCoro::Task<>(const SupplierRepository &)>;
 
 const char *const supplierJson = R"({"id":"s/1","name":"Deccan Wholesale","phone":"98230"})";
 
 // Answers every request by its path: lists, a ledger or one supplier.
-struct Fixture {
+struct SupplierRepositoryFixture {
     TestServer server;
     SupplierRepository repository{ApiClient(createResilientClient(), server.baseUrl())};
 
-    Fixture()
+    SupplierRepositoryFixture()
     {
         server.setFallback([](const httplib::Request &req, httplib::Response &res) {
             std::string body = supplierJson;
@@ -42,12 +43,6 @@ struct Fixture {
     }
 };
 
-template <typename T>
-QCoro::Task<> ignoring(QCoro::Task<T> task)
-{
-    co_await std::move(task);
-}
-
 // What the edit dialog sends after the phone was emptied: the trimmed empty text.
 SupplierInput editedInput()
 {
@@ -57,48 +52,48 @@ SupplierInput editedInput()
 
 } // namespace
 
-Q_DECLARE_METATYPE(Call)
+Q_DECLARE_METATYPE(SupplierCall)
 
 void SupplierRepositoryTest::requestsGoWhereTheyShould_data()
 {
-    QTest::addColumn<Call>("call");
+    QTest::addColumn<SupplierCall>("call");
     QTest::addColumn<QString>("method");
     QTest::addColumn<QByteArray>("target");
     QTest::addColumn<QByteArray>("body");
 
-    QTest::newRow("list without text") << Call([](const SupplierRepository &r) { return ignoring(r.list("t")); })
+    QTest::newRow("list without text") << SupplierCall([](const SupplierRepository &r) { return ignoring(r.list("t")); })
                                        << "GET" << QByteArray("/suppliers") << QByteArray();
     QTest::newRow("list with empty text")
-        << Call([](const SupplierRepository &r) { return ignoring(r.list("t", QString())); }) << "GET"
+        << SupplierCall([](const SupplierRepository &r) { return ignoring(r.list("t", QString())); }) << "GET"
         << QByteArray("/suppliers") << QByteArray();
     QTest::newRow("list form-encodes")
-        << Call([](const SupplierRepository &r) { return ignoring(r.list("t", QStringLiteral("a b&c"))); }) << "GET"
+        << SupplierCall([](const SupplierRepository &r) { return ignoring(r.list("t", QStringLiteral("a b&c"))); }) << "GET"
         << QByteArray("/suppliers?search=a+b%26c") << QByteArray();
     QTest::newRow("list does not trim")
-        << Call([](const SupplierRepository &r) { return ignoring(r.list("t", QStringLiteral("  "))); }) << "GET"
+        << SupplierCall([](const SupplierRepository &r) { return ignoring(r.list("t", QStringLiteral("  "))); }) << "GET"
         << QByteArray("/suppliers?search=++") << QByteArray();
-    QTest::newRow("create") << Call([](const SupplierRepository &r) { return ignoring(r.create("t", editedInput())); })
+    QTest::newRow("create") << SupplierCall([](const SupplierRepository &r) { return ignoring(r.create("t", editedInput())); })
                             << "POST" << QByteArray("/suppliers")
                             << QByteArray(R"({"name":"Deccan","gstin":"27AADCD4521K1Z3","address":"Pune"})");
     QTest::newRow("update leaves an emptied phone out")
-        << Call([](const SupplierRepository &r) { return ignoring(r.update("t", QStringLiteral("s 1"), editedInput())); })
+        << SupplierCall([](const SupplierRepository &r) { return ignoring(r.update("t", QStringLiteral("s 1"), editedInput())); })
         << "PATCH" << QByteArray("/suppliers/s%201")
         << QByteArray(R"({"name":"Deccan","gstin":"27AADCD4521K1Z3","address":"Pune"})");
     QTest::newRow("delete, id encoded")
-        << Call([](const SupplierRepository &r) { return r.remove("t", QStringLiteral("s/1")); }) << "DELETE"
+        << SupplierCall([](const SupplierRepository &r) { return r.remove("t", QStringLiteral("s/1")); }) << "DELETE"
         << QByteArray("/suppliers/s%2F1") << QByteArray();
     QTest::newRow("ledger")
-        << Call([](const SupplierRepository &r) { return ignoring(r.getLedger("t", QStringLiteral("s?1"))); })
+        << SupplierCall([](const SupplierRepository &r) { return ignoring(r.getLedger("t", QStringLiteral("s?1"))); })
         << "GET" << QByteArray("/suppliers/s%3F1/ledger") << QByteArray();
 }
 
 void SupplierRepositoryTest::requestsGoWhereTheyShould()
 {
-    QFETCH(Call, call);
+    QFETCH(SupplierCall, call);
     QFETCH(QString, method);
     QFETCH(QByteArray, target);
     QFETCH(QByteArray, body);
-    Fixture f;
+    SupplierRepositoryFixture f;
     const TaskOutcome<void> outcome = runTask(call(f.repository));
     QVERIFY2(!outcome.failed(), qPrintable(outcome.errorText()));
     QCOMPARE(f.server.requestCount(), 1);
@@ -111,7 +106,7 @@ void SupplierRepositoryTest::requestsGoWhereTheyShould()
 
 void SupplierRepositoryTest::ledgerEntriesNeedNoPurchase()
 {
-    Fixture f;
+    SupplierRepositoryFixture f;
     f.server.onJson("GET", "/suppliers/s1/ledger", 200,
                     R"({"supplier":{"id":"s1","name":"Deccan Wholesale"},"totalPurchased":1500.5,"totalPaid":1500.5,
                         "totalDue":0,"entries":[
@@ -170,7 +165,7 @@ void SupplierRepositoryTest::malformedRepliesAreNotApiErrors()
 {
     QFETCH(QString, path);
     QFETCH(QByteArray, reply);
-    Fixture f;
+    SupplierRepositoryFixture f;
     f.server.onJson("GET", path, 200, reply);
     const TaskOutcome<void> outcome =
         runTask(path.endsWith(QLatin1String("ledger")) ? ignoring(f.repository.getLedger("t", QStringLiteral("s1")))
@@ -178,3 +173,5 @@ void SupplierRepositoryTest::malformedRepliesAreNotApiErrors()
     QVERIFY(outcome.failed());
     QVERIFY(!outcome.errorAs<ApiException>());
 }
+
+TESSALY_TEST(SupplierRepositoryTest)

@@ -321,5 +321,5 @@ private Q_SLOTS:
     }
 };
 
-TESSALY_TEST_MAIN(PdfKitTest)
+TESSALY_TEST(PdfKitTest)
 #include "test_pdf_kit.moc"

@@ -26,17 +26,17 @@ std::string productJson(const std::string &id, const std::string &name)
           R"("isLowStock":false,"isNegativeStock":false})";
 }
 
-std::string pageJson(const std::string &id, const std::string &name, int total)
+std::string productListPageJson(const std::string &id, const std::string &name, int total)
 {
     return R"({"items":[)" + productJson(id, name) + R"(],"total":)" + std::to_string(total) + "}";
 }
 
-const char *const treeJson = R"([{"id":"c1","name":"Food","parentId":null,"children":[
+const char *const categoryTreeJson = R"([{"id":"c1","name":"Food","parentId":null,"children":[
     {"id":"c2","name":"Snacks","parentId":"c1","children":[{"id":"c9","name":"Chips","parentId":"c2"}]},
     {"id":"c3","name":"Drinks","parentId":"c1","children":null}]},
     {"id":"c4","name":"Tools","parentId":null}])";
 
-void reply(httplib::Response &res, int status, const std::string &body)
+void productReply(httplib::Response &res, int status, const std::string &body)
 {
     res.status = status;
     res.set_content(body, "application/json");
@@ -44,7 +44,7 @@ void reply(httplib::Response &res, int status, const std::string &body)
 
 // A signed-in controller on the test server, answering the three loads with one product, one unit
 // and the tree above unless a test says otherwise.
-struct Fixture {
+struct ProductControllerFixture {
     TestServer server;
     ServerGate gate; // after the server, so it opens before the server stops
     InMemorySecureStore store;
@@ -52,15 +52,15 @@ struct Fixture {
     AuthController auth{AuthRepository(api), store};
     std::unique_ptr<ProductController> controller;
 
-    Fixture()
+    ProductControllerFixture()
     {
         store.values[AuthController::accessTokenKey] = QStringLiteral("a1");
         store.values[AuthController::refreshTokenKey] = QStringLiteral("r1");
         server.onJson("GET", "/auth/me", 200, R"({"id":"usr_1","email":"a@shop.in","name":null})");
         runTask(auth.bootstrap());
-        server.onJson("GET", "/products", 200, QByteArray::fromStdString(pageJson("p1", "Tata Salt", 1)));
+        server.onJson("GET", "/products", 200, QByteArray::fromStdString(productListPageJson("p1", "Tata Salt", 1)));
         server.onJson("GET", "/units", 200, R"([{"id":"u1","name":"kg"}])");
-        server.onJson("GET", "/categories", 200, treeJson);
+        server.onJson("GET", "/categories", 200, categoryTreeJson);
         controller = std::make_unique<ProductController>(ProductRepository(api), CategoryRepository(api), auth);
         server.clearRequests();
     }
@@ -91,7 +91,7 @@ private Q_SLOTS:
 
     void loadFetchesProductsUnitsAndTreeInTurn()
     {
-        Fixture f;
+        ProductControllerFixture f;
         QSignalSpy changed(f.controller.get(), &ProductController::changed);
         runTask(f.controller->load());
         QCOMPARE(f.targets(), QStringList({"GET /products", "GET /units", "GET /categories"}));
@@ -120,7 +120,7 @@ private Q_SLOTS:
         QFETCH(QString, search);
         QFETCH(QString, category);
         QFETCH(QByteArray, target);
-        Fixture f;
+        ProductControllerFixture f;
         runTask(f.controller->filterByCategory(category.isEmpty() ? std::nullopt : std::optional(category)));
         f.server.clearRequests();
         runTask(f.controller->search(search));
@@ -150,11 +150,11 @@ private Q_SLOTS:
         QFETCH(QString, body);
         QFETCH(QString, error);
         QFETCH(int, requestsSent);
-        Fixture f;
+        ProductControllerFixture f;
         runTask(f.controller->load());
         const QList<Category> tree = f.controller->categories();
 
-        f.server.onJson("GET", "/products", 200, QByteArray::fromStdString(pageJson("p2", "Amul Butter", 7)));
+        f.server.onJson("GET", "/products", 200, QByteArray::fromStdString(productListPageJson("p2", "Amul Butter", 7)));
         f.server.onJson("GET", "/units", 200, R"([{"id":"u2","name":"box"}])");
         f.server.onJson("GET", "/categories", 200, "[]");
         f.server.onJson("GET", failingPath, status, body.toUtf8());
@@ -172,7 +172,7 @@ private Q_SLOTS:
 
     void categoryOptionsListTwoLevels()
     {
-        Fixture f;
+        ProductControllerFixture f;
         runTask(f.controller->load());
         const QList<CategoryOption> expected{
             {"c1", "Food"}, {"c2", "Food > Snacks"}, {"c3", "Food > Drinks"}, {"c4", "Tools"}};
@@ -191,13 +191,13 @@ private Q_SLOTS:
     void latestSearchWins()
     {
         QFETCH(bool, olderAnswersFirst);
-        Fixture f;
+        ProductControllerFixture f;
         ServerGate older;
         ServerGate newer;
         f.server.on("GET", "/products", [&](const httplib::Request &req, httplib::Response &res) {
             const bool isOlder = req.get_param_value("search") == "a";
             (isOlder ? older : newer).wait();
-            reply(res, 200, isOlder ? pageJson("p1", "Atta", 40) : pageJson("p2", "Abhi Pickle", 2));
+            productReply(res, 200, isOlder ? productListPageJson("p1", "Atta", 40) : productListPageJson("p2", "Abhi Pickle", 2));
         });
 
         const auto first = startTask(f.controller->search(QStringLiteral("a")));
@@ -226,7 +226,7 @@ private Q_SLOTS:
 
     void refusedMutationKeepsListsAndNotifiesOnce()
     {
-        Fixture f;
+        ProductControllerFixture f;
         runTask(f.controller->load());
         f.server.onJson("POST", "/units", 422, R"({"message":"Unit kg already exists"})");
         f.server.clearRequests();
@@ -255,7 +255,7 @@ private Q_SLOTS:
     {
         QFETCH(int, which);
         QFETCH(QString, request);
-        Fixture f;
+        ProductControllerFixture f;
         f.server.onJson("POST", "/units", 201, R"({"id":"u9","name":"dozen"})");
         f.server.onJson("DELETE", "/products/p/1", 200, R"({"ok":true})");
         f.server.onJson("POST", "/products", 201, QByteArray::fromStdString(productJson("p9", "Maggi")));
@@ -280,7 +280,7 @@ private Q_SLOTS:
 
     void transportFailureGivesTheGenericText()
     {
-        Fixture f;
+        ProductControllerFixture f;
         f.server.stop();
         runTask(f.controller->load());
         QCOMPARE(f.controller->error(), QStringLiteral("Something went wrong. Please try again."));
@@ -289,10 +289,10 @@ private Q_SLOTS:
 
     void controllerMayGoWhileLoading()
     {
-        Fixture f;
+        ProductControllerFixture f;
         f.server.on("GET", "/products", [&](const httplib::Request &, httplib::Response &res) {
             f.gate.wait();
-            reply(res, 200, pageJson("p1", "Atta", 1));
+            productReply(res, 200, productListPageJson("p1", "Atta", 1));
         });
         const auto load = startTask(f.controller->load());
         QTRY_COMPARE(f.gate.waiting(), 1);
@@ -304,5 +304,5 @@ private Q_SLOTS:
     }
 };
 
-TESSALY_TEST_GUILESS_MAIN(ProductControllerTest)
+TESSALY_GUILESS_TEST(ProductControllerTest)
 #include "test_product_controller.moc"

@@ -16,10 +16,10 @@
 
 namespace {
 
-using Call = std::function<QCoro::Task<>(const ProductRepository &)>;
+using ProductCall = std::function<QCoro::Task<>(const ProductRepository &)>;
 
 // A product as the back-end writes it; tests change one member at a time.
-Json productJson()
+Json sampleProductJson()
 {
     return Json::parse(R"({"id":"p1","name":"Tata Salt 1kg","sku":"TS-1","hsnSacCode":"2501","categoryId":"c1",
         "unitId":"u1","taxGroupId":"tg_5","barcode":{"id":"b1","value":"8901058000012"},"purchasePrice":22.5,
@@ -27,21 +27,14 @@ Json productJson()
         "isNegativeStock":false})");
 }
 
-struct Fixture {
+struct ProductRepositoryFixture {
     TestServer server;
     ProductRepository repository{ApiClient(createResilientClient(), server.baseUrl())};
 };
 
-// Runs a call whose result is ignored.
-template <typename T>
-QCoro::Task<> ignoring(QCoro::Task<T> task)
-{
-    co_await std::move(task);
-}
-
 } // namespace
 
-Q_DECLARE_METATYPE(Call)
+Q_DECLARE_METATYPE(ProductCall)
 Q_DECLARE_METATYPE(ProductInput)
 
 class ProductRepositoryTest : public QObject {
@@ -81,7 +74,7 @@ private Q_SLOTS:
         QFETCH(QString, key);
         QFETCH(QString, value);
         QFETCH(bool, parses);
-        Json json = productJson();
+        Json json = sampleProductJson();
         if (value == QLatin1String("-"))
             json.erase(key.toStdString());
         else
@@ -102,7 +95,7 @@ private Q_SLOTS:
 
     void productHoldsEveryField()
     {
-        const Product p = Product::fromJson(productJson());
+        const Product p = Product::fromJson(sampleProductJson());
         QCOMPARE(p.id, QStringLiteral("p1"));
         QCOMPARE(p.name, QStringLiteral("Tata Salt 1kg"));
         QCOMPARE(p.sku, QStringLiteral("TS-1"));
@@ -121,7 +114,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<bool>("parses");
-        const QByteArray item = QByteArray::fromStdString(productJson().dump());
+        const QByteArray item = QByteArray::fromStdString(sampleProductJson().dump());
         QTest::newRow("items and total") << "{\"items\":[" + item + "],\"total\":12}" << true;
         QTest::newRow("empty") << QByteArray(R"({"items":[],"total":0})") << true;
         QTest::newRow("decimal total") << "{\"items\":[" + item + "],\"total\":12.0}" << false;
@@ -209,13 +202,13 @@ private Q_SLOTS:
     // What goes on the wire for each call: method, raw target and body.
     void requests_data()
     {
-        QTest::addColumn<Call>("call");
+        QTest::addColumn<ProductCall>("call");
         QTest::addColumn<QString>("method");
         QTest::addColumn<QByteArray>("target");
         QTest::addColumn<QByteArray>("body");
 
         const auto list = [](std::optional<QString> search, std::optional<QString> category) {
-            return Call([=](const ProductRepository &r) { return ignoring(r.list("t", search, category)); });
+            return ProductCall([=](const ProductRepository &r) { return ignoring(r.list("t", search, category)); });
         };
         QTest::newRow("list, nothing") << list({}, {}) << "GET" << QByteArray("/products") << QByteArray();
         QTest::newRow("list, empty search") << list(QString(), {}) << "GET" << QByteArray("/products") << QByteArray();
@@ -227,43 +220,43 @@ private Q_SLOTS:
         QTest::newRow("list, category only")
             << list({}, QStringLiteral("c1")) << "GET" << QByteArray("/products?categoryId=c1") << QByteArray();
         QTest::newRow("barcode with space and slash")
-            << Call([](const ProductRepository &r) { return ignoring(r.findByBarcode("t", QStringLiteral("AB 12/3"))); })
+            << ProductCall([](const ProductRepository &r) { return ignoring(r.findByBarcode("t", QStringLiteral("AB 12/3"))); })
             << "GET" << QByteArray("/products/by-barcode/AB%2012%2F3") << QByteArray();
         QTest::newRow("create")
-            << Call([](const ProductRepository &r) { return ignoring(r.create("t", ProductInput::quick("Maggi", 10, 14))); })
+            << ProductCall([](const ProductRepository &r) { return ignoring(r.create("t", ProductInput::quick("Maggi", 10, 14))); })
             << "POST" << QByteArray("/products")
             << QByteArray(R"({"name":"Maggi","purchasePrice":10.0,"sellingPrice":14.0})");
         QTest::newRow("update")
-            << Call([](const ProductRepository &r) { return ignoring(r.update("t", "p/1", ProductInput::quick("Maggi", 10, 14))); })
+            << ProductCall([](const ProductRepository &r) { return ignoring(r.update("t", "p/1", ProductInput::quick("Maggi", 10, 14))); })
             << "PATCH" << QByteArray("/products/p%2F1")
             << QByteArray(R"({"name":"Maggi","purchasePrice":10.0,"sellingPrice":14.0})");
         QTest::newRow("delete")
-            << Call([](const ProductRepository &r) { return r.remove("t", "p 1"); })
+            << ProductCall([](const ProductRepository &r) { return r.remove("t", "p 1"); })
             << "DELETE" << QByteArray("/products/p%201") << QByteArray();
         QTest::newRow("units")
-            << Call([](const ProductRepository &r) { return ignoring(r.listUnits("t")); })
+            << ProductCall([](const ProductRepository &r) { return ignoring(r.listUnits("t")); })
             << "GET" << QByteArray("/units") << QByteArray();
         QTest::newRow("create unit")
-            << Call([](const ProductRepository &r) { return ignoring(r.createUnit("t", "dozen")); })
+            << ProductCall([](const ProductRepository &r) { return ignoring(r.createUnit("t", "dozen")); })
             << "POST" << QByteArray("/units") << QByteArray(R"({"name":"dozen"})");
         QTest::newRow("delete unit")
-            << Call([](const ProductRepository &r) { return r.deleteUnit("t", "u1"); })
+            << ProductCall([](const ProductRepository &r) { return r.deleteUnit("t", "u1"); })
             << "DELETE" << QByteArray("/units/u1") << QByteArray();
         QTest::newRow("ledger")
-            << Call([](const ProductRepository &r) { return ignoring(r.listStockLedger("t", "p/1")); })
+            << ProductCall([](const ProductRepository &r) { return ignoring(r.listStockLedger("t", "p/1")); })
             << "GET" << QByteArray("/products/p%2F1/stock") << QByteArray();
         QTest::newRow("adjustment")
-            << Call([](const ProductRepository &r) { return ignoring(r.adjustStock("t", "p1", -2.5, "damage")); })
+            << ProductCall([](const ProductRepository &r) { return ignoring(r.adjustStock("t", "p1", -2.5, "damage")); })
             << "POST" << QByteArray("/products/p1/stock/adjustments") << QByteArray(R"({"change":-2.5,"note":"damage"})");
     }
 
     void requests()
     {
-        QFETCH(Call, call);
+        QFETCH(ProductCall, call);
         QFETCH(QString, method);
         QFETCH(QByteArray, target);
         QFETCH(QByteArray, body);
-        Fixture f;
+        ProductRepositoryFixture f;
         f.server.setFallback([](const httplib::Request &, httplib::Response &res) { res.status = 204; });
         runTask(call(f.repository));
         QCOMPARE(f.server.requestCount(), 1);
@@ -276,9 +269,9 @@ private Q_SLOTS:
 
     void replies()
     {
-        Fixture f;
+        ProductRepositoryFixture f;
         f.server.onJson("GET", "/products",
-                        200, "{\"items\":[" + QByteArray::fromStdString(productJson().dump()) + "],\"total\":31}");
+                        200, "{\"items\":[" + QByteArray::fromStdString(sampleProductJson().dump()) + "],\"total\":31}");
         const auto page = runTask(f.repository.list("t"));
         QVERIFY2(!page.failed(), qPrintable(page.errorText()));
         QCOMPARE(page.value->total, 31);
@@ -316,7 +309,7 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(QByteArray, body);
         QFETCH(QString, error);
-        Fixture f;
+        ProductRepositoryFixture f;
         f.server.onJson("DELETE", "/products/p1", status, body);
         f.server.onJson("DELETE", "/units/u1", status, body);
         for (const auto &outcome : {runTask(f.repository.remove("t", "p1")), runTask(f.repository.deleteUnit("t", "u1"))}) {
@@ -333,12 +326,12 @@ private Q_SLOTS:
 
     void unknownBarcodeIs404()
     {
-        Fixture f;
+        ProductRepositoryFixture f;
         f.server.onJson("GET", "/products/by-barcode/890", 404, R"({"message":"No product with this barcode"})");
         const auto outcome = runTask(f.repository.findByBarcode("t", "890"));
         QCOMPARE(outcome.errorAs<ApiException>()->statusCode(), 404);
     }
 };
 
-TESSALY_TEST_GUILESS_MAIN(ProductRepositoryTest)
+TESSALY_GUILESS_TEST(ProductRepositoryTest)
 #include "test_product_repository.moc"

@@ -3,6 +3,7 @@
 #include "purchase_controller_fixture.h"
 
 #include "core/purchases/purchase_entry_controller.h"
+#include "support/test_main.h"
 
 #include <QSignalSpy>
 
@@ -13,17 +14,17 @@ namespace {
 
 using OJson = nlohmann::ordered_json;
 
-struct Fixture : PurchaseServer {
+struct PurchaseEntryControllerFixture : PurchaseServer {
     std::unique_ptr<PurchaseEntryController> controller;
 
-    explicit Fixture(std::optional<Purchase> purchase = std::nullopt)
+    explicit PurchaseEntryControllerFixture(std::optional<Purchase> purchase = std::nullopt)
     {
         controller = std::make_unique<PurchaseEntryController>(PurchaseRepository(api()), ProductRepository(api()),
                                                                 AccountRepository(api()), auth, clock,
                                                                 std::move(purchase));
     }
 
-    ~Fixture() { controller.reset(); }
+    ~PurchaseEntryControllerFixture() { controller.reset(); }
 
     void load() { runTask(controller->load()); }
 
@@ -57,7 +58,7 @@ Purchase edited(const QByteArray &payments)
 
 void PurchaseEntryControllerTest::addingTheSameProductRaisesItsQuantity()
 {
-    Fixture f;
+    PurchaseEntryControllerFixture f;
     f.controller->addToCart(f.product("a", "Atta", 215));
     f.controller->addToCart(f.product("b", "Salt"));
     f.controller->addToCart(f.product("a", "Atta", 215));
@@ -80,7 +81,7 @@ void PurchaseEntryControllerTest::addingTheSameProductRaisesItsQuantity()
 
 void PurchaseEntryControllerTest::fiveQuickEditsSendOnePreviewAfterTheLast()
 {
-    Fixture f;
+    PurchaseEntryControllerFixture f;
     f.load();
     f.server.clearRequests();
     f.controller->addToCart(f.product("a", "Atta"));
@@ -99,7 +100,7 @@ void PurchaseEntryControllerTest::fiveQuickEditsSendOnePreviewAfterTheLast()
 
 void PurchaseEntryControllerTest::removingTheLastLineClearsThePreviewUnasked()
 {
-    Fixture f;
+    PurchaseEntryControllerFixture f;
     f.controller->addToCart(f.product("a", "Atta"));
     f.settlePreview();
     QVERIFY(f.controller->preview().has_value());
@@ -112,7 +113,7 @@ void PurchaseEntryControllerTest::removingTheLastLineClearsThePreviewUnasked()
 
 void PurchaseEntryControllerTest::aPreviewOvertakenByALaterOneIsDropped()
 {
-    Fixture f;
+    PurchaseEntryControllerFixture f;
     f.holdFirstPreview = true;
     f.controller->addToCart(f.product("a", "Atta"));
     f.controller->setPaymentAccount(QStringLiteral("acc_cash"));
@@ -148,7 +149,7 @@ void PurchaseEntryControllerTest::amountFollowsTheTotalUntilTyped()
     QFETCH(QString, steps);
     QFETCH(QString, amountBeforeSave);
     QFETCH(QString, payments);
-    Fixture f;
+    PurchaseEntryControllerFixture f;
     f.load();
     f.controller->setSupplierName(QStringLiteral("Deccan Wholesale"));
     f.controller->addToCart(f.product("a", "Atta"));
@@ -202,7 +203,7 @@ void PurchaseEntryControllerTest::checksRunInOrder()
     QFETCH(bool, zeroQuantities);
     QFETCH(QString, badRate);
     QFETCH(QString, message);
-    Fixture f;
+    PurchaseEntryControllerFixture f;
     f.controller->setSupplierName(name);
     for (int i = 1; i <= lines; ++i)
         f.controller->addToCart(f.product(QStringLiteral("p%1").arg(i), QStringLiteral("Line %1").arg(i)));
@@ -223,7 +224,7 @@ void PurchaseEntryControllerTest::checksRunInOrder()
 
 void PurchaseEntryControllerTest::anEditWhoseAccountsFailKeepsTheWholeForm()
 {
-    Fixture f(edited(purchasePaymentJson("acc_cash", "500")));
+    PurchaseEntryControllerFixture f(edited(purchasePaymentJson("acc_cash", "500")));
     f.server.onJson("GET", "/accounts", 500, R"({"message":"Accounts are down."})");
     f.load();
     PurchaseEntryController &c = *f.controller;
@@ -268,7 +269,7 @@ void PurchaseEntryControllerTest::editPaymentsAreKeptOrRemovedAsShown()
     QFETCH(QByteArray, recorded);
     QFETCH(bool, removeAccount);
     QFETCH(QString, payments);
-    Fixture f(edited(recorded));
+    PurchaseEntryControllerFixture f(edited(recorded));
     f.load();
     if (removeAccount)
         f.controller->setPaymentAccount(std::nullopt);
@@ -280,7 +281,7 @@ void PurchaseEntryControllerTest::editPaymentsAreKeptOrRemovedAsShown()
 
 void PurchaseEntryControllerTest::clearingAPickedSupplierForgetsItsDetails()
 {
-    Fixture f;
+    PurchaseEntryControllerFixture f;
     Supplier deccan{QStringLiteral("sup_1"), QStringLiteral("Deccan Wholesale"), QStringLiteral("9823045001"),
                     std::nullopt, QStringLiteral("27AADCD4521K1Z3"), std::nullopt};
     f.controller->setSupplier(deccan);
@@ -297,7 +298,7 @@ void PurchaseEntryControllerTest::clearingAPickedSupplierForgetsItsDetails()
 
 void PurchaseEntryControllerTest::quickCreateSendsThreeKeysAndAddsOne()
 {
-    Fixture f;
+    PurchaseEntryControllerFixture f;
     f.server.onJson("POST", "/products", 201,
                     R"({"id":"prd_9","name":"bolt","sellingPrice":15,"purchasePrice":12.5,"stockQty":0,"isActive":true,"isLowStock":false,"isNegativeStock":false})");
     QVERIFY(runTask(f.controller->createProduct(QStringLiteral("bolt"), 12.5, 15)).value.value_or(false));
@@ -313,7 +314,7 @@ void PurchaseEntryControllerTest::quickCreateSendsThreeKeysAndAddsOne()
 
 void PurchaseEntryControllerTest::aFailedSearchOffersNoCreation()
 {
-    Fixture f;
+    PurchaseEntryControllerFixture f;
     f.server.onJson("GET", "/products", 200, R"({"items":[],"total":0})");
     runTask(f.controller->searchProducts(QStringLiteral(" bolt ")));
     QCOMPARE(f.server.lastRequest().target, QByteArray("/products?search=bolt"));
@@ -331,7 +332,7 @@ void PurchaseEntryControllerTest::aFailedSearchOffersNoCreation()
 
 void PurchaseEntryControllerTest::aCartThatIsNotFiniteFailsBeforeSending()
 {
-    Fixture f;
+    PurchaseEntryControllerFixture f;
     f.controller->setSupplierName(QStringLiteral("Deccan"));
     f.controller->addToCart(f.product("a", "Atta"));
     f.controller->updateRate(0, std::nan(""));
@@ -339,3 +340,5 @@ void PurchaseEntryControllerTest::aCartThatIsNotFiniteFailsBeforeSending()
     QCOMPARE(f.controller->errorMessage(), std::optional(QStringLiteral("\"Atta\", Rate: Enter a number.")));
     QCOMPARE(f.count("POST", "/purchases"), 0);
 }
+
+TESSALY_TEST(PurchaseEntryControllerTest)

@@ -3,6 +3,7 @@
 #include "purchase_controller_fixture.h"
 
 #include "core/purchases/purchase_list_controller.h"
+#include "support/test_main.h"
 
 #include <memory>
 
@@ -14,16 +15,16 @@ QByteArray pageOf(const QByteArray &id)
            R"("subtotal":200,"grandTotal":236}],"total":7})";
 }
 
-struct Fixture : PurchaseServer {
+struct PurchaseListControllerFixture : PurchaseServer {
     std::unique_ptr<PurchaseListController> controller;
 
-    Fixture()
+    PurchaseListControllerFixture()
     {
         server.onJson("GET", "/purchases", 200, pageOf("p1"));
         controller = std::make_unique<PurchaseListController>(PurchaseRepository(api()), auth, clock);
     }
 
-    ~Fixture() { controller.reset(); }
+    ~PurchaseListControllerFixture() { controller.reset(); }
 
     QList<QByteArray> listTargets() const
     {
@@ -50,7 +51,7 @@ void PurchaseListControllerTest::typingLoadsOnceWithTheTrimmedText()
 {
     QFETCH(QStringList, keys);
     QFETCH(QByteArray, target);
-    Fixture f;
+    PurchaseListControllerFixture f;
     for (const QString &text : keys) {
         f.controller->setSearch(text);
         f.clock.advance(150);
@@ -63,7 +64,7 @@ void PurchaseListControllerTest::typingLoadsOnceWithTheTrimmedText()
 
 void PurchaseListControllerTest::disposingDropsThePendingSearch()
 {
-    Fixture f;
+    PurchaseListControllerFixture f;
     f.controller->setSearch(QStringLiteral("INV"));
     f.controller->dispose();
     f.clock.advance(1000);
@@ -73,7 +74,7 @@ void PurchaseListControllerTest::disposingDropsThePendingSearch()
 
 void PurchaseListControllerTest::aFailedLoadKeepsTheRowsAndSaysSo()
 {
-    Fixture f;
+    PurchaseListControllerFixture f;
     runTask(f.controller->load());
     QCOMPARE(f.controller->items().size(), 1);
     f.server.onJson("GET", "/purchases", 503, R"({"message":"Try later."})");
@@ -86,7 +87,7 @@ void PurchaseListControllerTest::aFailedLoadKeepsTheRowsAndSaysSo()
 
 void PurchaseListControllerTest::onlyTheLatestLoadCounts()
 {
-    Fixture f;
+    PurchaseListControllerFixture f;
     std::atomic<int> calls = 0;
     f.server.on("GET", "/purchases", [&](const httplib::Request &, httplib::Response &res) {
         if (calls++ == 0) {
@@ -105,3 +106,5 @@ void PurchaseListControllerTest::onlyTheLatestLoadCounts()
     QTRY_VERIFY(first->finished);
     QCOMPARE(f.controller->items().first().id, QStringLiteral("new"));
 }
+
+TESSALY_TEST(PurchaseListControllerTest)

@@ -8,6 +8,7 @@
 #include "core/api/shared_network_access.h"
 #include "core/purchases/purchase_repository.h"
 #include "support/task_runner.h"
+#include "support/test_main.h"
 #include "support/test_server.h"
 
 #include <httplib.h>
@@ -15,22 +16,15 @@
 #include <QTest>
 
 #include <cmath>
-#include <ctime>
 
 namespace {
-
-void setProcessTimeZone(const QByteArray &zone)
-{
-    qputenv("TZ", zone);
-    tzset();
-}
 
 Json parsed(const QByteArray &text)
 {
     return parseJson(text);
 }
 
-PurchaseInput sampleInput()
+PurchaseInput samplePurchaseInput()
 {
     PurchaseInput input;
     input.supplierName = QStringLiteral("Deccan Wholesale");
@@ -51,7 +45,7 @@ QStringList keysOf(const Json &object)
 
 void PurchaseModelsTest::cleanup()
 {
-    setProcessTimeZone("America/Los_Angeles");
+    TestMain::setProcessTimeZone("America/Los_Angeles");
     sharedNetworkAccessManager().clearConnectionCache();
 }
 
@@ -141,7 +135,7 @@ void PurchaseModelsTest::cartLineEstimatesEachTaxUnrounded()
 
 void PurchaseModelsTest::inputLeavesOutEmptyOptionalTexts()
 {
-    PurchaseInput input = sampleInput();
+    PurchaseInput input = samplePurchaseInput();
     input.supplierPhone = QString();
     input.supplierGstin = QString();
     input.referenceNumber = QString();
@@ -177,8 +171,8 @@ void PurchaseModelsTest::purchaseDateIsTheStartOfTheIstDay()
     QFETCH(QByteArray, zone);
     QFETCH(QDate, day);
     QFETCH(QString, sent);
-    setProcessTimeZone(zone);
-    PurchaseInput input = sampleInput();
+    TestMain::setProcessTimeZone(zone);
+    PurchaseInput input = samplePurchaseInput();
     input.purchaseDate = day;
     QCOMPARE(jsonToString(input.toJson()["purchaseDate"]), sent);
 }
@@ -200,7 +194,7 @@ void PurchaseModelsTest::updateEndsWithTheReasonAndChoosesItsPayments()
     QFETCH(int, rule);
     QFETCH(bool, inputPays);
     QFETCH(QString, payments);
-    PurchaseInput input = sampleInput();
+    PurchaseInput input = samplePurchaseInput();
     if (inputPays)
         input.payments = {{QStringLiteral("acc_cash"), 100}};
     const UpdatePurchaseInput update{input, QStringLiteral("wrong supplier"), UpdatePayments(rule)};
@@ -215,7 +209,7 @@ void PurchaseModelsTest::orderBodyHasNoDateReferenceOrPayments()
     PurchaseOrderInput order;
     order.supplierName = QStringLiteral("Deccan Wholesale");
     order.supplierGstin = QString();
-    order.items = sampleInput().items;
+    order.items = samplePurchaseInput().items;
     QCOMPARE(keysOf(order.toJson()), (QStringList{"supplierName", "items"}));
 }
 
@@ -271,9 +265,11 @@ void PurchaseModelsTest::aCartThatIsNotFiniteSendsNothing()
 {
     TestServer server;
     const PurchaseRepository repository(ApiClient(createResilientClient(), server.baseUrl()));
-    PurchaseInput input = sampleInput();
+    PurchaseInput input = samplePurchaseInput();
     input.items.first().purchaseRate = std::nan("");
     QVERIFY(runTask(repository.create(QStringLiteral("tok"), input)).failed());
     QVERIFY(runTask(repository.preview(QStringLiteral("tok"), input.items)).failed());
     QCOMPARE(server.requestCount(), 0);
 }
+
+TESSALY_TEST(PurchaseModelsTest)

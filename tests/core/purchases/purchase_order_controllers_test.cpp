@@ -4,6 +4,7 @@
 
 #include "core/purchase_orders/purchase_order_entry_controller.h"
 #include "core/purchase_orders/purchase_order_list_controller.h"
+#include "support/test_main.h"
 
 #include <QSignalSpy>
 
@@ -19,11 +20,11 @@ QByteArray orderPage(const QByteArray &id, const QByteArray &extra = {})
            R"("subtotal":200,"grandTotal":236)" + extra + R"(}],"total":1})";
 }
 
-struct Fixture : PurchaseServer {
+struct PurchaseOrderControllersFixture : PurchaseServer {
     std::unique_ptr<PurchaseOrderListController> list;
     std::unique_ptr<PurchaseOrderEntryController> entry;
 
-    Fixture()
+    PurchaseOrderControllersFixture()
     {
         server.onJson("GET", "/purchase-orders", 200, orderPage("po_1"));
         server.onJson("POST", "/purchase-orders", 201, purchaseJson("po_9"));
@@ -33,7 +34,7 @@ struct Fixture : PurchaseServer {
                                                                 auth, clock);
     }
 
-    ~Fixture()
+    ~PurchaseOrderControllersFixture()
     {
         entry.reset();
         list.reset();
@@ -55,7 +56,7 @@ struct Fixture : PurchaseServer {
 
 void PurchaseOrderControllersTest::requestsAreShapedAsTheOrdersFamilyExpects()
 {
-    Fixture f;
+    PurchaseOrderControllersFixture f;
     f.server.onJson("POST", "/purchase-orders/po/1/convert", 201, purchaseJson("pur_7"));
     f.server.on("DELETE", "/purchase-orders/po/1", [](const httplib::Request &, httplib::Response &res) {
         res.status = 204;
@@ -87,7 +88,7 @@ void PurchaseOrderControllersTest::requestsAreShapedAsTheOrdersFamilyExpects()
 
 void PurchaseOrderControllersTest::aRefusedConversionKeepsTheRowsAndReportsOnce()
 {
-    Fixture f;
+    PurchaseOrderControllersFixture f;
     runTask(f.list->load());
     QCOMPARE(f.list->items().size(), 1);
     f.server.onJson("POST", "/purchase-orders/po_1/convert", 409,
@@ -111,7 +112,7 @@ void PurchaseOrderControllersTest::aRefusedConversionKeepsTheRowsAndReportsOnce(
 
 void PurchaseOrderControllersTest::aDeletionWhoseReloadFailsStillSucceeds()
 {
-    Fixture f;
+    PurchaseOrderControllersFixture f;
     runTask(f.list->load());
     f.server.on("DELETE", "/purchase-orders/po_1", [&f](const httplib::Request &, httplib::Response &res) {
         res.status = 204;
@@ -125,7 +126,7 @@ void PurchaseOrderControllersTest::aDeletionWhoseReloadFailsStillSucceeds()
 
 void PurchaseOrderControllersTest::onlyTheLatestLoadCounts()
 {
-    Fixture f;
+    PurchaseOrderControllersFixture f;
     std::atomic<int> calls = 0;
     f.server.on("GET", "/purchase-orders", [&](const httplib::Request &, httplib::Response &res) {
         if (calls++ == 0) {
@@ -168,10 +169,10 @@ void PurchaseOrderControllersTest::savingChecksInOrder()
     QFETCH(QStringList, quantities);
     QFETCH(QString, rate);
     QFETCH(QString, error);
-    Fixture f;
+    PurchaseOrderControllersFixture f;
     f.entry->setSupplierName(name);
     for (int i = 0; i < quantities.size(); ++i) {
-        f.entry->addToCart(Fixture::product(QStringLiteral("p%1").arg(i), QStringLiteral("P%1").arg(i)));
+        f.entry->addToCart(PurchaseOrderControllersFixture::product(QStringLiteral("p%1").arg(i), QStringLiteral("P%1").arg(i)));
         f.entry->updateLineField(i, PurchaseLineField::quantity, quantities.at(i));
     }
     if (!rate.isEmpty())
@@ -183,8 +184,8 @@ void PurchaseOrderControllersTest::savingChecksInOrder()
 
 void PurchaseOrderControllersTest::aClearedSupplierIsNotSavedUnderItsName()
 {
-    Fixture f;
-    f.entry->addToCart(Fixture::product(QStringLiteral("prd_1"), QStringLiteral("Atta")));
+    PurchaseOrderControllersFixture f;
+    f.entry->addToCart(PurchaseOrderControllersFixture::product(QStringLiteral("prd_1"), QStringLiteral("Atta")));
     f.entry->setSupplier(Supplier{QStringLiteral("sup_1"), QStringLiteral("Deccan"), QStringLiteral("98220"),
                                   std::nullopt, QStringLiteral("27AAA"), std::nullopt});
     f.entry->setSupplier(std::nullopt);
@@ -209,8 +210,8 @@ void PurchaseOrderControllersTest::aClearedSupplierIsNotSavedUnderItsName()
 
 void PurchaseOrderControllersTest::removingTheLastLineDropsThePreviewWithoutARequest()
 {
-    Fixture f;
-    f.entry->addToCart(Fixture::product(QStringLiteral("prd_1"), QStringLiteral("Atta")));
+    PurchaseOrderControllersFixture f;
+    f.entry->addToCart(PurchaseOrderControllersFixture::product(QStringLiteral("prd_1"), QStringLiteral("Atta")));
     f.clock.advance(PurchaseCartController::previewDelayMs);
     QTRY_VERIFY(f.entry->preview() && !f.entry->isPreviewLoading());
     f.entry->removeFromCart(0);
@@ -219,3 +220,5 @@ void PurchaseOrderControllersTest::removingTheLastLineDropsThePreviewWithoutAReq
     QCOMPARE(f.entry->estimatedGrandTotal(), 0.0);
     QCOMPARE(f.previews.load(), 1);
 }
+
+TESSALY_TEST(PurchaseOrderControllersTest)

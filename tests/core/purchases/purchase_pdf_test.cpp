@@ -5,6 +5,7 @@
 #include "core/api/json.h"
 #include "core/purchases/purchase_pdf_builder.h"
 #include "support/inspected_pdf.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -88,3 +89,5 @@ void PurchasePdfTest::longPurchaseRepeatsTheHeaderRow()
     QCOMPARE(pdf.pagesContaining(QStringLiteral("Asha's Shop")), 1);
     QCOMPARE(pdf.pageContaining(QStringLiteral("Grand Total")), 1);
 }
+
+TESSALY_TEST(PurchasePdfTest)

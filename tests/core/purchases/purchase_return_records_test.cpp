@@ -3,6 +3,7 @@
 #include "purchase_controller_fixture.h"
 
 #include "core/purchase_returns/purchase_return_list_controller.h"
+#include "support/test_main.h"
 
 #include <functional>
 
@@ -119,3 +120,5 @@ void PurchaseReturnRecordsTest::failedReloadKeepsTheRowsAndSaysWhy()
     QCOMPARE(controller.errorMessage(), std::optional<QString>(QStringLiteral("Returns are resting.")));
     QCOMPARE(controller.items().size(), 1);
 }
+
+TESSALY_TEST(PurchaseReturnRecordsTest)

@@ -28,6 +28,9 @@
 // A member of store "org_a" with the given rights on "accounts", signed in against the test
 // server, and a window whose home shows a screen inside both scopes.
 struct AccountsFixture {
+    // A page of no movements.
+    static inline const std::string emptyPage = R"({"items":[],"total":0})";
+
     TestServer server;
     ServerGate gate; // after the server, so it opens before the server stops
     InMemorySecureStore secureStore;

@@ -1,6 +1,7 @@
 #include "transfer_fund_test.h"
 
 #include "accounts_fixture.h"
+#include "support/test_main.h"
 #include "ui/widgets/app_text_field.h"
 #include "ui/widgets/busy_button.h"
 #include "features/accounts/transfer_fund_screen.h"
@@ -241,3 +242,5 @@ void TransferFundTest::accountDeletedBehindTheScreen()
     QCOMPARE(bodies->size(), 2);
     QVERIFY(!bodies->last().contains("acc_3"));
 }
+
+TESSALY_TEST(TransferFundTest)

@@ -4,6 +4,7 @@
 #include "core/billing/billing_controller.h"
 #include "core/billing/billing_draft_store.h"
 #include "core/billing/billing_tabs_controller.h"
+#include "support/test_main.h"
 #include "ui/widgets/app_text_field.h"
 #include "ui/widgets/busy_button.h"
 #include "ui/widgets/keyboard_search_dropdown.h"
@@ -12,7 +13,7 @@
 #include "features/billing/bill_completed_dialog.h"
 #include "features/billing/billing_form_body.h"
 #include "features/billing/billing_screen.h"
-#include "features/billing/cart_row.h"
+#include "features/shared/cart_row.h"
 #include "features/billing/quick_add_customer_form.h"
 #include "ui/layout/titled_page.h"
 #include "features/invoice/invoice_preview_screen.h"
@@ -51,14 +52,14 @@ Bill billWith(double paid, double due, const Json &payments = Json::array())
 
 // A member of "org_a" with the given rights, the billing back-end, and a home page from which
 // the billing page opens.
-struct Fixture {
+struct BillingFormFixture {
     TestServer server;
     FakeBillingBackend backend{server};
     BillsSession session{server};
     QWidget *home = new QWidget;
     std::shared_ptr<TaskOutcome<std::optional<Bill>>> outcome;
 
-    explicit Fixture(const QByteArray &rights = manageRights)
+    explicit BillingFormFixture(const QByteArray &rights = billingManageRights)
     {
         session.signIn(rights);
         session.show(home);
@@ -128,7 +129,7 @@ RouteLayer *layerOf(QWidget *content)
 
 void BillingFormTest::groupsStandSideBySideFrom840()
 {
-    Fixture f;
+    BillingFormFixture f;
     BillingScreen *screen = f.open();
     BillingFormBody *form = screen->form();
     for (int width : {840, 839, 840}) {
@@ -146,12 +147,12 @@ void BillingFormTest::groupsStandSideBySideFrom840()
 
 void BillingFormTest::clearedQuantityIsRefusedAtSubmit()
 {
-    Fixture f;
+    BillingFormFixture f;
     f.open();
     f.addProduct(1);
     QCOMPARE(f.form()->cartRows()->count(), 1);
     CartRow *row = f.form()->cartRows()->rowAs<CartRow>(0);
-    Fixture::retype(row->field(CartRow::Quantity)->lineEdit(), QString());
+    BillingFormFixture::retype(row->field(CartRow::Quantity)->lineEdit(), QString());
     QCOMPARE(f.controller().items().first().quantity, 0.0);
     f.form()->submitButton()->click();
     QTRY_COMPARE(f.form()->errorLabel()->text(),
@@ -174,7 +175,7 @@ void BillingFormTest::unreadablePriceKeepsThePrice()
 {
     QFETCH(QString, typed);
     QFETCH(double, price);
-    Fixture f;
+    BillingFormFixture f;
     f.open();
     f.addProduct(1);
     CartRow *row = f.form()->cartRows()->rowAs<CartRow>(0);
@@ -215,7 +216,7 @@ void BillingFormTest::fieldsBeyondTheLimitsSendNothing()
     QFETCH(int, field);
     QFETCH(QString, typed);
     QFETCH(QString, problem);
-    Fixture f;
+    BillingFormFixture f;
     f.open();
     f.addProduct(1);
     f.settle();
@@ -224,7 +225,7 @@ void BillingFormTest::fieldsBeyondTheLimitsSendNothing()
     CartRow *row = f.form()->cartRows()->rowAs<CartRow>(0);
     QVERIFY(row->problemLabel()->isHidden());
 
-    Fixture::retype(row->field(CartRow::Field(field))->lineEdit(), typed);
+    BillingFormFixture::retype(row->field(CartRow::Field(field))->lineEdit(), typed);
     QCOMPARE(row->problemLabel()->text(), problem);
     QVERIFY(row->problemLabel()->isVisible());
     f.session.clock.advance(BillingController::sideEffectDelayMs);
@@ -241,7 +242,7 @@ void BillingFormTest::fieldsBeyondTheLimitsSendNothing()
 // moves down to them, and behave as the first ones do.
 void BillingFormTest::longCartRowsComeInAsTheyAreReached()
 {
-    Fixture f;
+    BillingFormFixture f;
     f.open();
     constexpr int lines = 40;
     for (int i = 0; i < lines; ++i) {
@@ -285,7 +286,7 @@ void BillingFormTest::longCartRowsComeInAsTheyAreReached()
     CartRow *last = rows->rowAs<CartRow>(lines - 1);
     QTRY_VERIFY(!last->visibleRegion().isEmpty());
     QCOMPARE(last->findChild<QLabel *>(QStringLiteral("cartRowName"))->text(), QStringLiteral("Line 39"));
-    Fixture::retype(last->field(CartRow::Quantity)->lineEdit(), QStringLiteral("3"));
+    BillingFormFixture::retype(last->field(CartRow::Quantity)->lineEdit(), QStringLiteral("3"));
     QCOMPARE(f.controller().items()[lines - 1].quantity, 3.0);
     QCOMPARE(f.controller().items()[lines - 2].quantity, 1.0);
     QCOMPARE(last->amountLabel()->text(), QStringLiteral("₹84.00"));
@@ -293,7 +294,7 @@ void BillingFormTest::longCartRowsComeInAsTheyAreReached()
 
 void BillingFormTest::barcodeEnterKeepsTheFocus()
 {
-    Fixture f;
+    BillingFormFixture f;
     f.open();
     QLineEdit *barcode = f.form()->barcodeField();
     QTRY_VERIFY(barcode->hasFocus());
@@ -312,7 +313,7 @@ void BillingFormTest::barcodeEnterKeepsTheFocus()
 
 void BillingFormTest::customerWithoutMatchesOffersOnlyTheFooter()
 {
-    Fixture f;
+    BillingFormFixture f;
     f.open();
     KeyboardSearchDropdown *search = f.form()->customerSearch();
     QTest::keyClicks(search->field(), QStringLiteral("Zed"));
@@ -330,7 +331,7 @@ void BillingFormTest::customerWithoutMatchesOffersOnlyTheFooter()
 
 void BillingFormTest::completingShowsTheDialogThenTheInvoice()
 {
-    Fixture f;
+    BillingFormFixture f;
     BillingScreen *screen = f.open();
     QCOMPARE(screen->page()->title(), QStringLiteral("Create Bill"));
     BillingDraftStore drafts(f.session.preferences, QStringLiteral("org_a"));
@@ -359,7 +360,7 @@ void BillingFormTest::completingShowsTheDialogThenTheInvoice()
 
 void BillingFormTest::viewRightsCannotComplete()
 {
-    Fixture f(viewRights);
+    BillingFormFixture f(billingViewRights);
     f.open();
     f.addProduct(0);
     QVERIFY(!f.form()->submitButton()->isEnabled());
@@ -393,7 +394,7 @@ void BillingFormTest::completedDialogLines()
 
 void BillingFormTest::completedDialogClosesOnAnOutsideTap()
 {
-    Fixture f;
+    BillingFormFixture f;
     auto closed = startTask(showBillCompletedDialog(f.home, billWith(10, 0), nullptr));
     QTRY_VERIFY(f.top<BillCompletedDialog>());
     RouteLayer *layer = layerOf(f.session.navigator()->topContent());
@@ -405,7 +406,7 @@ void BillingFormTest::completedDialogClosesOnAnOutsideTap()
 
 void BillingFormTest::editSavesWithAReasonAndReturnsTheBill()
 {
-    Fixture f;
+    BillingFormFixture f;
     f.server.on("PATCH", "/bills/b7", [](const httplib::Request &req, httplib::Response &res) {
         res.set_content(FakeBillingBackend::bill(Json::parse(req.body), "b7", "INV-000007").dump(), "application/json");
     });
@@ -415,7 +416,7 @@ void BillingFormTest::editSavesWithAReasonAndReturnsTheBill()
     auto *reason = f.form()->findChild<QLineEdit *>(QStringLiteral("editReasonField"));
     QVERIFY(reason && reason->isVisible());
 
-    Fixture::retype(f.form()->cartRows()->rowAs<CartRow>(0)->field(CartRow::Quantity)->lineEdit(), QStringLiteral("5"));
+    BillingFormFixture::retype(f.form()->cartRows()->rowAs<CartRow>(0)->field(CartRow::Quantity)->lineEdit(), QStringLiteral("5"));
     QTest::keyClicks(reason, QStringLiteral("Customer came back for more"));
     f.form()->submitButton()->click();
     QTRY_VERIFY(f.outcome->finished);
@@ -427,7 +428,7 @@ void BillingFormTest::editSavesWithAReasonAndReturnsTheBill()
 
 void BillingFormTest::editLeftByBackReturnsNothing()
 {
-    Fixture f;
+    BillingFormFixture f;
     f.open({billWith(66.08, 0), true});
     f.session.navigator()->pop();
     QTRY_VERIFY(f.outcome->finished);
@@ -437,7 +438,7 @@ void BillingFormTest::editLeftByBackReturnsNothing()
 
 void BillingFormTest::editWithTwoPaymentsListsThem()
 {
-    Fixture f;
+    BillingFormFixture f;
     const Json payments = Json::array(
         {Json{{"id", "p1"}, {"accountId", "acc_cash"}, {"amount", 20}, {"paymentDate", "2025-03-05T08:35:00.000Z"}},
          Json{{"id", "p2"}, {"accountId", "acc_bank"}, {"amount", 46.08}, {"paymentDate", "2025-03-05T08:35:00.000Z"}}});
@@ -452,7 +453,7 @@ void BillingFormTest::editWithTwoPaymentsListsThem()
 void BillingFormTest::pickersBuildIndianTime()
 {
     // The shared test main runs under America/Los_Angeles.
-    Fixture f;
+    BillingFormFixture f;
     f.open();
     f.form()->findChild<QPushButton *>(QStringLiteral("billDateButton"))->click();
     QTRY_VERIFY(qobject_cast<IstDatePicker *>(f.session.navigator()->topContent()));
@@ -473,3 +474,5 @@ void BillingFormTest::pickersBuildIndianTime()
     QCOMPARE(f.form()->findChild<QPushButton *>(QStringLiteral("billDateButton"))->text(), QStringLiteral("05/03/2025"));
     QCOMPARE(f.form()->findChild<QPushButton *>(QStringLiteral("billTimeButton"))->text(), QStringLiteral("01:30 AM"));
 }
+
+TESSALY_TEST(BillingFormTest)

@@ -105,5 +105,5 @@ struct BillsSession {
     }
 };
 
-inline const QByteArray manageRights = R"({"billing":"MANAGE"})";
-inline const QByteArray viewRights = R"({"billing":"VIEW"})";
+inline const QByteArray billingManageRights = R"({"billing":"MANAGE"})";
+inline const QByteArray billingViewRights = R"({"billing":"VIEW"})";

@@ -14,6 +14,7 @@
 #include "support/in_memory_secure_store.h"
 #include "support/manual_clock.h"
 #include "support/task_runner.h"
+#include "support/test_main.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -125,3 +126,5 @@ void ImportFlowTest::workbookIsRefusedOnTheFirstStep()
     QVERIFY(f.text("pickError").contains(QStringLiteral("CSV only")));
     QCOMPARE(f.sheet->step(), Step::pickFile);
 }
+
+TESSALY_TEST(ImportFlowTest)

@@ -4,17 +4,18 @@
 
 #include "core/purchases/purchase_entry_controller.h"
 #include "core/purchases/purchase_list_controller.h"
+#include "support/test_main.h"
 #include "ui/widgets/app_text_field.h"
 #include "ui/widgets/busy_button.h"
 #include "ui/widgets/keyboard_search_dropdown.h"
 #include "ui/widgets/synced_text_field.h"
-#include "features/purchases/new_product_price_dialog.h"
-#include "features/purchases/purchase_cart_form.h"
-#include "features/purchases/purchase_cart_row.h"
+#include "features/shared/new_product_price_dialog.h"
+#include "features/shared/purchase_cart_form.h"
+#include "features/shared/purchase_cart_row.h"
 #include "features/purchases/purchase_entry_screen.h"
 #include "features/purchases/purchase_list_model.h"
 #include "features/purchases/purchases_list_screen.h"
-#include "features/suppliers/supplier_picker_field.h"
+#include "features/shared/supplier_picker_field.h"
 #include "support/server_gate.h"
 
 #include <httplib.h>
@@ -30,8 +31,8 @@
 
 namespace {
 
-const QByteArray manage = R"({"purchases":"MANAGE"})";
-const QByteArray viewOnly = R"({"purchases":"VIEW"})";
+const QByteArray purchasesManage = R"({"purchases":"MANAGE"})";
+const QByteArray purchasesViewOnly = R"({"purchases":"VIEW"})";
 
 const QByteArray editedPurchase =
     R"json({"id":"p1","supplierName":"Ramesh (walk-in)","referenceNumber":"INV-7","notes":"Two cartons damaged",)json"
@@ -53,12 +54,12 @@ QByteArray listPage(int count)
     return R"({"items":[)" + items + R"(],"total":)" + QByteArray::number(count) + "}";
 }
 
-struct Fixture {
+struct PurchaseScreensFixture {
     TestServer server;
     ServerGate gate;
     CustomersSession session{server.baseUrl()};
 
-    explicit Fixture(const QByteArray &rights = manage)
+    explicit PurchaseScreensFixture(const QByteArray &rights = purchasesManage)
     {
         serveMember(server, rights);
         server.onJson("GET", "/accounts", 200,
@@ -104,7 +105,7 @@ void PurchaseScreensTest::groupsStandSideBySideFromAColumnOf840()
 {
     QFETCH(int, width);
     QFETCH(bool, sideBySide);
-    Fixture f;
+    PurchaseScreensFixture f;
     PurchaseEntryScreen *screen = f.showEntry(std::nullopt, width);
     QTRY_COMPARE(screen->width(), width);
     QCOMPARE(screen->isSideBySide(), sideBySide);
@@ -116,7 +117,7 @@ void PurchaseScreensTest::groupsStandSideBySideFromAColumnOf840()
 
 void PurchaseScreensTest::createRowOnlyAfterASearchThatFoundNothing()
 {
-    Fixture f;
+    PurchaseScreensFixture f;
     std::atomic<int> mode = 0; // 0: nothing found, 1: held at the gate, 2: failing
     f.server.on("GET", "/products", [&](const httplib::Request &, httplib::Response &res) {
         if (mode == 1)
@@ -147,7 +148,7 @@ void PurchaseScreensTest::createRowOnlyAfterASearchThatFoundNothing()
 
 void PurchaseScreensTest::newProductDialogNeedsBothPrices()
 {
-    Fixture f;
+    PurchaseScreensFixture f;
     PurchaseEntryScreen *screen = f.showEntry();
     const auto asked = startTask(askNewProductPrice(screen, QStringLiteral("bolt")));
     NewProductPriceDialog *dialog = nullptr;
@@ -167,7 +168,7 @@ void PurchaseScreensTest::newProductDialogNeedsBothPrices()
 
 void PurchaseScreensTest::editPageShowsTheLoadedPurchase()
 {
-    Fixture f;
+    PurchaseScreensFixture f;
     PurchaseEntryScreen *screen = f.showEntry(Purchase::fromJson(parseJson(editedPurchase)));
     QVERIFY(screen->findChild<QWidget *>(QStringLiteral("Reason for this edit")));
     QCOMPARE(screen->saveButton()->text(), QStringLiteral("Save changes"));
@@ -181,7 +182,7 @@ void PurchaseScreensTest::editPageShowsTheLoadedPurchase()
     QVERIFY(!screen->supplierPicker()->selected());
     QCOMPARE(screen->supplierPicker()->queryText(), QStringLiteral("Ramesh (walk-in)"));
 
-    Fixture fresh;
+    PurchaseScreensFixture fresh;
     PurchaseEntryScreen *added = fresh.showEntry();
     QVERIFY(!added->findChild<QWidget *>(QStringLiteral("Reason for this edit")));
     QCOMPARE(added->saveButton()->text(), QStringLiteral("Save purchase"));
@@ -209,7 +210,7 @@ void PurchaseScreensTest::lineBeyondTheLimitsIsNeitherPricedNorSaved()
     QFETCH(int, field);
     QFETCH(QString, typed);
     QFETCH(QString, problem);
-    Fixture f;
+    PurchaseScreensFixture f;
     PurchaseEntryScreen *screen = f.showEntry(Purchase::fromJson(parseJson(editedPurchase)));
     QTRY_VERIFY(screen->controller()->preview());
     auto *row = screen->findChild<PurchaseCartRow *>();
@@ -236,15 +237,15 @@ void PurchaseScreensTest::lineBeyondTheLimitsIsNeitherPricedNorSaved()
 
 void PurchaseScreensTest::savingNeedsManageRights()
 {
-    Fixture viewer(viewOnly);
+    PurchaseScreensFixture viewer(purchasesViewOnly);
     QVERIFY(!viewer.showEntry()->saveButton()->isEnabled());
-    Fixture manager;
+    PurchaseScreensFixture manager;
     QVERIFY(manager.showEntry()->saveButton()->isEnabled());
 }
 
 void PurchaseScreensTest::listShowsCardsAndActionsByRights()
 {
-    Fixture f;
+    PurchaseScreensFixture f;
     auto *screen = new PurchasesListScreen(f.server.baseUrl(), f.session.clock);
     f.session.show(screen);
     QTRY_COMPARE(screen->model() ? screen->model()->rowCount() : 0, 3);
@@ -254,7 +255,7 @@ void PurchaseScreensTest::listShowsCardsAndActionsByRights()
     QVERIFY(screen->findChild<QPushButton *>(QStringLiteral("newPurchaseButton")));
     QVERIFY(screen->findChild<QPushButton *>(QStringLiteral("bulkImportButton")));
 
-    Fixture viewer(viewOnly);
+    PurchaseScreensFixture viewer(purchasesViewOnly);
     auto *viewed = new PurchasesListScreen(viewer.server.baseUrl(), viewer.session.clock);
     viewer.session.show(viewed);
     QTRY_COMPARE(viewed->model() ? viewed->model()->rowCount() : 0, 3);
@@ -264,7 +265,7 @@ void PurchaseScreensTest::listShowsCardsAndActionsByRights()
 
 void PurchaseScreensTest::listSearchLoadsOnceAfterTyping()
 {
-    Fixture f;
+    PurchaseScreensFixture f;
     auto *screen = new PurchasesListScreen(f.server.baseUrl(), f.session.clock);
     f.session.show(screen);
     QTRY_VERIFY(f.listLoads() == 1 && !screen->controller()->isLoading());
@@ -281,7 +282,7 @@ void PurchaseScreensTest::listSearchLoadsOnceAfterTyping()
 
 void PurchaseScreensTest::aFailedFirstLoadIsNotAnEmptyList()
 {
-    Fixture f;
+    PurchaseScreensFixture f;
     f.server.onJson("GET", "/purchases", 500, R"({"message":"Purchases are down."})");
     auto *screen = new PurchasesListScreen(f.server.baseUrl(), f.session.clock);
     f.session.show(screen);
@@ -312,7 +313,7 @@ void PurchaseScreensTest::importReloadsOnlyWhenSomethingChanged()
     QFETCH(int, updated);
     QFETCH(bool, closedWithResult);
     QFETCH(int, loads);
-    Fixture f;
+    PurchaseScreensFixture f;
     QString askedEntity;
     QString askedLabel;
     const auto opener = [&, created, updated, closedWithResult](const QWidget *, QString entity,
@@ -333,3 +334,5 @@ void PurchaseScreensTest::importReloadsOnlyWhenSomethingChanged()
     QTest::qWait(100);
     QTRY_COMPARE(f.listLoads(), loads);
 }
+
+TESSALY_TEST(PurchaseScreensTest)

@@ -12,7 +12,7 @@
 #include "features/invoice/invoice_preview_screen.h"
 #include "features/products/products_screen.h"
 #include "features/search/global_search_delegate.h"
-#include "features/search/app_search_hit_openers.h"
+#include "features/search/search_pages.h"
 #include "platform/ui/main_window.h"
 #include "platform/ui/navigator.h"
 #include "support/fake_file_dialogs.h"
@@ -396,5 +396,5 @@ private Q_SLOTS:
     }
 };
 
-TESSALY_TEST_MAIN(GlobalSearchTest)
+TESSALY_TEST(GlobalSearchTest)
 #include "test_global_search.moc"

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kWidth = 320;
+constexpr int donutWidth = 320;
 
 QList<ChartSlice> slices(const QList<double> &values)
 {
@@ -42,7 +42,7 @@ class DonutChartTest : public QObject {
     std::optional<AppTheme> m_theme;
     std::unique_ptr<DonutChart> m_chart;
 
-    QPointF ringCenter() const { return QPointF(kWidth / 2.0, DonutChart::kRingBox / 2.0); }
+    QPointF ringCenter() const { return QPointF(donutWidth / 2.0, DonutChart::kRingBox / 2.0); }
 
 private Q_SLOTS:
     void initTestCase()
@@ -56,7 +56,7 @@ private Q_SLOTS:
         m_chart = std::make_unique<DonutChart>(*m_theme);
         m_chart->setValuePrefix(QStringLiteral("₹"));
         m_chart->setCenterLabel(QStringLiteral("total balance"));
-        m_chart->setFixedWidth(kWidth);
+        m_chart->setFixedWidth(donutWidth);
     }
 
     void cleanup() { m_chart.reset(); }
@@ -111,7 +111,7 @@ private Q_SLOTS:
         if (shown.isEmpty()) {
             // The empty state: "No data yet" in a box 160 high.
             QCOMPARE(m_chart->sizeHint().height(), 160);
-            m_chart->resize(kWidth, 160);
+            m_chart->resize(donutWidth, 160);
             const QImage image = m_chart->grab().toImage();
             bool inked = false;
             for (int x = 0; x < image.width() && !inked; ++x)
@@ -159,7 +159,7 @@ private Q_SLOTS:
         QFETCH(double, clockDegrees);
         QFETCH(int, selected);
         m_chart->setSlices(slices({50, 50}));
-        m_chart->resize(m_chart->sizeHint().expandedTo(QSize(kWidth, 0)));
+        m_chart->resize(m_chart->sizeHint().expandedTo(QSize(donutWidth, 0)));
         const double angle = clockDegrees * std::numbers::pi / 180;
         QPointF offset(radius * std::sin(angle), -radius * std::cos(angle));
         if (clockDegrees == 90.0)
@@ -179,7 +179,7 @@ private Q_SLOTS:
     void legendSelection()
     {
         m_chart->setSlices(slices({30, 20, 10}));
-        m_chart->resize(m_chart->sizeHint().expandedTo(QSize(kWidth, 0)));
+        m_chart->resize(m_chart->sizeHint().expandedTo(QSize(donutWidth, 0)));
         QTest::mouseClick(m_chart.get(), Qt::LeftButton, {}, m_chart->legendRowRect(1).center());
         QCOMPARE(m_chart->selectedIndex(), 1);
         QTest::mouseClick(m_chart.get(), Qt::LeftButton, {}, m_chart->legendRowRect(1).center());
@@ -194,7 +194,7 @@ private Q_SLOTS:
         m_chart->setSlices(slices({5, 6, 7}));
         QCOMPARE(m_chart->selectedIndex(), 2);
         // The ring and the legend share one selection.
-        m_chart->resize(m_chart->sizeHint().expandedTo(QSize(kWidth, 0)));
+        m_chart->resize(m_chart->sizeHint().expandedTo(QSize(donutWidth, 0)));
         clickAt(m_chart.get(), ringCenter() + QPointF(0, -60));
         QCOMPARE(m_chart->selectedIndex(), 0);
     }
@@ -217,7 +217,7 @@ private Q_SLOTS:
                             {QStringLiteral("Card"), 8000},
                             {QStringLiteral("Petty cash"), 1500},
                             {QStringLiteral("Other wallet"), 700}});
-        m_chart->resize(m_chart->sizeHint().expandedTo(QSize(kWidth, 0)));
+        m_chart->resize(m_chart->sizeHint().expandedTo(QSize(donutWidth, 0)));
         QTest::mouseClick(m_chart.get(), Qt::LeftButton, {}, m_chart->legendRowRect(1).center());
         QCOMPARE(m_chart->selectedIndex(), 1);
         const QImage image = m_chart->grab().toImage();
@@ -237,5 +237,5 @@ private Q_SLOTS:
     }
 };
 
-TESSALY_TEST_MAIN(DonutChartTest)
+TESSALY_TEST(DonutChartTest)
 #include "test_donut_chart.moc"

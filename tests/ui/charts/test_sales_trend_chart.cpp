@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kWidth = 600;
+constexpr int chartWidth = 600;
 constexpr int kHeight = SalesTrendPlot::kHeight;
 
 QList<double> days(int count, double base = 1000)
@@ -37,7 +37,7 @@ void moveTo(QWidget *widget, QPointF pos)
     send(widget, QEvent::MouseMove, pos, Qt::NoButton, Qt::NoButton);
 }
 
-bool near(const QColor &a, const QColor &b)
+bool closeColour(const QColor &a, const QColor &b)
 {
     return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 60;
 }
@@ -50,7 +50,7 @@ class SalesTrendChartTest : public QObject {
     std::optional<AppTheme> m_theme;
     std::unique_ptr<SalesTrendPlot> m_plot;
 
-    void plotOf(const QList<double> &thisMonth, const QList<double> &lastMonth, int width = kWidth)
+    void plotOf(const QList<double> &thisMonth, const QList<double> &lastMonth, int width = chartWidth)
     {
         m_plot = std::make_unique<SalesTrendPlot>(*m_theme);
         m_plot->setSeries(thisMonth, lastMonth, QDate(2026, 3, 1), QDate(2026, 2, 1));
@@ -125,23 +125,23 @@ private Q_SLOTS:
         const SalesTrendPainter painter = m_plot->painter();
         QCOMPARE(painter.dayCount(), 31);
         QCOMPARE(painter.dayLabels(), (QList<int>{1, 16, 31}));
-        QCOMPARE(painter.todayPoint()->x(), kWidth - SalesTrendPainter::kRight);
+        QCOMPARE(painter.todayPoint()->x(), chartWidth - SalesTrendPainter::kRight);
 
         const QImage image = m_plot->grab().toImage();
         const QColor thisMonth = m_theme->colors().primary;
         const QColor lastMonth = m_theme->colors().faint;
-        const int markerEdge = int(std::ceil(kWidth - 40 + 5 + 1.25));
+        const int markerEdge = int(std::ceil(chartWidth - 40 + 5 + 1.25));
         const int baseline = kHeight - 20;
         bool markerDrawn = false;
         for (int x = markerEdge - 12; x < markerEdge; ++x) {
             for (int y = 0; y < baseline; ++y)
-                markerDrawn = markerDrawn || near(image.pixelColor(x, y), thisMonth);
+                markerDrawn = markerDrawn || closeColour(image.pixelColor(x, y), thisMonth);
         }
         QVERIFY(markerDrawn);
-        for (int x = markerEdge + 1; x < kWidth; ++x) {
+        for (int x = markerEdge + 1; x < chartWidth; ++x) {
             for (int y = 0; y < baseline; ++y) {
                 const QColor c = image.pixelColor(x, y);
-                QVERIFY2(!near(c, thisMonth) && !near(c, lastMonth),
+                QVERIFY2(!closeColour(c, thisMonth) && !closeColour(c, lastMonth),
                          qPrintable(QStringLiteral("%1 at %2,%3").arg(c.name()).arg(x).arg(y)));
             }
         }
@@ -241,10 +241,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("width");
         QTest::addColumn<QPointF>("pointer");
         QTest::addColumn<QPointF>("topLeft");
-        QTest::newRow("right of the pointer") << kWidth << QPointF(100, 50) << QPointF(112, 40);
-        QTest::newRow("flips left near the right edge") << kWidth << QPointF(500, 50) << QPointF(298, 40);
-        QTest::newRow("top clamps to 0") << kWidth << QPointF(100, 4) << QPointF(112, 0);
-        QTest::newRow("top clamps to H - 70") << kWidth << QPointF(100, 190) << QPointF(112, 130);
+        QTest::newRow("right of the pointer") << chartWidth << QPointF(100, 50) << QPointF(112, 40);
+        QTest::newRow("flips left near the right edge") << chartWidth << QPointF(500, 50) << QPointF(298, 40);
+        QTest::newRow("top clamps to 0") << chartWidth << QPointF(100, 4) << QPointF(112, 0);
+        QTest::newRow("top clamps to H - 70") << chartWidth << QPointF(100, 190) << QPointF(112, 130);
         QTest::newRow("flipped left clamps to 0") << 300 << QPointF(150, 50) << QPointF(0, 40);
         QTest::newRow("narrower than the tooltip") << 150 << QPointF(60, 50) << QPointF(0, 40);
     }
@@ -293,7 +293,7 @@ private Q_SLOTS:
         const QRectF label = *painter.todayLabelRect();
         QCOMPARE(endsAtPoint ? label.right() : label.left(), point.x());
         QCOMPARE(label.top(), point.y() - 34);
-        QVERIFY(label.right() <= kWidth);
+        QVERIFY(label.right() <= chartWidth);
     }
 
     void renderWithHoverTooltip()
@@ -301,11 +301,11 @@ private Q_SLOTS:
         SalesTrendChart chart(*m_theme);
         chart.setValuePrefix(QStringLiteral("₹"));
         chart.setSeries(days(31, 4200), days(28, 3900), QDate(2026, 3, 1), QDate(2026, 2, 1));
-        chart.resize(kWidth, chart.sizeHint().height());
+        chart.resize(chartWidth, chart.sizeHint().height());
         chart.setAutoFillBackground(true);
         chart.show();
         QVERIFY(QTest::qWaitForWindowExposed(&chart));
-        QCOMPARE(chart.plot()->width(), kWidth);
+        QCOMPARE(chart.plot()->width(), chartWidth);
         moveTo(chart.plot(), QPointF(470, 90));
         QCOMPARE(chart.plot()->hoveredDay(), 25);
         QVERIFY(chart.plot()->tooltipRect());
@@ -314,5 +314,5 @@ private Q_SLOTS:
     }
 };
 
-TESSALY_TEST_MAIN(SalesTrendChartTest)
+TESSALY_TEST(SalesTrendChartTest)
 #include "test_sales_trend_chart.moc"

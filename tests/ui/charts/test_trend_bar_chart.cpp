@@ -142,5 +142,5 @@ private Q_SLOTS:
     }
 };
 
-TESSALY_TEST_MAIN(TrendBarChartTest)
+TESSALY_TEST(TrendBarChartTest)
 #include "test_trend_bar_chart.moc"

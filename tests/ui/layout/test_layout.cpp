@@ -318,5 +318,5 @@ private Q_SLOTS:
     }
 };
 
-TESSALY_TEST_MAIN(LayoutTest)
+TESSALY_TEST(LayoutTest)
 #include "test_layout.moc"

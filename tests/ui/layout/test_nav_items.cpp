@@ -214,5 +214,5 @@ private Q_SLOTS:
     }
 };
 
-TESSALY_TEST_MAIN(NavItemsTest)
+TESSALY_TEST(NavItemsTest)
 #include "test_nav_items.moc"

@@ -440,5 +440,5 @@ private Q_SLOTS:
     }
 };
 
-TESSALY_TEST_MAIN(OfflineOverlayTest)
+TESSALY_TEST(OfflineOverlayTest)
 #include "test_offline_overlay.moc"

@@ -936,5 +936,5 @@ private Q_SLOTS:
     }
 };
 
-TESSALY_TEST_MAIN(ThemeTest)
+TESSALY_TEST(ThemeTest)
 #include "test_theme.moc"

@@ -352,5 +352,5 @@ private Q_SLOTS:
     }
 };
 
-TESSALY_TEST_MAIN(KeyboardSearchDropdownTest)
+TESSALY_TEST(KeyboardSearchDropdownTest)
 #include "test_keyboard_search_dropdown.moc"

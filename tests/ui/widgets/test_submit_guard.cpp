@@ -139,5 +139,5 @@ private Q_SLOTS:
     }
 };
 
-TESSALY_TEST_MAIN(SubmitGuardTest)
+TESSALY_TEST(SubmitGuardTest)
 #include "test_submit_guard.moc"

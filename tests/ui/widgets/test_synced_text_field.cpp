@@ -149,5 +149,5 @@ private Q_SLOTS:
     }
 };
 
-TESSALY_TEST_MAIN(SyncedTextFieldTest)
+TESSALY_TEST(SyncedTextFieldTest)
 #include "test_synced_text_field.moc"

@@ -16,20 +16,20 @@
 
 namespace {
 
-QColor blend(const QColor &base, const QColor &layer, qreal opacity)
+QColor blendAt(const QColor &base, const QColor &layer, qreal opacity)
 {
     return QColor(qRound(base.red() + (layer.red() - base.red()) * opacity),
                   qRound(base.green() + (layer.green() - base.green()) * opacity),
                   qRound(base.blue() + (layer.blue() - base.blue()) * opacity));
 }
 
-bool near(const QColor &actual, const QColor &expected, int tolerance)
+bool nearColour(const QColor &actual, const QColor &expected, int tolerance)
 {
     return qAbs(actual.red() - expected.red()) <= tolerance && qAbs(actual.green() - expected.green()) <= tolerance
         && qAbs(actual.blue() - expected.blue()) <= tolerance;
 }
 
-QString describe(const QColor &color)
+QString rgbName(const QColor &color)
 {
     return color.name();
 }
@@ -160,18 +160,18 @@ private Q_SLOTS:
         const auto labelColourOk = [labelBlue](const QColor &c) { return labelBlue ? isBlue(c) : isGrey(c); };
         if (floats) {
             QTRY_VERIFY2(labelColourOk(darkestIn(host.shot(), host.topBand())),
-                         qPrintable(describe(darkestIn(host.shot(), host.topBand()))));
+                         qPrintable(rgbName(darkestIn(host.shot(), host.topBand()))));
             // The middle holds the typed text in ink, or nothing at all.
             const QColor middle = darkestIn(host.shot(), host.middleBand());
             if (text.isEmpty())
-                QVERIFY2(isBlank(middle), qPrintable(describe(middle)));
+                QVERIFY2(isBlank(middle), qPrintable(rgbName(middle)));
             else
-                QVERIFY2(isGrey(middle) && middle.lightness() < 80, qPrintable(describe(middle)));
+                QVERIFY2(isGrey(middle) && middle.lightness() < 80, qPrintable(rgbName(middle)));
         } else {
             const QImage image = host.shot();
-            QVERIFY2(isBlank(darkestIn(image, host.topBand())), qPrintable(describe(darkestIn(image, host.topBand()))));
+            QVERIFY2(isBlank(darkestIn(image, host.topBand())), qPrintable(rgbName(darkestIn(image, host.topBand()))));
             QVERIFY2(labelColourOk(darkestIn(image, host.middleBand())),
-                     qPrintable(describe(darkestIn(image, host.middleBand()))));
+                     qPrintable(rgbName(darkestIn(image, host.middleBand()))));
         }
     }
 
@@ -182,7 +182,7 @@ private Q_SLOTS:
         FieldHost host(theme());
         host.field->setFocus(Qt::OtherFocusReason);
         const QImage first = host.shot();
-        QVERIFY2(isBlank(darkestIn(first, host.topBand())), qPrintable(describe(darkestIn(first, host.topBand()))));
+        QVERIFY2(isBlank(darkestIn(first, host.topBand())), qPrintable(rgbName(darkestIn(first, host.topBand()))));
         QVERIFY(isBlue(darkestIn(first, host.middleBand())));
         QTRY_VERIFY(isBlue(darkestIn(host.shot(), host.topBand())));
         QVERIFY(isBlank(darkestIn(host.shot(), host.middleBand())));
@@ -196,8 +196,8 @@ private Q_SLOTS:
         QVERIFY(isGrey(darkestIn(host.shot(), host.middleBand()))); // the label, not the hint
         host.field->setFocus(Qt::OtherFocusReason);
         QTRY_VERIFY(isBlue(darkestIn(host.shot(), host.topBand())));
-        QTRY_VERIFY2(near(darkestIn(host.shot(), host.middleBand()), theme().colors().faint, 30),
-                     qPrintable(describe(darkestIn(host.shot(), host.middleBand()))));
+        QTRY_VERIFY2(nearColour(darkestIn(host.shot(), host.middleBand()), theme().colors().faint, 30),
+                     qPrintable(rgbName(darkestIn(host.shot(), host.middleBand()))));
     }
 
     // Width and colour of the outline in each state: a 1.5 px line half-covers the second
@@ -215,7 +215,7 @@ private Q_SLOTS:
         QTest::newRow("focused") << true << false << true << c.primary << 1.5;
         QTest::newRow("error") << false << true << true << c.error << 1.0;
         QTest::newRow("focused with error") << true << true << true << c.error << 1.5;
-        QTest::newRow("disabled, at half opacity") << false << false << false << blend(Qt::white, c.outline, 0.5)
+        QTest::newRow("disabled, at half opacity") << false << false << false << blendAt(Qt::white, c.outline, 0.5)
                                                    << 1.0;
     }
     void outlinePerState()
@@ -237,12 +237,12 @@ private Q_SLOTS:
         const int x = host.box().left();
         const QColor edge = image.pixelColor(x, y);
         const QColor inside = image.pixelColor(x + 1, y);
-        QVERIFY2(near(edge, colour, 6), qPrintable(describe(edge)));
-        const QColor expectedInside = width > 1 ? blend(Qt::white, colour, width - 1) : QColor(Qt::white);
-        QVERIFY2(near(inside, expectedInside, 12), qPrintable(describe(inside) + " vs " + describe(expectedInside)));
+        QVERIFY2(nearColour(edge, colour, 6), qPrintable(rgbName(edge)));
+        const QColor expectedInside = width > 1 ? blendAt(Qt::white, colour, width - 1) : QColor(Qt::white);
+        QVERIFY2(nearColour(inside, expectedInside, 12), qPrintable(rgbName(inside) + " vs " + rgbName(expectedInside)));
         // The right edge matches the left.
-        QVERIFY2(near(image.pixelColor(host.box().right(), y), colour, 6),
-                 qPrintable(describe(image.pixelColor(host.box().right(), y))));
+        QVERIFY2(nearColour(image.pixelColor(host.box().right(), y), colour, 6),
+                 qPrintable(rgbName(image.pixelColor(host.box().right(), y))));
     }
 
     // The error shows under the box in the error colour, in a line that was there already:
@@ -263,13 +263,13 @@ private Q_SLOTS:
         QCOMPARE(host.above->geometry(), aboveBefore);
         QCOMPARE(host.field->geometry(), fieldBefore);
         QCOMPARE(host.below->geometry(), belowBefore);
-        QVERIFY2(isRed(darkestIn(host.shot(), message)), qPrintable(describe(darkestIn(host.shot(), message))));
+        QVERIFY2(isRed(darkestIn(host.shot(), message)), qPrintable(rgbName(darkestIn(host.shot(), message))));
 
         // Helper text takes the same line in the muted colour; clearing the error brings it back.
         host.field->setHelperText(QStringLiteral("We never share it"));
         host.field->setErrorText(QString());
         QVERIFY(!host.field->hasError());
-        QVERIFY2(isGrey(darkestIn(host.shot(), message)), qPrintable(describe(darkestIn(host.shot(), message))));
+        QVERIFY2(isGrey(darkestIn(host.shot(), message)), qPrintable(rgbName(darkestIn(host.shot(), message))));
         QCOMPARE(host.below->geometry(), belowBefore);
     }
 
@@ -298,8 +298,8 @@ private Q_SLOTS:
         const QRect box = host.box();
         const QRect prefix(box.left() + 12, box.center().y() - 10, AppTheme::kIconSize, 20);
         const QRect suffix(box.right() - 12 - AppTheme::kIconSize, box.center().y() - 10, AppTheme::kIconSize, 20);
-        QVERIFY(near(darkestIn(image, prefix), theme().colors().ink, 40));
-        QVERIFY(near(darkestIn(image, suffix), theme().colors().ink, 40));
+        QVERIFY(nearColour(darkestIn(image, prefix), theme().colors().ink, 40));
+        QVERIFY(nearColour(darkestIn(image, suffix), theme().colors().ink, 40));
     }
 
     // Clicking anywhere in the box, not only on the text line, starts typing there.
@@ -346,5 +346,5 @@ private Q_SLOTS:
     }
 };
 
-TESSALY_TEST_MAIN(WidgetsTest)
+TESSALY_TEST(WidgetsTest)
 #include "test_widgets.moc"
