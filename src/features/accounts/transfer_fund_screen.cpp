@@ -3,6 +3,7 @@
 #include "core/accounts/account_controller.h"
 #include "core/auth/auth_controller.h"
 #include "ui/widgets/label_factory.h"
+#include "core/common/input_limits.h"
 #include "core/common/number_format.h"
 #include "ui/widgets/scrollable_page.h"
 #include "ui/layout/circular_progress_indicator.h"
@@ -235,7 +236,10 @@ QCoro::Task<> TransferFundScreen::send()
 {
     const std::optional<QString> amountError = amountCheckError(m_amount->text());
     m_amount->setErrorText(amountError.value_or(QString()));
-    if (amountError || !m_controller || !canManage() || m_controller->isLoading())
+    const std::optional<QString> noteError =
+        InputLimits::textProblem(m_note->text().trimmed(), InputLimits::TextKind::note);
+    m_note->setErrorText(noteError.value_or(QString()));
+    if (amountError || noteError || !m_controller || !canManage() || m_controller->isLoading())
         co_return;
     const QList<Account> &accounts = m_controller->accounts();
     if (!listed(accounts, m_fromAccountId) || !listed(accounts, m_toAccountId) || *m_fromAccountId == *m_toAccountId)

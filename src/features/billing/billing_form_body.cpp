@@ -414,16 +414,33 @@ QWidget *BillingFormBody::buildNotesCard(const AppTheme &theme)
             m_controller->setNotes(m_notes->toPlainText());
     });
     column->addWidget(m_notes);
+    m_notesProblem = createLabel(QString(), theme, {.role = AppTheme::BodySmall, .color = TextColor::Error}, body);
+    m_notesProblem->setObjectName(QStringLiteral("notesProblem"));
+    m_notesProblem->hide();
+    column->addWidget(m_notesProblem);
     return new AppCard(theme, body, AppCard::kDefaultPadding, QStringLiteral("Notes"));
 }
 
 QWidget *BillingFormBody::buildReasonCard(const AppTheme &theme)
 {
-    m_reason = new QLineEdit;
+    auto *body = new QWidget;
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    m_reason = new QLineEdit(body);
     m_reason->setObjectName(QStringLiteral("editReasonField"));
     m_reason->setAccessibleName(QStringLiteral("Reason for this edit"));
-    connect(m_reason, &QLineEdit::textChanged, this, [this](const QString &text) { m_controller->setEditReason(text); });
-    return new AppCard(theme, m_reason, AppCard::kDefaultPadding, QStringLiteral("Reason for this edit"));
+    // The reason notifies nobody, so its own problem is shown from here.
+    connect(m_reason, &QLineEdit::textChanged, this, [this](const QString &text) {
+        m_controller->setEditReason(text);
+        refreshReasonProblem();
+    });
+    column->addWidget(m_reason);
+    m_reasonProblem = createLabel(QString(), theme, {.role = AppTheme::BodySmall, .color = TextColor::Error}, body);
+    m_reasonProblem->setObjectName(QStringLiteral("editReasonProblem"));
+    m_reasonProblem->hide();
+    column->addWidget(m_reasonProblem);
+    return new AppCard(theme, body, AppCard::kDefaultPadding, QStringLiteral("Reason for this edit"));
 }
 
 QWidget *BillingFormBody::buildTotalCard(const AppTheme &theme)
@@ -537,6 +554,12 @@ void BillingFormBody::refresh()
     m_dateButton->setText(paddedDateText(istDate(c.billDate())));
     m_timeButton->setText(istTimeText(c.billDate()));
     refreshPayment();
+    const QString discountProblem = c.billDiscountProblem().value_or(QString());
+    if (m_billDiscount->errorText() != discountProblem)
+        m_billDiscount->setErrorText(discountProblem);
+    const QString notesProblem = c.notesProblem().value_or(QString());
+    m_notesProblem->setText(notesProblem);
+    m_notesProblem->setVisible(!notesProblem.isEmpty());
     m_totals->showState(c);
     const QString error = c.error().value_or(QString());
     m_error->setText(error);
@@ -663,7 +686,17 @@ void BillingFormBody::refreshPayment()
         if (m_amount->text() != text)
             m_amount->setText(text);
     }
-    m_amount->setErrorText(c.isPaymentAboveTotal() ? QStringLiteral("This is more than the grand total.") : QString());
+    const std::optional<QString> amountProblem = c.paymentAmountProblem();
+    m_amount->setErrorText(amountProblem            ? *amountProblem
+                           : c.isPaymentAboveTotal() ? QStringLiteral("This is more than the grand total.")
+                                                     : QString());
+}
+
+void BillingFormBody::refreshReasonProblem()
+{
+    const QString problem = m_controller ? m_controller->editReasonProblem().value_or(QString()) : QString();
+    m_reasonProblem->setText(problem);
+    m_reasonProblem->setVisible(!problem.isEmpty());
 }
 
 QCoro::Task<> BillingFormBody::saveQuickAdd()

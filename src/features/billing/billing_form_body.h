@@ -91,6 +91,7 @@ private:
     void refreshProducts();
     void refreshRows();
     void refreshPayment();
+    void refreshReasonProblem();
     void updateLayout();
     void takeStartingValues();
     void onBarcodeEntered();
@@ -144,7 +145,9 @@ private:
     QWidget *m_paymentFields = nullptr;
     QVBoxLayout *m_recordedPayments = nullptr;
     QPlainTextEdit *m_notes = nullptr;
+    QLabel *m_notesProblem = nullptr;
     QLineEdit *m_reason = nullptr;
+    QLabel *m_reasonProblem = nullptr;
 
     BillTotalsPanel *m_totals = nullptr;
     QLabel *m_error = nullptr;

@@ -4,6 +4,7 @@
 #include "core/auth/auth_controller.h"
 #include "core/challans/delivery_challan_repository.h"
 #include "ui/widgets/label_factory.h"
+#include "core/common/input_limits.h"
 #include "core/common/number_format.h"
 #include "core/common/paise.h"
 #include "core/billing/cart_editor.h"
@@ -95,8 +96,13 @@ void ConvertChallanScreen::initialize()
         price->lineEdit()->setObjectName(QStringLiteral("priceField"));
         price->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
         price->setFixedWidth(priceWidth);
-        connect(price->lineEdit(), &QLineEdit::textChanged, this, [this, index](const QString &text) {
+        connect(price->lineEdit(), &QLineEdit::textChanged, this, [this, index, price](const QString &text) {
             m_cart[index].unitPrice = parseDecimal(text.trimmed()).value_or(0);
+            // A price left at 0 is the submit's own refusal.
+            const double unitPrice = m_cart[index].unitPrice;
+            const std::optional<QString> problem =
+                unitPrice > 0 ? InputLimits::numberProblem(unitPrice, InputLimits::NumberKind::amount) : std::nullopt;
+            price->setErrorText(problem.value_or(QString()));
             refreshTotals();
         });
         rowLayout->addWidget(price);
@@ -122,8 +128,9 @@ void ConvertChallanScreen::initialize()
     auto *discount = new AppTextField(theme, QStringLiteral("Bill discount % (optional)"), column);
     discount->lineEdit()->setObjectName(QStringLiteral("billDiscountField"));
     discount->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    connect(discount->lineEdit(), &QLineEdit::textChanged, this, [this](const QString &text) {
+    connect(discount->lineEdit(), &QLineEdit::textChanged, this, [this, discount](const QString &text) {
         m_discount = parseDecimal(text.trimmed());
+        discount->setErrorText(discountProblem().value_or(QString()));
         refreshTotals();
     });
     form->addWidget(discount);
@@ -226,6 +233,11 @@ void ConvertChallanScreen::refreshAccounts()
     m_accountsError->setVisible(m_accountsFailed);
 }
 
+std::optional<QString> ConvertChallanScreen::discountProblem() const
+{
+    return m_discount ? InputLimits::numberProblem(*m_discount, InputLimits::NumberKind::percent) : std::nullopt;
+}
+
 double ConvertChallanScreen::estimatedTotal() const
 {
     const double subtotal = sumRupees(m_cart, &CartEditor::lineAmount);
@@ -260,6 +272,17 @@ QCoro::Task<> ConvertChallanScreen::submit()
             co_return;
         }
     }
+    for (const CartLine &line : std::as_const(m_cart)) {
+        const std::optional<QString> problem = InputLimits::numberProblem(line.unitPrice, InputLimits::NumberKind::amount);
+        if (problem) {
+            showError(InputLimits::FieldProblem{QStringLiteral("Price"), *problem}.textForLine(line.productName));
+            co_return;
+        }
+    }
+    if (const std::optional<QString> problem = discountProblem()) {
+        showError(InputLimits::FieldProblem{QStringLiteral("Bill discount %"), *problem}.text());
+        co_return;
+    }
     std::optional<QList<PaymentInput>> payments;
     if (m_accountId) {
         const QString text = m_amount->text().trimmed();
@@ -269,8 +292,14 @@ QCoro::Task<> ConvertChallanScreen::submit()
             m_amount->setErrorText(QStringLiteral("Enter a valid amount."));
             co_return;
         }
-        if (amount && *amount > 0)
+        if (amount && *amount > 0) {
+            const std::optional<QString> problem = InputLimits::numberProblem(*amount, InputLimits::NumberKind::amount);
+            if (problem) {
+                m_amount->setErrorText(*problem);
+                co_return;
+            }
             payments = QList<PaymentInput>{{*m_accountId, *amount}};
+        }
     }
     m_amount->setErrorText(QString());
     showError(QString());

@@ -44,6 +44,8 @@ private:
     QCoro::Task<> loadPickers();
     void refreshAccounts();
     void refreshTotals();
+    // Why the bill discount cannot be sent; none while it can.
+    std::optional<QString> discountProblem() const;
     void showError(const QString &text);
     void convert();
     QCoro::Task<> submit();

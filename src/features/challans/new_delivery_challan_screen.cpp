@@ -167,6 +167,7 @@ void NewDeliveryChallanScreen::rebuildCart()
     if (ids != m_shownLines || (ids.isEmpty() && m_cartRows->isEmpty())) {
         m_shownLines = ids;
         m_quantities.clear();
+        m_lineProblems.clear();
         while (QLayoutItem *item = m_cartRows->takeAt(0)) {
             if (item->widget())
                 item->widget()->deleteLater();
@@ -188,8 +189,11 @@ void NewDeliveryChallanScreen::rebuildCart()
         for (int index = 0; index < cart.size(); ++index) {
             auto *row = new QWidget(m_cartBox);
             row->setObjectName(QStringLiteral("cartRow:") + cart.at(index).productId);
-            auto *layout = new QHBoxLayout(row);
-            layout->setContentsMargins(0, 0, 0, 0);
+            auto *rowColumn = new QVBoxLayout(row);
+            rowColumn->setContentsMargins(0, 0, 0, 0);
+            rowColumn->setSpacing(2);
+            auto *layout = new QHBoxLayout;
+            rowColumn->addLayout(layout);
             layout->addWidget(createLabel(cart.at(index).productName, theme, {.role = AppTheme::BodyMedium}, row), 1);
             auto *quantity = new SyncedTextField(theme, QStringLiteral("Qty"), QString(), row);
             quantity->setObjectName(QStringLiteral("quantityField"));
@@ -207,11 +211,20 @@ void NewDeliveryChallanScreen::rebuildCart()
             remove->setToolTip(QStringLiteral("Remove"));
             connect(remove, &QToolButton::clicked, this, [this, index] { m_controller->removeFromCart(index); });
             layout->addWidget(remove);
+            QLabel *problem = createLabel(QString(), theme, {.role = AppTheme::BodySmall, .color = TextColor::Error}, row);
+            problem->setObjectName(QStringLiteral("lineProblem"));
+            rowColumn->addWidget(problem);
+            m_lineProblems << problem;
             m_cartRows->addWidget(row);
         }
     }
-    for (int index = 0; index < cart.size() && index < m_quantities.size(); ++index)
+    for (int index = 0; index < cart.size() && index < m_quantities.size(); ++index) {
         m_quantities.at(index)->setValue(formatShortestDecimal(cart.at(index).quantity));
+        const std::optional<InputLimits::FieldProblem> problem = m_controller->lineProblem(index);
+        m_lineProblems.at(index)->setText(problem ? problem->text() : QString());
+        m_lineProblems.at(index)->setVisible(problem.has_value());
+        m_quantities.at(index)->lineEdit()->setAccessibleDescription(problem ? problem->problem : QString());
+    }
 }
 
 void NewDeliveryChallanScreen::save()

@@ -58,6 +58,7 @@ private:
     QWidget *m_cartBox = nullptr;
     QVBoxLayout *m_cartRows = nullptr;
     QList<SyncedTextField *> m_quantities;
+    QList<QLabel *> m_lineProblems;
     CustomerPickerField *m_picker = nullptr;
     QPlainTextEdit *m_notes = nullptr;
     QLabel *m_error = nullptr;

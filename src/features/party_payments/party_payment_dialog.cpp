@@ -2,6 +2,7 @@
 
 #include "core/api/api_exception.h"
 #include "ui/widgets/label_factory.h"
+#include "core/common/input_limits.h"
 #include "core/common/number_format.h"
 #include "core/party_payments/party_payment_list_controller.h"
 #include "ui/widgets/app_text_field.h"
@@ -138,16 +139,26 @@ void PartyPaymentDialog::submit()
 
 QCoro::Task<> PartyPaymentDialog::save()
 {
+    m_error->hide();
     const std::optional<double> amount = parseDecimal(m_amount->text());
     if (!amount || *amount <= 0) {
         showError(QStringLiteral("Enter a valid amount."));
         co_return;
     }
+    const std::optional<QString> amountProblem = InputLimits::numberProblem(*amount, InputLimits::NumberKind::amount);
+    m_amount->setErrorText(amountProblem.value_or(QString()));
+    if (amountProblem)
+        co_return;
+    m_note->setErrorText(QString());
     if (!m_accountId || m_account->findData(*m_accountId) < 0) {
         showError(QStringLiteral("Pick an account."));
         co_return;
     }
     const QString note = m_note->text().trimmed();
+    if (const std::optional<QString> problem = InputLimits::textProblem(note, InputLimits::TextKind::note)) {
+        m_note->setErrorText(*problem);
+        co_return;
+    }
     CreatePartyPaymentInput input;
     if (m_direction == Direction::In) {
         if (!m_party && note.isEmpty()) {
@@ -162,6 +173,12 @@ QCoro::Task<> PartyPaymentDialog::save()
         const QString typed = m_typedName.trimmed();
         if (!m_party && typed.isEmpty()) {
             showError(QStringLiteral("Select a supplier or enter a party name."));
+            co_return;
+        }
+        const auto nameProblem =
+            InputLimits::textFieldProblem(QStringLiteral("Party name"), typed, InputLimits::TextKind::name);
+        if (!m_party && nameProblem) {
+            showError(*nameProblem);
             co_return;
         }
         if (m_party) {

@@ -4,6 +4,7 @@
 #include "core/common/date_text.h"
 #include "core/common/ist_time.h"
 #include "ui/widgets/label_factory.h"
+#include "core/common/input_limits.h"
 #include "core/common/number_format.h"
 #include "core/common/user_error_text.h"
 #include "ui/layout/circular_progress_indicator.h"
@@ -23,6 +24,8 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QStackedLayout>
+
+#include <cmath>
 
 namespace {
 
@@ -185,9 +188,13 @@ bool StockHistorySheet::validate()
         m_change->setErrorText(QStringLiteral("Number"));
     else if (*value == 0)
         m_change->setErrorText(QStringLiteral("≠ 0"));
-    else
-        m_change->setErrorText(QString());
-    m_reason->setErrorText(m_reason->text().trimmed().isEmpty() ? QStringLiteral("Reason is required") : QString());
+    else // a change either way is a quantity of stock
+        m_change->setErrorText(
+            InputLimits::numberProblem(std::abs(*value), InputLimits::NumberKind::quantity).value_or(QString()));
+    const QString reason = m_reason->text().trimmed();
+    m_reason->setErrorText(reason.isEmpty()
+                               ? QStringLiteral("Reason is required")
+                               : InputLimits::textProblem(reason, InputLimits::TextKind::note).value_or(QString()));
     return !m_change->hasError() && !m_reason->hasError();
 }
 

@@ -259,7 +259,8 @@ void PurchaseEntryScreen::refreshPayment()
     m_recordedPayments->setVisible(recorded);
     m_amount->setVisible(!recorded);
     m_amount->setEnabled(chosen.has_value() && !controller.accountsFailed());
-    m_amount->setErrorText(controller.isPaymentAmountUnreadable() ? QStringLiteral("Not a number.") : QString());
+    m_amount->setErrorText(controller.isPaymentAmountUnreadable() ? QStringLiteral("Not a number.")
+                                                                   : controller.paymentAmountProblem().value_or(QString()));
     if (controller.paymentAmountAuto() || m_amount->text().isEmpty()) {
         const std::optional<double> amount = controller.paymentAmount();
         const QString text = amount ? formatDecimal(*amount, 2) : QString();

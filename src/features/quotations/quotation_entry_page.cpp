@@ -220,6 +220,9 @@ void QuotationEntryPage::refresh()
     // The cart is locked while it saves, so nothing added meanwhile is wiped by the success.
     for (QWidget *part : std::initializer_list<QWidget *>{m_search, m_picker, m_billDiscount, m_notes})
         part->setEnabled(!saving);
+    const QString discountProblem = m_controller->billDiscountProblem().value_or(QString());
+    if (m_billDiscount->errorText() != discountProblem)
+        m_billDiscount->setErrorText(discountProblem);
     const std::optional<QString> error = m_controller->error();
     m_error->setText(error.value_or(QString()));
     m_error->setVisible(error.has_value());

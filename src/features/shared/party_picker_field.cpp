@@ -2,6 +2,7 @@
 
 #include "core/auth/auth_controller.h"
 #include "core/common/debouncer.h"
+#include "core/common/input_limits.h"
 #include "ui/widgets/label_factory.h"
 #include "core/common/user_error_text.h"
 #include "core/common/word_case.h"
@@ -288,6 +289,12 @@ QCoro::Task<> PartyPickerField::saveNewParty()
     const QString name = m_name->text().trimmed();
     if (name.isEmpty()) {
         m_formError = QStringLiteral("Enter a name.");
+        refresh();
+        co_return;
+    }
+    if (const auto problem =
+            InputLimits::textFieldProblem(QStringLiteral("Name"), name, InputLimits::TextKind::name)) {
+        m_formError = problem;
         refresh();
         co_return;
     }

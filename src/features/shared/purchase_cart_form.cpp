@@ -203,7 +203,7 @@ QWidget *PurchaseCartForm::buildItemsCard(QWidget *parent)
         .build = [this](int index, QWidget *parent) { return buildRow(index, parent); },
         .update =
             [this](QWidget *row, int index) {
-                static_cast<PurchaseCartRow *>(row)->showLine(m_cart.cart().at(index), m_cart);
+                static_cast<PurchaseCartRow *>(row)->showLine(index, m_cart);
             },
         .chainFocus = [](QWidget *row, QWidget *previous) -> QWidget * {
             auto *cartRow = static_cast<PurchaseCartRow *>(row);
@@ -269,7 +269,7 @@ QWidget *PurchaseCartForm::buildRow(int index, QWidget *parent)
 {
     const PurchaseCartLine &line = m_cart.cart().at(index);
     auto *row = new PurchaseCartRow(AppTheme::current(), line, parent);
-    row->showLine(line, m_cart);
+    row->showLine(index, m_cart);
     const QString productId = line.productId;
     connect(row, &PurchaseCartRow::fieldEdited, this, [this, productId](PurchaseLineField field, const QString &text) {
         m_cart.updateLineField(indexOf(productId), field, text);
@@ -408,7 +408,7 @@ void PurchaseCartForm::refreshCart()
     } else {
         // Only rows built so far show anything; the others take their line when built.
         for (int i = 0; i < m_rows->builtCount(); ++i)
-            static_cast<PurchaseCartRow *>(m_rows->row(i))->showLine(cart.at(i), m_cart);
+            static_cast<PurchaseCartRow *>(m_rows->row(i))->showLine(i, m_cart);
     }
     m_emptyCart->setVisible(cart.isEmpty());
     m_cartScroll->setVisible(!cart.isEmpty());

@@ -106,6 +106,11 @@ void AccountDialogsTest::openingBalance_data()
     QTest::newRow("letters") << "Cash" << "abc" << "" << "Enter a valid number" << QByteArray();
     QTest::newRow("group separator") << "Cash" << "1,000" << "" << "Enter a valid number" << QByteArray();
     QTest::newRow("negative refused") << "Cash" << "-100" << "" << "Opening balance cannot be negative" << QByteArray();
+    QTest::newRow("three decimals") << "Cash" << "2500.125" << "" << "Enter at most two decimals." << QByteArray();
+    QTest::newRow("above the limit") << "Cash" << "1000000000.01" << "" << "Cannot exceed ₹1000000000.00."
+                                     << QByteArray();
+    QTest::newRow("a name of 201 characters") << QString(201, QLatin1Char('a')) << "" << "Enter at most 200 characters."
+                                              << "" << QByteArray();
     QTest::newRow("only spaces for a name") << "   " << "" << "Enter a name" << "" << QByteArray();
     QTest::newRow("zero sends no key") << "Cash" << "0" << "" << "" << QByteArray(R"({"name":"Cash","type":"CASH"})");
     QTest::newRow("empty sends no key") << " Cash " << "" << "" << ""
@@ -147,6 +152,8 @@ void AccountDialogsTest::manualEntry_data()
     QTest::addColumn<QByteArray>("body");
     QTest::newRow("zero") << 0 << "0" << "" << "Must be greater than 0" << QByteArray();
     QTest::newRow("not a number") << 0 << "12a" << "" << "Enter a number" << QByteArray();
+    QTest::newRow("capital above the limit") << 0 << "1000000001" << "" << "Cannot exceed ₹1000000000.00." << QByteArray();
+    QTest::newRow("capital below the paisa") << 0 << "0.001" << "" << "Enter at most two decimals." << QByteArray();
     QTest::newRow("trimmed amount and note")
         << 2 << " 12.5 " << "  rent  " << "" << QByteArray(R"({"type":"EXPENSE","amount":12.5,"note":"rent"})");
     QTest::newRow("withdrawal without a note") << 1 << "300" << "   " << ""

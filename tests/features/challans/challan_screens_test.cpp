@@ -214,14 +214,22 @@ void ChallanScreensTest::unpricedOrUnreadableInputSendsNothing_data()
     QTest::addColumn<QString>("amount");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("amountError");
+    QTest::addColumn<QString>("priceError");
 
     QTest::newRow("empty price") << QString() << QString()
-                                 << QStringLiteral("Enter a price for every item before converting.") << QString();
+                                 << QStringLiteral("Enter a price for every item before converting.") << QString()
+                                 << QString();
     QTest::newRow("letters for a price") << QStringLiteral("ten") << QString()
                                          << QStringLiteral("Enter a price for every item before converting.")
-                                         << QString();
+                                         << QString() << QString();
     QTest::newRow("unreadable amount with an account")
-        << QStringLiteral("100") << QStringLiteral("1,000") << QString() << QStringLiteral("Enter a valid amount.");
+        << QStringLiteral("100") << QStringLiteral("1,000") << QString() << QStringLiteral("Enter a valid amount.")
+        << QString();
+    QTest::newRow("price of three decimals")
+        << QStringLiteral("12.345") << QString() << QStringLiteral("\"Dal\", Price: Enter at most two decimals.")
+        << QString() << QStringLiteral("Enter at most two decimals.");
+    QTest::newRow("amount above the limit") << QStringLiteral("100") << QStringLiteral("1000000000.01") << QString()
+                                            << QStringLiteral("Cannot exceed ₹1000000000.00.") << QString();
 }
 
 void ChallanScreensTest::unpricedOrUnreadableInputSendsNothing()
@@ -230,6 +238,7 @@ void ChallanScreensTest::unpricedOrUnreadableInputSendsNothing()
     QFETCH(QString, amount);
     QFETCH(QString, message);
     QFETCH(QString, amountError);
+    QFETCH(QString, priceError);
     ChallanScreensFixture f;
     auto *screen = f.convertScreen();
     ChallanScreensFixture::type(screen, QStringLiteral("priceField"), 0, QStringLiteral("50"));
@@ -254,6 +263,8 @@ void ChallanScreensTest::unpricedOrUnreadableInputSendsNothing()
         return field->label() == QStringLiteral("Amount paid now");
     });
     QCOMPARE((*amountField)->errorText(), amountError);
+    const auto priceFields = screen->findChildren<QLineEdit *>(QStringLiteral("priceField"));
+    QCOMPARE(qobject_cast<AppTextField *>(priceFields.at(1)->parentWidget())->errorText(), priceError);
 }
 
 void ChallanScreensTest::escapeOnTheDoneNoteClosesThePage()
@@ -324,6 +335,32 @@ void ChallanScreensTest::savedChallanClosesTheEntryPage()
                       Qt::LeftButton);
     QTRY_COMPARE(f.session.navigator()->routeCount(), routes - 1);
     QCOMPARE(f.session.targets("POST", "/delivery-challans").size(), 1);
+}
+
+// A quantity the challan may not carry says so under its line as it is typed; saving names the
+// line and sends nothing.
+void ChallanScreensTest::entryQuantityBeyondTheLimitsIsNotSaved()
+{
+    ChallanScreensFixture f;
+    f.server.onJson("GET", "/products", 200,
+                    R"({"items":[{"id":"p1","name":"Rice","sellingPrice":50,"purchasePrice":40,"stockQty":12,)"
+                    R"("isActive":true,"isLowStock":false,"isNegativeStock":false}],"total":1})");
+    auto *entry = f.push(new NewDeliveryChallanScreen);
+    QTest::keyClicks(entry->findChild<QLineEdit *>(QStringLiteral("challanProductSearch")), QStringLiteral("ri"));
+    QTRY_COMPARE(entry->controller()->searchResults().size(), 1);
+    QTest::keyClick(entry->findChild<QLineEdit *>(QStringLiteral("challanProductSearch")), Qt::Key_Return);
+    QTRY_COMPARE(entry->controller()->cart().size(), 1);
+    auto *quantity = entry->findChild<QWidget *>(QStringLiteral("quantityField"))->findChild<QLineEdit *>();
+    quantity->setFocus();
+    quantity->selectAll();
+    QTest::keyClicks(quantity, QStringLiteral("10000000"));
+    auto *problem = entry->findChild<QLabel *>(QStringLiteral("lineProblem"));
+    QCOMPARE(problem->text(), QStringLiteral("Qty: Cannot exceed 1000000."));
+    QTRY_VERIFY(problem->isVisible());
+    QTest::mouseClick(entry->findChild<QPushButton *>(QStringLiteral("saveChallanButton")), Qt::LeftButton);
+    QTRY_COMPARE(ChallanScreensFixture::labelText(entry, QStringLiteral("challanEntryError")),
+                 QStringLiteral("\"Rice\", Qty: Cannot exceed 1000000."));
+    QCOMPARE(f.session.targets("POST", "/delivery-challans").size(), 0);
 }
 
 // All bills at once on opening, then one search 350 ms after the last keystroke, spaces alone

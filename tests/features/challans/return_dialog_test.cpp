@@ -134,6 +134,25 @@ void ReturnDialogTest::earlierReturnsBoundEachLine()
     QVERIFY(f.bodies().at(0)["items"] == Json::parse(R"([{"billItemId":"bi1","quantity":1.0}])"));
 }
 
+// A quantity of four decimals says so under its line as it is typed, and a reason over 1,000
+// characters is refused; nothing is sent.
+void ReturnDialogTest::inputBeyondTheLimitsIsNotSent()
+{
+    ReturnDialogFixture f;
+    f.reason(QStringLiteral("Torn"));
+    f.quantity(QStringLiteral("bi1"), QStringLiteral("0.0001"));
+    QCOMPARE(f.label("returnQuantityProblem:bi1"), QStringLiteral("Enter at most three decimals."));
+    f.press();
+    QCOMPARE(f.message(), QStringLiteral("\"Sugar\", Qty: Enter at most three decimals."));
+
+    f.quantity(QStringLiteral("bi1"), QStringLiteral("1"));
+    QCOMPARE(f.label("returnQuantityProblem:bi1"), QString());
+    f.dialog->findChild<QLineEdit *>(QStringLiteral("returnReason"))->setText(QString(1001, QLatin1Char('x')));
+    f.press();
+    QCOMPARE(f.message(), QStringLiteral("Reason: Enter at most 1000 characters."));
+    QVERIFY(f.bodies().isEmpty());
+}
+
 void ReturnDialogTest::failedEarlierReturnsLeaveTheBilledBound()
 {
     ReturnDialogFixture f(cashAccount(), billingManageRights, true);

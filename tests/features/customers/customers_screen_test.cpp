@@ -222,6 +222,12 @@ void CustomersScreenTest::failedSaveShowsInTheDialogAndUnderTheSearch()
     dialog->findChild<QPushButton *>(QStringLiteral("saveButton"))->click();
     QCOMPARE(dialog->findChild<AppTextField *>(QStringLiteral("nameField"))->errorText(), QStringLiteral("Enter a name"));
     QVERIFY(f.targets(QStringLiteral("POST")).isEmpty());
+    // So does a name longer than a name may be.
+    setField(dialog, "nameField", QString(201, QLatin1Char('a')));
+    dialog->findChild<QPushButton *>(QStringLiteral("saveButton"))->click();
+    QCOMPARE(dialog->findChild<AppTextField *>(QStringLiteral("nameField"))->errorText(),
+             QStringLiteral("Enter at most 200 characters."));
+    QVERIFY(f.targets(QStringLiteral("POST")).isEmpty());
 
     setField(dialog, "nameField", QStringLiteral("  New Shop "));
     setField(dialog, "gstinField", QStringLiteral("27ABC"));

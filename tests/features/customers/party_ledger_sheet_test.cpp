@@ -376,6 +376,12 @@ void PartyLedgerSheetTest::creditDialogOffersNotesWithSomethingLeft()
     f.inTop<QPushButton>("settleButton")->click();
     QTRY_COMPARE(f.inTop<QLabel>("settlementMessage")->text(), QStringLiteral("Enter a valid amount."));
     QVERIFY(f.paths(QStringLiteral("POST")).isEmpty());
+    // Below the paisa: said under the amount, nothing sent.
+    amount->setText(QStringLiteral("150.005"));
+    f.inTop<QPushButton>("settleButton")->click();
+    QTRY_COMPARE(qobject_cast<AppTextField *>(amount->parentWidget())->errorText(),
+                 QStringLiteral("Enter at most two decimals."));
+    QVERIFY(f.paths(QStringLiteral("POST")).isEmpty());
     amount->setText(QStringLiteral("150"));
     f.inTop<QPushButton>("settleButton")->click();
     QTRY_VERIFY(qobject_cast<PartyLedgerSheet *>(f.top()));

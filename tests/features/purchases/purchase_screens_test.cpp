@@ -8,8 +8,10 @@
 #include "ui/widgets/app_text_field.h"
 #include "ui/widgets/busy_button.h"
 #include "ui/widgets/keyboard_search_dropdown.h"
+#include "ui/widgets/synced_text_field.h"
 #include "features/shared/new_product_price_dialog.h"
 #include "features/shared/purchase_cart_form.h"
+#include "features/shared/purchase_cart_row.h"
 #include "features/purchases/purchase_entry_screen.h"
 #include "features/purchases/purchase_list_model.h"
 #include "features/purchases/purchases_list_screen.h"
@@ -185,6 +187,52 @@ void PurchaseScreensTest::editPageShowsTheLoadedPurchase()
     QVERIFY(!added->findChild<QWidget *>(QStringLiteral("Reason for this edit")));
     QCOMPARE(added->saveButton()->text(), QStringLiteral("Save purchase"));
     QVERIFY(!added->amountField()->isEnabled());
+}
+
+// What a line may not send (its quantity, its rate, GST heads that do not go together) shows
+// under its row as it is typed; no preview is asked for meanwhile and saving names the line.
+void PurchaseScreensTest::lineBeyondTheLimitsIsNeitherPricedNorSaved_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("quantity of four decimals") << int(PurchaseLineField::quantity) << "0.0001"
+                                               << "Qty: Enter at most three decimals.";
+    QTest::newRow("rate above the limit") << int(PurchaseLineField::rate) << "2000000000"
+                                          << "Rate: Cannot exceed ₹1000000000.00.";
+    QTest::newRow("rate of three decimals") << int(PurchaseLineField::rate) << "12.345" << "Rate: Enter at most two decimals.";
+    QTest::newRow("CGST without SGST") << int(PurchaseLineField::cgstPercent) << "9" << "GST: CGST and SGST must be equal.";
+    QTest::newRow("IGST of 500") << int(PurchaseLineField::igstPercent) << "500" << "GST: Enter a number from 0 to 100.";
+}
+
+void PurchaseScreensTest::lineBeyondTheLimitsIsNeitherPricedNorSaved()
+{
+    QFETCH(int, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, problem);
+    PurchaseScreensFixture f;
+    PurchaseEntryScreen *screen = f.showEntry(Purchase::fromJson(parseJson(editedPurchase)));
+    QTRY_VERIFY(screen->controller()->preview());
+    auto *row = screen->findChild<PurchaseCartRow *>();
+    QVERIFY(row);
+    auto *label = row->findChild<QLabel *>(QStringLiteral("lineProblem"));
+    QVERIFY(label->isHidden());
+    f.server.clearRequests();
+
+    QLineEdit *edit = row->field(PurchaseLineField(field))->lineEdit();
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, typed);
+    QCOMPARE(label->text(), problem);
+    QVERIFY(label->isVisible());
+    f.session.clock.advance(PurchaseCartController::previewDelayMs);
+    QTRY_VERIFY(!screen->controller()->preview());
+
+    QTest::mouseClick(screen->saveButton(), Qt::LeftButton);
+    QTRY_COMPARE(screen->findChild<QLabel *>(QStringLiteral("purchaseError"))->text(),
+                 QStringLiteral("\"Atta\", ") + problem);
+    for (const RecordedRequest &request : f.server.requests())
+        QVERIFY2(!request.path.startsWith(QLatin1String("/purchases")), qPrintable(request.path));
 }
 
 void PurchaseScreensTest::savingNeedsManageRights()
