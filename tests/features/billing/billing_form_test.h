@@ -11,6 +11,7 @@ private Q_SLOTS:
     void unreadablePriceKeepsThePrice_data();
     void unreadablePriceKeepsThePrice();
     void longCartRowsComeInAsTheyAreReached();
+    void closingThePageFromAFocusedCartField();
     void barcodeEnterKeepsTheFocus();
     void customerWithoutMatchesOffersOnlyTheFooter();
     void completingShowsTheDialogThenTheInvoice();
