@@ -245,17 +245,19 @@ void BillingFormTest::longCartRowsComeInAsTheyAreReached()
     QCOMPARE(last->amountLabel()->text(), QStringLiteral("₹84.00"));
 }
 
-// Back while a cart field still has the focus: the rows are deleted with the field focused, so
-// the focus moves while the list itself is half gone. The page goes cleanly and the draft keeps
-// what was typed.
+// Back while a cart field has the focus and nothing beneath the page takes it: the field keeps
+// the focus until the rows are deleted, so the focus moves while the list itself is half gone.
+// The page goes cleanly and the draft keeps what was typed.
 void BillingFormTest::closingThePageFromAFocusedCartField()
 {
-    Fixture f;
+    BillingFormFixture f;
     f.open();
+    // The form's own first focus comes before the typing.
+    QTRY_VERIFY(f.form()->findChild<QLineEdit *>(QStringLiteral("barcodeField"))->hasFocus());
     f.addProduct(1);
     const QString tabId = f.form()->objectName();
     QLineEdit *quantity = f.form()->cartRows()->rowAs<CartRow>(0)->field(CartRow::Quantity)->lineEdit();
-    Fixture::retype(quantity, QStringLiteral("3"));
+    BillingFormFixture::retype(quantity, QStringLiteral("3"));
     QTRY_VERIFY(quantity->hasFocus());
 
     QPointer<LazyRowList> rows = f.form()->cartRows();
