@@ -102,6 +102,10 @@ AppStyle::AppStyle(const AppColorScheme &colors, QStyle *base)
 
 AppStyle::~AppStyle()
 {
+    // The application deletes its style without unpolishing it: no event reaches a style that
+    // is half gone.
+    if (QCoreApplication *app = QCoreApplication::instance())
+        app->removeEventFilter(this);
     // A ring never attached has no parent to delete it.
     if (m_focusRing && !m_focusRing->parent())
         delete m_focusRing;

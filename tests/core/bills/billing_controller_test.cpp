@@ -188,7 +188,9 @@ void BillingControllerTest::ratesFollowThePreviewUntilTyped()
     QCOMPARE(f.preferences.values.value(QStringLiteral("lastUsed.billing.taxMode.usr_1")), QStringLiteral("WITH_GST"));
 
     // Lines without a typed rate carry none in bodies and drafts.
-    for (const Json &line : f.draft()->at("items"))
+    const std::optional<Json> drafted = f.draft();
+    QVERIFY(drafted);
+    for (const Json &line : drafted->at("items"))
         QVERIFY(!line.contains("cgstPercentOverride") && !line.contains("igstPercentOverride"));
 }
 

@@ -27,6 +27,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -290,6 +291,38 @@ void BillingFormTest::longCartRowsComeInAsTheyAreReached()
     QCOMPARE(f.controller().items()[lines - 1].quantity, 3.0);
     QCOMPARE(f.controller().items()[lines - 2].quantity, 1.0);
     QCOMPARE(last->amountLabel()->text(), QStringLiteral("₹84.00"));
+}
+
+// Back while a cart field has the focus and nothing beneath the page takes it: the field keeps
+// the focus until the rows are deleted, so the focus moves while the list itself is half gone.
+// The page goes cleanly and the draft keeps what was typed.
+void BillingFormTest::closingThePageFromAFocusedCartField()
+{
+    BillingFormFixture f;
+    f.open();
+    // The form's own first focus comes before the typing.
+    QTRY_VERIFY(f.form()->findChild<QLineEdit *>(QStringLiteral("barcodeField"))->hasFocus());
+    f.addProduct(1);
+    const QString tabId = f.form()->objectName();
+    QLineEdit *quantity = f.form()->cartRows()->rowAs<CartRow>(0)->field(CartRow::Quantity)->lineEdit();
+    BillingFormFixture::retype(quantity, QStringLiteral("3"));
+    QTRY_VERIFY(quantity->hasFocus());
+
+    QPointer<LazyRowList> rows = f.form()->cartRows();
+    bool focusedAsTheRowsWent = false;
+    const QObject watcher;
+    QObject::connect(rows, &QObject::destroyed, &watcher,
+                     [&] { focusedAsTheRowsWent = QApplication::focusWidget() == quantity; });
+    f.session.navigator()->topContent()->findChild<QToolButton *>(QStringLiteral("pageBack"))->click();
+    QTRY_VERIFY(!rows);
+    QVERIFY(focusedAsTheRowsWent);
+    QTRY_VERIFY(f.outcome->finished);
+    QCOMPARE(f.session.navigator()->routeCount(), 1);
+
+    const BillingDraftStore drafts(f.session.preferences, QStringLiteral("org_a"));
+    const std::optional<Json> draft = drafts.load(f.session.auth, tabId);
+    QVERIFY(draft);
+    QVERIFY(draft->at("items").at(0).at("quantity") == 3);
 }
 
 void BillingFormTest::barcodeEnterKeepsTheFocus()

@@ -13,6 +13,7 @@ private Q_SLOTS:
     void fieldsBeyondTheLimitsSendNothing_data();
     void fieldsBeyondTheLimitsSendNothing();
     void longCartRowsComeInAsTheyAreReached();
+    void closingThePageFromAFocusedCartField();
     void barcodeEnterKeepsTheFocus();
     void customerWithoutMatchesOffersOnlyTheFooter();
     void completingShowsTheDialogThenTheInvoice();
