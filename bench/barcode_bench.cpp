@@ -3,8 +3,8 @@
 // the PNG of the first page (budget 1.5 s for 1,000 labels).
 
 #include "core/api/json.h"
-#include "core/barcode/barcode_pdf_builder.h"
-#include "core/theme/app_theme.h"
+#include "core/barcodes/barcode_pdf_builder.h"
+#include "ui/theme/app_theme.h"
 #include "features/barcodes/barcode_list_model.h"
 #include "features/barcodes/barcode_row_delegate.h"
 

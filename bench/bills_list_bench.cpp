@@ -5,7 +5,7 @@
 
 #include "core/api/json.h"
 #include "core/billing/bill_models.h"
-#include "core/theme/app_theme.h"
+#include "ui/theme/app_theme.h"
 #include "features/billing/bill_card_delegate.h"
 #include "features/billing/bill_list_model.h"
 

@@ -3,10 +3,10 @@
 // screen shows it (the budget for a 5,000-row list is 200 ms). Run with QT_QPA_PLATFORM=offscreen.
 
 #include "core/api/json.h"
-#include "core/customer/customer_models.h"
-#include "core/theme/app_theme.h"
-#include "features/parties/party_card_delegate.h"
-#include "features/parties/party_list_model.h"
+#include "core/customers/customer_models.h"
+#include "ui/theme/app_theme.h"
+#include "features/shared/party_card_delegate.h"
+#include "features/shared/party_list_model.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,11 +1,11 @@
 // A customer's statement: a 2,000-line ledger reply parsed into the sheet's list and its first
 // frame painted; and the statement PDF of 5,000 lines.
 #include "core/api/json.h"
-#include "core/customer/customer_models.h"
-#include "core/customer/party_ledger_pdf_builder.h"
-#include "core/theme/app_theme.h"
+#include "core/customers/customer_models.h"
+#include "core/customers/party_ledger_pdf_builder.h"
+#include "ui/theme/app_theme.h"
 #include "features/customers/party_ledger_list_model.h"
-#include "features/parties/ledger_list_view.h"
+#include "features/shared/ledger_list_view.h"
 #include "support/inspected_pdf.h"
 
 #include <QApplication>

@@ -3,8 +3,8 @@
 // budget for a 5,000-row list is 200 ms to fill).
 
 #include "core/api/json.h"
-#include "core/product/product_repository.h"
-#include "core/theme/app_theme.h"
+#include "core/products/product_repository.h"
+#include "ui/theme/app_theme.h"
 #include "features/products/product_card_delegate.h"
 #include "features/products/product_list_model.h"
 

@@ -1,23 +1,21 @@
 #include "billing_app.h"
 
-#include "core/app_version/app_version_gate.h"
+#include "ui/shell/app_version_gate.h"
 #include "core/app_version/app_version_repository.h"
-#include "core/auth/auth_gate.h"
-#include "core/auth/auth_scope.h"
-#include "core/connectivity/offline_barrier.h"
-#include "core/connectivity/offline_overlay.h"
-#include "core/layout/app_shell.h"
-#include "core/organization/organization_gate.h"
-#include "core/theme/app_theme.h"
-#include "features/app_update/app_update_required_screen.h"
-#include "features/auth/login_screen.h"
-#include "features/billing/billing_services_scope.h"
-#include "features/organization/create_shop_screen.h"
-#include "features/marketing/marketing_banner_popup.h"
-#include "features/organization/store_picker_screen.h"
-#include "features/placeholder/placeholder_screen.h"
-#include "features/search/global_search_delegate.h"
-#include "features/search/app_search_hit_openers.h"
+#include "ui/shell/auth_gate.h"
+#include "ui/shell/auth_scope.h"
+#include "ui/shell/offline_barrier.h"
+#include "ui/shell/offline_overlay.h"
+#include "ui/layout/app_shell.h"
+#include "ui/shell/organization_gate.h"
+#include "ui/theme/app_theme.h"
+#include "features/app_version/app_version_pages.h"
+#include "features/auth/auth_pages.h"
+#include "features/billing/billing_pages.h"
+#include "features/marketing/marketing_pages.h"
+#include "features/organization/organization_pages.h"
+#include "features/search/search_pages.h"
+#include "features/shell/shell_pages.h"
 #include "platform/errors/app_error.h"
 #include "platform/ui/navigator.h"
 
@@ -37,13 +35,13 @@ BillingApp::BillingApp(BillingAppServices services, const AppTheme &theme)
 
     // The gates live in core and know no feature screen: the root hands them their screens.
     const auto loginScreen = [this, &theme] {
-        return new LoginScreen(m_auth, m_services.system, m_services.clock, theme);
+        return makeLoginScreen(m_auth, m_services.system, m_services.clock, theme);
     };
     const auto organizationGate = [this, &theme] { return makeOrganizationGate(theme); };
     auto *authGate = new AuthGate(m_auth, loginScreen, organizationGate, theme);
     LinkOpener &links = m_services.links;
     const auto updateScreen = [&links, &theme](std::optional<LatestAppVersion> latest) {
-        return new AppUpdateRequiredScreen(std::move(latest), links, theme);
+        return makeAppUpdateRequiredScreen(std::move(latest), links, theme);
     };
     const AppVersionRepository versions(ApiClient(m_services.makeHttpClient(), m_services.baseUrl));
     navigator->setHome(new AppVersionGate(authGate, updateScreen, theme, versions));
@@ -61,9 +59,9 @@ QWidget *BillingApp::makeOrganizationGate(const AppTheme &theme)
 {
     OrganizationGatePages pages{
         [&theme](OrganizationController &controller) {
-            return new CreateShopScreen(controller, CreateShopScreen::Placement::Gate, theme);
+            return makeCreateShopScreen(controller, theme);
         },
-        [&theme](OrganizationController &controller) { return new StorePickerScreen(controller, theme); },
+        [&theme](OrganizationController &controller) { return makeStorePickerScreen(controller, theme); },
         [this, &theme](OrganizationController &controller) { return makeShell(controller, theme); },
     };
     return new OrganizationGate(
@@ -81,7 +79,7 @@ QWidget *BillingApp::makeShell(OrganizationController &controller, const AppThem
     AppShellServices services{
         clock,
         [](NavSection section, NavigateCallback onNavigate) {
-            return new PlaceholderScreen(section, std::move(onNavigate));
+            return makeSectionRouter(section, std::move(onNavigate));
         },
         [this, &clock, baseUrl](QWidget *context) {
             const InvoicePreviewServices invoices{m_services.printService, m_services.fileDialogs,

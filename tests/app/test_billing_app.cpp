@@ -1,11 +1,11 @@
 #include "billing_app.h"
 #include "core/analytics/ga4_measurement_protocol_client.h"
 #include "core/api/resilient_client_io.h"
-#include "core/app_version/app_version_gate.h"
-#include "core/auth/auth_scope.h"
-#include "core/layout/loading_screen.h"
+#include "ui/shell/app_version_gate.h"
+#include "ui/shell/auth_scope.h"
+#include "ui/layout/loading_screen.h"
 #include "core/api/state_error.h"
-#include "core/theme/app_theme.h"
+#include "ui/theme/app_theme.h"
 #include "features/auth/login_screen.h"
 #include "platform/auth/browser_sign_in.h"
 #include "platform/errors/missing_scope_error.h"
@@ -32,7 +32,7 @@
 
 namespace {
 
-class NoBrowser : public BrowserSignIn {
+class AppNoBrowser : public BrowserSignIn {
 public:
     QCoro::Task<QUrl> authenticate(QUrl, QUrl, QString) override
     {
@@ -42,13 +42,13 @@ public:
 };
 
 // The root on the test server, with every platform service doubled.
-struct Fixture {
+struct BillingAppFixture {
     TestServer server;
     InMemoryPreferencesStore preferences;
     InMemorySecureStore secureStore;
     RecordingLinkOpener links;
     RecordingSystemActions system;
-    NoBrowser browser;
+    AppNoBrowser browser;
     FakeConnectivityMonitor connectivity;
     FakePdfPrintService printService;
     FakeFileDialogs fileDialogs;
@@ -58,7 +58,7 @@ struct Fixture {
     std::unique_ptr<BillingApp> app;
 
     // The app goes first: its probes and requests talk to the server.
-    ~Fixture() { app.reset(); }
+    ~BillingAppFixture() { app.reset(); }
 
     void start()
     {
@@ -132,7 +132,7 @@ private Q_SLOTS:
     // and a signed-out user then reaches the login screen.
     void firstFrameIsLoadingThenLogin()
     {
-        Fixture f;
+        BillingAppFixture f;
         ServerGate versionReply;
         f.server.on("GET", "/app-versions/status", [&](const httplib::Request &, httplib::Response &res) {
             versionReply.wait();
@@ -162,7 +162,7 @@ private Q_SLOTS:
     // Saved tokens: the login screen never appears.
     void savedSignInSkipsLogin()
     {
-        Fixture f;
+        BillingAppFixture f;
         f.secureStore.values[AuthController::accessTokenKey] = QStringLiteral("a");
         f.secureStore.values[AuthController::refreshTokenKey] = QStringLiteral("r");
         f.server.onJson("GET", "/app-versions/status", 200, R"({"isBlocked":false})");
@@ -179,7 +179,7 @@ private Q_SLOTS:
     // Signing out closes every route left open over the shell.
     void signOutClearsRoutes()
     {
-        Fixture f;
+        BillingAppFixture f;
         f.secureStore.values[AuthController::accessTokenKey] = QStringLiteral("a");
         f.secureStore.values[AuthController::refreshTokenKey] = QStringLiteral("r");
         f.server.onJson("GET", "/app-versions/status", 200, R"({"isBlocked":false})");
@@ -199,5 +199,5 @@ private Q_SLOTS:
     }
 };
 
-TESSALY_TEST_MAIN(BillingAppTest)
+TESSALY_TEST(BillingAppTest)
 #include "test_billing_app.moc"

@@ -1,14 +1,14 @@
 #include "billing_app.h"
 #include "core/analytics/ga4_measurement_protocol_client.h"
 #include "core/api/resilient_client_io.h"
-#include "core/layout/app_shell.h"
-#include "core/layout/store_header.h"
-#include "core/layout/titled_page.h"
-#include "core/layout/store_list_tile.h"
+#include "ui/layout/app_shell.h"
+#include "ui/layout/store_header.h"
+#include "ui/layout/titled_page.h"
+#include "ui/layout/store_list_tile.h"
 #include "core/organization/organization_controller.h"
-#include "core/organization/organization_gate.h"
+#include "ui/shell/organization_gate.h"
 #include "core/permissions/role_display.h"
-#include "core/theme/app_theme.h"
+#include "ui/theme/app_theme.h"
 #include "dev_backend/dev_backend.h"
 #include "features/auth/login_screen.h"
 #include "features/organization/create_shop_screen.h"
@@ -41,7 +41,7 @@
 
 namespace {
 
-class NoBrowser : public BrowserSignIn {
+class StoreFlowNoBrowser : public BrowserSignIn {
 public:
     QCoro::Task<QUrl> authenticate(QUrl, QUrl, QString) override
     {
@@ -51,7 +51,7 @@ public:
 };
 
 // The whole application on the in-process development back-end.
-struct Fixture {
+struct StoreFlowFixture {
     std::unique_ptr<devbackend::DevBackend> backend;
     std::vector<std::string> lines;
     std::mutex linesMutex;
@@ -59,7 +59,7 @@ struct Fixture {
     InMemorySecureStore secureStore;
     RecordingLinkOpener links;
     RecordingSystemActions system;
-    NoBrowser browser;
+    StoreFlowNoBrowser browser;
     FakeConnectivityMonitor connectivity;
     FakePdfPrintService printService;
     FakeFileDialogs fileDialogs;
@@ -68,7 +68,7 @@ struct Fixture {
     AppTheme theme = AppTheme::light();
     std::unique_ptr<BillingApp> app;
 
-    explicit Fixture(const std::string &failStoreRead = {})
+    explicit StoreFlowFixture(const std::string &failStoreRead = {})
     {
         devbackend::DemoStore store = devbackend::DemoStore::withDemoData();
         store.failStoreReadId = failStoreRead;
@@ -88,7 +88,7 @@ struct Fixture {
         app->window().show();
     }
 
-    ~Fixture()
+    ~StoreFlowFixture()
     {
         app.reset();
         backend->stop();
@@ -163,7 +163,7 @@ private Q_SLOTS:
     // multi@: the picker, a pick, a switch, sign-out and a new sign-in that reopens the store.
     void pickThenSwitch()
     {
-        Fixture f;
+        StoreFlowFixture f;
         f.signIn(QStringLiteral("multi@demo.tessaly.in"));
         QTRY_VERIFY(f.visible<StorePickerScreen>());
         auto *picker = f.visible<StorePickerScreen>();
@@ -210,7 +210,7 @@ private Q_SLOTS:
     // shop opens.
     void newUserCreatesAShop()
     {
-        Fixture f;
+        StoreFlowFixture f;
         f.signIn(QStringLiteral("new@demo.tessaly.in"));
         QTRY_VERIFY(f.visible<CreateShopScreen>());
         auto *form = f.visible<CreateShopScreen>();
@@ -231,7 +231,7 @@ private Q_SLOTS:
     // product hit opens the "Products" page.
     void shellBannerAndSearch()
     {
-        Fixture f;
+        StoreFlowFixture f;
         f.signIn(QStringLiteral("owner@demo.tessaly.in"));
         QTRY_VERIFY(f.visible<AppShell>());
         AppShell *shell = f.visible<AppShell>();
@@ -267,7 +267,7 @@ private Q_SLOTS:
     // A store that cannot be read: the switch returns to the former store with a snack bar.
     void failedSwitchReturnsToFormerStore()
     {
-        Fixture f("org_3");
+        StoreFlowFixture f("org_3");
         f.preferences.values[OrganizationController::lastActiveIdKey] = QStringLiteral("org_2");
         f.signIn(QStringLiteral("multi@demo.tessaly.in"));
         QTRY_COMPARE(f.homeStoreName(), QStringLiteral("Gupta Medicals"));
@@ -284,5 +284,5 @@ private Q_SLOTS:
     }
 };
 
-TESSALY_TEST_MAIN(StoreFlowTest)
+TESSALY_TEST(StoreFlowTest)
 #include "test_store_flow.moc"

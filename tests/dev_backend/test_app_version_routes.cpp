@@ -12,11 +12,11 @@ using devbackend::Json;
 namespace {
 
 // A quiet back-end on an ephemeral port that blocks blockedVersion (none when empty).
-struct Backend {
+struct AppVersionBackend {
     std::unique_ptr<devbackend::DevBackend> backend;
     std::unique_ptr<httplib::Client> client;
 
-    explicit Backend(const std::string &blockedVersion)
+    explicit AppVersionBackend(const std::string &blockedVersion)
     {
         devbackend::DemoStore store = devbackend::DemoStore::withDemoData();
         store.blockedAppVersion = blockedVersion;
@@ -50,7 +50,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, blocked);
         QFETCH(QString, query);
-        Backend b(blocked.toStdString());
+        AppVersionBackend b(blocked.toStdString());
         const auto res = b.get("/app-versions/status?" + query.toStdString());
         QVERIFY(res);
         QCOMPARE(res->status, 200);
@@ -60,7 +60,7 @@ private Q_SLOTS:
     // Started with --block-version, the back-end shows the update screen's every part.
     void blockedVersionGetsTheLatestVersion()
     {
-        Backend b("1.1.0");
+        AppVersionBackend b("1.1.0");
         const auto res = b.get("/app-versions/status?version=1.1.0&platform=DESKTOP");
         QVERIFY(res);
         QCOMPARE(res->status, 200);
@@ -89,7 +89,7 @@ private Q_SLOTS:
     void missingParametersAreRefused()
     {
         QFETCH(QString, query);
-        Backend b("1.1.0");
+        AppVersionBackend b("1.1.0");
         const auto res = b.get("/app-versions/status?" + query.toStdString());
         QVERIFY(res);
         QCOMPARE(res->status, 400);
@@ -97,5 +97,5 @@ private Q_SLOTS:
     }
 };
 
-TESSALY_TEST_GUILESS_MAIN(AppVersionRoutesTest)
+TESSALY_GUILESS_TEST(AppVersionRoutesTest)
 #include "test_app_version_routes.moc"

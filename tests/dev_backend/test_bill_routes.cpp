@@ -1,4 +1,5 @@
 #include "dev_backend/dev_backend.h"
+#include "support/reply_json.h"
 #include "support/test_main.h"
 
 #include <httplib.h>
@@ -17,11 +18,11 @@ namespace {
 
 // The demo back-end on an ephemeral port, with tokens handed out directly: "shop" for the owner
 // of org_1, "viewer" for a member of org_1 without manage rights on billing.
-struct Backend {
+struct BillBackend {
     std::unique_ptr<devbackend::DevBackend> backend;
     std::unique_ptr<httplib::Client> client;
 
-    Backend()
+    BillBackend()
     {
         backend = std::make_unique<devbackend::DevBackend>(devbackend::DemoStore::withDemoData());
         backend->setLogger([](const std::string &) {});
@@ -67,11 +68,6 @@ struct Backend {
     }
 };
 
-Json parsed(const httplib::Result &res)
-{
-    return Json::parse(res->body, nullptr, false);
-}
-
 // One line of Parle-G (18 %) at a price of our own.
 Json line(double price, double quantity, const char *product = "prd_23")
 {
@@ -116,7 +112,7 @@ private Q_SLOTS:
         QFETCH(double, cgst);
         QFETCH(double, igst);
         QFETCH(double, grandTotal);
-        Backend b;
+        BillBackend b;
         const std::string customerId = customer.toStdString();
         const auto res = b.post("/bills/preview", body(Json::array({line(200, 2)}),
                                                        customerId.empty() ? nullptr : customerId.c_str(),
@@ -164,7 +160,7 @@ private Q_SLOTS:
         QFETCH(double, tax);
         QFETCH(double, rounding);
         QFETCH(double, grandTotal);
-        Backend b;
+        BillBackend b;
         const auto res = b.post("/bills", request);
         QCOMPARE(res->status, 201);
         const Json bill = parsed(res);
@@ -176,7 +172,7 @@ private Q_SLOTS:
 
     void cessComesFromTheTaxGroup()
     {
-        Backend b;
+        BillBackend b;
         // Coca-Cola at 40: 28 % GST and 12 % cess.
         const Json bill = parsed(b.post("/bills", body(Json::array({Json{{"productId", "prd_20"}, {"quantity", 1}, {"unitPriceOverride", 40}}}))));
         QCOMPARE(bill["cgstAmount"].get<double>(), 5.6);
@@ -212,7 +208,7 @@ private Q_SLOTS:
     {
         QFETCH(Json, request);
         QFETCH(QString, message);
-        Backend b;
+        BillBackend b;
         const auto res = b.post("/bills", request);
         QCOMPARE(res->status, 422);
         QCOMPARE(QString::fromStdString(parsed(res)["message"].get<std::string>()), message);
@@ -220,7 +216,7 @@ private Q_SLOTS:
 
     void rights()
     {
-        Backend b;
+        BillBackend b;
         QCOMPARE(b.get("/bills", "nobody")->status, 401);
         QCOMPARE(b.post("/bills", body(Json::array({line(1, 1)})), "viewer")->status, 403);
         QCOMPARE(b.del("/bills/bil_1?reason=x", "viewer")->status, 403);
@@ -234,7 +230,7 @@ private Q_SLOTS:
 
     void createUpdateDeleteMoveStockMoneyAndNumbering()
     {
-        Backend b;
+        BillBackend b;
         const double before = b.stockOf("prd_23");
         const double cash = b.balanceOf("acc_cash");
         const double bank = b.balanceOf("acc_hdfc");
@@ -285,7 +281,7 @@ private Q_SLOTS:
 
     void listFiltersSortsAndPages()
     {
-        Backend b;
+        BillBackend b;
         const Json all = parsed(b.get("/bills"));
         QCOMPARE(all["total"].get<int>(), 250);
         QVERIFY(all["total"].is_number_integer());
@@ -323,7 +319,7 @@ private Q_SLOTS:
     void searchFindsTheIstDay()
     {
         QFETCH(QString, format);
-        Backend b;
+        BillBackend b;
         // The third seeded bill falls at 00:01 IST, still the day before in UTC: it is found by
         // its IST day only.
         const Json bills = parsed(b.get("/bills?sortBy=invoiceNumber&sortOrder=asc&pageSize=3"))["items"];
@@ -343,7 +339,7 @@ private Q_SLOTS:
 
     void developmentControls()
     {
-        Backend b;
+        BillBackend b;
         std::vector<std::string> logged;
         std::mutex loggedMutex;
         b.backend->setRequestLog([&](const std::string &line) {
@@ -381,7 +377,7 @@ private Q_SLOTS:
 
     void invoicePayloads()
     {
-        Backend b;
+        BillBackend b;
         const Json invoice = parsed(b.get("/bills/" + parsed(b.get("/bills?search=INV-000012"))["items"][0]["id"].get<std::string>() + "/invoice"));
         QVERIFY(invoice["organization"]["invoiceTheme"] == "modernBlue");
         QVERIFY(invoice["organization"]["gstin"] == "27ABCDE1234F1Z5");
@@ -424,5 +420,5 @@ private Q_SLOTS:
     }
 };
 
-TESSALY_TEST_MAIN(BillRoutesTest)
+TESSALY_TEST(BillRoutesTest)
 #include "test_bill_routes.moc"

@@ -1,5 +1,6 @@
 #include "dev_backend/dev_backend.h"
 
+#include "support/reply_json.h"
 #include "support/test_main.h"
 
 #include <httplib.h>
@@ -16,11 +17,11 @@ using devbackend::Json;
 namespace {
 
 // The demo back-end on an ephemeral port, with a token of the demo store and one of no store.
-struct Backend {
+struct CatalogBackend {
     std::unique_ptr<devbackend::DevBackend> backend;
     std::unique_ptr<httplib::Client> client;
 
-    Backend()
+    CatalogBackend()
     {
         devbackend::DemoStore store = devbackend::DemoStore::withDemoData();
         const auto later = std::chrono::system_clock::now() + std::chrono::hours(1);
@@ -70,11 +71,6 @@ Json butterBody()
                 {"sellingPrice", 275},        {"isActive", true}};
 }
 
-std::string message(const httplib::Result &res)
-{
-    return Json::parse(res->body).value("message", "");
-}
-
 } // namespace
 
 class CatalogRoutesTest : public QObject {
@@ -94,23 +90,23 @@ private Q_SLOTS:
     void onlyStoreTokensReachTheCatalogue()
     {
         QFETCH(QString, path);
-        Backend b;
+        CatalogBackend b;
         QCOMPARE(b.get(path.toStdString(), "")->status, 401);
         const auto refused = b.get(path.toStdString(), "nostore");
         QCOMPARE(refused->status, 403);
-        QVERIFY(!message(refused).empty());
+        QVERIFY(!replyMessage(refused).empty());
         QCOMPARE(b.get(path.toStdString())->status, 200);
     }
 
     // viewer@ reads the whole catalogue and changes none of it; nothing moves.
     void viewRightsReadButNeverWrite()
     {
-        Backend b;
+        CatalogBackend b;
         QCOMPARE(b.get("/products", "viewer")->status, 200);
         QCOMPARE(b.get("/categories", "viewer")->status, 200);
         QCOMPARE(b.get("/products/prd_1/stock", "viewer")->status, 200);
         const CatalogStore before = b.catalog();
-        const auto refused = [](const httplib::Result &res) { return res->status == 403 && !message(res).empty(); };
+        const auto refused = [](const httplib::Result &res) { return res->status == 403 && !replyMessage(res).empty(); };
         QVERIFY(refused(b.post("/products", butterBody(), "viewer")));
         QVERIFY(refused(b.patch("/products/prd_14", butterBody(), "viewer")));
         QVERIFY(refused(b.del("/products/prd_14", "viewer")));
@@ -131,7 +127,7 @@ private Q_SLOTS:
     // The seed covers what the screens need to show.
     void demoCatalogue()
     {
-        Backend b;
+        CatalogBackend b;
         const Json page = Json::parse(b.get("/products")->body);
         QCOMPARE(page["total"].get<int>(), 40);
         QCOMPARE(page["items"].size(), size_t(30));
@@ -201,7 +197,7 @@ private Q_SLOTS:
         QFETCH(QString, query);
         QFETCH(int, total);
         QFETCH(QString, firstName);
-        Backend b;
+        CatalogBackend b;
         const Json page = Json::parse(b.get("/products?" + query.toStdString())->body);
         QCOMPARE(page["total"].get<int>(), total);
         if (total > 0)
@@ -210,19 +206,19 @@ private Q_SLOTS:
 
     void barcodeLookUp()
     {
-        Backend b;
+        CatalogBackend b;
         const auto found = b.get("/products/by-barcode/8901058851014");
         QCOMPARE(found->status, 200);
         QCOMPARE(Json::parse(found->body)["name"].get<std::string>(), std::string("Nescafe Classic 50g"));
         const auto missing = b.get("/products/by-barcode/AB%2012%2F3");
         QCOMPARE(missing->status, 404);
-        QVERIFY(!message(missing).empty());
+        QVERIFY(!replyMessage(missing).empty());
     }
 
     // PATCH takes the whole editable record, but a left-out stock keeps the stock.
     void updateKeepsOrMovesStock()
     {
-        Backend b;
+        CatalogBackend b;
         const size_t rows = b.ledger("prd_14").size();
         Json body = butterBody();
         body.erase("sku");
@@ -248,7 +244,7 @@ private Q_SLOTS:
 
     void createWritesOpeningStock()
     {
-        Backend b;
+        CatalogBackend b;
         Json body{{"name", "Kissan Jam 500g"}, {"purchasePrice", 120}, {"sellingPrice", 145}, {"stockQty", 10},
                   {"newBarcodeValue", "8901030000001"}};
         const auto created = b.post("/products", body);
@@ -284,23 +280,23 @@ private Q_SLOTS:
         QFETCH(QString, key);
         QFETCH(QString, value);
         QFETCH(QString, message);
-        Backend b;
+        CatalogBackend b;
         Json body = butterBody();
         body[key.toStdString()] = Json::parse(value.toStdString());
         for (const auto &res : {b.post("/products", body), b.patch("/products/prd_14", body)}) {
             QCOMPARE(res->status, 422);
-            QCOMPARE(QString::fromStdString(::message(res)), message);
+            QCOMPARE(QString::fromStdString(replyMessage(res)), message);
         }
         QCOMPARE(b.catalog().products.size(), size_t(40));
     }
 
     void deletion()
     {
-        Backend b;
+        CatalogBackend b;
         QCOMPARE(b.del("/products/prd_missing")->status, 404);
         const auto refused = b.del("/products/prd_1");
         QCOMPARE(refused->status, 422);
-        QVERIFY(::message(refused).find("sales or purchases") != std::string::npos);
+        QVERIFY(replyMessage(refused).find("sales or purchases") != std::string::npos);
         // Farm Eggs has only its opening row.
         QCOMPARE(b.del("/products/prd_16")->status, 204);
         QCOMPARE(b.get("/products/prd_16/stock")->status, 404);
@@ -324,7 +320,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, body);
         QFETCH(int, status);
-        Backend b;
+        CatalogBackend b;
         const double before = b.ledger("prd_11")[0]["resultingQty"].get<double>();
         const Json change = Json::parse(body.toStdString());
         const auto res = b.post("/products/prd_11/stock/adjustments", change);
@@ -337,14 +333,14 @@ private Q_SLOTS:
             QCOMPARE(ledger[0]["resultingQty"].get<double>(), expected);
             QVERIFY(ledger[0]["note"] == change["note"]);
         } else {
-            QVERIFY(!message(res).empty());
+            QVERIFY(!replyMessage(res).empty());
             QCOMPARE(ledger[0]["resultingQty"].get<double>(), before);
         }
     }
 
     void units()
     {
-        Backend b;
+        CatalogBackend b;
         const auto created = b.post("/units", {{"name", " Dozen "}});
         QCOMPARE(created->status, 201);
         const Json unit = Json::parse(created->body);
@@ -353,7 +349,7 @@ private Q_SLOTS:
         QCOMPARE(b.post("/units", {{"name", ""}})->status, 422);
         const auto inUse = b.del("/units/unit_kg");
         QCOMPARE(inUse->status, 422);
-        QVERIFY(!message(inUse).empty());
+        QVERIFY(!replyMessage(inUse).empty());
         QCOMPARE(b.del("/units/" + unit["id"].get<std::string>())->status, 204);
         QCOMPARE(Json::parse(b.get("/units")->body).size(), size_t(5));
     }
@@ -375,16 +371,16 @@ private Q_SLOTS:
     {
         QFETCH(QString, body);
         QFETCH(int, status);
-        Backend b;
+        CatalogBackend b;
         const auto res = b.post("/categories", Json::parse(body.toStdString()));
         QCOMPARE(res->status, status);
         if (status != 201)
-            QVERIFY(!message(res).empty());
+            QVERIFY(!replyMessage(res).empty());
     }
 
     void categoryTreeRenameAndDelete()
     {
-        Backend b;
+        CatalogBackend b;
         const Json tree = Json::parse(b.get("/categories")->body);
         QCOMPARE(tree.size(), size_t(6));
         QCOMPARE(tree[0]["children"].size(), size_t(3));
@@ -398,7 +394,7 @@ private Q_SLOTS:
 
         const auto refused = b.del("/categories/cat_groceries");
         QCOMPARE(refused->status, 422);
-        QVERIFY(!message(refused).empty());
+        QVERIFY(!replyMessage(refused).empty());
         QCOMPARE(b.del("/categories/cat_missing")->status, 404);
 
         const std::string bakery = Json::parse(b.post("/categories", {{"name", "Bakery"}})->body)["id"];
@@ -409,5 +405,5 @@ private Q_SLOTS:
     }
 };
 
-TESSALY_TEST_GUILESS_MAIN(CatalogRoutesTest)
+TESSALY_GUILESS_TEST(CatalogRoutesTest)
 #include "test_catalog_routes.moc"

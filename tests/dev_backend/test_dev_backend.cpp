@@ -1,5 +1,6 @@
 #include "dev_backend/dev_backend.h"
 #include "dev_backend/server/http_util.h"
+#include "support/reply_json.h"
 #include "support/test_main.h"
 
 #include <httplib.h>
@@ -72,11 +73,6 @@ struct Fixture {
         return Json::parse(res->body);
     }
 };
-
-Json parsed(const httplib::Result &res)
-{
-    return Json::parse(res->body, nullptr, false);
-}
 
 } // namespace
 
@@ -254,5 +250,5 @@ private Q_SLOTS:
     }
 };
 
-TESSALY_TEST_GUILESS_MAIN(DevBackendTest)
+TESSALY_GUILESS_TEST(DevBackendTest)
 #include "test_dev_backend.moc"

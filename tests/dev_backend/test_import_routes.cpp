@@ -1,5 +1,6 @@
 #include "dev_backend/dev_backend.h"
 
+#include "support/reply_json.h"
 #include "support/test_main.h"
 
 #include <httplib.h>
@@ -17,11 +18,11 @@ namespace {
 
 // The demo back-end on an ephemeral port, with tokens of the demo store's owner, of a member who
 // may only view, and of no store.
-struct Backend {
+struct ImportBackend {
     std::unique_ptr<devbackend::DevBackend> backend;
     std::unique_ptr<httplib::Client> client;
 
-    Backend()
+    ImportBackend()
     {
         devbackend::DemoStore store = devbackend::DemoStore::withDemoData();
         const auto later = std::chrono::system_clock::now() + std::chrono::hours(1);
@@ -74,11 +75,6 @@ struct Backend {
 #define COMPARE_JSON(actual, expected)                                                                \
     QVERIFY2(Json(actual) == Json(expected), (Json(actual).dump() + " != " + Json(expected).dump()).c_str())
 
-std::string message(const httplib::Result &res)
-{
-    return Json::parse(res->body).value("message", "");
-}
-
 std::string sampleFile(const char *name = "products-import.csv")
 {
     std::ifstream in(std::string(TESSALY_SAMPLES_DIR "/") + name, std::ios::binary);
@@ -125,7 +121,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, csv);
         QFETCH(QByteArray, headers);
         QFETCH(QByteArray, samples);
-        Backend b;
+        ImportBackend b;
         const Json preview = b.preview(csv.toStdString());
         COMPARE_JSON(preview["headers"], Json::parse(headers.toStdString()));
         COMPARE_JSON(preview["sampleRows"], Json::parse(samples.toStdString()));
@@ -155,17 +151,17 @@ private Q_SLOTS:
         QFETCH(QByteArray, content);
         QFETCH(QString, fileName);
         QFETCH(QString, reason);
-        Backend b;
+        ImportBackend b;
         for (const std::string path : {"/import/products/preview", "/import/products"}) {
             const auto res = b.upload(path, content.toStdString(), fileName.toStdString(), R"({"0":"name"})");
             QCOMPARE(res->status, 422);
-            QVERIFY2(QString::fromStdString(message(res)).contains(reason), message(res).c_str());
+            QVERIFY2(QString::fromStdString(replyMessage(res)).contains(reason), replyMessage(res).c_str());
         }
     }
 
     void previewOffersFieldsAndSuggestions()
     {
-        Backend b;
+        ImportBackend b;
         const Json preview =
             b.preview("Item Name,Unused,MRP,cost,Stock,hsn/sac,Category,,SKU,Low-stock level,Item\nTea,,5\n");
         QCOMPARE(preview["fields"].size(), std::size_t(10));
@@ -183,7 +179,7 @@ private Q_SLOTS:
 
     void previewKeepsTheFirstFiveRows()
     {
-        Backend b;
+        ImportBackend b;
         std::string csv = "Name,Price\n";
         for (int i = 1; i <= 8; ++i)
             csv += "P" + std::to_string(i) + "," + std::to_string(i) + "\n";
@@ -195,7 +191,7 @@ private Q_SLOTS:
 
     void badRowsAreReportedAtTheirSpreadsheetRow()
     {
-        Backend b;
+        ImportBackend b;
         const std::string csv = "Name,Price,Stock,Category,SKU\n"
                                 "Kokum Sherbet,90,6,Beverages,KOK-1\n"
                                 "Bad Price,abc,1,,\n"
@@ -246,7 +242,7 @@ private Q_SLOTS:
     // in the mapped fields.
     void rowsUpdateTheMatchingProduct()
     {
-        Backend b;
+        ImportBackend b;
         const CatalogStore before = b.catalog();
         const auto *salt = b.product(before, "Tata Salt 1kg");
         const auto *dal = b.product(before, "Toor Dal");
@@ -294,7 +290,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, row);
         QFETCH(QString, problem);
-        Backend b;
+        ImportBackend b;
         const auto res = b.upload(
             "/import/products", "Name,Price,HSN,Unit,Barcode,Low\n" + row.toStdString() + "\n", "stock.csv",
             R"({"0":"name","1":"sellingPrice","2":"hsnSacCode","3":"unit","4":"barcode","5":"lowStockThreshold"})");
@@ -323,16 +319,16 @@ private Q_SLOTS:
     {
         QFETCH(QString, mapping);
         QFETCH(QString, reason);
-        Backend b;
+        ImportBackend b;
         const auto res = b.upload("/import/products", "Name,Price\nTea,5\n", "stock.csv", mapping.toStdString());
         QCOMPARE(res->status, 422);
-        QVERIFY2(QString::fromStdString(message(res)).contains(reason), message(res).c_str());
+        QVERIFY2(QString::fromStdString(replyMessage(res)).contains(reason), replyMessage(res).c_str());
         QCOMPARE(b.catalog().products.size(), std::size_t(40));
     }
 
     void requestsAreChecked()
     {
-        Backend b;
+        ImportBackend b;
         const std::string csv = "Name,Price\nTea,5\n";
         const std::string mapping = R"({"0":"name","1":"sellingPrice"})";
         for (const std::string path : {"/import/products/preview", "/import/products"}) {
@@ -340,15 +336,15 @@ private Q_SLOTS:
             QCOMPARE(b.upload(path, csv, "stock.csv", mapping, "nostore")->status, 403);
             const auto viewer = b.upload(path, csv, "stock.csv", mapping, "viewer");
             QCOMPARE(viewer->status, 403);
-            QVERIFY(!message(viewer).empty());
+            QVERIFY(!replyMessage(viewer).empty());
             const auto noFile = b.upload(path, csv, "", mapping);
             QCOMPARE(noFile->status, 400);
-            QVERIFY(!message(noFile).empty());
+            QVERIFY(!replyMessage(noFile).empty());
         }
         for (const std::string entity : {"expenses", "nonsense"}) {
             const auto res = b.upload("/import/" + entity + "/preview", csv);
             QVERIFY2(res->status == 404, (entity + ": " + res->body).c_str());
-            QVERIFY(message(res).find(entity) != std::string::npos);
+            QVERIFY(replyMessage(res).find(entity) != std::string::npos);
         }
         QCOMPARE(b.catalog().products.size(), std::size_t(40));
     }
@@ -376,7 +372,7 @@ private Q_SLOTS:
         QFETCH(QString, checked);
         QFETCH(QString, phone);
         QFETCH(QString, email);
-        Backend b;
+        ImportBackend b;
         const std::string name = entity.toStdString();
         const std::string file = name + "-import.csv";
         const std::string csv = ::sampleFile(file.c_str());
@@ -416,7 +412,7 @@ private Q_SLOTS:
     // no number fails its row; only manage rights on billing may import.
     void billSampleMakesOneLineBills()
     {
-        Backend b;
+        ImportBackend b;
         const std::string csv = ::sampleFile("bills-import.csv");
         const auto preview = b.upload("/import/bills/preview", csv, "bills-import.csv");
         QCOMPARE(preview->status, 200);
@@ -465,7 +461,7 @@ private Q_SLOTS:
     // The sample shipped for trying the wizard does what it promises.
     void sampleFile()
     {
-        Backend b;
+        ImportBackend b;
         const std::string csv = ::sampleFile();
         QVERIFY(csv.compare(0, 3, "\xEF\xBB\xBF") == 0);
         const Json preview = b.preview(csv, "products-import.csv");
@@ -485,5 +481,5 @@ private Q_SLOTS:
     }
 };
 
-TESSALY_TEST_GUILESS_MAIN(ImportRoutesTest)
+TESSALY_GUILESS_TEST(ImportRoutesTest)
 #include "test_import_routes.moc"

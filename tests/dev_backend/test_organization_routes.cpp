@@ -1,4 +1,5 @@
 #include "dev_backend/dev_backend.h"
+#include "support/reply_json.h"
 #include "support/test_main.h"
 
 #include <httplib.h>
@@ -13,11 +14,11 @@ using namespace std::chrono_literals;
 namespace {
 
 // A quiet back-end on an ephemeral port; tokens are handed out directly.
-struct Backend {
+struct OrganizationBackend {
     std::unique_ptr<devbackend::DevBackend> backend;
     std::unique_ptr<httplib::Client> client;
 
-    explicit Backend(devbackend::DemoStore store = devbackend::DemoStore::withDemoData())
+    explicit OrganizationBackend(devbackend::DemoStore store = devbackend::DemoStore::withDemoData())
     {
         backend = std::make_unique<devbackend::DevBackend>(std::move(store));
         backend->setLogger([](const std::string &) {});
@@ -54,11 +55,6 @@ struct Backend {
     }
 };
 
-Json parsed(const httplib::Result &res)
-{
-    return Json::parse(res->body, nullptr, false);
-}
-
 const std::string pngBytes = std::string("\x89PNG\r\n\x1a\n", 8) + "rest of the image";
 
 } // namespace
@@ -70,7 +66,7 @@ private Q_SLOTS:
     // Joining order, the documented keys, and each seeded member's rights.
     void mineListsMembershipsInOrder()
     {
-        Backend b;
+        OrganizationBackend b;
         const auto res = b.get("/organizations/mine", b.token("usr_2"));
         QCOMPARE(res->status, 200);
         const Json list = parsed(res);
@@ -101,7 +97,7 @@ private Q_SLOTS:
 
     void meFollowsTheToken()
     {
-        Backend b;
+        OrganizationBackend b;
         QCOMPARE(b.get("/organizations/me", b.token("usr_2"))->status, 404);
         const std::string token = b.token("usr_2", "org_3");
         const auto res = b.get("/organizations/me", token);
@@ -137,7 +133,7 @@ private Q_SLOTS:
     void createRefusesBadBodies()
     {
         QFETCH(QByteArray, body);
-        Backend b;
+        OrganizationBackend b;
         const std::string token = b.token("usr_3");
         const auto res = b.post("/organizations", Json::parse(body.toStdString()), token);
         QCOMPARE(res->status, 422);
@@ -147,7 +143,7 @@ private Q_SLOTS:
 
     void createAppliesDefaultsAndMakesOwner()
     {
-        Backend b;
+        OrganizationBackend b;
         const std::string token = b.token("usr_3");
         const auto res = b.post("/organizations", {{"name", " Corner Shop "}, {"invoicePrefix", "CS/"},
                                                    {"gstin", "27ABCDE1234F1Z5"}}, token);
@@ -169,7 +165,7 @@ private Q_SLOTS:
     // The whole profile travels: absent contact texts are cleared, the other settings kept.
     void updateNeedsSettingsRights()
     {
-        Backend b;
+        OrganizationBackend b;
         QCOMPARE(b.patch("/organizations/me", {{"name", "X"}}, b.token("usr_2", "org_3"))->status, 403);
         QCOMPARE(b.patch("/organizations/me", {{"name", "X"}}, b.token("usr_2"))->status, 404);
 
@@ -188,7 +184,7 @@ private Q_SLOTS:
 
     void logoUpload()
     {
-        Backend b;
+        OrganizationBackend b;
         const std::string owner = b.token("usr_1", "org_1");
         QCOMPARE(b.upload(b.token("usr_2", "org_3"), pngBytes, "logo.png")->status, 403);
         QCOMPARE(b.upload(owner, "plain text", "logo.png")->status, 422);
@@ -211,7 +207,7 @@ private Q_SLOTS:
         devbackend::DemoStore store = devbackend::DemoStore::withDemoData();
         store.failStoreListRemaining = 1;
         store.failStoreReadId = "org_3";
-        Backend b(std::move(store));
+        OrganizationBackend b(std::move(store));
         const std::string token = b.token("usr_2");
         const auto first = b.get("/organizations/mine", token);
         QCOMPARE(first->status, 503);
@@ -222,5 +218,5 @@ private Q_SLOTS:
     }
 };
 
-TESSALY_TEST_GUILESS_MAIN(OrganizationRoutesTest)
+TESSALY_GUILESS_TEST(OrganizationRoutesTest)
 #include "test_organization_routes.moc"

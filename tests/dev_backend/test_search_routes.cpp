@@ -1,4 +1,5 @@
 #include "dev_backend/dev_backend.h"
+#include "support/reply_json.h"
 #include "support/test_main.h"
 
 #include <httplib.h>
@@ -13,11 +14,11 @@ using namespace std::chrono_literals;
 namespace {
 
 // A quiet back-end on an ephemeral port; tokens are handed out directly.
-struct Backend {
+struct SearchBackend {
     std::unique_ptr<devbackend::DevBackend> backend;
     std::unique_ptr<httplib::Client> client;
 
-    Backend()
+    SearchBackend()
     {
         backend = std::make_unique<devbackend::DevBackend>(devbackend::DemoStore::withDemoData());
         backend->setLogger([](const std::string &) {});
@@ -40,11 +41,6 @@ struct Backend {
         return client->Get(path.c_str(), httplib::Headers{{"Authorization", "Bearer " + token}});
     }
 };
-
-Json parsed(const httplib::Result &res)
-{
-    return Json::parse(res->body, nullptr, false);
-}
 
 std::vector<std::string> titles(const Json &list)
 {
@@ -77,7 +73,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, query);
         QFETCH(bool, storeToken);
         QFETCH(int, status);
-        Backend b;
+        SearchBackend b;
         const auto res = b.search(query.toStdString(), storeToken ? b.token("usr_1", "org_1") : b.token("usr_1"));
         QCOMPARE(res->status, status);
         QVERIFY(parsed(res)["message"].is_string());
@@ -87,7 +83,7 @@ private Q_SLOTS:
 
     void matchesCaseInsensitivelyInEveryGroup()
     {
-        Backend b;
+        SearchBackend b;
         const auto res = b.search("SALT", b.token("usr_1", "org_1"));
         QCOMPARE(res->status, 200);
         const Json body = parsed(res);
@@ -115,7 +111,7 @@ private Q_SLOTS:
 
     void spacesAreKept()
     {
-        Backend b;
+        SearchBackend b;
         const Json body = parsed(b.search("tata+tea", b.token("usr_1", "org_1")));
         QVERIFY(titles(body["products"]) == std::vector<std::string>{"Tata Tea Premium 500g"});
         // A SKU matches as well.
@@ -129,5 +125,5 @@ private Q_SLOTS:
     }
 };
 
-TESSALY_TEST_MAIN(SearchRoutesTest)
+TESSALY_TEST(SearchRoutesTest)
 #include "test_search_routes.moc"

@@ -88,3 +88,10 @@ std::shared_ptr<TaskOutcome<T>> startTask(QCoro::Task<T> task)
     task_runner_detail::capture(std::move(task), outcome);
     return outcome;
 }
+
+// A task that runs task and drops its value, for tables of calls that differ in their result type.
+template <typename T>
+QCoro::Task<> ignoring(QCoro::Task<T> task)
+{
+    co_await std::move(task);
+}

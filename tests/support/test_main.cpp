@@ -2,15 +2,31 @@
 
 #include "support/unexpected_warnings.h"
 
+#include <QApplication>
+#include <QCoreApplication>
 #include <QStandardPaths>
+#include <QTest>
 #include <QThread>
 
-#include <algorithm>
+#include <cstdio>
 #include <ctime>
-#include <optional>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace {
+
+struct Entry {
+    TestMain::Platform platform;
+    TestMain::Factory factory;
+};
+
+// Filled while the executable's static objects are built, so it must exist before the first of them.
+std::map<std::string, Entry> &entries()
+{
+    static std::map<std::string, Entry> registered;
+    return registered;
+}
 
 QtMessageHandler testLibHandler = nullptr;
 
@@ -25,104 +41,63 @@ void failOnUnexpected(QtMsgType type, const QMessageLogContext &context, const Q
     testLibHandler(type, context, message);
 }
 
-// QTest's options that take a value in the next argument.
-bool takesValue(const QString &option)
+int usage(const char *program)
 {
-    static const QStringList options{"-o", "-maxwarnings", "-eventdelay", "-keydelay", "-mousedelay", "-repeat",
-                                     "-seed", "-perfcounter", "-minimumvalue", "-minimumtotal", "-iterations", "-median"};
-    return options.contains(option);
-}
-
-// The file of an -o value ("name.xml,junitxml" or "name.xml") with the class's name added, so
-// that the second class run here does not overwrite the first one's results.
-QString outputFor(const QString &value, const QString &className)
-{
-    const qsizetype comma = value.lastIndexOf(QLatin1Char(','));
-    QString file = comma < 0 ? value : value.left(comma);
-    if (file != QLatin1String("-")) {
-        const qsizetype slash = file.lastIndexOf(QLatin1Char('/'));
-        qsizetype dot = file.lastIndexOf(QLatin1Char('.'));
-        if (dot <= slash + 1)
-            dot = file.size();
-        file.insert(dot, QLatin1Char('-') + className);
-    }
-    return comma < 0 ? file : file + value.mid(comma);
-}
-
-// The command line for one test class, or nothing when it names test functions and none of
-// them is the class's (QTest would fail on a function it does not know).
-std::optional<QStringList> argumentsFor(const QStringList &arguments, const QObject &test)
-{
-    const QMetaObject &meta = *test.metaObject();
-    QStringList result{arguments.front()};
-    bool namesFunctions = false;
-    bool ownFunction = false;
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        const QString &argument = arguments[i];
-        if (argument.startsWith(QLatin1Char('-'))) {
-            result << argument;
-            if (takesValue(argument) && i + 1 < arguments.size()) {
-                const QString &value = arguments[++i];
-                result << (argument == QLatin1String("-o") ? outputFor(value, QString::fromLatin1(meta.className())) : value);
-            }
-            continue;
-        }
-        namesFunctions = true;
-        const QString function = argument.section(QLatin1Char(':'), 0, 0);
-        if (meta.indexOfMethod(QStringLiteral("%1()").arg(function).toLatin1().constData()) >= 0) {
-            result << argument;
-            ownFunction = true;
-        }
-    }
-    if (namesFunctions && !ownFunction)
-        return std::nullopt;
-    return result;
+    std::fprintf(stderr, "usage: %s TEST_OBJECT [QTest options]\ntest objects:\n", program);
+    for (const auto &[name, entry] : entries())
+        std::fprintf(stderr, "  %s\n", name.c_str());
+    return 2;
 }
 
 } // namespace
 
 namespace TestMain {
 
-void prepareProcess()
+void setProcessTimeZone(const QByteArray &zone)
 {
-    qputenv("TZ", timeZone);
+    qputenv("TZ", zone);
     tzset();
-    QStandardPaths::setTestModeEnabled(true);
 }
 
-int run(QObject &test, int argc, char **argv)
+bool add(const char *name, Platform platform, Factory factory)
 {
-    QTest::qInit(&test, argc, argv);
+    entries().insert_or_assign(name, Entry{platform, factory});
+    return true;
+}
+
+} // namespace TestMain
+
+int main(int argc, char **argv)
+{
+    if (argc < 2)
+        return usage(argv[0]);
+    const auto found = entries().find(argv[1]);
+    if (found == entries().end()) {
+        std::fprintf(stderr, "no test object %s\n", argv[1]);
+        return usage(argv[0]);
+    }
+
+    // The program's name, then what follows the object's name, for the application and QTest.
+    std::vector<char *> arguments{argv[0]};
+    arguments.insert(arguments.end(), argv + 2, argv + argc);
+    arguments.push_back(nullptr);
+    int count = argc - 1;
+
+    TestMain::setProcessTimeZone(TestMain::timeZone);
+    QStandardPaths::setTestModeEnabled(true);
+
+    std::unique_ptr<QCoreApplication> app;
+    if (found->second.platform == TestMain::Platform::Widgets) {
+        app = std::make_unique<QApplication>(count, arguments.data());
+        app->setAttribute(Qt::AA_Use96Dpi, true);
+    } else {
+        app = std::make_unique<QCoreApplication>(count, arguments.data());
+    }
+    const std::unique_ptr<QObject> test = found->second.factory();
+    QTest::qInit(test.get(), count, arguments.data());
     testLibHandler = qInstallMessageHandler(failOnUnexpected);
     const int status = QTest::qRun();
     qInstallMessageHandler(testLibHandler);
     QTest::qCleanup();
     return status;
 }
-
-int run(QObject &test, const QStringList &arguments)
-{
-    std::vector<QByteArray> bytes;
-    for (const QString &argument : arguments)
-        bytes.push_back(argument.toLocal8Bit());
-    std::vector<char *> argv;
-    for (QByteArray &argument : bytes)
-        argv.push_back(argument.data());
-    return run(test, int(argv.size()), argv.data());
-}
-
-int runAll(std::initializer_list<QObject *> tests, int argc, char **argv)
-{
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    int failures = 0;
-    for (QObject *test : tests) {
-        if (const std::optional<QStringList> own = argumentsFor(arguments, *test))
-            failures += run(*test, *own);
-    }
-    // An exit status wraps at 256; QTest itself caps its count at 127.
-    return std::min(failures, 127);
-}
-
-} // namespace TestMain

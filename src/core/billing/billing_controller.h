@@ -1,15 +1,15 @@
 #pragma once
 
-#include "core/account/account_models.h"
-#include "core/account/account_repository.h"
+#include "core/accounts/account_models.h"
+#include "core/accounts/account_repository.h"
 #include "core/billing/bill_models.h"
 #include "core/billing/billing_draft_store.h"
 #include "core/billing/billing_repository.h"
 #include "core/billing/cart_editor.h"
 #include "core/common/local_defaults_store.h"
 #include "core/common/request_generation.h"
-#include "core/customer/customer_repository.h"
-#include "core/product/product_repository.h"
+#include "core/customers/customer_repository.h"
+#include "core/products/product_repository.h"
 
 #include <QDateTime>
 #include <QHash>

@@ -2,7 +2,7 @@
 
 #include "core/challans/delivery_challan_repository.h"
 #include "core/common/request_generation.h"
-#include "core/product/product_repository.h"
+#include "core/products/product_repository.h"
 
 #include <QList>
 #include <QObject>

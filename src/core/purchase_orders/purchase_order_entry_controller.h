@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/purchase/purchase_cart_controller.h"
+#include "core/purchases/purchase_cart_controller.h"
 #include "core/purchase_orders/purchase_order_repository.h"
 
 // One purchase order being entered: the supplier, the cart priced by the purchases' preview and

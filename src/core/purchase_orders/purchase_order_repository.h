@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/api/api_client.h"
-#include "core/purchase/purchase_models.h"
+#include "core/purchases/purchase_models.h"
 
 #include <optional>
 

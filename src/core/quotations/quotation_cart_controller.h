@@ -2,8 +2,8 @@
 
 #include "core/billing/cart_editor.h"
 #include "core/common/request_generation.h"
-#include "core/product/product_models.h"
-#include "core/product/product_repository.h"
+#include "core/products/product_models.h"
+#include "core/products/product_repository.h"
 #include "core/quotations/quotation_repository.h"
 
 #include <QList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/account/account_models.h"
+#include "core/accounts/account_models.h"
 
 #include <QWidget>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/account/account_repository.h"
-#include "core/common/label_factory.h"
+#include "core/accounts/account_repository.h"
+#include "ui/widgets/label_factory.h"
 
 #include <QString>
 

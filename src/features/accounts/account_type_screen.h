@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/account/account_controller.h"
-#include "core/layout/nav_items.h"
+#include "core/accounts/account_controller.h"
+#include "ui/layout/nav_items.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,12 +1,12 @@
 #include "features/accounts/manual_entry_dialog.h"
 
-#include "core/account/account_controller.h"
-#include "core/common/label_factory.h"
+#include "core/accounts/account_controller.h"
+#include "ui/widgets/label_factory.h"
 #include "core/common/number_format.h"
-#include "core/theme/app_theme.h"
-#include "core/widgets/app_text_field.h"
-#include "core/widgets/busy_button.h"
-#include "core/widgets/submit_guard.h"
+#include "ui/theme/app_theme.h"
+#include "ui/widgets/app_text_field.h"
+#include "ui/widgets/busy_button.h"
+#include "ui/widgets/submit_guard.h"
 #include "features/accounts/account_screen_support.h"
 #include "platform/ui/navigator.h"
 

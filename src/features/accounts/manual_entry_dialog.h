@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/account/account_controller.h"
-#include "core/account/account_models.h"
+#include "core/accounts/account_controller.h"
+#include "core/accounts/account_models.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,7 +1,7 @@
 #include "features/accounts/transaction_row.h"
 
-#include "core/theme/app_icons.h"
-#include "core/theme/app_theme.h"
+#include "ui/theme/app_icons.h"
+#include "ui/theme/app_theme.h"
 #include "features/accounts/transaction_list_model.h"
 
 #include <QPainter>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/account/account_controller.h"
+#include "core/accounts/account_controller.h"
 
 #include <QPointer>
 #include <QWidget>

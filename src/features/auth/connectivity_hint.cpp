@@ -1,8 +1,8 @@
 #include "features/auth/connectivity_hint.h"
 
-#include "core/common/label_factory.h"
-#include "core/theme/app_theme.h"
-#include "core/widgets/text_wrap.h"
+#include "ui/widgets/label_factory.h"
+#include "ui/theme/app_theme.h"
+#include "ui/widgets/text_wrap.h"
 #include "platform/system/system_actions.h"
 
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "features/auth/otp_code_input.h"
 
-#include "core/theme/app_theme.h"
+#include "ui/theme/app_theme.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

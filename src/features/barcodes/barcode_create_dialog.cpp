@@ -1,11 +1,11 @@
 #include "features/barcodes/barcode_create_dialog.h"
 
-#include "core/barcode/barcode_controller.h"
-#include "core/common/label_factory.h"
-#include "core/theme/app_theme.h"
-#include "core/widgets/app_text_field.h"
-#include "core/widgets/busy_button.h"
-#include "core/widgets/submit_guard.h"
+#include "core/barcodes/barcode_controller.h"
+#include "ui/widgets/label_factory.h"
+#include "ui/theme/app_theme.h"
+#include "ui/widgets/app_text_field.h"
+#include "ui/widgets/busy_button.h"
+#include "ui/widgets/submit_guard.h"
 #include "platform/ui/navigator.h"
 
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/barcode/barcode_models.h"
+#include "core/barcodes/barcode_models.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "features/barcodes/barcode_row_delegate.h"
 
-#include "core/theme/app_icons.h"
-#include "core/theme/app_theme.h"
+#include "ui/theme/app_icons.h"
+#include "ui/theme/app_theme.h"
 #include "features/barcodes/barcode_list_model.h"
 #include "platform/pdf/code128_error.h"
 

@@ -1,9 +1,9 @@
 #include "features/barcodes/barcode_selection_bar.h"
 
-#include "core/common/label_factory.h"
-#include "core/theme/app_icons.h"
-#include "core/theme/app_theme.h"
-#include "core/widgets/busy_button.h"
+#include "ui/widgets/label_factory.h"
+#include "ui/theme/app_icons.h"
+#include "ui/theme/app_theme.h"
+#include "ui/widgets/busy_button.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>

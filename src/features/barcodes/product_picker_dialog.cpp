@@ -2,10 +2,10 @@
 
 #include "core/api/resilient_client_io.h"
 #include "core/auth/auth_controller.h"
-#include "core/common/label_factory.h"
-#include "core/layout/circular_progress_indicator.h"
-#include "core/theme/app_theme.h"
-#include "core/widgets/app_text_field.h"
+#include "ui/widgets/label_factory.h"
+#include "ui/layout/circular_progress_indicator.h"
+#include "ui/theme/app_theme.h"
+#include "ui/widgets/app_text_field.h"
 #include "platform/ui/navigator.h"
 
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/common/request_generation.h"
-#include "core/product/product_repository.h"
+#include "core/products/product_repository.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>

@@ -1,6 +1,6 @@
 #include "features/billing/bill_card_delegate.h"
 
-#include "core/theme/app_theme.h"
+#include "ui/theme/app_theme.h"
 #include "features/billing/bill_list_model.h"
 
 #include <QApplication>
@@ -158,3 +158,5 @@ bool BillCardDelegate::editorEvent(QEvent *event, QAbstractItemModel *, const QS
         Q_EMIT opened(index.row());
     return true;
 }
+
+#include "moc_bill_card_delegate.cpp"

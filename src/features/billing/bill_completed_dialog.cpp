@@ -1,8 +1,8 @@
 #include "features/billing/bill_completed_dialog.h"
 
-#include "core/common/label_factory.h"
+#include "ui/widgets/label_factory.h"
 #include "core/common/number_format.h"
-#include "core/theme/app_theme.h"
+#include "ui/theme/app_theme.h"
 #include "features/billing/bill_text.h"
 #include "platform/ui/navigator.h"
 

@@ -58,7 +58,3 @@ private:
     DocumentPageBody *m_body = nullptr;
     QPushButton *m_editDateTime = nullptr;
 };
-
-// Pushes the bill's page in a store scope holding the caller's store controller; completes when
-// the page has closed.
-QCoro::Task<> openBillDetailScreen(const QWidget *context, QString billId);

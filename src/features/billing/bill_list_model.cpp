@@ -110,3 +110,5 @@ void BillListModel::selectionEdited()
         Q_EMIT dataChanged(index(0), index(int(m_bills.size()) - 1), {SelectedRole});
     Q_EMIT selectionChanged();
 }
+
+#include "moc_bill_list_model.cpp"

@@ -1,9 +1,9 @@
 #include "features/billing/bill_totals_panel.h"
 
 #include "core/billing/billing_controller.h"
-#include "core/common/label_factory.h"
+#include "ui/widgets/label_factory.h"
 #include "core/common/number_format.h"
-#include "core/theme/app_theme.h"
+#include "ui/theme/app_theme.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

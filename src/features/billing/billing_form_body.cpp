@@ -3,28 +3,28 @@
 #include "core/billing/billing_controller.h"
 #include "core/common/date_text.h"
 #include "core/common/ist_time.h"
-#include "core/common/label_factory.h"
+#include "ui/widgets/label_factory.h"
 #include "core/common/number_format.h"
 #include "core/common/user_error_text.h"
-#include "core/layout/circular_progress_indicator.h"
+#include "ui/layout/circular_progress_indicator.h"
 #include "core/organization/organization_controller.h"
-#include "core/organization/organization_scope.h"
+#include "ui/shell/organization_scope.h"
 #include "core/permissions/permission_map.h"
-#include "core/theme/app_card.h"
-#include "core/theme/app_icons.h"
-#include "core/theme/app_theme.h"
-#include "core/widgets/app_text_field.h"
-#include "core/widgets/busy_button.h"
-#include "core/widgets/keyboard_search_dropdown.h"
-#include "core/widgets/lazy_row_list.h"
-#include "core/widgets/segmented_button.h"
+#include "ui/theme/app_card.h"
+#include "ui/theme/app_icons.h"
+#include "ui/theme/app_theme.h"
+#include "ui/widgets/app_text_field.h"
+#include "ui/widgets/busy_button.h"
+#include "ui/widgets/keyboard_search_dropdown.h"
+#include "ui/widgets/lazy_row_list.h"
+#include "ui/widgets/segmented_button.h"
 #include "features/billing/bill_completed_dialog.h"
 #include "features/billing/bill_totals_panel.h"
-#include "features/billing/cart_row.h"
+#include "features/shared/cart_row.h"
 #include "features/billing/billing_services_scope.h"
 #include "features/billing/invoice_share_actions.h"
 #include "features/billing/quick_add_customer_form.h"
-#include "features/invoice/invoice_preview_screen.h"
+#include "features/invoice/invoice_pages.h"
 #include "platform/ui/ist_date_picker.h"
 #include "platform/ui/ist_time_picker.h"
 #include "platform/ui/navigator.h"
@@ -747,7 +747,7 @@ QCoro::Task<> BillingFormBody::submit()
         if (viewInvoice && navigator && services) {
             InvoicePreviewRequest request;
             request.billId = bill->id;
-            (void)navigator->push(new InvoicePreviewScreen(request, invoices), services);
+            (void)navigator->push(makeInvoicePreviewScreen(request, invoices), services);
         }
     } catch (...) {
         if (guard)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/customer/customer_models.h"
-#include "core/product/product_models.h"
+#include "core/customers/customer_models.h"
+#include "core/products/product_models.h"
 
 #include <QList>
 #include <QPointer>

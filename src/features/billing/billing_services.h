@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/invoice/invoice_preview_screen.h"
+#include "features/invoice/invoice_pages.h"
 
 class Clock;
 class LinkOpener;

@@ -2,7 +2,7 @@
 
 #include "core/api/api_client.h"
 #include "core/auth/auth_controller.h"
-#include "core/auth/auth_scope.h"
+#include "ui/shell/auth_scope.h"
 #include "core/common/safe_file_name.h"
 #include "core/common/user_error_text.h"
 #include "core/invoice/invoice_pdf_builder.h"

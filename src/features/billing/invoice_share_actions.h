@@ -2,7 +2,7 @@
 
 #include "core/invoice/invoice_models.h"
 #include "core/invoice/invoice_repository.h"
-#include "core/printing/pdf_share_steps.h"
+#include "ui/printing/pdf_share_steps.h"
 #include "features/billing/billing_services.h"
 
 #include <QObject>

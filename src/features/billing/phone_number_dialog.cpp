@@ -1,7 +1,7 @@
 #include "features/billing/phone_number_dialog.h"
 
-#include "core/common/label_factory.h"
-#include "core/theme/app_theme.h"
+#include "ui/widgets/label_factory.h"
+#include "ui/theme/app_theme.h"
 #include "core/whatsapp/whatsapp_share.h"
 #include "platform/ui/navigator.h"
 

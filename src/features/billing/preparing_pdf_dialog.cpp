@@ -1,7 +1,7 @@
 #include "features/billing/preparing_pdf_dialog.h"
 
-#include "core/common/label_factory.h"
-#include "core/theme/app_theme.h"
+#include "ui/widgets/label_factory.h"
+#include "ui/theme/app_theme.h"
 #include "features/billing/bulk_invoice_export.h"
 
 #include <QHBoxLayout>

@@ -1,9 +1,9 @@
 #include "features/billing/quick_add_customer_form.h"
 
-#include "core/common/label_factory.h"
-#include "core/theme/app_theme.h"
-#include "core/widgets/app_text_field.h"
-#include "core/widgets/busy_button.h"
+#include "ui/widgets/label_factory.h"
+#include "ui/theme/app_theme.h"
+#include "ui/widgets/app_text_field.h"
+#include "ui/widgets/busy_button.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "features/billing/tab_chip.h"
 
-#include "core/theme/app_icons.h"
-#include "core/theme/app_theme.h"
+#include "ui/theme/app_icons.h"
+#include "ui/theme/app_theme.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>

@@ -3,8 +3,8 @@
 #include "core/billing/billing_controller.h"
 #include "core/billing/billing_tabs_controller.h"
 #include "core/common/user_error_text.h"
-#include "core/theme/app_icons.h"
-#include "core/theme/app_theme.h"
+#include "ui/theme/app_icons.h"
+#include "ui/theme/app_theme.h"
 #include "features/billing/tab_chip.h"
 #include "platform/ui/navigator.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "build_settings.h"
-#include "core/category/category_controller.h"
+#include "core/categories/category_controller.h"
 
 #include <QPointer>
 #include <QWidget>

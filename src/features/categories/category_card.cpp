@@ -1,9 +1,9 @@
 #include "features/categories/category_card.h"
 
-#include "core/common/label_factory.h"
-#include "core/theme/app_card.h"
-#include "core/theme/app_icons.h"
-#include "core/theme/app_theme.h"
+#include "ui/widgets/label_factory.h"
+#include "ui/theme/app_card.h"
+#include "ui/theme/app_icons.h"
+#include "ui/theme/app_theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/category/category_models.h"
+#include "core/categories/category_models.h"
 
 #include <QWidget>
 

@@ -1,8 +1,8 @@
 #include "features/categories/category_name_dialog.h"
 
-#include "core/common/label_factory.h"
-#include "core/theme/app_theme.h"
-#include "core/widgets/app_text_field.h"
+#include "ui/widgets/label_factory.h"
+#include "ui/theme/app_theme.h"
+#include "ui/widgets/app_text_field.h"
 #include "platform/ui/navigator.h"
 
 #include <QHBoxLayout>

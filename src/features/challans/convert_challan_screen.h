@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/account/account_models.h"
+#include "core/accounts/account_models.h"
 #include "core/billing/bill_models.h"
 #include "core/challans/delivery_challan_models.h"
-#include "core/customer/customer_models.h"
+#include "core/customers/customer_models.h"
 
 #include <QList>
 #include <QWidget>

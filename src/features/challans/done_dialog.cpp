@@ -1,7 +1,7 @@
 #include "features/challans/done_dialog.h"
 
-#include "core/common/label_factory.h"
-#include "core/theme/app_theme.h"
+#include "ui/widgets/label_factory.h"
+#include "ui/theme/app_theme.h"
 #include "platform/ui/navigator.h"
 
 #include <QHBoxLayout>
@@ -43,3 +43,5 @@ QCoro::Task<> showDoneDialog(const QWidget *context, QString title, QString text
     auto *dialog = new DoneDialog(AppTheme::current(), title, text);
     co_await showAppDialog(context, dialog);
 }
+
+#include "moc_done_dialog.cpp"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/challans/delivery_challan_entry_controller.h"
-#include "core/customer/customer_models.h"
+#include "core/customers/customer_models.h"
 
 #include <QPointer>
 #include <QStringList>

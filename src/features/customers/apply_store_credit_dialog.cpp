@@ -2,7 +2,7 @@
 
 #include "core/auth/auth_controller.h"
 #include "core/common/number_format.h"
-#include "core/widgets/app_text_field.h"
+#include "ui/widgets/app_text_field.h"
 #include "platform/ui/navigator.h"
 
 #include <QComboBox>

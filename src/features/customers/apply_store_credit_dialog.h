@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/billing/billing_repository.h"
-#include "core/customer/customer_models.h"
+#include "core/customers/customer_models.h"
 #include "core/returns/credit_note_result.h"
-#include "features/parties/settlement_dialog.h"
+#include "features/shared/settlement_dialog.h"
 
 #include <QList>
 

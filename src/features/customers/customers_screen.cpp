@@ -1,6 +1,7 @@
 #include "features/customers/customers_screen.h"
 
-#include "core/customer/customer_controller.h"
+#include "core/customers/customer_controller.h"
+#include "features/customers/customers_pages.h"
 #include "features/customers/party_ledger_sheet.h"
 
 CustomersScreen::CustomersScreen(QString baseUrl, ImportOpener importOpener, QWidget *parent)

@@ -71,3 +71,5 @@ std::pair<PartyLedgerListModel::Side, QString> PartyLedgerListModel::amountOf(co
 {
     return LedgerListModel::amountOf(StatementLine::of(entry, entry.isInvoice()));
 }
+
+#include "moc_party_ledger_list_model.cpp"

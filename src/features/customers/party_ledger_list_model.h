@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/customer/customer_models.h"
-#include "features/parties/ledger_list_model.h"
+#include "core/customers/customer_models.h"
+#include "features/shared/ledger_list_model.h"
 
 #include <QList>
 

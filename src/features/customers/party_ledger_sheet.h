@@ -1,14 +1,14 @@
 #pragma once
 
-#include "core/account/account_models.h"
-#include "core/account/account_repository.h"
+#include "core/accounts/account_models.h"
+#include "core/accounts/account_repository.h"
 #include "core/billing/billing_repository.h"
-#include "core/customer/customer_models.h"
-#include "core/customer/customer_repository.h"
+#include "core/customers/customer_models.h"
+#include "core/customers/customer_repository.h"
 #include "core/returns/credit_note_result.h"
 #include "core/returns/return_repository.h"
 #include "features/customers/party_ledger_list_model.h"
-#include "features/parties/ledger_sheet_frame.h"
+#include "features/shared/ledger_sheet_frame.h"
 
 #include <QSet>
 #include <QWidget>
@@ -69,8 +69,3 @@ private:
     QList<CreditNoteResult> m_creditNotes;
     QSet<QString> m_reminding; // bills whose reminder is on its way
 };
-
-// Opens a customer's ledger over the caller's screen (from the customers list, global search and
-// the party ledger report); the customer needs at least an id and a name. Completes when it
-// closes.
-QCoro::Task<> showPartyLedgerSheet(const QWidget *context, Customer customer);

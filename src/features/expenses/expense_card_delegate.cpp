@@ -1,7 +1,7 @@
 #include "features/expenses/expense_card_delegate.h"
 
-#include "core/theme/app_icons.h"
-#include "core/theme/app_theme.h"
+#include "ui/theme/app_icons.h"
+#include "ui/theme/app_theme.h"
 #include "features/expenses/expense_list_model.h"
 
 #include <QMouseEvent>
@@ -139,3 +139,5 @@ bool ExpenseCardDelegate::editorEvent(QEvent *event, QAbstractItemModel *, const
     }
     return false;
 }
+
+#include "moc_expense_card_delegate.cpp"

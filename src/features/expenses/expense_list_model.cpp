@@ -84,3 +84,5 @@ QHash<int, QByteArray> ExpenseListModel::roleNames() const
 {
     return {{TitleRole, "title"}, {SubtitleRole, "subtitle"}, {AmountRole, "amount"}, {DeletingRole, "deleting"}};
 }
+
+#include "moc_expense_list_model.cpp"

@@ -1,7 +1,7 @@
 #include "features/import/column_mapping_row.h"
 
-#include "core/common/label_factory.h"
-#include "core/theme/app_icons.h"
+#include "ui/widgets/label_factory.h"
+#include "ui/theme/app_icons.h"
 
 #include <QComboBox>
 #include <QEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/import/import_models.h"
-#include "core/theme/app_theme.h"
+#include "ui/theme/app_theme.h"
 
 #include <QSet>
 #include <QString>

@@ -3,7 +3,7 @@
 #include "core/api/api_client.h"
 #include "core/import/import_models.h"
 #include "core/import/import_repository.h"
-#include "core/theme/app_theme.h"
+#include "ui/theme/app_theme.h"
 
 #include <QByteArray>
 #include <QList>

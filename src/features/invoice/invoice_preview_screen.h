@@ -1,14 +1,12 @@
 #pragma once
 
-#include "core/api/http_client.h"
 #include "core/invoice/invoice_models.h"
 #include "core/invoice/invoice_repository.h"
+#include "features/invoice/invoice_pages.h"
 
 #include <QPointer>
 #include <QWidget>
 
-#include <functional>
-#include <memory>
 #include <optional>
 
 #include <qcorotask.h>
@@ -17,23 +15,6 @@ class FileDialogs;
 class PdfPrintService;
 class QStackedWidget;
 class TitledPage;
-
-// Which document the preview shows: a bill by default; a quotation with isQuotation; another
-// sales collection ("/proforma-invoices", "/sale-orders") by its base path, which wins.
-struct InvoicePreviewRequest {
-    QString billId;
-    bool isQuotation = false;
-    std::optional<QString> documentBasePath{};
-};
-
-// What the preview needs from the application: printing, the save dialog for sharing, and
-// where the back-end is.
-struct InvoicePreviewServices {
-    PdfPrintService &printService;
-    FileDialogs &fileDialogs;
-    std::function<std::shared_ptr<HttpClient>()> makeHttpClient;
-    QString baseUrl;
-};
 
 // A pushed page that fetches one document's invoice payload once, renders it as a PDF and shows
 // it with Print and Share. The title is "Invoice" until the document's number is known.
@@ -70,6 +51,3 @@ private:
     QWidget *m_emptyPage = nullptr;
     QPointer<QWidget> m_preview;
 };
-
-// Pushes the preview over the current screen.
-void openInvoicePreview(QWidget *context, InvoicePreviewRequest request, const InvoicePreviewServices &services);

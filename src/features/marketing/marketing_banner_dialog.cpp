@@ -2,9 +2,9 @@
 
 #include "core/api/http_client.h"
 #include "core/auth/auth_controller.h"
-#include "core/layout/circular_progress_indicator.h"
-#include "core/theme/app_icons.h"
-#include "core/theme/app_theme.h"
+#include "ui/layout/circular_progress_indicator.h"
+#include "ui/theme/app_icons.h"
+#include "ui/theme/app_theme.h"
 #include "platform/links/link_opener.h"
 #include "platform/links/web_link.h"
 #include "platform/ui/navigator.h"

@@ -1,17 +1,17 @@
 #include "features/more/account_menu_screen.h"
 
 #include "core/auth/auth_controller.h"
-#include "core/auth/auth_scope.h"
-#include "core/common/scrollable_page.h"
-#include "core/layout/store_list_tile.h"
+#include "ui/shell/auth_scope.h"
+#include "ui/widgets/scrollable_page.h"
+#include "ui/layout/store_list_tile.h"
 #include "core/organization/organization_controller.h"
-#include "core/organization/organization_scope.h"
+#include "ui/shell/organization_scope.h"
 #include "core/permissions/permission_map.h"
-#include "core/theme/app_card.h"
-#include "core/theme/app_icons.h"
-#include "core/theme/app_theme.h"
+#include "ui/theme/app_card.h"
+#include "ui/theme/app_icons.h"
+#include "ui/theme/app_theme.h"
 #include "features/more/menu_tile.h"
-#include "features/organization/create_shop_screen.h"
+#include "features/organization/organization_pages.h"
 
 #include <QGridLayout>
 #include <QPushButton>

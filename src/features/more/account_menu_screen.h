@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/layout/nav_items.h"
+#include "ui/layout/nav_items.h"
 
 #include <QPointer>
 #include <QWidget>

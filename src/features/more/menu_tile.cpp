@@ -1,6 +1,6 @@
 #include "features/more/menu_tile.h"
 
-#include "core/common/label_factory.h"
+#include "ui/widgets/label_factory.h"
 
 #include <QLabel>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/layout/nav_items.h"
-#include "core/theme/app_theme.h"
+#include "ui/layout/nav_items.h"
+#include "ui/theme/app_theme.h"
 
 #include <QAbstractButton>
 

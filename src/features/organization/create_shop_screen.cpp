@@ -1,13 +1,14 @@
 #include "features/organization/create_shop_screen.h"
+#include "features/organization/organization_pages.h"
 
-#include "core/common/label_factory.h"
-#include "core/common/scrollable_page.h"
+#include "ui/widgets/label_factory.h"
+#include "ui/widgets/scrollable_page.h"
 #include "core/organization/organization_controller.h"
-#include "core/organization/organization_scope.h"
-#include "core/theme/app_icons.h"
-#include "core/widgets/app_text_field.h"
-#include "core/widgets/busy_button.h"
-#include "core/widgets/submit_guard.h"
+#include "ui/shell/organization_scope.h"
+#include "ui/theme/app_icons.h"
+#include "ui/widgets/app_text_field.h"
+#include "ui/widgets/busy_button.h"
+#include "ui/widgets/submit_guard.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/theme/app_theme.h"
+#include "ui/theme/app_theme.h"
 #include "platform/ui/navigator.h"
 
 #include <QWidget>
@@ -47,7 +47,3 @@ private:
     BusyButton *m_create = nullptr;
     SubmitGuard *m_submitGuard = nullptr;
 };
-
-// Pushes the create-shop page over the page of context, inside a new OrganizationScope with
-// context's controller. Completes when the page closes.
-QCoro::Task<Navigator::Result> openCreateShopScreen(const QWidget *context);

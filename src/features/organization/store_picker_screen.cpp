@@ -1,12 +1,12 @@
 #include "features/organization/store_picker_screen.h"
 
-#include "core/common/label_factory.h"
-#include "core/common/scrollable_page.h"
-#include "core/layout/store_avatar.h"
+#include "ui/widgets/label_factory.h"
+#include "ui/widgets/scrollable_page.h"
+#include "ui/layout/store_avatar.h"
 #include "core/organization/organization_controller.h"
 #include "core/permissions/role_display.h"
-#include "core/theme/app_icons.h"
-#include "features/organization/create_shop_screen.h"
+#include "ui/theme/app_icons.h"
+#include "features/organization/organization_pages.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

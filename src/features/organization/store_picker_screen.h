@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/theme/app_theme.h"
+#include "ui/theme/app_theme.h"
 
 #include <QWidget>
 

@@ -1,15 +1,15 @@
 #include "features/party_payments/party_payment_dialog.h"
 
 #include "core/api/api_exception.h"
-#include "core/common/label_factory.h"
+#include "ui/widgets/label_factory.h"
 #include "core/common/number_format.h"
 #include "core/party_payments/party_payment_list_controller.h"
-#include "core/widgets/app_text_field.h"
-#include "core/widgets/busy_button.h"
-#include "core/widgets/submit_guard.h"
-#include "features/customers/customer_picker_field.h"
-#include "features/party_payments/payment_account_choices.h"
-#include "features/suppliers/supplier_picker_field.h"
+#include "ui/widgets/app_text_field.h"
+#include "ui/widgets/busy_button.h"
+#include "ui/widgets/submit_guard.h"
+#include "features/shared/customer_picker_field.h"
+#include "features/shared/payment_account_choices.h"
+#include "features/shared/supplier_picker_field.h"
 #include "platform/ui/navigator.h"
 
 #include <QComboBox>

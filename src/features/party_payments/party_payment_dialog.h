@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/party/party_models.h"
+#include "core/parties/party_models.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,8 +1,8 @@
 #include "features/products/product_barcode_section.h"
 
-#include "core/common/label_factory.h"
-#include "core/theme/app_theme.h"
-#include "core/widgets/app_text_field.h"
+#include "ui/widgets/label_factory.h"
+#include "ui/theme/app_theme.h"
+#include "ui/widgets/app_text_field.h"
 #include "platform/ui/code128_view.h"
 
 #include <QComboBox>

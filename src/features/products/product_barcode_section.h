@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/barcode/barcode_models.h"
-#include "core/product/product_models.h"
+#include "core/barcodes/barcode_models.h"
+#include "core/products/product_models.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "features/products/product_card_delegate.h"
 
-#include "core/theme/app_icons.h"
+#include "ui/theme/app_icons.h"
 
 #include <QAbstractItemView>
 #include <QHelpEvent>

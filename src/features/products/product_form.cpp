@@ -1,14 +1,14 @@
 #include "features/products/product_form.h"
 
-#include "core/common/label_factory.h"
+#include "ui/widgets/label_factory.h"
 #include "core/common/number_format.h"
-#include "core/product/product_controller.h"
-#include "core/theme/app_icons.h"
-#include "core/theme/app_theme.h"
-#include "core/widgets/app_text_field.h"
-#include "core/widgets/busy_button.h"
-#include "core/widgets/submit_guard.h"
-#include "core/widgets/text_prompt_dialog.h"
+#include "core/products/product_controller.h"
+#include "ui/theme/app_icons.h"
+#include "ui/theme/app_theme.h"
+#include "ui/widgets/app_text_field.h"
+#include "ui/widgets/busy_button.h"
+#include "ui/widgets/submit_guard.h"
+#include "ui/widgets/text_prompt_dialog.h"
 #include "platform/ui/navigator.h"
 
 #include <QCheckBox>

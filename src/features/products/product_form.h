@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/barcode/barcode_models.h"
+#include "core/barcodes/barcode_models.h"
 #include "core/common/local_defaults_store.h"
-#include "core/product/product_models.h"
+#include "core/products/product_models.h"
 #include "features/products/product_barcode_section.h"
 
 #include <QCoro/QCoroTask>

@@ -2,11 +2,11 @@
 
 #include "core/api/resilient_client_io.h"
 #include "core/auth/auth_controller.h"
-#include "core/auth/auth_scope.h"
-#include "core/barcode/barcode_repository.h"
+#include "ui/shell/auth_scope.h"
+#include "core/barcodes/barcode_repository.h"
 #include "core/organization/organization_controller.h"
-#include "core/organization/organization_scope.h"
-#include "core/theme/app_theme.h"
+#include "ui/shell/organization_scope.h"
+#include "ui/theme/app_theme.h"
 #include "features/products/product_form.h"
 #include "platform/ui/navigator.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/product/product_models.h"
+#include "core/products/product_models.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/product/product_controller.h"
+#include "core/products/product_controller.h"
 
 #include <QAbstractListModel>
 #include <QList>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "build_settings.h"
-#include "features/import/import_opener.h"
-#include "core/product/product_controller.h"
+#include "features/import/import_pages.h"
+#include "core/products/product_controller.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -78,7 +78,3 @@ private:
     ProductListModel *m_model;
     ProductCardDelegate *m_delegate;
 };
-
-// Pushes the "Products" page over context's window, the screen inside a store scope with the
-// controller of context's scope (pages stand beside the shell).
-void pushProductsPage(QWidget *context, QString baseUrl = BuildSettings::apiBaseUrl());

@@ -2,7 +2,7 @@
 
 #include "build_settings.h"
 #include "core/common/request_generation.h"
-#include "core/product/product_repository.h"
+#include "core/products/product_repository.h"
 
 #include <QPointer>
 #include <QWidget>

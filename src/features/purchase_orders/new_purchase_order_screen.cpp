@@ -2,15 +2,15 @@
 
 #include "core/api/api_client.h"
 #include "core/api/resilient_client_io.h"
-#include "core/auth/auth_scope.h"
-#include "core/organization/organization_scope.h"
+#include "ui/shell/auth_scope.h"
+#include "ui/shell/organization_scope.h"
 #include "core/permissions/permission_map.h"
-#include "core/product/product_repository.h"
-#include "core/purchase/purchase_repository.h"
+#include "core/products/product_repository.h"
+#include "core/purchases/purchase_repository.h"
 #include "core/purchase_orders/purchase_order_entry_controller.h"
-#include "core/widgets/busy_button.h"
-#include "core/widgets/submit_guard.h"
-#include "features/purchases/purchase_cart_form.h"
+#include "ui/widgets/busy_button.h"
+#include "ui/widgets/submit_guard.h"
+#include "features/shared/purchase_cart_form.h"
 #include "platform/ui/navigator.h"
 
 #include <QPointer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/purchase/purchase_models.h"
+#include "core/purchases/purchase_models.h"
 #include "platform/time/clock.h"
 
 #include "build_settings.h"

@@ -2,12 +2,13 @@
 
 #include "core/api/resilient_client_io.h"
 #include "core/auth/auth_controller.h"
-#include "core/auth/auth_scope.h"
+#include "ui/shell/auth_scope.h"
 #include "core/common/number_format.h"
-#include "core/organization/organization_scope.h"
+#include "ui/shell/organization_scope.h"
 #include "core/permissions/permission_map.h"
 #include "core/returns/returned_quantities.h"
 #include "platform/ui/navigator.h"
+#include "features/purchase_returns/purchase_returns_pages.h"
 
 #include <memory>
 
@@ -98,3 +99,5 @@ QString purchaseReturnMessage(const PurchaseReturnResult &result)
                QStringLiteral(".");
     return QStringLiteral("Refunded ") + amount + QStringLiteral(" from the account.");
 }
+
+#include "moc_purchase_return_dialog.cpp"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/account/account_models.h"
-#include "core/purchase/purchase_models.h"
+#include "core/accounts/account_models.h"
+#include "core/purchases/purchase_models.h"
 #include "core/purchase_returns/purchase_return_repository.h"
-#include "features/returns/return_dialog.h"
+#include "features/shared/return_dialog.h"
 
 #include <QList>
 
@@ -34,12 +34,3 @@ private:
     PurchaseReturnRepository m_repository;
     Recorded m_onRecorded;
 };
-
-// Shows the return dialog of purchase over context, with a repository of its own; accountsFailed
-// when the accounts could not be loaded, which the account chooser then says. Completes when the
-// dialog has closed, with the recorded return, or none when it closed without one.
-QCoro::Task<std::optional<PurchaseReturnResult>> showPurchaseReturnDialog(const QWidget *context, Purchase purchase,
-                                                                          QList<Account> accounts, bool accountsFailed);
-
-// What the page says once a return is recorded: the debit note raised, or the money refunded.
-QString purchaseReturnMessage(const PurchaseReturnResult &result);

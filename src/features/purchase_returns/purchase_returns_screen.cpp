@@ -3,14 +3,14 @@
 #include "core/api/api_client.h"
 #include "core/api/resilient_client_io.h"
 #include "core/auth/auth_controller.h"
-#include "core/auth/auth_scope.h"
+#include "ui/shell/auth_scope.h"
 #include "core/common/date_text.h"
 #include "core/common/ist_time.h"
 #include "core/common/number_format.h"
-#include "core/layout/circular_progress_indicator.h"
-#include "core/theme/app_theme.h"
-#include "features/purchases/purchase_detail_screen.h"
-#include "features/returns/return_list_view.h"
+#include "ui/layout/circular_progress_indicator.h"
+#include "ui/theme/app_theme.h"
+#include "features/purchases/purchases_pages.h"
+#include "features/shared/return_list_view.h"
 
 #include <QVBoxLayout>
 
@@ -68,3 +68,5 @@ void PurchaseReturnsScreen::refresh()
     }
     m_view->setCards(cards, m_controller->isLoading(), m_controller->errorMessage());
 }
+
+#include "moc_purchase_returns_screen.cpp"

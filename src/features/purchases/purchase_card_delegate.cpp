@@ -1,6 +1,6 @@
 #include "features/purchases/purchase_card_delegate.h"
 
-#include "core/theme/app_theme.h"
+#include "ui/theme/app_theme.h"
 #include "features/purchases/purchase_list_model.h"
 
 #include <QMouseEvent>
@@ -96,3 +96,5 @@ bool PurchaseCardDelegate::editorEvent(QEvent *event, QAbstractItemModel *, cons
     Q_EMIT opened(index.row());
     return true;
 }
+
+#include "moc_purchase_card_delegate.cpp"

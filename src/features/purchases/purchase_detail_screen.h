@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/account/account_models.h"
-#include "core/account/account_repository.h"
+#include "core/accounts/account_models.h"
+#include "core/accounts/account_repository.h"
 #include "core/common/request_generation.h"
-#include "core/purchase/purchase_models.h"
-#include "core/purchase/purchase_repository.h"
+#include "core/purchases/purchase_models.h"
+#include "core/purchases/purchase_repository.h"
 
 #include <QList>
 #include <QWidget>
@@ -70,7 +70,3 @@ private:
     QToolButton *m_deleteAction = nullptr;
     DocumentPageBody *m_body = nullptr;
 };
-
-// Pushes the purchase's page in a store scope holding the caller's store controller; completes
-// when the page has closed.
-QCoro::Task<> openPurchaseDetailScreen(const QWidget *context, QString purchaseId);

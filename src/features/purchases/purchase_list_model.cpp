@@ -62,3 +62,5 @@ QHash<int, QByteArray> PurchaseListModel::roleNames() const
             {SubtotalTextRole, "subtotalText"},
             {IdRole, "id"}};
 }
+
+#include "moc_purchase_list_model.cpp"

@@ -2,12 +2,12 @@
 
 #include "core/api/api_client.h"
 #include "core/auth/auth_controller.h"
-#include "core/auth/auth_scope.h"
+#include "ui/shell/auth_scope.h"
 #include "core/common/safe_file_name.h"
 #include "core/common/user_error_text.h"
 #include "core/organization/organization_controller.h"
-#include "core/organization/organization_scope.h"
-#include "core/purchase/purchase_pdf_builder.h"
+#include "ui/shell/organization_scope.h"
+#include "core/purchases/purchase_pdf_builder.h"
 
 #include <QPointer>
 #include <QWidget>

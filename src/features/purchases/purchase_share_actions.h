@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/organization/organization_models.h"
-#include "core/printing/pdf_share_steps.h"
-#include "core/purchase/purchase_models.h"
-#include "core/purchase/purchase_repository.h"
-#include "features/billing/billing_services.h"
+#include "ui/printing/pdf_share_steps.h"
+#include "core/purchases/purchase_models.h"
+#include "core/purchases/purchase_repository.h"
+#include "features/billing/billing_pages.h"
 
 #include <QObject>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/import/import_opener.h"
+#include "features/import/import_pages.h"
 
 #include "build_settings.h"
 #include "platform/time/clock.h"

@@ -1,13 +1,13 @@
 #include "features/quotations/quotation_convert_dialog.h"
 
 #include "core/api/api_exception.h"
-#include "core/common/label_factory.h"
+#include "ui/widgets/label_factory.h"
 #include "core/common/number_format.h"
 #include "core/quotations/quotations_list_controller.h"
-#include "core/theme/app_theme.h"
-#include "core/widgets/app_text_field.h"
-#include "core/widgets/busy_button.h"
-#include "core/widgets/submit_guard.h"
+#include "ui/theme/app_theme.h"
+#include "ui/widgets/app_text_field.h"
+#include "ui/widgets/busy_button.h"
+#include "ui/widgets/submit_guard.h"
 #include "platform/ui/navigator.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/billing/bill_models.h"
-#include "core/party/party_models.h"
+#include "core/parties/party_models.h"
 #include "features/quotations/quotation_collection.h"
 
 #include <QMap>

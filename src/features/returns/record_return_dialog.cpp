@@ -2,7 +2,7 @@
 
 #include "core/auth/auth_controller.h"
 #include "core/common/number_format.h"
-#include "core/organization/organization_scope.h"
+#include "ui/shell/organization_scope.h"
 #include "core/permissions/permission_map.h"
 #include "core/returns/returned_quantities.h"
 #include "platform/ui/navigator.h"
@@ -95,3 +95,5 @@ QCoro::Task<> showRecordReturnDialog(const QWidget *context, QList<Account> acco
                                            : QStringLiteral("Refunded ") + amount + QStringLiteral(" to the account.");
     ::showSnackBar(caller, text);
 }
+
+#include "moc_record_return_dialog.cpp"

@@ -1,15 +1,16 @@
 #include "features/search/global_search_delegate.h"
+#include "features/search/search_pages.h"
 
 #include "core/api/api_client.h"
 #include "core/api/api_exception.h"
 #include "core/api/resilient_client_io.h"
 #include "core/auth/auth_controller.h"
 #include "core/common/debouncer.h"
-#include "core/common/label_factory.h"
-#include "core/common/scrollable_page.h"
-#include "core/layout/circular_progress_indicator.h"
-#include "core/theme/app_icons.h"
-#include "core/theme/app_theme.h"
+#include "ui/widgets/label_factory.h"
+#include "ui/widgets/scrollable_page.h"
+#include "ui/layout/circular_progress_indicator.h"
+#include "ui/theme/app_icons.h"
+#include "ui/theme/app_theme.h"
 #include "platform/ui/navigator.h"
 
 #include <QHBoxLayout>

@@ -65,7 +65,3 @@ private:
     QWidget *m_list;
     QVBoxLayout *m_listLayout;
 };
-
-// Pushes the search page over the window of context.
-void openGlobalSearch(QWidget *context, AuthController &auth, Clock &clock, SearchHitOpeners openers,
-                      QString baseUrl = BuildSettings::apiBaseUrl());

@@ -18,3 +18,5 @@ const SupplierLedgerEntry &SupplierLedgerListModel::entryAt(int row) const
 {
     return m_entries.at(replyIndex(row));
 }
+
+#include "moc_supplier_ledger_list_model.cpp"

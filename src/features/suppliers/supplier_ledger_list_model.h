@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/supplier/supplier_models.h"
-#include "features/parties/ledger_list_model.h"
+#include "core/suppliers/supplier_models.h"
+#include "features/shared/ledger_list_model.h"
 
 #include <QList>
 

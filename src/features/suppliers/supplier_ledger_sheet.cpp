@@ -2,18 +2,19 @@
 
 #include "core/api/resilient_client_io.h"
 #include "core/auth/auth_controller.h"
-#include "core/auth/auth_scope.h"
+#include "ui/shell/auth_scope.h"
 #include "core/common/safe_file_name.h"
 #include "core/common/user_error_text.h"
-#include "core/organization/organization_scope.h"
+#include "ui/shell/organization_scope.h"
 #include "core/permissions/permission_map.h"
-#include "core/supplier/supplier_ledger_pdf_builder.h"
-#include "core/theme/app_icons.h"
-#include "core/theme/app_theme.h"
-#include "features/parties/ledger_list_view.h"
-#include "features/parties/record_payment_dialog.h"
-#include "features/purchases/purchase_detail_screen.h"
+#include "core/suppliers/supplier_ledger_pdf_builder.h"
+#include "ui/theme/app_icons.h"
+#include "ui/theme/app_theme.h"
+#include "features/shared/ledger_list_view.h"
+#include "features/shared/record_payment_dialog.h"
+#include "features/purchases/purchases_pages.h"
 #include "platform/ui/navigator.h"
+#include "features/suppliers/suppliers_pages.h"
 
 #include <QPointer>
 #include <QPushButton>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/party_payments/party_payment_repository.h"
-#include "core/supplier/supplier_models.h"
-#include "core/supplier/supplier_repository.h"
-#include "features/parties/ledger_sheet_frame.h"
+#include "core/suppliers/supplier_models.h"
+#include "core/suppliers/supplier_repository.h"
+#include "features/shared/ledger_sheet_frame.h"
 #include "features/suppliers/supplier_ledger_list_model.h"
 
 #include <QList>
@@ -52,8 +52,3 @@ private:
     std::optional<PartyPaymentRepository> m_payments;
     std::optional<SupplierLedger> m_ledger;
 };
-
-// Opens a supplier's ledger over the caller's screen (from the suppliers list and the party
-// ledger report); the supplier needs at least an id and a name. The sheet keeps the caller's
-// store scope for the purchase pages it opens. Completes when it closes.
-QCoro::Task<> showSupplierLedgerSheet(const QWidget *context, Supplier supplier);

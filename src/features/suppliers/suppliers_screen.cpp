@@ -1,7 +1,8 @@
 #include "features/suppliers/suppliers_screen.h"
 
-#include "core/supplier/supplier_controller.h"
+#include "core/suppliers/supplier_controller.h"
 #include "features/suppliers/supplier_ledger_sheet.h"
+#include "features/suppliers/suppliers_pages.h"
 
 SuppliersScreen::SuppliersScreen(QString baseUrl, ImportOpener importOpener, QWidget *parent)
     : PartyListScreen(

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/parties/party_list_screen.h"
+#include "features/shared/party_list_screen.h"
 
 #include "build_settings.h"
 

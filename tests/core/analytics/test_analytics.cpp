@@ -253,5 +253,5 @@ private Q_SLOTS:
     }
 };
 
-TESSALY_TEST_GUILESS_MAIN(AnalyticsTest)
+TESSALY_GUILESS_TEST(AnalyticsTest)
 #include "test_analytics.moc"

@@ -28,7 +28,7 @@
 namespace {
 
 // A handler that answers with status, an optional Content-Type and body.
-TestServer::Handler reply(int status, const QByteArray &contentType, const QByteArray &body)
+TestServer::Handler clientReply(int status, const QByteArray &contentType, const QByteArray &body)
 {
     return [status, type = contentType.toStdString(), text = body.toStdString()](const httplib::Request &,
                                                                                   httplib::Response &res) {
@@ -222,7 +222,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, contentType);
         QFETCH(QByteArray, body);
         QFETCH(QString, message);
-        m_server->on(QStringLiteral("GET"), QStringLiteral("/items"), reply(status, contentType, body));
+        m_server->on(QStringLiteral("GET"), QStringLiteral("/items"), clientReply(status, contentType, body));
         const auto outcome = runTask(api().get(QStringLiteral("/items")));
         QVERIFY(outcome.finished);
         const auto error = outcome.errorAs<ApiException>();
@@ -264,7 +264,7 @@ private Q_SLOTS:
     void everyOperationChecksTheStatus()
     {
         QFETCH(Op, op);
-        m_server->setFallback(reply(403, "application/json", R"({"message":"No access to billing"})"));
+        m_server->setFallback(clientReply(403, "application/json", R"({"message":"No access to billing"})"));
         const auto outcome = runTask(call(api(), op, QStringLiteral("/bills/b1"), QStringLiteral("tok")));
         const auto error = outcome.errorAs<ApiException>();
         QVERIFY2(error, qPrintable(outcome.errorText()));
@@ -291,7 +291,7 @@ private Q_SLOTS:
     {
         QFETCH(int, status);
         QFETCH(Op, op);
-        m_server->setFallback(reply(status, QByteArray(), QByteArray()));
+        m_server->setFallback(clientReply(status, QByteArray(), QByteArray()));
         const QString path = QStringLiteral("/items");
         const QString token = QStringLiteral("tok");
         TaskOutcome<Json> outcome;
@@ -328,7 +328,7 @@ private Q_SLOTS:
         QFETCH(Op, op);
         QFETCH(QByteArray, body);
         QFETCH(bool, formatError);
-        m_server->setFallback(reply(200, "application/json", body));
+        m_server->setFallback(clientReply(200, "application/json", body));
         const auto outcome = runTask(call(api(), op, QStringLiteral("/items"), QStringLiteral("tok")));
         QVERIFY(outcome.failed());
         QVERIFY(!outcome.errorAs<ApiException>());
@@ -371,7 +371,7 @@ private Q_SLOTS:
     {
         QFETCH(int, status);
         QFETCH(QByteArray, body);
-        m_server->setFallback(reply(status, "application/json", body));
+        m_server->setFallback(clientReply(status, "application/json", body));
         const auto outcome = runTask(api().deleteRequest(QStringLiteral("/bills/b1?reason=dup"), QStringLiteral("tok")));
         QVERIFY(outcome.finished);
         QVERIFY2(!outcome.failed(), qPrintable(outcome.errorText()));
@@ -403,7 +403,7 @@ private Q_SLOTS:
         QFETCH(bool, withToken);
         QFETCH(QString, method);
         QFETCH(bool, hasBody);
-        m_server->setFallback(reply(200, "application/json", op == Op::GetList ? "[]" : "{}"));
+        m_server->setFallback(clientReply(200, "application/json", op == Op::GetList ? "[]" : "{}"));
         const std::optional<QString> token = withToken ? std::optional(QStringLiteral("t0k.en")) : std::nullopt;
         const auto outcome = runTask(call(api(), op, QStringLiteral("/organizations/me"), token));
         QVERIFY2(!outcome.failed(), qPrintable(outcome.errorText()));
@@ -568,7 +568,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, path);
         QFETCH(QByteArray, target);
-        m_server->setFallback(reply(200, "application/json", "{}"));
+        m_server->setFallback(clientReply(200, "application/json", "{}"));
         const auto outcome = runTask(api().get(path));
         QVERIFY2(!outcome.failed(), qPrintable(outcome.errorText()));
         QCOMPARE(m_server->lastRequest().target, target);
@@ -609,7 +609,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, contentType);
         QFETCH(QByteArray, body);
         QFETCH(QString, text);
-        m_server->setFallback(reply(200, contentType, body));
+        m_server->setFallback(clientReply(200, contentType, body));
         const auto outcome = runTask(api().getText(QStringLiteral("/reports/sales/export.csv"), QStringLiteral("tok")));
         QVERIFY(outcome.finished);
         if (text.isNull()) {
@@ -623,7 +623,7 @@ private Q_SLOTS:
     // JSON bodies in a declared non-UTF-8 charset are decoded before parsing.
     void jsonInANamedCharset()
     {
-        m_server->setFallback(reply(200, "application/json; charset=iso-8859-1", "{\"name\":\"Caf\xE9\"}"));
+        m_server->setFallback(clientReply(200, "application/json; charset=iso-8859-1", "{\"name\":\"Caf\xE9\"}"));
         const auto outcome = runTask(api().get(QStringLiteral("/items")));
         QVERIFY2(!outcome.failed(), qPrintable(outcome.errorText()));
         QCOMPARE(jsonString(*outcome.value, "name"), QStringLiteral("Café"));
@@ -635,7 +635,7 @@ private Q_SLOTS:
         QByteArray bytes;
         for (int i = 0; i < 256; ++i)
             bytes.append(char(i));
-        m_server->setFallback(reply(200, "text/plain; charset=utf-8", bytes));
+        m_server->setFallback(clientReply(200, "text/plain; charset=utf-8", bytes));
         const auto outcome = runTask(api().getBytes(QStringLiteral("/reports/sales/export.xlsx"), QStringLiteral("tok")));
         QVERIFY2(!outcome.failed(), qPrintable(outcome.errorText()));
         QCOMPARE(*outcome.value, bytes);
@@ -694,7 +694,7 @@ private Q_SLOTS:
     void crossOriginRedirectDropsTheToken()
     {
         TestServer downloads;
-        downloads.setFallback(reply(200, "application/octet-stream", "xlsx-bytes"));
+        downloads.setFallback(clientReply(200, "application/octet-stream", "xlsx-bytes"));
         const std::string target = (downloads.baseUrl() + QStringLiteral("/signed/file.xlsx")).toStdString();
         m_server->setFallback([target](const httplib::Request &, httplib::Response &res) {
             res.status = 302;
@@ -876,5 +876,5 @@ private Q_SLOTS:
     }
 };
 
-TESSALY_TEST_GUILESS_MAIN(ApiClientTest)
+TESSALY_GUILESS_TEST(ApiClientTest)
 #include "test_api_client.moc"

@@ -61,5 +61,5 @@ private Q_SLOTS:
     }
 };
 
-TESSALY_TEST_GUILESS_MAIN(ApiPathTest)
+TESSALY_GUILESS_TEST(ApiPathTest)
 #include "test_api_path.moc"

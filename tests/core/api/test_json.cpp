@@ -264,5 +264,5 @@ private Q_SLOTS:
     }
 };
 
-TESSALY_TEST_GUILESS_MAIN(JsonTest)
+TESSALY_GUILESS_TEST(JsonTest)
 #include "test_json.moc"

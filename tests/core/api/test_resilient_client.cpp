@@ -540,5 +540,5 @@ private Q_SLOTS:
     }
 };
 
-TESSALY_TEST_GUILESS_MAIN(ResilientClientTest)
+TESSALY_GUILESS_TEST(ResilientClientTest)
 #include "test_resilient_client.moc"

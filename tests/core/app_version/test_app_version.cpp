@@ -1,11 +1,11 @@
 #include "core/api/api_client.h"
 #include "core/api/resilient_client_io.h"
 #include "core/api/shared_network_access.h"
-#include "core/app_version/app_version_gate.h"
+#include "ui/shell/app_version_gate.h"
 #include "core/app_version/app_version_repository.h"
-#include "core/layout/loading_screen.h"
-#include "core/theme/app_theme.h"
-#include "features/app_update/app_update_required_screen.h"
+#include "ui/layout/loading_screen.h"
+#include "ui/theme/app_theme.h"
+#include "features/app_version/app_update_required_screen.h"
 #include "platform/links/web_link.h"
 
 #include "dev_backend/dev_backend.h"
@@ -36,12 +36,12 @@ namespace {
 
 // The gate over a repository that talks to baseUrl, with a plain widget standing in for the
 // sign-in gate.
-struct GateFixture {
+struct AppVersionGateFixture {
     RecordingLinkOpener links;
     QWidget *child = new QWidget;
     std::unique_ptr<AppVersionGate> gate;
 
-    GateFixture(const QString &baseUrl, const AppTheme &theme)
+    AppVersionGateFixture(const QString &baseUrl, const AppTheme &theme)
     {
         const auto updateScreen = [this, &theme](std::optional<LatestAppVersion> latest) {
             return new AppUpdateRequiredScreen(std::move(latest), links, theme);
@@ -72,7 +72,7 @@ struct GateFixture {
     }
 };
 
-TestServer::Handler reply(int status, QByteArray body)
+TestServer::Handler versionReply(int status, QByteArray body)
 {
     return [status, text = body.toStdString()](const httplib::Request &, httplib::Response &res) {
         res.status = status;
@@ -196,8 +196,8 @@ private Q_SLOTS:
         QFETCH(bool, notesBox);
         QFETCH(bool, downloadButton);
 
-        server().on(QStringLiteral("GET"), QStringLiteral("/app-versions/status"), reply(status, body));
-        GateFixture f(server().baseUrl(), *m_theme);
+        server().on(QStringLiteral("GET"), QStringLiteral("/app-versions/status"), versionReply(status, body));
+        AppVersionGateFixture f(server().baseUrl(), *m_theme);
         QTRY_VERIFY(!f.gate->isLoading());
 
         QCOMPARE(f.gate->isBlocked(), blocked);
@@ -227,7 +227,7 @@ private Q_SLOTS:
     {
         server().onJson(QStringLiteral("GET"), QStringLiteral("/app-versions/status"), 200,
                       R"({"isBlocked":true,"latestVersion":{"version":"<i>1.2.0</i>","releaseNotes":"  Faster <b>printing</b>.\nFixes."}})");
-        GateFixture f(server().baseUrl(), *m_theme);
+        AppVersionGateFixture f(server().baseUrl(), *m_theme);
         QTRY_VERIFY(!f.gate->isLoading());
         QVERIFY(f.notesBox());
 
@@ -241,7 +241,7 @@ private Q_SLOTS:
     {
         const QString deadUrl = server().baseUrl();
         server().stop();
-        GateFixture f(deadUrl, *m_theme);
+        AppVersionGateFixture f(deadUrl, *m_theme);
         QTRY_VERIFY(!f.gate->isLoading());
         QVERIFY(!f.gate->isBlocked());
         QCOMPARE(f.gate->currentWidget(), f.child);
@@ -256,7 +256,7 @@ private Q_SLOTS:
                       hold.wait();
                       res.set_content(R"({"isBlocked":false})", "application/json");
                   });
-        GateFixture f(server().baseUrl(), *m_theme);
+        AppVersionGateFixture f(server().baseUrl(), *m_theme);
         QTRY_COMPARE(hold.waiting(), 1);
         QVERIFY(f.gate->isLoading());
         QVERIFY(qobject_cast<LoadingScreen *>(f.gate->currentWidget()));
@@ -277,7 +277,7 @@ private Q_SLOTS:
                       hold.wait();
                       res.set_content(R"({"isBlocked":true})", "application/json");
                   });
-        auto f = std::make_unique<GateFixture>(server().baseUrl(), *m_theme);
+        auto f = std::make_unique<AppVersionGateFixture>(server().baseUrl(), *m_theme);
         QTRY_COMPARE(hold.waiting(), 1);
         f.reset();
         hold.open();
@@ -292,7 +292,7 @@ private Q_SLOTS:
     {
         server().onJson(QStringLiteral("GET"), QStringLiteral("/app-versions/status"), 200,
                       "{\"isBlocked\":true,\"latestVersion\":{\"version\":\"1.2.0\",\"downloadUrl\":\"https://downloads.example.com/tessaly/1.2.0?os=windows\"}}");
-        GateFixture f(server().baseUrl(), *m_theme);
+        AppVersionGateFixture f(server().baseUrl(), *m_theme);
         QTRY_VERIFY(f.downloadButton());
 
         QTest::mouseClick(f.downloadButton(), Qt::LeftButton);
@@ -325,7 +325,7 @@ private Q_SLOTS:
         body["latestVersion"] = Json::object({{"version", "1.2.0"}, {"downloadUrl", link.toStdString()}});
         server().onJson(QStringLiteral("GET"), QStringLiteral("/app-versions/status"), 200,
                       QByteArray::fromStdString(body.dump()));
-        GateFixture f(server().baseUrl(), *m_theme);
+        AppVersionGateFixture f(server().baseUrl(), *m_theme);
         QTRY_VERIFY(f.downloadButton());
 
         QTest::mouseClick(f.downloadButton(), Qt::LeftButton);
@@ -390,7 +390,7 @@ private Q_SLOTS:
             ~DropPool() { sharedNetworkAccessManager().clearConnectionCache(); }
         } dropPool;
 
-        GateFixture f(QStringLiteral("http://127.0.0.1:%1").arg(port), *m_theme);
+        AppVersionGateFixture f(QStringLiteral("http://127.0.0.1:%1").arg(port), *m_theme);
         QTRY_VERIFY(!f.gate->isLoading());
         QCOMPARE(f.gate->isBlocked(), blocked);
         if (!blocked)
@@ -403,5 +403,5 @@ private Q_SLOTS:
     }
 };
 
-TESSALY_TEST_MAIN(AppVersionTest)
+TESSALY_TEST(AppVersionTest)
 #include "test_app_version.moc"

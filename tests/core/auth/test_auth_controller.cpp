@@ -18,7 +18,7 @@ Q_DECLARE_METATYPE(AuthStatus)
 namespace {
 
 // A controller on the test server with a keyring double.
-struct Fixture {
+struct AuthControllerFixture {
     TestServer server;
     InMemorySecureStore store;
     ApiClient api{createResilientClient(), server.baseUrl()};
@@ -50,7 +50,7 @@ struct Fixture {
     }
 };
 
-void reply(httplib::Response &res, int status, const char *json)
+void authReply(httplib::Response &res, int status, const char *json)
 {
     res.status = status;
     res.set_content(json, "application/json");
@@ -92,15 +92,15 @@ private Q_SLOTS:
         QFETCH(bool, signedOut);
         QFETCH(QString, heldAccessToken);
 
-        Fixture f;
+        AuthControllerFixture f;
         f.signIn();
         f.server.on("GET", "/thing", [=](const httplib::Request &req, httplib::Response &res) {
             const bool retried = req.get_header_value("Authorization") == "Bearer new";
             const int status = retried ? retryStatus : firstStatus;
-            reply(res, status, status == 200 ? R"({"ok":true})" : R"({"message":"status says no"})");
+            authReply(res, status, status == 200 ? R"({"ok":true})" : R"({"message":"status says no"})");
         });
         f.server.on("POST", "/auth/refresh", [=](const httplib::Request &, httplib::Response &res) {
-            reply(res, refreshStatus, refreshStatus == 200 ? R"({"accessToken":"new"})" : R"({"message":"refresh says no"})");
+            authReply(res, refreshStatus, refreshStatus == 200 ? R"({"accessToken":"new"})" : R"({"message":"refresh says no"})");
         });
         QSignalSpy changed(&f.auth, &AuthController::changed);
 
@@ -131,7 +131,7 @@ private Q_SLOTS:
 
     void transportErrorIsRaisedUnchanged()
     {
-        Fixture f;
+        AuthControllerFixture f;
         f.signIn();
         f.server.stop();
         const auto outcome = runTask(f.thing());
@@ -141,7 +141,7 @@ private Q_SLOTS:
 
     void refreshUnreachableKeepsSession()
     {
-        Fixture f;
+        AuthControllerFixture f;
         f.signIn();
         f.server.onJson("GET", "/thing", 401, R"({"message":"expired"})");
         // The refresh goes to a server that is gone.
@@ -159,7 +159,7 @@ private Q_SLOTS:
 
     void signedOutCallFails()
     {
-        Fixture f;
+        AuthControllerFixture f;
         const auto outcome = runTask(f.thing());
         const auto error = outcome.errorAs<StateError>();
         QVERIFY(error.has_value());
@@ -179,17 +179,17 @@ private Q_SLOTS:
     void unauthorizedAfterStoreExchangeIsNotRetried()
     {
         QFETCH(bool, refreshHeld);
-        Fixture f;
+        AuthControllerFixture f;
         f.signIn();
         ServerGate thingGate;
         ServerGate refreshGate;
         f.server.on("GET", "/thing", [&](const httplib::Request &, httplib::Response &res) {
             thingGate.wait();
-            reply(res, 401, R"({"message":"token of store A expired"})");
+            authReply(res, 401, R"({"message":"token of store A expired"})");
         });
         f.server.on("POST", "/auth/refresh", [&](const httplib::Request &, httplib::Response &res) {
             refreshGate.wait();
-            reply(res, 200, R"({"accessToken":"refreshed-A"})");
+            authReply(res, 200, R"({"accessToken":"refreshed-A"})");
         });
         f.server.onJson("POST", "/auth/select-organization", 200, R"({"accessToken":"B","refreshToken":"rB"})");
 
@@ -219,13 +219,13 @@ private Q_SLOTS:
     // A refresh that finishes after sign-out stores nothing and does not revive the session.
     void lateRefreshAfterLogout()
     {
-        Fixture f;
+        AuthControllerFixture f;
         f.signIn();
         ServerGate gate;
         f.server.onJson("GET", "/thing", 401, R"({"message":"expired"})");
         f.server.on("POST", "/auth/refresh", [&](const httplib::Request &, httplib::Response &res) {
             gate.wait();
-            reply(res, 200, R"({"accessToken":"late"})");
+            authReply(res, 200, R"({"accessToken":"late"})");
         });
         auto outcome = startTask(f.thing());
         QTRY_COMPARE(gate.waiting(), 1);
@@ -261,22 +261,22 @@ private Q_SLOTS:
         QFETCH(AuthStatus, status);
         QFETCH(bool, hasUser);
 
-        Fixture f;
+        AuthControllerFixture f;
         if (!access.isEmpty())
             f.store.values[AuthController::accessTokenKey] = access;
         if (!refresh.isEmpty())
             f.store.values[AuthController::refreshTokenKey] = refresh;
         f.server.on("GET", "/auth/me", [](const httplib::Request &req, httplib::Response &res) {
             if (req.get_header_value("Authorization") == "Bearer expired")
-                reply(res, 401, R"({"message":"expired"})");
+                authReply(res, 401, R"({"message":"expired"})");
             else
-                reply(res, 200, R"({"id":"usr_1","email":"a@shop.in"})");
+                authReply(res, 200, R"({"id":"usr_1","email":"a@shop.in"})");
         });
         f.server.on("POST", "/auth/refresh", [=](const httplib::Request &, httplib::Response &res) {
             if (refreshAccepted)
-                reply(res, 200, R"({"accessToken":"fresh"})");
+                authReply(res, 200, R"({"accessToken":"fresh"})");
             else
-                reply(res, 401, R"({"message":"revoked"})");
+                authReply(res, 401, R"({"message":"revoked"})");
         });
         QList<AuthStatus> seen;
         connect(&f.auth, &AuthController::changed, &f.auth, [&] { seen.append(f.auth.status()); });
@@ -298,7 +298,7 @@ private Q_SLOTS:
     // with the back-end's message; a network failure says the server could not be reached.
     void codeSteps()
     {
-        Fixture f;
+        AuthControllerFixture f;
         runTask(f.auth.bootstrap());
         QSignalSpy changed(&f.auth, &AuthController::changed);
         runTask(f.auth.verifyOtp(QStringLiteral("123456")));
@@ -349,7 +349,7 @@ private Q_SLOTS:
     void logoutNotifiesBeforeTheKeyring()
     {
         QFETCH(bool, keyringRefuses);
-        Fixture f;
+        AuthControllerFixture f;
         f.signIn();
         f.store.failWrites = keyringRefuses;
         QList<bool> savedAtNotice;
@@ -369,7 +369,7 @@ private Q_SLOTS:
     // A verify reply of the wrong shape is a failure, shown like a transport failure.
     void malformedSignInReply()
     {
-        Fixture f;
+        AuthControllerFixture f;
         runTask(f.auth.bootstrap());
         f.server.onJson("POST", "/auth/otp/request", 200, "{}");
         runTask(f.auth.requestOtp(QStringLiteral("a@shop.in")));
@@ -383,7 +383,7 @@ private Q_SLOTS:
     // No keyring: signed in for this run, told so, and nothing written anywhere.
     void keyringRefusesTokens()
     {
-        Fixture f;
+        AuthControllerFixture f;
         runTask(f.auth.bootstrap());
         f.store.failWrites = true;
         f.server.onJson("POST", "/auth/otp/request", 200, "{}");
@@ -397,7 +397,7 @@ private Q_SLOTS:
 
     void storeSelectionReplacesBothTokens()
     {
-        Fixture f;
+        AuthControllerFixture f;
         f.signIn();
         f.server.onJson("POST", "/auth/select-organization", 200, R"({"accessToken":"S","refreshToken":"SR"})");
         QSignalSpy changed(&f.auth, &AuthController::changed);
@@ -411,5 +411,5 @@ private Q_SLOTS:
     }
 };
 
-TESSALY_TEST_GUILESS_MAIN(AuthControllerTest)
+TESSALY_GUILESS_TEST(AuthControllerTest)
 #include "test_auth_controller.moc"

@@ -159,5 +159,5 @@ private Q_SLOTS:
     }
 };
 
-TESSALY_TEST_GUILESS_MAIN(GoogleAuthTest)
+TESSALY_GUILESS_TEST(GoogleAuthTest)
 #include "test_google_auth.moc"

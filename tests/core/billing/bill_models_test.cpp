@@ -3,6 +3,7 @@
 #include "core/api/format_error.h"
 #include "core/api/type_error.h"
 #include "core/billing/bill_models.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -229,3 +230,5 @@ void BillModelsTest::bodies()
     QFETCH(QByteArray, expected);
     QCOMPARE(body, expected);
 }
+
+TESSALY_TEST(BillModelsTest)

@@ -6,6 +6,7 @@
 #include "core/api/type_error.h"
 #include "core/billing/billing_repository.h"
 #include "support/task_runner.h"
+#include "support/test_main.h"
 #include "support/test_server.h"
 
 #include <httplib.h>
@@ -184,3 +185,5 @@ void BillingRepositoryTest::failuresReachTheCaller()
     f.server.onJson("GET", "/bills/odd", 200, R"({"id":"bil_1"})");
     QVERIFY(runTask(f.repository.getOne(QStringLiteral("tok"), QStringLiteral("odd"))).errorAs<TypeError>());
 }
+
+TESSALY_TEST(BillingRepositoryTest)

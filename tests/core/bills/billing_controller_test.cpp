@@ -10,6 +10,7 @@
 #include "support/in_memory_secure_store.h"
 #include "support/manual_clock.h"
 #include "support/task_runner.h"
+#include "support/test_main.h"
 #include "support/test_server.h"
 
 #include <QNetworkAccessManager>
@@ -21,7 +22,7 @@
 namespace {
 
 const QString tab = QStringLiteral("tab_1");
-const QString draftKey = QStringLiteral("billing.draft.usr_1.org_1.tab_1");
+const QString firstTabDraftKey = QStringLiteral("billing.draft.usr_1.org_1.tab_1");
 const QString accountKey = QStringLiteral("lastUsed.billing.accountId.usr_1");
 
 Product productOf(int index)
@@ -36,7 +37,7 @@ Customer customerOf(const char *id)
 
 // A signed-in member of store "org_1", the billing back-end on a test server, and one billing
 // controller on a manual clock.
-struct Fixture {
+struct BillingControllerFixture {
     TestServer server;
     FakeBillingBackend backend{server};
     InMemorySecureStore secrets;
@@ -45,7 +46,7 @@ struct Fixture {
     AuthController auth{AuthRepository(ApiClient(createResilientClient(), server.baseUrl())), secrets};
     std::unique_ptr<BillingController> controller;
 
-    Fixture()
+    BillingControllerFixture()
     {
         server.onJson("GET", "/auth/me", 200, R"({"id":"usr_1","email":"a@shop.in"})");
         secrets.values[AuthController::accessTokenKey] = QStringLiteral("tok");
@@ -53,7 +54,7 @@ struct Fixture {
         runTask(auth.bootstrap());
     }
 
-    ~Fixture()
+    ~BillingControllerFixture()
     {
         controller.reset();
         sharedNetworkAccessManager().clearConnectionCache();
@@ -87,9 +88,9 @@ struct Fixture {
 
     std::optional<Json> draft() const
     {
-        if (!preferences.values.contains(draftKey))
+        if (!preferences.values.contains(firstTabDraftKey))
             return std::nullopt;
-        return Json::parse(preferences.values.value(draftKey).toStdString());
+        return Json::parse(preferences.values.value(firstTabDraftKey).toStdString());
     }
 
     double grandTotal() const { return controller->preview() ? controller->preview()->grandTotal : -1; }
@@ -122,7 +123,7 @@ Json payment(const char *account, double amount)
 
 void BillingControllerTest::burstOfEditsSendsOnePreviewAndOneDraft()
 {
-    Fixture f;
+    BillingControllerFixture f;
     BillingController &c = f.make();
     c.addToCart(productOf(0));
     f.clock.advance(200);
@@ -142,7 +143,7 @@ void BillingControllerTest::burstOfEditsSendsOnePreviewAndOneDraft()
 
 void BillingControllerTest::emptiedCartSendsNoPreview()
 {
-    Fixture f;
+    BillingControllerFixture f;
     BillingController &c = f.make();
     c.addToCart(productOf(0));
     f.settle();
@@ -158,7 +159,7 @@ void BillingControllerTest::emptiedCartSendsNoPreview()
 
 void BillingControllerTest::ratesFollowThePreviewUntilTyped()
 {
-    Fixture f;
+    BillingControllerFixture f;
     BillingController &c = f.make();
     c.addToCart(productOf(0));
     c.addToCart(productOf(1));
@@ -193,7 +194,7 @@ void BillingControllerTest::ratesFollowThePreviewUntilTyped()
 
 void BillingControllerTest::typedRateSendsAllThreeAndDraftsOnlyItself()
 {
-    Fixture f;
+    BillingControllerFixture f;
     BillingController &c = f.make();
     c.addToCart(productOf(0));
     c.addToCart(productOf(2));
@@ -228,7 +229,7 @@ void BillingControllerTest::typedRateSendsAllThreeAndDraftsOnlyItself()
 
 void BillingControllerTest::amountFollowsTheTotalUntilTyped()
 {
-    Fixture f;
+    BillingControllerFixture f;
     f.preferences.values[accountKey] = QStringLiteral("acc_cash");
     BillingController &c = f.make();
     QCOMPARE(c.paymentAccountId(), QStringLiteral("acc_cash"));
@@ -250,7 +251,7 @@ void BillingControllerTest::amountFollowsTheTotalUntilTyped()
 
 void BillingControllerTest::noAccountKeepsTheAmountAndSendsNoPayment()
 {
-    Fixture f;
+    BillingControllerFixture f;
     f.preferences.values[accountKey] = QStringLiteral("acc_cash");
     BillingController &c = f.make();
     c.addToCart(productOf(0));
@@ -267,7 +268,7 @@ void BillingControllerTest::noAccountKeepsTheAmountAndSendsNoPayment()
 
 void BillingControllerTest::accountBeforeAnyPreviewLeavesTheAmountEmpty()
 {
-    Fixture f;
+    BillingControllerFixture f;
     BillingController &c = f.make();
     c.setPaymentAccount(QStringLiteral("acc_bank"));
     QVERIFY(!c.paymentAmount());
@@ -280,7 +281,7 @@ void BillingControllerTest::accountBeforeAnyPreviewLeavesTheAmountEmpty()
 
 void BillingControllerTest::editModeIgnoresTheRememberedAccount()
 {
-    Fixture f;
+    BillingControllerFixture f;
     f.preferences.values[accountKey] = QStringLiteral("acc_cash");
     BillingController &c = f.make(editedBill(Json::array(), "cus_27"));
     QVERIFY(!c.paymentAccountId());
@@ -295,7 +296,7 @@ void BillingControllerTest::editModeIgnoresTheRememberedAccount()
 
 void BillingControllerTest::submitWithAPendingEditPreviewsFirst()
 {
-    Fixture f;
+    BillingControllerFixture f;
     f.preferences.values[accountKey] = QStringLiteral("acc_cash");
     BillingController &c = f.make();
     c.addToCart(productOf(0));
@@ -315,7 +316,7 @@ void BillingControllerTest::submitWithAPendingEditPreviewsFirst()
 
 void BillingControllerTest::submitStopsOnAFailedPreview()
 {
-    Fixture f;
+    BillingControllerFixture f;
     BillingController &c = f.make();
     c.addToCart(productOf(0));
     f.server.onJson("POST", "/bills/preview", 422, R"({"message":"Product p1 is inactive."})");
@@ -328,7 +329,7 @@ void BillingControllerTest::submitStopsOnAFailedPreview()
 
 void BillingControllerTest::outOfOrderPreviewsKeepTheLater()
 {
-    Fixture f;
+    BillingControllerFixture f;
     f.preferences.values[accountKey] = QStringLiteral("acc_cash");
     BillingController &c = f.make();
     QSignalSpy replies(&sharedNetworkAccessManager(), &QNetworkAccessManager::finished);
@@ -374,7 +375,7 @@ void BillingControllerTest::refusals()
 {
     QFETCH(QString, step);
     QFETCH(QString, message);
-    Fixture f;
+    BillingControllerFixture f;
     BillingController &c = f.make();
     if (step != QLatin1String("empty")) {
         c.addToCart(productOf(0));
@@ -401,7 +402,7 @@ void BillingControllerTest::refusals()
 
 void BillingControllerTest::editWithTwoPaymentsSendsNoPayments()
 {
-    Fixture f;
+    BillingControllerFixture f;
     const Json twoPayments = Json::array({payment("acc_cash", 10), payment("acc_bank", 20)});
     f.server.on("PATCH", "/bills/b7", [](const httplib::Request &req, httplib::Response &res) {
         res.set_content(FakeBillingBackend::bill(Json::parse(req.body), "b7", "INV-000007").dump(), "application/json");
@@ -424,7 +425,7 @@ void BillingControllerTest::editWithTwoPaymentsSendsNoPayments()
 
 void BillingControllerTest::removingTheOnlyPaymentSendsAnEmptyList()
 {
-    Fixture f;
+    BillingControllerFixture f;
     f.server.on("PATCH", "/bills/b7", [](const httplib::Request &req, httplib::Response &res) {
         res.set_content(FakeBillingBackend::bill(Json::parse(req.body), "b7", "INV-000007").dump(), "application/json");
     });
@@ -446,7 +447,7 @@ void BillingControllerTest::removingTheOnlyPaymentSendsAnEmptyList()
 
 void BillingControllerTest::creationResetsTheFormAndClearsTheDraft()
 {
-    Fixture f;
+    BillingControllerFixture f;
     BillingController &c = f.make();
     c.selectCustomer(customerOf("cus_27"));
     c.addToCart(productOf(0));
@@ -482,7 +483,7 @@ void BillingControllerTest::barcodeFailures()
     QFETCH(QString, code);
     QFETCH(QString, error);
     QFETCH(int, lines);
-    Fixture f;
+    BillingControllerFixture f;
     BillingController &c = f.make();
     runTask(c.addProductByBarcode(code));
     QCOMPARE(c.error().value_or(QString()), error);
@@ -493,17 +494,17 @@ void BillingControllerTest::barcodeFailures()
 
 void BillingControllerTest::brokenDraftKeepsWhatWasReadBeforeIt()
 {
-    Fixture f;
+    BillingControllerFixture f;
     const QString broken = QStringLiteral(
         R"({"customer":{"id":"cus_27","name":"Asha Traders","phone":null},)"
         R"("items":[{"productId":"p1","productName":"Tata Salt 1kg","unitPrice":28,"unitLabel":"","quantity":2}],)"
         R"("billDiscountPercent":5,"taxMode":"WITH_GST","billDate":"yesterday"})");
-    f.preferences.values[draftKey] = broken;
+    f.preferences.values[firstTabDraftKey] = broken;
     BillingController &c = f.make();
     QVERIFY(c.items().isEmpty());
     QVERIFY(!c.customer());
     QCOMPARE(c.billDiscountPercent(), 5.0);
-    QVERIFY(!f.preferences.values.contains(draftKey));
+    QVERIFY(!f.preferences.values.contains(firstTabDraftKey));
     // Set aside, not lost, and said once.
     QCOMPARE(f.preferences.values.value(QStringLiteral("billing.draftBroken.usr_1.org_1.tab_1")), broken);
     QVERIFY(c.error());
@@ -511,7 +512,7 @@ void BillingControllerTest::brokenDraftKeepsWhatWasReadBeforeIt()
 
 void BillingControllerTest::draftBillDateOnlyWhenChosen()
 {
-    Fixture f;
+    BillingControllerFixture f;
     BillingController &c = f.make();
     c.addToCart(productOf(0));
     f.settle();
@@ -533,7 +534,7 @@ void BillingControllerTest::draftBillDateOnlyWhenChosen()
 
 void BillingControllerTest::blankQuickAddSendsNothing()
 {
-    Fixture f;
+    BillingControllerFixture f;
     BillingController &c = f.make();
     const TaskOutcome<bool> outcome =
         runTask(c.quickAddCustomer(QStringLiteral("   "), QString(), QString(), QString(), QString()));
@@ -550,7 +551,7 @@ void BillingControllerTest::blankQuickAddSendsNothing()
 
 void BillingControllerTest::staleSearchRepliesAreDropped()
 {
-    Fixture f;
+    BillingControllerFixture f;
     BillingController &c = f.make();
     ServerGate gate;
     f.server.on("GET", "/products", [&gate](const httplib::Request &req, httplib::Response &res) {
@@ -577,3 +578,5 @@ void BillingControllerTest::staleSearchRepliesAreDropped()
     QCOMPARE(c.productResults().first().id, QStringLiteral("p3"));
     QVERIFY(!c.isSearchingProducts());
 }
+
+TESSALY_GUILESS_TEST(BillingControllerTest)

@@ -7,6 +7,7 @@
 #include "support/in_memory_preferences_store.h"
 #include "support/in_memory_secure_store.h"
 #include "support/task_runner.h"
+#include "support/test_main.h"
 #include "support/test_server.h"
 
 #include <QTest>
@@ -155,3 +156,5 @@ void BillingDraftStoreTest::brokenDraftIsSetAsideOnce()
     QVERIFY(!store.setAside(session.auth, QStringLiteral("tab_1")));
     QCOMPARE(prefs.values.value(BillingDraftStore::brokenPrefix + unknownTab), broken);
 }
+
+TESSALY_GUILESS_TEST(BillingDraftStoreTest)

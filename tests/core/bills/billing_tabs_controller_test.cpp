@@ -12,6 +12,7 @@
 #include "support/manual_clock.h"
 #include "support/server_gate.h"
 #include "support/task_runner.h"
+#include "support/test_main.h"
 #include "support/test_server.h"
 
 #include <QSignalSpy>
@@ -30,7 +31,7 @@ QString draftKey(const QString &tabId)
 
 // A signed-in member of store "org_1", the billing back-end, and the tabs of the billing page
 // over an in-memory preferences store.
-struct Fixture {
+struct BillingTabsControllerFixture {
     TestServer server;
     FakeBillingBackend backend{server};
     ServerGate accountsGate;
@@ -40,7 +41,7 @@ struct Fixture {
     AuthController auth{AuthRepository(ApiClient(createResilientClient(), server.baseUrl())), secrets};
     std::unique_ptr<BillingTabsController> tabs;
 
-    Fixture()
+    BillingTabsControllerFixture()
     {
         server.onJson("GET", "/auth/me", 200, R"({"id":"usr_1","email":"a@shop.in"})");
         secrets.values[AuthController::accessTokenKey] = QStringLiteral("tok");
@@ -51,7 +52,7 @@ struct Fixture {
             BillingDraftStore(preferences, QStringLiteral("org_1")));
     }
 
-    ~Fixture()
+    ~BillingTabsControllerFixture()
     {
         tabs.reset();
         sharedNetworkAccessManager().clearConnectionCache();
@@ -135,7 +136,7 @@ void BillingTabsControllerTest::restore()
     QFETCH(bool, openNew);
     QFETCH(QStringList, expected);
     QFETCH(QString, expectedActive);
-    Fixture f;
+    BillingTabsControllerFixture f;
     if (!saved.isEmpty())
         f.save(saved, savedActive);
     QVERIFY(f.tabs->isRestoring());
@@ -191,7 +192,7 @@ void BillingTabsControllerTest::close()
     QFETCH(QString, closed);
     QFETCH(QStringList, expected);
     QFETCH(QString, expectedActive);
-    Fixture f;
+    BillingTabsControllerFixture f;
     f.save(saved, savedActive);
     runTask(f.tabs->restoreOrStartFresh());
     runTask(f.tabs->closeTab(closed));
@@ -216,7 +217,7 @@ void BillingTabsControllerTest::close()
 
 void BillingTabsControllerTest::switchingToTheActiveOrAnUnknownTabWritesNothing()
 {
-    Fixture f;
+    BillingTabsControllerFixture f;
     f.save({"a", "b"}, "a");
     runTask(f.tabs->restoreOrStartFresh());
     f.preferences.values.remove(indexKey);
@@ -239,7 +240,7 @@ void BillingTabsControllerTest::switchingToTheActiveOrAnUnknownTabWritesNothing(
 // A tab closed, or the tabs gone, while a tab's draft is being restored: nothing is touched after.
 void BillingTabsControllerTest::aTabClosedWhileLoadingStaysClosed()
 {
-    Fixture f;
+    BillingTabsControllerFixture f;
     f.save({"a"}, "a");
     runTask(f.tabs->restoreOrStartFresh());
     f.server.on("GET", "/accounts", [&f](const httplib::Request &, httplib::Response &res) {
@@ -258,7 +259,7 @@ void BillingTabsControllerTest::aTabClosedWhileLoadingStaysClosed()
 
 
     // Gone while the saved tabs restore, all three side by side.
-    Fixture g;
+    BillingTabsControllerFixture g;
     g.save({"a", "b"}, "a");
     g.server.on("GET", "/accounts", [&g](const httplib::Request &, httplib::Response &res) {
         g.accountsGate.wait();
@@ -290,7 +291,7 @@ void BillingTabsControllerTest::emptyMeansNothingADraftKeeps()
 {
     QFETCH(QString, entry);
     QFETCH(bool, empty);
-    Fixture f;
+    BillingTabsControllerFixture f;
     if (entry == QLatin1String("remembered"))
         f.preferences.values[QStringLiteral("lastUsed.billing.accountId.usr_1")] = QStringLiteral("acc_bank");
     runTask(f.tabs->restoreOrStartFresh());
@@ -312,3 +313,5 @@ void BillingTabsControllerTest::emptyMeansNothingADraftKeeps()
         QCOMPARE(controller.paymentAccountId(), std::optional<QString>(QStringLiteral("acc_bank")));
     QCOMPARE(f.tabs->activeTab()->isEmpty(), empty);
 }
+
+TESSALY_GUILESS_TEST(BillingTabsControllerTest)

@@ -12,6 +12,7 @@
 #include "support/manual_clock.h"
 #include "support/server_gate.h"
 #include "support/task_runner.h"
+#include "support/test_main.h"
 #include "support/test_server.h"
 
 #include <httplib.h>
@@ -21,22 +22,14 @@
 #include <QTest>
 #include <QUrlQuery>
 
-#include <ctime>
-
 namespace {
-
-void setProcessTimeZone(const QByteArray &zone)
-{
-    qputenv("TZ", zone);
-    tzset();
-}
 
 // 00:10 in India on 5 March 2025.
 const QDateTime tenPastMidnightIst(QDate(2025, 3, 4), QTime(18, 40), Qt::UTC);
 
 // A signed-in member, the list controller of store "org_1" on a test server, the clock at 00:10
 // IST. GET /bills answers with `page` unless a test serves it otherwise.
-struct Fixture {
+struct BillsListControllerFixture {
     TestServer server;
     ServerGate gate;
     InMemorySecureStore secrets;
@@ -46,7 +39,7 @@ struct Fixture {
     std::unique_ptr<BillsListController> controller;
     std::string page = billPageJson(1, 2, 2);
 
-    Fixture()
+    BillsListControllerFixture()
     {
         server.onJson("GET", "/auth/me", 200, R"({"id":"usr_1","email":"a@shop.in"})");
         server.on("GET", "/bills", [this](const httplib::Request &, httplib::Response &res) {
@@ -61,7 +54,7 @@ struct Fixture {
             BillingDraftStore(preferences, QStringLiteral("org_1")), clock);
     }
 
-    ~Fixture()
+    ~BillsListControllerFixture()
     {
         controller.reset();
         sharedNetworkAccessManager().clearConnectionCache();
@@ -101,12 +94,12 @@ struct Fixture {
 
 void BillsListControllerTest::cleanup()
 {
-    setProcessTimeZone("America/Los_Angeles");
+    TestMain::setProcessTimeZone("America/Los_Angeles");
 }
 
 void BillsListControllerTest::firstLoadSendsOnlyTheDefaultSort()
 {
-    Fixture f;
+    BillsListControllerFixture f;
     QSignalSpy changes(f.controller.get(), &BillsListController::changed);
     runTask(f.controller->load());
     QCOMPARE(f.lastTarget(), QByteArray("/bills?sortBy=updatedAt&sortOrder=desc"));
@@ -140,8 +133,8 @@ void BillsListControllerTest::dayBoundsAreIndianDays()
     QFETCH(QString, filter);
     QFETCH(QString, from);
     QFETCH(QString, to);
-    setProcessTimeZone(zone);
-    Fixture f;
+    TestMain::setProcessTimeZone(zone);
+    BillsListControllerFixture f;
     f.apply([&](BillsListController &c) {
         if (filter == QLatin1String("today"))
             c.setDateFilter(BillsDateFilter::today);
@@ -174,7 +167,7 @@ void BillsListControllerTest::searchIsSentAsTyped()
 {
     QFETCH(QString, text);
     QFETCH(QByteArray, target);
-    Fixture f;
+    BillsListControllerFixture f;
     f.apply([&](BillsListController &c) { c.setSearch(text); });
     QCOMPARE(f.lastTarget(), target);
     QCOMPARE(f.controller->search(), text);
@@ -196,7 +189,7 @@ void BillsListControllerTest::sortsSendTheirKeys()
 {
     QFETCH(BillsSortBy, sort);
     QFETCH(QByteArray, keys);
-    Fixture f;
+    BillsListControllerFixture f;
     // One load at a time: two loads in flight may reach the server in either order.
     f.apply([](BillsListController &c) { c.setPaymentStatusFilter(QStringLiteral("PARTIAL")); });
     f.apply([&](BillsListController &c) { c.setSortBy(sort); });
@@ -205,7 +198,7 @@ void BillsListControllerTest::sortsSendTheirKeys()
 
 void BillsListControllerTest::todayForgetsTheCustomDayButARangeKeepsItsDays()
 {
-    Fixture f;
+    BillsListControllerFixture f;
     f.apply([](BillsListController &c) { c.setDateRange(QDate(2025, 2, 1), QDate(2025, 2, 10)); });
     f.apply([](BillsListController &c) { c.setDateFilter(BillsDateFilter::custom, QDate(2025, 3, 2)); });
     QCOMPARE(f.controller->customDate(), QDate(2025, 3, 2));
@@ -221,7 +214,7 @@ void BillsListControllerTest::todayForgetsTheCustomDayButARangeKeepsItsDays()
 
 void BillsListControllerTest::onlyTheLatestOfOverlappingLoadsCounts()
 {
-    Fixture f;
+    BillsListControllerFixture f;
     f.server.on("GET", "/bills", [&f](const httplib::Request &req, httplib::Response &res) {
         if (req.get_param_value("search") == "slow") {
             f.gate.wait();
@@ -249,7 +242,7 @@ void BillsListControllerTest::onlyTheLatestOfOverlappingLoadsCounts()
 
 void BillsListControllerTest::failedLoadKeepsRowsAndShowsTheError()
 {
-    Fixture f;
+    BillsListControllerFixture f;
     runTask(f.controller->load());
     QCOMPARE(f.ids().size(), 2);
 
@@ -272,7 +265,7 @@ void BillsListControllerTest::failedLoadKeepsRowsAndShowsTheError()
 
 void BillsListControllerTest::countsEveryOpenDraftTab()
 {
-    Fixture f;
+    BillsListControllerFixture f;
     f.preferences.values[QStringLiteral("billing.draftIndex.usr_1.org_1")] =
         QStringLiteral(R"({"tabIds":["t1","t2","t3"],"activeTabId":"t2"})");
     // Only one of the tabs holds a draft; all three count.
@@ -306,7 +299,7 @@ void BillsListControllerTest::fetchAllMatchingPagesAndDeduplicates()
     QFETCH(int, total);
     QFETCH(int, requests);
     QFETCH(int, bills);
-    Fixture f;
+    BillsListControllerFixture f;
     f.server.on("GET", "/bills", [=](const httplib::Request &req, httplib::Response &res) {
         const int page = std::stoi(req.get_param_value("page"));
         int first = 1;
@@ -348,7 +341,7 @@ void BillsListControllerTest::fetchAllMatchingPagesAndDeduplicates()
 
 void BillsListControllerTest::fetchAllMatchingRaisesOnAFailedPage()
 {
-    Fixture f;
+    BillsListControllerFixture f;
     f.server.on("GET", "/bills", [](const httplib::Request &req, httplib::Response &res) {
         if (req.get_param_value("page") == "2") {
             res.status = 429;
@@ -362,3 +355,5 @@ void BillsListControllerTest::fetchAllMatchingRaisesOnAFailedPage()
     QVERIFY(error);
     QCOMPARE(error->statusCode(), 429);
 }
+
+TESSALY_GUILESS_TEST(BillsListControllerTest)

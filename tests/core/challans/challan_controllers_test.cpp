@@ -10,6 +10,7 @@
 #include "support/manual_clock.h"
 #include "support/server_gate.h"
 #include "support/task_runner.h"
+#include "support/test_main.h"
 #include "support/test_server.h"
 
 #include <httplib.h>
@@ -27,7 +28,7 @@ std::string listJson(const std::string &number)
 }
 
 // A signed-in member and the controllers on a test server, the clock fixed.
-struct Fixture {
+struct ChallanControllersFixture {
     TestServer server;
     ServerGate gate;
     InMemorySecureStore secrets;
@@ -38,7 +39,7 @@ struct Fixture {
     DeliveryChallanEntryController entry{DeliveryChallanRepository(ApiClient(createResilientClient(), server.baseUrl())),
                                          ProductRepository(ApiClient(createResilientClient(), server.baseUrl())), auth};
 
-    Fixture()
+    ChallanControllersFixture()
     {
         server.onJson("GET", "/auth/me", 200, R"({"id":"usr_1","email":"a@shop.in"})");
         secrets.values[AuthController::accessTokenKey] = QStringLiteral("tok");
@@ -70,7 +71,7 @@ struct Fixture {
 
 void ChallanControllersTest::typingLoadsOnceWithTheLastTextTrimmed()
 {
-    Fixture f;
+    ChallanControllersFixture f;
     f.server.onJson("GET", "/delivery-challans", 200, QByteArray::fromStdString(listJson("DC-1")));
     f.list.setSearch(QStringLiteral("a"));
     f.clock.advance(150);
@@ -92,7 +93,7 @@ void ChallanControllersTest::typingLoadsOnceWithTheLastTextTrimmed()
 
 void ChallanControllersTest::disposeDropsThePendingLoad()
 {
-    Fixture f;
+    ChallanControllersFixture f;
     f.list.setSearch(QStringLiteral("ab"));
     f.list.dispose();
     f.clock.advance(1000);
@@ -103,7 +104,7 @@ void ChallanControllersTest::disposeDropsThePendingLoad()
 
 void ChallanControllersTest::onlyTheLatestOfOverlappingLoadsCounts()
 {
-    Fixture f;
+    ChallanControllersFixture f;
     f.server.on("GET", "/delivery-challans", [&f](const httplib::Request &req, httplib::Response &res) {
         if (req.get_param_value("search") == "slow") {
             f.gate.wait();
@@ -144,10 +145,10 @@ void ChallanControllersTest::entryChecksNameTheFirstBadLine()
 {
     QFETCH(QList<double>, quantities);
     QFETCH(QString, message);
-    Fixture f;
+    ChallanControllersFixture f;
     const QStringList names{QStringLiteral("Rice"), QStringLiteral("Sugar")};
     for (int i = 0; i < quantities.size(); ++i) {
-        f.entry.addToCart(Fixture::product(QStringLiteral("p%1").arg(i), names.at(i)));
+        f.entry.addToCart(ChallanControllersFixture::product(QStringLiteral("p%1").arg(i), names.at(i)));
         f.entry.updateQuantity(i, quantities.at(i));
     }
     const auto outcome = runTask(f.entry.submit());
@@ -158,10 +159,10 @@ void ChallanControllersTest::entryChecksNameTheFirstBadLine()
 
 void ChallanControllersTest::failedSaveKeepsEverythingAndSuccessClearsIt()
 {
-    Fixture f;
+    ChallanControllersFixture f;
     f.server.onJson("POST", "/delivery-challans", 422, R"({"message":"Product not found."})");
-    f.entry.addToCart(Fixture::product(QStringLiteral("p1"), QStringLiteral("Rice")));
-    f.entry.addToCart(Fixture::product(QStringLiteral("p1"), QStringLiteral("Rice")));
+    f.entry.addToCart(ChallanControllersFixture::product(QStringLiteral("p1"), QStringLiteral("Rice")));
+    f.entry.addToCart(ChallanControllersFixture::product(QStringLiteral("p1"), QStringLiteral("Rice")));
     f.entry.setCustomer(QStringLiteral("c1"));
     f.entry.setNotes(QStringLiteral("Van 2"));
     QCOMPARE(f.entry.cart().size(), 1);
@@ -184,7 +185,7 @@ void ChallanControllersTest::failedSaveKeepsEverythingAndSuccessClearsIt()
 
 void ChallanControllersTest::failedReturnsReloadKeepsTheRows()
 {
-    Fixture f;
+    ChallanControllersFixture f;
     ReturnListController controller(ReturnRepository(ApiClient(createResilientClient(), f.server.baseUrl())), f.auth);
     f.server.onJson("GET", "/returns", 200,
                     R"([{"id":"r1","billId":"b1","invoiceNumber":"INV-1","reason":"Torn","refundMethod":"ACCOUNT",)"
@@ -197,3 +198,5 @@ void ChallanControllersTest::failedReturnsReloadKeepsTheRows()
     QCOMPARE(controller.errorMessage(), std::optional<QString>(QStringLiteral("Failed to load sale returns.")));
     QVERIFY(!controller.isLoading());
 }
+
+TESSALY_GUILESS_TEST(ChallanControllersTest)

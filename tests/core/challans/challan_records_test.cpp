@@ -4,6 +4,7 @@
 #include "core/challans/delivery_challan_repository.h"
 #include "core/returns/return_repository.h"
 #include "support/task_runner.h"
+#include "support/test_main.h"
 #include "support/test_server.h"
 
 #include <httplib.h>
@@ -19,18 +20,12 @@ using ChallanCall = std::function<QCoro::Task<>(const DeliveryChallanRepository 
 const char *const challanJson = R"({"id":"d1","challanNumber":"DC-1","challanDate":"2025-03-04T20:00:00.000Z",)"
                                 R"("status":"OPEN","items":[{"id":"i1","productId":"p1","productName":"Rice","quantity":3}]})";
 
-template <typename T>
-QCoro::Task<> ignoring(QCoro::Task<T> task)
-{
-    co_await std::move(task);
-}
-
 // Serves body to every request and records what came.
-struct Fixture {
+struct ChallanRecordsFixture {
     TestServer server;
     std::string body;
 
-    explicit Fixture(std::string reply)
+    explicit ChallanRecordsFixture(std::string reply)
         : body(std::move(reply))
     {
         server.setFallback([this](const httplib::Request &, httplib::Response &res) {
@@ -116,7 +111,7 @@ void ChallanRecordsTest::challanRequestsGoWhereTheyShould()
     // Every reply shape at once: list, challan and bill keys do not disturb each other's reading.
     Json reply = Json::parse(challanJson);
     reply["total"] = 0;
-    Fixture f(reply.dump());
+    ChallanRecordsFixture f(reply.dump());
     const DeliveryChallanRepository repository(f.api());
     runTask(call(repository));
     QCOMPARE(f.server.requestCount(), 1);
@@ -158,7 +153,7 @@ void ChallanRecordsTest::challanRepliesAreCheckedWhole()
     QFETCH(bool, isList);
     QFETCH(QByteArray, reply);
     QFETCH(bool, reads);
-    Fixture f(reply.toStdString());
+    ChallanRecordsFixture f(reply.toStdString());
     const DeliveryChallanRepository repository(f.api());
     if (isList) {
         const auto outcome = runTask(repository.list("t"));
@@ -198,7 +193,7 @@ void ChallanRecordsTest::returnBodiesCarryTheAccountOnlyForAccountRefunds()
     QFETCH(QString, method);
     QFETCH(std::optional<QString>, accountId);
     QFETCH(QByteArray, body);
-    Fixture f(returnJson().dump());
+    ChallanRecordsFixture f(returnJson().dump());
     const ReturnRepository repository(f.api());
     const CreateReturnInput input{QStringLiteral("b1"), QStringLiteral("Torn"), method, accountId,
                                   {{QStringLiteral("bi1"), 1.5}}};
@@ -238,7 +233,7 @@ void ChallanRecordsTest::returnRepliesAreCheckedWhole()
     QFETCH(QByteArray, reply);
     QFETCH(bool, reads);
     QFETCH(bool, hasCreditNote);
-    Fixture f(reply.toStdString());
+    ChallanRecordsFixture f(reply.toStdString());
     const ReturnRepository repository(f.api());
     const auto outcome = runTask(repository.listAll("t"));
     QCOMPARE(f.server.lastRequest().target, QByteArray("/returns"));
@@ -253,3 +248,5 @@ void ChallanRecordsTest::returnRepliesAreCheckedWhole()
     QCOMPARE(result.creditNote.has_value(), hasCreditNote);
     QCOMPARE(result.totalRefundAmount, 120.0);
 }
+
+TESSALY_GUILESS_TEST(ChallanRecordsTest)

@@ -1,22 +1,12 @@
 #include "core/common/date_text.h"
 #include "core/common/ist_time.h"
 #include "support/test_main.h"
+#include "support/utc_time.h"
 
 #include <QLocale>
 #include <QTest>
 
 #include <ctime>
-
-namespace {
-
-QDateTime utc(const char *iso)
-{
-    QDateTime t = QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODateWithMs);
-    t.setTimeSpec(Qt::UTC);
-    return t;
-}
-
-} // namespace
 
 class DateTextTest : public QObject {
     Q_OBJECT
@@ -96,5 +86,5 @@ private Q_SLOTS:
     }
 };
 
-TESSALY_TEST_GUILESS_MAIN(DateTextTest)
+TESSALY_GUILESS_TEST(DateTextTest)
 #include "test_date_text.moc"

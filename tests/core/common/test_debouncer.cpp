@@ -64,5 +64,5 @@ private Q_SLOTS:
     }
 };
 
-TESSALY_TEST_GUILESS_MAIN(DebouncerTest)
+TESSALY_GUILESS_TEST(DebouncerTest)
 #include "test_debouncer.moc"

@@ -1,33 +1,15 @@
 #include "core/common/ist_time.h"
 #include "support/manual_clock.h"
 #include "support/test_main.h"
+#include "support/utc_time.h"
 
 #include <QTest>
-
-#include <ctime>
-
-namespace {
-
-QDateTime utc(const char *iso)
-{
-    QDateTime t = QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODateWithMs);
-    t.setTimeSpec(Qt::UTC);
-    return t;
-}
-
-void setProcessTimeZone(const QByteArray &tz)
-{
-    qputenv("TZ", tz);
-    tzset();
-}
-
-} // namespace
 
 class IstTimeTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void cleanup() { setProcessTimeZone(TestMain::timeZone); }
+    void cleanup() { TestMain::setProcessTimeZone(TestMain::timeZone); }
 
     // Day bounds do not depend on the machine's zone; rolled-over dates follow the calendar.
     void dayBounds_data()
@@ -61,7 +43,7 @@ private Q_SLOTS:
         QFETCH(int, day);
         QFETCH(QDateTime, start);
         QFETCH(QDateTime, end);
-        setProcessTimeZone(tz);
+        TestMain::setProcessTimeZone(tz);
         const QDateTime s = startOfIstDayForDate(year, month, day);
         const QDateTime e = endOfIstDayForDate(year, month, day);
         QCOMPARE(s.toMSecsSinceEpoch(), start.toMSecsSinceEpoch());
@@ -72,7 +54,7 @@ private Q_SLOTS:
 
     void toIstReadsIndianWallClock()
     {
-        setProcessTimeZone("America/New_York");
+        TestMain::setProcessTimeZone("America/New_York");
         const QDateTime ist = toIst(utc("2024-01-31T20:00:00.000"));
         QCOMPARE(ist.timeSpec(), Qt::UTC);
         QCOMPARE(ist.date(), QDate(2024, 2, 1));
@@ -100,7 +82,7 @@ private Q_SLOTS:
     void queryBounds()
     {
         QFETCH(QByteArray, tz);
-        setProcessTimeZone(tz);
+        TestMain::setProcessTimeZone(tz);
         const QDateTime pickedFrom(QDate(2024, 4, 1), QTime(0, 0), Qt::LocalTime);
         const QDateTime pickedTo(QDate(2024, 4, 30), QTime(0, 0), Qt::LocalTime);
         const auto [from, to] = istQueryBounds(pickedFrom, pickedTo);
@@ -118,5 +100,5 @@ private Q_SLOTS:
     }
 };
 
-TESSALY_TEST_GUILESS_MAIN(IstTimeTest)
+TESSALY_GUILESS_TEST(IstTimeTest)
 #include "test_ist_time.moc"

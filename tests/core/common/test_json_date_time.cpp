@@ -2,20 +2,10 @@
 #include "core/api/type_error.h"
 #include "core/common/json_date_time.h"
 #include "support/test_main.h"
+#include "support/utc_time.h"
 
 #include <QTest>
 #include <QTimeZone>
-
-namespace {
-
-QDateTime utc(const char *iso)
-{
-    QDateTime t = QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODateWithMs);
-    t.setTimeSpec(Qt::UTC);
-    return t;
-}
-
-} // namespace
 
 class JsonDateTimeTest : public QObject {
     Q_OBJECT
@@ -90,5 +80,5 @@ private Q_SLOTS:
     }
 };
 
-TESSALY_TEST_GUILESS_MAIN(JsonDateTimeTest)
+TESSALY_GUILESS_TEST(JsonDateTimeTest)
 #include "test_json_date_time.moc"

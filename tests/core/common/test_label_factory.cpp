@@ -1,5 +1,5 @@
-#include "core/common/label_factory.h"
-#include "core/theme/app_fonts.h"
+#include "ui/widgets/label_factory.h"
+#include "ui/theme/app_fonts.h"
 #include "support/test_main.h"
 
 #include <QApplication>
@@ -120,5 +120,5 @@ private:
     std::optional<AppTheme> m_theme;
 };
 
-TESSALY_TEST_MAIN(LabelFactoryTest)
+TESSALY_TEST(LabelFactoryTest)
 #include "test_label_factory.moc"

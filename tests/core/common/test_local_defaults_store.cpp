@@ -51,5 +51,5 @@ private Q_SLOTS:
     }
 };
 
-TESSALY_TEST_GUILESS_MAIN(LocalDefaultsStoreTest)
+TESSALY_GUILESS_TEST(LocalDefaultsStoreTest)
 #include "test_local_defaults_store.moc"

@@ -189,5 +189,5 @@ private Q_SLOTS:
     }
 };
 
-TESSALY_TEST_GUILESS_MAIN(NumberFormatTest)
+TESSALY_GUILESS_TEST(NumberFormatTest)
 #include "test_number_format.moc"

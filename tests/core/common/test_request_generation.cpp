@@ -61,5 +61,5 @@ private Q_SLOTS:
     }
 };
 
-TESSALY_TEST_GUILESS_MAIN(RequestGenerationTest)
+TESSALY_GUILESS_TEST(RequestGenerationTest)
 #include "test_request_generation.moc"

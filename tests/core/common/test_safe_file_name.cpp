@@ -56,5 +56,5 @@ private Q_SLOTS:
     }
 };
 
-TESSALY_TEST_GUILESS_MAIN(SafeFileNameTest)
+TESSALY_GUILESS_TEST(SafeFileNameTest)
 #include "test_safe_file_name.moc"

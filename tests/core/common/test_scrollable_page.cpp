@@ -1,4 +1,4 @@
-#include "core/common/scrollable_page.h"
+#include "ui/widgets/scrollable_page.h"
 #include "support/test_main.h"
 
 #include <QScrollArea>
@@ -92,5 +92,5 @@ private Q_SLOTS:
     }
 };
 
-TESSALY_TEST_MAIN(ScrollablePageTest)
+TESSALY_TEST(ScrollablePageTest)
 #include "test_scrollable_page.moc"

@@ -79,5 +79,5 @@ private Q_SLOTS:
     }
 };
 
-TESSALY_TEST_GUILESS_MAIN(UserErrorTextTest)
+TESSALY_GUILESS_TEST(UserErrorTextTest)
 #include "test_user_error_text.moc"

@@ -6,6 +6,7 @@
 #include "core/invoice/invoice_pdf_builder.h"
 #include "core/invoice/invoice_theme.h"
 #include "support/inspected_pdf.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -192,3 +193,5 @@ void InvoicePdfTest::bannerInThePrimaryColour()
     if (!banner)
         QCOMPARE(corner, QColor(Qt::white));
 }
+
+TESSALY_TEST(InvoicePdfTest)

@@ -5,8 +5,10 @@
 #include "core/api/resilient_client_io.h"
 #include "core/api/shared_network_access.h"
 #include "core/auth/auth_controller.h"
-#include "core/auth/auth_scope.h"
-#include "core/layout/titled_page.h"
+#include "support/test_main.h"
+#include "ui/shell/auth_scope.h"
+#include "ui/layout/titled_page.h"
+#include "features/invoice/invoice_pages.h"
 #include "features/invoice/invoice_preview_screen.h"
 #include "platform/printing/pdf_preview_widget.h"
 #include "platform/ui/main_window.h"
@@ -172,3 +174,5 @@ void InvoicePreviewScreenTest::loadedInvoicePrintsAndShares()
     preview->findChild<QPushButton *>(QStringLiteral("print"))->click();
     QCOMPARE(preview->findChild<QLabel *>(QStringLiteral("message"))->text(), QStringLiteral("Could not start printing."));
 }
+
+TESSALY_TEST(InvoicePreviewScreenTest)

@@ -330,5 +330,5 @@ private Q_SLOTS:
     }
 };
 
-TESSALY_TEST_GUILESS_MAIN(OrganizationControllerTest)
+TESSALY_GUILESS_TEST(OrganizationControllerTest)
 #include "test_organization_controller.moc"

@@ -1,7 +1,7 @@
-#include "core/layout/loading_screen.h"
-#include "core/organization/organization_gate.h"
-#include "core/organization/organization_scope.h"
-#include "core/theme/app_theme.h"
+#include "ui/layout/loading_screen.h"
+#include "ui/shell/organization_gate.h"
+#include "ui/shell/organization_scope.h"
+#include "ui/theme/app_theme.h"
 #include "platform/ui/main_window.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/snack_bar.h"
@@ -17,7 +17,7 @@ namespace {
 
 // A gate in a window on the store server. Its pages are stand-ins named after what they are;
 // the shell is a text field named after its store.
-struct GateFixture {
+struct OrganizationGateFixture {
     StoreServer s;
     AppTheme theme = AppTheme::light();
     MainWindow window{s.clock};
@@ -93,7 +93,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, list);
         QFETCH(QString, page);
-        GateFixture f;
+        OrganizationGateFixture f;
         ServerGate held;
         f.s.listGate = &held;
         f.s.listJson = list;
@@ -106,7 +106,7 @@ private Q_SLOTS:
     // A failed list shows the error with "Try again" (which loads again) and "Log out".
     void loadFailureOffersRetryAndLogOut()
     {
-        GateFixture f;
+        OrganizationGateFixture f;
         f.s.listStatus = 503;
         f.start();
         QTRY_COMPARE(f.shown(), QStringLiteral("storesLoadFailed"));
@@ -168,7 +168,7 @@ private Q_SLOTS:
         QFETCH(QString, accessToken);
         QFETCH(QStringList, calls);
 
-        GateFixture f;
+        OrganizationGateFixture f;
         f.s.listJson = StoreServer::list({"org_a", "org_b"});
         f.s.preferences.values[OrganizationController::lastActiveIdKey] = QStringLiteral("org_a");
         f.start();
@@ -227,5 +227,5 @@ private Q_SLOTS:
     }
 };
 
-TESSALY_TEST_MAIN(OrganizationGateTest)
+TESSALY_TEST(OrganizationGateTest)
 #include "test_organization_gate.moc"

@@ -1,5 +1,5 @@
 #include "core/pdf/pdf_kit.h"
-#include "core/theme/app_fonts.h"
+#include "ui/theme/app_fonts.h"
 #include "platform/pdf/pdf_elements.h"
 #include "support/inspected_pdf.h"
 #include "support/test_main.h"
@@ -321,5 +321,5 @@ private Q_SLOTS:
     }
 };
 
-TESSALY_TEST_MAIN(PdfKitTest)
+TESSALY_TEST(PdfKitTest)
 #include "test_pdf_kit.moc"

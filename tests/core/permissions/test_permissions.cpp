@@ -100,5 +100,5 @@ private Q_SLOTS:
     }
 };
 
-TESSALY_TEST_GUILESS_MAIN(PermissionsTest)
+TESSALY_GUILESS_TEST(PermissionsTest)
 #include "test_permissions.moc"

@@ -2,6 +2,8 @@
 
 #include "quotations_fixture.h"
 
+#include "support/test_main.h"
+
 #include <httplib.h>
 
 #include <limits>
@@ -173,3 +175,5 @@ void QuotationCartControllerTest::searchRepliesOutOfOrderShowTheLaterText()
     QCOMPARE(f.cart->searchResults().at(0).name, QStringLiteral("Teak oil"));
     QVERIFY(!f.cart->isSearching());
 }
+
+TESSALY_GUILESS_TEST(QuotationCartControllerTest)

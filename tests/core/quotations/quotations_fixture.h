@@ -4,7 +4,7 @@
 #include "core/api/resilient_client_io.h"
 #include "core/api/shared_network_access.h"
 #include "core/auth/auth_controller.h"
-#include "core/product/product_models.h"
+#include "core/products/product_models.h"
 #include "core/quotations/quotation_cart_controller.h"
 #include "core/quotations/quotations_list_controller.h"
 #include "support/bill_json.h"

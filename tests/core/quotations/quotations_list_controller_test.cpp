@@ -2,6 +2,8 @@
 
 #include "quotations_fixture.h"
 
+#include "support/test_main.h"
+
 #include <httplib.h>
 
 #include <QSignalSpy>
@@ -121,3 +123,5 @@ void QuotationsListControllerTest::loadsAnsweredOutOfOrderEndOnTheLater()
     QCOMPARE(f.list->items().at(0).id, QStringLiteral("new1"));
     QCOMPARE(f.list->total(), 2);
 }
+
+TESSALY_GUILESS_TEST(QuotationsListControllerTest)

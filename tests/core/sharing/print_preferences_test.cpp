@@ -2,6 +2,7 @@
 
 #include "core/printing/print_preferences.h"
 #include "support/in_memory_preferences_store.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -79,3 +80,5 @@ void PrintPreferencesTest::clearingThePrinterKeepsPaperAndColour()
     PrintPreferencesStore::saveColorMode(store, PrintColorMode::color);
     QCOMPARE(store.values.value("printing.colorMode"), "color");
 }
+
+TESSALY_GUILESS_TEST(PrintPreferencesTest)

@@ -2,6 +2,7 @@
 
 #include "core/whatsapp/whatsapp_share.h"
 #include "support/recording_link_opener.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -88,3 +89,5 @@ void WhatsAppShareTest::launchAsksForAnExternalApplication()
     links.accept = false;
     QVERIFY(!launchWhatsApp(links, link));
 }
+
+TESSALY_GUILESS_TEST(WhatsAppShareTest)

@@ -1,8 +1,9 @@
 #include "account_dialogs_test.h"
 
 #include "accounts_fixture.h"
-#include "core/account/account_controller.h"
-#include "core/widgets/app_text_field.h"
+#include "core/accounts/account_controller.h"
+#include "support/test_main.h"
+#include "ui/widgets/app_text_field.h"
 #include "features/accounts/account_form_dialog.h"
 #include "features/accounts/account_history_sheet.h"
 #include "features/accounts/account_screen_support.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-const std::string emptyPage = R"({"items":[],"total":0})";
 const char *const stored = R"({"id":"acc_9","name":"x","type":"CASH","bankName":null,"accountHolderName":null,)"
                            R"("ifsc":null,"branch":null,"balance":0})";
 
@@ -277,3 +277,5 @@ void AccountDialogsTest::historyClosedBeforeReplyChangesNothing()
     QCOMPARE(f.window.navigator()->routeCount(), 1);
     QVERIFY(f.window.navigator()->snackBar()->text().isEmpty());
 }
+
+TESSALY_TEST(AccountDialogsTest)

@@ -1,9 +1,10 @@
 #include "account_pages_test.h"
 
 #include "accounts_fixture.h"
-#include "core/charts/donut_chart.h"
-#include "core/common/label_factory.h"
-#include "core/theme/app_theme.h"
+#include "support/test_main.h"
+#include "ui/charts/donut_chart.h"
+#include "ui/widgets/label_factory.h"
+#include "ui/theme/app_theme.h"
 #include "features/accounts/account_card.h"
 #include "features/accounts/accounts_overview_screen.h"
 #include "features/accounts/bank_accounts_screen.h"
@@ -18,8 +19,6 @@
 #include <QToolButton>
 
 namespace {
-
-const std::string emptyPage = R"({"items":[],"total":0})";
 
 template <typename T>
 QList<T *> visible(const QWidget *root, const QString &name = QString())
@@ -133,8 +132,9 @@ void AccountPagesTest::overviewFigures()
     QCOMPARE(chart->shownSlices().first().label, QStringLiteral("Cash"));
     QCOMPARE(chart->centerText(), QStringLiteral("₹250"));
 
+    // The account rows arrive with their own reply, which may come after the tiles'.
+    QTRY_COMPARE(visible<QLabel>(screen, QStringLiteral("accountBalance")).size(), 2);
     QList<QLabel *> balances = visible<QLabel>(screen, QStringLiteral("accountBalance"));
-    QCOMPARE(balances.size(), 2);
     QCOMPARE(balances[1]->text(), QStringLiteral("₹-250.50"));
     QCOMPARE(textColour(balances[1]), error);
     QVERIFY(texts(screen).contains(QStringLiteral("BANK")));
@@ -145,7 +145,7 @@ void AccountPagesTest::overviewFigures()
 void AccountPagesTest::overviewNavigates()
 {
     AccountsFixture f;
-    f.serve("[]", emptyPage, R"({"totalBalance":0,"byType":{},"accounts":[]})");
+    f.serve("[]", AccountsFixture::emptyPage, R"({"totalBalance":0,"byType":{},"accounts":[]})");
     QList<NavSection> navigated;
     auto *screen = f.show(new AccountsOverviewScreen([&navigated](NavSection s) { navigated.append(s); }));
     QTRY_VERIFY(tile(screen, QStringLiteral("Bank")));
@@ -161,7 +161,7 @@ void AccountPagesTest::overviewNavigates()
 void AccountPagesTest::overviewFailedFirstLoad()
 {
     AccountsFixture f;
-    f.serve("[]", emptyPage, R"({"totalBalance":0,"byType":{},"accounts":[]})");
+    f.serve("[]", AccountsFixture::emptyPage, R"({"totalBalance":0,"byType":{},"accounts":[]})");
     f.server.onJson("GET", "/accounts/summary", 500, R"({"message":"Could not read balances"})");
     auto *screen = f.show(new AccountsOverviewScreen([](NavSection) {}));
     QTRY_VERIFY(!visible<QPushButton>(screen, QStringLiteral("retryButton")).isEmpty());
@@ -259,7 +259,7 @@ void AccountPagesTest::deletion()
     QFETCH(bool, confirm);
     QFETCH(int, status);
     AccountsFixture f;
-    f.serve("[" + AccountsFixture::account("acc_1", "Cash", "CASH", "12500") + "]", emptyPage, "{}");
+    f.serve("[" + AccountsFixture::account("acc_1", "Cash", "CASH", "12500") + "]", AccountsFixture::emptyPage, "{}");
     f.server.on("DELETE", "/accounts/acc_1", [&f, status](const httplib::Request &, httplib::Response &res) {
         f.gate.wait();
         res.status = status;
@@ -295,3 +295,5 @@ void AccountPagesTest::deletion()
     }
     QCOMPARE(f.count("DELETE", "/accounts/acc_1"), 1);
 }
+
+TESSALY_TEST(AccountPagesTest)

@@ -1,12 +1,14 @@
 #include "account_routes_test.h"
 
-#include "core/account/account_controller.h"
+#include "core/accounts/account_controller.h"
 #include "core/api/resilient_client_io.h"
 #include "core/api/shared_network_access.h"
 #include "core/auth/auth_controller.h"
 #include "dev_backend/dev_backend.h"
 #include "support/in_memory_secure_store.h"
+#include "support/reply_json.h"
 #include "support/task_runner.h"
+#include "support/test_main.h"
 
 #include <httplib.h>
 
@@ -21,11 +23,11 @@ namespace {
 
 // The demo back-end on an ephemeral port: "shop" is the owner's token of Sharma General Store,
 // "viewer" a member with view rights on accounts.
-struct Backend {
+struct AccountBackend {
     std::unique_ptr<devbackend::DevBackend> backend;
     std::unique_ptr<httplib::Client> client;
 
-    explicit Backend(devbackend::DemoStore store = devbackend::DemoStore::withDemoData())
+    explicit AccountBackend(devbackend::DemoStore store = devbackend::DemoStore::withDemoData())
     {
         const auto later = std::chrono::system_clock::now() + std::chrono::hours(1);
         Json viewer = devbackend::DemoStore::permissionsAll("NONE");
@@ -94,16 +96,11 @@ devbackend::AccountBook::Movement newestSeededMovement()
                              [](const auto &a, const auto &b) { return a.createdAt < b.createdAt; });
 }
 
-std::string message(const httplib::Result &res)
-{
-    return Json::parse(res->body).value("message", "");
-}
-
 } // namespace
 
 void AccountRoutesTest::seededLists()
 {
-    Backend b;
+    AccountBackend b;
     const Json all = b.json("/accounts");
     QCOMPARE(all.size(), std::size_t(4));
     QCOMPARE(text(all[0]["name"]), QStringLiteral("Cash"));
@@ -139,7 +136,7 @@ void AccountRoutesTest::seededLists()
     QCOMPARE(movedIn, 12500.0 - cashPaid);
     QCOMPARE(text(history.back()["type"]), QStringLiteral("OPENING_BALANCE"));
     QCOMPARE(b.get("/accounts/nope/transactions")->status, 404);
-    QCOMPARE(QString::fromStdString(message(b.get("/accounts/nope/transactions"))), QStringLiteral("Account not found."));
+    QCOMPARE(QString::fromStdString(replyMessage(b.get("/accounts/nope/transactions"))), QStringLiteral("Account not found."));
     // A member with view rights reads everything.
     QCOMPARE(b.get("/accounts", "viewer")->status, 200);
 }
@@ -150,7 +147,7 @@ void AccountRoutesTest::summaryHasOnlyTypesWithAccounts()
     auto &book = store.accountBooks["org_1"];
     std::erase_if(book.movements, [](const auto &m) { return m.accountId == "acc_cheque"; });
     std::erase_if(book.accounts, [](const auto &a) { return a.id == "acc_cheque"; });
-    Backend b(std::move(store));
+    AccountBackend b(std::move(store));
     const Json summary = b.json("/accounts/summary");
     QCOMPARE(summary["byType"].size(), std::size_t(2));
     QVERIFY(!summary["byType"].contains("CHEQUE"));
@@ -211,19 +208,19 @@ void AccountRoutesTest::refusedChanges()
     QFETCH(QString, body);
     QFETCH(QString, token);
     QFETCH(int, status);
-    Backend b;
+    AccountBackend b;
     const Json before = b.json("/accounts/transactions");
     const auto res = b.send(method.toStdString(), path.toStdString(), Json::parse(body.toStdString()),
                             token.toStdString());
     QCOMPARE(res->status, status);
-    QVERIFY(!message(res).empty());
+    QVERIFY(!replyMessage(res).empty());
     QVERIFY(b.json("/accounts/transactions") == before);
     QCOMPARE(b.json("/accounts").size(), std::size_t(4));
 }
 
 void AccountRoutesTest::createUpdateDelete()
 {
-    Backend b;
+    AccountBackend b;
     auto res = b.send("POST", "/accounts",
                       Json{{"name", " ICICI "}, {"type", "BANK"}, {"bankName", "ICICI Bank"}, {"ifsc", "ICIC0001"},
                            {"openingBalance", 2500.0}});
@@ -251,7 +248,7 @@ void AccountRoutesTest::createUpdateDelete()
 
 void AccountRoutesTest::movementsMoveBalances()
 {
-    Backend b;
+    AccountBackend b;
     QCOMPARE(b.send("POST", "/accounts/acc_sbi/transactions", Json{{"type", "CAPITAL_IN"}, {"amount", 1000}})->status,
              201);
     const auto res = b.send("POST", "/accounts/acc_sbi/transactions",
@@ -269,7 +266,7 @@ void AccountRoutesTest::movementsMoveBalances()
 // The client's controller on the in-process back-end: 500 from Cash to the cheque account.
 void AccountRoutesTest::transferEndToEnd()
 {
-    Backend b;
+    AccountBackend b;
     InMemorySecureStore store;
     store.values[AuthController::accessTokenKey] = QStringLiteral("shop");
     store.values[AuthController::refreshTokenKey] = QStringLiteral("none");
@@ -300,3 +297,5 @@ void AccountRoutesTest::transferEndToEnd()
     QCOMPARE(rows.at(1).note, QStringLiteral("Deposit"));
     sharedNetworkAccessManager().clearConnectionCache();
 }
+
+TESSALY_TEST(AccountRoutesTest)

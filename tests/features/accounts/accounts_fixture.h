@@ -6,9 +6,9 @@
 #include "core/api/resilient_client_io.h"
 #include "core/api/shared_network_access.h"
 #include "core/auth/auth_controller.h"
-#include "core/auth/auth_scope.h"
+#include "ui/shell/auth_scope.h"
 #include "core/organization/organization_controller.h"
-#include "core/organization/organization_scope.h"
+#include "ui/shell/organization_scope.h"
 #include "platform/ui/main_window.h"
 #include "platform/ui/navigator.h"
 #include "support/in_memory_preferences_store.h"
@@ -28,6 +28,9 @@
 // A member of store "org_a" with the given rights on "accounts", signed in against the test
 // server, and a window whose home shows a screen inside both scopes.
 struct AccountsFixture {
+    // A page of no movements.
+    static inline const std::string emptyPage = R"({"items":[],"total":0})";
+
     TestServer server;
     ServerGate gate; // after the server, so it opens before the server stops
     InMemorySecureStore secureStore;

@@ -1,8 +1,9 @@
 #include "transfer_fund_test.h"
 
 #include "accounts_fixture.h"
-#include "core/widgets/app_text_field.h"
-#include "core/widgets/busy_button.h"
+#include "support/test_main.h"
+#include "ui/widgets/app_text_field.h"
+#include "ui/widgets/busy_button.h"
 #include "features/accounts/transfer_fund_screen.h"
 #include "features/accounts/transaction_list_view.h"
 
@@ -209,3 +210,5 @@ void TransferFundTest::accountDeletedBehindTheScreen()
     QCOMPARE(bodies->size(), 2);
     QVERIFY(!bodies->last().contains("acc_3"));
 }
+
+TESSALY_TEST(TransferFundTest)

@@ -1,9 +1,9 @@
 #include "core/api/api_client.h"
 #include "core/api/resilient_client_io.h"
 #include "core/auth/auth_controller.h"
-#include "core/theme/app_theme.h"
-#include "core/widgets/app_text_field.h"
-#include "core/widgets/busy_button.h"
+#include "ui/theme/app_theme.h"
+#include "ui/widgets/app_text_field.h"
+#include "ui/widgets/busy_button.h"
 #include "dev_backend/dev_backend.h"
 #include "features/auth/login_screen.h"
 #include "features/auth/otp_code_input.h"
@@ -32,7 +32,7 @@
 namespace {
 
 // A login screen on the test server, shown in a window that has the keyboard focus.
-struct Fixture {
+struct LoginScreenFixture {
     TestServer server;
     InMemorySecureStore store;
     ManualClock clock;
@@ -41,7 +41,7 @@ struct Fixture {
     AuthController auth{AuthRepository(ApiClient(createResilientClient(), server.baseUrl())), store};
     std::unique_ptr<LoginScreen> screen;
 
-    explicit Fixture(int width = 1000, int height = 760)
+    explicit LoginScreenFixture(int width = 1000, int height = 760)
     {
         runTask(auth.bootstrap());
         screen = std::make_unique<LoginScreen>(auth, system, clock, theme);
@@ -158,7 +158,7 @@ private Q_SLOTS:
     // outlines, in the focused box too.
     void refusedCodeDrawsTheDigitsRed()
     {
-        Fixture f;
+        LoginScreenFixture f;
         f.reachCodeStep();
         f.server.onJson("POST", "/auth/otp/verify", 400, R"({"message":"Invalid or expired code"})");
         paste(f.box(0), QStringLiteral("888888")); // broad digits: many more pixels than the cursor
@@ -195,7 +195,7 @@ private Q_SLOTS:
     // the provider's blue: the white square of the logo goes while busy.
     void googleSpinnerShowsWhileBusy()
     {
-        Fixture f;
+        LoginScreenFixture f;
         auto *google = f.find<BusyButton>("googleButton");
         QVERIFY(!google->icon().isNull());
         std::atomic<bool> release{false};
@@ -234,7 +234,7 @@ private Q_SLOTS:
     void emailStepAtBothSizes()
     {
         QFETCH(QSize, size);
-        Fixture f(size.width(), size.height());
+        LoginScreenFixture f(size.width(), size.height());
         QCOMPARE(f.screen->isWideLayout(), size.width() >= LoginScreen::wideBreakpoint);
         auto *field = f.find<AppTextField>("emailField");
         QTest::keyClicks(f.emailEdit(), QStringLiteral("owner@demo.tessaly.in"));
@@ -266,7 +266,7 @@ private Q_SLOTS:
     // The sentence under the heading never ends with one word alone on its last line.
     void sentToLineKeepsItsLastWordsTogether()
     {
-        Fixture f(420, 800);
+        LoginScreenFixture f(420, 800);
         f.reachCodeStep();
         auto *sentTo = f.find<QLabel>("sentToLabel");
         for (const int width : {220, 260, 300, 340, 380, 420}) {
@@ -287,7 +287,7 @@ private Q_SLOTS:
     // takes the ring away.
     void backArrowShowsKeyboardFocusRing()
     {
-        Fixture f;
+        LoginScreenFixture f;
         f.reachCodeStep();
         auto *back = f.find<QToolButton>("backButton");
         for (int i = 0; i < 30 && !back->hasFocus(); ++i)
@@ -330,7 +330,7 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(QString, problem);
         QFETCH(QByteArray, sentBody);
-        Fixture f;
+        LoginScreenFixture f;
         f.server.onJson("POST", "/auth/otp/request", 200, "{}");
         f.typeEmailAndSend(typed);
         auto *field = f.find<AppTextField>("emailField");
@@ -351,7 +351,7 @@ private Q_SLOTS:
     // one request, one code.
     void repeatedSubmitSendsOneRequest()
     {
-        Fixture f;
+        LoginScreenFixture f;
         ServerGate reply;
         f.server.on("POST", "/auth/otp/request", [&reply](const httplib::Request &, httplib::Response &res) {
             reply.wait();
@@ -374,7 +374,7 @@ private Q_SLOTS:
     // error the same count-down runs on "Resend code".
     void resendCountdown()
     {
-        Fixture f;
+        LoginScreenFixture f;
         f.reachCodeStep();
         auto *countdown = f.find<QLabel>("requestNewCodeCountdown");
         auto *requestNew = f.find<QPushButton>("requestNewCodeButton");
@@ -430,7 +430,7 @@ private Q_SLOTS:
         QFETCH(QString, pasted);
         QFETCH(QString, expected);
         QFETCH(int, focused);
-        Fixture f;
+        LoginScreenFixture f;
         f.reachCodeStep();
         f.server.onJson("POST", "/auth/otp/verify", 400, R"({"message":"no"})");
         const int before = f.server.requestCount();
@@ -450,7 +450,7 @@ private Q_SLOTS:
 
     void typingMovesAlongAndBackspaceStepsBack()
     {
-        Fixture f;
+        LoginScreenFixture f;
         f.reachCodeStep();
         QVERIFY(f.box(0)->hasFocus());
         typeDigits(QStringLiteral("12"));
@@ -467,7 +467,7 @@ private Q_SLOTS:
 
     void continueNeedsSixDigits()
     {
-        Fixture f;
+        LoginScreenFixture f;
         f.reachCodeStep();
         auto *continueButton = f.find<QPushButton>("continueButton");
         QVERIFY(!continueButton->isEnabled());
@@ -492,7 +492,7 @@ private Q_SLOTS:
     // Only "Could not reach the server…" brings the hint and its settings button.
     void connectivityHint()
     {
-        Fixture f;
+        LoginScreenFixture f;
         f.server.stop();
         f.typeEmailAndSend(QStringLiteral("owner@shop.in"));
         QTRY_VERIFY(f.auth.errorMessage().has_value());
@@ -507,7 +507,7 @@ private Q_SLOTS:
 
     void backKeepsAddressAndClearsBoxes()
     {
-        Fixture f;
+        LoginScreenFixture f;
         f.reachCodeStep();
         typeDigits(QStringLiteral("123"));
         QTest::mouseClick(f.find<QWidget>("backButton"), Qt::LeftButton);
@@ -519,9 +519,9 @@ private Q_SLOTS:
 
     void wideAndNarrowLayouts()
     {
-        Fixture wide(900);
+        LoginScreenFixture wide(900);
         QVERIFY(wide.screen->isWideLayout());
-        Fixture narrow(899);
+        LoginScreenFixture narrow(899);
         QVERIFY(!narrow.screen->isWideLayout());
         QVERIFY(wide.find<QLabel>("buildLabel")->text().startsWith(QStringLiteral("build ")));
     }
@@ -575,5 +575,5 @@ private Q_SLOTS:
     }
 };
 
-TESSALY_TEST_MAIN(LoginScreenTest)
+TESSALY_TEST(LoginScreenTest)
 #include "test_login_screen.moc"

@@ -1,11 +1,11 @@
 #include "barcode_screen_test.h"
 
-#include "catalog_fixture.h"
+#include "barcode_catalog_fixture.h"
 
-#include "core/barcode/barcode_controller.h"
-#include "core/layout/titled_page.h"
-#include "core/widgets/app_text_field.h"
-#include "core/widgets/confirm_dialog.h"
+#include "core/barcodes/barcode_controller.h"
+#include "ui/layout/titled_page.h"
+#include "ui/widgets/app_text_field.h"
+#include "ui/widgets/confirm_dialog.h"
 #include "features/barcodes/barcode_create_dialog.h"
 #include "features/barcodes/barcode_detail_sheet.h"
 #include "features/barcodes/barcode_list_model.h"
@@ -18,6 +18,7 @@
 #include "support/fake_pdf_print_service.h"
 #include "support/inspected_pdf.h"
 #include "support/server_gate.h"
+#include "support/test_main.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -34,15 +35,15 @@ namespace {
 
 // The screen over a list of `count` free barcodes B01…; b2 turns linked to "Tea" once connected,
 // and the last one leaves the list once deleted.
-struct ScreenFixture : CatalogFixture {
+struct BarcodeScreenFixture : BarcodeCatalogFixture {
     FakeFileDialogs files;
     FakePdfPrintService printing;
     std::shared_ptr<std::atomic<bool>> connected = std::make_shared<std::atomic<bool>>(false);
     std::shared_ptr<std::atomic<bool>> lastDeleted = std::make_shared<std::atomic<bool>>(false);
     BarcodeSectionScreen *screen = nullptr;
 
-    explicit ScreenFixture(int count, const char *rights = "MANAGE")
-        : CatalogFixture(rights)
+    explicit BarcodeScreenFixture(int count, const char *rights = "MANAGE")
+        : BarcodeCatalogFixture(rights)
     {
         server.on("GET", "/barcodes", [count, connected = connected, lastDeleted = lastDeleted](
                                           const httplib::Request &, httplib::Response &res) {
@@ -101,7 +102,7 @@ struct ScreenFixture : CatalogFixture {
     }
 };
 
-const char *productsJson = R"({"items":[)"
+const char *barcodeProductsJson = R"({"items":[)"
                            R"({"id":"p1","name":"Tea","sku":"TEA-1","barcode":null,"purchasePrice":1,"sellingPrice":1,)"
                            R"("stockQty":0,"isActive":true,"isLowStock":false,"isNegativeStock":false},)"
                            R"({"id":"p2","name":"Milk","barcode":{"id":"b9","value":"9"},"purchasePrice":1,)"
@@ -125,7 +126,7 @@ void BarcodeScreenTest::pngAsksFromThirteen()
     QFETCH(int, ticked);
     QFETCH(QString, answer);
     QFETCH(bool, saved);
-    ScreenFixture f(25);
+    BarcodeScreenFixture f(25);
     f.tick(ticked);
     QCOMPARE(f.selectionText(), QString::number(ticked) + QStringLiteral(" selected"));
     const auto done = startTask(f.screen->download(BarcodeSectionScreen::ExportFormat::Png));
@@ -162,7 +163,7 @@ void BarcodeScreenTest::pngAsksFromThirteen()
 
 void BarcodeScreenTest::pngFailureShowsTheSnackBar()
 {
-    ScreenFixture f(3);
+    BarcodeScreenFixture f(3);
     f.files.saveFailure = QStringLiteral("Disk full");
     f.tick(2);
     f.click("downloadPng");
@@ -172,7 +173,7 @@ void BarcodeScreenTest::pngFailureShowsTheSnackBar()
 
 void BarcodeScreenTest::pdfOpensThePreview()
 {
-    ScreenFixture f(5);
+    BarcodeScreenFixture f(5);
     f.tick(3);
     f.click("downloadPdf");
     QTRY_VERIFY(f.top<TitledPage>());
@@ -190,7 +191,7 @@ void BarcodeScreenTest::pdfOpensThePreview()
 
 void BarcodeScreenTest::selectionKeepsOnlyListedIds()
 {
-    ScreenFixture f(3);
+    BarcodeScreenFixture f(3);
     f.tick(3);
     QCOMPARE(f.selectionText(), QStringLiteral("3 selected"));
     f.server.onJson("DELETE", "/barcodes/b3", 204, "");
@@ -202,7 +203,7 @@ void BarcodeScreenTest::selectionKeepsOnlyListedIds()
 
 void BarcodeScreenTest::viewOnlyMemberSeesNoChanges()
 {
-    ScreenFixture f(2, "VIEW");
+    BarcodeScreenFixture f(2, "VIEW");
     QVERIFY(!f.screen->findChild<QPushButton *>(QStringLiteral("createBarcode"))->isVisibleTo(f.screen));
     BarcodeDetailSheet *sheet = f.openSheet(0);
     QVERIFY(sheet);
@@ -220,8 +221,8 @@ void BarcodeScreenTest::viewOnlyMemberSeesNoChanges()
 
 void BarcodeScreenTest::connectInTheOpenSheet()
 {
-    ScreenFixture f(3);
-    f.server.onJson("GET", "/products", 200, productsJson);
+    BarcodeScreenFixture f(3);
+    f.server.onJson("GET", "/products", 200, barcodeProductsJson);
     BarcodeDetailSheet *sheet = f.openSheet(1);
     QVERIFY(sheet);
     QVERIFY(sheet->findChild<QPushButton *>(QStringLiteral("connectProduct"))->isVisible());
@@ -241,7 +242,7 @@ void BarcodeScreenTest::connectInTheOpenSheet()
 
 void BarcodeScreenTest::pickerShowsTheLatestTextsReply()
 {
-    CatalogFixture f;
+    BarcodeCatalogFixture f;
     ServerGate slow;
     f.server.on("GET", "/products", [&slow](const httplib::Request &req, httplib::Response &res) {
         const std::string q = req.get_param_value("search");
@@ -276,14 +277,14 @@ void BarcodeScreenTest::pickerShowsTheLatestTextsReply()
 // A failed search says so instead of "nothing found"; typing again searches again.
 void BarcodeScreenTest::pickerSaysWhenTheSearchFailed()
 {
-    CatalogFixture f;
+    BarcodeCatalogFixture f;
     f.server.on("GET", "/products", [](const httplib::Request &req, httplib::Response &res) {
         const std::string q = req.get_param_value("search");
         if (q.empty()) {
             res.status = 500;
             res.set_content(R"({"message":"down"})", "application/json");
         } else if (q == "t") {
-            res.set_content(productsJson, "application/json");
+            res.set_content(barcodeProductsJson, "application/json");
         } else {
             res.set_content(R"({"items":[],"total":0})", "application/json");
         }
@@ -327,7 +328,7 @@ void BarcodeScreenTest::createSendsTheTrimmedValue()
 {
     QFETCH(QString, typed);
     QFETCH(QByteArray, body);
-    ScreenFixture f(1);
+    BarcodeScreenFixture f(1);
     f.server.onJson("POST", "/barcodes", 201, R"({"id":"b9","value":"200000000001","productId":null})");
     BarcodeCreateDialog *dialog = f.openCreate();
     QVERIFY(dialog);
@@ -344,7 +345,7 @@ void BarcodeScreenTest::createSendsTheTrimmedValue()
 // refusal shows the back-end's message under the field and "Create" works again.
 void BarcodeScreenTest::createRunsOnceAndShowsTheRefusal()
 {
-    ScreenFixture f(1);
+    BarcodeScreenFixture f(1);
     ServerGate held;
     f.server.on("POST", "/barcodes", [&held](const httplib::Request &, httplib::Response &res) {
         held.wait();
@@ -377,7 +378,7 @@ void BarcodeScreenTest::createRunsOnceAndShowsTheRefusal()
 // unlocks it and shows the back-end's message.
 void BarcodeScreenTest::sheetIsLockedWhileItsChangeRuns()
 {
-    ScreenFixture f(2);
+    BarcodeScreenFixture f(2);
     ServerGate held;
     f.server.on("DELETE", "/barcodes/b1", [&held](const httplib::Request &, httplib::Response &res) {
         held.wait();
@@ -410,3 +411,5 @@ void BarcodeScreenTest::sheetIsLockedWhileItsChangeRuns()
     QCOMPARE(f.navigator()->routeCount(), routes);
     QCOMPARE(f.sent("DELETE", "/barcodes/b1").size(), 1);
 }
+
+TESSALY_TEST(BarcodeScreenTest)

@@ -1,16 +1,17 @@
 #include "product_form_test.h"
 
-#include "catalog_fixture.h"
+#include "barcode_catalog_fixture.h"
 
-#include "core/category/category_repository.h"
-#include "core/product/product_controller.h"
-#include "core/widgets/app_text_field.h"
-#include "core/widgets/text_prompt_dialog.h"
+#include "core/categories/category_repository.h"
+#include "core/products/product_controller.h"
+#include "ui/widgets/app_text_field.h"
+#include "ui/widgets/text_prompt_dialog.h"
 #include "features/products/product_form.h"
 #include "features/products/product_form_dialog.h"
 #include "platform/ui/route_layer.h"
 
 #include "support/server_gate.h"
+#include "support/test_main.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -49,7 +50,7 @@ Product tea()
 const QByteArray productReply = R"({"id":"p1","name":"Tea","purchasePrice":1,"sellingPrice":1,"stockQty":0,)"
                                 R"("isActive":true,"isLowStock":false,"isNegativeStock":false})";
 
-struct FormFixture : CatalogFixture {
+struct FormFixture : BarcodeCatalogFixture {
     ProductController controller{ProductRepository(ApiClient(createResilientClient(), server.baseUrl())),
                                  CategoryRepository(ApiClient(createResilientClient(), server.baseUrl())), auth};
     std::shared_ptr<TaskOutcome<void>> dialog;
@@ -106,7 +107,7 @@ struct FormFixture : CatalogFixture {
     }
 };
 
-Json bodyOf(const RecordedRequest &request)
+Json requestBody(const RecordedRequest &request)
 {
     return Json::parse(request.body.toStdString());
 }
@@ -131,7 +132,7 @@ void ProductFormTest::duplicateOpensAsACopyAndCreates()
     QCOMPARE(form->barcodeSection()->mode(), ProductBarcodeMode::Generate);
     f.save(form);
     QTRY_COMPARE(f.sent("POST", "/products").size(), 1);
-    const Json body = bodyOf(f.sent("POST", "/products").front());
+    const Json body = requestBody(f.sent("POST", "/products").front());
     QCOMPARE(body["name"].get<std::string>(), std::string("Tea (Copy)"));
     QVERIFY(!body.contains("sku"));
     QCOMPARE(body["stockQty"].get<double>(), 0.0);
@@ -230,7 +231,7 @@ void ProductFormTest::updateBody()
     edit(form);
     f.save(form);
     QTRY_COMPARE(f.sent("PATCH", "/products/p1").size(), 1);
-    const Json body = bodyOf(f.sent("PATCH", "/products/p1").front());
+    const Json body = requestBody(f.sent("PATCH", "/products/p1").front());
     for (const QString &key : present)
         QVERIFY2(body.contains(key.toStdString()), qPrintable(key));
     for (const QString &key : absent)
@@ -331,7 +332,7 @@ void ProductFormTest::newUnitIsChosenIgnoringCase()
     QTest::mouseClick(prompt->findChild<QPushButton *>(QStringLiteral("promptConfirm")), Qt::LeftButton);
     QTRY_COMPARE(f.sent("GET", "/units").size(), 1);
     QTRY_COMPARE(form->findChild<QComboBox *>(QStringLiteral("unitField"))->currentText(), chosen);
-    QCOMPARE(bodyOf(f.sent("POST", "/units").front())["name"].get<std::string>(), std::string("Box"));
+    QCOMPARE(requestBody(f.sent("POST", "/units").front())["name"].get<std::string>(), std::string("Box"));
 }
 
 // A unit the back-end refuses shows its message in the form, which keeps the chosen unit.
@@ -378,3 +379,5 @@ void ProductFormTest::formStaysOpenWhileSaving()
     QVERIFY(!f.top<ProductForm>());
     QCOMPARE(f.sent("PATCH", "/products/p1").size(), 1);
 }
+
+TESSALY_TEST(ProductFormTest)

@@ -3,9 +3,11 @@
 #include "bills_session.h"
 
 #include "core/billing/bill_models.h"
-#include "core/layout/titled_page.h"
+#include "support/test_main.h"
+#include "ui/layout/titled_page.h"
 #include "features/billing/bill_detail_screen.h"
 #include "features/billing/bill_text.h"
+#include "features/billing/billing_pages.h"
 #include "features/billing/billing_screen.h"
 #include "features/invoice/invoice_preview_screen.h"
 #include "platform/ui/snack_bar.h"
@@ -53,7 +55,7 @@ Json taxedBill()
 }
 
 // The page of bill b1 pushed from a list stand-in, for a member with the given rights.
-struct Fixture : PageProbe {
+struct BillDetailScreenFixture : PageProbe {
     TestServer server;
     ServerGate gate;
     BillsSession session{server};
@@ -62,7 +64,7 @@ struct Fixture : PageProbe {
     BillDetailScreen *screen = nullptr;
     int baseRoutes = 0;
 
-    explicit Fixture(const QByteArray &rights = manageRights, bool serveBill = true)
+    explicit BillDetailScreenFixture(const QByteArray &rights = billingManageRights, bool serveBill = true)
     {
         session.signIn(rights);
         if (serveBill) {
@@ -142,7 +144,7 @@ void BillDetailScreenTest::taxLabels()
 
 void BillDetailScreenTest::showsCustomerCreatorLinesAndSummary()
 {
-    Fixture f;
+    BillDetailScreenFixture f;
     QCOMPARE(f.title(), QStringLiteral("INV-00042"));
     QCOMPARE(f.text(QStringLiteral("billCustomer")), QStringLiteral("Salt & Spice Traders"));
     QCOMPARE(f.text(QStringLiteral("billDateTime")), QStringLiteral("05/03/2025 at 02:05 PM"));
@@ -171,7 +173,7 @@ void BillDetailScreenTest::showsCustomerCreatorLinesAndSummary()
 
 void BillDetailScreenTest::summaryLeavesOutWhatIsZero()
 {
-    Fixture f;
+    BillDetailScreenFixture f;
     Json unpaid = billJson("b1", "INV-00043");
     unpaid["paidAmount"] = 0;
     unpaid["dueAmount"] = 100;
@@ -192,7 +194,7 @@ void BillDetailScreenTest::summaryLeavesOutWhatIsZero()
 
 void BillDetailScreenTest::viewerSeesNoChanges()
 {
-    Fixture f(viewRights);
+    BillDetailScreenFixture f(billingViewRights);
     QVERIFY(f.screen->bill());
     QVERIFY(!f.shown(QStringLiteral("editBillAction")));
     QVERIFY(!f.shown(QStringLiteral("deleteBillAction")));
@@ -202,7 +204,7 @@ void BillDetailScreenTest::viewerSeesNoChanges()
 
 void BillDetailScreenTest::failedFirstLoadShowsOnlyTheError()
 {
-    Fixture f(manageRights, false);
+    BillDetailScreenFixture f(billingManageRights, false);
     QCOMPARE(f.screen->errorText(), QStringLiteral("Something went wrong. Please try again."));
     QVERIFY(f.shown(QStringLiteral("billError")));
     QCOMPARE(f.title(), QStringLiteral("Bill"));
@@ -212,7 +214,7 @@ void BillDetailScreenTest::failedFirstLoadShowsOnlyTheError()
 
 void BillDetailScreenTest::deleteNeedsAReasonAndSendsItTrimmed()
 {
-    Fixture f;
+    BillDetailScreenFixture f;
     f.server.on("DELETE", "/bills/b1", [](const httplib::Request &, httplib::Response &res) { res.status = 204; });
     QWidget *dialog = f.openDeleteDialog(QStringLiteral("  "));
     dialog->findChild<QPushButton *>(QStringLiteral("deleteButton"))->click();
@@ -231,7 +233,7 @@ void BillDetailScreenTest::deleteNeedsAReasonAndSendsItTrimmed()
 
 void BillDetailScreenTest::refusedDeleteKeepsThePage()
 {
-    Fixture f;
+    BillDetailScreenFixture f;
     f.server.onJson("DELETE", "/bills/b1", 422, R"({"message":"This bill has a sale return."})");
     QWidget *dialog = f.openDeleteDialog(QStringLiteral("Duplicate"));
     dialog->findChild<QPushButton *>(QStringLiteral("deleteButton"))->click();
@@ -244,7 +246,7 @@ void BillDetailScreenTest::refusedDeleteKeepsThePage()
 
 void BillDetailScreenTest::changesAreDisabledWhileTheDeletionRuns()
 {
-    Fixture f;
+    BillDetailScreenFixture f;
     f.server.on("DELETE", "/bills/b1", [&f](const httplib::Request &, httplib::Response &res) {
         f.gate.wait();
         res.status = 204;
@@ -262,7 +264,7 @@ void BillDetailScreenTest::changesAreDisabledWhileTheDeletionRuns()
 
 void BillDetailScreenTest::editReloadsAndAFailedReloadKeepsTheBill()
 {
-    Fixture f;
+    BillDetailScreenFixture f;
     f.child<QPushButton>(QStringLiteral("editDateTimeButton"))->click();
     QTRY_VERIFY(f.session.navigator()->topContent()->findChild<BillingScreen *>());
     auto *billing = f.session.navigator()->topContent()->findChild<BillingScreen *>();
@@ -279,8 +281,10 @@ void BillDetailScreenTest::editReloadsAndAFailedReloadKeepsTheBill()
 
 void BillDetailScreenTest::viewOpensTheInvoice()
 {
-    Fixture f(viewRights);
+    BillDetailScreenFixture f(billingViewRights);
     f.child<QPushButton>(QStringLiteral("viewInvoiceButton"))->click();
     QTRY_VERIFY(qobject_cast<InvoicePreviewScreen *>(f.session.navigator()->topContent()));
     QTRY_VERIFY(!f.session.targets(QStringLiteral("GET"), QStringLiteral("/bills/b1/invoice")).isEmpty());
 }
+
+TESSALY_TEST(BillDetailScreenTest)

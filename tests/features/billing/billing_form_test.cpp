@@ -4,17 +4,18 @@
 #include "core/billing/billing_controller.h"
 #include "core/billing/billing_draft_store.h"
 #include "core/billing/billing_tabs_controller.h"
-#include "core/widgets/app_text_field.h"
-#include "core/widgets/busy_button.h"
-#include "core/widgets/keyboard_search_dropdown.h"
-#include "core/widgets/lazy_row_list.h"
-#include "core/widgets/synced_text_field.h"
+#include "support/test_main.h"
+#include "ui/widgets/app_text_field.h"
+#include "ui/widgets/busy_button.h"
+#include "ui/widgets/keyboard_search_dropdown.h"
+#include "ui/widgets/lazy_row_list.h"
+#include "ui/widgets/synced_text_field.h"
 #include "features/billing/bill_completed_dialog.h"
 #include "features/billing/billing_form_body.h"
 #include "features/billing/billing_screen.h"
-#include "features/billing/cart_row.h"
+#include "features/shared/cart_row.h"
 #include "features/billing/quick_add_customer_form.h"
-#include "core/layout/titled_page.h"
+#include "ui/layout/titled_page.h"
 #include "features/invoice/invoice_preview_screen.h"
 #include "platform/ui/ist_date_picker.h"
 #include "platform/ui/ist_time_picker.h"
@@ -51,14 +52,14 @@ Bill billWith(double paid, double due, const Json &payments = Json::array())
 
 // A member of "org_a" with the given rights, the billing back-end, and a home page from which
 // the billing page opens.
-struct Fixture {
+struct BillingFormFixture {
     TestServer server;
     FakeBillingBackend backend{server};
     BillsSession session{server};
     QWidget *home = new QWidget;
     std::shared_ptr<TaskOutcome<std::optional<Bill>>> outcome;
 
-    explicit Fixture(const QByteArray &rights = manageRights)
+    explicit BillingFormFixture(const QByteArray &rights = billingManageRights)
     {
         session.signIn(rights);
         session.show(home);
@@ -128,7 +129,7 @@ RouteLayer *layerOf(QWidget *content)
 
 void BillingFormTest::groupsStandSideBySideFrom840()
 {
-    Fixture f;
+    BillingFormFixture f;
     BillingScreen *screen = f.open();
     BillingFormBody *form = screen->form();
     for (int width : {840, 839, 840}) {
@@ -146,12 +147,12 @@ void BillingFormTest::groupsStandSideBySideFrom840()
 
 void BillingFormTest::clearedQuantityIsRefusedAtSubmit()
 {
-    Fixture f;
+    BillingFormFixture f;
     f.open();
     f.addProduct(1);
     QCOMPARE(f.form()->cartRows()->count(), 1);
     CartRow *row = f.form()->cartRows()->rowAs<CartRow>(0);
-    Fixture::retype(row->field(CartRow::Quantity)->lineEdit(), QString());
+    BillingFormFixture::retype(row->field(CartRow::Quantity)->lineEdit(), QString());
     QCOMPARE(f.controller().items().first().quantity, 0.0);
     f.form()->submitButton()->click();
     QTRY_COMPARE(f.form()->errorLabel()->text(),
@@ -174,7 +175,7 @@ void BillingFormTest::unreadablePriceKeepsThePrice()
 {
     QFETCH(QString, typed);
     QFETCH(double, price);
-    Fixture f;
+    BillingFormFixture f;
     f.open();
     f.addProduct(1);
     CartRow *row = f.form()->cartRows()->rowAs<CartRow>(0);
@@ -193,7 +194,7 @@ void BillingFormTest::unreadablePriceKeepsThePrice()
 // moves down to them, and behave as the first ones do.
 void BillingFormTest::longCartRowsComeInAsTheyAreReached()
 {
-    Fixture f;
+    BillingFormFixture f;
     f.open();
     constexpr int lines = 40;
     for (int i = 0; i < lines; ++i) {
@@ -237,7 +238,7 @@ void BillingFormTest::longCartRowsComeInAsTheyAreReached()
     CartRow *last = rows->rowAs<CartRow>(lines - 1);
     QTRY_VERIFY(!last->visibleRegion().isEmpty());
     QCOMPARE(last->findChild<QLabel *>(QStringLiteral("cartRowName"))->text(), QStringLiteral("Line 39"));
-    Fixture::retype(last->field(CartRow::Quantity)->lineEdit(), QStringLiteral("3"));
+    BillingFormFixture::retype(last->field(CartRow::Quantity)->lineEdit(), QStringLiteral("3"));
     QCOMPARE(f.controller().items()[lines - 1].quantity, 3.0);
     QCOMPARE(f.controller().items()[lines - 2].quantity, 1.0);
     QCOMPARE(last->amountLabel()->text(), QStringLiteral("₹84.00"));
@@ -245,7 +246,7 @@ void BillingFormTest::longCartRowsComeInAsTheyAreReached()
 
 void BillingFormTest::barcodeEnterKeepsTheFocus()
 {
-    Fixture f;
+    BillingFormFixture f;
     f.open();
     QLineEdit *barcode = f.form()->barcodeField();
     QTRY_VERIFY(barcode->hasFocus());
@@ -264,7 +265,7 @@ void BillingFormTest::barcodeEnterKeepsTheFocus()
 
 void BillingFormTest::customerWithoutMatchesOffersOnlyTheFooter()
 {
-    Fixture f;
+    BillingFormFixture f;
     f.open();
     KeyboardSearchDropdown *search = f.form()->customerSearch();
     QTest::keyClicks(search->field(), QStringLiteral("Zed"));
@@ -282,7 +283,7 @@ void BillingFormTest::customerWithoutMatchesOffersOnlyTheFooter()
 
 void BillingFormTest::completingShowsTheDialogThenTheInvoice()
 {
-    Fixture f;
+    BillingFormFixture f;
     BillingScreen *screen = f.open();
     QCOMPARE(screen->page()->title(), QStringLiteral("Create Bill"));
     BillingDraftStore drafts(f.session.preferences, QStringLiteral("org_a"));
@@ -311,7 +312,7 @@ void BillingFormTest::completingShowsTheDialogThenTheInvoice()
 
 void BillingFormTest::viewRightsCannotComplete()
 {
-    Fixture f(viewRights);
+    BillingFormFixture f(billingViewRights);
     f.open();
     f.addProduct(0);
     QVERIFY(!f.form()->submitButton()->isEnabled());
@@ -345,7 +346,7 @@ void BillingFormTest::completedDialogLines()
 
 void BillingFormTest::completedDialogClosesOnAnOutsideTap()
 {
-    Fixture f;
+    BillingFormFixture f;
     auto closed = startTask(showBillCompletedDialog(f.home, billWith(10, 0), nullptr));
     QTRY_VERIFY(f.top<BillCompletedDialog>());
     RouteLayer *layer = layerOf(f.session.navigator()->topContent());
@@ -357,7 +358,7 @@ void BillingFormTest::completedDialogClosesOnAnOutsideTap()
 
 void BillingFormTest::editSavesWithAReasonAndReturnsTheBill()
 {
-    Fixture f;
+    BillingFormFixture f;
     f.server.on("PATCH", "/bills/b7", [](const httplib::Request &req, httplib::Response &res) {
         res.set_content(FakeBillingBackend::bill(Json::parse(req.body), "b7", "INV-000007").dump(), "application/json");
     });
@@ -367,7 +368,7 @@ void BillingFormTest::editSavesWithAReasonAndReturnsTheBill()
     auto *reason = f.form()->findChild<QLineEdit *>(QStringLiteral("editReasonField"));
     QVERIFY(reason && reason->isVisible());
 
-    Fixture::retype(f.form()->cartRows()->rowAs<CartRow>(0)->field(CartRow::Quantity)->lineEdit(), QStringLiteral("5"));
+    BillingFormFixture::retype(f.form()->cartRows()->rowAs<CartRow>(0)->field(CartRow::Quantity)->lineEdit(), QStringLiteral("5"));
     QTest::keyClicks(reason, QStringLiteral("Customer came back for more"));
     f.form()->submitButton()->click();
     QTRY_VERIFY(f.outcome->finished);
@@ -379,7 +380,7 @@ void BillingFormTest::editSavesWithAReasonAndReturnsTheBill()
 
 void BillingFormTest::editLeftByBackReturnsNothing()
 {
-    Fixture f;
+    BillingFormFixture f;
     f.open({billWith(66.08, 0), true});
     f.session.navigator()->pop();
     QTRY_VERIFY(f.outcome->finished);
@@ -389,7 +390,7 @@ void BillingFormTest::editLeftByBackReturnsNothing()
 
 void BillingFormTest::editWithTwoPaymentsListsThem()
 {
-    Fixture f;
+    BillingFormFixture f;
     const Json payments = Json::array(
         {Json{{"id", "p1"}, {"accountId", "acc_cash"}, {"amount", 20}, {"paymentDate", "2025-03-05T08:35:00.000Z"}},
          Json{{"id", "p2"}, {"accountId", "acc_bank"}, {"amount", 46.08}, {"paymentDate", "2025-03-05T08:35:00.000Z"}}});
@@ -404,7 +405,7 @@ void BillingFormTest::editWithTwoPaymentsListsThem()
 void BillingFormTest::pickersBuildIndianTime()
 {
     // The shared test main runs under America/Los_Angeles.
-    Fixture f;
+    BillingFormFixture f;
     f.open();
     f.form()->findChild<QPushButton *>(QStringLiteral("billDateButton"))->click();
     QTRY_VERIFY(qobject_cast<IstDatePicker *>(f.session.navigator()->topContent()));
@@ -425,3 +426,5 @@ void BillingFormTest::pickersBuildIndianTime()
     QCOMPARE(f.form()->findChild<QPushButton *>(QStringLiteral("billDateButton"))->text(), QStringLiteral("05/03/2025"));
     QCOMPARE(f.form()->findChild<QPushButton *>(QStringLiteral("billTimeButton"))->text(), QStringLiteral("01:30 AM"));
 }
+
+TESSALY_TEST(BillingFormTest)

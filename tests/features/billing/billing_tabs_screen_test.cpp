@@ -4,8 +4,9 @@
 #include "core/billing/billing_controller.h"
 #include "core/billing/billing_draft_store.h"
 #include "core/billing/billing_tabs_controller.h"
-#include "core/widgets/busy_button.h"
-#include "core/widgets/confirm_dialog.h"
+#include "support/test_main.h"
+#include "ui/widgets/busy_button.h"
+#include "ui/widgets/confirm_dialog.h"
 #include "features/billing/bill_completed_dialog.h"
 #include "features/billing/billing_form_body.h"
 #include "features/billing/billing_screen.h"
@@ -40,7 +41,7 @@ struct TabsFixture {
 
     TabsFixture()
     {
-        session.signIn(manageRights);
+        session.signIn(billingManageRights);
         session.show(home);
         session.window.activateWindow();
         (void)QTest::qWaitForWindowActive(&session.window);
@@ -232,3 +233,5 @@ void BillingTabsScreenTest::completedDialogSharesThenClosesTheTab()
     QVERIFY(f.drafts.load(f.session.auth, QStringLiteral("Asha")).has_value());
     QVERIFY(f.drafts.load(f.session.auth, QStringLiteral("Ravi")).has_value());
 }
+
+TESSALY_TEST(BillingTabsScreenTest)

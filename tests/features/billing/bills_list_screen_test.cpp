@@ -11,6 +11,7 @@
 #include "platform/ui/ist_date_picker.h"
 #include "platform/ui/ist_date_range_picker.h"
 #include "support/bill_json.h"
+#include "support/test_main.h"
 
 #include <httplib.h>
 
@@ -27,7 +28,7 @@ namespace {
 
 // The bills list of a signed-in member. GET /bills answers with `page`, or for a search with
 // the bills whose number contains it (none for "zzz").
-struct Fixture {
+struct BillsListScreenFixture {
     TestServer server;
     BillsSession session{server};
     std::string page = billPageJson(1, 3, 1250);
@@ -36,7 +37,7 @@ struct Fixture {
     BillsListScreen *screen = nullptr;
     int baseRoutes = 0;
 
-    explicit Fixture(const QByteArray &rights = manageRights, int draftTabs = 0)
+    explicit BillsListScreenFixture(const QByteArray &rights = billingManageRights, int draftTabs = 0)
     {
         session.signIn(rights);
         if (draftTabs > 0) {
@@ -135,7 +136,7 @@ struct Fixture {
 
 void BillsListScreenTest::headerCountsEveryMatchOverThePageRows()
 {
-    Fixture f;
+    BillsListScreenFixture f;
     QCOMPARE(f.subtitle(), QStringLiteral("1250 bill(s)"));
     QCOMPARE(f.screen->model()->rowCount(), 3);
     QCOMPARE(f.text(QStringLiteral("selectAll")), QStringLiteral("Select all (3)"));
@@ -146,7 +147,7 @@ void BillsListScreenTest::headerCountsEveryMatchOverThePageRows()
 
 void BillsListScreenTest::cardReadsNumberCustomerDayAndStatus()
 {
-    Fixture f;
+    BillsListScreenFixture f;
     Json walkIn = billJson("w1", "INV-00077");
     walkIn["billDate"] = "2025-03-04T18:30:00.000Z"; // 00:00 on 5 March in India
     walkIn["paymentStatus"] = "DUE";
@@ -173,7 +174,7 @@ void BillsListScreenTest::cardReadsNumberCustomerDayAndStatus()
 
 void BillsListScreenTest::searchReloadsOnEveryKeystroke()
 {
-    Fixture f;
+    BillsListScreenFixture f;
     QTest::keyClicks(f.child<QLineEdit>(QStringLiteral("billSearchField")), QStringLiteral("IN"));
     f.waitIdle();
     const QList<QByteArray> targets = f.session.targets(QStringLiteral("GET"), QStringLiteral("/bills"));
@@ -188,7 +189,7 @@ void BillsListScreenTest::searchReloadsOnEveryKeystroke()
 
 void BillsListScreenTest::choicePillCountsStatusDayAndSort()
 {
-    Fixture f;
+    BillsListScreenFixture f;
     QVERIFY(!f.shown(QStringLiteral("activeChoiceCount")));
     QVERIFY(!f.shown(QStringLiteral("filterPanel")));
     f.click(QStringLiteral("sortFilterToggle"));
@@ -236,7 +237,7 @@ void BillsListScreenTest::draftsBanner()
 {
     QFETCH(int, tabs);
     QFETCH(QString, text);
-    Fixture f(manageRights, tabs);
+    BillsListScreenFixture f(billingManageRights, tabs);
     QCOMPARE(f.shown(QStringLiteral("draftsBanner")), tabs > 0);
     if (tabs == 0)
         return;
@@ -255,7 +256,7 @@ void BillsListScreenTest::draftsBanner()
 
 void BillsListScreenTest::selectionSurvivesSearchesAndSelectAllTouchesOnlyLoadedBills()
 {
-    Fixture f;
+    BillsListScreenFixture f;
     for (int row = 0; row < 3; ++row)
         f.clickCard(row, true);
     QVERIFY(f.shown(QStringLiteral("selectionBar")));
@@ -292,7 +293,7 @@ void BillsListScreenTest::selectionSurvivesSearchesAndSelectAllTouchesOnlyLoaded
 
 void BillsListScreenTest::viewerIsOfferedNoChanges()
 {
-    Fixture f(viewRights, 2);
+    BillsListScreenFixture f(billingViewRights, 2);
     QVERIFY(!f.child(QStringLiteral("bulkImportButton")));
     QVERIFY(!f.child(QStringLiteral("newBillButton")));
     QVERIFY(f.shown(QStringLiteral("draftsBanner")));
@@ -322,7 +323,7 @@ void BillsListScreenTest::importReloadsOnlyWhenSomethingChanged()
 {
     QFETCH(std::optional<ImportResult>, result);
     QFETCH(bool, reloads);
-    Fixture f;
+    BillsListScreenFixture f;
     f.importResult = result;
     const int loads = f.billLoads();
     f.click(QStringLiteral("bulkImportButton"));
@@ -336,7 +337,7 @@ void BillsListScreenTest::importReloadsOnlyWhenSomethingChanged()
 
 void BillsListScreenTest::pickedDayIsTheIndianDayOnAPcBehindIndia()
 {
-    Fixture f;
+    BillsListScreenFixture f;
     // 22:00 on 4 March on this PC (UTC-8) is 11:30 on 5 March in India.
     f.session.clock.setNow(QDateTime(QDate(2025, 3, 5), QTime(6, 0), Qt::UTC));
     f.click(QStringLiteral("sortFilterToggle"));
@@ -371,7 +372,7 @@ void BillsListScreenTest::pickedDayIsTheIndianDayOnAPcBehindIndia()
 
 void BillsListScreenTest::rangePickerSendsBothDaysWhole()
 {
-    Fixture f;
+    BillsListScreenFixture f;
     f.click(QStringLiteral("sortFilterToggle"));
     f.click(QStringLiteral("dateRangeChip"));
     QTRY_VERIFY(qobject_cast<IstDateRangePicker *>(f.session.navigator()->topContent()));
@@ -409,7 +410,7 @@ void BillsListScreenTest::rangePickerSendsBothDaysWhole()
 
 void BillsListScreenTest::failedLoadShowsTheErrorAboveTheKeptRows()
 {
-    Fixture f;
+    BillsListScreenFixture f;
     f.server.onJson("GET", "/bills", 503, R"({"message":"Bills are resting."})");
     f.click(QStringLiteral("sortFilterToggle"));
     f.click(QStringLiteral("statusChipDUE"));
@@ -439,7 +440,7 @@ void BillsListScreenTest::failedLoadShowsTheErrorAboveTheKeptRows()
 
 void BillsListScreenTest::cardOpensTheBillAndTheListReloadsAfter()
 {
-    Fixture f;
+    BillsListScreenFixture f;
     f.server.onJson("GET", "/bills/b2", 200, QByteArray::fromStdString(billJson("b2", "INV-2").dump()));
     f.clickCard(1, false);
     QTRY_VERIFY(f.session.navigator()->topContent()->findChild<BillDetailScreen *>());
@@ -455,7 +456,7 @@ void BillsListScreenTest::cardOpensTheBillAndTheListReloadsAfter()
 
 void BillsListScreenTest::newBillOpensTheBillingPageAndReloadsAfter()
 {
-    Fixture f;
+    BillsListScreenFixture f;
     f.click(QStringLiteral("newBillButton"));
     QTRY_VERIFY(f.session.navigator()->topContent()->findChild<BillingScreen *>());
     auto *billing = f.session.navigator()->topContent()->findChild<BillingScreen *>();
@@ -465,3 +466,5 @@ void BillsListScreenTest::newBillOpensTheBillingPageAndReloadsAfter()
     f.session.navigator()->pop();
     QTRY_COMPARE(f.billLoads(), loads + 1);
 }
+
+TESSALY_TEST(BillsListScreenTest)

@@ -6,9 +6,9 @@
 #include "core/api/resilient_client_io.h"
 #include "core/api/shared_network_access.h"
 #include "core/auth/auth_controller.h"
-#include "core/auth/auth_scope.h"
+#include "ui/shell/auth_scope.h"
 #include "core/organization/organization_controller.h"
-#include "core/organization/organization_scope.h"
+#include "ui/shell/organization_scope.h"
 #include "features/billing/billing_services_scope.h"
 #include "platform/ui/main_window.h"
 #include "platform/ui/navigator.h"
@@ -105,5 +105,5 @@ struct BillsSession {
     }
 };
 
-inline const QByteArray manageRights = R"({"billing":"MANAGE"})";
-inline const QByteArray viewRights = R"({"billing":"VIEW"})";
+inline const QByteArray billingManageRights = R"({"billing":"MANAGE"})";
+inline const QByteArray billingViewRights = R"({"billing":"VIEW"})";

@@ -9,6 +9,7 @@
 #include "support/bill_json.h"
 #include "support/inspected_pdf.h"
 #include "support/server_gate.h"
+#include "support/test_main.h"
 
 #include <httplib.h>
 
@@ -66,7 +67,7 @@ std::map<QString, QByteArray> unzip(const QByteArray &bytes)
 
 // The bills list over `count` matching bills b1 … bN (numbered INV-1 …), paged as the back-end
 // pages them (50 by default). Invoices answer 200, or the statuses queued for a bill first.
-struct Fixture {
+struct BulkInvoiceExportFixture {
     // What the server's handlers read, kept alive until the server has stopped.
     std::mutex mutex;
     std::atomic<int> count;
@@ -78,7 +79,7 @@ struct Fixture {
     BillsSession session{server};
     BillsListScreen *screen = nullptr;
 
-    explicit Fixture(int bills, const QByteArray &rights = manageRights)
+    explicit BulkInvoiceExportFixture(int bills, const QByteArray &rights = billingManageRights)
         : count(bills)
     {
         session.signIn(rights);
@@ -172,7 +173,7 @@ struct Fixture {
 // One bill: its own number names the file, and nothing waits after the only fetch.
 void BulkInvoiceExportTest::oneSelectedBillIsSavedUnderItsNumber()
 {
-    Fixture f(3);
+    BulkInvoiceExportFixture f(3);
     f.screen->model()->setSelected(QStringLiteral("b2"), true);
     f.button(QStringLiteral("downloadSelectedButton"))->click();
     QVERIFY(f.runToTheEnd().isEmpty());
@@ -202,7 +203,7 @@ void BulkInvoiceExportTest::billsArePacedAndSplitIntoDocuments()
     QFETCH(QString, fileName);
     QFETCH(QStringList, entries);
     QFETCH(QString, message);
-    Fixture f(bills);
+    BulkInvoiceExportFixture f(bills);
     f.button(QStringLiteral("downloadAllButton"))->click();
     QTRY_VERIFY(f.progressDialog());
     QVERIFY(!f.button(QStringLiteral("downloadAllButton"))->isEnabled());
@@ -244,7 +245,7 @@ void BulkInvoiceExportTest::tooManyRequestsAreRetried()
     QFETCH(QList<int>, waits);
     QFETCH(QString, fileName);
     QFETCH(QString, message);
-    Fixture f(2);
+    BulkInvoiceExportFixture f(2);
     f.statuses["b1"] = std::vector<int>(statuses.begin(), statuses.end());
     f.screen->model()->setSelected(QStringLiteral("b1"), true);
     f.screen->model()->setSelected(QStringLiteral("b2"), true);
@@ -259,7 +260,7 @@ void BulkInvoiceExportTest::tooManyRequestsAreRetried()
 // Cancel aborts the request in flight or ends the pause at once; what was fetched is offered.
 void BulkInvoiceExportTest::cancelKeepsWhatWasFetched()
 {
-    Fixture f(5);
+    BulkInvoiceExportFixture f(5);
     f.holdInvoices = true;
     f.button(QStringLiteral("downloadAllButton"))->click();
     QTRY_VERIFY(f.progressDialog());
@@ -290,7 +291,7 @@ void BulkInvoiceExportTest::cancelKeepsWhatWasFetched()
 // A bill that moved between pages leaves the export short of the count: it says so.
 void BulkInvoiceExportTest::aShortfallIsReported()
 {
-    Fixture f(2);
+    BulkInvoiceExportFixture f(2);
     f.total = 3;
     f.button(QStringLiteral("downloadAllButton"))->click();
     f.runToTheEnd();
@@ -300,7 +301,7 @@ void BulkInvoiceExportTest::aShortfallIsReported()
 
 void BulkInvoiceExportTest::nothingMatchingExportsNothing()
 {
-    Fixture f(2);
+    BulkInvoiceExportFixture f(2);
     f.count = 0;
     f.button(QStringLiteral("downloadAllButton"))->click();
     QTRY_COMPARE(f.snack(), "No bills to export.");
@@ -311,9 +312,11 @@ void BulkInvoiceExportTest::nothingMatchingExportsNothing()
 // Exporting hands out every customer's data: view rights do not reach it.
 void BulkInvoiceExportTest::onlyManagersExport()
 {
-    Fixture f(2, viewRights);
+    BulkInvoiceExportFixture f(2, billingViewRights);
     f.screen->model()->setSelected(QStringLiteral("b1"), true);
     QVERIFY(!f.button(QStringLiteral("downloadAllButton")));
     QVERIFY(!f.button(QStringLiteral("downloadSelectedButton")));
     QVERIFY(f.button(QStringLiteral("clearSelectionButton"))->isVisible());
 }
+
+TESSALY_TEST(BulkInvoiceExportTest)

@@ -4,11 +4,13 @@
 
 #include "core/printing/print_preferences.h"
 #include "features/billing/bill_detail_screen.h"
+#include "features/billing/billing_pages.h"
 #include "features/billing/invoice_share_actions.h"
 #include "platform/ui/snack_bar.h"
 #include "support/bill_json.h"
 #include "support/invoice_json.h"
 #include "support/server_gate.h"
+#include "support/test_main.h"
 
 #include <httplib.h>
 
@@ -27,7 +29,7 @@ const QString walkInMessage = QStringLiteral(
 
 // A signed-in member, a host page under the bills services, and its share actions. The invoice
 // of b1 is served as `invoice` (status `status`).
-struct Fixture {
+struct InvoiceShareActionsFixture {
     TestServer server;
     ServerGate gate;
     BillsSession session{server};
@@ -36,9 +38,9 @@ struct Fixture {
     QWidget *host = new QWidget;
     InvoiceShareActions *actions = nullptr;
 
-    Fixture()
+    InvoiceShareActionsFixture()
     {
-        session.signIn(manageRights);
+        session.signIn(billingManageRights);
         server.on("GET", "/bills/b1/invoice", [this](const httplib::Request &, httplib::Response &res) {
             res.status = status;
             res.set_content(status == 200 ? invoice.dump() : R"({"message":"Bill not found."})", "application/json");
@@ -87,7 +89,7 @@ void InvoiceShareActionsTest::printsOnTheSavedPrinter()
     QFETCH(bool, printResult);
     QFETCH(QString, failure);
     QFETCH(QString, message);
-    Fixture f;
+    InvoiceShareActionsFixture f;
     PrintPreferencesStore::savePrinter(f.session.preferences, printerName, QStringLiteral("ipp://office"));
     if (printerName.isEmpty())
         f.session.preferences.remove(QStringLiteral("printing.printerName"));
@@ -113,7 +115,7 @@ void InvoiceShareActionsTest::printsOnTheSavedPrinter()
 
 void InvoiceShareActionsTest::withoutAPrinterNothingIsFetched()
 {
-    Fixture f;
+    InvoiceShareActionsFixture f;
     runTask(f.actions->printInvoice(QStringLiteral("b1")));
     QCOMPARE(f.snack(), "No printer set up yet — add one in Settings > Printing.");
     QCOMPARE(f.invoiceRequests(), 0);
@@ -139,7 +141,7 @@ void InvoiceShareActionsTest::downloadReportsOnlyWhatHappened()
     QFETCH(bool, cancel);
     QFETCH(QString, failure);
     QFETCH(QString, message);
-    Fixture f;
+    InvoiceShareActionsFixture f;
     f.status = status;
     f.session.fileDialogs.cancelSave = cancel;
     f.session.fileDialogs.saveFailure = failure;
@@ -176,7 +178,7 @@ void InvoiceShareActionsTest::whatsAppOpensAChatWithTheSavedNumber()
     QFETCH(bool, linkAccepted);
     QFETCH(QString, number);
     QFETCH(QString, message);
-    Fixture f;
+    InvoiceShareActionsFixture f;
     f.invoice = invoiceJson(phone.toStdString());
     f.session.fileDialogs.saveFailure = failure;
     f.session.links.accept = linkAccepted;
@@ -200,7 +202,7 @@ void InvoiceShareActionsTest::whatsAppOpensAChatWithTheSavedNumber()
 // A walk-in has no number: the dialog asks, refuses an empty field, and its code goes in front.
 void InvoiceShareActionsTest::whatsAppAsksForTheNumberOfAWalkIn()
 {
-    Fixture f;
+    InvoiceShareActionsFixture f;
     f.invoice = invoiceJson(std::nullopt, false);
     auto outcome = f.start(f.actions->sendInvoiceViaWhatsApp(QStringLiteral("b1")));
     QTRY_VERIFY(f.session.navigator()->topContent()->objectName() == "phoneNumberDialog");
@@ -231,7 +233,7 @@ void InvoiceShareActionsTest::whatsAppAsksForTheNumberOfAWalkIn()
 // A host closed while the invoice is on its way: no file, no chat, no snack bar.
 void InvoiceShareActionsTest::aClosedHostHearsNothing()
 {
-    Fixture f;
+    InvoiceShareActionsFixture f;
     f.server.on("GET", "/bills/b1/invoice", [&f](const httplib::Request &, httplib::Response &res) {
         f.gate.wait();
         res.set_content(f.invoice.dump(), "application/json");
@@ -248,7 +250,7 @@ void InvoiceShareActionsTest::aClosedHostHearsNothing()
 
 void InvoiceShareActionsTest::billPageOffersTheActions()
 {
-    Fixture f;
+    InvoiceShareActionsFixture f;
     f.server.on("GET", "/bills/b1", [](const httplib::Request &, httplib::Response &res) {
         res.set_content(billJson("b1", "INV-7").dump(), "application/json");
     });
@@ -263,3 +265,5 @@ void InvoiceShareActionsTest::billPageOffersTheActions()
     screen->findChild<QPushButton *>(QStringLiteral("whatsAppInvoiceButton"))->click();
     QTRY_COMPARE(f.session.links.opened.size(), 1);
 }
+
+TESSALY_TEST(InvoiceShareActionsTest)

@@ -6,6 +6,7 @@
 #include "platform/ui/navigator.h"
 #include "support/manual_clock.h"
 #include "support/task_runner.h"
+#include "support/test_main.h"
 
 #include <QCalendarWidget>
 #include <QPushButton>
@@ -67,3 +68,5 @@ void IstPickersTest::rangePickerClampsItsInitialRange()
     QCOMPARE(picker.end(), QDate(2025, 3, 4));
     QVERIFY(picker.findChild<QPushButton *>(QStringLiteral("dateRangeSave"))->isEnabled());
 }
+
+TESSALY_TEST(IstPickersTest)

@@ -2,8 +2,9 @@
 
 #include "catalog_fixture.h"
 
-#include "core/widgets/app_text_field.h"
-#include "core/widgets/confirm_dialog.h"
+#include "support/test_main.h"
+#include "ui/widgets/app_text_field.h"
+#include "ui/widgets/confirm_dialog.h"
 #include "features/categories/categories_screen.h"
 #include "features/categories/category_name_dialog.h"
 
@@ -20,7 +21,7 @@ const char *const foodTree = R"([{"id":"c1","name":"Food","parentId":null,"child
         {"id":"c9","name":"Chips","parentId":"c2","children":null}]}]},
     {"id":"c3","name":"Tools","parentId":null}])";
 
-CategoriesScreen *showLoaded(CatalogFixture &f)
+CategoriesScreen *showLoadedCategories(CatalogFixture &f)
 {
     auto *screen = f.show(new CategoriesScreen(f.server.baseUrl()));
     const bool loaded =
@@ -72,7 +73,7 @@ void CategoriesScreenTest::treeShowsTwoLevels()
 {
     CatalogFixture f;
     f.tree = Json::parse(foodTree);
-    CategoriesScreen *screen = showLoaded(f);
+    CategoriesScreen *screen = showLoadedCategories(f);
     QVERIFY(screen);
     QCOMPARE(visibleNames(screen), (QStringList{"Food", "Snacks", "Tools"}));
     QVERIFY(button(screen, "Food", "Add sub-category"));
@@ -86,7 +87,7 @@ void CategoriesScreenTest::addSubCategorySendsTheParent()
     CatalogFixture f;
     f.tree = Json::parse(foodTree);
     f.server.onJson("POST", "/categories", 201, R"({"id":"c4","name":"Drinks","parentId":"c1","children":[]})");
-    CategoriesScreen *screen = showLoaded(f);
+    CategoriesScreen *screen = showLoadedCategories(f);
     QVERIFY(screen);
     CategoryNameDialog *dialog = openDialog(f, button(screen, "Food", "Add sub-category"));
     QCOMPARE(dialogTitle(dialog), QStringLiteral("Add sub-category to \"Food\""));
@@ -106,7 +107,7 @@ void CategoriesScreenTest::addTopLevelSendsOnlyTheName()
         res.status = 201;
         res.set_content(f.tree[0].dump(), "application/json");
     });
-    CategoriesScreen *screen = showLoaded(f);
+    CategoriesScreen *screen = showLoadedCategories(f);
     QVERIFY(screen);
     QVERIFY(screen->findChild<QWidget *>(QStringLiteral("emptyState"))->isVisible());
     CategoryNameDialog *dialog = openDialog(f, screen->findChild<QPushButton *>(QStringLiteral("addCategoryButton")));
@@ -123,7 +124,7 @@ void CategoriesScreenTest::sameNameRenameStillSends()
     CatalogFixture f;
     f.tree = Json::parse(foodTree);
     f.server.onJson("PATCH", "/categories/c2", 200, R"({"id":"c2","name":"Snacks","parentId":"c1","children":[]})");
-    CategoriesScreen *screen = showLoaded(f);
+    CategoriesScreen *screen = showLoadedCategories(f);
     QVERIFY(screen);
     CategoryNameDialog *dialog = openDialog(f, button(screen, "Snacks", "Rename"));
     QCOMPARE(dialogTitle(dialog), QStringLiteral("Rename category"));
@@ -137,7 +138,7 @@ void CategoriesScreenTest::blankNameIsRefused()
 {
     CatalogFixture f;
     f.tree = Json::parse(foodTree);
-    CategoriesScreen *screen = showLoaded(f);
+    CategoriesScreen *screen = showLoadedCategories(f);
     QVERIFY(screen);
     CategoryNameDialog *dialog = openDialog(f, button(screen, "Tools", "Rename"));
     dialog->nameField()->lineEdit()->clear();
@@ -156,7 +157,7 @@ void CategoriesScreenTest::refusedDeletionShowsTheMessage()
     CatalogFixture f;
     f.tree = Json::parse(foodTree);
     f.server.onJson("DELETE", "/categories/c1", 422, R"({"message":"Category has products"})");
-    CategoriesScreen *screen = showLoaded(f);
+    CategoriesScreen *screen = showLoadedCategories(f);
     QVERIFY(screen);
     button(screen, "Food", "Delete")->click();
     ConfirmDialog *dialog = nullptr;
@@ -175,7 +176,7 @@ void CategoriesScreenTest::failedLoadShowsErrorWithRetry()
 {
     CatalogFixture f;
     f.server.onJson("GET", "/categories", 500, R"({"message":"Categories are unavailable"})");
-    CategoriesScreen *screen = showLoaded(f);
+    CategoriesScreen *screen = showLoadedCategories(f);
     QVERIFY(screen);
     QVERIFY(screen->findChild<QWidget *>(QStringLiteral("loadFailure"))->isVisible());
     QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("errorLine"))->text(),
@@ -193,9 +194,11 @@ void CategoriesScreenTest::viewOnlyMemberSeesNames()
 {
     CatalogFixture f(CatalogFixture::Rights::View);
     f.tree = Json::parse(foodTree);
-    CategoriesScreen *screen = showLoaded(f);
+    CategoriesScreen *screen = showLoadedCategories(f);
     QVERIFY(screen);
     QCOMPARE(visibleNames(screen), (QStringList{"Food", "Snacks", "Tools"}));
     QVERIFY(!screen->findChild<QPushButton *>(QStringLiteral("addCategoryButton"))->isVisible());
     QVERIFY(screen->findChildren<QToolButton *>().isEmpty());
 }
+
+TESSALY_TEST(CategoriesScreenTest)

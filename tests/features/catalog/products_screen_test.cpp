@@ -3,13 +3,14 @@
 #include "catalog_fixture.h"
 
 #include "core/api/resilient_client_io.h"
-#include "core/layout/titled_page.h"
+#include "support/test_main.h"
+#include "ui/layout/titled_page.h"
 #include "features/products/product_card_delegate.h"
 #include "features/products/product_list_model.h"
 #include "features/products/products_screen.h"
 #include "features/products/stock_history_sheet.h"
-#include "features/search/app_search_hit_openers.h"
-#include "core/widgets/confirm_dialog.h"
+#include "features/search/search_pages.h"
+#include "ui/widgets/confirm_dialog.h"
 #include "support/fake_file_dialogs.h"
 #include "support/fake_pdf_print_service.h"
 
@@ -22,7 +23,7 @@
 
 namespace {
 
-ProductsScreen *showLoaded(CatalogFixture &f, ImportOpener importOpener = {})
+ProductsScreen *showLoadedProducts(CatalogFixture &f, ImportOpener importOpener = {})
 {
     auto *screen = f.show(new ProductsScreen(f.server.baseUrl(), std::move(importOpener)));
     const bool loaded = QTest::qWaitFor([&] {
@@ -69,7 +70,7 @@ void ProductsScreenTest::headerCountsTheBackEndsTotal()
     for (int i = 0; i < 50; ++i)
         f.products.push_back(CatalogFixture::product("p" + std::to_string(i), "Item " + std::to_string(i)));
     f.total = 250;
-    ProductsScreen *screen = showLoaded(f);
+    ProductsScreen *screen = showLoadedProducts(f);
     QVERIFY(screen);
     QVERIFY(hasLabel(screen, QStringLiteral("250 product(s)")));
     QCOMPARE(screen->model()->rowCount(), 50);
@@ -92,7 +93,7 @@ void ProductsScreenTest::searchSendsTheTrimmedText()
     QFETCH(QByteArray, query);
     CatalogFixture f;
     f.products.push_back(CatalogFixture::product("p1", "Tea"));
-    ProductsScreen *screen = showLoaded(f);
+    ProductsScreen *screen = showLoadedProducts(f);
     QVERIFY(screen);
     auto *field = screen->findChild<QLineEdit *>(QStringLiteral("productSearch"));
     QTest::keyClicks(field, typed);
@@ -111,7 +112,7 @@ void ProductsScreenTest::filterAppearsWithCategoriesAndNarrows()
     Json snack = CatalogFixture::product("p1", "Chips");
     snack["categoryId"] = "c 2";
     f.products.push_back(snack);
-    ProductsScreen *screen = showLoaded(f);
+    ProductsScreen *screen = showLoadedProducts(f);
     QVERIFY(screen);
     auto *filter = screen->findChild<QComboBox *>(QStringLiteral("categoryFilter"));
     QVERIFY(!filter->isVisible());
@@ -177,7 +178,7 @@ void ProductsScreenTest::cardTexts()
     Json product = CatalogFixture::product("p1", "Assam Tea");
     product.update(Json::parse(changes.toStdString()));
     f.products.push_back(product);
-    ProductsScreen *screen = showLoaded(f);
+    ProductsScreen *screen = showLoadedProducts(f);
     QVERIFY(screen);
     const QModelIndex index = screen->model()->index(0);
     QCOMPARE(index.data(ProductListModel::StockRole).toString(), stock);
@@ -196,7 +197,7 @@ void ProductsScreenTest::viewOnlyMemberSeesOnlyStockHistory()
         const bool manage = rights == CatalogFixture::Rights::Manage;
         CatalogFixture f(rights);
         f.products.push_back(CatalogFixture::product("p1", "Assam Tea"));
-        ProductsScreen *screen = showLoaded(f);
+        ProductsScreen *screen = showLoadedProducts(f);
     QVERIFY(screen);
         QCOMPARE(screen->findChild<QPushButton *>(QStringLiteral("addProductButton"))->isVisible(), manage);
         QCOMPARE(screen->findChild<QPushButton *>(QStringLiteral("bulkImportButton"))->isVisible(), manage);
@@ -218,7 +219,7 @@ void ProductsScreenTest::refusedDeletionShowsTheMessage()
     CatalogFixture f;
     f.products.push_back(CatalogFixture::product("p/1", "Assam Tea"));
     f.server.onJson("DELETE", "/products/p/1", 422, R"({"message":"This product has sales and cannot be deleted"})");
-    ProductsScreen *screen = showLoaded(f);
+    ProductsScreen *screen = showLoadedProducts(f);
     QVERIFY(screen);
     clickAction(screen, 0, ProductCardAction::Delete);
     ConfirmDialog *dialog = nullptr;
@@ -240,7 +241,7 @@ void ProductsScreenTest::deletionRunsOnceAtATime()
         f.gate.wait();
         res.status = 204;
     });
-    ProductsScreen *screen = showLoaded(f);
+    ProductsScreen *screen = showLoadedProducts(f);
     QVERIFY(screen);
 
     clickAction(screen, 0, ProductCardAction::Delete);
@@ -315,7 +316,7 @@ void ProductsScreenTest::importReloadsOnlyWhenProductsChanged()
         opened << entity + QLatin1Char('/') + label;
         return importAnswer(result);
     };
-    ProductsScreen *screen = showLoaded(f, opener);
+    ProductsScreen *screen = showLoadedProducts(f, opener);
     QVERIFY(screen);
     const int loads = f.count("GET", "/products");
     screen->findChild<QPushButton *>(QStringLiteral("bulkImportButton"))->click();
@@ -325,3 +326,5 @@ void ProductsScreenTest::importReloadsOnlyWhenProductsChanged()
     QTRY_VERIFY(!screen->controller()->isLoading());
     QCOMPARE(f.count("GET", "/products"), loads + reloads);
 }
+
+TESSALY_TEST(ProductsScreenTest)

@@ -2,8 +2,9 @@
 
 #include "catalog_fixture.h"
 
-#include "core/widgets/app_text_field.h"
-#include "core/widgets/busy_button.h"
+#include "support/test_main.h"
+#include "ui/widgets/app_text_field.h"
+#include "ui/widgets/busy_button.h"
 #include "features/products/product_card_delegate.h"
 #include "features/products/product_list_model.h"
 #include "features/products/products_screen.h"
@@ -31,7 +32,7 @@ Json entry(double change, double resulting, const char *reason, Json note, const
 // The products screen with one product ("p/1", "Assam Tea") and its stock sheet open, by default
 // with the ledger loaded; with FirstRead::Held the first ledger read takes the ledger of that time
 // and answers only once the gate opens.
-struct SheetFixture {
+struct StockHistorySheetFixture {
     enum class FirstRead { Answered, Held };
 
     CatalogFixture f;
@@ -39,7 +40,7 @@ struct SheetFixture {
     StockHistorySheet *sheet = nullptr;
     std::atomic<int> ledgerReads = 0;
 
-    explicit SheetFixture(Json ledger = Json::array(), FirstRead firstRead = FirstRead::Answered)
+    explicit StockHistorySheetFixture(Json ledger = Json::array(), FirstRead firstRead = FirstRead::Answered)
     {
         f.products.push_back(CatalogFixture::product("p/1", "Assam Tea"));
         f.ledger = std::move(ledger);
@@ -92,7 +93,7 @@ struct SheetFixture {
 // runs on Los Angeles time, where 20:00 UTC on 31 March is still that day).
 void StockHistorySheetTest::historyRows()
 {
-    SheetFixture s(Json::array({entry(5, 17, "ADJUSTMENT", "recount", "2024-03-31T20:00:00.000Z"),
+    StockHistorySheetFixture s(Json::array({entry(5, 17, "ADJUSTMENT", "recount", "2024-03-31T20:00:00.000Z"),
                                 entry(-2, 15, "SALE", nullptr, "2024-03-30T06:00:00.000Z"),
                                 entry(12, 12, "OPENING", "", "2024-03-01T06:00:00.000Z")}));
     QVERIFY(s.sheet);
@@ -104,7 +105,7 @@ void StockHistorySheetTest::historyRows()
 
 void StockHistorySheetTest::emptyLedger()
 {
-    SheetFixture s;
+    StockHistorySheetFixture s;
     QVERIFY(s.sheet);
     QVERIFY(s.sheet->findChild<QLabel *>(QStringLiteral("emptyHistory"))->isVisible());
     QCOMPARE(s.sheet->findChild<QLabel *>(QStringLiteral("emptyHistory"))->text(),
@@ -132,7 +133,7 @@ void StockHistorySheetTest::invalidAdjustmentSendsNothing()
     QFETCH(QString, reason);
     QFETCH(QString, changeError);
     QFETCH(QString, reasonError);
-    SheetFixture s;
+    StockHistorySheetFixture s;
     QVERIFY(s.sheet);
     s.fill(change, reason);
     s.apply()->click();
@@ -146,7 +147,7 @@ void StockHistorySheetTest::invalidAdjustmentSendsNothing()
 // read again and the list behind the sheet reloads.
 void StockHistorySheetTest::adjustmentReloadsLedgerAndList()
 {
-    SheetFixture s;
+    StockHistorySheetFixture s;
     QVERIFY(s.sheet);
     s.f.server.on("POST", "/products/p/1/stock/adjustments", [&s](const httplib::Request &, httplib::Response &res) {
         std::lock_guard lock(s.f.mutex);
@@ -171,7 +172,7 @@ void StockHistorySheetTest::adjustmentReloadsLedgerAndList()
 // While "Apply" runs, Escape does not close the sheet and a second click sends nothing.
 void StockHistorySheetTest::sheetStaysOpenWhileApplying()
 {
-    SheetFixture s;
+    StockHistorySheetFixture s;
     QVERIFY(s.sheet);
     s.f.server.on("POST", "/products/p/1/stock/adjustments", [&s](const httplib::Request &, httplib::Response &res) {
         s.f.gate.wait();
@@ -200,7 +201,7 @@ void StockHistorySheetTest::sheetStaysOpenWhileApplying()
 // A refused adjustment shows the back-end's words above the history and keeps what was typed.
 void StockHistorySheetTest::refusedAdjustmentKeepsTheFields()
 {
-    SheetFixture s;
+    StockHistorySheetFixture s;
     QVERIFY(s.sheet);
     s.f.server.onJson("POST", "/products/p/1/stock/adjustments", 422, R"({"message":"Note is required"})");
     s.fill(QStringLiteral("4"), QStringLiteral("x"));
@@ -216,8 +217,8 @@ void StockHistorySheetTest::refusedAdjustmentKeepsTheFields()
 // is shown and the older one, arriving last, is dropped.
 void StockHistorySheetTest::olderLedgerReplyIsDropped()
 {
-    SheetFixture s(Json::array({entry(12, 12, "OPENING", nullptr, "2024-03-01T06:00:00.000Z")}),
-                   SheetFixture::FirstRead::Held);
+    StockHistorySheetFixture s(Json::array({entry(12, 12, "OPENING", nullptr, "2024-03-01T06:00:00.000Z")}),
+                   StockHistorySheetFixture::FirstRead::Held);
     QVERIFY(s.sheet);
     QVERIFY(s.sheet->isLoading());
     s.f.server.on("POST", "/products/p/1/stock/adjustments", [&s](const httplib::Request &, httplib::Response &res) {
@@ -248,3 +249,5 @@ void StockHistorySheetTest::olderLedgerReplyIsDropped()
     QVERIFY(!s.sheet->isLoading());
     QCOMPARE(s.sheet->error(), std::nullopt);
 }
+
+TESSALY_TEST(StockHistorySheetTest)

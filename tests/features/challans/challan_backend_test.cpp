@@ -6,7 +6,9 @@
 #include "core/common/number_format.h"
 #include "core/returns/return_repository.h"
 #include "dev_backend/dev_backend.h"
+#include "support/reply_json.h"
 #include "support/task_runner.h"
+#include "support/test_main.h"
 
 #include <httplib.h>
 
@@ -21,11 +23,11 @@ namespace {
 
 // The demo back-end on an ephemeral port, with tokens of the owner ("shop") and of a member who
 // may only view ("viewer").
-struct Backend {
+struct ChallanBackend {
     std::unique_ptr<devbackend::DevBackend> backend;
     std::unique_ptr<httplib::Client> client;
 
-    Backend()
+    ChallanBackend()
     {
         devbackend::DemoStore store = devbackend::DemoStore::withDemoData();
         const auto later = std::chrono::system_clock::now() + std::chrono::hours(1);
@@ -84,11 +86,6 @@ struct Backend {
     }
 };
 
-std::string message(const httplib::Result &res)
-{
-    return Json::parse(res->body, nullptr, false).value("message", "");
-}
-
 CreateBillInput priced(const DeliveryChallan &challan, double price)
 {
     CreateBillInput input;
@@ -107,7 +104,7 @@ CreateBillInput priced(const DeliveryChallan &challan, double price)
 
 void ChallanBackendTest::seededChallansAndReturns()
 {
-    Backend b;
+    ChallanBackend b;
     const Json page = b.get("/delivery-challans");
     QCOMPARE(page["total"].get<int>(), 12);
     int converted = 0, cancelled = 0;
@@ -133,7 +130,7 @@ void ChallanBackendTest::seededChallansAndReturns()
 
 void ChallanBackendTest::challanLowersStockOnceThroughConversion()
 {
-    Backend b;
+    ChallanBackend b;
     const DeliveryChallanRepository repository(b.api());
     const double before = b.stockOf("prd_23");
     CreateDeliveryChallanInput input;
@@ -190,15 +187,15 @@ void ChallanBackendTest::challanRefusals()
     QFETCH(QString, path);
     QFETCH(QByteArray, body);
     QFETCH(int, status);
-    Backend b;
+    ChallanBackend b;
     const auto res = b.post(path.toStdString(), Json::parse(body.toStdString()));
     QCOMPARE(res->status, status);
-    QVERIFY(!message(res).empty());
+    QVERIFY(!replyMessage(res).empty());
 }
 
 void ChallanBackendTest::storeCreditReturnRaisesStockAndIssuesANote()
 {
-    Backend b;
+    ChallanBackend b;
     const Json bill = b.untouchedBill(Json("cus_1"));
     QVERIFY(bill.is_object());
     const Json &line = bill["items"][0];
@@ -260,7 +257,7 @@ void ChallanBackendTest::returnRefusals()
     QFETCH(QByteArray, edit);
     QFETCH(int, status);
     QFETCH(QString, text);
-    Backend b;
+    ChallanBackend b;
     Json changes = Json::parse(edit.toStdString());
     const Json bill = b.untouchedBill(changes.contains("WALKIN") ? Json(nullptr) : Json("cus_1"));
     changes.erase("WALKIN");
@@ -281,13 +278,13 @@ void ChallanBackendTest::returnRefusals()
     expected.replace(QStringLiteral("BILLED"), formatShortestDecimal(line["quantity"].get<double>()))
         .replace(QStringLiteral("NAME"), QString::fromStdString(line["productName"]));
     if (!text.isEmpty())
-        QCOMPARE(QString::fromStdString(message(res)), expected);
+        QCOMPARE(QString::fromStdString(replyMessage(res)), expected);
     QCOMPARE(b.get("/returns").dump(), before);
 }
 
 void ChallanBackendTest::viewersChangeNothing()
 {
-    Backend b;
+    ChallanBackend b;
     const Json challan = b.get("/delivery-challans?search=DC-6")["items"][0];
     QCOMPARE(b.post("/delivery-challans", Json::parse(R"({"items":[{"productId":"prd_1","quantity":1}]})"), "viewer")
                  ->status,
@@ -298,3 +295,5 @@ void ChallanBackendTest::viewersChangeNothing()
     QCOMPARE(b.post("/returns", Json::object(), "viewer")->status, 403);
     QCOMPARE(b.get("/delivery-challans")["total"].get<int>(), 12);
 }
+
+TESSALY_TEST(ChallanBackendTest)

@@ -4,11 +4,12 @@
 
 #include "core/challans/delivery_challan_entry_controller.h"
 #include "core/challans/delivery_challan_list_controller.h"
-#include "core/widgets/app_text_field.h"
+#include "support/test_main.h"
+#include "ui/widgets/app_text_field.h"
 #include "features/challans/convert_challan_screen.h"
 #include "features/challans/delivery_challan_detail_screen.h"
 #include "features/challans/delivery_challans_screen.h"
-#include "features/challans/document_card_delegate.h"
+#include "features/shared/document_card_delegate.h"
 #include "features/challans/new_delivery_challan_screen.h"
 #include "features/returns/find_invoice_for_return_screen.h"
 #include "features/returns/record_return_dialog.h"
@@ -58,12 +59,12 @@ QByteArray listJson(const std::vector<std::string> &statuses)
 }
 
 // A signed-in member with the given rights; pages are pushed over a plain home.
-struct Fixture {
+struct ChallanScreensFixture {
     TestServer server;
     BillsSession session{server};
     QWidget *home = new QWidget;
 
-    explicit Fixture(const QByteArray &rights = manageRights)
+    explicit ChallanScreensFixture(const QByteArray &rights = billingManageRights)
     {
         session.signIn(rights);
         server.onJson("GET", "/accounts", 200, R"([{"id":"acc_1","name":"Cash","type":"CASH","balance":0}])");
@@ -107,7 +108,7 @@ struct Fixture {
 
 void ChallanScreensTest::viewersChangeNothing()
 {
-    Fixture f(viewRights);
+    ChallanScreensFixture f(billingViewRights);
     f.server.onJson("GET", "/delivery-challans", 200, listJson({"OPEN"}));
     f.server.onJson("GET", "/returns", 200, "[]");
     auto *list = f.push(new DeliveryChallansScreen);
@@ -142,7 +143,7 @@ void ChallanScreensTest::statusesShowAsTheyCome()
     QFETCH(QString, status);
     QFETCH(QString, chip);
     QFETCH(bool, converts);
-    Fixture f;
+    ChallanScreensFixture f;
     f.server.onJson("GET", "/delivery-challans", 200, listJson({"OPEN", status.toStdString()}));
     f.server.onJson("GET", "/delivery-challans/d1", 200,
                     QByteArray::fromStdString(challanJson(status.toStdString()).dump()));
@@ -157,16 +158,16 @@ void ChallanScreensTest::statusesShowAsTheyCome()
     auto *detail = f.push(new DeliveryChallanDetailScreen(QStringLiteral("d1")));
     QTRY_VERIFY(detail->challan().has_value());
     QCOMPARE(detail->findChild<QPushButton *>(QStringLiteral("convertToBillAction"))->isVisible(), converts);
-    QCOMPARE(Fixture::labelText(detail, QStringLiteral("challanStatus")), QStringLiteral("5/3/2025 · ") + status);
+    QCOMPARE(ChallanScreensFixture::labelText(detail, QStringLiteral("challanStatus")), QStringLiteral("5/3/2025 · ") + status);
 }
 
 void ChallanScreensTest::failedListLoadIsNotAnEmptyList()
 {
-    Fixture f;
+    ChallanScreensFixture f;
     f.server.onJson("GET", "/delivery-challans", 500, R"({"message":"Try again in a moment."})");
     auto *list = f.push(new DeliveryChallansScreen);
     QTRY_VERIFY(!list->controller()->isLoading() && list->controller()->errorMessage());
-    QCOMPARE(Fixture::labelText(list, QStringLiteral("challansError")), QStringLiteral("Try again in a moment."));
+    QCOMPARE(ChallanScreensFixture::labelText(list, QStringLiteral("challansError")), QStringLiteral("Try again in a moment."));
     QVERIFY(!list->findChild<QWidget *>(QStringLiteral("challansEmpty"))->isVisible());
 }
 
@@ -186,15 +187,15 @@ void ChallanScreensTest::estimateLeavesTaxOut()
     QFETCH(QString, discount);
     QFETCH(QString, total);
     QFETCH(bool, sendsDiscount);
-    Fixture f;
+    ChallanScreensFixture f;
     Json bill = billJson("b9", "INV-00009");
     bill["grandTotal"] = 212.4;
     f.server.onJson("POST", "/delivery-challans/d1/convert", 201, QByteArray::fromStdString(bill.dump()));
     auto *screen = f.convertScreen();
-    Fixture::type(screen, QStringLiteral("priceField"), 0, QStringLiteral("50"));
-    Fixture::type(screen, QStringLiteral("priceField"), 1, QStringLiteral("100"));
-    Fixture::type(screen, QStringLiteral("billDiscountField"), 0, discount);
-    QCOMPARE(Fixture::labelText(screen, QStringLiteral("estimatedTotal")), total);
+    ChallanScreensFixture::type(screen, QStringLiteral("priceField"), 0, QStringLiteral("50"));
+    ChallanScreensFixture::type(screen, QStringLiteral("priceField"), 1, QStringLiteral("100"));
+    ChallanScreensFixture::type(screen, QStringLiteral("billDiscountField"), 0, discount);
+    QCOMPARE(ChallanScreensFixture::labelText(screen, QStringLiteral("estimatedTotal")), total);
 
     QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("convertButton")), Qt::LeftButton);
     QTRY_VERIFY(f.session.navigator()->topContent()->findChild<QLabel *>(QStringLiteral("dialogText")));
@@ -229,16 +230,16 @@ void ChallanScreensTest::unpricedOrUnreadableInputSendsNothing()
     QFETCH(QString, amount);
     QFETCH(QString, message);
     QFETCH(QString, amountError);
-    Fixture f;
+    ChallanScreensFixture f;
     auto *screen = f.convertScreen();
-    Fixture::type(screen, QStringLiteral("priceField"), 0, QStringLiteral("50"));
+    ChallanScreensFixture::type(screen, QStringLiteral("priceField"), 0, QStringLiteral("50"));
     if (!secondPrice.isEmpty())
-        Fixture::type(screen, QStringLiteral("priceField"), 1, secondPrice);
+        ChallanScreensFixture::type(screen, QStringLiteral("priceField"), 1, secondPrice);
     auto *accounts = screen->findChild<QComboBox *>(QStringLiteral("paymentAccountField"));
     accounts->setCurrentIndex(1);
     Q_EMIT accounts->activated(1);
     if (!amount.isEmpty())
-        Fixture::type(screen, QStringLiteral("amountPaidField"), 0, amount);
+        ChallanScreensFixture::type(screen, QStringLiteral("amountPaidField"), 0, amount);
     f.server.clearRequests();
     auto *button = screen->findChild<QPushButton *>(QStringLiteral("convertButton"));
     QTest::mouseClick(button, Qt::LeftButton);
@@ -247,7 +248,7 @@ void ChallanScreensTest::unpricedOrUnreadableInputSendsNothing()
     QCOMPARE(f.server.requestCount(), 0);
     QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("convertError"))->isVisible(), !message.isEmpty());
     if (!message.isEmpty())
-        QCOMPARE(Fixture::labelText(screen, QStringLiteral("convertError")), message);
+        QCOMPARE(ChallanScreensFixture::labelText(screen, QStringLiteral("convertError")), message);
     const auto fields = screen->findChildren<AppTextField *>();
     const auto amountField = std::find_if(fields.begin(), fields.end(), [](AppTextField *field) {
         return field->label() == QStringLiteral("Amount paid now");
@@ -257,7 +258,7 @@ void ChallanScreensTest::unpricedOrUnreadableInputSendsNothing()
 
 void ChallanScreensTest::escapeOnTheDoneNoteClosesThePage()
 {
-    Fixture f;
+    ChallanScreensFixture f;
     bool converted = false;
     f.server.on("GET", "/delivery-challans/d1", [&converted](const httplib::Request &, httplib::Response &res) {
         res.set_content(challanJson(converted ? "CONVERTED" : "OPEN").dump(), "application/json");
@@ -273,8 +274,8 @@ void ChallanScreensTest::escapeOnTheDoneNoteClosesThePage()
     QTRY_VERIFY(qobject_cast<ConvertChallanScreen *>(f.session.navigator()->topContent()));
     auto *convert = qobject_cast<ConvertChallanScreen *>(f.session.navigator()->topContent());
     QTRY_VERIFY(convert->pickersLoaded());
-    Fixture::type(convert, QStringLiteral("priceField"), 0, QStringLiteral("50"));
-    Fixture::type(convert, QStringLiteral("priceField"), 1, QStringLiteral("100"));
+    ChallanScreensFixture::type(convert, QStringLiteral("priceField"), 0, QStringLiteral("50"));
+    ChallanScreensFixture::type(convert, QStringLiteral("priceField"), 1, QStringLiteral("100"));
     QTest::mouseClick(convert->findChild<QPushButton *>(QStringLiteral("convertButton")), Qt::LeftButton);
     QTRY_VERIFY(f.session.navigator()->topContent()->objectName() == QStringLiteral("doneDialog"));
     QTest::keyClick(f.session.navigator()->topContent(), Qt::Key_Escape);
@@ -287,14 +288,14 @@ void ChallanScreensTest::escapeOnTheDoneNoteClosesThePage()
 
 void ChallanScreensTest::failedCustomerLoadKeepsTheChallansCustomer()
 {
-    Fixture f;
+    ChallanScreensFixture f;
     f.server.onJson("GET", "/customers/c1", 500, R"({"message":"Down"})");
     f.server.onJson("POST", "/delivery-challans/d1/convert", 201, QByteArray::fromStdString(billJson().dump()));
     auto *screen = f.convertScreen();
     QCOMPARE(f.session.targets("GET", "/customers/c1").size(), 1);
     QCOMPARE(screen->customer()->id, QStringLiteral("c1"));
-    Fixture::type(screen, QStringLiteral("priceField"), 0, QStringLiteral("50"));
-    Fixture::type(screen, QStringLiteral("priceField"), 1, QStringLiteral("100"));
+    ChallanScreensFixture::type(screen, QStringLiteral("priceField"), 0, QStringLiteral("50"));
+    ChallanScreensFixture::type(screen, QStringLiteral("priceField"), 1, QStringLiteral("100"));
     QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("convertButton")), Qt::LeftButton);
     QTRY_COMPARE(f.session.targets("POST", "/delivery-challans/d1/convert").size(), 1);
     QVERIFY(Json::parse(f.server.lastRequest().body.toStdString())["customerId"] == "c1");
@@ -302,7 +303,7 @@ void ChallanScreensTest::failedCustomerLoadKeepsTheChallansCustomer()
 
 void ChallanScreensTest::savedChallanClosesTheEntryPage()
 {
-    Fixture f;
+    ChallanScreensFixture f;
     f.server.onJson("GET", "/products", 200,
                     R"({"items":[{"id":"p1","name":"Rice","sellingPrice":50,"purchasePrice":40,"stockQty":12,)"
                     R"("isActive":true,"isLowStock":false,"isNegativeStock":false}],"total":1})");
@@ -330,7 +331,7 @@ void ChallanScreensTest::savedChallanClosesTheEntryPage()
 // failed to load are named in the return dialog.
 void ChallanScreensTest::invoiceFinderSearchesAfterTheLastKeystroke()
 {
-    Fixture f;
+    ChallanScreensFixture f;
     f.server.onJson("GET", "/accounts", 500, R"({"message":"Down"})");
     f.server.onJson("GET", "/bills", 200, QByteArray::fromStdString(billPageJson(1, 1, 1)));
     f.server.onJson("GET", "/returns", 200, "[]");
@@ -366,3 +367,5 @@ void ChallanScreensTest::invoiceFinderSearchesAfterTheLastKeystroke()
     QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("dialogTitle"))->text(), QStringLiteral("Return items — INV-1"));
     QVERIFY(dialog->findChild<QLabel *>(QStringLiteral("accountsError"))->isVisible());
 }
+
+TESSALY_TEST(ChallanScreensTest)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/returns/return_dialog.h"
+#include "features/shared/return_dialog.h"
 
 #include <QComboBox>
 #include <QLabel>

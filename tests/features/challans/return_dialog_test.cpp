@@ -2,8 +2,10 @@
 
 #include "features/billing/bills_session.h"
 
-#include "core/widgets/app_text_field.h"
+#include "support/test_main.h"
+#include "ui/widgets/app_text_field.h"
 #include "features/returns/record_return_dialog.h"
+#include "features/returns/returns_pages.h"
 #include "return_dialog_driver.h"
 #include "platform/ui/snack_bar.h"
 #include "support/bill_json.h"
@@ -48,15 +50,15 @@ std::string recordedJson(bool creditNote)
 }
 
 // Bill b1 with Sugar (billed 2, one returned before) and Dal (billed 1), and its return dialog.
-struct Fixture : ReturnDialogDriver {
+struct ReturnDialogFixture : ReturnDialogDriver {
     TestServer server;
     ServerGate gate;
     BillsSession session{server};
     QWidget *home = new QWidget;
     int successes = 0;
 
-    explicit Fixture(QList<Account> accounts = cashAccount(),
-                     const QByteArray &rights = manageRights, bool earlierFail = false)
+    explicit ReturnDialogFixture(QList<Account> accounts = cashAccount(),
+                     const QByteArray &rights = billingManageRights, bool earlierFail = false)
     {
         session.signIn(rights);
         if (earlierFail) {
@@ -106,7 +108,7 @@ struct Fixture : ReturnDialogDriver {
 
 void ReturnDialogTest::unreadableQuantitiesAreSkipped()
 {
-    Fixture f;
+    ReturnDialogFixture f;
     f.quantity(QStringLiteral("bi1"), QStringLiteral("-1"));
     f.quantity(QStringLiteral("bi2"), QStringLiteral("abc"));
     f.press();
@@ -121,7 +123,7 @@ void ReturnDialogTest::unreadableQuantitiesAreSkipped()
 
 void ReturnDialogTest::earlierReturnsBoundEachLine()
 {
-    Fixture f;
+    ReturnDialogFixture f;
     f.reason(QStringLiteral("Torn"));
     f.quantity(QStringLiteral("bi1"), QStringLiteral("2"));
     f.press();
@@ -135,7 +137,7 @@ void ReturnDialogTest::earlierReturnsBoundEachLine()
 
 void ReturnDialogTest::failedEarlierReturnsLeaveTheBilledBound()
 {
-    Fixture f(cashAccount(), manageRights, true);
+    ReturnDialogFixture f(cashAccount(), billingManageRights, true);
     QCOMPARE(f.dialog->findChild<QLabel *>(QStringLiteral("earlierReturnsError"))->text(),
              QStringLiteral("Returns are resting."));
     f.reason(QStringLiteral("Torn"));
@@ -149,7 +151,7 @@ void ReturnDialogTest::failedEarlierReturnsLeaveTheBilledBound()
 
 void ReturnDialogTest::storeCreditHidesTheAccountAndSendsNone()
 {
-    Fixture f;
+    ReturnDialogFixture f;
     f.server.onJson("POST", "/returns", 201, QByteArray::fromStdString(recordedJson(true)));
     f.method(1);
     QVERIFY(!f.dialog->findChild<QComboBox *>(QStringLiteral("refundAccount"))->isVisible());
@@ -164,7 +166,7 @@ void ReturnDialogTest::storeCreditHidesTheAccountAndSendsNone()
 
 void ReturnDialogTest::accountRefundNeedsAnAccount()
 {
-    Fixture f(QList<Account>{});
+    ReturnDialogFixture f(QList<Account>{});
     f.quantity(QStringLiteral("bi2"), QStringLiteral("1"));
     f.reason(QStringLiteral("Torn"));
     f.press();
@@ -174,7 +176,7 @@ void ReturnDialogTest::accountRefundNeedsAnAccount()
 
 void ReturnDialogTest::doubleClickSendsOneReturn()
 {
-    Fixture f;
+    ReturnDialogFixture f;
     f.server.on("POST", "/returns", [&f](const httplib::Request &, httplib::Response &res) {
         f.gate.wait();
         res.status = 201;
@@ -206,7 +208,7 @@ void ReturnDialogTest::successSaysWhatWasRefunded()
 {
     QFETCH(bool, creditNote);
     QFETCH(QString, text);
-    Fixture f;
+    ReturnDialogFixture f;
     f.server.onJson("POST", "/returns", 201, QByteArray::fromStdString(recordedJson(creditNote)));
     f.quantity(QStringLiteral("bi2"), QStringLiteral("1"));
     f.reason(QStringLiteral("Torn"));
@@ -218,6 +220,8 @@ void ReturnDialogTest::successSaysWhatWasRefunded()
 
 void ReturnDialogTest::viewersCannotProcess()
 {
-    Fixture f(cashAccount(), viewRights);
+    ReturnDialogFixture f(cashAccount(), billingViewRights);
     QVERIFY(!f.process()->isEnabled());
 }
+
+TESSALY_TEST(ReturnDialogTest)

@@ -2,10 +2,11 @@
 
 #include "customers_session.h"
 
-#include "core/theme/app_theme.h"
-#include "core/widgets/app_text_field.h"
-#include "core/widgets/keyboard_search_dropdown.h"
-#include "features/customers/customer_picker_field.h"
+#include "support/test_main.h"
+#include "ui/theme/app_theme.h"
+#include "ui/widgets/app_text_field.h"
+#include "ui/widgets/keyboard_search_dropdown.h"
+#include "features/shared/customer_picker_field.h"
 #include "support/server_gate.h"
 
 #include <QApplication>
@@ -21,7 +22,7 @@ namespace {
 // A form holding a customer picker, on a test server whose /customers answers with one customer
 // named after the search text ("Asha Traders" without one, nothing for "none", and "slow" waits
 // for the gate). The form keeps what the picker reports, as a sales form does.
-struct PickerFixture {
+struct CustomerPickerFixture {
     TestServer server;
     ServerGate gate;
     CustomersSession session{server.baseUrl()};
@@ -30,7 +31,7 @@ struct PickerFixture {
     QList<std::optional<Customer>> reported;
     QList<std::pair<bool, QString>> stateWhenReported;
 
-    PickerFixture()
+    CustomerPickerFixture()
     {
         serveMember(server, R"({"customers":"MANAGE"})");
         server.on("GET", "/customers", [this](const httplib::Request &req, httplib::Response &res) {
@@ -102,7 +103,7 @@ struct PickerFixture {
 
 void CustomerPickerFieldTest::firstTapFetchesOnce()
 {
-    PickerFixture f;
+    CustomerPickerFixture f;
     QVERIFY(f.targets().isEmpty());
     QVERIFY(!f.picker->dropdown()->isListShown());
     f.tap();
@@ -130,7 +131,7 @@ void CustomerPickerFieldTest::typingSearchesAfterTheLastKeystroke()
 {
     QFETCH(QString, typed);
     QFETCH(QString, target);
-    PickerFixture f;
+    CustomerPickerFixture f;
     for (const QChar c : typed) {
         QTest::keyClicks(f.query(), QString(c));
         f.session.clock.advance(100);
@@ -147,7 +148,7 @@ void CustomerPickerFieldTest::typingSearchesAfterTheLastKeystroke()
 
 void CustomerPickerFieldTest::enterOnNoResultsOpensTheForm()
 {
-    PickerFixture f;
+    CustomerPickerFixture f;
     f.typeAndWait(QStringLiteral("none"));
     QVERIFY(f.picker->results().isEmpty());
     QCOMPARE(f.picker->dropdown()->rowCount(), 1);
@@ -168,7 +169,7 @@ void CustomerPickerFieldTest::enterOnNoResultsOpensTheForm()
 
 void CustomerPickerFieldTest::blankNameSendsNothing()
 {
-    PickerFixture f;
+    CustomerPickerFixture f;
     f.tap();
     QTRY_VERIFY(f.picker->isLoaded());
     Q_EMIT f.picker->dropdown()->footerSelected();
@@ -182,7 +183,7 @@ void CustomerPickerFieldTest::blankNameSendsNothing()
 
 void CustomerPickerFieldTest::createdCustomerIsPickedBeforeTheReset()
 {
-    PickerFixture f;
+    CustomerPickerFixture f;
     f.server.on("POST", "/customers", [&f](const httplib::Request &, httplib::Response &res) {
         f.gate.wait();
         res.status = 201;
@@ -219,7 +220,7 @@ void CustomerPickerFieldTest::createdCustomerIsPickedBeforeTheReset()
 
 void CustomerPickerFieldTest::failedCreationStaysInTheForm()
 {
-    PickerFixture f;
+    CustomerPickerFixture f;
     f.server.onJson("POST", "/customers", 422, R"({"message":"GSTIN must be 15 letters and digits"})");
     f.tap();
     QTRY_VERIFY(f.picker->isLoaded());
@@ -236,7 +237,7 @@ void CustomerPickerFieldTest::failedCreationStaysInTheForm()
 
 void CustomerPickerFieldTest::pickingAndClearing()
 {
-    PickerFixture f;
+    CustomerPickerFixture f;
     f.tap();
     QTRY_VERIFY(f.picker->isLoaded());
     QTest::keyClick(f.query(), Qt::Key_Return); // the first row is highlighted
@@ -258,7 +259,7 @@ void CustomerPickerFieldTest::pickingAndClearing()
 
 void CustomerPickerFieldTest::olderSearchReplyIsDropped()
 {
-    PickerFixture f;
+    CustomerPickerFixture f;
     QTest::keyClicks(f.query(), QStringLiteral("slow"));
     f.session.clock.advance(CustomerPickerField::kDebounceMs);
     QTRY_COMPARE(f.gate.waiting(), 1);
@@ -274,7 +275,7 @@ void CustomerPickerFieldTest::olderSearchReplyIsDropped()
 void CustomerPickerFieldTest::rendersBothStates()
 {
     AppTheme::light().apply(*qApp);
-    PickerFixture f;
+    CustomerPickerFixture f;
     f.typeAndWait(QStringLiteral("none"));
     Q_EMIT f.picker->dropdown()->footerSelected();
     f.session.window.resize(480, 720);
@@ -289,3 +290,5 @@ void CustomerPickerFieldTest::rendersBothStates()
     const QImage chosen = f.session.window.grab().toImage();
     QVERIFY(chosen.save(dir + QStringLiteral("/chosen.png")));
 }
+
+TESSALY_TEST(CustomerPickerFieldTest)

@@ -2,12 +2,15 @@
 
 #include "customers_session.h"
 
-#include "core/party/party_controller.h"
-#include "core/widgets/app_text_field.h"
+#include "core/parties/party_controller.h"
+#include "support/reply_json.h"
+#include "support/test_main.h"
+#include "ui/widgets/app_text_field.h"
 #include "dev_backend/dev_backend.h"
-#include "features/parties/party_card_delegate.h"
-#include "features/parties/party_form_dialog.h"
-#include "features/parties/party_list_model.h"
+#include "features/customers/customers_pages.h"
+#include "features/shared/party_card_delegate.h"
+#include "features/shared/party_form_dialog.h"
+#include "features/shared/party_list_model.h"
 #include "features/billing/billing_services_scope.h"
 #include "features/customers/customers_screen.h"
 #include "features/customers/party_ledger_list_model.h"
@@ -26,11 +29,11 @@ namespace {
 
 // The demo back-end on an ephemeral port, with tokens of the owner ("shop"), of a member who may
 // not change customers ("viewer") and of no store ("nostore").
-struct Backend {
+struct CustomerBackend {
     std::unique_ptr<devbackend::DevBackend> backend;
     std::unique_ptr<httplib::Client> client;
 
-    Backend()
+    CustomerBackend()
     {
         devbackend::DemoStore store = devbackend::DemoStore::withDemoData();
         const auto later = std::chrono::system_clock::now() + std::chrono::hours(1);
@@ -63,11 +66,6 @@ struct Backend {
     }
 };
 
-Json parsed(const httplib::Result &res)
-{
-    return Json::parse(res->body, nullptr, false);
-}
-
 std::vector<std::string> names(const Json &items)
 {
     std::vector<std::string> out;
@@ -98,7 +96,7 @@ void CustomerRoutesTest::listIsSortedCappedAndSearchable()
     QFETCH(QByteArray, query);
     QFETCH(int, total);
     QFETCH(QByteArray, first);
-    Backend b;
+    CustomerBackend b;
     const auto res = b.get("/customers" + query.toStdString());
     QCOMPARE(res->status, 200);
     const Json body = parsed(res);
@@ -152,7 +150,7 @@ void CustomerRoutesTest::changesAreChecked()
     QFETCH(QByteArray, token);
     QFETCH(QByteArray, body);
     QFETCH(int, status);
-    Backend b;
+    CustomerBackend b;
     const Json json = body.isEmpty() ? Json::object() : Json::parse(body.toStdString());
     const auto res = b.send(method.toStdString(), path.toStdString(), json, token.toStdString());
     QCOMPARE(res->status, status);
@@ -175,7 +173,7 @@ void CustomerRoutesTest::changesAreChecked()
 
 void CustomerRoutesTest::patchTakesTheWholeRecord()
 {
-    Backend b;
+    CustomerBackend b;
     const auto res = b.send("PATCH", "/customers/cus_1", Json{{"name", "Asha Traders"}, {"email", "new@asha.in"}});
     QCOMPARE(res->status, 200);
     const Json asha = parsed(b.get("/customers/cus_1"));
@@ -188,7 +186,7 @@ void CustomerRoutesTest::patchTakesTheWholeRecord()
 
 void CustomerRoutesTest::deleteAndMissingCustomers()
 {
-    Backend b;
+    CustomerBackend b;
     QCOMPARE(b.send("DELETE", "/customers/cus_2", Json())->status, 204);
     QCOMPARE(b.send("DELETE", "/customers/cus_2", Json())->status, 404);
     const auto missing = b.get("/customers/cus_2");
@@ -202,7 +200,7 @@ void CustomerRoutesTest::deleteAndMissingCustomers()
 
 void CustomerRoutesTest::creditNotesOfACustomer()
 {
-    Backend b;
+    CustomerBackend b;
     const Json notes = parsed(b.get("/customers/cus_1/credit-notes"));
     QCOMPARE(int(notes.size()), 2);
     QVERIFY(notes[0]["remainingAmount"] == 200);
@@ -217,7 +215,7 @@ void CustomerRoutesTest::creditNotesOfACustomer()
 
 void CustomerRoutesTest::searchHitsAreTheStoresCustomers()
 {
-    Backend b;
+    CustomerBackend b;
     b.send("POST", "/customers", Json{{"name", "Zeenat Salt Co"}});
     const Json hits = parsed(b.get("/search?q=salt"))["customers"];
     std::vector<std::string> titles;
@@ -231,7 +229,7 @@ void CustomerRoutesTest::searchHitsAreTheStoresCustomers()
 
 void CustomerRoutesTest::editClearingThePhoneEndToEnd()
 {
-    Backend b;
+    CustomerBackend b;
     CustomersSession session(b.baseUrl());
     session.signIn(QStringLiteral("signin"), QStringLiteral("org_1"));
     auto *screen = new CustomersScreen(b.baseUrl());
@@ -275,7 +273,7 @@ std::vector<Json> invoices(const Json &ledger)
 }
 
 // Asha Traders' bill that is part-paid: some paid, some due.
-Json partPaidBill(Backend &b)
+Json partPaidBill(CustomerBackend &b)
 {
     for (const Json &entry : invoices(parsed(b.get("/customers/cus_1/ledger")))) {
         const double due = entry["remainingDue"];
@@ -285,7 +283,7 @@ Json partPaidBill(Backend &b)
     return Json();
 }
 
-double balanceOf(Backend &b, const std::string &accountId)
+double balanceOf(CustomerBackend &b, const std::string &accountId)
 {
     for (const Json &account : parsed(b.get("/accounts"))) {
         if (account["id"] == accountId)
@@ -298,7 +296,7 @@ double balanceOf(Backend &b, const std::string &accountId)
 
 void CustomerRoutesTest::ledgerListsBillsPaymentsAndCreditOldestFirst()
 {
-    Backend b;
+    CustomerBackend b;
     const Json asha = parsed(b.get("/customers/cus_1/ledger"));
     QVERIFY(asha["customer"]["name"] == "Asha Traders");
     const std::vector<Json> bills = invoices(asha);
@@ -388,7 +386,7 @@ void CustomerRoutesTest::billSettlementsAreChecked()
     QFETCH(QByteArray, body);
     QFETCH(QByteArray, token);
     QFETCH(int, status);
-    Backend b;
+    CustomerBackend b;
     {
         // A note of another customer must not pay Asha's bill.
         std::lock_guard lock(b.backend->mutex());
@@ -405,7 +403,7 @@ void CustomerRoutesTest::billSettlementsAreChecked()
 
 void CustomerRoutesTest::settlementsMoveTheDueTheAccountAndTheNote()
 {
-    Backend b;
+    CustomerBackend b;
     const Json bill = partPaidBill(b);
     const std::string id = bill["id"];
     const double due = bill["dueAmount"];
@@ -443,7 +441,7 @@ void CustomerRoutesTest::settlementsMoveTheDueTheAccountAndTheNote()
 // 100 recorded on the part-paid bill from the sheet lowers its due and the totals.
 void CustomerRoutesTest::ledgerPaymentEndToEnd()
 {
-    Backend b;
+    CustomerBackend b;
     const Json before = parsed(b.get("/customers/cus_1/ledger"));
     const Json bill = partPaidBill(b);
     CustomersSession session(b.baseUrl());
@@ -482,3 +480,5 @@ void CustomerRoutesTest::ledgerPaymentEndToEnd()
                      - (bill["dueAmount"].get<double>() - 100))
             < 0.005);
 }
+
+TESSALY_TEST(CustomerRoutesTest)

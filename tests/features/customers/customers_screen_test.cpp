@@ -2,12 +2,13 @@
 
 #include "customers_session.h"
 
-#include "core/party/party_controller.h"
-#include "core/theme/app_theme.h"
-#include "core/widgets/app_text_field.h"
-#include "features/parties/party_card_delegate.h"
-#include "features/parties/party_form_dialog.h"
-#include "features/parties/party_list_model.h"
+#include "core/parties/party_controller.h"
+#include "support/test_main.h"
+#include "ui/theme/app_theme.h"
+#include "ui/widgets/app_text_field.h"
+#include "features/shared/party_card_delegate.h"
+#include "features/shared/party_form_dialog.h"
+#include "features/shared/party_list_model.h"
 #include "features/customers/customers_screen.h"
 #include "platform/ui/snack_bar.h"
 #include "support/server_gate.h"
@@ -21,8 +22,8 @@ namespace {
 
 using Action = PartyCardDelegate::Action;
 
-const QByteArray manageRights = R"({"customers":"MANAGE","billing":"MANAGE"})";
-const QByteArray viewRights = R"({"customers":"VIEW","billing":"MANAGE"})";
+const QByteArray customersManageRights = R"({"customers":"MANAGE","billing":"MANAGE"})";
+const QByteArray customersViewRights = R"({"customers":"VIEW","billing":"MANAGE"})";
 
 const std::string twoCustomers =
     R"({"items":[{"id":"c1","name":"Asha Traders","phone":"9822011001","email":"a@asha.in","gstin":null,)"
@@ -31,7 +32,7 @@ const std::string twoCustomers =
 // The customers screen of a signed-in member on a test server. GET /customers answers with the
 // two customers above; a search answers with one customer named after the text, and "slow"
 // waits for the gate.
-struct ScreenFixture {
+struct CustomersScreenFixture {
     TestServer server;
     ServerGate gate;
     CustomersSession session{server.baseUrl()};
@@ -39,7 +40,7 @@ struct ScreenFixture {
     int importsOpened = 0;
     CustomersScreen *screen = nullptr;
 
-    explicit ScreenFixture(const QByteArray &rights = manageRights, const std::string &list = twoCustomers)
+    explicit CustomersScreenFixture(const QByteArray &rights = customersManageRights, const std::string &list = twoCustomers)
     {
         serveMember(server, rights);
         server.on("GET", "/customers", [this, list](const httplib::Request &req, httplib::Response &res) {
@@ -141,7 +142,7 @@ Q_DECLARE_METATYPE(ImportResult)
 
 void CustomersScreenTest::emptyStoreAndBlankSearch()
 {
-    ScreenFixture f(manageRights, R"({"items":[],"total":0})");
+    CustomersScreenFixture f(customersManageRights, R"({"items":[],"total":0})");
     QCOMPARE(f.subtitle(), QStringLiteral("0 customer(s)"));
     QVERIFY(f.shown(QStringLiteral("customersEmpty")));
     QVERIFY(!f.shown(QStringLiteral("customersLoading")));
@@ -157,15 +158,15 @@ void CustomersScreenTest::rightsDecideTheActions_data()
 {
     QTest::addColumn<QByteArray>("rights");
     QTest::addColumn<bool>("manage");
-    QTest::newRow("view") << viewRights << false;
-    QTest::newRow("manage") << manageRights << true;
+    QTest::newRow("view") << customersViewRights << false;
+    QTest::newRow("manage") << customersManageRights << true;
 }
 
 void CustomersScreenTest::rightsDecideTheActions()
 {
     QFETCH(QByteArray, rights);
     QFETCH(bool, manage);
-    ScreenFixture f(rights);
+    CustomersScreenFixture f(rights);
     QCOMPARE(f.names(), QStringList({"Asha Traders", "Kiran Stores"}));
     QCOMPARE(f.subtitle(), QStringLiteral("2 customer(s)"));
     const PartyListModel *model = f.screen->model();
@@ -187,7 +188,7 @@ void CustomersScreenTest::rightsDecideTheActions()
 
 void CustomersScreenTest::ledgerOpensTheCustomersSheet()
 {
-    ScreenFixture f(viewRights);
+    CustomersScreenFixture f(customersViewRights);
     f.clickAction(0, Action::Ledger);
     QTRY_COMPARE(f.session.navigator()->routeCount(), 2); // the home and the sheet
     QWidget *sheet = f.session.navigator()->topContent();
@@ -198,7 +199,7 @@ void CustomersScreenTest::ledgerOpensTheCustomersSheet()
 
 void CustomersScreenTest::reloadKeepsTheCards()
 {
-    ScreenFixture f;
+    CustomersScreenFixture f;
     f.search(QStringLiteral("slow"));
     QTRY_COMPARE(f.gate.waiting(), 1);
     QVERIFY(f.screen->controller()->isLoading());
@@ -212,7 +213,7 @@ void CustomersScreenTest::reloadKeepsTheCards()
 
 void CustomersScreenTest::failedSaveShowsInTheDialogAndUnderTheSearch()
 {
-    ScreenFixture f;
+    CustomersScreenFixture f;
     f.server.onJson("POST", "/customers", 422, R"({"message":"GSTIN must be 15 letters and digits"})");
     f.child<QPushButton>(QStringLiteral("addCustomerButton"))->click();
     QTRY_VERIFY(f.dialog());
@@ -237,7 +238,7 @@ void CustomersScreenTest::failedSaveShowsInTheDialogAndUnderTheSearch()
 
 void CustomersScreenTest::savingAnEditLeavesAnEmptiedPhoneOut()
 {
-    ScreenFixture f;
+    CustomersScreenFixture f;
     f.server.onJson("PATCH", "/customers/c1", 200, R"({"id":"c1","name":"Asha Traders"})");
     f.clickAction(0, Action::Edit);
     QTRY_VERIFY(f.dialog());
@@ -257,7 +258,7 @@ void CustomersScreenTest::savingAnEditLeavesAnEmptiedPhoneOut()
 
 void CustomersScreenTest::doubleClickOnSaveSendsOneRequest()
 {
-    ScreenFixture f;
+    CustomersScreenFixture f;
     f.server.on("POST", "/customers", [&f](const httplib::Request &, httplib::Response &res) {
         f.gate.wait();
         res.status = 201;
@@ -284,7 +285,7 @@ void CustomersScreenTest::doubleClickOnSaveSendsOneRequest()
 
 void CustomersScreenTest::refusedDeleteShowsASnackBar()
 {
-    ScreenFixture f;
+    CustomersScreenFixture f;
     f.server.onJson("DELETE", "/customers/c2", 403, R"({"message":"You do not have permission to change customers."})");
     f.clickAction(1, Action::Delete);
     QTRY_COMPARE(f.session.navigator()->topContent()->objectName(), QStringLiteral("deleteCustomerDialog"));
@@ -303,7 +304,7 @@ void CustomersScreenTest::refusedDeleteShowsASnackBar()
 
 void CustomersScreenTest::onlyTheLatestSearchShows()
 {
-    ScreenFixture f;
+    CustomersScreenFixture f;
     f.search(QStringLiteral("slow"));
     QTRY_COMPARE(f.gate.waiting(), 1);
     f.search(QStringLiteral("fast"));
@@ -329,7 +330,7 @@ void CustomersScreenTest::importReloadsOnlyWhenRecordsChanged()
 {
     QFETCH(ImportResult, result);
     QFETCH(int, reloads);
-    ScreenFixture f;
+    CustomersScreenFixture f;
     f.server.clearRequests();
     f.importResult = result;
     f.child<QPushButton>(QStringLiteral("bulkImportButton"))->click();
@@ -339,3 +340,5 @@ void CustomersScreenTest::importReloadsOnlyWhenRecordsChanged()
     QTRY_VERIFY(!f.screen->controller()->isLoading());
     QCOMPARE(f.targets().size(), reloads);
 }
+
+TESSALY_TEST(CustomersScreenTest)

@@ -2,7 +2,9 @@
 
 #include "ledger_sheet_fixture.h"
 
-#include "core/widgets/app_text_field.h"
+#include "support/test_main.h"
+#include "ui/widgets/app_text_field.h"
+#include "features/customers/customers_pages.h"
 #include "features/customers/party_ledger_list_model.h"
 #include "features/customers/party_ledger_sheet.h"
 #include "support/bill_json.h"
@@ -16,15 +18,15 @@
 
 namespace {
 
-using Action = PartyLedgerListModel::Action;
+using LedgerAction = PartyLedgerListModel::Action;
 using Side = PartyLedgerListModel::Side;
 
-const QByteArray manageRights = R"({"customers":"MANAGE","billing":"MANAGE"})";
-const QByteArray viewRights = R"({"customers":"MANAGE","billing":"VIEW"})";
+const QByteArray ledgerManageRights = R"({"customers":"MANAGE","billing":"MANAGE"})";
+const QByteArray ledgerViewRights = R"({"customers":"MANAGE","billing":"VIEW"})";
 
 // Oldest first, as the back-end sends it: an invoice with 500 left, a payment on it, a paid
 // invoice.
-const std::string threeLines =
+const std::string partyThreeLines =
     R"({"customer":{"id":"c1","name":"Asha Traders Pvt"},"totalBilled":2500,"totalPaid":1000,"totalDue":500,)"
     R"("entries":[)"
     R"({"date":"2024-03-05T03:37:00Z","type":"INVOICE","description":"Invoice INV-000001","debit":1500,)"
@@ -44,11 +46,11 @@ const std::string threeNotes =
     R"("createdAt":"2024-03-02T00:00:00Z"}])";
 
 // The sheet of customer c1 ("Asha Traders"), whose credit notes the server also serves.
-struct SheetFixture : LedgerSheetFixture {
+struct PartyLedgerSheetFixture : LedgerSheetFixture {
     std::string notes = threeNotes;
 
-    explicit SheetFixture(const QByteArray &rights = manageRights, bool open = true)
-        : LedgerSheetFixture(rights, QStringLiteral("/customers/c1/ledger"), threeLines,
+    explicit PartyLedgerSheetFixture(const QByteArray &rights = ledgerManageRights, bool open = true)
+        : LedgerSheetFixture(rights, QStringLiteral("/customers/c1/ledger"), partyThreeLines,
                              R"({"message":"Customer not found."})")
     {
         server.on("GET", "/customers/c1/credit-notes", [this](const httplib::Request &, httplib::Response &res) {
@@ -96,13 +98,13 @@ struct SheetFixture : LedgerSheetFixture {
     QStringList menuTexts(int row) const
     {
         QStringList out;
-        for (Action action : model()->actionsAt(row))
+        for (LedgerAction action : model()->actionsAt(row))
             out << PartyLedgerListModel::actionText(action);
         return out;
     }
 };
 
-PartyLedgerEntry lineOf(const char *type, double debit, double credit)
+PartyLedgerEntry partyEntry(const char *type, double debit, double credit)
 {
     PartyLedgerEntry e;
     e.type = QLatin1String(type);
@@ -117,7 +119,7 @@ PartyLedgerEntry lineOf(const char *type, double debit, double credit)
 // on its way; the accounts without a type.
 void PartyLedgerSheetTest::loadsLedgerAccountsAndNotesOneAfterAnother()
 {
-    SheetFixture f(manageRights, false);
+    PartyLedgerSheetFixture f(ledgerManageRights, false);
     f.holdLedger = true;
     f.openSheet();
     QTRY_COMPARE(f.gate.waiting(), 1);
@@ -143,7 +145,7 @@ void PartyLedgerSheetTest::loadsLedgerAccountsAndNotesOneAfterAnother()
 void PartyLedgerSheetTest::failedLoadsShowTheError()
 {
     {
-        SheetFixture f(manageRights, false);
+        PartyLedgerSheetFixture f(ledgerManageRights, false);
         f.ledger = R"({"customer":{"id":"c1","name":"Asha"},"totalBilled":"12"})";
         f.openSheet();
         QTRY_VERIFY(f.sheet()->errorText().has_value());
@@ -152,7 +154,7 @@ void PartyLedgerSheetTest::failedLoadsShowTheError()
         QCOMPARE(f.label("ledgerLoadError"), QStringLiteral("Failed to load the ledger."));
         QVERIFY(!f.sheet()->findChild<QToolButton *>(QStringLiteral("downloadLedgerButton"))->isVisible());
     }
-    SheetFixture f;
+    PartyLedgerSheetFixture f;
     QVERIFY(f.waitLoaded());
     f.ledgerStatus = 404;
     (void)f.sheet()->reload();
@@ -165,7 +167,7 @@ void PartyLedgerSheetTest::failedLoadsShowTheError()
 
 void PartyLedgerSheetTest::rowsAreNewestFirstWithTheBackEndsFigures()
 {
-    SheetFixture f;
+    PartyLedgerSheetFixture f;
     QVERIFY(f.waitLoaded());
     PartyLedgerListModel *m = f.model();
     QCOMPARE(m->rowCount(), 3);
@@ -209,7 +211,7 @@ void PartyLedgerSheetTest::rowAmountNeverShowsTwoSignsOrAZero()
     QFETCH(double, credit);
     QFETCH(QString, shown);
     QFETCH(int, side);
-    const auto [actualSide, text] = PartyLedgerListModel::amountOf(lineOf(qPrintable(type), debit, credit));
+    const auto [actualSide, text] = PartyLedgerListModel::amountOf(partyEntry(qPrintable(type), debit, credit));
     QCOMPARE(text, shown);
     QCOMPARE(int(actualSide), side);
 }
@@ -244,12 +246,12 @@ void PartyLedgerSheetTest::menusOfferWhatTheLineAndTheRightsAllow()
     QFETCH(double, credit);
     QFETCH(bool, manage);
     QFETCH(QStringList, items);
-    PartyLedgerEntry entry = lineOf(qPrintable(type), 10, 0);
+    PartyLedgerEntry entry = partyEntry(qPrintable(type), 10, 0);
     if (!billId.isEmpty())
         entry.billId = billId;
     entry.remainingDue = due;
     QStringList texts;
-    for (Action action : PartyLedgerListModel::actionsFor(entry, credit, manage))
+    for (LedgerAction action : PartyLedgerListModel::actionsFor(entry, credit, manage))
         texts << PartyLedgerListModel::actionText(action);
     QCOMPARE(texts, items);
 }
@@ -257,7 +259,7 @@ void PartyLedgerSheetTest::menusOfferWhatTheLineAndTheRightsAllow()
 void PartyLedgerSheetTest::storeCreditShowsOnlyWithCreditLeft()
 {
     {
-        SheetFixture f;
+        PartyLedgerSheetFixture f;
         QVERIFY(f.waitLoaded());
         QCOMPARE(f.label("storeCredit"), QStringLiteral("₹1100.00"));
         QVERIFY(f.sheet()->findChild<QLabel *>(QStringLiteral("storeCredit"))->isVisible());
@@ -266,13 +268,13 @@ void PartyLedgerSheetTest::storeCreditShowsOnlyWithCreditLeft()
         QVERIFY(f.model()->index(1).data(PartyLedgerListModel::HasActionsRole).toBool());
     }
     {
-        SheetFixture f(viewRights);
+        PartyLedgerSheetFixture f(ledgerViewRights);
         QVERIFY(f.waitLoaded());
         QCOMPARE(f.menuTexts(2), QStringList{"View / share invoice"});
         QVERIFY(!f.model()->index(1).data(PartyLedgerListModel::HasActionsRole).toBool());
         QVERIFY(!f.sheet()->openRowMenu(1));
     }
-    SheetFixture f(manageRights, false);
+    PartyLedgerSheetFixture f(ledgerManageRights, false);
     f.notes = R"([{"id":"cn2","creditNoteNumber":"CN-0002","customerId":"c1","amount":300,"remainingAmount":0,)"
               R"("createdAt":"2024-03-01T00:00:00Z"}])";
     f.openSheet();
@@ -290,7 +292,7 @@ void PartyLedgerSheetTest::paymentDialogRefusesWhatIsNoAmount()
 {
     QFETCH(QString, amount);
     QFETCH(bool, accounts);
-    SheetFixture f(manageRights, false);
+    PartyLedgerSheetFixture f(ledgerManageRights, false);
     if (!accounts)
         f.accounts = "[]";
     f.openSheet();
@@ -308,7 +310,7 @@ void PartyLedgerSheetTest::paymentDialogRefusesWhatIsNoAmount()
 // success closes the dialog and loads the ledger again.
 void PartyLedgerSheetTest::paymentSendsOnceAndReloadsOnSuccess()
 {
-    SheetFixture f;
+    PartyLedgerSheetFixture f;
     QVERIFY(f.waitLoaded());
     ServerGate paid;
     f.server.on("POST", "/bills/b/1/payments", [&paid](const httplib::Request &, httplib::Response &res) {
@@ -337,7 +339,7 @@ void PartyLedgerSheetTest::paymentSendsOnceAndReloadsOnSuccess()
 
 void PartyLedgerSheetTest::refusedPaymentKeepsTheDialog()
 {
-    SheetFixture f;
+    PartyLedgerSheetFixture f;
     QVERIFY(f.waitLoaded());
     f.server.onJson("POST", "/bills/b/1/payments", 422, R"({"message":"Amount cannot be more than the bill's due."})");
     f.pick(2, QStringLiteral("Record payment"));
@@ -355,7 +357,7 @@ void PartyLedgerSheetTest::refusedPaymentKeepsTheDialog()
 // exactly the note and the amount.
 void PartyLedgerSheetTest::creditDialogOffersNotesWithSomethingLeft()
 {
-    SheetFixture f;
+    PartyLedgerSheetFixture f;
     QVERIFY(f.waitLoaded());
     f.server.onJson("POST", "/bills/b/1/apply-credit-note", 200, QByteArray::fromStdString(billJson("b/1").dump()));
     f.pick(2, QStringLiteral("Apply store credit"));
@@ -386,7 +388,7 @@ void PartyLedgerSheetTest::creditDialogOffersNotesWithSomethingLeft()
 
 void PartyLedgerSheetTest::reminderAndReturnReportThroughSnackBars()
 {
-    SheetFixture f;
+    PartyLedgerSheetFixture f;
     QVERIFY(f.waitLoaded());
     ServerGate reminded;
     f.server.on("POST", "/bills/b/1/reminders", [&reminded](const httplib::Request &, httplib::Response &res) {
@@ -426,7 +428,7 @@ void PartyLedgerSheetTest::reminderAndReturnReportThroughSnackBars()
 // through the sheet's own repository and loads the statement again.
 void PartyLedgerSheetTest::recordedReturnReloadsTheSheet()
 {
-    SheetFixture f;
+    PartyLedgerSheetFixture f;
     QVERIFY(f.waitLoaded());
     Json bill = billJson("b/1", "INV-000001");
     bill["customerId"] = "c1";
@@ -479,7 +481,7 @@ void PartyLedgerSheetTest::downloadSavesUnderASafeName()
 {
     QFETCH(QString, outcome);
     QFETCH(QString, snack);
-    SheetFixture f(manageRights, false);
+    PartyLedgerSheetFixture f(ledgerManageRights, false);
     f.ledger = R"({"customer":{"id":"c1","name":"A/B: \"Co\""},"totalBilled":0,"totalPaid":0,"totalDue":0,"entries":[]})";
     f.openSheet();
     QVERIFY(f.waitLoaded());
@@ -494,3 +496,5 @@ void PartyLedgerSheetTest::downloadSavesUnderASafeName()
     if (outcome == QLatin1String("write"))
         QVERIFY(f.files.saved.first().bytes.startsWith("%PDF"));
 }
+
+TESSALY_TEST(PartyLedgerSheetTest)

@@ -2,6 +2,7 @@
 
 #include "core/expenses/expense_controller.h"
 #include "expense_fixture.h"
+#include "support/test_main.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -137,3 +138,5 @@ void ExpenseControllerTest::refusedMutationKeepsTheBook()
     QCOMPARE(controller.items().size(), 1);
     QCOMPARE(f.server.requestCount(), 1);
 }
+
+TESSALY_TEST(ExpenseControllerTest)

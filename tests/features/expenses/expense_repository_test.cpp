@@ -2,6 +2,7 @@
 
 #include "core/api/api_exception.h"
 #include "expense_fixture.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -143,3 +144,5 @@ void ExpenseRepositoryTest::repliesThatDoNotParse()
     QVERIFY(outcome.failed());
     QVERIFY(!outcome.errorAs<ApiException>());
 }
+
+TESSALY_TEST(ExpenseRepositoryTest)

@@ -6,7 +6,9 @@
 #include "core/expenses/expense_controller.h"
 #include "dev_backend/dev_backend.h"
 #include "support/in_memory_secure_store.h"
+#include "support/reply_json.h"
 #include "support/task_runner.h"
+#include "support/test_main.h"
 
 #include <httplib.h>
 
@@ -20,11 +22,11 @@ namespace {
 
 // The demo back-end on an ephemeral port: "shop" is the owner's token of Sharma General Store,
 // "viewer" a member with view rights on every module.
-struct Backend {
+struct ExpenseBackend {
     std::unique_ptr<devbackend::DevBackend> backend;
     std::unique_ptr<httplib::Client> client;
 
-    Backend()
+    ExpenseBackend()
     {
         devbackend::DemoStore store = devbackend::DemoStore::withDemoData();
         const auto later = std::chrono::system_clock::now() + std::chrono::hours(1);
@@ -59,11 +61,6 @@ struct Backend {
     }
 };
 
-std::string message(const httplib::Result &res)
-{
-    return Json::parse(res->body).value("message", "");
-}
-
 const std::string validBody =
     R"({"accountId":"acc_cash","amount":250,"expenseDate":"2025-03-04T18:30:00.000Z"})";
 
@@ -71,7 +68,7 @@ const std::string validBody =
 
 void ExpenseRoutesTest::seededBook()
 {
-    Backend b;
+    ExpenseBackend b;
     const Json page = b.json("/expenses");
     QVERIFY(page["total"].is_number_integer());
     QCOMPARE(page["total"].get<int>(), 25);
@@ -150,11 +147,11 @@ void ExpenseRoutesTest::refusals()
     QFETCH(QString, token);
     QFETCH(int, status);
     QFETCH(QString, message);
-    Backend b;
+    ExpenseBackend b;
     const double cash = b.balance("acc_cash");
     const auto res = b.send(method.toStdString(), path.toStdString(), body.toStdString(), token.toStdString());
     QCOMPARE(res->status, status);
-    QCOMPARE(QString::fromStdString(::message(res)), message);
+    QCOMPARE(QString::fromStdString(replyMessage(res)), message);
     QCOMPARE(b.balance("acc_cash"), cash);
     QCOMPARE(b.json("/expenses")["total"].get<int>(), 25);
 }
@@ -163,7 +160,7 @@ void ExpenseRoutesTest::refusals()
 // to its account and the new one is taken from the new account.
 void ExpenseRoutesTest::editReplacesTheRecordAndMovesTheMoney()
 {
-    Backend b;
+    ExpenseBackend b;
     const double cash = b.balance("acc_cash");
     const double hdfc = b.balance("acc_hdfc");
     const auto created = b.send("POST", "/expenses",
@@ -190,7 +187,7 @@ void ExpenseRoutesTest::editReplacesTheRecordAndMovesTheMoney()
 
 void ExpenseRoutesTest::categoriesByNameWithoutDuplicates()
 {
-    Backend b;
+    ExpenseBackend b;
     const auto created = b.send("POST", "/expense-categories", R"({"name":" Fuel "})");
     QCOMPARE(created->status, 201);
     QCOMPARE(Json::parse(created->body)["name"].get<std::string>(), std::string("Fuel"));
@@ -204,7 +201,7 @@ void ExpenseRoutesTest::categoriesByNameWithoutDuplicates()
 // deletion puts it back.
 void ExpenseRoutesTest::expenseEndToEnd()
 {
-    Backend b;
+    ExpenseBackend b;
     const double cash = b.balance("acc_cash");
     InMemorySecureStore store;
     store.values[AuthController::accessTokenKey] = QStringLiteral("shop");
@@ -234,3 +231,5 @@ void ExpenseRoutesTest::expenseEndToEnd()
     QCOMPARE(b.balance("acc_cash"), cash);
     sharedNetworkAccessManager().clearConnectionCache();
 }
+
+TESSALY_TEST(ExpenseRoutesTest)

@@ -1,15 +1,16 @@
 #include "expenses_screen_test.h"
 
 #include "core/expenses/expense_controller.h"
-#include "core/widgets/app_text_field.h"
-#include "core/widgets/deletion_reason_dialog.h"
-#include "core/widgets/text_prompt_dialog.h"
+#include "support/test_main.h"
+#include "ui/widgets/app_text_field.h"
+#include "ui/widgets/deletion_reason_dialog.h"
+#include "ui/widgets/text_prompt_dialog.h"
 #include "features/customers/customers_session.h"
 #include "features/expenses/expense_card_delegate.h"
 #include "features/expenses/expense_form_dialog.h"
 #include "features/expenses/expense_list_model.h"
 #include "features/expenses/expenses_screen.h"
-#include "features/party_payments/payment_account_choices.h"
+#include "features/shared/payment_account_choices.h"
 #include "platform/ui/ist_date_picker.h"
 #include "support/server_gate.h"
 
@@ -26,7 +27,7 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-const QByteArray manage = R"({"expenses":"MANAGE"})";
+const QByteArray expensesManage = R"({"expenses":"MANAGE"})";
 const QByteArray view = R"({"expenses":"VIEW"})";
 
 // Rent of 18000 from the bank with a note; tea of 250 from Cash on 5 March; one of a category
@@ -39,19 +40,19 @@ const char *const bookJson =
     R"("expenseDate":"2025-03-04T18:30:00.000Z","note":null},)"
     R"({"id":"e3","categoryId":"exc_gone","accountId":null,"accountName":null,"amount":320.5,)"
     R"("expenseDate":"2025-03-24T20:00:00.000Z","note":""}],"total":3,"totalAmount":18570.5})";
-const char *const categoriesJson = R"([{"id":"exc_rent","name":"Rent"},{"id":"exc_tea","name":"Tea & snacks"}])";
-const char *const accountsJson =
+const char *const expenseCategoriesJson = R"([{"id":"exc_rent","name":"Rent"},{"id":"exc_tea","name":"Tea & snacks"}])";
+const char *const expenseAccountsJson =
     R"([{"id":"acc_cash","name":"Cash","type":"CASH","balance":100},)"
     R"({"id":"acc_hdfc","name":"HDFC","type":"BANK","bankName":"HDFC Bank","balance":0}])";
 
 // The expense book of a member with the given rights on a test server.
-struct ScreenFixture {
+struct ExpensesScreenFixture {
     TestServer server;
     ServerGate gate;
     CustomersSession session{server.baseUrl()};
     ExpensesScreen *screen = nullptr;
 
-    explicit ScreenFixture(const QByteArray &rights = manage, const char *categories = categoriesJson,
+    explicit ExpensesScreenFixture(const QByteArray &rights = expensesManage, const char *categories = expenseCategoriesJson,
                            bool accountsFail = false)
     {
         serveMember(server, rights);
@@ -60,7 +61,7 @@ struct ScreenFixture {
         if (accountsFail)
             server.onJson("GET", "/accounts", 500, R"({"message":"Accounts are unavailable"})");
         else
-            server.onJson("GET", "/accounts", 200, accountsJson);
+            server.onJson("GET", "/accounts", 200, expenseAccountsJson);
         server.onJson("POST", "/expenses", 201, R"({"id":"e9","amount":5,"expenseDate":"2025-03-04T18:30:00Z"})");
         session.signIn(QStringLiteral("tok"), QStringLiteral("org_a"));
         server.clearRequests();
@@ -116,12 +117,12 @@ struct ScreenFixture {
     }
 };
 
-AppTextField *field(QWidget *dialog, const char *name)
+AppTextField *dialogField(QWidget *dialog, const char *name)
 {
     return dialog->findChild<AppTextField *>(QLatin1String(name));
 }
 
-QString message(QWidget *dialog)
+QString shownMessage(QWidget *dialog)
 {
     QLabel *label = dialog->findChild<QLabel *>(QStringLiteral("expenseDialogMessage"));
     return label->isVisibleTo(dialog) ? label->text() : QString();
@@ -138,7 +139,7 @@ void ExpensesScreenTest::rightsDecideTheActions_data()
 {
     QTest::addColumn<QByteArray>("rights");
     QTest::addColumn<bool>("canManage");
-    QTest::newRow("manage") << manage << true;
+    QTest::newRow("manage") << expensesManage << true;
     QTest::newRow("view only") << view << false;
 }
 
@@ -147,7 +148,7 @@ void ExpensesScreenTest::rightsDecideTheActions()
 {
     QFETCH(QByteArray, rights);
     QFETCH(bool, canManage);
-    ScreenFixture f(rights);
+    ExpensesScreenFixture f(rights);
     QCOMPARE(f.button("addExpenseButton") != nullptr, canManage);
     QCOMPARE(f.button("newCategoryButton") != nullptr, canManage);
     auto *delegate = qobject_cast<ExpenseCardDelegate *>(f.list()->itemDelegate());
@@ -161,7 +162,7 @@ void ExpensesScreenTest::rightsDecideTheActions()
 
 void ExpensesScreenTest::headerAndCards()
 {
-    ScreenFixture f;
+    ExpensesScreenFixture f;
     bool found = false;
     for (QLabel *label : f.screen->findChildren<QLabel *>())
         found = found || label->text() == QStringLiteral("3 expense(s) · ₹18570.50 total");
@@ -181,7 +182,7 @@ void ExpensesScreenTest::headerAndCards()
 
 void ExpensesScreenTest::chipsFilterAndReload()
 {
-    ScreenFixture f;
+    ExpensesScreenFixture f;
     QList<QPushButton *> chips;
     for (QPushButton *b : f.screen->findChild<QScrollArea *>(QStringLiteral("categoryChips"))->findChildren<QPushButton *>())
         chips << b;
@@ -208,7 +209,7 @@ void ExpensesScreenTest::chipsFilterAndReload()
 
 void ExpensesScreenTest::noCategoriesNoChips()
 {
-    ScreenFixture f(manage, "[]");
+    ExpensesScreenFixture f(expensesManage, "[]");
     QVERIFY(!f.screen->findChild<QScrollArea *>(QStringLiteral("categoryChips"))->isVisibleTo(f.screen));
     QCOMPARE(f.model()->rowCount(), 3);
 }
@@ -217,10 +218,10 @@ void ExpensesScreenTest::failedLoadIsNotAnEmptyBook()
 {
     TestServer server;
     CustomersSession session{server.baseUrl()};
-    serveMember(server, manage);
+    serveMember(server, expensesManage);
     server.onJson("GET", "/expenses", 500, R"({"message":"The book is unavailable"})");
     server.onJson("GET", "/expense-categories", 200, "[]");
-    server.onJson("GET", "/accounts", 200, accountsJson);
+    server.onJson("GET", "/accounts", 200, expenseAccountsJson);
     session.signIn(QStringLiteral("tok"), QStringLiteral("org_a"));
     auto *screen = new ExpensesScreen(server.baseUrl(), session.clock);
     session.show(screen);
@@ -255,13 +256,13 @@ void ExpensesScreenTest::dialogChecksInOrder()
     QFETCH(QString, amount);
     QFETCH(QString, fieldError);
     QFETCH(QString, dialogMessage);
-    ScreenFixture f(manage, categoriesJson, accountsFail);
+    ExpensesScreenFixture f(expensesManage, expenseCategoriesJson, accountsFail);
     ExpenseFormDialog *dialog = f.openAdd();
     QTRY_VERIFY(!f.screen->accounts()->isLoading());
-    field(dialog, "expenseAmountField")->setText(amount);
+    dialogField(dialog, "expenseAmountField")->setText(amount);
     save(dialog);
-    QCOMPARE(field(dialog, "expenseAmountField")->errorText(), fieldError);
-    QCOMPARE(message(dialog), dialogMessage);
+    QCOMPARE(dialogField(dialog, "expenseAmountField")->errorText(), fieldError);
+    QCOMPARE(shownMessage(dialog), dialogMessage);
     QCOMPARE(f.top<ExpenseFormDialog>(), dialog);
     QVERIFY(f.sent("POST", "/expenses").empty());
 }
@@ -270,11 +271,11 @@ void ExpensesScreenTest::dialogChecksInOrder()
 // start of that day in India, under a Pacific clock.
 void ExpensesScreenTest::editKeepsTheDayAndAddsTheReason()
 {
-    ScreenFixture f;
+    ExpensesScreenFixture f;
     f.server.onJson("PATCH", "/expenses/e2", 200,
                     R"({"id":"e2","amount":300,"expenseDate":"2025-03-04T18:30:00.000Z"})");
     ExpenseFormDialog *dialog = f.openEdit(1);
-    QCOMPARE(field(dialog, "expenseAmountField")->text(), QStringLiteral("250.0"));
+    QCOMPARE(dialogField(dialog, "expenseAmountField")->text(), QStringLiteral("250.0"));
     QCOMPARE(dialog->findChild<QPushButton *>(QStringLiteral("expenseDateButton"))->text(),
              QStringLiteral("2025-03-05"));
     QCOMPARE(dialog->findChild<QComboBox *>(QStringLiteral("expenseCategoryField"))->currentText(),
@@ -293,11 +294,11 @@ void ExpensesScreenTest::editKeepsTheDayAndAddsTheReason()
     QTRY_COMPARE(f.top<ExpenseFormDialog>(), dialog);
     QCOMPARE(dialog->date(), QDate(2025, 3, 5));
 
-    field(dialog, "expenseAmountField")->setText(QStringLiteral("300"));
+    dialogField(dialog, "expenseAmountField")->setText(QStringLiteral("300"));
     save(dialog);
-    QCOMPARE(message(dialog), QStringLiteral("Enter a reason for this change."));
+    QCOMPARE(shownMessage(dialog), QStringLiteral("Enter a reason for this change."));
     QVERIFY(f.sent("PATCH", "/expenses/e2").empty());
-    field(dialog, "expenseReasonField")->setText(QStringLiteral(" typo "));
+    dialogField(dialog, "expenseReasonField")->setText(QStringLiteral(" typo "));
     save(dialog);
     QTRY_VERIFY(!f.top<ExpenseFormDialog>());
     const std::vector<RecordedRequest> patches = f.sent("PATCH", "/expenses/e2");
@@ -311,21 +312,21 @@ void ExpensesScreenTest::editKeepsTheDayAndAddsTheReason()
 // Editing an expense that never named an account does not take the money from the first one.
 void ExpensesScreenTest::editOfAnExpenseWithoutAccountAsksForOne()
 {
-    ScreenFixture f;
+    ExpensesScreenFixture f;
     ExpenseFormDialog *dialog = f.openEdit(2);
     QVERIFY(!dialog->accountId());
     QCOMPARE(dialog->findChild<QComboBox *>(QStringLiteral("expenseAccountField"))->currentIndex(), -1);
     QCOMPARE(dialog->findChild<QComboBox *>(QStringLiteral("expenseCategoryField"))->currentText(),
              QStringLiteral("None"));
-    field(dialog, "expenseReasonField")->setText(QStringLiteral("typo"));
+    dialogField(dialog, "expenseReasonField")->setText(QStringLiteral("typo"));
     save(dialog);
-    QCOMPARE(message(dialog), QStringLiteral("Pick which account this was paid from."));
+    QCOMPARE(shownMessage(dialog), QStringLiteral("Pick which account this was paid from."));
     QVERIFY(f.sent("PATCH", "/expenses/e3").empty());
 }
 
 void ExpensesScreenTest::failedAccountsAreSaid()
 {
-    ScreenFixture f(manage, categoriesJson, true);
+    ExpensesScreenFixture f(expensesManage, expenseCategoriesJson, true);
     ExpenseFormDialog *dialog = f.openAdd();
     QTRY_VERIFY(!f.screen->accounts()->isLoading());
     QLabel *error = dialog->findChild<QLabel *>(QStringLiteral("expenseAccountsError"));
@@ -337,7 +338,7 @@ void ExpensesScreenTest::failedAccountsAreSaid()
 // A double click sends one POST; Escape while it runs keeps the dialog.
 void ExpensesScreenTest::saveSendsOnceAndHoldsTheDialog()
 {
-    ScreenFixture f;
+    ExpensesScreenFixture f;
     f.server.on("POST", "/expenses", [&f](const httplib::Request &, httplib::Response &res) {
         f.gate.wait();
         res.status = 201;
@@ -345,7 +346,7 @@ void ExpensesScreenTest::saveSendsOnceAndHoldsTheDialog()
     });
     ExpenseFormDialog *dialog = f.openAdd();
     QCOMPARE(dialog->accountId(), QStringLiteral("acc_cash"));
-    field(dialog, "expenseAmountField")->setText(QStringLiteral("250"));
+    dialogField(dialog, "expenseAmountField")->setText(QStringLiteral("250"));
     auto *saveButton = dialog->findChild<QPushButton *>(QStringLiteral("saveButton"));
     QTest::mouseDClick(saveButton, Qt::LeftButton);
     saveButton->click();
@@ -375,7 +376,7 @@ void ExpensesScreenTest::deleteText()
 {
     QFETCH(int, row);
     QFETCH(QString, text);
-    ScreenFixture f;
+    ExpensesScreenFixture f;
     f.clickCard(row, ExpenseCardDelegate::Action::Delete);
     DeletionReasonDialog *dialog = nullptr;
     QTRY_VERIFY((dialog = f.top<DeletionReasonDialog>()));
@@ -384,7 +385,7 @@ void ExpensesScreenTest::deleteText()
 
 void ExpensesScreenTest::deleteSendsTheReasonAndHoldsTheBin()
 {
-    ScreenFixture f;
+    ExpensesScreenFixture f;
     f.server.on("DELETE", "/expenses/e2", [&f](const httplib::Request &, httplib::Response &res) {
         f.gate.wait();
         res.status = 422;
@@ -425,7 +426,7 @@ void ExpensesScreenTest::newCategory()
 {
     QFETCH(QString, typed);
     QFETCH(int, posts);
-    ScreenFixture f;
+    ExpensesScreenFixture f;
     f.server.on("POST", "/expense-categories", [&f](const httplib::Request &, httplib::Response &res) {
         f.gate.wait();
         res.status = 201;
@@ -447,3 +448,5 @@ void ExpensesScreenTest::newCategory()
     QCOMPARE(int(f.sent("POST", "/expense-categories").size()), posts);
     QVERIFY(f.screen->findChild<QLabel *>(QStringLiteral("expensesError"))->isHidden());
 }
+
+TESSALY_TEST(ExpensesScreenTest)

@@ -3,7 +3,7 @@
 #include "core/api/resilient_client_io.h"
 #include "core/api/shared_network_access.h"
 #include "core/auth/auth_controller.h"
-#include "core/auth/auth_scope.h"
+#include "ui/shell/auth_scope.h"
 #include "dev_backend/dev_backend.h"
 #include "features/import/column_mapping_row.h"
 #include "features/import/import_wizard_sheet.h"
@@ -14,6 +14,7 @@
 #include "support/in_memory_secure_store.h"
 #include "support/manual_clock.h"
 #include "support/task_runner.h"
+#include "support/test_main.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -125,3 +126,5 @@ void ImportFlowTest::workbookIsRefusedOnTheFirstStep()
     QVERIFY(f.text("pickError").contains(QStringLiteral("CSV only")));
     QCOMPARE(f.sheet->step(), Step::pickFile);
 }
+
+TESSALY_TEST(ImportFlowTest)

@@ -8,6 +8,7 @@
 
 #include "support/in_memory_secure_store.h"
 #include "support/task_runner.h"
+#include "support/test_main.h"
 #include "support/test_server.h"
 
 #include <httplib.h>
@@ -247,3 +248,5 @@ void ImportRepositoryTest::refreshedTokenUploadsAgain()
         QCOMPARE(uploads[1].parts.at(i).content, uploads[0].parts.at(i).content);
     }
 }
+
+TESSALY_TEST(ImportRepositoryTest)

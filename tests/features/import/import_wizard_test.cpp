@@ -3,7 +3,7 @@
 #include "core/api/resilient_client_io.h"
 #include "core/api/shared_network_access.h"
 #include "core/auth/auth_controller.h"
-#include "core/auth/auth_scope.h"
+#include "ui/shell/auth_scope.h"
 #include "features/import/column_mapping_row.h"
 #include "features/import/import_wizard_sheet.h"
 #include "platform/ui/main_window.h"
@@ -14,6 +14,7 @@
 #include "support/manual_clock.h"
 #include "support/server_gate.h"
 #include "support/task_runner.h"
+#include "support/test_main.h"
 #include "support/test_server.h"
 
 #include <httplib.h>
@@ -56,7 +57,7 @@ public:
 
 // A signed-in member, a window with a screen to open the sheet from, and a test server answering
 // the preview and the import as the test sets up.
-struct Fixture {
+struct ImportWizardFixture {
     TestServer server;
     ServerGate gate; // after the server, so it opens before the server stops
     InMemorySecureStore store;
@@ -70,7 +71,7 @@ struct Fixture {
     bool holdImport = false;
     bool holdPreview = false;
 
-    Fixture(int previewStatus = 200, QByteArray preview = {}, int importStatus = 200,
+    ImportWizardFixture(int previewStatus = 200, QByteArray preview = {}, int importStatus = 200,
             QByteArray report = reportJson)
     {
         if (preview.isEmpty())
@@ -102,7 +103,7 @@ struct Fixture {
         (void)QTest::qWaitForWindowActive(&window);
     }
 
-    ~Fixture()
+    ~ImportWizardFixture()
     {
         gate.open();
         window.navigator()->clearRoutes();
@@ -195,7 +196,7 @@ struct Fixture {
 
 void ImportWizardTest::firstStepTexts()
 {
-    Fixture f;
+    ImportWizardFixture f;
     f.open();
     QCOMPARE(f.sheet->step(), Step::pickFile);
     QStringList texts;
@@ -217,7 +218,7 @@ void ImportWizardTest::sheetIsAsTallAsItsStepUpToMostOfTheWindow()
     Json preview = previewJson();
     for (int i = 0; i < 30; ++i)
         preview["headers"].push_back("Column " + std::to_string(i));
-    Fixture f(200, QByteArray::fromStdString(preview.dump()));
+    ImportWizardFixture f(200, QByteArray::fromStdString(preview.dump()));
     f.open();
     f.clock.advance(1000);
     QTRY_COMPARE(f.sheet->height(), f.sheet->heightForWidth(f.sheet->width()));
@@ -229,7 +230,7 @@ void ImportWizardTest::sheetIsAsTallAsItsStepUpToMostOfTheWindow()
 
 void ImportWizardTest::cancelledDialogChangesNothing()
 {
-    Fixture f;
+    ImportWizardFixture f;
     f.files->fileToOpen.reset();
     f.open();
     f.click("chooseFileButton");
@@ -243,7 +244,7 @@ void ImportWizardTest::cancelledDialogChangesNothing()
 
 void ImportWizardTest::closedDuringTheDialogSendsNothing()
 {
-    Fixture f;
+    ImportWizardFixture f;
     auto files = std::make_shared<ClosingFileDialogs>();
     files->fileToOpen = f.files->fileToOpen;
     f.files = files;
@@ -261,7 +262,7 @@ void ImportWizardTest::closedDuringTheDialogSendsNothing()
 
 void ImportWizardTest::unreadableFileIsReportedWithoutBusy()
 {
-    Fixture f;
+    ImportWizardFixture f;
     f.files->openFailure = QStringLiteral("Permission denied");
     f.open();
     f.click("chooseFileButton");
@@ -290,7 +291,7 @@ void ImportWizardTest::failedPreviewStaysOnFirstStep()
     QFETCH(int, status);
     QFETCH(QByteArray, reply);
     QFETCH(QString, shown);
-    Fixture f(status, reply);
+    ImportWizardFixture f(status, reply);
     f.open();
     f.click("chooseFileButton");
     QTRY_COMPARE(f.shownError(), shown);
@@ -302,7 +303,7 @@ void ImportWizardTest::failedPreviewStaysOnFirstStep()
 
 void ImportWizardTest::previewShowsEveryColumn()
 {
-    Fixture f(200, R"({"headers":["Name","","Price"],"sampleRows":[["Tea","x"]],"totalRows":12,
+    ImportWizardFixture f(200, R"({"headers":["Name","","Price"],"sampleRows":[["Tea","x"]],"totalRows":12,
         "fields":[{"key":"name","label":"Name","required":true},{"key":"sku","label":"SKU","required":false}],
         "suggestedMapping":{}})");
     f.toMatchStep();
@@ -331,7 +332,7 @@ void ImportWizardTest::suggestionKeepsOnlyColumnsAndFieldsThereAre()
 {
     Json preview = previewJson();
     preview["suggestedMapping"] = Json::parse(R"({"9":"barcode","2":"sellingPrice","1":"ghost","0":"name"})");
-    Fixture f(200, QByteArray::fromStdString(preview.dump()));
+    ImportWizardFixture f(200, QByteArray::fromStdString(preview.dump()));
     f.toMatchStep();
     QCOMPARE(f.selections(), (QStringList{"Name *", "Don't import", "Selling price *", "Don't import"}));
     f.click("importButton");
@@ -343,7 +344,7 @@ void ImportWizardTest::unmappedRequiredFieldsSendNothing()
 {
     Json preview = previewJson();
     preview["suggestedMapping"] = Json::object({{"1", "sku"}});
-    Fixture f(200, QByteArray::fromStdString(preview.dump()));
+    ImportWizardFixture f(200, QByteArray::fromStdString(preview.dump()));
     f.toMatchStep();
     f.server.clearRequests();
     f.click("importButton");
@@ -359,7 +360,7 @@ void ImportWizardTest::fieldTakenByOneColumnIsDisabledElsewhere()
 {
     Json preview = previewJson();
     preview["suggestedMapping"] = Json::object();
-    Fixture f(200, QByteArray::fromStdString(preview.dump()));
+    ImportWizardFixture f(200, QByteArray::fromStdString(preview.dump()));
     f.toMatchStep();
     const QString unit = QStringLiteral("Unit");
     QVERIFY(f.choose(0, unit));
@@ -378,7 +379,7 @@ void ImportWizardTest::fieldTakenByOneColumnIsDisabledElsewhere()
 
 void ImportWizardTest::backKeepsChoicesAndPickingAgainRestoresTheSuggestion()
 {
-    Fixture f;
+    ImportWizardFixture f;
     f.toMatchStep();
     QVERIFY(f.choose(0, QStringLiteral("Don't import")));
     QVERIFY(f.choose(3, QStringLiteral("Unit")));
@@ -417,7 +418,7 @@ void ImportWizardTest::sentMappingFollowsFirstChoices()
 {
     QFETCH(QStringList, choices);
     QFETCH(QByteArray, sent);
-    Fixture f;
+    ImportWizardFixture f;
     f.toMatchStep();
     for (const QString &choice : choices)
         QVERIFY2(f.choose(choice.section(':', 0, 0).toInt(), choice.section(':', 1)), qPrintable(choice));
@@ -444,7 +445,7 @@ void ImportWizardTest::failedImportStaysOnMatchStep()
     QFETCH(int, status);
     QFETCH(QByteArray, reply);
     QFETCH(QString, shown);
-    Fixture f(200, {}, status, reply);
+    ImportWizardFixture f(200, {}, status, reply);
     f.toMatchStep();
     f.click("importButton");
     QTRY_COMPARE(f.shownError(), shown);
@@ -464,7 +465,7 @@ void ImportWizardTest::reportIsReturnedHoweverTheSheetCloses_data()
 void ImportWizardTest::reportIsReturnedHoweverTheSheetCloses()
 {
     QFETCH(bool, byDone);
-    Fixture f;
+    ImportWizardFixture f;
     f.toMatchStep();
     f.click("importButton");
     QTRY_COMPARE(f.sheet->step(), Step::result);
@@ -489,7 +490,7 @@ void ImportWizardTest::reportIsReturnedHoweverTheSheetCloses()
 
 void ImportWizardTest::closingBeforeAnImportReturnsNone()
 {
-    Fixture f;
+    ImportWizardFixture f;
     f.toMatchStep();
     QTest::keyClick(f.child<QPushButton>("backButton"), Qt::Key_Escape);
     QTRY_VERIFY(f.outcome->finished);
@@ -499,7 +500,7 @@ void ImportWizardTest::closingBeforeAnImportReturnsNone()
 
 void ImportWizardTest::runningImportCannotBeDismissedOrRepeated()
 {
-    Fixture f;
+    ImportWizardFixture f;
     f.holdImport = true;
     f.toMatchStep();
     QPushButton *import = f.child<QPushButton>("importButton");
@@ -522,7 +523,7 @@ void ImportWizardTest::runningImportCannotBeDismissedOrRepeated()
 
 void ImportWizardTest::runningPreviewCannotBeRepeated()
 {
-    Fixture f;
+    ImportWizardFixture f;
     f.holdPreview = true;
     f.open();
     QPushButton *choose = f.child<QPushButton>("chooseFileButton");
@@ -539,3 +540,5 @@ void ImportWizardTest::runningPreviewCannotBeRepeated()
     QCOMPARE(f.requestsTo("/import/products/preview"), 1);
     QCOMPARE(f.files->openRequests.size(), 1);
 }
+
+TESSALY_TEST(ImportWizardTest)

@@ -1,13 +1,13 @@
-#include "core/ads/varomint_native_ad.h"
+#include "ui/widgets/varomint_native_ad.h"
 #include "core/api/api_client.h"
 #include "core/api/resilient_client_io.h"
 #include "core/api/shared_network_access.h"
 #include "core/auth/auth_controller.h"
-#include "core/auth/auth_scope.h"
+#include "ui/shell/auth_scope.h"
 #include "core/marketing/marketing_banner_repository.h"
-#include "core/theme/app_theme.h"
+#include "ui/theme/app_theme.h"
 #include "features/marketing/marketing_banner_dialog.h"
-#include "features/marketing/marketing_banner_popup.h"
+#include "features/marketing/marketing_pages.h"
 #include "platform/ui/main_window.h"
 #include "platform/ui/navigator.h"
 
@@ -36,7 +36,7 @@ using devbackend::DemoStore;
 
 // A signed-in owner's shell stand-in on the in-process development back-end, inside a window
 // with a navigator.
-struct Fixture {
+struct MarketingBannerFixture {
     devbackend::DevBackend backend;
     QString baseUrl;
     InMemorySecureStore secrets;
@@ -46,7 +46,7 @@ struct Fixture {
     QWidget *shell = new QWidget;
     RecordingLinkOpener links;
 
-    explicit Fixture(DemoStore::BannerMode mode)
+    explicit MarketingBannerFixture(DemoStore::BannerMode mode)
     {
         backend.setLogger({});
         backend.store().bannerMode = mode;
@@ -63,7 +63,7 @@ struct Fixture {
         window.show();
     }
 
-    ~Fixture()
+    ~MarketingBannerFixture()
     {
         window.navigator()->clearRoutes();
         sharedNetworkAccessManager().clearConnectionCache();
@@ -114,7 +114,7 @@ private Q_SLOTS:
     // No active banner: nothing opens (the home is the only route) and nothing is recorded.
     void noBannerShowsNothing()
     {
-        Fixture f(DemoStore::BannerMode::None);
+        MarketingBannerFixture f(DemoStore::BannerMode::None);
         auto flow = startTask(maybeShowMarketingBanner(f.shell, f.links, f.baseUrl));
         QTRY_VERIFY(flow->finished);
         QVERIFY(!flow->failed());
@@ -125,7 +125,7 @@ private Q_SLOTS:
     // The impression is on its way once the dialog is up, before the user does anything.
     void impressionRecordedWhenShown()
     {
-        Fixture f(DemoStore::BannerMode::Shown);
+        MarketingBannerFixture f(DemoStore::BannerMode::Shown);
         auto flow = f.showBanner();
         QVERIFY(f.dialog());
         QCOMPARE(f.dialog()->pictureState(), MarketingBannerDialog::PictureState::Shown);
@@ -149,7 +149,7 @@ private Q_SLOTS:
     {
         QFETCH(int, mode);
         QFETCH(bool, opensLink);
-        Fixture f{DemoStore::BannerMode(mode)};
+        MarketingBannerFixture f{DemoStore::BannerMode(mode)};
         auto flow = f.showBanner();
         QVERIFY(f.dialog());
         f.tapPicture();
@@ -171,7 +171,7 @@ private Q_SLOTS:
     // A picture that cannot be loaded leaves the broken-picture box; the close button still closes.
     void brokenPictureShowsTheBox()
     {
-        Fixture f(DemoStore::BannerMode::BrokenImage);
+        MarketingBannerFixture f(DemoStore::BannerMode::BrokenImage);
         auto flow = f.showBanner();
         QVERIFY(f.dialog());
         QCOMPARE(f.dialog()->pictureState(), MarketingBannerDialog::PictureState::Broken);
@@ -187,7 +187,7 @@ private Q_SLOTS:
     // A shell that is no longer shown when the answer arrives gets no dialog.
     void hiddenShellShowsNothing()
     {
-        Fixture f(DemoStore::BannerMode::Shown);
+        MarketingBannerFixture f(DemoStore::BannerMode::Shown);
         f.shell->hide();
         auto flow = startTask(maybeShowMarketingBanner(f.shell, f.links, f.baseUrl));
         QTRY_VERIFY(flow->finished);
@@ -233,5 +233,5 @@ private Q_SLOTS:
     }
 };
 
-TESSALY_TEST_MAIN(MarketingBannerTest)
+TESSALY_TEST(MarketingBannerTest)
 #include "test_marketing_banner.moc"

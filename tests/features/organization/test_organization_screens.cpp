@@ -1,10 +1,11 @@
 #include "../../core/organization/store_server.h"
-#include "core/layout/store_list_tile.h"
-#include "core/layout/store_switcher_sheet.h"
-#include "core/organization/organization_scope.h"
-#include "core/theme/app_theme.h"
-#include "core/widgets/app_text_field.h"
+#include "ui/layout/store_list_tile.h"
+#include "ui/layout/store_switcher_sheet.h"
+#include "ui/shell/organization_scope.h"
+#include "ui/theme/app_theme.h"
+#include "ui/widgets/app_text_field.h"
 #include "features/organization/create_shop_screen.h"
+#include "features/organization/organization_pages.h"
 #include "features/organization/store_picker_screen.h"
 #include "platform/ui/main_window.h"
 #include "platform/ui/navigator.h"
@@ -21,14 +22,14 @@
 namespace {
 
 // A loaded controller in a window whose home is inside its scope.
-struct ScreenFixture {
+struct OrganizationScreensFixture {
     StoreServer s;
     AppTheme theme = AppTheme::light();
     std::unique_ptr<OrganizationController> controller;
     MainWindow window{s.clock};
     QLabel *home = new QLabel(QStringLiteral("home"));
 
-    explicit ScreenFixture(const QByteArray &list = "[]", const QString &remembered = QString())
+    explicit OrganizationScreensFixture(const QByteArray &list = "[]", const QString &remembered = QString())
     {
         s.listJson = list;
         if (!remembered.isEmpty())
@@ -112,7 +113,7 @@ private Q_SLOTS:
         QFETCH(QString, errorField);
         QFETCH(QString, message);
 
-        ScreenFixture f;
+        OrganizationScreensFixture f;
         CreateShopScreen *screen = f.pushCreateShop();
         fill(screen, "shopNameField", name);
         fill(screen, "prefixField", prefix);
@@ -156,7 +157,7 @@ private Q_SLOTS:
         QFETCH(QString, number);
         QFETCH(QByteArray, body);
 
-        ScreenFixture f;
+        OrganizationScreensFixture f;
         f.s.createStatus = 422;
         CreateShopScreen *screen = f.pushCreateShop();
         fill(screen, "shopNameField", name);
@@ -179,7 +180,7 @@ private Q_SLOTS:
     // closes once the store exists.
     void doneTwiceCreatesOnce()
     {
-        ScreenFixture f;
+        OrganizationScreensFixture f;
         f.s.listJson = StoreServer::list({"new"});
         ServerGate held;
         f.s.selectGate = &held;
@@ -205,7 +206,7 @@ private Q_SLOTS:
     // store) and the store is listed for the picker, with the error.
     void createdButNotOpenedClosesThePage()
     {
-        ScreenFixture f;
+        OrganizationScreensFixture f;
         f.s.listJson = StoreServer::list({"new"});
         f.s.selectStatus[QStringLiteral("new")] = 500;
         CreateShopScreen *screen = f.pushCreateShop();
@@ -221,7 +222,7 @@ private Q_SLOTS:
     // Escape and the close control leave a pushed page; the gate's own screen has neither.
     void leavingThePage()
     {
-        ScreenFixture f;
+        OrganizationScreensFixture f;
         CreateShopScreen *screen = f.pushCreateShop();
         QCOMPARE(f.navigator()->routeCount(), 2);
         f.window.activateWindow();
@@ -240,7 +241,7 @@ private Q_SLOTS:
     // While a selection runs, no tile and not the create button react.
     void pickerIgnoresTapsWhileBusy()
     {
-        ScreenFixture f(StoreServer::list({"org_a", "org_b", "org_c"}));
+        OrganizationScreensFixture f(StoreServer::list({"org_a", "org_b", "org_c"}));
         StorePickerScreen picker(*f.controller, f.theme);
         picker.resize(500, 700);
         picker.show();
@@ -267,7 +268,7 @@ private Q_SLOTS:
     {
         const QByteArray list = "[" + StoreServer::membership("org_a", "Apex") + "," + StoreServer::membership("org_b", "")
                                 + "]";
-        ScreenFixture f(list, QStringLiteral("org_a"));
+        OrganizationScreensFixture f(list, QStringLiteral("org_a"));
         QCOMPARE(f.controller->status(), OrganizationStatus::Ready);
         QSignalSpy refreshed(f.controller.get(), &OrganizationController::changed);
         auto closed = startTask(showStoreSwitcherSheet(f.home, [](const QWidget *) {}, f.theme));
@@ -295,7 +296,7 @@ private Q_SLOTS:
     // The sheet shows the list it had, then the refreshed one.
     void switcherShowsFormerListThenFresh()
     {
-        ScreenFixture f(StoreServer::list({"org_a", "org_b"}), QStringLiteral("org_a"));
+        OrganizationScreensFixture f(StoreServer::list({"org_a", "org_b"}), QStringLiteral("org_a"));
         ServerGate held;
         f.s.listGate = &held;
         f.s.listJson = StoreServer::list({"org_a", "org_b", "org_c"});
@@ -313,5 +314,5 @@ private Q_SLOTS:
     }
 };
 
-TESSALY_TEST_MAIN(OrganizationScreensTest)
+TESSALY_TEST(OrganizationScreensTest)
 #include "test_organization_screens.moc"

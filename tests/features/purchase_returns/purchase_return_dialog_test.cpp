@@ -4,6 +4,8 @@
 
 #include "features/challans/return_dialog_driver.h"
 #include "features/purchase_returns/purchase_return_dialog.h"
+#include "features/purchase_returns/purchase_returns_pages.h"
+#include "support/test_main.h"
 
 #include <httplib.h>
 
@@ -33,7 +35,7 @@ Purchase purchase(const std::optional<QString> &reference = QStringLiteral("PB-1
     return p;
 }
 
-QList<Account> cashAccount()
+QList<Account> purchaseCashAccount()
 {
     Account cash;
     cash.id = QStringLiteral("acc_cash");
@@ -47,16 +49,16 @@ const QByteArray earlierReturns = "[" + purchaseReturnReply("pr1", "PB-104", "AC
                                   purchaseReturnReply("pr2", "PB-200", "ACCOUNT", 118).replace(R"("p1")", R"("p2")") +
                                   "]";
 
-struct Fixture : PurchaseReturnSession, ReturnDialogDriver {
+struct PurchaseReturnDialogFixture : PurchaseReturnSession, ReturnDialogDriver {
     std::shared_ptr<TaskOutcome<std::optional<PurchaseReturnResult>>> outcome;
 
-    explicit Fixture(const QByteArray &rights = purchaseManageRights) : PurchaseReturnSession(rights)
+    explicit PurchaseReturnDialogFixture(const QByteArray &rights = purchaseManageRights) : PurchaseReturnSession(rights)
     {
         server.onJson("GET", "/purchase-returns", 200, earlierReturns);
         server.onJson("POST", "/purchase-returns", 201, purchaseReturnReply("pr9", "PB-104", "DEBIT_NOTE", 236, "DN-7"));
     }
 
-    void open(Purchase opened = purchase(), QList<Account> accounts = cashAccount(), bool accountsFailed = false,
+    void open(Purchase opened = purchase(), QList<Account> accounts = purchaseCashAccount(), bool accountsFailed = false,
               bool waitForEarlier = true)
     {
         outcome = startTask(showPurchaseReturnDialog(home, std::move(opened), std::move(accounts), accountsFailed));
@@ -103,7 +105,7 @@ void PurchaseReturnDialogTest::titleNamesTheReferenceElseTheSupplier()
 {
     QFETCH(std::optional<QString>, reference);
     QFETCH(QString, title);
-    Fixture f;
+    PurchaseReturnDialogFixture f;
     f.open(purchase(reference));
     QCOMPARE(f.label("dialogTitle"), title);
     QCOMPARE(f.record()->text(), QStringLiteral("Record return"));
@@ -111,12 +113,12 @@ void PurchaseReturnDialogTest::titleNamesTheReferenceElseTheSupplier()
 
 void PurchaseReturnDialogTest::recordWaitsForTheEarlierReturns()
 {
-    Fixture f;
+    PurchaseReturnDialogFixture f;
     f.server.on("GET", "/purchase-returns", [&f](const httplib::Request &, httplib::Response &res) {
         f.gate.wait();
         res.set_content(earlierReturns.toStdString(), "application/json");
     });
-    f.open(purchase(), cashAccount(), false, false);
+    f.open(purchase(), purchaseCashAccount(), false, false);
     QTRY_COMPARE(f.gate.waiting(), 1);
     QVERIFY(!f.record()->isEnabled());
     f.quantity(QStringLiteral("i1"), QStringLiteral("2"));
@@ -129,7 +131,7 @@ void PurchaseReturnDialogTest::recordWaitsForTheEarlierReturns()
 
 void PurchaseReturnDialogTest::unreadableQuantitiesAreSkipped()
 {
-    Fixture f;
+    PurchaseReturnDialogFixture f;
     f.open();
     f.quantity(QStringLiteral("i1"), QStringLiteral("abc"));
     f.quantity(QStringLiteral("i2"), QStringLiteral("-1"));
@@ -146,7 +148,7 @@ void PurchaseReturnDialogTest::unreadableQuantitiesAreSkipped()
 
 void PurchaseReturnDialogTest::earlierReturnsOfThisPurchaseBoundEachLine()
 {
-    Fixture f;
+    PurchaseReturnDialogFixture f;
     f.open();
     QCOMPARE(f.dialog->findChild<QLabel *>(QStringLiteral("earlierReturnsError"))->isVisible(), false);
     f.reason(QStringLiteral("Damaged"));
@@ -179,7 +181,7 @@ void PurchaseReturnDialogTest::failedEarlierReturnsLeaveThePurchasedBound()
     QFETCH(int, status);
     QFETCH(QByteArray, reply);
     QFETCH(QString, text);
-    Fixture f;
+    PurchaseReturnDialogFixture f;
     f.server.onJson("GET", "/purchase-returns", status, reply);
     f.open();
     QCOMPARE(f.label("earlierReturnsError"), text);
@@ -194,7 +196,7 @@ void PurchaseReturnDialogTest::failedEarlierReturnsLeaveThePurchasedBound()
 
 void PurchaseReturnDialogTest::debitNoteHidesTheAccountAndSendsNone()
 {
-    Fixture f;
+    PurchaseReturnDialogFixture f;
     f.open();
     QVERIFY(f.dialog->findChild<QComboBox *>(QStringLiteral("refundAccount"))->isVisible());
     f.debitNote();
@@ -210,7 +212,7 @@ void PurchaseReturnDialogTest::debitNoteHidesTheAccountAndSendsNone()
 
 void PurchaseReturnDialogTest::failedAccountsAreNotNoAccounts()
 {
-    Fixture f;
+    PurchaseReturnDialogFixture f;
     f.open(purchase(), {}, true);
     QCOMPARE(f.label("accountsError"), QStringLiteral("Could not load the accounts."));
     f.quantity(QStringLiteral("i2"), QStringLiteral("1"));
@@ -226,7 +228,7 @@ void PurchaseReturnDialogTest::failedAccountsAreNotNoAccounts()
 
 void PurchaseReturnDialogTest::doubleClickSendsOneReturn()
 {
-    Fixture f;
+    PurchaseReturnDialogFixture f;
     f.server.on("POST", "/purchase-returns", [&f](const httplib::Request &, httplib::Response &res) {
         f.gate.wait();
         res.status = 201;
@@ -262,7 +264,7 @@ void PurchaseReturnDialogTest::successGivesTheReturnAndItsMessage()
 {
     QFETCH(QByteArray, reply);
     QFETCH(QString, text);
-    Fixture f;
+    PurchaseReturnDialogFixture f;
     f.server.onJson("POST", "/purchase-returns", 201, reply);
     f.open();
     f.quantity(QStringLiteral("i1"), QStringLiteral("1"));
@@ -291,7 +293,7 @@ void PurchaseReturnDialogTest::refusalKeepsTheDialog()
     QFETCH(int, status);
     QFETCH(QByteArray, reply);
     QFETCH(QString, text);
-    Fixture f;
+    PurchaseReturnDialogFixture f;
     f.server.onJson("POST", "/purchase-returns", status, reply);
     f.open();
     f.quantity(QStringLiteral("i1"), QStringLiteral("1"));
@@ -306,7 +308,9 @@ void PurchaseReturnDialogTest::refusalKeepsTheDialog()
 
 void PurchaseReturnDialogTest::viewersCannotRecord()
 {
-    Fixture f(purchaseViewRights);
+    PurchaseReturnDialogFixture f(purchaseViewRights);
     f.open();
     QVERIFY(!f.record()->isEnabled());
 }
+
+TESSALY_TEST(PurchaseReturnDialogTest)

@@ -1,12 +1,14 @@
 #include "purchase_return_routes_test.h"
 
 #include "features/customers/customers_session.h"
+#include "features/purchase_returns/purchase_returns_pages.h"
 #include "features/purchases/purchase_backend.h"
 
 #include "features/purchase_returns/purchase_return_dialog.h"
-#include "features/challans/document_card_delegate.h"
+#include "features/shared/document_card_delegate.h"
 #include "features/purchase_returns/purchase_returns_screen.h"
 #include "platform/ui/navigator.h"
+#include "support/test_main.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -231,3 +233,5 @@ void PurchaseReturnRoutesTest::returnedUnitsLeaveStockAndReachTheList()
     QCOMPARE(cards->index(0, 0).data(DocumentCardDelegate::TrailingDetailRole).toString(),
              QStringLiteral("Debit note issued"));
 }
+
+TESSALY_TEST(PurchaseReturnRoutesTest)

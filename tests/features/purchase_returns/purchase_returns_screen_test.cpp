@@ -2,10 +2,11 @@
 
 #include "purchase_return_session.h"
 
-#include "features/challans/document_card_delegate.h"
+#include "features/shared/document_card_delegate.h"
 #include "features/purchase_returns/purchase_returns_screen.h"
 #include "features/purchases/purchase_detail_screen.h"
 #include "platform/ui/navigator.h"
+#include "support/test_main.h"
 
 #include <QLabel>
 #include <QListView>
@@ -13,7 +14,7 @@
 
 namespace {
 
-struct Fixture : PurchaseReturnSession {
+struct PurchaseReturnsScreenFixture : PurchaseReturnSession {
     using PurchaseReturnSession::PurchaseReturnSession;
 
     PurchaseReturnsScreen *open(int status, const QByteArray &reply)
@@ -51,9 +52,9 @@ void PurchaseReturnsScreenTest::cardsSayWhatWentBack_data()
 void PurchaseReturnsScreenTest::cardsSayWhatWentBack()
 {
     QFETCH(QByteArray, rights);
-    Fixture f(rights);
+    PurchaseReturnsScreenFixture f(rights);
     PurchaseReturnsScreen *screen = f.open(200, twoReturns);
-    const QAbstractItemModel *cards = Fixture::cards(screen);
+    const QAbstractItemModel *cards = PurchaseReturnsScreenFixture::cards(screen);
     QCOMPARE(cards->rowCount(), 2);
     QCOMPARE(cards->index(0, 0).data().toString(), QStringLiteral("Ref PB-104"));
     QCOMPARE(cards->index(1, 0).data().toString(), QStringLiteral("Ref Deccan Wholesale"));
@@ -72,19 +73,19 @@ void PurchaseReturnsScreenTest::cardsSayWhatWentBack()
 
 void PurchaseReturnsScreenTest::failedLoadIsNotAnEmptyList()
 {
-    Fixture f;
+    PurchaseReturnsScreenFixture f;
     PurchaseReturnsScreen *screen = f.open(500, R"({"message":"Returns are resting."})");
     QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("returnsError"))->text(), QStringLiteral("Returns are resting."));
-    QVERIFY(Fixture::shown(screen, "returnsError"));
-    QVERIFY(!Fixture::shown(screen, "returnsEmpty"));
-    QVERIFY(!Fixture::shown(screen, "returnsLoading"));
+    QVERIFY(PurchaseReturnsScreenFixture::shown(screen, "returnsError"));
+    QVERIFY(!PurchaseReturnsScreenFixture::shown(screen, "returnsEmpty"));
+    QVERIFY(!PurchaseReturnsScreenFixture::shown(screen, "returnsLoading"));
 }
 
 void PurchaseReturnsScreenTest::emptyListInvitesAReturnFromAPurchase()
 {
-    Fixture f;
+    PurchaseReturnsScreenFixture f;
     PurchaseReturnsScreen *screen = f.open(200, "[]");
-    QVERIFY(Fixture::shown(screen, "returnsEmpty"));
+    QVERIFY(PurchaseReturnsScreenFixture::shown(screen, "returnsEmpty"));
     QStringList texts;
     for (const QLabel *label : screen->findChild<QWidget *>(QStringLiteral("returnsEmpty"))->findChildren<QLabel *>())
         texts << label->text();
@@ -94,7 +95,7 @@ void PurchaseReturnsScreenTest::emptyListInvitesAReturnFromAPurchase()
 
 void PurchaseReturnsScreenTest::tapOpensThePurchaseWithoutReloading()
 {
-    Fixture f;
+    PurchaseReturnsScreenFixture f;
     PurchaseReturnsScreen *screen = f.open(200, twoReturns);
     auto *list = screen->findChild<QListView *>(QStringLiteral("returnList"));
     QTRY_VERIFY(list->isVisible() && list->visualRect(list->model()->index(1, 0)).isValid());
@@ -106,3 +107,5 @@ void PurchaseReturnsScreenTest::tapOpensThePurchaseWithoutReloading()
     QTRY_VERIFY(f.session.navigator()->topContent() == screen);
     QCOMPARE(f.count(QStringLiteral("GET"), QStringLiteral("/purchase-returns")), 1);
 }
+
+TESSALY_TEST(PurchaseReturnsScreenTest)

@@ -2,11 +2,13 @@
 
 #include "features/billing/bills_session.h"
 
-#include "core/layout/titled_page.h"
+#include "support/test_main.h"
+#include "ui/layout/titled_page.h"
 #include "features/challans/return_dialog_driver.h"
 #include "features/purchase_returns/purchase_return_dialog.h"
 #include "features/purchases/purchase_detail_screen.h"
 #include "features/purchases/purchase_entry_screen.h"
+#include "features/purchases/purchases_pages.h"
 #include "platform/ui/snack_bar.h"
 #include "support/page_probe.h"
 #include "support/server_gate.h"
@@ -23,7 +25,7 @@ namespace {
 const QByteArray purchaseManage = R"({"purchases":"MANAGE"})";
 const QByteArray purchaseView = R"({"purchases":"VIEW"})";
 
-Json line(const char *id, const char *name, double quantity, double rate, double cgst, double sgst, double igst)
+Json detailLine(const char *id, const char *name, double quantity, double rate, double cgst, double sgst, double igst)
 {
     const double amount = quantity * rate;
     return Json{{"id", id},
@@ -58,7 +60,7 @@ Json purchaseReply()
                 {"paidAmount", 0},
                 {"dueAmount", 326},
                 {"notes", "Call before delivery"},
-                {"items", Json::array({line("i1", "Atta", 2, 100, 9, 9, 0), line("i2", "Loose rice", 1.5, 60, 0, 0, 0)})}};
+                {"items", Json::array({detailLine("i1", "Atta", 2, 100, 9, 9, 0), detailLine("i2", "Loose rice", 1.5, 60, 0, 0, 0)})}};
 }
 
 // The back-end's record of a return of one Atta from p1, refunded or as the debit note given.
@@ -76,7 +78,7 @@ QByteArray returnReply(const char *method, double total, const char *debitNote)
 }
 
 // The page of purchase p1 pushed from a list stand-in, for a member with the given rights.
-struct Fixture : PageProbe {
+struct PurchaseDetailScreenFixture : PageProbe {
     TestServer server;
     ServerGate gate;
     BillsSession session{server};
@@ -87,7 +89,7 @@ struct Fixture : PageProbe {
     PurchaseDetailScreen *screen = nullptr;
     int baseRoutes = 0;
 
-    explicit Fixture(const QByteArray &rights = purchaseManage, bool waitLoaded = true)
+    explicit PurchaseDetailScreenFixture(const QByteArray &rights = purchaseManage, bool waitLoaded = true)
     {
         session.signIn(rights);
         server.on("GET", "/purchases/p1", [this](const httplib::Request &, httplib::Response &res) {
@@ -166,7 +168,7 @@ struct Fixture : PageProbe {
 // Neither request waits for the other: the accounts are asked for while the purchase is held.
 void PurchaseDetailScreenTest::loadsThePurchaseAndTheAccountsSideBySide()
 {
-    Fixture f(purchaseManage, false);
+    PurchaseDetailScreenFixture f(purchaseManage, false);
     f.holdPurchase = true;
     f.open();
     QTRY_COMPARE(f.gate.waiting(), 1);
@@ -192,7 +194,7 @@ void PurchaseDetailScreenTest::rightsDecideTheActions()
 {
     QFETCH(QByteArray, rights);
     QFETCH(bool, manages);
-    Fixture f(rights);
+    PurchaseDetailScreenFixture f(rights);
     QVERIFY(f.screen->purchase());
     QCOMPARE(f.shown(QStringLiteral("returnItemsAction")), manages);
     QCOMPARE(f.shown(QStringLiteral("editPurchaseAction")), manages);
@@ -230,7 +232,7 @@ void PurchaseDetailScreenTest::taxLabelShowsEachRateAboveZero()
 
 void PurchaseDetailScreenTest::showsLinesWithTaxAndTheTotals()
 {
-    Fixture f;
+    PurchaseDetailScreenFixture f;
     QCOMPARE(f.text(QStringLiteral("supplierName")), QStringLiteral("Lakeside Traders"));
     QCOMPARE(f.text(QStringLiteral("supplierPhone")), QStringLiteral("98220 11111"));
     QVERIFY(!f.child(QStringLiteral("supplierGstin"))); // empty, so not shown
@@ -253,10 +255,10 @@ void PurchaseDetailScreenTest::showsLinesWithTaxAndTheTotals()
 // No reference: the date alone; no CGST total: no CGST line; nothing due: no Due line.
 void PurchaseDetailScreenTest::withoutReferenceTheDateStandsAlone()
 {
-    Fixture f(purchaseManage, false);
+    PurchaseDetailScreenFixture f(purchaseManage, false);
     f.purchase.erase("referenceNumber");
     f.purchase.erase("notes");
-    f.purchase["items"] = Json::array({line("i1", "Cola", 2, 100, 0, 0, 18)});
+    f.purchase["items"] = Json::array({detailLine("i1", "Cola", 2, 100, 0, 0, 18)});
     f.purchase["subtotal"] = 200;
     f.purchase["cgstAmount"] = 0;
     f.purchase["sgstAmount"] = 0;
@@ -276,7 +278,7 @@ void PurchaseDetailScreenTest::withoutReferenceTheDateStandsAlone()
 
 void PurchaseDetailScreenTest::failedFirstLoadShowsOnlyTheError()
 {
-    Fixture f(purchaseManage, false);
+    PurchaseDetailScreenFixture f(purchaseManage, false);
     f.purchaseStatus = 404;
     f.open();
     QCOMPARE(f.screen->errorText(), QStringLiteral("Purchase not found."));
@@ -290,7 +292,7 @@ void PurchaseDetailScreenTest::failedFirstLoadShowsOnlyTheError()
 
 void PurchaseDetailScreenTest::deleteNeedsAReasonAndSendsItTrimmed()
 {
-    Fixture f;
+    PurchaseDetailScreenFixture f;
     f.server.on("DELETE", "/purchases/p1", [](const httplib::Request &, httplib::Response &res) { res.status = 204; });
     QWidget *dialog = f.openDeleteDialog(QStringLiteral("  "));
     QVERIFY(dialog);
@@ -309,7 +311,7 @@ void PurchaseDetailScreenTest::deleteNeedsAReasonAndSendsItTrimmed()
 
 void PurchaseDetailScreenTest::refusedDeleteKeepsThePage()
 {
-    Fixture f;
+    PurchaseDetailScreenFixture f;
     f.server.onJson("DELETE", "/purchases/p1", 422, R"({"message":"This purchase has returns."})");
     QWidget *dialog = f.openDeleteDialog(QStringLiteral("Duplicate"));
     dialog->findChild<QPushButton *>(QStringLiteral("deleteButton"))->click();
@@ -322,7 +324,7 @@ void PurchaseDetailScreenTest::refusedDeleteKeepsThePage()
 
 void PurchaseDetailScreenTest::changesAreDisabledWhileTheDeletionRuns()
 {
-    Fixture f;
+    PurchaseDetailScreenFixture f;
     f.server.on("DELETE", "/purchases/p1", [&f](const httplib::Request &, httplib::Response &res) {
         f.gate.wait();
         res.status = 204;
@@ -339,7 +341,7 @@ void PurchaseDetailScreenTest::changesAreDisabledWhileTheDeletionRuns()
 
 void PurchaseDetailScreenTest::editReloadsAndAFailedReloadKeepsThePurchase()
 {
-    Fixture f;
+    PurchaseDetailScreenFixture f;
     f.child<QToolButton>(QStringLiteral("editPurchaseAction"))->click();
     QTRY_VERIFY(f.session.navigator()->topContent()->findChild<PurchaseEntryScreen *>());
     QCOMPARE(f.fetches(), 1);
@@ -355,7 +357,7 @@ void PurchaseDetailScreenTest::editReloadsAndAFailedReloadKeepsThePurchase()
 
 void PurchaseDetailScreenTest::pdfButtonsRunTheShareActions()
 {
-    Fixture f(purchaseView);
+    PurchaseDetailScreenFixture f(purchaseView);
     f.child<QPushButton>(QStringLiteral("downloadPurchaseButton"))->click();
     QTRY_COMPARE(f.snack(), QStringLiteral("Purchase PDF downloaded."));
     QCOMPARE(f.session.fileDialogs.saveRequests, QList<QString>{"PB-104.pdf"});
@@ -388,7 +390,7 @@ void PurchaseDetailScreenTest::returnRecordsThenFetchesAgainAndSaysWhatHappened(
     QFETCH(QByteArray, reply);
     QFETCH(bool, refetchFails);
     QFETCH(QString, message);
-    Fixture f;
+    PurchaseDetailScreenFixture f;
     f.server.onJson("POST", "/purchase-returns", 201, reply);
     ReturnDialogDriver dialog = f.openReturnDialog();
     QVERIFY(dialog.dialog);
@@ -410,7 +412,7 @@ void PurchaseDetailScreenTest::returnRecordsThenFetchesAgainAndSaysWhatHappened(
 // The dialog is titled by the reference, else the supplier, and hears of accounts that failed.
 void PurchaseDetailScreenTest::returnDialogNamesThePurchaseAndAFailedAccountLoad()
 {
-    Fixture f(purchaseManage, false);
+    PurchaseDetailScreenFixture f(purchaseManage, false);
     f.purchase.erase("referenceNumber");
     f.server.onJson("GET", "/accounts", 500, R"({"message":"Accounts are down."})");
     f.open();
@@ -419,3 +421,5 @@ void PurchaseDetailScreenTest::returnDialogNamesThePurchaseAndAFailedAccountLoad
     QCOMPARE(dialog.label("dialogTitle"), QStringLiteral("Return items — Lakeside Traders"));
     QCOMPARE(dialog.label("accountsError"), QStringLiteral("Could not load the accounts."));
 }
+
+TESSALY_TEST(PurchaseDetailScreenTest)

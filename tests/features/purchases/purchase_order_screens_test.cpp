@@ -4,13 +4,14 @@
 
 #include "core/purchase_orders/purchase_order_entry_controller.h"
 #include "core/purchase_orders/purchase_order_list_controller.h"
-#include "core/widgets/busy_button.h"
-#include "core/widgets/confirm_dialog.h"
-#include "core/widgets/keyboard_search_dropdown.h"
+#include "support/test_main.h"
+#include "ui/widgets/busy_button.h"
+#include "ui/widgets/confirm_dialog.h"
+#include "ui/widgets/keyboard_search_dropdown.h"
 #include "features/purchase_orders/new_purchase_order_screen.h"
 #include "features/purchase_orders/purchase_order_card.h"
 #include "features/purchase_orders/purchase_orders_screen.h"
-#include "features/purchases/purchase_cart_form.h"
+#include "features/shared/purchase_cart_form.h"
 #include "platform/ui/snack_bar.h"
 #include "support/server_gate.h"
 
@@ -23,8 +24,8 @@
 
 namespace {
 
-const QByteArray manage = R"({"purchases":"MANAGE"})";
-const QByteArray viewOnly = R"({"purchases":"VIEW"})";
+const QByteArray ordersManage = R"({"purchases":"MANAGE"})";
+const QByteArray ordersViewOnly = R"({"purchases":"VIEW"})";
 
 // A pending order without a reference dated 00:00 on 5 March 2025 in India, and a converted one.
 const QByteArray twoOrders =
@@ -33,12 +34,12 @@ const QByteArray twoOrders =
     R"({"id":"po_2","supplierName":"Mehta","referenceNumber":"PO-7","purchaseDate":"2025-03-01T05:00:00.000Z",)"
     R"("subtotal":100,"grandTotal":105,"convertedToPurchaseId":"pur_9"}],"total":2})";
 
-struct Fixture {
+struct PurchaseOrderScreensFixture {
     TestServer server;
     ServerGate gate;
     CustomersSession session{server.baseUrl()};
 
-    explicit Fixture(const QByteArray &rights = manage, const QByteArray &orders = twoOrders, int status = 200)
+    explicit PurchaseOrderScreensFixture(const QByteArray &rights = ordersManage, const QByteArray &orders = twoOrders, int status = 200)
     {
         serveMember(server, rights);
         server.onJson("GET", "/purchase-orders", status, orders);
@@ -89,15 +90,15 @@ void PurchaseOrderScreensTest::cardsOfferChangesByRightsAndState_data()
 {
     QTest::addColumn<QByteArray>("rights");
     QTest::addColumn<bool>("offered");
-    QTest::newRow("manage") << manage << true;
-    QTest::newRow("view only") << viewOnly << false;
+    QTest::newRow("manage") << ordersManage << true;
+    QTest::newRow("view only") << ordersViewOnly << false;
 }
 
 void PurchaseOrderScreensTest::cardsOfferChangesByRightsAndState()
 {
     QFETCH(QByteArray, rights);
     QFETCH(bool, offered);
-    Fixture f(rights);
+    PurchaseOrderScreensFixture f(rights);
     PurchaseOrdersScreen *screen = f.showList();
     QTRY_COMPARE(screen->cards().size(), 2);
     QCOMPARE(screen->newButton() != nullptr, offered);
@@ -120,13 +121,13 @@ void PurchaseOrderScreensTest::cardsOfferChangesByRightsAndState()
 
 void PurchaseOrderScreensTest::aFailedFirstLoadIsNotAnEmptyList()
 {
-    Fixture f(manage, R"({"message":"Orders are down."})", 503);
+    PurchaseOrderScreensFixture f(ordersManage, R"({"message":"Orders are down."})", 503);
     PurchaseOrdersScreen *screen = f.showList();
     QTRY_VERIFY(screen->errorLabel()->isVisible());
     QCOMPARE(screen->errorLabel()->text(), QStringLiteral("Orders are down."));
     QVERIFY(!screen->emptyState()->isVisible());
 
-    Fixture none(manage, R"({"items":[],"total":0})");
+    PurchaseOrderScreensFixture none(ordersManage, R"({"items":[],"total":0})");
     PurchaseOrdersScreen *empty = none.showList();
     QTRY_VERIFY(empty->emptyState()->isVisible());
     QVERIFY(showsText(empty, QStringLiteral("No purchase orders yet")));
@@ -134,7 +135,7 @@ void PurchaseOrderScreensTest::aFailedFirstLoadIsNotAnEmptyList()
 
 void PurchaseOrderScreensTest::conversionAsksByNameAndLocksItsCard()
 {
-    Fixture f;
+    PurchaseOrderScreensFixture f;
     f.server.on("POST", "/purchase-orders/po_1/convert", [&f](const httplib::Request &, httplib::Response &res) {
         f.gate.wait();
         res.status = 201;
@@ -164,7 +165,7 @@ void PurchaseOrderScreensTest::conversionAsksByNameAndLocksItsCard()
 
 void PurchaseOrderScreensTest::aRefusedDeletionShowsTheBackEndsText()
 {
-    Fixture f;
+    PurchaseOrderScreensFixture f;
     f.server.onJson("DELETE", "/purchase-orders/po_1", 409,
                     R"({"message":"This purchase order has already been converted."})");
     PurchaseOrdersScreen *screen = f.showList();
@@ -183,7 +184,7 @@ void PurchaseOrderScreensTest::aRefusedDeletionShowsTheBackEndsText()
 
 void PurchaseOrderScreensTest::newOrderPageStacksBelow840AndOffersNoCreateRow()
 {
-    Fixture f;
+    PurchaseOrderScreensFixture f;
     f.server.onJson("GET", "/products", 200, R"({"items":[],"total":0})");
     NewPurchaseOrderScreen *wide = f.showNewOrder(900);
     QTRY_VERIFY(wide->form()->isSideBySide());
@@ -200,10 +201,12 @@ void PurchaseOrderScreensTest::newOrderPageStacksBelow840AndOffersNoCreateRow()
 
 void PurchaseOrderScreensTest::savingAnOrderNeedsManageRights()
 {
-    Fixture viewer(viewOnly);
+    PurchaseOrderScreensFixture viewer(ordersViewOnly);
     NewPurchaseOrderScreen *page = viewer.showNewOrder(1000);
     QCOMPARE(page->form()->saveButton()->text(), QStringLiteral("Save purchase order"));
     QVERIFY(!page->form()->saveButton()->isEnabled());
-    Fixture member;
+    PurchaseOrderScreensFixture member;
     QVERIFY(member.showNewOrder(1000)->form()->saveButton()->isEnabled());
 }
+
+TESSALY_TEST(PurchaseOrderScreensTest)

@@ -4,10 +4,12 @@
 
 #include "purchase_backend.h"
 
-#include "core/purchase/purchase_entry_controller.h"
+#include "core/purchases/purchase_entry_controller.h"
 #include "core/purchase_orders/purchase_order_entry_controller.h"
 #include "core/purchase_orders/purchase_order_list_controller.h"
 #include "dev_backend/dev_backend.h"
+#include "support/reply_json.h"
+#include "support/test_main.h"
 
 #include <httplib.h>
 
@@ -19,7 +21,7 @@ namespace {
 
 using Backend = PurchaseBackend;
 
-Json line(const std::string &productId, double quantity, double rate, double cgst = 0, double sgst = 0,
+Json postedLine(const std::string &productId, double quantity, double rate, double cgst = 0, double sgst = 0,
           double igst = 0)
 {
     return Json{{"productId", productId}, {"quantity", quantity}, {"purchaseRate", rate},
@@ -29,11 +31,6 @@ Json line(const std::string &productId, double quantity, double rate, double cgs
 Json body(Json items)
 {
     return Json{{"supplierName", "Ramesh Traders"}, {"purchaseDate", "2025-05-09T18:30:00.000Z"}, {"items", items}};
-}
-
-std::string message(const httplib::Result &res)
-{
-    return Json::parse(res->body, nullptr, false).value("message", "");
 }
 
 } // namespace
@@ -58,14 +55,14 @@ void PurchaseRoutesTest::seedsListNewestFirstAndSearch()
     const Json one = b.get("/purchases/" + all["items"][0]["id"].get<std::string>());
     QVERIFY(one["id"] == all["items"][0]["id"]);
     QCOMPARE(b.client->Get("/purchases/nope", Backend::auth("shop"))->status, 404);
-    QCOMPARE(message(b.client->Get("/purchases/nope", Backend::auth("shop"))), std::string("Purchase not found."));
+    QCOMPARE(replyMessage(b.client->Get("/purchases/nope", Backend::auth("shop"))), std::string("Purchase not found."));
 }
 
 void PurchaseRoutesTest::totalsRoundEachHeadAndNotTheGrandTotal()
 {
     Backend b;
     // 3 × 33.335 = 100.005 → 100.01; 2.5 % of it 2.50025 → 2.5 each; IGST alongside them too.
-    const auto res = b.post("/purchases/preview", Json{{"items", Json::array({line("prd_1", 3, 33.335, 2.5, 2.5, 0.25)})}});
+    const auto res = b.post("/purchases/preview", Json{{"items", Json::array({postedLine("prd_1", 3, 33.335, 2.5, 2.5, 0.25)})}});
     QCOMPARE(res->status, 200);
     const Json figures = Json::parse(res->body);
     QCOMPARE(figures["subtotal"].get<double>(), 100.01);
@@ -100,12 +97,12 @@ void PurchaseRoutesTest::creationIsCheckedAndNeedsManageRights()
     QFETCH(QByteArray, token);
     QFETCH(int, status);
     Backend b;
-    Json request = body(Json::array({line("prd_1", 2, 100)}));
+    Json request = body(Json::array({postedLine("prd_1", 2, 100)}));
     request.update(Json::parse(change.toStdString()));
     const auto res = b.post("/purchases", request, token.toStdString());
     QCOMPARE(res->status, status);
     if (status != 201)
-        QVERIFY(!message(res).empty());
+        QVERIFY(!replyMessage(res).empty());
 }
 
 void PurchaseRoutesTest::updateAndDeletionTakeTheirEffectsBack()
@@ -113,14 +110,14 @@ void PurchaseRoutesTest::updateAndDeletionTakeTheirEffectsBack()
     Backend b;
     const double stock = b.product("prd_4")["stockQty"].get<double>();
     const double cash = b.balanceOf("acc_cash");
-    Json request = body(Json::array({line("prd_4", 10, 20)}));
+    Json request = body(Json::array({postedLine("prd_4", 10, 20)}));
     request["payments"] = Json::array({Json{{"accountId", "acc_cash"}, {"amount", 150}}});
     const Json made = Json::parse(b.post("/purchases", request)->body);
     const std::string path = "/purchases/" + made["id"].get<std::string>();
     QCOMPARE(made["paymentStatus"].get<std::string>(), std::string("PARTIAL"));
     QCOMPARE(made["dueAmount"].get<double>(), 50.0);
 
-    Json edit = body(Json::array({line("prd_4", 12, 20)}));
+    Json edit = body(Json::array({postedLine("prd_4", 12, 20)}));
     QCOMPARE(b.patch(path, edit)->status, 422); // no reason
     edit["reason"] = "counted again";
     // No "payments": the recorded payment stays.
@@ -130,7 +127,7 @@ void PurchaseRoutesTest::updateAndDeletionTakeTheirEffectsBack()
     QCOMPARE(saved["dueAmount"].get<double>(), 90.0);
     QCOMPARE(b.balanceOf("acc_cash"), cash - 150);
     // 150 kept would be above a new total of 80: refused, and nothing moves.
-    edit["items"] = Json::array({line("prd_4", 4, 20)});
+    edit["items"] = Json::array({postedLine("prd_4", 4, 20)});
     QCOMPARE(b.patch(path, edit)->status, 422);
     QCOMPARE(b.product("prd_4")["stockQty"].get<double>(), stock + 12);
     QCOMPARE(b.balanceOf("acc_cash"), cash - 150);
@@ -241,7 +238,7 @@ void PurchaseRoutesTest::seededOrdersAndTheirChanges()
 
     // Creation follows the purchases' rules, moves no stock and needs manage rights.
     const double stock = b.product("prd_1")["stockQty"].get<double>();
-    const Json order{{"supplierName", "Mandi"}, {"items", Json::array({line("prd_1", 5, 100, 9, 9)})}};
+    const Json order{{"supplierName", "Mandi"}, {"items", Json::array({postedLine("prd_1", 5, 100, 9, 9)})}};
     QCOMPARE(b.post("/purchase-orders", order, "viewer")->status, 403);
     QCOMPARE(b.post("/purchase-orders", Json{{"supplierName", " "}, {"items", order["items"]}})->status, 422);
     const auto created = b.post("/purchase-orders", order);
@@ -262,7 +259,7 @@ void PurchaseRoutesTest::seededOrdersAndTheirChanges()
         const auto refused = b.client->Delete(("/purchase-orders/" + item["id"].get<std::string>()).c_str(),
                                               Backend::auth("shop"));
         QCOMPARE(refused->status, 409);
-        QCOMPARE(message(refused), std::string("This purchase order has already been converted."));
+        QCOMPARE(replyMessage(refused), std::string("This purchase order has already been converted."));
     }
 }
 
@@ -310,3 +307,5 @@ void PurchaseRoutesTest::anOrderRaisesStockOnlyWhenConvertedOnce()
     QCOMPARE(list.errorMessage(), std::optional(QStringLiteral("This purchase order has already been converted.")));
     QCOMPARE(b.product("prd_4")["stockQty"].get<double>(), stock + 5);
 }
+
+TESSALY_TEST(PurchaseRoutesTest)

@@ -2,17 +2,18 @@
 
 #include "features/customers/customers_session.h"
 
-#include "core/purchase/purchase_entry_controller.h"
-#include "core/purchase/purchase_list_controller.h"
-#include "core/widgets/app_text_field.h"
-#include "core/widgets/busy_button.h"
-#include "core/widgets/keyboard_search_dropdown.h"
-#include "features/purchases/new_product_price_dialog.h"
-#include "features/purchases/purchase_cart_form.h"
+#include "core/purchases/purchase_entry_controller.h"
+#include "core/purchases/purchase_list_controller.h"
+#include "support/test_main.h"
+#include "ui/widgets/app_text_field.h"
+#include "ui/widgets/busy_button.h"
+#include "ui/widgets/keyboard_search_dropdown.h"
+#include "features/shared/new_product_price_dialog.h"
+#include "features/shared/purchase_cart_form.h"
 #include "features/purchases/purchase_entry_screen.h"
 #include "features/purchases/purchase_list_model.h"
 #include "features/purchases/purchases_list_screen.h"
-#include "features/suppliers/supplier_picker_field.h"
+#include "features/shared/supplier_picker_field.h"
 #include "support/server_gate.h"
 
 #include <httplib.h>
@@ -28,8 +29,8 @@
 
 namespace {
 
-const QByteArray manage = R"({"purchases":"MANAGE"})";
-const QByteArray viewOnly = R"({"purchases":"VIEW"})";
+const QByteArray purchasesManage = R"({"purchases":"MANAGE"})";
+const QByteArray purchasesViewOnly = R"({"purchases":"VIEW"})";
 
 const QByteArray editedPurchase =
     R"json({"id":"p1","supplierName":"Ramesh (walk-in)","referenceNumber":"INV-7","notes":"Two cartons damaged",)json"
@@ -51,12 +52,12 @@ QByteArray listPage(int count)
     return R"({"items":[)" + items + R"(],"total":)" + QByteArray::number(count) + "}";
 }
 
-struct Fixture {
+struct PurchaseScreensFixture {
     TestServer server;
     ServerGate gate;
     CustomersSession session{server.baseUrl()};
 
-    explicit Fixture(const QByteArray &rights = manage)
+    explicit PurchaseScreensFixture(const QByteArray &rights = purchasesManage)
     {
         serveMember(server, rights);
         server.onJson("GET", "/accounts", 200,
@@ -102,7 +103,7 @@ void PurchaseScreensTest::groupsStandSideBySideFromAColumnOf840()
 {
     QFETCH(int, width);
     QFETCH(bool, sideBySide);
-    Fixture f;
+    PurchaseScreensFixture f;
     PurchaseEntryScreen *screen = f.showEntry(std::nullopt, width);
     QTRY_COMPARE(screen->width(), width);
     QCOMPARE(screen->isSideBySide(), sideBySide);
@@ -114,7 +115,7 @@ void PurchaseScreensTest::groupsStandSideBySideFromAColumnOf840()
 
 void PurchaseScreensTest::createRowOnlyAfterASearchThatFoundNothing()
 {
-    Fixture f;
+    PurchaseScreensFixture f;
     std::atomic<int> mode = 0; // 0: nothing found, 1: held at the gate, 2: failing
     f.server.on("GET", "/products", [&](const httplib::Request &, httplib::Response &res) {
         if (mode == 1)
@@ -145,7 +146,7 @@ void PurchaseScreensTest::createRowOnlyAfterASearchThatFoundNothing()
 
 void PurchaseScreensTest::newProductDialogNeedsBothPrices()
 {
-    Fixture f;
+    PurchaseScreensFixture f;
     PurchaseEntryScreen *screen = f.showEntry();
     const auto asked = startTask(askNewProductPrice(screen, QStringLiteral("bolt")));
     NewProductPriceDialog *dialog = nullptr;
@@ -165,7 +166,7 @@ void PurchaseScreensTest::newProductDialogNeedsBothPrices()
 
 void PurchaseScreensTest::editPageShowsTheLoadedPurchase()
 {
-    Fixture f;
+    PurchaseScreensFixture f;
     PurchaseEntryScreen *screen = f.showEntry(Purchase::fromJson(parseJson(editedPurchase)));
     QVERIFY(screen->findChild<QWidget *>(QStringLiteral("Reason for this edit")));
     QCOMPARE(screen->saveButton()->text(), QStringLiteral("Save changes"));
@@ -179,7 +180,7 @@ void PurchaseScreensTest::editPageShowsTheLoadedPurchase()
     QVERIFY(!screen->supplierPicker()->selected());
     QCOMPARE(screen->supplierPicker()->queryText(), QStringLiteral("Ramesh (walk-in)"));
 
-    Fixture fresh;
+    PurchaseScreensFixture fresh;
     PurchaseEntryScreen *added = fresh.showEntry();
     QVERIFY(!added->findChild<QWidget *>(QStringLiteral("Reason for this edit")));
     QCOMPARE(added->saveButton()->text(), QStringLiteral("Save purchase"));
@@ -188,15 +189,15 @@ void PurchaseScreensTest::editPageShowsTheLoadedPurchase()
 
 void PurchaseScreensTest::savingNeedsManageRights()
 {
-    Fixture viewer(viewOnly);
+    PurchaseScreensFixture viewer(purchasesViewOnly);
     QVERIFY(!viewer.showEntry()->saveButton()->isEnabled());
-    Fixture manager;
+    PurchaseScreensFixture manager;
     QVERIFY(manager.showEntry()->saveButton()->isEnabled());
 }
 
 void PurchaseScreensTest::listShowsCardsAndActionsByRights()
 {
-    Fixture f;
+    PurchaseScreensFixture f;
     auto *screen = new PurchasesListScreen(f.server.baseUrl(), f.session.clock);
     f.session.show(screen);
     QTRY_COMPARE(screen->model() ? screen->model()->rowCount() : 0, 3);
@@ -206,7 +207,7 @@ void PurchaseScreensTest::listShowsCardsAndActionsByRights()
     QVERIFY(screen->findChild<QPushButton *>(QStringLiteral("newPurchaseButton")));
     QVERIFY(screen->findChild<QPushButton *>(QStringLiteral("bulkImportButton")));
 
-    Fixture viewer(viewOnly);
+    PurchaseScreensFixture viewer(purchasesViewOnly);
     auto *viewed = new PurchasesListScreen(viewer.server.baseUrl(), viewer.session.clock);
     viewer.session.show(viewed);
     QTRY_COMPARE(viewed->model() ? viewed->model()->rowCount() : 0, 3);
@@ -216,7 +217,7 @@ void PurchaseScreensTest::listShowsCardsAndActionsByRights()
 
 void PurchaseScreensTest::listSearchLoadsOnceAfterTyping()
 {
-    Fixture f;
+    PurchaseScreensFixture f;
     auto *screen = new PurchasesListScreen(f.server.baseUrl(), f.session.clock);
     f.session.show(screen);
     QTRY_VERIFY(f.listLoads() == 1 && !screen->controller()->isLoading());
@@ -233,7 +234,7 @@ void PurchaseScreensTest::listSearchLoadsOnceAfterTyping()
 
 void PurchaseScreensTest::aFailedFirstLoadIsNotAnEmptyList()
 {
-    Fixture f;
+    PurchaseScreensFixture f;
     f.server.onJson("GET", "/purchases", 500, R"({"message":"Purchases are down."})");
     auto *screen = new PurchasesListScreen(f.server.baseUrl(), f.session.clock);
     f.session.show(screen);
@@ -264,7 +265,7 @@ void PurchaseScreensTest::importReloadsOnlyWhenSomethingChanged()
     QFETCH(int, updated);
     QFETCH(bool, closedWithResult);
     QFETCH(int, loads);
-    Fixture f;
+    PurchaseScreensFixture f;
     QString askedEntity;
     QString askedLabel;
     const auto opener = [&, created, updated, closedWithResult](const QWidget *, QString entity,
@@ -285,3 +286,5 @@ void PurchaseScreensTest::importReloadsOnlyWhenSomethingChanged()
     QTest::qWait(100);
     QTRY_COMPARE(f.listLoads(), loads);
 }
+
+TESSALY_TEST(PurchaseScreensTest)

@@ -6,6 +6,7 @@
 #include "features/purchases/purchase_share_actions.h"
 #include "platform/ui/snack_bar.h"
 #include "support/inspected_pdf.h"
+#include "support/test_main.h"
 
 #include <httplib.h>
 
@@ -15,7 +16,7 @@ const QByteArray purchaseRights = R"({"purchases":"VIEW"})";
 
 // The purchase p1 as served: supplier Lakeside Traders, one line, reference as given (none when
 // null).
-Json purchaseReply(const std::optional<QString> &reference)
+Json sharedPurchaseReply(const std::optional<QString> &reference)
 {
     Json json{{"id", "p1"},          {"supplierName", "Lakeside Traders"}, {"purchaseDate", "2025-03-04T20:00:00.000Z"},
               {"subtotal", 200},     {"cgstAmount", 18},                   {"sgstAmount", 18},
@@ -39,15 +40,15 @@ Json purchaseReply(const std::optional<QString> &reference)
 
 // A member who may only view purchases, a host page under the bills services, and its share
 // actions. p1 is served as `purchase`, or refused with 404 when `status` says so.
-struct Fixture {
+struct PurchaseShareActionsFixture {
     TestServer server;
     BillsSession session{server};
-    Json purchase = purchaseReply(QStringLiteral("PB-104"));
+    Json purchase = sharedPurchaseReply(QStringLiteral("PB-104"));
     int status = 200;
     QWidget *host = new QWidget;
     PurchaseShareActions *actions = nullptr;
 
-    Fixture()
+    PurchaseShareActionsFixture()
     {
         session.signIn(purchaseRights);
         server.on("GET", "/purchases/p1", [this](const httplib::Request &, httplib::Response &res) {
@@ -92,8 +93,8 @@ void PurchaseShareActionsTest::savesUnderTheReferenceOrSupplier()
 {
     QFETCH(std::optional<QString>, reference);
     QFETCH(QString, fileName);
-    Fixture f;
-    f.purchase = purchaseReply(reference);
+    PurchaseShareActionsFixture f;
+    f.purchase = sharedPurchaseReply(reference);
     runTask(f.actions->downloadPurchase(QStringLiteral("p1")));
     QCOMPARE(f.session.fileDialogs.saveRequests, QList<QString>{fileName});
     QCOMPARE(f.snack(), QStringLiteral("Purchase PDF downloaded."));
@@ -127,7 +128,7 @@ void PurchaseShareActionsTest::saveAndShareReportOnlyWhatHappened()
     QFETCH(bool, cancel);
     QFETCH(QString, failure);
     QFETCH(QString, message);
-    Fixture f;
+    PurchaseShareActionsFixture f;
     f.status = status;
     f.session.fileDialogs.cancelSave = cancel;
     f.session.fileDialogs.saveFailure = failure;
@@ -171,8 +172,8 @@ void PurchaseShareActionsTest::printsOnTheSavedPrinter()
     QFETCH(bool, printResult);
     QFETCH(QString, failure);
     QFETCH(QString, message);
-    Fixture f;
-    f.purchase = purchaseReply(reference);
+    PurchaseShareActionsFixture f;
+    f.purchase = sharedPurchaseReply(reference);
     f.savePrinter(printerName);
     PrintPreferencesStore::savePageFormat(f.session.preferences, QStringLiteral("a5"));
     if (blackAndWhite)
@@ -200,9 +201,11 @@ void PurchaseShareActionsTest::printsOnTheSavedPrinter()
 
 void PurchaseShareActionsTest::withoutAPrinterNothingIsFetched()
 {
-    Fixture f;
+    PurchaseShareActionsFixture f;
     runTask(f.actions->printPurchase(QStringLiteral("p1")));
     QCOMPARE(f.snack(), QStringLiteral("No printer set up yet — add one in Settings > Printing."));
     QCOMPARE(f.fetches(), 0);
     QVERIFY(f.session.printService.directPrints.isEmpty());
 }
+
+TESSALY_TEST(PurchaseShareActionsTest)

@@ -3,9 +3,10 @@
 #include "quotation_screens_fixture.h"
 
 #include "core/quotations/quotation_cart_controller.h"
-#include "core/widgets/keyboard_search_dropdown.h"
-#include "core/widgets/synced_text_field.h"
-#include "features/billing/cart_row.h"
+#include "support/test_main.h"
+#include "ui/widgets/keyboard_search_dropdown.h"
+#include "ui/widgets/synced_text_field.h"
+#include "features/shared/cart_row.h"
 #include "features/quotations/quotation_entry_page.h"
 
 #include <QLabel>
@@ -159,3 +160,5 @@ void QuotationEntryPageTest::savingNeedsManageRights()
     f.page->save();
     QCOMPARE(f.count("POST", "/quotations"), 0);
 }
+
+TESSALY_TEST(QuotationEntryPageTest)

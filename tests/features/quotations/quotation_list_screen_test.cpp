@@ -3,7 +3,8 @@
 #include "quotation_screens_fixture.h"
 
 #include "core/quotations/quotations_list_controller.h"
-#include "core/widgets/confirm_dialog.h"
+#include "support/test_main.h"
+#include "ui/widgets/confirm_dialog.h"
 #include "features/quotations/quotation_convert_dialog.h"
 #include "features/quotations/quotation_entry_page.h"
 
@@ -250,3 +251,5 @@ void QuotationListScreenTest::closingTheNewPageReloadsTheList()
     QVERIFY(f.session.navigator()->pop());
     QTRY_COMPARE(f.count("GET", "/proforma-invoices"), loads + 1);
 }
+
+TESSALY_TEST(QuotationListScreenTest)

@@ -8,7 +8,9 @@
 #include "core/quotations/quotations_list_controller.h"
 #include "dev_backend/dev_backend.h"
 #include "support/in_memory_secure_store.h"
+#include "support/reply_json.h"
 #include "support/task_runner.h"
+#include "support/test_main.h"
 
 #include <httplib.h>
 
@@ -20,13 +22,13 @@ namespace {
 
 // The demo back-end in process, the owner ("shop") signed in on the app's controllers, and
 // tokens of the view-only member ("viewer") and of one who may manage quotations only ("quoter").
-struct Backend {
+struct QuotationBackend {
     std::unique_ptr<devbackend::DevBackend> backend;
     std::unique_ptr<httplib::Client> client;
     InMemorySecureStore secrets;
     std::unique_ptr<AuthController> auth;
 
-    Backend()
+    QuotationBackend()
     {
         devbackend::DemoStore store = devbackend::DemoStore::withDemoData();
         const auto later = std::chrono::system_clock::now() + std::chrono::hours(1);
@@ -46,7 +48,7 @@ struct Backend {
         runTask(auth->bootstrap());
     }
 
-    ~Backend()
+    ~QuotationBackend()
     {
         auth.reset();
         sharedNetworkAccessManager().clearConnectionCache();
@@ -80,11 +82,6 @@ struct Backend {
     }
 };
 
-Json parsed(const httplib::Result &res)
-{
-    return Json::parse(res->body, nullptr, false);
-}
-
 } // namespace
 
 void QuotationRoutesTest::seededCollections_data()
@@ -104,7 +101,7 @@ void QuotationRoutesTest::seededCollections()
     QFETCH(int, total);
     QFETCH(int, converted);
     QFETCH(QString, type);
-    Backend b;
+    QuotationBackend b;
     auto list = b.list(base);
     runTask(list->load());
     QVERIFY(!list->error());
@@ -114,7 +111,7 @@ void QuotationRoutesTest::seededCollections()
     for (qsizetype i = 1; i < list->items().size(); ++i)
         QVERIFY(list->items().at(i - 1).billDate >= list->items().at(i).billDate);
     QCOMPARE(list->items().at(0).type, type);
-    const auto all = parsed(b.client->Get(base.toStdString().c_str(), Backend::as("shop")));
+    const auto all = parsed(b.client->Get(base.toStdString().c_str(), QuotationBackend::as("shop")));
     int convertedCount = 0;
     for (const Json &document : all["items"])
         convertedCount += document["convertedToBillId"].is_string() ? 1 : 0;
@@ -125,7 +122,7 @@ void QuotationRoutesTest::seededCollections()
 
 void QuotationRoutesTest::savedQuotationTakesTheNextNumber()
 {
-    Backend b;
+    QuotationBackend b;
     QuotationCartController cart(QuotationRepository(ApiClient(createResilientClient(), b.baseUrl()),
                                                      QStringLiteral("/quotations")),
                                  ProductRepository(ApiClient(createResilientClient(), b.baseUrl())), *b.auth);
@@ -151,7 +148,7 @@ void QuotationRoutesTest::savedQuotationTakesTheNextNumber()
 
 void QuotationRoutesTest::conversionBillsOnceWithPaymentAndStock()
 {
-    Backend b;
+    QuotationBackend b;
     // A quotation for the customer across the state line (GSTIN 29).
     const auto made = b.post("/quotations", Json{{"customerId", "cus_5"},
                                                  {"items", {{{"productId", "prd_20"}, {"quantity", 2}}}},
@@ -176,30 +173,30 @@ void QuotationRoutesTest::conversionBillsOnceWithPaymentAndStock()
     QCOMPARE(b.stockOf("prd_20"), stock - 2);
     QCOMPARE(list->items().at(0).convertedToBillId, bill.id);
     // The bill tops the sales, most recently updated first.
-    const Json bills = parsed(b.client->Get("/bills", Backend::as("shop")));
+    const Json bills = parsed(b.client->Get("/bills", QuotationBackend::as("shop")));
     QVERIFY(bills["items"][0]["id"] == bill.id.toStdString());
 
     QVERIFY(!runTask(list->convert(QString::fromStdString(id), ConvertQuotationInput{})).value->has_value());
     QCOMPARE(list->error(), QStringLiteral("This document has already been converted."));
-    const auto deleted = b.client->Delete(("/quotations/" + id).c_str(), Backend::as("shop"));
+    const auto deleted = b.client->Delete(("/quotations/" + id).c_str(), QuotationBackend::as("shop"));
     QCOMPARE(deleted->status, 409);
     QCOMPARE(b.stockOf("prd_20"), stock - 2);
 }
 
 void QuotationRoutesTest::changesNeedTheirModule()
 {
-    Backend b;
+    QuotationBackend b;
     const Json body{{"items", {{{"productId", "prd_1"}, {"quantity", 1}}}}, {"taxMode", "WITH_GST"}};
     QCOMPARE(b.post("/quotations", body, "viewer")->status, 403);
     QCOMPARE(b.post("/quotations", body, "quoter")->status, 201);
     QCOMPARE(b.post("/proforma-invoices", body, "quoter")->status, 403);
     QCOMPARE(b.post("/sale-orders", body, "quoter")->status, 403);
-    QCOMPARE(b.client->Get("/sale-orders", Backend::as("viewer"))->status, 200);
+    QCOMPARE(b.client->Get("/sale-orders", QuotationBackend::as("viewer"))->status, 200);
     const std::string pending = parsed(b.post("/sale-orders", body))["id"];
-    QCOMPARE(b.client->Delete(("/sale-orders/" + pending).c_str(), Backend::as("viewer"))->status, 403);
+    QCOMPARE(b.client->Delete(("/sale-orders/" + pending).c_str(), QuotationBackend::as("viewer"))->status, 403);
     QCOMPARE(b.post("/sale-orders/" + pending + "/convert", Json::object(), "quoter")->status, 403);
-    QCOMPARE(b.client->Delete(("/sale-orders/" + pending).c_str(), Backend::as("shop"))->status, 204);
-    QCOMPARE(b.client->Delete(("/sale-orders/" + pending).c_str(), Backend::as("shop"))->status, 404);
+    QCOMPARE(b.client->Delete(("/sale-orders/" + pending).c_str(), QuotationBackend::as("shop"))->status, 204);
+    QCOMPARE(b.client->Delete(("/sale-orders/" + pending).c_str(), QuotationBackend::as("shop"))->status, 404);
     QCOMPARE(b.post("/sale-orders/nope/convert", Json::object())->status, 404);
 }
 
@@ -229,8 +226,10 @@ void QuotationRoutesTest::refusals()
 {
     QFETCH(QByteArray, body);
     QFETCH(QByteArray, message);
-    Backend b;
+    QuotationBackend b;
     const auto res = b.post("/proforma-invoices", Json::parse(body.toStdString()));
     QCOMPARE(res->status, 422);
     QCOMPARE(QByteArray::fromStdString(parsed(res)["message"].get<std::string>()), message);
 }
+
+TESSALY_TEST(QuotationRoutesTest)

@@ -4,15 +4,15 @@
 #include "core/api/resilient_client_io.h"
 #include "core/api/shared_network_access.h"
 #include "core/auth/auth_controller.h"
-#include "core/auth/auth_scope.h"
-#include "core/layout/titled_page.h"
+#include "ui/shell/auth_scope.h"
+#include "ui/layout/titled_page.h"
 #include "core/organization/organization_controller.h"
-#include "core/organization/organization_scope.h"
-#include "core/theme/app_theme.h"
+#include "ui/shell/organization_scope.h"
+#include "ui/theme/app_theme.h"
 #include "features/invoice/invoice_preview_screen.h"
 #include "features/products/products_screen.h"
 #include "features/search/global_search_delegate.h"
-#include "features/search/app_search_hit_openers.h"
+#include "features/search/search_pages.h"
 #include "platform/ui/main_window.h"
 #include "platform/ui/navigator.h"
 #include "support/fake_file_dialogs.h"
@@ -396,5 +396,5 @@ private Q_SLOTS:
     }
 };
 
-TESSALY_TEST_MAIN(GlobalSearchTest)
+TESSALY_TEST(GlobalSearchTest)
 #include "test_global_search.moc"

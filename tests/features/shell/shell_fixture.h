@@ -6,13 +6,13 @@
 #include "core/api/resilient_client_io.h"
 #include "core/api/shared_network_access.h"
 #include "core/auth/auth_controller.h"
-#include "core/auth/auth_scope.h"
-#include "core/layout/app_shell.h"
+#include "ui/shell/auth_scope.h"
+#include "ui/layout/app_shell.h"
 #include "core/organization/organization_controller.h"
-#include "core/organization/organization_scope.h"
-#include "core/theme/app_theme.h"
+#include "ui/shell/organization_scope.h"
+#include "ui/theme/app_theme.h"
 #include "features/billing/billing_services_scope.h"
-#include "features/placeholder/placeholder_screen.h"
+#include "features/shell/section_router.h"
 #include "platform/ui/main_window.h"
 #include "platform/ui/navigator.h"
 #include "support/fake_file_dialogs.h"
@@ -128,7 +128,7 @@ struct ShellFixture {
         AppShellServices services{
             clock,
             [](NavSection section, NavigateCallback onNavigate) {
-                return new PlaceholderScreen(section, std::move(onNavigate));
+                return new SectionRouter(section, std::move(onNavigate));
             },
             [this](QWidget *) { ++searchesOpened; },
             [this](QPointer<QWidget> asking) { bannerAsks.append(asking); },

@@ -1,11 +1,11 @@
-#include "core/layout/app_bottom_nav.h"
-#include "core/layout/app_drawer.h"
-#include "core/layout/app_sidebar.h"
-#include "core/layout/nav_icon_button.h"
-#include "core/layout/nav_list.h"
-#include "core/layout/nav_list_item.h"
-#include "core/layout/store_header.h"
-#include "core/layout/store_list_tile.h"
+#include "ui/layout/app_bottom_nav.h"
+#include "ui/layout/app_drawer.h"
+#include "ui/layout/app_sidebar.h"
+#include "ui/layout/nav_icon_button.h"
+#include "ui/layout/nav_list.h"
+#include "ui/layout/nav_list_item.h"
+#include "ui/layout/store_header.h"
+#include "ui/layout/store_list_tile.h"
 #include "features/accounts/accounts_overview_screen.h"
 #include "features/accounts/bank_accounts_screen.h"
 #include "features/accounts/cash_accounts_screen.h"
@@ -18,12 +18,12 @@
 #include "features/categories/categories_screen.h"
 #include "features/customers/customers_screen.h"
 #include "features/expenses/expenses_screen.h"
-#include "features/payments_in/payments_in_screen.h"
-#include "features/payments_out/payments_out_screen.h"
+#include "features/party_payments/payments_in_screen.h"
+#include "features/party_payments/payments_out_screen.h"
 #include "features/suppliers/suppliers_screen.h"
 #include "features/more/account_menu_screen.h"
 #include "features/more/menu_tile.h"
-#include "features/placeholder/section_stand_in.h"
+#include "features/shell/section_stand_in.h"
 #include "features/products/products_screen.h"
 #include "features/purchase_orders/purchase_orders_screen.h"
 #include "features/purchases/purchases_list_screen.h"
@@ -112,7 +112,7 @@ QString screenClass(QWidget *screen)
 // What the shell's body shows: the stand-in's line, or the screen's class.
 QString bodyOf(const AppShell *shell)
 {
-    QWidget *screen = qobject_cast<PlaceholderScreen *>(shell->sectionScreen())->screen();
+    QWidget *screen = qobject_cast<SectionRouter *>(shell->sectionScreen())->screen();
     const QString name = screenClass(screen);
     return name.isEmpty() ? qobject_cast<SectionStandIn *>(screen)->message() : name;
 }
@@ -468,9 +468,9 @@ private Q_SLOTS:
     {
         QFETCH(NavSection, section);
         QFETCH(QString, builds);
-        QCOMPARE(PlaceholderScreen::screens().size(), std::size_t(54));
+        QCOMPARE(SectionRouter::screens().size(), std::size_t(54));
         QList<NavSection> navigated;
-        PlaceholderScreen screen(section, [&navigated](NavSection to) { navigated.append(to); });
+        SectionRouter screen(section, [&navigated](NavSection to) { navigated.append(to); });
         QString built = screenClass(screen.screen());
         if (built.isEmpty())
             built = qobject_cast<SectionStandIn *>(screen.screen())->message();
@@ -592,5 +592,5 @@ private Q_SLOTS:
     }
 };
 
-TESSALY_TEST_MAIN(ShellTest)
+TESSALY_TEST(ShellTest)
 #include "test_shell.moc"

@@ -2,11 +2,14 @@
 
 #include "features/customers/customers_session.h"
 
-#include "core/account/account_repository.h"
-#include "core/customer/customer_repository.h"
+#include "core/accounts/account_repository.h"
+#include "core/customers/customer_repository.h"
 #include "core/party_payments/party_payment_list_controller.h"
 #include "dev_backend/dev_backend.h"
 #include "features/suppliers/supplier_ledger_sheet.h"
+#include "features/suppliers/suppliers_pages.h"
+#include "support/reply_json.h"
+#include "support/test_main.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -21,11 +24,11 @@ namespace {
 
 // The demo back-end on an ephemeral port, with tokens of the owner ("shop"), of the view-only
 // member ("viewer") and of a member who may manage billing but only view purchases ("biller").
-struct Backend {
+struct PartyPaymentBackend {
     std::unique_ptr<devbackend::DevBackend> backend;
     std::unique_ptr<httplib::Client> client;
 
-    Backend()
+    PartyPaymentBackend()
     {
         devbackend::DemoStore store = devbackend::DemoStore::withDemoData();
         const auto later = std::chrono::system_clock::now() + std::chrono::hours(1);
@@ -65,16 +68,11 @@ struct Backend {
     }
 };
 
-Json parsed(const httplib::Result &res)
-{
-    return Json::parse(res->body, nullptr, false);
-}
-
 } // namespace
 
 void PartyPaymentRoutesTest::suppliersAreSeededSortedAndSearchable()
 {
-    Backend b;
+    PartyPaymentBackend b;
     const Json all = parsed(b.get("/suppliers"));
     QVERIFY(all["total"].is_number_integer());
     QCOMPARE(all["total"].get<int>(), 15);
@@ -88,7 +86,7 @@ void PartyPaymentRoutesTest::suppliersAreSeededSortedAndSearchable()
 
 void PartyPaymentRoutesTest::supplierChangesNeedPurchasesRights()
 {
-    Backend b;
+    PartyPaymentBackend b;
     for (const std::string token : {"viewer", "biller"}) {
         const auto refused = b.post("/suppliers", Json{{"name", "Acme"}}, token);
         QCOMPARE(refused->status, 403);
@@ -99,12 +97,12 @@ void PartyPaymentRoutesTest::supplierChangesNeedPurchasesRights()
     const std::string id = parsed(created)["id"];
     // The update is the whole record: the phone left out is cleared.
     const auto updated =
-        b.client->Patch(("/suppliers/" + id).c_str(), Backend::auth("shop"), R"({"name":"Acme Traders"})",
+        b.client->Patch(("/suppliers/" + id).c_str(), PartyPaymentBackend::auth("shop"), R"({"name":"Acme Traders"})",
                         "application/json");
     QCOMPARE(updated->status, 200);
     QVERIFY(parsed(updated)["phone"].is_null());
-    QCOMPARE(b.client->Delete(("/suppliers/" + id).c_str(), Backend::auth("viewer"))->status, 403);
-    QCOMPARE(b.client->Delete(("/suppliers/" + id).c_str(), Backend::auth("shop"))->status, 204);
+    QCOMPARE(b.client->Delete(("/suppliers/" + id).c_str(), PartyPaymentBackend::auth("viewer"))->status, 403);
+    QCOMPARE(b.client->Delete(("/suppliers/" + id).c_str(), PartyPaymentBackend::auth("shop"))->status, 204);
     QCOMPARE(parsed(b.get("/suppliers"))["total"].get<int>(), 15);
 }
 
@@ -119,7 +117,7 @@ void PartyPaymentRoutesTest::supplierBodiesAreChecked_data()
 void PartyPaymentRoutesTest::supplierBodiesAreChecked()
 {
     QFETCH(QByteArray, body);
-    Backend b;
+    PartyPaymentBackend b;
     const auto res = b.post("/suppliers", Json::parse(body.toStdString()));
     QCOMPARE(res->status, 422);
     QVERIFY(parsed(res)["message"].is_string());
@@ -127,7 +125,7 @@ void PartyPaymentRoutesTest::supplierBodiesAreChecked()
 
 void PartyPaymentRoutesTest::paymentsListNewestFirst()
 {
-    Backend b;
+    PartyPaymentBackend b;
     const Json in = parsed(b.get("/payments-in"));
     QCOMPARE(in["total"].get<int>(), 5);
     QVERIFY(in["total"].is_number_integer());
@@ -162,7 +160,7 @@ void PartyPaymentRoutesTest::paymentBodiesAreChecked_data()
 void PartyPaymentRoutesTest::paymentBodiesAreChecked()
 {
     QFETCH(QByteArray, body);
-    Backend b;
+    PartyPaymentBackend b;
     const double cash = b.balanceOf("acc_cash");
     const auto res = b.post("/payments-in", Json::parse(body.toStdString()));
     QCOMPARE(res->status, 422);
@@ -172,7 +170,7 @@ void PartyPaymentRoutesTest::paymentBodiesAreChecked()
 
 void PartyPaymentRoutesTest::paymentsNeedTheirModulesRights()
 {
-    Backend b;
+    PartyPaymentBackend b;
     const Json body{{"partyName", "Ravi"}, {"accountId", "acc_cash"}, {"amount", 10}};
     QCOMPARE(b.post("/payments-in", body, "viewer")->status, 403);
     QCOMPARE(b.post("/payments-out", body, "viewer")->status, 403);
@@ -182,7 +180,7 @@ void PartyPaymentRoutesTest::paymentsNeedTheirModulesRights()
 
 void PartyPaymentRoutesTest::paymentOutNamesTheSupplier()
 {
-    Backend b;
+    PartyPaymentBackend b;
     const double bank = b.balanceOf("acc_hdfc");
     const auto res = b.post("/payments-out", Json{{"supplierId", "sup_2"}, {"accountId", "acc_hdfc"}, {"amount", 120.5}});
     QCOMPARE(res->status, 201);
@@ -199,7 +197,7 @@ void PartyPaymentRoutesTest::paymentOutNamesTheSupplier()
 
 void PartyPaymentRoutesTest::paymentInFromTheClientRaisesTheCash()
 {
-    Backend b;
+    PartyPaymentBackend b;
     const double cash = b.balanceOf("acc_cash");
     CustomersSession session(b.baseUrl());
     session.signIn(QStringLiteral("shop"), QStringLiteral("org_1"));
@@ -237,7 +235,7 @@ void PartyPaymentRoutesTest::paymentInFromTheClientRaisesTheCash()
 // seventy lines; a supplier without purchases; an unknown one.
 void PartyPaymentRoutesTest::supplierLedgerListsPurchasesAndPaymentsOut()
 {
-    Backend b;
+    PartyPaymentBackend b;
     const Json deccan = parsed(b.get("/suppliers/sup_1/ledger", "viewer"));
     QCOMPARE(deccan["supplier"]["name"].get<std::string>(), std::string("Deccan Wholesale"));
     const Json &entries = deccan["entries"];
@@ -289,7 +287,7 @@ void PartyPaymentRoutesTest::supplierLedgerListsPurchasesAndPaymentsOut()
 // line, and takes the 300 out of the account.
 void PartyPaymentRoutesTest::paymentFromTheSupplierLedgerMovesTotalsAndAccount()
 {
-    Backend b;
+    PartyPaymentBackend b;
     const double cash = b.balanceOf("acc_cash");
     CustomersSession session(b.baseUrl());
     session.signIn(QStringLiteral("shop"), QStringLiteral("org_1"));
@@ -317,3 +315,5 @@ void PartyPaymentRoutesTest::paymentFromTheSupplierLedgerMovesTotalsAndAccount()
              QStringLiteral("₹") + QString::number(paid + 300, 'f', 2));
     QCOMPARE(b.balanceOf("acc_cash"), cash - 300);
 }
+
+TESSALY_TEST(PartyPaymentRoutesTest)

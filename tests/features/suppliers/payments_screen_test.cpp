@@ -3,12 +3,13 @@
 #include "features/customers/customers_session.h"
 
 #include "core/party_payments/party_payment_list_controller.h"
-#include "core/widgets/app_text_field.h"
+#include "support/test_main.h"
+#include "ui/widgets/app_text_field.h"
 #include "features/party_payments/party_payment_dialog.h"
-#include "features/parties/party_picker_field.h"
-#include "features/party_payments/payment_account_choices.h"
-#include "features/payments_in/payments_in_screen.h"
-#include "features/payments_out/payments_out_screen.h"
+#include "features/shared/party_picker_field.h"
+#include "features/shared/payment_account_choices.h"
+#include "features/party_payments/payments_in_screen.h"
+#include "features/party_payments/payments_out_screen.h"
 #include "support/server_gate.h"
 
 #include <QComboBox>
@@ -298,3 +299,5 @@ void PaymentsScreenTest::failedAccountsAreSaidAndLoadedAgain()
     f.save();
     QCOMPARE(f.dialogError(), QStringLiteral("Pick an account."));
 }
+
+TESSALY_TEST(PaymentsScreenTest)

@@ -2,11 +2,13 @@
 
 #include "features/customers/ledger_sheet_fixture.h"
 
-#include "core/common/label_factory.h"
+#include "support/test_main.h"
+#include "ui/widgets/label_factory.h"
 #include "core/permissions/permission_map.h"
-#include "core/theme/app_theme.h"
+#include "ui/theme/app_theme.h"
 #include "features/purchases/purchase_detail_screen.h"
 #include "features/suppliers/supplier_ledger_sheet.h"
+#include "features/suppliers/suppliers_pages.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -16,13 +18,13 @@
 
 namespace {
 
-using Side = LedgerListModel::Side;
+using LedgerSide = LedgerListModel::Side;
 
-const QByteArray manageRights = R"({"purchases":"MANAGE"})";
-const QByteArray viewRights = R"({"purchases":"VIEW"})";
+const QByteArray supplierLedgerManageRights = R"({"purchases":"MANAGE"})";
+const QByteArray supplierLedgerViewRights = R"({"purchases":"VIEW"})";
 
 // Oldest first, as the back-end sends it: a purchase, a payment made with it, a second purchase.
-const std::string threeLines =
+const std::string supplierThreeLines =
     R"({"supplier":{"id":"s1","name":"Mehta Packaging"},"totalPurchased":2500,"totalPaid":1000,"totalDue":1500,)"
     R"("entries":[)"
     R"({"date":"2024-04-05T04:00:00Z","type":"PURCHASE","description":"Purchase MP-501","debit":1500,)"
@@ -39,9 +41,9 @@ std::string emptyLedger(double due)
 }
 
 // The sheet of supplier s1, opened as "Mehta Pkg".
-struct SheetFixture : LedgerSheetFixture {
-    explicit SheetFixture(const QByteArray &rights = manageRights, bool open = true)
-        : LedgerSheetFixture(rights, QStringLiteral("/suppliers/s1/ledger"), threeLines,
+struct SupplierLedgerSheetFixture : LedgerSheetFixture {
+    explicit SupplierLedgerSheetFixture(const QByteArray &rights = supplierLedgerManageRights, bool open = true)
+        : LedgerSheetFixture(rights, QStringLiteral("/suppliers/s1/ledger"), supplierThreeLines,
                              R"({"message":"Supplier not found."})")
     {
         if (open)
@@ -74,7 +76,7 @@ struct SheetFixture : LedgerSheetFixture {
     }
 };
 
-SupplierLedgerEntry lineOf(const char *type, double debit, double credit)
+SupplierLedgerEntry supplierEntry(const char *type, double debit, double credit)
 {
     SupplierLedgerEntry e;
     e.type = QLatin1String(type);
@@ -88,7 +90,7 @@ SupplierLedgerEntry lineOf(const char *type, double debit, double credit)
 // The accounts (without a type) are not asked for while the ledger is on its way.
 void SupplierLedgerSheetTest::loadsLedgerThenAccountsOneAfterAnother()
 {
-    SheetFixture f(manageRights, false);
+    SupplierLedgerSheetFixture f(supplierLedgerManageRights, false);
     f.holdLedger = true;
     f.openSheet();
     QTRY_COMPARE(f.gate.waiting(), 1);
@@ -113,7 +115,7 @@ void SupplierLedgerSheetTest::loadsLedgerThenAccountsOneAfterAnother()
 void SupplierLedgerSheetTest::failedLoadsShowTheError()
 {
     {
-        SheetFixture f(manageRights, false);
+        SupplierLedgerSheetFixture f(supplierLedgerManageRights, false);
         f.ledger = R"({"supplier":{"id":"s1","name":"Mehta"},"totalPurchased":"12"})";
         f.openSheet();
         QTRY_VERIFY(f.sheet()->errorText().has_value());
@@ -122,7 +124,7 @@ void SupplierLedgerSheetTest::failedLoadsShowTheError()
         QVERIFY(!f.recordButton()->isVisible());
         QVERIFY(!f.sheet()->findChild<QToolButton *>(QStringLiteral("downloadLedgerButton"))->isVisible());
     }
-    SheetFixture f;
+    SupplierLedgerSheetFixture f;
     QVERIFY(f.waitLoaded());
     f.ledgerStatus = 404;
     (void)f.sheet()->reload();
@@ -137,7 +139,7 @@ void SupplierLedgerSheetTest::failedLoadsShowTheError()
 // type; dates are India's.
 void SupplierLedgerSheetTest::rowsAreNewestFirstWithAChevronForPurchases()
 {
-    SheetFixture f;
+    SupplierLedgerSheetFixture f;
     QVERIFY(f.waitLoaded());
     SupplierLedgerListModel *m = f.model();
     QCOMPARE(m->rowCount(), 3);
@@ -175,7 +177,7 @@ void SupplierLedgerSheetTest::totalDueIsHighlightedAboveZero()
 {
     QFETCH(double, due);
     QFETCH(bool, highlighted);
-    SheetFixture f(manageRights, false);
+    SupplierLedgerSheetFixture f(supplierLedgerManageRights, false);
     f.ledger = emptyLedger(due);
     f.openSheet();
     QVERIFY(f.waitLoaded());
@@ -190,8 +192,8 @@ void SupplierLedgerSheetTest::totalDueIsHighlightedAboveZero()
 void SupplierLedgerSheetTest::rowAmountNeverShowsTwoSignsOrAZero()
 {
     SupplierLedgerListModel model;
-    model.setLedger({lineOf("PURCHASE", 0, 20), lineOf("REFUND", 30, 0), lineOf("PAYMENT", 0, -50),
-                     lineOf("PURCHASE", -50, 0), lineOf("PURCHASE", 0.004, -0.001), lineOf("PAYMENT", 0, 0)});
+    model.setLedger({supplierEntry("PURCHASE", 0, 20), supplierEntry("REFUND", 30, 0), supplierEntry("PAYMENT", 0, -50),
+                     supplierEntry("PURCHASE", -50, 0), supplierEntry("PURCHASE", 0.004, -0.001), supplierEntry("PAYMENT", 0, 0)});
     QStringList shown;
     QList<int> sides;
     for (int row = model.rowCount() - 1; row >= 0; --row) {
@@ -199,8 +201,8 @@ void SupplierLedgerSheetTest::rowAmountNeverShowsTwoSignsOrAZero()
         sides << model.index(row).data(LedgerListModel::SideRole).toInt();
     }
     QCOMPARE(shown, (QStringList{"−₹20.00", "+₹30.00", "+₹50.00", "−₹50.00", "", ""}));
-    QCOMPARE(sides, (QList<int>{int(Side::Credit), int(Side::Debit), int(Side::Debit), int(Side::Credit),
-                                int(Side::None), int(Side::None)}));
+    QCOMPARE(sides, (QList<int>{int(LedgerSide::Credit), int(LedgerSide::Debit), int(LedgerSide::Debit), int(LedgerSide::Credit),
+                                int(LedgerSide::None), int(LedgerSide::None)}));
 }
 
 void SupplierLedgerSheetTest::paymentDialogRefusesWhatIsNoAmount_data()
@@ -212,7 +214,7 @@ void SupplierLedgerSheetTest::paymentDialogRefusesWhatIsNoAmount()
 {
     QFETCH(QString, amount);
     QFETCH(bool, accounts);
-    SheetFixture f(manageRights, false);
+    SupplierLedgerSheetFixture f(supplierLedgerManageRights, false);
     if (!accounts)
         f.accounts = "[]";
     f.openSheet();
@@ -230,7 +232,7 @@ void SupplierLedgerSheetTest::paymentDialogRefusesWhatIsNoAmount()
 // double click; success closes the dialog and loads the ledger, then the accounts, again.
 void SupplierLedgerSheetTest::paymentSendsOnceAndReloadsOnSuccess()
 {
-    SheetFixture f;
+    SupplierLedgerSheetFixture f;
     QVERIFY(f.waitLoaded());
     ServerGate paid;
     f.server.on("POST", "/payments-out", [&paid](const httplib::Request &, httplib::Response &res) {
@@ -260,7 +262,7 @@ void SupplierLedgerSheetTest::paymentSendsOnceAndReloadsOnSuccess()
 
 void SupplierLedgerSheetTest::refusedPaymentKeepsTheDialog()
 {
-    SheetFixture f;
+    SupplierLedgerSheetFixture f;
     QVERIFY(f.waitLoaded());
     f.server.onJson("POST", "/payments-out", 422, R"({"message":"Account not found."})");
     QVERIFY(f.openPayment());
@@ -278,7 +280,7 @@ void SupplierLedgerSheetTest::refusedPaymentKeepsTheDialog()
 // Paying a supplier moves money: not for members who only view purchases, who still download.
 void SupplierLedgerSheetTest::viewOnlyMembersCannotRecordPayments()
 {
-    SheetFixture f(viewRights);
+    SupplierLedgerSheetFixture f(supplierLedgerViewRights);
     QVERIFY(f.waitLoaded());
     QVERIFY(!f.recordButton()->isVisible());
     QVERIFY(f.sheet()->findChild<QToolButton *>(QStringLiteral("downloadLedgerButton"))->isVisible());
@@ -298,7 +300,7 @@ void SupplierLedgerSheetTest::downloadNamesTheFileAfterTheReply()
 {
     QFETCH(QString, outcome);
     QFETCH(QString, snack);
-    SheetFixture f(viewRights);
+    SupplierLedgerSheetFixture f(supplierLedgerViewRights);
     QVERIFY(f.waitLoaded());
     f.files.cancelSave = outcome == QLatin1String("cancel");
     if (outcome == QLatin1String("fail"))
@@ -316,7 +318,7 @@ void SupplierLedgerSheetTest::downloadNamesTheFileAfterTheReply()
 // the ledger again, since the purchase may have changed there.
 void SupplierLedgerSheetTest::viewPurchaseOpensThePageInTheStoreAndReloadsOnClose()
 {
-    SheetFixture f(viewRights);
+    SupplierLedgerSheetFixture f(supplierLedgerViewRights);
     QVERIFY(f.waitLoaded());
     f.server.onJson("GET", "/purchases/p/1", 200,
                     R"({"id":"p/1","supplierName":"Mehta Packaging","purchaseDate":"2024-04-05T04:00:00Z",)"
@@ -340,3 +342,5 @@ void SupplierLedgerSheetTest::viewPurchaseOpensThePageInTheStoreAndReloadsOnClos
     QTRY_COMPARE(f.paths(), (QStringList{"/suppliers/s1/ledger", "/accounts"}));
     QTRY_VERIFY(!f.sheet()->isLoading());
 }
+
+TESSALY_TEST(SupplierLedgerSheetTest)

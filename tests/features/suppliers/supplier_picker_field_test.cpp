@@ -2,9 +2,10 @@
 
 #include "features/customers/customers_session.h"
 
-#include "core/widgets/app_text_field.h"
-#include "core/widgets/keyboard_search_dropdown.h"
-#include "features/suppliers/supplier_picker_field.h"
+#include "support/test_main.h"
+#include "ui/widgets/app_text_field.h"
+#include "ui/widgets/keyboard_search_dropdown.h"
+#include "features/shared/supplier_picker_field.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,14 +17,14 @@ namespace {
 // A form holding a supplier picker, as the payment-out dialog does: it keeps the pick and every
 // text the picker reports. /suppliers answers with one supplier named after the search text
 // ("Acme Traders" without one); creation answers with "Ravi Agencies".
-struct PickerFixture {
+struct SupplierPickerFixture {
     TestServer server;
     CustomersSession session{server.baseUrl()};
     SupplierPickerField *picker = nullptr;
     QList<std::optional<Supplier>> picks;
     QStringList queries;
 
-    PickerFixture()
+    SupplierPickerFixture()
     {
         serveMember(server, R"({"purchases":"MANAGE"})");
         server.on("GET", "/suppliers", [](const httplib::Request &req, httplib::Response &res) {
@@ -77,7 +78,7 @@ void SupplierPickerFieldTest::everyEditReachesTheFormBeforeTheSearch()
     QFETCH(QString, typed);
     QFETCH(QStringList, queries);
     QFETCH(QString, target);
-    PickerFixture f;
+    SupplierPickerFixture f;
     QTest::keyClicks(f.query(), typed);
     // The form has every text at once, while nothing has gone out yet.
     QCOMPARE(f.queries, queries);
@@ -89,7 +90,7 @@ void SupplierPickerFieldTest::everyEditReachesTheFormBeforeTheSearch()
 
 void SupplierPickerFieldTest::pickCreateAndClearAreNotEdits()
 {
-    PickerFixture f;
+    SupplierPickerFixture f;
     QTest::keyClicks(f.query(), QStringLiteral("ac"));
     f.session.clock.advance(SupplierPickerField::kDebounceMs);
     QTRY_VERIFY(f.picker->isLoaded());
@@ -110,3 +111,5 @@ void SupplierPickerFieldTest::pickCreateAndClearAreNotEdits()
     QCOMPARE(f.queries, QStringList({"a", "ac"}));
     QVERIFY(f.targets().contains(QStringLiteral("POST /suppliers")));
 }
+
+TESSALY_TEST(SupplierPickerFieldTest)

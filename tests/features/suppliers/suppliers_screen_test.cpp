@@ -2,10 +2,11 @@
 
 #include "features/customers/customers_session.h"
 
-#include "core/party/party_controller.h"
-#include "features/parties/party_list_model.h"
+#include "core/parties/party_controller.h"
+#include "features/shared/party_list_model.h"
 #include "features/suppliers/suppliers_screen.h"
 #include "platform/ui/snack_bar.h"
+#include "support/test_main.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -16,8 +17,8 @@ namespace {
 
 using Action = PartyCardDelegate::Action;
 
-const QByteArray manageRights = R"({"purchases":"MANAGE","customers":"NONE"})";
-const QByteArray viewRights = R"({"purchases":"VIEW","customers":"MANAGE"})";
+const QByteArray suppliersManageRights = R"({"purchases":"MANAGE","customers":"NONE"})";
+const QByteArray suppliersViewRights = R"({"purchases":"VIEW","customers":"MANAGE"})";
 
 const std::string twoSuppliers =
     R"({"items":[{"id":"s1","name":"Deccan Wholesale","phone":"9823045001","email":"o@deccan.in"},)"
@@ -25,14 +26,14 @@ const std::string twoSuppliers =
 
 // The suppliers screen of a signed-in member on a test server whose GET /suppliers answers with
 // list, or with one supplier named after the search text.
-struct ScreenFixture {
+struct SuppliersScreenFixture {
     TestServer server;
     CustomersSession session{server.baseUrl()};
     std::optional<ImportResult> importResult;
     QStringList importsOpened;
     SuppliersScreen *screen = nullptr;
 
-    explicit ScreenFixture(const QByteArray &rights = manageRights, const std::string &list = twoSuppliers)
+    explicit SuppliersScreenFixture(const QByteArray &rights = suppliersManageRights, const std::string &list = twoSuppliers)
     {
         serveMember(server, rights);
         server.on("GET", "/suppliers", [list](const httplib::Request &req, httplib::Response &res) {
@@ -103,7 +104,7 @@ struct ScreenFixture {
 
 void SuppliersScreenTest::searchSubmitsTheTrimmedText()
 {
-    ScreenFixture f;
+    SuppliersScreenFixture f;
     QCOMPARE(f.targets(), QStringList{"/suppliers"});
     auto *field = f.screen->findChild<QLineEdit *>(QStringLiteral("supplierSearchField"));
     field->setText(QStringLiteral(" acme "));
@@ -118,7 +119,7 @@ void SuppliersScreenTest::searchSubmitsTheTrimmedText()
 
 void SuppliersScreenTest::emptyStateSpeaksOfSuppliers()
 {
-    ScreenFixture f(manageRights, R"({"items":[],"total":0})");
+    SuppliersScreenFixture f(suppliersManageRights, R"({"items":[],"total":0})");
     QVERIFY(f.shown(QStringLiteral("suppliersEmpty")));
     QVERIFY(f.showsText(QStringLiteral("No suppliers yet")));
     QVERIFY(f.showsText(QStringLiteral("Add your first supplier, or add one while recording a purchase.")));
@@ -127,13 +128,13 @@ void SuppliersScreenTest::emptyStateSpeaksOfSuppliers()
 
 void SuppliersScreenTest::viewRightsOfferOnlyTheLedger()
 {
-    ScreenFixture manager;
+    SuppliersScreenFixture manager;
     QVERIFY(manager.shown(QStringLiteral("bulkImportButton")));
     QVERIFY(manager.shown(QStringLiteral("addSupplierButton")));
     QVERIFY(manager.screen->cardDelegate()->actions() == QList<Action>({Action::Ledger, Action::Edit, Action::Delete}));
 
     // Managing customers does not make a supplier manager: purchases rights decide.
-    ScreenFixture viewer(viewRights);
+    SuppliersScreenFixture viewer(suppliersViewRights);
     QCOMPARE(viewer.names(), QStringList({"Deccan Wholesale", "Mehta Packaging"}));
     QVERIFY(viewer.shown(QStringLiteral("supplierSearchField")));
     QVERIFY(!viewer.screen->findChild<QPushButton *>(QStringLiteral("bulkImportButton")));
@@ -143,7 +144,7 @@ void SuppliersScreenTest::viewRightsOfferOnlyTheLedger()
 
 void SuppliersScreenTest::ledgerOpensTheSuppliersSheet()
 {
-    ScreenFixture f(viewRights);
+    SuppliersScreenFixture f(suppliersViewRights);
     f.clickAction(1, Action::Ledger);
     QTRY_VERIFY(f.session.navigator()->topContent()->findChild<QWidget *>(QStringLiteral("supplierLedgerSheet")));
     QCOMPARE(f.session.navigator()->topContent()->findChild<QLabel *>(QStringLiteral("supplierLedgerTitle"))->text(),
@@ -152,7 +153,7 @@ void SuppliersScreenTest::ledgerOpensTheSuppliersSheet()
 
 void SuppliersScreenTest::refusedDeleteKeepsTheCard()
 {
-    ScreenFixture f;
+    SuppliersScreenFixture f;
     f.server.onJson("DELETE", "/suppliers/s1", 403, R"({"message":"You do not have permission to change suppliers."})");
     f.clickAction(0, Action::Delete);
     QTRY_COMPARE(f.session.navigator()->topContent()->objectName(), QStringLiteral("deleteSupplierDialog"));
@@ -172,7 +173,7 @@ void SuppliersScreenTest::refusedDeleteKeepsTheCard()
 
 void SuppliersScreenTest::updateOnlyImportReloads()
 {
-    ScreenFixture f;
+    SuppliersScreenFixture f;
     f.server.clearRequests();
     f.importResult = ImportResult{2, 0, 2, 0, {}};
     f.screen->findChild<QPushButton *>(QStringLiteral("bulkImportButton"))->click();
@@ -180,3 +181,5 @@ void SuppliersScreenTest::updateOnlyImportReloads()
     QTRY_COMPARE(f.targets(), QStringList{"/suppliers"});
     QTRY_VERIFY(!f.screen->controller()->isLoading());
 }
+
+TESSALY_TEST(SuppliersScreenTest)

@@ -214,5 +214,5 @@ private Q_SLOTS:
     }
 };
 
-TESSALY_TEST_GUILESS_MAIN(BrowserSignInTest)
+TESSALY_GUILESS_TEST(BrowserSignInTest)
 #include "test_browser_sign_in.moc"

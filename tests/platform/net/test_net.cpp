@@ -52,5 +52,5 @@ private Q_SLOTS:
     }
 };
 
-TESSALY_TEST_GUILESS_MAIN(NetTest)
+TESSALY_GUILESS_TEST(NetTest)
 #include "test_net.moc"

@@ -7,6 +7,7 @@
 #include "platform/pdf/pdf_error.h"
 #include "platform/ui/code128_view.h"
 #include "support/inspected_pdf.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -143,3 +144,5 @@ void Code128Test::viewDrawsBarsOrErrorSign()
         QCOMPARE(darkRuns(image, 18, 0, image.width()), int(Code128Symbol::encode(value).bars().size()));
     }
 }
+
+TESSALY_TEST(Code128Test)

@@ -6,6 +6,7 @@
 #include "platform/pdf/pdf_font.h"
 #include "platform/pdf/pdf_node.h"
 #include "support/inspected_pdf.h"
+#include "support/test_main.h"
 
 #include <QBuffer>
 #include <QImageWriter>
@@ -703,3 +704,5 @@ void PdfEngineTest::imageWithNegativeSizeTakesNoRoom()
     QCOMPARE(pdf.pageCount(), 1);
     QVERIFY(pdf.pageText(0).contains("After"));
 }
+
+TESSALY_TEST(PdfEngineTest)

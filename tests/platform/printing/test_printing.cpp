@@ -26,7 +26,7 @@
 
 namespace {
 
-const QColor red(0xE5, 0x39, 0x35);
+const QColor barRed(0xE5, 0x39, 0x35);
 
 // Pages that each show their number and a red bar.
 QByteArray pages(int count)
@@ -35,7 +35,7 @@ QByteArray pages(int count)
     for (int i = 1; i <= count; ++i) {
         document.addFlow({.format = PdfPageFormat::a4().withMargin(40),
                           .content = {pdf::text(QStringLiteral("Sheet %1").arg(i), {.size = 30}),
-                                      pdf::box({.width = 300, .height = 80, .fill = red})}});
+                                      pdf::box({.width = 300, .height = 80, .fill = barRed})}});
     }
     return document.save();
 }
@@ -365,5 +365,5 @@ private Q_SLOTS:
     }
 };
 
-TESSALY_TEST_MAIN(PrintingTest)
+TESSALY_TEST(PrintingTest)
 #include "test_printing.moc"

@@ -60,5 +60,5 @@ private Q_SLOTS:
     }
 };
 
-TESSALY_TEST_GUILESS_MAIN(StorageTest)
+TESSALY_GUILESS_TEST(StorageTest)
 #include "test_storage.moc"

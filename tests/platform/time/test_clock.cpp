@@ -78,5 +78,5 @@ private Q_SLOTS:
     }
 };
 
-TESSALY_TEST_GUILESS_MAIN(ClockTest)
+TESSALY_GUILESS_TEST(ClockTest)
 #include "test_clock.moc"

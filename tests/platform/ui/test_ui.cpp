@@ -1139,5 +1139,5 @@ private Q_SLOTS:
     }
 };
 
-TESSALY_TEST_MAIN(UiTest)
+TESSALY_TEST(UiTest)
 #include "test_ui.moc"

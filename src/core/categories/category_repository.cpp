@@ -1,0 +1,48 @@
+#include "core/categories/category_repository.h"
+
+#include "core/api/api_path.h"
+#include "core/api/record_requests.h"
+
+namespace {
+
+QCoro::Task<QList<Category>> getCategories(ApiClient api, QString path, QString token)
+{
+    const Json reply = co_await api.getList(path, token);
+    co_return Category::listFromJson(reply);
+}
+
+Json categoryBody(const QString &name, const std::optional<QString> &parentId)
+{
+    Json body = Json::object();
+    body["name"] = toJson(name);
+    if (parentId)
+        body["parentId"] = toJson(*parentId);
+    return body;
+}
+
+} // namespace
+
+CategoryRepository::CategoryRepository(ApiClient api)
+    : m_api(std::move(api))
+{
+}
+
+QCoro::Task<QList<Category>> CategoryRepository::getTree(QString bearerToken) const
+{
+    return getCategories(m_api, ApiPath{"categories"}, bearerToken);
+}
+
+QCoro::Task<Category> CategoryRepository::create(QString bearerToken, QString name, std::optional<QString> parentId) const
+{
+    return postRecord<Category>(m_api, ApiPath{"categories"}, categoryBody(name, parentId), bearerToken);
+}
+
+QCoro::Task<Category> CategoryRepository::rename(QString bearerToken, QString categoryId, QString name) const
+{
+    return patchRecord<Category>(m_api, ApiPath{"categories", categoryId}, categoryBody(name, std::nullopt), bearerToken);
+}
+
+QCoro::Task<> CategoryRepository::remove(QString bearerToken, QString categoryId) const
+{
+    return deleteAt(m_api, ApiPath{"categories", categoryId}, bearerToken);
+}

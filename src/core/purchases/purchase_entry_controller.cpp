@@ -1,0 +1,162 @@
+#include "core/purchases/purchase_entry_controller.h"
+
+#include "core/auth/auth_controller.h"
+#include "core/common/ist_time.h"
+#include "core/common/number_format.h"
+#include "core/common/user_error_text.h"
+
+#include <QPointer>
+
+PurchaseEntryController::PurchaseEntryController(PurchaseRepository purchases, ProductRepository products,
+                                                 AccountRepository accounts, AuthController &auth, Clock &clock,
+                                                 std::optional<Purchase> purchase, QObject *parent)
+    : PurchaseCartController(std::move(purchases), std::move(products), auth, clock, parent)
+    , m_accountRepository(std::move(accounts))
+    , m_purchase(std::move(purchase))
+    , m_purchaseDate(todayIst(clock))
+{
+}
+
+bool PurchaseEntryController::keepsRecordedPayments() const
+{
+    return m_purchase && m_purchase->payments.size() > 1;
+}
+
+QCoro::Task<> PurchaseEntryController::load()
+{
+    QPointer<PurchaseEntryController> guard(this);
+    // The purchase first: a failed account fetch must not leave an edit's form empty.
+    if (m_purchase)
+        copyPurchase(*m_purchase);
+    setSaving(true);
+    Q_EMIT changed();
+    try {
+        const AccountRepository accounts = m_accountRepository;
+        const auto listAccounts = [accounts](QString token) { return accounts.list(token); };
+        const QList<Account> reply = co_await m_auth.authorizedRequest(listAccounts);
+        if (!guard)
+            co_return;
+        m_accounts = reply;
+    } catch (...) {
+        const QString message = userErrorText(std::current_exception());
+        if (!guard)
+            co_return;
+        setError(message);
+        m_accountsFailed = true;
+    }
+    setSaving(false);
+    Q_EMIT changed();
+    co_await requestPreview();
+}
+
+void PurchaseEntryController::copyPurchase(const Purchase &purchase)
+{
+    std::optional<Supplier> supplier;
+    if (purchase.supplierId)
+        supplier = Supplier{*purchase.supplierId, purchase.supplierName, purchase.supplierPhone, std::nullopt,
+                            purchase.supplierGstin, std::nullopt};
+    takeSupplierFields(std::move(supplier), purchase.supplierName, purchase.supplierPhone.value_or(QString()),
+                       purchase.supplierGstin);
+    m_referenceNumber = purchase.referenceNumber.value_or(QString());
+    m_purchaseDate = istDate(purchase.purchaseDate);
+    takeNotes(purchase.notes);
+    QList<PurchaseCartLine> lines;
+    for (const PurchaseItemView &item : purchase.items)
+        lines.append(PurchaseCartLine::fromItem(item));
+    replaceCart(std::move(lines));
+    if (purchase.payments.size() == 1) {
+        m_paymentAccountId = purchase.payments.first().accountId;
+        m_paymentAmount = purchase.payments.first().amount;
+    }
+    if (!purchase.payments.isEmpty())
+        m_paymentAmountAuto = false;
+}
+
+void PurchaseEntryController::setPaymentAccount(std::optional<QString> accountId)
+{
+    m_paymentAccountId = std::move(accountId);
+    if (m_paymentAccountId && m_paymentAmountAuto)
+        m_paymentAmount = preview() ? preview()->grandTotal : estimatedGrandTotal();
+    Q_EMIT changed();
+}
+
+void PurchaseEntryController::setPaymentAmount(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    m_paymentAmount = parseDecimal(trimmed);
+    m_paymentAmountUnreadable = !m_paymentAmount && !trimmed.isEmpty();
+    m_paymentAmountAuto = false;
+    Q_EMIT changed();
+}
+
+void PurchaseEntryController::setReferenceNumber(const QString &text)
+{
+    m_referenceNumber = text;
+    Q_EMIT changed();
+}
+
+void PurchaseEntryController::setPurchaseDate(QDate date)
+{
+    m_purchaseDate = date;
+    Q_EMIT changed();
+}
+
+void PurchaseEntryController::previewArrived(const PurchasePreview &preview)
+{
+    if (m_paymentAccountId && m_paymentAmountAuto)
+        m_paymentAmount = preview.grandTotal;
+}
+
+PurchaseInput PurchaseEntryController::buildInput() const
+{
+    PurchaseInput input;
+    if (supplier())
+        input.supplierId = supplier()->id;
+    input.supplierName = supplierName().trimmed();
+    const QString phone = supplierPhone().trimmed();
+    if (!phone.isEmpty())
+        input.supplierPhone = phone;
+    if (supplierGstin())
+        input.supplierGstin = supplierGstin()->trimmed();
+    const QString reference = m_referenceNumber.trimmed();
+    if (!reference.isEmpty())
+        input.referenceNumber = reference;
+    input.purchaseDate = m_purchaseDate;
+    input.items = cart();
+    if (!keepsRecordedPayments() && m_paymentAccountId && m_paymentAmount && *m_paymentAmount > 0)
+        input.payments.append({*m_paymentAccountId, *m_paymentAmount});
+    input.notes = notes();
+    return input;
+}
+
+QCoro::Task<std::optional<Purchase>> PurchaseEntryController::submit()
+{
+    std::optional<QString> problem = cartProblem();
+    if (!problem && m_paymentAccountId && m_paymentAmountUnreadable && !keepsRecordedPayments())
+        problem = QStringLiteral("Enter the amount paid now as a number.");
+    if (!problem && m_purchase && m_editReason.trimmed().isEmpty())
+        problem = QStringLiteral("Enter a reason for this edit.");
+    if (problem) {
+        setError(problem);
+        Q_EMIT changed();
+        co_return std::nullopt;
+    }
+
+    const PurchaseRepository purchases = m_purchases;
+    const PurchaseInput input = buildInput();
+    std::function<QCoro::Task<Purchase>(QString)> send;
+    if (m_purchase) {
+        UpdatePurchaseInput update{input, m_editReason.trimmed()};
+        if (keepsRecordedPayments())
+            update.payments = UpdatePayments::keepRecorded;
+        else if (input.payments.isEmpty() && !m_purchase->payments.isEmpty())
+            update.payments = UpdatePayments::removeAll;
+        const QString id = m_purchase->id;
+        send = [purchases, id, update](QString token) { return purchases.update(token, id, update); };
+    } else {
+        send = [purchases, input](QString token) { return purchases.create(token, input); };
+    }
+    co_return co_await sendSave(send);
+}
+
+#include "moc_purchase_entry_controller.cpp"

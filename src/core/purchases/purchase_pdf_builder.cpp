@@ -1,0 +1,77 @@
+#include "core/purchases/purchase_pdf_builder.h"
+
+#include "core/common/date_text.h"
+#include "core/common/ist_time.h"
+#include "core/common/number_format.h"
+#include "core/pdf/pdf_kit.h"
+#include "platform/pdf/pdf_elements.h"
+
+namespace {
+
+bool isSet(const std::optional<QString> &text)
+{
+    return text && !text->isEmpty();
+}
+
+QString amount(double value)
+{
+    return formatDecimal(value, 2);
+}
+
+PdfElement partiesBlock(const PdfKit &kit, const Purchase &purchase)
+{
+    std::vector<PdfElement> supplier{kit.sectionTitle(QStringLiteral("Supplier")), pdf::text(purchase.supplierName)};
+    if (isSet(purchase.supplierPhone))
+        supplier.push_back(pdf::text(*purchase.supplierPhone));
+    if (isSet(purchase.supplierGstin))
+        supplier.push_back(pdf::text(QStringLiteral("GSTIN: ") + *purchase.supplierGstin));
+    const QString reference = isSet(purchase.referenceNumber) ? *purchase.referenceNumber : QStringLiteral("—");
+    std::vector<PdfElement> document{
+        pdf::text(QStringLiteral("Reference: ") + reference, {}, {.align = PdfTextAlign::Right}),
+        pdf::text(QStringLiteral("Date: ") + paddedDateText(istDate(purchase.purchaseDate)), {},
+                  {.align = PdfTextAlign::Right}),
+    };
+    return pdf::row({pdf::expanded(pdf::column(std::move(supplier))),
+                     pdf::expanded(pdf::column(std::move(document), {.crossAxis = PdfCrossAxis::End}))},
+                    {.crossAxis = PdfCrossAxis::Start});
+}
+
+} // namespace
+
+QByteArray buildPurchasePdf(const Purchase &purchase, const Organization &organization)
+{
+    PdfKit kit = PdfKit::create();
+    std::vector<QStringList> rows;
+    rows.reserve(size_t(purchase.items.size()));
+    for (const PurchaseItemView &item : purchase.items) {
+        rows.push_back({item.productName, amount(item.quantity), amount(item.purchaseRateAtPurchase),
+                        amount(item.cgstAmount + item.sgstAmount + item.igstAmount), amount(item.lineTotal)});
+    }
+    const std::map<int, PdfAlignment> figures{{1, PdfAlignment::centerRight()},
+                                              {2, PdfAlignment::centerRight()},
+                                              {3, PdfAlignment::centerRight()},
+                                              {4, PdfAlignment::centerRight()}};
+    const double tax = purchase.cgstAmount + purchase.sgstAmount + purchase.igstAmount;
+    std::vector<PdfElement> content{
+        kit.header(organization.name, QStringLiteral("Purchase record")),
+        partiesBlock(kit, purchase),
+        pdf::gap(16),
+        kit.sectionTitle(QStringLiteral("Items")),
+        kit.table({QStringLiteral("Item"), QStringLiteral("Qty"), QStringLiteral("Rate"), QStringLiteral("GST"),
+                   QStringLiteral("Total")},
+                  rows, figures),
+        pdf::gap(16),
+        kit.statCards({
+            PdfStat(QStringLiteral("Subtotal"), formatMoney(purchase.subtotal)),
+            PdfStat(QStringLiteral("GST"), formatMoney(tax)),
+            PdfStat(QStringLiteral("Grand Total"), formatMoney(purchase.grandTotal), true),
+        }),
+    };
+    if (isSet(purchase.notes)) {
+        content.push_back(pdf::gap(16));
+        content.push_back(kit.noteCard(*purchase.notes));
+    }
+    kit.document().addFlow(
+        {.format = PdfPageFormat::a4().withMargin(32), .content = std::move(content), .footer = kit.footer()});
+    return kit.document().save();
+}

@@ -1,0 +1,10 @@
+#include "core/suppliers/supplier_ledger_pdf_builder.h"
+
+#include "core/parties/statement_pdf_builder.h"
+
+QByteArray buildSupplierLedgerPdf(const SupplierLedger &ledger)
+{
+    return buildStatementPdf({ledger.supplier.name, QStringLiteral("Supplier Ledger -- All-time"),
+                              QStringLiteral("Total Purchased"), ledger.totalPurchased, ledger.totalPaid,
+                              ledger.totalDue, StatementLine::listOf(ledger.entries, &SupplierLedgerEntry::isPurchase)});
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+class AppTheme;
+class AuthController;
+class Clock;
+class QWidget;
+class SystemActions;
+
+// What the sign-in gate shows while nobody is signed in.
+QWidget *makeLoginScreen(AuthController &auth, SystemActions &system, Clock &clock, const AppTheme &theme);

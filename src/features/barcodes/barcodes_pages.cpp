@@ -1,0 +1,8 @@
+#include "features/barcodes/barcodes_pages.h"
+
+#include "features/barcodes/barcode_section_screen.h"
+
+QWidget *makeBarcodeSectionScreen()
+{
+    return new BarcodeSectionScreen;
+}

@@ -1,0 +1,8 @@
+#include "features/billing/billing_pages.h"
+
+#include "features/billing/bills_list_screen.h"
+
+QWidget *makeBillsListScreen()
+{
+    return new BillsListScreen;
+}

@@ -1,0 +1,8 @@
+#include "features/categories/categories_pages.h"
+
+#include "features/categories/categories_screen.h"
+
+QWidget *makeCategoriesScreen()
+{
+    return new CategoriesScreen;
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+class QWidget;
+
+// The categories section.
+QWidget *makeCategoriesScreen();

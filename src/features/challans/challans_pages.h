@@ -1,0 +1,6 @@
+#pragma once
+
+class QWidget;
+
+// The delivery challans section.
+QWidget *makeDeliveryChallansScreen();

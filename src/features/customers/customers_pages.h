@@ -1,0 +1,15 @@
+#pragma once
+
+#include "core/customers/customer_models.h"
+
+#include <qcorotask.h>
+
+class QWidget;
+
+// The customers section.
+QWidget *makeCustomersScreen();
+
+// Opens a customer's ledger over the caller's screen (from the customers list, global search and
+// the party ledger report); the customer needs at least an id and a name. Completes when it
+// closes.
+QCoro::Task<> showPartyLedgerSheet(const QWidget *context, Customer customer);

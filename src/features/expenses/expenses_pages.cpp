@@ -1,0 +1,8 @@
+#include "features/expenses/expenses_pages.h"
+
+#include "features/expenses/expenses_screen.h"
+
+QWidget *makeExpensesScreen()
+{
+    return new ExpensesScreen;
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+class QWidget;
+
+// The expenses section.
+QWidget *makeExpensesScreen();

@@ -1,0 +1,8 @@
+#include "features/products/products_pages.h"
+
+#include "features/products/products_screen.h"
+
+QWidget *makeProductsScreen()
+{
+    return new ProductsScreen;
+}

@@ -1,0 +1,8 @@
+#include "features/purchase_orders/purchase_orders_pages.h"
+
+#include "features/purchase_orders/purchase_orders_screen.h"
+
+QWidget *makePurchaseOrdersScreen()
+{
+    return new PurchaseOrdersScreen;
+}

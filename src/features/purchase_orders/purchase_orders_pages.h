@@ -1,0 +1,6 @@
+#pragma once
+
+class QWidget;
+
+// The purchase orders section.
+QWidget *makePurchaseOrdersScreen();

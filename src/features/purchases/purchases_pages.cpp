@@ -1,0 +1,8 @@
+#include "features/purchases/purchases_pages.h"
+
+#include "features/purchases/purchases_list_screen.h"
+
+QWidget *makePurchasesListScreen()
+{
+    return new PurchasesListScreen;
+}

@@ -1,0 +1,8 @@
+#include "features/returns/returns_pages.h"
+
+#include "features/returns/sale_returns_screen.h"
+
+QWidget *makeSaleReturnsScreen()
+{
+    return new SaleReturnsScreen;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/accounts/account_models.h"
+#include "core/billing/bill_models.h"
+#include "core/returns/return_models.h"
+#include "core/returns/return_repository.h"
+
+#include <QList>
+#include <QString>
+
+#include <qcorotask.h>
+
+#include <functional>
+
+class AuthController;
+class QWidget;
+
+// The sale returns section.
+QWidget *makeSaleReturnsScreen();
+
+// What the caller of the return dialog adds to the bill and accounts.
+struct RecordReturnOptions {
+    // Hears of the recorded return before the dialog closes; may be empty.
+    std::function<void(const ReturnResult &)> onSuccess;
+    // The accounts could not be loaded: the chooser says so instead of looking empty.
+    bool accountsFailed = false;
+};
+
+// Shows the dialog over context; completes when it has closed. The recorded return reaches the
+// caller through options.onSuccess; a snack bar over context then says what was refunded.
+QCoro::Task<> showRecordReturnDialog(const QWidget *context, QList<Account> accounts, AuthController &auth, Bill bill,
+                                     ReturnRepository repository, QString title, RecordReturnOptions options);

@@ -1,0 +1,206 @@
+#include "features/shared/cart_row.h"
+
+#include "core/billing/billing_controller.h"
+#include "core/billing/cart_editor.h"
+#include "ui/widgets/label_factory.h"
+#include "core/common/number_format.h"
+#include "ui/theme/app_icons.h"
+#include "ui/theme/app_theme.h"
+#include "ui/widgets/synced_text_field.h"
+#include "platform/ui/flow_layout.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int fieldWidth = 76;
+constexpr int amountWidth = 90;
+// The short row's widths.
+constexpr int shortQuantityWidth = 72;
+constexpr int shortDiscountWidth = 80;
+constexpr int shortAmountWidth = 76;
+
+QString optionalShortText(std::optional<double> value)
+{
+    return value ? formatShortestDecimal(*value) : QString();
+}
+
+} // namespace
+
+CartRow::CartRow(const AppTheme &theme, BillingController &controller, int index, QWidget *parent)
+    : CartRow(theme, controller, &controller, index, parent)
+{
+}
+
+CartRow::CartRow(const AppTheme &theme, CartEditor &cart, int index, QWidget *parent)
+    : CartRow(theme, cart, nullptr, index, parent)
+{
+}
+
+CartRow::CartRow(const AppTheme &theme, CartEditor &cart, BillingController *billing, int index, QWidget *parent)
+    : QFrame(parent)
+    , m_cart(cart)
+    , m_billing(billing)
+    , m_index(index)
+{
+    setObjectName(QStringLiteral("cartRow"));
+    const AppTheme::TextRole role = billing ? AppTheme::TitleSmall : AppTheme::BodyMedium;
+    m_name = createLabel(QString(), theme, {.role = role}, this);
+    m_name->setObjectName(QStringLiteral("cartRowName"));
+    m_amount = createLabel(QString(), theme, {.role = role, .wordWrap = false}, this);
+    m_amount->setObjectName(QStringLiteral("cartRowAmount"));
+    m_amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_remove = new QToolButton(this);
+    m_remove->setObjectName(QStringLiteral("cartRowRemove"));
+    m_remove->setIcon(AppIcons::icon(QStringLiteral("close"), theme.colors().error));
+    m_remove->setIconSize(QSize(18, 18));
+    m_remove->setAutoRaise(true);
+    m_remove->setToolTip(QStringLiteral("Remove"));
+    m_remove->setAccessibleName(QStringLiteral("Remove"));
+    connect(m_remove, &QToolButton::clicked, this, [this] { m_cart.removeFromCart(m_index); });
+
+    if (!billing) {
+        auto *row = new QHBoxLayout(this);
+        row->setContentsMargins(0, 4, 0, 4);
+        row->setSpacing(8);
+        row->addWidget(m_name, 1);
+        row->addWidget(addField(theme, Quantity, shortQuantityWidth));
+        row->addWidget(addField(theme, Discount, shortDiscountWidth));
+        m_amount->setFixedWidth(shortAmountWidth);
+        row->addWidget(m_amount);
+        row->addWidget(m_remove);
+        sync();
+        return;
+    }
+
+    setFrameShape(QFrame::StyledPanel);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(12, 8, 8, 10);
+    column->setSpacing(6);
+    auto *top = new QHBoxLayout;
+    top->setSpacing(8);
+    top->addWidget(m_name, 1);
+    // A fixed size, so that a new amount relays out nothing around it.
+    m_amount->setFixedSize(amountWidth, m_amount->fontMetrics().height());
+    top->addWidget(m_amount);
+    top->addWidget(m_remove);
+    column->addLayout(top);
+    auto *fields = new FlowLayout(nullptr, 8, 4);
+    for (int i = 0; i < FieldCount; ++i)
+        fields->addWidget(addField(theme, Field(i), fieldWidth));
+    column->addLayout(fields);
+    sync();
+}
+
+SyncedTextField *CartRow::addField(const AppTheme &theme, Field field, int width)
+{
+    static const std::array<QString, FieldCount> labels{
+        QStringLiteral("Qty"),    QStringLiteral("Price"),  QStringLiteral("Disc %"), QStringLiteral("CGST %"),
+        QStringLiteral("SGST %"), QStringLiteral("IGST %"), QStringLiteral("Cess %")};
+    auto *edit = new SyncedTextField(theme, labels[field], QString(), this);
+    edit->setDense(true);
+    edit->setKeyboard(SyncedTextField::Keyboard::Decimal);
+    edit->setFixedWidth(width);
+    edit->setAccessibleName(labels[field]);
+    connect(edit, &SyncedTextField::textEdited, this, [this, field](const QString &text) { onEdited(field, text); });
+    m_fields[field] = edit;
+    return edit;
+}
+
+void CartRow::sync()
+{
+    const QList<CartLine> &items = m_cart.cartLines();
+    if (m_index < 0 || m_index >= items.size())
+        return;
+    const CartLine &line = items[m_index];
+    m_name->setText(line.productName);
+    m_fields[Quantity]->setValue(formatShortestDecimal(line.quantity));
+    m_fields[Discount]->setValue(optionalShortText(line.itemDiscountPercent));
+    if (m_billing) {
+        m_fields[Price]->setValue(formatDecimal(line.unitPrice, 2));
+        m_fields[Cgst]->setValue(optionalShortText(m_billing->shownRate(m_index, TaxHead::cgst)));
+        m_fields[Sgst]->setValue(optionalShortText(m_billing->shownRate(m_index, TaxHead::sgst)));
+        m_fields[Igst]->setValue(optionalShortText(m_billing->shownRate(m_index, TaxHead::igst)));
+        m_fields[Cess]->setValue(optionalShortText(line.cessPercentOverride));
+        // Hidden, not cleared: the rates come back when the tax mode does.
+        const bool taxed = m_billing->taxMode() != BillTaxMode::withoutGst;
+        for (Field field : {Cgst, Sgst, Igst, Cess})
+            m_fields[field]->setVisible(taxed);
+    }
+    refreshAmount();
+}
+
+void CartRow::setEditable(bool editable)
+{
+    for (SyncedTextField *edit : m_fields) {
+        if (edit)
+            edit->setEnabled(editable);
+    }
+    m_remove->setEnabled(editable);
+}
+
+void CartRow::placeInFocusChainAfter(QWidget *previous)
+{
+    QWidget::setTabOrder(previous, m_remove);
+    QWidget *before = m_remove;
+    for (SyncedTextField *field : m_fields) {
+        if (!field)
+            continue;
+        QWidget::setTabOrder(before, field->lineEdit());
+        before = field->lineEdit();
+    }
+}
+
+QWidget *CartRow::lastInFocusChain() const
+{
+    for (auto it = m_fields.rbegin(); it != m_fields.rend(); ++it) {
+        if (*it)
+            return (*it)->lineEdit();
+    }
+    return m_remove;
+}
+
+void CartRow::refreshAmount()
+{
+    const QList<CartLine> &items = m_cart.cartLines();
+    if (m_index < 0 || m_index >= items.size())
+        return;
+    m_amount->setText(formatMoney(CartEditor::lineAmount(items[m_index])));
+}
+
+void CartRow::onEdited(Field field, const QString &text)
+{
+    const std::optional<double> number = parseDecimal(text);
+    switch (field) {
+    case Quantity:
+        m_cart.updateQuantity(m_index, number.value_or(0));
+        break;
+    case Discount:
+        m_cart.updateItemDiscount(m_index, number);
+        break;
+    case Price:
+        if (m_index >= 0 && m_index < m_billing->items().size())
+            m_billing->updateUnitPrice(m_index, number.value_or(m_billing->items()[m_index].unitPrice));
+        break;
+    case Cgst:
+        m_billing->updateItemRate(m_index, TaxHead::cgst, number);
+        break;
+    case Sgst:
+        m_billing->updateItemRate(m_index, TaxHead::sgst, number);
+        break;
+    case Igst:
+        m_billing->updateItemRate(m_index, TaxHead::igst, number);
+        break;
+    case Cess:
+        m_billing->updateItemCessPercent(m_index, number);
+        break;
+    case FieldCount:
+        break;
+    }
+    refreshAmount();
+}
+
+#include "moc_cart_row.cpp"

@@ -1,0 +1,84 @@
+#include "features/shared/ledger_list_model.h"
+
+#include "core/common/ist_time.h"
+#include "core/common/number_format.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The amount as the row writes it, or nothing when it rounds to zero.
+QString shownAmount(double value)
+{
+    const QString text = formatDecimal(std::abs(value), 2);
+    return text == QLatin1String("0.00") ? QString() : text;
+}
+
+} // namespace
+
+LedgerListModel::LedgerListModel(QObject *parent)
+    : QAbstractListModel(parent)
+{
+}
+
+void LedgerListModel::setLines(QList<StatementLine> lines, const QList<bool> &hasAction)
+{
+    beginResetModel();
+    m_lines = std::move(lines);
+    m_hasAction = hasAction;
+    std::reverse(m_lines.begin(), m_lines.end());
+    std::reverse(m_hasAction.begin(), m_hasAction.end());
+    endResetModel();
+}
+
+int LedgerListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_lines.size());
+}
+
+QVariant LedgerListModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_lines.size())
+        return {};
+    const StatementLine &line = m_lines.at(index.row());
+    switch (role) {
+    case DescriptionRole:
+        return line.description;
+    case DateRole:
+        return dateText(line.date);
+    case AmountRole:
+        return amountOf(line).second;
+    case SideRole:
+        return int(amountOf(line).first);
+    case BalanceRole:
+        return QStringLiteral("Balance ₹") + formatDecimal(line.balance, 2);
+    case ChargeRole:
+        return line.charge;
+    case HasActionsRole:
+        return m_hasAction.value(index.row());
+    default:
+        return {};
+    }
+}
+
+std::pair<LedgerListModel::Side, QString> LedgerListModel::amountOf(const StatementLine &line)
+{
+    const double own = line.charge ? line.debit : line.credit;
+    const double other = line.charge ? line.credit : line.debit;
+    const bool ownShown = !shownAmount(own).isEmpty();
+    if (!ownShown && shownAmount(other).isEmpty())
+        return {Side::None, QString()};
+    const double value = ownShown ? own : other;
+    const bool onDebit = (ownShown == line.charge) == (value > 0);
+    if (onDebit)
+        return {Side::Debit, QStringLiteral("+₹") + shownAmount(value)};
+    return {Side::Credit, QStringLiteral("−₹") + shownAmount(value)};
+}
+
+QString LedgerListModel::dateText(const QDateTime &instant)
+{
+    return toIst(instant).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+}
+
+#include "moc_ledger_list_model.cpp"

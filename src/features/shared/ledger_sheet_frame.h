@@ -1,0 +1,110 @@
+#pragma once
+
+#include "core/accounts/account_models.h"
+#include "core/accounts/account_repository.h"
+#include "ui/widgets/label_factory.h"
+
+#include <QList>
+#include <QWidget>
+
+#include <qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+class AppTheme;
+class AuthController;
+class CircularProgressIndicator;
+class LedgerListModel;
+class LedgerListView;
+class QHBoxLayout;
+class QLabel;
+class QStackedLayout;
+class QToolButton;
+
+// What a customer's and a supplier's statement sheets share: the header with the title, the
+// subclass's own buttons, "Download PDF" (once a ledger is loaded) and close; a progress ring
+// before the first load, the error alone when it failed, else the totals over the lines newest
+// first, with an error line under the totals when a later load failed. Loads start the first
+// time the sheet is shown; only the latest load writes.
+class LedgerSheetFrame : public QWidget {
+    Q_OBJECT
+public:
+    bool isLoading() const { return m_loading; }
+    const std::optional<QString> &errorText() const { return m_error; }
+    LedgerListView *listView() const { return m_list; }
+    // The store's accounts of every type, from the last successful load.
+    const QList<Account> &accounts() const { return m_accounts; }
+
+    // Loads everything again; completes when done.
+    QCoro::Task<> reload();
+    // Saves the statement as a PDF through the save dialog.
+    void download();
+
+    // Opens content, a ledger sheet or a scope around one, in a bottom sheet over context that
+    // starts at 0.85 of the window's height; completes when it closes.
+    static QCoro::Task<> open(const QWidget *context, QWidget *content);
+
+protected:
+    struct Texts {
+        QString name;      // "partyLedger": the sheet's object name is name + "Sheet", its title's name + "Title"
+        QString title;
+        QString emptyText; // when the ledger has no lines
+    };
+    struct Stat {
+        QString label;
+        QString name; // the figure's object name
+    };
+    // model's rows are drawn with chargeIcon for charges and actionIcon on their action button.
+    LedgerSheetFrame(const AppTheme &theme, const Texts &texts, const QList<Stat> &stats, LedgerListModel *model,
+                     const QString &chargeIcon, const QString &actionIcon, QWidget *parent = nullptr);
+
+    void showEvent(QShowEvent *event) override;
+
+    // A load's step that keeps what it fetched; it runs only while the load is the latest.
+    using Keep = std::function<void()>;
+    // Builds the repositories on the back-end at baseUrl, the first time the sheet is shown.
+    virtual void start(const QString &baseUrl) = 0;
+    // A load fetches the ledger, then every money account, then anything else, one after the
+    // other; each yields the step that keeps it. They work on copies: no member is touched after
+    // the first suspension.
+    virtual QCoro::Task<Keep> fetchLedger(AuthController *auth) = 0;
+    virtual QCoro::Task<Keep> fetchAfterAccounts(AuthController *auth);
+    virtual bool hasLedger() const = 0;
+    // Writes the totals and lines of the kept ledger.
+    virtual void showLedger() = 0;
+    virtual QByteArray buildPdf() const = 0;
+    // The suggested file name, from the back-end's party name.
+    virtual QString pdfFileName() const = 0;
+
+    // Derives everything shown from the state; subclasses call it at the end of construction.
+    void refresh();
+    // Puts widget into the header, before "Download PDF".
+    void addHeaderWidget(QWidget *widget);
+    // Shows "₹" and the amount in color in the stat at index.
+    void showStat(int index, double amount, TextColor color);
+    // The stat at index, label and figure.
+    QWidget *statHolder(int index) const;
+
+private:
+    QCoro::Task<> load();
+
+    std::optional<AccountRepository> m_accountRepository;
+    QList<Account> m_accounts;
+    bool m_started = false;
+    bool m_loading = false;
+    quint64 m_generation = 0;
+    std::optional<QString> m_error;
+
+    QHBoxLayout *m_header;
+    QToolButton *m_download;
+    QStackedLayout *m_state;
+    CircularProgressIndicator *m_progress;
+    QLabel *m_loadError;
+    QWidget *m_nothing;
+    QWidget *m_body;
+    QList<QLabel *> m_stats;
+    QLabel *m_reloadError;
+    QStackedLayout *m_lines;
+    LedgerListView *m_list;
+};

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "core/common/request_generation.h"
+#include "core/parties/party_repository.h"
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+#include <qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+class AppTextField;
+class AuthController;
+class BusyButton;
+class CircularProgressIndicator;
+class Clock;
+class Debouncer;
+class KeyboardSearchDropdown;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+class SubmitGuard;
+
+// The chooser of a customer or a supplier in the document forms: searches the store's parties
+// while the user types (350 ms after the last keystroke), picks one with the arrow keys and Enter,
+// or creates one in an inline form and picks it at once. The form owns the choice: it passes it
+// in with setSelected() and hears of every pick and clear through onChanged, before the field
+// resets. Its words follow its noun ("customer", "supplier").
+class PartyPickerField : public QWidget {
+    Q_OBJECT
+public:
+    using OnChanged = std::function<void(const std::optional<Party> &party)>;
+    // Hears the search field's whole text on every edit the user makes, before the debounce;
+    // never on the field's own clears.
+    using OnQueryChanged = std::function<void(const QString &text)>;
+
+    static constexpr int kDebounceMs = 350;
+
+    // None shows the search state, a party the chosen state.
+    void setSelected(std::optional<Party> selected);
+    const std::optional<Party> &selected() const { return m_selected; }
+    // Puts a name kept from before into the search field: shown, neither searched nor reported.
+    void setQueryText(const QString &text);
+    QString queryText() const;
+
+    bool isSearching() const { return m_searching; }
+    bool isLoaded() const { return m_loaded; }
+    bool isFormOpen() const { return m_formOpen; }
+    bool isSaving() const { return m_saving; }
+    const QList<Party> &results() const { return m_results; }
+    std::optional<QString> formError() const { return m_formError; }
+    KeyboardSearchDropdown *dropdown() const { return m_dropdown; }
+
+protected:
+    PartyPickerField(AuthController &auth, PartyRepository repository, QString noun, QString label,
+                     OnChanged onChanged, OnQueryChanged onQueryChanged, Clock &clock, QWidget *parent);
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void onQueryEdited(const QString &text);
+    QCoro::Task<> search(QString text);
+    void select(const Party &party);
+    void clear();
+    void openCreateForm();
+    void submitNewParty();
+    QCoro::Task<> saveNewParty();
+    void refresh();
+    void refreshResults();
+    QWidget *resultRow(int index) const;
+
+    AuthController &m_auth;
+    PartyRepository m_repository;
+    QString m_noun;
+    OnChanged m_onChanged;
+    OnQueryChanged m_onQueryChanged;
+    Debouncer *m_debounce;
+    RequestGeneration m_searches;
+    QString m_pendingQuery;
+
+    std::optional<Party> m_selected;
+    bool m_searching = false;
+    QList<Party> m_results;
+    bool m_formOpen = false;
+    bool m_loaded = false;
+    bool m_saving = false;
+    std::optional<QString> m_formError;
+
+    QWidget *m_searchState;
+    QLineEdit *m_query;
+    CircularProgressIndicator *m_spinner;
+    KeyboardSearchDropdown *m_dropdown;
+    QPointer<QLabel> m_footerText;
+    QFrame *m_form;
+    AppTextField *m_name;
+    AppTextField *m_phone;
+    AppTextField *m_email;
+    AppTextField *m_address;
+    AppTextField *m_gstin;
+    QLabel *m_formErrorLabel;
+    BusyButton *m_save;
+    SubmitGuard *m_saveGuard;
+    QFrame *m_chosenState;
+    QLabel *m_chosenText;
+};

@@ -1,0 +1,451 @@
+#include "features/shared/purchase_cart_form.h"
+
+#include "ui/widgets/label_factory.h"
+#include "core/common/number_format.h"
+#include "ui/widgets/scrollable_page.h"
+#include "core/common/user_error_text.h"
+#include "ui/layout/circular_progress_indicator.h"
+#include "ui/layout/titled_page.h"
+#include "core/purchases/purchase_cart_controller.h"
+#include "ui/theme/app_card.h"
+#include "ui/theme/app_icons.h"
+#include "ui/theme/app_theme.h"
+#include "ui/widgets/busy_button.h"
+#include "ui/widgets/keyboard_search_dropdown.h"
+#include "ui/widgets/lazy_row_list.h"
+#include "ui/widgets/submit_guard.h"
+#include "ui/widgets/synced_text_field.h"
+#include "features/shared/new_product_price_dialog.h"
+#include "features/shared/purchase_cart_row.h"
+#include "features/shared/purchase_totals_view.h"
+#include "features/shared/supplier_picker_field.h"
+#include "platform/ui/navigator.h"
+
+#include <QBoxLayout>
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+
+namespace {
+
+constexpr int pageInset = 24;
+constexpr int groupGap = 16;
+constexpr int spinnerSize = 16;
+constexpr int spinnerInset = 8;
+constexpr int resultListHeight = 240;
+
+} // namespace
+
+PurchaseCartForm::PurchaseCartForm(PurchaseCartController &cart, AuthController &auth, Clock &clock,
+                                   const QString &baseUrl, Options options, QWidget *parent)
+    : QWidget(parent)
+    , m_cart(cart)
+    , m_offersNewProducts(options.offersNewProducts)
+{
+    QWidget *content = makeScrollablePage(this);
+    m_page = findChild<QScrollArea *>(QString(), Qt::FindDirectChildrenOnly);
+    auto *outer = new QVBoxLayout(content);
+    outer->setContentsMargins(pageInset, pageInset, pageInset, pageInset);
+    auto *groups = new QWidget(content);
+    m_groups = new QBoxLayout(QBoxLayout::TopToBottom, groups);
+    m_groups->setContentsMargins(0, 0, 0, 0);
+    m_groups->setSpacing(groupGap);
+    outer->addWidget(groups);
+    outer->addStretch(1);
+
+    QVBoxLayout *left = nullptr;
+    QWidget *leftGroup = fieldColumn(groups, left);
+    left->setSpacing(groupGap);
+    left->addWidget(buildSupplierCard(auth, clock, baseUrl, leftGroup));
+    left->addWidget(buildItemsCard(leftGroup));
+    left->addStretch(1);
+    m_rightGroup = fieldColumn(groups, m_right);
+    m_right->setSpacing(groupGap);
+    m_rightGroup->setObjectName(QStringLiteral("rightGroup"));
+    m_notesCard = buildNotesCard(m_rightGroup);
+    m_right->addWidget(m_notesCard);
+    m_totalCard = buildTotalCard(options.saveText, m_rightGroup);
+    m_right->addWidget(m_totalCard);
+    m_right->addStretch(1);
+    m_groups->addWidget(leftGroup, 1, Qt::AlignTop);
+    m_groups->addWidget(m_rightGroup, 0, Qt::AlignTop);
+    arrangeGroups();
+}
+
+void PurchaseCartForm::addCardBeforeNotes(QWidget *card)
+{
+    m_right->insertWidget(m_right->indexOf(m_notesCard), card);
+}
+
+void PurchaseCartForm::addCardBeforeTotal(QWidget *card)
+{
+    m_right->insertWidget(m_right->indexOf(m_totalCard), card);
+}
+
+QWidget *PurchaseCartForm::buildPendingPage(QWidget *page, const QString &title)
+{
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *body = new QWidget;
+    auto *bodyLayout = new QVBoxLayout(body);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+    auto *pending = new QWidget(body);
+    auto *pendingLayout = new QVBoxLayout(pending);
+    pendingLayout->addWidget(new CircularProgressIndicator(AppTheme::current().colors().primary, pending), 0,
+                             Qt::AlignCenter);
+    bodyLayout->addWidget(pending);
+    layout->addWidget(new TitledPage(title, body, page));
+    return pending;
+}
+
+void PurchaseCartForm::takePlace(QWidget *&pending)
+{
+    // The page keeps its app bar; only what its body holds changes.
+    pending->parentWidget()->layout()->replaceWidget(pending, this);
+    delete pending;
+    pending = nullptr;
+}
+
+QWidget *PurchaseCartForm::card(const QString &title, QWidget *content, QWidget *parent)
+{
+    auto *box = new AppCard(AppTheme::current(), content, AppCard::kDefaultPadding, title, parent);
+    box->setObjectName(title);
+    return box;
+}
+
+QWidget *PurchaseCartForm::fieldColumn(QWidget *parent, QVBoxLayout *&layout)
+{
+    auto *widget = new QWidget(parent);
+    layout = new QVBoxLayout(widget);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+    return widget;
+}
+
+QWidget *PurchaseCartForm::buildSupplierCard(AuthController &auth, Clock &clock, const QString &baseUrl,
+                                             QWidget *parent)
+{
+    const AppTheme &theme = AppTheme::current();
+    QVBoxLayout *layout = nullptr;
+    QWidget *content = fieldColumn(parent, layout);
+    layout->setSpacing(16);
+    m_supplierPicker = new SupplierPickerField(
+        auth, QStringLiteral("Supplier"), [this](const std::optional<Party> &supplier) { m_cart.setSupplier(supplier); },
+        [this](const QString &text) { m_cart.setSupplierName(text); }, clock, baseUrl, content);
+    layout->addWidget(m_supplierPicker);
+    m_phone = new SyncedTextField(theme, QStringLiteral("Supplier phone (optional)"), QString(), content);
+    m_phone->setObjectName(QStringLiteral("supplierPhone"));
+    m_phone->setKeyboard(SyncedTextField::Keyboard::Phone);
+    connect(m_phone, &SyncedTextField::textEdited, this, [this](const QString &text) { m_cart.setSupplierPhone(text); });
+    layout->addWidget(m_phone);
+    m_gstin = new SyncedTextField(theme, QStringLiteral("Supplier GSTIN (optional)"), QString(), content);
+    m_gstin->setObjectName(QStringLiteral("supplierGstin"));
+    m_gstin->setCapitalization(SyncedTextField::Capitalization::Characters);
+    connect(m_gstin, &SyncedTextField::textEdited, this, [this](const QString &text) { m_cart.setSupplierGstin(text); });
+    layout->addWidget(m_gstin);
+    return card(QStringLiteral("Supplier"), content, parent);
+}
+
+QWidget *PurchaseCartForm::buildItemsCard(QWidget *parent)
+{
+    const AppTheme &theme = AppTheme::current();
+    QVBoxLayout *layout = nullptr;
+    QWidget *content = fieldColumn(parent, layout);
+    layout->setSpacing(16);
+
+    m_search = new QLineEdit;
+    m_search->setObjectName(QStringLiteral("productSearch"));
+    m_search->setPlaceholderText(QStringLiteral("Search a product to add"));
+    m_search->addAction(AppIcons::icon(QStringLiteral("search"), theme.colors().mutedText), QLineEdit::LeadingPosition);
+    m_search->setTextMargins(0, 0, spinnerSize + spinnerInset, 0);
+    m_searchSpinner = new CircularProgressIndicator(theme.colors().primary, m_search);
+    m_searchSpinner->setFixedSize(spinnerSize, spinnerSize);
+    m_searchSpinner->hide();
+    m_search->installEventFilter(this);
+    m_dropdown = new KeyboardSearchDropdown(theme, m_search, content);
+    m_dropdown->setMaxHeight(resultListHeight);
+    connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) { (void)searchProducts(text); });
+    connect(m_dropdown, &KeyboardSearchDropdown::resultSelected, this, [this](int index) {
+        const QList<Product> &results = m_cart.searchResults();
+        if (index < 0 || index >= results.size())
+            return;
+        m_cart.addToCart(results.at(index));
+        m_search->clear();
+    });
+    if (m_offersNewProducts)
+        connect(m_dropdown, &KeyboardSearchDropdown::footerSelected, this, [this] { (void)createSearchedProduct(); });
+    layout->addWidget(m_dropdown);
+
+    m_emptyCart = createLabel(QStringLiteral("No items yet — search above to add one."), theme,
+                              {.role = AppTheme::BodyMedium, .color = TextColor::Muted}, content);
+    m_emptyCart->setObjectName(QStringLiteral("emptyCart"));
+    m_emptyCart->setAlignment(Qt::AlignCenter);
+    m_emptyCart->setFrameShape(QFrame::StyledPanel);
+    m_emptyCart->setContentsMargins(16, 24, 16, 24);
+    layout->addWidget(m_emptyCart);
+
+    // Rows scroll sideways here when the card is too narrow; the page scrolls them down.
+    m_cartScroll = new QScrollArea(content);
+    m_cartScroll->setObjectName(QStringLiteral("cartScroll"));
+    m_cartScroll->setFrameShape(QFrame::NoFrame);
+    m_cartScroll->setWidgetResizable(true);
+    m_cartScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_cartScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    LazyRowList::RowFactory rows{
+        .build = [this](int index, QWidget *parent) { return buildRow(index, parent); },
+        .update =
+            [this](QWidget *row, int index) {
+                static_cast<PurchaseCartRow *>(row)->showLine(m_cart.cart().at(index), m_cart);
+            },
+        .chainFocus = [](QWidget *row, QWidget *previous) -> QWidget * {
+            auto *cartRow = static_cast<PurchaseCartRow *>(row);
+            for (PurchaseLineField field : {PurchaseLineField::quantity, PurchaseLineField::rate,
+                                            PurchaseLineField::cgstPercent, PurchaseLineField::sgstPercent,
+                                            PurchaseLineField::igstPercent}) {
+                QWidget::setTabOrder(previous, cartRow->field(field)->lineEdit());
+                previous = cartRow->field(field)->lineEdit();
+            }
+            QWidget::setTabOrder(previous, cartRow->removeButton());
+            return cartRow->removeButton();
+        },
+    };
+    m_rows = new LazyRowList(std::move(rows), m_page, m_search, m_cartScroll);
+    connect(m_rows, &LazyRowList::extentChanged, this, &PurchaseCartForm::fitCart);
+    m_cartScroll->setWidget(m_rows);
+    m_cartScroll->viewport()->installEventFilter(this);
+    m_cartScroll->hide();
+    layout->addWidget(m_cartScroll);
+    return card(QStringLiteral("Items"), content, parent);
+}
+
+QWidget *PurchaseCartForm::buildNotesCard(QWidget *parent)
+{
+    const AppTheme &theme = AppTheme::current();
+    QVBoxLayout *layout = nullptr;
+    QWidget *content = fieldColumn(parent, layout);
+    layout->addWidget(createLabel(QStringLiteral("Notes (optional)"), theme, {.role = AppTheme::LabelMedium}, content));
+    m_notes = new QPlainTextEdit(content);
+    m_notes->setObjectName(QStringLiteral("notes"));
+    m_notes->setAccessibleName(QStringLiteral("Notes (optional)"));
+    m_notes->setTabChangesFocus(true);
+    m_notes->setFixedHeight(m_notes->fontMetrics().lineSpacing() * 2 + 20);
+    connect(m_notes, &QPlainTextEdit::textChanged, this, [this] {
+        if (m_notes->toPlainText() != m_cart.notes().value_or(QString()))
+            m_cart.setNotes(m_notes->toPlainText());
+    });
+    layout->addWidget(m_notes);
+    return card(QStringLiteral("Notes"), content, parent);
+}
+
+QWidget *PurchaseCartForm::buildTotalCard(const QString &saveText, QWidget *parent)
+{
+    const AppTheme &theme = AppTheme::current();
+    QVBoxLayout *layout = nullptr;
+    QWidget *content = fieldColumn(parent, layout);
+    layout->setSpacing(16);
+    m_totals = new PurchaseTotalsView(theme, content);
+    layout->addWidget(m_totals);
+    m_error = createLabel(QString(), theme, {.role = AppTheme::BodyMedium, .color = TextColor::Error}, content);
+    m_error->setObjectName(QStringLiteral("purchaseError"));
+    m_error->hide();
+    layout->addWidget(m_error);
+    m_save = new BusyButton(saveText, theme.colors().onPrimary, content);
+    m_save->setObjectName(QStringLiteral("savePurchase"));
+    m_saveGuard = new SubmitGuard(this, {m_save});
+    connect(m_save, &QPushButton::clicked, this, &PurchaseCartForm::saveClicked);
+    layout->addWidget(m_save);
+    return card(QStringLiteral("Total"), content, parent);
+}
+
+QWidget *PurchaseCartForm::buildRow(int index, QWidget *parent)
+{
+    const PurchaseCartLine &line = m_cart.cart().at(index);
+    auto *row = new PurchaseCartRow(AppTheme::current(), line, parent);
+    row->showLine(line, m_cart);
+    const QString productId = line.productId;
+    connect(row, &PurchaseCartRow::fieldEdited, this, [this, productId](PurchaseLineField field, const QString &text) {
+        m_cart.updateLineField(indexOf(productId), field, text);
+    });
+    connect(row, &PurchaseCartRow::removeRequested, this,
+            [this, productId] { m_cart.removeFromCart(indexOf(productId)); });
+    return row;
+}
+
+void PurchaseCartForm::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    arrangeGroups();
+}
+
+bool PurchaseCartForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_search && event->type() == QEvent::Resize)
+        m_searchSpinner->move(m_search->width() - spinnerInset - spinnerSize, (m_search->height() - spinnerSize) / 2);
+    if (m_cartScroll && watched == m_cartScroll->viewport() && event->type() == QEvent::Resize)
+        fitCart();
+    return QWidget::eventFilter(watched, event);
+}
+
+void PurchaseCartForm::arrangeGroups()
+{
+    // The form's width less its insets is the column's.
+    const bool sideBySide = width() - 2 * pageInset >= kSideBySideWidth;
+    if (sideBySide == m_sideBySide
+        && m_groups->direction() == (sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom))
+        return;
+    m_sideBySide = sideBySide;
+    m_groups->setDirection(sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    m_rightGroup->setMinimumWidth(sideBySide ? kRightGroupWidth : 0);
+    m_rightGroup->setMaximumWidth(sideBySide ? kRightGroupWidth : QWIDGETSIZE_MAX);
+}
+
+QLabel *PurchaseCartForm::createRowText() const
+{
+    return m_footerOffered ? m_footerText : nullptr;
+}
+
+int PurchaseCartForm::indexOf(const QString &productId) const
+{
+    const QList<PurchaseCartLine> &cart = m_cart.cart();
+    for (int i = 0; i < cart.size(); ++i) {
+        if (cart.at(i).productId == productId)
+            return i;
+    }
+    return -1;
+}
+
+void PurchaseCartForm::refresh()
+{
+    if (!m_loadedFieldsTaken) {
+        // Fields the user types into keep their own text; what the cart started with lands once.
+        m_loadedFieldsTaken = true;
+        m_notes->setPlainText(m_cart.notes().value_or(QString()));
+        // A supplier kept by name only starts as the picker's text, so what is sent is what is seen.
+        if (!m_cart.supplier() && !m_cart.supplierName().isEmpty())
+            m_supplierPicker->setQueryText(m_cart.supplierName());
+    }
+    if (m_supplierPicker->selected() != m_cart.supplier())
+        m_supplierPicker->setSelected(m_cart.supplier());
+    m_phone->setValue(m_cart.supplierPhone());
+    m_gstin->setValue(m_cart.supplierGstin().value_or(QString()));
+    refreshSearch();
+    refreshCart();
+    m_totals->setFigures(m_cart.preview(), m_cart.estimatedGrandTotal(), m_cart.isPreviewLoading());
+    const std::optional<QString> error = m_cart.errorMessage();
+    m_error->setText(error.value_or(QString()));
+    m_error->setVisible(error.has_value());
+}
+
+void PurchaseCartForm::refreshSearch()
+{
+    m_searchSpinner->setVisible(m_cart.isSearching());
+    const QList<Product> results = m_cart.searchResults();
+    QList<QString> shown;
+    for (const Product &product : results)
+        shown.append(product.id);
+    if (shown != m_shownResults) {
+        m_shownResults = shown;
+        m_dropdown->setResults(int(results.size()), [results](int index) -> QWidget * {
+            const AppTheme &theme = AppTheme::current();
+            auto *row = new QWidget;
+            auto *layout = new QVBoxLayout(row);
+            layout->setContentsMargins(12, 6, 12, 6);
+            layout->setSpacing(0);
+            layout->addWidget(createLabel(results.at(index).name, theme, {.role = AppTheme::BodyMedium}, row));
+            layout->addWidget(createLabel(QStringLiteral("Last purchase rate: ")
+                                              + formatMoney(results.at(index).purchasePrice),
+                                          theme, {.role = AppTheme::BodySmall, .color = TextColor::Muted}, row));
+            return row;
+        });
+    }
+    const QString query = m_search->text().trimmed();
+    // Only a search that answered with nothing offers to create: never one still running or failed.
+    const bool offer = m_offersNewProducts && !query.isEmpty() && results.isEmpty() && !m_cart.isSearching()
+                       && m_cart.answeredQuery() == query;
+    if (offer != m_footerOffered || (offer && m_footerText->text().indexOf(query) < 0)) {
+        m_footerOffered = offer;
+        m_footerText = nullptr;
+        QWidget *footer = nullptr;
+        if (offer) {
+            const AppTheme &theme = AppTheme::current();
+            footer = new QWidget;
+            auto *row = new QHBoxLayout(footer);
+            row->setContentsMargins(12, 8, 12, 8);
+            row->setSpacing(8);
+            auto *icon = new QLabel(footer);
+            icon->setPixmap(AppIcons::pixmap(QStringLiteral("add"), 20, theme.colors().primary, AppIcons::Style::Filled,
+                                             devicePixelRatioF()));
+            row->addWidget(icon);
+            m_footerText = createLabel(QStringLiteral("No matches — create \"%1\" as a new product").arg(query), theme,
+                                       {.role = AppTheme::BodyMedium, .color = TextColor::Primary}, footer);
+            m_footerText->setObjectName(QStringLiteral("createProductRow"));
+            row->addWidget(m_footerText, 1);
+        }
+        m_dropdown->setFooter(footer);
+    }
+    m_dropdown->setShowResults(!results.isEmpty() || offer);
+}
+
+void PurchaseCartForm::refreshCart()
+{
+    const QList<PurchaseCartLine> &cart = m_cart.cart();
+    std::vector<QString> keys;
+    keys.reserve(size_t(cart.size()));
+    for (const PurchaseCartLine &line : cart)
+        keys.push_back(line.productId);
+    if (keys != m_rowKeys) {
+        // Rows follow their lines: a removed line takes its row, the others keep theirs.
+        m_rowKeys = keys;
+        m_rows->sync(std::move(keys));
+    } else {
+        // Only rows built so far show anything; the others take their line when built.
+        for (int i = 0; i < m_rows->builtCount(); ++i)
+            static_cast<PurchaseCartRow *>(m_rows->row(i))->showLine(cart.at(i), m_cart);
+    }
+    m_emptyCart->setVisible(cart.isEmpty());
+    m_cartScroll->setVisible(!cart.isEmpty());
+}
+
+void PurchaseCartForm::fitCart()
+{
+    const int barHeight = m_rows->sizeHint().width() > m_cartScroll->viewport()->width()
+                              ? m_cartScroll->horizontalScrollBar()->sizeHint().height()
+                              : 0;
+    m_cartScroll->setFixedHeight(m_rows->sizeHint().height() + barHeight);
+}
+
+QCoro::Task<> PurchaseCartForm::searchProducts(QString text)
+{
+    try {
+        co_await m_cart.searchProducts(text);
+    } catch (...) {
+        // The controller keeps its own error; nothing else can fail here.
+    }
+}
+
+QCoro::Task<> PurchaseCartForm::createSearchedProduct()
+{
+    QPointer<PurchaseCartForm> guard(this);
+    try {
+        const QString name = m_search->text().trimmed();
+        const std::optional<NewProductPrice> prices = co_await askNewProductPrice(this, name);
+        if (!guard || !prices)
+            co_return;
+        const bool created = co_await m_cart.createProduct(name, prices->purchasePrice, prices->sellingPrice);
+        if (guard && created)
+            m_search->clear();
+    } catch (...) {
+        if (guard)
+            ::showSnackBar(this, userErrorText(std::current_exception()));
+    }
+}
+
+#include "moc_purchase_cart_form.cpp"

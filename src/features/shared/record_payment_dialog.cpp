@@ -1,0 +1,48 @@
+#include "features/shared/record_payment_dialog.h"
+
+#include "core/common/number_format.h"
+#include "ui/widgets/app_text_field.h"
+#include "platform/ui/navigator.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+RecordPaymentDialog::RecordPaymentDialog(const Setup &setup, QList<Account> accounts, Sender sender, QWidget *parent)
+    : SettlementDialog({.name = setup.name,
+                        .title = QStringLiteral("Record payment — ") + setup.subject,
+                        .choiceLabel = setup.accountLabel,
+                        .amountLabel = QStringLiteral("Amount"),
+                        .actionText = QStringLiteral("Record payment")},
+                       setup.due, parent)
+    , m_accounts(std::move(accounts))
+    , m_sender(std::move(sender))
+{
+    offerAccounts(m_accounts);
+    if (setup.due)
+        amountField()->lineEdit()->setText(formatDecimal(*setup.due, 2));
+    m_note = addNoteField();
+}
+
+QCoro::Task<> RecordPaymentDialog::save()
+{
+    const std::optional<double> amount = parseDecimal(amountField()->text());
+    const int chosen = choice()->currentIndex();
+    if (chosen < 0 || !amount || *amount <= 0) {
+        showMessage(QStringLiteral("Pick an account and enter a valid amount."));
+        co_return;
+    }
+    const Payment payment{.accountId = m_accounts.at(chosen).id, .amount = *amount, .note = m_note->text().trimmed()};
+    QCoro::Task<> request = m_sender(payment);
+    co_await send(std::move(request), QStringLiteral("Failed to record payment."));
+}
+
+QCoro::Task<bool> showRecordPaymentDialog(const QWidget *context, RecordPaymentDialog::Setup setup,
+                                          QList<Account> accounts, RecordPaymentDialog::Sender sender)
+{
+    auto *dialog = new RecordPaymentDialog(setup, std::move(accounts), std::move(sender));
+    const DialogOptions options;
+    const Navigator::Result result = co_await showAppDialog(context, dialog, options);
+    co_return result.has_value();
+}
+
+#include "moc_record_payment_dialog.cpp"

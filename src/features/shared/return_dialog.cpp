@@ -1,0 +1,235 @@
+#include "features/shared/return_dialog.h"
+
+#include "core/auth/auth_controller.h"
+#include "ui/widgets/label_factory.h"
+#include "core/common/number_format.h"
+#include "core/common/user_error_text.h"
+#include "ui/theme/app_theme.h"
+#include "ui/widgets/app_text_field.h"
+#include "ui/widgets/busy_button.h"
+#include "ui/widgets/submit_guard.h"
+#include "platform/ui/navigator.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int returnContentWidth = 420;
+constexpr int quantityWidth = 80;
+const QString accountMethod = QStringLiteral("ACCOUNT");
+
+} // namespace
+
+ReturnDialog::ReturnDialog(ReturnDialogTexts texts, QList<ReturnableLine> lines, QList<Account> accounts,
+                           bool accountsFailed, bool canManage, AuthController &auth, QWidget *parent)
+    : QWidget(parent)
+    , m_texts(std::move(texts))
+    , m_lines(std::move(lines))
+    , m_auth(&auth)
+    , m_canManage(canManage)
+{
+    const AppTheme &theme = AppTheme::current();
+    setFixedWidth(returnContentWidth + 48);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(24, 24, 24, 16);
+    outer->setSpacing(12);
+    QLabel *heading = createLabel(m_texts.title, theme, {.role = AppTheme::TitleLarge}, this);
+    heading->setObjectName(QStringLiteral("dialogTitle"));
+    outer->addWidget(heading);
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *content = new QWidget(scroll);
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    column->addWidget(createLabel(QStringLiteral("Enter the quantity to return for each item (leave blank for none)."),
+                                  theme, {.role = AppTheme::BodySmall, .color = TextColor::Muted}, content));
+    for (const ReturnableLine &line : std::as_const(m_lines)) {
+        auto *row = new QHBoxLayout;
+        row->addWidget(createLabel(line.productName + QStringLiteral(" (") + m_texts.heldWord + QStringLiteral(" ") +
+                                       formatShortestDecimal(line.quantity) + QStringLiteral(")"),
+                                   theme, {.role = AppTheme::BodyMedium}, content),
+                       1);
+        auto *quantity = new QLineEdit(content);
+        quantity->setObjectName(QStringLiteral("returnQuantity:") + line.id);
+        quantity->setPlaceholderText(QStringLiteral("Qty"));
+        quantity->setAccessibleName(QStringLiteral("Qty"));
+        quantity->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+        quantity->setFixedWidth(quantityWidth);
+        row->addWidget(quantity);
+        m_quantities << quantity;
+        column->addLayout(row);
+    }
+    m_reason = new AppTextField(theme, QStringLiteral("Reason"), content);
+    m_reason->lineEdit()->setObjectName(QStringLiteral("returnReason"));
+    column->addWidget(m_reason);
+
+    column->addWidget(createLabel(QStringLiteral("Refund method"), theme,
+                                  {.role = AppTheme::LabelMedium, .color = TextColor::Muted}, content));
+    m_method = new QComboBox(content);
+    m_method->setObjectName(QStringLiteral("refundMethod"));
+    m_method->setAccessibleName(QStringLiteral("Refund method"));
+    m_method->addItem(m_texts.accountChoice, accountMethod);
+    m_method->addItem(m_texts.noteChoice, m_texts.noteMethod);
+    connect(m_method, &QComboBox::activated, this, &ReturnDialog::refresh);
+    column->addWidget(m_method);
+
+    m_accountBox = new QWidget(content);
+    auto *accountColumn = new QVBoxLayout(m_accountBox);
+    accountColumn->setContentsMargins(0, 0, 0, 0);
+    accountColumn->addWidget(createLabel(QStringLiteral("Account"), theme,
+                                         {.role = AppTheme::LabelMedium, .color = TextColor::Muted}, m_accountBox));
+    m_account = new QComboBox(m_accountBox);
+    m_account->setObjectName(QStringLiteral("refundAccount"));
+    m_account->setAccessibleName(QStringLiteral("Account"));
+    for (const Account &account : std::as_const(accounts))
+        m_account->addItem(account.name, account.id);
+    accountColumn->addWidget(m_account);
+    QLabel *accountsError = createLabel(QStringLiteral("Could not load the accounts."), theme,
+                                        {.role = AppTheme::BodySmall, .color = TextColor::Error}, m_accountBox);
+    accountsError->setObjectName(QStringLiteral("accountsError"));
+    accountsError->setVisible(accountsFailed);
+    accountColumn->addWidget(accountsError);
+    column->addWidget(m_accountBox);
+
+    m_returnsError = createLabel(QString(), theme, {.role = AppTheme::BodySmall, .color = TextColor::Error}, content);
+    m_returnsError->setObjectName(QStringLiteral("earlierReturnsError"));
+    m_returnsError->hide();
+    column->addWidget(m_returnsError);
+    m_message = createLabel(QString(), theme, {.role = AppTheme::BodyMedium, .color = TextColor::Error}, content);
+    m_message->setObjectName(QStringLiteral("returnMessage"));
+    m_message->hide();
+    column->addWidget(m_message);
+    column->addStretch(1);
+    scroll->setWidget(content);
+    outer->addWidget(scroll, 1);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel->setObjectName(QStringLiteral("cancelButton"));
+    cancel->setProperty("variant", QStringLiteral("text"));
+    connect(cancel, &QPushButton::clicked, this, [this] { Navigator::popRoute(this); });
+    m_submit = new BusyButton(m_texts.submit, theme.colors().onPrimary, this);
+    m_submit->setObjectName(QStringLiteral("returnSubmitButton"));
+    connect(m_submit, &QPushButton::clicked, this, &ReturnDialog::submit);
+    buttons->addWidget(cancel);
+    buttons->addWidget(m_submit);
+    outer->addLayout(buttons);
+    m_guard = new SubmitGuard(this, {m_submit});
+    refresh();
+}
+
+AuthController &ReturnDialog::auth() const
+{
+    if (!m_auth)
+        throw StateError(QStringLiteral("authorizedRequest called while not authenticated."));
+    return *m_auth;
+}
+
+void ReturnDialog::startLoadingEarlierReturns()
+{
+    (void)loadEarlierReturns();
+}
+
+QCoro::Task<> ReturnDialog::loadEarlierReturns()
+{
+    QPointer<ReturnDialog> guard(this);
+    try {
+        QHash<QString, double> returned = co_await loadReturnedBefore();
+        if (!guard)
+            co_return;
+        m_returnedBefore = std::move(returned);
+    } catch (...) {
+        const QString text = userErrorText(std::current_exception(), m_texts.earlierFailed);
+        if (!guard)
+            co_return;
+        // Without them each line is bounded by what the document holds alone.
+        m_returnedBefore.clear();
+        m_returnsError->setText(text);
+        m_returnsError->show();
+    }
+    m_loadingReturns = false;
+    refresh();
+}
+
+void ReturnDialog::refresh()
+{
+    m_accountBox->setVisible(m_method->currentData().toString() == accountMethod);
+    m_submit->setAllowed(m_canManage && !m_loadingReturns);
+}
+
+void ReturnDialog::showMessage(const QString &text)
+{
+    m_message->setText(text);
+    m_message->show();
+}
+
+void ReturnDialog::submit()
+{
+    if (!m_canManage || m_loadingReturns)
+        return;
+    const SubmitGuard::Action action = [this] { return send(); };
+    (void)m_guard->run(action);
+}
+
+std::optional<ReturnChoice> ReturnDialog::checkedChoice()
+{
+    ReturnChoice choice;
+    std::optional<QString> tooMany;
+    for (int index = 0; index < m_lines.size() && index < m_quantities.size(); ++index) {
+        const ReturnableLine &line = m_lines.at(index);
+        const std::optional<double> quantity = parseDecimal(m_quantities.at(index)->text().trimmed());
+        if (!quantity || *quantity <= 0)
+            continue;
+        const double left = std::max(0.0, line.quantity - m_returnedBefore.value(line.id, 0));
+        if (*quantity > left && !tooMany)
+            tooMany = QStringLiteral("Cannot return more than %1 of %2.").arg(formatShortestDecimal(left), line.productName);
+        choice.lines.append({line.id, *quantity});
+    }
+    choice.reason = m_reason->text().trimmed();
+    choice.refundMethod = m_method->currentData().toString();
+    const QString accountId = m_account->currentData().toString();
+    if (choice.lines.isEmpty())
+        showMessage(QStringLiteral("Enter a quantity for at least one item."));
+    else if (tooMany)
+        showMessage(*tooMany);
+    else if (choice.reason.isEmpty())
+        showMessage(QStringLiteral("A reason is required."));
+    else if (choice.refundMethod == accountMethod && accountId.isEmpty())
+        showMessage(m_texts.pickAccount);
+    else {
+        if (choice.refundMethod == accountMethod)
+            choice.accountId = accountId;
+        return choice;
+    }
+    return std::nullopt;
+}
+
+QCoro::Task<> ReturnDialog::send()
+{
+    QPointer<ReturnDialog> guard(this);
+    std::optional<ReturnChoice> choice = checkedChoice();
+    if (!choice)
+        co_return;
+    try {
+        co_await record(std::move(*choice));
+        if (guard)
+            Navigator::popRoute(this);
+    } catch (...) {
+        if (guard)
+            showMessage(userErrorText(std::current_exception(), m_texts.sendFailed));
+    }
+}
+
+#include "moc_return_dialog.cpp"

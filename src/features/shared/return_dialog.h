@@ -1,0 +1,103 @@
+#pragma once
+
+#include "core/accounts/account_models.h"
+
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+#include <qcorotask.h>
+
+#include <optional>
+#include <utility>
+
+class AppTextField;
+class AuthController;
+class BusyButton;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class SubmitGuard;
+
+// A line of the document that may come back, and how much of it the document holds.
+struct ReturnableLine {
+    QString id;
+    QString productName;
+    double quantity = 0;
+};
+
+// The words that tell a sale return from a purchase return on screen.
+struct ReturnDialogTexts {
+    QString title;
+    QString heldWord; // "billed", "purchased"
+    QString submit;
+    QString accountChoice;
+    QString noteChoice;
+    QString noteMethod; // the wire value of noteChoice
+    QString pickAccount;
+    QString earlierFailed; // when the earlier returns cannot be loaded, for a failure not the back-end's
+    QString sendFailed; // when the return fails, for a failure not the back-end's
+};
+
+// A checked return, ready to send: the lines in document order, the trimmed reason, the method
+// and the account only for a refund to one.
+struct ReturnChoice {
+    QList<std::pair<QString, double>> lines; // line id, quantity
+    QString reason;
+    QString refundMethod;
+    std::optional<QString> accountId;
+};
+
+// The return dialog both kinds share: a quantity per line (blank for none), a reason and a refund
+// to an account or as a note. On opening it loads the earlier returns, with the submit button
+// disabled meanwhile, so no line can go back beyond what the document holds less what came back
+// before (what the document holds alone when they cannot be loaded, which it says). Only members
+// who may manage the document can send; while a return is sent the button is disabled and the
+// dialog cannot be dismissed. A refused return keeps the dialog open with the message.
+class ReturnDialog : public QWidget {
+    Q_OBJECT
+public:
+    bool isLoadingEarlierReturns() const { return m_loadingReturns; }
+
+    void submit();
+
+protected:
+    ReturnDialog(ReturnDialogTexts texts, QList<ReturnableLine> lines, QList<Account> accounts, bool accountsFailed,
+                 bool canManage, AuthController &auth, QWidget *parent);
+
+    // Call once the subclass is built.
+    void startLoadingEarlierReturns();
+    // What came back before, by line id.
+    virtual QCoro::Task<QHash<QString, double>> loadReturnedBefore() = 0;
+    // Sends the return and keeps what it needs of the reply; raises what the request raised.
+    virtual QCoro::Task<> record(ReturnChoice choice) = 0;
+
+    // Raises the signed-out state error when the session is gone.
+    AuthController &auth() const;
+
+private:
+    QCoro::Task<> loadEarlierReturns();
+    QCoro::Task<> send();
+    // The choice, or none after saying why it cannot go.
+    std::optional<ReturnChoice> checkedChoice();
+    void refresh();
+    void showMessage(const QString &text);
+
+    ReturnDialogTexts m_texts;
+    QList<ReturnableLine> m_lines;
+    QPointer<AuthController> m_auth;
+    bool m_canManage = false;
+    bool m_loadingReturns = true;
+    QHash<QString, double> m_returnedBefore;
+
+    QList<QLineEdit *> m_quantities;
+    AppTextField *m_reason = nullptr;
+    QComboBox *m_method = nullptr;
+    QWidget *m_accountBox = nullptr;
+    QComboBox *m_account = nullptr;
+    QLabel *m_returnsError = nullptr;
+    QLabel *m_message = nullptr;
+    BusyButton *m_submit = nullptr;
+    SubmitGuard *m_guard = nullptr;
+};

@@ -1,0 +1,114 @@
+#include "features/shell/section_router.h"
+
+#include "features/accounts/accounts_pages.h"
+#include "features/barcodes/barcodes_pages.h"
+#include "features/billing/billing_pages.h"
+#include "features/categories/categories_pages.h"
+#include "features/challans/challans_pages.h"
+#include "features/customers/customers_pages.h"
+#include "features/expenses/expenses_pages.h"
+#include "features/more/more_pages.h"
+#include "features/party_payments/party_payments_pages.h"
+#include "features/products/products_pages.h"
+#include "features/purchase_orders/purchase_orders_pages.h"
+#include "features/purchase_returns/purchase_returns_pages.h"
+#include "features/purchases/purchases_pages.h"
+#include "features/quotations/quotations_pages.h"
+#include "features/returns/returns_pages.h"
+#include "features/shell/section_stand_in.h"
+#include "features/suppliers/suppliers_pages.h"
+
+#include <QVBoxLayout>
+
+namespace {
+
+using Factory = SectionRouter::Factory;
+
+Factory standIn(const char *what)
+{
+    const QString message = QString::fromUtf8(what) + QStringLiteral(" will appear here.");
+    return [message](const NavigateCallback &) { return new SectionStandIn(message); };
+}
+
+// A section whose screen takes no part in the shell's navigation.
+Factory withoutNavigation(QWidget *(*make)())
+{
+    return [make](const NavigateCallback &) { return make(); };
+}
+
+} // namespace
+
+const std::map<NavSection, Factory> &SectionRouter::screens()
+{
+    using S = NavSection;
+    static const std::map<NavSection, Factory> table{
+        {S::dashboard, standIn("The dashboard")},
+        {S::billing, withoutNavigation(makeBillsListScreen)},
+        {S::sales, withoutNavigation(makeBillsListScreen)},
+        {S::proformaInvoice, withoutNavigation(makeProformaScreen)},
+        {S::saleOrder, withoutNavigation(makeSaleOrderScreen)},
+        {S::quotations, withoutNavigation(makeQuotationsScreen)},
+        {S::saleReturn, withoutNavigation(makeSaleReturnsScreen)},
+        {S::deliveryChallan, withoutNavigation(makeDeliveryChallansScreen)},
+        {S::paymentIn, withoutNavigation(makePaymentsInScreen)},
+        {S::purchases, withoutNavigation(makePurchasesListScreen)},
+        {S::purchase, withoutNavigation(makePurchasesListScreen)},
+        {S::purchaseReturn, withoutNavigation(makePurchaseReturnsScreen)},
+        {S::purchaseOrder, withoutNavigation(makePurchaseOrdersScreen)},
+        {S::paymentOut, withoutNavigation(makePaymentsOutScreen)},
+        {S::invoices, standIn("The invoices register")},
+        {S::productCatalog, withoutNavigation(makeProductsScreen)},
+        {S::products, withoutNavigation(makeProductsScreen)},
+        {S::barcodes, withoutNavigation(makeBarcodeSectionScreen)},
+        {S::categories, withoutNavigation(makeCategoriesScreen)},
+        {S::party, withoutNavigation(makeCustomersScreen)},
+        {S::customers, withoutNavigation(makeCustomersScreen)},
+        {S::suppliers, withoutNavigation(makeSuppliersScreen)},
+        {S::expenses, withoutNavigation(makeExpensesScreen)},
+        {S::accounts, makeAccountsOverviewScreen},
+        {S::accountsBank, makeBankAccountsScreen},
+        {S::accountsCash, makeCashAccountsScreen},
+        {S::accountsCheque, makeChequeAccountsScreen},
+        {S::accountsTransfer, withoutNavigation(makeTransferFundScreen)},
+        {S::reports, standIn("The reports overview")},
+        {S::reportsSales, standIn("The sales register")},
+        {S::reportsPurchase, standIn("The purchase register")},
+        {S::reportsExpense, standIn("The expense register")},
+        {S::reportsAllTransactions, standIn("The all transactions report")},
+        {S::reportsDayBook, standIn("The day book")},
+        {S::reportsProfitAndLoss, standIn("The profit and loss statement")},
+        {S::reportsBillwiseProfit, standIn("The billwise profit report")},
+        {S::reportsFinancial, standIn("The financial dashboard")},
+        {S::reportsBankStatement, standIn("The bank statement")},
+        {S::reportsCashflow, standIn("The cashflow statement")},
+        {S::reportsBalanceSheet, standIn("The balance sheet")},
+        {S::reportsPartyLedger, standIn("The party ledger report")},
+        {S::reportsStockSummary, standIn("The stock summary")},
+        {S::reportsItemCategoryWise, standIn("The item and category-wise report")},
+        {S::reportsStockDetail, standIn("The stock detail report")},
+        {S::reportsSalePurchaseByCategoryItem, standIn("The sale and purchase by category and item report")},
+        {S::reportsGst, standIn("The basic GST report")},
+        {S::reportsHsnSac, standIn("The HSN/SAC sales summary")},
+        {S::reportsGstr1, standIn("The GSTR-1 return")},
+        {S::reportsGstr2, standIn("The GSTR-2 return")},
+        {S::reportsGstr3b, standIn("The GSTR-3B return")},
+        {S::reportsGstr9, standIn("The GSTR-9 return")},
+        {S::team, standIn("The team page")},
+        {S::settings, standIn("The settings page")},
+        {S::more, makeAccountMenuScreen},
+    };
+    return table;
+}
+
+SectionRouter::SectionRouter(NavSection section, NavigateCallback onNavigate, QWidget *parent)
+    : QWidget(parent)
+    , m_section(section)
+    , m_screen(screens().at(section)(onNavigate))
+{
+    setObjectName(QStringLiteral("sectionRouter"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_screen);
+}
+
+#include "moc_section_router.cpp"

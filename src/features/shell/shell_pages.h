@@ -1,0 +1,8 @@
+#pragma once
+
+#include "ui/layout/nav_items.h"
+
+class QWidget;
+
+// The body of the shell for section: that section's screen, or a line saying what will be there.
+QWidget *makeSectionRouter(NavSection section, NavigateCallback onNavigate);

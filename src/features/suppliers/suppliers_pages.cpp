@@ -1,0 +1,8 @@
+#include "features/suppliers/suppliers_pages.h"
+
+#include "features/suppliers/suppliers_screen.h"
+
+QWidget *makeSuppliersScreen()
+{
+    return new SuppliersScreen;
+}

@@ -1,0 +1,387 @@
+#include "ui/charts/donut_chart.h"
+
+#include "core/common/number_format.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/style_tweaks.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr int kMaxShown = 6;
+constexpr int kFoldedKept = 5;
+constexpr double kTwoPi = 2 * std::numbers::pi;
+
+constexpr double kRingRadius = 66;
+constexpr double kRingWidth = 24;
+constexpr double kSelectedRingRadius = 70;
+constexpr double kSelectedRingWidth = 28;
+constexpr double kHitInner = 48;
+constexpr double kHitOuter = 84;
+// Neighbouring arcs leave this much angle between them.
+constexpr double kSliceGap = 1.0 / 33;
+
+constexpr int kCenterGap = 2;
+constexpr int kLegendGap = 16;
+constexpr int kEmptyHeight = 160;
+
+constexpr int kRowRadius = 8;
+constexpr int kRowPadX = 4;
+constexpr int kRowPadY = 6;
+constexpr int kDot = 12;
+constexpr qreal kSelectedDotBorder = 1.5;
+constexpr int kRowGap = 8;
+constexpr int kShareGap = 4;
+constexpr int kShareBox = 42;
+
+const QString emptyText = QStringLiteral("No data yet");
+
+// Clockwise from 12 o'clock, in [0, 2π).
+double clockAngle(QPointF fromCenter)
+{
+    double angle = std::atan2(fromCenter.x(), -fromCenter.y());
+    if (angle < 0)
+        angle += kTwoPi;
+    return angle >= kTwoPi ? 0 : angle;
+}
+
+} // namespace
+
+DonutChart::DonutChart(const AppTheme &theme, QWidget *parent)
+    : QWidget(parent)
+    , m_palette(theme.colors().chartPalette)
+    , m_grey(theme.colors().faint)
+    , m_ink(theme.colors().ink)
+    , m_muted(theme.textColor(AppTheme::BodySmall))
+    , m_hoverFill(theme.colors().lightFill)
+    , m_pressFill(theme.colors().outlineVariant)
+    , m_totalFont(withWeight(theme.font(AppTheme::TitleLarge), 800))
+    , m_bodyMedium(theme.font(AppTheme::BodyMedium))
+    , m_bodySmall(theme.font(AppTheme::BodySmall))
+{
+    setMouseTracking(true);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+void DonutChart::setSlices(const QList<ChartSlice> &slices)
+{
+    m_slices = slices;
+    prepare();
+    m_hoveredRow = -1;
+    m_pressed.reset();
+    updateGeometry();
+    update();
+}
+
+void DonutChart::setCenterLabel(const QString &label)
+{
+    m_centerLabel = label;
+    updateGeometry();
+    update();
+}
+
+void DonutChart::setValuePrefix(const QString &prefix)
+{
+    m_prefix = prefix;
+    updateGeometry();
+    update();
+}
+
+void DonutChart::prepare()
+{
+    QList<ChartSlice> sorted = m_slices;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const ChartSlice &a, const ChartSlice &b) { return a.value > b.value; });
+    if (sorted.size() > kMaxShown) {
+        double rest = 0;
+        for (qsizetype i = kFoldedKept; i < sorted.size(); ++i)
+            rest += sorted[i].value;
+        sorted.resize(kFoldedKept);
+        sorted.append(ChartSlice{QStringLiteral("Other"), rest});
+    }
+    m_shown.clear();
+    m_total = 0;
+    for (const ChartSlice &slice : sorted) {
+        if (slice.value > 0) {
+            m_shown.append(slice);
+            m_total += slice.value;
+        }
+    }
+    // Whatever was folded or dropped, the last part shown stands for "the rest" and is grey.
+    m_lastGreyed = m_shown.size() < m_slices.size();
+}
+
+QColor DonutChart::sliceColor(int index) const
+{
+    if (m_lastGreyed && index == m_shown.size() - 1)
+        return m_grey;
+    return m_palette[size_t(index) % m_palette.size()];
+}
+
+std::optional<int> DonutChart::selectedIndex() const
+{
+    if (m_selected && *m_selected < m_shown.size())
+        return m_selected;
+    return std::nullopt;
+}
+
+void DonutChart::setCenterValue(std::optional<double> value)
+{
+    m_centerValue = value;
+    update();
+}
+
+QString DonutChart::centerText() const
+{
+    return m_prefix + formatCompactAmount(m_centerValue.value_or(m_total));
+}
+
+QString DonutChart::shareText(int index) const
+{
+    return formatDecimal(m_shown[index].value / m_total * 100, 0) + QLatin1Char('%');
+}
+
+QPointF DonutChart::ringCenter() const
+{
+    return QPointF(width() / 2.0, kRingBox / 2.0);
+}
+
+int DonutChart::legendTop() const
+{
+    return kRingBox + kLegendGap;
+}
+
+int DonutChart::rowHeight() const
+{
+    const int text = std::max(QFontMetrics(withWeight(m_bodyMedium, 700)).height(), QFontMetrics(m_bodySmall).height());
+    return kRowPadY + std::max(kDot, text) + kRowPadY;
+}
+
+QRect DonutChart::legendRowRect(int index) const
+{
+    return QRect(0, legendTop() + index * rowHeight(), width(), rowHeight());
+}
+
+QSize DonutChart::sizeHint() const
+{
+    if (isEmpty())
+        return QSize(std::max(kRingBox, QFontMetrics(m_bodyMedium).horizontalAdvance(emptyText)), kEmptyHeight);
+    const QFontMetrics labels(withWeight(m_bodyMedium, 700));
+    const QFontMetrics amounts(withWeight(m_bodyMedium, 600));
+    int labelWidth = 0;
+    int amountWidth = 0;
+    for (const ChartSlice &slice : m_shown) {
+        labelWidth = std::max(labelWidth, labels.horizontalAdvance(slice.label));
+        amountWidth = std::max(amountWidth, amounts.horizontalAdvance(m_prefix + formatCompactAmount(slice.value)));
+    }
+    const int rowWidth = kRowPadX + kDot + kRowGap + labelWidth + kRowGap + amountWidth + kShareGap + kShareBox + kRowPadX;
+    return QSize(std::max(kRingBox, rowWidth), legendTop() + int(m_shown.size()) * rowHeight());
+}
+
+QSize DonutChart::minimumSizeHint() const
+{
+    return QSize(kRingBox, sizeHint().height());
+}
+
+std::optional<int> DonutChart::sliceAt(QPointF pos) const
+{
+    if (isEmpty())
+        return std::nullopt;
+    const QPointF d = pos - ringCenter();
+    const double distance = std::hypot(d.x(), d.y());
+    if (distance < kHitInner || distance > kHitOuter)
+        return std::nullopt;
+    const double angle = clockAngle(d);
+    double start = 0;
+    for (int i = 0; i < m_shown.size(); ++i) {
+        const double end = start + m_shown[i].value / m_total * kTwoPi;
+        if (angle >= start && (angle < end || i == m_shown.size() - 1))
+            return i;
+        start = end;
+    }
+    return std::nullopt;
+}
+
+int DonutChart::legendRowAt(QPointF pos) const
+{
+    if (isEmpty() || pos.y() < legendTop() || pos.x() < 0 || pos.x() >= width())
+        return -1;
+    const int row = int((pos.y() - legendTop()) / rowHeight());
+    return row < m_shown.size() ? row : -1;
+}
+
+std::optional<DonutChart::Target> DonutChart::targetAt(QPointF pos) const
+{
+    if (const int row = legendRowAt(pos); row >= 0)
+        return Target{true, row};
+    if (const std::optional<int> slice = sliceAt(pos))
+        return Target{false, *slice};
+    return std::nullopt;
+}
+
+void DonutChart::toggle(int index)
+{
+    if (selectedIndex() == index)
+        m_selected.reset();
+    else
+        m_selected = index;
+    update();
+}
+
+void DonutChart::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return QWidget::mousePressEvent(event);
+    m_pressed = targetAt(event->position());
+    update();
+}
+
+void DonutChart::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return QWidget::mouseReleaseEvent(event);
+    const std::optional<Target> pressed = std::exchange(m_pressed, std::nullopt);
+    if (pressed && targetAt(event->position()) == pressed)
+        toggle(pressed->index);
+    update();
+}
+
+void DonutChart::mouseMoveEvent(QMouseEvent *event)
+{
+    const int row = legendRowAt(event->position());
+    if (row != m_hoveredRow) {
+        m_hoveredRow = row;
+        setCursor(row >= 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        update();
+    }
+    QWidget::mouseMoveEvent(event);
+}
+
+void DonutChart::leaveEvent(QEvent *event)
+{
+    m_hoveredRow = -1;
+    update();
+    QWidget::leaveEvent(event);
+}
+
+void DonutChart::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (isEmpty()) {
+        paintEmpty(painter);
+        return;
+    }
+    paintRing(painter);
+    paintCenter(painter);
+    for (int i = 0; i < m_shown.size(); ++i)
+        paintLegendRow(painter, i);
+}
+
+void DonutChart::paintEmpty(QPainter &painter)
+{
+    painter.setFont(m_bodyMedium);
+    painter.setPen(m_grey);
+    painter.drawText(QRect(0, 0, width(), kEmptyHeight), Qt::AlignCenter, emptyText);
+}
+
+void DonutChart::paintRing(QPainter &painter)
+{
+    const QPointF center = ringCenter();
+    const std::optional<int> selected = selectedIndex();
+    double start = 0;
+    for (int i = 0; i < m_shown.size(); ++i) {
+        const double sweep = m_shown[i].value / m_total * kTwoPi;
+        const double drawnStart = start + kSliceGap / 2;
+        const double drawnSweep = std::max(sweep - kSliceGap, 0.0);
+        start += sweep;
+        if (drawnSweep <= 0)
+            continue;
+        const bool isSelected = selected == i;
+        const double radius = isSelected ? kSelectedRingRadius : kRingRadius;
+        QPen pen(sliceColor(i), isSelected ? kSelectedRingWidth : kRingWidth);
+        pen.setCapStyle(Qt::FlatCap);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        // Qt counts degrees anticlockwise from 3 o'clock.
+        const double startDegrees = 90 - drawnStart * 180 / std::numbers::pi;
+        const double sweepDegrees = -drawnSweep * 180 / std::numbers::pi;
+        const QRectF box(center.x() - radius, center.y() - radius, 2 * radius, 2 * radius);
+        QPainterPath arc;
+        arc.arcMoveTo(box, startDegrees);
+        arc.arcTo(box, startDegrees, sweepDegrees);
+        painter.drawPath(arc);
+    }
+}
+
+void DonutChart::paintCenter(QPainter &painter)
+{
+    const QFontMetricsF totalMetrics(m_totalFont);
+    const QFontMetricsF labelMetrics(m_bodySmall);
+    const double blockHeight = totalMetrics.height() + kCenterGap + labelMetrics.height();
+    const double top = ringCenter().y() - blockHeight / 2;
+    const double left = ringCenter().x() - kRingBox / 2.0;
+    painter.setFont(m_totalFont);
+    painter.setPen(m_ink);
+    painter.drawText(QRectF(left, top, kRingBox, totalMetrics.height()), Qt::AlignCenter, centerText());
+    painter.setFont(m_bodySmall);
+    painter.setPen(m_muted);
+    const QRectF labelBox(left, top + totalMetrics.height() + kCenterGap, kRingBox, labelMetrics.height());
+    painter.drawText(labelBox, Qt::AlignCenter, labelMetrics.elidedText(m_centerLabel, Qt::ElideRight, kRingBox));
+}
+
+void DonutChart::paintLegendRow(QPainter &painter, int index)
+{
+    const QRect row = legendRowRect(index);
+    const bool isSelected = selectedIndex() == index;
+    if (m_pressed && m_pressed->legend && m_pressed->index == index) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(m_pressFill);
+        painter.drawRoundedRect(row, kRowRadius, kRowRadius);
+    } else if (m_hoveredRow == index) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(m_hoverFill);
+        painter.drawRoundedRect(row, kRowRadius, kRowRadius);
+    }
+
+    const ChartSlice &slice = m_shown[index];
+    const QRectF dot(row.left() + kRowPadX, row.center().y() + 0.5 - kDot / 2.0, kDot, kDot);
+    painter.setBrush(sliceColor(index));
+    if (isSelected) {
+        painter.setPen(QPen(m_ink, kSelectedDotBorder));
+        const qreal inset = kSelectedDotBorder / 2;
+        painter.drawEllipse(dot.adjusted(inset, inset, -inset, -inset));
+    } else {
+        painter.setPen(Qt::NoPen);
+        painter.drawEllipse(dot);
+    }
+
+    const QRect inner = row.adjusted(kRowPadX, kRowPadY, -kRowPadX, -kRowPadY);
+    const QRect shareBox(inner.right() + 1 - kShareBox, inner.top(), kShareBox, inner.height());
+    painter.setFont(m_bodySmall);
+    painter.setPen(m_muted);
+    painter.drawText(shareBox, Qt::AlignRight | Qt::AlignVCenter, shareText(index));
+
+    const QFont amountFont = withWeight(m_bodyMedium, 600);
+    const QString amount = m_prefix + formatCompactAmount(slice.value);
+    const int amountWidth = QFontMetrics(amountFont).horizontalAdvance(amount);
+    const QRect amountBox(shareBox.left() - kShareGap - amountWidth, inner.top(), amountWidth, inner.height());
+    painter.setFont(amountFont);
+    painter.setPen(m_ink);
+    painter.drawText(amountBox, Qt::AlignRight | Qt::AlignVCenter, amount);
+
+    const QFont labelFont = withWeight(m_bodyMedium, isSelected ? 700 : 400);
+    const int labelLeft = inner.left() + kDot + kRowGap;
+    const int labelWidth = std::max(amountBox.left() - kRowGap - labelLeft, 0);
+    painter.setFont(labelFont);
+    painter.drawText(QRect(labelLeft, inner.top(), labelWidth, inner.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                     QFontMetrics(labelFont).elidedText(slice.label, Qt::ElideRight, labelWidth));
+}
+
+#include "moc_donut_chart.cpp"

@@ -1,0 +1,210 @@
+#include "ui/layout/app_shell.h"
+
+#include "ui/widgets/label_factory.h"
+#include "ui/layout/app_bottom_nav.h"
+#include "ui/layout/app_drawer.h"
+#include "ui/layout/app_sidebar.h"
+#include "ui/layout/nav_list.h"
+#include "core/notifications/notifications_bootstrap.h"
+#include "ui/shell/organization_scope.h"
+#include "ui/theme/app_icons.h"
+#include "platform/time/clock.h"
+#include "platform/time/clock_timer.h"
+#include "platform/ui/breakpoints.h"
+#include "platform/ui/navigator.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+
+QToolButton *iconButton(const QString &icon, const QString &tip, const QString &name, const AppTheme &theme,
+                        QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setAutoRaise(true);
+    button->setIcon(AppIcons::icon(icon, theme.colors().onSurface, AppIcons::Style::Rounded));
+    button->setIconSize(QSize(AppTheme::kIconSize, AppTheme::kIconSize));
+    button->setToolTip(tip);
+    button->setAccessibleName(tip);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+QFrame *divider(QFrame::Shape shape, QWidget *parent)
+{
+    auto *line = new QFrame(parent);
+    line->setFrameShape(shape);
+    if (shape == QFrame::VLine)
+        line->setFixedWidth(1);
+    else
+        line->setFixedHeight(1);
+    return line;
+}
+
+} // namespace
+
+AppShell::AppShell(OrganizationController &controller, AppShellServices services, const AppTheme &theme,
+                   QWidget *parent)
+    : QWidget(parent)
+    , m_controller(controller)
+    , m_services(std::move(services))
+    , m_theme(theme)
+{
+    setObjectName(QStringLiteral("appShell"));
+    const NavigateCallback onSelect = [this](NavSection section) { select(section); };
+
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    m_sidebar = new AppSidebar(controller, m_selected, onSelect, m_services.openCreateShop, theme, this);
+    row->addWidget(m_sidebar);
+    m_sideDivider = divider(QFrame::VLine, this);
+    row->addWidget(m_sideDivider);
+
+    auto *column = new QVBoxLayout;
+    column->setSpacing(0);
+    row->addLayout(column, 1);
+
+    m_appBar = new QWidget(this);
+    m_appBar->setObjectName(QStringLiteral("shellAppBar"));
+    m_appBar->setProperty("surface", "appBar");
+    auto *barRow = new QHBoxLayout(m_appBar);
+    barRow->setContentsMargins(8, 8, 8, 8);
+    QToolButton *menu = iconButton(QStringLiteral("menu"), QStringLiteral("Open navigation menu"),
+                                   QStringLiteral("shellMenu"), theme, m_appBar);
+    barRow->addWidget(menu);
+    m_appBarTitle = createLabel(QString(), theme, {.role = AppTheme::TitleLarge, .wordWrap = false}, m_appBar);
+    m_appBarTitle->setObjectName(QStringLiteral("shellTitle"));
+    barRow->addWidget(m_appBarTitle, 1);
+    QToolButton *barSearch =
+        iconButton(QStringLiteral("search"), QStringLiteral("Search"), QStringLiteral("shellSearch"), theme, m_appBar);
+    barRow->addWidget(barSearch);
+    column->addWidget(m_appBar);
+
+    m_header = new QWidget(this);
+    m_header->setObjectName(QStringLiteral("shellHeader"));
+    auto *headerRow = new QHBoxLayout(m_header);
+    headerRow->setContentsMargins(24, 8, 24, 8);
+    m_headerTitle = createLabel(QString(), theme, {.role = AppTheme::TitleMedium, .wordWrap = false}, m_header);
+    m_headerTitle->setObjectName(QStringLiteral("shellTitle"));
+    headerRow->addWidget(m_headerTitle, 1);
+    QToolButton *headerSearch =
+        iconButton(QStringLiteral("search"), QStringLiteral("Search"), QStringLiteral("shellSearch"), theme, m_header);
+    headerRow->addWidget(headerSearch);
+    column->addWidget(m_header);
+    m_headerDivider = divider(QFrame::HLine, this);
+    column->addWidget(m_headerDivider);
+
+    auto *body = new QWidget(this);
+    body->setObjectName(QStringLiteral("shellBody"));
+    m_bodyLayout = new QVBoxLayout(body);
+    m_bodyLayout->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(body, 1);
+
+    m_bottomNav = new AppBottomNav(controller, m_selected, onSelect, theme, this);
+    column->addWidget(m_bottomNav);
+
+    connect(menu, &QToolButton::clicked, this, &AppShell::openDrawer);
+    connect(barSearch, &QToolButton::clicked, this, &AppShell::openSearch);
+    connect(headerSearch, &QToolButton::clicked, this, &AppShell::openSearch);
+
+    select(NavSection::dashboard);
+    applyWidth();
+}
+
+void AppShell::select(NavSection section)
+{
+    m_selected = section;
+    const QString title = NavSectionX::label(section);
+    m_headerTitle->setText(title);
+    m_appBarTitle->setText(title);
+    if (m_screen) {
+        m_screen->hide();
+        m_screen->deleteLater();
+    }
+    m_screen = m_services.sectionScreen(section, [this](NavSection next) { select(next); });
+    m_bodyLayout->addWidget(m_screen);
+    m_screen->show();
+    m_sidebar->rebuildFor(section);
+    m_bottomNav->setSelected(section);
+}
+
+void AppShell::openSearch()
+{
+    m_services.openSearch(this);
+}
+
+void AppShell::openDrawer()
+{
+    // The drawer stands beside the shell in the navigator, so it gets a store scope of its own.
+    auto guard = std::make_shared<QPointer<QWidget>>();
+    const NavigateCallback selectAndClose = [this, guard](NavSection section) {
+        select(section);
+        if (*guard)
+            Navigator::popRoute(*guard);
+    };
+    auto *drawer = new AppDrawer(m_controller, m_selected, selectAndClose, m_services.openCreateShop, m_theme);
+    auto *scope = new OrganizationScope(m_controller, drawer);
+    *guard = scope;
+    if (Navigator *navigator = Navigator::of(this))
+        (void)navigator->openDrawer(scope, this);
+    else
+        delete scope;
+}
+
+void AppShell::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_started) {
+        m_started = true;
+        startTimers();
+    }
+}
+
+void AppShell::startTimers()
+{
+    // Owned by the shell: a shell that is gone schedules nothing, and one hidden under a store
+    // switch shows nothing.
+    ClockTimer *banner = m_services.clock.createTimer(this);
+    banner->setSingleShot(true);
+    connect(banner, &ClockTimer::timeout, this, [this] {
+        if (isVisible() && m_services.showBanner)
+            m_services.showBanner(QPointer<QWidget>(this));
+    });
+    banner->start(kBannerDelayMs);
+
+    ClockTimer *notifications = m_services.clock.createTimer(this);
+    notifications->setSingleShot(true);
+    connect(notifications, &ClockTimer::timeout, this, [this] {
+        if (isVisible())
+            (void)NotificationsBootstrap::maybeRequestPermission();
+    });
+    notifications->start(kNotificationsDelayMs);
+}
+
+void AppShell::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    applyWidth();
+    m_sidebar->list()->expandSelected();
+}
+
+void AppShell::applyWidth()
+{
+    m_wide = Breakpoints::isWide(width());
+    m_sidebar->setVisible(m_wide);
+    m_sideDivider->setVisible(m_wide);
+    m_header->setVisible(m_wide);
+    m_headerDivider->setVisible(m_wide);
+    m_appBar->setVisible(!m_wide);
+    m_bottomNav->setVisible(!m_wide);
+}
+
+#include "moc_app_shell.cpp"

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "ui/layout/nav_items.h"
+#include "ui/layout/store_switcher_sheet.h"
+#include "ui/theme/app_theme.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class AppBottomNav;
+class AppSidebar;
+class Clock;
+class OrganizationController;
+class QLabel;
+class QVBoxLayout;
+
+// What the shell stands on. The screens and pages it opens live above this layer, so the
+// application root hands them in.
+struct AppShellServices {
+    Clock &clock;
+    // The section router: the screen of a section, built with the shell's navigation callback.
+    std::function<QWidget *(NavSection, NavigateCallback)> sectionScreen;
+    // Opens the global search over context.
+    std::function<void(QWidget *context)> openSearch;
+    // Shows the store's marketing banner over the shell, while it is still shown.
+    std::function<void(QPointer<QWidget> shell)> showBanner;
+    CreateShopOpener openCreateShop;
+};
+
+// The frame of the active store: the selected section's screen (the dashboard first, whatever
+// the rights) with a sidebar from 600 pixels of its own width up, an app bar, drawer and bottom
+// bar below. 800 ms after it is first shown it asks for the marketing banner and at 1,600 ms for
+// the notification permission, each only while it is still shown. A store switch builds a new one.
+class AppShell : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kBannerDelayMs = 800;
+    static constexpr int kNotificationsDelayMs = 1600;
+
+    AppShell(OrganizationController &controller, AppShellServices services, const AppTheme &theme,
+             QWidget *parent = nullptr);
+
+    NavSection selected() const { return m_selected; }
+    bool isWide() const { return m_wide; }
+    // The section router's view of the selected section.
+    QWidget *sectionScreen() const { return m_screen; }
+    // Makes section the selected one and shows its screen.
+    void select(NavSection section);
+    void openSearch();
+    void openDrawer();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void startTimers();
+    void applyWidth();
+
+    OrganizationController &m_controller;
+    AppShellServices m_services;
+    const AppTheme &m_theme;
+    NavSection m_selected = NavSection::dashboard;
+    bool m_wide = true;
+    bool m_started = false;
+
+    AppSidebar *m_sidebar;
+    QWidget *m_sideDivider;
+    QWidget *m_header;
+    QLabel *m_headerTitle;
+    QWidget *m_headerDivider;
+    QWidget *m_appBar;
+    QLabel *m_appBarTitle;
+    QVBoxLayout *m_bodyLayout;
+    QPointer<QWidget> m_screen;
+    AppBottomNav *m_bottomNav;
+};

@@ -1,0 +1,77 @@
+#include "ui/shell/auth_gate.h"
+
+#include "core/auth/auth_controller.h"
+#include "ui/layout/loading_screen.h"
+#include "platform/ui/navigator.h"
+
+#include <QStackedLayout>
+
+AuthGate::AuthGate(AuthController &auth, ScreenFactory loginScreen, ScreenFactory signedInPage, const AppTheme &theme,
+                   QWidget *parent)
+    : QWidget(parent)
+    , m_auth(auth)
+    , m_loginScreen(std::move(loginScreen))
+    , m_theme(theme)
+    , m_signedInPage(std::move(signedInPage))
+    , m_stack(new QStackedLayout(this))
+{
+    m_current = build(m_page);
+    m_stack->addWidget(m_current);
+    connect(&m_auth, &AuthController::changed, this, &AuthGate::refresh);
+    refresh();
+}
+
+QWidget *AuthGate::build(Page page)
+{
+    switch (page) {
+    case Page::Login:
+        return m_loginScreen();
+    case Page::Loading:
+        return new LoadingScreen(m_theme);
+    case Page::SignedIn:
+        return m_signedInPage();
+    }
+    return nullptr;
+}
+
+void AuthGate::refresh()
+{
+    // Tell the user once when the credential store would not keep the sign-in.
+    const std::optional<QString> warning = m_auth.storageWarning();
+    if (warning != m_shownWarning) {
+        m_shownWarning = warning;
+        if (warning)
+            showSnackBar(this, *warning);
+    }
+
+    Page page = Page::Loading;
+    switch (m_auth.status()) {
+    case AuthStatus::Unknown:
+        page = Page::Loading;
+        break;
+    case AuthStatus::Unauthenticated:
+    case AuthStatus::OtpSent:
+        page = Page::Login;
+        break;
+    case AuthStatus::Authenticated:
+        page = Page::SignedIn;
+        break;
+    }
+    if (page == m_page)
+        return;
+    // Nothing left open over the shell may outlive the session it belonged to.
+    if (m_page == Page::SignedIn) {
+        if (Navigator *navigator = Navigator::of(this))
+            navigator->clearRoutes();
+    }
+    // A new page each time: signing out again starts a fresh login form.
+    m_page = page;
+    QWidget *next = build(page);
+    m_stack->addWidget(next);
+    m_stack->setCurrentWidget(next);
+    if (m_current)
+        m_current->deleteLater();
+    m_current = next;
+}
+
+#include "moc_auth_gate.cpp"

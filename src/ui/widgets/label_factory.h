@@ -1,0 +1,44 @@
+#pragma once
+
+#include "ui/theme/app_theme.h"
+
+#include <QColor>
+#include <QString>
+
+class QLabel;
+class QWidget;
+
+// The colour of a label's text, always one of the theme's: the text role's own, a role of the
+// scheme, a status colour, or text on the dark cover of the offline barrier.
+enum class TextColor {
+    Role,
+    Ink,
+    Muted,
+    Faint,
+    Primary,
+    Error,
+    Success,
+    Danger,
+    Info,
+    OnInk,
+    // OnInk at 80 % opacity, for the second line of text on the cover.
+    OnInkMuted,
+};
+
+struct LabelOptions {
+    AppTheme::TextRole role = AppTheme::BodyMedium;
+    TextColor color = TextColor::Role;
+    // Only the application's own fixed copy may be read as rich text when it looks like markup;
+    // anything else (the back-end's messages, names, what the user typed) shows as written.
+    bool ownCopy = false;
+    // Proportional figures (AppTheme::ambientFont): app bar titles, dialog text, overlays.
+    bool proportionalFigures = false;
+    bool wordWrap = true;
+};
+
+// Every label of the application comes from here: the role's font, the colour through the
+// palette (no style sheet of its own), and Qt::PlainText unless it is the application's own copy.
+QLabel *createLabel(const QString &text, const AppTheme &theme, const LabelOptions &options, QWidget *parent);
+
+// The colour a TextColor stands for in the theme, for the text role.
+QColor resolveTextColor(const AppTheme &theme, AppTheme::TextRole role, TextColor color);

@@ -1,0 +1,217 @@
+#include "ui/widgets/lazy_row_list.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QHash>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+
+namespace {
+
+int rowHeight(const QWidget *row, int width)
+{
+    const int height = row->heightForWidth(width);
+    return height >= 0 ? height : row->sizeHint().height();
+}
+
+} // namespace
+
+LazyRowList::LazyRowList(RowFactory factory, QScrollArea *scroll, QWidget *focusBefore, QWidget *parent)
+    : QWidget(parent)
+    , m_factory(std::move(factory))
+    , m_scroll(scroll)
+    , m_focusBefore(focusBefore)
+{
+    setObjectName(QStringLiteral("cartRows"));
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    m_scroll->viewport()->installEventFilter(this);
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &LazyRowList::fillView);
+    // Tab and Shift+Tab always find the next row built.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { onFocusChanged(now); });
+}
+
+QWidget *LazyRowList::row(int index)
+{
+    if (index < 0 || index >= count())
+        return nullptr;
+    buildThrough(index);
+    return m_rows[size_t(index)].row;
+}
+
+void LazyRowList::sync(std::vector<QString> keys)
+{
+    QHash<QString, Built> existing;
+    for (size_t i = 0; i < m_rows.size(); ++i)
+        existing.insert(m_keys[i], m_rows[i]);
+    m_keys = std::move(keys);
+
+    // As far down as before (the first row at least, which gives the height of the others);
+    // the lines below wait for the view.
+    const int extent = qMin(count(), qMax(builtCount(), 1));
+    std::vector<Built> rows;
+    rows.reserve(size_t(extent));
+    for (int i = 0; i < extent; ++i) {
+        const auto kept = existing.constFind(m_keys[size_t(i)]);
+        if (kept != existing.cend()) {
+            m_factory.update(kept->row, i);
+            rows.push_back(*kept);
+            existing.erase(kept);
+        } else {
+            rows.push_back(make(i, rows.empty() ? m_focusBefore : rows.back().lastInChain));
+        }
+    }
+    for (const Built &gone : std::as_const(existing)) {
+        // Its own remove button may be what asked: let that click finish first.
+        gone.row->hide();
+        gone.row->deleteLater();
+    }
+    m_rows = std::move(rows);
+    placeRows();
+    grown();
+    fillView();
+}
+
+LazyRowList::Built LazyRowList::makeNext()
+{
+    return make(builtCount(), m_rows.empty() ? m_focusBefore : m_rows.back().lastInChain);
+}
+
+LazyRowList::Built LazyRowList::make(int index, QWidget *previous)
+{
+    QWidget *row = m_factory.build(index, this);
+    const Built built{row, m_factory.chainFocus(row, previous)};
+    if (isVisible())
+        row->show();
+    return built;
+}
+
+void LazyRowList::buildThrough(int index)
+{
+    if (index < builtCount())
+        return;
+    while (builtCount() <= index && builtCount() < count())
+        m_rows.push_back(makeNext());
+    placeRows();
+    grown();
+}
+
+void LazyRowList::fillView()
+{
+    QWidget *viewport = m_scroll->viewport();
+    if (m_building || builtCount() == count() || !isVisible() || width() <= 0 || !viewport->isAncestorOf(this))
+        return;
+    m_building = true;
+    // Down to one screen below the view's bottom edge.
+    const int wanted = mapFrom(viewport, QPoint(0, viewport->height())).y() + viewport->height();
+    int bottom = 0;
+    for (const Built &built : m_rows)
+        bottom += rowHeight(built.row, width()) + rowGap;
+    const int before = builtCount();
+    while (builtCount() < count() && bottom < wanted) {
+        m_rows.push_back(makeNext());
+        bottom += rowHeight(m_rows.back().row, width()) + rowGap;
+    }
+    m_building = false;
+    if (builtCount() == before)
+        return;
+    placeRows();
+    grown();
+}
+
+void LazyRowList::placeRows()
+{
+    int y = 0;
+    for (const Built &built : m_rows) {
+        const int height = rowHeight(built.row, width());
+        built.row->setGeometry(0, y, width(), height);
+        y += height + rowGap;
+    }
+}
+
+void LazyRowList::grown()
+{
+    updateGeometry();
+    Q_EMIT extentChanged();
+}
+
+void LazyRowList::onFocusChanged(QWidget *now)
+{
+    for (QWidget *widget = now; widget; widget = widget->parentWidget()) {
+        if (widget->parentWidget() != this)
+            continue;
+        for (size_t i = 0; i < m_rows.size(); ++i) {
+            if (m_rows[i].row == widget) {
+                buildThrough(int(i) + 1);
+                break;
+            }
+        }
+        return;
+    }
+}
+
+int LazyRowList::heightForWidth(int width) const
+{
+    if (m_keys.empty())
+        return 0;
+    int built = 0;
+    for (const Built &row : m_rows)
+        built += rowHeight(row.row, width);
+    const int estimate = m_rows.empty() ? 0 : built / builtCount();
+    return built + (count() - builtCount()) * estimate + (count() - 1) * rowGap;
+}
+
+QSize LazyRowList::sizeHint() const
+{
+    const int width = m_rows.empty() ? 0 : m_rows.front().row->sizeHint().width();
+    return QSize(width, heightForWidth(width));
+}
+
+QSize LazyRowList::minimumSizeHint() const
+{
+    // Rows are never squeezed below their height.
+    const int minimumWidth = m_rows.empty() ? 0 : m_rows.front().row->minimumSizeHint().width();
+    return QSize(minimumWidth, heightForWidth(width() > 0 ? width() : sizeHint().width()));
+}
+
+bool LazyRowList::event(QEvent *event)
+{
+    // A row's height changed (a line of its own came or went).
+    if (event->type() == QEvent::LayoutRequest) {
+        placeRows();
+        grown();
+    }
+    return QWidget::event(event);
+}
+
+bool LazyRowList::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize)
+        fillView();
+    return QWidget::eventFilter(watched, event);
+}
+
+void LazyRowList::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    fillView();
+}
+
+void LazyRowList::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeRows();
+    if (event->size().width() != event->oldSize().width())
+        updateGeometry();
+    fillView();
+}
+
+void LazyRowList::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    fillView();
+}
+
+#include "moc_lazy_row_list.cpp"

@@ -1,0 +1,93 @@
+#include "purchase_pdf_test.h"
+
+#include "purchase_json.h"
+
+#include "core/api/json.h"
+#include "core/purchases/purchase_pdf_builder.h"
+#include "support/inspected_pdf.h"
+#include "support/test_main.h"
+
+#include <QTest>
+
+namespace {
+
+Organization store()
+{
+    Organization organization;
+    organization.id = QStringLiteral("org_a");
+    organization.name = QStringLiteral("Asha's Shop");
+    return organization;
+}
+
+// Dated 2025-03-04T20:00Z, which is already 5 March in India; taxes of all three heads whose sum
+// is 41, and a grand total that is not their sum, as the back-end may round it.
+Purchase fullPurchase()
+{
+    Json json = parseJson(purchaseJson("p1", R"(,"supplierPhone":"98220 11111","supplierGstin":"27ABCDE1234F1Z5",)"
+                                             R"("referenceNumber":"PB-104","notes":"Two cartons damaged")"));
+    json["purchaseDate"] = "2025-03-04T20:00:00.000Z";
+    json["igstAmount"] = 5;
+    json["grandTotal"] = 999;
+    return Purchase::fromJson(json);
+}
+
+} // namespace
+
+void PurchasePdfTest::showsTheStoreSupplierLinesAndTotals()
+{
+    const InspectedPdf pdf(buildPurchasePdf(fullPurchase(), store()));
+    QVERIFY(pdf.isReady());
+    QCOMPARE(pdf.pageCount(), 1);
+    QCOMPARE(pdf.pageSize(0).toSize(), QSize(595, 842));
+    const QString text = pdf.pageText(0);
+    for (const char *shown :
+         {"Asha's Shop", "Purchase record", "Supplier", "Deccan Wholesale", "98220 11111", "GSTIN: 27ABCDE1234F1Z5",
+          "Reference: PB-104", "Date: 05/03/2025", "Items", "Item Qty Rate GST Total", "Atta 2.00 100.00 36.00 200.00",
+          "Subtotal", "₹200.00", "Grand Total", "₹999.00", "Two cartons damaged", "Page 1 of 1"})
+        QVERIFY2(text.contains(QString::fromUtf8(shown)), shown);
+    // The GST card adds the three heads; the PDF shows no payments.
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    QVERIFY(lines.contains(QStringLiteral("₹41.00")));
+    QVERIFY(!text.contains(QStringLiteral("Paid")));
+    QVERIFY(!text.contains(QStringLiteral("Due")));
+    // The figures stand at the right edge of their columns, the reference at the page's.
+    QVERIFY(pdf.textBounds(0, QStringLiteral("Reference: PB-104")).right() > 595 - 32 - 2);
+}
+
+void PurchasePdfTest::withoutReferenceOrNotes()
+{
+    Purchase purchase = fullPurchase();
+    purchase.referenceNumber = QString();
+    purchase.notes.reset();
+    purchase.supplierPhone.reset();
+    purchase.supplierGstin = QString();
+    const InspectedPdf pdf(buildPurchasePdf(purchase, store()));
+    const QString text = pdf.pageText(0);
+    QVERIFY2(text.contains(QStringLiteral("Reference: —")), qPrintable(text));
+    QVERIFY(!text.contains(QStringLiteral("GSTIN")));
+    QVERIFY(!text.contains(QStringLiteral("Two cartons")));
+    // Nothing follows the stat cards but the footer.
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    QCOMPARE(lines.mid(lines.indexOf(QStringLiteral("₹999.00")) + 1), QStringList{"Page 1 of 1"});
+}
+
+void PurchasePdfTest::longPurchaseRepeatsTheHeaderRow()
+{
+    Purchase purchase = fullPurchase();
+    const PurchaseItemView line = purchase.items.first();
+    purchase.items.clear();
+    for (int i = 0; i < 50; ++i) {
+        PurchaseItemView item = line;
+        item.productName = QStringLiteral("Item %1").arg(i + 1);
+        purchase.items << item;
+    }
+    const InspectedPdf pdf(buildPurchasePdf(purchase, store()));
+    QCOMPARE(pdf.pageCount(), 2);
+    QCOMPARE(pdf.pagesContaining(QStringLiteral("Item Qty Rate GST Total")), 2);
+    QVERIFY(pdf.pageText(1).contains(QStringLiteral("Page 2 of 2")));
+    QVERIFY(pdf.pageText(1).contains(QStringLiteral("Item 50 2.00")));
+    QCOMPARE(pdf.pagesContaining(QStringLiteral("Asha's Shop")), 1);
+    QCOMPARE(pdf.pageContaining(QStringLiteral("Grand Total")), 1);
+}
+
+TESSALY_TEST(PurchasePdfTest)

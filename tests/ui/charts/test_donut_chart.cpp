@@ -1,0 +1,241 @@
+#include "ui/charts/donut_chart.h"
+#include "ui/theme/app_theme.h"
+#include "support/test_main.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMouseEvent>
+#include <QTest>
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <optional>
+
+namespace {
+
+constexpr int donutWidth = 320;
+
+QList<ChartSlice> slices(const QList<double> &values)
+{
+    QList<ChartSlice> result;
+    for (qsizetype i = 0; i < values.size(); ++i)
+        result.append(ChartSlice{QStringLiteral("Part %1").arg(i + 1), values[i]});
+    return result;
+}
+
+// A real press and release at a position that need not be a whole pixel.
+void clickAt(QWidget *widget, QPointF pos)
+{
+    const QPointF global = widget->mapToGlobal(pos);
+    QMouseEvent press(QEvent::MouseButtonPress, pos, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, pos, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+}
+
+} // namespace
+
+class DonutChartTest : public QObject {
+    Q_OBJECT
+
+    std::optional<AppTheme> m_theme;
+    std::unique_ptr<DonutChart> m_chart;
+
+    QPointF ringCenter() const { return QPointF(donutWidth / 2.0, DonutChart::kRingBox / 2.0); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_theme = AppTheme::light();
+        m_theme->apply(*qApp);
+    }
+
+    void init()
+    {
+        m_chart = std::make_unique<DonutChart>(*m_theme);
+        m_chart->setValuePrefix(QStringLiteral("₹"));
+        m_chart->setCenterLabel(QStringLiteral("total balance"));
+        m_chart->setFixedWidth(donutWidth);
+    }
+
+    void cleanup() { m_chart.reset(); }
+
+    // Which parts show, largest first, and which one stands grey for the rest.
+    void preparation_data()
+    {
+        QTest::addColumn<QList<double>>("values");
+        QTest::addColumn<QStringList>("labels");
+        QTest::addColumn<QList<double>>("shown");
+        QTest::addColumn<int>("grey");
+        QTest::newRow("six all shown in palette colours")
+            << QList<double>{10, 60, 20, 50, 30, 40}
+            << QStringList{"Part 2", "Part 4", "Part 6", "Part 5", "Part 3", "Part 1"}
+            << QList<double>{60, 50, 40, 30, 20, 10} << -1;
+        QTest::newRow("seven give five and a grey Other")
+            << QList<double>{10, 70, 20, 60, 30, 50, 40}
+            << QStringList{"Part 2", "Part 4", "Part 6", "Part 7", "Part 5", "Other"}
+            << QList<double>{70, 60, 50, 40, 30, 30} << 5;
+        QTest::newRow("Other stays last though larger")
+            << QList<double>{10, 10, 10, 10, 10, 9, 9, 9}
+            << QStringList{"Part 1", "Part 2", "Part 3", "Part 4", "Part 5", "Other"}
+            << QList<double>{10, 10, 10, 10, 10, 27} << 5;
+        QTest::newRow("three with a zero give two, the second grey")
+            << QList<double>{5, 0, 3} << QStringList{"Part 1", "Part 3"} << QList<double>{5, 3} << 1;
+        QTest::newRow("seven with a tail of zero or less give five, the fifth grey")
+            << QList<double>{50, 40, 30, 20, 10, 0, -5}
+            << QStringList{"Part 1", "Part 2", "Part 3", "Part 4", "Part 5"}
+            << QList<double>{50, 40, 30, 20, 10} << 4;
+        QTest::newRow("all zero or less") << QList<double>{0, -1, 0} << QStringList() << QList<double>() << -1;
+        QTest::newRow("none") << QList<double>() << QStringList() << QList<double>() << -1;
+    }
+
+    void preparation()
+    {
+        QFETCH(QList<double>, values);
+        QFETCH(QStringList, labels);
+        QFETCH(QList<double>, shown);
+        QFETCH(int, grey);
+        m_chart->setSlices(slices(values));
+        QStringList shownLabels;
+        QList<double> shownValues;
+        for (const ChartSlice &slice : m_chart->shownSlices()) {
+            shownLabels << slice.label;
+            shownValues << slice.value;
+        }
+        QCOMPARE(shownLabels, labels);
+        QCOMPARE(shownValues, shown);
+        const auto &palette = m_theme->colors().chartPalette;
+        for (int i = 0; i < shown.size(); ++i)
+            QCOMPARE(m_chart->sliceColor(i), i == grey ? m_theme->colors().faint : palette[i]);
+        if (shown.isEmpty()) {
+            // The empty state: "No data yet" in a box 160 high.
+            QCOMPARE(m_chart->sizeHint().height(), 160);
+            m_chart->resize(donutWidth, 160);
+            const QImage image = m_chart->grab().toImage();
+            bool inked = false;
+            for (int x = 0; x < image.width() && !inked; ++x)
+                inked = image.pixelColor(x, 80) != image.pixelColor(0, 0);
+            QVERIFY2(inked, "the empty text is drawn across the middle");
+        }
+    }
+
+    void centreTotal_data()
+    {
+        QTest::addColumn<QList<double>>("values");
+        QTest::addColumn<QString>("centre");
+        QTest::newRow("thousands") << QList<double>{1000, 250} << QStringLiteral("₹1.3K");
+        QTest::newRow("lakh") << QList<double>{60000, 40000} << QStringLiteral("₹1.0L");
+        QTest::newRow("drops negative parts") << QList<double>{900, -400} << QStringLiteral("₹900");
+    }
+
+    void centreTotal()
+    {
+        QFETCH(QList<double>, values);
+        QFETCH(QString, centre);
+        m_chart->setSlices(slices(values));
+        QCOMPARE(m_chart->centerText(), centre);
+    }
+
+    // Two equal halves: the right half is the first slice, the left half the second.
+    void ringHits_data()
+    {
+        QTest::addColumn<double>("radius");
+        QTest::addColumn<double>("clockDegrees");
+        QTest::addColumn<int>("selected");
+        QTest::newRow("hole just inside 48") << 47.9 << 90.0 << -1;
+        QTest::newRow("inner edge 48") << 48.0 << 90.0 << 0;
+        QTest::newRow("outer edge 84") << 84.0 << 90.0 << 0;
+        QTest::newRow("outside just past 84") << 84.1 << 90.0 << -1;
+        QTest::newRow("12 o'clock starts the first") << 60.0 << 0.0 << 0;
+        QTest::newRow("boundary at 6 o'clock starts the second") << 60.0 << 180.0 << 1;
+        QTest::newRow("just before the boundary") << 60.0 << 179.5 << 0;
+        QTest::newRow("left half") << 60.0 << 270.0 << 1;
+    }
+
+    void ringHits()
+    {
+        QFETCH(double, radius);
+        QFETCH(double, clockDegrees);
+        QFETCH(int, selected);
+        m_chart->setSlices(slices({50, 50}));
+        m_chart->resize(m_chart->sizeHint().expandedTo(QSize(donutWidth, 0)));
+        const double angle = clockDegrees * std::numbers::pi / 180;
+        QPointF offset(radius * std::sin(angle), -radius * std::cos(angle));
+        if (clockDegrees == 90.0)
+            offset = QPointF(radius, 0);
+        else if (clockDegrees == 180.0)
+            offset = QPointF(0, radius);
+        clickAt(m_chart.get(), ringCenter() + offset);
+        QCOMPARE(m_chart->selectedIndex(), selected < 0 ? std::nullopt : std::optional<int>(selected));
+        if (selected >= 0) {
+            clickAt(m_chart.get(), ringCenter() + offset);
+            QCOMPARE(m_chart->selectedIndex(), std::nullopt);
+        }
+    }
+
+    // A legend click toggles; the selection is kept through new slices, and an index past the
+    // shown ones selects nothing until there are enough again.
+    void legendSelection()
+    {
+        m_chart->setSlices(slices({30, 20, 10}));
+        m_chart->resize(m_chart->sizeHint().expandedTo(QSize(donutWidth, 0)));
+        QTest::mouseClick(m_chart.get(), Qt::LeftButton, {}, m_chart->legendRowRect(1).center());
+        QCOMPARE(m_chart->selectedIndex(), 1);
+        QTest::mouseClick(m_chart.get(), Qt::LeftButton, {}, m_chart->legendRowRect(1).center());
+        QCOMPARE(m_chart->selectedIndex(), std::nullopt);
+        QTest::mouseClick(m_chart.get(), Qt::LeftButton, {}, m_chart->legendRowRect(2).center());
+        QCOMPARE(m_chart->selectedIndex(), 2);
+
+        m_chart->setSlices(slices({5, 6, 7, 8}));
+        QCOMPARE(m_chart->selectedIndex(), 2);
+        m_chart->setSlices(slices({5, 6}));
+        QCOMPARE(m_chart->selectedIndex(), std::nullopt);
+        m_chart->setSlices(slices({5, 6, 7}));
+        QCOMPARE(m_chart->selectedIndex(), 2);
+        // The ring and the legend share one selection.
+        m_chart->resize(m_chart->sizeHint().expandedTo(QSize(donutWidth, 0)));
+        clickAt(m_chart.get(), ringCenter() + QPointF(0, -60));
+        QCOMPARE(m_chart->selectedIndex(), 0);
+    }
+
+    void shares()
+    {
+        m_chart->setSlices(slices({1, 1, 1}));
+        QCOMPARE(m_chart->shareText(0), QStringLiteral("33%"));
+        m_chart->setSlices(slices({5, 3}));
+        QCOMPARE(m_chart->shareText(0), QStringLiteral("63%"));
+        QCOMPARE(m_chart->shareText(1), QStringLiteral("38%"));
+    }
+
+    void renderWithSelection()
+    {
+        m_chart->setSlices({{QStringLiteral("Cash"), 152340.5},
+                            {QStringLiteral("Bank"), 98200},
+                            {QStringLiteral("UPI wallet with a rather long account name"), 45600},
+                            {QStringLiteral("Cheques"), 12000},
+                            {QStringLiteral("Card"), 8000},
+                            {QStringLiteral("Petty cash"), 1500},
+                            {QStringLiteral("Other wallet"), 700}});
+        m_chart->resize(m_chart->sizeHint().expandedTo(QSize(donutWidth, 0)));
+        QTest::mouseClick(m_chart.get(), Qt::LeftButton, {}, m_chart->legendRowRect(1).center());
+        QCOMPARE(m_chart->selectedIndex(), 1);
+        const QImage image = m_chart->grab().toImage();
+        // Only the selected arc (radius 70, width 28) reaches radius 81; the others end at 78.
+        const auto pointAt = [this](double radius, double clockDegrees) {
+            const double angle = clockDegrees * std::numbers::pi / 180;
+            return (ringCenter() + QPointF(radius * std::sin(angle), -radius * std::cos(angle))).toPoint();
+        };
+        const auto &palette = m_theme->colors().chartPalette;
+        QCOMPARE(image.pixelColor(pointAt(81, 228)), palette[1]);
+        QCOMPARE(image.pixelColor(pointAt(72, 86)), palette[0]);
+        QVERIFY(image.pixelColor(pointAt(81, 86)) != palette[0]);
+        // "Other" (the last part, folded from two) is grey.
+        QCOMPARE(m_chart->shownSlices().last().label, QStringLiteral("Other"));
+        const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("donut_chart.png"));
+        QVERIFY2(image.save(path), qPrintable(path));
+    }
+};
+
+TESSALY_TEST(DonutChartTest)
+#include "test_donut_chart.moc"

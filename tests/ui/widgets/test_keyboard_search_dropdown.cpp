@@ -1,0 +1,356 @@
+#include "ui/theme/app_theme.h"
+#include "ui/widgets/keyboard_search_dropdown.h"
+#include "support/test_main.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+constexpr int kRowHeight = 30;
+
+KeyboardSearchDropdown::RowBuilder labels(const QStringList &texts)
+{
+    return [texts](int index) {
+        auto *label = new QLabel(texts.value(index));
+        label->setFixedHeight(kRowHeight);
+        label->setContentsMargins(12, 0, 12, 0);
+        return label;
+    };
+}
+
+QStringList names(int count)
+{
+    QStringList result;
+    for (int i = 0; i < count; ++i)
+        result << QStringLiteral("Customer %1").arg(i + 1);
+    return result;
+}
+
+QWidget *makeFooter()
+{
+    auto *footer = new QLabel(QStringLiteral("Add a new customer"));
+    footer->setFixedHeight(kRowHeight);
+    footer->setContentsMargins(12, 0, 12, 0);
+    return footer;
+}
+
+void sendKey(QWidget *target, QEvent::Type type, int key, bool autoRepeat)
+{
+    QKeyEvent event(type, key, Qt::NoModifier, QString(), autoRepeat);
+    QApplication::sendEvent(target, &event);
+}
+
+} // namespace
+
+class KeyboardSearchDropdownTest : public QObject {
+    Q_OBJECT
+
+    std::optional<AppTheme> m_theme;
+    // A form: a field before, the dropdown, a field after.
+    std::unique_ptr<QWidget> m_window;
+    QLineEdit *m_before = nullptr;
+    KeyboardSearchDropdown *m_dropdown = nullptr;
+    QLineEdit *m_after = nullptr;
+
+    QLineEdit *field() const { return m_dropdown->field(); }
+
+    void buildForm(QWidget *form)
+    {
+        auto *layout = new QVBoxLayout(form);
+        m_before = new QLineEdit(form);
+        m_before->setObjectName(QStringLiteral("before"));
+        layout->addWidget(m_before);
+        m_dropdown = new KeyboardSearchDropdown(*m_theme, new QLineEdit, form);
+        layout->addWidget(m_dropdown);
+        m_after = new QLineEdit(form);
+        m_after->setObjectName(QStringLiteral("after"));
+        layout->addWidget(m_after);
+        layout->addStretch(1);
+    }
+
+    void showActive()
+    {
+        m_window->resize(360, 420);
+        m_window->show();
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        field()->setFocus();
+        QTRY_VERIFY(field()->hasFocus());
+    }
+
+    void saveRender(const QString &name)
+    {
+        const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(name);
+        QVERIFY2(m_window->grab().save(path), qPrintable(path));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_theme = AppTheme::light();
+        m_theme->apply(*qApp);
+    }
+
+    void init()
+    {
+        m_window = std::make_unique<QWidget>();
+        buildForm(m_window.get());
+    }
+
+    void cleanup() { m_window.reset(); }
+
+    // Keys only act on the field while no list shows.
+    void keysWithoutList_data()
+    {
+        QTest::addColumn<bool>("show");
+        QTest::addColumn<int>("count");
+        QTest::newRow("hidden") << false << 3;
+        QTest::newRow("shown without rows") << true << 0;
+    }
+
+    void keysWithoutList()
+    {
+        QFETCH(bool, show);
+        QFETCH(int, count);
+        m_dropdown->setResults(count, labels(names(count)));
+        m_dropdown->setShowResults(show);
+        showActive();
+        QSignalSpy picked(m_dropdown, &KeyboardSearchDropdown::resultSelected);
+        QTest::keyClicks(field(), QStringLiteral("ra"));
+        QTest::keyClick(field(), Qt::Key_Down);
+        QTest::keyClick(field(), Qt::Key_Return);
+        QTest::keyClick(field(), Qt::Key_Left);
+        QCOMPARE(field()->cursorPosition(), 1);
+        QCOMPARE(m_dropdown->highlightedRow(), 0);
+        QVERIFY(!m_dropdown->findChild<QWidget *>(QStringLiteral("keyboardSearchList"))->isVisible());
+        QTest::keyClick(field(), Qt::Key_Tab);
+        QCOMPARE(picked.count(), 0);
+        QCOMPARE(field()->text(), QStringLiteral("ra"));
+        QTRY_VERIFY(m_after->hasFocus());
+    }
+
+    void noWrapAtEitherEnd()
+    {
+        m_dropdown->setResults(3, labels(names(3)));
+        m_dropdown->setShowResults(true);
+        showActive();
+        QTest::keyClick(field(), Qt::Key_Up);
+        QCOMPARE(m_dropdown->highlightedRow(), 0);
+        for (int i = 0; i < 5; ++i)
+            QTest::keyClick(field(), Qt::Key_Down);
+        QCOMPARE(m_dropdown->highlightedRow(), 2);
+        QTest::keyClick(field(), Qt::Key_Up);
+        QCOMPARE(m_dropdown->highlightedRow(), 1);
+    }
+
+    // The row after the results is the footer's; without a footer the last result stays picked.
+    void footerRow_data()
+    {
+        QTest::addColumn<bool>("withFooter");
+        QTest::addColumn<int>("expectedResult");
+        QTest::addColumn<int>("expectedFooter");
+        QTest::newRow("footer") << true << -1 << 1;
+        QTest::newRow("no footer") << false << 1 << 0;
+    }
+
+    void footerRow()
+    {
+        QFETCH(bool, withFooter);
+        QFETCH(int, expectedResult);
+        QFETCH(int, expectedFooter);
+        m_dropdown->setResults(2, labels(names(2)));
+        if (withFooter)
+            m_dropdown->setFooter(makeFooter());
+        m_dropdown->setShowResults(true);
+        showActive();
+        QSignalSpy picked(m_dropdown, &KeyboardSearchDropdown::resultSelected);
+        QSignalSpy footer(m_dropdown, &KeyboardSearchDropdown::footerSelected);
+        QTest::keyClick(field(), Qt::Key_Down);
+        QTest::keyClick(field(), Qt::Key_Down);
+        QTest::keyClick(field(), Qt::Key_Return);
+        QCOMPARE(footer.count(), expectedFooter);
+        QCOMPARE(picked.count(), expectedResult < 0 ? 0 : 1);
+        if (expectedResult >= 0)
+            QCOMPARE(picked.first().first().toInt(), expectedResult);
+    }
+
+    // Enter right after new results picks the first of them, unless their number is the same.
+    void newResultsResetHighlight()
+    {
+        m_dropdown->setResults(3, labels(names(3)));
+        m_dropdown->setShowResults(true);
+        showActive();
+        QTest::keyClick(field(), Qt::Key_Down);
+        QCOMPARE(m_dropdown->highlightedRow(), 1);
+        m_dropdown->setResults(3, labels(names(3)));
+        QCOMPARE(m_dropdown->highlightedRow(), 1);
+        m_dropdown->setResults(4, labels(names(4)));
+        QCOMPARE(m_dropdown->highlightedRow(), 0);
+        QTest::keyClick(field(), Qt::Key_Down);
+        QWidget *footer = makeFooter();
+        m_dropdown->setFooter(footer);
+        QCOMPARE(m_dropdown->highlightedRow(), 0);
+        // The footer's view stays through new results.
+        m_dropdown->setResults(2, labels(names(2)));
+        QTRY_VERIFY(footer->isVisible());
+        QCOMPARE(footer->parentWidget(), m_dropdown->rowWidget(2));
+        QTest::keyClick(field(), Qt::Key_Down);
+        m_dropdown->setFooter(nullptr);
+        QCOMPARE(m_dropdown->highlightedRow(), 0);
+        QSignalSpy picked(m_dropdown, &KeyboardSearchDropdown::resultSelected);
+        QTest::keyClick(field(), Qt::Key_Return);
+        QCOMPARE(picked.count(), 1);
+        QCOMPARE(picked.first().first().toInt(), 0);
+    }
+
+    void autoRepeatMovesReleasesIgnored()
+    {
+        m_dropdown->setResults(5, labels(names(5)));
+        m_dropdown->setShowResults(true);
+        showActive();
+        sendKey(field(), QEvent::KeyPress, Qt::Key_Down, false);
+        sendKey(field(), QEvent::KeyPress, Qt::Key_Down, true);
+        sendKey(field(), QEvent::KeyPress, Qt::Key_Down, true);
+        QCOMPARE(m_dropdown->highlightedRow(), 3);
+        sendKey(field(), QEvent::KeyRelease, Qt::Key_Down, false);
+        sendKey(field(), QEvent::KeyRelease, Qt::Key_Up, false);
+        QCOMPARE(m_dropdown->highlightedRow(), 3);
+    }
+
+    // Every committing key picks, and the field and focus chain still act on it afterwards.
+    void commitKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("focusAfter");
+        QTest::newRow("Tab") << int(Qt::Key_Tab) << int(Qt::NoModifier) << QStringLiteral("after");
+        QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << QStringLiteral("before");
+        QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier) << QString();
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << QString();
+        QTest::newRow("Return with Ctrl") << int(Qt::Key_Return) << int(Qt::ControlModifier) << QString();
+    }
+
+    void commitKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, focusAfter);
+        m_dropdown->setResults(3, labels(names(3)));
+        m_dropdown->setShowResults(true);
+        showActive();
+        QSignalSpy picked(m_dropdown, &KeyboardSearchDropdown::resultSelected);
+        QSignalSpy returned(field(), &QLineEdit::returnPressed);
+        QTest::keyClick(field(), Qt::Key_Down);
+        QTest::keyClick(field(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(picked.count(), 1);
+        QCOMPARE(picked.first().first().toInt(), 1);
+        if (focusAfter.isEmpty()) {
+            QVERIFY(field()->hasFocus());
+            QCOMPARE(returned.count(), 1);
+        } else {
+            QTRY_COMPARE(QApplication::focusWidget()->objectName(), focusAfter);
+        }
+    }
+
+    void clickHighlightsThenPicks()
+    {
+        m_dropdown->setResults(3, labels(names(3)));
+        m_dropdown->setShowResults(true);
+        showActive();
+        int highlightedWhenPicked = -1;
+        int pickedIndex = -1;
+        connect(m_dropdown, &KeyboardSearchDropdown::resultSelected, this, [&](int index) {
+            highlightedWhenPicked = m_dropdown->highlightedRow();
+            pickedIndex = index;
+            // Callers typically hand in new results right away, from inside the click.
+            m_dropdown->setResults(1, labels(names(1)));
+        });
+        QWidget *row = m_dropdown->rowWidget(2);
+        QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
+        QCOMPARE(pickedIndex, 2);
+        QCOMPARE(highlightedWhenPicked, 2);
+        QVERIFY(field()->hasFocus());
+        QCOMPARE(m_dropdown->rowCount(), 1);
+    }
+
+    // The highlighted row ends at the top of the list and of a scrolling form around it.
+    void moveScrollsRowToTop()
+    {
+        m_window = std::make_unique<QWidget>();
+        auto *outer = new QScrollArea(m_window.get());
+        outer->setWidgetResizable(true);
+        auto *windowLayout = new QVBoxLayout(m_window.get());
+        windowLayout->setContentsMargins(0, 0, 0, 0);
+        windowLayout->addWidget(outer);
+        auto *form = new QWidget;
+        auto *formLayout = new QVBoxLayout(form);
+        formLayout->addSpacing(400);
+        m_dropdown = new KeyboardSearchDropdown(*m_theme, new QLineEdit, form);
+        formLayout->addWidget(m_dropdown);
+        formLayout->addSpacing(1000);
+        outer->setWidget(form);
+        m_dropdown->setMaxHeight(3 * kRowHeight);
+        m_dropdown->setResults(10, labels(names(10)));
+        m_dropdown->setShowResults(true);
+        showActive();
+        auto *list = m_dropdown->findChild<QScrollArea *>();
+        QVERIFY(list);
+        QCOMPARE(list->height(), 3 * kRowHeight);
+
+        for (int i = 0; i < 5; ++i)
+            QTest::keyClick(field(), Qt::Key_Down);
+        QWidget *row = m_dropdown->rowWidget(5);
+        QTRY_COMPARE(row->mapTo(list->viewport(), QPoint(0, 0)).y(), 0);
+        QTRY_COMPARE(row->mapTo(outer->viewport(), QPoint(0, 0)).y(), 0);
+
+        // The last row can only come as far as the list can scroll.
+        for (int i = 0; i < 10; ++i)
+            QTest::keyClick(field(), Qt::Key_Down);
+        QTRY_COMPARE(list->verticalScrollBar()->value(), list->verticalScrollBar()->maximum());
+        QCOMPARE(m_dropdown->rowWidget(9)->mapTo(list->viewport(), QPoint(0, 0)).y(), 2 * kRowHeight);
+    }
+
+    void renderWithFooterHighlighted()
+    {
+        m_dropdown->setResults(3, labels({QStringLiteral("Ravi Traders"), QStringLiteral("Ravi Kumar"),
+                                          QStringLiteral("Raviraj Stores")}));
+        m_dropdown->setFooter(makeFooter());
+        m_dropdown->setShowResults(true);
+        showActive();
+        QTest::keyClicks(field(), QStringLiteral("Ravi"));
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(field(), Qt::Key_Down);
+        QCOMPARE(m_dropdown->highlightedRow(), 3);
+        // The picture is taken once the highlight has faded in: primary at 8 % over the card.
+        QWidget *footer = m_dropdown->rowWidget(3);
+        const QColor card = m_theme->colors().surface;
+        const QColor primary = m_theme->colors().primary;
+        const auto blend = [](int under, int over) { return qRound(under + (over - under) * 0.08); };
+        const QColor highlighted(blend(card.red(), primary.red()), blend(card.green(), primary.green()),
+                                 blend(card.blue(), primary.blue()));
+        const auto colorAt = [this](QWidget *row) {
+            return m_window->grab().toImage().pixelColor(row->mapTo(m_window.get(), QPoint(4, kRowHeight / 2)));
+        };
+        const auto footerColor = [&] { return colorAt(footer); };
+        QTRY_VERIFY2(std::abs(footerColor().red() - highlighted.red()) <= 1
+                         && std::abs(footerColor().blue() - highlighted.blue()) <= 1,
+                     qPrintable(footerColor().name()));
+        QTRY_COMPARE(colorAt(m_dropdown->rowWidget(0)), card);
+        saveRender(QStringLiteral("keyboard_search_dropdown.png"));
+    }
+};
+
+TESSALY_TEST(KeyboardSearchDropdownTest)
+#include "test_keyboard_search_dropdown.moc"

@@ -1,0 +1,350 @@
+#include "ui/theme/app_icons.h"
+#include "ui/theme/app_theme.h"
+#include "ui/widgets/app_text_field.h"
+#include "ui/widgets/busy_button.h"
+#include "ui/widgets/text_wrap.h"
+#include "support/test_main.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <optional>
+
+namespace {
+
+QColor blendAt(const QColor &base, const QColor &layer, qreal opacity)
+{
+    return QColor(qRound(base.red() + (layer.red() - base.red()) * opacity),
+                  qRound(base.green() + (layer.green() - base.green()) * opacity),
+                  qRound(base.blue() + (layer.blue() - base.blue()) * opacity));
+}
+
+bool nearColour(const QColor &actual, const QColor &expected, int tolerance)
+{
+    return qAbs(actual.red() - expected.red()) <= tolerance && qAbs(actual.green() - expected.green()) <= tolerance
+        && qAbs(actual.blue() - expected.blue()) <= tolerance;
+}
+
+QString rgbName(const QColor &color)
+{
+    return color.name();
+}
+
+// The darkest pixel of an area: the body of any text drawn there, or white.
+QColor darkestIn(const QImage &image, const QRect &area)
+{
+    QColor darkest(Qt::white);
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.lightness() < darkest.lightness())
+                darkest = c;
+        }
+    }
+    return darkest;
+}
+
+bool isBlank(const QColor &c)
+{
+    return c.lightness() > 235;
+}
+
+bool isBlue(const QColor &c)
+{
+    return c.blue() - c.red() > 90 && c.lightness() < 200;
+}
+
+bool isGrey(const QColor &c)
+{
+    return c.blue() - c.red() < 50 && c.lightness() < 200;
+}
+
+bool isRed(const QColor &c)
+{
+    return c.red() - c.blue() > 90 && c.lightness() < 200;
+}
+
+// A white window with a line of text above the field and another below it.
+struct FieldHost {
+    QWidget window;
+    QLabel *above;
+    AppTextField *field;
+    QLabel *below;
+
+    explicit FieldHost(const AppTheme &theme)
+    {
+        QPalette palette = window.palette();
+        palette.setColor(QPalette::Window, Qt::white);
+        window.setPalette(palette);
+        window.setAutoFillBackground(true);
+        auto *layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(20, 20, 20, 20);
+        above = new QLabel(QStringLiteral("Above"), &window);
+        field = new AppTextField(theme, QStringLiteral("Email address"), &window);
+        below = new QLabel(QStringLiteral("Below"), &window);
+        layout->addWidget(above);
+        layout->addWidget(field);
+        layout->addWidget(below);
+        layout->addStretch(1);
+        window.resize(360, 220);
+        // The window keeps the focus itself, so the field starts unfocused.
+        window.setFocusPolicy(Qt::StrongFocus);
+        window.setFocus();
+        window.show();
+        window.activateWindow();
+        (void)QTest::qWaitForWindowActive(&window);
+    }
+
+    QImage shot() { return field->grab().toImage(); }
+    QRect box() const { return field->outlineRect(); }
+    // Where a resting label or the text sits, and the strip the floating label crosses.
+    QRect middleBand() const
+    {
+        const QRect b = box();
+        // From just past the text cursor of an empty field.
+        return QRect(b.left() + 20, b.center().y() - 5, 110, 11);
+    }
+    QRect topBand() const
+    {
+        const QRect b = box();
+        // Above the outline, which the label's upper half crosses.
+        return QRect(b.left() + 10, 0, 110, b.top() - 1);
+    }
+};
+
+} // namespace
+
+class WidgetsTest : public QObject {
+    Q_OBJECT
+
+    std::optional<AppTheme> m_theme;
+    const AppTheme &theme() const { return *m_theme; }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_theme = AppTheme::light();
+        m_theme->apply(*qApp);
+    }
+
+
+    // The label rests inside the box only while the field is empty and unfocused; it floats
+    // onto the outline, in the primary colour while focused, and makes room for the hint.
+    void labelRestsOrFloats_data()
+    {
+        QTest::addColumn<bool>("focused");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("floats");
+        QTest::addColumn<bool>("labelBlue");
+        QTest::newRow("empty, unfocused") << false << QString() << false << false;
+        QTest::newRow("empty, focused") << true << QString() << true << true;
+        QTest::newRow("filled, unfocused") << false << QStringLiteral("owner@shop.in") << true << false;
+        QTest::newRow("filled, focused") << true << QStringLiteral("owner@shop.in") << true << true;
+    }
+    void labelRestsOrFloats()
+    {
+        QFETCH(bool, focused);
+        QFETCH(QString, text);
+        QFETCH(bool, floats);
+        QFETCH(bool, labelBlue);
+        FieldHost host(theme());
+        host.field->setText(text);
+        if (focused)
+            host.field->setFocus(Qt::OtherFocusReason);
+        QCOMPARE(host.field->lineEdit()->hasFocus(), focused);
+
+        const auto labelColourOk = [labelBlue](const QColor &c) { return labelBlue ? isBlue(c) : isGrey(c); };
+        if (floats) {
+            QTRY_VERIFY2(labelColourOk(darkestIn(host.shot(), host.topBand())),
+                         qPrintable(rgbName(darkestIn(host.shot(), host.topBand()))));
+            // The middle holds the typed text in ink, or nothing at all.
+            const QColor middle = darkestIn(host.shot(), host.middleBand());
+            if (text.isEmpty())
+                QVERIFY2(isBlank(middle), qPrintable(rgbName(middle)));
+            else
+                QVERIFY2(isGrey(middle) && middle.lightness() < 80, qPrintable(rgbName(middle)));
+        } else {
+            const QImage image = host.shot();
+            QVERIFY2(isBlank(darkestIn(image, host.topBand())), qPrintable(rgbName(darkestIn(image, host.topBand()))));
+            QVERIFY2(labelColourOk(darkestIn(image, host.middleBand())),
+                     qPrintable(rgbName(darkestIn(image, host.middleBand()))));
+        }
+    }
+
+    // The label floats over a short animation rather than jumping: right after the focus
+    // arrives it is still in its resting place, already in the focused colour.
+    void labelAnimatesWhenItFloats()
+    {
+        FieldHost host(theme());
+        host.field->setFocus(Qt::OtherFocusReason);
+        const QImage first = host.shot();
+        QVERIFY2(isBlank(darkestIn(first, host.topBand())), qPrintable(rgbName(darkestIn(first, host.topBand()))));
+        QVERIFY(isBlue(darkestIn(first, host.middleBand())));
+        QTRY_VERIFY(isBlue(darkestIn(host.shot(), host.topBand())));
+        QVERIFY(isBlank(darkestIn(host.shot(), host.middleBand())));
+    }
+
+    // The hint shows in its faint colour only once the label has floated out of its way.
+    void hintShowsUnderTheFloatingLabel()
+    {
+        FieldHost host(theme());
+        host.field->setHint(QStringLiteral("you@yourshop.in"));
+        QVERIFY(isGrey(darkestIn(host.shot(), host.middleBand()))); // the label, not the hint
+        host.field->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(isBlue(darkestIn(host.shot(), host.topBand())));
+        QTRY_VERIFY2(nearColour(darkestIn(host.shot(), host.middleBand()), theme().colors().faint, 30),
+                     qPrintable(rgbName(darkestIn(host.shot(), host.middleBand()))));
+    }
+
+    // Width and colour of the outline in each state: a 1.5 px line half-covers the second
+    // pixel column, a 1 px line leaves it white.
+    void outlinePerState_data()
+    {
+        QTest::addColumn<bool>("focused");
+        QTest::addColumn<bool>("error");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<qreal>("width");
+        const AppTheme theme = AppTheme::light();
+        const AppColorScheme &c = theme.colors();
+        QTest::newRow("normal") << false << false << true << c.outline << 1.0;
+        QTest::newRow("focused") << true << false << true << c.primary << 1.5;
+        QTest::newRow("error") << false << true << true << c.error << 1.0;
+        QTest::newRow("focused with error") << true << true << true << c.error << 1.5;
+        QTest::newRow("disabled, at half opacity") << false << false << false << blendAt(Qt::white, c.outline, 0.5)
+                                                   << 1.0;
+    }
+    void outlinePerState()
+    {
+        QFETCH(bool, focused);
+        QFETCH(bool, error);
+        QFETCH(bool, enabled);
+        QFETCH(QColor, colour);
+        QFETCH(qreal, width);
+        FieldHost host(theme());
+        if (error)
+            host.field->setErrorText(QStringLiteral("Enter your email"));
+        host.field->setEnabled(enabled);
+        if (focused)
+            host.field->setFocus(Qt::OtherFocusReason);
+        QCOMPARE(host.field->lineEdit()->hasFocus(), focused);
+        const QImage image = host.shot();
+        const int y = host.box().center().y();
+        const int x = host.box().left();
+        const QColor edge = image.pixelColor(x, y);
+        const QColor inside = image.pixelColor(x + 1, y);
+        QVERIFY2(nearColour(edge, colour, 6), qPrintable(rgbName(edge)));
+        const QColor expectedInside = width > 1 ? blendAt(Qt::white, colour, width - 1) : QColor(Qt::white);
+        QVERIFY2(nearColour(inside, expectedInside, 12), qPrintable(rgbName(inside) + " vs " + rgbName(expectedInside)));
+        // The right edge matches the left.
+        QVERIFY2(nearColour(image.pixelColor(host.box().right(), y), colour, 6),
+                 qPrintable(rgbName(image.pixelColor(host.box().right(), y))));
+    }
+
+    // The error shows under the box in the error colour, in a line that was there already:
+    // nothing above or below the field moves.
+    void errorTextDoesNotMoveTheColumn()
+    {
+        FieldHost host(theme());
+        const QRect aboveBefore = host.above->geometry();
+        const QRect fieldBefore = host.field->geometry();
+        const QRect belowBefore = host.below->geometry();
+        const QRect message(host.box().left() + 8, host.box().bottom() + 1, 150,
+                            host.field->height() - host.box().bottom() - 1);
+        QVERIFY(isBlank(darkestIn(host.shot(), message)));
+
+        host.field->setErrorText(QStringLiteral("Enter a valid email"));
+        host.window.layout()->activate();
+        QCoreApplication::processEvents();
+        QCOMPARE(host.above->geometry(), aboveBefore);
+        QCOMPARE(host.field->geometry(), fieldBefore);
+        QCOMPARE(host.below->geometry(), belowBefore);
+        QVERIFY2(isRed(darkestIn(host.shot(), message)), qPrintable(rgbName(darkestIn(host.shot(), message))));
+
+        // Helper text takes the same line in the muted colour; clearing the error brings it back.
+        host.field->setHelperText(QStringLiteral("We never share it"));
+        host.field->setErrorText(QString());
+        QVERIFY(!host.field->hasError());
+        QVERIFY2(isGrey(darkestIn(host.shot(), message)), qPrintable(rgbName(darkestIn(host.shot(), message))));
+        QCOMPARE(host.below->geometry(), belowBefore);
+    }
+
+    // Screen readers announce the label, and the error with it.
+    void labelIsTheAccessibleName()
+    {
+        FieldHost host(theme());
+        QAccessibleInterface *edit = QAccessible::queryAccessibleInterface(host.field->lineEdit());
+        QVERIFY(edit);
+        QCOMPARE(edit->text(QAccessible::Name), QStringLiteral("Email address"));
+        host.field->setErrorText(QStringLiteral("Enter your email"));
+        QCOMPARE(edit->text(QAccessible::Description), QStringLiteral("Enter your email"));
+    }
+
+    // Icons sit inside the box and push the text (and the resting label) inwards.
+    void prefixAndSuffixIcons()
+    {
+        FieldHost host(theme());
+        const int plainLeft = host.field->lineEdit()->geometry().left();
+        const int plainRight = host.field->lineEdit()->geometry().right();
+        host.field->setPrefixIcon(AppIcons::icon(QStringLiteral("search"), theme().colors().ink));
+        host.field->setSuffixIcon(AppIcons::icon(QStringLiteral("close"), theme().colors().ink));
+        QCOMPARE(host.field->lineEdit()->geometry().left(), plainLeft + AppTheme::kIconSize + 12);
+        QCOMPARE(host.field->lineEdit()->geometry().right(), plainRight - AppTheme::kIconSize - 12);
+        const QImage image = host.shot();
+        const QRect box = host.box();
+        const QRect prefix(box.left() + 12, box.center().y() - 10, AppTheme::kIconSize, 20);
+        const QRect suffix(box.right() - 12 - AppTheme::kIconSize, box.center().y() - 10, AppTheme::kIconSize, 20);
+        QVERIFY(nearColour(darkestIn(image, prefix), theme().colors().ink, 40));
+        QVERIFY(nearColour(darkestIn(image, suffix), theme().colors().ink, 40));
+    }
+
+    // Clicking anywhere in the box, not only on the text line, starts typing there.
+    void clickInTheBoxFocusesTheText()
+    {
+        FieldHost host(theme());
+        QTest::mouseClick(host.field, Qt::LeftButton, {}, QPoint(host.box().right() - 4, host.box().top() + 4));
+        QVERIFY(host.field->lineEdit()->hasFocus());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("a@b.in"));
+        QCOMPARE(host.field->text(), QStringLiteral("a@b.in"));
+    }
+
+    // While busy the icon gives way to the spinner, and comes back afterwards.
+    void busyButtonHidesItsIcon()
+    {
+        const QIcon mark = AppIcons::icon(QStringLiteral("login"), Qt::white);
+        BusyButton button(QStringLiteral("Continue with Google"), Qt::white);
+        button.setIcon(mark);
+        button.setBusy(true);
+        QVERIFY(button.icon().isNull());
+        QVERIFY(button.text().isEmpty());
+        QVERIFY(!button.isEnabled());
+        button.setBusy(false);
+        QCOMPARE(button.icon().cacheKey(), mark.cacheKey());
+        QCOMPARE(button.text(), QStringLiteral("Continue with Google"));
+    }
+
+    void lastWordsStayTogether_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("sentence") << QStringLiteral("It expires in 5 minutes.")
+                                  << QStringLiteral("It expires in 5") + QChar::Nbsp + QStringLiteral("minutes.");
+        QTest::newRow("trailing space kept") << QStringLiteral("Try again ")
+                                             << QStringLiteral("Try") + QChar::Nbsp + QStringLiteral("again ");
+        QTest::newRow("one word") << QStringLiteral("Sent") << QStringLiteral("Sent");
+        QTest::newRow("empty") << QString() << QString();
+    }
+    void lastWordsStayTogether()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(withoutLoneLastWord(text), expected);
+    }
+};
+
+TESSALY_TEST(WidgetsTest)
+#include "test_widgets.moc"
