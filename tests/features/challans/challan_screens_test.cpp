@@ -345,7 +345,7 @@ void ChallanScreensTest::entryQuantityBeyondTheLimitsIsNotSaved()
     f.server.onJson("GET", "/products", 200,
                     R"({"items":[{"id":"p1","name":"Rice","sellingPrice":50,"purchasePrice":40,"stockQty":12,)"
                     R"("isActive":true,"isLowStock":false,"isNegativeStock":false}],"total":1})");
-    auto *entry = f.push(new NewDeliveryChallanScreen);
+    auto *entry = f.push(new NewDeliveryChallanScreen(f.session.store()));
     QTest::keyClicks(entry->findChild<QLineEdit *>(QStringLiteral("challanProductSearch")), QStringLiteral("ri"));
     QTRY_COMPARE(entry->controller()->searchResults().size(), 1);
     QTest::keyClick(entry->findChild<QLineEdit *>(QStringLiteral("challanProductSearch")), Qt::Key_Return);
