@@ -35,6 +35,8 @@ namespace {
 // A signed-in window over a test server that answers every invoice path with the fixture
 // payload (its type given per test).
 struct PreviewFixture {
+    // What the server's handlers read, kept alive until the server has stopped.
+    std::atomic<bool> holdReplies = false;
     TestServer server;
     ServerGate gate;
     InMemorySecureStore secrets;
@@ -44,7 +46,6 @@ struct PreviewFixture {
     QWidget *home = new QWidget;
     FakePdfPrintService printService;
     FakeFileDialogs fileDialogs;
-    std::atomic<bool> holdReplies = false;
 
     PreviewFixture()
     {

@@ -33,6 +33,13 @@
 struct CatalogFixture {
     enum class Rights { Manage, View };
 
+    // What the server's handlers read, kept alive until the server has stopped.
+    std::mutex mutex;
+    Json products = Json::array();
+    qint64 total = -1; // -1: the number of products
+    Json units = Json::array({Json{{"id", "u1"}, {"name", "pcs"}}});
+    Json tree = Json::array();
+    Json ledger = Json::array();
     TestServer server;
     ServerGate gate; // handlers named in gated wait for it
     InMemorySecureStore secrets;
@@ -41,13 +48,6 @@ struct CatalogFixture {
     AuthController auth{AuthRepository(ApiClient(createResilientClient(), server.baseUrl())), secrets};
     std::unique_ptr<OrganizationController> organization;
     MainWindow window{clock};
-
-    std::mutex mutex;
-    Json products = Json::array();
-    qint64 total = -1; // -1: the number of products
-    Json units = Json::array({Json{{"id", "u1"}, {"name", "pcs"}}});
-    Json tree = Json::array();
-    Json ledger = Json::array();
 
     explicit CatalogFixture(Rights rights = Rights::Manage)
     {

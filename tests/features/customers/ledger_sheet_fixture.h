@@ -20,6 +20,12 @@
 // holdLedger) and GET /accounts with accounts. Sheets open over anchor, inside the billing
 // services that hold the fake save dialog.
 struct LedgerSheetFixture {
+    // What the server's handlers read, kept alive until the server has stopped.
+    std::string ledger;
+    std::string accounts = R"([{"id":"acc_cash","name":"Cash","type":"CASH","balance":100},)"
+                           R"({"id":"acc_bank","name":"HDFC","type":"BANK","balance":900}])";
+    int ledgerStatus = 200;
+    bool holdLedger = false;
     TestServer server;
     ServerGate gate;
     CustomersSession session{server.baseUrl()};
@@ -27,11 +33,6 @@ struct LedgerSheetFixture {
     FakePdfPrintService printer;
     RecordingLinkOpener links;
     QWidget *anchor = nullptr;
-    std::string ledger;
-    std::string accounts = R"([{"id":"acc_cash","name":"Cash","type":"CASH","balance":100},)"
-                           R"({"id":"acc_bank","name":"HDFC","type":"BANK","balance":900}])";
-    int ledgerStatus = 200;
-    bool holdLedger = false;
 
     LedgerSheetFixture(const QByteArray &rights, const QString &ledgerPath, std::string ledgerBody,
                        std::string notFound)

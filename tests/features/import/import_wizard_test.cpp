@@ -58,6 +58,9 @@ public:
 // A signed-in member, a window with a screen to open the sheet from, and a test server answering
 // the preview and the import as the test sets up.
 struct ImportWizardFixture {
+    // What the server's handlers read, kept alive until the server has stopped.
+    bool holdImport = false;
+    bool holdPreview = false;
     TestServer server;
     ServerGate gate; // after the server, so it opens before the server stops
     InMemorySecureStore store;
@@ -68,8 +71,6 @@ struct ImportWizardFixture {
     std::shared_ptr<FakeFileDialogs> files = std::make_shared<FakeFileDialogs>();
     std::shared_ptr<TaskOutcome<std::optional<ImportResult>>> outcome;
     ImportWizardSheet *sheet = nullptr;
-    bool holdImport = false;
-    bool holdPreview = false;
 
     ImportWizardFixture(int previewStatus = 200, QByteArray preview = {}, int importStatus = 200,
             QByteArray report = reportJson)
