@@ -36,6 +36,8 @@ namespace {
 // A signed-in window over a test server that answers every invoice path with the fixture
 // payload (its type given per test).
 struct PreviewFixture {
+    // What the server's handlers read, kept alive until the server has stopped.
+    std::atomic<bool> holdReplies = false;
     TestServer server;
     ServerGate gate;
     InMemorySecureStore secrets;
@@ -46,7 +48,6 @@ struct PreviewFixture {
     TestStoreSession store{auth, clock, server.baseUrl()};
     FakePdfPrintService &printService = store.printService;
     FakeFileDialogs &fileDialogs = store.fileDialogs;
-    std::atomic<bool> holdReplies = false;
 
     PreviewFixture()
     {

@@ -30,11 +30,12 @@ const QString walkInMessage = QStringLiteral(
 // A signed-in member, a host page on the member's store session, and its share actions. The invoice
 // of b1 is served as `invoice` (status `status`).
 struct InvoiceShareActionsFixture {
+    // What the server's handlers read, kept alive until the server has stopped.
+    Json invoice = invoiceJson("98765 43210");
+    int status = 200;
     TestServer server;
     ServerGate gate;
     BillsSession session{server};
-    Json invoice = invoiceJson("98765 43210");
-    int status = 200;
     QWidget *host = new QWidget;
     InvoiceShareActions *actions = nullptr;
 

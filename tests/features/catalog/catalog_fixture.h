@@ -34,6 +34,13 @@
 struct CatalogFixture {
     enum class Rights { Manage, View };
 
+    // What the server's handlers read, kept alive until the server has stopped.
+    std::mutex mutex;
+    Json products = Json::array();
+    qint64 total = -1; // -1: the number of products
+    Json units = Json::array({Json{{"id", "u1"}, {"name", "pcs"}}});
+    Json tree = Json::array();
+    Json ledger = Json::array();
     TestServer server;
     ServerGate gate; // handlers named in gated wait for it
     InMemorySecureStore secrets;
@@ -43,13 +50,6 @@ struct CatalogFixture {
     std::unique_ptr<OrganizationController> organization;
     std::unique_ptr<TestStoreSession> doubles;
     MainWindow window{clock};
-
-    std::mutex mutex;
-    Json products = Json::array();
-    qint64 total = -1; // -1: the number of products
-    Json units = Json::array({Json{{"id", "u1"}, {"name", "pcs"}}});
-    Json tree = Json::array();
-    Json ledger = Json::array();
 
     explicit CatalogFixture(Rights rights = Rights::Manage)
     {

@@ -35,10 +35,11 @@ Json entry(double change, double resulting, const char *reason, Json note, const
 struct StockHistorySheetFixture {
     enum class FirstRead { Answered, Held };
 
+    // What the server's handlers read, kept alive until the server has stopped.
+    std::atomic<int> ledgerReads = 0;
     CatalogFixture f;
     ProductsScreen *screen = nullptr;
     StockHistorySheet *sheet = nullptr;
-    std::atomic<int> ledgerReads = 0;
 
     explicit StockHistorySheetFixture(Json ledger = Json::array(), FirstRead firstRead = FirstRead::Answered)
     {

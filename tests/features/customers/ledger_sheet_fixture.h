@@ -16,16 +16,17 @@
 // holdLedger) and GET /accounts with accounts. Sheets open over anchor, on the session whose save
 // dialog is files.
 struct LedgerSheetFixture {
-    TestServer server;
-    ServerGate gate;
-    CustomersSession session{server.baseUrl()};
-    FakeFileDialogs &files = session.doubles.fileDialogs;
-    QWidget *anchor = nullptr;
+    // What the server's handlers read, kept alive until the server has stopped.
     std::string ledger;
     std::string accounts = R"([{"id":"acc_cash","name":"Cash","type":"CASH","balance":100},)"
                            R"({"id":"acc_bank","name":"HDFC","type":"BANK","balance":900}])";
     int ledgerStatus = 200;
     bool holdLedger = false;
+    TestServer server;
+    ServerGate gate;
+    CustomersSession session{server.baseUrl()};
+    FakeFileDialogs &files = session.doubles.fileDialogs;
+    QWidget *anchor = nullptr;
 
     LedgerSheetFixture(const QByteArray &rights, const QString &ledgerPath, std::string ledgerBody,
                        std::string notFound)

@@ -60,6 +60,13 @@ struct PartyLedgerSheetFixture : LedgerSheetFixture {
             openSheet();
     }
 
+    // The credit-note handler reads notes: the server stops before they go.
+    ~PartyLedgerSheetFixture()
+    {
+        gate.open();
+        server.stop();
+    }
+
     void openSheet()
     {
         (void)showPartyLedgerSheet(anchor, session.store(), Customer{QStringLiteral("c1"), QStringLiteral("Asha Traders")});

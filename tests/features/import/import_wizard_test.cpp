@@ -59,6 +59,9 @@ public:
 // A signed-in member, a window with a screen to open the sheet from, and a test server answering
 // the preview and the import as the test sets up.
 struct ImportWizardFixture {
+    // What the server's handlers read, kept alive until the server has stopped.
+    bool holdImport = false;
+    bool holdPreview = false;
     TestServer server;
     ServerGate gate; // after the server, so it opens before the server stops
     InMemorySecureStore store;
@@ -72,8 +75,6 @@ struct ImportWizardFixture {
     QWidget *screen = new QWidget;
     std::shared_ptr<TaskOutcome<std::optional<ImportResult>>> outcome;
     ImportWizardSheet *sheet = nullptr;
-    bool holdImport = false;
-    bool holdPreview = false;
 
     ImportWizardFixture(int previewStatus = 200, QByteArray preview = {}, int importStatus = 200,
             QByteArray report = reportJson)

@@ -79,12 +79,13 @@ QByteArray returnReply(const char *method, double total, const char *debitNote)
 
 // The page of purchase p1 pushed from a list stand-in, for a member with the given rights.
 struct PurchaseDetailScreenFixture : PageProbe {
-    TestServer server;
-    ServerGate gate;
-    BillsSession session{server};
+    // What the server's handlers read, kept alive until the server has stopped.
     Json purchase = purchaseReply();
     int purchaseStatus = 200;
     bool holdPurchase = false;
+    TestServer server;
+    ServerGate gate;
+    BillsSession session{server};
     QWidget *home = new QWidget;
     PurchaseDetailScreen *screen = nullptr;
     int baseRoutes = 0;

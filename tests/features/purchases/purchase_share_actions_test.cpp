@@ -41,10 +41,11 @@ Json sharedPurchaseReply(const std::optional<QString> &reference)
 // A member who may only view purchases, a host page on the member's store session, and its share
 // actions. p1 is served as `purchase`, or refused with 404 when `status` says so.
 struct PurchaseShareActionsFixture {
-    TestServer server;
-    BillsSession session{server};
+    // What the server's handlers read, kept alive until the server has stopped.
     Json purchase = sharedPurchaseReply(QStringLiteral("PB-104"));
     int status = 200;
+    TestServer server;
+    BillsSession session{server};
     QWidget *host = new QWidget;
     PurchaseShareActions *actions = nullptr;
 
