@@ -1,5 +1,7 @@
 #include "core/billing/cart_editor.h"
 
+#include "core/common/paise.h"
+
 double CartEditor::lineAmount(const CartLine &line)
 {
     const double gross = line.unitPrice * line.quantity;
@@ -8,8 +10,5 @@ double CartEditor::lineAmount(const CartLine &line)
 
 double CartEditor::estimatedSubtotal() const
 {
-    double sum = 0;
-    for (const CartLine &line : cartLines())
-        sum += lineAmount(line);
-    return sum;
+    return sumRupees(cartLines(), &CartEditor::lineAmount);
 }

@@ -3,6 +3,7 @@
 #include "core/auth/auth_controller.h"
 #include "core/common/debouncer.h"
 #include "core/common/number_format.h"
+#include "core/common/paise.h"
 #include "core/common/user_error_text.h"
 
 #include <QPointer>
@@ -54,10 +55,7 @@ bool PurchaseCartController::isUnreadable(const QString &productId, PurchaseLine
 
 double PurchaseCartController::estimatedGrandTotal() const
 {
-    double total = 0;
-    for (const PurchaseCartLine &line : m_cart)
-        total += line.estimatedTotal();
-    return total;
+    return sumRupees(m_cart, &PurchaseCartLine::estimatedTotal);
 }
 
 QCoro::Task<> PurchaseCartController::searchProducts(QString query)

@@ -1,15 +1,8 @@
 #include "features/accounts/account_screen_support.h"
 
-#include "core/api/resilient_client_io.h"
-#include "core/auth/auth_controller.h"
 #include "core/common/number_format.h"
 
 #include <QLabel>
-
-AccountRepository accountRepositoryFor(const AuthController &auth)
-{
-    return AccountRepository(ApiClient(createResilientClient(), auth.apiBaseUrl()));
-}
 
 std::optional<QString> amountCheckError(const QString &text)
 {

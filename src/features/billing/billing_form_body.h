@@ -33,6 +33,7 @@ class QScrollArea;
 class QuickAddCustomerForm;
 class QVBoxLayout;
 class SegmentedButton;
+class StoreSession;
 
 // The form of one bill over its BillingController: customer, items, discount, date and time,
 // payment, notes, the reason of an edit, the totals and the submit button. It keeps only its
@@ -50,7 +51,8 @@ public:
     static constexpr int wideLayoutWidth = 840;
     static constexpr int rightGroupWidth = 340;
 
-    BillingFormBody(BillingController &controller, std::function<void()> onCompleted = {}, QWidget *parent = nullptr);
+    BillingFormBody(const StoreSession &session, BillingController &controller, std::function<void()> onCompleted = {},
+                    QWidget *parent = nullptr);
     ~BillingFormBody() override;
 
     BillingController *controller() const { return m_controller; }
@@ -99,10 +101,10 @@ private:
     QCoro::Task<> pickDate();
     QCoro::Task<> pickTime();
 
+    const StoreSession &m_session;
     QPointer<BillingController> m_controller;
     std::function<void()> m_onCompleted;
-    // What the "Bill completed" dialog saves, prints and sends with; made once the form is shown
-    // under the bills pages' services.
+    // What the "Bill completed" dialog saves, prints and sends with; made once the form is shown.
     QPointer<InvoiceShareActions> m_share;
     bool m_focusScheduled = false;
     bool m_startingValuesTaken = false;

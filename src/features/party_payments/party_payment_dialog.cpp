@@ -24,9 +24,9 @@ constexpr int contentWidth = 420;
 
 } // namespace
 
-PartyPaymentDialog::PartyPaymentDialog(Direction direction, Wording wording, PartyPaymentListController &controller,
-                                       PaymentAccountChoices &accounts, AuthController &auth, Clock &clock,
-                                       QString baseUrl, QWidget *parent)
+PartyPaymentDialog::PartyPaymentDialog(const StoreSession &session, Direction direction, Wording wording,
+                                       PartyPaymentListController &controller, PaymentAccountChoices &accounts,
+                                       QWidget *parent)
     : QWidget(parent)
     , m_direction(direction)
     , m_controller(&controller)
@@ -42,12 +42,11 @@ PartyPaymentDialog::PartyPaymentDialog(Direction direction, Wording wording, Par
 
     const auto onChanged = [this](const std::optional<Party> &party) { onPartyChanged(party); };
     if (direction == Direction::In) {
-        m_picker = new CustomerPickerField(auth, QStringLiteral("Customer (optional)"), onChanged, clock,
-                                           std::move(baseUrl), this);
+        m_picker = new CustomerPickerField(session, QStringLiteral("Customer (optional)"), onChanged, this);
     } else {
         const auto onQueryChanged = [this](const QString &text) { m_typedName = text; };
-        m_picker = new SupplierPickerField(auth, QStringLiteral("Supplier / party name"), onChanged, onQueryChanged,
-                                           clock, std::move(baseUrl), this);
+        m_picker = new SupplierPickerField(session, QStringLiteral("Supplier / party name"), onChanged,
+                                           onQueryChanged, this);
     }
     column->addWidget(m_picker);
 

@@ -1,21 +1,20 @@
 #include "features/products/stock_history_sheet.h"
 
-#include "core/api/resilient_client_io.h"
 #include "core/auth/auth_controller.h"
-#include "ui/shell/auth_scope.h"
 #include "core/common/date_text.h"
 #include "core/common/ist_time.h"
 #include "ui/widgets/label_factory.h"
 #include "core/common/number_format.h"
 #include "core/common/user_error_text.h"
 #include "ui/layout/circular_progress_indicator.h"
-#include "ui/shell/organization_scope.h"
 #include "core/permissions/permission_map.h"
+#include "core/session/store_session.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/app_text_field.h"
 #include "ui/widgets/busy_button.h"
 #include "ui/widgets/submit_guard.h"
+#include "ui/shell/organization_scope.h"
 #include "platform/ui/navigator.h"
 
 #include <QFrame>
@@ -39,12 +38,14 @@ QFrame *divider(QWidget *parent)
 
 } // namespace
 
-StockHistorySheet::StockHistorySheet(Product product, std::function<void()> onChanged, QString baseUrl,
+StockHistorySheet::StockHistorySheet(const StoreSession &session, Product product, std::function<void()> onChanged,
                                      QWidget *parent)
     : QWidget(parent)
     , m_product(std::move(product))
     , m_onChanged(std::move(onChanged))
-    , m_repository(ApiClient(createResilientClient(), std::move(baseUrl)))
+    , m_repository(session.repository<ProductRepository>())
+    , m_auth(&session.auth())
+    , m_canManage(session.permissions().canManage(PermissionModule::Products))
 {
     setObjectName(QStringLiteral("stockHistorySheet"));
     const AppTheme &theme = AppTheme::current();
@@ -142,8 +143,6 @@ void StockHistorySheet::showEvent(QShowEvent *event)
     if (m_started)
         return;
     m_started = true;
-    m_auth = &AuthScope::of(this);
-    m_canManage = OrganizationScope::permissions(this).canManage(PermissionModule::Products);
     refresh();
     (void)load();
 }
@@ -294,13 +293,11 @@ void StockHistorySheet::refresh()
         m_history->setCurrentIndex(2);
 }
 
-QCoro::Task<> showStockHistorySheet(const QWidget *context, Product product, std::function<void()> onChanged,
-                                    QString baseUrl)
+QCoro::Task<> showStockHistorySheet(const QWidget *context, const StoreSession &session, Product product,
+                                    std::function<void()> onChanged)
 {
-    // The sheet stands beside the shell, so it reads the rights through a scope of its own.
-    OrganizationController &controller = OrganizationScope::of(context);
-    auto *sheet = new StockHistorySheet(std::move(product), std::move(onChanged), std::move(baseUrl));
-    auto *scope = new OrganizationScope(controller, sheet);
+    auto *sheet = new StockHistorySheet(session, std::move(product), std::move(onChanged));
+    auto *scope = new OrganizationScope(session.organization(), sheet);
     BottomSheetOptions options;
     options.initialFraction = 0.75;
     co_await showAppBottomSheet(context, scope, options);

@@ -23,7 +23,7 @@
 namespace {
 
 constexpr int returnContentWidth = 420;
-constexpr int quantityWidth = 80;
+constexpr int returnQuantityWidth = 80;
 const QString accountMethod = QStringLiteral("ACCOUNT");
 
 } // namespace
@@ -65,7 +65,7 @@ ReturnDialog::ReturnDialog(ReturnDialogTexts texts, QList<ReturnableLine> lines,
         quantity->setPlaceholderText(QStringLiteral("Qty"));
         quantity->setAccessibleName(QStringLiteral("Qty"));
         quantity->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-        quantity->setFixedWidth(quantityWidth);
+        quantity->setFixedWidth(returnQuantityWidth);
         row->addWidget(quantity);
         m_quantities << quantity;
         column->addLayout(row);

@@ -26,7 +26,7 @@ const char *const stored = R"({"id":"acc_9","name":"x","type":"CASH","bankName":
 // A shown page inside the scopes and a controller of all accounts on the test server.
 struct DialogFixture : AccountsFixture {
     QWidget *page = show(new QWidget);
-    AccountController controller{accountRepositoryFor(auth), auth};
+    AccountController controller{store().repository<AccountRepository>(), auth};
 
     DialogFixture()
     {
@@ -231,7 +231,7 @@ void AccountDialogsTest::historyShowsFailureAboveEmptyText()
 {
     DialogFixture f;
     f.server.onJson("GET", "/accounts/acc_2/transactions", 404, R"({"message":"Account not found."})");
-    (void)showAccountHistorySheet(f.page, hdfc());
+    (void)showAccountHistorySheet(f.page, f.store(), hdfc());
     QTRY_COMPARE(f.top()->objectName(), QStringLiteral("accountHistorySheet"));
     auto *sheet = qobject_cast<AccountHistorySheet *>(f.top());
     QTRY_VERIFY(!sheet->isLoading());
@@ -245,7 +245,7 @@ void AccountDialogsTest::historyShowsFailureAboveEmptyText()
     f.server.onJson("GET", "/accounts/acc_2/transactions", 200,
                     R"([{"id":"t","accountId":"acc_2","accountType":"BANK","amount":1000,"resultingBalance":2500,)"
                     R"("type":"CAPITAL_IN","note":"","createdAt":"2025-03-10T05:00:00.000Z","accountName":null}])");
-    (void)showAccountHistorySheet(f.page, hdfc());
+    (void)showAccountHistorySheet(f.page, f.store(), hdfc());
     QTRY_COMPARE(f.top()->objectName(), QStringLiteral("accountHistorySheet"));
     auto *list = f.top()->findChild<TransactionListView *>();
     QTRY_VERIFY(list->isVisible());
@@ -263,7 +263,7 @@ void AccountDialogsTest::historyClosedBeforeReplyChangesNothing()
         res.status = 404;
         res.set_content(R"({"message":"Account not found."})", "application/json");
     });
-    (void)showAccountHistorySheet(f.page, hdfc());
+    (void)showAccountHistorySheet(f.page, f.store(), hdfc());
     QTRY_COMPARE(f.gate.waiting(), 1);
     QPointer<QWidget> sheet = f.top();
     f.window.navigator()->pop();

@@ -39,7 +39,7 @@ struct TransferFixture : F {
 
     void open()
     {
-        screen = show(new TransferFundScreen);
+        screen = show(new TransferFundScreen(store()));
         QTRY_VERIFY(screen->controller() && !screen->controller()->isLoading());
     }
 

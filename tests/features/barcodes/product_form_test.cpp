@@ -65,8 +65,7 @@ struct FormFixture : BarcodeCatalogFixture {
 
     ProductForm *open(std::optional<Product> editing, std::optional<Product> duplicateFrom)
     {
-        dialog = startTask(showProductDialogOn(home, &controller, std::move(editing), std::move(duplicateFrom),
-                                               server.baseUrl()));
+        dialog = startTask(showProductDialog(home, store(), &controller, std::move(editing), std::move(duplicateFrom)));
         if (!QTest::qWaitFor([this] { return top<ProductForm>() != nullptr; }))
             return nullptr;
         return top<ProductForm>();

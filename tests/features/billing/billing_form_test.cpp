@@ -69,7 +69,7 @@ struct BillingFormFixture {
 
     BillingScreen *open(BillingScreenOptions options = {})
     {
-        outcome = startTask(openBillingScreen(home, std::move(options)));
+        outcome = startTask(openBillingScreen(home, session.store(), std::move(options)));
         BillingScreen *screen = nullptr;
         (void)QTest::qWaitFor([&] {
             screen = session.navigator()->topContent()->findChild<BillingScreen *>();

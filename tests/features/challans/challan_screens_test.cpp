@@ -84,7 +84,7 @@ struct ChallanScreensFixture {
 
     ConvertChallanScreen *convertScreen()
     {
-        auto *screen = push(new ConvertChallanScreen(DeliveryChallan::fromJson(challanJson())));
+        auto *screen = push(new ConvertChallanScreen(session.store(), DeliveryChallan::fromJson(challanJson())));
         if (!QTest::qWaitFor([screen] { return screen->pickersLoaded(); }))
             QTest::qFail("The accounts and the customer did not load.", __FILE__, __LINE__);
         return screen;
@@ -111,18 +111,18 @@ void ChallanScreensTest::viewersChangeNothing()
     ChallanScreensFixture f(billingViewRights);
     f.server.onJson("GET", "/delivery-challans", 200, listJson({"OPEN"}));
     f.server.onJson("GET", "/returns", 200, "[]");
-    auto *list = f.push(new DeliveryChallansScreen);
+    auto *list = f.push(new DeliveryChallansScreen(f.session.store()));
     QTRY_COMPARE(list->controller()->items().size(), 1);
     QVERIFY(!list->findChild<QPushButton *>(QStringLiteral("newDeliveryChallanButton")));
 
-    auto *detail = f.push(new DeliveryChallanDetailScreen(QStringLiteral("d1")));
+    auto *detail = f.push(new DeliveryChallanDetailScreen(f.session.store(), QStringLiteral("d1")));
     QTRY_VERIFY(detail->challan().has_value());
     QVERIFY(!detail->findChild<QPushButton *>(QStringLiteral("convertToBillAction"))->isVisible());
 
     auto *convert = f.convertScreen();
     QVERIFY(!convert->findChild<QPushButton *>(QStringLiteral("convertButton"))->isEnabled());
 
-    auto *returns = f.push(new SaleReturnsScreen);
+    auto *returns = f.push(new SaleReturnsScreen(f.session.store()));
     QTRY_VERIFY(returns->findChild<QWidget *>(QStringLiteral("returnsEmpty"))->isVisible());
     QVERIFY(!returns->findChild<QPushButton *>(QStringLiteral("newReturnButton")));
 }
@@ -147,7 +147,7 @@ void ChallanScreensTest::statusesShowAsTheyCome()
     f.server.onJson("GET", "/delivery-challans", 200, listJson({"OPEN", status.toStdString()}));
     f.server.onJson("GET", "/delivery-challans/d1", 200,
                     QByteArray::fromStdString(challanJson(status.toStdString()).dump()));
-    auto *list = f.push(new DeliveryChallansScreen);
+    auto *list = f.push(new DeliveryChallansScreen(f.session.store()));
     QTRY_COMPARE(list->controller()->items().size(), 2);
     const QAbstractItemModel *model = list->findChild<QListView *>(QStringLiteral("challanList"))->model();
     QCOMPARE(model->index(0, 0).data(DocumentCardDelegate::SubtitleRole).toString(),
@@ -155,7 +155,7 @@ void ChallanScreensTest::statusesShowAsTheyCome()
     QCOMPARE(model->index(1, 0).data(DocumentCardDelegate::ChipRole).toString(), chip);
     QCOMPARE(model->index(1, 0).data(DocumentCardDelegate::CheckRole).toBool(), chip.isEmpty());
 
-    auto *detail = f.push(new DeliveryChallanDetailScreen(QStringLiteral("d1")));
+    auto *detail = f.push(new DeliveryChallanDetailScreen(f.session.store(), QStringLiteral("d1")));
     QTRY_VERIFY(detail->challan().has_value());
     QCOMPARE(detail->findChild<QPushButton *>(QStringLiteral("convertToBillAction"))->isVisible(), converts);
     QCOMPARE(ChallanScreensFixture::labelText(detail, QStringLiteral("challanStatus")), QStringLiteral("5/3/2025 · ") + status);
@@ -165,7 +165,7 @@ void ChallanScreensTest::failedListLoadIsNotAnEmptyList()
 {
     ChallanScreensFixture f;
     f.server.onJson("GET", "/delivery-challans", 500, R"({"message":"Try again in a moment."})");
-    auto *list = f.push(new DeliveryChallansScreen);
+    auto *list = f.push(new DeliveryChallansScreen(f.session.store()));
     QTRY_VERIFY(!list->controller()->isLoading() && list->controller()->errorMessage());
     QCOMPARE(ChallanScreensFixture::labelText(list, QStringLiteral("challansError")), QStringLiteral("Try again in a moment."));
     QVERIFY(!list->findChild<QWidget *>(QStringLiteral("challansEmpty"))->isVisible());
@@ -268,7 +268,7 @@ void ChallanScreensTest::escapeOnTheDoneNoteClosesThePage()
         res.status = 201;
         res.set_content(billJson("b9", "INV-00009").dump(), "application/json");
     });
-    auto *detail = f.push(new DeliveryChallanDetailScreen(QStringLiteral("d1")));
+    auto *detail = f.push(new DeliveryChallanDetailScreen(f.session.store(), QStringLiteral("d1")));
     QTRY_VERIFY(detail->challan().has_value());
     QTest::mouseClick(detail->findChild<QPushButton *>(QStringLiteral("convertToBillAction")), Qt::LeftButton);
     QTRY_VERIFY(qobject_cast<ConvertChallanScreen *>(f.session.navigator()->topContent()));
@@ -310,7 +310,7 @@ void ChallanScreensTest::savedChallanClosesTheEntryPage()
     Json saved = challanJson();
     saved["challanNumber"] = "DC-8";
     f.server.onJson("POST", "/delivery-challans", 201, QByteArray::fromStdString(saved.dump()));
-    auto *entry = f.push(new NewDeliveryChallanScreen);
+    auto *entry = f.push(new NewDeliveryChallanScreen(f.session.store()));
     const int routes = f.session.navigator()->routeCount();
     QTest::keyClicks(entry->findChild<QLineEdit *>(QStringLiteral("challanProductSearch")), QStringLiteral("ri"));
     QTRY_COMPARE(entry->controller()->searchResults().size(), 1);
@@ -335,7 +335,7 @@ void ChallanScreensTest::invoiceFinderSearchesAfterTheLastKeystroke()
     f.server.onJson("GET", "/accounts", 500, R"({"message":"Down"})");
     f.server.onJson("GET", "/bills", 200, QByteArray::fromStdString(billPageJson(1, 1, 1)));
     f.server.onJson("GET", "/returns", 200, "[]");
-    auto *finder = f.push(new FindInvoiceForReturnScreen);
+    auto *finder = f.push(new FindInvoiceForReturnScreen(f.session.store()));
     QTRY_COMPARE(finder->results().size(), 1);
     QCOMPARE(f.session.targets("GET", "/bills"), QList<QByteArray>{"/bills"});
 

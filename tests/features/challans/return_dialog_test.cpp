@@ -80,8 +80,7 @@ struct ReturnDialogFixture : ReturnDialogDriver {
         bill["items"] = Json::array({billItem("bi1", "Sugar", 2), billItem("bi2", "Dal", 1)});
         RecordReturnOptions options;
         options.onSuccess = [this](const ReturnResult &) { ++successes; };
-        (void)showRecordReturnDialog(home, accounts, session.auth, Bill::fromJson(bill),
-                                     ReturnRepository(ApiClient(createResilientClient(), server.baseUrl())),
+        (void)showRecordReturnDialog(home, session.store(), accounts, Bill::fromJson(bill),
                                      QStringLiteral("Return items — INV-00001"), options);
         QTRY_VERIFY(qobject_cast<RecordReturnDialog *>(session.navigator()->topContent()));
         dialog = qobject_cast<RecordReturnDialog *>(session.navigator()->topContent());

@@ -57,7 +57,7 @@ struct CustomersScreenFixture {
         const ImportOpener opener = [this](const QWidget *, QString entity, QString label) {
             return openImport(std::move(entity), std::move(label));
         };
-        screen = new CustomersScreen(server.baseUrl(), opener);
+        screen = new CustomersScreen(session.store(), opener);
         session.show(screen);
         QTRY_VERIFY(screen->controller());
         QTRY_VERIFY(!screen->controller()->isLoading());

@@ -62,7 +62,7 @@ struct PartyLedgerSheetFixture : LedgerSheetFixture {
 
     void openSheet()
     {
-        (void)showPartyLedgerSheet(anchor, Customer{QStringLiteral("c1"), QStringLiteral("Asha Traders")});
+        (void)showPartyLedgerSheet(anchor, session.store(), Customer{QStringLiteral("c1"), QStringLiteral("Asha Traders")});
         QTRY_VERIFY(sheet());
     }
 

@@ -65,7 +65,7 @@ struct ExpensesScreenFixture {
         server.onJson("POST", "/expenses", 201, R"({"id":"e9","amount":5,"expenseDate":"2025-03-04T18:30:00Z"})");
         session.signIn(QStringLiteral("tok"), QStringLiteral("org_a"));
         server.clearRequests();
-        screen = new ExpensesScreen(server.baseUrl(), session.clock);
+        screen = new ExpensesScreen(session.store());
         session.show(screen);
         QTRY_VERIFY(screen->controller() && !screen->controller()->isLoading());
         QTRY_VERIFY(!screen->accounts()->isLoading());
@@ -223,7 +223,7 @@ void ExpensesScreenTest::failedLoadIsNotAnEmptyBook()
     server.onJson("GET", "/expense-categories", 200, "[]");
     server.onJson("GET", "/accounts", 200, expenseAccountsJson);
     session.signIn(QStringLiteral("tok"), QStringLiteral("org_a"));
-    auto *screen = new ExpensesScreen(server.baseUrl(), session.clock);
+    auto *screen = new ExpensesScreen(session.store());
     session.show(screen);
     QTRY_VERIFY(screen->controller() && !screen->controller()->isLoading());
     QLabel *error = screen->findChild<QLabel *>(QStringLiteral("expensesError"));

@@ -72,7 +72,7 @@ struct PurchaseScreensFixture {
 
     PurchaseEntryScreen *showEntry(std::optional<Purchase> purchase = std::nullopt, int width = 1000)
     {
-        auto *screen = new PurchaseEntryScreen(std::move(purchase), server.baseUrl(), session.clock);
+        auto *screen = new PurchaseEntryScreen(session.store(), std::move(purchase));
         session.show(screen);
         session.window.resize(width, 800);
         (void)QTest::qWaitFor([screen] { return screen->controller() && !screen->controller()->isSaving(); });
@@ -198,7 +198,7 @@ void PurchaseScreensTest::savingNeedsManageRights()
 void PurchaseScreensTest::listShowsCardsAndActionsByRights()
 {
     PurchaseScreensFixture f;
-    auto *screen = new PurchasesListScreen(f.server.baseUrl(), f.session.clock);
+    auto *screen = new PurchasesListScreen(f.session.store());
     f.session.show(screen);
     QTRY_COMPARE(screen->model() ? screen->model()->rowCount() : 0, 3);
     QCOMPARE(screen->model()->index(0).data(PurchaseListModel::SubtitleRole).toString(),
@@ -208,7 +208,7 @@ void PurchaseScreensTest::listShowsCardsAndActionsByRights()
     QVERIFY(screen->findChild<QPushButton *>(QStringLiteral("bulkImportButton")));
 
     PurchaseScreensFixture viewer(purchasesViewOnly);
-    auto *viewed = new PurchasesListScreen(viewer.server.baseUrl(), viewer.session.clock);
+    auto *viewed = new PurchasesListScreen(viewer.session.store());
     viewer.session.show(viewed);
     QTRY_COMPARE(viewed->model() ? viewed->model()->rowCount() : 0, 3);
     QVERIFY(!viewed->findChild<QPushButton *>(QStringLiteral("newPurchaseButton")));
@@ -218,7 +218,7 @@ void PurchaseScreensTest::listShowsCardsAndActionsByRights()
 void PurchaseScreensTest::listSearchLoadsOnceAfterTyping()
 {
     PurchaseScreensFixture f;
-    auto *screen = new PurchasesListScreen(f.server.baseUrl(), f.session.clock);
+    auto *screen = new PurchasesListScreen(f.session.store());
     f.session.show(screen);
     QTRY_VERIFY(f.listLoads() == 1 && !screen->controller()->isLoading());
     auto *search = screen->findChild<QLineEdit *>(QStringLiteral("purchaseSearch"));
@@ -236,7 +236,7 @@ void PurchaseScreensTest::aFailedFirstLoadIsNotAnEmptyList()
 {
     PurchaseScreensFixture f;
     f.server.onJson("GET", "/purchases", 500, R"({"message":"Purchases are down."})");
-    auto *screen = new PurchasesListScreen(f.server.baseUrl(), f.session.clock);
+    auto *screen = new PurchasesListScreen(f.session.store());
     f.session.show(screen);
     auto *error = static_cast<QLabel *>(nullptr);
     QTRY_VERIFY((error = screen->findChild<QLabel *>(QStringLiteral("purchasesError"))) && error->isVisible());
@@ -277,7 +277,7 @@ void PurchaseScreensTest::importReloadsOnlyWhenSomethingChanged()
         result.updated = updated;
         co_return closedWithResult ? std::optional(result) : std::nullopt;
     };
-    auto *screen = new PurchasesListScreen(f.server.baseUrl(), f.session.clock, opener);
+    auto *screen = new PurchasesListScreen(f.session.store(), opener);
     f.session.show(screen);
     QTRY_VERIFY(f.listLoads() == 1 && !screen->controller()->isLoading());
     QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("bulkImportButton")), Qt::LeftButton);

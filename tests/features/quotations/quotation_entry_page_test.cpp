@@ -46,7 +46,7 @@ struct EntryFixture : QuotationScreensFixture {
                                                        : std::vector<std::pair<std::string, std::string>>{{"p2", "Sugar"}}),
                             "application/json");
         });
-        page = new QuotationEntryPage(QuotationCollection::quotations());
+        page = new QuotationEntryPage(session.store(), QuotationCollection::quotations());
         closed = startTask(pushPage(screen, page));
         QTRY_VERIFY(page->controller());
     }

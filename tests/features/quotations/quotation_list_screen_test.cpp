@@ -90,7 +90,7 @@ void QuotationListScreenTest::failedLoadWithoutCardsShowsOnlyTheError()
     BillsSession session(server);
     session.signIn(quotationsManage);
     server.onJson("GET", "/quotations", 500, R"({"message":"Quotations are unavailable."})");
-    auto *screen = new QuotationListScreen(QuotationCollection::quotations());
+    auto *screen = new QuotationListScreen(session.store(), QuotationCollection::quotations());
     session.show(screen);
     QTRY_VERIFY(screen->controller() && screen->controller()->error());
     QTRY_VERIFY(label(screen, "quotationsError")->isVisible());

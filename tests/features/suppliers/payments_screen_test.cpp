@@ -55,9 +55,9 @@ struct PaymentsFixture {
         session.signIn(QStringLiteral("tok"), QStringLiteral("org_a"));
         server.clearRequests();
         if (out)
-            screen = new PaymentsOutScreen(server.baseUrl(), session.clock);
+            screen = new PaymentsOutScreen(session.store());
         else
-            screen = new PaymentsInScreen(server.baseUrl(), session.clock);
+            screen = new PaymentsInScreen(session.store());
         session.show(screen);
         QTRY_VERIFY(screen->controller() && !screen->controller()->isLoading());
         QTRY_VERIFY(!screen->accounts()->isLoading());
