@@ -150,7 +150,8 @@ private Q_SLOTS:
         QTest::newRow("bill discount, last line takes the rest") << spread << 15.01 << 1.35 << 0.29 << 18.0;
         Json withOverride = body(Json::array({line(100, 1)}));
         withOverride["items"][0]["cgstPercentOverride"] = 2.5;
-        QTest::newRow("override of one head") << withOverride << 100.0 << 2.5 << 0.5 << 112.0;
+        withOverride["items"][0]["sgstPercentOverride"] = 2.5;
+        QTest::newRow("override of both heads") << withOverride << 100.0 << 2.5 << 0.0 << 105.0;
     }
 
     void roundingAndDiscounts()

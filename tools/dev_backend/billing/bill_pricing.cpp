@@ -1,5 +1,7 @@
 #include "dev_backend/billing/bill_pricing.h"
 
+#include "dev_backend/server/field_limits.h"
+
 #include <cmath>
 
 namespace devbackend {
@@ -30,6 +32,13 @@ void checkDiscount(std::optional<double> percent)
 {
     if (percent && (*percent < 0 || *percent > 100))
         throw BillRefused("Discount must be between 0 and 100.");
+}
+
+// Refuses with the line's number and product in front of the limit's text.
+void checkLine(const std::optional<std::string> &refusal, std::size_t number, const std::string &productName)
+{
+    if (refusal)
+        throw BillRefused("Line " + std::to_string(number) + " (" + productName + "): " + *refusal);
 }
 
 std::string stateOf(const std::optional<std::string> &gstin)
@@ -64,6 +73,8 @@ Json priceBill(const Json &body, const CatalogStore &catalog, const std::string 
     const auto items = body.find("items");
     if (items == body.end() || !items->is_array() || items->empty())
         throw BillRefused("Add at least one item.");
+    if (const auto refusal = FieldLimits::lineCount(items->size()))
+        throw BillRefused(*refusal);
     std::string taxMode = "WITH_GST";
     if (const auto mode = body.find("taxMode"); mode != body.end() && mode->is_string())
         taxMode = mode->get<std::string>();
@@ -86,12 +97,15 @@ Json priceBill(const Json &body, const CatalogStore &catalog, const std::string 
         }
         if (!line.product)
             throw BillRefused("Product not found.");
+        const std::size_t number = lines.size() + 1;
         line.quantity = numberOr(item, "quantity", 0);
         if (!(line.quantity > 0))
             throw BillRefused("Quantity must be greater than zero.");
+        checkLine(FieldLimits::quantity(line.quantity, "Quantity"), number, line.product->name);
         line.unitPrice = numberOr(item, "unitPriceOverride", line.product->sellingPrice);
         if (line.unitPrice < 0)
             throw BillRefused("Price cannot be negative.");
+        checkLine(FieldLimits::amount(line.unitPrice, "Price"), number, line.product->name);
         line.discountPercent = optionalNumber(item, "itemDiscountPercent");
         checkDiscount(line.discountPercent);
 
@@ -111,6 +125,8 @@ Json priceBill(const Json &body, const CatalogStore &catalog, const std::string 
             if (line.rates[head] < 0)
                 throw BillRefused("Tax rate cannot be negative.");
         }
+        checkLine(FieldLimits::taxHeads(line.rates[0], line.rates[1], line.rates[2], line.rates[3]), number,
+                  line.product->name);
 
         const double gross = line.unitPrice * line.quantity;
         line.discount = roundToPaise(gross * line.discountPercent.value_or(0) / 100);
@@ -158,6 +174,8 @@ Json priceBill(const Json &body, const CatalogStore &catalog, const std::string 
             const double amount = numberOr(payment, "amount", 0);
             if (!(amount > 0))
                 throw BillRefused("Payment amount must be greater than zero.");
+            if (const auto refusal = FieldLimits::amount(amount, "Payment amount"))
+                throw BillRefused(*refusal);
             paid += amount;
         }
     }

@@ -126,6 +126,37 @@ void billNotFound(RouteCall &call)
     call.refuse(404, "Bill not found.");
 }
 
+// A product no longer sold may stay on a bill that has it, but is not added anew; kept is the bill
+// being edited, if any.
+void refuseInactiveProducts(const Json &body, const CatalogStore &catalog, const Json *kept)
+{
+    const auto items = body.find("items");
+    if (items == body.end() || !items->is_array())
+        return;
+    std::size_t number = 0;
+    for (const Json &item : *items) {
+        ++number;
+        const Json id = item.is_object() ? item.value("productId", Json(nullptr)) : Json(nullptr);
+        const auto product = std::find_if(catalog.products.begin(), catalog.products.end(),
+                                          [&id](const CatalogStore::Product &p) { return id == p.id; });
+        if (product == catalog.products.end() || product->isActive)
+            continue;
+        const bool onBill = kept && std::any_of(kept->at("items").begin(), kept->at("items").end(),
+                                                [&id](const Json &line) { return line["productId"] == id; });
+        if (!onBill)
+            throw BillRefused("Line " + std::to_string(number) + " (" + product->name
+                              + "): this product is inactive and cannot be added to a bill.");
+    }
+}
+
+// Whether any sale return was made against the bill.
+bool hasReturns(const RouteCall &call, const Json &bill)
+{
+    const auto &returns = call.returns().returns;
+    return std::any_of(returns.begin(), returns.end(),
+                       [&bill](const ReturnBook::Return &r) { return r.record["billId"] == bill["id"]; });
+}
+
 // Prices a bill body without saving it: the figures and the lines as the bill would have them.
 void previewBill(RouteCall &call)
 {
@@ -136,6 +167,7 @@ void previewBill(RouteCall &call)
         const BillStore::Party *customer = body->contains("customerId") && (*body)["customerId"].is_string()
                                                ? call.bills().party((*body)["customerId"].get<std::string>())
                                                : nullptr;
+        refuseInactiveProducts(*body, call.catalog(), nullptr);
         const Json &organization = call.organization();
         const std::string gstin = organization["gstin"].is_string() ? organization["gstin"].get<std::string>() : "";
         const Json figures = priceBill(*body, call.catalog(), gstin, customer, [] { return std::string("preview"); });
@@ -159,6 +191,7 @@ void createBill(RouteCall &call)
         const std::string instant = call.now();
         BillStore &book = call.bills();
         BillStore::requireKnownAccounts(call.accounts(), *body);
+        refuseInactiveProducts(*body, call.catalog(), nullptr);
         Json record = book.priced("bills", *body, call.catalog(), call.organization(), call.author(), instant);
         const BillStore::Document &made = book.add("bills", std::move(record), call.organization(), instant);
         BillStore::moveStock(call.catalog(), made.record, -1, book.newId("stk_c"), instant);
@@ -193,6 +226,11 @@ void updateBill(RouteCall &call)
         call.refuse(422, "Give a reason for the change.");
         return;
     }
+    // What came back was priced on the bill's lines as they are; an edit would unmatch them.
+    if (hasReturns(call, document->record)) {
+        call.refuse(422, "This bill has returns and can no longer be edited.");
+        return;
+    }
     Json &old = document->record;
     // Payments left out of the body stay as they were.
     if (!body->contains("payments")) {
@@ -208,6 +246,7 @@ void updateBill(RouteCall &call)
     AccountBook &accounts = call.accounts();
     try {
         BillStore::requireKnownAccounts(accounts, *body);
+        refuseInactiveProducts(*body, catalog, &old);
         BillStore::Author author{old["createdByUserId"].get<std::string>(), old["createdByName"].get<std::string>()};
         Json record = book.priced("bills", *body, catalog, call.organization(), author, instant);
         record["id"] = old["id"];
@@ -234,6 +273,11 @@ void deleteBill(RouteCall &call)
     }
     if (trimSpaces(call.query("reason").value_or("")).empty()) {
         call.refuse(422, "Give a reason for deleting the bill.");
+        return;
+    }
+    // Deleting would put back in stock, and refund, goods that came back already.
+    if (hasReturns(call, document->record)) {
+        call.refuse(422, "This bill has returns; delete its returns first.");
         return;
     }
     const std::string instant = call.now();

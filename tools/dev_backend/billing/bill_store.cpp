@@ -1,6 +1,7 @@
 #include "dev_backend/billing/bill_store.h"
 
 #include "dev_backend/billing/bill_pricing.h"
+#include "dev_backend/server/field_limits.h"
 
 #include <cstdio>
 
@@ -29,6 +30,8 @@ Json BillStore::priced(const std::string &family, const Json &body, const Catalo
     std::optional<std::string> notes;
     if (const auto it = body.find("notes"); it != body.end() && it->is_string() && !it->get<std::string>().empty())
         notes = it->get<std::string>();
+    if (const auto refusal = notes ? FieldLimits::note(*notes, "Notes") : std::nullopt)
+        throw BillRefused(*refusal);
 
     const std::string storeGstin = organization["gstin"].is_string() ? organization["gstin"].get<std::string>() : "";
     Json figures = priceBill(body, catalog, storeGstin, customer, [this] { return newId("bit_"); });

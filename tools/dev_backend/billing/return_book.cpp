@@ -3,6 +3,8 @@
 #include "dev_backend/billing/bill_pricing.h"
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 #include <chrono>
 #include <cstdio>
 
@@ -17,15 +19,47 @@ double number(const Json &object, const char *key)
 
 } // namespace
 
-double refundOf(const Json &bill, const Json &billItem, double quantity)
+std::vector<double> taxableValues(const Json &bill)
 {
+    // As the bill was priced: the bill discount spread over the lines by their totals, the last
+    // line taking what is left.
+    const Json &items = bill["items"];
     const double subtotal = number(bill, "subtotal");
-    const double lineTotal = number(billItem, "lineTotal");
-    const double discountShare = subtotal > 0 ? number(bill, "billDiscountAmount") * lineTotal / subtotal : 0;
-    const double taxes = number(billItem, "cgstAmount") + number(billItem, "sgstAmount")
-                         + number(billItem, "igstAmount") + number(billItem, "cessAmount");
-    const double billed = number(billItem, "quantity");
-    return billed > 0 ? roundToPaise(quantity * (lineTotal - discountShare + taxes) / billed) : 0;
+    const double billDiscount = number(bill, "billDiscountAmount");
+    std::vector<double> taxables;
+    double spread = 0;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const double lineTotal = number(items[i], "lineTotal");
+        const double share = i + 1 == items.size() ? roundToPaise(billDiscount - spread)
+                             : subtotal > 0        ? roundToPaise(billDiscount * lineTotal / subtotal)
+                                                   : 0;
+        spread += share;
+        taxables.push_back(roundToPaise(lineTotal - share));
+    }
+    return taxables;
+}
+
+ReturnBook::Split ReturnBook::splitOf(const Json &bill, std::size_t lineIndex, double before, double quantity)
+{
+    const Json &line = bill["items"][lineIndex];
+    const double billed = number(line, "quantity");
+    const bool taxed = bill.value("taxMode", Json("WITH_GST")) == "WITH_GST";
+    const double parts[5] = {taxableValues(bill)[lineIndex], taxed ? number(line, "cgstAmount") : 0,
+                             taxed ? number(line, "sgstAmount") : 0, taxed ? number(line, "igstAmount") : 0,
+                             taxed ? number(line, "cessAmount") : 0};
+    // What the first returned units of the line are worth, in whole paise; all of it once the
+    // whole line is back, so that the returns of a line add up to the line.
+    const auto upTo = [billed](double part, double returned) {
+        if (billed <= 0 || returned >= billed - 1e-9)
+            return part;
+        return static_cast<double>(std::llround(part * 100 * returned / billed)) / 100;
+    };
+    double out[5];
+    for (int i = 0; i < 5; ++i)
+        out[i] = roundToPaise(upTo(parts[i], before + quantity) - upTo(parts[i], before));
+    Split split{out[0], out[1], out[2], out[3], out[4], 0};
+    split.refund = roundToPaise(split.taxable + split.cgst + split.sgst + split.igst + split.cess);
+    return split;
 }
 
 double ReturnBook::returnedOf(const std::string &billItemId) const
@@ -54,16 +88,39 @@ const ReturnBook::Return &ReturnBook::file(const Json &bill, const std::vector<L
     Json items = Json::array();
     double total = 0;
     int row = 0;
+    std::map<std::string, double> returnedBefore;
     for (const auto &[billItem, quantity] : lines) {
-        const double refund = refundOf(bill, *billItem, quantity);
-        total += refund;
-        items.push_back(returnedLineRecord(id + "_" + std::to_string(++row), "billItemId", *billItem, quantity, refund));
+        const std::string lineId = (*billItem)["id"].get<std::string>();
+        if (!returnedBefore.contains(lineId))
+            returnedBefore[lineId] = returnedOf(lineId);
+        const std::size_t index = static_cast<std::size_t>(billItem - &bill["items"][0]);
+        const Split split = splitOf(bill, index, returnedBefore[lineId], quantity);
+        returnedBefore[lineId] += quantity;
+        total += split.refund;
+        Json record = returnedLineRecord(id + "_" + std::to_string(++row), "billItemId", *billItem, quantity,
+                                         split.refund);
+        record["taxableAmount"] = split.taxable;
+        record["cgstAmount"] = split.cgst;
+        record["sgstAmount"] = split.sgst;
+        record["igstAmount"] = split.igst;
+        record["cessAmount"] = split.cess;
+        items.push_back(std::move(record));
         CatalogStore::Product *product =
             books ? books->catalog.product((*billItem)["productId"].get<std::string>()) : nullptr;
         if (product)
             books->catalog.recordMovement(*product, id + "_stk_" + std::to_string(row), quantity, "RETURN",
                                          "Return against " + invoiceNumber, now);
     }
+    // The return that brings the last of the bill back also gives back its round-off, so that
+    // the returns of a whole bill refund what was paid for it.
+    bool wholeBill = true;
+    for (const Json &line : bill["items"]) {
+        const auto it = returnedBefore.find(line["id"].get<std::string>());
+        const double back = it != returnedBefore.end() ? it->second : returnedOf(line["id"].get<std::string>());
+        wholeBill = wholeBill && back >= number(line, "quantity") - 1e-9;
+    }
+    if (wholeBill)
+        total += number(bill, "roundingAdjustment");
     total = roundToPaise(total);
 
     const std::optional<std::string> customerId =

@@ -32,8 +32,18 @@ struct ReturnBook {
         CustomerBook &customers;
     };
 
+    // What a returned quantity of a bill line gives back, in the split of the billed line: the
+    // taxable value and each tax head (none on a bill without GST or under reverse charge), and
+    // their sum.
+    struct Split {
+        double taxable, cgst, sgst, igst, cess, refund;
+    };
+
     std::vector<Return> returns; // oldest first
     long nextId = 1;
+
+    // The split of quantity of line lineIndex of bill when before of it came back already.
+    static Split splitOf(const Json &bill, std::size_t lineIndex, double before, double quantity);
 
     // How much of the bill line has come back so far.
     double returnedOf(const std::string &billItemId) const;
@@ -58,8 +68,7 @@ private:
                        CustomerBook &customers, const std::string &now, CustomerBook::CreditNote *issued);
 };
 
-// r2(q × (the line's taxable value after its share of the bill discount + its taxes and cess)
-// ÷ the billed quantity).
-double refundOf(const Json &bill, const Json &billItem, double quantity);
+// The taxable value of each line of a priced bill: its total less its share of the bill discount.
+std::vector<double> taxableValues(const Json &bill);
 
 } // namespace devbackend

@@ -1,6 +1,7 @@
 #include "dev_backend/parties_and_accounts/account_book.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace devbackend {
 
@@ -18,6 +19,17 @@ const AccountBook::Account *AccountBook::account(const std::string &id) const
 bool AccountBook::hasMovements(const std::string &accountId) const
 {
     return std::any_of(movements.begin(), movements.end(), [&](const Movement &m) { return m.accountId == accountId; });
+}
+
+std::optional<std::string> AccountBook::shortOfCash(const Account &account, double amount, double back)
+{
+    const double available = account.balance + back;
+    // Half a paisa of slack: balances are sums of two-decimal amounts.
+    if (account.type != "CASH" || amount <= available + 0.005)
+        return std::nullopt;
+    char text[48];
+    std::snprintf(text, sizeof text, "%.2f", std::max(available, 0.0));
+    return "Not enough cash in " + account.name + ": ₹" + text + " available.";
 }
 
 const AccountBook::Movement &AccountBook::record(Account &account, std::string movementId, double amount,

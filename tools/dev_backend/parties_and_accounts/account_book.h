@@ -35,6 +35,10 @@ struct AccountBook {
     Account *account(const std::string &id);
     const Account *account(const std::string &id) const;
     bool hasMovements(const std::string &accountId) const;
+    // Cash in hand cannot go below zero, a bank account may (an overdraft): the refusal of taking
+    // amount out of account, with back (what the same request first puts back into it) counted as
+    // available; nothing when the money is there or the account is no cash account.
+    static std::optional<std::string> shortOfCash(const Account &account, double amount, double back = 0);
     // Moves the account's balance by amount and appends the movement.
     const Movement &record(Account &account, std::string movementId, double amount, std::string type,
                            std::optional<std::string> note, std::string createdAt);

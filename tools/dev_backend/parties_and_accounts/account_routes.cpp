@@ -1,5 +1,6 @@
 #include "dev_backend/parties_and_accounts/account_routes.h"
 
+#include "dev_backend/server/field_limits.h"
 #include "dev_backend/server/http_util.h"
 #include "dev_backend/server/route_call.h"
 #include "dev_backend/server/route_table.h"
@@ -92,6 +93,18 @@ bool isPositiveAmount(const Json &value)
     return value.is_number() && std::isfinite(value.get<double>()) && value.get<double>() > 0;
 }
 
+// The amount and the optional note of a transfer or an entry, or an error text.
+std::string movementError(const Json &body, double amount, std::optional<std::string> &note)
+{
+    if (const auto refusal = FieldLimits::amount(amount, "Amount"))
+        return *refusal;
+    if (std::string error = readOptionalText(body, "note", note); !error.empty())
+        return error;
+    if (const auto refusal = note ? FieldLimits::note(*note, "Note") : std::nullopt)
+        return *refusal;
+    return {};
+}
+
 // The editable record of a create or update body (name, type and, for a bank account, the bank
 // fields), or an error text. Bank fields of other types are dropped.
 std::string readAccount(const Json &body, AccountBook::Account &out)
@@ -100,6 +113,8 @@ std::string readAccount(const Json &body, AccountBook::Account &out)
     if (name == body.end() || !name->is_string() || trimSpaces(name->get<std::string>()).empty())
         return "Account name is required";
     out.name = trimSpaces(name->get<std::string>());
+    if (const auto refusal = FieldLimits::name(out.name, "Account name"))
+        return *refusal;
     const auto type = body.find("type");
     if (type == body.end() || !type->is_string() || !isAccountType(type->get<std::string>()))
         return "type must be BANK, CASH or CHEQUE";
@@ -212,6 +227,10 @@ void createAccount(RouteCall &call)
             return;
         }
         opening = it->get<double>();
+        if (const auto refusal = FieldLimits::amount(opening, "Opening balance")) {
+            call.refuse(422, *refusal);
+            return;
+        }
     }
     account.id = call.newId("acc_");
     book.accounts.push_back(account);
@@ -291,11 +310,15 @@ void transfer(RouteCall &call)
         return;
     }
     std::optional<std::string> note;
-    if (const std::string error = readOptionalText(*body, "note", note); !error.empty()) {
+    if (const std::string error = movementError(*body, amount->get<double>(), note); !error.empty()) {
         call.refuse(422, error);
         return;
     }
     const double value = amount->get<double>();
+    if (const auto refusal = AccountBook::shortOfCash(*from, value)) {
+        call.refuse(422, *refusal);
+        return;
+    }
     const std::string at = call.now();
     const Json out = movementJson(book, book.record(*from, call.newId("atx_"), -value, "TRANSFER_OUT",
                                                     note.value_or("To " + to->name), at));
@@ -305,7 +328,7 @@ void transfer(RouteCall &call)
 }
 
 // Capital brought in adds to the balance; a withdrawal or an expense takes from it, below zero
-// if need be.
+// if need be on a bank account, never below zero in cash.
 void recordMovement(RouteCall &call)
 {
     AccountBook &book = call.accounts();
@@ -329,11 +352,15 @@ void recordMovement(RouteCall &call)
         return;
     }
     std::optional<std::string> note;
-    if (const std::string error = readOptionalText(*body, "note", note); !error.empty()) {
+    if (const std::string error = movementError(*body, amount->get<double>(), note); !error.empty()) {
         call.refuse(422, error);
         return;
     }
     const double value = word == "CAPITAL_IN" ? amount->get<double>() : -amount->get<double>();
+    if (const auto refusal = value < 0 ? AccountBook::shortOfCash(*account, -value) : std::nullopt) {
+        call.refuse(422, *refusal);
+        return;
+    }
     const auto &movement = book.record(*account, call.newId("atx_"), value, word, note, call.now());
     call.reply(201, movementJson(book, movement));
 }

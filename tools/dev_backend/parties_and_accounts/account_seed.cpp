@@ -17,7 +17,7 @@ AccountBook AccountBook::demo()
     Account &sbi = book.accounts[2];
     Account &cheque = book.accounts[3];
 
-    book.record(cash, "atx_1", 10000, "OPENING_BALANCE", "Opening balance", "2025-03-01T04:30:00.000Z");
+    book.record(cash, "atx_1", 20000, "OPENING_BALANCE", "Opening balance", "2025-03-01T04:30:00.000Z");
     book.record(hdfc, "atx_2", 85000, "OPENING_BALANCE", "Opening balance", "2025-03-01T04:31:00.000Z");
     book.record(sbi, "atx_3", -250.5, "EXPENSE", "Cheque return charges", "2025-03-05T06:00:00.000Z");
     book.record(cheque, "atx_4", 5000, "CAPITAL_IN", "Owner's cheque", "2025-03-10T05:15:00.000Z");

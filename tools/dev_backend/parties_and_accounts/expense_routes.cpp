@@ -1,5 +1,6 @@
 #include "dev_backend/parties_and_accounts/expense_routes.h"
 
+#include "dev_backend/server/field_limits.h"
 #include "dev_backend/server/http_util.h"
 #include "dev_backend/server/route_call.h"
 #include "dev_backend/server/route_table.h"
@@ -79,6 +80,13 @@ std::optional<ExpenseFields> readFields(const Json &body, const ExpenseBook &boo
         return std::nullopt;
     }
     fields.amount = amount->get<double>();
+    for (const auto &refusal : {FieldLimits::amount(fields.amount, "Amount"),
+                                fields.note ? FieldLimits::note(*fields.note, "Note") : std::nullopt}) {
+        if (refusal) {
+            call.refuse(422, *refusal);
+            return std::nullopt;
+        }
+    }
     const auto date = body.find("expenseDate");
     const auto instant = date != body.end() && date->is_string() ? parseInstant(date->get<std::string>())
                                                                  : std::nullopt;
@@ -153,6 +161,10 @@ void createExpense(RouteCall &call)
     const auto fields = readFields(*body, book, call.accounts(), call);
     if (!fields)
         return;
+    if (const auto refusal = AccountBook::shortOfCash(*call.accounts().account(fields->accountId), fields->amount)) {
+        call.refuse(422, *refusal);
+        return;
+    }
     ExpenseBook::Expense expense{call.newId("exp_"), fields->categoryId, fields->accountId, fields->amount,
                                  fields->expenseDate, fields->note};
     pay(call, expense, call.now());
@@ -175,6 +187,17 @@ void updateExpense(RouteCall &call)
     std::optional<std::string> reason;
     if (!readExpenseText(*body, "reason", reason) || !reason) {
         call.refuse(422, "Enter a reason for this change.");
+        return;
+    }
+    if (const auto refusal = FieldLimits::note(*reason, "Reason")) {
+        call.refuse(422, *refusal);
+        return;
+    }
+    // The old amount goes back to its account before the new one is taken.
+    const double back = expense->accountId == fields->accountId ? expense->amount : 0;
+    if (const auto refusal =
+            AccountBook::shortOfCash(*call.accounts().account(fields->accountId), fields->amount, back)) {
+        call.refuse(422, *refusal);
         return;
     }
     const std::string now = call.now();
@@ -222,6 +245,10 @@ void createExpenseCategory(RouteCall &call)
     std::optional<std::string> name;
     if (!readExpenseText(*body, "name", name) || !name) {
         call.refuse(422, "Enter a category name.");
+        return;
+    }
+    if (const auto refusal = FieldLimits::name(*name, "Category name")) {
+        call.refuse(422, *refusal);
         return;
     }
     ExpenseBook &book = call.expenses();

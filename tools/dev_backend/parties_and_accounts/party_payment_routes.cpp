@@ -1,5 +1,6 @@
 #include "dev_backend/parties_and_accounts/party_payment_routes.h"
 
+#include "dev_backend/server/field_limits.h"
 #include "dev_backend/server/http_util.h"
 #include "dev_backend/server/route_call.h"
 #include "dev_backend/server/route_table.h"
@@ -106,6 +107,14 @@ void recordPartyPayment(RouteCall &call, const Direction &direction)
         return;
     }
     payment.amount = amount->get<double>();
+    for (const auto &refusal : {FieldLimits::amount(payment.amount, "Amount"),
+                                partyName ? FieldLimits::name(*partyName, "Party name") : std::nullopt,
+                                payment.note ? FieldLimits::note(*payment.note, "Note") : std::nullopt}) {
+        if (refusal) {
+            call.refuse(422, *refusal);
+            return;
+        }
+    }
     std::string name = partyName.value_or(std::string());
     if (payment.customerId) {
         const PartyRecord *customer = call.customers().customer(*payment.customerId);
@@ -127,6 +136,10 @@ void recordPartyPayment(RouteCall &call, const Direction &direction)
     }
     if (name.empty()) {
         call.refuse(422, "Select a party or enter a party name");
+        return;
+    }
+    if (const auto refusal = direction.word == "OUT" ? AccountBook::shortOfCash(*account, payment.amount) : std::nullopt) {
+        call.refuse(422, *refusal);
         return;
     }
     payment.id = call.newId(direction.idPrefix);

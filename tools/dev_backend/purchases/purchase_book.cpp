@@ -1,8 +1,10 @@
 #include "dev_backend/purchases/purchase_book.h"
 
 #include "dev_backend/billing/bill_store.h"
+#include "dev_backend/server/field_limits.h"
 
 #include <algorithm>
+#include <map>
 #include <cmath>
 
 namespace devbackend {
@@ -72,6 +74,8 @@ Json PurchaseBook::previewOf(const Json &items, const CatalogStore &catalog)
 {
     if (!items.is_array() || items.empty())
         throw PurchaseRefused("Add at least one item.");
+    if (const auto refusal = FieldLimits::lineCount(items.size()))
+        throw PurchaseRefused(*refusal);
     Json lines = Json::array();
     double subtotal = 0, cgst = 0, sgst = 0, igst = 0;
     for (const Json &item : items) {
@@ -85,9 +89,17 @@ Json PurchaseBook::previewOf(const Json &items, const CatalogStore &catalog)
         const double quantity = numberMember(item, "quantity", "quantity");
         if (quantity <= 0)
             throw PurchaseRefused("Quantity must be above 0 for " + product->name + ".");
+        // Refuses with the line's number and product in front of the limit's text.
+        const auto checkLine = [&](const std::optional<std::string> &refusal) {
+            if (refusal)
+                throw PurchaseRefused("Line " + std::to_string(lines.size() + 1) + " (" + product->name
+                                      + "): " + *refusal);
+        };
+        checkLine(FieldLimits::quantity(quantity, "Quantity"));
         const double rate = numberMember(item, "purchaseRate", "purchaseRate");
         if (rate < 0)
             throw PurchaseRefused("The rate of " + product->name + " cannot be negative.");
+        checkLine(FieldLimits::amount(rate, "Rate"));
         Json line{{"productId", productId}, {"productName", product->name}, {"quantity", quantity},
                   {"purchaseRateAtPurchase", rate}};
         const double lineTotal = r2(rate * quantity);
@@ -101,6 +113,8 @@ Json PurchaseBook::previewOf(const Json &items, const CatalogStore &catalog)
             line[percentKeys[i]] = percent;
             heads[i] = r2(lineTotal * percent / 100);
         }
+        checkLine(FieldLimits::taxHeads(line["cgstPercent"].get<double>(), line["sgstPercent"].get<double>(),
+                                        line["igstPercent"].get<double>(), 0));
         for (int i = 0; i < 3; ++i)
             line[amountKeys[i]] = heads[i];
         line["lineTotal"] = lineTotal;
@@ -124,6 +138,10 @@ Json PurchaseBook::priced(const Json &body, const PurchaseReach &reach, const st
     const std::string supplierName = memberText(body, "supplierName");
     if (supplierName.empty())
         throw PurchaseRefused("Supplier name is required.");
+    if (const auto refusal = FieldLimits::name(supplierName, "Supplier name"))
+        throw PurchaseRefused(*refusal);
+    if (const auto refusal = FieldLimits::note(memberText(body, "notes"), "Notes"))
+        throw PurchaseRefused(*refusal);
     const std::string supplierId = memberText(body, "supplierId");
     if (!supplierId.empty() && !reach.suppliers.supplier(supplierId))
         throw PurchaseRefused("Supplier not found.");
@@ -151,6 +169,8 @@ Json PurchaseBook::priced(const Json &body, const PurchaseReach &reach, const st
             const double amount = numberMember(payment, "amount", "amount");
             if (amount <= 0)
                 throw PurchaseRefused("A payment must be above 0.");
+            if (const auto refusal = FieldLimits::amount(amount, "Payment amount"))
+                throw PurchaseRefused(*refusal);
             paid += amount;
             payments.push_back(
                 Json{{"id", newId("ppy_")}, {"accountId", accountId}, {"amount", amount}, {"paymentDate", now}});
@@ -184,6 +204,17 @@ Json PurchaseBook::priced(const Json &body, const PurchaseReach &reach, const st
         {"createdAt", now},
     };
     return record;
+}
+
+void PurchaseBook::requireCash(const Json &record, const AccountBook &accounts)
+{
+    std::map<std::string, double> taken;
+    for (const Json &payment : record["payments"]) {
+        const std::string accountId = payment["accountId"].get<std::string>();
+        taken[accountId] += payment["amount"].get<double>();
+        if (const auto refusal = AccountBook::shortOfCash(*accounts.account(accountId), taken[accountId]))
+            throw PurchaseRefused(*refusal);
+    }
 }
 
 void PurchaseBook::apply(const Json &record, const PurchaseReach &reach, int direction, const std::string &now)

@@ -49,6 +49,8 @@ struct PurchaseBook {
     // The record a creation or update body describes, without id, checked against the store.
     // Payments are dated now. Raises PurchaseRefused.
     Json priced(const Json &body, const PurchaseReach &reach, const std::string &now);
+    // Refuses a priced record whose payments take more cash than its cash accounts hold.
+    static void requireCash(const Json &record, const AccountBook &accounts);
     // Moves the stock and money of a saved record: +1 applies it, -1 takes it back.
     void apply(const Json &record, const PurchaseReach &reach, int direction, const std::string &now);
     // Files a priced record under a new id, applies it and returns it.

@@ -51,6 +51,7 @@ void createPurchase(RouteCall &call)
     const PurchaseReach reach = call.purchaseReach();
     try {
         Json record = call.purchases().priced(*body, reach, now);
+        PurchaseBook::requireCash(record, reach.accounts);
         call.reply(201, call.purchases().add(std::move(record), reach, now));
     } catch (const PurchaseRefused &refused) {
         call.refuse(422, refused.what());
@@ -86,6 +87,7 @@ void updatePurchase(RouteCall &call)
     book.apply(*old, reach, -1, now);
     try {
         Json record = book.priced(*body, reach, now);
+        PurchaseBook::requireCash(record, reach.accounts);
         record["id"] = (*old)["id"];
         record["createdAt"] = (*old)["createdAt"];
         *old = std::move(record);
