@@ -6,6 +6,7 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 
@@ -366,10 +367,15 @@ private Q_SLOTS:
         QCOMPARE(b.get("/bills?search=a+b")->status, 200);
         QTRY_VERIFY([&] {
             std::lock_guard lock(loggedMutex);
-            return !logged.empty() && Json::parse(logged.back())["query"] == "search=a+b";
+            // Each request is logged by its own server thread, so lines may land out of order.
+            return std::any_of(logged.begin(), logged.end(),
+                               [](const std::string &line) { return Json::parse(line)["query"] == "search=a+b"; });
         }());
         std::lock_guard lock(loggedMutex);
-        const Json line = Json::parse(logged.back());
+        const auto searched = std::find_if(logged.begin(), logged.end(), [](const std::string &line) {
+            return Json::parse(line)["query"] == "search=a+b";
+        });
+        const Json line = Json::parse(*searched);
         QVERIFY(line["method"] == "GET");
         QVERIFY(line["path"] == "/bills");
         QVERIFY(line["headers"].is_object());

@@ -162,7 +162,7 @@ QCoro::Task<bool> ExpenseFormDialog::save()
     }
     if (const std::optional<QString> problem = InputLimits::numberProblem(*amount, InputLimits::NumberKind::amount)) {
         m_amount->setErrorText(*problem);
-        co_return;
+        co_return false;
     }
     m_amount->setErrorText(QString());
     if (!m_accountId) {
@@ -177,14 +177,14 @@ QCoro::Task<bool> ExpenseFormDialog::save()
     const QString note = m_note->toPlainText().trimmed();
     if (const auto problem =
             InputLimits::textFieldProblem(QStringLiteral("Note"), note, InputLimits::TextKind::note)) {
-        showMessage(*problem);
-        co_return;
+        showError(*problem);
+        co_return false;
     }
     if (m_reason) {
         const std::optional<QString> problem = InputLimits::textProblem(reason, InputLimits::TextKind::note);
         m_reason->setErrorText(problem.value_or(QString()));
         if (problem)
-            co_return;
+            co_return false;
     }
     if (!m_controller)
         co_return false;

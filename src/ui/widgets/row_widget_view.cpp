@@ -52,7 +52,8 @@ RowWidgetView::RowWidgetView(Build build, QWidget *parent)
     setItemDelegate(new RowSizeDelegate(
         [this](int row) { return QSize(viewport()->width() - 2 * spacing(), rowHeight(row)); }, this));
     // Tab and Shift+Tab always find the next row built, and the row with the focus in view.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { onFocusChanged(now); });
+    m_appWide.add(
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { onFocusChanged(now); }));
 }
 
 int RowWidgetView::rowCount() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/app_wide_connections.h"
+
 #include <QListView>
 
 #include <functional>
@@ -46,4 +48,5 @@ private:
 
     Build m_build;
     bool m_building = false;
+    AppWideConnections m_appWide; // last: goes first
 };

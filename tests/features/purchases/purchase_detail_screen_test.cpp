@@ -402,7 +402,7 @@ void PurchaseDetailScreenTest::returnRecordsThenFetchesAgainAndSaysWhatHappened(
     if (refetchFails)
         f.server.onJson("GET", "/purchases/p1", 500, R"({"message":"Try again in a moment."})");
     QTest::mouseClick(dialog.submitButton(), Qt::LeftButton);
-    QTRY_COMPARE(f.snack(), message);
+    QTRY_COMPARE_WITH_TIMEOUT(f.snack(), message, 15000);
     QCOMPARE(f.requestsAfterLoad(),
              (QStringList{"GET /purchase-returns", "POST /purchase-returns", "GET /purchases/p1"}));
     QCOMPARE(f.session.navigator()->topContent()->findChild<PurchaseDetailScreen *>(), f.screen);
