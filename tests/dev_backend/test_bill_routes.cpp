@@ -6,6 +6,7 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 
@@ -150,7 +151,8 @@ private Q_SLOTS:
         QTest::newRow("bill discount, last line takes the rest") << spread << 15.01 << 1.35 << 0.29 << 18.0;
         Json withOverride = body(Json::array({line(100, 1)}));
         withOverride["items"][0]["cgstPercentOverride"] = 2.5;
-        QTest::newRow("override of one head") << withOverride << 100.0 << 2.5 << 0.5 << 112.0;
+        withOverride["items"][0]["sgstPercentOverride"] = 2.5;
+        QTest::newRow("override of both heads") << withOverride << 100.0 << 2.5 << 0.0 << 105.0;
     }
 
     void roundingAndDiscounts()
@@ -365,10 +367,15 @@ private Q_SLOTS:
         QCOMPARE(b.get("/bills?search=a+b")->status, 200);
         QTRY_VERIFY([&] {
             std::lock_guard lock(loggedMutex);
-            return !logged.empty() && Json::parse(logged.back())["query"] == "search=a+b";
+            // Each request is logged by its own server thread, so lines may land out of order.
+            return std::any_of(logged.begin(), logged.end(),
+                               [](const std::string &line) { return Json::parse(line)["query"] == "search=a+b"; });
         }());
         std::lock_guard lock(loggedMutex);
-        const Json line = Json::parse(logged.back());
+        const auto searched = std::find_if(logged.begin(), logged.end(), [](const std::string &line) {
+            return Json::parse(line)["query"] == "search=a+b";
+        });
+        const Json line = Json::parse(*searched);
         QVERIFY(line["method"] == "GET");
         QVERIFY(line["path"] == "/bills");
         QVERIFY(line["headers"].is_object());

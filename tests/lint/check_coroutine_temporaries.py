@@ -15,22 +15,13 @@ import pathlib
 import re
 import sys
 
+from source_text import blanked, line_of
+
 root = pathlib.Path(sys.argv[1])
 
-# Comments and literals cannot hold code; blank them out (keeping line breaks) before matching.
-blank = re.compile(
-    r'R"(?P<d>[^(\s]*)\(.*?\)(?P=d)"'   # raw strings
-    r'|"(?:\\.|[^"\\\n])*"'              # strings
-    r"|'(?:\\.|[^'\\\n])*'"              # characters
-    r"|//[^\n]*"                         # line comments
-    r"|/\*.*?\*/",                       # block comments
-    re.S)
 # The rest of a statement after co_await: up to ";" or a block's "{" / "}".
 statement = re.compile(r"co_await\b([^;{}]*(?:\{[^;{}]*\}[^;{}]*)*)")
 lambda_start = re.compile(r"\[[^\]\[;]*\]\s*(\(|\{|mutable)")
-
-def blanked(text):
-    return blank.sub(lambda m: re.sub(r"[^\n]", " ", m.group(0)), text)
 
 found = []
 files = sorted(list(root.glob("src/**/*.cpp")) + list(root.glob("src/**/*.h")) + list(root.glob("tests/**/*.cpp"))
@@ -47,8 +38,7 @@ for path in files:
         elif "{" in rest:
             problem = "braced temporary"
         if problem:
-            line = text.count("\n", 0, match.start()) + 1
-            found.append(f"{path.relative_to(root)}:{line}: {problem} inside co_await")
+            found.append(f"{path.relative_to(root)}:{line_of(text, match.start())}: {problem} inside co_await")
 for entry in found:
     print(entry)
 print(f"{0 if found else 1} passed, {1 if found else 0} failed")

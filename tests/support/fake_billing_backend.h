@@ -144,7 +144,12 @@ struct FakeBillingBackend {
         });
     }
 
-    ~FakeBillingBackend() { previewGate.open(); }
+    // The preview handler reads this object: the server stops before it goes.
+    ~FakeBillingBackend()
+    {
+        previewGate.open();
+        server.stop();
+    }
 
     // The bodies sent to method + path, in order.
     QList<Json> bodies(const QString &method, const QString &path) const

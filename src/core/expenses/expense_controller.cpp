@@ -1,56 +1,32 @@
 #include "core/expenses/expense_controller.h"
 
 #include "core/auth/auth_controller.h"
-#include "core/auth/request_failure.h"
-#include "core/common/user_error_text.h"
 
-#include <QPointer>
+namespace {
+
+QCoro::Task<ExpenseBook> loadBook(AuthController &auth, ExpenseRepository repository,
+                                  std::optional<QString> categoryId)
+{
+    const auto listPage = [repository, categoryId](QString token) { return repository.list(token, categoryId); };
+    ExpensePage page = co_await auth.authorizedRequest(listPage);
+    const auto listCategories = [repository](QString token) { return repository.listCategories(token); };
+    QList<ExpenseCategory> categories = co_await auth.authorizedRequest(listCategories);
+    co_return ExpenseBook{std::move(page.items), page.total, page.totalAmount, std::move(categories)};
+}
+
+} // namespace
 
 ExpenseController::ExpenseController(ExpenseRepository repository, AuthController &auth, QObject *parent)
-    : QObject(parent)
+    : ListLoader(auth, parent)
     , m_repository(std::move(repository))
-    , m_auth(auth)
 {
 }
 
-QCoro::Task<> ExpenseController::load()
+ExpenseController::Request ExpenseController::request(std::optional<PageRequest>) const
 {
-    QPointer<ExpenseController> guard(this);
-    const RequestGeneration::Token generation = m_loads.next();
-    const ExpenseRepository repository = m_repository;
-    const std::optional<QString> categoryId = m_selectedCategoryId;
-    AuthController &auth = m_auth;
-
-    m_loading = true;
-    m_error.reset();
-    Q_EMIT changed();
-
-    std::optional<QString> failure;
-    ExpensePage page;
-    QList<ExpenseCategory> categories;
-    try {
-        const auto listPage = [repository, categoryId](QString token) { return repository.list(token, categoryId); };
-        page = co_await auth.authorizedRequest(listPage);
-        if (!guard || !m_loads.isCurrent(generation))
-            co_return;
-        const auto listCategories = [repository](QString token) { return repository.listCategories(token); };
-        categories = co_await auth.authorizedRequest(listCategories);
-    } catch (...) {
-        failure = userErrorText(std::current_exception());
-    }
-    if (!guard || !m_loads.isCurrent(generation))
-        co_return;
-
-    if (failure) {
-        m_error = failure;
-    } else {
-        m_items = std::move(page.items);
-        m_total = page.total;
-        m_totalAmount = page.totalAmount;
-        m_categories = std::move(categories);
-    }
-    m_loading = false;
-    Q_EMIT changed();
+    return [&auth = auth(), repository = m_repository, categoryId = m_selectedCategoryId] {
+        return loadBook(auth, repository, categoryId);
+    };
 }
 
 QCoro::Task<> ExpenseController::filterByCategory(std::optional<QString> categoryId)
@@ -62,7 +38,7 @@ QCoro::Task<> ExpenseController::filterByCategory(std::optional<QString> categor
 QCoro::Task<bool> ExpenseController::createExpense(ExpenseInput input)
 {
     const ExpenseRepository repository = m_repository;
-    return mutate([repository, input](QString token) {
+    return changeThenReload([repository, input](QString token) {
         return callIgnoringReply(repository, &ExpenseRepository::create, token, input);
     });
 }
@@ -70,7 +46,7 @@ QCoro::Task<bool> ExpenseController::createExpense(ExpenseInput input)
 QCoro::Task<bool> ExpenseController::updateExpense(QString expenseId, UpdateExpenseInput input)
 {
     const ExpenseRepository repository = m_repository;
-    return mutate([repository, expenseId, input](QString token) {
+    return changeThenReload([repository, expenseId, input](QString token) {
         return callIgnoringReply(repository, &ExpenseRepository::update, token, expenseId, input);
     });
 }
@@ -78,7 +54,7 @@ QCoro::Task<bool> ExpenseController::updateExpense(QString expenseId, UpdateExpe
 QCoro::Task<bool> ExpenseController::deleteExpense(QString expenseId, QString reason)
 {
     const ExpenseRepository repository = m_repository;
-    return mutate([repository, expenseId, reason](QString token) {
+    return changeThenReload([repository, expenseId, reason](QString token) {
         return repository.remove(token, expenseId, reason);
     });
 }
@@ -86,14 +62,9 @@ QCoro::Task<bool> ExpenseController::deleteExpense(QString expenseId, QString re
 QCoro::Task<bool> ExpenseController::createCategory(QString name)
 {
     const ExpenseRepository repository = m_repository;
-    return mutate([repository, name](QString token) {
+    return changeThenReload([repository, name](QString token) {
         return callIgnoringReply(repository, &ExpenseRepository::createCategory, token, name);
     });
-}
-
-QCoro::Task<bool> ExpenseController::mutate(Request request)
-{
-    return changeThenReload<ExpenseController>(this, &ExpenseController::m_error, m_auth, std::move(request));
 }
 
 #include "moc_expense_controller.cpp"

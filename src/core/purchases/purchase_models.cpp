@@ -49,12 +49,6 @@ constexpr GstFigures::Key purchaseGstKeys[] = {
     {&GstFigures::igstAmount, "igstAmount"},
 };
 
-void putText(Json &body, const char *key, const std::optional<QString> &text)
-{
-    if (text && !text->isEmpty())
-        body[key] = toJson(*text);
-}
-
 } // namespace
 
 PurchaseItemView PurchaseItemView::fromJson(const Json &json)
@@ -178,15 +172,15 @@ Json PurchaseInput::toJson() const
     if (supplierId)
         body["supplierId"] = ::toJson(*supplierId);
     body["supplierName"] = ::toJson(supplierName);
-    putText(body, "supplierPhone", supplierPhone);
-    putText(body, "supplierGstin", supplierGstin);
-    putText(body, "referenceNumber", referenceNumber);
+    putNonEmptyText(body, "supplierPhone", supplierPhone);
+    putNonEmptyText(body, "supplierGstin", supplierGstin);
+    putNonEmptyText(body, "referenceNumber", referenceNumber);
     body["purchaseDate"] = ::toJson(
         jsonDateTimeText(startOfIstDayForDate(purchaseDate.year(), purchaseDate.month(), purchaseDate.day())));
     body["items"] = arrayOf(items);
     if (!payments.isEmpty())
         body["payments"] = arrayOf(payments);
-    putText(body, "notes", notes);
+    putNonEmptyText(body, "notes", notes);
     return body;
 }
 
@@ -213,9 +207,9 @@ Json PurchaseOrderInput::toJson() const
     if (supplierId)
         body["supplierId"] = ::toJson(*supplierId);
     body["supplierName"] = ::toJson(supplierName);
-    putText(body, "supplierPhone", supplierPhone);
-    putText(body, "supplierGstin", supplierGstin);
+    putNonEmptyText(body, "supplierPhone", supplierPhone);
+    putNonEmptyText(body, "supplierGstin", supplierGstin);
     body["items"] = arrayOf(items);
-    putText(body, "notes", notes);
+    putNonEmptyText(body, "notes", notes);
     return body;
 }

@@ -4,28 +4,22 @@
 #include "core/common/date_text.h"
 #include "core/common/ist_time.h"
 #include "ui/widgets/label_factory.h"
+#include "core/common/input_limits.h"
 #include "core/common/number_format.h"
 #include "core/expenses/expense_controller.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/app_text_field.h"
-#include "ui/widgets/busy_button.h"
-#include "ui/widgets/submit_guard.h"
 #include "features/shared/payment_account_choices.h"
 #include "platform/ui/ist_date_picker.h"
-#include "platform/ui/navigator.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr int contentWidth = 420;
 
 QLabel *fieldLabel(const QString &text, QWidget *parent)
 {
@@ -38,28 +32,17 @@ QLabel *fieldLabel(const QString &text, QWidget *parent)
 ExpenseFormDialog::ExpenseFormDialog(ExpenseController &controller, PaymentAccountChoices &accounts,
                                      QList<ExpenseCategory> categories, Clock &clock, std::optional<Expense> editing,
                                      QWidget *parent)
-    : QWidget(parent)
+    : FormDialog({.title = editing ? QStringLiteral("Edit expense") : QStringLiteral("Add expense"),
+                  .name = QStringLiteral("expenseFormDialog"),
+                  .errorName = QStringLiteral("expenseDialogMessage")},
+                 parent)
     , m_controller(&controller)
     , m_accounts(&accounts)
     , m_editing(std::move(editing))
 {
     const AppTheme &theme = AppTheme::current();
-    setObjectName(QStringLiteral("expenseFormDialog"));
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(24, 24, 24, 16);
-    outer->setSpacing(12);
-    outer->addWidget(createLabel(m_editing ? QStringLiteral("Edit expense") : QStringLiteral("Add expense"), theme,
-                                 {.role = AppTheme::TitleLarge}, this));
-
-    auto *scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *form = new QWidget(scroll);
-    form->setFixedWidth(contentWidth);
-    auto *column = new QVBoxLayout(form);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
+    QWidget *form = fieldArea();
+    QVBoxLayout *column = fields();
 
     m_amount = new AppTextField(theme, QStringLiteral("Amount"), form);
     m_amount->setObjectName(QStringLiteral("expenseAmountField"));
@@ -114,28 +97,6 @@ ExpenseFormDialog::ExpenseFormDialog(ExpenseController &controller, PaymentAccou
         m_reason->setObjectName(QStringLiteral("expenseReasonField"));
         column->addWidget(m_reason);
     }
-    m_message = createLabel(QString(), theme, {.role = AppTheme::BodyMedium, .color = TextColor::Error}, form);
-    m_message->setObjectName(QStringLiteral("expenseDialogMessage"));
-    m_message->hide();
-    column->addWidget(m_message);
-    scroll->setWidget(form);
-    scroll->setFixedWidth(contentWidth);
-    outer->addWidget(scroll, 1);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
-    buttons->addStretch(1);
-    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    m_cancel->setObjectName(QStringLiteral("cancelButton"));
-    m_cancel->setProperty("variant", QStringLiteral("text"));
-    connect(m_cancel, &QPushButton::clicked, this, [this] { Navigator::popRoute(this); });
-    m_save = new BusyButton(QStringLiteral("Save"), theme.colors().onPrimary, this);
-    m_save->setObjectName(QStringLiteral("saveButton"));
-    connect(m_save, &QPushButton::clicked, this, &ExpenseFormDialog::submit);
-    buttons->addWidget(m_cancel);
-    buttons->addWidget(m_save);
-    outer->addLayout(buttons);
-    m_guard = new SubmitGuard(this, {m_save});
 
     // An edited expense keeps its own account, or none when it never named one: the money is not
     // silently taken from the first account. A new one starts on the first account at hand.
@@ -175,12 +136,6 @@ void ExpenseFormDialog::setDate(QDate day)
     m_dateButton->setText(isoDateText(day));
 }
 
-void ExpenseFormDialog::showMessage(const QString &text)
-{
-    m_message->setText(text);
-    m_message->show();
-}
-
 QCoro::Task<> ExpenseFormDialog::pickDate()
 {
     QPointer<ExpenseFormDialog> guard(this);
@@ -190,39 +145,49 @@ QCoro::Task<> ExpenseFormDialog::pickDate()
             setDate(*day);
     } catch (...) {
         if (guard)
-            showMessage(ApiException::genericMessage());
+            showError(ApiException::genericMessage());
     }
 }
 
-void ExpenseFormDialog::submit()
-{
-    const SubmitGuard::Action action = [this] { return save(); };
-    (void)m_guard->run(action);
-}
-
-QCoro::Task<> ExpenseFormDialog::save()
+QCoro::Task<bool> ExpenseFormDialog::save()
 {
     const std::optional<double> amount = parseDecimal(m_amount->text());
     if (!amount) {
         m_amount->setErrorText(QStringLiteral("Enter a number"));
-        co_return;
+        co_return false;
     }
     if (*amount <= 0) {
         m_amount->setErrorText(QStringLiteral("Must be greater than 0"));
-        co_return;
+        co_return false;
+    }
+    if (const std::optional<QString> problem = InputLimits::numberProblem(*amount, InputLimits::NumberKind::amount)) {
+        m_amount->setErrorText(*problem);
+        co_return false;
     }
     m_amount->setErrorText(QString());
     if (!m_accountId) {
-        showMessage(QStringLiteral("Pick which account this was paid from."));
-        co_return;
+        showError(QStringLiteral("Pick which account this was paid from."));
+        co_return false;
     }
     const QString reason = m_reason ? m_reason->text().trimmed() : QString();
     if (m_editing && reason.isEmpty()) {
-        showMessage(QStringLiteral("Enter a reason for this change."));
-        co_return;
+        showError(QStringLiteral("Enter a reason for this change."));
+        co_return false;
+    }
+    const QString note = m_note->toPlainText().trimmed();
+    if (const auto problem =
+            InputLimits::textFieldProblem(QStringLiteral("Note"), note, InputLimits::TextKind::note)) {
+        showError(*problem);
+        co_return false;
+    }
+    if (m_reason) {
+        const std::optional<QString> problem = InputLimits::textProblem(reason, InputLimits::TextKind::note);
+        m_reason->setErrorText(problem.value_or(QString()));
+        if (problem)
+            co_return false;
     }
     if (!m_controller)
-        co_return;
+        co_return false;
     ExpenseInput input;
     const QVariant category = m_category->currentData();
     if (category.isValid())
@@ -230,26 +195,17 @@ QCoro::Task<> ExpenseFormDialog::save()
     input.accountId = *m_accountId;
     input.amount = *amount;
     input.expenseDate = m_date;
-    input.note = m_note->toPlainText().trimmed();
+    input.note = note;
 
     QPointer<ExpenseFormDialog> guard(this);
-    m_cancel->setEnabled(false);
-    bool saved = false;
-    if (m_editing) {
-        const UpdateExpenseInput update{input, reason};
-        saved = co_await m_controller->updateExpense(m_editing->id, update);
-    } else {
-        saved = co_await m_controller->createExpense(input);
-    }
-    if (!guard)
-        co_return;
-    m_cancel->setEnabled(true);
-    if (saved) {
-        Navigator::popRoute(this);
-        co_return;
-    }
-    showMessage(m_controller ? m_controller->errorMessage().value_or(ApiException::genericMessage())
+    QPointer<ExpenseController> controller = m_controller;
+    const UpdateExpenseInput update{input, reason};
+    const bool saved = m_editing ? co_await controller->updateExpense(m_editing->id, update)
+                                 : co_await controller->createExpense(input);
+    if (guard && !saved)
+        showError(controller ? controller->error().value_or(ApiException::genericMessage())
                              : ApiException::genericMessage());
+    co_return saved;
 }
 
 #include "moc_expense_form_dialog.cpp"

@@ -1,18 +1,17 @@
 #pragma once
 
 #include "core/expenses/expense_models.h"
+#include "ui/widgets/form_dialog.h"
 
 #include <QDate>
 #include <QList>
 #include <QPointer>
-#include <QWidget>
 
 #include <qcorotask.h>
 
 #include <optional>
 
 class AppTextField;
-class BusyButton;
 class Clock;
 class ExpenseController;
 class PaymentAccountChoices;
@@ -20,13 +19,12 @@ class QComboBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
-class SubmitGuard;
 
 // Adds an expense, or edits one with a reason. "Save" checks the amount (under its field), then
 // the account, then (when editing) the reason, and runs the controller's creation or update; the
 // dialog closes on success and otherwise stays open with everything entered and the error under
 // it. While the request runs, "Save" and "Cancel" are disabled and the dialog cannot be dismissed.
-class ExpenseFormDialog : public QWidget {
+class ExpenseFormDialog : public FormDialog {
     Q_OBJECT
 public:
     // Days the date picker offers.
@@ -37,19 +35,17 @@ public:
                       QList<ExpenseCategory> categories, Clock &clock, std::optional<Expense> editing,
                       QWidget *parent = nullptr);
 
-    void submit();
     QDate date() const { return m_date; }
     std::optional<QString> accountId() const { return m_accountId; }
 
 protected:
     void showEvent(QShowEvent *event) override;
+    QCoro::Task<bool> save() override;
 
 private:
     void refreshAccounts();
     void setDate(QDate day);
-    void showMessage(const QString &text);
     QCoro::Task<> pickDate();
-    QCoro::Task<> save();
 
     QPointer<ExpenseController> m_controller;
     QPointer<PaymentAccountChoices> m_accounts;
@@ -64,8 +60,4 @@ private:
     QPushButton *m_dateButton;
     QPlainTextEdit *m_note;
     AppTextField *m_reason = nullptr;
-    QLabel *m_message;
-    QPushButton *m_cancel;
-    BusyButton *m_save;
-    SubmitGuard *m_guard;
 };

@@ -1,19 +1,11 @@
 #include "features/expenses/expenses_screen.h"
 
-#include "ui/widgets/varomint_native_ad.h"
-#include "core/api/api_client.h"
-#include "core/api/resilient_client_io.h"
-#include "ui/shell/auth_scope.h"
-#include "ui/widgets/label_factory.h"
 #include "core/common/number_format.h"
-#include "ui/widgets/scrollable_page.h"
 #include "core/common/user_error_text.h"
 #include "core/expenses/expense_controller.h"
-#include "ui/layout/circular_progress_indicator.h"
-#include "ui/layout/list_screen_header.h"
-#include "ui/shell/organization_scope.h"
+#include "ui/layout/list_page.h"
 #include "core/permissions/permission_map.h"
-#include "ui/theme/app_icons.h"
+#include "core/session/store_session.h"
 #include "ui/widgets/deletion_reason_dialog.h"
 #include "ui/widgets/text_prompt_dialog.h"
 #include "features/expenses/expense_form_dialog.h"
@@ -22,8 +14,6 @@
 #include "platform/ui/navigator.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QListView>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -32,17 +22,6 @@
 namespace {
 
 constexpr int chipRowHeight = 40;
-
-QPushButton *headerAction(const QString &text, const QString &icon, const QString &name, bool outlined)
-{
-    const AppTheme &theme = AppTheme::current();
-    auto *button = new QPushButton(text);
-    button->setObjectName(name);
-    button->setIcon(AppIcons::icon(icon, outlined ? theme.colors().secondaryText : theme.colors().onPrimary));
-    if (outlined)
-        button->setProperty("variant", QStringLiteral("secondary"));
-    return button;
-}
 
 // "This will permanently delete this ₹250.00 expense and reverse it from Cash."
 QString deletionWarning(const Expense &expense)
@@ -56,55 +35,37 @@ QString deletionWarning(const Expense &expense)
 
 } // namespace
 
-ExpensesScreen::ExpensesScreen(QString baseUrl, Clock &clock, QWidget *parent)
+ExpensesScreen::ExpensesScreen(const StoreSession &session, QWidget *parent)
     : QWidget(parent)
-    , m_baseUrl(std::move(baseUrl))
-    , m_clock(clock)
-{
-    // Until the session is at hand: a ring in the middle.
-    m_pending = new QWidget(this);
-    auto *pendingLayout = new QVBoxLayout(m_pending);
-    pendingLayout->addWidget(new CircularProgressIndicator(AppTheme::current().colors().primary, m_pending), 0,
-                             Qt::AlignCenter);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_pending);
-}
-
-void ExpensesScreen::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (!m_controller)
-        initialize();
-}
-
-void ExpensesScreen::initialize()
+    , m_session(session)
 {
     const AppTheme &theme = AppTheme::current();
-    AuthController &auth = AuthScope::of(this);
-    m_canManage = OrganizationScope::permissions(this).canManage(PermissionModule::Expenses);
-    m_controller = new ExpenseController(ExpenseRepository(ApiClient(createResilientClient(), m_baseUrl)), auth, this);
-    m_accounts = new PaymentAccountChoices(AccountRepository(ApiClient(createResilientClient(), m_baseUrl)), auth,
-                                           this);
-
-    auto *content = new QWidget(this);
-    QWidget *page = makeScrollablePage(content);
-    auto *column = new QVBoxLayout(page);
-    column->setContentsMargins(24, 24, 24, 24);
-    column->setSpacing(0);
+    m_canManage = m_session.permissions().canManage(PermissionModule::Expenses);
+    m_controller = new ExpenseController(m_session.repository<ExpenseRepository>(), m_session.auth(), this);
+    m_accounts = new PaymentAccountChoices(m_session.repository<AccountRepository>(), m_session.auth(), this);
 
     QList<QWidget *> actions;
     if (m_canManage) {
-        m_newCategory = headerAction(QStringLiteral("New category"), QStringLiteral("add_box"),
-                                     QStringLiteral("newCategoryButton"), true);
+        m_newCategory = ListPage::action(QStringLiteral("New category"), QStringLiteral("add_box"),
+                                         QStringLiteral("newCategoryButton"), ListPage::ActionStyle::Outlined);
         connect(m_newCategory, &QPushButton::clicked, this, [this] { (void)addCategory(); });
-        QPushButton *add = headerAction(QStringLiteral("Add expense"), QStringLiteral("add"),
-                                        QStringLiteral("addExpenseButton"), false);
+        QPushButton *add = ListPage::action(QStringLiteral("Add expense"), QStringLiteral("add"),
+                                            QStringLiteral("addExpenseButton"), ListPage::ActionStyle::Filled);
         connect(add, &QPushButton::clicked, this, [this] { (void)showExpenseDialog(std::nullopt); });
         actions = {m_newCategory, add};
     }
-    m_header = new ListScreenHeader(theme, QStringLiteral("Expenses"), QString(), actions, page);
-    column->addWidget(m_header);
+    auto *page = new ListPage(*m_controller,
+                              {.title = QStringLiteral("Expenses"),
+                               .actions = actions,
+                               .listName = QStringLiteral("expenseList"),
+                               .errorName = QStringLiteral("expensesError"),
+                               .loadingName = QStringLiteral("expensesLoading"),
+                               .emptyName = QStringLiteral("expensesEmpty"),
+                               .empty = {.icon = QStringLiteral("payments"),
+                                         .title = QStringLiteral("No expenses recorded"),
+                                         .body = QStringLiteral("Add your first expense to start tracking spend.")}},
+                              this);
+    m_page = page;
 
     m_chipStrip = new QScrollArea(page);
     m_chipStrip->setObjectName(QStringLiteral("categoryChips"));
@@ -121,92 +82,32 @@ void ExpensesScreen::initialize()
     m_chipRow->addStretch(1);
     m_chipStrip->setWidget(chips);
     m_chipStrip->viewport()->setAutoFillBackground(false);
-    column->addSpacing(16);
-    column->addWidget(m_chipStrip);
-
-    m_error = createLabel(QString(), theme, {.role = AppTheme::BodyMedium, .color = TextColor::Error}, page);
-    m_error->setObjectName(QStringLiteral("expensesError"));
-    m_error->setContentsMargins(0, 16, 0, 0);
-    m_error->hide();
-    column->addWidget(m_error);
-    column->addSpacing(24);
-    column->addWidget(new VaromintNativeAd(page));
-    column->addSpacing(24);
+    page->addFilter(m_chipStrip);
 
     m_model = new ExpenseListModel(this);
     m_delegate = new ExpenseCardDelegate(theme, this);
     m_delegate->setCanManage(m_canManage);
     connect(m_delegate, &ExpenseCardDelegate::actionRequested, this, &ExpensesScreen::onCardAction);
-    m_list = new QListView(page);
-    m_list->setObjectName(QStringLiteral("expenseList"));
-    m_list->setModel(m_model);
-    m_list->setItemDelegate(m_delegate);
-    m_list->setUniformItemSizes(true);
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setSelectionMode(QAbstractItemView::NoSelection);
-    m_list->setFocusPolicy(Qt::NoFocus);
-    // The page scrolls, the list does not: it is as tall as its cards.
-    m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_list->viewport()->setAutoFillBackground(false);
-    column->addWidget(m_list);
-    column->addStretch(1);
+    page->setPaintedRows(m_model, m_delegate);
 
-    m_loading = new CircularProgressIndicator(theme.colors().primary, page);
-    m_loading->setObjectName(QStringLiteral("expensesLoading"));
-    column->addWidget(m_loading, 0, Qt::AlignHCenter);
-
-    m_empty = new QWidget(page);
-    m_empty->setObjectName(QStringLiteral("expensesEmpty"));
-    auto *empty = new QVBoxLayout(m_empty);
-    empty->setContentsMargins(0, 0, 0, 0);
-    empty->setSpacing(0);
-    auto *icon = new QLabel(m_empty);
-    icon->setPixmap(AppIcons::pixmap(QStringLiteral("payments"), 40, theme.colors().primary,
-                                     AppIcons::Style::Filled, devicePixelRatioF()));
-    empty->addWidget(icon, 0, Qt::AlignHCenter);
-    empty->addSpacing(16);
-    QLabel *emptyTitle =
-        createLabel(QStringLiteral("No expenses recorded"), theme, {.role = AppTheme::TitleMedium}, m_empty);
-    emptyTitle->setAlignment(Qt::AlignCenter);
-    empty->addWidget(emptyTitle);
-    empty->addSpacing(4);
-    QLabel *emptyBody = createLabel(QStringLiteral("Add your first expense to start tracking spend."), theme,
-                                    {.role = AppTheme::BodyMedium}, m_empty);
-    emptyBody->setAlignment(Qt::AlignCenter);
-    empty->addWidget(emptyBody);
-    column->addWidget(m_empty);
-    column->addStretch(1);
-
-    layout()->replaceWidget(m_pending, content);
-    delete m_pending;
-    m_pending = nullptr;
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(page);
 
     connect(m_controller, &ExpenseController::changed, this, &ExpensesScreen::refresh);
+    // The dialog's money accounts load with the book.
+    connect(page, &ListPage::firstShown, m_accounts, [this] { (void)m_accounts->load(); });
     refresh();
-    (void)m_controller->load();
-    (void)m_accounts->load();
 }
 
 void ExpensesScreen::refresh()
 {
     const ExpenseController &controller = *m_controller;
-    m_header->setSubtitle(QString::number(controller.total()) + QStringLiteral(" expense(s) · ") +
-                          formatMoney(controller.totalAmount()) + QStringLiteral(" total"));
+    m_page->setSubtitle(QString::number(controller.total()) + QStringLiteral(" expense(s) · ") +
+                        formatMoney(controller.totalAmount()) + QStringLiteral(" total"));
     refreshChips();
-    const std::optional<QString> error = controller.errorMessage();
-    m_error->setText(error.value_or(QString()));
-    m_error->setVisible(error.has_value());
-
     if (m_model->expenses() != controller.items() || m_model->categories() != controller.categories())
         m_model->setExpenses(controller.items(), controller.categories());
-    const bool hasItems = !controller.items().isEmpty();
-    m_list->setFixedHeight(int(controller.items().size())
-                           * (ExpenseCardDelegate::kCardHeight + ExpenseCardDelegate::kCardGap));
-    m_list->setVisible(hasItems);
-    m_loading->setVisible(controller.isLoading() && !hasItems);
-    // A failed load is not "nothing recorded": the error line speaks instead.
-    m_empty->setVisible(!controller.isLoading() && !hasItems && !error);
 }
 
 void ExpensesScreen::refreshChips()
@@ -261,7 +162,7 @@ QCoro::Task<> ExpensesScreen::showExpenseDialog(std::optional<Expense> editing)
         // The accounts failed: try again for this dialog.
         if (m_accounts->accounts().isEmpty() && !m_accounts->isLoading())
             (void)m_accounts->load();
-        auto *dialog = new ExpenseFormDialog(*m_controller, *m_accounts, m_controller->categories(), m_clock,
+        auto *dialog = new ExpenseFormDialog(*m_controller, *m_accounts, m_controller->categories(), m_session.clock(),
                                              std::move(editing));
         const DialogOptions options;
         co_await showAppDialog(this, dialog, options);
@@ -320,7 +221,7 @@ QCoro::Task<> ExpensesScreen::addCategory()
 
 void ExpensesScreen::reportRefusal()
 {
-    if (const std::optional<QString> error = m_controller->errorMessage())
+    if (const std::optional<QString> error = m_controller->error())
         ::showSnackBar(this, *error);
 }
 

@@ -2,9 +2,6 @@
 
 #include "core/expenses/expense_models.h"
 #include "features/expenses/expense_card_delegate.h"
-#include "platform/time/clock.h"
-
-#include "build_settings.h"
 
 #include <QList>
 #include <QWidget>
@@ -16,33 +13,26 @@
 class AuthController;
 class ExpenseController;
 class ExpenseListModel;
-class ListScreenHeader;
+class ListPage;
 class PaymentAccountChoices;
 class QHBoxLayout;
-class QLabel;
-class QListView;
 class QPushButton;
 class QScrollArea;
+class StoreSession;
 
 // The expense book: the expenses of the chosen category with their count and sum, a row of
 // category chips, and for members who may manage expenses the dialogs that add, edit and delete
-// expenses and add categories. It finds the signed-in session the first time it is shown, then
-// loads the book and the money accounts of its dialog.
+// expenses and add categories. The first time it is shown it loads the book and the money
+// accounts of its dialog.
 class ExpensesScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit ExpensesScreen(QString baseUrl = BuildSettings::apiBaseUrl(), Clock &clock = Clock::system(),
-                            QWidget *parent = nullptr);
+    explicit ExpensesScreen(const StoreSession &session, QWidget *parent = nullptr);
 
-    // None until the screen has been shown once.
     ExpenseController *controller() const { return m_controller; }
     PaymentAccountChoices *accounts() const { return m_accounts; }
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
-    void initialize();
     void refresh();
     void refreshChips();
     void onCardAction(ExpenseCardDelegate::Action action, int row);
@@ -54,22 +44,16 @@ private:
     // A snack bar with the controller's text for a refused change.
     void reportRefusal();
 
-    QString m_baseUrl;
-    Clock &m_clock;
+    const StoreSession &m_session;
     bool m_canManage = false;
     ExpenseController *m_controller = nullptr;
     PaymentAccountChoices *m_accounts = nullptr;
-    QWidget *m_pending = nullptr;
-    ListScreenHeader *m_header = nullptr;
+    ListPage *m_page = nullptr;
     QPushButton *m_newCategory = nullptr;
     QScrollArea *m_chipStrip = nullptr;
     QHBoxLayout *m_chipRow = nullptr;
     QList<QPushButton *> m_chips; // "All", then one per category of m_chipCategories
     QList<ExpenseCategory> m_chipCategories;
-    QLabel *m_error = nullptr;
     ExpenseListModel *m_model = nullptr;
     ExpenseCardDelegate *m_delegate = nullptr;
-    QListView *m_list = nullptr;
-    QWidget *m_loading = nullptr;
-    QWidget *m_empty = nullptr;
 };

@@ -31,8 +31,9 @@ QWidget *hsnSummaryBox(const AppTheme &theme, QWidget *child)
 
 } // namespace
 
-HsnSacReportScreen::HsnSacReportScreen(QWidget *parent)
-    : ReportScreenFrame({.allowedTypes = everyReportPeriodType,
+HsnSacReportScreen::HsnSacReportScreen(const StoreSession &session, QWidget *parent)
+    : ReportScreenFrame(session,
+                        {.allowedTypes = everyReportPeriodType,
                          .fileStem = QStringLiteral("sales-summary-by-hsn-sac"),
                          .loadFailureText = QStringLiteral("Failed to load the HSN/SAC summary.")},
                         parent)

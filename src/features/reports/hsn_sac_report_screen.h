@@ -14,7 +14,7 @@ class ReportTable;
 class HsnSacReportScreen : public ReportScreenFrame {
     Q_OBJECT
 public:
-    explicit HsnSacReportScreen(QWidget *parent = nullptr);
+    explicit HsnSacReportScreen(const StoreSession &session, QWidget *parent = nullptr);
 
     HsnSacReportController *hsnController() const;
     ReportTable *table() const { return m_table; }

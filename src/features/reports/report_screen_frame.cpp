@@ -4,13 +4,12 @@
 #include "core/common/date_text.h"
 #include "core/common/ist_time.h"
 #include "core/common/user_error_text.h"
-#include "features/billing/billing_pages.h"
+#include "core/session/store_session.h"
 #include "features/reports/report_period_selector.h"
 #include "platform/files/file_dialogs.h"
 #include "platform/ui/flow_layout.h"
 #include "platform/ui/navigator.h"
 #include "ui/layout/circular_progress_indicator.h"
-#include "ui/shell/auth_scope.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/busy_button.h"
@@ -52,8 +51,9 @@ QPushButton *reportRetryButton(QWidget *parent, const QString &name)
 
 } // namespace
 
-ReportScreenFrame::ReportScreenFrame(Settings settings, QWidget *parent)
+ReportScreenFrame::ReportScreenFrame(const StoreSession &session, Settings settings, QWidget *parent)
     : QWidget(parent)
+    , m_session(session)
     , m_settings(std::move(settings))
 {
 }
@@ -68,11 +68,8 @@ void ReportScreenFrame::showEvent(QShowEvent *event)
 void ReportScreenFrame::initialize()
 {
     const AppTheme &theme = AppTheme::current();
-    AuthController &auth = AuthScope::of(this);
-    const BillingServices &services = BillingServicesScope::of(this);
-    Clock &clock = services.clock;
-    m_fileDialogs = &services.invoices.fileDialogs;
-    m_controller = makeController(ApiClient(services.invoices.makeHttpClient(), services.invoices.baseUrl), auth, clock);
+    Clock &clock = m_session.clock();
+    m_controller = makeController(m_session.api(), m_session.auth(), clock);
 
     auto *content = makeScrollablePage(this);
     auto *column = new QVBoxLayout(content);
@@ -264,7 +261,7 @@ void ReportScreenFrame::saveBytes(const QString &fileName, const QByteArray &byt
 {
     QPointer<ReportScreenFrame> guard(this);
     try {
-        const bool written = m_fileDialogs->saveBytes(this, fileName, bytes);
+        const bool written = m_session.fileDialogs().saveBytes(this, fileName, bytes);
         if (guard && written)
             showSnackBar(this, fileName + QStringLiteral(" downloaded."));
     } catch (const FileError &) {

@@ -16,18 +16,18 @@
 class ApiClient;
 class AppTheme;
 class BusyButton;
-class FileDialogs;
 class QLabel;
 class QProgressBar;
 class QPushButton;
 class ReportPeriodSelector;
+class StoreSession;
 
 // What every report screen shares, around the report's own body: the period selector; a ring
 // during the first load; the error and "Retry" while nothing is held; then the export row
 // ("CSV", "Excel", "PDF"), a line with "Retry" when a reload failed (the figures below are still
 // the older period's, and it says which), the body, a thin running bar while a reload runs, and
-// the ad slot. The controller is made the first time the screen is shown, from the signed-in
-// session above it, and the first load starts then.
+// the ad slot. The controller is made the first time the screen is shown, from the store session,
+// and the first load starts then.
 class ReportScreenFrame : public QWidget {
     Q_OBJECT
 public:
@@ -42,7 +42,7 @@ public:
     ReportPeriodSelector *selector() const { return m_selector; }
 
 protected:
-    ReportScreenFrame(Settings settings, QWidget *parent);
+    ReportScreenFrame(const StoreSession &session, Settings settings, QWidget *parent);
 
     void showEvent(QShowEvent *event) override;
 
@@ -63,8 +63,8 @@ private:
     void saveBytes(const QString &fileName, const QByteArray &bytes);
     void retry();
 
+    const StoreSession &m_session;
     Settings m_settings;
-    FileDialogs *m_fileDialogs = nullptr;
     ReportController *m_controller = nullptr;
     ReportPeriodSelector *m_selector = nullptr;
     QWidget *m_firstLoad = nullptr;

@@ -2,7 +2,7 @@
 
 #include "features/reports/hsn_sac_report_screen.h"
 
-QWidget *makeHsnSacReportScreen()
+QWidget *makeHsnSacReportScreen(const StoreSession &session)
 {
-    return new HsnSacReportScreen;
+    return new HsnSacReportScreen(session);
 }

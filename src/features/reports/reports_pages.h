@@ -1,6 +1,7 @@
 #pragma once
 
 class QWidget;
+class StoreSession;
 
 // The sales summary by HSN/SAC section.
-QWidget *makeHsnSacReportScreen();
+QWidget *makeHsnSacReportScreen(const StoreSession &session);

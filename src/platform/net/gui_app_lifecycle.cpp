@@ -5,7 +5,7 @@
 GuiAppLifecycle::GuiAppLifecycle(QObject *parent)
     : AppLifecycle(parent)
 {
-    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, &AppLifecycle::stateChanged);
+    m_appWide.add(connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, &AppLifecycle::stateChanged));
 }
 
 #include "moc_gui_app_lifecycle.cpp"

@@ -9,8 +9,8 @@ NetworkInformationMonitor::NetworkInformationMonitor(QObject *parent)
     if (!information)
         return;
     const auto report = [this] { Q_EMIT changed(current()); };
-    connect(information, &QNetworkInformation::reachabilityChanged, this, report);
-    connect(information, &QNetworkInformation::transportMediumChanged, this, report);
+    m_appWide.add(connect(information, &QNetworkInformation::reachabilityChanged, this, report));
+    m_appWide.add(connect(information, &QNetworkInformation::transportMediumChanged, this, report));
 }
 
 QList<ConnectivityMonitor::Connection> NetworkInformationMonitor::current() const

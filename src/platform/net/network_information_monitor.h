@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/net/connectivity_monitor.h"
+#include "platform/ui/app_wide_connections.h"
 
 #include <QNetworkInformation>
 
@@ -16,4 +17,7 @@ public:
 
     static QList<Connection> connectionsFor(QNetworkInformation::Reachability reachability,
                                             QNetworkInformation::TransportMedium medium);
+
+private:
+    AppWideConnections m_appWide;
 };

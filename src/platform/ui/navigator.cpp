@@ -101,14 +101,15 @@ Navigator::Navigator(Clock &clock, QWidget *parent)
     m_routes.append(new PageRoute(this, nullptr));
     restack();
     QCoreApplication::instance()->installEventFilter(this);
-    m_focusConnection = connect(qApp, &QApplication::focusChanged, this,
-                                [this](QWidget *, QWidget *now) { keepFocusInside(now); });
+    m_appWide.add(connect(qApp, &QApplication::focusChanged, this,
+                          [this](QWidget *, QWidget *now) { keepFocusInside(now); }));
 }
 
 Navigator::~Navigator()
 {
+    // Deleting the routes moves the focus.
+    m_appWide.drop();
     QCoreApplication::instance()->removeEventFilter(this);
-    QObject::disconnect(m_focusConnection);
     // Routes go while this object is still whole; their waiters resume later, from the event
     // loop, and find the widgets gone.
     const QList<RouteLayer *> routes = std::exchange(m_routes, {});

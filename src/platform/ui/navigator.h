@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/app_wide_connections.h"
 #include "platform/ui/bottom_sheet_options.h"
 #include "platform/ui/dialog_options.h"
 #include "platform/ui/route_style.h"
@@ -102,8 +103,8 @@ private:
     SnackBar *m_snackBar;
     TopLayer *m_topLayer;
     RouteStyle m_routeStyle;
-    QMetaObject::Connection m_focusConnection;
     bool m_lastTabBackward = false;
+    AppWideConnections m_appWide; // last: goes first
 };
 
 // The same operations, for a widget inside the navigator's window, which is recorded as the

@@ -41,7 +41,7 @@ constexpr int kRowGap = 8;
 constexpr int kShareGap = 4;
 constexpr int kShareBox = 42;
 
-const QString emptyText = QStringLiteral("No data yet");
+const QString noSlicesText = QStringLiteral("No data yet");
 
 // Clockwise from 12 o'clock, in [0, 2π).
 double clockAngle(QPointF fromCenter)
@@ -171,7 +171,7 @@ QRect DonutChart::legendRowRect(int index) const
 QSize DonutChart::sizeHint() const
 {
     if (isEmpty())
-        return QSize(std::max(kRingBox, QFontMetrics(m_bodyMedium).horizontalAdvance(emptyText)), kEmptyHeight);
+        return QSize(std::max(kRingBox, QFontMetrics(m_bodyMedium).horizontalAdvance(noSlicesText)), kEmptyHeight);
     const QFontMetrics labels(withWeight(m_bodyMedium, 700));
     const QFontMetrics amounts(withWeight(m_bodyMedium, 600));
     int labelWidth = 0;
@@ -288,7 +288,7 @@ void DonutChart::paintEmpty(QPainter &painter)
 {
     painter.setFont(m_bodyMedium);
     painter.setPen(m_grey);
-    painter.drawText(QRect(0, 0, width(), kEmptyHeight), Qt::AlignCenter, emptyText);
+    painter.drawText(QRect(0, 0, width(), kEmptyHeight), Qt::AlignCenter, noSlicesText);
 }
 
 void DonutChart::paintRing(QPainter &painter)

@@ -30,7 +30,8 @@ LazyRowList::LazyRowList(RowFactory factory, QScrollArea *scroll, QWidget *focus
     m_scroll->viewport()->installEventFilter(this);
     connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &LazyRowList::fillView);
     // Tab and Shift+Tab always find the next row built.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { onFocusChanged(now); });
+    m_appWide.add(connect(qApp, &QApplication::focusChanged, this,
+                          [this](QWidget *, QWidget *now) { onFocusChanged(now); }));
 }
 
 QWidget *LazyRowList::row(int index)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/app_wide_connections.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -84,4 +86,5 @@ private:
     std::vector<QString> m_keys;
     std::vector<Built> m_rows; // the built top run of the lines
     bool m_building = false;
+    AppWideConnections m_appWide; // last: goes first
 };

@@ -30,6 +30,8 @@ const QDateTime tenPastMidnightIst(QDate(2025, 3, 4), QTime(18, 40), Qt::UTC);
 // A signed-in member, the list controller of store "org_1" on a test server, the clock at 00:10
 // IST. GET /bills answers with `page` unless a test serves it otherwise.
 struct BillsListControllerFixture {
+    // What the server's handlers read, kept alive until the server has stopped.
+    std::string page = billPageJson(1, 2, 2);
     TestServer server;
     ServerGate gate;
     InMemorySecureStore secrets;
@@ -37,7 +39,6 @@ struct BillsListControllerFixture {
     ManualClock clock{tenPastMidnightIst};
     AuthController auth{AuthRepository(ApiClient(createResilientClient(), server.baseUrl())), secrets};
     std::unique_ptr<BillsListController> controller;
-    std::string page = billPageJson(1, 2, 2);
 
     BillsListControllerFixture()
     {

@@ -22,8 +22,8 @@ const char *const challanJson = R"({"id":"d1","challanNumber":"DC-1","challanDat
 
 // Serves body to every request and records what came.
 struct ChallanRecordsFixture {
-    TestServer server;
     std::string body;
+    TestServer server;
 
     explicit ChallanRecordsFixture(std::string reply)
         : body(std::move(reply))

@@ -21,6 +21,7 @@
 #include "support/server_gate.h"
 #include "support/task_runner.h"
 #include "support/test_server.h"
+#include "support/test_store_session.h"
 
 #include <httplib.h>
 
@@ -35,6 +36,8 @@ namespace {
 // A signed-in window over a test server that answers every invoice path with the fixture
 // payload (its type given per test).
 struct PreviewFixture {
+    // What the server's handlers read, kept alive until the server has stopped.
+    std::atomic<bool> holdReplies = false;
     TestServer server;
     ServerGate gate;
     InMemorySecureStore secrets;
@@ -42,9 +45,9 @@ struct PreviewFixture {
     AuthController auth{AuthRepository(ApiClient(createResilientClient(), server.baseUrl())), secrets};
     MainWindow window{clock};
     QWidget *home = new QWidget;
-    FakePdfPrintService printService;
-    FakeFileDialogs fileDialogs;
-    std::atomic<bool> holdReplies = false;
+    TestStoreSession store{auth, clock, server.baseUrl()};
+    FakePdfPrintService &printService = store.printService;
+    FakeFileDialogs &fileDialogs = store.fileDialogs;
 
     PreviewFixture()
     {
@@ -72,8 +75,7 @@ struct PreviewFixture {
 
     InvoicePreviewScreen *open(InvoicePreviewRequest request)
     {
-        openInvoicePreview(home, std::move(request),
-                           {printService, fileDialogs, [] { return createResilientClient(); }, server.baseUrl()});
+        openInvoicePreview(home, store.session, std::move(request));
         return qobject_cast<InvoicePreviewScreen *>(window.navigator()->topContent());
     }
 };

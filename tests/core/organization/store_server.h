@@ -24,13 +24,8 @@
 // signed-in AuthController and the controller itself. Store "x" is reached with the access token
 // "acc_x" that the exchange for "x" hands out; the sign-in tokens are "signin"/"r0".
 struct StoreServer {
-    TestServer server;
-    InMemorySecureStore secureStore;
-    InMemoryPreferencesStore preferences;
-    ManualClock clock;
-    AuthController auth{AuthRepository(ApiClient(createResilientClient(), server.baseUrl())), secureStore};
-
-    // Replies; set them while no request is on its way.
+    // What the server's handlers read, kept alive until the server has stopped. Replies; set them
+    // while no request is on its way.
     QByteArray listJson = "[]";
     int listStatus = 200;
     QMap<QString, int> selectStatus; // store id -> status, 200 when absent
@@ -40,6 +35,11 @@ struct StoreServer {
     ServerGate *listGate = nullptr;
     ServerGate *selectGate = nullptr;
     ServerGate *readGate = nullptr;
+    TestServer server;
+    InMemorySecureStore secureStore;
+    InMemoryPreferencesStore preferences;
+    ManualClock clock;
+    AuthController auth{AuthRepository(ApiClient(createResilientClient(), server.baseUrl())), secureStore};
 
     StoreServer()
     {

@@ -28,13 +28,14 @@ inline const QDateTime purchaseTestNow(QDate(2025, 3, 4), QTime(18, 40), Qt::UTC
 // a product search of one result, previews whose grand total is 10 × the first line's quantity
 // (the first held at the gate while holdFirstPreview), and saves that echo a purchase.
 struct PurchaseServer {
+    // What the server's handlers read, kept alive until the server has stopped.
+    std::atomic<bool> holdFirstPreview = false;
+    std::atomic<int> previews = 0;
     TestServer server;
     ServerGate gate;
     InMemorySecureStore secrets;
     ManualClock clock{purchaseTestNow};
     AuthController auth{AuthRepository(ApiClient(createResilientClient(), server.baseUrl())), secrets};
-    std::atomic<bool> holdFirstPreview = false;
-    std::atomic<int> previews = 0;
 
     PurchaseServer()
     {

@@ -106,7 +106,7 @@ void AccountRoutesTest::seededLists()
     QCOMPARE(text(all[0]["name"]), QStringLiteral("Cash"));
     const auto [cashPaid, cashPayments] = seededPurchasePayments("acc_cash");
     const auto [bankPaid, bankPayments] = seededPurchasePayments("acc_hdfc");
-    QCOMPARE(all[0]["balance"].get<double>(), 12500.0 - cashPaid);
+    QCOMPARE(all[0]["balance"].get<double>(), 22500.0 - cashPaid);
     QCOMPARE(text(all[1]["ifsc"]), QStringLiteral("HDFC0001234"));
     QCOMPARE(all[2]["balance"].get<double>(), -250.5);
     QVERIFY(all[2]["branch"].is_null());
@@ -133,7 +133,7 @@ void AccountRoutesTest::seededLists()
     double movedIn = 0;
     for (const Json &movement : history)
         movedIn += movement["amount"].get<double>();
-    QCOMPARE(movedIn, 12500.0 - cashPaid);
+    QCOMPARE(movedIn, 22500.0 - cashPaid);
     QCOMPARE(text(history.back()["type"]), QStringLiteral("OPENING_BALANCE"));
     QCOMPARE(b.get("/accounts/nope/transactions")->status, 404);
     QCOMPARE(QString::fromStdString(replyMessage(b.get("/accounts/nope/transactions"))), QStringLiteral("Account not found."));

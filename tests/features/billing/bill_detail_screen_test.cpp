@@ -56,10 +56,11 @@ Json taxedBill()
 
 // The page of bill b1 pushed from a list stand-in, for a member with the given rights.
 struct BillDetailScreenFixture : PageProbe {
+    // What the server's handlers read, kept alive until the server has stopped.
+    Json bill = taxedBill();
     TestServer server;
     ServerGate gate;
     BillsSession session{server};
-    Json bill = taxedBill();
     QWidget *home = new QWidget;
     BillDetailScreen *screen = nullptr;
     int baseRoutes = 0;
@@ -74,7 +75,7 @@ struct BillDetailScreenFixture : PageProbe {
         }
         session.show(home);
         baseRoutes = session.navigator()->routeCount();
-        (void)openBillDetailScreen(home, QStringLiteral("b1"));
+        (void)openBillDetailScreen(home, session.store(), QStringLiteral("b1"));
         QTRY_VERIFY(session.navigator()->topContent()->findChild<BillDetailScreen *>());
         screen = session.navigator()->topContent()->findChild<BillDetailScreen *>();
         page = screen;

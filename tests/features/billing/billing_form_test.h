@@ -10,7 +10,10 @@ private Q_SLOTS:
     void clearedQuantityIsRefusedAtSubmit();
     void unreadablePriceKeepsThePrice_data();
     void unreadablePriceKeepsThePrice();
+    void fieldsBeyondTheLimitsSendNothing_data();
+    void fieldsBeyondTheLimitsSendNothing();
     void longCartRowsComeInAsTheyAreReached();
+    void closingThePageFromAFocusedCartField();
     void barcodeEnterKeepsTheFocus();
     void customerWithoutMatchesOffersOnlyTheFooter();
     void completingShowsTheDialogThenTheInvoice();

@@ -29,9 +29,10 @@ namespace {
 // The bills list of a signed-in member. GET /bills answers with `page`, or for a search with
 // the bills whose number contains it (none for "zzz").
 struct BillsListScreenFixture {
+    // What the server's handlers read, kept alive until the server has stopped.
+    std::string page = billPageJson(1, 3, 1250);
     TestServer server;
     BillsSession session{server};
-    std::string page = billPageJson(1, 3, 1250);
     std::optional<ImportResult> importResult;
     int importsOpened = 0;
     BillsListScreen *screen = nullptr;
@@ -59,7 +60,7 @@ struct BillsListScreenFixture {
         const ImportOpener opener = [this](const QWidget *, QString entity, QString label) {
             return openImport(std::move(entity), std::move(label));
         };
-        screen = new BillsListScreen(opener);
+        screen = new BillsListScreen(session.store(), opener);
         session.show(screen);
         QTRY_VERIFY(screen->controller());
         QTRY_VERIFY(!screen->controller()->isLoading());

@@ -115,7 +115,7 @@ struct BulkInvoiceExportFixture {
                                           : status == 429 ? R"({"message":"Slow down."})" : R"({"message":"Bill not found."})",
                             "application/json");
         });
-        screen = new BillsListScreen;
+        screen = new BillsListScreen(session.store());
         session.show(screen);
         QTRY_VERIFY(screen->controller());
         QTRY_VERIFY(!screen->controller()->isLoading());
@@ -159,7 +159,8 @@ struct BulkInvoiceExportFixture {
         QList<int> waits;
         for (;;) {
             const auto waiting = [this] { return !screen->isDownloading() || exportWait() > 0; };
-            if (!QTest::qWaitFor(waiting, 20000) || !screen->isDownloading())
+            // Generous: a sanitized build takes a while over a 150-page document.
+            if (!QTest::qWaitFor(waiting, 120000) || !screen->isDownloading())
                 return waits;
             const int wait = exportWait();
             waits << wait;

@@ -35,10 +35,11 @@ Json entry(double change, double resulting, const char *reason, Json note, const
 struct StockHistorySheetFixture {
     enum class FirstRead { Answered, Held };
 
+    // What the server's handlers read, kept alive until the server has stopped.
+    std::atomic<int> ledgerReads = 0;
     CatalogFixture f;
     ProductsScreen *screen = nullptr;
     StockHistorySheet *sheet = nullptr;
-    std::atomic<int> ledgerReads = 0;
 
     explicit StockHistorySheetFixture(Json ledger = Json::array(), FirstRead firstRead = FirstRead::Answered)
     {
@@ -54,7 +55,7 @@ struct StockHistorySheetFixture {
                 f.gate.wait();
             res.set_content(body, "application/json");
         });
-        screen = f.show(new ProductsScreen(f.server.baseUrl()));
+        screen = f.show(new ProductsScreen(f.store()));
         QTRY_VERIFY(screen->controller() && !screen->controller()->isLoading() && screen->model()->rowCount() == 1);
         const QModelIndex index = screen->model()->index(0);
         const QRect button = screen->delegate()->actionRect(screen->listView()->visualRect(index), index,

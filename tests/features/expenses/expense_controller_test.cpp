@@ -33,7 +33,7 @@ void ExpenseControllerTest::loadReadsPageThenCategories()
     runTask(controller.load());
     QCOMPARE(changed.count(), 2);
     QVERIFY(!controller.isLoading());
-    QVERIFY(!controller.errorMessage());
+    QVERIFY(!controller.error());
     QCOMPARE(controller.items().size(), 1);
     QCOMPARE(controller.total(), qint64(1));
     QCOMPARE(controller.totalAmount(), 18000.0);
@@ -72,7 +72,7 @@ void ExpenseControllerTest::failedLoadReplacesNothing()
     f.server.onJson("GET", "/expense-categories", 200, "[]");
     f.server.onJson("GET", failingPath, status, body);
     runTask(controller.load());
-    QCOMPARE(controller.errorMessage(), message);
+    QCOMPARE(controller.error(), message);
     QVERIFY(!controller.isLoading());
     QCOMPARE(controller.items().size(), 1);
     QCOMPARE(controller.total(), qint64(1));
@@ -117,7 +117,7 @@ void ExpenseControllerTest::mutationWhoseReloadFailsAnswersTrue()
     f.server.onJson("GET", "/expenses", 503, R"({"message":"Try again shortly"})");
     const auto outcome = runTask(controller.createCategory(QStringLiteral("Salary")));
     QCOMPARE(outcome.value, std::optional<bool>(true));
-    QCOMPARE(controller.errorMessage(), QStringLiteral("Try again shortly"));
+    QCOMPARE(controller.error(), QStringLiteral("Try again shortly"));
     QCOMPARE(controller.items().size(), 1);
 }
 
@@ -134,7 +134,7 @@ void ExpenseControllerTest::refusedMutationKeepsTheBook()
     const auto outcome = runTask(controller.deleteExpense(QStringLiteral("e1"), QStringLiteral(" ")));
     QCOMPARE(outcome.value, std::optional<bool>(false));
     QCOMPARE(changed.count(), 1);
-    QCOMPARE(controller.errorMessage(), QStringLiteral("Enter a reason for this deletion."));
+    QCOMPARE(controller.error(), QStringLiteral("Enter a reason for this deletion."));
     QCOMPARE(controller.items().size(), 1);
     QCOMPARE(f.server.requestCount(), 1);
 }

@@ -212,7 +212,7 @@ void ExpenseRoutesTest::expenseEndToEnd()
     QCOMPARE(auth.status(), AuthStatus::Authenticated);
     ExpenseController controller(ExpenseRepository(ApiClient(createResilientClient(), baseUrl)), auth);
     runTask(controller.load());
-    QVERIFY(!controller.errorMessage());
+    QVERIFY(!controller.error());
     QCOMPARE(controller.total(), qint64(25));
     QCOMPARE(controller.categories().size(), 4);
 

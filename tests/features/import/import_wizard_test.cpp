@@ -16,6 +16,7 @@
 #include "support/task_runner.h"
 #include "support/test_main.h"
 #include "support/test_server.h"
+#include "support/test_store_session.h"
 
 #include <httplib.h>
 
@@ -58,18 +59,22 @@ public:
 // A signed-in member, a window with a screen to open the sheet from, and a test server answering
 // the preview and the import as the test sets up.
 struct ImportWizardFixture {
+    // What the server's handlers read, kept alive until the server has stopped.
+    bool holdImport = false;
+    bool holdPreview = false;
     TestServer server;
     ServerGate gate; // after the server, so it opens before the server stops
     InMemorySecureStore store;
     ManualClock clock;
     AuthController auth{AuthRepository(ApiClient(createResilientClient(), server.baseUrl())), store};
+    TestStoreSession doubles{auth, clock, server.baseUrl()};
+    std::shared_ptr<FakeFileDialogs> files = std::make_shared<FakeFileDialogs>();
+    // One per sheet opened, each on the file dialogs of its time.
+    std::vector<std::unique_ptr<StoreSession>> sessions;
     MainWindow window{clock};
     QWidget *screen = new QWidget;
-    std::shared_ptr<FakeFileDialogs> files = std::make_shared<FakeFileDialogs>();
     std::shared_ptr<TaskOutcome<std::optional<ImportResult>>> outcome;
     ImportWizardSheet *sheet = nullptr;
-    bool holdImport = false;
-    bool holdPreview = false;
 
     ImportWizardFixture(int previewStatus = 200, QByteArray preview = {}, int importStatus = 200,
             QByteArray report = reportJson)
@@ -112,9 +117,11 @@ struct ImportWizardFixture {
 
     void open()
     {
-        ImportWizardServices services{files, ApiClient(createResilientClient(), server.baseUrl())};
-        outcome = startTask(showImportWizardSheet(screen, QStringLiteral("products"), QStringLiteral("Products"),
-                                                  std::move(services)));
+        sessions.push_back(std::make_unique<StoreSession>(StoreSession::Services{
+            auth, *doubles.ownOrganization, clock, doubles.ownPreferences, *files, doubles.printService, doubles.links,
+            [] { return createResilientClient(); }, server.baseUrl()}));
+        outcome = startTask(
+            showImportWizardSheet(screen, *sessions.back(), QStringLiteral("products"), QStringLiteral("Products")));
         sheet = qobject_cast<ImportWizardSheet *>(window.navigator()->topContent());
         QVERIFY(sheet);
     }

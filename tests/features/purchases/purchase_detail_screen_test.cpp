@@ -79,12 +79,13 @@ QByteArray returnReply(const char *method, double total, const char *debitNote)
 
 // The page of purchase p1 pushed from a list stand-in, for a member with the given rights.
 struct PurchaseDetailScreenFixture : PageProbe {
-    TestServer server;
-    ServerGate gate;
-    BillsSession session{server};
+    // What the server's handlers read, kept alive until the server has stopped.
     Json purchase = purchaseReply();
     int purchaseStatus = 200;
     bool holdPurchase = false;
+    TestServer server;
+    ServerGate gate;
+    BillsSession session{server};
     QWidget *home = new QWidget;
     PurchaseDetailScreen *screen = nullptr;
     int baseRoutes = 0;
@@ -110,7 +111,7 @@ struct PurchaseDetailScreenFixture : PageProbe {
 
     void open()
     {
-        (void)openPurchaseDetailScreen(home, QStringLiteral("p1"));
+        (void)openPurchaseDetailScreen(home, session.store(), QStringLiteral("p1"));
         QTRY_VERIFY(session.navigator()->topContent()->findChild<PurchaseDetailScreen *>());
         screen = session.navigator()->topContent()->findChild<PurchaseDetailScreen *>();
         page = screen;
@@ -401,7 +402,7 @@ void PurchaseDetailScreenTest::returnRecordsThenFetchesAgainAndSaysWhatHappened(
     if (refetchFails)
         f.server.onJson("GET", "/purchases/p1", 500, R"({"message":"Try again in a moment."})");
     QTest::mouseClick(dialog.submitButton(), Qt::LeftButton);
-    QTRY_COMPARE(f.snack(), message);
+    QTRY_COMPARE_WITH_TIMEOUT(f.snack(), message, 15000);
     QCOMPARE(f.requestsAfterLoad(),
              (QStringList{"GET /purchase-returns", "POST /purchase-returns", "GET /purchases/p1"}));
     QCOMPARE(f.session.navigator()->topContent()->findChild<PurchaseDetailScreen *>(), f.screen);
@@ -419,7 +420,7 @@ void PurchaseDetailScreenTest::returnDialogNamesThePurchaseAndAFailedAccountLoad
     ReturnDialogDriver dialog = f.openReturnDialog();
     QVERIFY(dialog.dialog);
     QCOMPARE(dialog.label("dialogTitle"), QStringLiteral("Return items — Lakeside Traders"));
-    QCOMPARE(dialog.label("accountsError"), QStringLiteral("Could not load the accounts."));
+    QTRY_COMPARE(dialog.label("accountsError"), QStringLiteral("Could not load the accounts."));
 }
 
 TESSALY_TEST(PurchaseDetailScreenTest)

@@ -61,15 +61,17 @@ void PurchaseRoutesTest::seedsListNewestFirstAndSearch()
 void PurchaseRoutesTest::totalsRoundEachHeadAndNotTheGrandTotal()
 {
     Backend b;
-    // 3 × 33.335 = 100.005 → 100.01; 2.5 % of it 2.50025 → 2.5 each; IGST alongside them too.
-    const auto res = b.post("/purchases/preview", Json{{"items", Json::array({postedLine("prd_1", 3, 33.335, 2.5, 2.5, 0.25)})}});
+    // 1.5 × 66.67 = 100.005 → 100.01; 2.5 % of it 2.50025 → 2.5 each; IGST 0.25 % of 100.01 on a
+    // line of its own: 0.250025 → 0.25.
+    const auto res = b.post("/purchases/preview", Json{{"items", Json::array({postedLine("prd_1", 1.5, 66.67, 2.5, 2.5),
+                                                                              postedLine("prd_1", 1, 100.01, 0, 0, 0.25)})}});
     QCOMPARE(res->status, 200);
     const Json figures = Json::parse(res->body);
-    QCOMPARE(figures["subtotal"].get<double>(), 100.01);
+    QCOMPARE(figures["subtotal"].get<double>(), 200.02);
     QCOMPARE(figures["cgstAmount"].get<double>(), 2.5);
     QCOMPARE(figures["sgstAmount"].get<double>(), 2.5);
     QCOMPARE(figures["igstAmount"].get<double>(), 0.25);
-    QCOMPARE(figures["grandTotal"].get<double>(), 105.26);
+    QCOMPARE(figures["grandTotal"].get<double>(), 205.27);
 }
 
 void PurchaseRoutesTest::creationIsCheckedAndNeedsManageRights_data()

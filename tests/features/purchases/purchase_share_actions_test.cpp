@@ -38,13 +38,14 @@ Json sharedPurchaseReply(const std::optional<QString> &reference)
     return json;
 }
 
-// A member who may only view purchases, a host page under the bills services, and its share
+// A member who may only view purchases, a host page on the member's store session, and its share
 // actions. p1 is served as `purchase`, or refused with 404 when `status` says so.
 struct PurchaseShareActionsFixture {
-    TestServer server;
-    BillsSession session{server};
+    // What the server's handlers read, kept alive until the server has stopped.
     Json purchase = sharedPurchaseReply(QStringLiteral("PB-104"));
     int status = 200;
+    TestServer server;
+    BillsSession session{server};
     QWidget *host = new QWidget;
     PurchaseShareActions *actions = nullptr;
 
@@ -57,7 +58,7 @@ struct PurchaseShareActionsFixture {
                             "application/json");
         });
         session.show(host);
-        actions = new PurchaseShareActions(host, BillingServicesScope::of(host));
+        actions = new PurchaseShareActions(host, session.store());
     }
 
     QString snack() const

@@ -14,11 +14,12 @@
 // A quotation-type list shown to a member with the given rights, on a test server that lists
 // `page` and the store's accounts.
 struct QuotationScreensFixture {
+    // What the server's handlers read, kept alive until the server has stopped.
+    Json page;
     TestServer server;
     ServerGate gate;
     BillsSession session{server};
     QuotationListScreen *screen = nullptr;
-    Json page;
 
     static Json document(const std::string &id, const std::string &number, bool converted = false)
     {
@@ -42,7 +43,7 @@ struct QuotationScreensFixture {
         server.onJson("GET", "/accounts", 200,
                       R"([{"id":"acc_cash","name":"Cash","type":"CASH","balance":10},)"
                       R"({"id":"acc_bank","name":"HDFC","type":"BANK","balance":5}])");
-        screen = new QuotationListScreen(collection);
+        screen = new QuotationListScreen(session.store(), collection);
         session.show(screen);
         QTRY_VERIFY(screen->controller() && !screen->controller()->isLoading());
     }

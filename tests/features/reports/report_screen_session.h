@@ -3,27 +3,21 @@
 #include "features/customers/customers_session.h"
 
 #include "core/reports/hsn_sac_report_controller.h"
-#include "features/billing/billing_services_scope.h"
 #include "features/reports/hsn_sac_report_screen.h"
 #include "platform/ui/snack_bar.h"
-#include "support/fake_file_dialogs.h"
-#include "support/fake_pdf_print_service.h"
-#include "support/recording_link_opener.h"
 #include "support/server_gate.h"
 #include "support/utc_time.h"
 
 #include <QProgressBar>
 
 // A member of store "org_a" who may view GST reports, on 10 May 2025 in India, with the
-// HSN/SAC summary open inside the services it finds above it.
+// HSN/SAC summary open on the store session.
 struct ReportScreenSession {
     TestServer server;
     ServerGate gate;
     CustomersSession session{server.baseUrl()};
-    FakeFileDialogs files;
-    FakePdfPrintService printer;
-    RecordingLinkOpener links;
-    HsnSacReportScreen *screen = new HsnSacReportScreen;
+    FakeFileDialogs &files = session.doubles.fileDialogs;
+    HsnSacReportScreen *screen = new HsnSacReportScreen(session.store());
 
     // Shows the screen once the first reply is served (the test serves it).
     void open()
@@ -31,12 +25,7 @@ struct ReportScreenSession {
         serveMember(server, R"({"reportsGst":"VIEW"})");
         session.signIn(QStringLiteral("tok"), QStringLiteral("org_a"));
         session.clock.setNow(utc("2025-05-10T06:00:00"));
-        const QString baseUrl = server.baseUrl();
-        session.show(new BillingServicesScope(
-            BillingServices{session.preferences, session.clock,
-                            InvoicePreviewServices{printer, files, [] { return createResilientClient(); }, baseUrl},
-                            links},
-            screen));
+        session.show(screen);
         session.window.resize(1280, 800);
         QTRY_VERIFY(screen->controller());
     }

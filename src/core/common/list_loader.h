@@ -1,0 +1,223 @@
+#pragma once
+
+#include "core/auth/auth_controller.h"
+#include "core/auth/request_failure.h"
+#include "core/common/list_loader_base.h"
+#include "core/common/request_generation.h"
+#include "core/common/user_error_text.h"
+
+#include <QList>
+#include <QPointer>
+#include <QSet>
+
+#include <functional>
+#include <optional>
+#include <utility>
+
+// Which page a request asks for, where the route pages.
+struct PageRequest {
+    int page = 1;
+    int pageSize = 0;
+};
+
+// The state behind a list: the rows of the latest load with the back-end's total and whatever
+// else its Page carries (a sum, the categories of a filter), a loading flag and an error text.
+// Page is the route's reply: `items` (a QList of rows with an `id`) and `total`.
+//
+// A controller derives from it, keeps its query (search text, filters) and answers request()
+// with a copy of that query; the loader does the rest: only the latest of overlapping loads
+// writes and clears the loading flag, a failure keeps the rows shown before and reads as the
+// back-end's message (or the failure text given), and a change is sent before a reload with
+// changeThenReload(). A paged list sends its first request without paging keys, as the route
+// takes it, and then asks for page 2, 3, … of the size the first reply had; a row that moved
+// between pages is kept once; a failed next page keeps the rows and loadMore() tries again.
+//
+//     class ExpenseController : public ListLoader<ExpensePage> {
+//         Request request(std::optional<PageRequest>) const override
+//         {
+//             return authorized([repository = m_repository, category = m_category](QString token) {
+//                 return repository.list(token, category);
+//             });
+//         }
+//     };
+template <typename Page>
+class ListLoader : public ListLoaderBase {
+public:
+    using Item = typename decltype(Page::items)::value_type;
+    // One request, holding copies of what it needs: it may complete after the loader is gone.
+    using Request = std::function<QCoro::Task<Page>()>;
+    enum class Paging { None, Pages };
+
+    const QList<Item> &items() const { return m_page.items; }
+    // The latest reply, with the rows of every page loaded since the first.
+    const Page &page() const { return m_page; }
+
+    qsizetype count() const override { return m_page.items.size(); }
+    qint64 total() const override { return m_page.total; }
+    bool hasMore() const override
+    {
+        return m_paging == Paging::Pages && !m_exhausted && m_page.items.size() < m_page.total;
+    }
+
+    QCoro::Task<> load() override
+    {
+        QPointer<ListLoaderBase> guard(this);
+        const RequestGeneration::Token generation = m_loads.next();
+        const Request request = this->request(std::nullopt);
+        m_loading = true;
+        m_loadingMore = false;
+        m_error.reset();
+        m_loadMoreError.reset();
+        Q_EMIT changed();
+
+        try {
+            Page page = co_await request();
+            if (!guard || !m_loads.isCurrent(generation))
+                co_return;
+            m_page = std::move(page);
+            m_pageSize = int(m_page.items.size());
+            m_nextPage = 2;
+            m_exhausted = m_page.items.isEmpty();
+            ++m_replacements;
+            loaded();
+        } catch (...) {
+            const QString message = userErrorText(std::current_exception(), failureText());
+            if (!guard || !m_loads.isCurrent(generation))
+                co_return;
+            m_error = message;
+        }
+        m_loading = false;
+        Q_EMIT changed();
+    }
+
+    QCoro::Task<> loadMore() override
+    {
+        if (!hasMore() || m_loading || m_loadingMore)
+            co_return;
+        QPointer<ListLoaderBase> guard(this);
+        const RequestGeneration::Token generation = m_loads.next();
+        const Request request = this->request(PageRequest{m_nextPage, m_pageSize});
+        m_loadingMore = true;
+        m_loadMoreError.reset();
+        Q_EMIT changed();
+
+        try {
+            Page page = co_await request();
+            if (!guard || !m_loads.isCurrent(generation))
+                co_return;
+            QList<Item> rows = std::move(m_page.items);
+            QSet<QString> seen;
+            for (const Item &row : std::as_const(rows))
+                seen.insert(row.id);
+            const qsizetype before = rows.size();
+            for (Item &row : page.items) {
+                if (!seen.contains(row.id)) {
+                    seen.insert(row.id);
+                    rows.append(std::move(row));
+                }
+            }
+            // A page that brings nothing new would only repeat itself.
+            m_exhausted = rows.size() == before;
+            m_page = std::move(page);
+            m_page.items = std::move(rows);
+            ++m_nextPage;
+        } catch (...) {
+            const QString message = userErrorText(std::current_exception(), failureText());
+            if (!guard || !m_loads.isCurrent(generation))
+                co_return;
+            m_loadMoreError = message;
+        }
+        m_loadingMore = false;
+        Q_EMIT changed();
+    }
+
+protected:
+    explicit ListLoader(AuthController &auth, QObject *parent = nullptr, Paging paging = Paging::None,
+                        QString failure = ApiException::genericMessage())
+        : ListLoaderBase(auth, std::move(failure), parent)
+        , m_paging(paging)
+    {
+    }
+
+    // The request of the list as its query stands now: the first request (no paging keys) when
+    // page is none.
+    virtual Request request(std::optional<PageRequest> page) const = 0;
+    // A first page has just replaced the rows, before the change is announced.
+    virtual void loaded() {}
+
+    // A request of one authorised call, token -> QCoro::Task<Page>.
+    template <typename Call>
+    Request authorized(Call call) const
+    {
+        AuthController &controller = auth();
+        return [&controller, call] { return controller.authorizedRequest(call); };
+    }
+
+    // A request of one authorised call to a route that answers a bare array of all its rows,
+    // token -> QCoro::Task<QList<Item>>; Page is then an ItemPage.
+    template <typename Call>
+    Request authorizedItems(Call call) const
+    {
+        AuthController &controller = auth();
+        return [&controller, call] { return countedItems(controller, call); };
+    }
+
+    // Clears the error, sends the change and, once it succeeded, reloads; a failure becomes the
+    // error. True after the reload (even a failed one); false when the change failed or the
+    // loader is gone. Never raises.
+    QCoro::Task<bool> changeThenReload(std::function<QCoro::Task<>(QString token)> change)
+    {
+        QPointer<ListLoaderBase> guard(this);
+        m_error.reset();
+        const std::optional<QString> failure = co_await failureOfAuthorizedRequest(auth(), std::move(change));
+        if (!guard)
+            co_return false;
+        if (failure) {
+            m_error = failure;
+            Q_EMIT changed();
+            co_return false;
+        }
+        co_await load();
+        co_return true;
+    }
+
+    // The same for a change whose reply the caller keeps (the document a conversion made): the
+    // reply, after the reload; none when the change failed.
+    template <typename Reply>
+    QCoro::Task<std::optional<Reply>> changeThenReload(std::function<QCoro::Task<Reply>(QString token)> change)
+    {
+        QPointer<ListLoaderBase> guard(this);
+        m_error.reset();
+        std::optional<Reply> reply;
+        std::optional<QString> failure;
+        try {
+            reply = co_await auth().authorizedRequest(std::move(change));
+        } catch (...) {
+            failure = userErrorText(std::current_exception());
+        }
+        if (!guard)
+            co_return reply;
+        if (failure) {
+            m_error = failure;
+            Q_EMIT changed();
+            co_return std::nullopt;
+        }
+        co_await load();
+        co_return reply;
+    }
+
+private:
+    template <typename Call>
+    static QCoro::Task<Page> countedItems(AuthController &auth, Call call)
+    {
+        QList<Item> rows = co_await auth.authorizedRequest(call);
+        co_return Page::of(std::move(rows));
+    }
+
+    Paging m_paging;
+    RequestGeneration m_loads;
+    Page m_page{};
+    int m_pageSize = 0;
+    int m_nextPage = 2;
+    bool m_exhausted = false;
+};

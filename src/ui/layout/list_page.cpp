@@ -1,0 +1,286 @@
+#include "ui/layout/list_page.h"
+
+#include "core/common/list_loader_base.h"
+#include "ui/layout/circular_progress_indicator.h"
+#include "ui/layout/list_screen_header.h"
+#include "ui/theme/app_theme.h"
+#include "ui/widgets/label_factory.h"
+#include "ui/widgets/varomint_native_ad.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStandardItemModel>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int pageMargin = 24;
+constexpr int partGap = 16;
+
+} // namespace
+
+ListPage::ListPage(ListLoaderBase &loader, Options options, QWidget *parent)
+    : QWidget(parent)
+    , m_loader(loader)
+    , m_options(std::move(options))
+{
+    const AppTheme &theme = AppTheme::current();
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(pageMargin, pageMargin, pageMargin, pageMargin);
+    m_column->setSpacing(0);
+
+    m_header = new ListScreenHeader(theme, m_options.title, QString(), m_options.actions, this);
+    m_column->addWidget(m_header);
+    m_controls = new QVBoxLayout;
+    m_controls->setSpacing(8);
+    m_column->addLayout(m_controls);
+    m_errorLine = buildErrorLine();
+    m_column->addWidget(m_errorLine);
+    m_selectionSlot = new QVBoxLayout;
+    m_selectionSlot->setSpacing(8);
+    m_column->addLayout(m_selectionSlot);
+    m_column->addSpacing(partGap);
+    m_column->addWidget(new VaromintNativeAd(this));
+
+    m_rowsSlot = new QVBoxLayout;
+    m_rowsSlot->setSpacing(0);
+    m_column->addLayout(m_rowsSlot, 1);
+    m_loading = new CircularProgressIndicator(theme.colors().primary, this);
+    m_loading->setObjectName(m_options.loadingName);
+    m_column->addWidget(m_loading, 0, Qt::AlignHCenter);
+    m_empty = buildEmptyState(m_options.empty);
+    m_column->addWidget(m_empty);
+    m_more = buildMoreRow();
+    m_column->addWidget(m_more);
+    m_column->addStretch(0);
+
+    connect(&m_loader, &ListLoaderBase::changed, this, &ListPage::refresh);
+    refresh();
+}
+
+QString ListPage::countText(qint64 count, const QString &noun)
+{
+    return QString::number(count) + QLatin1Char(' ') + noun + QStringLiteral("(s)");
+}
+
+QPushButton *ListPage::action(const QString &text, const QString &icon, const QString &name, ActionStyle style)
+{
+    const AppTheme &theme = AppTheme::current();
+    const bool outlined = style == ActionStyle::Outlined;
+    auto *button = new QPushButton(text);
+    button->setObjectName(name);
+    button->setIcon(AppIcons::icon(icon, outlined ? theme.colors().secondaryText : theme.colors().onPrimary));
+    if (outlined)
+        button->setProperty("variant", QStringLiteral("secondary"));
+    return button;
+}
+
+QWidget *ListPage::buildErrorLine()
+{
+    const AppTheme &theme = AppTheme::current();
+    auto *line = new QWidget(this);
+    auto *row = new QHBoxLayout(line);
+    row->setContentsMargins(0, 12, 0, 0);
+    row->setSpacing(12);
+    m_error = createLabel(QString(), theme, {.role = AppTheme::BodyMedium, .color = TextColor::Error}, line);
+    m_error->setObjectName(m_options.errorName);
+    row->addWidget(m_error, 1);
+    auto *retry = new QPushButton(QStringLiteral("Try again"), line);
+    retry->setObjectName(QStringLiteral("tryAgainButton"));
+    retry->setProperty("variant", QStringLiteral("text"));
+    connect(retry, &QPushButton::clicked, this, [this] { (void)m_loader.load(); });
+    row->addWidget(retry, 0, Qt::AlignVCenter);
+    return line;
+}
+
+QWidget *ListPage::buildEmptyState(const Empty &empty)
+{
+    const AppTheme &theme = AppTheme::current();
+    auto *state = new QWidget(this);
+    state->setObjectName(m_options.emptyName);
+    auto *column = new QVBoxLayout(state);
+    column->setContentsMargins(0, empty.topMargin, 0, 0);
+    column->setSpacing(0);
+    auto *icon = new QLabel(state);
+    icon->setPixmap(AppIcons::pixmap(empty.icon, empty.iconSize, theme.colors().primary, empty.iconStyle,
+                                     devicePixelRatioF()));
+    column->addWidget(icon, 0, Qt::AlignHCenter);
+    column->addSpacing(16);
+    QLabel *title = createLabel(empty.title, theme, {.role = AppTheme::TitleMedium}, state);
+    title->setAlignment(Qt::AlignCenter);
+    column->addWidget(title);
+    column->addSpacing(4);
+    QLabel *body = createLabel(empty.body, theme, {.role = AppTheme::BodyMedium}, state);
+    body->setAlignment(Qt::AlignCenter);
+    column->addWidget(body);
+    return state;
+}
+
+QWidget *ListPage::buildMoreRow()
+{
+    const AppTheme &theme = AppTheme::current();
+    auto *more = new QWidget(this);
+    more->setObjectName(QStringLiteral("loadMoreRow"));
+    auto *row = new QHBoxLayout(more);
+    row->setContentsMargins(0, 8, 0, 0);
+    row->setSpacing(12);
+    m_moreRing = new CircularProgressIndicator(theme.colors().primary, more);
+    m_moreRing->setFixedSize(24, 24);
+    row->addStretch(1);
+    row->addWidget(m_moreRing);
+    m_moreError = createLabel(QString(), theme, {.role = AppTheme::BodyMedium, .color = TextColor::Error}, more);
+    m_moreError->setObjectName(QStringLiteral("loadMoreError"));
+    row->addWidget(m_moreError);
+    m_moreRetry = new QPushButton(QStringLiteral("Retry"), more);
+    m_moreRetry->setObjectName(QStringLiteral("loadMoreRetryButton"));
+    m_moreRetry->setProperty("variant", QStringLiteral("text"));
+    connect(m_moreRetry, &QPushButton::clicked, this, [this] { (void)m_loader.loadMore(); });
+    row->addWidget(m_moreRetry);
+    row->addStretch(1);
+    return more;
+}
+
+void ListPage::addBanner(QWidget *banner)
+{
+    m_controls->addSpacing(partGap - m_controls->spacing());
+    m_controls->addWidget(banner);
+}
+
+QLineEdit *ListPage::addSearchField(const QString &placeholder, const QString &name)
+{
+    const AppTheme &theme = AppTheme::current();
+    auto *field = new QLineEdit(this);
+    field->setObjectName(name);
+    field->setPlaceholderText(placeholder);
+    field->setAccessibleName(placeholder);
+    field->addAction(AppIcons::icon(QStringLiteral("search"), theme.colors().mutedText), QLineEdit::LeadingPosition);
+    m_controls->addSpacing(partGap - m_controls->spacing());
+    m_controls->addWidget(field);
+    return field;
+}
+
+void ListPage::addFilter(QWidget *filter)
+{
+    if (m_controls->isEmpty())
+        m_controls->addSpacing(partGap - m_controls->spacing());
+    m_controls->addWidget(filter);
+}
+
+void ListPage::setSelectionBar(QWidget *bar)
+{
+    m_selectionSlot->addSpacing(8);
+    m_selectionSlot->addWidget(bar);
+}
+
+QListView *ListPage::setPaintedRows(QAbstractItemModel *model, QAbstractItemDelegate *delegate)
+{
+    auto *list = new QListView(this);
+    list->setModel(model);
+    list->setItemDelegate(delegate);
+    list->setUniformItemSizes(true);
+    list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setSelectionMode(QAbstractItemView::NoSelection);
+    list->setFrameShape(QFrame::NoFrame);
+    list->setFocusPolicy(Qt::NoFocus);
+    list->setMouseTracking(true);
+    list->viewport()->setAutoFillBackground(false);
+    setRows(list);
+    return list;
+}
+
+RowWidgetView *ListPage::setWidgetRows(RowWidgetView::Build build)
+{
+    auto *list = new RowWidgetView(std::move(build), this);
+    // One column: a model row is a list row.
+    m_rowCount = new QStandardItemModel(0, 1, this);
+    list->setModel(m_rowCount);
+    setRows(list);
+    followWidgetRows();
+    return list;
+}
+
+void ListPage::setRows(QListView *list)
+{
+    m_list = list;
+    m_list->setObjectName(m_options.listName);
+    m_rowsSlot->addWidget(m_list);
+    connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, &ListPage::loadMoreAtEnd);
+    refresh();
+}
+
+void ListPage::rebuildRows()
+{
+    m_shownReplacements = -1;
+    followWidgetRows();
+}
+
+void ListPage::followWidgetRows()
+{
+    if (!m_rowCount)
+        return;
+    const int count = int(m_loader.count());
+    if (m_loader.replacements() != m_shownReplacements || count < m_rowCount->rowCount()) {
+        m_shownReplacements = m_loader.replacements();
+        m_rowCount->removeRows(0, m_rowCount->rowCount());
+    }
+    if (count != m_rowCount->rowCount())
+        m_rowCount->setRowCount(count);
+}
+
+void ListPage::setSubtitle(const QString &subtitle)
+{
+    m_header->setSubtitle(subtitle);
+}
+
+void ListPage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    // Unless the screen loaded already.
+    if (m_loader.replacements() == 0 && !m_loader.isLoading() && !m_loader.error())
+        (void)m_loader.load();
+    Q_EMIT firstShown();
+}
+
+void ListPage::refresh()
+{
+    const std::optional<QString> error = m_loader.error();
+    m_error->setText(error.value_or(QString()));
+    m_error->setVisible(error.has_value());
+    m_errorLine->setVisible(error.has_value());
+
+    const bool hasRows = m_loader.count() > 0;
+    if (m_list)
+        m_list->setVisible(hasRows);
+    m_loading->setVisible(m_loader.isLoading() && !hasRows);
+    // A failed load is not "nothing there": the error line speaks instead.
+    m_empty->setVisible(!m_loader.isLoading() && !hasRows && !error);
+
+    const std::optional<QString> moreError = m_loader.loadMoreError();
+    m_moreRing->setVisible(m_loader.isLoadingMore());
+    m_moreError->setText(moreError.value_or(QString()));
+    m_moreError->setVisible(moreError.has_value());
+    m_moreRetry->setVisible(moreError.has_value());
+    m_more->setVisible(hasRows && (m_loader.isLoadingMore() || moreError));
+    followWidgetRows();
+}
+
+void ListPage::loadMoreAtEnd()
+{
+    if (!m_list || !m_list->isVisible() || !m_loader.hasMore() || m_loader.isLoading() || m_loader.isLoadingMore()
+        || m_loader.loadMoreError())
+        return;
+    // Only a scroll to the end asks: the first page stands as the route gives it.
+    const QScrollBar *bar = m_list->verticalScrollBar();
+    if (bar->maximum() > 0 && bar->value() >= bar->maximum())
+        (void)m_loader.loadMore();
+}
+
+#include "moc_list_page.cpp"

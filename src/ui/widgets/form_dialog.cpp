@@ -1,0 +1,109 @@
+#include "ui/widgets/form_dialog.h"
+
+#include "core/common/user_error_text.h"
+#include "platform/ui/navigator.h"
+#include "ui/widgets/busy_button.h"
+#include "ui/widgets/label_factory.h"
+#include "ui/widgets/submit_guard.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+FormDialog::FormDialog(Options options, QWidget *parent)
+    : QWidget(parent)
+{
+    const AppTheme &theme = AppTheme::current();
+    setObjectName(options.name);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(24, 24, 24, 16);
+    outer->setSpacing(12);
+    QLabel *title = createLabel(options.title, theme, {.role = options.titleRole, .proportionalFigures = true}, this);
+    title->setObjectName(options.titleName);
+    outer->addWidget(title);
+
+    QScrollArea *scroll = nullptr;
+    if (options.scrolls) {
+        scroll = new QScrollArea(this);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
+    m_fieldArea = new QWidget(scroll ? static_cast<QWidget *>(scroll) : this);
+    auto *column = new QVBoxLayout(m_fieldArea);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    m_fields = new QVBoxLayout;
+    m_fields->setSpacing(8);
+    column->addLayout(m_fields);
+    m_error = createLabel(QString(), theme, {.role = AppTheme::BodyMedium, .color = TextColor::Error}, m_fieldArea);
+    m_error->setObjectName(options.errorName);
+    m_error->hide();
+    column->addWidget(m_error);
+    if (options.fieldsWidth > 0)
+        m_fieldArea->setFixedWidth(options.fieldsWidth);
+    if (scroll) {
+        scroll->setWidget(m_fieldArea);
+        if (options.fieldsWidth > 0)
+            scroll->setFixedWidth(options.fieldsWidth);
+        outer->addWidget(scroll, 1);
+    } else {
+        outer->addWidget(m_fieldArea);
+    }
+
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    buttons->addStretch(1);
+    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancel->setObjectName(QStringLiteral("cancelButton"));
+    m_cancel->setProperty("variant", QStringLiteral("text"));
+    connect(m_cancel, &QPushButton::clicked, this, [this] { Navigator::popRoute(this); });
+    m_primary = new BusyButton(options.primaryText, theme.colors().onPrimary, this);
+    m_primary->setObjectName(QStringLiteral("saveButton"));
+    connect(m_primary, &QPushButton::clicked, this, &FormDialog::submit);
+    buttons->addWidget(m_cancel);
+    buttons->addWidget(m_primary);
+    outer->addLayout(buttons);
+    m_guard = new SubmitGuard(this, {m_primary});
+}
+
+void FormDialog::submit()
+{
+    const SubmitGuard::Action action = [this] { return runSave(); };
+    (void)m_guard->run(action);
+}
+
+void FormDialog::submitOnEnter(QLineEdit *field)
+{
+    connect(field, &QLineEdit::returnPressed, this, &FormDialog::submit);
+}
+
+void FormDialog::showError(const QString &text)
+{
+    m_error->setText(text);
+    m_error->setVisible(!text.isEmpty());
+}
+
+QCoro::Task<> FormDialog::runSave()
+{
+    QPointer<FormDialog> guard(this);
+    m_cancel->setEnabled(false);
+    bool saved = false;
+    try {
+        saved = co_await save();
+    } catch (...) {
+        if (guard)
+            showError(userErrorText(std::current_exception()));
+    }
+    if (!guard)
+        co_return;
+    m_cancel->setEnabled(true);
+    if (saved)
+        Navigator::popRoute(this);
+}
+
+#include "moc_form_dialog.cpp"

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "ui/theme/app_theme.h"
+
+#include <QWidget>
+
+#include <qcorotask.h>
+
+class BusyButton;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+class SubmitGuard;
+
+// The frame of a dialog that sends a form: the title, the fields (scrolling when taller than the
+// window), the error line under them, and "Cancel" beside the primary button at the foot.
+// The primary button, Enter in a field given to submitOnEnter() and submit() run save() under a
+// SubmitGuard: one at a time, the primary button busy, "Cancel" disabled and the dialog not
+// dismissable while it runs. The dialog closes when save() answers true; otherwise it stays open
+// with everything typed, and save() has said why (showError() or a field's own error). Escape
+// closes it as any dialog route, except while a save runs.
+//
+// A dialog is its fields and its save():
+//
+//     class ExpenseFormDialog : public FormDialog {
+//         ExpenseFormDialog(...) : FormDialog({.title = QStringLiteral("Add expense"), .name = …, .errorName = …})
+//         {
+//             fields()->addWidget(m_amount = new AppTextField(…, fieldArea()));
+//         }
+//         QCoro::Task<bool> save() override { …; co_return co_await m_controller->createExpense(input); }
+//     };
+class FormDialog : public QWidget {
+    Q_OBJECT
+public:
+    struct Options {
+        QString title;
+        // The object names of the dialog, its title and its error line.
+        QString name;
+        QString titleName;
+        QString errorName;
+        QString primaryText = QStringLiteral("Save");
+        AppTheme::TextRole titleRole = AppTheme::TitleLarge;
+        // The fields' column is this wide (none: as wide as they ask), and scrolls when taller than
+        // the window.
+        int fieldsWidth = 420;
+        bool scrolls = true;
+    };
+
+    explicit FormDialog(Options options, QWidget *parent = nullptr);
+
+    // Runs save() unless a save runs already.
+    void submit();
+
+protected:
+    // Checks the form and sends it; true closes the dialog. A failure it does not catch shows in
+    // the error line.
+    virtual QCoro::Task<bool> save() = 0;
+
+    // Where the fields go, in order; the error line stays under them.
+    QWidget *fieldArea() const { return m_fieldArea; }
+    QVBoxLayout *fields() const { return m_fields; }
+    // Enter in field submits the form.
+    void submitOnEnter(QLineEdit *field);
+    // The error line under the fields; an empty text hides it.
+    void showError(const QString &text);
+    QLabel *errorLine() const { return m_error; }
+    QPushButton *cancelButton() const { return m_cancel; }
+    BusyButton *primaryButton() const { return m_primary; }
+
+private:
+    QCoro::Task<> runSave();
+
+    QWidget *m_fieldArea = nullptr;
+    QVBoxLayout *m_fields = nullptr;
+    QLabel *m_error = nullptr;
+    QPushButton *m_cancel = nullptr;
+    BusyButton *m_primary = nullptr;
+    SubmitGuard *m_guard = nullptr;
+};

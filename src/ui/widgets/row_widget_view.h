@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/ui/app_wide_connections.h"
+
+#include <QListView>
+
+#include <functional>
+
+// A scrolling list whose rows are widgets (cards with buttons that a keyboard and a screen reader
+// reach), over a model of as many rows as the list holds. A row's widget is built only when the
+// row comes within a screen below the view, or when the focus moves on from the row above it; it
+// is kept while its row stays. A reset of the model drops them all and builds what is in view.
+// Rows take the height their widget asks for at the view's width; rows not built yet are
+// counted at the height of the first one.
+//
+//     auto *rows = new RowWidgetView([this](int row) { return paymentRow(m_controller->items().at(row)); });
+//     rows->setModel(countModel);
+class RowWidgetView : public QListView {
+    Q_OBJECT
+public:
+    static constexpr int rowGap = 8;
+
+    // A new widget for the row; the view owns it.
+    using Build = std::function<QWidget *(int row)>;
+
+    explicit RowWidgetView(Build build, QWidget *parent = nullptr);
+
+    // Rows whose widget exists.
+    int builtCount() const;
+    // The widget of a row, built (with those above it) when it is not yet.
+    QWidget *rowWidget(int row);
+
+    void reset() override;
+
+protected:
+    void rowsInserted(const QModelIndex &parent, int start, int end) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
+
+private:
+    // Builds the rows down to one screen below the view, and through `through` at least.
+    void buildRows(int through = -1);
+    void onFocusChanged(QWidget *now);
+    int rowHeight(int row) const;
+    int rowCount() const;
+
+    Build m_build;
+    bool m_building = false;
+    AppWideConnections m_appWide; // last: goes first
+};

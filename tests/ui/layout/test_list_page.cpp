@@ -1,0 +1,138 @@
+#include "core/api/api_client.h"
+#include "core/api/resilient_client_io.h"
+#include "core/auth/auth_controller.h"
+#include "core/common/item_page.h"
+#include "core/common/list_loader.h"
+#include "ui/layout/list_page.h"
+#include "ui/theme/app_theme.h"
+#include "support/in_memory_secure_store.h"
+#include "support/test_main.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+namespace {
+
+struct PageRowItem {
+    QString id;
+};
+
+// Answers at once: `rows` rows, or a failure while `failing` is set.
+class InstantRowsLoader : public ListLoader<ItemPage<PageRowItem>> {
+public:
+    InstantRowsLoader(AuthController &auth, int rows)
+        : ListLoader(auth, nullptr, Paging::None, QStringLiteral("Could not load the rows."))
+        , m_rows(rows)
+    {
+    }
+
+    bool failing = false;
+    int requests = 0;
+
+private:
+    Request request(std::optional<PageRequest>) const override
+    {
+        ++const_cast<InstantRowsLoader *>(this)->requests;
+        return [failing = failing, rows = m_rows]() -> QCoro::Task<ItemPage<PageRowItem>> {
+            if (failing)
+                throw std::runtime_error("refused");
+            QList<PageRowItem> items;
+            for (int i = 0; i < rows; ++i)
+                items.append(PageRowItem{QString::number(i)});
+            co_return ItemPage<PageRowItem>::of(std::move(items));
+        };
+    }
+
+    int m_rows;
+};
+
+struct ListPageFixture {
+    InMemorySecureStore secrets;
+    AuthController auth{AuthRepository(ApiClient(createResilientClient(), QStringLiteral("http://127.0.0.1:9"))),
+                        secrets};
+    InstantRowsLoader loader;
+    QWidget window;
+    ListPage *page;
+    int built = 0;
+
+    explicit ListPageFixture(int rows, bool failing = false)
+        : loader(auth, rows)
+    {
+        loader.failing = failing;
+        page = new ListPage(loader,
+                            {.title = QStringLiteral("Rows"),
+                             .listName = QStringLiteral("rowList"),
+                             .errorName = QStringLiteral("rowsError"),
+                             .loadingName = QStringLiteral("rowsLoading"),
+                             .emptyName = QStringLiteral("rowsEmpty"),
+                             .empty = {.icon = QStringLiteral("payments"), .title = QStringLiteral("No rows")}},
+                            &window);
+        page->setWidgetRows([this](int row) {
+            ++built;
+            auto *button = new QPushButton(QStringLiteral("Row %1").arg(row));
+            button->setFixedHeight(60);
+            return button;
+        });
+        (new QVBoxLayout(&window))->addWidget(page);
+        window.resize(800, 600);
+        window.show();
+    }
+};
+
+} // namespace
+
+class ListPageTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { AppTheme::light().apply(*qApp); }
+
+    // Of a long list only the rows near the view are built; scrolling down builds the rows that
+    // come into view, and keeps those built.
+    void rowsAreBuiltAsTheyComeIntoView()
+    {
+        ListPageFixture f(500);
+        QTRY_VERIFY(f.built > 0);
+        QCoreApplication::processEvents();
+        auto *view = qobject_cast<RowWidgetView *>(f.page->listView());
+        QVERIFY(view);
+        const int first = view->builtCount();
+        QVERIFY(first > 0);
+        QVERIFY(first < 60);
+        QScrollBar *bar = view->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        QTRY_VERIFY(view->rowWidget(499) != nullptr);
+        QVERIFY(view->builtCount() > first);
+        QCOMPARE(view->model()->rowCount(), 500);
+    }
+
+    // A failed load shows the error line with "Try again" in place of the empty state; the
+    // button loads again, and rows replace the error.
+    void tryAgainReloads()
+    {
+        ListPageFixture f(3, true);
+        QLabel *error = f.page->findChild<QLabel *>(QStringLiteral("rowsError"));
+        QTRY_VERIFY(error->isVisibleTo(f.page));
+        QCOMPARE(error->text(), QStringLiteral("Could not load the rows."));
+        QVERIFY(!f.page->findChild<QWidget *>(QStringLiteral("rowsEmpty"))->isVisibleTo(f.page));
+        QCOMPARE(f.loader.requests, 1);
+
+        f.loader.failing = false;
+        auto *retry = f.page->findChild<QPushButton *>(QStringLiteral("tryAgainButton"));
+        QCOMPARE(retry->text(), QStringLiteral("Try again"));
+        retry->click();
+        QCOMPARE(f.loader.requests, 2);
+        QTRY_VERIFY(!error->isVisibleTo(f.page));
+        QVERIFY(f.page->listView()->isVisibleTo(f.page));
+        QCOMPARE(f.page->listView()->model()->rowCount(), 3);
+    }
+};
+
+TESSALY_TEST(ListPageTest)
+#include "test_list_page.moc"

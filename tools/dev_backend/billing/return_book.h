@@ -1,0 +1,74 @@
+#pragma once
+
+#include "dev_backend/parties_and_accounts/account_book.h"
+#include "dev_backend/billing/bill_store.h"
+#include "dev_backend/catalogue/catalog_store.h"
+#include "dev_backend/parties_and_accounts/customer_book.h"
+#include "dev_backend/billing/return_lines.h"
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace devbackend {
+
+using Json = nlohmann::ordered_json;
+
+// One store's sale returns, each kept in the shape the "/returns" family sends, with the
+// customer of the bill so a customer's statement can list its returns.
+struct ReturnBook {
+    struct Return {
+        Json record;
+        std::optional<std::string> customerId; // none for a walk-in bill
+    };
+    // A line of the bill and the quantity that came back.
+    using Line = ReturnLine;
+    // What a return moves besides itself.
+    struct Books {
+        CatalogStore &catalog;
+        AccountBook &accounts;
+        CustomerBook &customers;
+    };
+
+    // What a returned quantity of a bill line gives back, in the split of the billed line: the
+    // taxable value and each tax head (none on a bill without GST or under reverse charge), and
+    // their sum.
+    struct Split {
+        double taxable, cgst, sgst, igst, cess, refund;
+    };
+
+    std::vector<Return> returns; // oldest first
+    long nextId = 1;
+
+    // The split of quantity of line lineIndex of bill when before of it came back already.
+    static Split splitOf(const Json &bill, std::size_t lineIndex, double before, double quantity);
+
+    // How much of the bill line has come back so far.
+    double returnedOf(const std::string &billItemId) const;
+
+    // Records a checked return against bill and puts the goods back in stock. "ACCOUNT" pays the
+    // refund out of the account with a movement; "CREDIT_NOTE" issues the customer's book's next
+    // note ("CN-0003" after two) to the bill's customer.
+    const Return &record(const Json &bill, const std::vector<Line> &lines, const std::string &reason,
+                         const std::string &method, const std::optional<std::string> &accountId, Books books,
+                         const std::string &now);
+
+    // A walk-in bill refunded to the cash account, a partial return, and the two store-credit
+    // returns behind Asha Traders' seeded credit notes. The seeded stock and balances already
+    // count them; the notes are the seeded ones, each worth the refund behind it.
+    static ReturnBook demo(const BillStore &bills, CustomerBook &customers);
+
+private:
+    // books null: the goods and money have moved already. issued: the note the return stands
+    // behind, its amount set to the refund.
+    const Return &file(const Json &bill, const std::vector<Line> &lines, const std::string &reason,
+                       const std::string &method, const std::optional<std::string> &accountId, Books *books,
+                       CustomerBook &customers, const std::string &now, CustomerBook::CreditNote *issued);
+};
+
+// The taxable value of each line of a priced bill: its total less its share of the bill discount.
+std::vector<double> taxableValues(const Json &bill);
+
+} // namespace devbackend

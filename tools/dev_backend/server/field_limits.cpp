@@ -1,0 +1,81 @@
+#include "dev_backend/server/field_limits.h"
+
+#include <cmath>
+
+namespace devbackend {
+
+namespace {
+
+// Whether value has no more than decimals digits after the point, allowing for its binary error.
+bool hasAtMostDecimals(double value, int decimals)
+{
+    const double scaled = std::abs(value) * std::pow(10.0, decimals);
+    return std::abs(scaled - std::round(scaled)) <= 1e-6 + scaled * 1e-12;
+}
+
+// Characters, not bytes: UTF-8 continuation bytes are not counted.
+std::size_t characters(const std::string &text)
+{
+    std::size_t count = 0;
+    for (const char c : text) {
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
+            ++count;
+    }
+    return count;
+}
+
+} // namespace
+
+std::optional<std::string> FieldLimits::amount(double value, const std::string &field)
+{
+    if (!std::isfinite(value) || value > maxAmount)
+        return field + " must be at most 1,00,00,00,000.00.";
+    if (!hasAtMostDecimals(value, amountDecimals))
+        return field + " can have at most 2 decimals.";
+    return std::nullopt;
+}
+
+std::optional<std::string> FieldLimits::quantity(double value, const std::string &field)
+{
+    if (!std::isfinite(value) || value > maxQuantity)
+        return field + " must be at most 10,00,000.";
+    if (!hasAtMostDecimals(value, quantityDecimals))
+        return field + " can have at most 3 decimals.";
+    return std::nullopt;
+}
+
+std::optional<std::string> FieldLimits::lineCount(std::size_t count)
+{
+    if (count > maxLines)
+        return std::string("A document can have at most 500 lines.");
+    return std::nullopt;
+}
+
+std::optional<std::string> FieldLimits::name(const std::string &text, const std::string &field)
+{
+    if (characters(text) > maxName)
+        return field + " can be at most 200 characters.";
+    return std::nullopt;
+}
+
+std::optional<std::string> FieldLimits::note(const std::string &text, const std::string &field)
+{
+    if (characters(text) > maxNote)
+        return field + " can be at most 1000 characters.";
+    return std::nullopt;
+}
+
+std::optional<std::string> FieldLimits::taxHeads(double cgst, double sgst, double igst, double cess)
+{
+    for (const double rate : {cgst, sgst, igst, cess}) {
+        if (!std::isfinite(rate) || rate < 0 || rate > maxRate)
+            return std::string("tax rates and cess must be from 0 to 100.");
+    }
+    if (igst > 0 && (cgst > 0 || sgst > 0))
+        return std::string("charge either CGST and SGST or IGST, not both.");
+    if (std::abs(cgst - sgst) > 1e-9)
+        return std::string("CGST and SGST must be equal.");
+    return std::nullopt;
+}
+
+} // namespace devbackend
