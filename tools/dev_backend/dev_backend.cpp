@@ -23,6 +23,7 @@
 #include "dev_backend/purchases/purchase_order_routes.h"
 #include "dev_backend/purchases/purchase_return_routes.h"
 #include "dev_backend/purchases/purchase_routes.h"
+#include "dev_backend/reports/hsn_sac_routes.h"
 #include "dev_backend/server/dev_control_routes.h"
 #include "dev_backend/server/http_util.h"
 #include "dev_backend/server/route_call.h"
@@ -174,6 +175,7 @@ void DevBackend::registerRoutes()
     registerBillSettlementRoutes(routes);
     registerDevControlRoutes(routes);
     registerBarcodeRoutes(routes);
+    registerHsnSacRoutes(routes);
 }
 
 int DevBackend::start(const std::string &host, int port)

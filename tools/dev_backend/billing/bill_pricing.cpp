@@ -67,6 +67,22 @@ double roundToPaise(double value)
     return std::round(scaled + (scaled >= 0 ? 1e-7 : -1e-7)) / 100;
 }
 
+std::vector<double> taxableAfterBillDiscount(const std::vector<double> &lineTotals, double subtotal,
+                                             double billDiscount)
+{
+    // The bill discount is spread over the lines by their totals; the last takes what is left.
+    std::vector<double> taxables;
+    double spread = 0;
+    for (size_t i = 0; i < lineTotals.size(); ++i) {
+        const double share = i + 1 == lineTotals.size() ? roundToPaise(billDiscount - spread)
+                             : subtotal > 0              ? roundToPaise(billDiscount * lineTotals[i] / subtotal)
+                                                         : 0;
+        spread += share;
+        taxables.push_back(roundToPaise(lineTotals[i] - share));
+    }
+    return taxables;
+}
+
 Json priceBill(const Json &body, const CatalogStore &catalog, const std::string &storeGstin,
                const BillStore::Party *customer, const std::function<std::string()> &newItemId)
 {
@@ -136,16 +152,13 @@ Json priceBill(const Json &body, const CatalogStore &catalog, const std::string 
     }
     subtotal = roundToPaise(subtotal);
 
-    // The bill discount is spread over the lines by their totals; the last takes what is left.
     const double billDiscount = roundToPaise(subtotal * billDiscountPercent.value_or(0) / 100);
-    double spread = 0;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const double share = i + 1 == lines.size() ? roundToPaise(billDiscount - spread)
-                             : subtotal > 0        ? roundToPaise(billDiscount * lines[i].lineTotal / subtotal)
-                                                   : 0;
-        spread += share;
-        lines[i].taxable = roundToPaise(lines[i].lineTotal - share);
-    }
+    std::vector<double> lineTotals;
+    for (const Line &line : lines)
+        lineTotals.push_back(line.lineTotal);
+    const std::vector<double> taxables = taxableAfterBillDiscount(lineTotals, subtotal, billDiscount);
+    for (size_t i = 0; i < lines.size(); ++i)
+        lines[i].taxable = taxables[i];
 
     const bool taxed = taxMode != "WITHOUT_GST";
     double heads[4] = {};

@@ -6,6 +6,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace devbackend {
 
@@ -17,6 +18,11 @@ public:
 
 // Rounds half away from zero to paise.
 double roundToPaise(double value);
+
+// Each line's taxable value once the bill discount is spread over the lines by their totals, the
+// last line taking what is left; the bill and the GST ledger read lines so.
+std::vector<double> taxableAfterBillDiscount(const std::vector<double> &lineTotals, double subtotal,
+                                             double billDiscount);
 
 // Prices a bill body ("items", "billDiscountPercent", "payments", "taxMode") the way the service
 // does. GST is split into CGST and SGST when the customer's GSTIN names the store's state or

@@ -1,0 +1,87 @@
+#include "dev_backend/reports/gst_ledger.h"
+
+#include "dev_backend/billing/bill_pricing.h"
+
+#include <cmath>
+
+namespace devbackend {
+
+namespace {
+
+long long paiseOf(const Json &record, const char *key)
+{
+    const auto it = record.find(key);
+    return it != record.end() && it->is_number() ? std::llround(it->get<double>() * 100) : 0;
+}
+
+double numberOf(const Json &record, const char *key)
+{
+    const auto it = record.find(key);
+    return it != record.end() && it->is_number() ? it->get<double>() : 0;
+}
+
+std::optional<std::string> textOf(const Json &record, const char *key)
+{
+    const auto it = record.find(key);
+    if (it == record.end() || !it->is_string())
+        return std::nullopt;
+    return it->get<std::string>();
+}
+
+std::optional<std::string> hsnCodeOf(const CatalogStore &catalog, const std::optional<std::string> &productId)
+{
+    for (const CatalogStore::Product &product : catalog.products) {
+        if (productId && product.id == *productId)
+            return product.hsnSacCode && !product.hsnSacCode->empty() ? product.hsnSacCode : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::vector<GstLedgerLine> gstLedger(const BillStore &bills, const CatalogStore &catalog, LedgerInstant from,
+                                     LedgerInstant to)
+{
+    std::vector<GstLedgerLine> ledger;
+    for (const BillStore::Document &document : bills.documents) {
+        const Json &bill = document.record;
+        if (document.family != "bills" || textOf(bill, "taxMode").value_or("WITH_GST") != "WITH_GST")
+            continue;
+        const std::optional<std::string> billDate = textOf(bill, "billDate");
+        const auto instant = billDate ? parseInstant(*billDate) : std::nullopt;
+        if (!instant || *instant < from || *instant > to)
+            continue;
+        const auto items = bill.find("items");
+        if (items == bill.end() || !items->is_array())
+            continue;
+        std::vector<double> lineTotals;
+        for (const Json &item : *items)
+            lineTotals.push_back(numberOf(item, "lineTotal"));
+        const std::vector<double> taxables =
+            taxableAfterBillDiscount(lineTotals, numberOf(bill, "subtotal"), numberOf(bill, "billDiscountAmount"));
+        const std::optional<std::string> customerId = textOf(bill, "customerId");
+        const BillStore::Party *customer = customerId ? bills.party(*customerId) : nullptr;
+        for (std::size_t i = 0; i < items->size(); ++i) {
+            const Json &item = (*items)[i];
+            ledger.push_back(GstLedgerLine{
+                .billId = textOf(bill, "id").value_or(""),
+                .invoiceNumber = textOf(bill, "invoiceNumber").value_or(""),
+                .billDate = *billDate,
+                .customerName = textOf(bill, "customerName"),
+                .customerGstin = customer ? customer->gstin : std::nullopt,
+                .hsnSacCode = hsnCodeOf(catalog, textOf(item, "productId")),
+                .quantity = numberOf(item, "quantity"),
+                .ratePercent = numberOf(item, "cgstPercent") + numberOf(item, "sgstPercent")
+                               + numberOf(item, "igstPercent"),
+                .taxablePaise = std::llround(taxables[i] * 100),
+                .cgstPaise = paiseOf(item, "cgstAmount"),
+                .sgstPaise = paiseOf(item, "sgstAmount"),
+                .igstPaise = paiseOf(item, "igstAmount"),
+                .cessPaise = paiseOf(item, "cessAmount"),
+            });
+        }
+    }
+    return ledger;
+}
+
+} // namespace devbackend

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "dev_backend/billing/bill_store.h"
+#include "dev_backend/catalogue/catalog_store.h"
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace devbackend {
+
+// One line of a "WITH_GST" bill as every GST report reads it, money in integer paise as the bill
+// rounded it. Bills without GST and under reverse charge are in no GST report.
+struct GstLedgerLine {
+    std::string billId;
+    std::string invoiceNumber;
+    std::string billDate; // ISO 8601, UTC
+    std::optional<std::string> customerName;
+    std::optional<std::string> customerGstin;
+    std::optional<std::string> hsnSacCode; // the product's code now; none when it has none
+    double quantity = 0;
+    double ratePercent = 0; // CGST + SGST + IGST
+    long long taxablePaise = 0; // after the line's share of the bill discount
+    long long cgstPaise = 0;
+    long long sgstPaise = 0;
+    long long igstPaise = 0;
+    long long cessPaise = 0;
+};
+
+using LedgerInstant = std::chrono::system_clock::time_point;
+
+// The lines of the store's "WITH_GST" bills dated from..to (both included), in the bills' order.
+std::vector<GstLedgerLine> gstLedger(const BillStore &bills, const CatalogStore &catalog, LedgerInstant from,
+                                     LedgerInstant to);
+
+} // namespace devbackend

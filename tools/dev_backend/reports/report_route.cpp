@@ -1,0 +1,68 @@
+#include "dev_backend/reports/report_route.h"
+
+#include "dev_backend/server/route_call.h"
+#include "dev_backend/server/route_table.h"
+
+#include <optional>
+#include <regex>
+
+namespace devbackend {
+
+namespace {
+
+struct ReportBounds {
+    LedgerInstant from;
+    LedgerInstant to;
+};
+
+// The period's bounds; otherwise answers 400 and gives nothing.
+std::optional<ReportBounds> readBounds(RouteCall &call)
+{
+    const std::optional<std::string> fromText = call.param("from");
+    const std::optional<std::string> toText = call.param("to");
+    const auto from = fromText ? parseInstant(*fromText) : std::nullopt;
+    const auto to = toText ? parseInstant(*toText) : std::nullopt;
+    if (!from || !to) {
+        call.refuse(400, "from and to must be ISO-8601 instants.");
+        return std::nullopt;
+    }
+    if (*from > *to) {
+        call.refuse(400, "from must not be after to.");
+        return std::nullopt;
+    }
+    return ReportBounds{*from, *to};
+}
+
+} // namespace
+
+void registerDatedReport(RouteTable &routes, const std::string &path, const RouteAccess &access,
+                         std::function<ReportOutput(RouteCall &call, LedgerInstant from, LedgerInstant to)> build)
+{
+    enum class Shape { Json, Csv, Xlsx };
+    const auto answer = [build](Shape shape) {
+        return [build, shape](RouteCall &call) {
+            const std::optional<ReportBounds> bounds = readBounds(call);
+            if (!bounds)
+                return;
+            ReportOutput output = build(call, bounds->from, bounds->to);
+            switch (shape) {
+            case Shape::Json:
+                call.reply(200, output.reply);
+                break;
+            case Shape::Csv:
+                call.replyContent(200, output.sheet.csv(), "text/csv; charset=utf-8");
+                break;
+            case Shape::Xlsx:
+                call.replyContent(200, output.sheet.xlsx(),
+                                  "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
+                break;
+            }
+        };
+    };
+    const std::string pattern = std::regex_replace(path, std::regex(R"([.\-])"), R"(\$&)");
+    routes.get(pattern, access, answer(Shape::Json));
+    routes.get(pattern + R"(/export\.csv)", access, answer(Shape::Csv));
+    routes.get(pattern + R"(/export\.xlsx)", access, answer(Shape::Xlsx));
+}
+
+} // namespace devbackend

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "dev_backend/reports/gst_ledger.h"
+#include "dev_backend/reports/report_sheet.h"
+#include "dev_backend/server/route_access.h"
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <string>
+
+namespace devbackend {
+
+class RouteCall;
+class RouteTable;
+
+// What one report answers for a period: the reply and the table its exports write.
+struct ReportOutput {
+    nlohmann::ordered_json reply;
+    ReportSheet sheet;
+};
+
+// A dated report at path with its exports beside it: GET path, path/export.csv and
+// path/export.xlsx, each over the ?from=&to= instants. A missing or unparsable bound, or from
+// after to, is answered 400; the report is built once for all three.
+void registerDatedReport(RouteTable &routes, const std::string &path, const RouteAccess &access,
+                         std::function<ReportOutput(RouteCall &call, LedgerInstant from, LedgerInstant to)> build);
+
+} // namespace devbackend

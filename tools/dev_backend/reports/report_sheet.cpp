@@ -1,0 +1,199 @@
+#include "dev_backend/reports/report_sheet.h"
+
+#include <zip.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <stdexcept>
+
+namespace devbackend {
+
+namespace {
+
+std::string csvField(const std::string &text)
+{
+    if (text.find_first_of(",\"\r\n") == std::string::npos)
+        return text;
+    std::string quoted = "\"";
+    for (const char c : text) {
+        if (c == '"')
+            quoted += '"';
+        quoted += c;
+    }
+    return quoted + '"';
+}
+
+std::string xmlText(const std::string &text)
+{
+    std::string escaped;
+    for (const char c : text) {
+        switch (c) {
+        case '&': escaped += "&amp;"; break;
+        case '<': escaped += "&lt;"; break;
+        case '>': escaped += "&gt;"; break;
+        case '"': escaped += "&quot;"; break;
+        default: escaped += c;
+        }
+    }
+    return escaped;
+}
+
+// "A", "B", … "Z", "AA": the workbook's column letters.
+std::string columnName(std::size_t index)
+{
+    std::string name;
+    for (std::size_t n = index + 1; n > 0; n = (n - 1) / 26)
+        name.insert(name.begin(), static_cast<char>('A' + (n - 1) % 26));
+    return name;
+}
+
+std::string sheetRow(std::size_t rowIndex, const std::vector<ReportSheet::Cell> &cells)
+{
+    const std::string row = std::to_string(rowIndex + 1);
+    std::string xml = "<row r=\"" + row + "\">";
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const std::string ref = columnName(i) + row;
+        if (cells[i].numeric)
+            xml += "<c r=\"" + ref + "\"><v>" + cells[i].text + "</v></c>";
+        else
+            xml += "<c r=\"" + ref + "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">" + xmlText(cells[i].text)
+                   + "</t></is></c>";
+    }
+    return xml + "</row>";
+}
+
+// Owns a libzip archive written into memory.
+class MemoryZip {
+public:
+    MemoryZip()
+    {
+        zip_error_init(&m_error);
+        m_source = zip_source_buffer_create(nullptr, 0, 0, &m_error);
+        if (!m_source || !(m_archive = zip_open_from_source(m_source, ZIP_TRUNCATE, &m_error)))
+            throw std::runtime_error("Could not start the workbook.");
+        zip_source_keep(m_source);
+    }
+    ~MemoryZip()
+    {
+        if (m_archive)
+            zip_discard(m_archive);
+        zip_source_free(m_source);
+        zip_error_fini(&m_error);
+    }
+    MemoryZip(const MemoryZip &) = delete;
+    MemoryZip &operator=(const MemoryZip &) = delete;
+
+    void add(const char *name, std::string content)
+    {
+        // libzip reads the bytes when the archive closes.
+        const std::string &kept = m_contents.emplace_back(std::move(content));
+        zip_source_t *file = zip_source_buffer(m_archive, kept.data(), kept.size(), 0);
+        if (!file || zip_file_add(m_archive, name, file, ZIP_FL_ENC_UTF_8) < 0) {
+            zip_source_free(file);
+            throw std::runtime_error("Could not write the workbook.");
+        }
+    }
+
+    std::string bytes()
+    {
+        const int closed = zip_close(m_archive);
+        if (closed < 0)
+            throw std::runtime_error("Could not write the workbook.");
+        m_archive = nullptr;
+        if (zip_source_open(m_source) < 0)
+            throw std::runtime_error("Could not read the workbook.");
+        zip_source_seek(m_source, 0, SEEK_END);
+        const zip_int64_t size = zip_source_tell(m_source);
+        zip_source_seek(m_source, 0, SEEK_SET);
+        std::string out(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
+        const zip_int64_t read = zip_source_read(m_source, out.data(), out.size());
+        zip_source_close(m_source);
+        if (read != size)
+            throw std::runtime_error("Could not read the workbook.");
+        return out;
+    }
+
+private:
+    zip_error_t m_error;
+    zip_source_t *m_source = nullptr;
+    zip_t *m_archive = nullptr;
+    std::deque<std::string> m_contents;
+};
+
+} // namespace
+
+ReportSheet::Cell ReportSheet::money(long long paise)
+{
+    const long long whole = std::llabs(paise);
+    char text[32];
+    std::snprintf(text, sizeof text, "%s%lld.%02lld", paise < 0 ? "-" : "", whole / 100, whole % 100);
+    return {text, true};
+}
+
+ReportSheet::Cell ReportSheet::number(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.10g", value);
+    return {text, true};
+}
+
+ReportSheet::Cell ReportSheet::text(std::string value)
+{
+    return {std::move(value), false};
+}
+
+std::string ReportSheet::csv() const
+{
+    std::string out;
+    const auto line = [&out](const auto &fields, const auto &textOf) {
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            out += (i ? "," : "") + csvField(textOf(fields[i]));
+        out += "\r\n";
+    };
+    line(headers, [](const std::string &header) { return header; });
+    for (const auto &row : rows)
+        line(row, [](const Cell &cell) { return cell.text; });
+    return out;
+}
+
+std::string ReportSheet::xlsx() const
+{
+    std::vector<Cell> headerCells;
+    for (const std::string &header : headers)
+        headerCells.push_back(text(header));
+    std::string sheetData = sheetRow(0, headerCells);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        sheetData += sheetRow(i + 1, rows[i]);
+
+    MemoryZip zip;
+    zip.add("[Content_Types].xml",
+            R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+            R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
+            R"(<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>)"
+            R"(<Default Extension="xml" ContentType="application/xml"/>)"
+            R"(<Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/>)"
+            R"(<Override PartName="/xl/worksheets/sheet1.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/>)"
+            R"(</Types>)");
+    zip.add("_rels/.rels",
+            R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+            R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+            R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/>)"
+            R"(</Relationships>)");
+    zip.add("xl/workbook.xml",
+            R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+            R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
+            R"(<sheets><sheet name="Report" sheetId="1" r:id="rId1"/></sheets></workbook>)");
+    zip.add("xl/_rels/workbook.xml.rels",
+            R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+            R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+            R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/>)"
+            R"(</Relationships>)");
+    zip.add("xl/worksheets/sheet1.xml",
+            R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+            R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)" + sheetData
+                + "</sheetData></worksheet>");
+    return zip.bytes();
+}
+
+} // namespace devbackend

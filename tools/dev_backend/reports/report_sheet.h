@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace devbackend {
+
+// A report's table as its exports write it: a header row, then rows of cells in the header's order.
+struct ReportSheet {
+    struct Cell {
+        std::string text;
+        bool numeric = false; // a number, written as one in the workbook
+    };
+
+    std::vector<std::string> headers;
+    std::vector<std::vector<Cell>> rows;
+
+    // "118.00", "-12.50": paise as rupees, exactly.
+    static Cell money(long long paise);
+    static Cell number(double value);
+    static Cell text(std::string value);
+
+    // UTF-8 CSV, fields quoted where they hold a comma, a quote or a line break.
+    std::string csv() const;
+    // An .xlsx workbook of one sheet.
+    std::string xlsx() const;
+};
+
+} // namespace devbackend
