@@ -17,6 +17,7 @@
 #include "support/manual_clock.h"
 #include "support/task_runner.h"
 #include "support/test_server.h"
+#include "support/test_store_session.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,7 +31,8 @@ namespace {
 
 constexpr int lineCount = 200;
 
-// A signed-in member whose billing tab holds a draft of lineCount lines, loaded into a controller.
+// A signed-in member whose billing tab holds a draft of lineCount lines, loaded into a controller,
+// and the store session the form is built on.
 struct Cart {
     TestServer server;
     FakeBillingBackend backend{server};
@@ -39,6 +41,7 @@ struct Cart {
     ManualClock clock{QDateTime(QDate(2025, 3, 4), QTime(18, 40), Qt::UTC)};
     AuthController auth{AuthRepository(ApiClient(createResilientClient(), server.baseUrl())), secrets};
     std::unique_ptr<BillingController> controller;
+    TestStoreSession doubles{auth, clock, server.baseUrl()};
 
     Cart()
     {
@@ -74,12 +77,12 @@ void buildFormOf200Lines(benchmark::State &state)
     {
         // Fonts, icons and the window's first show are the application's start-up cost, paid
         // before any bill is opened.
-        BillingFormBody warmUp(*cart.controller);
+        BillingFormBody warmUp(cart.doubles.session, *cart.controller);
         warmUp.show();
         QCoreApplication::processEvents();
     }
     for (auto _ : state) {
-        BillingFormBody form(*cart.controller);
+        BillingFormBody form(cart.doubles.session, *cart.controller);
         form.resize(1200, 900);
         form.show();
         QCoreApplication::processEvents();
@@ -90,7 +93,7 @@ void buildFormOf200Lines(benchmark::State &state)
 void keystrokeIn200LineCart(benchmark::State &state)
 {
     Cart cart;
-    BillingFormBody form(*cart.controller);
+    BillingFormBody form(cart.doubles.session, *cart.controller);
     form.resize(1200, 900);
     form.show();
     QCoreApplication::processEvents();

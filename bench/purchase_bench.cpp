@@ -24,6 +24,7 @@
 #include "support/in_memory_preferences_store.h"
 #include "support/in_memory_secure_store.h"
 #include "support/manual_clock.h"
+#include "support/test_store_session.h"
 
 #include <benchmark/benchmark.h>
 
@@ -73,7 +74,7 @@ Purchase purchaseOfLines(int count)
     return Purchase::fromJson(parseJson(QByteArray::fromStdString(text)));
 }
 
-// The scopes the entry page reads, signed in to nothing.
+// The scopes and the session the entry page reads, signed in to nothing.
 struct Scopes {
     InMemorySecureStore secrets;
     InMemoryPreferencesStore preferences;
@@ -82,13 +83,14 @@ struct Scopes {
     OrganizationController organization{
         OrganizationRepository(ApiClient(createResilientClient(), nowhere)), auth, preferences,
         AnalyticsBootstrap(Ga4MeasurementProtocolClient(preferences, clock, nowhere, QString(), QString()))};
+    TestStoreSession doubles{auth, organization, clock, preferences, nowhere};
 
     QWidget *wrap(QWidget *page) { return new AuthScope(auth, new OrganizationScope(organization, page)); }
 };
 
 PurchaseEntryScreen *openEntry(Scopes &scopes, std::unique_ptr<QWidget> &holder, const Purchase &purchase)
 {
-    auto *screen = new PurchaseEntryScreen(purchase, nowhere, scopes.clock);
+    auto *screen = new PurchaseEntryScreen(scopes.doubles.session, purchase);
     holder.reset(scopes.wrap(screen));
     holder->resize(1200, 900);
     holder->show();

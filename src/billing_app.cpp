@@ -1,5 +1,6 @@
 #include "billing_app.h"
 
+#include "build_settings.h"
 #include "ui/shell/app_version_gate.h"
 #include "core/app_version/app_version_repository.h"
 #include "ui/shell/auth_gate.h"
@@ -8,10 +9,10 @@
 #include "ui/shell/offline_overlay.h"
 #include "ui/layout/app_shell.h"
 #include "ui/shell/organization_gate.h"
+#include "ui/shell/store_session_host.h"
 #include "ui/theme/app_theme.h"
 #include "features/app_version/app_version_pages.h"
 #include "features/auth/auth_pages.h"
-#include "features/billing/billing_pages.h"
 #include "features/marketing/marketing_pages.h"
 #include "features/organization/organization_pages.h"
 #include "features/search/search_pages.h"
@@ -35,7 +36,9 @@ BillingApp::BillingApp(BillingAppServices services, const AppTheme &theme)
 
     // The gates live in core and know no feature screen: the root hands them their screens.
     const auto loginScreen = [this, &theme] {
-        return makeLoginScreen(m_auth, m_services.system, m_services.clock, theme);
+        const LoginBuildTexts texts{BuildSettings::emailPlaceholder(), BuildSettings::footerTagline(),
+                                    BuildSettings::buildRevision()};
+        return makeLoginScreen(m_auth, m_services.system, m_services.clock, theme, texts);
     };
     const auto organizationGate = [this, &theme] { return makeOrganizationGate(theme); };
     auto *authGate = new AuthGate(m_auth, loginScreen, organizationGate, theme);
@@ -73,28 +76,22 @@ QWidget *BillingApp::makeOrganizationGate(const AppTheme &theme)
 
 QWidget *BillingApp::makeShell(OrganizationController &controller, const AppTheme &theme)
 {
-    Clock &clock = m_services.clock;
-    LinkOpener &links = m_services.links;
-    const QString baseUrl = m_services.baseUrl;
+    auto *host = new StoreSessionHost(StoreSession::Services{
+        m_auth, controller, m_services.clock, m_services.preferences, m_services.fileDialogs, m_services.printService,
+        m_services.links, m_services.makeHttpClient, m_services.baseUrl});
+    // The host outlives the shell and every callback the shell holds.
+    const StoreSession *session = &host->session();
     AppShellServices services{
-        clock,
-        [](NavSection section, NavigateCallback onNavigate) {
-            return makeSectionRouter(section, std::move(onNavigate));
+        m_services.clock,
+        [session](NavSection section, NavigateCallback onNavigate) {
+            return makeSectionRouter(section, *session, std::move(onNavigate));
         },
-        [this, &clock, baseUrl](QWidget *context) {
-            const InvoicePreviewServices invoices{m_services.printService, m_services.fileDialogs,
-                                                  m_services.makeHttpClient, baseUrl};
-            openGlobalSearch(context, m_auth, clock, appSearchHitOpeners(invoices), baseUrl);
-        },
-        [&links, baseUrl](QPointer<QWidget> shell) { (void)maybeShowMarketingBanner(shell, links, baseUrl); },
+        [session](QWidget *context) { openGlobalSearch(context, *session, appSearchHitOpeners(*session)); },
+        [session](QPointer<QWidget> shell) { (void)maybeShowMarketingBanner(shell, *session); },
         [](const QWidget *context) { (void)openCreateShopScreen(context); },
     };
-    // The bills pages find the drafts' preferences, the clock and the invoice services here.
-    BillingServices billing{m_services.preferences, clock,
-                            InvoicePreviewServices{m_services.printService, m_services.fileDialogs,
-                                                   m_services.makeHttpClient, baseUrl},
-                            links};
-    return new BillingServicesScope(std::move(billing), new AppShell(controller, std::move(services), theme));
+    host->setContent(new AppShell(controller, std::move(services), theme));
+    return host;
 }
 
 QCoro::Task<> startApplication(AnalyticsBootstrap analytics, std::function<void()> showRoot,

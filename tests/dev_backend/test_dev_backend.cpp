@@ -1,5 +1,5 @@
 #include "dev_backend/dev_backend.h"
-#include "dev_backend/http_util.h"
+#include "dev_backend/server/http_util.h"
 #include "support/reply_json.h"
 #include "support/test_main.h"
 

@@ -6,7 +6,9 @@ The layers, lowest first: src/platform (the toolkit over Qt and the operating sy
 shell's gates), src/features (the screens). A layer may include its own and lower layers only.
 src/core names no Qt Widgets header, so its logic runs and is tested without widgets. A gate that
 shows a feature screen gets it from a factory that the application root (src/billing_app.cpp)
-hands in.
+hands in. src/features names neither BuildSettings nor Clock::system: screens reach the back-end's
+address and the clock through the store session the shell hands them, so tests can hand in their
+own.
 
 Each feature area src/features/<area> is reached from outside only through its entry header
 <area>_pages.h, by the other areas and by the application root alike. The pickers, sheets and
@@ -28,6 +30,9 @@ forbidden = {
     "ui": ("features",),
 }
 include = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]', re.M)
+# What screens take from the session instead; comments and strings may still mention them.
+session_only = re.compile(r'\b(BuildSettings|Clock\s*::\s*system)\b')
+not_code = re.compile(r'"(?:\\.|[^"\\\n])*"|//[^\n]*|/\*.*?\*/', re.S)
 
 
 def widget_headers(dirs):
@@ -86,6 +91,15 @@ for layer, above in forbidden.items():
                 found.append(f"{path.relative_to(root)}:{line}: {layer} includes {target}")
             elif layer == "core" and target in qt_widgets:
                 found.append(f"{path.relative_to(root)}:{line}: core includes Qt Widgets ({target})")
+for path in sorted((src / "features").rglob("*")):
+    if path.suffix not in (".h", ".cpp"):
+        continue
+    text = path.read_text(encoding="utf-8")
+    code = not_code.sub(lambda m: re.sub(r"[^\n]", " ", m.group(0)), text)
+    for match in session_only.finditer(code):
+        line = code.count("\n", 0, match.start()) + 1
+        name = re.sub(r"\s", "", match.group(1))
+        found.append(f"{path.relative_to(root)}:{line}: features names {name} (take it from the store session)")
 for entry in found:
     print(entry)
 print(f"{0 if found else 1} passed, {1 if found else 0} failed")

@@ -1,30 +1,32 @@
-#include "dev_backend.h"
+#include "dev_backend/dev_backend.h"
 
-#include "account_routes.h"
-#include "app_version_routes.h"
-#include "auth_routes.h"
-#include "bill_routes.h"
-#include "quotation_routes.h"
-#include "challan_routes.h"
-#include "bill_settlement_routes.h"
-#include "barcode_routes.h"
-#include "category_routes.h"
-#include "customer_routes.h"
-#include "party_payment_routes.h"
-#include "purchase_return_routes.h"
-#include "return_routes.h"
-#include "supplier_routes.h"
-#include "dev_control_routes.h"
-#include "expense_routes.h"
-#include "http_util.h"
-#include "import_routes.h"
-#include "purchase_order_routes.h"
-#include "purchase_routes.h"
-#include "marketing_banner_routes.h"
-#include "organization_routes.h"
-#include "product_routes.h"
-#include "search_routes.h"
-#include "unit_routes.h"
+#include "dev_backend/app/app_version_routes.h"
+#include "dev_backend/app/marketing_banner_routes.h"
+#include "dev_backend/app/search_routes.h"
+#include "dev_backend/auth_and_stores/auth_routes.h"
+#include "dev_backend/auth_and_stores/organization_routes.h"
+#include "dev_backend/billing/bill_routes.h"
+#include "dev_backend/billing/bill_settlement_routes.h"
+#include "dev_backend/billing/challan_routes.h"
+#include "dev_backend/billing/quotation_routes.h"
+#include "dev_backend/billing/return_routes.h"
+#include "dev_backend/catalogue/barcode_routes.h"
+#include "dev_backend/catalogue/category_routes.h"
+#include "dev_backend/catalogue/product_routes.h"
+#include "dev_backend/catalogue/unit_routes.h"
+#include "dev_backend/import/import_routes.h"
+#include "dev_backend/parties_and_accounts/account_routes.h"
+#include "dev_backend/parties_and_accounts/customer_routes.h"
+#include "dev_backend/parties_and_accounts/expense_routes.h"
+#include "dev_backend/parties_and_accounts/party_payment_routes.h"
+#include "dev_backend/parties_and_accounts/supplier_routes.h"
+#include "dev_backend/purchases/purchase_order_routes.h"
+#include "dev_backend/purchases/purchase_return_routes.h"
+#include "dev_backend/purchases/purchase_routes.h"
+#include "dev_backend/server/dev_control_routes.h"
+#include "dev_backend/server/http_util.h"
+#include "dev_backend/server/route_call.h"
+#include "dev_backend/server/route_table.h"
 
 #include <httplib.h>
 
@@ -145,33 +147,33 @@ void DevBackend::registerRoutes()
                          .dump(-1, ' ', false, Json::error_handler_t::replace));
     });
 
-    m_server->Get("/health", [](const httplib::Request &, httplib::Response &res) {
-        res.set_content(R"({"status":"ok"})", "application/json");
-    });
-    registerAuthRoutes(*m_server, *this);
-    registerAppVersionRoutes(*m_server, *this);
-    registerMarketingBannerRoutes(*m_server, *this);
-    registerSearchRoutes(*m_server, *this);
-    registerOrganizationRoutes(*m_server, *this);
-    registerProductRoutes(*m_server, *this);
-    registerUnitRoutes(*m_server, *this);
-    registerCategoryRoutes(*m_server, *this);
-    registerCustomerRoutes(*m_server, *this);
-    registerSupplierRoutes(*m_server, *this);
-    registerPartyPaymentRoutes(*m_server, *this);
-    registerExpenseRoutes(*m_server, *this);
-    registerImportRoutes(*m_server, *this);
-    registerAccountRoutes(*m_server, *this);
-    registerBillRoutes(*m_server, *this);
-    registerPurchaseRoutes(*m_server, *this);
-    registerPurchaseOrderRoutes(*m_server, *this);
-    registerQuotationRoutes(*m_server, *this);
-    registerChallanRoutes(*m_server, *this);
-    registerReturnRoutes(*m_server, *this);
-    registerPurchaseReturnRoutes(*m_server, *this);
-    registerBillSettlementRoutes(*m_server, *this);
-    registerDevControlRoutes(*m_server, *this);
-    registerBarcodeRoutes(*m_server, *this);
+    RouteTable routes(*m_server, *this);
+    routes.get("/health", RouteAccess::anyone(),
+               [](RouteCall &call) { call.replyContent(200, R"({"status":"ok"})", "application/json"); });
+    registerAuthRoutes(routes);
+    registerAppVersionRoutes(routes);
+    registerMarketingBannerRoutes(routes);
+    registerSearchRoutes(routes);
+    registerOrganizationRoutes(routes);
+    registerProductRoutes(routes);
+    registerUnitRoutes(routes);
+    registerCategoryRoutes(routes);
+    registerCustomerRoutes(routes);
+    registerSupplierRoutes(routes);
+    registerPartyPaymentRoutes(routes);
+    registerExpenseRoutes(routes);
+    registerImportRoutes(routes);
+    registerAccountRoutes(routes);
+    registerBillRoutes(routes);
+    registerPurchaseRoutes(routes);
+    registerPurchaseOrderRoutes(routes);
+    registerQuotationRoutes(routes);
+    registerChallanRoutes(routes);
+    registerReturnRoutes(routes);
+    registerPurchaseReturnRoutes(routes);
+    registerBillSettlementRoutes(routes);
+    registerDevControlRoutes(routes);
+    registerBarcodeRoutes(routes);
 }
 
 int DevBackend::start(const std::string &host, int port)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "demo_store.h"
+#include "dev_backend/server/demo_store.h"
 
 #include <functional>
 #include <memory>

@@ -7,7 +7,7 @@
 // bearer token left out). Latencies, failures and the invoice theme can be changed while it runs
 // through POST /dev/control (see dev_control_routes.h). "listening on" is printed only once the port is bound; when it
 // cannot be bound the program says so and exits with status 1.
-#include "dev_backend.h"
+#include "dev_backend/dev_backend.h"
 
 #include <csignal>
 #include <cstdlib>

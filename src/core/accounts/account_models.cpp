@@ -78,25 +78,15 @@ QString wireWord(ManualTransactionType type)
     return QStringLiteral("EXPENSE");
 }
 
-namespace {
-
-void putText(Json &body, const char *key, const std::optional<QString> &value)
-{
-    if (value && !value->isEmpty())
-        body[key] = toJson(*value);
-}
-
-} // namespace
-
 Json AccountInput::toJson() const
 {
     Json body = Json::object();
     body["name"] = ::toJson(name);
     body["type"] = ::toJson(type);
-    putText(body, "bankName", bankName);
-    putText(body, "accountHolderName", accountHolderName);
-    putText(body, "ifsc", ifsc);
-    putText(body, "branch", branch);
+    putNonEmptyText(body, "bankName", bankName);
+    putNonEmptyText(body, "accountHolderName", accountHolderName);
+    putNonEmptyText(body, "ifsc", ifsc);
+    putNonEmptyText(body, "branch", branch);
     if (openingBalance && *openingBalance > 0)
         body["openingBalance"] = *openingBalance;
     return body;

@@ -54,9 +54,6 @@ public:
     // name (the whole name when it has no ".").
     static QByteArray guessContentType(const QString &fileName);
 
-    // The back-end this client talks to, for the clients a screen builds beside it.
-    QString baseUrl() const { return m_baseUrl; }
-
 private:
     HttpRequest buildRequest(QByteArray method, const QString &path, const std::optional<QString> &bearerToken,
                              bool hasBody) const;

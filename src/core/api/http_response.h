@@ -5,7 +5,7 @@
 
 #include <utility>
 
-// A complete reply: status, headers and the whole (already decompressed) body.
+// A complete reply: status, headers as received and the whole body, its content coding undone.
 struct HttpResponse {
     int statusCode = 0;
     QList<std::pair<QByteArray, QByteArray>> headers;

@@ -31,20 +31,20 @@ QString kindOf(const Json &value)
     }
 }
 
-QString quoted(std::string_view name)
+QString quotedKey(std::string_view name)
 {
     return QLatin1Char('"') + QString::fromUtf8(name.data(), qsizetype(name.size())) + QLatin1Char('"');
 }
 
 [[noreturn]] void wrongType(std::string_view key, const QString &expected, const QString &found)
 {
-    throw TypeError(QStringLiteral("Expected %1 for %2, found %3").arg(expected, quoted(key), found));
+    throw TypeError(QStringLiteral("Expected %1 for %2, found %3").arg(expected, quotedKey(key), found));
 }
 
 const Json &requireObject(const Json &object, std::string_view key)
 {
     if (!object.is_object())
-        throw TypeError(QStringLiteral("Expected an object holding %1, found %2").arg(quoted(key), kindOf(object)));
+        throw TypeError(QStringLiteral("Expected an object holding %1, found %2").arg(quotedKey(key), kindOf(object)));
     return object;
 }
 
@@ -173,6 +173,12 @@ QByteArray serializeJson(const Json &value)
 Json toJson(const QString &text)
 {
     return text.toStdString();
+}
+
+void putNonEmptyText(Json &body, const char *key, const std::optional<QString> &text)
+{
+    if (text && !text->isEmpty())
+        body[key] = toJson(*text);
 }
 
 QString jsonToString(const Json &value, std::string_view what)

@@ -30,6 +30,9 @@ QByteArray serializeJson(const Json &value);
 // A JSON string holding text.
 Json toJson(const QString &text);
 
+// Writes text under key unless it is missing or empty, as request bodies leave both out.
+void putNonEmptyText(Json &body, const char *key, const std::optional<QString> &text);
+
 // The text of a JSON string; TypeError for anything else. what names the value in the message.
 QString jsonToString(const Json &value, std::string_view what = "value");
 

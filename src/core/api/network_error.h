@@ -10,6 +10,9 @@ class NetworkError : public AppError {
 public:
     NetworkError(QString message, QNetworkReply::NetworkError code);
 
+    // A reply refused for its size: more than maxBytes, as sent or once decompressed.
+    static NetworkError replyTooLarge(qint64 maxBytes);
+
     QNetworkReply::NetworkError code() const { return m_code; }
 
 private:

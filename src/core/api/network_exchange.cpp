@@ -1,6 +1,8 @@
 #include "core/api/network_exchange.h"
 
+#include "core/api/content_coding.h"
 #include "core/api/network_error.h"
+#include "core/api/reply_body_reader.h"
 #include "core/api/reply_deadline.h"
 #include "core/api/shared_network_access.h"
 
@@ -18,10 +20,9 @@ NetworkError closedError()
 }
 
 // Qt reports some statuses as errors of its own (400 as ProtocolInvalidOperationError, 404 as
-// ContentNotFoundError, ...): with such a status they are replies. The same content errors also
-// report a body that could not be read (a failed decompression), which under a success status is
-// no reply at all. An error of the connection, the proxy or the protocol is never a reply, even
-// when a status line came before it broke off.
+// ContentNotFoundError, ...): with such a status they are replies; under a success status the same
+// content errors are no reply at all. An error of the connection, the proxy or the protocol is
+// never a reply, even when a status line came before it broke off.
 bool isReply(const QNetworkReply *reply, int status)
 {
     using E = QNetworkReply::NetworkError;
@@ -36,9 +37,43 @@ bool isReply(const QNetworkReply *reply, int status)
     return statusError && status >= 400;
 }
 
+// Qt's HTTP/1.1 reader ends a body early without a word in two cases: a connection closed with
+// the last bytes (its Content-Length then says so), and a chunk size it cannot read, which it
+// takes for the last chunk (a body sent chunked that ends before its first byte). A compressed
+// body is checked whole by its own format.
+void requireWholeBody(const HttpResponse &response)
+{
+    if (response.statusCode == 204 || response.statusCode == 304)
+        return;
+    bool declared = false;
+    const qint64 length = response.header("Content-Length").trimmed().toLongLong(&declared);
+    if (declared && length != response.body.size())
+        throw NetworkError(
+            QStringLiteral("The reply ended after %1 of its %2 bytes.").arg(response.body.size()).arg(length),
+            QNetworkReply::RemoteHostClosedError);
+    if (response.body.isEmpty() && response.header("Transfer-Encoding").toLower().contains("chunked"))
+        throw NetworkError(QStringLiteral("The reply's chunked body could not be read."),
+                           QNetworkReply::ProtocolFailure);
+}
+
+// The body as the caller reads it. Under an error status a body that cannot be read is left out:
+// the status is the answer and the back-end's message is then unknown.
+QByteArray readableBody(const HttpResponse &response)
+{
+    try {
+        requireWholeBody(response);
+        return decodeContentCoding(response.header("Content-Encoding"), response.body, ReplyBodyReader::maxBytes);
+    } catch (const NetworkError &) {
+        if (response.statusCode >= 200 && response.statusCode <= 299)
+            throw;
+        return {};
+    }
+}
+
 QCoro::Task<HttpResponse> finish(std::shared_ptr<InFlightReplies> replies, QNetworkReply *reply,
                                  ReplyDeadline *deadline)
 {
+    auto *reader = new ReplyBodyReader(reply);
     replies->add(reply);
     co_await reply;
     replies->remove(reply);
@@ -48,6 +83,8 @@ QCoro::Task<HttpResponse> finish(std::shared_ptr<InFlightReplies> replies, QNetw
     // The client was closed while the abort was on its way: the reply is not wanted any more.
     if (replies->isClosed())
         throw closedError();
+    if (reader->isRefused())
+        throw NetworkError::replyTooLarge(ReplyBodyReader::maxBytes);
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid() || !isReply(reply, status.toInt())) {
         if (!deadline->expiredText().isEmpty())
@@ -65,7 +102,8 @@ QCoro::Task<HttpResponse> finish(std::shared_ptr<InFlightReplies> replies, QNetw
     HttpResponse response;
     response.statusCode = status.toInt();
     response.headers = reply->rawHeaderPairs();
-    response.body = reply->readAll();
+    response.body = reader->takeBody();
+    response.body = readableBody(response);
     co_return response;
 }
 
@@ -85,6 +123,7 @@ QCoro::Task<HttpResponse> exchange(std::shared_ptr<InFlightReplies> replies, QNe
 {
     if (replies->isClosed())
         throw closedError();
+    request.setRawHeader("Accept-Encoding", acceptedContentCodings());
     QNetworkAccessManager &manager = sharedNetworkAccessManager();
     QNetworkReply *reply = body.isEmpty() && method != "POST" && method != "PATCH"
         ? manager.sendCustomRequest(request, method)
@@ -98,6 +137,7 @@ QCoro::Task<HttpResponse> exchangeMultipart(std::shared_ptr<InFlightReplies> rep
 {
     if (replies->isClosed())
         throw closedError();
+    request.setRawHeader("Accept-Encoding", acceptedContentCodings());
     auto *multiPart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
     for (const auto &[name, value] : std::as_const(form.fields)) {
         QHttpPart part;

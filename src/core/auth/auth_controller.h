@@ -35,8 +35,6 @@ public:
     std::optional<AuthUser> user() const { return m_user; }
     std::optional<QString> errorMessage() const { return m_errorMessage; }
     bool isLoading() const { return m_loading; }
-    // The back-end signed in to: screens build their own clients on it.
-    QString apiBaseUrl() const { return m_repository.baseUrl(); }
     // Set when the credential store refused the tokens: signed in for this run only.
     std::optional<QString> storageWarning() const { return m_storageWarning; }
 

@@ -16,8 +16,6 @@ public:
     QCoro::Task<AuthTokens> selectOrganization(QString bearerToken, QString organizationId) const;
     QCoro::Task<AuthUser> fetchProfile(QString bearerToken) const;
 
-    QString baseUrl() const { return m_api.baseUrl(); }
-
 private:
     ApiClient m_api;
 };

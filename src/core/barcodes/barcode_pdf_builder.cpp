@@ -19,7 +19,7 @@ constexpr double pngDpi = 150;
 const QColor borderGrey(0xBD, 0xBD, 0xBD);
 const QColor nameGrey(0x61, 0x61, 0x61);
 
-PdfElement label(const BarcodeEntry &entry)
+PdfElement barcodeLabel(const BarcodeEntry &entry)
 {
     // The bars take whatever height the texts leave, so a label without a name has taller bars.
     std::vector<PdfElement> content{
@@ -48,7 +48,7 @@ PdfDocument buildBarcodeLabelSheet(const QList<BarcodeEntry> &entries)
     std::vector<PdfElement> labels;
     labels.reserve(std::size_t(entries.size()));
     for (const BarcodeEntry &entry : entries)
-        labels.push_back(label(entry));
+        labels.push_back(barcodeLabel(entry));
     PdfDocument document;
     document.addFlow({.format = PdfPageFormat::a4().withMargin(pageMargin),
                       .content = {pdf::wrap(std::move(labels), {.spacing = labelSpacing, .runSpacing = labelSpacing})}});

@@ -18,6 +18,20 @@ QList<T> recordsOf(const Json &array)
     return records;
 }
 
+// A bill line's and a previewed line's figures, and a bill's and a preview's, in reading order.
+constexpr GstFigures::Key billLineGstKeys[] = {
+    {&GstFigures::taxableAmount, "lineTotal"},  {&GstFigures::cgstPercent, "cgstPercent"},
+    {&GstFigures::sgstPercent, "sgstPercent"},  {&GstFigures::igstPercent, "igstPercent"},
+    {&GstFigures::cgstAmount, "cgstAmount"},    {&GstFigures::sgstAmount, "sgstAmount"},
+    {&GstFigures::igstAmount, "igstAmount"},    {&GstFigures::cessPercent, "cessPercent"},
+    {&GstFigures::cessAmount, "cessAmount"},
+};
+constexpr GstFigures::Key billGstKeys[] = {
+    {&GstFigures::taxableAmount, "taxableAmount"}, {&GstFigures::cgstAmount, "cgstAmount"},
+    {&GstFigures::sgstAmount, "sgstAmount"},       {&GstFigures::igstAmount, "igstAmount"},
+    {&GstFigures::cessAmount, "cessAmount"},
+};
+
 void putOptional(Json &body, const char *key, const std::optional<double> &value)
 {
     if (value)
@@ -75,15 +89,7 @@ BillItem BillItem::fromJson(const Json &json)
     item.quantity = jsonDouble(json, "quantity");
     item.itemDiscountPercent = jsonOptionalDouble(json, "itemDiscountPercent");
     item.itemDiscountAmount = jsonDouble(json, "itemDiscountAmount");
-    item.lineTotal = jsonDouble(json, "lineTotal");
-    item.cgstPercent = jsonDouble(json, "cgstPercent");
-    item.sgstPercent = jsonDouble(json, "sgstPercent");
-    item.igstPercent = jsonDouble(json, "igstPercent");
-    item.cgstAmount = jsonDouble(json, "cgstAmount");
-    item.sgstAmount = jsonDouble(json, "sgstAmount");
-    item.igstAmount = jsonDouble(json, "igstAmount");
-    item.cessPercent = jsonDouble(json, "cessPercent");
-    item.cessAmount = jsonDouble(json, "cessAmount");
+    static_cast<GstFigures &>(item) = GstFigures::fromJson(json, billLineGstKeys);
     return item;
 }
 
@@ -110,11 +116,7 @@ Bill Bill::fromJson(const Json &json)
     bill.subtotal = jsonDouble(json, "subtotal");
     bill.billDiscountPercent = jsonOptionalDouble(json, "billDiscountPercent");
     bill.billDiscountAmount = jsonDouble(json, "billDiscountAmount");
-    bill.taxableAmount = jsonDouble(json, "taxableAmount");
-    bill.cgstAmount = jsonDouble(json, "cgstAmount");
-    bill.sgstAmount = jsonDouble(json, "sgstAmount");
-    bill.igstAmount = jsonDouble(json, "igstAmount");
-    bill.cessAmount = jsonDouble(json, "cessAmount");
+    static_cast<GstFigures &>(bill) = GstFigures::fromJson(json, billGstKeys);
     bill.glsAmount = jsonDouble(json, "glsAmount");
     bill.roundingAdjustment = jsonDouble(json, "roundingAdjustment");
     bill.grandTotal = jsonDouble(json, "grandTotal");
@@ -142,13 +144,9 @@ BillPreviewItem BillPreviewItem::fromJson(const Json &json)
 {
     BillPreviewItem item;
     item.productId = jsonString(json, "productId");
-    for (const char *key : {"unitPrice", "itemDiscountAmount", "lineTotal"})
+    for (const char *key : {"unitPrice", "itemDiscountAmount"})
         (void)jsonDouble(json, key);
-    item.cgstPercent = jsonDouble(json, "cgstPercent");
-    item.sgstPercent = jsonDouble(json, "sgstPercent");
-    item.igstPercent = jsonDouble(json, "igstPercent");
-    for (const char *key : {"cgstAmount", "sgstAmount", "igstAmount", "cessPercent", "cessAmount"})
-        (void)jsonDouble(json, key);
+    static_cast<GstFigures &>(item) = GstFigures::fromJson(json, billLineGstKeys);
     return item;
 }
 
@@ -157,11 +155,7 @@ BillPreview BillPreview::fromJson(const Json &json)
     BillPreview preview;
     preview.subtotal = jsonDouble(json, "subtotal");
     preview.billDiscountAmount = jsonDouble(json, "billDiscountAmount");
-    preview.taxableAmount = jsonDouble(json, "taxableAmount");
-    preview.cgstAmount = jsonDouble(json, "cgstAmount");
-    preview.sgstAmount = jsonDouble(json, "sgstAmount");
-    preview.igstAmount = jsonDouble(json, "igstAmount");
-    preview.cessAmount = jsonDouble(json, "cessAmount");
+    static_cast<GstFigures &>(preview) = GstFigures::fromJson(json, billGstKeys);
     preview.glsAmount = jsonDouble(json, "glsAmount");
     preview.grandTotal = jsonDouble(json, "grandTotal");
     preview.dueAmount = jsonDouble(json, "dueAmount");

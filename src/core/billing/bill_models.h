@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/api/json.h"
+#include "core/common/gst_figures.h"
 
 #include <QDateTime>
 #include <QList>
@@ -19,8 +20,9 @@ QString billTaxModeWireValue(BillTaxMode mode);
 // The records below raise TypeError for a missing required member or one of the wrong type
 // (members read but not kept included), and FormatError for a date that does not parse.
 
-// One line of a bill.
-struct BillItem {
+// One line of a bill. Its GST holds every figure; the taxable value, after the line's discount,
+// travels as "lineTotal".
+struct BillItem : GstFigures {
     QString id;
     QString productId;
     QString productName;
@@ -28,15 +30,6 @@ struct BillItem {
     double quantity = 0;
     std::optional<double> itemDiscountPercent;
     double itemDiscountAmount = 0;
-    double lineTotal = 0; // taxable value after the line's discount
-    double cgstPercent = 0;
-    double sgstPercent = 0;
-    double igstPercent = 0;
-    double cgstAmount = 0;
-    double sgstAmount = 0;
-    double igstAmount = 0;
-    double cessPercent = 0;
-    double cessAmount = 0;
 
     static BillItem fromJson(const Json &json);
 };
@@ -49,8 +42,9 @@ struct BillPayment {
     static BillPayment fromJson(const Json &json);
 };
 
-// A sales bill, or a quotation, proforma invoice or sale order in the same shape.
-struct Bill {
+// A sales bill, or a quotation, proforma invoice or sale order in the same shape. Its GST holds
+// the taxable amount and the four heads' amounts.
+struct Bill : GstFigures {
     QString id;
     QString type; // "QUOTATION" marks a quotation
     QString invoiceNumber;
@@ -60,11 +54,6 @@ struct Bill {
     double subtotal = 0;
     std::optional<double> billDiscountPercent;
     double billDiscountAmount = 0;
-    double taxableAmount = 0;
-    double cgstAmount = 0;
-    double sgstAmount = 0;
-    double igstAmount = 0;
-    double cessAmount = 0;
     double glsAmount = 0;
     double roundingAdjustment = 0;
     double grandTotal = 0;
@@ -90,25 +79,18 @@ struct BillPage {
     static BillPage fromJson(const Json &json);
 };
 
-// A previewed line: the rates the back-end chose for it.
-struct BillPreviewItem {
+// A previewed line: the rates the back-end chose for it, with the line's other figures as a bill
+// line carries them.
+struct BillPreviewItem : GstFigures {
     QString productId;
-    double cgstPercent = 0;
-    double sgstPercent = 0;
-    double igstPercent = 0;
 
     static BillPreviewItem fromJson(const Json &json);
 };
 
-// The back-end's figures for an unsaved bill.
-struct BillPreview {
+// The back-end's figures for an unsaved bill; its GST as a bill's.
+struct BillPreview : GstFigures {
     double subtotal = 0;
     double billDiscountAmount = 0;
-    double taxableAmount = 0;
-    double cgstAmount = 0;
-    double sgstAmount = 0;
-    double igstAmount = 0;
-    double cessAmount = 0;
     double glsAmount = 0;
     double grandTotal = 0;
     double dueAmount = 0;

@@ -11,6 +11,9 @@
 
 #include <QDateTime>
 
+using InputLimits::FieldProblem;
+using InputLimits::NumberKind;
+
 namespace {
 
 const QString barcodeNotFound = QStringLiteral("No product found for this barcode.");
@@ -114,6 +117,71 @@ bool BillingController::isPaymentAboveTotal() const
            && *m_paymentAmount > m_preview->grandTotal;
 }
 
+std::optional<QString> BillingController::paymentAmountProblem() const
+{
+    if (arePaymentsLocked() || !m_paymentAccountId || !m_paymentAmount || *m_paymentAmount <= 0)
+        return std::nullopt;
+    return InputLimits::numberProblem(*m_paymentAmount, NumberKind::amount);
+}
+
+std::optional<QString> BillingController::billDiscountProblem() const
+{
+    return m_billDiscountPercent ? InputLimits::numberProblem(*m_billDiscountPercent, NumberKind::percent)
+                                 : std::nullopt;
+}
+
+std::optional<QString> BillingController::notesProblem() const
+{
+    return m_notes ? InputLimits::textProblem(*m_notes, InputLimits::TextKind::note) : std::nullopt;
+}
+
+std::optional<QString> BillingController::editReasonProblem() const
+{
+    return InputLimits::textProblem(m_editReason.trimmed(), InputLimits::TextKind::note);
+}
+
+std::optional<FieldProblem> BillingController::lineProblem(int index) const
+{
+    if (std::optional<FieldProblem> problem = CartEditor::lineProblem(index))
+        return problem;
+    if (index < 0 || index >= m_items.size())
+        return std::nullopt;
+    const CartLine &line = m_items[index];
+    if (const std::optional<QString> problem = InputLimits::numberProblem(line.unitPrice, NumberKind::amount))
+        return FieldProblem{QStringLiteral("Price"), *problem};
+    // The rates the line sends: none until one is typed, then all three as its fields show them.
+    if (hasTypedRate(line)) {
+        const std::optional<double> cgst = shownRate(index, TaxHead::cgst);
+        const std::optional<double> sgst = shownRate(index, TaxHead::sgst);
+        const std::optional<double> igst = shownRate(index, TaxHead::igst);
+        if (const std::optional<QString> problem = InputLimits::taxRatesProblem(cgst, sgst, igst))
+            return FieldProblem{QStringLiteral("GST"), *problem};
+    }
+    if (line.cessPercentOverride) {
+        if (const std::optional<QString> problem =
+                InputLimits::numberProblem(*line.cessPercentOverride, NumberKind::percent))
+            return FieldProblem{QStringLiteral("Cess %"), *problem};
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> BillingController::inputProblem() const
+{
+    if (std::optional<QString> problem = cartProblemText())
+        return problem;
+    if (const std::optional<QString> problem = billDiscountProblem())
+        return FieldProblem{QStringLiteral("Bill discount %"), *problem}.text();
+    if (const std::optional<QString> problem = paymentAmountProblem())
+        return FieldProblem{QStringLiteral("Amount paid now"), *problem}.text();
+    if (const std::optional<QString> problem = notesProblem())
+        return FieldProblem{QStringLiteral("Notes"), *problem}.text();
+    if (m_editingBill) {
+        if (const std::optional<QString> problem = editReasonProblem())
+            return FieldProblem{QStringLiteral("Reason for this edit"), *problem}.text();
+    }
+    return std::nullopt;
+}
+
 void BillingController::notify()
 {
     Q_EMIT changed();
@@ -154,6 +222,14 @@ QCoro::Task<BillingController::PreviewOutcome> BillingController::refreshPreview
         ++m_rowsRevision;
         notify();
         co_return PreviewOutcome{PreviewOutcome::emptyCart, {}};
+    }
+    if (const std::optional<QString> problem = inputProblem()) {
+        // The figures would not be this bill's: the form falls back to the estimate.
+        m_preview.reset();
+        m_previewedEdit.reset();
+        m_previewLoading = false;
+        notify();
+        co_return PreviewOutcome{PreviewOutcome::failed, *problem};
     }
     const quint64 editAtStart = m_editCount;
     m_previewLoading = true;
@@ -467,6 +543,11 @@ void BillingController::addToCart(const Product &product)
             break;
         }
     }
+    if (!found && m_items.size() >= InputLimits::maxLines) {
+        setError(InputLimits::lineCountProblem(m_items.size() + 1));
+        notify();
+        return;
+    }
     if (!found) {
         CartLine line;
         line.productId = product.id;
@@ -623,6 +704,12 @@ QCoro::Task<bool> BillingController::quickAddCustomer(QString name, QString phon
         notify();
         co_return false;
     }
+    if (const auto problem =
+            InputLimits::textFieldProblem(QStringLiteral("Name"), trimmedName, InputLimits::TextKind::name)) {
+        setError(problem);
+        notify();
+        co_return false;
+    }
     QPointer<BillingController> guard(this);
     setError(std::nullopt);
     m_busy = true;
@@ -716,21 +803,8 @@ std::optional<QString> BillingController::refusal() const
             return QStringLiteral("Enter a quantity for ") + quoted(line.productName)
                    + QStringLiteral(", or remove it from the cart.");
     }
-    for (const CartLine &line : m_items) {
-        if (line.unitPrice < 0)
-            return QStringLiteral("Enter a price of 0 or more for ") + quoted(line.productName) + QLatin1Char('.');
-        if (line.itemDiscountPercent && (*line.itemDiscountPercent < 0 || *line.itemDiscountPercent > 100))
-            return QStringLiteral("Enter a discount from 0 to 100 for ") + quoted(line.productName)
-                   + QLatin1Char('.');
-        for (const std::optional<double> &rate : {line.cgstPercentOverride, line.sgstPercentOverride,
-                                                  line.igstPercentOverride, line.cessPercentOverride}) {
-            if (rate && *rate < 0)
-                return QStringLiteral("Enter tax rates of 0 or more for ") + quoted(line.productName)
-                       + QLatin1Char('.');
-        }
-    }
-    if (m_billDiscountPercent && (*m_billDiscountPercent < 0 || *m_billDiscountPercent > 100))
-        return QStringLiteral("Enter a bill discount from 0 to 100.");
+    if (std::optional<QString> problem = inputProblem())
+        return problem;
     if (m_editingBill && m_editReason.trimmed().isEmpty())
         return QStringLiteral("Enter a reason for this edit.");
     return std::nullopt;

@@ -97,6 +97,14 @@ public:
     bool arePaymentsLocked() const;
     // The amount is above the previewed grand total (the back-end will refuse it).
     bool isPaymentAboveTotal() const;
+    // Why the amount paid now cannot be sent; none while it can (0 or less sends no payment).
+    std::optional<QString> paymentAmountProblem() const;
+    std::optional<QString> billDiscountProblem() const;
+    // Why the notes, or the reason of an edit, are too long; none while they are not.
+    std::optional<QString> notesProblem() const;
+    std::optional<QString> editReasonProblem() const;
+    // Beside quantity and discount, a line's price and the tax rates it sends.
+    std::optional<InputLimits::FieldProblem> lineProblem(int index) const override;
     // Goes up whenever what the cart rows show changes other than through a line's own fields
     // (lines added, removed or restored, a product added again, a preview's rates, the tax mode),
     // so a view can leave its rows alone while the user types into one of them.
@@ -156,6 +164,9 @@ private:
         enum Kind { applied, superseded, failed, emptyCart } kind;
         QString failure;
     };
+
+    // Something typed that the back-end would refuse: nothing is sent while it stands.
+    std::optional<QString> inputProblem() const;
 
     void notify();
     void scheduleSideEffects();

@@ -7,7 +7,7 @@
 
 namespace {
 
-std::optional<Json> parsed(const std::optional<QString> &text)
+std::optional<Json> parsedDraft(const std::optional<QString> &text)
 {
     if (!text)
         return std::nullopt;
@@ -94,7 +94,7 @@ void BillingDraftStore::save(const AuthController &auth, const QString &tabId, c
 
 std::optional<Json> BillingDraftStore::load(const AuthController &auth, const QString &tabId) const
 {
-    std::optional<Json> draft = parsed(m_preferences.get(draftPrefix + tabKey(auth, tabId)));
+    std::optional<Json> draft = parsedDraft(m_preferences.get(draftPrefix + tabKey(auth, tabId)));
     if (!draft || !draft->is_object())
         return std::nullopt;
     return draft;
@@ -125,6 +125,6 @@ void BillingDraftStore::saveIndex(const AuthController &auth, const DraftTabInde
 
 DraftTabIndex BillingDraftStore::loadIndex(const AuthController &auth) const
 {
-    const std::optional<Json> json = parsed(m_preferences.get(indexPrefix + scope(auth)));
+    const std::optional<Json> json = parsedDraft(m_preferences.get(indexPrefix + scope(auth)));
     return json ? DraftTabIndex::fromJson(*json) : DraftTabIndex{};
 }

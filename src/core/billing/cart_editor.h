@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/billing/bill_models.h"
+#include "core/common/input_limits.h"
 
 #include <QList>
 
@@ -16,6 +17,11 @@ public:
     virtual void updateItemDiscount(int index, std::optional<double> percent) = 0;
     virtual void removeFromCart(int index) = 0;
 
+    // Why the line at index cannot be sent as it stands (its row shows it under its fields);
+    // none while it can. A quantity of 0 or less is left to the submit's own refusal, which
+    // names the product.
+    virtual std::optional<InputLimits::FieldProblem> lineProblem(int index) const;
+
     // A line's price × quantity less its own discount: no bill discount, no tax.
     static double lineAmount(const CartLine &line);
     // The sum of the lines' amounts, shown before the back-end has priced the cart.
@@ -23,4 +29,8 @@ public:
 
 protected:
     ~CartEditor() = default;
+
+    // The first line that cannot be sent, in the words of the form's error: too many lines, or
+    // the line named with its field's problem.
+    std::optional<QString> cartProblemText() const;
 };

@@ -54,10 +54,23 @@ void DeliveryChallanEntryController::addToCart(const Product &product)
                              [&product](const DeliveryChallanCartLine &l) { return l.productId == product.id; });
     if (line != m_cart.end())
         line->quantity += 1;
+    else if (m_cart.size() >= InputLimits::maxLines)
+        m_error = InputLimits::lineCountProblem(m_cart.size() + 1);
     else
         m_cart.append({product.id, product.name, 1});
     m_results.clear();
     Q_EMIT changed();
+}
+
+std::optional<InputLimits::FieldProblem> DeliveryChallanEntryController::lineProblem(int index) const
+{
+    if (index < 0 || index >= m_cart.size() || m_cart[index].quantity <= 0)
+        return std::nullopt;
+    const std::optional<QString> problem =
+        InputLimits::numberProblem(m_cart[index].quantity, InputLimits::NumberKind::quantity);
+    if (!problem)
+        return std::nullopt;
+    return InputLimits::FieldProblem{QStringLiteral("Qty"), *problem};
 }
 
 void DeliveryChallanEntryController::updateQuantity(int index, double quantity)
@@ -102,6 +115,18 @@ QCoro::Task<std::optional<DeliveryChallan>> DeliveryChallanEntryController::subm
             Q_EMIT changed();
             co_return std::nullopt;
         }
+    }
+    std::optional<QString> problem = InputLimits::lineCountProblem(m_cart.size());
+    for (int index = 0; !problem && index < m_cart.size(); ++index) {
+        if (const std::optional<InputLimits::FieldProblem> line = lineProblem(index))
+            problem = line->textForLine(m_cart[index].productName);
+    }
+    if (!problem && m_notes)
+        problem = InputLimits::textFieldProblem(QStringLiteral("Notes"), *m_notes, InputLimits::TextKind::note);
+    if (problem) {
+        m_error = problem;
+        Q_EMIT changed();
+        co_return std::nullopt;
     }
     m_error.reset();
     m_saving = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/challans/delivery_challan_repository.h"
+#include "core/common/input_limits.h"
 #include "core/common/request_generation.h"
 #include "core/products/product_repository.h"
 
@@ -27,10 +28,14 @@ public:
     const QList<DeliveryChallanCartLine> &cart() const { return m_cart; }
     std::optional<QString> customerId() const { return m_customerId; }
     std::optional<QString> notes() const { return m_notes; }
+    // Why the line's quantity cannot be sent; none while it can (0 or less is the save's own
+    // refusal, which names the product).
+    std::optional<InputLimits::FieldProblem> lineProblem(int index) const;
 
     // Runs at once. A blank query empties the results without a request. Only the latest of
     // overlapping searches replaces the results and clears the searching flag. Never raises.
     QCoro::Task<> searchProducts(QString query);
+    // A product beyond the last line a challan may have is refused in errorMessage().
     void addToCart(const Product &product);
     // Below zero is kept as zero.
     void updateQuantity(int index, double quantity);

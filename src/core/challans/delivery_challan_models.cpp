@@ -2,19 +2,6 @@
 
 #include "core/common/json_date_time.h"
 
-namespace {
-
-template <typename T>
-QList<T> listAt(const Json &json, std::string_view key)
-{
-    QList<T> out;
-    for (const Json &element : jsonArray(json, key))
-        out.append(T::fromJson(element));
-    return out;
-}
-
-} // namespace
-
 DeliveryChallanListItem DeliveryChallanListItem::fromJson(const Json &json)
 {
     DeliveryChallanListItem item;
@@ -30,7 +17,7 @@ DeliveryChallanListItem DeliveryChallanListItem::fromJson(const Json &json)
 DeliveryChallanPage DeliveryChallanPage::fromJson(const Json &json)
 {
     DeliveryChallanPage page;
-    page.items = listAt<DeliveryChallanListItem>(json, "items");
+    page.items = listOf<DeliveryChallanListItem>(jsonArray(json, "items"));
     page.total = jsonInt(json, "total");
     return page;
 }
@@ -56,7 +43,7 @@ DeliveryChallan DeliveryChallan::fromJson(const Json &json)
     challan.status = jsonString(json, "status");
     challan.convertedToBillId = jsonOptionalString(json, "convertedToBillId");
     challan.notes = jsonOptionalString(json, "notes");
-    challan.items = listAt<DeliveryChallanItemView>(json, "items");
+    challan.items = listOf<DeliveryChallanItemView>(jsonArray(json, "items"));
     return challan;
 }
 

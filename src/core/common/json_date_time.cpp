@@ -6,7 +6,7 @@
 
 namespace {
 
-QDateTime parsed(const QString &text)
+QDateTime parsedInstant(const QString &text)
 {
     static const QRegularExpression pattern(QStringLiteral(
         "^([0-9]{4})-([0-9]{2})-([0-9]{2})T([0-9]{2}):([0-9]{2}):([0-9]{2})(?:\\.([0-9]{1,9}))?(?:(Z)|([+-])([0-9]{2}):([0-9]{2}))$"));
@@ -33,7 +33,7 @@ QDateTime parsed(const QString &text)
 
 QDateTime parseJsonDateTime(const QString &text)
 {
-    const QDateTime instant = parsed(text);
+    const QDateTime instant = parsedInstant(text);
     if (!instant.isValid())
         throw FormatError(QStringLiteral("Expected an ISO 8601 date and time with a zone, found \"%1\"").arg(text.left(40)));
     return instant;

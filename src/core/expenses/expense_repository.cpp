@@ -3,23 +3,6 @@
 #include "core/api/api_path.h"
 #include "core/api/query_string.h"
 #include "core/api/record_requests.h"
-#include "core/api/type_error.h"
-
-namespace {
-
-QCoro::Task<QList<ExpenseCategory>> getCategories(ApiClient api, QString path, QString token)
-{
-    const Json reply = co_await api.getList(path, token);
-    if (!reply.is_array())
-        throw TypeError(QStringLiteral("Expected a JSON array"));
-    QList<ExpenseCategory> categories;
-    categories.reserve(static_cast<qsizetype>(reply.size()));
-    for (const Json &item : reply)
-        categories.append(ExpenseCategory::fromJson(item));
-    co_return categories;
-}
-
-} // namespace
 
 ExpenseRepository::ExpenseRepository(ApiClient api)
     : m_api(std::move(api))
@@ -52,7 +35,7 @@ QCoro::Task<> ExpenseRepository::remove(QString bearerToken, QString expenseId, 
 
 QCoro::Task<QList<ExpenseCategory>> ExpenseRepository::listCategories(QString bearerToken) const
 {
-    return getCategories(m_api, ApiPath{"expense-categories"}, bearerToken);
+    return getRecords<ExpenseCategory>(m_api, ApiPath{"expense-categories"}, bearerToken);
 }
 
 QCoro::Task<ExpenseCategory> ExpenseRepository::createCategory(QString bearerToken, QString name) const

@@ -121,13 +121,12 @@ PdfElement itemsTable(const Bill &bill, const InvoiceStyle &style)
 
     const PdfTextStyle body{.size = 7.5};
     for (const BillItem &item : bill.items) {
-        const double tax = item.cgstAmount + item.sgstAmount + item.igstAmount + item.cessAmount;
         table.rows.push_back(tableRow(
             {item.productName, formatQuantity(item.quantity), amount(item.unitPriceAtSale),
              amount(item.unitPriceAtSale * item.quantity), amountOrDash(item.itemDiscountAmount),
-             amount(item.lineTotal), formatRate(item.cgstPercent + item.sgstPercent + item.igstPercent),
+             amount(item.taxableAmount), formatRate(item.cgstPercent + item.sgstPercent + item.igstPercent),
              amountOrDash(item.cgstAmount), amountOrDash(item.sgstAmount), amountOrDash(item.igstAmount),
-             amountOrDash(item.cessAmount), amount(tax), amount(item.lineTotal + tax)},
+             amountOrDash(item.cessAmount), amount(item.taxAmount()), amount(item.amountWithTax())},
             body, std::nullopt, false));
     }
     return pdf::table(std::move(table));
@@ -159,7 +158,7 @@ PdfElement summaryBox(const InvoiceView &view, const InvoiceStyle &style)
         rows.push_back(summaryLine(QStringLiteral("IGST"), bill.igstAmount));
     if (bill.cessAmount > 0)
         rows.push_back(summaryLine(QStringLiteral("Cess"), bill.cessAmount));
-    const double totalTax = bill.cgstAmount + bill.sgstAmount + bill.igstAmount + bill.cessAmount;
+    const double totalTax = bill.taxAmount();
     if (totalTax > 0)
         rows.push_back(summaryLine(QStringLiteral("Total tax"), totalTax, bold));
     if (bill.glsAmount > 0)

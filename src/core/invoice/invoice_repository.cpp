@@ -5,7 +5,7 @@
 namespace {
 
 // Coroutines get copies of everything, so the repository may go away while a request runs.
-QCoro::Task<InvoiceView> fetchInvoice(ApiClient api, QString path, QString token,
+QCoro::Task<InvoiceView> getInvoiceView(ApiClient api, QString path, QString token,
                                       std::optional<InvoiceDocumentKind> kind)
 {
     const Json reply = co_await api.get(path, token);
@@ -24,12 +24,12 @@ InvoiceRepository::InvoiceRepository(ApiClient api)
 
 QCoro::Task<InvoiceView> InvoiceRepository::getInvoice(QString bearerToken, QString billId) const
 {
-    return fetchInvoice(m_api, ApiPath{"bills", billId, "invoice"}, bearerToken, std::nullopt);
+    return getInvoiceView(m_api, ApiPath{"bills", billId, "invoice"}, bearerToken, std::nullopt);
 }
 
 QCoro::Task<InvoiceView> InvoiceRepository::getQuotationInvoice(QString bearerToken, QString quotationId) const
 {
-    return fetchInvoice(m_api, ApiPath{"quotations", quotationId, "invoice"}, bearerToken,
+    return getInvoiceView(m_api, ApiPath{"quotations", quotationId, "invoice"}, bearerToken,
                         InvoiceDocumentKind::quotation);
 }
 
@@ -38,5 +38,5 @@ QCoro::Task<InvoiceView> InvoiceRepository::getDocumentInvoice(QString bearerTok
 {
     // The base path is the caller's own constant; only the id comes from data.
     const QString path = basePath + ApiPath{documentId, "invoice"}.toString();
-    return fetchInvoice(m_api, path, bearerToken, invoiceDocumentKindForBasePath(basePath));
+    return getInvoiceView(m_api, path, bearerToken, invoiceDocumentKindForBasePath(basePath));
 }

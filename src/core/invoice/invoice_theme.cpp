@@ -15,7 +15,7 @@ struct ThemeRow {
 };
 
 // In the enumeration's order.
-const std::array<ThemeRow, 8> rows{{
+const std::array<ThemeRow, 8> themeRows{{
     {"classic", "Classic", "Any business — plain and formal", 0x1F2937, 0x6B7280, 0xF3F4F6, InvoiceThemeLayout::plain},
     {"modernBlue", "Modern Blue", "Tech, SaaS, professional services", 0x1E3A8A, 0x3B82F6, 0xDBEAFE,
      InvoiceThemeLayout::banner},
@@ -33,9 +33,9 @@ const std::array<ThemeRow, 8> rows{{
      InvoiceThemeLayout::sidebarAccent},
 }};
 
-const ThemeRow &rowOf(InvoiceTheme theme)
+const ThemeRow &themeRowOf(InvoiceTheme theme)
 {
-    return rows.at(static_cast<std::size_t>(theme));
+    return themeRows.at(static_cast<std::size_t>(theme));
 }
 
 } // namespace
@@ -44,7 +44,7 @@ InvoiceTheme InvoiceThemeX::fromWire(const std::optional<QString> &wireName)
 {
     if (wireName) {
         for (InvoiceTheme theme : all) {
-            if (*wireName == QLatin1String(rowOf(theme).wireName))
+            if (*wireName == QLatin1String(themeRowOf(theme).wireName))
                 return theme;
         }
     }
@@ -53,37 +53,37 @@ InvoiceTheme InvoiceThemeX::fromWire(const std::optional<QString> &wireName)
 
 QString InvoiceThemeX::wireName(InvoiceTheme theme)
 {
-    return QString::fromLatin1(rowOf(theme).wireName);
+    return QString::fromLatin1(themeRowOf(theme).wireName);
 }
 
 QString InvoiceThemeX::label(InvoiceTheme theme)
 {
-    return QString::fromLatin1(rowOf(theme).label);
+    return QString::fromLatin1(themeRowOf(theme).label);
 }
 
 QString InvoiceThemeX::description(InvoiceTheme theme)
 {
-    return QString::fromUtf8(rowOf(theme).description);
+    return QString::fromUtf8(themeRowOf(theme).description);
 }
 
 QColor InvoiceThemeX::primaryColor(InvoiceTheme theme)
 {
-    return QColor(rowOf(theme).primary);
+    return QColor(themeRowOf(theme).primary);
 }
 
 QColor InvoiceThemeX::accentColor(InvoiceTheme theme)
 {
-    return QColor(rowOf(theme).accent);
+    return QColor(themeRowOf(theme).accent);
 }
 
 QColor InvoiceThemeX::lightColor(InvoiceTheme theme)
 {
-    return QColor(rowOf(theme).light);
+    return QColor(themeRowOf(theme).light);
 }
 
 InvoiceThemeLayout InvoiceThemeX::layout(InvoiceTheme theme)
 {
-    return rowOf(theme).layout;
+    return themeRowOf(theme).layout;
 }
 
 double InvoiceThemeX::primaryLuminance(InvoiceTheme theme)

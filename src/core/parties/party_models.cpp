@@ -1,15 +1,5 @@
 #include "core/parties/party_models.h"
 
-namespace {
-
-void putText(Json &body, const char *key, const std::optional<QString> &value)
-{
-    if (value && !value->isEmpty())
-        body[key] = toJson(*value);
-}
-
-} // namespace
-
 Party Party::fromJson(const Json &json)
 {
     Party party;
@@ -26,10 +16,10 @@ Json PartyInput::toJson() const
 {
     Json body = Json::object();
     body["name"] = ::toJson(name);
-    putText(body, "phone", phone);
-    putText(body, "email", email);
-    putText(body, "gstin", gstin);
-    putText(body, "address", address);
+    putNonEmptyText(body, "phone", phone);
+    putNonEmptyText(body, "email", email);
+    putNonEmptyText(body, "gstin", gstin);
+    putNonEmptyText(body, "address", address);
     return body;
 }
 

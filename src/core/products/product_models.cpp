@@ -58,9 +58,10 @@ ProductInput ProductInput::quick(QString name, double purchasePrice, double sell
 
 namespace {
 
-void putText(Json &body, const char *key, const std::optional<QString> &value, bool skipEmpty)
+// Writes text under key whenever it is given, empty or not.
+void putGivenText(Json &body, const char *key, const std::optional<QString> &value)
 {
-    if (value && !(skipEmpty && value->isEmpty()))
+    if (value)
         body[key] = toJson(*value);
 }
 
@@ -77,17 +78,17 @@ Json ProductInput::toJson() const
 {
     Json body = Json::object();
     body["name"] = ::toJson(name);
-    putText(body, "sku", sku, true);
-    putText(body, "hsnSacCode", hsnSacCode, true);
-    putText(body, "categoryId", categoryId, false);
-    putText(body, "unitId", unitId, false);
+    putNonEmptyText(body, "sku", sku);
+    putNonEmptyText(body, "hsnSacCode", hsnSacCode);
+    putGivenText(body, "categoryId", categoryId);
+    putGivenText(body, "unitId", unitId);
     body["purchasePrice"] = purchasePrice;
     body["sellingPrice"] = sellingPrice;
     putValue(body, "stockQty", stockQty);
     putValue(body, "lowStockThreshold", lowStockThreshold);
     putValue(body, "isActive", isActive);
-    putText(body, "barcodeId", barcodeId, false);
-    putText(body, "newBarcodeValue", newBarcodeValue, true);
+    putGivenText(body, "barcodeId", barcodeId);
+    putNonEmptyText(body, "newBarcodeValue", newBarcodeValue);
     putValue(body, "generateBarcode", generateBarcode);
     putValue(body, "disconnectBarcode", disconnectBarcode);
     return body;

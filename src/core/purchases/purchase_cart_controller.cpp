@@ -3,6 +3,7 @@
 #include "core/auth/auth_controller.h"
 #include "core/common/debouncer.h"
 #include "core/common/number_format.h"
+#include "core/common/paise.h"
 #include "core/common/user_error_text.h"
 
 #include <QPointer>
@@ -52,12 +53,28 @@ bool PurchaseCartController::isUnreadable(const QString &productId, PurchaseLine
     return m_unreadable.contains(unreadableKey(productId, field));
 }
 
+std::optional<InputLimits::FieldProblem> PurchaseCartController::lineProblem(int index) const
+{
+    using InputLimits::FieldProblem;
+    using InputLimits::NumberKind;
+    if (index < 0 || index >= m_cart.size())
+        return std::nullopt;
+    const PurchaseCartLine &line = m_cart[index];
+    if (line.quantity > 0) {
+        if (const std::optional<QString> problem = InputLimits::numberProblem(line.quantity, NumberKind::quantity))
+            return FieldProblem{QStringLiteral("Qty"), *problem};
+    }
+    if (const std::optional<QString> problem = InputLimits::numberProblem(line.purchaseRate, NumberKind::amount))
+        return FieldProblem{QStringLiteral("Rate"), *problem};
+    if (const std::optional<QString> problem =
+            InputLimits::taxRatesProblem(line.cgstPercent, line.sgstPercent, line.igstPercent))
+        return FieldProblem{QStringLiteral("GST"), *problem};
+    return std::nullopt;
+}
+
 double PurchaseCartController::estimatedGrandTotal() const
 {
-    double total = 0;
-    for (const PurchaseCartLine &line : m_cart)
-        total += line.estimatedTotal();
-    return total;
+    return sumRupees(m_cart, &PurchaseCartLine::estimatedTotal);
 }
 
 QCoro::Task<> PurchaseCartController::searchProducts(QString query)
@@ -99,6 +116,8 @@ void PurchaseCartController::addToCart(const Product &product)
                                    [&product](const PurchaseCartLine &line) { return line.productId == product.id; });
     if (same != m_cart.end())
         same->quantity += 1;
+    else if (m_cart.size() >= InputLimits::maxLines)
+        m_error = InputLimits::lineCountProblem(m_cart.size() + 1);
     else
         m_cart.append({product.id, product.name, product.purchasePrice, 0, 0, 0, 1});
     m_searchResults.clear();
@@ -275,6 +294,18 @@ std::optional<QString> PurchaseCartController::cartProblem() const
                 return QStringLiteral("Enter a number for the %1 of \"%2\".").arg(fieldWords(field), line.productName);
         }
     }
+    if (std::optional<QString> tooMany = InputLimits::lineCountProblem(m_cart.size()))
+        return tooMany;
+    for (int index = 0; index < m_cart.size(); ++index) {
+        if (const std::optional<InputLimits::FieldProblem> problem = lineProblem(index))
+            return problem->textForLine(m_cart[index].productName);
+    }
+    const QString supplierName = m_supplierName.trimmed();
+    if (std::optional<QString> problem =
+            InputLimits::textFieldProblem(QStringLiteral("Supplier name"), supplierName, InputLimits::TextKind::name))
+        return problem;
+    if (m_notes)
+        return InputLimits::textFieldProblem(QStringLiteral("Notes"), *m_notes, InputLimits::TextKind::note);
     return std::nullopt;
 }
 
@@ -312,7 +343,11 @@ QCoro::Task<> PurchaseCartController::requestPreview()
 {
     QPointer<PurchaseCartController> guard(this);
     const RequestGeneration::Token generation = m_previews.next();
-    if (m_cart.isEmpty()) {
+    bool refused = false;
+    for (int index = 0; index < m_cart.size() && !refused; ++index)
+        refused = lineProblem(index).has_value();
+    // A cart the back-end would refuse is not priced: the totals fall back to the estimate.
+    if (m_cart.isEmpty() || refused) {
         m_preview.reset();
         m_previewLoading = false;
         Q_EMIT changed();

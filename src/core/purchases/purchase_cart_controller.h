@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/common/input_limits.h"
 #include "core/common/request_generation.h"
 #include "core/products/product_models.h"
 #include "core/products/product_repository.h"
@@ -37,6 +38,10 @@ public:
     const QList<PurchaseCartLine> &cart() const { return m_cart; }
     // Lines whose field holds text that is not a number, by product id.
     bool isUnreadable(const QString &productId, PurchaseLineField field) const;
+    // Why the line cannot be sent as it stands (its quantity, rate or GST rates); none while it
+    // can. A quantity of 0 or less is the save's own refusal, which names the product. No
+    // preview is asked for while a line has a problem.
+    std::optional<InputLimits::FieldProblem> lineProblem(int index) const;
     double estimatedGrandTotal() const;
     std::optional<PurchasePreview> preview() const { return m_preview; }
     bool isPreviewLoading() const { return m_previewLoading; }
@@ -51,6 +56,7 @@ public:
 
     // Runs at once on every change of the text; an empty query clears the results unasked.
     QCoro::Task<> searchProducts(QString query);
+    // A product beyond the last line a document may have is refused in errorMessage().
     void addToCart(const Product &product);
     // Never raises: reports false with the error kept.
     QCoro::Task<bool> createProduct(QString name, double purchasePrice, double sellingPrice);
@@ -84,7 +90,7 @@ protected:
                            QObject *parent);
 
     // The first check of saving that fails, in order: supplier, empty cart, quantities, fields
-    // that are not numbers; none when all pass.
+    // that are not numbers, the limits of what may be sent; none when all pass.
     std::optional<QString> cartProblem() const;
     void setError(std::optional<QString> message) { m_error = std::move(message); }
     void setSaving(bool saving) { m_saving = saving; }

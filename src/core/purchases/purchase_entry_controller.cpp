@@ -89,6 +89,13 @@ void PurchaseEntryController::setPaymentAmount(const QString &text)
     Q_EMIT changed();
 }
 
+std::optional<QString> PurchaseEntryController::paymentAmountProblem() const
+{
+    if (keepsRecordedPayments() || !m_paymentAccountId || !m_paymentAmount || *m_paymentAmount <= 0)
+        return std::nullopt;
+    return InputLimits::numberProblem(*m_paymentAmount, InputLimits::NumberKind::amount);
+}
+
 void PurchaseEntryController::setReferenceNumber(const QString &text)
 {
     m_referenceNumber = text;
@@ -134,8 +141,16 @@ QCoro::Task<std::optional<Purchase>> PurchaseEntryController::submit()
     std::optional<QString> problem = cartProblem();
     if (!problem && m_paymentAccountId && m_paymentAmountUnreadable && !keepsRecordedPayments())
         problem = QStringLiteral("Enter the amount paid now as a number.");
+    if (!problem) {
+        if (const std::optional<QString> amount = paymentAmountProblem())
+            problem = InputLimits::FieldProblem{QStringLiteral("Amount paid now"), *amount}.text();
+    }
     if (!problem && m_purchase && m_editReason.trimmed().isEmpty())
         problem = QStringLiteral("Enter a reason for this edit.");
+    if (!problem && m_purchase) {
+        problem = InputLimits::textFieldProblem(QStringLiteral("Reason for this edit"), m_editReason.trimmed(),
+                                                InputLimits::TextKind::note);
+    }
     if (problem) {
         setError(problem);
         Q_EMIT changed();

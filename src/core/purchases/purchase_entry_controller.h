@@ -26,6 +26,8 @@ public:
     std::optional<double> paymentAmount() const { return m_paymentAmount; }
     bool paymentAmountAuto() const { return m_paymentAmountAuto; }
     bool isPaymentAmountUnreadable() const { return m_paymentAmountUnreadable; }
+    // Why the amount paid now cannot be sent; none while it can (0 or less sends no payment).
+    std::optional<QString> paymentAmountProblem() const;
     // An edited purchase paid more than once keeps its payments as recorded: they are listed,
     // not editable, and an edit leaves them alone.
     bool keepsRecordedPayments() const;

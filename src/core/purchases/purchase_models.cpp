@@ -3,6 +3,7 @@
 #include "core/api/type_error.h"
 #include "core/common/ist_time.h"
 #include "core/common/json_date_time.h"
+#include "core/common/paise.h"
 
 namespace {
 
@@ -28,11 +29,25 @@ Json arrayOf(const QList<T> &records)
     return list;
 }
 
-void putText(Json &body, const char *key, const std::optional<QString> &text)
-{
-    if (text && !text->isEmpty())
-        body[key] = toJson(*text);
-}
+// A purchase line's figures, and a purchase's and a preview's, in reading order.
+constexpr GstFigures::Key purchaseLineGstKeys[] = {
+    {&GstFigures::cgstPercent, "cgstPercent"}, {&GstFigures::sgstPercent, "sgstPercent"},
+    {&GstFigures::igstPercent, "igstPercent"}, {&GstFigures::cgstAmount, "cgstAmount"},
+    {&GstFigures::sgstAmount, "sgstAmount"},   {&GstFigures::igstAmount, "igstAmount"},
+    {&GstFigures::taxableAmount, "lineTotal"},
+};
+// The rates a cart line sends.
+constexpr GstFigures::Key purchaseCartRateKeys[] = {
+    {&GstFigures::cgstPercent, "cgstPercent"},
+    {&GstFigures::sgstPercent, "sgstPercent"},
+    {&GstFigures::igstPercent, "igstPercent"},
+};
+constexpr GstFigures::Key purchaseGstKeys[] = {
+    {&GstFigures::taxableAmount, "subtotal"},
+    {&GstFigures::cgstAmount, "cgstAmount"},
+    {&GstFigures::sgstAmount, "sgstAmount"},
+    {&GstFigures::igstAmount, "igstAmount"},
+};
 
 } // namespace
 
@@ -44,13 +59,7 @@ PurchaseItemView PurchaseItemView::fromJson(const Json &json)
     item.productName = jsonString(json, "productName");
     item.quantity = jsonDouble(json, "quantity");
     item.purchaseRateAtPurchase = jsonDouble(json, "purchaseRateAtPurchase");
-    item.cgstPercent = jsonDouble(json, "cgstPercent");
-    item.sgstPercent = jsonDouble(json, "sgstPercent");
-    item.igstPercent = jsonDouble(json, "igstPercent");
-    item.cgstAmount = jsonDouble(json, "cgstAmount");
-    item.sgstAmount = jsonDouble(json, "sgstAmount");
-    item.igstAmount = jsonDouble(json, "igstAmount");
-    item.lineTotal = jsonDouble(json, "lineTotal");
+    static_cast<GstFigures &>(item) = GstFigures::fromJson(json, purchaseLineGstKeys);
     return item;
 }
 
@@ -75,10 +84,7 @@ Purchase Purchase::fromJson(const Json &json)
     purchase.supplierGstin = jsonOptionalString(json, "supplierGstin");
     purchase.referenceNumber = jsonOptionalString(json, "referenceNumber");
     purchase.purchaseDate = jsonDateTime(json, "purchaseDate");
-    purchase.subtotal = jsonDouble(json, "subtotal");
-    purchase.cgstAmount = jsonDouble(json, "cgstAmount");
-    purchase.sgstAmount = jsonDouble(json, "sgstAmount");
-    purchase.igstAmount = jsonDouble(json, "igstAmount");
+    static_cast<GstFigures &>(purchase) = GstFigures::fromJson(json, purchaseGstKeys);
     purchase.grandTotal = jsonDouble(json, "grandTotal");
     purchase.paidAmount = jsonOptionalDouble(json, "paidAmount").value_or(0);
     purchase.dueAmount = jsonOptionalDouble(json, "dueAmount").value_or(0);
@@ -120,10 +126,7 @@ PurchasePage PurchasePage::fromJson(const Json &json)
 PurchasePreview PurchasePreview::fromJson(const Json &json)
 {
     PurchasePreview preview;
-    preview.subtotal = jsonDouble(json, "subtotal");
-    preview.cgstAmount = jsonDouble(json, "cgstAmount");
-    preview.sgstAmount = jsonDouble(json, "sgstAmount");
-    preview.igstAmount = jsonDouble(json, "igstAmount");
+    static_cast<GstFigures &>(preview) = GstFigures::fromJson(json, purchaseGstKeys);
     preview.grandTotal = jsonDouble(json, "grandTotal");
     return preview;
 }
@@ -134,15 +137,24 @@ PurchaseCartLine PurchaseCartLine::fromItem(const PurchaseItemView &item)
             item.sgstPercent, item.igstPercent, item.quantity};
 }
 
+double PurchaseCartLine::estimatedGstAmount() const
+{
+    return sumRupees({estimatedCgstAmount(), estimatedSgstAmount(), estimatedIgstAmount()});
+}
+
+double PurchaseCartLine::estimatedTotal() const
+{
+    return sumRupees({lineAmount(), estimatedGstAmount()});
+}
+
 Json PurchaseCartLine::toJson() const
 {
     Json body = Json::object();
     body["productId"] = ::toJson(productId);
     body["quantity"] = quantity;
     body["purchaseRate"] = purchaseRate;
-    body["cgstPercent"] = cgstPercent;
-    body["sgstPercent"] = sgstPercent;
-    body["igstPercent"] = igstPercent;
+    const GstFigures rates{.cgstPercent = cgstPercent, .sgstPercent = sgstPercent, .igstPercent = igstPercent};
+    rates.toJson(body, purchaseCartRateKeys);
     return body;
 }
 
@@ -160,15 +172,15 @@ Json PurchaseInput::toJson() const
     if (supplierId)
         body["supplierId"] = ::toJson(*supplierId);
     body["supplierName"] = ::toJson(supplierName);
-    putText(body, "supplierPhone", supplierPhone);
-    putText(body, "supplierGstin", supplierGstin);
-    putText(body, "referenceNumber", referenceNumber);
+    putNonEmptyText(body, "supplierPhone", supplierPhone);
+    putNonEmptyText(body, "supplierGstin", supplierGstin);
+    putNonEmptyText(body, "referenceNumber", referenceNumber);
     body["purchaseDate"] = ::toJson(
         jsonDateTimeText(startOfIstDayForDate(purchaseDate.year(), purchaseDate.month(), purchaseDate.day())));
     body["items"] = arrayOf(items);
     if (!payments.isEmpty())
         body["payments"] = arrayOf(payments);
-    putText(body, "notes", notes);
+    putNonEmptyText(body, "notes", notes);
     return body;
 }
 
@@ -195,9 +207,9 @@ Json PurchaseOrderInput::toJson() const
     if (supplierId)
         body["supplierId"] = ::toJson(*supplierId);
     body["supplierName"] = ::toJson(supplierName);
-    putText(body, "supplierPhone", supplierPhone);
-    putText(body, "supplierGstin", supplierGstin);
+    putNonEmptyText(body, "supplierPhone", supplierPhone);
+    putNonEmptyText(body, "supplierGstin", supplierGstin);
     body["items"] = arrayOf(items);
-    putText(body, "notes", notes);
+    putNonEmptyText(body, "notes", notes);
     return body;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/api/json.h"
+#include "core/common/gst_figures.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -13,20 +14,14 @@
 // The records below raise TypeError for a missing required member or one of the wrong type
 // (members read but not kept included), and FormatError for a date that does not parse.
 
-// One line of a saved purchase, with the back-end's figures.
-struct PurchaseItemView {
+// One line of a saved purchase, with the back-end's figures. Its GST holds the CGST, SGST and
+// IGST rates and amounts and the value before tax, which travels as "lineTotal"; no cess.
+struct PurchaseItemView : GstFigures {
     QString id;
     QString productId;
     QString productName;
     double quantity = 0;
     double purchaseRateAtPurchase = 0;
-    double cgstPercent = 0;
-    double sgstPercent = 0;
-    double igstPercent = 0;
-    double cgstAmount = 0;
-    double sgstAmount = 0;
-    double igstAmount = 0;
-    double lineTotal = 0; // before tax
 
     static PurchaseItemView fromJson(const Json &json);
 };
@@ -39,8 +34,9 @@ struct PurchasePayment {
     static PurchasePayment fromJson(const Json &json);
 };
 
-// One saved purchase.
-struct Purchase {
+// One saved purchase. Its GST holds the value before tax, which travels as "subtotal", and the
+// CGST, SGST and IGST amounts; no cess.
+struct Purchase : GstFigures {
     QString id;
     std::optional<QString> type;
     std::optional<QString> supplierId; // none when the supplier was typed, not picked
@@ -49,10 +45,6 @@ struct Purchase {
     std::optional<QString> supplierGstin;
     std::optional<QString> referenceNumber;
     QDateTime purchaseDate; // UTC
-    double subtotal = 0;
-    double cgstAmount = 0;
-    double sgstAmount = 0;
-    double igstAmount = 0;
     double grandTotal = 0;
     double paidAmount = 0;
     double dueAmount = 0;
@@ -92,19 +84,16 @@ struct PurchasePage {
     static PurchasePage fromJson(const Json &json);
 };
 
-// The back-end's totals for an unsaved cart.
-struct PurchasePreview {
-    double subtotal = 0;
-    double cgstAmount = 0;
-    double sgstAmount = 0;
-    double igstAmount = 0;
+// The back-end's totals for an unsaved cart; its GST as a purchase's.
+struct PurchasePreview : GstFigures {
     double grandTotal = 0;
 
     static PurchasePreview fromJson(const Json &json);
 };
 
 // An editable line of a purchase or purchase-order cart, changed in place by its controller.
-// The estimates stand in for the back-end's figures until a preview arrives; never rounded.
+// The estimates stand in for the back-end's figures until a preview arrives: each head's is not
+// rounded, and the sums add them in paise.
 struct PurchaseCartLine {
     QString productId;
     QString productName; // never sent
@@ -120,11 +109,8 @@ struct PurchaseCartLine {
     double estimatedCgstAmount() const { return lineAmount() * (cgstPercent / 100); }
     double estimatedSgstAmount() const { return lineAmount() * (sgstPercent / 100); }
     double estimatedIgstAmount() const { return lineAmount() * (igstPercent / 100); }
-    double estimatedGstAmount() const
-    {
-        return estimatedCgstAmount() + estimatedSgstAmount() + estimatedIgstAmount();
-    }
-    double estimatedTotal() const { return lineAmount() + estimatedGstAmount(); }
+    double estimatedGstAmount() const;
+    double estimatedTotal() const;
 
     Json toJson() const;
     bool operator==(const PurchaseCartLine &) const = default;

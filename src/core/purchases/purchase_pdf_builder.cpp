@@ -45,13 +45,12 @@ QByteArray buildPurchasePdf(const Purchase &purchase, const Organization &organi
     rows.reserve(size_t(purchase.items.size()));
     for (const PurchaseItemView &item : purchase.items) {
         rows.push_back({item.productName, amount(item.quantity), amount(item.purchaseRateAtPurchase),
-                        amount(item.cgstAmount + item.sgstAmount + item.igstAmount), amount(item.lineTotal)});
+                        amount(item.taxAmount()), amount(item.taxableAmount)});
     }
     const std::map<int, PdfAlignment> figures{{1, PdfAlignment::centerRight()},
                                               {2, PdfAlignment::centerRight()},
                                               {3, PdfAlignment::centerRight()},
                                               {4, PdfAlignment::centerRight()}};
-    const double tax = purchase.cgstAmount + purchase.sgstAmount + purchase.igstAmount;
     std::vector<PdfElement> content{
         kit.header(organization.name, QStringLiteral("Purchase record")),
         partiesBlock(kit, purchase),
@@ -62,8 +61,8 @@ QByteArray buildPurchasePdf(const Purchase &purchase, const Organization &organi
                   rows, figures),
         pdf::gap(16),
         kit.statCards({
-            PdfStat(QStringLiteral("Subtotal"), formatMoney(purchase.subtotal)),
-            PdfStat(QStringLiteral("GST"), formatMoney(tax)),
+            PdfStat(QStringLiteral("Subtotal"), formatMoney(purchase.taxableAmount)),
+            PdfStat(QStringLiteral("GST"), formatMoney(purchase.taxAmount())),
             PdfStat(QStringLiteral("Grand Total"), formatMoney(purchase.grandTotal), true),
         }),
     };

@@ -63,6 +63,8 @@ void QuotationCartController::addToCart(const Product &product)
                                    [&product](const CartLine &l) { return l.productId == product.id; });
     if (line != m_lines.end()) {
         line->quantity += 1;
+    } else if (m_lines.size() >= InputLimits::maxLines) {
+        m_error = InputLimits::lineCountProblem(m_lines.size() + 1);
     } else {
         CartLine added;
         added.productId = product.id;
@@ -123,6 +125,13 @@ void QuotationCartController::setNotes(std::optional<QString> notes)
     Q_EMIT changed();
 }
 
+std::optional<QString> QuotationCartController::billDiscountProblem() const
+{
+    return m_billDiscountPercent
+        ? InputLimits::numberProblem(*m_billDiscountPercent, InputLimits::NumberKind::percent)
+        : std::nullopt;
+}
+
 QCoro::Task<std::optional<Bill>> QuotationCartController::submit()
 {
     if (m_saving)
@@ -135,6 +144,18 @@ QCoro::Task<std::optional<Bill>> QuotationCartController::submit()
     const auto unset = std::find_if(m_lines.cbegin(), m_lines.cend(), [](const CartLine &l) { return l.quantity <= 0; });
     if (unset != m_lines.cend()) {
         m_error = QStringLiteral("Enter a quantity for \"%1\", or remove it from the cart.").arg(unset->productName);
+        Q_EMIT changed();
+        co_return std::nullopt;
+    }
+    std::optional<QString> problem = cartProblemText();
+    if (!problem) {
+        if (const std::optional<QString> discount = billDiscountProblem())
+            problem = InputLimits::FieldProblem{QStringLiteral("Discount %"), *discount}.text();
+    }
+    if (!problem && m_notes)
+        problem = InputLimits::textFieldProblem(QStringLiteral("Notes"), *m_notes, InputLimits::TextKind::note);
+    if (problem) {
+        m_error = problem;
         Q_EMIT changed();
         co_return std::nullopt;
     }

@@ -35,6 +35,8 @@ public:
     std::optional<QString> customerId() const { return m_customerId; }
     std::optional<double> billDiscountPercent() const { return m_billDiscountPercent; }
     std::optional<QString> notes() const { return m_notes; }
+    // Why the bill discount cannot be sent; none while it can.
+    std::optional<QString> billDiscountProblem() const;
 
     // Searches the catalogue by the trimmed text; a blank text empties the results without a
     // request. Only the latest search fills the results, sets an error and clears isSearching.
@@ -42,6 +44,7 @@ public:
     QCoro::Task<> searchProducts(QString text);
 
     // One more of the product's line, or a new line of 1 at its selling price; empties the results.
+    // A product beyond the last line a document may have is refused in error().
     void addToCart(const Product &product);
     void updateQuantity(int index, double quantity) override;
     void updateItemDiscount(int index, std::optional<double> percent) override;
@@ -51,8 +54,8 @@ public:
     // Kept as typed.
     void setNotes(std::optional<QString> notes);
 
-    // Checks the cart and saves it; the saved document, or none with error() set. A success
-    // empties the lines, customer, discount and notes. Never raises.
+    // Checks the cart (and the limits of what may be sent) and saves it; the saved document, or
+    // none with error() set. A success empties the lines, customer, discount and notes. Never raises.
     QCoro::Task<std::optional<Bill>> submit();
 
 Q_SIGNALS:

@@ -2,6 +2,7 @@
 
 #include "core/accounts/account_controller.h"
 #include "ui/widgets/label_factory.h"
+#include "core/common/input_limits.h"
 #include "core/common/number_format.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/app_text_field.h"
@@ -113,6 +114,16 @@ bool AccountFormDialog::validate()
     require(m_name, QStringLiteral("Enter a name"));
     if (m_bankName)
         require(m_bankName, QStringLiteral("Enter the bank name"));
+    // Past the checks above, what is left of a name is its length.
+    if (m_holder)
+        m_holder->setErrorText(QString());
+    for (AppTextField *f : {m_name, m_bankName, m_holder}) {
+        if (!f || f->text().trimmed().isEmpty())
+            continue;
+        const std::optional<QString> problem = InputLimits::textProblem(f->text().trimmed(), InputLimits::TextKind::name);
+        f->setErrorText(problem.value_or(QString()));
+        valid = valid && !problem;
+    }
     if (m_openingBalance) {
         const QString text = m_openingBalance->text().trimmed();
         const std::optional<double> amount = parseDecimal(text);
@@ -121,6 +132,8 @@ bool AccountFormDialog::validate()
             error = QStringLiteral("Enter a valid number");
         else if (amount && *amount < 0)
             error = QStringLiteral("Opening balance cannot be negative");
+        else if (amount)
+            error = InputLimits::numberProblem(*amount, InputLimits::NumberKind::balance).value_or(QString());
         m_openingBalance->setErrorText(error);
         valid = valid && error.isEmpty();
     }

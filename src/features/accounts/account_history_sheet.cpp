@@ -2,9 +2,9 @@
 
 #include "core/accounts/account_repository.h"
 #include "core/auth/auth_controller.h"
-#include "ui/shell/auth_scope.h"
 #include "ui/widgets/label_factory.h"
 #include "core/common/user_error_text.h"
+#include "core/session/store_session.h"
 #include "ui/layout/circular_progress_indicator.h"
 #include "ui/theme/app_theme.h"
 #include "features/accounts/account_screen_support.h"
@@ -22,8 +22,11 @@ constexpr double heightShare = 0.75;
 
 } // namespace
 
-AccountHistorySheet::AccountHistorySheet(const AppTheme &theme, Account account, QWidget *parent)
+AccountHistorySheet::AccountHistorySheet(const StoreSession &session, const AppTheme &theme, Account account,
+                                         QWidget *parent)
     : QWidget(parent)
+    , m_auth(session.auth())
+    , m_repository(session.repository<AccountRepository>())
     , m_account(std::move(account))
 {
     setObjectName(QStringLiteral("accountHistorySheet"));
@@ -71,8 +74,8 @@ QCoro::Task<> AccountHistorySheet::load()
 {
     QPointer<AccountHistorySheet> guard(this);
     try {
-        AuthController &auth = AuthScope::of(this);
-        const AccountRepository repository = accountRepositoryFor(auth);
+        AuthController &auth = m_auth;
+        const AccountRepository repository = m_repository;
         const QString accountId = m_account.id;
         const auto request = [repository, accountId](QString token) {
             return repository.listTransactions(token, accountId);
@@ -104,9 +107,9 @@ void AccountHistorySheet::refresh()
         m_body->setCurrentWidget(m_list);
 }
 
-QCoro::Task<> showAccountHistorySheet(const QWidget *context, Account account)
+QCoro::Task<> showAccountHistorySheet(const QWidget *context, const StoreSession &session, Account account)
 {
-    auto *sheet = new AccountHistorySheet(AppTheme::current(), std::move(account));
+    auto *sheet = new AccountHistorySheet(session, AppTheme::current(), std::move(account));
     if (const Navigator *navigator = Navigator::of(context))
         sheet->setFixedHeight(int(navigator->height() * heightShare));
     const BottomSheetOptions options;

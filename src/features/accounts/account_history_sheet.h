@@ -1,15 +1,18 @@
 #pragma once
 
 #include "core/accounts/account_models.h"
+#include "core/accounts/account_repository.h"
 
 #include <QWidget>
 
 #include <qcorotask.h>
 
 class AppTheme;
+class AuthController;
 class CircularProgressIndicator;
 class QLabel;
 class QStackedLayout;
+class StoreSession;
 class TransactionListView;
 
 // The movements of one account with the balance after each, read-only. Loads once, the first time
@@ -17,7 +20,8 @@ class TransactionListView;
 class AccountHistorySheet : public QWidget {
     Q_OBJECT
 public:
-    AccountHistorySheet(const AppTheme &theme, Account account, QWidget *parent = nullptr);
+    AccountHistorySheet(const StoreSession &session, const AppTheme &theme, Account account,
+                        QWidget *parent = nullptr);
 
     bool isLoading() const { return m_loading; }
 
@@ -28,6 +32,8 @@ private:
     QCoro::Task<> load();
     void refresh();
 
+    AuthController &m_auth;
+    AccountRepository m_repository;
     Account m_account;
     bool m_loading = true;
     std::optional<QString> m_error;
@@ -40,4 +46,4 @@ private:
 };
 
 // Opens the sheet over context, three quarters of the window high; completes when it closes.
-QCoro::Task<> showAccountHistorySheet(const QWidget *context, Account account);
+QCoro::Task<> showAccountHistorySheet(const QWidget *context, const StoreSession &session, Account account);

@@ -1,15 +1,9 @@
 #include "features/accounts/account_screen_support.h"
 
-#include "core/api/resilient_client_io.h"
-#include "core/auth/auth_controller.h"
+#include "core/common/input_limits.h"
 #include "core/common/number_format.h"
 
 #include <QLabel>
-
-AccountRepository accountRepositoryFor(const AuthController &auth)
-{
-    return AccountRepository(ApiClient(createResilientClient(), auth.apiBaseUrl()));
-}
 
 std::optional<QString> amountCheckError(const QString &text)
 {
@@ -18,7 +12,7 @@ std::optional<QString> amountCheckError(const QString &text)
         return QStringLiteral("Enter a number");
     if (*amount <= 0)
         return QStringLiteral("Must be greater than 0");
-    return std::nullopt;
+    return InputLimits::numberProblem(*amount, InputLimits::NumberKind::amount);
 }
 
 void showMoney(QLabel *label, double amount, AppTheme::TextRole role, TextColor otherwise)

@@ -1,22 +1,17 @@
 #pragma once
 
-#include "core/accounts/account_repository.h"
 #include "ui/widgets/label_factory.h"
 
 #include <QString>
 
 #include <optional>
 
-class AuthController;
 class QLabel;
 
 // What the money-account screens, dialogs and the history sheet share.
 
-// A repository on a client of its own, talking to the back-end the user signed in to.
-AccountRepository accountRepositoryFor(const AuthController &auth);
-
 // The amount check of manual entries and transfers: the message for text that is not a number
-// above zero, or none.
+// above zero, or for an amount outside the limits of one; none when it may be sent.
 std::optional<QString> amountCheckError(const QString &text);
 
 // Sets label to "₹" and the amount with two decimals, in the role's font; in the error colour when

@@ -2,14 +2,13 @@
 
 #include "core/accounts/account_controller.h"
 #include "core/auth/auth_controller.h"
-#include "ui/shell/auth_scope.h"
 #include "ui/widgets/label_factory.h"
 #include "ui/widgets/scrollable_page.h"
 #include "ui/layout/circular_progress_indicator.h"
 #include "ui/layout/list_screen_header.h"
 #include "core/organization/organization_controller.h"
-#include "ui/shell/organization_scope.h"
 #include "core/permissions/permission_map.h"
+#include "core/session/store_session.h"
 #include "ui/theme/app_card.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_theme.h"
@@ -59,8 +58,10 @@ QWidget *deleteConfirmation(const AppTheme &theme, const QString &name)
 
 } // namespace
 
-AccountTypeScreen::AccountTypeScreen(Config config, NavigateCallback onNavigate, QWidget *parent)
+AccountTypeScreen::AccountTypeScreen(const StoreSession &session, Config config, NavigateCallback onNavigate,
+                                     QWidget *parent)
     : QWidget(parent)
+    , m_session(session)
     , m_config(std::move(config))
     , m_onNavigate(std::move(onNavigate))
 {
@@ -148,16 +149,16 @@ void AccountTypeScreen::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (m_controller)
         return;
-    AuthController &auth = AuthScope::of(this);
-    m_controller = new AccountController(accountRepositoryFor(auth), auth, m_config.accountType, this);
+    m_controller = new AccountController(m_session.repository<AccountRepository>(), m_session.auth(),
+                                         m_config.accountType, this);
     connect(m_controller, &AccountController::changed, this, &AccountTypeScreen::refresh);
-    connect(&OrganizationScope::of(this), &OrganizationController::changed, this, &AccountTypeScreen::refresh);
+    connect(&m_session.organization(), &OrganizationController::changed, this, &AccountTypeScreen::refresh);
     (void)m_controller->load();
 }
 
 bool AccountTypeScreen::canManage() const
 {
-    return OrganizationScope::permissions(this).canManage(PermissionModule::Accounts);
+    return m_session.permissions().canManage(PermissionModule::Accounts);
 }
 
 void AccountTypeScreen::refresh()
@@ -197,7 +198,7 @@ void AccountTypeScreen::fillCards()
     }
     const bool manage = canManage();
     for (const Account &account : m_controller->accounts()) {
-        const auto history = [this, account] { (void)showAccountHistorySheet(this, account); };
+        const auto history = [this, account] { (void)showAccountHistorySheet(this, m_session, account); };
         AccountCard::Action edit;
         AccountCard::Action entry;
         AccountCard::Action remove;

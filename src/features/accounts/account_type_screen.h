@@ -14,6 +14,7 @@ class ListScreenHeader;
 class QLabel;
 class QPushButton;
 class QStackedLayout;
+class StoreSession;
 class QVBoxLayout;
 class TransactionListView;
 
@@ -32,7 +33,8 @@ public:
         QString addLabel;
     };
 
-    AccountTypeScreen(Config config, NavigateCallback onNavigate, QWidget *parent = nullptr);
+    AccountTypeScreen(const StoreSession &session, Config config, NavigateCallback onNavigate,
+                      QWidget *parent = nullptr);
 
     const Config &config() const { return m_config; }
     AccountController *controller() const { return m_controller; }
@@ -46,6 +48,7 @@ private:
     void fillCards();
     QCoro::Task<> confirmAndDelete(Account account);
 
+    const StoreSession &m_session;
     Config m_config;
     NavigateCallback m_onNavigate;
     QPointer<AccountController> m_controller;

@@ -2,7 +2,7 @@
 
 #include "core/accounts/account_controller.h"
 #include "core/auth/auth_controller.h"
-#include "ui/shell/auth_scope.h"
+#include "core/session/store_session.h"
 #include "ui/charts/donut_chart.h"
 #include "ui/widgets/label_factory.h"
 #include "ui/widgets/scrollable_page.h"
@@ -40,8 +40,10 @@ QFrame *divider(const AppTheme &theme, QWidget *parent)
 
 } // namespace
 
-AccountsOverviewScreen::AccountsOverviewScreen(NavigateCallback onNavigate, QWidget *parent)
+AccountsOverviewScreen::AccountsOverviewScreen(const StoreSession &session, NavigateCallback onNavigate,
+                                               QWidget *parent)
     : QWidget(parent)
+    , m_session(session)
     , m_onNavigate(std::move(onNavigate))
 {
     setObjectName(QStringLiteral("accountsOverview"));
@@ -168,8 +170,8 @@ void AccountsOverviewScreen::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (m_controller)
         return;
-    AuthController &auth = AuthScope::of(this);
-    m_controller = new AccountController(accountRepositoryFor(auth), auth, std::nullopt, this);
+    m_controller = new AccountController(m_session.repository<AccountRepository>(), m_session.auth(), std::nullopt,
+                                         this);
     connect(m_controller, &AccountController::changed, this, &AccountsOverviewScreen::refresh);
     (void)m_controller->load();
 }

@@ -10,6 +10,7 @@ class DonutChart;
 class QLabel;
 class QPushButton;
 class QStackedLayout;
+class StoreSession;
 class QVBoxLayout;
 class SummaryTile;
 class TransactionListView;
@@ -20,7 +21,7 @@ class TransactionListView;
 class AccountsOverviewScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit AccountsOverviewScreen(NavigateCallback onNavigate, QWidget *parent = nullptr);
+    AccountsOverviewScreen(const StoreSession &session, NavigateCallback onNavigate, QWidget *parent = nullptr);
 
     AccountController *controller() const { return m_controller; }
 
@@ -32,6 +33,7 @@ private:
     void refresh();
     void fillAccounts();
 
+    const StoreSession &m_session;
     NavigateCallback m_onNavigate;
     QPointer<AccountController> m_controller;
     QStackedLayout *m_pages;

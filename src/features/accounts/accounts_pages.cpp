@@ -8,27 +8,27 @@
 
 #include <utility>
 
-QWidget *makeAccountsOverviewScreen(NavigateCallback onNavigate)
+QWidget *makeAccountsOverviewScreen(const StoreSession &session, NavigateCallback onNavigate)
 {
-    return new AccountsOverviewScreen(std::move(onNavigate));
+    return new AccountsOverviewScreen(session, std::move(onNavigate));
 }
 
-QWidget *makeBankAccountsScreen(NavigateCallback onNavigate)
+QWidget *makeBankAccountsScreen(const StoreSession &session, NavigateCallback onNavigate)
 {
-    return new BankAccountsScreen(std::move(onNavigate));
+    return new BankAccountsScreen(session, std::move(onNavigate));
 }
 
-QWidget *makeCashAccountsScreen(NavigateCallback onNavigate)
+QWidget *makeCashAccountsScreen(const StoreSession &session, NavigateCallback onNavigate)
 {
-    return new CashAccountsScreen(std::move(onNavigate));
+    return new CashAccountsScreen(session, std::move(onNavigate));
 }
 
-QWidget *makeChequeAccountsScreen(NavigateCallback onNavigate)
+QWidget *makeChequeAccountsScreen(const StoreSession &session, NavigateCallback onNavigate)
 {
-    return new ChequeAccountsScreen(std::move(onNavigate));
+    return new ChequeAccountsScreen(session, std::move(onNavigate));
 }
 
-QWidget *makeTransferFundScreen()
+QWidget *makeTransferFundScreen(const StoreSession &session)
 {
-    return new TransferFundScreen;
+    return new TransferFundScreen(session);
 }

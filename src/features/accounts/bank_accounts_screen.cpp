@@ -1,7 +1,8 @@
 #include "features/accounts/bank_accounts_screen.h"
 
-BankAccountsScreen::BankAccountsScreen(NavigateCallback onNavigate, QWidget *parent)
-    : AccountTypeScreen({QStringLiteral("BANK"),
+BankAccountsScreen::BankAccountsScreen(const StoreSession &session, NavigateCallback onNavigate,
+                                       QWidget *parent)
+    : AccountTypeScreen(session, {QStringLiteral("BANK"),
                          QStringLiteral("Bank Account"),
                          QStringLiteral("account_balance"),
                          QStringLiteral("No bank accounts yet"),

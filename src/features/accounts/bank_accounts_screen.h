@@ -6,5 +6,5 @@
 class BankAccountsScreen : public AccountTypeScreen {
     Q_OBJECT
 public:
-    explicit BankAccountsScreen(NavigateCallback onNavigate, QWidget *parent = nullptr);
+    BankAccountsScreen(const StoreSession &session, NavigateCallback onNavigate, QWidget *parent = nullptr);
 };

@@ -1,7 +1,8 @@
 #include "features/accounts/cash_accounts_screen.h"
 
-CashAccountsScreen::CashAccountsScreen(NavigateCallback onNavigate, QWidget *parent)
-    : AccountTypeScreen({QStringLiteral("CASH"),
+CashAccountsScreen::CashAccountsScreen(const StoreSession &session, NavigateCallback onNavigate,
+                                       QWidget *parent)
+    : AccountTypeScreen(session, {QStringLiteral("CASH"),
                          QStringLiteral("Cash"),
                          QStringLiteral("payments"),
                          QStringLiteral("No cash accounts yet"),

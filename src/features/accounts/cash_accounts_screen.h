@@ -6,5 +6,5 @@
 class CashAccountsScreen : public AccountTypeScreen {
     Q_OBJECT
 public:
-    explicit CashAccountsScreen(NavigateCallback onNavigate, QWidget *parent = nullptr);
+    CashAccountsScreen(const StoreSession &session, NavigateCallback onNavigate, QWidget *parent = nullptr);
 };

@@ -1,7 +1,8 @@
 #include "features/accounts/cheque_accounts_screen.h"
 
-ChequeAccountsScreen::ChequeAccountsScreen(NavigateCallback onNavigate, QWidget *parent)
-    : AccountTypeScreen({QStringLiteral("CHEQUE"),
+ChequeAccountsScreen::ChequeAccountsScreen(const StoreSession &session, NavigateCallback onNavigate,
+                                       QWidget *parent)
+    : AccountTypeScreen(session, {QStringLiteral("CHEQUE"),
                          QStringLiteral("Cheque"),
                          QStringLiteral("receipt_long"),
                          QStringLiteral("No cheque accounts yet"),

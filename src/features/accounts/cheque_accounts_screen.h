@@ -6,5 +6,5 @@
 class ChequeAccountsScreen : public AccountTypeScreen {
     Q_OBJECT
 public:
-    explicit ChequeAccountsScreen(NavigateCallback onNavigate, QWidget *parent = nullptr);
+    ChequeAccountsScreen(const StoreSession &session, NavigateCallback onNavigate, QWidget *parent = nullptr);
 };

@@ -2,6 +2,7 @@
 
 #include "core/accounts/account_controller.h"
 #include "ui/widgets/label_factory.h"
+#include "core/common/input_limits.h"
 #include "core/common/number_format.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/app_text_field.h"
@@ -101,7 +102,10 @@ QCoro::Task<> ManualEntryDialog::save()
 {
     const std::optional<QString> amountError = amountCheckError(m_amount->text());
     m_amount->setErrorText(amountError.value_or(QString()));
-    if (amountError || !m_controller)
+    const std::optional<QString> noteError =
+        InputLimits::textProblem(m_note->text().trimmed(), InputLimits::TextKind::note);
+    m_note->setErrorText(noteError.value_or(QString()));
+    if (amountError || noteError || !m_controller)
         co_return;
     QPointer<ManualEntryDialog> guard(this);
     m_cancel->setEnabled(false);

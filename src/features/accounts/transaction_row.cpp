@@ -8,9 +8,9 @@
 
 namespace {
 
-constexpr int horizontalPadding = 16;
-constexpr int iconSize = 20;
-constexpr int iconGap = 16;
+constexpr int transactionRowPadding = 16;
+constexpr int transactionIconSize = 20;
+constexpr int transactionIconGap = 16;
 constexpr int dateGap = 12;
 
 } // namespace
@@ -28,15 +28,15 @@ void TransactionRow::paint(QPainter *painter, const QStyleOptionViewItem &option
     const AppColorScheme &colors = m_theme.colors();
     const bool incoming = index.data(TransactionListModel::IncomingRole).toBool();
 
-    const QRectF icon(row.left() + horizontalPadding, row.center().y() - iconSize / 2.0, iconSize, iconSize);
+    const QRectF icon(row.left() + transactionRowPadding, row.center().y() - transactionIconSize / 2.0, transactionIconSize, transactionIconSize);
     AppIcons::paint(painter, icon, incoming ? QStringLiteral("arrow_upward") : QStringLiteral("arrow_downward"),
                     incoming ? colors.primary : colors.error);
 
     const QFont dateFont = m_theme.font(AppTheme::BodySmall);
     const QString date = index.data(TransactionListModel::DateRole).toString();
     const int dateWidth = QFontMetrics(dateFont).horizontalAdvance(date);
-    const int textLeft = int(icon.right()) + iconGap;
-    const int dateLeft = row.right() - horizontalPadding - dateWidth;
+    const int textLeft = int(icon.right()) + transactionIconGap;
+    const int dateLeft = row.right() - transactionRowPadding - dateWidth;
     const int textWidth = std::max(0, dateLeft - dateGap - textLeft);
 
     const QFont titleFont = m_theme.font(AppTheme::BodyMedium);

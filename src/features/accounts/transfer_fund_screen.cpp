@@ -2,14 +2,14 @@
 
 #include "core/accounts/account_controller.h"
 #include "core/auth/auth_controller.h"
-#include "ui/shell/auth_scope.h"
 #include "ui/widgets/label_factory.h"
+#include "core/common/input_limits.h"
 #include "core/common/number_format.h"
 #include "ui/widgets/scrollable_page.h"
 #include "ui/layout/circular_progress_indicator.h"
 #include "core/organization/organization_controller.h"
-#include "ui/shell/organization_scope.h"
 #include "core/permissions/permission_map.h"
+#include "core/session/store_session.h"
 #include "ui/theme/app_card.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/app_text_field.h"
@@ -50,8 +50,9 @@ QLabel *choiceLabel(const QString &text, const AppTheme &theme, QWidget *parent)
 
 } // namespace
 
-TransferFundScreen::TransferFundScreen(QWidget *parent)
+TransferFundScreen::TransferFundScreen(const StoreSession &session, QWidget *parent)
     : QWidget(parent)
+    , m_session(session)
 {
     setObjectName(QStringLiteral("transferFundScreen"));
     const AppTheme &theme = AppTheme::current();
@@ -149,10 +150,10 @@ void TransferFundScreen::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (!m_controller) {
-        AuthController &auth = AuthScope::of(this);
-        m_controller = new AccountController(accountRepositoryFor(auth), auth, std::nullopt, this);
+        m_controller = new AccountController(m_session.repository<AccountRepository>(), m_session.auth(),
+                                             std::nullopt, this);
         connect(m_controller, &AccountController::changed, this, &TransferFundScreen::refresh);
-        connect(&OrganizationScope::of(this), &OrganizationController::changed, this, &TransferFundScreen::refresh);
+        connect(&m_session.organization(), &OrganizationController::changed, this, &TransferFundScreen::refresh);
     }
     // Accounts may have changed on another page since this one was last shown.
     (void)m_controller->load();
@@ -160,7 +161,7 @@ void TransferFundScreen::showEvent(QShowEvent *event)
 
 bool TransferFundScreen::canManage() const
 {
-    return OrganizationScope::permissions(this).canManage(PermissionModule::Accounts);
+    return m_session.permissions().canManage(PermissionModule::Accounts);
 }
 
 void TransferFundScreen::settleChoices()
@@ -235,7 +236,10 @@ QCoro::Task<> TransferFundScreen::send()
 {
     const std::optional<QString> amountError = amountCheckError(m_amount->text());
     m_amount->setErrorText(amountError.value_or(QString()));
-    if (amountError || !m_controller || !canManage() || m_controller->isLoading())
+    const std::optional<QString> noteError =
+        InputLimits::textProblem(m_note->text().trimmed(), InputLimits::TextKind::note);
+    m_note->setErrorText(noteError.value_or(QString()));
+    if (amountError || noteError || !m_controller || !canManage() || m_controller->isLoading())
         co_return;
     const QList<Account> &accounts = m_controller->accounts();
     if (!listed(accounts, m_fromAccountId) || !listed(accounts, m_toAccountId) || *m_fromAccountId == *m_toAccountId)

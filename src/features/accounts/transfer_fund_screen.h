@@ -14,6 +14,7 @@ class BusyButton;
 class QComboBox;
 class QLabel;
 class QStackedLayout;
+class StoreSession;
 class SubmitGuard;
 class TransactionListView;
 
@@ -24,7 +25,7 @@ class TransactionListView;
 class TransferFundScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit TransferFundScreen(QWidget *parent = nullptr);
+    explicit TransferFundScreen(const StoreSession &session, QWidget *parent = nullptr);
 
     AccountController *controller() const { return m_controller; }
     std::optional<QString> fromAccountId() const { return m_fromAccountId; }
@@ -41,6 +42,7 @@ private:
     void submit();
     QCoro::Task<> send();
 
+    const StoreSession &m_session;
     QPointer<AccountController> m_controller;
     AppTextField *m_amount;
     AppTextField *m_note;

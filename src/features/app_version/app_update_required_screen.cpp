@@ -17,7 +17,7 @@ namespace {
 constexpr int contentMaxWidth = 480;
 constexpr int updateIconSize = 72;
 
-QLabel *textLabel(const QString &text, const AppTheme &theme, AppTheme::TextRole role, QWidget *parent,
+QLabel *updateLabel(const QString &text, const AppTheme &theme, AppTheme::TextRole role, QWidget *parent,
                   Qt::Alignment alignment = Qt::AlignHCenter, TextColor color = TextColor::Role)
 {
     QLabel *label = createLabel(text, theme, {.role = role, .color = color}, parent);
@@ -50,9 +50,9 @@ AppUpdateRequiredScreen::AppUpdateRequiredScreen(std::optional<LatestAppVersion>
     icon->setAlignment(Qt::AlignHCenter);
     layout->addWidget(icon);
     layout->addSpacing(16);
-    layout->addWidget(textLabel(QStringLiteral("Update required"), theme, AppTheme::HeadlineMedium, column));
+    layout->addWidget(updateLabel(QStringLiteral("Update required"), theme, AppTheme::HeadlineMedium, column));
     layout->addSpacing(12);
-    layout->addWidget(textLabel(QStringLiteral("This version of the app has a known issue and can no longer be used. "
+    layout->addWidget(updateLabel(QStringLiteral("This version of the app has a known issue and can no longer be used. "
                                                "Please download the latest version to continue."),
                                 theme, AppTheme::BodyLarge, column));
     layout->addSpacing(24);
@@ -64,7 +64,7 @@ AppUpdateRequiredScreen::AppUpdateRequiredScreen(std::optional<LatestAppVersion>
 
     // A blank link is no link: the button would do nothing.
     if (!m_latest || !m_latest->downloadUrl || m_latest->downloadUrl->trimmed().isEmpty()) {
-        layout->addWidget(textLabel(QStringLiteral("Contact your admin for the latest version."), theme,
+        layout->addWidget(updateLabel(QStringLiteral("Contact your admin for the latest version."), theme,
                                     AppTheme::BodyMedium, column, Qt::AlignHCenter, TextColor::Muted));
     } else {
         auto *button = new QPushButton(QStringLiteral("Download the latest version"), column);
@@ -93,7 +93,7 @@ QWidget *AppUpdateRequiredScreen::buildReleaseNotes(const LatestAppVersion &late
     heading->setWordWrap(true);
     theme.applyTextRole(heading, AppTheme::BodyLarge);
     layout->addWidget(heading);
-    layout->addWidget(textLabel(*latest.releaseNotes, theme, AppTheme::BodyMedium, box, Qt::AlignLeft));
+    layout->addWidget(updateLabel(*latest.releaseNotes, theme, AppTheme::BodyMedium, box, Qt::AlignLeft));
     return box;
 }
 

@@ -2,7 +2,8 @@
 
 #include "features/auth/login_screen.h"
 
-QWidget *makeLoginScreen(AuthController &auth, SystemActions &system, Clock &clock, const AppTheme &theme)
+QWidget *makeLoginScreen(AuthController &auth, SystemActions &system, Clock &clock, const AppTheme &theme,
+                         const LoginBuildTexts &texts)
 {
-    return new LoginScreen(auth, system, clock, theme);
+    return new LoginScreen(auth, system, clock, theme, texts);
 }

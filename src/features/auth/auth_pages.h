@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/auth/login_build_texts.h"
+
 class AppTheme;
 class AuthController;
 class Clock;
@@ -7,4 +9,5 @@ class QWidget;
 class SystemActions;
 
 // What the sign-in gate shows while nobody is signed in.
-QWidget *makeLoginScreen(AuthController &auth, SystemActions &system, Clock &clock, const AppTheme &theme);
+QWidget *makeLoginScreen(AuthController &auth, SystemActions &system, Clock &clock, const AppTheme &theme,
+                         const LoginBuildTexts &texts);

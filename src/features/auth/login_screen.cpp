@@ -1,6 +1,5 @@
 #include "features/auth/login_screen.h"
 
-#include "build_settings.h"
 #include "core/auth/auth_controller.h"
 #include "ui/widgets/label_factory.h"
 #include "ui/widgets/scrollable_page.h"
@@ -99,11 +98,12 @@ QWidget *dividerWithOr(const AppTheme &theme, QWidget *parent)
 } // namespace
 
 LoginScreen::LoginScreen(AuthController &auth, SystemActions &system, Clock &clock, const AppTheme &theme,
-                         QWidget *parent)
+                         BuildTexts texts, QWidget *parent)
     : QWidget(parent)
     , m_auth(auth)
     , m_system(system)
     , m_theme(theme)
+    , m_texts(std::move(texts))
     , m_countdownTimer(clock.createTimer(this))
 {
     connect(m_countdownTimer, &ClockTimer::timeout, this, &LoginScreen::tick);
@@ -149,7 +149,7 @@ QWidget *LoginScreen::buildEmailStep()
 
     m_email = new AppTextField(m_theme, QStringLiteral("Email address"), step);
     m_email->setObjectName(QStringLiteral("emailField"));
-    m_email->setHint(BuildSettings::emailPlaceholder());
+    m_email->setHint(m_texts.emailPlaceholder);
     m_email->lineEdit()->setInputMethodHints(Qt::ImhEmailCharactersOnly);
     connect(m_email->lineEdit(), &QLineEdit::returnPressed, this, &LoginScreen::submitEmail);
     layout->addWidget(m_email);
@@ -309,10 +309,10 @@ QWidget *LoginScreen::buildFooter()
     auto *layout = new QVBoxLayout(footer);
     layout->setContentsMargins(0, 16, 0, 0);
     layout->setSpacing(2);
-    auto *tagline = label(BuildSettings::footerTagline(), m_theme, AppTheme::BodySmall, footer);
+    auto *tagline = label(m_texts.footerTagline, m_theme, AppTheme::BodySmall, footer);
     tagline->setAlignment(Qt::AlignCenter);
     layout->addWidget(tagline);
-    auto *build = label(QStringLiteral("build ") + BuildSettings::buildRevision(), m_theme,
+    auto *build = label(QStringLiteral("build ") + m_texts.buildRevision, m_theme,
                         AppTheme::LabelSmall, footer, TextColor::Faint);
     build->setObjectName(QStringLiteral("buildLabel"));
     build->setAlignment(Qt::AlignCenter);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/auth/login_build_texts.h"
+
 #include <QWidget>
 
 class AppTextField;
@@ -25,8 +27,11 @@ public:
     static constexpr int resendCooldownSeconds = 60;
     static constexpr int wideBreakpoint = 900;
 
+    // Texts the build sets.
+    using BuildTexts = LoginBuildTexts;
+
     LoginScreen(AuthController &auth, SystemActions &system, Clock &clock, const AppTheme &theme,
-                QWidget *parent = nullptr);
+                BuildTexts texts, QWidget *parent = nullptr);
 
     int resendCountdown() const { return m_countdown; }
     bool isWideLayout() const;
@@ -53,6 +58,7 @@ private:
     AuthController &m_auth;
     SystemActions &m_system;
     const AppTheme &m_theme;
+    const BuildTexts m_texts;
     ClockTimer *m_countdownTimer;
     int m_countdown = 0;
     QString m_code;

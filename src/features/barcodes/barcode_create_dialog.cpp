@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int dialogWidth = 400;
+constexpr int barcodeDialogWidth = 400;
 
 } // namespace
 
@@ -28,7 +28,7 @@ BarcodeCreateDialog::BarcodeCreateDialog(BarcodeController &controller, const Ap
     , m_create(new BusyButton(QStringLiteral("Create"), theme.colors().onPrimary, this))
 {
     setObjectName(QStringLiteral("barcodeCreateDialog"));
-    setFixedWidth(dialogWidth);
+    setFixedWidth(barcodeDialogWidth);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 24, 24, 16);
     layout->setSpacing(16);

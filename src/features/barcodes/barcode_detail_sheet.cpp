@@ -1,10 +1,9 @@
 #include "features/barcodes/barcode_detail_sheet.h"
 
-#include "ui/shell/auth_scope.h"
 #include "core/barcodes/barcode_controller.h"
 #include "ui/widgets/label_factory.h"
-#include "ui/shell/organization_scope.h"
 #include "core/permissions/permission_map.h"
+#include "core/session/store_session.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/confirm_dialog.h"
@@ -25,12 +24,12 @@ const QString notConnected = QStringLiteral("Not connected to a product");
 
 } // namespace
 
-BarcodeDetailSheet::BarcodeDetailSheet(BarcodeController &controller, BarcodeEntry entry, const AppTheme &theme,
-                                       QString baseUrl, QWidget *parent)
+BarcodeDetailSheet::BarcodeDetailSheet(const StoreSession &session, BarcodeController &controller, BarcodeEntry entry,
+                                       const AppTheme &theme, QWidget *parent)
     : QWidget(parent)
+    , m_session(session)
     , m_controller(&controller)
     , m_entry(std::move(entry))
-    , m_baseUrl(std::move(baseUrl))
     , m_drawing(new Code128View(this))
     , m_product(createLabel(QString(), theme, {.role = AppTheme::BodyLarge}, this))
     , m_actions(new QWidget(this))
@@ -95,8 +94,7 @@ BarcodeEntry BarcodeDetailSheet::entry() const
 void BarcodeDetailSheet::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    // The rights are known once the sheet stands in its scope.
-    m_actions->setVisible(OrganizationScope::permissions(this).canManage(PermissionModule::Barcodes));
+    m_actions->setVisible(m_session.permissions().canManage(PermissionModule::Barcodes));
 }
 
 void BarcodeDetailSheet::refresh()
@@ -169,8 +167,7 @@ QCoro::Task<> BarcodeDetailSheet::editValue()
 QCoro::Task<> BarcodeDetailSheet::connectToProduct()
 {
     QPointer<BarcodeDetailSheet> guard(this);
-    AuthController *auth = &AuthScope::of(this);
-    const std::optional<QString> productId = co_await pickProductWithoutBarcode(this, auth, m_baseUrl);
+    const std::optional<QString> productId = co_await pickProductWithoutBarcode(this, m_session);
     if (!guard || !m_controller || !productId)
         co_return;
     QPointer<BarcodeController> controller = m_controller;

@@ -13,6 +13,7 @@ class BarcodeController;
 class Code128View;
 class QLabel;
 class QPushButton;
+class StoreSession;
 
 // One barcode: its drawing and product, and for members with manage rights "Edit value",
 // "Connect to a product" or "Disconnect from product", and "Delete". Shows the controller's
@@ -21,8 +22,8 @@ class QPushButton;
 class BarcodeDetailSheet : public QWidget {
     Q_OBJECT
 public:
-    BarcodeDetailSheet(BarcodeController &controller, BarcodeEntry entry, const AppTheme &theme, QString baseUrl,
-                       QWidget *parent = nullptr);
+    BarcodeDetailSheet(const StoreSession &session, BarcodeController &controller, BarcodeEntry entry,
+                       const AppTheme &theme, QWidget *parent = nullptr);
 
     BarcodeEntry entry() const;
     bool isBusy() const { return m_busy; }
@@ -46,9 +47,9 @@ private:
     // Nothing an action raises escapes into the event loop.
     QCoro::Task<> runAction(Action action);
 
+    const StoreSession &m_session;
     QPointer<BarcodeController> m_controller;
     BarcodeEntry m_entry;
-    QString m_baseUrl;
     bool m_busy = false;
 
     Code128View *m_drawing;

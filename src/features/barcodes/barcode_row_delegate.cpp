@@ -14,7 +14,7 @@
 namespace {
 
 constexpr int sidePadding = 8;
-constexpr int checkSize = 20;
+constexpr int barcodeCheckSize = 20;
 constexpr int gap = 16;
 
 const QString notConnectedText = QStringLiteral("Not connected to a product");
@@ -29,7 +29,7 @@ BarcodeRowDelegate::BarcodeRowDelegate(const AppTheme &theme, QObject *parent)
 
 QRect BarcodeRowDelegate::checkRect(const QRect &row)
 {
-    return {row.left() + sidePadding, row.center().y() - checkSize / 2, checkSize, checkSize};
+    return {row.left() + sidePadding, row.center().y() - barcodeCheckSize / 2, barcodeCheckSize, barcodeCheckSize};
 }
 
 QRect BarcodeRowDelegate::manageRect(const QRect &row)

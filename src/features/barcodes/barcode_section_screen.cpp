@@ -1,19 +1,17 @@
 #include "features/barcodes/barcode_section_screen.h"
 
-#include "core/api/resilient_client_io.h"
-#include "ui/shell/auth_scope.h"
 #include "core/barcodes/barcode_controller.h"
 #include "core/barcodes/barcode_pdf_builder.h"
 #include "ui/widgets/label_factory.h"
 #include "ui/layout/circular_progress_indicator.h"
 #include "ui/layout/list_screen_header.h"
 #include "ui/layout/titled_page.h"
-#include "core/organization/organization_controller.h"
-#include "ui/shell/organization_scope.h"
 #include "core/permissions/permission_map.h"
+#include "core/session/store_session.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/confirm_dialog.h"
+#include "ui/shell/organization_scope.h"
 #include "features/barcodes/barcode_create_dialog.h"
 #include "features/barcodes/barcode_detail_sheet.h"
 #include "features/barcodes/barcode_list_model.h"
@@ -47,9 +45,9 @@ QWidget *centred(QWidget *child)
 
 } // namespace
 
-BarcodeSectionScreen::BarcodeSectionScreen(BarcodeScreenServices services, QWidget *parent)
+BarcodeSectionScreen::BarcodeSectionScreen(const StoreSession &session, QWidget *parent)
     : QWidget(parent)
-    , m_services(std::move(services))
+    , m_session(session)
 {
     setObjectName(QStringLiteral("barcodeSectionScreen"));
     const AppTheme &theme = AppTheme::current();
@@ -121,12 +119,10 @@ void BarcodeSectionScreen::showEvent(QShowEvent *event)
 
 void BarcodeSectionScreen::start()
 {
-    // The scopes are reachable once the screen stands in the shell.
-    AuthController &auth = AuthScope::of(this);
-    m_canManage = OrganizationScope::permissions(this).canManage(PermissionModule::Barcodes);
+    m_canManage = m_session.permissions().canManage(PermissionModule::Barcodes);
     m_create->setVisible(m_canManage);
-    m_controller = std::make_unique<BarcodeController>(
-        BarcodeRepository(ApiClient(createResilientClient(), m_services.baseUrl)), auth);
+    m_controller =
+        std::make_unique<BarcodeController>(m_session.repository<BarcodeRepository>(), m_session.auth());
     connect(m_controller.get(), &BarcodeController::changed, this, &BarcodeSectionScreen::refresh);
     m_stack->setCurrentIndex(1);
     (void)m_controller->load();
@@ -190,10 +186,8 @@ QCoro::Task<> BarcodeSectionScreen::openDetailSheet(int row)
     if (!m_controller || row < 0 || row >= m_model->barcodes().size())
         co_return;
     try {
-        // A scope of its own, so the sheet sees the store's rights wherever it is drawn.
-        auto *sheet = new BarcodeDetailSheet(*m_controller, m_model->barcodes()[row], AppTheme::current(),
-                                             m_services.baseUrl);
-        auto *scope = new OrganizationScope(OrganizationScope::of(this), sheet);
+        auto *sheet = new BarcodeDetailSheet(m_session, *m_controller, m_model->barcodes()[row], AppTheme::current());
+        auto *scope = new OrganizationScope(m_session.organization(), sheet);
         co_await showAppBottomSheet(this, scope);
     } catch (...) {
     }
@@ -218,8 +212,8 @@ QCoro::Task<> BarcodeSectionScreen::runDownload(ExportFormat format)
         co_return;
     const int count = int(taken.size());
     if (format == ExportFormat::Pdf) {
-        PdfPrintService &printService = m_services.printService;
-        FileDialogs &fileDialogs = m_services.fileDialogs;
+        PdfPrintService &printService = m_session.printService();
+        FileDialogs &fileDialogs = m_session.fileDialogs();
         const PdfPreviewWidget::Builder build = [taken] { return buildBarcodeLabelSheet(taken).save(); };
         auto *preview = new PdfPreviewWidget(build, QStringLiteral("barcodes.pdf"), printService, fileDialogs);
         auto *page = new TitledPage(QString::number(count) + QStringLiteral(" barcode label(s)"), preview);
@@ -239,7 +233,7 @@ QCoro::Task<> BarcodeSectionScreen::runDownload(ExportFormat format)
     refresh();
     try {
         const QByteArray png = rasterizeFirstPageToPng(buildBarcodeLabelSheet(taken));
-        m_services.fileDialogs.saveBytes(this, QStringLiteral("barcodes.png"), png);
+        m_session.fileDialogs().saveBytes(this, QStringLiteral("barcodes.png"), png);
     } catch (...) {
         showSnackBar(this, pngFailed, {.durationMs = 4000});
     }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "features/barcodes/barcode_screen_services.h"
-
 #include <QCoro/QCoroTask>
 #include <QWidget>
 
@@ -17,6 +15,7 @@ class QLabel;
 class QListView;
 class QPushButton;
 class QStackedLayout;
+class StoreSession;
 
 // The barcodes section: every barcode of the store with its product, ticked ones downloadable as
 // a label sheet (a PDF preview, or a PNG of the first sheet), and, with manage rights, creation.
@@ -30,8 +29,7 @@ public:
     // from 13 on, as the shops know it.
     static constexpr int kPngWithoutWarning = 12;
 
-    explicit BarcodeSectionScreen(BarcodeScreenServices services = BarcodeScreenServices::platform(),
-                                  QWidget *parent = nullptr);
+    explicit BarcodeSectionScreen(const StoreSession &session, QWidget *parent = nullptr);
     ~BarcodeSectionScreen() override;
 
     // Null until the screen is first shown in its scopes.
@@ -55,7 +53,7 @@ private:
     QCoro::Task<> runDownload(ExportFormat format);
     QCoro::Task<> openDetailSheet(int row);
 
-    BarcodeScreenServices m_services;
+    const StoreSession &m_session;
     std::unique_ptr<BarcodeController> m_controller;
     bool m_canManage = false;
     bool m_busy = false;

@@ -2,7 +2,7 @@
 
 #include "features/barcodes/barcode_section_screen.h"
 
-QWidget *makeBarcodeSectionScreen()
+QWidget *makeBarcodeSectionScreen(const StoreSession &session)
 {
-    return new BarcodeSectionScreen;
+    return new BarcodeSectionScreen(session);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 class QWidget;
+class StoreSession;
 
 // The barcodes section.
-QWidget *makeBarcodeSectionScreen();
+QWidget *makeBarcodeSectionScreen(const StoreSession &session);

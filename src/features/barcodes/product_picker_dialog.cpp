@@ -1,7 +1,7 @@
 #include "features/barcodes/product_picker_dialog.h"
 
-#include "core/api/resilient_client_io.h"
 #include "core/auth/auth_controller.h"
+#include "core/session/store_session.h"
 #include "ui/widgets/label_factory.h"
 #include "ui/layout/circular_progress_indicator.h"
 #include "ui/theme/app_theme.h"
@@ -27,10 +27,10 @@ const QString searchFailed = QStringLiteral("Could not load products. Type again
 
 } // namespace
 
-ProductPickerDialog::ProductPickerDialog(AuthController &auth, const AppTheme &theme, QString baseUrl, QWidget *parent)
+ProductPickerDialog::ProductPickerDialog(const StoreSession &session, const AppTheme &theme, QWidget *parent)
     : QWidget(parent)
-    , m_auth(auth)
-    , m_repository(ApiClient(createResilientClient(), std::move(baseUrl)))
+    , m_auth(session.auth())
+    , m_repository(session.repository<ProductRepository>())
     , m_search(new AppTextField(theme, QStringLiteral("Search products"), this))
     , m_spinner(new CircularProgressIndicator(theme.colors().primary))
     , m_empty(createLabel(QString(), theme, {.role = AppTheme::BodyMedium, .color = TextColor::Muted}, nullptr))
@@ -176,10 +176,9 @@ void ProductPickerDialog::pick(int row)
         Navigator::popRoute(this, QVariant(m_results[row].id));
 }
 
-QCoro::Task<std::optional<QString>> pickProductWithoutBarcode(const QWidget *context, AuthController *auth,
-                                                             QString baseUrl)
+QCoro::Task<std::optional<QString>> pickProductWithoutBarcode(const QWidget *context, const StoreSession &session)
 {
-    auto *dialog = new ProductPickerDialog(*auth, AppTheme::current(), std::move(baseUrl));
+    auto *dialog = new ProductPickerDialog(session, AppTheme::current());
     const Navigator::Result picked = co_await showAppDialog(context, dialog);
     if (!picked)
         co_return std::nullopt;

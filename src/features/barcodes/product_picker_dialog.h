@@ -16,6 +16,7 @@ class CircularProgressIndicator;
 class QLabel;
 class QListWidget;
 class QStackedLayout;
+class StoreSession;
 
 // "Connect to a product": searches the products as the user types (every change, no delay) and
 // lists those without a barcode; Arrow Up and Down move the highlight, Enter picks it. Only the
@@ -24,7 +25,7 @@ class QStackedLayout;
 class ProductPickerDialog : public QWidget {
     Q_OBJECT
 public:
-    ProductPickerDialog(AuthController &auth, const AppTheme &theme, QString baseUrl, QWidget *parent = nullptr);
+    ProductPickerDialog(const StoreSession &session, const AppTheme &theme, QWidget *parent = nullptr);
 
     const QList<Product> &results() const { return m_results; }
     int highlighted() const { return m_highlighted; }
@@ -56,5 +57,4 @@ private:
 };
 
 // Opens the picker over context; the picked product's id, or nothing.
-QCoro::Task<std::optional<QString>> pickProductWithoutBarcode(const QWidget *context, AuthController *auth,
-                                                             QString baseUrl);
+QCoro::Task<std::optional<QString>> pickProductWithoutBarcode(const QWidget *context, const StoreSession &session);

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int cardRadius = 12;
+constexpr int billCardRadius = 12;
 constexpr int padding = 16;
 constexpr int lineGap = 2;
 constexpr int pillPadding = 8;
@@ -61,7 +61,7 @@ void BillCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     QPainterPath outline;
-    outline.addRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), cardRadius, cardRadius);
+    outline.addRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), billCardRadius, billCardRadius);
     painter->fillPath(outline, colors.surface);
     painter->setPen(QPen(colors.outlineVariant, 1));
     painter->drawPath(outline);

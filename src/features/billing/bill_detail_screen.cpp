@@ -1,26 +1,26 @@
 #include "features/billing/bill_detail_screen.h"
 
-#include "core/api/api_client.h"
 #include "core/auth/auth_controller.h"
-#include "ui/shell/auth_scope.h"
 #include "ui/widgets/label_factory.h"
 #include "core/common/number_format.h"
 #include "ui/widgets/scrollable_page.h"
 #include "core/common/user_error_text.h"
 #include "ui/layout/document_page_body.h"
 #include "ui/layout/titled_page.h"
-#include "ui/shell/organization_scope.h"
 #include "core/permissions/permission_map.h"
+#include "core/session/store_session.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/delete_with_reason.h"
 #include "ui/widgets/deletion_reason_dialog.h"
 #include "ui/widgets/summary_row.h"
+#include "ui/shell/organization_scope.h"
 #include "features/billing/bill_text.h"
 #include "features/billing/billing_pages.h"
 #include "features/billing/billing_screen.h"
-#include "features/billing/billing_services_scope.h"
+
 #include "features/billing/invoice_share_actions.h"
+#include "features/invoice/invoice_pages.h"
 #include "platform/ui/flow_layout.h"
 #include "platform/ui/navigator.h"
 
@@ -56,9 +56,11 @@ QPushButton *invoiceButton(const QString &text, const QString &icon, const QStri
 
 } // namespace
 
-BillDetailScreen::BillDetailScreen(QString billId, QWidget *parent)
+BillDetailScreen::BillDetailScreen(const StoreSession &session, QString billId, QWidget *parent)
     : QWidget(parent)
+    , m_session(session)
     , m_billId(std::move(billId))
+    , m_repository(session.repository<BillingRepository>())
 {
     setObjectName(QStringLiteral("billDetailScreen"));
     const AppTheme &theme = AppTheme::current();
@@ -90,9 +92,7 @@ void BillDetailScreen::showEvent(QShowEvent *event)
     if (m_loadStarted)
         return;
     m_loadStarted = true;
-    const BillingServices &services = BillingServicesScope::of(this);
-    m_repository.emplace(ApiClient(services.invoices.makeHttpClient(), services.invoices.baseUrl));
-    m_share = new InvoiceShareActions(this, services);
+    m_share = new InvoiceShareActions(this, m_session);
     (void)load();
 }
 
@@ -100,8 +100,8 @@ QCoro::Task<> BillDetailScreen::load()
 {
     QPointer<BillDetailScreen> guard(this);
     try {
-        AuthController &auth = AuthScope::of(this);
-        const BillingRepository repository = *m_repository;
+        AuthController &auth = m_session.auth();
+        const BillingRepository repository = m_repository;
         const QString billId = m_billId;
         m_loading = true;
         m_error.reset();
@@ -136,7 +136,7 @@ QCoro::Task<> BillDetailScreen::load()
 
 void BillDetailScreen::refresh()
 {
-    const bool canManage = m_loadStarted && OrganizationScope::permissions(this).canManage(PermissionModule::Billing);
+    const bool canManage = m_loadStarted && m_session.permissions().canManage(PermissionModule::Billing);
     m_page->setTitle(m_bill ? m_bill->invoiceNumber : QStringLiteral("Bill"));
     m_editAction->setVisible(m_bill && canManage);
     m_deleteAction->setVisible(m_bill && canManage);
@@ -205,7 +205,7 @@ QWidget *BillDetailScreen::buildBillView(const Bill &bill, bool canManage)
                                        row);
         quantity->setObjectName(QStringLiteral("itemQuantity"));
         line->addWidget(quantity);
-        QLabel *total = createLabel(formatMoney(item.lineTotal), theme, {.role = AppTheme::BodyMedium, .wordWrap = false},
+        QLabel *total = createLabel(formatMoney(item.taxableAmount), theme, {.role = AppTheme::BodyMedium, .wordWrap = false},
                                     row);
         total->setObjectName(QStringLiteral("itemTotal"));
         total->setFixedWidth(lineTotalWidth);
@@ -227,7 +227,7 @@ QWidget *BillDetailScreen::buildBillView(const Bill &bill, bool canManage)
     optionalRow("SGST/UTGST", bill.sgstAmount, false);
     optionalRow("IGST", bill.igstAmount, false);
     optionalRow("Cess", bill.cessAmount, false);
-    optionalRow("Total tax", bill.cgstAmount + bill.sgstAmount + bill.igstAmount + bill.cessAmount, true);
+    optionalRow("Total tax", bill.taxAmount(), true);
     optionalRow("GLS", bill.glsAmount, false);
     column->addWidget(divider(columnWidget));
     column->addWidget(new SummaryRow(QStringLiteral("Grand total"), bill.grandTotal, true, columnWidget));
@@ -266,7 +266,7 @@ void BillDetailScreen::viewInvoice()
         return;
     InvoicePreviewRequest request;
     request.billId = m_bill->id;
-    openInvoicePreview(this, std::move(request), BillingServicesScope::of(this).invoices);
+    openInvoicePreview(this, m_session, std::move(request));
 }
 
 QCoro::Task<> BillDetailScreen::edit()
@@ -277,7 +277,7 @@ QCoro::Task<> BillDetailScreen::edit()
     try {
         BillingScreenOptions options;
         options.editingBill = *m_bill;
-        co_await openBillingScreen(this, options);
+        co_await openBillingScreen(this, m_session, options);
         if (!guard)
             co_return;
         co_await load();
@@ -295,14 +295,15 @@ void BillDetailScreen::confirmDelete()
         new DeletionReasonDialog(QStringLiteral("Delete ") + m_bill->invoiceNumber + QLatin1Char('?'),
                                  QStringLiteral("This reverses its stock and payment effects and cannot be undone."));
     dialog->setObjectName(QStringLiteral("deleteBillDialog"));
-    const BillingRepository repository = *m_repository;
+    const BillingRepository repository = m_repository;
     const QString billId = m_bill->id;
+    AuthController &auth = m_session.auth();
     DeletionRequest request{
-        [this, repository, billId](QString reason) {
+        [&auth, repository, billId](QString reason) {
             const auto removeBill = [repository, billId, reason](QString token) {
                 return repository.remove(token, billId, reason);
             };
-            return AuthScope::of(this).authorizedRequest(removeBill);
+            return auth.authorizedRequest(removeBill);
         },
         QStringLiteral("Could not delete this bill."),
         [this](bool running) {
@@ -313,10 +314,9 @@ void BillDetailScreen::confirmDelete()
     (void)deleteWithReason(this, dialog, std::move(request));
 }
 
-QCoro::Task<> openBillDetailScreen(const QWidget *context, QString billId)
+QCoro::Task<> openBillDetailScreen(const QWidget *context, const StoreSession &session, QString billId)
 {
-    OrganizationController &organization = OrganizationScope::of(context);
-    auto *page = new OrganizationScope(organization, new BillDetailScreen(std::move(billId)));
+    auto *page = new OrganizationScope(session.organization(), new BillDetailScreen(session, std::move(billId)));
     co_await pushPage(context, page);
 }
 

@@ -13,6 +13,7 @@ class DocumentPageBody;
 class InvoiceShareActions;
 class QPushButton;
 class QToolButton;
+class StoreSession;
 class TitledPage;
 
 // The page of one completed bill: customer, moment and creator, lines with their tax rates,
@@ -22,7 +23,7 @@ class TitledPage;
 class BillDetailScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit BillDetailScreen(QString billId, QWidget *parent = nullptr);
+    BillDetailScreen(const StoreSession &session, QString billId, QWidget *parent = nullptr);
 
     const std::optional<Bill> &bill() const { return m_bill; }
     bool isLoading() const { return m_loading; }
@@ -40,8 +41,9 @@ private:
     void refresh();
     QWidget *buildBillView(const Bill &bill, bool canManage);
 
+    const StoreSession &m_session;
     QString m_billId;
-    std::optional<BillingRepository> m_repository;
+    BillingRepository m_repository;
     InvoiceShareActions *m_share = nullptr;
     bool m_loadStarted = false;
     bool m_loading = false;

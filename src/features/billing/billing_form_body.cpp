@@ -7,9 +7,8 @@
 #include "core/common/number_format.h"
 #include "core/common/user_error_text.h"
 #include "ui/layout/circular_progress_indicator.h"
-#include "core/organization/organization_controller.h"
-#include "ui/shell/organization_scope.h"
 #include "core/permissions/permission_map.h"
+#include "core/session/store_session.h"
 #include "ui/theme/app_card.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_theme.h"
@@ -21,14 +20,12 @@
 #include "features/billing/bill_completed_dialog.h"
 #include "features/billing/bill_totals_panel.h"
 #include "features/shared/cart_row.h"
-#include "features/billing/billing_services_scope.h"
 #include "features/billing/invoice_share_actions.h"
 #include "features/billing/quick_add_customer_form.h"
 #include "features/invoice/invoice_pages.h"
 #include "platform/ui/ist_date_picker.h"
 #include "platform/ui/ist_time_picker.h"
 #include "platform/ui/navigator.h"
-#include "platform/ui/scope_lookup.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -104,8 +101,10 @@ QDateTime istMoment(QDate day, QTime time)
 
 } // namespace
 
-BillingFormBody::BillingFormBody(BillingController &controller, std::function<void()> onCompleted, QWidget *parent)
+BillingFormBody::BillingFormBody(const StoreSession &session, BillingController &controller,
+                                 std::function<void()> onCompleted, QWidget *parent)
     : QWidget(parent)
+    , m_session(session)
     , m_controller(&controller)
     , m_onCompleted(std::move(onCompleted))
 {
@@ -415,16 +414,33 @@ QWidget *BillingFormBody::buildNotesCard(const AppTheme &theme)
             m_controller->setNotes(m_notes->toPlainText());
     });
     column->addWidget(m_notes);
+    m_notesProblem = createLabel(QString(), theme, {.role = AppTheme::BodySmall, .color = TextColor::Error}, body);
+    m_notesProblem->setObjectName(QStringLiteral("notesProblem"));
+    m_notesProblem->hide();
+    column->addWidget(m_notesProblem);
     return new AppCard(theme, body, AppCard::kDefaultPadding, QStringLiteral("Notes"));
 }
 
 QWidget *BillingFormBody::buildReasonCard(const AppTheme &theme)
 {
-    m_reason = new QLineEdit;
+    auto *body = new QWidget;
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    m_reason = new QLineEdit(body);
     m_reason->setObjectName(QStringLiteral("editReasonField"));
     m_reason->setAccessibleName(QStringLiteral("Reason for this edit"));
-    connect(m_reason, &QLineEdit::textChanged, this, [this](const QString &text) { m_controller->setEditReason(text); });
-    return new AppCard(theme, m_reason, AppCard::kDefaultPadding, QStringLiteral("Reason for this edit"));
+    // The reason notifies nobody, so its own problem is shown from here.
+    connect(m_reason, &QLineEdit::textChanged, this, [this](const QString &text) {
+        m_controller->setEditReason(text);
+        refreshReasonProblem();
+    });
+    column->addWidget(m_reason);
+    m_reasonProblem = createLabel(QString(), theme, {.role = AppTheme::BodySmall, .color = TextColor::Error}, body);
+    m_reasonProblem->setObjectName(QStringLiteral("editReasonProblem"));
+    m_reasonProblem->hide();
+    column->addWidget(m_reasonProblem);
+    return new AppCard(theme, body, AppCard::kDefaultPadding, QStringLiteral("Reason for this edit"));
 }
 
 QWidget *BillingFormBody::buildTotalCard(const AppTheme &theme)
@@ -464,11 +480,8 @@ void BillingFormBody::showEvent(QShowEvent *event)
     if (m_focusScheduled)
         return;
     m_focusScheduled = true;
-    // Rights come from the store scope, reachable once the form is in its page; none, no rights.
-    const OrganizationScope *scope = findScope<OrganizationScope>(this);
-    m_submit->setAllowed(scope && scope->controller().permissions().canManage(PermissionModule::Billing));
-    if (const BillingServicesScope *services = findScope<BillingServicesScope>(this))
-        m_share = new InvoiceShareActions(this, services->services());
+    m_submit->setAllowed(m_session.permissions().canManage(PermissionModule::Billing));
+    m_share = new InvoiceShareActions(this, m_session);
     // After the first frame, so that a scanner can type into the barcode field at once.
     QTimer::singleShot(0, this, &BillingFormBody::focusBarcode);
 }
@@ -541,6 +554,12 @@ void BillingFormBody::refresh()
     m_dateButton->setText(paddedDateText(istDate(c.billDate())));
     m_timeButton->setText(istTimeText(c.billDate()));
     refreshPayment();
+    const QString discountProblem = c.billDiscountProblem().value_or(QString());
+    if (m_billDiscount->errorText() != discountProblem)
+        m_billDiscount->setErrorText(discountProblem);
+    const QString notesProblem = c.notesProblem().value_or(QString());
+    m_notesProblem->setText(notesProblem);
+    m_notesProblem->setVisible(!notesProblem.isEmpty());
     m_totals->showState(c);
     const QString error = c.error().value_or(QString());
     m_error->setText(error);
@@ -667,7 +686,17 @@ void BillingFormBody::refreshPayment()
         if (m_amount->text() != text)
             m_amount->setText(text);
     }
-    m_amount->setErrorText(c.isPaymentAboveTotal() ? QStringLiteral("This is more than the grand total.") : QString());
+    const std::optional<QString> amountProblem = c.paymentAmountProblem();
+    m_amount->setErrorText(amountProblem            ? *amountProblem
+                           : c.isPaymentAboveTotal() ? QStringLiteral("This is more than the grand total.")
+                                                     : QString());
+}
+
+void BillingFormBody::refreshReasonProblem()
+{
+    const QString problem = m_controller ? m_controller->editReasonProblem().value_or(QString()) : QString();
+    m_reasonProblem->setText(problem);
+    m_reasonProblem->setVisible(!problem.isEmpty());
 }
 
 QCoro::Task<> BillingFormBody::saveQuickAdd()
@@ -696,7 +725,7 @@ QCoro::Task<> BillingFormBody::pickDate()
     QPointer<BillingFormBody> guard(this);
     try {
         const QDateTime billDate = m_controller->billDate();
-        const QDate lastDay = todayIst(BillingServicesScope::of(this).clock).addDays(365);
+        const QDate lastDay = todayIst(m_session.clock()).addDays(365);
         const std::optional<QDate> day = co_await showIstDatePicker(this, firstBillDay, lastDay, istDate(billDate));
         if (!guard || !day || !m_controller)
             co_return;
@@ -737,17 +766,15 @@ QCoro::Task<> BillingFormBody::submit()
         if (!guard)
             co_return;
         // The invoice opens over whatever the completion leaves in place (this page or, when
-        // the completion closed it, the page below), from the shell's services scope, which
-        // outlives this page.
+        // the completion closed it, the page below).
         QPointer<Navigator> navigator = Navigator::of(this);
-        QPointer<BillingServicesScope> services = findScope<BillingServicesScope>(this);
-        const InvoicePreviewServices invoices = BillingServicesScope::of(this).invoices;
+        const StoreSession &session = m_session;
         if (m_onCompleted)
             m_onCompleted();
-        if (viewInvoice && navigator && services) {
+        if (viewInvoice && navigator) {
             InvoicePreviewRequest request;
             request.billId = bill->id;
-            (void)navigator->push(makeInvoicePreviewScreen(request, invoices), services);
+            (void)navigator->push(makeInvoicePreviewScreen(session, request));
         }
     } catch (...) {
         if (guard)

@@ -33,6 +33,7 @@ class QScrollArea;
 class QuickAddCustomerForm;
 class QVBoxLayout;
 class SegmentedButton;
+class StoreSession;
 
 // The form of one bill over its BillingController: customer, items, discount, date and time,
 // payment, notes, the reason of an edit, the totals and the submit button. It keeps only its
@@ -50,7 +51,8 @@ public:
     static constexpr int wideLayoutWidth = 840;
     static constexpr int rightGroupWidth = 340;
 
-    BillingFormBody(BillingController &controller, std::function<void()> onCompleted = {}, QWidget *parent = nullptr);
+    BillingFormBody(const StoreSession &session, BillingController &controller, std::function<void()> onCompleted = {},
+                    QWidget *parent = nullptr);
     ~BillingFormBody() override;
 
     BillingController *controller() const { return m_controller; }
@@ -89,6 +91,7 @@ private:
     void refreshProducts();
     void refreshRows();
     void refreshPayment();
+    void refreshReasonProblem();
     void updateLayout();
     void takeStartingValues();
     void onBarcodeEntered();
@@ -99,10 +102,10 @@ private:
     QCoro::Task<> pickDate();
     QCoro::Task<> pickTime();
 
+    const StoreSession &m_session;
     QPointer<BillingController> m_controller;
     std::function<void()> m_onCompleted;
-    // What the "Bill completed" dialog saves, prints and sends with; made once the form is shown
-    // under the bills pages' services.
+    // What the "Bill completed" dialog saves, prints and sends with; made once the form is shown.
     QPointer<InvoiceShareActions> m_share;
     bool m_focusScheduled = false;
     bool m_startingValuesTaken = false;
@@ -142,7 +145,9 @@ private:
     QWidget *m_paymentFields = nullptr;
     QVBoxLayout *m_recordedPayments = nullptr;
     QPlainTextEdit *m_notes = nullptr;
+    QLabel *m_notesProblem = nullptr;
     QLineEdit *m_reason = nullptr;
+    QLabel *m_reasonProblem = nullptr;
 
     BillTotalsPanel *m_totals = nullptr;
     QLabel *m_error = nullptr;

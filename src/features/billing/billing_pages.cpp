@@ -2,7 +2,7 @@
 
 #include "features/billing/bills_list_screen.h"
 
-QWidget *makeBillsListScreen()
+QWidget *makeBillsListScreen(const StoreSession &session)
 {
-    return new BillsListScreen;
+    return new BillsListScreen(session);
 }

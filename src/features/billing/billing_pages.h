@@ -1,16 +1,14 @@
 #pragma once
 
-#include "features/billing/billing_services_scope.h"
-
 #include <QString>
 
 #include <qcorotask.h>
 
 class QWidget;
+class StoreSession;
 
 // The bills section.
-QWidget *makeBillsListScreen();
+QWidget *makeBillsListScreen(const StoreSession &session);
 
-// Pushes the bill's page in a store scope holding the caller's store controller; completes when
-// the page has closed.
-QCoro::Task<> openBillDetailScreen(const QWidget *context, QString billId);
+// Pushes the bill's page in a store scope of its own; completes when the page has closed.
+QCoro::Task<> openBillDetailScreen(const QWidget *context, const StoreSession &session, QString billId);

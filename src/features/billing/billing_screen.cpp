@@ -1,20 +1,17 @@
 #include "features/billing/billing_screen.h"
 
-#include "core/api/api_client.h"
-#include "core/auth/auth_controller.h"
-#include "ui/shell/auth_scope.h"
 #include "core/billing/billing_controller.h"
 #include "core/billing/billing_draft_store.h"
 #include "core/billing/billing_tabs_controller.h"
 #include "core/common/user_error_text.h"
 #include "ui/layout/circular_progress_indicator.h"
 #include "ui/layout/titled_page.h"
-#include "core/organization/organization_controller.h"
-#include "ui/shell/organization_scope.h"
+#include "core/session/store_session.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/confirm_dialog.h"
+#include "ui/shell/organization_scope.h"
 #include "features/billing/billing_form_body.h"
-#include "features/billing/billing_services_scope.h"
+
 #include "features/billing/tab_strip.h"
 #include "platform/ui/navigator.h"
 
@@ -22,8 +19,9 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-BillingScreen::BillingScreen(BillingScreenOptions options, QWidget *parent)
+BillingScreen::BillingScreen(const StoreSession &session, BillingScreenOptions options, QWidget *parent)
     : QWidget(parent)
+    , m_session(session)
     , m_options(std::move(options))
 {
     setObjectName(QStringLiteral("billingScreen"));
@@ -85,16 +83,12 @@ void BillingScreen::showEvent(QShowEvent *event)
 
 void BillingScreen::start()
 {
-    AuthController &auth = AuthScope::of(this);
-    const OrganizationController &organization = OrganizationScope::of(this);
-    const BillingServices &services = BillingServicesScope::of(this);
-    const QString organizationId = organization.organization() ? organization.organization()->id : QString();
-    const auto api = [&services] { return ApiClient(services.invoices.makeHttpClient(), services.invoices.baseUrl); };
-    m_controller = new BillingController(BillingRepository(api()), ProductRepository(api()),
-                                         CustomerRepository(api()), AccountRepository(api()),
-                                         BillingControllerServices{auth, services.preferences, services.clock,
-                                                                   organizationId},
-                                         m_options.editingBill, QString(), this);
+    const StoreSession &session = m_session;
+    m_controller = new BillingController(
+        session.repository<BillingRepository>(), session.repository<ProductRepository>(),
+        session.repository<CustomerRepository>(), session.repository<AccountRepository>(),
+        BillingControllerServices{session.auth(), session.preferences(), session.clock(), session.storeId()},
+        m_options.editingBill, QString(), this);
     connect(m_controller, &BillingController::changed, this, &BillingScreen::refresh);
     // Loading first: the form takes its starting texts once the loaded values are in.
     (void)m_controller->load();
@@ -104,20 +98,17 @@ void BillingScreen::start()
 
 void BillingScreen::startTabs()
 {
-    AuthController &auth = AuthScope::of(this);
-    const OrganizationController &organization = OrganizationScope::of(this);
-    const BillingServices &services = BillingServicesScope::of(this);
-    const QString organizationId = organization.organization() ? organization.organization()->id : QString();
-    const InvoicePreviewServices invoices = services.invoices;
-    const BillingControllerServices controllerServices{auth, services.preferences, services.clock, organizationId};
-    auto factory = [invoices, controllerServices](const QString &tabId) {
-        const auto api = [&invoices] { return ApiClient(invoices.makeHttpClient(), invoices.baseUrl); };
-        return std::make_unique<BillingController>(BillingRepository(api()), ProductRepository(api()),
-                                                   CustomerRepository(api()), AccountRepository(api()),
-                                                   controllerServices, std::nullopt, tabId);
+    const StoreSession *session = &m_session;
+    const BillingControllerServices controllerServices{session->auth(), session->preferences(), session->clock(),
+                                                       session->storeId()};
+    auto factory = [session, controllerServices](const QString &tabId) {
+        return std::make_unique<BillingController>(
+            session->repository<BillingRepository>(), session->repository<ProductRepository>(),
+            session->repository<CustomerRepository>(), session->repository<AccountRepository>(), controllerServices,
+            std::nullopt, tabId);
     };
-    m_tabs = new BillingTabsController(auth, std::move(factory), BillingDraftStore(services.preferences, organizationId),
-                                       this);
+    m_tabs = new BillingTabsController(session->auth(), std::move(factory),
+                                       BillingDraftStore(session->preferences(), session->storeId()), this);
     connect(m_tabs, &BillingTabsController::changed, this, &BillingScreen::refresh);
 
     m_strip = new TabStrip(*m_tabs, [this](const QString &tabId) { (void)confirmCloseTab(tabId); });
@@ -167,7 +158,7 @@ void BillingScreen::refresh()
 void BillingScreen::showForm(BillingController &controller, const QString &key, std::function<void()> onCompleted)
 {
     dropForm();
-    m_form = new BillingFormBody(controller, std::move(onCompleted));
+    m_form = new BillingFormBody(m_session, controller, std::move(onCompleted));
     m_form->setObjectName(key);
     m_formKey = key;
     m_formSlot->addWidget(m_form, 1);
@@ -222,10 +213,10 @@ QCoro::Task<> BillingScreen::closeTab(QString tabId)
     }
 }
 
-QCoro::Task<std::optional<Bill>> openBillingScreen(const QWidget *context, BillingScreenOptions options)
+QCoro::Task<std::optional<Bill>> openBillingScreen(const QWidget *context, const StoreSession &session,
+                                                   BillingScreenOptions options)
 {
-    OrganizationController &organization = OrganizationScope::of(context);
-    auto *page = new OrganizationScope(organization, new BillingScreen(std::move(options)));
+    auto *page = new OrganizationScope(session.organization(), new BillingScreen(session, std::move(options)));
     const Navigator::Result answer = co_await pushPage(context, page);
     if (answer && answer->canConvert<Bill>())
         co_return answer->value<Bill>();

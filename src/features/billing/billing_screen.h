@@ -15,6 +15,7 @@ class BillingFormBody;
 class BillingTabsController;
 class QStackedWidget;
 class QVBoxLayout;
+class StoreSession;
 class TabStrip;
 class TitledPage;
 
@@ -32,7 +33,7 @@ struct BillingScreenOptions {
 class BillingScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit BillingScreen(BillingScreenOptions options, QWidget *parent = nullptr);
+    BillingScreen(const StoreSession &session, BillingScreenOptions options, QWidget *parent = nullptr);
     ~BillingScreen() override;
 
     const BillingScreenOptions &options() const { return m_options; }
@@ -57,6 +58,7 @@ private:
     QCoro::Task<> confirmCloseTab(QString tabId);
     QCoro::Task<> closeTab(QString tabId);
 
+    const StoreSession &m_session;
     BillingScreenOptions m_options;
     bool m_started = false;
     BillingController *m_controller = nullptr;
@@ -70,6 +72,7 @@ private:
     QString m_formKey;
 };
 
-// Pushes the billing page in a store scope holding the caller's store controller; completes when
-// the page has closed, with the updated bill when an edit was saved and none otherwise.
-QCoro::Task<std::optional<Bill>> openBillingScreen(const QWidget *context, BillingScreenOptions options = {});
+// Pushes the billing page in a store scope of its own; completes when the page has closed, with
+// the updated bill when an edit was saved and none otherwise.
+QCoro::Task<std::optional<Bill>> openBillingScreen(const QWidget *context, const StoreSession &session,
+                                                   BillingScreenOptions options = {});

@@ -1,8 +1,6 @@
 #include "features/billing/bills_list_screen.h"
 
 #include "ui/widgets/varomint_native_ad.h"
-#include "core/api/api_client.h"
-#include "ui/shell/auth_scope.h"
 #include "core/billing/bills_list_controller.h"
 #include "core/common/date_text.h"
 #include "core/common/ist_time.h"
@@ -11,9 +9,8 @@
 #include "core/common/user_error_text.h"
 #include "ui/layout/circular_progress_indicator.h"
 #include "ui/layout/list_screen_header.h"
-#include "core/organization/organization_controller.h"
-#include "ui/shell/organization_scope.h"
 #include "core/permissions/permission_map.h"
+#include "core/session/store_session.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_theme.h"
 #include "features/billing/bill_card_delegate.h"
@@ -21,7 +18,7 @@
 #include "features/billing/bill_list_model.h"
 #include "features/billing/billing_pages.h"
 #include "features/billing/billing_screen.h"
-#include "features/billing/billing_services_scope.h"
+
 #include "features/billing/bulk_invoice_export.h"
 #include "features/billing/preparing_pdf_dialog.h"
 #include "platform/files/file_dialogs.h"
@@ -108,9 +105,10 @@ QWidget *tintedStrip(const QString &name, QWidget *parent)
 
 } // namespace
 
-BillsListScreen::BillsListScreen(ImportOpener importOpener, QWidget *parent)
+BillsListScreen::BillsListScreen(const StoreSession &session, ImportOpener importOpener, QWidget *parent)
     : QWidget(parent)
-    , m_importOpener(importOpenerOrWizard(std::move(importOpener)))
+    , m_session(session)
+    , m_importOpener(importOpenerOrWizard(std::move(importOpener), session))
 {
     setObjectName(QStringLiteral("billsListScreen"));
     m_pending = new QWidget(this);
@@ -140,14 +138,11 @@ int BillsListScreen::activeChoiceCount() const
 void BillsListScreen::initialize()
 {
     const AppTheme &theme = AppTheme::current();
-    AuthController &auth = AuthScope::of(this);
-    const OrganizationController &organization = OrganizationScope::of(this);
-    const BillingServices &services = BillingServicesScope::of(this);
-    const bool canManage = OrganizationScope::permissions(this).canManage(PermissionModule::Billing);
-    const QString storeId = organization.organization() ? organization.organization()->id : QString();
-    m_controller = new BillsListController(
-        BillingRepository(ApiClient(services.invoices.makeHttpClient(), services.invoices.baseUrl)), auth,
-        BillingDraftStore(services.preferences, storeId), services.clock, this);
+    const StoreSession &session = m_session;
+    const bool canManage = session.permissions().canManage(PermissionModule::Billing);
+    m_controller = new BillsListController(session.repository<BillingRepository>(), session.auth(),
+                                           BillingDraftStore(session.preferences(), session.storeId()),
+                                           session.clock(), this);
 
     auto *content = new QWidget(this);
     QWidget *page = makeScrollablePage(content);
@@ -514,7 +509,7 @@ QCoro::Task<> BillsListScreen::pickDay()
 {
     QPointer<BillsListScreen> guard(this);
     try {
-        const QDate today = todayIst(BillingServicesScope::of(this).clock);
+        const QDate today = todayIst(m_session.clock());
         const QDate initial = m_controller->customDate().value_or(today);
         const std::optional<QDate> day = co_await showIstDatePicker(this, firstPickableDay, today, initial);
         if (!guard || !day)
@@ -530,7 +525,7 @@ QCoro::Task<> BillsListScreen::pickRange()
 {
     QPointer<BillsListScreen> guard(this);
     try {
-        const QDate today = todayIst(BillingServicesScope::of(this).clock);
+        const QDate today = todayIst(m_session.clock());
         IstDayRange initial{QDate(today.year(), today.month(), 1), today};
         if (m_controller->rangeStart() && m_controller->rangeEnd())
             initial = {*m_controller->rangeStart(), *m_controller->rangeEnd()};
@@ -548,7 +543,7 @@ QCoro::Task<> BillsListScreen::openBill(QString billId)
 {
     QPointer<BillsListScreen> guard(this);
     try {
-        co_await openBillDetailScreen(this, billId);
+        co_await openBillDetailScreen(this, m_session, billId);
         if (!guard)
             co_return;
         co_await m_controller->load();
@@ -564,7 +559,7 @@ QCoro::Task<> BillsListScreen::openBilling(bool startNewTab)
     try {
         BillingScreenOptions options;
         options.startNewTab = startNewTab;
-        co_await openBillingScreen(this, options);
+        co_await openBillingScreen(this, m_session, options);
         if (!guard)
             co_return;
         co_await m_controller->load();
@@ -661,10 +656,9 @@ QCoro::Task<> BillsListScreen::downloadBillsAsPdf(QList<BulkExportBill> bills, s
         co_return;
     }
     QPointer<BillsListScreen> guard(this);
-    const BillingServices &services = BillingServicesScope::of(this);
-    FileDialogs &fileDialogs = services.invoices.fileDialogs;
-    auto *exporter = new BulkInvoiceExport(AuthScope::of(this), services.invoices.makeHttpClient(),
-                                           services.invoices.baseUrl, services.clock, this);
+    FileDialogs &fileDialogs = m_session.fileDialogs();
+    auto *exporter = new BulkInvoiceExport(m_session.auth(), m_session.httpClient(), m_session.baseUrl(),
+                                           m_session.clock(), this);
     m_downloading = true;
     refreshDownloads();
     QPointer<PreparingPdfDialog> dialog = new PreparingPdfDialog(*exporter);

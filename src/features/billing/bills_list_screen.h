@@ -21,6 +21,7 @@ class QLineEdit;
 class QListView;
 class QPropertyAnimation;
 class QPushButton;
+class StoreSession;
 struct BillingScreenOptions;
 
 // The completed sales bills of the store, for the billing group and the sales section: search as
@@ -31,7 +32,7 @@ class BillsListScreen : public QWidget {
     Q_OBJECT
 public:
 
-    explicit BillsListScreen(ImportOpener importOpener = {}, QWidget *parent = nullptr);
+    explicit BillsListScreen(const StoreSession &session, ImportOpener importOpener = {}, QWidget *parent = nullptr);
 
     // None until the screen has been shown once.
     BillsListController *controller() const { return m_controller; }
@@ -64,6 +65,7 @@ private:
     QCoro::Task<> downloadBillsAsPdf(QList<BulkExportBill> bills, std::optional<qint64> matchingTotal);
     void refreshDownloads();
 
+    const StoreSession &m_session;
     ImportOpener m_importOpener;
     BillsListController *m_controller = nullptr;
     BillListModel *m_model = nullptr;

@@ -1,11 +1,10 @@
 #include "features/billing/invoice_share_actions.h"
 
-#include "core/api/api_client.h"
 #include "core/auth/auth_controller.h"
-#include "ui/shell/auth_scope.h"
 #include "core/common/safe_file_name.h"
 #include "core/common/user_error_text.h"
 #include "core/invoice/invoice_pdf_builder.h"
+#include "core/session/store_session.h"
 #include "core/whatsapp/whatsapp_share.h"
 #include "features/billing/phone_number_dialog.h"
 #include "platform/ui/navigator.h"
@@ -21,11 +20,12 @@ QString invoiceFileName(const InvoiceView &invoice)
 
 } // namespace
 
-InvoiceShareActions::InvoiceShareActions(QWidget *host, const BillingServices &services)
+InvoiceShareActions::InvoiceShareActions(QWidget *host, const StoreSession &session)
     : QObject(host)
-    , m_steps(host, services.preferences, services.invoices.printService, services.invoices.fileDialogs)
-    , m_repository(ApiClient(services.invoices.makeHttpClient(), services.invoices.baseUrl))
-    , m_links(services.links)
+    , m_steps(host, session.preferences(), session.printService(), session.fileDialogs())
+    , m_auth(session.auth())
+    , m_repository(session.repository<InvoiceRepository>())
+    , m_links(session.links())
 {
 }
 
@@ -36,7 +36,7 @@ QCoro::Task<std::optional<InvoiceView>> InvoiceShareActions::fetchInvoice(QStrin
     try {
         if (!m_steps.host())
             co_return std::nullopt;
-        AuthController &auth = AuthScope::of(m_steps.host());
+        AuthController &auth = m_auth;
         const InvoiceRepository repository = m_repository;
         const auto getInvoice = [repository, billId](QString token) { return repository.getInvoice(token, billId); };
         InvoiceView invoice = co_await auth.authorizedRequest(getInvoice);

@@ -3,7 +3,6 @@
 #include "core/invoice/invoice_models.h"
 #include "core/invoice/invoice_repository.h"
 #include "ui/printing/pdf_share_steps.h"
-#include "features/billing/billing_services.h"
 
 #include <QObject>
 #include <QPointer>
@@ -12,7 +11,10 @@
 
 #include <qcorotask.h>
 
+class AuthController;
+class LinkOpener;
 class QWidget;
+class StoreSession;
 
 // Turns a saved bill into a shared invoice for the page that hosts it: save the PDF, print it on
 // the saved printer, or send it through WhatsApp. Each action fetches the invoice afresh, runs to
@@ -21,7 +23,7 @@ class QWidget;
 class InvoiceShareActions : public QObject {
     Q_OBJECT
 public:
-    InvoiceShareActions(QWidget *host, const BillingServices &services);
+    InvoiceShareActions(QWidget *host, const StoreSession &session);
 
     // The invoice of the bill, or nothing after a failure (already reported).
     QCoro::Task<std::optional<InvoiceView>> fetchInvoice(QString billId);
@@ -41,6 +43,7 @@ private:
     void saveInvoicePdf(const InvoiceView &invoice, const QString &savedText) const;
 
     PdfShareSteps m_steps;
+    AuthController &m_auth;
     InvoiceRepository m_repository;
     LinkOpener &m_links;
 };

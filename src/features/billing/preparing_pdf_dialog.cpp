@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int dialogWidth = 360;
+constexpr int preparingDialogWidth = 360;
 
 } // namespace
 
@@ -21,7 +21,7 @@ PreparingPdfDialog::PreparingPdfDialog(BulkInvoiceExport &exporter, QWidget *par
     , m_export(exporter)
 {
     setObjectName(QStringLiteral("preparingPdfDialog"));
-    setFixedWidth(dialogWidth);
+    setFixedWidth(preparingDialogWidth);
     const AppTheme &theme = AppTheme::current();
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(24, 24, 24, 16);

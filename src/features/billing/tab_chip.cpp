@@ -10,10 +10,10 @@
 
 namespace {
 
-constexpr int horizontalPadding = 12;
+constexpr int tabChipPadding = 12;
 constexpr int labelGap = 6;
 constexpr int chipHeight = 32;
-constexpr int radius = 8;
+constexpr int tabChipRadius = 8;
 
 } // namespace
 
@@ -73,7 +73,7 @@ QSize TabChip::sizeHint() const
 {
     const int label = QFontMetrics(labelFont()).horizontalAdvance(shownLabel());
     const int close = m_close->sizeHint().width();
-    return {horizontalPadding + label + labelGap + close + 6, chipHeight};
+    return {tabChipPadding + label + labelGap + close + 6, chipHeight};
 }
 
 void TabChip::paintEvent(QPaintEvent *)
@@ -83,10 +83,10 @@ void TabChip::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(m_active ? colors.primaryContainer : colors.lightFill);
-    painter.drawRoundedRect(QRectF(rect()), radius, radius);
+    painter.drawRoundedRect(QRectF(rect()), tabChipRadius, tabChipRadius);
     painter.setFont(labelFont());
     painter.setPen(m_active ? colors.onPrimaryContainer : colors.onSurface);
-    const QRect text(horizontalPadding, 0, maxLabelWidth, height());
+    const QRect text(tabChipPadding, 0, maxLabelWidth, height());
     painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, shownLabel());
 }
 

@@ -2,7 +2,7 @@
 
 #include "features/categories/categories_screen.h"
 
-QWidget *makeCategoriesScreen()
+QWidget *makeCategoriesScreen(const StoreSession &session)
 {
-    return new CategoriesScreen;
+    return new CategoriesScreen(session);
 }

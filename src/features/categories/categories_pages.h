@@ -1,6 +1,7 @@
 #pragma once
 
 class QWidget;
+class StoreSession;
 
 // The categories section.
-QWidget *makeCategoriesScreen();
+QWidget *makeCategoriesScreen(const StoreSession &session);

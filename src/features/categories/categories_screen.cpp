@@ -1,15 +1,14 @@
 #include "features/categories/categories_screen.h"
 
 #include "ui/widgets/varomint_native_ad.h"
-#include "core/api/resilient_client_io.h"
-#include "ui/shell/auth_scope.h"
+
 #include "ui/widgets/label_factory.h"
 #include "ui/widgets/scrollable_page.h"
 #include "ui/layout/circular_progress_indicator.h"
 #include "ui/layout/list_screen_header.h"
 #include "core/organization/organization_controller.h"
-#include "ui/shell/organization_scope.h"
 #include "core/permissions/permission_map.h"
+#include "core/session/store_session.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/confirm_dialog.h"
@@ -60,9 +59,9 @@ bool sameTree(const QList<Category> &a, const QList<Category> &b)
 
 } // namespace
 
-CategoriesScreen::CategoriesScreen(QString baseUrl, QWidget *parent)
+CategoriesScreen::CategoriesScreen(const StoreSession &session, QWidget *parent)
     : QWidget(parent)
-    , m_baseUrl(std::move(baseUrl))
+    , m_session(session)
 {
     setObjectName(QStringLiteral("categoriesScreen"));
     const AppTheme &theme = AppTheme::current();
@@ -132,11 +131,9 @@ void CategoriesScreen::showEvent(QShowEvent *event)
 
 void CategoriesScreen::start()
 {
-    AuthController &auth = AuthScope::of(this);
-    m_organization = &OrganizationScope::of(this);
+    m_organization = &m_session.organization();
     connect(m_organization, &OrganizationController::changed, this, &CategoriesScreen::refresh);
-    m_controller =
-        new CategoryController(CategoryRepository(ApiClient(createResilientClient(), m_baseUrl)), auth, this);
+    m_controller = new CategoryController(m_session.repository<CategoryRepository>(), m_session.auth(), this);
     connect(m_controller, &CategoryController::changed, this, &CategoriesScreen::refresh);
     (void)m_controller->load();
 }

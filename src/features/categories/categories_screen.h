@@ -1,6 +1,5 @@
 #pragma once
 
-#include "build_settings.h"
 #include "core/categories/category_controller.h"
 
 #include <QPointer>
@@ -13,15 +12,16 @@ class QLabel;
 class QPushButton;
 class QStackedLayout;
 class QVBoxLayout;
+class StoreSession;
 
 // The store's category tree two levels deep, one card per top-level category. Members with
 // manage rights on categories add top-level categories and sub-categories, rename and delete;
 // failed changes show in a snack bar. A tree that could not be read shows the error with
-// "Retry", never the empty text. Builds its controller when first shown, below a store scope.
+// "Retry", never the empty text. Builds its controller when first shown.
 class CategoriesScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit CategoriesScreen(QString baseUrl = BuildSettings::apiBaseUrl(), QWidget *parent = nullptr);
+    explicit CategoriesScreen(const StoreSession &session, QWidget *parent = nullptr);
 
     // None until the screen is first shown.
     CategoryController *controller() const { return m_controller; }
@@ -42,7 +42,7 @@ private:
     QCoro::Task<> confirmDelete(Node node);
     void showErrorIfAny(bool succeeded);
 
-    QString m_baseUrl;
+    const StoreSession &m_session;
     QPointer<CategoryController> m_controller;
     QPointer<OrganizationController> m_organization;
     bool m_canManage = false;

@@ -12,7 +12,7 @@
 
 namespace {
 
-QToolButton *iconButton(const QString &icon, const QColor &color, const QString &toolTip, int size, QWidget *parent)
+QToolButton *cardIconButton(const QString &icon, const QColor &color, const QString &toolTip, int size, QWidget *parent)
 {
     auto *button = new QToolButton(parent);
     button->setIcon(AppIcons::icon(icon, color, AppIcons::Style::Rounded));
@@ -70,15 +70,15 @@ QWidget *CategoryCard::nodeRow(const AppTheme &theme, const Category &node, bool
     const QString id = node.id;
     const QString nodeName = node.name;
     if (!child) {
-        QToolButton *add = iconButton(QStringLiteral("add"), colors.secondaryText, QStringLiteral("Add sub-category"),
+        QToolButton *add = cardIconButton(QStringLiteral("add"), colors.secondaryText, QStringLiteral("Add sub-category"),
                                       size, row);
         connect(add, &QToolButton::clicked, this, [this, id, nodeName] { Q_EMIT addSubCategoryRequested(id, nodeName); });
         layout->addWidget(add);
     }
-    QToolButton *rename = iconButton(QStringLiteral("edit"), colors.secondaryText, QStringLiteral("Rename"), size, row);
+    QToolButton *rename = cardIconButton(QStringLiteral("edit"), colors.secondaryText, QStringLiteral("Rename"), size, row);
     connect(rename, &QToolButton::clicked, this, [this, id, nodeName] { Q_EMIT renameRequested(id, nodeName); });
     layout->addWidget(rename);
-    QToolButton *remove = iconButton(QStringLiteral("delete"), colors.error, QStringLiteral("Delete"), size, row);
+    QToolButton *remove = cardIconButton(QStringLiteral("delete"), colors.error, QStringLiteral("Delete"), size, row);
     connect(remove, &QToolButton::clicked, this, [this, id, nodeName] { Q_EMIT deleteRequested(id, nodeName); });
     layout->addWidget(remove);
     return row;

@@ -1,5 +1,6 @@
 #include "features/categories/category_name_dialog.h"
 
+#include "core/common/input_limits.h"
 #include "ui/widgets/label_factory.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/app_text_field.h"
@@ -54,6 +55,10 @@ void CategoryNameDialog::save()
     const QString name = m_name->text().trimmed();
     if (name.isEmpty()) {
         m_name->setErrorText(QStringLiteral("Enter a name"));
+        return;
+    }
+    if (const std::optional<QString> problem = InputLimits::textProblem(name, InputLimits::TextKind::name)) {
+        m_name->setErrorText(*problem);
         return;
     }
     Navigator::popRoute(this, QVariant(name));

@@ -2,7 +2,7 @@
 
 #include "features/challans/delivery_challans_screen.h"
 
-QWidget *makeDeliveryChallansScreen()
+QWidget *makeDeliveryChallansScreen(const StoreSession &session)
 {
-    return new DeliveryChallansScreen;
+    return new DeliveryChallansScreen(session);
 }

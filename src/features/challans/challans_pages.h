@@ -1,6 +1,7 @@
 #pragma once
 
 class QWidget;
+class StoreSession;
 
 // The delivery challans section.
-QWidget *makeDeliveryChallansScreen();
+QWidget *makeDeliveryChallansScreen(const StoreSession &session);

@@ -1,24 +1,23 @@
 #include "features/challans/convert_challan_screen.h"
 
 #include "core/accounts/account_repository.h"
-#include "core/api/api_client.h"
-#include "core/api/resilient_client_io.h"
 #include "core/auth/auth_controller.h"
-#include "ui/shell/auth_scope.h"
 #include "core/challans/delivery_challan_repository.h"
 #include "ui/widgets/label_factory.h"
+#include "core/common/input_limits.h"
 #include "core/common/number_format.h"
+#include "core/common/paise.h"
+#include "core/billing/cart_editor.h"
 #include "ui/widgets/scrollable_page.h"
 #include "core/common/user_error_text.h"
 #include "core/customers/customer_repository.h"
 #include "ui/layout/titled_page.h"
-#include "ui/shell/organization_scope.h"
 #include "core/permissions/permission_map.h"
+#include "core/session/store_session.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/app_text_field.h"
 #include "ui/widgets/busy_button.h"
 #include "ui/widgets/submit_guard.h"
-#include "features/billing/billing_pages.h"
 #include "features/challans/done_dialog.h"
 #include "features/shared/customer_picker_field.h"
 #include "platform/ui/navigator.h"
@@ -37,8 +36,9 @@ constexpr int priceWidth = 110;
 
 } // namespace
 
-ConvertChallanScreen::ConvertChallanScreen(DeliveryChallan challan, QWidget *parent)
+ConvertChallanScreen::ConvertChallanScreen(const StoreSession &session, DeliveryChallan challan, QWidget *parent)
     : QWidget(parent)
+    , m_session(session)
     , m_challan(std::move(challan))
 {
     setObjectName(QStringLiteral("convertChallanScreen"));
@@ -70,8 +70,7 @@ void ConvertChallanScreen::showEvent(QShowEvent *event)
 void ConvertChallanScreen::initialize()
 {
     const AppTheme &theme = AppTheme::current();
-    AuthController &auth = AuthScope::of(this);
-    const bool canManage = OrganizationScope::permissions(this).canManage(PermissionModule::Billing);
+    const bool canManage = m_session.permissions().canManage(PermissionModule::Billing);
 
     auto *body = new QWidget;
     QWidget *column = makeCentredScrollableColumn(body, conversionColumnWidth);
@@ -97,8 +96,13 @@ void ConvertChallanScreen::initialize()
         price->lineEdit()->setObjectName(QStringLiteral("priceField"));
         price->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
         price->setFixedWidth(priceWidth);
-        connect(price->lineEdit(), &QLineEdit::textChanged, this, [this, index](const QString &text) {
+        connect(price->lineEdit(), &QLineEdit::textChanged, this, [this, index, price](const QString &text) {
             m_cart[index].unitPrice = parseDecimal(text.trimmed()).value_or(0);
+            // A price left at 0 is the submit's own refusal.
+            const double unitPrice = m_cart[index].unitPrice;
+            const std::optional<QString> problem =
+                unitPrice > 0 ? InputLimits::numberProblem(unitPrice, InputLimits::NumberKind::amount) : std::nullopt;
+            price->setErrorText(problem.value_or(QString()));
             refreshTotals();
         });
         rowLayout->addWidget(price);
@@ -112,20 +116,21 @@ void ConvertChallanScreen::initialize()
     }
 
     m_picker = new CustomerPickerField(
-        auth, QStringLiteral("Customer (optional)"),
+        m_session, QStringLiteral("Customer (optional)"),
         [this](const std::optional<Party> &customer) {
             m_customer = customer;
             m_picker->setSelected(customer);
         },
-        BillingServicesScope::of(this).clock, auth.apiBaseUrl(), column);
+        column);
     m_picker->setSelected(m_customer);
     form->addWidget(m_picker);
 
     auto *discount = new AppTextField(theme, QStringLiteral("Bill discount % (optional)"), column);
     discount->lineEdit()->setObjectName(QStringLiteral("billDiscountField"));
     discount->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    connect(discount->lineEdit(), &QLineEdit::textChanged, this, [this](const QString &text) {
+    connect(discount->lineEdit(), &QLineEdit::textChanged, this, [this, discount](const QString &text) {
         m_discount = parseDecimal(text.trimmed());
+        discount->setErrorText(discountProblem().value_or(QString()));
         refreshTotals();
     });
     form->addWidget(discount);
@@ -178,10 +183,10 @@ void ConvertChallanScreen::initialize()
 QCoro::Task<> ConvertChallanScreen::loadPickers()
 {
     QPointer<ConvertChallanScreen> guard(this);
-    AuthController &auth = AuthScope::of(this);
-    const QString baseUrl = auth.apiBaseUrl();
+    AuthController &auth = m_session.auth();
+    const CustomerRepository customers = m_session.repository<CustomerRepository>();
     try {
-        const AccountRepository accounts(ApiClient(createResilientClient(), baseUrl));
+        const AccountRepository accounts = m_session.repository<AccountRepository>();
         const auto listAccounts = [accounts](QString token) { return accounts.list(token); };
         QList<Account> loaded = co_await auth.authorizedRequest(listAccounts);
         if (!guard)
@@ -198,7 +203,6 @@ QCoro::Task<> ConvertChallanScreen::loadPickers()
         co_return;
     }
     try {
-        const CustomerRepository customers(ApiClient(createResilientClient(), baseUrl));
         const QString customerId = *m_challan.customerId;
         const auto getCustomer = [customers, customerId](QString token) { return customers.getOne(token, customerId); };
         Customer customer = co_await auth.authorizedRequest(getCustomer);
@@ -229,14 +233,15 @@ void ConvertChallanScreen::refreshAccounts()
     m_accountsError->setVisible(m_accountsFailed);
 }
 
+std::optional<QString> ConvertChallanScreen::discountProblem() const
+{
+    return m_discount ? InputLimits::numberProblem(*m_discount, InputLimits::NumberKind::percent) : std::nullopt;
+}
+
 double ConvertChallanScreen::estimatedTotal() const
 {
-    double subtotal = 0;
-    for (const CartLine &line : m_cart) {
-        const double gross = line.unitPrice * line.quantity;
-        subtotal += gross - line.itemDiscountPercent.value_or(0) / 100 * gross;
-    }
-    return m_discount ? subtotal - subtotal * *m_discount / 100 : subtotal;
+    const double subtotal = sumRupees(m_cart, &CartEditor::lineAmount);
+    return m_discount ? sumRupees({subtotal, -subtotal * *m_discount / 100}) : subtotal;
 }
 
 void ConvertChallanScreen::refreshTotals()
@@ -267,6 +272,17 @@ QCoro::Task<> ConvertChallanScreen::submit()
             co_return;
         }
     }
+    for (const CartLine &line : std::as_const(m_cart)) {
+        const std::optional<QString> problem = InputLimits::numberProblem(line.unitPrice, InputLimits::NumberKind::amount);
+        if (problem) {
+            showError(InputLimits::FieldProblem{QStringLiteral("Price"), *problem}.textForLine(line.productName));
+            co_return;
+        }
+    }
+    if (const std::optional<QString> problem = discountProblem()) {
+        showError(InputLimits::FieldProblem{QStringLiteral("Bill discount %"), *problem}.text());
+        co_return;
+    }
     std::optional<QList<PaymentInput>> payments;
     if (m_accountId) {
         const QString text = m_amount->text().trimmed();
@@ -276,8 +292,14 @@ QCoro::Task<> ConvertChallanScreen::submit()
             m_amount->setErrorText(QStringLiteral("Enter a valid amount."));
             co_return;
         }
-        if (amount && *amount > 0)
+        if (amount && *amount > 0) {
+            const std::optional<QString> problem = InputLimits::numberProblem(*amount, InputLimits::NumberKind::amount);
+            if (problem) {
+                m_amount->setErrorText(*problem);
+                co_return;
+            }
             payments = QList<PaymentInput>{{*m_accountId, *amount}};
+        }
     }
     m_amount->setErrorText(QString());
     showError(QString());
@@ -289,8 +311,8 @@ QCoro::Task<> ConvertChallanScreen::submit()
     input.payments = payments;
     input.taxMode = BillTaxMode::withGst;
     try {
-        AuthController &auth = AuthScope::of(this);
-        const DeliveryChallanRepository repository(ApiClient(createResilientClient(), auth.apiBaseUrl()));
+        AuthController &auth = m_session.auth();
+        const DeliveryChallanRepository repository = m_session.repository<DeliveryChallanRepository>();
         const QString challanId = m_challan.id;
         const auto convertChallan = [repository, challanId, input](QString token) {
             return repository.convert(token, challanId, input);

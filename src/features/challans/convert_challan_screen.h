@@ -17,6 +17,7 @@ class BusyButton;
 class CustomerPickerField;
 class QComboBox;
 class QLabel;
+class StoreSession;
 class SubmitGuard;
 
 // Turns one open delivery challan into a sales bill: a price for every line, the customer, an
@@ -26,7 +27,7 @@ class SubmitGuard;
 class ConvertChallanScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit ConvertChallanScreen(DeliveryChallan challan, QWidget *parent = nullptr);
+    ConvertChallanScreen(const StoreSession &session, DeliveryChallan challan, QWidget *parent = nullptr);
 
     const QList<CartLine> &cart() const { return m_cart; }
     const std::optional<Customer> &customer() const { return m_customer; }
@@ -43,10 +44,13 @@ private:
     QCoro::Task<> loadPickers();
     void refreshAccounts();
     void refreshTotals();
+    // Why the bill discount cannot be sent; none while it can.
+    std::optional<QString> discountProblem() const;
     void showError(const QString &text);
     void convert();
     QCoro::Task<> submit();
 
+    const StoreSession &m_session;
     DeliveryChallan m_challan;
     QList<CartLine> m_cart;
     std::optional<Customer> m_customer;

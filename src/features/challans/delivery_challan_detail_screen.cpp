@@ -1,9 +1,6 @@
 #include "features/challans/delivery_challan_detail_screen.h"
 
-#include "core/api/api_client.h"
-#include "core/api/resilient_client_io.h"
 #include "core/auth/auth_controller.h"
-#include "ui/shell/auth_scope.h"
 #include "core/common/date_text.h"
 #include "core/common/ist_time.h"
 #include "ui/widgets/label_factory.h"
@@ -12,8 +9,8 @@
 #include "core/common/user_error_text.h"
 #include "ui/layout/document_page_body.h"
 #include "ui/layout/titled_page.h"
-#include "ui/shell/organization_scope.h"
 #include "core/permissions/permission_map.h"
+#include "core/session/store_session.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_theme.h"
 #include "features/challans/convert_challan_screen.h"
@@ -31,9 +28,12 @@ constexpr int maxViewWidth = 640;
 
 } // namespace
 
-DeliveryChallanDetailScreen::DeliveryChallanDetailScreen(QString challanId, QWidget *parent)
+DeliveryChallanDetailScreen::DeliveryChallanDetailScreen(const StoreSession &session, QString challanId,
+                                                         QWidget *parent)
     : QWidget(parent)
+    , m_session(session)
     , m_challanId(std::move(challanId))
+    , m_repository(session.repository<DeliveryChallanRepository>())
 {
     setObjectName(QStringLiteral("deliveryChallanDetailScreen"));
     const AppTheme &theme = AppTheme::current();
@@ -59,7 +59,6 @@ void DeliveryChallanDetailScreen::showEvent(QShowEvent *event)
     if (m_loadStarted)
         return;
     m_loadStarted = true;
-    m_repository.emplace(ApiClient(createResilientClient(), AuthScope::of(this).apiBaseUrl()));
     (void)load();
 }
 
@@ -72,8 +71,8 @@ QCoro::Task<> DeliveryChallanDetailScreen::load()
     m_error.reset();
     refresh();
     try {
-        AuthController &auth = AuthScope::of(this);
-        const DeliveryChallanRepository repository = *m_repository;
+        AuthController &auth = m_session.auth();
+        const DeliveryChallanRepository repository = m_repository;
         const QString challanId = m_challanId;
         const auto getChallan = [repository, challanId](QString token) { return repository.getOne(token, challanId); };
         DeliveryChallan challan = co_await auth.authorizedRequest(getChallan);
@@ -99,14 +98,14 @@ QCoro::Task<> DeliveryChallanDetailScreen::convert()
     if (!m_challan)
         co_return;
     QPointer<DeliveryChallanDetailScreen> guard(this);
-    co_await pushPage(this, new ConvertChallanScreen(*m_challan));
+    co_await pushPage(this, new ConvertChallanScreen(m_session, *m_challan));
     if (guard)
         co_await load();
 }
 
 void DeliveryChallanDetailScreen::refresh()
 {
-    const bool canManage = m_loadStarted && OrganizationScope::permissions(this).canManage(PermissionModule::Billing);
+    const bool canManage = m_loadStarted && m_session.permissions().canManage(PermissionModule::Billing);
     m_page->setTitle(m_challan ? m_challan->challanNumber : QStringLiteral("Delivery Challan"));
     m_convert->setVisible(m_challan && m_challan->isOpen() && canManage);
     m_body->showState(m_loading, m_error);

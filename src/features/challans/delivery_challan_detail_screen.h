@@ -11,6 +11,7 @@
 
 class DocumentPageBody;
 class QPushButton;
+class StoreSession;
 class TitledPage;
 
 // The page of one delivery challan: customer, date and status, its lines and notes. An open
@@ -20,7 +21,7 @@ class TitledPage;
 class DeliveryChallanDetailScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit DeliveryChallanDetailScreen(QString challanId, QWidget *parent = nullptr);
+    DeliveryChallanDetailScreen(const StoreSession &session, QString challanId, QWidget *parent = nullptr);
 
     const std::optional<DeliveryChallan> &challan() const { return m_challan; }
     bool isLoading() const { return m_loading; }
@@ -35,8 +36,9 @@ private:
     void refresh();
     QWidget *buildView(const DeliveryChallan &challan) const;
 
+    const StoreSession &m_session;
     QString m_challanId;
-    std::optional<DeliveryChallanRepository> m_repository;
+    DeliveryChallanRepository m_repository;
     bool m_loadStarted = false;
     bool m_loading = false;
     // Only the latest of overlapping loads writes.

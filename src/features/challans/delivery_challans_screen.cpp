@@ -1,10 +1,7 @@
 #include "features/challans/delivery_challans_screen.h"
 
 #include "ui/widgets/varomint_native_ad.h"
-#include "core/api/api_client.h"
-#include "core/api/resilient_client_io.h"
 #include "core/auth/auth_controller.h"
-#include "ui/shell/auth_scope.h"
 #include "core/challans/delivery_challan_list_controller.h"
 #include "core/common/date_text.h"
 #include "core/common/ist_time.h"
@@ -12,11 +9,10 @@
 #include "ui/widgets/scrollable_page.h"
 #include "ui/layout/circular_progress_indicator.h"
 #include "ui/layout/list_screen_header.h"
-#include "ui/shell/organization_scope.h"
 #include "core/permissions/permission_map.h"
+#include "core/session/store_session.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_theme.h"
-#include "features/billing/billing_pages.h"
 #include "features/challans/delivery_challan_detail_screen.h"
 #include "features/shared/document_card_delegate.h"
 #include "features/challans/new_delivery_challan_screen.h"
@@ -29,8 +25,9 @@
 #include <QStandardItemModel>
 #include <QVBoxLayout>
 
-DeliveryChallansScreen::DeliveryChallansScreen(QWidget *parent)
+DeliveryChallansScreen::DeliveryChallansScreen(const StoreSession &session, QWidget *parent)
     : QWidget(parent)
+    , m_session(session)
 {
     setObjectName(QStringLiteral("deliveryChallansScreen"));
     m_pending = new QWidget(this);
@@ -52,11 +49,9 @@ void DeliveryChallansScreen::showEvent(QShowEvent *event)
 void DeliveryChallansScreen::initialize()
 {
     const AppTheme &theme = AppTheme::current();
-    AuthController &auth = AuthScope::of(this);
-    const bool canManage = OrganizationScope::permissions(this).canManage(PermissionModule::Billing);
-    m_controller = new DeliveryChallanListController(
-        DeliveryChallanRepository(ApiClient(createResilientClient(), auth.apiBaseUrl())), auth,
-        BillingServicesScope::of(this).clock, this);
+    const bool canManage = m_session.permissions().canManage(PermissionModule::Billing);
+    m_controller = new DeliveryChallanListController(m_session.repository<DeliveryChallanRepository>(),
+                                                     m_session.auth(), m_session.clock(), this);
 
     auto *content = new QWidget(this);
     QWidget *page = makeScrollablePage(content);
@@ -165,7 +160,7 @@ void DeliveryChallansScreen::refresh()
 QCoro::Task<> DeliveryChallansScreen::openChallan(QString challanId)
 {
     QPointer<DeliveryChallansScreen> guard(this);
-    co_await pushPage(this, new DeliveryChallanDetailScreen(challanId));
+    co_await pushPage(this, new DeliveryChallanDetailScreen(m_session, challanId));
     if (guard && m_controller)
         co_await m_controller->load();
 }
@@ -173,7 +168,7 @@ QCoro::Task<> DeliveryChallansScreen::openChallan(QString challanId)
 QCoro::Task<> DeliveryChallansScreen::openNewChallan()
 {
     QPointer<DeliveryChallansScreen> guard(this);
-    co_await pushPage(this, new NewDeliveryChallanScreen);
+    co_await pushPage(this, new NewDeliveryChallanScreen(m_session));
     if (guard && m_controller)
         co_await m_controller->load();
 }

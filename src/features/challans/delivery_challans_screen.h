@@ -12,6 +12,7 @@ class QLabel;
 class QLineEdit;
 class QListView;
 class QStandardItemModel;
+class StoreSession;
 
 // The delivery challan section: the store's challans with a search (400 ms after the last
 // keystroke), and for members who may manage billing a way to record a new one. Each card opens
@@ -20,7 +21,7 @@ class QStandardItemModel;
 class DeliveryChallansScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit DeliveryChallansScreen(QWidget *parent = nullptr);
+    explicit DeliveryChallansScreen(const StoreSession &session, QWidget *parent = nullptr);
 
     // None until the screen has been shown once.
     DeliveryChallanListController *controller() const { return m_controller; }
@@ -34,6 +35,7 @@ private:
     QCoro::Task<> openChallan(QString challanId);
     QCoro::Task<> openNewChallan();
 
+    const StoreSession &m_session;
     QPointer<DeliveryChallanListController> m_controller;
     QWidget *m_pending = nullptr;
     ListScreenHeader *m_header = nullptr;

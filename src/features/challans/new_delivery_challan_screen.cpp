@@ -1,12 +1,10 @@
 #include "features/challans/new_delivery_challan_screen.h"
 
-#include "core/api/api_client.h"
-#include "core/api/resilient_client_io.h"
 #include "core/auth/auth_controller.h"
-#include "ui/shell/auth_scope.h"
 #include "core/challans/delivery_challan_entry_controller.h"
 #include "ui/widgets/label_factory.h"
 #include "core/common/number_format.h"
+#include "core/session/store_session.h"
 #include "ui/widgets/scrollable_page.h"
 #include "ui/layout/circular_progress_indicator.h"
 #include "ui/layout/titled_page.h"
@@ -16,7 +14,6 @@
 #include "ui/widgets/keyboard_search_dropdown.h"
 #include "ui/widgets/submit_guard.h"
 #include "ui/widgets/synced_text_field.h"
-#include "features/billing/billing_pages.h"
 #include "features/challans/done_dialog.h"
 #include "features/shared/customer_picker_field.h"
 #include "platform/ui/navigator.h"
@@ -38,8 +35,9 @@ constexpr int resultsMaxHeight = 240;
 
 } // namespace
 
-NewDeliveryChallanScreen::NewDeliveryChallanScreen(QWidget *parent)
+NewDeliveryChallanScreen::NewDeliveryChallanScreen(const StoreSession &session, QWidget *parent)
     : QWidget(parent)
+    , m_session(session)
 {
     setObjectName(QStringLiteral("newDeliveryChallanScreen"));
     m_pending = new QWidget(this);
@@ -58,11 +56,9 @@ void NewDeliveryChallanScreen::showEvent(QShowEvent *event)
 void NewDeliveryChallanScreen::initialize()
 {
     const AppTheme &theme = AppTheme::current();
-    AuthController &auth = AuthScope::of(this);
-    const QString baseUrl = auth.apiBaseUrl();
-    m_controller = new DeliveryChallanEntryController(
-        DeliveryChallanRepository(ApiClient(createResilientClient(), baseUrl)),
-        ProductRepository(ApiClient(createResilientClient(), baseUrl)), auth, this);
+    m_controller = new DeliveryChallanEntryController(m_session.repository<DeliveryChallanRepository>(),
+                                                      m_session.repository<ProductRepository>(), m_session.auth(),
+                                                      this);
 
     auto *body = new QWidget;
     QWidget *column = makeCentredScrollableColumn(body, maxColumnWidth);
@@ -98,13 +94,13 @@ void NewDeliveryChallanScreen::initialize()
     form->addWidget(m_cartBox);
 
     m_picker = new CustomerPickerField(
-        auth, QStringLiteral("Customer (optional)"),
+        m_session, QStringLiteral("Customer (optional)"),
         [this](const std::optional<Party> &customer) {
             m_customer = customer;
             m_picker->setSelected(customer);
             m_controller->setCustomer(customer ? std::optional<QString>(customer->id) : std::nullopt);
         },
-        BillingServicesScope::of(this).clock, baseUrl, column);
+        column);
     form->addWidget(m_picker);
 
     form->addWidget(createLabel(QStringLiteral("Notes (optional)"), theme,
@@ -171,6 +167,7 @@ void NewDeliveryChallanScreen::rebuildCart()
     if (ids != m_shownLines || (ids.isEmpty() && m_cartRows->isEmpty())) {
         m_shownLines = ids;
         m_quantities.clear();
+        m_lineProblems.clear();
         while (QLayoutItem *item = m_cartRows->takeAt(0)) {
             if (item->widget())
                 item->widget()->deleteLater();
@@ -192,8 +189,11 @@ void NewDeliveryChallanScreen::rebuildCart()
         for (int index = 0; index < cart.size(); ++index) {
             auto *row = new QWidget(m_cartBox);
             row->setObjectName(QStringLiteral("cartRow:") + cart.at(index).productId);
-            auto *layout = new QHBoxLayout(row);
-            layout->setContentsMargins(0, 0, 0, 0);
+            auto *rowColumn = new QVBoxLayout(row);
+            rowColumn->setContentsMargins(0, 0, 0, 0);
+            rowColumn->setSpacing(2);
+            auto *layout = new QHBoxLayout;
+            rowColumn->addLayout(layout);
             layout->addWidget(createLabel(cart.at(index).productName, theme, {.role = AppTheme::BodyMedium}, row), 1);
             auto *quantity = new SyncedTextField(theme, QStringLiteral("Qty"), QString(), row);
             quantity->setObjectName(QStringLiteral("quantityField"));
@@ -211,11 +211,20 @@ void NewDeliveryChallanScreen::rebuildCart()
             remove->setToolTip(QStringLiteral("Remove"));
             connect(remove, &QToolButton::clicked, this, [this, index] { m_controller->removeFromCart(index); });
             layout->addWidget(remove);
+            QLabel *problem = createLabel(QString(), theme, {.role = AppTheme::BodySmall, .color = TextColor::Error}, row);
+            problem->setObjectName(QStringLiteral("lineProblem"));
+            rowColumn->addWidget(problem);
+            m_lineProblems << problem;
             m_cartRows->addWidget(row);
         }
     }
-    for (int index = 0; index < cart.size() && index < m_quantities.size(); ++index)
+    for (int index = 0; index < cart.size() && index < m_quantities.size(); ++index) {
         m_quantities.at(index)->setValue(formatShortestDecimal(cart.at(index).quantity));
+        const std::optional<InputLimits::FieldProblem> problem = m_controller->lineProblem(index);
+        m_lineProblems.at(index)->setText(problem ? problem->text() : QString());
+        m_lineProblems.at(index)->setVisible(problem.has_value());
+        m_quantities.at(index)->lineEdit()->setAccessibleDescription(problem ? problem->problem : QString());
+    }
 }
 
 void NewDeliveryChallanScreen::save()

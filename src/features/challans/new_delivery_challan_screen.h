@@ -19,6 +19,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QVBoxLayout;
+class StoreSession;
 class SubmitGuard;
 class SyncedTextField;
 
@@ -29,7 +30,7 @@ class SyncedTextField;
 class NewDeliveryChallanScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit NewDeliveryChallanScreen(QWidget *parent = nullptr);
+    explicit NewDeliveryChallanScreen(const StoreSession &session, QWidget *parent = nullptr);
 
     // None until the page has been shown once.
     DeliveryChallanEntryController *controller() const { return m_controller; }
@@ -44,6 +45,7 @@ private:
     void save();
     QCoro::Task<> submit();
 
+    const StoreSession &m_session;
     QPointer<DeliveryChallanEntryController> m_controller;
     std::optional<Customer> m_customer;
     // The product ids the cart rows were built for.
@@ -56,6 +58,7 @@ private:
     QWidget *m_cartBox = nullptr;
     QVBoxLayout *m_cartRows = nullptr;
     QList<SyncedTextField *> m_quantities;
+    QList<QLabel *> m_lineProblems;
     CustomerPickerField *m_picker = nullptr;
     QPlainTextEdit *m_notes = nullptr;
     QLabel *m_error = nullptr;

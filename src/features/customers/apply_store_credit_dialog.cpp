@@ -59,6 +59,8 @@ QCoro::Task<> ApplyStoreCreditDialog::save()
         showMessage(QStringLiteral("Enter a valid amount."));
         co_return;
     }
+    if (!amountWithinLimits(*amount))
+        co_return;
     if (chosen < 0 || !m_entry.billId)
         co_return;
     const ApplyCreditNoteInput input{.creditNoteId = m_notes.at(chosen).id, .amount = *amount};

@@ -2,7 +2,7 @@
 
 #include "features/customers/customers_screen.h"
 
-QWidget *makeCustomersScreen()
+QWidget *makeCustomersScreen(const StoreSession &session)
 {
-    return new CustomersScreen;
+    return new CustomersScreen(session);
 }

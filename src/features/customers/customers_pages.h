@@ -5,11 +5,12 @@
 #include <qcorotask.h>
 
 class QWidget;
+class StoreSession;
 
 // The customers section.
-QWidget *makeCustomersScreen();
+QWidget *makeCustomersScreen(const StoreSession &session);
 
 // Opens a customer's ledger over the caller's screen (from the customers list, global search and
 // the party ledger report); the customer needs at least an id and a name. Completes when it
 // closes.
-QCoro::Task<> showPartyLedgerSheet(const QWidget *context, Customer customer);
+QCoro::Task<> showPartyLedgerSheet(const QWidget *context, const StoreSession &session, Customer customer);

@@ -1,11 +1,13 @@
 #include "features/customers/customers_screen.h"
 
 #include "core/customers/customer_controller.h"
+#include "core/session/store_session.h"
 #include "features/customers/customers_pages.h"
 #include "features/customers/party_ledger_sheet.h"
 
-CustomersScreen::CustomersScreen(QString baseUrl, ImportOpener importOpener, QWidget *parent)
+CustomersScreen::CustomersScreen(const StoreSession &session, ImportOpener importOpener, QWidget *parent)
     : PartyListScreen(
+          session,
           Wording{
               .noun = QStringLiteral("customer"),
               .title = QStringLiteral("Customers"),
@@ -15,7 +17,7 @@ CustomersScreen::CustomersScreen(QString baseUrl, ImportOpener importOpener, QWi
               .emptyBody = QStringLiteral("Add your first customer to start billing them."),
               .deleteNote = QString(),
           },
-          PermissionModule::Customers, std::move(baseUrl), std::move(importOpener), parent)
+          PermissionModule::Customers, std::move(importOpener), parent)
 {
     setObjectName(QStringLiteral("customersScreen"));
 }
@@ -27,7 +29,7 @@ PartyController *CustomersScreen::createController(ApiClient api, AuthController
 
 QCoro::Task<> CustomersScreen::showLedger(Party party)
 {
-    return showPartyLedgerSheet(this, std::move(party));
+    return showPartyLedgerSheet(this, session(), std::move(party));
 }
 
 #include "moc_customers_screen.cpp"

@@ -2,15 +2,12 @@
 
 #include "features/shared/party_list_screen.h"
 
-#include "build_settings.h"
-
 // The customers section: the party list over the customers family, changed by members who may
 // manage customers; a card's ledger button opens the customer's ledger sheet.
 class CustomersScreen : public PartyListScreen {
     Q_OBJECT
 public:
-    explicit CustomersScreen(QString baseUrl = BuildSettings::apiBaseUrl(), ImportOpener importOpener = {},
-                             QWidget *parent = nullptr);
+    explicit CustomersScreen(const StoreSession &session, ImportOpener importOpener = {}, QWidget *parent = nullptr);
 
 protected:
     PartyController *createController(ApiClient api, AuthController &auth) override;

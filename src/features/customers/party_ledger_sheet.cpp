@@ -1,15 +1,14 @@
 #include "features/customers/party_ledger_sheet.h"
 
-#include "core/api/resilient_client_io.h"
 #include "core/auth/auth_controller.h"
-#include "ui/shell/auth_scope.h"
 #include "core/common/safe_file_name.h"
+#include "core/common/paise.h"
 #include "core/common/user_error_text.h"
 #include "core/customers/party_ledger_pdf_builder.h"
-#include "ui/shell/organization_scope.h"
 #include "core/permissions/permission_map.h"
+#include "core/session/store_session.h"
 #include "ui/theme/app_theme.h"
-#include "features/billing/billing_pages.h"
+#include "features/invoice/invoice_pages.h"
 #include "features/customers/apply_store_credit_dialog.h"
 #include "features/customers/customers_pages.h"
 #include "features/shared/ledger_list_view.h"
@@ -31,8 +30,9 @@ QCoro::Task<> payBill(AuthController *auth, BillingRepository bills, QString bil
 
 } // namespace
 
-PartyLedgerSheet::PartyLedgerSheet(const AppTheme &theme, Customer customer, QWidget *parent)
-    : LedgerSheetFrame(theme,
+PartyLedgerSheet::PartyLedgerSheet(const StoreSession &session, const AppTheme &theme, Customer customer,
+                                   QWidget *parent)
+    : LedgerSheetFrame(session, theme,
                        {.name = QStringLiteral("partyLedger"),
                         .title = customer.name + QStringLiteral(" — Party Ledger"),
                         .emptyText = QStringLiteral("No bills yet for this customer.")},
@@ -43,6 +43,8 @@ PartyLedgerSheet::PartyLedgerSheet(const AppTheme &theme, Customer customer, QWi
                        new PartyLedgerListModel, QStringLiteral("receipt"), QStringLiteral("more_vert"), parent)
     , m_customer(std::move(customer))
     , m_model(qobject_cast<PartyLedgerListModel *>(listView()->ledgerModel()))
+    , m_customers(session.repository<CustomerRepository>())
+    , m_bills(session.repository<BillingRepository>())
 {
     connect(listView(), &LedgerListView::actionRequested, this, &PartyLedgerSheet::openRowMenu);
     refresh();
@@ -50,22 +52,13 @@ PartyLedgerSheet::PartyLedgerSheet(const AppTheme &theme, Customer customer, QWi
 
 double PartyLedgerSheet::availableCredit() const
 {
-    double sum = 0;
-    for (const CreditNoteResult &note : m_creditNotes)
-        sum += note.remainingAmount;
-    return sum;
+    return sumRupees(m_creditNotes, &CreditNoteResult::remainingAmount);
 }
 
-void PartyLedgerSheet::start(const QString &baseUrl)
-{
-    m_customers.emplace(ApiClient(createResilientClient(), baseUrl));
-    m_bills.emplace(ApiClient(createResilientClient(), baseUrl));
-    m_returns.emplace(ApiClient(createResilientClient(), baseUrl));
-}
 
 QCoro::Task<LedgerSheetFrame::Keep> PartyLedgerSheet::fetchLedger(AuthController *auth)
 {
-    const CustomerRepository customers = *m_customers;
+    const CustomerRepository customers = m_customers;
     const QString customerId = m_customer.id;
     const auto request = [customers, customerId](QString token) { return customers.getLedger(token, customerId); };
     PartyLedger ledger = co_await auth->authorizedRequest(request);
@@ -75,7 +68,7 @@ QCoro::Task<LedgerSheetFrame::Keep> PartyLedgerSheet::fetchLedger(AuthController
 
 QCoro::Task<LedgerSheetFrame::Keep> PartyLedgerSheet::fetchAfterAccounts(AuthController *auth)
 {
-    const CustomerRepository customers = *m_customers;
+    const CustomerRepository customers = m_customers;
     const QString customerId = m_customer.id;
     const auto request = [customers, customerId](QString token) { return customers.getCreditNotes(token, customerId); };
     QList<CreditNoteResult> notes = co_await auth->authorizedRequest(request);
@@ -91,7 +84,7 @@ QCoro::Task<LedgerSheetFrame::Keep> PartyLedgerSheet::fetchAfterAccounts(AuthCon
 
 bool PartyLedgerSheet::canManageBilling() const
 {
-    return OrganizationScope::permissions(this).canManage(PermissionModule::Billing);
+    return session().permissions().canManage(PermissionModule::Billing);
 }
 
 void PartyLedgerSheet::showLedger()
@@ -166,7 +159,7 @@ void PartyLedgerSheet::runAction(int row, PartyLedgerListModel::Action action)
 void PartyLedgerSheet::viewInvoice(const QString &billId)
 {
     try {
-        openInvoicePreview(this, {.billId = billId}, BillingServicesScope::of(this).invoices);
+        openInvoicePreview(this, session(), {.billId = billId});
     } catch (...) {
         showSnackBar(this, userErrorText(std::current_exception()));
     }
@@ -176,8 +169,8 @@ QCoro::Task<> PartyLedgerSheet::recordPayment(PartyLedgerEntry entry)
 {
     QPointer<PartyLedgerSheet> guard(this);
     try {
-        AuthController *auth = &AuthScope::of(this);
-        const BillingRepository bills = *m_bills;
+        AuthController *auth = &session().auth();
+        const BillingRepository bills = m_bills;
         const QString billId = *entry.billId;
         const RecordPaymentDialog::Sender sender = [auth, bills, billId](RecordPaymentDialog::Payment payment) {
             return payBill(auth, bills, billId, std::move(payment));
@@ -200,7 +193,7 @@ QCoro::Task<> PartyLedgerSheet::applyCredit(PartyLedgerEntry entry)
     QPointer<PartyLedgerSheet> guard(this);
     try {
         const bool applied =
-            co_await showApplyStoreCreditDialog(this, entry, m_creditNotes, *m_bills, AuthScope::of(this));
+            co_await showApplyStoreCreditDialog(this, entry, m_creditNotes, m_bills, session().auth());
         if (guard && applied)
             co_await reload();
     } catch (...) {
@@ -215,8 +208,8 @@ QCoro::Task<> PartyLedgerSheet::sendReminder(QString billId)
     m_reminding.insert(billId);
     QString text;
     try {
-        AuthController &auth = AuthScope::of(this);
-        const BillingRepository bills = *m_bills;
+        AuthController &auth = session().auth();
+        const BillingRepository bills = m_bills;
         const auto request = [bills, billId](QString token) { return bills.sendReminder(token, billId); };
         const PaymentReminderResult result = co_await auth.authorizedRequest(request);
         text = QStringLiteral("Reminder logged (via ") + result.channel
@@ -234,8 +227,8 @@ QCoro::Task<> PartyLedgerSheet::createReturn(PartyLedgerEntry entry)
 {
     QPointer<PartyLedgerSheet> guard(this);
     try {
-        AuthController &auth = AuthScope::of(this);
-        const BillingRepository bills = *m_bills;
+        AuthController &auth = session().auth();
+        const BillingRepository bills = m_bills;
         const QString billId = *entry.billId;
         const auto request = [bills, billId](QString token) { return bills.getOne(token, billId); };
         Bill bill;
@@ -254,7 +247,7 @@ QCoro::Task<> PartyLedgerSheet::createReturn(PartyLedgerEntry entry)
             if (guard)
                 (void)guard->reload();
         };
-        co_await showRecordReturnDialog(this, accounts(), auth, std::move(bill), *m_returns,
+        co_await showRecordReturnDialog(this, session(), accounts(), std::move(bill),
                                         QStringLiteral("Return items — ") + entry.description, std::move(options));
     } catch (...) {
         if (guard)
@@ -262,9 +255,9 @@ QCoro::Task<> PartyLedgerSheet::createReturn(PartyLedgerEntry entry)
     }
 }
 
-QCoro::Task<> showPartyLedgerSheet(const QWidget *context, Customer customer)
+QCoro::Task<> showPartyLedgerSheet(const QWidget *context, const StoreSession &session, Customer customer)
 {
-    auto *sheet = new PartyLedgerSheet(AppTheme::current(), std::move(customer));
+    auto *sheet = new PartyLedgerSheet(session, AppTheme::current(), std::move(customer));
     co_await LedgerSheetFrame::open(context, sheet);
 }
 

@@ -6,7 +6,6 @@
 #include "core/customers/customer_models.h"
 #include "core/customers/customer_repository.h"
 #include "core/returns/credit_note_result.h"
-#include "core/returns/return_repository.h"
 #include "features/customers/party_ledger_list_model.h"
 #include "features/shared/ledger_sheet_frame.h"
 
@@ -30,7 +29,7 @@ class QMenu;
 class PartyLedgerSheet : public LedgerSheetFrame {
     Q_OBJECT
 public:
-    PartyLedgerSheet(const AppTheme &theme, Customer customer, QWidget *parent = nullptr);
+    PartyLedgerSheet(const StoreSession &session, const AppTheme &theme, Customer customer, QWidget *parent = nullptr);
 
     const std::optional<PartyLedger> &ledger() const { return m_ledger; }
     const QList<CreditNoteResult> &creditNotes() const { return m_creditNotes; }
@@ -44,7 +43,7 @@ public:
     void runAction(int row, PartyLedgerListModel::Action action);
 
 protected:
-    void start(const QString &baseUrl) override;
+
     QCoro::Task<Keep> fetchLedger(AuthController *auth) override;
     QCoro::Task<Keep> fetchAfterAccounts(AuthController *auth) override;
     bool hasLedger() const override { return m_ledger.has_value(); }
@@ -62,9 +61,8 @@ private:
 
     Customer m_customer;
     PartyLedgerListModel *m_model;
-    std::optional<CustomerRepository> m_customers;
-    std::optional<BillingRepository> m_bills;
-    std::optional<ReturnRepository> m_returns;
+    CustomerRepository m_customers;
+    BillingRepository m_bills;
     std::optional<PartyLedger> m_ledger;
     QList<CreditNoteResult> m_creditNotes;
     QSet<QString> m_reminding; // bills whose reminder is on its way

@@ -4,6 +4,7 @@
 #include "core/common/date_text.h"
 #include "core/common/ist_time.h"
 #include "ui/widgets/label_factory.h"
+#include "core/common/input_limits.h"
 #include "core/common/number_format.h"
 #include "core/expenses/expense_controller.h"
 #include "ui/theme/app_theme.h"
@@ -211,6 +212,10 @@ QCoro::Task<> ExpenseFormDialog::save()
         m_amount->setErrorText(QStringLiteral("Must be greater than 0"));
         co_return;
     }
+    if (const std::optional<QString> problem = InputLimits::numberProblem(*amount, InputLimits::NumberKind::amount)) {
+        m_amount->setErrorText(*problem);
+        co_return;
+    }
     m_amount->setErrorText(QString());
     if (!m_accountId) {
         showMessage(QStringLiteral("Pick which account this was paid from."));
@@ -221,6 +226,18 @@ QCoro::Task<> ExpenseFormDialog::save()
         showMessage(QStringLiteral("Enter a reason for this change."));
         co_return;
     }
+    const QString note = m_note->toPlainText().trimmed();
+    if (const auto problem =
+            InputLimits::textFieldProblem(QStringLiteral("Note"), note, InputLimits::TextKind::note)) {
+        showMessage(*problem);
+        co_return;
+    }
+    if (m_reason) {
+        const std::optional<QString> problem = InputLimits::textProblem(reason, InputLimits::TextKind::note);
+        m_reason->setErrorText(problem.value_or(QString()));
+        if (problem)
+            co_return;
+    }
     if (!m_controller)
         co_return;
     ExpenseInput input;
@@ -230,7 +247,7 @@ QCoro::Task<> ExpenseFormDialog::save()
     input.accountId = *m_accountId;
     input.amount = *amount;
     input.expenseDate = m_date;
-    input.note = m_note->toPlainText().trimmed();
+    input.note = note;
 
     QPointer<ExpenseFormDialog> guard(this);
     m_cancel->setEnabled(false);

@@ -2,7 +2,7 @@
 
 #include "features/expenses/expenses_screen.h"
 
-QWidget *makeExpensesScreen()
+QWidget *makeExpensesScreen(const StoreSession &session)
 {
-    return new ExpensesScreen;
+    return new ExpensesScreen(session);
 }

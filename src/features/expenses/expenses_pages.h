@@ -1,6 +1,7 @@
 #pragma once
 
 class QWidget;
+class StoreSession;
 
 // The expenses section.
-QWidget *makeExpensesScreen();
+QWidget *makeExpensesScreen(const StoreSession &session);

@@ -1,9 +1,6 @@
 #include "features/expenses/expenses_screen.h"
 
 #include "ui/widgets/varomint_native_ad.h"
-#include "core/api/api_client.h"
-#include "core/api/resilient_client_io.h"
-#include "ui/shell/auth_scope.h"
 #include "ui/widgets/label_factory.h"
 #include "core/common/number_format.h"
 #include "ui/widgets/scrollable_page.h"
@@ -11,8 +8,8 @@
 #include "core/expenses/expense_controller.h"
 #include "ui/layout/circular_progress_indicator.h"
 #include "ui/layout/list_screen_header.h"
-#include "ui/shell/organization_scope.h"
 #include "core/permissions/permission_map.h"
+#include "core/session/store_session.h"
 #include "ui/theme/app_icons.h"
 #include "ui/widgets/deletion_reason_dialog.h"
 #include "ui/widgets/text_prompt_dialog.h"
@@ -56,10 +53,9 @@ QString deletionWarning(const Expense &expense)
 
 } // namespace
 
-ExpensesScreen::ExpensesScreen(QString baseUrl, Clock &clock, QWidget *parent)
+ExpensesScreen::ExpensesScreen(const StoreSession &session, QWidget *parent)
     : QWidget(parent)
-    , m_baseUrl(std::move(baseUrl))
-    , m_clock(clock)
+    , m_session(session)
 {
     // Until the session is at hand: a ring in the middle.
     m_pending = new QWidget(this);
@@ -81,11 +77,9 @@ void ExpensesScreen::showEvent(QShowEvent *event)
 void ExpensesScreen::initialize()
 {
     const AppTheme &theme = AppTheme::current();
-    AuthController &auth = AuthScope::of(this);
-    m_canManage = OrganizationScope::permissions(this).canManage(PermissionModule::Expenses);
-    m_controller = new ExpenseController(ExpenseRepository(ApiClient(createResilientClient(), m_baseUrl)), auth, this);
-    m_accounts = new PaymentAccountChoices(AccountRepository(ApiClient(createResilientClient(), m_baseUrl)), auth,
-                                           this);
+    m_canManage = m_session.permissions().canManage(PermissionModule::Expenses);
+    m_controller = new ExpenseController(m_session.repository<ExpenseRepository>(), m_session.auth(), this);
+    m_accounts = new PaymentAccountChoices(m_session.repository<AccountRepository>(), m_session.auth(), this);
 
     auto *content = new QWidget(this);
     QWidget *page = makeScrollablePage(content);
@@ -261,7 +255,7 @@ QCoro::Task<> ExpensesScreen::showExpenseDialog(std::optional<Expense> editing)
         // The accounts failed: try again for this dialog.
         if (m_accounts->accounts().isEmpty() && !m_accounts->isLoading())
             (void)m_accounts->load();
-        auto *dialog = new ExpenseFormDialog(*m_controller, *m_accounts, m_controller->categories(), m_clock,
+        auto *dialog = new ExpenseFormDialog(*m_controller, *m_accounts, m_controller->categories(), m_session.clock(),
                                              std::move(editing));
         const DialogOptions options;
         co_await showAppDialog(this, dialog, options);

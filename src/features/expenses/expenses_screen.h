@@ -2,9 +2,6 @@
 
 #include "core/expenses/expense_models.h"
 #include "features/expenses/expense_card_delegate.h"
-#include "platform/time/clock.h"
-
-#include "build_settings.h"
 
 #include <QList>
 #include <QWidget>
@@ -23,6 +20,7 @@ class QLabel;
 class QListView;
 class QPushButton;
 class QScrollArea;
+class StoreSession;
 
 // The expense book: the expenses of the chosen category with their count and sum, a row of
 // category chips, and for members who may manage expenses the dialogs that add, edit and delete
@@ -31,8 +29,7 @@ class QScrollArea;
 class ExpensesScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit ExpensesScreen(QString baseUrl = BuildSettings::apiBaseUrl(), Clock &clock = Clock::system(),
-                            QWidget *parent = nullptr);
+    explicit ExpensesScreen(const StoreSession &session, QWidget *parent = nullptr);
 
     // None until the screen has been shown once.
     ExpenseController *controller() const { return m_controller; }
@@ -54,8 +51,7 @@ private:
     // A snack bar with the controller's text for a refused change.
     void reportRefusal();
 
-    QString m_baseUrl;
-    Clock &m_clock;
+    const StoreSession &m_session;
     bool m_canManage = false;
     ExpenseController *m_controller = nullptr;
     PaymentAccountChoices *m_accounts = nullptr;

@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr int cornerRadius = 8;
-constexpr int padding = 8;
+constexpr int mappingRowRadius = 8;
+constexpr int mappingRowPadding = 8;
 constexpr int arrowSize = 18;
 
 } // namespace
@@ -30,7 +30,7 @@ ColumnMappingRow::ColumnMappingRow(const QString &header, const QString &sample,
 {
     setObjectName(QStringLiteral("columnMappingRow"));
     auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(padding, padding, padding, padding);
+    layout->setContentsMargins(mappingRowPadding, mappingRowPadding, mappingRowPadding, mappingRowPadding);
     layout->setSpacing(8);
 
     auto *left = new QWidget(this);
@@ -114,7 +114,7 @@ void ColumnMappingRow::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(m_border, 1));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius, cornerRadius);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), mappingRowRadius, mappingRowRadius);
 }
 
 #include "moc_column_mapping_row.cpp"

@@ -4,10 +4,12 @@
 
 #include <utility>
 
-ImportOpener importOpenerOrWizard(ImportOpener opener)
+ImportOpener importOpenerOrWizard(ImportOpener opener, const StoreSession &session)
 {
     if (opener)
         return opener;
-    QCoro::Task<std::optional<ImportResult>> (*wizard)(const QWidget *, QString, QString) = showImportWizardSheet;
-    return wizard;
+    const StoreSession *store = &session;
+    return [store](const QWidget *context, QString entity, QString label) {
+        return showImportWizardSheet(context, *store, std::move(entity), std::move(label));
+    };
 }

@@ -1,15 +1,14 @@
 #include "features/import/import_wizard_sheet.h"
 
 #include "core/api/api_exception.h"
-#include "core/api/resilient_client_io.h"
 #include "core/auth/auth_controller.h"
-#include "ui/shell/auth_scope.h"
+#include "core/session/store_session.h"
 #include "ui/widgets/label_factory.h"
 #include "ui/layout/circular_progress_indicator.h"
 #include "ui/theme/app_icons.h"
 #include "ui/widgets/busy_button.h"
 #include "features/import/column_mapping_row.h"
-#include "platform/files/native_file_dialogs.h"
+#include "platform/files/file_dialogs.h"
 #include "platform/ui/navigator.h"
 
 #include <QFrame>
@@ -58,14 +57,15 @@ QString failureText(const std::exception_ptr &error, const QString &otherwise)
 
 } // namespace
 
-ImportWizardSheet::ImportWizardSheet(QString entity, QString label, ImportWizardServices services,
+ImportWizardSheet::ImportWizardSheet(const StoreSession &session, QString entity, QString label,
                                      const AppTheme &theme, QWidget *parent)
     : QWidget(parent)
     , m_entity(std::move(entity))
     , m_label(std::move(label))
     , m_theme(theme)
-    , m_files(std::move(services.files))
-    , m_repository(std::move(services.api))
+    , m_files(session.fileDialogs())
+    , m_auth(session.auth())
+    , m_repository(session.repository<ImportRepository>())
 {
     setObjectName(QStringLiteral("importWizardSheet"));
     // No layout of its own: the route then asks the sheet, not its scroll area, how tall it wants
@@ -212,7 +212,7 @@ QCoro::Task<> ImportWizardSheet::pickAndPreview()
     QPointer<ImportWizardSheet> guard(this);
     std::optional<OpenedFile> file;
     try {
-        file = m_files->openFile(this, {QStringLiteral("csv"), QStringLiteral("xlsx"), QStringLiteral("xls")});
+        file = m_files.openFile(this, {QStringLiteral("csv"), QStringLiteral("xlsx"), QStringLiteral("xls")});
     } catch (...) {
         if (guard) {
             m_error = unreadableFile;
@@ -230,7 +230,7 @@ QCoro::Task<> ImportWizardSheet::pickAndPreview()
     refresh();
     std::exception_ptr failure;
     try {
-        AuthController &auth = AuthScope::of(this);
+        AuthController &auth = m_auth;
         const ImportRepository repository = m_repository;
         const QString entity = m_entity;
         const QByteArray bytes = file->content;
@@ -344,7 +344,7 @@ QCoro::Task<> ImportWizardSheet::runImport(ImportMapping mapping)
     refresh();
     std::exception_ptr failure;
     try {
-        AuthController &auth = AuthScope::of(this);
+        AuthController &auth = m_auth;
         const ImportRepository repository = m_repository;
         const QString entity = m_entity;
         const QByteArray bytes = m_fileBytes;
@@ -442,19 +442,11 @@ QSize ImportWizardSheet::sizeHint() const
     return m_content->sizeHint();
 }
 
-QCoro::Task<std::optional<ImportResult>> showImportWizardSheet(const QWidget *context, QString entityKey,
-                                                              QString label)
-{
-    ImportWizardServices services{std::make_shared<NativeFileDialogs>(), ApiClient(createResilientClient())};
-    return showImportWizardSheet(context, std::move(entityKey), std::move(label), std::move(services));
-}
-
-QCoro::Task<std::optional<ImportResult>> showImportWizardSheet(const QWidget *context, QString entityKey,
-                                                              QString label, ImportWizardServices services)
+QCoro::Task<std::optional<ImportResult>> showImportWizardSheet(const QWidget *context, const StoreSession &session,
+                                                              QString entityKey, QString label)
 {
     auto outcome = std::make_shared<std::optional<ImportResult>>();
-    auto *sheet = new ImportWizardSheet(std::move(entityKey), std::move(label), std::move(services),
-                                        AppTheme::current());
+    auto *sheet = new ImportWizardSheet(session, std::move(entityKey), std::move(label), AppTheme::current());
     QObject::connect(sheet, &ImportWizardSheet::imported, sheet,
                      [outcome](const ImportResult &result) { *outcome = result; });
     BottomSheetOptions options;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/api/api_client.h"
 #include "core/import/import_models.h"
 #include "core/import/import_repository.h"
 #include "ui/theme/app_theme.h"
@@ -12,10 +11,10 @@
 
 #include <qcorotask.h>
 
-#include <memory>
 #include <optional>
 #include <utility>
 
+class AuthController;
 class BusyButton;
 class CircularProgressIndicator;
 class ColumnMappingRow;
@@ -24,24 +23,17 @@ class QLabel;
 class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
-
-// What the sheet reaches the outside through: the open-file dialog and the client its uploads
-// go through.
-struct ImportWizardServices {
-    std::shared_ptr<FileDialogs> files;
-    ApiClient api;
-};
+class StoreSession;
 
 // The bulk import sheet for one kind of record, in three steps: pick a file (which the back-end
 // previews), match the file's columns to the record's fields, and read the back-end's report.
-// Requests run inside the AuthController of the scope above the sheet. While one runs, the
-// buttons are disabled and the sheet cannot be dismissed.
+// While a request runs, the buttons are disabled and the sheet cannot be dismissed.
 class ImportWizardSheet : public QWidget {
     Q_OBJECT
 public:
     enum class Step { pickFile, mapFields, result };
 
-    ImportWizardSheet(QString entity, QString label, ImportWizardServices services, const AppTheme &theme,
+    ImportWizardSheet(const StoreSession &session, QString entity, QString label, const AppTheme &theme,
                       QWidget *parent = nullptr);
 
     Step step() const { return m_step; }
@@ -79,7 +71,8 @@ private:
     const QString m_entity;
     const QString m_label;
     const AppTheme m_theme;
-    std::shared_ptr<FileDialogs> m_files;
+    FileDialogs &m_files;
+    AuthController &m_auth;
     const ImportRepository m_repository;
 
     Step m_step = Step::pickFile;
@@ -110,11 +103,7 @@ private:
 };
 
 // Opens the bulk import sheet over the caller's screen for one kind of record ("products",
-// labelled "Products"), on a new client to the build's back-end and the platform's file dialog.
-// Completes with the back-end's report once an import has run, however the sheet is then closed;
-// with none when it is closed before.
-QCoro::Task<std::optional<ImportResult>> showImportWizardSheet(const QWidget *context, QString entityKey,
-                                                              QString label);
-// The same over the given services.
-QCoro::Task<std::optional<ImportResult>> showImportWizardSheet(const QWidget *context, QString entityKey,
-                                                              QString label, ImportWizardServices services);
+// labelled "Products"). Completes with the back-end's report once an import has run, however the
+// sheet is then closed; with none when it is closed before.
+QCoro::Task<std::optional<ImportResult>> showImportWizardSheet(const QWidget *context, const StoreSession &session,
+                                                              QString entityKey, QString label);

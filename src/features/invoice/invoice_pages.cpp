@@ -4,7 +4,7 @@
 
 #include <utility>
 
-QWidget *makeInvoicePreviewScreen(InvoicePreviewRequest request, const InvoicePreviewServices &services)
+QWidget *makeInvoicePreviewScreen(const StoreSession &session, InvoicePreviewRequest request)
 {
-    return new InvoicePreviewScreen(std::move(request), services);
+    return new InvoicePreviewScreen(session, std::move(request));
 }

@@ -1,12 +1,11 @@
 #include "features/invoice/invoice_preview_screen.h"
 
-#include "core/api/api_client.h"
 #include "core/auth/auth_controller.h"
-#include "ui/shell/auth_scope.h"
 #include "ui/widgets/label_factory.h"
 #include "core/common/safe_file_name.h"
 #include "core/common/user_error_text.h"
 #include "core/invoice/invoice_pdf_builder.h"
+#include "core/session/store_session.h"
 #include "ui/layout/circular_progress_indicator.h"
 #include "ui/layout/titled_page.h"
 #include "ui/theme/app_theme.h"
@@ -41,13 +40,14 @@ QWidget *centred(QWidget *child, int margin)
 
 } // namespace
 
-InvoicePreviewScreen::InvoicePreviewScreen(InvoicePreviewRequest request, const InvoicePreviewServices &services,
+InvoicePreviewScreen::InvoicePreviewScreen(const StoreSession &session, InvoicePreviewRequest request,
                                            QWidget *parent)
     : QWidget(parent)
     , m_request(std::move(request))
-    , m_repository(ApiClient(services.makeHttpClient(), services.baseUrl))
-    , m_printService(services.printService)
-    , m_fileDialogs(services.fileDialogs)
+    , m_auth(session.auth())
+    , m_repository(session.repository<InvoiceRepository>())
+    , m_printService(session.printService())
+    , m_fileDialogs(session.fileDialogs())
 {
     setObjectName(QStringLiteral("invoicePreviewScreen"));
     const AppTheme &theme = AppTheme::current();
@@ -83,7 +83,7 @@ QCoro::Task<> InvoicePreviewScreen::load()
 {
     QPointer<InvoicePreviewScreen> guard(this);
     try {
-        AuthController &auth = AuthScope::of(this);
+        AuthController &auth = m_auth;
         m_loading = true;
         m_error.reset();
         refresh();
@@ -129,9 +129,9 @@ void InvoicePreviewScreen::refresh()
     }
 }
 
-void openInvoicePreview(QWidget *context, InvoicePreviewRequest request, const InvoicePreviewServices &services)
+void openInvoicePreview(QWidget *context, const StoreSession &session, InvoicePreviewRequest request)
 {
-    (void)pushPage(context, new InvoicePreviewScreen(std::move(request), services));
+    (void)pushPage(context, new InvoicePreviewScreen(session, std::move(request)));
 }
 
 #include "moc_invoice_preview_screen.cpp"

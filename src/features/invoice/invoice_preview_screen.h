@@ -11,9 +11,11 @@
 
 #include <qcorotask.h>
 
+class AuthController;
 class FileDialogs;
 class PdfPrintService;
 class QStackedWidget;
+class StoreSession;
 class TitledPage;
 
 // A pushed page that fetches one document's invoice payload once, renders it as a PDF and shows
@@ -21,8 +23,7 @@ class TitledPage;
 class InvoicePreviewScreen : public QWidget {
     Q_OBJECT
 public:
-    InvoicePreviewScreen(InvoicePreviewRequest request, const InvoicePreviewServices &services,
-                         QWidget *parent = nullptr);
+    InvoicePreviewScreen(const StoreSession &session, InvoicePreviewRequest request, QWidget *parent = nullptr);
 
     bool isLoading() const { return m_loading; }
     std::optional<QString> errorText() const { return m_error; }
@@ -36,6 +37,7 @@ private:
     void refresh();
 
     InvoicePreviewRequest m_request;
+    AuthController &m_auth;
     InvoiceRepository m_repository;
     PdfPrintService &m_printService;
     FileDialogs &m_fileDialogs;

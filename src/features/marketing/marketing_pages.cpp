@@ -1,10 +1,8 @@
 #include "features/marketing/marketing_pages.h"
 
-#include "core/api/api_client.h"
-#include "core/api/resilient_client_io.h"
 #include "core/auth/auth_controller.h"
-#include "ui/shell/auth_scope.h"
 #include "core/marketing/marketing_banner_repository.h"
+#include "core/session/store_session.h"
 #include "features/marketing/marketing_banner_dialog.h"
 #include "platform/ui/navigator.h"
 
@@ -25,14 +23,16 @@ QCoro::Task<> recordImpressionQuietly(QPointer<AuthController> auth, MarketingBa
 
 } // namespace
 
-QCoro::Task<> maybeShowMarketingBanner(QPointer<QWidget> shell, LinkOpener &links, QString baseUrl)
+QCoro::Task<> maybeShowMarketingBanner(QPointer<QWidget> shell, const StoreSession &session)
 {
     try {
         if (!shell)
             co_return;
-        QPointer<AuthController> auth = &AuthScope::of(shell);
-        const std::shared_ptr<HttpClient> http = createResilientClient();
-        const MarketingBannerRepository repository(ApiClient(http, baseUrl));
+        // Copies: the session is not touched after the first suspension.
+        QPointer<AuthController> auth = &session.auth();
+        LinkOpener &links = session.links();
+        const std::shared_ptr<HttpClient> http = session.httpClient();
+        const MarketingBannerRepository repository(ApiClient(http, session.baseUrl()));
 
         auto fetch = [repository](QString token) { return repository.getActive(token); };
         const std::optional<ActiveBanner> banner = co_await auth->authorizedRequest(std::move(fetch));

@@ -1,14 +1,13 @@
 #pragma once
 
 #include <QPointer>
-#include <QString>
 #include <QWidget>
 
 #include <qcorotask.h>
 
-class LinkOpener;
+class StoreSession;
 
 // Asks for the banner active on the desktop and, when there is one and shell is still shown,
 // records its impression (without waiting) and shows it in a dialog until it closes. Every
 // failure ends the flow silently.
-QCoro::Task<> maybeShowMarketingBanner(QPointer<QWidget> shell, LinkOpener &links, QString baseUrl);
+QCoro::Task<> maybeShowMarketingBanner(QPointer<QWidget> shell, const StoreSession &session);

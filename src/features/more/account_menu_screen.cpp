@@ -1,12 +1,11 @@
 #include "features/more/account_menu_screen.h"
 
 #include "core/auth/auth_controller.h"
-#include "ui/shell/auth_scope.h"
 #include "ui/widgets/scrollable_page.h"
 #include "ui/layout/store_list_tile.h"
 #include "core/organization/organization_controller.h"
-#include "ui/shell/organization_scope.h"
 #include "core/permissions/permission_map.h"
+#include "core/session/store_session.h"
 #include "ui/theme/app_card.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_theme.h"
@@ -31,8 +30,9 @@ QPushButton *outlinedButton(const QString &icon, const QString &text, const QStr
 
 } // namespace
 
-AccountMenuScreen::AccountMenuScreen(NavigateCallback onNavigate, QWidget *parent)
+AccountMenuScreen::AccountMenuScreen(const StoreSession &session, NavigateCallback onNavigate, QWidget *parent)
     : QWidget(parent)
+    , m_session(session)
     , m_onNavigate(std::move(onNavigate))
 {
     setObjectName(QStringLiteral("accountMenu"));
@@ -73,8 +73,8 @@ void AccountMenuScreen::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (m_controller)
         return;
-    m_auth = &AuthScope::of(this);
-    m_controller = &OrganizationScope::of(this);
+    m_auth = &m_session.auth();
+    m_controller = &m_session.organization();
     connect(m_controller, &OrganizationController::changed, this, &AccountMenuScreen::rebuild);
     rebuild();
 }

@@ -9,14 +9,15 @@ class AuthController;
 class OrganizationController;
 class PermissionMap;
 class QVBoxLayout;
+class StoreSession;
 
 // The Account page of the narrow layout: the user's stores (switch, create), tiles for the
-// sections the bottom bar lacks, and "Log out". Must sit below AuthScope and OrganizationScope;
-// it reads them when first shown and rebuilds whenever the store controller notifies.
+// sections the bottom bar lacks, and "Log out". It rebuilds whenever the store controller
+// notifies, from the first time it is shown.
 class AccountMenuScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit AccountMenuScreen(NavigateCallback onNavigate, QWidget *parent = nullptr);
+    AccountMenuScreen(const StoreSession &session, NavigateCallback onNavigate, QWidget *parent = nullptr);
 
     // The tile cards in order: title and the sections that may be viewed; empty cards left out.
     static QList<std::pair<QString, QList<NavSection>>> cardsFor(const PermissionMap &permissions);
@@ -27,6 +28,7 @@ protected:
 private:
     void rebuild();
 
+    const StoreSession &m_session;
     NavigateCallback m_onNavigate;
     QPointer<AuthController> m_auth;
     QPointer<OrganizationController> m_controller;

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-QWidget *makeAccountMenuScreen(NavigateCallback onNavigate)
+QWidget *makeAccountMenuScreen(const StoreSession &session, NavigateCallback onNavigate)
 {
-    return new AccountMenuScreen(std::move(onNavigate));
+    return new AccountMenuScreen(session, std::move(onNavigate));
 }

@@ -1,6 +1,7 @@
 #include "features/organization/create_shop_screen.h"
 #include "features/organization/organization_pages.h"
 
+#include "core/common/input_limits.h"
 #include "ui/widgets/label_factory.h"
 #include "ui/widgets/scrollable_page.h"
 #include "core/organization/organization_controller.h"
@@ -166,7 +167,9 @@ void CreateShopScreen::refresh()
 bool CreateShopScreen::validate()
 {
     const QString name = m_name->text().trimmed();
-    m_name->setErrorText(name.isEmpty() ? nameRequired : QString());
+    const std::optional<QString> nameProblem =
+        name.isEmpty() ? std::optional<QString>(nameRequired) : InputLimits::textProblem(name, InputLimits::TextKind::name);
+    m_name->setErrorText(nameProblem.value_or(QString()));
 
     // Judged as typed, untrimmed: a space is not allowed.
     static const QRegularExpression prefixAllowed(QStringLiteral("^[A-Za-z0-9_/-]*$"));
@@ -182,7 +185,7 @@ bool CreateShopScreen::validate()
     const bool numberOk = number.isEmpty() || startingNumber(number).has_value();
     m_startingNumber->setErrorText(numberOk ? QString() : numberInvalid);
 
-    return !name.isEmpty() && prefixError.isEmpty() && numberOk;
+    return !nameProblem && prefixError.isEmpty() && numberOk;
 }
 
 void CreateShopScreen::submit()

@@ -2,6 +2,7 @@
 
 #include "core/api/api_exception.h"
 #include "ui/widgets/label_factory.h"
+#include "core/common/input_limits.h"
 #include "core/common/number_format.h"
 #include "core/party_payments/party_payment_list_controller.h"
 #include "ui/widgets/app_text_field.h"
@@ -24,9 +25,9 @@ constexpr int contentWidth = 420;
 
 } // namespace
 
-PartyPaymentDialog::PartyPaymentDialog(Direction direction, Wording wording, PartyPaymentListController &controller,
-                                       PaymentAccountChoices &accounts, AuthController &auth, Clock &clock,
-                                       QString baseUrl, QWidget *parent)
+PartyPaymentDialog::PartyPaymentDialog(const StoreSession &session, Direction direction, Wording wording,
+                                       PartyPaymentListController &controller, PaymentAccountChoices &accounts,
+                                       QWidget *parent)
     : QWidget(parent)
     , m_direction(direction)
     , m_controller(&controller)
@@ -42,12 +43,11 @@ PartyPaymentDialog::PartyPaymentDialog(Direction direction, Wording wording, Par
 
     const auto onChanged = [this](const std::optional<Party> &party) { onPartyChanged(party); };
     if (direction == Direction::In) {
-        m_picker = new CustomerPickerField(auth, QStringLiteral("Customer (optional)"), onChanged, clock,
-                                           std::move(baseUrl), this);
+        m_picker = new CustomerPickerField(session, QStringLiteral("Customer (optional)"), onChanged, this);
     } else {
         const auto onQueryChanged = [this](const QString &text) { m_typedName = text; };
-        m_picker = new SupplierPickerField(auth, QStringLiteral("Supplier / party name"), onChanged, onQueryChanged,
-                                           clock, std::move(baseUrl), this);
+        m_picker = new SupplierPickerField(session, QStringLiteral("Supplier / party name"), onChanged,
+                                           onQueryChanged, this);
     }
     column->addWidget(m_picker);
 
@@ -139,16 +139,26 @@ void PartyPaymentDialog::submit()
 
 QCoro::Task<> PartyPaymentDialog::save()
 {
+    m_error->hide();
     const std::optional<double> amount = parseDecimal(m_amount->text());
     if (!amount || *amount <= 0) {
         showError(QStringLiteral("Enter a valid amount."));
         co_return;
     }
+    const std::optional<QString> amountProblem = InputLimits::numberProblem(*amount, InputLimits::NumberKind::amount);
+    m_amount->setErrorText(amountProblem.value_or(QString()));
+    if (amountProblem)
+        co_return;
+    m_note->setErrorText(QString());
     if (!m_accountId || m_account->findData(*m_accountId) < 0) {
         showError(QStringLiteral("Pick an account."));
         co_return;
     }
     const QString note = m_note->text().trimmed();
+    if (const std::optional<QString> problem = InputLimits::textProblem(note, InputLimits::TextKind::note)) {
+        m_note->setErrorText(*problem);
+        co_return;
+    }
     CreatePartyPaymentInput input;
     if (m_direction == Direction::In) {
         if (!m_party && note.isEmpty()) {
@@ -163,6 +173,12 @@ QCoro::Task<> PartyPaymentDialog::save()
         const QString typed = m_typedName.trimmed();
         if (!m_party && typed.isEmpty()) {
             showError(QStringLiteral("Select a supplier or enter a party name."));
+            co_return;
+        }
+        const auto nameProblem =
+            InputLimits::textFieldProblem(QStringLiteral("Party name"), typed, InputLimits::TextKind::name);
+        if (!m_party && nameProblem) {
+            showError(*nameProblem);
             co_return;
         }
         if (m_party) {

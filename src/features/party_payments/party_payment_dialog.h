@@ -10,15 +10,14 @@
 #include <optional>
 
 class AppTextField;
-class AuthController;
 class BusyButton;
-class Clock;
 class PartyPaymentListController;
 class PartyPickerField;
 class PaymentAccountChoices;
 class QComboBox;
 class QLabel;
 class QPushButton;
+class StoreSession;
 class SubmitGuard;
 
 // The dialog that records one payment in (from a customer, or a walk-in payer named by the
@@ -36,8 +35,8 @@ public:
         QString accountLabel; // "Received into account"
     };
 
-    PartyPaymentDialog(Direction direction, Wording wording, PartyPaymentListController &controller,
-                       PaymentAccountChoices &accounts, AuthController &auth, Clock &clock, QString baseUrl,
+    PartyPaymentDialog(const StoreSession &session, Direction direction, Wording wording,
+                       PartyPaymentListController &controller, PaymentAccountChoices &accounts,
                        QWidget *parent = nullptr);
 
     void submit();

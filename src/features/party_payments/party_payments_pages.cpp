@@ -3,12 +3,12 @@
 #include "features/party_payments/payments_in_screen.h"
 #include "features/party_payments/payments_out_screen.h"
 
-QWidget *makePaymentsInScreen()
+QWidget *makePaymentsInScreen(const StoreSession &session)
 {
-    return new PaymentsInScreen;
+    return new PaymentsInScreen(session);
 }
 
-QWidget *makePaymentsOutScreen()
+QWidget *makePaymentsOutScreen(const StoreSession &session)
 {
-    return new PaymentsOutScreen;
+    return new PaymentsOutScreen(session);
 }

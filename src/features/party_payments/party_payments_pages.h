@@ -1,7 +1,8 @@
 #pragma once
 
 class QWidget;
+class StoreSession;
 
 // The payments received from customers and made to suppliers outside any one document.
-QWidget *makePaymentsInScreen();
-QWidget *makePaymentsOutScreen();
+QWidget *makePaymentsInScreen(const StoreSession &session);
+QWidget *makePaymentsOutScreen(const StoreSession &session);

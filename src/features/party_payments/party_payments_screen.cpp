@@ -1,9 +1,6 @@
 #include "features/party_payments/party_payments_screen.h"
 
 #include "ui/widgets/varomint_native_ad.h"
-#include "core/api/api_client.h"
-#include "core/api/resilient_client_io.h"
-#include "ui/shell/auth_scope.h"
 #include "core/common/date_text.h"
 #include "core/common/ist_time.h"
 #include "ui/widgets/label_factory.h"
@@ -12,9 +9,9 @@
 #include "core/common/user_error_text.h"
 #include "ui/layout/circular_progress_indicator.h"
 #include "ui/layout/list_screen_header.h"
-#include "ui/shell/organization_scope.h"
 #include "core/party_payments/party_payment_list_controller.h"
 #include "core/permissions/permission_map.h"
+#include "core/session/store_session.h"
 #include "ui/theme/app_card.h"
 #include "ui/theme/app_icons.h"
 #include "features/shared/payment_account_choices.h"
@@ -56,11 +53,10 @@ QWidget *paymentRow(const PartyPayment &payment, const QString &noNoteSubtitle, 
 
 } // namespace
 
-PartyPaymentsScreen::PartyPaymentsScreen(Wording wording, QString baseUrl, Clock &clock, QWidget *parent)
+PartyPaymentsScreen::PartyPaymentsScreen(const StoreSession &session, Wording wording, QWidget *parent)
     : QWidget(parent)
+    , m_session(session)
     , m_wording(std::move(wording))
-    , m_baseUrl(std::move(baseUrl))
-    , m_clock(clock)
 {
     m_pending = new QWidget(this);
     auto *pendingLayout = new QVBoxLayout(m_pending);
@@ -81,12 +77,10 @@ void PartyPaymentsScreen::showEvent(QShowEvent *event)
 void PartyPaymentsScreen::initialize()
 {
     const AppTheme &theme = AppTheme::current();
-    m_auth = &AuthScope::of(this);
-    const bool canManage = OrganizationScope::permissions(this).canManage(m_wording.module);
+    const bool canManage = m_session.permissions().canManage(m_wording.module);
     m_controller = new PartyPaymentListController(
-        PartyPaymentRepository(ApiClient(createResilientClient(), m_baseUrl), m_wording.basePath), *m_auth, this);
-    m_accounts = new PaymentAccountChoices(AccountRepository(ApiClient(createResilientClient(), m_baseUrl)), *m_auth,
-                                           this);
+        m_session.repository<PartyPaymentRepository>(m_wording.basePath), m_session.auth(), this);
+    m_accounts = new PaymentAccountChoices(m_session.repository<AccountRepository>(), m_session.auth(), this);
 
     auto *content = new QWidget(this);
     QWidget *page = makeScrollablePage(content);
@@ -181,8 +175,8 @@ QCoro::Task<> PartyPaymentsScreen::showRecordDialog()
         // The accounts failed or were not there: try again for this dialog.
         if (m_accounts->accounts().isEmpty() && !m_accounts->isLoading())
             (void)m_accounts->load();
-        auto *dialog = new PartyPaymentDialog(m_wording.direction, m_wording.dialog, *m_controller, *m_accounts,
-                                              *m_auth, m_clock, m_baseUrl);
+        auto *dialog = new PartyPaymentDialog(m_session, m_wording.direction, m_wording.dialog, *m_controller,
+                                              *m_accounts);
         const DialogOptions options;
         co_await showAppDialog(this, dialog, options);
     } catch (...) {

@@ -7,13 +7,12 @@
 
 #include <qcorotask.h>
 
-class AuthController;
-class Clock;
 class ListScreenHeader;
 class PartyPaymentListController;
 class PaymentAccountChoices;
 class QLabel;
 class QVBoxLayout;
+class StoreSession;
 
 // A list of payments received or made outside any one bill, with the dialog that records a new
 // one for members who may manage the screen's module. It finds the signed-in session the first
@@ -39,7 +38,7 @@ public:
     PaymentAccountChoices *accounts() const { return m_accounts; }
 
 protected:
-    PartyPaymentsScreen(Wording wording, QString baseUrl, Clock &clock, QWidget *parent);
+    PartyPaymentsScreen(const StoreSession &session, Wording wording, QWidget *parent);
 
     void showEvent(QShowEvent *event) override;
 
@@ -48,10 +47,8 @@ private:
     void refresh();
     QCoro::Task<> showRecordDialog();
 
+    const StoreSession &m_session;
     Wording m_wording;
-    QString m_baseUrl;
-    Clock &m_clock;
-    AuthController *m_auth = nullptr;
     PartyPaymentListController *m_controller = nullptr;
     PaymentAccountChoices *m_accounts = nullptr;
     QWidget *m_pending = nullptr;

@@ -1,7 +1,8 @@
 #include "features/party_payments/payments_in_screen.h"
 
-PaymentsInScreen::PaymentsInScreen(QString baseUrl, Clock &clock, QWidget *parent)
+PaymentsInScreen::PaymentsInScreen(const StoreSession &session, QWidget *parent)
     : PartyPaymentsScreen(
+          session,
           Wording{
               .basePath = QStringLiteral("/payments-in"),
               .module = PermissionModule::Billing,
@@ -14,7 +15,7 @@ PaymentsInScreen::PaymentsInScreen(QString baseUrl, Clock &clock, QWidget *paren
               .dialog = {.title = QStringLiteral("Record a payment-in"),
                          .accountLabel = QStringLiteral("Received into account")},
           },
-          std::move(baseUrl), clock, parent)
+          parent)
 {
     setObjectName(QStringLiteral("paymentsInScreen"));
 }

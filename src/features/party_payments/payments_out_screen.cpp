@@ -1,7 +1,8 @@
 #include "features/party_payments/payments_out_screen.h"
 
-PaymentsOutScreen::PaymentsOutScreen(QString baseUrl, Clock &clock, QWidget *parent)
+PaymentsOutScreen::PaymentsOutScreen(const StoreSession &session, QWidget *parent)
     : PartyPaymentsScreen(
+          session,
           Wording{
               .basePath = QStringLiteral("/payments-out"),
               .module = PermissionModule::Purchases,
@@ -14,7 +15,7 @@ PaymentsOutScreen::PaymentsOutScreen(QString baseUrl, Clock &clock, QWidget *par
               .dialog = {.title = QStringLiteral("Record a payment-out"),
                          .accountLabel = QStringLiteral("Paid from account")},
           },
-          std::move(baseUrl), clock, parent)
+          parent)
 {
     setObjectName(QStringLiteral("paymentsOutScreen"));
 }

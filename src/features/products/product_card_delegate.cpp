@@ -1,6 +1,7 @@
 #include "features/products/product_card_delegate.h"
 
 #include "ui/theme/app_icons.h"
+#include "ui/theme/style_tweaks.h"
 
 #include <QAbstractItemView>
 #include <QHelpEvent>
@@ -30,12 +31,6 @@ QString iconName(ProductCardAction action)
         return QStringLiteral("delete");
     }
     return {};
-}
-
-QColor withAlpha(QColor color, qreal opacity)
-{
-    color.setAlphaF(color.alphaF() * opacity);
-    return color;
 }
 
 } // namespace
@@ -96,7 +91,7 @@ QColor ProductCardDelegate::badgeColor(ProductBadge badge) const
 {
     switch (badge) {
     case ProductBadge::Inactive:
-        return withAlpha(m_theme.colors().onSurface, 0.5);
+        return withOpacity(m_theme.colors().onSurface, 0.5);
     case ProductBadge::NegativeStock:
         return m_theme.colors().error;
     case ProductBadge::LowStock:
@@ -117,7 +112,7 @@ void ProductCardDelegate::paintBadge(QPainter *painter, const QRect &rect, const
 {
     QPainterPath pill;
     pill.addRoundedRect(QRectF(rect), rect.height() / 2.0, rect.height() / 2.0);
-    painter->fillPath(pill, withAlpha(color, 0.12));
+    painter->fillPath(pill, withOpacity(color, 0.12));
     QFont font = m_theme.font(AppTheme::LabelSmall);
     font.setWeight(QFont::Bold);
     painter->setFont(font);
@@ -147,7 +142,7 @@ void ProductCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
         buttonsLeft = std::min(buttonsLeft, button.left());
         QColor color = action == ProductCardAction::Delete ? colors.error : colors.secondaryText;
         if (action == ProductCardAction::Delete && deleting)
-            color = withAlpha(color, 0.38);
+            color = withOpacity(color, 0.38);
         const QRect icon(button.center().x() - kIconSize / 2 + 1, button.center().y() - kIconSize / 2 + 1, kIconSize,
                          kIconSize);
         AppIcons::paint(painter, icon, iconName(action), color, AppIcons::Style::Rounded);

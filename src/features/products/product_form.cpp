@@ -1,6 +1,7 @@
 #include "features/products/product_form.h"
 
 #include "ui/widgets/label_factory.h"
+#include "core/common/input_limits.h"
 #include "core/common/number_format.h"
 #include "core/products/product_controller.h"
 #include "ui/theme/app_icons.h"
@@ -57,7 +58,9 @@ QHBoxLayout *pair(QWidget *left, QWidget *right)
 }
 
 // A number field's value, or none with the field's error set. Empty is an error unless allowed.
-std::optional<double> readNumber(AppTextField *field, bool allowNegative)
+// With limits, what those do not allow is refused too.
+std::optional<double> readNumber(AppTextField *field, bool allowNegative,
+                                 std::optional<InputLimits::NumberKind> limits = std::nullopt)
 {
     const std::optional<double> value = parseDecimal(field->text().trimmed());
     if (!value) {
@@ -67,6 +70,12 @@ std::optional<double> readNumber(AppTextField *field, bool allowNegative)
     if (!allowNegative && *value < 0) {
         field->setErrorText(QStringLiteral("Cannot be negative"));
         return std::nullopt;
+    }
+    if (limits) {
+        if (const std::optional<QString> problem = InputLimits::numberProblem(*value, *limits)) {
+            field->setErrorText(*problem);
+            return std::nullopt;
+        }
     }
     field->setErrorText(QString());
     return value;
@@ -240,16 +249,20 @@ std::optional<ProductInput> ProductForm::validatedInput()
 {
     bool valid = true;
     const QString name = m_name->text().trimmed();
-    m_name->setErrorText(name.isEmpty() ? QStringLiteral("Enter a name") : QString());
-    valid = valid && !name.isEmpty();
+    const std::optional<QString> nameProblem = name.isEmpty()
+        ? std::optional<QString>(QStringLiteral("Enter a name"))
+        : InputLimits::textProblem(name, InputLimits::TextKind::name);
+    m_name->setErrorText(nameProblem.value_or(QString()));
+    valid = valid && !nameProblem;
 
     const QString hsn = m_hsn->text().trimmed();
     const bool hsnValid = hsn.isEmpty() || isHsnSacCode(hsn);
     m_hsn->setErrorText(hsnValid ? QString() : QStringLiteral("4-8 digits, numbers only"));
     valid = valid && hsnValid;
 
-    const std::optional<double> purchasePrice = readNumber(m_purchasePrice, false);
-    const std::optional<double> sellingPrice = readNumber(m_sellingPrice, false);
+    // A price of 0 stands for one not known yet.
+    const std::optional<double> purchasePrice = readNumber(m_purchasePrice, false, InputLimits::NumberKind::balance);
+    const std::optional<double> sellingPrice = readNumber(m_sellingPrice, false, InputLimits::NumberKind::balance);
     const std::optional<double> stock = readNumber(m_stock, true);
     std::optional<double> lowStock;
     bool lowStockValid = true;

@@ -9,14 +9,10 @@
 
 class ProductController;
 class QWidget;
+class StoreSession;
 
 // Adds a product (neither given), duplicates one or edits one. Saving goes through the controller,
 // which reloads the list; completes when the dialog closes. No defaulted arguments: GCC 12 destroys
 // a defaulted argument twice inside a co_await expression.
-QCoro::Task<> showProductDialog(const QWidget *context, ProductController *controller,
+QCoro::Task<> showProductDialog(const QWidget *context, const StoreSession &session, ProductController *controller,
                                 std::optional<Product> editing, std::optional<Product> duplicateFrom);
-
-// The same against the back-end at baseUrl, where the free barcodes are listed.
-QCoro::Task<> showProductDialogOn(const QWidget *context, ProductController *controller,
-                                  std::optional<Product> editing, std::optional<Product> duplicateFrom,
-                                  QString baseUrl);

@@ -2,7 +2,7 @@
 
 #include "features/products/products_screen.h"
 
-QWidget *makeProductsScreen()
+QWidget *makeProductsScreen(const StoreSession &session)
 {
-    return new ProductsScreen;
+    return new ProductsScreen(session);
 }

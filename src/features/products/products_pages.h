@@ -1,12 +1,10 @@
 #pragma once
 
-#include <QString>
-
 class QWidget;
+class StoreSession;
 
 // The products section.
-QWidget *makeProductsScreen();
+QWidget *makeProductsScreen(const StoreSession &session);
 
-// Pushes the "Products" page over context's window, the screen inside a store scope with the
-// controller of context's scope (pages stand beside the shell).
-void pushProductsPage(QWidget *context, QString baseUrl);
+// Pushes the "Products" page over context's window, the screen in a store scope of its own.
+void pushProductsPage(QWidget *context, const StoreSession &session);

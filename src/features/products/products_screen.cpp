@@ -1,18 +1,18 @@
 #include "features/products/products_screen.h"
 
 #include "ui/widgets/varomint_native_ad.h"
-#include "core/api/resilient_client_io.h"
-#include "ui/shell/auth_scope.h"
+
 #include "ui/widgets/label_factory.h"
 #include "ui/layout/circular_progress_indicator.h"
 #include "ui/layout/list_screen_header.h"
 #include "ui/layout/titled_page.h"
 #include "core/organization/organization_controller.h"
-#include "ui/shell/organization_scope.h"
 #include "core/permissions/permission_map.h"
+#include "core/session/store_session.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/confirm_dialog.h"
+#include "ui/shell/organization_scope.h"
 #include "features/products/product_card_delegate.h"
 #include "features/products/product_form_dialog.h"
 #include "features/products/product_list_model.h"
@@ -55,10 +55,10 @@ QWidget *emptyState(const AppTheme &theme, QWidget *parent)
 
 } // namespace
 
-ProductsScreen::ProductsScreen(QString baseUrl, ImportOpener importOpener, QWidget *parent)
+ProductsScreen::ProductsScreen(const StoreSession &session, ImportOpener importOpener, QWidget *parent)
     : QWidget(parent)
-    , m_baseUrl(std::move(baseUrl))
-    , m_importOpener(importOpenerOrWizard(std::move(importOpener)))
+    , m_session(session)
+    , m_importOpener(importOpenerOrWizard(std::move(importOpener), session))
 {
     setObjectName(QStringLiteral("productsScreen"));
     const AppTheme &theme = AppTheme::current();
@@ -152,12 +152,10 @@ void ProductsScreen::showEvent(QShowEvent *event)
 
 void ProductsScreen::start()
 {
-    AuthController &auth = AuthScope::of(this);
-    m_organization = &OrganizationScope::of(this);
+    m_organization = &m_session.organization();
     connect(m_organization, &OrganizationController::changed, this, &ProductsScreen::refresh);
-    m_controller = new ProductController(ProductRepository(ApiClient(createResilientClient(), m_baseUrl)),
-                                         CategoryRepository(ApiClient(createResilientClient(), m_baseUrl)), auth,
-                                         this);
+    m_controller = new ProductController(m_session.repository<ProductRepository>(),
+                                         m_session.repository<CategoryRepository>(), m_session.auth(), this);
     connect(m_controller, &ProductController::changed, this, &ProductsScreen::refresh);
     (void)m_controller->load();
 }
@@ -271,8 +269,7 @@ QCoro::Task<> ProductsScreen::showStockHistory(Product product)
             if (controller)
                 (void)controller->load();
         };
-        const QString baseUrl = m_baseUrl;
-        co_await showStockHistorySheet(this, std::move(product), onChanged, baseUrl);
+        co_await showStockHistorySheet(this, m_session, std::move(product), onChanged);
     } catch (...) {
         // Nothing to report: the sheet shows its own failures.
     }
@@ -284,7 +281,7 @@ QCoro::Task<> ProductsScreen::showForm(std::optional<Product> editing, std::opti
         ProductController *controller = m_controller;
         if (!controller || !m_canManage)
             co_return;
-        co_await showProductDialog(this, controller, std::move(editing), std::move(duplicateFrom));
+        co_await showProductDialog(this, m_session, controller, std::move(editing), std::move(duplicateFrom));
     } catch (...) {
         // The form shows its own failures.
     }
@@ -304,13 +301,10 @@ QCoro::Task<> ProductsScreen::showImportSheet()
     }
 }
 
-void pushProductsPage(QWidget *context, QString baseUrl)
+void pushProductsPage(QWidget *context, const StoreSession &session)
 {
-    // Pages stand beside the shell, so the list reads the store through a scope of its own.
-    OrganizationController &controller = OrganizationScope::of(context);
-    auto *screen = new ProductsScreen(std::move(baseUrl));
-    auto *page = new TitledPage(QStringLiteral("Products"), new OrganizationScope(controller, screen));
-    (void)pushPage(context, page);
+    auto *scope = new OrganizationScope(session.organization(), new ProductsScreen(session));
+    (void)pushPage(context, new TitledPage(QStringLiteral("Products"), scope));
 }
 
 #include "moc_products_screen.cpp"

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "build_settings.h"
 #include "features/import/import_pages.h"
 #include "core/products/product_controller.h"
 
@@ -21,18 +20,18 @@ class QLineEdit;
 class QListView;
 class QPushButton;
 class QStackedLayout;
+class StoreSession;
 enum class ProductCardAction;
 
 // The product list: a header with the back-end's count, a search on Enter by name or SKU, a
 // category filter, and one card per product with its price, stock and badges. Members with
 // manage rights on products add, edit, duplicate, delete and bulk-import; everyone can read a
-// product's stock history. Builds its controller when first shown, below a store scope.
+// product's stock history. Builds its controller when first shown.
 class ProductsScreen : public QWidget {
     Q_OBJECT
 public:
 
-    explicit ProductsScreen(QString baseUrl = BuildSettings::apiBaseUrl(), ImportOpener importOpener = {},
-                            QWidget *parent = nullptr);
+    explicit ProductsScreen(const StoreSession &session, ImportOpener importOpener = {}, QWidget *parent = nullptr);
 
     // None until the screen is first shown.
     ProductController *controller() const { return m_controller; }
@@ -54,7 +53,7 @@ private:
     QCoro::Task<> showImportSheet();
     void showErrorIfAny();
 
-    QString m_baseUrl;
+    const StoreSession &m_session;
     ImportOpener m_importOpener;
     QPointer<ProductController> m_controller;
     QPointer<OrganizationController> m_organization;

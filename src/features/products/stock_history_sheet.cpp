@@ -1,21 +1,21 @@
 #include "features/products/stock_history_sheet.h"
 
-#include "core/api/resilient_client_io.h"
 #include "core/auth/auth_controller.h"
-#include "ui/shell/auth_scope.h"
 #include "core/common/date_text.h"
 #include "core/common/ist_time.h"
 #include "ui/widgets/label_factory.h"
+#include "core/common/input_limits.h"
 #include "core/common/number_format.h"
 #include "core/common/user_error_text.h"
 #include "ui/layout/circular_progress_indicator.h"
-#include "ui/shell/organization_scope.h"
 #include "core/permissions/permission_map.h"
+#include "core/session/store_session.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/app_text_field.h"
 #include "ui/widgets/busy_button.h"
 #include "ui/widgets/submit_guard.h"
+#include "ui/shell/organization_scope.h"
 #include "platform/ui/navigator.h"
 
 #include <QFrame>
@@ -24,6 +24,8 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QStackedLayout>
+
+#include <cmath>
 
 namespace {
 
@@ -39,12 +41,14 @@ QFrame *divider(QWidget *parent)
 
 } // namespace
 
-StockHistorySheet::StockHistorySheet(Product product, std::function<void()> onChanged, QString baseUrl,
+StockHistorySheet::StockHistorySheet(const StoreSession &session, Product product, std::function<void()> onChanged,
                                      QWidget *parent)
     : QWidget(parent)
     , m_product(std::move(product))
     , m_onChanged(std::move(onChanged))
-    , m_repository(ApiClient(createResilientClient(), std::move(baseUrl)))
+    , m_repository(session.repository<ProductRepository>())
+    , m_auth(&session.auth())
+    , m_canManage(session.permissions().canManage(PermissionModule::Products))
 {
     setObjectName(QStringLiteral("stockHistorySheet"));
     const AppTheme &theme = AppTheme::current();
@@ -142,8 +146,6 @@ void StockHistorySheet::showEvent(QShowEvent *event)
     if (m_started)
         return;
     m_started = true;
-    m_auth = &AuthScope::of(this);
-    m_canManage = OrganizationScope::permissions(this).canManage(PermissionModule::Products);
     refresh();
     (void)load();
 }
@@ -186,9 +188,13 @@ bool StockHistorySheet::validate()
         m_change->setErrorText(QStringLiteral("Number"));
     else if (*value == 0)
         m_change->setErrorText(QStringLiteral("≠ 0"));
-    else
-        m_change->setErrorText(QString());
-    m_reason->setErrorText(m_reason->text().trimmed().isEmpty() ? QStringLiteral("Reason is required") : QString());
+    else // a change either way is a quantity of stock
+        m_change->setErrorText(
+            InputLimits::numberProblem(std::abs(*value), InputLimits::NumberKind::quantity).value_or(QString()));
+    const QString reason = m_reason->text().trimmed();
+    m_reason->setErrorText(reason.isEmpty()
+                               ? QStringLiteral("Reason is required")
+                               : InputLimits::textProblem(reason, InputLimits::TextKind::note).value_or(QString()));
     return !m_change->hasError() && !m_reason->hasError();
 }
 
@@ -294,13 +300,11 @@ void StockHistorySheet::refresh()
         m_history->setCurrentIndex(2);
 }
 
-QCoro::Task<> showStockHistorySheet(const QWidget *context, Product product, std::function<void()> onChanged,
-                                    QString baseUrl)
+QCoro::Task<> showStockHistorySheet(const QWidget *context, const StoreSession &session, Product product,
+                                    std::function<void()> onChanged)
 {
-    // The sheet stands beside the shell, so it reads the rights through a scope of its own.
-    OrganizationController &controller = OrganizationScope::of(context);
-    auto *sheet = new StockHistorySheet(std::move(product), std::move(onChanged), std::move(baseUrl));
-    auto *scope = new OrganizationScope(controller, sheet);
+    auto *sheet = new StockHistorySheet(session, std::move(product), std::move(onChanged));
+    auto *scope = new OrganizationScope(session.organization(), sheet);
     BottomSheetOptions options;
     options.initialFraction = 0.75;
     co_await showAppBottomSheet(context, scope, options);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "build_settings.h"
 #include "core/common/request_generation.h"
 #include "core/products/product_repository.h"
 
@@ -18,18 +17,19 @@ class BusyButton;
 class QLabel;
 class QStackedLayout;
 class QVBoxLayout;
+class StoreSession;
 class SubmitGuard;
 
 // One product's stock ledger, in the order the back-end sends it, and, for a member with manage
 // rights on products, the form that records a stock adjustment (a signed change and a reason).
 // Loads once when first shown and again after each adjustment; only the latest load counts.
-// While "Apply" runs the sheet cannot be dismissed. Reads the rights from its store scope.
+// While "Apply" runs the sheet cannot be dismissed.
 class StockHistorySheet : public QWidget {
     Q_OBJECT
 public:
     // onChanged runs (not awaited) after each adjustment the back-end accepted.
-    StockHistorySheet(Product product, std::function<void()> onChanged,
-                      QString baseUrl = BuildSettings::apiBaseUrl(), QWidget *parent = nullptr);
+    StockHistorySheet(const StoreSession &session, Product product, std::function<void()> onChanged,
+                      QWidget *parent = nullptr);
 
     bool isLoading() const { return m_loading; }
     bool isSubmitting() const { return m_submitting; }
@@ -78,7 +78,7 @@ private:
     QVBoxLayout *m_rowsLayout;
 };
 
-// Opens the sheet over context's window, three quarters of its height, inside a store scope with
-// the controller of context's scope; completes when it closes.
-QCoro::Task<> showStockHistorySheet(const QWidget *context, Product product, std::function<void()> onChanged,
-                                    QString baseUrl);
+// Opens the sheet over context's window, three quarters of its height, in a store scope of its
+// own; completes when it closes.
+QCoro::Task<> showStockHistorySheet(const QWidget *context, const StoreSession &session, Product product,
+                                    std::function<void()> onChanged);

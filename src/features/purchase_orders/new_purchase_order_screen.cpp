@@ -1,24 +1,21 @@
 #include "features/purchase_orders/new_purchase_order_screen.h"
 
-#include "core/api/api_client.h"
-#include "core/api/resilient_client_io.h"
-#include "ui/shell/auth_scope.h"
-#include "ui/shell/organization_scope.h"
 #include "core/permissions/permission_map.h"
 #include "core/products/product_repository.h"
 #include "core/purchases/purchase_repository.h"
 #include "core/purchase_orders/purchase_order_entry_controller.h"
+#include "core/session/store_session.h"
 #include "ui/widgets/busy_button.h"
 #include "ui/widgets/submit_guard.h"
+#include "ui/shell/organization_scope.h"
 #include "features/shared/purchase_cart_form.h"
 #include "platform/ui/navigator.h"
 
 #include <QPointer>
 
-NewPurchaseOrderScreen::NewPurchaseOrderScreen(QString baseUrl, Clock &clock, QWidget *parent)
+NewPurchaseOrderScreen::NewPurchaseOrderScreen(const StoreSession &session, QWidget *parent)
     : QWidget(parent)
-    , m_baseUrl(std::move(baseUrl))
-    , m_clock(clock)
+    , m_session(session)
 {
     setObjectName(QStringLiteral("newPurchaseOrderScreen"));
     m_pending = PurchaseCartForm::buildPendingPage(this, QStringLiteral("New Purchase Order"));
@@ -39,13 +36,12 @@ void NewPurchaseOrderScreen::showEvent(QShowEvent *event)
 
 void NewPurchaseOrderScreen::initialize()
 {
-    AuthController &auth = AuthScope::of(this);
-    m_canManage = OrganizationScope::permissions(this).canManage(PermissionModule::Purchases);
-    m_controller = new PurchaseOrderEntryController(PurchaseOrderRepository(ApiClient(createResilientClient(), m_baseUrl)),
-                                                    PurchaseRepository(ApiClient(createResilientClient(), m_baseUrl)),
-                                                    ProductRepository(ApiClient(createResilientClient(), m_baseUrl)),
-                                                    auth, m_clock, this);
-    m_form = new PurchaseCartForm(*m_controller, auth, m_clock, m_baseUrl,
+    const StoreSession &session = m_session;
+    m_canManage = session.permissions().canManage(PermissionModule::Purchases);
+    m_controller = new PurchaseOrderEntryController(
+        session.repository<PurchaseOrderRepository>(), session.repository<PurchaseRepository>(),
+        session.repository<ProductRepository>(), session.auth(), session.clock(), this);
+    m_form = new PurchaseCartForm(session, *m_controller,
                                   {.saveText = QStringLiteral("Save purchase order"), .offersNewProducts = false});
     connect(m_form, &PurchaseCartForm::saveClicked, this, [this] { (void)save(); });
 
@@ -76,10 +72,9 @@ QCoro::Task<> NewPurchaseOrderScreen::save()
         Navigator::popRoute(this, QVariant::fromValue(*saved));
 }
 
-QCoro::Task<std::optional<Purchase>> openNewPurchaseOrderScreen(const QWidget *context, QString baseUrl, Clock &clock)
+QCoro::Task<std::optional<Purchase>> openNewPurchaseOrderScreen(const QWidget *context, const StoreSession &session)
 {
-    OrganizationController &organization = OrganizationScope::of(context);
-    auto *page = new OrganizationScope(organization, new NewPurchaseOrderScreen(std::move(baseUrl), clock));
+    auto *page = new OrganizationScope(session.organization(), new NewPurchaseOrderScreen(session));
     const Navigator::Result result = co_await pushPage(context, page);
     if (!result || !result->canConvert<Purchase>())
         co_return std::nullopt;

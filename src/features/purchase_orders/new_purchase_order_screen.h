@@ -1,9 +1,6 @@
 #pragma once
 
 #include "core/purchases/purchase_models.h"
-#include "platform/time/clock.h"
-
-#include "build_settings.h"
 
 #include <QWidget>
 #include <qcorotask.h>
@@ -12,6 +9,7 @@
 
 class PurchaseCartForm;
 class PurchaseOrderEntryController;
+class StoreSession;
 
 // The page a purchase order is entered on ("New Purchase Order"): the supplier and items on the
 // left, the notes and the back-end's totals with "Save purchase order" on the right. Products
@@ -20,8 +18,7 @@ class PurchaseOrderEntryController;
 class NewPurchaseOrderScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit NewPurchaseOrderScreen(QString baseUrl = BuildSettings::apiBaseUrl(), Clock &clock = Clock::system(),
-                                    QWidget *parent = nullptr);
+    explicit NewPurchaseOrderScreen(const StoreSession &session, QWidget *parent = nullptr);
     ~NewPurchaseOrderScreen() override;
 
     // None until the page has been shown once.
@@ -36,16 +33,13 @@ private:
     void refresh();
     QCoro::Task<> save();
 
-    QString m_baseUrl;
-    Clock &m_clock;
+    const StoreSession &m_session;
     PurchaseOrderEntryController *m_controller = nullptr;
     PurchaseCartForm *m_form = nullptr;
     bool m_canManage = false;
     QWidget *m_pending = nullptr;
 };
 
-// Pushes the page in a store scope holding the caller's store controller; completes with the
-// saved order, or none when the page was left without saving.
-QCoro::Task<std::optional<Purchase>> openNewPurchaseOrderScreen(const QWidget *context,
-                                                                QString baseUrl = BuildSettings::apiBaseUrl(),
-                                                                Clock &clock = Clock::system());
+// Pushes the page in a store scope of its own; completes with the saved order, or none when the
+// page was left without saving.
+QCoro::Task<std::optional<Purchase>> openNewPurchaseOrderScreen(const QWidget *context, const StoreSession &session);

@@ -2,7 +2,7 @@
 
 #include "features/purchase_orders/purchase_orders_screen.h"
 
-QWidget *makePurchaseOrdersScreen()
+QWidget *makePurchaseOrdersScreen(const StoreSession &session)
 {
-    return new PurchaseOrdersScreen;
+    return new PurchaseOrdersScreen(session);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 class QWidget;
+class StoreSession;
 
 // The purchase orders section.
-QWidget *makePurchaseOrdersScreen();
+QWidget *makePurchaseOrdersScreen(const StoreSession &session);

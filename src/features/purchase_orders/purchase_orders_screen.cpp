@@ -1,16 +1,14 @@
 #include "features/purchase_orders/purchase_orders_screen.h"
 
 #include "ui/widgets/varomint_native_ad.h"
-#include "core/api/api_client.h"
-#include "core/api/resilient_client_io.h"
-#include "ui/shell/auth_scope.h"
+
 #include "ui/widgets/label_factory.h"
 #include "ui/widgets/scrollable_page.h"
 #include "ui/layout/circular_progress_indicator.h"
 #include "ui/layout/list_screen_header.h"
-#include "ui/shell/organization_scope.h"
 #include "core/permissions/permission_map.h"
 #include "core/purchase_orders/purchase_order_list_controller.h"
+#include "core/session/store_session.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/confirm_dialog.h"
@@ -23,10 +21,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-PurchaseOrdersScreen::PurchaseOrdersScreen(QString baseUrl, Clock &clock, QWidget *parent)
+PurchaseOrdersScreen::PurchaseOrdersScreen(const StoreSession &session, QWidget *parent)
     : QWidget(parent)
-    , m_baseUrl(std::move(baseUrl))
-    , m_clock(clock)
+    , m_session(session)
 {
     setObjectName(QStringLiteral("purchaseOrdersScreen"));
     auto *layout = new QVBoxLayout(this);
@@ -54,9 +51,9 @@ QList<PurchaseOrderCard *> PurchaseOrdersScreen::cards() const
 void PurchaseOrdersScreen::initialize()
 {
     const AppTheme &theme = AppTheme::current();
-    m_canManage = OrganizationScope::permissions(this).canManage(PermissionModule::Purchases);
-    m_controller = new PurchaseOrderListController(
-        PurchaseOrderRepository(ApiClient(createResilientClient(), m_baseUrl)), AuthScope::of(this), this);
+    m_canManage = m_session.permissions().canManage(PermissionModule::Purchases);
+    m_controller =
+        new PurchaseOrderListController(m_session.repository<PurchaseOrderRepository>(), m_session.auth(), this);
 
     auto *content = new QWidget(this);
     QWidget *page = makeScrollablePage(content);
@@ -159,7 +156,7 @@ QCoro::Task<> PurchaseOrdersScreen::createOrder()
 {
     QPointer<PurchaseOrdersScreen> guard(this);
     try {
-        co_await openNewPurchaseOrderScreen(this, m_baseUrl, m_clock);
+        co_await openNewPurchaseOrderScreen(this, m_session);
         if (!guard)
             co_return;
         // Whatever the page returned, even nothing.

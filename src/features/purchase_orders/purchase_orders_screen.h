@@ -1,9 +1,6 @@
 #pragma once
 
 #include "core/purchases/purchase_models.h"
-#include "platform/time/clock.h"
-
-#include "build_settings.h"
 
 #include <QWidget>
 #include <qcorotask.h>
@@ -14,6 +11,7 @@ class PurchaseOrderListController;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
+class StoreSession;
 
 // The shell's purchase order section: the header with the back-end's count and, for members who
 // may manage purchases, "New purchase order"; the error line; the ad slot; a card per order, a
@@ -22,8 +20,7 @@ class QVBoxLayout;
 class PurchaseOrdersScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit PurchaseOrdersScreen(QString baseUrl = BuildSettings::apiBaseUrl(), Clock &clock = Clock::system(),
-                                  QWidget *parent = nullptr);
+    explicit PurchaseOrdersScreen(const StoreSession &session, QWidget *parent = nullptr);
 
     // None until the screen has been shown once.
     PurchaseOrderListController *controller() const { return m_controller; }
@@ -42,8 +39,7 @@ private:
     QCoro::Task<> convertOrder(PurchaseListItem order);
     QCoro::Task<> deleteOrder(PurchaseListItem order);
 
-    QString m_baseUrl;
-    Clock &m_clock;
+    const StoreSession &m_session;
     PurchaseOrderListController *m_controller = nullptr;
     bool m_canManage = false;
 

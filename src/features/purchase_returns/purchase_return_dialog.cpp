@@ -1,12 +1,10 @@
 #include "features/purchase_returns/purchase_return_dialog.h"
 
-#include "core/api/resilient_client_io.h"
 #include "core/auth/auth_controller.h"
-#include "ui/shell/auth_scope.h"
 #include "core/common/number_format.h"
-#include "ui/shell/organization_scope.h"
 #include "core/permissions/permission_map.h"
 #include "core/returns/returned_quantities.h"
+#include "core/session/store_session.h"
 #include "platform/ui/navigator.h"
 #include "features/purchase_returns/purchase_returns_pages.h"
 
@@ -75,16 +73,17 @@ QCoro::Task<> PurchaseReturnDialog::record(ReturnChoice choice)
         m_onRecorded(result);
 }
 
-QCoro::Task<std::optional<PurchaseReturnResult>> showPurchaseReturnDialog(const QWidget *context, Purchase purchase,
+QCoro::Task<std::optional<PurchaseReturnResult>> showPurchaseReturnDialog(const QWidget *context,
+                                                                          const StoreSession &session, Purchase purchase,
                                                                           QList<Account> accounts, bool accountsFailed)
 {
-    AuthController &auth = AuthScope::of(context);
-    const bool canManage = OrganizationScope::permissions(context).canManage(PermissionModule::Purchases);
+    AuthController &auth = session.auth();
+    const bool canManage = session.permissions().canManage(PermissionModule::Purchases);
     // The dialog is gone by the time the route completes: keep what it recorded here.
     auto recorded = std::make_shared<std::optional<PurchaseReturnResult>>();
     const PurchaseReturnDialog::Recorded keep = [recorded](const PurchaseReturnResult &result) { *recorded = result; };
     auto *dialog = new PurchaseReturnDialog(std::move(purchase), std::move(accounts), accountsFailed, auth,
-                                            PurchaseReturnRepository(ApiClient(createResilientClient(), auth.apiBaseUrl())),
+                                            session.repository<PurchaseReturnRepository>(),
                                             canManage, keep);
     const DialogOptions dialogOptions;
     co_await showAppDialog(context, dialog, dialogOptions);

@@ -13,6 +13,7 @@
 #include <optional>
 
 class AuthController;
+class StoreSession;
 
 // Records a purchase return against one purchase, refunded into an account or as a debit note
 // raised on the supplier; only members who may manage purchases can send it.

@@ -2,7 +2,7 @@
 
 #include "features/purchase_returns/purchase_returns_screen.h"
 
-QWidget *makePurchaseReturnsScreen()
+QWidget *makePurchaseReturnsScreen(const StoreSession &session)
 {
-    return new PurchaseReturnsScreen;
+    return new PurchaseReturnsScreen(session);
 }

@@ -1,12 +1,9 @@
 #include "features/purchase_returns/purchase_returns_screen.h"
 
-#include "core/api/api_client.h"
-#include "core/api/resilient_client_io.h"
-#include "core/auth/auth_controller.h"
-#include "ui/shell/auth_scope.h"
 #include "core/common/date_text.h"
 #include "core/common/ist_time.h"
 #include "core/common/number_format.h"
+#include "core/session/store_session.h"
 #include "ui/layout/circular_progress_indicator.h"
 #include "ui/theme/app_theme.h"
 #include "features/purchases/purchases_pages.h"
@@ -14,8 +11,9 @@
 
 #include <QVBoxLayout>
 
-PurchaseReturnsScreen::PurchaseReturnsScreen(QWidget *parent)
+PurchaseReturnsScreen::PurchaseReturnsScreen(const StoreSession &session, QWidget *parent)
     : QWidget(parent)
+    , m_session(session)
 {
     setObjectName(QStringLiteral("purchaseReturnsScreen"));
     auto *layout = new QVBoxLayout(this);
@@ -33,9 +31,8 @@ void PurchaseReturnsScreen::showEvent(QShowEvent *event)
 
 void PurchaseReturnsScreen::initialize()
 {
-    AuthController &auth = AuthScope::of(this);
-    m_controller = new PurchaseReturnListController(
-        PurchaseReturnRepository(ApiClient(createResilientClient(), auth.apiBaseUrl())), auth, this);
+    m_controller = new PurchaseReturnListController(m_session.repository<PurchaseReturnRepository>(),
+                                                    m_session.auth(), this);
     m_view = new ReturnListView(
         {.title = QStringLiteral("Purchase Return"),
          .emptyTitle = QStringLiteral("No purchase returns yet"),
@@ -44,7 +41,7 @@ void PurchaseReturnsScreen::initialize()
     // The purchase page is not awaited: the list stays as it is when that page closes.
     connect(m_view, &ReturnListView::opened, this, [this](int row) {
         if (m_controller && row >= 0 && row < m_controller->items().size())
-            (void)openPurchaseDetailScreen(this, m_controller->items().at(row).purchaseId);
+            (void)openPurchaseDetailScreen(this, m_session, m_controller->items().at(row).purchaseId);
     });
     layout()->replaceWidget(m_pending, m_view);
     delete m_pending;

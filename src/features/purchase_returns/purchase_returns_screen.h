@@ -6,14 +6,15 @@
 #include <QWidget>
 
 class ReturnListView;
+class StoreSession;
 
 // The purchase returns section, read only for every member: each return recorded, in the order
 // the back-end sends them, opening the purchase it was made against (returns are recorded there).
-// Builds its controller when first shown, below the store scopes, and loads once.
+// Builds its controller when first shown, and loads once.
 class PurchaseReturnsScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit PurchaseReturnsScreen(QWidget *parent = nullptr);
+    explicit PurchaseReturnsScreen(const StoreSession &session, QWidget *parent = nullptr);
 
     // None until the screen has been shown once.
     PurchaseReturnListController *controller() const { return m_controller; }
@@ -25,6 +26,7 @@ private:
     void initialize();
     void refresh();
 
+    const StoreSession &m_session;
     QPointer<PurchaseReturnListController> m_controller;
     QWidget *m_pending = nullptr;
     ReturnListView *m_view = nullptr;

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int cardRadius = 12;
+constexpr int purchaseCardRadius = 12;
 constexpr int padding = 16;
 constexpr int lineGap = 2;
 
@@ -33,7 +33,7 @@ void PurchaseCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     QPainterPath outline;
-    outline.addRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), cardRadius, cardRadius);
+    outline.addRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), purchaseCardRadius, purchaseCardRadius);
     painter->fillPath(outline, colors.surface);
     painter->setPen(QPen(colors.outlineVariant, 1));
     painter->drawPath(outline);

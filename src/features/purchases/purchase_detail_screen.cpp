@@ -1,8 +1,6 @@
 #include "features/purchases/purchase_detail_screen.h"
 
-#include "core/api/api_client.h"
 #include "core/auth/auth_controller.h"
-#include "ui/shell/auth_scope.h"
 #include "core/common/date_text.h"
 #include "core/common/ist_time.h"
 #include "ui/widgets/label_factory.h"
@@ -12,14 +10,14 @@
 #include "core/common/user_error_text.h"
 #include "ui/layout/document_page_body.h"
 #include "ui/layout/titled_page.h"
-#include "ui/shell/organization_scope.h"
 #include "core/permissions/permission_map.h"
+#include "core/session/store_session.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/delete_with_reason.h"
 #include "ui/widgets/deletion_reason_dialog.h"
 #include "ui/widgets/summary_row.h"
-#include "features/billing/billing_pages.h"
+#include "ui/shell/organization_scope.h"
 #include "features/purchase_returns/purchase_returns_pages.h"
 #include "features/purchases/purchase_entry_screen.h"
 #include "features/purchases/purchase_share_actions.h"
@@ -91,8 +89,7 @@ QWidget *itemRow(const PurchaseItemView &item, QWidget *parent)
     line->addWidget(rate);
     line->addSpacing(16);
     QLabel *total =
-        createLabel(formatMoney(item.lineTotal + item.cgstAmount + item.sgstAmount + item.igstAmount), theme,
-                    {.role = AppTheme::BodyMedium, .wordWrap = false}, row);
+        createLabel(formatMoney(item.amountWithTax()), theme, {.role = AppTheme::BodyMedium, .wordWrap = false}, row);
     total->setObjectName(QStringLiteral("itemTotal"));
     total->setMinimumWidth(lineTotalWidth);
     total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -102,9 +99,12 @@ QWidget *itemRow(const PurchaseItemView &item, QWidget *parent)
 
 } // namespace
 
-PurchaseDetailScreen::PurchaseDetailScreen(QString purchaseId, QWidget *parent)
+PurchaseDetailScreen::PurchaseDetailScreen(const StoreSession &session, QString purchaseId, QWidget *parent)
     : QWidget(parent)
+    , m_session(session)
     , m_purchaseId(std::move(purchaseId))
+    , m_repository(session.repository<PurchaseRepository>())
+    , m_accountRepository(session.repository<AccountRepository>())
 {
     setObjectName(QStringLiteral("purchaseDetailScreen"));
     const AppTheme &theme = AppTheme::current();
@@ -140,11 +140,7 @@ void PurchaseDetailScreen::showEvent(QShowEvent *event)
     if (m_loadStarted)
         return;
     m_loadStarted = true;
-    const BillingServices &services = BillingServicesScope::of(this);
-    const InvoicePreviewServices &backEnd = services.invoices;
-    m_repository.emplace(ApiClient(backEnd.makeHttpClient(), backEnd.baseUrl));
-    m_accountRepository.emplace(ApiClient(backEnd.makeHttpClient(), backEnd.baseUrl));
-    m_share = new PurchaseShareActions(this, services);
+    m_share = new PurchaseShareActions(this, m_session);
     (void)load();
     (void)loadAccounts();
 }
@@ -158,8 +154,8 @@ QCoro::Task<std::optional<QString>> PurchaseDetailScreen::load(bool reportStale)
     m_error.reset();
     refresh();
     try {
-        AuthController &auth = AuthScope::of(this);
-        const PurchaseRepository repository = *m_repository;
+        AuthController &auth = m_session.auth();
+        const PurchaseRepository repository = m_repository;
         const QString purchaseId = m_purchaseId;
         const auto getPurchase = [repository, purchaseId](QString token) {
             return repository.getOne(token, purchaseId);
@@ -187,8 +183,8 @@ QCoro::Task<> PurchaseDetailScreen::loadAccounts()
 {
     QPointer<PurchaseDetailScreen> guard(this);
     try {
-        AuthController &auth = AuthScope::of(this);
-        const AccountRepository repository = *m_accountRepository;
+        AuthController &auth = m_session.auth();
+        const AccountRepository repository = m_accountRepository;
         const auto listAccounts = [repository](QString token) { return repository.list(token); };
         QList<Account> accounts = co_await auth.authorizedRequest(listAccounts);
         if (guard) {
@@ -205,7 +201,7 @@ QCoro::Task<> PurchaseDetailScreen::loadAccounts()
 void PurchaseDetailScreen::refresh()
 {
     const bool canManage =
-        m_loadStarted && OrganizationScope::permissions(this).canManage(PermissionModule::Purchases);
+        m_loadStarted && m_session.permissions().canManage(PermissionModule::Purchases);
     m_page->setTitle(m_purchase ? m_purchase->supplierName : QStringLiteral("Purchase"));
     for (QToolButton *action : {m_returnAction, m_editAction, m_deleteAction}) {
         action->setVisible(m_purchase && canManage);
@@ -250,7 +246,7 @@ QWidget *PurchaseDetailScreen::buildPurchaseView(const Purchase &purchase)
     const auto addTotal = [&](const char *label, double amount, bool emphasised) {
         column->addWidget(new SummaryRow(QString::fromUtf8(label), amount, emphasised, columnWidget));
     };
-    addTotal("Subtotal", purchase.subtotal, false);
+    addTotal("Subtotal", purchase.taxableAmount, false);
     if (purchase.cgstAmount > 0)
         addTotal("CGST", purchase.cgstAmount, false);
     if (purchase.sgstAmount > 0)
@@ -298,8 +294,7 @@ QCoro::Task<> PurchaseDetailScreen::edit()
         co_return;
     QPointer<PurchaseDetailScreen> guard(this);
     try {
-        const BillingServices &services = BillingServicesScope::of(this);
-        co_await openPurchaseEntryScreen(this, *m_purchase, services.invoices.baseUrl, services.clock);
+        co_await openPurchaseEntryScreen(this, m_session, *m_purchase);
         if (!guard)
             co_return;
         co_await load();
@@ -318,7 +313,7 @@ QCoro::Task<> PurchaseDetailScreen::returnItems()
         const Purchase purchase = *m_purchase;
         const QList<Account> accounts = m_accounts;
         const std::optional<PurchaseReturnResult> recorded =
-            co_await showPurchaseReturnDialog(this, purchase, accounts, m_accountsFailed);
+            co_await showPurchaseReturnDialog(this, m_session, purchase, accounts, m_accountsFailed);
         if (!guard || !recorded)
             co_return;
         const std::optional<QString> stale = co_await load(false);
@@ -342,14 +337,15 @@ void PurchaseDetailScreen::confirmDelete()
     auto *dialog = new DeletionReasonDialog(QStringLiteral("Delete this purchase?"),
                                             QStringLiteral("This reverses the stock it added and cannot be undone."));
     dialog->setObjectName(QStringLiteral("deletePurchaseDialog"));
-    const PurchaseRepository repository = *m_repository;
+    const PurchaseRepository repository = m_repository;
     const QString purchaseId = m_purchase->id;
+    AuthController &auth = m_session.auth();
     DeletionRequest request{
-        [this, repository, purchaseId](QString reason) {
+        [&auth, repository, purchaseId](QString reason) {
             const auto remove = [repository, purchaseId, reason](QString token) {
                 return repository.remove(token, purchaseId, reason);
             };
-            return AuthScope::of(this).authorizedRequest(remove);
+            return auth.authorizedRequest(remove);
         },
         QStringLiteral("Could not delete this purchase."),
         [this](bool running) {
@@ -360,10 +356,9 @@ void PurchaseDetailScreen::confirmDelete()
     (void)deleteWithReason(this, dialog, std::move(request));
 }
 
-QCoro::Task<> openPurchaseDetailScreen(const QWidget *context, QString purchaseId)
+QCoro::Task<> openPurchaseDetailScreen(const QWidget *context, const StoreSession &session, QString purchaseId)
 {
-    OrganizationController &organization = OrganizationScope::of(context);
-    auto *page = new OrganizationScope(organization, new PurchaseDetailScreen(std::move(purchaseId)));
+    auto *page = new OrganizationScope(session.organization(), new PurchaseDetailScreen(session, std::move(purchaseId)));
     co_await pushPage(context, page);
 }
 

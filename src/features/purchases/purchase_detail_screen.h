@@ -16,6 +16,7 @@
 class DocumentPageBody;
 class PurchaseShareActions;
 class QToolButton;
+class StoreSession;
 class TitledPage;
 
 // The page of one saved purchase: supplier, reference and date, lines with their tax rates,
@@ -26,7 +27,7 @@ class TitledPage;
 class PurchaseDetailScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit PurchaseDetailScreen(QString purchaseId, QWidget *parent = nullptr);
+    PurchaseDetailScreen(const StoreSession &session, QString purchaseId, QWidget *parent = nullptr);
 
     QString purchaseId() const { return m_purchaseId; }
     const std::optional<Purchase> &purchase() const { return m_purchase; }
@@ -51,9 +52,10 @@ private:
     void refresh();
     QWidget *buildPurchaseView(const Purchase &purchase);
 
+    const StoreSession &m_session;
     QString m_purchaseId;
-    std::optional<PurchaseRepository> m_repository;
-    std::optional<AccountRepository> m_accountRepository;
+    PurchaseRepository m_repository;
+    AccountRepository m_accountRepository;
     PurchaseShareActions *m_share = nullptr;
     RequestGeneration m_loads;
     bool m_loadStarted = false;

@@ -1,24 +1,23 @@
 #include "features/purchases/purchase_entry_screen.h"
 
 #include "core/accounts/account_repository.h"
-#include "core/api/api_client.h"
-#include "core/api/resilient_client_io.h"
-#include "ui/shell/auth_scope.h"
+
 #include "core/common/date_text.h"
 #include "core/common/ist_time.h"
 #include "ui/widgets/label_factory.h"
 #include "core/common/number_format.h"
 #include "core/common/user_error_text.h"
-#include "ui/shell/organization_scope.h"
 #include "core/permissions/permission_map.h"
 #include "core/products/product_repository.h"
 #include "core/purchases/purchase_entry_controller.h"
 #include "core/purchases/purchase_repository.h"
+#include "core/session/store_session.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/app_text_field.h"
 #include "ui/widgets/busy_button.h"
 #include "ui/widgets/submit_guard.h"
+#include "ui/shell/organization_scope.h"
 #include "features/shared/purchase_cart_form.h"
 #include "platform/ui/ist_date_picker.h"
 #include "platform/ui/navigator.h"
@@ -40,12 +39,11 @@ void setTextUnlessFocused(QLineEdit *edit, const QString &text)
 
 } // namespace
 
-PurchaseEntryScreen::PurchaseEntryScreen(std::optional<Purchase> purchase, QString baseUrl, Clock &clock,
+PurchaseEntryScreen::PurchaseEntryScreen(const StoreSession &session, std::optional<Purchase> purchase,
                                          QWidget *parent)
     : QWidget(parent)
+    , m_session(session)
     , m_purchase(std::move(purchase))
-    , m_baseUrl(std::move(baseUrl))
-    , m_clock(clock)
 {
     setObjectName(QStringLiteral("purchaseEntryScreen"));
     const QString title = m_purchase ? QStringLiteral("Edit purchase") : QStringLiteral("New purchase");
@@ -67,14 +65,13 @@ void PurchaseEntryScreen::showEvent(QShowEvent *event)
 
 void PurchaseEntryScreen::initialize()
 {
-    AuthController &auth = AuthScope::of(this);
-    m_canManage = OrganizationScope::permissions(this).canManage(PermissionModule::Purchases);
-    m_controller = new PurchaseEntryController(PurchaseRepository(ApiClient(createResilientClient(), m_baseUrl)),
-                                               ProductRepository(ApiClient(createResilientClient(), m_baseUrl)),
-                                               AccountRepository(ApiClient(createResilientClient(), m_baseUrl)), auth,
-                                               m_clock, m_purchase, this);
+    const StoreSession &session = m_session;
+    m_canManage = session.permissions().canManage(PermissionModule::Purchases);
+    m_controller = new PurchaseEntryController(
+        session.repository<PurchaseRepository>(), session.repository<ProductRepository>(),
+        session.repository<AccountRepository>(), session.auth(), session.clock(), m_purchase, this);
 
-    m_form = new PurchaseCartForm(*m_controller, auth, m_clock, m_baseUrl,
+    m_form = new PurchaseCartForm(session, *m_controller,
                                   {.saveText = m_purchase ? QStringLiteral("Save changes")
                                                           : QStringLiteral("Save purchase"),
                                    .offersNewProducts = true});
@@ -262,7 +259,8 @@ void PurchaseEntryScreen::refreshPayment()
     m_recordedPayments->setVisible(recorded);
     m_amount->setVisible(!recorded);
     m_amount->setEnabled(chosen.has_value() && !controller.accountsFailed());
-    m_amount->setErrorText(controller.isPaymentAmountUnreadable() ? QStringLiteral("Not a number.") : QString());
+    m_amount->setErrorText(controller.isPaymentAmountUnreadable() ? QStringLiteral("Not a number.")
+                                                                   : controller.paymentAmountProblem().value_or(QString()));
     if (controller.paymentAmountAuto() || m_amount->text().isEmpty()) {
         const std::optional<double> amount = controller.paymentAmount();
         const QString text = amount ? formatDecimal(*amount, 2) : QString();
@@ -276,7 +274,7 @@ QCoro::Task<> PurchaseEntryScreen::pickDate()
     QPointer<PurchaseEntryScreen> guard(this);
     try {
         const QDate first(2020, 1, 1);
-        const QDate today = todayIst(m_clock);
+        const QDate today = todayIst(m_session.clock());
         const QDate held = m_controller->purchaseDate();
         const std::optional<QDate> picked = co_await showIstDatePicker(this, first, today, held);
         if (guard && picked)
@@ -301,11 +299,10 @@ QCoro::Task<> PurchaseEntryScreen::save()
         Navigator::popRoute(this, QVariant::fromValue(*saved));
 }
 
-QCoro::Task<std::optional<Purchase>> openPurchaseEntryScreen(const QWidget *context, std::optional<Purchase> purchase,
-                                                             QString baseUrl, Clock &clock)
+QCoro::Task<std::optional<Purchase>> openPurchaseEntryScreen(const QWidget *context, const StoreSession &session,
+                                                             std::optional<Purchase> purchase)
 {
-    OrganizationController &organization = OrganizationScope::of(context);
-    auto *page = new OrganizationScope(organization, new PurchaseEntryScreen(std::move(purchase), std::move(baseUrl), clock));
+    auto *page = new OrganizationScope(session.organization(), new PurchaseEntryScreen(session, std::move(purchase)));
     const Navigator::Result result = co_await pushPage(context, page);
     if (!result || !result->canConvert<Purchase>())
         co_return std::nullopt;

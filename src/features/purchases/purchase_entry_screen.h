@@ -1,9 +1,6 @@
 #pragma once
 
 #include "core/purchases/purchase_models.h"
-#include "platform/time/clock.h"
-
-#include "build_settings.h"
 
 #include <QWidget>
 #include <qcorotask.h>
@@ -21,6 +18,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class StoreSession;
 class SupplierPickerField;
 
 // The page on which a purchase is entered ("New purchase") or edited ("Edit purchase"): the
@@ -30,8 +28,7 @@ class SupplierPickerField;
 class PurchaseEntryScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit PurchaseEntryScreen(std::optional<Purchase> purchase = std::nullopt,
-                                 QString baseUrl = BuildSettings::apiBaseUrl(), Clock &clock = Clock::system(),
+    explicit PurchaseEntryScreen(const StoreSession &session, std::optional<Purchase> purchase = std::nullopt,
                                  QWidget *parent = nullptr);
     ~PurchaseEntryScreen() override;
 
@@ -68,9 +65,8 @@ private:
     QCoro::Task<> pickDate();
     QCoro::Task<> save();
 
+    const StoreSession &m_session;
     std::optional<Purchase> m_purchase;
-    QString m_baseUrl;
-    Clock &m_clock;
     PurchaseEntryController *m_controller = nullptr;
     PurchaseCartForm *m_form = nullptr;
     bool m_canManage = false;
@@ -85,8 +81,7 @@ private:
     AppTextField *m_amount = nullptr;
 };
 
-// Pushes the entry page in a store scope holding the caller's store controller; completes with
-// the saved purchase, or none when the page was left without saving.
-QCoro::Task<std::optional<Purchase>> openPurchaseEntryScreen(const QWidget *context, std::optional<Purchase> purchase,
-                                                             QString baseUrl = BuildSettings::apiBaseUrl(),
-                                                             Clock &clock = Clock::system());
+// Pushes the entry page in a store scope of its own; completes with the saved purchase, or none
+// when the page was left without saving.
+QCoro::Task<std::optional<Purchase>> openPurchaseEntryScreen(const QWidget *context, const StoreSession &session,
+                                                             std::optional<Purchase> purchase);

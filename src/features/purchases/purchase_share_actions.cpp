@@ -1,30 +1,21 @@
 #include "features/purchases/purchase_share_actions.h"
 
-#include "core/api/api_client.h"
 #include "core/auth/auth_controller.h"
-#include "ui/shell/auth_scope.h"
 #include "core/common/safe_file_name.h"
 #include "core/common/user_error_text.h"
 #include "core/organization/organization_controller.h"
-#include "ui/shell/organization_scope.h"
 #include "core/purchases/purchase_pdf_builder.h"
+#include "core/session/store_session.h"
 
 #include <QPointer>
 #include <QWidget>
 
-namespace {
-
-std::optional<Organization> activeStore(const QWidget *host)
-{
-    return host ? OrganizationScope::of(host).organization() : std::nullopt;
-}
-
-} // namespace
-
-PurchaseShareActions::PurchaseShareActions(QWidget *host, const BillingServices &services)
+PurchaseShareActions::PurchaseShareActions(QWidget *host, const StoreSession &session)
     : QObject(host)
-    , m_steps(host, services.preferences, services.invoices.printService, services.invoices.fileDialogs)
-    , m_repository(ApiClient(services.invoices.makeHttpClient(), services.invoices.baseUrl))
+    , m_steps(host, session.preferences(), session.printService(), session.fileDialogs())
+    , m_auth(session.auth())
+    , m_organization(session.organization())
+    , m_repository(session.repository<PurchaseRepository>())
 {
 }
 
@@ -46,7 +37,7 @@ QCoro::Task<std::optional<Purchase>> PurchaseShareActions::fetchPurchaseForShare
     try {
         if (!m_steps.host())
             co_return std::nullopt;
-        AuthController &auth = AuthScope::of(m_steps.host());
+        AuthController &auth = m_auth;
         const PurchaseRepository repository = m_repository;
         const auto getPurchase = [repository, purchaseId](QString token) {
             return repository.getOne(token, purchaseId);
@@ -64,7 +55,7 @@ QCoro::Task<std::optional<Purchase>> PurchaseShareActions::fetchPurchaseForShare
 QCoro::Task<std::optional<PurchaseShareActions::Document>> PurchaseShareActions::fetchDocument(QString purchaseId)
 {
     QPointer<PurchaseShareActions> guard(this);
-    std::optional<Organization> store = activeStore(m_steps.host());
+    std::optional<Organization> store = m_steps.host() ? m_organization.organization() : std::nullopt;
     if (!store)
         co_return std::nullopt;
     std::optional<Purchase> purchase = co_await fetchPurchaseForShare(purchaseId);

@@ -4,7 +4,6 @@
 #include "ui/printing/pdf_share_steps.h"
 #include "core/purchases/purchase_models.h"
 #include "core/purchases/purchase_repository.h"
-#include "features/billing/billing_pages.h"
 
 #include <QObject>
 
@@ -12,7 +11,10 @@
 
 #include <qcorotask.h>
 
+class AuthController;
+class OrganizationController;
 class QWidget;
+class StoreSession;
 
 // Saves, shares or prints a saved purchase's PDF for the page that hosts it. Each action fetches
 // the purchase afresh, renders it in the active store's name, catches its own failures and
@@ -21,7 +23,7 @@ class QWidget;
 class PurchaseShareActions : public QObject {
     Q_OBJECT
 public:
-    PurchaseShareActions(QWidget *host, const BillingServices &services);
+    PurchaseShareActions(QWidget *host, const StoreSession &session);
 
     // The purchase, or nothing after a failure (already reported).
     QCoro::Task<std::optional<Purchase>> fetchPurchaseForShare(QString purchaseId);
@@ -51,5 +53,7 @@ private:
     QCoro::Task<> savePurchase(QString purchaseId, QString failureText);
 
     PdfShareSteps m_steps;
+    AuthController &m_auth;
+    OrganizationController &m_organization;
     PurchaseRepository m_repository;
 };

@@ -1,17 +1,14 @@
 #include "features/purchases/purchases_list_screen.h"
 
 #include "ui/widgets/varomint_native_ad.h"
-#include "core/api/api_client.h"
-#include "core/api/resilient_client_io.h"
-#include "ui/shell/auth_scope.h"
 #include "ui/widgets/label_factory.h"
 #include "ui/widgets/scrollable_page.h"
 #include "core/common/user_error_text.h"
 #include "ui/layout/circular_progress_indicator.h"
 #include "ui/layout/list_screen_header.h"
-#include "ui/shell/organization_scope.h"
 #include "core/permissions/permission_map.h"
 #include "core/purchases/purchase_list_controller.h"
+#include "core/session/store_session.h"
 #include "ui/theme/app_icons.h"
 #include "features/purchases/purchase_card_delegate.h"
 #include "features/purchases/purchase_detail_screen.h"
@@ -27,11 +24,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-PurchasesListScreen::PurchasesListScreen(QString baseUrl, Clock &clock, ImportOpener importOpener, QWidget *parent)
+PurchasesListScreen::PurchasesListScreen(const StoreSession &session, ImportOpener importOpener, QWidget *parent)
     : QWidget(parent)
-    , m_baseUrl(std::move(baseUrl))
-    , m_clock(clock)
-    , m_importOpener(importOpenerOrWizard(std::move(importOpener)))
+    , m_session(session)
+    , m_importOpener(importOpenerOrWizard(std::move(importOpener), session))
 {
     setObjectName(QStringLiteral("purchasesListScreen"));
     m_pending = new QWidget(this);
@@ -59,10 +55,9 @@ void PurchasesListScreen::showEvent(QShowEvent *event)
 void PurchasesListScreen::initialize()
 {
     const AppTheme &theme = AppTheme::current();
-    AuthController &auth = AuthScope::of(this);
-    const bool canManage = OrganizationScope::permissions(this).canManage(PermissionModule::Purchases);
-    m_controller = new PurchaseListController(PurchaseRepository(ApiClient(createResilientClient(), m_baseUrl)), auth,
-                                              m_clock, this);
+    const bool canManage = m_session.permissions().canManage(PermissionModule::Purchases);
+    m_controller = new PurchaseListController(m_session.repository<PurchaseRepository>(), m_session.auth(),
+                                              m_session.clock(), this);
     m_model = new PurchaseListModel(this);
     m_delegate = new PurchaseCardDelegate(theme, this);
 
@@ -174,7 +169,7 @@ QCoro::Task<> PurchasesListScreen::openPurchase(QString purchaseId)
 {
     QPointer<PurchasesListScreen> guard(this);
     try {
-        co_await openPurchaseDetailScreen(this, purchaseId);
+        co_await openPurchaseDetailScreen(this, m_session, purchaseId);
         if (guard)
             co_await m_controller->load();
     } catch (...) {
@@ -187,7 +182,7 @@ QCoro::Task<> PurchasesListScreen::openNewPurchase()
 {
     QPointer<PurchasesListScreen> guard(this);
     try {
-        co_await openPurchaseEntryScreen(this, std::nullopt, m_baseUrl, m_clock);
+        co_await openPurchaseEntryScreen(this, m_session, std::nullopt);
         if (guard)
             co_await m_controller->load();
     } catch (...) {

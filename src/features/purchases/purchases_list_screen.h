@@ -2,9 +2,6 @@
 
 #include "features/import/import_pages.h"
 
-#include "build_settings.h"
-#include "platform/time/clock.h"
-
 #include <QWidget>
 #include <qcorotask.h>
 
@@ -17,6 +14,7 @@ class PurchaseListModel;
 class QLabel;
 class QLineEdit;
 class QListView;
+class StoreSession;
 
 // The store's purchases for the purchases sections: search by supplier or reference as you
 // type, each purchase's page, and, for members who may manage purchases, a new purchase and the
@@ -25,8 +23,8 @@ class PurchasesListScreen : public QWidget {
     Q_OBJECT
 public:
 
-    explicit PurchasesListScreen(QString baseUrl = BuildSettings::apiBaseUrl(), Clock &clock = Clock::system(),
-                                 ImportOpener importOpener = {}, QWidget *parent = nullptr);
+    explicit PurchasesListScreen(const StoreSession &session, ImportOpener importOpener = {},
+                                 QWidget *parent = nullptr);
     ~PurchasesListScreen() override;
 
     // None until the screen has been shown once.
@@ -44,8 +42,7 @@ private:
     QCoro::Task<> openNewPurchase();
     QCoro::Task<> showImportSheet();
 
-    QString m_baseUrl;
-    Clock &m_clock;
+    const StoreSession &m_session;
     ImportOpener m_importOpener;
     PurchaseListController *m_controller = nullptr;
     PurchaseListModel *m_model = nullptr;

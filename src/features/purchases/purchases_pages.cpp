@@ -2,7 +2,7 @@
 
 #include "features/purchases/purchases_list_screen.h"
 
-QWidget *makePurchasesListScreen()
+QWidget *makePurchasesListScreen(const StoreSession &session)
 {
-    return new PurchasesListScreen;
+    return new PurchasesListScreen(session);
 }

@@ -5,10 +5,10 @@
 #include <qcorotask.h>
 
 class QWidget;
+class StoreSession;
 
 // The purchases section.
-QWidget *makePurchasesListScreen();
+QWidget *makePurchasesListScreen(const StoreSession &session);
 
-// Pushes the purchase's page in a store scope holding the caller's store controller; completes
-// when the page has closed.
-QCoro::Task<> openPurchaseDetailScreen(const QWidget *context, QString purchaseId);
+// Pushes the purchase's page in a store scope of its own; completes when the page has closed.
+QCoro::Task<> openPurchaseDetailScreen(const QWidget *context, const StoreSession &session, QString purchaseId);

@@ -6,8 +6,8 @@
 class NewProformaScreen : public QuotationEntryPage {
     Q_OBJECT
 public:
-    explicit NewProformaScreen(QWidget *parent = nullptr)
-        : QuotationEntryPage(QuotationCollection::proformaInvoices(), parent)
+    explicit NewProformaScreen(const StoreSession &session, QWidget *parent = nullptr)
+        : QuotationEntryPage(session, QuotationCollection::proformaInvoices(), parent)
     {
     }
 };

@@ -6,8 +6,8 @@
 class NewQuotationScreen : public QuotationEntryPage {
     Q_OBJECT
 public:
-    explicit NewQuotationScreen(QWidget *parent = nullptr)
-        : QuotationEntryPage(QuotationCollection::quotations(), parent)
+    explicit NewQuotationScreen(const StoreSession &session, QWidget *parent = nullptr)
+        : QuotationEntryPage(session, QuotationCollection::quotations(), parent)
     {
     }
 };

@@ -6,8 +6,8 @@
 class NewSaleOrderScreen : public QuotationEntryPage {
     Q_OBJECT
 public:
-    explicit NewSaleOrderScreen(QWidget *parent = nullptr)
-        : QuotationEntryPage(QuotationCollection::saleOrders(), parent)
+    explicit NewSaleOrderScreen(const StoreSession &session, QWidget *parent = nullptr)
+        : QuotationEntryPage(session, QuotationCollection::saleOrders(), parent)
     {
     }
 };

@@ -6,8 +6,8 @@
 class ProformaScreen : public QuotationListScreen {
     Q_OBJECT
 public:
-    explicit ProformaScreen(QWidget *parent = nullptr)
-        : QuotationListScreen(QuotationCollection::proformaInvoices(), parent)
+    explicit ProformaScreen(const StoreSession &session, QWidget *parent = nullptr)
+        : QuotationListScreen(session, QuotationCollection::proformaInvoices(), parent)
     {
     }
 };

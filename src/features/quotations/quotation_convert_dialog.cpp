@@ -2,6 +2,7 @@
 
 #include "core/api/api_exception.h"
 #include "ui/widgets/label_factory.h"
+#include "core/common/input_limits.h"
 #include "core/common/number_format.h"
 #include "core/quotations/quotations_list_controller.h"
 #include "ui/theme/app_theme.h"
@@ -62,7 +63,7 @@ QuotationConvertDialog::QuotationConvertDialog(Bill document, QList<Account> acc
     m_amount->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     connect(m_amount->lineEdit(), &QLineEdit::returnPressed, this, &QuotationConvertDialog::submit);
     column->addWidget(m_amount);
-    m_amountError = createLabel(QStringLiteral("Enter a valid amount."), theme,
+    m_amountError = createLabel(QString(), theme,
                                 {.role = AppTheme::BodySmall, .color = TextColor::Error}, this);
     m_amountError->setObjectName(QStringLiteral("convertAmountError"));
     m_amountError->hide();
@@ -104,9 +105,16 @@ void QuotationConvertDialog::submit()
     const QString amountText = m_amount->text().trimmed();
     const std::optional<double> amount = parseDecimal(amountText);
     // With an account chosen, an amount that does not read would silently convert unpaid.
-    const bool unreadable = !accountId.isEmpty() && !amountText.isEmpty() && !amount;
-    m_amountError->setVisible(unreadable);
-    if (unreadable)
+    std::optional<QString> amountProblem;
+    if (!accountId.isEmpty() && !amountText.isEmpty()) {
+        if (!amount)
+            amountProblem = QStringLiteral("Enter a valid amount.");
+        else if (*amount > 0)
+            amountProblem = InputLimits::numberProblem(*amount, InputLimits::NumberKind::amount);
+    }
+    m_amountError->setText(amountProblem.value_or(QString()));
+    m_amountError->setVisible(amountProblem.has_value());
+    if (amountProblem)
         return;
     ConvertQuotationInput input;
     if (!accountId.isEmpty() && amount && *amount > 0)

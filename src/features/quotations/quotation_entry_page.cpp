@@ -1,21 +1,19 @@
 #include "features/quotations/quotation_entry_page.h"
 
-#include "core/api/api_client.h"
-#include "ui/shell/auth_scope.h"
+
 #include "ui/widgets/label_factory.h"
 #include "core/common/number_format.h"
 #include "ui/widgets/scrollable_page.h"
 #include "ui/layout/circular_progress_indicator.h"
 #include "ui/layout/titled_page.h"
-#include "ui/shell/organization_scope.h"
 #include "core/permissions/permission_map.h"
 #include "core/quotations/quotation_cart_controller.h"
+#include "core/session/store_session.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/app_text_field.h"
 #include "ui/widgets/busy_button.h"
 #include "ui/widgets/keyboard_search_dropdown.h"
-#include "features/billing/billing_pages.h"
 #include "features/shared/cart_row.h"
 #include "features/shared/customer_picker_field.h"
 #include "platform/ui/navigator.h"
@@ -76,8 +74,10 @@ QWidget *savedDialog(const QuotationCollection &collection, const Bill &saved, c
 
 } // namespace
 
-QuotationEntryPage::QuotationEntryPage(const QuotationCollection &collection, QWidget *parent)
+QuotationEntryPage::QuotationEntryPage(const StoreSession &session, const QuotationCollection &collection,
+                                       QWidget *parent)
     : QWidget(parent)
+    , m_session(session)
     , m_collection(collection)
 {
     setObjectName(QStringLiteral("quotationEntryPage"));
@@ -98,12 +98,10 @@ void QuotationEntryPage::showEvent(QShowEvent *event)
 void QuotationEntryPage::initialize()
 {
     const AppTheme &theme = AppTheme::current();
-    AuthController &auth = AuthScope::of(this);
-    const BillingServices &services = BillingServicesScope::of(this);
-    m_canManage = OrganizationScope::permissions(this).canManage(m_collection.module);
-    const auto api = [&services] { return ApiClient(services.invoices.makeHttpClient(), services.invoices.baseUrl); };
-    m_controller = new QuotationCartController(QuotationRepository(api(), m_collection.basePath),
-                                               ProductRepository(api()), auth, this);
+    const StoreSession &session = m_session;
+    m_canManage = session.permissions().canManage(m_collection.module);
+    m_controller = new QuotationCartController(session.repository<QuotationRepository>(m_collection.basePath),
+                                               session.repository<ProductRepository>(), session.auth(), this);
 
     QWidget *column = makeCentredScrollableColumn(m_pending, maxWidth);
     auto *form = new QVBoxLayout(column);
@@ -154,8 +152,7 @@ void QuotationEntryPage::initialize()
     auto *pair = new QHBoxLayout;
     pair->setSpacing(12);
     const auto onCustomer = [this](const std::optional<Party> &customer) { onCustomerChanged(customer); };
-    m_picker = new CustomerPickerField(auth, QStringLiteral("Customer (optional)"), onCustomer, services.clock,
-                                       services.invoices.baseUrl, column);
+    m_picker = new CustomerPickerField(session, QStringLiteral("Customer (optional)"), onCustomer, column);
     pair->addWidget(m_picker, 1, Qt::AlignTop);
     m_billDiscount = new AppTextField(theme, QStringLiteral("Discount % (optional)"), column);
     m_billDiscount->lineEdit()->setObjectName(QStringLiteral("billDiscountField"));
@@ -223,6 +220,9 @@ void QuotationEntryPage::refresh()
     // The cart is locked while it saves, so nothing added meanwhile is wiped by the success.
     for (QWidget *part : std::initializer_list<QWidget *>{m_search, m_picker, m_billDiscount, m_notes})
         part->setEnabled(!saving);
+    const QString discountProblem = m_controller->billDiscountProblem().value_or(QString());
+    if (m_billDiscount->errorText() != discountProblem)
+        m_billDiscount->setErrorText(discountProblem);
     const std::optional<QString> error = m_controller->error();
     m_error->setText(error.value_or(QString()));
     m_error->setVisible(error.has_value());

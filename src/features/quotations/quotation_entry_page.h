@@ -20,6 +20,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QVBoxLayout;
+class StoreSession;
 class QuotationCartController;
 class TitledPage;
 
@@ -33,7 +34,7 @@ class QuotationEntryPage : public QWidget {
 public:
     static constexpr int maxWidth = 640;
 
-    explicit QuotationEntryPage(const QuotationCollection &collection, QWidget *parent = nullptr);
+    QuotationEntryPage(const StoreSession &session, const QuotationCollection &collection, QWidget *parent = nullptr);
 
     const QuotationCollection &collection() const { return m_collection; }
     // None until the page has been shown once.
@@ -51,6 +52,7 @@ private:
     void onCustomerChanged(const std::optional<Party> &customer);
     QCoro::Task<> submit();
 
+    const StoreSession &m_session;
     const QuotationCollection &m_collection;
     QuotationCartController *m_controller = nullptr;
     bool m_canManage = false;

@@ -2,20 +2,18 @@
 
 #include "core/accounts/account_repository.h"
 #include "ui/widgets/varomint_native_ad.h"
-#include "core/api/api_client.h"
 #include "core/auth/auth_controller.h"
-#include "ui/shell/auth_scope.h"
 #include "ui/widgets/label_factory.h"
 #include "ui/widgets/scrollable_page.h"
 #include "ui/layout/circular_progress_indicator.h"
 #include "ui/layout/list_screen_header.h"
-#include "ui/shell/organization_scope.h"
 #include "core/permissions/permission_map.h"
 #include "core/quotations/quotations_list_controller.h"
+#include "core/session/store_session.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/confirm_dialog.h"
-#include "features/billing/billing_pages.h"
+#include "features/invoice/invoice_pages.h"
 #include "features/quotations/quotation_card.h"
 #include "features/quotations/quotation_convert_dialog.h"
 #include "features/quotations/quotation_entry_page.h"
@@ -26,8 +24,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-QuotationListScreen::QuotationListScreen(const QuotationCollection &collection, QWidget *parent)
+QuotationListScreen::QuotationListScreen(const StoreSession &session, const QuotationCollection &collection,
+                                         QWidget *parent)
     : QWidget(parent)
+    , m_session(session)
     , m_collection(collection)
 {
     setObjectName(QStringLiteral("quotationListScreen"));
@@ -47,12 +47,9 @@ void QuotationListScreen::showEvent(QShowEvent *event)
 void QuotationListScreen::initialize()
 {
     const AppTheme &theme = AppTheme::current();
-    AuthController &auth = AuthScope::of(this);
-    const InvoicePreviewServices &services = BillingServicesScope::of(this).invoices;
-    m_canManage = OrganizationScope::permissions(this).canManage(m_collection.module);
-    m_controller = new QuotationsListController(
-        QuotationRepository(ApiClient(services.makeHttpClient(), services.baseUrl), m_collection.basePath), auth,
-        this);
+    m_canManage = m_session.permissions().canManage(m_collection.module);
+    m_controller = new QuotationsListController(m_session.repository<QuotationRepository>(m_collection.basePath),
+                                                m_session.auth(), this);
 
     auto *content = new QWidget(this);
     QWidget *page = makeScrollablePage(content);
@@ -161,13 +158,13 @@ void QuotationListScreen::setRunning(const QString &id, bool running)
 void QuotationListScreen::openPreview(const QString &id)
 {
     InvoicePreviewRequest request{id, m_collection.previewAsQuotation, m_collection.previewBasePath};
-    openInvoicePreview(this, std::move(request), BillingServicesScope::of(this).invoices);
+    openInvoicePreview(this, m_session, std::move(request));
 }
 
 QCoro::Task<> QuotationListScreen::createDocument()
 {
     QPointer<QuotationListScreen> guard(this);
-    auto *page = new QuotationEntryPage(m_collection);
+    auto *page = new QuotationEntryPage(m_session, m_collection);
     co_await pushPage(this, page);
     if (!guard || !m_controller)
         co_return;
@@ -181,10 +178,9 @@ QCoro::Task<> QuotationListScreen::convertDocument(Bill document)
     QList<Account> accounts;
     bool accountsFailed = false;
     try {
-        const InvoicePreviewServices &services = BillingServicesScope::of(this).invoices;
-        const AccountRepository repository(ApiClient(services.makeHttpClient(), services.baseUrl));
+        const AccountRepository repository = m_session.repository<AccountRepository>();
         const auto listAccounts = [repository](QString token) { return repository.list(token); };
-        accounts = co_await AuthScope::of(this).authorizedRequest(listAccounts);
+        accounts = co_await m_session.auth().authorizedRequest(listAccounts);
     } catch (...) {
         accountsFailed = true;
     }

@@ -13,6 +13,7 @@ class QLabel;
 class QPushButton;
 class QVBoxLayout;
 class QuotationsListController;
+class StoreSession;
 
 // The documents of one quotation-type collection as the shell's section shows them: the header
 // with the back-end's count and the new button, the error line, the ad slot and a card per
@@ -22,7 +23,8 @@ class QuotationsListController;
 class QuotationListScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit QuotationListScreen(const QuotationCollection &collection, QWidget *parent = nullptr);
+    QuotationListScreen(const StoreSession &session, const QuotationCollection &collection,
+                        QWidget *parent = nullptr);
 
     const QuotationCollection &collection() const { return m_collection; }
     // None until the screen has been shown once.
@@ -40,6 +42,7 @@ private:
     QCoro::Task<> deleteDocument(Bill document);
     void setRunning(const QString &id, bool running);
 
+    const StoreSession &m_session;
     const QuotationCollection &m_collection;
     QuotationsListController *m_controller = nullptr;
     bool m_canManage = false;

@@ -4,17 +4,17 @@
 #include "features/quotations/quotations_screen.h"
 #include "features/quotations/sale_order_screen.h"
 
-QWidget *makeQuotationsScreen()
+QWidget *makeQuotationsScreen(const StoreSession &session)
 {
-    return new QuotationsScreen;
+    return new QuotationsScreen(session);
 }
 
-QWidget *makeProformaScreen()
+QWidget *makeProformaScreen(const StoreSession &session)
 {
-    return new ProformaScreen;
+    return new ProformaScreen(session);
 }
 
-QWidget *makeSaleOrderScreen()
+QWidget *makeSaleOrderScreen(const StoreSession &session)
 {
-    return new SaleOrderScreen;
+    return new SaleOrderScreen(session);
 }

@@ -6,8 +6,8 @@
 class QuotationsScreen : public QuotationListScreen {
     Q_OBJECT
 public:
-    explicit QuotationsScreen(QWidget *parent = nullptr)
-        : QuotationListScreen(QuotationCollection::quotations(), parent)
+    explicit QuotationsScreen(const StoreSession &session, QWidget *parent = nullptr)
+        : QuotationListScreen(session, QuotationCollection::quotations(), parent)
     {
     }
 };

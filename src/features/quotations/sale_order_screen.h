@@ -6,8 +6,8 @@
 class SaleOrderScreen : public QuotationListScreen {
     Q_OBJECT
 public:
-    explicit SaleOrderScreen(QWidget *parent = nullptr)
-        : QuotationListScreen(QuotationCollection::saleOrders(), parent)
+    explicit SaleOrderScreen(const StoreSession &session, QWidget *parent = nullptr)
+        : QuotationListScreen(session, QuotationCollection::saleOrders(), parent)
     {
     }
 };

@@ -1,10 +1,7 @@
 #include "features/returns/find_invoice_for_return_screen.h"
 
 #include "core/accounts/account_repository.h"
-#include "core/api/api_client.h"
-#include "core/api/resilient_client_io.h"
 #include "core/auth/auth_controller.h"
-#include "ui/shell/auth_scope.h"
 #include "core/billing/billing_repository.h"
 #include "core/common/date_text.h"
 #include "core/common/debouncer.h"
@@ -16,9 +13,9 @@
 #include "ui/layout/circular_progress_indicator.h"
 #include "ui/layout/titled_page.h"
 #include "core/returns/return_repository.h"
+#include "core/session/store_session.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_theme.h"
-#include "features/billing/billing_pages.h"
 #include "features/shared/document_card_delegate.h"
 #include "features/returns/record_return_dialog.h"
 
@@ -29,8 +26,9 @@
 #include <QStandardItemModel>
 #include <QVBoxLayout>
 
-FindInvoiceForReturnScreen::FindInvoiceForReturnScreen(QWidget *parent)
+FindInvoiceForReturnScreen::FindInvoiceForReturnScreen(const StoreSession &session, QWidget *parent)
     : QWidget(parent)
+    , m_session(session)
 {
     setObjectName(QStringLiteral("findInvoiceForReturnScreen"));
     auto *layout = new QVBoxLayout(this);
@@ -51,7 +49,7 @@ void FindInvoiceForReturnScreen::showEvent(QShowEvent *event)
 void FindInvoiceForReturnScreen::initialize()
 {
     const AppTheme &theme = AppTheme::current();
-    m_debounce = new Debouncer(BillingServicesScope::of(this).clock, kDebounceMs, this);
+    m_debounce = new Debouncer(m_session.clock(), kDebounceMs, this);
     connect(m_debounce, &Debouncer::fired, this, [this] { (void)search(m_pendingQuery); });
 
     auto *body = new QWidget;
@@ -117,8 +115,8 @@ QCoro::Task<> FindInvoiceForReturnScreen::search(QString text)
     m_error.reset();
     refresh();
     try {
-        AuthController &auth = AuthScope::of(this);
-        const BillingRepository repository(ApiClient(createResilientClient(), auth.apiBaseUrl()));
+        AuthController &auth = m_session.auth();
+        const BillingRepository repository = m_session.repository<BillingRepository>();
         BillListQuery query;
         if (!text.trimmed().isEmpty())
             query.search = text.trimmed();
@@ -141,8 +139,8 @@ QCoro::Task<> FindInvoiceForReturnScreen::loadAccounts()
 {
     QPointer<FindInvoiceForReturnScreen> guard(this);
     try {
-        AuthController &auth = AuthScope::of(this);
-        const AccountRepository repository(ApiClient(createResilientClient(), auth.apiBaseUrl()));
+        AuthController &auth = m_session.auth();
+        const AccountRepository repository = m_session.repository<AccountRepository>();
         const auto listAccounts = [repository](QString token) { return repository.list(token); };
         QList<Account> accounts = co_await auth.authorizedRequest(listAccounts);
         if (guard)
@@ -159,13 +157,11 @@ QCoro::Task<> FindInvoiceForReturnScreen::openReturn(int row)
     if (row < 0 || row >= m_results.size())
         co_return;
     try {
-        AuthController &auth = AuthScope::of(this);
         const Bill bill = m_results.at(row);
-        const ReturnRepository repository(ApiClient(createResilientClient(), auth.apiBaseUrl()));
         const QString title = QStringLiteral("Return items — ") + bill.invoiceNumber;
         RecordReturnOptions options;
         options.accountsFailed = m_accountsFailed && m_accounts.isEmpty();
-        co_await showRecordReturnDialog(this, m_accounts, auth, bill, repository, title, options);
+        co_await showRecordReturnDialog(this, m_session, m_accounts, bill, title, options);
     } catch (...) {
         // Nothing to report: the dialog shows its own failures.
     }

@@ -17,6 +17,7 @@ class QLabel;
 class QLineEdit;
 class QListView;
 class QStandardItemModel;
+class StoreSession;
 
 // The page on which a return starts: bills searched by number, customer or date (350 ms after
 // the last keystroke; all bills at once on opening), and a tap on one opens the return dialog
@@ -27,7 +28,7 @@ class FindInvoiceForReturnScreen : public QWidget {
 public:
     static constexpr int kDebounceMs = 350;
 
-    explicit FindInvoiceForReturnScreen(QWidget *parent = nullptr);
+    explicit FindInvoiceForReturnScreen(const StoreSession &session, QWidget *parent = nullptr);
 
     const QList<Bill> &results() const { return m_results; }
     bool isSearching() const { return m_searching; }
@@ -43,6 +44,7 @@ private:
     QCoro::Task<> openReturn(int row);
     void refresh();
 
+    const StoreSession &m_session;
     bool m_initialized = false;
     QString m_pendingQuery;
     RequestGeneration m_searches;

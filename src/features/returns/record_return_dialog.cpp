@@ -2,9 +2,9 @@
 
 #include "core/auth/auth_controller.h"
 #include "core/common/number_format.h"
-#include "ui/shell/organization_scope.h"
 #include "core/permissions/permission_map.h"
 #include "core/returns/returned_quantities.h"
+#include "core/session/store_session.h"
 #include "platform/ui/navigator.h"
 
 #include <memory>
@@ -69,11 +69,11 @@ QCoro::Task<> RecordReturnDialog::record(ReturnChoice choice)
         m_options.onSuccess(result);
 }
 
-QCoro::Task<> showRecordReturnDialog(const QWidget *context, QList<Account> accounts, AuthController &auth, Bill bill,
-                                     ReturnRepository repository, QString title, RecordReturnOptions options)
+QCoro::Task<> showRecordReturnDialog(const QWidget *context, const StoreSession &session, QList<Account> accounts,
+                                     Bill bill, QString title, RecordReturnOptions options)
 {
     QPointer<QWidget> caller(const_cast<QWidget *>(context));
-    const bool canManage = OrganizationScope::permissions(context).canManage(PermissionModule::Billing);
+    const bool canManage = session.permissions().canManage(PermissionModule::Billing);
     // The dialog is gone by the time the route completes: keep what it recorded here.
     auto recorded = std::make_shared<std::optional<ReturnResult>>();
     const std::function<void(const ReturnResult &)> callerSuccess = options.onSuccess;
@@ -82,8 +82,9 @@ QCoro::Task<> showRecordReturnDialog(const QWidget *context, QList<Account> acco
         if (callerSuccess)
             callerSuccess(result);
     };
-    auto *dialog = new RecordReturnDialog(std::move(accounts), auth, std::move(bill), std::move(repository),
-                                          std::move(title), std::move(options), canManage);
+    auto *dialog = new RecordReturnDialog(std::move(accounts), session.auth(), std::move(bill),
+                                          session.repository<ReturnRepository>(), std::move(title), std::move(options),
+                                          canManage);
     const DialogOptions dialogOptions;
     co_await showAppDialog(context, dialog, dialogOptions);
     if (!caller || !*recorded)

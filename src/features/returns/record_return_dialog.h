@@ -13,6 +13,7 @@
 #include <functional>
 
 class AuthController;
+class StoreSession;
 
 // Records a sale return against one bill, refunded to an account or as store credit; only
 // members who may manage billing can send it.

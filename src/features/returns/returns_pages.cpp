@@ -2,7 +2,7 @@
 
 #include "features/returns/sale_returns_screen.h"
 
-QWidget *makeSaleReturnsScreen()
+QWidget *makeSaleReturnsScreen(const StoreSession &session)
 {
-    return new SaleReturnsScreen;
+    return new SaleReturnsScreen(session);
 }

@@ -3,7 +3,6 @@
 #include "core/accounts/account_models.h"
 #include "core/billing/bill_models.h"
 #include "core/returns/return_models.h"
-#include "core/returns/return_repository.h"
 
 #include <QList>
 #include <QString>
@@ -12,11 +11,11 @@
 
 #include <functional>
 
-class AuthController;
 class QWidget;
+class StoreSession;
 
 // The sale returns section.
-QWidget *makeSaleReturnsScreen();
+QWidget *makeSaleReturnsScreen(const StoreSession &session);
 
 // What the caller of the return dialog adds to the bill and accounts.
 struct RecordReturnOptions {
@@ -28,5 +27,5 @@ struct RecordReturnOptions {
 
 // Shows the dialog over context; completes when it has closed. The recorded return reaches the
 // caller through options.onSuccess; a snack bar over context then says what was refunded.
-QCoro::Task<> showRecordReturnDialog(const QWidget *context, QList<Account> accounts, AuthController &auth, Bill bill,
-                                     ReturnRepository repository, QString title, RecordReturnOptions options);
+QCoro::Task<> showRecordReturnDialog(const QWidget *context, const StoreSession &session, QList<Account> accounts,
+                                     Bill bill, QString title, RecordReturnOptions options);

@@ -1,15 +1,12 @@
 #include "features/returns/sale_returns_screen.h"
 
-#include "core/api/api_client.h"
-#include "core/api/resilient_client_io.h"
 #include "core/auth/auth_controller.h"
-#include "ui/shell/auth_scope.h"
 #include "core/common/date_text.h"
 #include "core/common/ist_time.h"
 #include "core/common/number_format.h"
 #include "ui/layout/circular_progress_indicator.h"
-#include "ui/shell/organization_scope.h"
 #include "core/permissions/permission_map.h"
+#include "core/session/store_session.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_theme.h"
 #include "features/billing/billing_pages.h"
@@ -20,8 +17,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-SaleReturnsScreen::SaleReturnsScreen(QWidget *parent)
+SaleReturnsScreen::SaleReturnsScreen(const StoreSession &session, QWidget *parent)
     : QWidget(parent)
+    , m_session(session)
 {
     setObjectName(QStringLiteral("saleReturnsScreen"));
     auto *layout = new QVBoxLayout(this);
@@ -39,11 +37,9 @@ void SaleReturnsScreen::showEvent(QShowEvent *event)
 
 void SaleReturnsScreen::initialize()
 {
-    AuthController &auth = AuthScope::of(this);
-    m_controller =
-        new ReturnListController(ReturnRepository(ApiClient(createResilientClient(), auth.apiBaseUrl())), auth, this);
+    m_controller = new ReturnListController(m_session.repository<ReturnRepository>(), m_session.auth(), this);
     QList<QWidget *> actions;
-    if (OrganizationScope::permissions(this).canManage(PermissionModule::Billing)) {
+    if (m_session.permissions().canManage(PermissionModule::Billing)) {
         auto *add = new QPushButton(QStringLiteral("New return"));
         add->setObjectName(QStringLiteral("newReturnButton"));
         add->setIcon(AppIcons::icon(QStringLiteral("add"), AppTheme::current().colors().onPrimary));
@@ -56,7 +52,7 @@ void SaleReturnsScreen::initialize()
                                 actions, this);
     connect(m_view, &ReturnListView::opened, this, [this](int row) {
         if (m_controller && row >= 0 && row < m_controller->items().size())
-            (void)openBillDetailScreen(this, m_controller->items().at(row).billId);
+            (void)openBillDetailScreen(this, m_session, m_controller->items().at(row).billId);
     });
     layout()->replaceWidget(m_pending, m_view);
     delete m_pending;
@@ -83,7 +79,7 @@ void SaleReturnsScreen::refresh()
 QCoro::Task<> SaleReturnsScreen::openFinder()
 {
     QPointer<SaleReturnsScreen> guard(this);
-    co_await pushPage(this, new FindInvoiceForReturnScreen);
+    co_await pushPage(this, new FindInvoiceForReturnScreen(m_session));
     if (guard && m_controller)
         co_await m_controller->load();
 }

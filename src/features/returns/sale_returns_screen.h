@@ -8,6 +8,7 @@
 #include <qcorotask.h>
 
 class ReturnListView;
+class StoreSession;
 
 // The sale returns section: every return recorded, newest first as the back-end sends them, each
 // opening the bill it was made against. Members who may manage billing start a new return from
@@ -16,7 +17,7 @@ class ReturnListView;
 class SaleReturnsScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit SaleReturnsScreen(QWidget *parent = nullptr);
+    explicit SaleReturnsScreen(const StoreSession &session, QWidget *parent = nullptr);
 
     // None until the screen has been shown once.
     ReturnListController *controller() const { return m_controller; }
@@ -29,6 +30,7 @@ private:
     void refresh();
     QCoro::Task<> openFinder();
 
+    const StoreSession &m_session;
     QPointer<ReturnListController> m_controller;
     QWidget *m_pending = nullptr;
     ReturnListView *m_view = nullptr;

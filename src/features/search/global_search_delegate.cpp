@@ -1,11 +1,10 @@
 #include "features/search/global_search_delegate.h"
 #include "features/search/search_pages.h"
 
-#include "core/api/api_client.h"
 #include "core/api/api_exception.h"
-#include "core/api/resilient_client_io.h"
 #include "core/auth/auth_controller.h"
 #include "core/common/debouncer.h"
+#include "core/session/store_session.h"
 #include "ui/widgets/label_factory.h"
 #include "ui/widgets/scrollable_page.h"
 #include "ui/layout/circular_progress_indicator.h"
@@ -37,14 +36,14 @@ QToolButton *iconButton(const QString &icon, const QString &tooltip, const AppTh
 
 } // namespace
 
-GlobalSearchDelegate::GlobalSearchDelegate(AuthController &auth, Clock &clock, SearchHitOpeners openers,
-                                           QWidget *openedFrom, QString baseUrl, QWidget *parent)
+GlobalSearchDelegate::GlobalSearchDelegate(const StoreSession &session, SearchHitOpeners openers,
+                                           QWidget *openedFrom, QWidget *parent)
     : QWidget(parent)
-    , m_auth(&auth)
-    , m_repository(ApiClient(createResilientClient(), baseUrl))
+    , m_auth(&session.auth())
+    , m_repository(session.repository<SearchRepository>())
     , m_openers(std::move(openers))
     , m_openedFrom(openedFrom)
-    , m_debounce(new Debouncer(clock, kDebounceMs, this))
+    , m_debounce(new Debouncer(session.clock(), kDebounceMs, this))
 {
     const AppTheme &theme = AppTheme::current();
     setAutoFillBackground(true);
@@ -234,10 +233,9 @@ void GlobalSearchDelegate::open(const SearchResultItem &item)
         openers.open(context, item);
 }
 
-void openGlobalSearch(QWidget *context, AuthController &auth, Clock &clock, SearchHitOpeners openers,
-                      QString baseUrl)
+void openGlobalSearch(QWidget *context, const StoreSession &session, SearchHitOpeners openers)
 {
-    auto *page = new GlobalSearchDelegate(auth, clock, std::move(openers), context, std::move(baseUrl));
+    auto *page = new GlobalSearchDelegate(session, std::move(openers), context);
     pushPage(context, page);
 }
 

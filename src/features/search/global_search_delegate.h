@@ -1,6 +1,5 @@
 #pragma once
 
-#include "build_settings.h"
 #include "core/common/request_generation.h"
 #include "core/search/search_models.h"
 #include "core/search/search_repository.h"
@@ -12,13 +11,13 @@
 #include <qcorotask.h>
 
 class AuthController;
-class Clock;
 class Debouncer;
 class QLabel;
 class QLineEdit;
 class QStackedLayout;
 class QToolButton;
 class QVBoxLayout;
+class StoreSession;
 
 // The store-wide search page: the user types, and 300 ms after the last keystroke the back-end's
 // products, customers, bills and quotations matching the text are listed in four groups.
@@ -29,8 +28,8 @@ class GlobalSearchDelegate : public QWidget {
 public:
     static constexpr int kDebounceMs = 300;
 
-    GlobalSearchDelegate(AuthController &auth, Clock &clock, SearchHitOpeners openers, QWidget *openedFrom,
-                         QString baseUrl = BuildSettings::apiBaseUrl(), QWidget *parent = nullptr);
+    GlobalSearchDelegate(const StoreSession &session, SearchHitOpeners openers, QWidget *openedFrom,
+                         QWidget *parent = nullptr);
 
     // What the body shows.
     enum class BodyState { Hint, Waiting, Failed, NoResults, Results };

@@ -61,10 +61,15 @@ CartRow::CartRow(const AppTheme &theme, CartEditor &cart, BillingController *bil
     m_remove->setToolTip(QStringLiteral("Remove"));
     m_remove->setAccessibleName(QStringLiteral("Remove"));
     connect(m_remove, &QToolButton::clicked, this, [this] { m_cart.removeFromCart(m_index); });
+    m_problem = createLabel(QString(), theme, {.role = AppTheme::BodySmall, .color = TextColor::Error}, this);
+    m_problem->setObjectName(QStringLiteral("cartRowProblem"));
+    m_problem->hide();
 
     if (!billing) {
-        auto *row = new QHBoxLayout(this);
-        row->setContentsMargins(0, 4, 0, 4);
+        auto *column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 4, 0, 4);
+        column->setSpacing(2);
+        auto *row = new QHBoxLayout;
         row->setSpacing(8);
         row->addWidget(m_name, 1);
         row->addWidget(addField(theme, Quantity, shortQuantityWidth));
@@ -72,6 +77,8 @@ CartRow::CartRow(const AppTheme &theme, CartEditor &cart, BillingController *bil
         m_amount->setFixedWidth(shortAmountWidth);
         row->addWidget(m_amount);
         row->addWidget(m_remove);
+        column->addLayout(row);
+        column->addWidget(m_problem);
         sync();
         return;
     }
@@ -92,6 +99,7 @@ CartRow::CartRow(const AppTheme &theme, CartEditor &cart, BillingController *bil
     for (int i = 0; i < FieldCount; ++i)
         fields->addWidget(addField(theme, Field(i), fieldWidth));
     column->addLayout(fields);
+    column->addWidget(m_problem);
     sync();
 }
 
@@ -131,6 +139,7 @@ void CartRow::sync()
             m_fields[field]->setVisible(taxed);
     }
     refreshAmount();
+    refreshProblem();
 }
 
 void CartRow::setEditable(bool editable)
@@ -201,6 +210,26 @@ void CartRow::onEdited(Field field, const QString &text)
         break;
     }
     refreshAmount();
+    refreshProblem();
+}
+
+void CartRow::refreshProblem()
+{
+    const std::optional<InputLimits::FieldProblem> problem = m_cart.lineProblem(m_index);
+    const QString text = problem ? problem->text() : QString();
+    if (m_problem->text() != text)
+        m_problem->setText(text);
+    m_problem->setVisible(problem.has_value());
+    // A screen reader hears the problem on the field it concerns (the GST rule on all three).
+    static const std::array<QString, FieldCount> problemFields{
+        QStringLiteral("Qty"), QStringLiteral("Price"), QStringLiteral("Disc %"), QStringLiteral("GST"),
+        QStringLiteral("GST"), QStringLiteral("GST"),   QStringLiteral("Cess %")};
+    for (int i = 0; i < FieldCount; ++i) {
+        if (m_fields[i]) {
+            const bool concerned = problem && problem->field == problemFields[i];
+            m_fields[i]->lineEdit()->setAccessibleDescription(concerned ? problem->problem : QString());
+        }
+    }
 }
 
 #include "moc_cart_row.cpp"

@@ -37,6 +37,8 @@ public:
     // None for a field the short row does not have.
     SyncedTextField *field(Field field) const { return m_fields[field]; }
     QLabel *amountLabel() const { return m_amount; }
+    // Under the fields: why the line cannot be sent, while it cannot.
+    QLabel *problemLabel() const { return m_problem; }
     QToolButton *removeButton() const { return m_remove; }
 
     // Puts the row's controls into the focus chain after `previous`, in their order on screen.
@@ -48,6 +50,7 @@ private:
     SyncedTextField *addField(const AppTheme &theme, Field field, int width);
     void onEdited(Field field, const QString &text);
     void refreshAmount();
+    void refreshProblem();
 
     CartEditor &m_cart;
     BillingController *m_billing; // none on the short row
@@ -55,5 +58,6 @@ private:
     QLabel *m_name = nullptr;
     QLabel *m_amount = nullptr;
     QToolButton *m_remove = nullptr;
+    QLabel *m_problem = nullptr;
     std::array<SyncedTextField *, FieldCount> m_fields{};
 };

@@ -1,12 +1,12 @@
 #include "features/shared/customer_picker_field.h"
 
-#include "core/api/resilient_client_io.h"
 #include "core/customers/customer_repository.h"
+#include "core/session/store_session.h"
 
-CustomerPickerField::CustomerPickerField(AuthController &auth, QString label, OnChanged onChanged, Clock &clock,
-                                         QString baseUrl, QWidget *parent)
-    : PartyPickerField(auth, CustomerRepository(ApiClient(createResilientClient(), std::move(baseUrl))),
-                       QStringLiteral("customer"), std::move(label), std::move(onChanged), {}, clock, parent)
+CustomerPickerField::CustomerPickerField(const StoreSession &session, QString label, OnChanged onChanged,
+                                         QWidget *parent)
+    : PartyPickerField(session.auth(), session.repository<CustomerRepository>(), QStringLiteral("customer"),
+                       std::move(label), std::move(onChanged), {}, session.clock(), parent)
 {
 }
 

@@ -14,7 +14,7 @@
 namespace {
 
 constexpr int padding = 16;
-constexpr qreal cardRadius = 12;
+constexpr qreal documentCardRadius = 12;
 constexpr int chipPadding = 8;
 constexpr int checkSize = 22;
 
@@ -62,7 +62,7 @@ void DocumentCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     QPainterPath outline;
-    outline.addRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), cardRadius, cardRadius);
+    outline.addRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), documentCardRadius, documentCardRadius);
     painter->fillPath(outline, colors.surface);
     painter->setPen(QPen(colors.outlineVariant, 1));
     painter->drawPath(outline);

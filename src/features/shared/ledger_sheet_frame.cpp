@@ -1,14 +1,12 @@
 #include "features/shared/ledger_sheet_frame.h"
 
-#include "core/api/resilient_client_io.h"
 #include "core/auth/auth_controller.h"
-#include "ui/shell/auth_scope.h"
 #include "core/common/number_format.h"
 #include "core/common/user_error_text.h"
+#include "core/session/store_session.h"
 #include "ui/layout/circular_progress_indicator.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_theme.h"
-#include "features/billing/billing_pages.h"
 #include "features/shared/ledger_list_model.h"
 #include "features/shared/ledger_list_view.h"
 #include "platform/files/file_dialogs.h"
@@ -66,10 +64,12 @@ QFrame *divider(QWidget *parent)
 
 } // namespace
 
-LedgerSheetFrame::LedgerSheetFrame(const AppTheme &theme, const Texts &texts, const QList<Stat> &stats,
-                                   LedgerListModel *model, const QString &chargeIcon, const QString &actionIcon,
-                                   QWidget *parent)
+LedgerSheetFrame::LedgerSheetFrame(const StoreSession &session, const AppTheme &theme, const Texts &texts,
+                                   const QList<Stat> &stats, LedgerListModel *model, const QString &chargeIcon,
+                                   const QString &actionIcon, QWidget *parent)
     : QWidget(parent)
+    , m_session(session)
+    , m_accountRepository(session.repository<AccountRepository>())
 {
     setObjectName(texts.name + QStringLiteral("Sheet"));
     auto *layout = new QVBoxLayout(this);
@@ -145,9 +145,6 @@ void LedgerSheetFrame::showEvent(QShowEvent *event)
     if (m_started)
         return;
     m_started = true;
-    const QString baseUrl = AuthScope::of(this).apiBaseUrl();
-    m_accountRepository.emplace(ApiClient(createResilientClient(), baseUrl));
-    start(baseUrl);
     (void)load();
 }
 
@@ -167,8 +164,8 @@ QCoro::Task<> LedgerSheetFrame::load()
     m_error.reset();
     refresh();
     try {
-        AuthController *auth = &AuthScope::of(this);
-        const AccountRepository accounts = *m_accountRepository;
+        AuthController *auth = &m_session.auth();
+        const AccountRepository accounts = m_accountRepository;
         QCoro::Task<Keep> fetchingLedger = fetchLedger(auth);
         const Keep keepLedger = co_await std::move(fetchingLedger);
         if (!current())
@@ -251,7 +248,7 @@ void LedgerSheetFrame::download()
     bool saved = false;
     bool failed = false;
     try {
-        FileDialogs &files = BillingServicesScope::of(this).invoices.fileDialogs;
+        FileDialogs &files = m_session.fileDialogs();
         const QByteArray bytes = buildPdf();
         saved = files.saveBytes(this, pdfFileName(), bytes);
     } catch (...) {

@@ -21,6 +21,7 @@ class QHBoxLayout;
 class QLabel;
 class QStackedLayout;
 class QToolButton;
+class StoreSession;
 
 // What a customer's and a supplier's statement sheets share: the header with the title, the
 // subclass's own buttons, "Download PDF" (once a ledger is loaded) and close; a progress ring
@@ -56,15 +57,16 @@ protected:
         QString name; // the figure's object name
     };
     // model's rows are drawn with chargeIcon for charges and actionIcon on their action button.
-    LedgerSheetFrame(const AppTheme &theme, const Texts &texts, const QList<Stat> &stats, LedgerListModel *model,
-                     const QString &chargeIcon, const QString &actionIcon, QWidget *parent = nullptr);
+    LedgerSheetFrame(const StoreSession &session, const AppTheme &theme, const Texts &texts, const QList<Stat> &stats,
+                     LedgerListModel *model, const QString &chargeIcon, const QString &actionIcon,
+                     QWidget *parent = nullptr);
 
+    const StoreSession &session() const { return m_session; }
     void showEvent(QShowEvent *event) override;
 
     // A load's step that keeps what it fetched; it runs only while the load is the latest.
     using Keep = std::function<void()>;
-    // Builds the repositories on the back-end at baseUrl, the first time the sheet is shown.
-    virtual void start(const QString &baseUrl) = 0;
+
     // A load fetches the ledger, then every money account, then anything else, one after the
     // other; each yields the step that keeps it. They work on copies: no member is touched after
     // the first suspension.
@@ -89,7 +91,8 @@ protected:
 private:
     QCoro::Task<> load();
 
-    std::optional<AccountRepository> m_accountRepository;
+    const StoreSession &m_session;
+    AccountRepository m_accountRepository;
     QList<Account> m_accounts;
     bool m_started = false;
     bool m_loading = false;

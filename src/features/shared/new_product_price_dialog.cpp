@@ -1,6 +1,7 @@
 #include "features/shared/new_product_price_dialog.h"
 
 #include "ui/widgets/label_factory.h"
+#include "core/common/input_limits.h"
 #include "core/common/number_format.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/app_text_field.h"
@@ -66,8 +67,17 @@ void NewProductPriceDialog::showEvent(QShowEvent *event)
 
 void NewProductPriceDialog::confirm()
 {
-    const std::optional<double> purchasePrice = parseDecimal(m_purchasePrice->text());
-    const std::optional<double> sellingPrice = parseDecimal(m_sellingPrice->text());
+    // Each field says what is wrong with it; 0 stands for a price not known yet.
+    const auto read = [](AppTextField *field) -> std::optional<double> {
+        const std::optional<double> value = parseDecimal(field->text().trimmed());
+        const std::optional<QString> problem = value
+            ? InputLimits::numberProblem(*value, InputLimits::NumberKind::balance)
+            : std::optional<QString>(QStringLiteral("Enter a number"));
+        field->setErrorText(problem.value_or(QString()));
+        return problem ? std::nullopt : value;
+    };
+    const std::optional<double> purchasePrice = read(m_purchasePrice);
+    const std::optional<double> sellingPrice = read(m_sellingPrice);
     if (!purchasePrice || !sellingPrice)
         return;
     Navigator::popRoute(this, QVariant::fromValue(NewProductPrice{*purchasePrice, *sellingPrice}));

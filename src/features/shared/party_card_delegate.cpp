@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int cardRadius = 12;
+constexpr int partyCardRadius = 12;
 constexpr int horizontalPadding = 16;
 constexpr int iconSize = 22;
 constexpr int lineGap = 2;
@@ -85,7 +85,7 @@ void PartyCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     QPainterPath outline;
-    outline.addRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), cardRadius, cardRadius);
+    outline.addRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), partyCardRadius, partyCardRadius);
     painter->fillPath(outline, colors.surface);
     painter->setPen(QPen(colors.outlineVariant, 1));
     painter->drawPath(outline);

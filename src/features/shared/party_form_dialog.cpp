@@ -1,6 +1,7 @@
 #include "features/shared/party_form_dialog.h"
 
 #include "core/api/api_exception.h"
+#include "core/common/input_limits.h"
 #include "ui/widgets/label_factory.h"
 #include "core/parties/party_controller.h"
 #include "ui/widgets/app_text_field.h"
@@ -116,9 +117,12 @@ PartyInput PartyFormDialog::input() const
 
 QCoro::Task<> PartyFormDialog::save()
 {
-    const bool named = !m_name->text().trimmed().isEmpty();
-    m_name->setErrorText(named ? QString() : QStringLiteral("Enter a name"));
-    if (!named || !m_controller)
+    const QString name = m_name->text().trimmed();
+    const std::optional<QString> nameProblem = name.isEmpty()
+        ? std::optional<QString>(QStringLiteral("Enter a name"))
+        : InputLimits::textProblem(name, InputLimits::TextKind::name);
+    m_name->setErrorText(nameProblem.value_or(QString()));
+    if (nameProblem || !m_controller)
         co_return;
     QPointer<PartyFormDialog> guard(this);
     PartyController &controller = *m_controller;

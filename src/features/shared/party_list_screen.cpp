@@ -1,17 +1,15 @@
 #include "features/shared/party_list_screen.h"
 
 #include "ui/widgets/varomint_native_ad.h"
-#include "core/api/api_client.h"
-#include "core/api/resilient_client_io.h"
-#include "ui/shell/auth_scope.h"
 #include "ui/widgets/label_factory.h"
 #include "ui/widgets/scrollable_page.h"
 #include "core/common/user_error_text.h"
+#include "core/common/word_case.h"
 #include "core/parties/party_controller.h"
 #include "ui/layout/circular_progress_indicator.h"
 #include "ui/layout/list_screen_header.h"
-#include "ui/shell/organization_scope.h"
 #include "core/permissions/permission_map.h"
+#include "core/session/store_session.h"
 #include "ui/theme/app_icons.h"
 #include "features/shared/party_form_dialog.h"
 #include "features/shared/party_list_model.h"
@@ -27,11 +25,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString capitalized(const QString &word)
-{
-    return word.left(1).toUpper() + word.mid(1);
-}
 
 // The delete confirmation; answers true through its route for "Delete".
 QWidget *deleteConfirmation(const Party &party, const PartyListScreen::Wording &wording, const AppTheme &theme)
@@ -76,13 +69,13 @@ QPushButton *headerAction(const QString &text, const QString &icon, const QStrin
 
 } // namespace
 
-PartyListScreen::PartyListScreen(Wording wording, PermissionModule module, QString baseUrl,
+PartyListScreen::PartyListScreen(const StoreSession &session, Wording wording, PermissionModule module,
                                  ImportOpener importOpener, QWidget *parent)
     : QWidget(parent)
+    , m_session(session)
     , m_wording(std::move(wording))
     , m_module(module)
-    , m_baseUrl(std::move(baseUrl))
-    , m_importOpener(importOpenerOrWizard(std::move(importOpener)))
+    , m_importOpener(importOpenerOrWizard(std::move(importOpener), session))
 {
     // Until the session is at hand: a ring in the middle.
     m_pending = new QWidget(this);
@@ -104,11 +97,10 @@ void PartyListScreen::showEvent(QShowEvent *event)
 void PartyListScreen::initialize()
 {
     const AppTheme &theme = AppTheme::current();
-    AuthController &auth = AuthScope::of(this);
-    const bool canManage = OrganizationScope::permissions(this).canManage(m_module);
+    const bool canManage = m_session.permissions().canManage(m_module);
     const QString noun = m_wording.noun;
     const QString nouns = noun + QStringLiteral("s");
-    m_controller = createController(ApiClient(createResilientClient(), m_baseUrl), auth);
+    m_controller = createController(m_session.api(), m_session.auth());
 
     m_content = new QWidget(this);
     QWidget *page = makeScrollablePage(m_content);

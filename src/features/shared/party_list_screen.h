@@ -19,6 +19,7 @@ class PartyListModel;
 class QLabel;
 class QLineEdit;
 class QListView;
+class StoreSession;
 
 // A section's searchable list of customers or suppliers with adding, editing, deleting, bulk
 // import and a way into each party's ledger. The changes are offered only to members who may
@@ -46,8 +47,10 @@ public:
     QListView *listView() const { return m_list; }
 
 protected:
-    PartyListScreen(Wording wording, PermissionModule module, QString baseUrl, ImportOpener importOpener,
+    PartyListScreen(const StoreSession &session, Wording wording, PermissionModule module, ImportOpener importOpener,
                     QWidget *parent);
+
+    const StoreSession &session() const { return m_session; }
 
     // The section's controller over its REST family, owned by the screen.
     virtual PartyController *createController(ApiClient api, AuthController &auth) = 0;
@@ -66,9 +69,9 @@ private:
     QCoro::Task<> showImportSheet();
     QCoro::Task<> openLedger(Party party);
 
+    const StoreSession &m_session;
     Wording m_wording;
     PermissionModule m_module;
-    QString m_baseUrl;
     ImportOpener m_importOpener;
     PartyController *m_controller = nullptr;
     PartyListModel *m_model = nullptr;

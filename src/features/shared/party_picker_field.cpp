@@ -1,11 +1,11 @@
 #include "features/shared/party_picker_field.h"
 
-#include "core/api/api_client.h"
-#include "core/api/resilient_client_io.h"
 #include "core/auth/auth_controller.h"
 #include "core/common/debouncer.h"
+#include "core/common/input_limits.h"
 #include "ui/widgets/label_factory.h"
 #include "core/common/user_error_text.h"
+#include "core/common/word_case.h"
 #include "ui/layout/circular_progress_indicator.h"
 #include "ui/theme/app_icons.h"
 #include "ui/widgets/app_text_field.h"
@@ -46,11 +46,6 @@ QCoro::Task<Party> createAt(PartyRepository repository, QString token, PartyInpu
     co_return co_await repository.create(std::move(token), std::move(input));
 }
 
-QString capitalizedWord(const QString &word)
-{
-    return word.left(1).toUpper() + word.mid(1);
-}
-
 } // namespace
 
 PartyPickerField::PartyPickerField(AuthController &auth, PartyRepository repository, QString noun, QString label,
@@ -65,7 +60,7 @@ PartyPickerField::PartyPickerField(AuthController &auth, PartyRepository reposit
 {
     const AppTheme &theme = AppTheme::current();
     const AppColorScheme &colors = theme.colors();
-    const QString capitalNoun = capitalizedWord(m_noun);
+    const QString capitalNoun = capitalized(m_noun);
     setObjectName(m_noun + QStringLiteral("PickerField"));
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -294,6 +289,12 @@ QCoro::Task<> PartyPickerField::saveNewParty()
     const QString name = m_name->text().trimmed();
     if (name.isEmpty()) {
         m_formError = QStringLiteral("Enter a name.");
+        refresh();
+        co_return;
+    }
+    if (const auto problem =
+            InputLimits::textFieldProblem(QStringLiteral("Name"), name, InputLimits::TextKind::name)) {
+        m_formError = problem;
         refresh();
         co_return;
     }

@@ -44,8 +44,8 @@ constexpr int resultListHeight = 240;
 
 } // namespace
 
-PurchaseCartForm::PurchaseCartForm(PurchaseCartController &cart, AuthController &auth, Clock &clock,
-                                   const QString &baseUrl, Options options, QWidget *parent)
+PurchaseCartForm::PurchaseCartForm(const StoreSession &session, PurchaseCartController &cart, Options options,
+                                   QWidget *parent)
     : QWidget(parent)
     , m_cart(cart)
     , m_offersNewProducts(options.offersNewProducts)
@@ -64,7 +64,7 @@ PurchaseCartForm::PurchaseCartForm(PurchaseCartController &cart, AuthController 
     QVBoxLayout *left = nullptr;
     QWidget *leftGroup = fieldColumn(groups, left);
     left->setSpacing(groupGap);
-    left->addWidget(buildSupplierCard(auth, clock, baseUrl, leftGroup));
+    left->addWidget(buildSupplierCard(session, leftGroup));
     left->addWidget(buildItemsCard(leftGroup));
     left->addStretch(1);
     m_rightGroup = fieldColumn(groups, m_right);
@@ -130,16 +130,16 @@ QWidget *PurchaseCartForm::fieldColumn(QWidget *parent, QVBoxLayout *&layout)
     return widget;
 }
 
-QWidget *PurchaseCartForm::buildSupplierCard(AuthController &auth, Clock &clock, const QString &baseUrl,
-                                             QWidget *parent)
+QWidget *PurchaseCartForm::buildSupplierCard(const StoreSession &session, QWidget *parent)
 {
     const AppTheme &theme = AppTheme::current();
     QVBoxLayout *layout = nullptr;
     QWidget *content = fieldColumn(parent, layout);
     layout->setSpacing(16);
     m_supplierPicker = new SupplierPickerField(
-        auth, QStringLiteral("Supplier"), [this](const std::optional<Party> &supplier) { m_cart.setSupplier(supplier); },
-        [this](const QString &text) { m_cart.setSupplierName(text); }, clock, baseUrl, content);
+        session, QStringLiteral("Supplier"),
+        [this](const std::optional<Party> &supplier) { m_cart.setSupplier(supplier); },
+        [this](const QString &text) { m_cart.setSupplierName(text); }, content);
     layout->addWidget(m_supplierPicker);
     m_phone = new SyncedTextField(theme, QStringLiteral("Supplier phone (optional)"), QString(), content);
     m_phone->setObjectName(QStringLiteral("supplierPhone"));
@@ -203,7 +203,7 @@ QWidget *PurchaseCartForm::buildItemsCard(QWidget *parent)
         .build = [this](int index, QWidget *parent) { return buildRow(index, parent); },
         .update =
             [this](QWidget *row, int index) {
-                static_cast<PurchaseCartRow *>(row)->showLine(m_cart.cart().at(index), m_cart);
+                static_cast<PurchaseCartRow *>(row)->showLine(index, m_cart);
             },
         .chainFocus = [](QWidget *row, QWidget *previous) -> QWidget * {
             auto *cartRow = static_cast<PurchaseCartRow *>(row);
@@ -269,7 +269,7 @@ QWidget *PurchaseCartForm::buildRow(int index, QWidget *parent)
 {
     const PurchaseCartLine &line = m_cart.cart().at(index);
     auto *row = new PurchaseCartRow(AppTheme::current(), line, parent);
-    row->showLine(line, m_cart);
+    row->showLine(index, m_cart);
     const QString productId = line.productId;
     connect(row, &PurchaseCartRow::fieldEdited, this, [this, productId](PurchaseLineField field, const QString &text) {
         m_cart.updateLineField(indexOf(productId), field, text);
@@ -408,7 +408,7 @@ void PurchaseCartForm::refreshCart()
     } else {
         // Only rows built so far show anything; the others take their line when built.
         for (int i = 0; i < m_rows->builtCount(); ++i)
-            static_cast<PurchaseCartRow *>(m_rows->row(i))->showLine(cart.at(i), m_cart);
+            static_cast<PurchaseCartRow *>(m_rows->row(i))->showLine(i, m_cart);
     }
     m_emptyCart->setVisible(cart.isEmpty());
     m_cartScroll->setVisible(!cart.isEmpty());

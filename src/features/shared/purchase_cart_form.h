@@ -7,10 +7,8 @@
 
 #include <vector>
 
-class AuthController;
 class BusyButton;
 class CircularProgressIndicator;
-class Clock;
 class KeyboardSearchDropdown;
 class LazyRowList;
 class PurchaseCartController;
@@ -22,6 +20,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QScrollArea;
 class QVBoxLayout;
+class StoreSession;
 class SubmitGuard;
 class SupplierPickerField;
 class SyncedTextField;
@@ -43,8 +42,8 @@ public:
         bool offersNewProducts = false;
     };
 
-    PurchaseCartForm(PurchaseCartController &cart, AuthController &auth, Clock &clock, const QString &baseUrl,
-                     Options options, QWidget *parent = nullptr);
+    PurchaseCartForm(const StoreSession &session, PurchaseCartController &cart, Options options,
+                     QWidget *parent = nullptr);
 
     // A card of the page's own, in the right group above "Notes" or above "Total".
     void addCardBeforeNotes(QWidget *card);
@@ -84,7 +83,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QWidget *buildSupplierCard(AuthController &auth, Clock &clock, const QString &baseUrl, QWidget *parent);
+    QWidget *buildSupplierCard(const StoreSession &session, QWidget *parent);
     QWidget *buildItemsCard(QWidget *parent);
     QWidget *buildNotesCard(QWidget *parent);
     QWidget *buildTotalCard(const QString &saveText, QWidget *parent);

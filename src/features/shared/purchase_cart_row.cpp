@@ -110,8 +110,11 @@ PurchaseCartRow::PurchaseCartRow(const AppTheme &theme, const PurchaseCartLine &
     m_total->setText(formatMoney(line.estimatedTotal()));
 }
 
-void PurchaseCartRow::showLine(const PurchaseCartLine &line, const PurchaseCartController &cart)
+void PurchaseCartRow::showLine(int index, const PurchaseCartController &cart)
 {
+    const PurchaseCartLine &line = cart.cart().at(index);
+    // Text that is not a number comes first; then what the line may not send.
+    const std::optional<InputLimits::FieldProblem> limit = cart.lineProblem(index);
     QStringList problems;
     for (const FieldColumn &entry : fieldColumns) {
         SyncedTextField *field = m_fields[std::size_t(entry.field)];
@@ -120,12 +123,19 @@ void PurchaseCartRow::showLine(const PurchaseCartLine &line, const PurchaseCartC
             problems.append(problemText(entry.field));
         else
             field->setValue(formatShortestDecimal(valueOf(line, entry.field)));
-        if (field->lineEdit()->property("error").toBool() != unreadable) {
-            field->lineEdit()->setProperty("error", unreadable);
+        const bool percent = entry.field != PurchaseLineField::quantity && entry.field != PurchaseLineField::rate;
+        const QString limitField =
+            percent ? QStringLiteral("GST") : QString::fromUtf8(entry.label).section(QLatin1Char(' '), 0, 0);
+        const bool marked = unreadable || (limit && limit->field == limitField);
+        field->lineEdit()->setAccessibleDescription(marked && !unreadable ? limit->problem : QString());
+        if (field->lineEdit()->property("error").toBool() != marked) {
+            field->lineEdit()->setProperty("error", marked);
             field->lineEdit()->style()->unpolish(field->lineEdit());
             field->lineEdit()->style()->polish(field->lineEdit());
         }
     }
+    if (problems.isEmpty() && limit)
+        problems.append(limit->text());
     const QString problem = problems.join(QLatin1Char(' '));
     if (m_problem->text() != problem) {
         m_problem->setText(problem);

@@ -14,7 +14,7 @@ class SyncedTextField;
 
 // One line of a purchase or purchase-order cart: the product's name, its quantity, rate and
 // three GST percentages as editable fields, the estimated total and a remove button. A field
-// whose text is not a number is marked and named under the row.
+// whose text is not a number, or whose value may not be sent, is marked and named under the row.
 class PurchaseCartRow : public QWidget {
     Q_OBJECT
 public:
@@ -31,8 +31,9 @@ public:
     QLabel *totalLabel() const { return m_total; }
     QToolButton *removeButton() const { return m_remove; }
 
-    // The line's values, and which fields the cart holds as not a number.
-    void showLine(const PurchaseCartLine &line, const PurchaseCartController &cart);
+    // The values of the cart's line at index, and which fields the cart holds as not a number
+    // or refuses to send.
+    void showLine(int index, const PurchaseCartController &cart);
 
 Q_SIGNALS:
     void fieldEdited(PurchaseLineField field, const QString &text);

@@ -77,7 +77,7 @@ void PurchaseTotalsView::setFigures(const std::optional<PurchasePreview> &previe
                                            : QStringLiteral("Estimated total: ") + formatMoney(estimatedGrandTotal));
         return;
     }
-    const double amounts[] = {preview->subtotal, preview->cgstAmount, preview->sgstAmount, preview->igstAmount,
+    const double amounts[] = {preview->taxableAmount, preview->cgstAmount, preview->sgstAmount, preview->igstAmount,
                               preview->grandTotal};
     for (int i = 0; i <= grandRow; ++i) {
         m_amounts[i]->setText(formatMoney(amounts[i]));

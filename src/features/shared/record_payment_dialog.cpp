@@ -1,5 +1,6 @@
 #include "features/shared/record_payment_dialog.h"
 
+#include "core/common/input_limits.h"
 #include "core/common/number_format.h"
 #include "ui/widgets/app_text_field.h"
 #include "platform/ui/navigator.h"
@@ -31,7 +32,14 @@ QCoro::Task<> RecordPaymentDialog::save()
         showMessage(QStringLiteral("Pick an account and enter a valid amount."));
         co_return;
     }
-    const Payment payment{.accountId = m_accounts.at(chosen).id, .amount = *amount, .note = m_note->text().trimmed()};
+    if (!amountWithinLimits(*amount))
+        co_return;
+    const QString note = m_note->text().trimmed();
+    const std::optional<QString> noteProblem = InputLimits::textProblem(note, InputLimits::TextKind::note);
+    m_note->setErrorText(noteProblem.value_or(QString()));
+    if (noteProblem)
+        co_return;
+    const Payment payment{.accountId = m_accounts.at(chosen).id, .amount = *amount, .note = note};
     QCoro::Task<> request = m_sender(payment);
     co_await send(std::move(request), QStringLiteral("Failed to record payment."));
 }

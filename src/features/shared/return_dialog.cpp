@@ -2,6 +2,7 @@
 
 #include "core/auth/auth_controller.h"
 #include "ui/widgets/label_factory.h"
+#include "core/common/input_limits.h"
 #include "core/common/number_format.h"
 #include "core/common/user_error_text.h"
 #include "ui/theme/app_theme.h"
@@ -23,8 +24,17 @@
 namespace {
 
 constexpr int returnContentWidth = 420;
-constexpr int quantityWidth = 80;
+constexpr int returnQuantityWidth = 80;
 const QString accountMethod = QStringLiteral("ACCOUNT");
+
+// Why a typed return quantity may not be sent; blank, unreadable and 0 stand for none returned.
+std::optional<QString> returnQuantityProblem(const QString &text)
+{
+    const std::optional<double> quantity = parseDecimal(text.trimmed());
+    if (!quantity || *quantity <= 0)
+        return std::nullopt;
+    return InputLimits::numberProblem(*quantity, InputLimits::NumberKind::quantity);
+}
 
 } // namespace
 
@@ -65,10 +75,21 @@ ReturnDialog::ReturnDialog(ReturnDialogTexts texts, QList<ReturnableLine> lines,
         quantity->setPlaceholderText(QStringLiteral("Qty"));
         quantity->setAccessibleName(QStringLiteral("Qty"));
         quantity->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-        quantity->setFixedWidth(quantityWidth);
+        quantity->setFixedWidth(returnQuantityWidth);
         row->addWidget(quantity);
         m_quantities << quantity;
         column->addLayout(row);
+        QLabel *problem = createLabel(QString(), theme, {.role = AppTheme::BodySmall, .color = TextColor::Error}, content);
+        problem->setObjectName(QStringLiteral("returnQuantityProblem:") + line.id);
+        problem->hide();
+        column->addWidget(problem);
+        // Shown as it is typed: what may not be sent says so under its field at once.
+        connect(quantity, &QLineEdit::textChanged, problem, [quantity, problem] {
+            const std::optional<QString> text = returnQuantityProblem(quantity->text());
+            problem->setText(text.value_or(QString()));
+            problem->setVisible(text.has_value());
+            quantity->setAccessibleDescription(text.value_or(QString()));
+        });
     }
     m_reason = new AppTextField(theme, QStringLiteral("Reason"), content);
     m_reason->lineEdit()->setObjectName(QStringLiteral("returnReason"));
@@ -192,6 +213,10 @@ std::optional<ReturnChoice> ReturnDialog::checkedChoice()
         const std::optional<double> quantity = parseDecimal(m_quantities.at(index)->text().trimmed());
         if (!quantity || *quantity <= 0)
             continue;
+        if (const std::optional<QString> problem = returnQuantityProblem(m_quantities.at(index)->text())) {
+            showMessage(InputLimits::FieldProblem{QStringLiteral("Qty"), *problem}.textForLine(line.productName));
+            return std::nullopt;
+        }
         const double left = std::max(0.0, line.quantity - m_returnedBefore.value(line.id, 0));
         if (*quantity > left && !tooMany)
             tooMany = QStringLiteral("Cannot return more than %1 of %2.").arg(formatShortestDecimal(left), line.productName);
@@ -206,6 +231,9 @@ std::optional<ReturnChoice> ReturnDialog::checkedChoice()
         showMessage(*tooMany);
     else if (choice.reason.isEmpty())
         showMessage(QStringLiteral("A reason is required."));
+    else if (const auto problem =
+                 InputLimits::textFieldProblem(QStringLiteral("Reason"), choice.reason, InputLimits::TextKind::note))
+        showMessage(*problem);
     else if (choice.refundMethod == accountMethod && accountId.isEmpty())
         showMessage(m_texts.pickAccount);
     else {

@@ -1,6 +1,7 @@
 #include "features/shared/settlement_dialog.h"
 
 #include "ui/widgets/label_factory.h"
+#include "core/common/input_limits.h"
 #include "core/common/number_format.h"
 #include "core/common/user_error_text.h"
 #include "ui/widgets/app_text_field.h"
@@ -101,6 +102,13 @@ AppTextField *SettlementDialog::addNoteField()
     note->lineEdit()->setObjectName(QStringLiteral("paymentNote"));
     m_fields->addWidget(note);
     return note;
+}
+
+bool SettlementDialog::amountWithinLimits(double amount)
+{
+    const std::optional<QString> problem = InputLimits::numberProblem(amount, InputLimits::NumberKind::amount);
+    m_amount->setErrorText(problem.value_or(QString()));
+    return !problem;
 }
 
 QString SettlementDialog::message() const

@@ -47,6 +47,9 @@ protected:
     void offerAccounts(const QList<Account> &accounts);
     // Adds "Note (optional)" below the amount.
     AppTextField *addNoteField();
+    // Shows under the amount field why an amount above 0 may not be sent (or clears it); true
+    // when it may.
+    bool amountWithinLimits(double amount);
     void showMessage(const QString &text);
     // Checks the input and sends it (through send()), or shows why not.
     virtual QCoro::Task<> save() = 0;

@@ -1,14 +1,12 @@
 #include "features/shared/supplier_picker_field.h"
 
-#include "core/api/resilient_client_io.h"
+#include "core/session/store_session.h"
 #include "core/suppliers/supplier_repository.h"
 
-SupplierPickerField::SupplierPickerField(AuthController &auth, QString label, OnChanged onChanged,
-                                         OnQueryChanged onQueryChanged, Clock &clock, QString baseUrl,
-                                         QWidget *parent)
-    : PartyPickerField(auth, SupplierRepository(ApiClient(createResilientClient(), std::move(baseUrl))),
-                       QStringLiteral("supplier"), std::move(label), std::move(onChanged),
-                       std::move(onQueryChanged), clock, parent)
+SupplierPickerField::SupplierPickerField(const StoreSession &session, QString label, OnChanged onChanged,
+                                         OnQueryChanged onQueryChanged, QWidget *parent)
+    : PartyPickerField(session.auth(), session.repository<SupplierRepository>(), QStringLiteral("supplier"),
+                       std::move(label), std::move(onChanged), std::move(onQueryChanged), session.clock(), parent)
 {
 }
 

@@ -3,7 +3,7 @@
 #include "core/suppliers/supplier_models.h"
 #include "features/shared/party_picker_field.h"
 
-#include "build_settings.h"
+class StoreSession;
 
 // The supplier chooser of the payments-out dialog and the purchase forms. Every edit the user
 // makes to the search text reaches onQueryChanged, which the forms keep as a free party name
@@ -11,6 +11,6 @@
 class SupplierPickerField : public PartyPickerField {
     Q_OBJECT
 public:
-    SupplierPickerField(AuthController &auth, QString label, OnChanged onChanged, OnQueryChanged onQueryChanged,
-                        Clock &clock, QString baseUrl = BuildSettings::apiBaseUrl(), QWidget *parent = nullptr);
+    SupplierPickerField(const StoreSession &session, QString label, OnChanged onChanged,
+                        OnQueryChanged onQueryChanged, QWidget *parent = nullptr);
 };

@@ -27,13 +27,13 @@ using Factory = SectionRouter::Factory;
 Factory standIn(const char *what)
 {
     const QString message = QString::fromUtf8(what) + QStringLiteral(" will appear here.");
-    return [message](const NavigateCallback &) { return new SectionStandIn(message); };
+    return [message](const StoreSession &, const NavigateCallback &) { return new SectionStandIn(message); };
 }
 
 // A section whose screen takes no part in the shell's navigation.
-Factory withoutNavigation(QWidget *(*make)())
+Factory withoutNavigation(QWidget *(*make)(const StoreSession &))
 {
-    return [make](const NavigateCallback &) { return make(); };
+    return [make](const StoreSession &session, const NavigateCallback &) { return make(session); };
 }
 
 } // namespace
@@ -100,10 +100,11 @@ const std::map<NavSection, Factory> &SectionRouter::screens()
     return table;
 }
 
-SectionRouter::SectionRouter(NavSection section, NavigateCallback onNavigate, QWidget *parent)
+SectionRouter::SectionRouter(NavSection section, const StoreSession &session, NavigateCallback onNavigate,
+                             QWidget *parent)
     : QWidget(parent)
     , m_section(section)
-    , m_screen(screens().at(section)(onNavigate))
+    , m_screen(screens().at(section)(session, onNavigate))
 {
     setObjectName(QStringLiteral("sectionRouter"));
     auto *layout = new QVBoxLayout(this);

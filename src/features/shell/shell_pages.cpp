@@ -4,7 +4,7 @@
 
 #include <utility>
 
-QWidget *makeSectionRouter(NavSection section, NavigateCallback onNavigate)
+QWidget *makeSectionRouter(NavSection section, const StoreSession &session, NavigateCallback onNavigate)
 {
-    return new SectionRouter(section, std::move(onNavigate));
+    return new SectionRouter(section, session, std::move(onNavigate));
 }

@@ -1,15 +1,14 @@
 #include "features/suppliers/supplier_ledger_sheet.h"
 
-#include "core/api/resilient_client_io.h"
 #include "core/auth/auth_controller.h"
-#include "ui/shell/auth_scope.h"
 #include "core/common/safe_file_name.h"
 #include "core/common/user_error_text.h"
-#include "ui/shell/organization_scope.h"
 #include "core/permissions/permission_map.h"
+#include "core/session/store_session.h"
 #include "core/suppliers/supplier_ledger_pdf_builder.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_theme.h"
+#include "ui/shell/organization_scope.h"
 #include "features/shared/ledger_list_view.h"
 #include "features/shared/record_payment_dialog.h"
 #include "features/purchases/purchases_pages.h"
@@ -36,8 +35,9 @@ QCoro::Task<> payOut(AuthController *auth, PartyPaymentRepository payments, QStr
 
 } // namespace
 
-SupplierLedgerSheet::SupplierLedgerSheet(const AppTheme &theme, Supplier supplier, QWidget *parent)
-    : LedgerSheetFrame(theme,
+SupplierLedgerSheet::SupplierLedgerSheet(const StoreSession &session, const AppTheme &theme, Supplier supplier,
+                                         QWidget *parent)
+    : LedgerSheetFrame(session, theme,
                        {.name = QStringLiteral("supplierLedger"),
                         .title = supplier.name + QStringLiteral(" — Supplier Ledger"),
                         .emptyText = QStringLiteral("No purchases yet from this supplier.")},
@@ -48,6 +48,8 @@ SupplierLedgerSheet::SupplierLedgerSheet(const AppTheme &theme, Supplier supplie
                        parent)
     , m_supplier(std::move(supplier))
     , m_model(qobject_cast<SupplierLedgerListModel *>(listView()->ledgerModel()))
+    , m_suppliers(session.repository<SupplierRepository>())
+    , m_payments(session.repository<PartyPaymentRepository>(QStringLiteral("/payments-out")))
 {
     m_recordPayment = new QPushButton(QStringLiteral("Record payment"), this);
     m_recordPayment->setObjectName(QStringLiteral("recordSupplierPaymentButton"));
@@ -61,15 +63,10 @@ SupplierLedgerSheet::SupplierLedgerSheet(const AppTheme &theme, Supplier supplie
     refresh();
 }
 
-void SupplierLedgerSheet::start(const QString &baseUrl)
-{
-    m_suppliers.emplace(ApiClient(createResilientClient(), baseUrl));
-    m_payments.emplace(ApiClient(createResilientClient(), baseUrl), QStringLiteral("/payments-out"));
-}
 
 QCoro::Task<LedgerSheetFrame::Keep> SupplierLedgerSheet::fetchLedger(AuthController *auth)
 {
-    const SupplierRepository suppliers = *m_suppliers;
+    const SupplierRepository suppliers = m_suppliers;
     const QString supplierId = m_supplier.id;
     const auto request = [suppliers, supplierId](QString token) { return suppliers.getLedger(token, supplierId); };
     SupplierLedger ledger = co_await auth->authorizedRequest(request);
@@ -83,7 +80,7 @@ void SupplierLedgerSheet::showLedger()
     showStat(1, m_ledger->totalPaid, TextColor::Role);
     showStat(2, m_ledger->totalDue, m_ledger->totalDue > 0 ? TextColor::Error : TextColor::Role);
     // Paying a supplier moves money: members who manage purchases only.
-    m_recordPayment->setVisible(OrganizationScope::permissions(this).canManage(PermissionModule::Purchases));
+    m_recordPayment->setVisible(session().permissions().canManage(PermissionModule::Purchases));
     m_model->setLedger(m_ledger->entries);
 }
 
@@ -101,8 +98,8 @@ QCoro::Task<> SupplierLedgerSheet::recordPayment()
 {
     QPointer<SupplierLedgerSheet> guard(this);
     try {
-        AuthController *auth = &AuthScope::of(this);
-        const PartyPaymentRepository payments = *m_payments;
+        AuthController *auth = &session().auth();
+        const PartyPaymentRepository payments = m_payments;
         const QString supplierId = m_supplier.id;
         const RecordPaymentDialog::Sender sender = [auth, payments, supplierId](RecordPaymentDialog::Payment payment) {
             return payOut(auth, payments, supplierId, std::move(payment));
@@ -129,7 +126,7 @@ QCoro::Task<> SupplierLedgerSheet::viewPurchase(int row)
         co_return;
     QPointer<SupplierLedgerSheet> guard(this);
     try {
-        co_await openPurchaseDetailScreen(this, *purchaseId);
+        co_await openPurchaseDetailScreen(this, session(), *purchaseId);
         // The purchase may have been edited, returned or deleted on its page.
         if (guard)
             co_await reload();
@@ -139,11 +136,10 @@ QCoro::Task<> SupplierLedgerSheet::viewPurchase(int row)
     }
 }
 
-QCoro::Task<> showSupplierLedgerSheet(const QWidget *context, Supplier supplier)
+QCoro::Task<> showSupplierLedgerSheet(const QWidget *context, const StoreSession &session, Supplier supplier)
 {
-    // The sheet stands beside the shell: it carries the store scope for the purchase pages it opens.
-    OrganizationController &organization = OrganizationScope::of(context);
-    auto *sheet = new OrganizationScope(organization, new SupplierLedgerSheet(AppTheme::current(), std::move(supplier)));
+    auto *sheet = new OrganizationScope(session.organization(),
+                                        new SupplierLedgerSheet(session, AppTheme::current(), std::move(supplier)));
     co_await LedgerSheetFrame::open(context, sheet);
 }
 

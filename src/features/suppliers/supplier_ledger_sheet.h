@@ -24,7 +24,8 @@ class QPushButton;
 class SupplierLedgerSheet : public LedgerSheetFrame {
     Q_OBJECT
 public:
-    SupplierLedgerSheet(const AppTheme &theme, Supplier supplier, QWidget *parent = nullptr);
+    SupplierLedgerSheet(const StoreSession &session, const AppTheme &theme, Supplier supplier,
+                        QWidget *parent = nullptr);
 
     const std::optional<SupplierLedger> &ledger() const { return m_ledger; }
     SupplierLedgerListModel *ledgerModel() const { return m_model; }
@@ -37,7 +38,7 @@ public:
     QCoro::Task<> viewPurchase(int row);
 
 protected:
-    void start(const QString &baseUrl) override;
+
     QCoro::Task<Keep> fetchLedger(AuthController *auth) override;
     bool hasLedger() const override { return m_ledger.has_value(); }
     void showLedger() override;
@@ -48,7 +49,7 @@ private:
     Supplier m_supplier;
     SupplierLedgerListModel *m_model;
     QPushButton *m_recordPayment;
-    std::optional<SupplierRepository> m_suppliers;
-    std::optional<PartyPaymentRepository> m_payments;
+    SupplierRepository m_suppliers;
+    PartyPaymentRepository m_payments;
     std::optional<SupplierLedger> m_ledger;
 };

@@ -2,7 +2,7 @@
 
 #include "features/suppliers/suppliers_screen.h"
 
-QWidget *makeSuppliersScreen()
+QWidget *makeSuppliersScreen(const StoreSession &session)
 {
-    return new SuppliersScreen;
+    return new SuppliersScreen(session);
 }

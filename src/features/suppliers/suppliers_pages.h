@@ -5,11 +5,12 @@
 #include <qcorotask.h>
 
 class QWidget;
+class StoreSession;
 
 // The suppliers section.
-QWidget *makeSuppliersScreen();
+QWidget *makeSuppliersScreen(const StoreSession &session);
 
 // Opens a supplier's ledger over the caller's screen (from the suppliers list and the party
-// ledger report); the supplier needs at least an id and a name. The sheet keeps the caller's
-// store scope for the purchase pages it opens. Completes when it closes.
-QCoro::Task<> showSupplierLedgerSheet(const QWidget *context, Supplier supplier);
+// ledger report), in a store scope of its own; the supplier needs at least an id and a name.
+// Completes when it closes.
+QCoro::Task<> showSupplierLedgerSheet(const QWidget *context, const StoreSession &session, Supplier supplier);

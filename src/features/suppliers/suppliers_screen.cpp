@@ -1,11 +1,13 @@
 #include "features/suppliers/suppliers_screen.h"
 
 #include "core/suppliers/supplier_controller.h"
+#include "core/session/store_session.h"
 #include "features/suppliers/supplier_ledger_sheet.h"
 #include "features/suppliers/suppliers_pages.h"
 
-SuppliersScreen::SuppliersScreen(QString baseUrl, ImportOpener importOpener, QWidget *parent)
+SuppliersScreen::SuppliersScreen(const StoreSession &session, ImportOpener importOpener, QWidget *parent)
     : PartyListScreen(
+          session,
           Wording{
               .noun = QStringLiteral("supplier"),
               .title = QStringLiteral("Suppliers"),
@@ -16,7 +18,7 @@ SuppliersScreen::SuppliersScreen(QString baseUrl, ImportOpener importOpener, QWi
               .deleteNote =
                   QStringLiteral(" Past purchases from them are kept, just no longer linked to a supplier record."),
           },
-          PermissionModule::Purchases, std::move(baseUrl), std::move(importOpener), parent)
+          PermissionModule::Purchases, std::move(importOpener), parent)
 {
     setObjectName(QStringLiteral("suppliersScreen"));
 }
@@ -28,7 +30,7 @@ PartyController *SuppliersScreen::createController(ApiClient api, AuthController
 
 QCoro::Task<> SuppliersScreen::showLedger(Party party)
 {
-    return showSupplierLedgerSheet(this, std::move(party));
+    return showSupplierLedgerSheet(this, session(), std::move(party));
 }
 
 #include "moc_suppliers_screen.cpp"

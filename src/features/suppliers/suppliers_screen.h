@@ -2,16 +2,13 @@
 
 #include "features/shared/party_list_screen.h"
 
-#include "build_settings.h"
-
 // The suppliers section: the party list over the suppliers family. Suppliers have no module of
 // their own: members who may manage purchases change them. A card's ledger button opens the
 // supplier's ledger sheet.
 class SuppliersScreen : public PartyListScreen {
     Q_OBJECT
 public:
-    explicit SuppliersScreen(QString baseUrl = BuildSettings::apiBaseUrl(), ImportOpener importOpener = {},
-                             QWidget *parent = nullptr);
+    explicit SuppliersScreen(const StoreSession &session, ImportOpener importOpener = {}, QWidget *parent = nullptr);
 
 protected:
     PartyController *createController(ApiClient api, AuthController &auth) override;

@@ -10,7 +10,7 @@
 
 namespace {
 
-double sum(const std::vector<double> &values)
+double totalOf(const std::vector<double> &values)
 {
     return std::accumulate(values.begin(), values.end(), 0.0);
 }
@@ -159,7 +159,7 @@ const PdfTableNode::Layout &PdfTableNode::computeLayout(const PdfTheme &theme, c
         }
         layout.rowHeight.push_back(height + row.padding.vertical());
     }
-    layout.size = constraints.constrain({left, sum(layout.rowHeight)});
+    layout.size = constraints.constrain({left, totalOf(layout.rowHeight)});
     return m_cache.store(theme.serial(), constraints, std::move(layout));
 }
 
@@ -170,12 +170,12 @@ QSizeF PdfTableNode::layout(const PdfTheme &theme, const PdfConstraints &constra
 
 double PdfTableNode::minIntrinsicWidth(const PdfTheme &theme) const
 {
-    return sum(narrowest(theme));
+    return totalOf(narrowest(theme));
 }
 
 double PdfTableNode::maxIntrinsicWidth(const PdfTheme &theme) const
 {
-    return sum(columnWidths(theme, PdfConstraints::unbounded));
+    return totalOf(columnWidths(theme, PdfConstraints::unbounded));
 }
 
 void PdfTableNode::paintRow(PdfPainter &painter, const Layout &layout, size_t r, const QPointF &origin) const

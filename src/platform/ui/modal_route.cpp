@@ -11,7 +11,7 @@
 
 namespace {
 // Elevation 8: a shadow that spreads about as far as the card is lifted.
-constexpr QPoint shadowOffset(0, 4);
+constexpr QPoint cardShadowOffset(0, 4);
 constexpr qreal shadowBlur = 16;
 } // namespace
 
@@ -33,7 +33,7 @@ void ModalRoute::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.fillRect(rect(), style().scrim);
     if (m_surface->background().alpha() != 0) {
-        BoxShadow(style().shadow, shadowOffset, shadowBlur).paint(&painter, m_surface->geometry(), m_surface->radius());
+        BoxShadow(style().shadow, cardShadowOffset, shadowBlur).paint(&painter, m_surface->geometry(), m_surface->radius());
     }
 }
 

@@ -19,7 +19,7 @@ constexpr int sideMargin = 15;
 constexpr int bottomMargin = 10;
 // Room around the bar, inside the widget, for its shadow.
 constexpr int shadowRoom = 8;
-constexpr QPoint shadowOffset(0, 3);
+constexpr QPoint barShadowOffset(0, 3);
 } // namespace
 
 SnackBar::SnackBar(Clock &clock, QWidget *parent)
@@ -123,7 +123,7 @@ void SnackBar::paintEvent(QPaintEvent *)
     QPainterPath bar;
     bar.addRoundedRect(QRectF(rect()).adjusted(shadowRoom, shadowRoom, -shadowRoom, -shadowRoom),
                        m_style.radius, m_style.radius);
-    BoxShadow(m_style.shadow, shadowOffset, shadowRoom - 2).paint(&painter, bar.boundingRect().toRect(), m_style.radius);
+    BoxShadow(m_style.shadow, barShadowOffset, shadowRoom - 2).paint(&painter, bar.boundingRect().toRect(), m_style.radius);
     painter.fillPath(bar, m_style.background);
 }
 

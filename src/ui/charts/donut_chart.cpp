@@ -1,6 +1,7 @@
 #include "ui/charts/donut_chart.h"
 
 #include "core/common/number_format.h"
+#include "core/common/paise.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/style_tweaks.h"
 
@@ -40,7 +41,7 @@ constexpr int kRowGap = 8;
 constexpr int kShareGap = 4;
 constexpr int kShareBox = 42;
 
-const QString emptyText = QStringLiteral("No data yet");
+const QString noSlicesText = QStringLiteral("No data yet");
 
 // Clockwise from 12 o'clock, in [0, 2π).
 double clockAngle(QPointF fromCenter)
@@ -99,20 +100,19 @@ void DonutChart::prepare()
     std::stable_sort(sorted.begin(), sorted.end(),
                      [](const ChartSlice &a, const ChartSlice &b) { return a.value > b.value; });
     if (sorted.size() > kMaxShown) {
-        double rest = 0;
-        for (qsizetype i = kFoldedKept; i < sorted.size(); ++i)
-            rest += sorted[i].value;
+        const double rest = sumRupees(sorted.mid(kFoldedKept), &ChartSlice::value);
         sorted.resize(kFoldedKept);
         sorted.append(ChartSlice{QStringLiteral("Other"), rest});
     }
     m_shown.clear();
-    m_total = 0;
     for (const ChartSlice &slice : sorted) {
-        if (slice.value > 0) {
+        if (slice.value > 0)
             m_shown.append(slice);
-            m_total += slice.value;
-        }
     }
+    m_total = sumRupees(m_shown, &ChartSlice::value);
+    // Parts too small to make a paisa between them have no share of a ring to draw.
+    if (!(m_total > 0))
+        m_shown.clear();
     // Whatever was folded or dropped, the last part shown stands for "the rest" and is grey.
     m_lastGreyed = m_shown.size() < m_slices.size();
 }
@@ -171,7 +171,7 @@ QRect DonutChart::legendRowRect(int index) const
 QSize DonutChart::sizeHint() const
 {
     if (isEmpty())
-        return QSize(std::max(kRingBox, QFontMetrics(m_bodyMedium).horizontalAdvance(emptyText)), kEmptyHeight);
+        return QSize(std::max(kRingBox, QFontMetrics(m_bodyMedium).horizontalAdvance(noSlicesText)), kEmptyHeight);
     const QFontMetrics labels(withWeight(m_bodyMedium, 700));
     const QFontMetrics amounts(withWeight(m_bodyMedium, 600));
     int labelWidth = 0;
@@ -288,7 +288,7 @@ void DonutChart::paintEmpty(QPainter &painter)
 {
     painter.setFont(m_bodyMedium);
     painter.setPen(m_grey);
-    painter.drawText(QRect(0, 0, width(), kEmptyHeight), Qt::AlignCenter, emptyText);
+    painter.drawText(QRect(0, 0, width(), kEmptyHeight), Qt::AlignCenter, noSlicesText);
 }
 
 void DonutChart::paintRing(QPainter &painter)

@@ -3,14 +3,13 @@
 #include "ui/charts/sales_trend_plot.h"
 #include "ui/charts/trend_delta_pill.h"
 #include "core/common/number_format.h"
+#include "core/common/paise.h"
 #include "ui/theme/app_theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
-
-#include <numeric>
 
 namespace {
 
@@ -47,11 +46,6 @@ QLabel *legendDot(const QColor &color, QWidget *parent)
     label->setPixmap(pixmap);
     label->setFixedSize(kLegendDot, kLegendDot);
     return label;
-}
-
-double sum(const QList<double> &values)
-{
-    return std::accumulate(values.begin(), values.end(), 0.0);
 }
 
 } // namespace
@@ -132,19 +126,20 @@ std::optional<double> SalesTrendChart::changePercent(double thisTotal, double la
 
 QString SalesTrendChart::headlineText() const
 {
-    return m_prefix + formatCompactAmount(sum(m_thisMonth));
+    return m_prefix + formatCompactAmount(sumRupees(m_thisMonth));
 }
 
 QString SalesTrendChart::comparisonText() const
 {
-    return QStringLiteral("vs ") + m_prefix + formatCompactAmount(sum(m_lastMonth)) + QStringLiteral(" last month");
+    return QStringLiteral("vs ") + m_prefix + formatCompactAmount(sumRupees(m_lastMonth)) +
+           QStringLiteral(" last month");
 }
 
 void SalesTrendChart::refresh()
 {
     m_headline->setText(headlineText());
     m_comparison->setText(comparisonText());
-    m_pill->setChange(changePercent(sum(m_thisMonth), sum(m_lastMonth)));
+    m_pill->setChange(changePercent(sumRupees(m_thisMonth), sumRupees(m_lastMonth)));
 }
 
 #include "moc_sales_trend_chart.cpp"

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr qreal kTooltipPadding = 8;
+constexpr qreal kPlotTooltipPadding = 8;
 constexpr qreal kTooltipRadius = 8;
 constexpr qreal kTooltipOffsetX = 12;
 constexpr qreal kTooltipFlipMargin = 16;
@@ -178,7 +178,7 @@ std::optional<QRectF> SalesTrendPlot::tooltipRect() const
         left = pointer.x() - kTooltipWidth - kTooltipOffsetX;
     left = w < kTooltipWidth ? 0 : std::clamp(left, 0.0, w - kTooltipWidth);
     const qreal top = h < kTooltipBottomRoom ? 0 : std::clamp(pointer.y() - kTooltipRise, 0.0, h - kTooltipBottomRoom);
-    return QRectF(left, top, kTooltipWidth, 2 * kTooltipPadding + rows * tooltipRowHeight());
+    return QRectF(left, top, kTooltipWidth, 2 * kPlotTooltipPadding + rows * tooltipRowHeight());
 }
 
 void SalesTrendPlot::paintEvent(QPaintEvent *)
@@ -202,10 +202,10 @@ void SalesTrendPlot::paintTooltip(QPainter &p) const
 
     const QFontMetricsF titleMetrics(m_tooltipTitleFont);
     const QFontMetricsF amountMetrics(m_tooltipAmountFont);
-    qreal top = box->top() + kTooltipPadding;
-    const qreal left = box->left() + kTooltipPadding;
+    qreal top = box->top() + kPlotTooltipPadding;
+    const qreal left = box->left() + kPlotTooltipPadding;
     const qreal textLeft = left + kRowDot + kRowDotGap;
-    const qreal textWidth = box->right() - kTooltipPadding - textLeft;
+    const qreal textWidth = box->right() - kPlotTooltipPadding - textLeft;
     for (const TooltipRow &row : tooltipRows()) {
         const qreal rowTop = top + kRowSpace;
         p.setPen(Qt::NoPen);

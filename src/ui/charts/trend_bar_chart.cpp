@@ -1,6 +1,7 @@
 #include "ui/charts/trend_bar_chart.h"
 
 #include "core/common/number_format.h"
+#include "core/common/paise.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/style_tweaks.h"
 
@@ -15,7 +16,7 @@
 namespace {
 
 constexpr int kHeaderGap = 16;
-constexpr int kLabelGap = 4;
+constexpr int kBarLabelGap = 4;
 constexpr int kNoBarsHeight = 160;
 constexpr qreal kBarInset = 1.5;
 constexpr qreal kBarRadius = 3;
@@ -65,10 +66,7 @@ void TrendBarChart::setValuePrefix(const QString &prefix)
 
 double TrendBarChart::total() const
 {
-    double sum = 0;
-    for (const TrendPoint &point : m_points)
-        sum += point.value;
-    return sum;
+    return sumRupees(m_points, &TrendPoint::value);
 }
 
 bool TrendBarChart::isEmpty() const
@@ -143,7 +141,7 @@ QSize TrendBarChart::sizeHint() const
     // Room for every shown label in the cell it starts in, and for the header.
     const int width = std::max(QFontMetrics(m_headerFont).horizontalAdvance(headerText()),
                                int(m_points.size()) * std::max(labelWidth / labelStep(), 1));
-    return QSize(width, bandTop() + kBandHeight + kLabelGap + labels.height());
+    return QSize(width, bandTop() + kBandHeight + kBarLabelGap + labels.height());
 }
 
 QSize TrendBarChart::minimumSizeHint() const
@@ -203,7 +201,7 @@ void TrendBarChart::paintEvent(QPaintEvent *)
     }
 
     const QFontMetricsF labelMetrics(m_labelFont);
-    const qreal labelTop = bandTop() + kBandHeight + kLabelGap;
+    const qreal labelTop = bandTop() + kBandHeight + kBarLabelGap;
     const qreal slot = slotWidth();
     painter.setFont(m_labelFont);
     painter.setPen(m_labelColor);

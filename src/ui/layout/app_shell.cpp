@@ -23,7 +23,7 @@
 
 namespace {
 
-QToolButton *iconButton(const QString &icon, const QString &tip, const QString &name, const AppTheme &theme,
+QToolButton *shellIconButton(const QString &icon, const QString &tip, const QString &name, const AppTheme &theme,
                         QWidget *parent)
 {
     auto *button = new QToolButton(parent);
@@ -37,7 +37,7 @@ QToolButton *iconButton(const QString &icon, const QString &tip, const QString &
     return button;
 }
 
-QFrame *divider(QFrame::Shape shape, QWidget *parent)
+QFrame *shellDivider(QFrame::Shape shape, QWidget *parent)
 {
     auto *line = new QFrame(parent);
     line->setFrameShape(shape);
@@ -65,7 +65,7 @@ AppShell::AppShell(OrganizationController &controller, AppShellServices services
     row->setSpacing(0);
     m_sidebar = new AppSidebar(controller, m_selected, onSelect, m_services.openCreateShop, theme, this);
     row->addWidget(m_sidebar);
-    m_sideDivider = divider(QFrame::VLine, this);
+    m_sideDivider = shellDivider(QFrame::VLine, this);
     row->addWidget(m_sideDivider);
 
     auto *column = new QVBoxLayout;
@@ -77,14 +77,14 @@ AppShell::AppShell(OrganizationController &controller, AppShellServices services
     m_appBar->setProperty("surface", "appBar");
     auto *barRow = new QHBoxLayout(m_appBar);
     barRow->setContentsMargins(8, 8, 8, 8);
-    QToolButton *menu = iconButton(QStringLiteral("menu"), QStringLiteral("Open navigation menu"),
+    QToolButton *menu = shellIconButton(QStringLiteral("menu"), QStringLiteral("Open navigation menu"),
                                    QStringLiteral("shellMenu"), theme, m_appBar);
     barRow->addWidget(menu);
     m_appBarTitle = createLabel(QString(), theme, {.role = AppTheme::TitleLarge, .wordWrap = false}, m_appBar);
     m_appBarTitle->setObjectName(QStringLiteral("shellTitle"));
     barRow->addWidget(m_appBarTitle, 1);
     QToolButton *barSearch =
-        iconButton(QStringLiteral("search"), QStringLiteral("Search"), QStringLiteral("shellSearch"), theme, m_appBar);
+        shellIconButton(QStringLiteral("search"), QStringLiteral("Search"), QStringLiteral("shellSearch"), theme, m_appBar);
     barRow->addWidget(barSearch);
     column->addWidget(m_appBar);
 
@@ -96,10 +96,10 @@ AppShell::AppShell(OrganizationController &controller, AppShellServices services
     m_headerTitle->setObjectName(QStringLiteral("shellTitle"));
     headerRow->addWidget(m_headerTitle, 1);
     QToolButton *headerSearch =
-        iconButton(QStringLiteral("search"), QStringLiteral("Search"), QStringLiteral("shellSearch"), theme, m_header);
+        shellIconButton(QStringLiteral("search"), QStringLiteral("Search"), QStringLiteral("shellSearch"), theme, m_header);
     headerRow->addWidget(headerSearch);
     column->addWidget(m_header);
-    m_headerDivider = divider(QFrame::HLine, this);
+    m_headerDivider = shellDivider(QFrame::HLine, this);
     column->addWidget(m_headerDivider);
 
     auto *body = new QWidget(this);

@@ -20,7 +20,7 @@ struct Row {
 constexpr Style R = Style::Rounded;
 constexpr Style O = Style::Outlined;
 
-const std::array<Row, 54> &rows()
+const std::array<Row, 54> &navRows()
 {
     static const std::array<Row, 54> table{{
         {NavSection::dashboard, "Dashboard", "dashboard", R, Module::Dashboard},
@@ -82,9 +82,9 @@ const std::array<Row, 54> &rows()
     return table;
 }
 
-const Row &rowOf(NavSection section)
+const Row &navRowOf(NavSection section)
 {
-    return rows()[static_cast<std::size_t>(section)];
+    return navRows()[static_cast<std::size_t>(section)];
 }
 
 } // namespace
@@ -93,7 +93,7 @@ const QList<NavSection> &allNavSections()
 {
     static const QList<NavSection> all = [] {
         QList<NavSection> list;
-        for (const Row &row : rows())
+        for (const Row &row : navRows())
             list.append(row.section);
         return list;
     }();
@@ -102,18 +102,18 @@ const QList<NavSection> &allNavSections()
 
 QString NavSectionX::label(NavSection section)
 {
-    return QString::fromUtf8(rowOf(section).label);
+    return QString::fromUtf8(navRowOf(section).label);
 }
 
 NavIcon NavSectionX::icon(NavSection section)
 {
-    const Row &row = rowOf(section);
+    const Row &row = navRowOf(section);
     return NavIcon{QString::fromLatin1(row.icon), row.style};
 }
 
 std::optional<PermissionModule> NavSectionX::module(NavSection section)
 {
-    return rowOf(section).module;
+    return navRowOf(section).module;
 }
 
 bool NavSectionX::isGroup(NavSection section)

@@ -20,7 +20,7 @@ const QColor selectedBlue(0x1D, 0x4E, 0xD8);
 const QColor selectedTileFill(0xEF, 0xF6, 0xFF);
 const QColor idleAvatar(0xE2, 0xE8, 0xF0);
 constexpr int avatarRadius = 16;
-constexpr int cornerRadius = 10;
+constexpr int tileCornerRadius = 10;
 
 // The avatar: a filled circle with the store's letter in white.
 QPixmap avatar(const QString &letter, const QColor &fill, const AppTheme &theme)
@@ -109,7 +109,7 @@ void StoreListTile::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(hasFocus() ? QPen(m_focusColor, 1) : Qt::NoPen);
     p.setBrush(fill);
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius, cornerRadius);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), tileCornerRadius, tileCornerRadius);
 }
 
 void StoreListTile::mouseReleaseEvent(QMouseEvent *event)

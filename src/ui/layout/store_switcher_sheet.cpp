@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr double maxHeightFraction = 0.7;
+constexpr double switcherHeightFraction = 0.7;
 
 // The sheet's panel: a rounded surface inside a margin, listing the stores. Closes its route
 // with the chosen store's id, or with true for "Create a new store".
@@ -147,7 +147,7 @@ QCoro::Task<> showStoreSwitcherSheet(const QWidget *context, CreateShopOpener op
 
     auto *content = new OrganizationScope(controller, new StoreSwitcherSheet(controller, theme));
     BottomSheetOptions options;
-    options.maxFraction = maxHeightFraction;
+    options.maxFraction = switcherHeightFraction;
     options.transparentBackground = true;
     const Navigator::Result result = co_await showAppBottomSheet(context, content, options);
     if (!guard || !result)

@@ -15,7 +15,7 @@ namespace {
 constexpr qreal coverOpacity = 0.94;
 constexpr int badgeSize = 88;
 constexpr int badgeIconSize = 44;
-constexpr int spinnerSize = 24;
+constexpr int barrierSpinnerSize = 24;
 constexpr int textMaxWidth = 420;
 
 // The Wi-Fi-off icon in a faint white circle.
@@ -69,7 +69,7 @@ OfflineBarrier::OfflineBarrier(const AppTheme &theme, QWidget *parent)
                                   theme, AppTheme::BodyMedium, TextColor::OnInkMuted, column);
 
     auto *spinner = new CircularProgressIndicator(Qt::white, column);
-    spinner->setFixedSize(spinnerSize, spinnerSize);
+    spinner->setFixedSize(barrierSpinnerSize, barrierSpinnerSize);
 
     auto *layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -1,10 +1,7 @@
 #pragma once
 
 #include "core/api/http_client.h"
-#include "core/api/resilient_client_io.h"
 #include "platform/net/connectivity_monitor.h"
-
-#include "build_settings.h"
 
 #include <QList>
 #include <QObject>
@@ -44,8 +41,7 @@ public:
     // Adds the barrier to layer and starts watching; the overlay is owned by layer.
     OfflineOverlay(
         TopLayer &layer, ConnectivityMonitor &monitor, AppLifecycle &lifecycle, Clock &clock, const AppTheme &theme,
-        HttpClientFactory makeHttpClient = [] { return createResilientClient(); },
-        QString baseUrl = BuildSettings::apiBaseUrl());
+        HttpClientFactory makeHttpClient, QString baseUrl);
     ~OfflineOverlay() override;
 
     bool isOffline() const { return m_offline; }

@@ -27,7 +27,7 @@ constexpr int kSwitchHeight = 32;
 constexpr int kLabelSpacing = 8;
 // Icons inside labelled buttons; icon buttons and toolbars use the theme's icon size.
 constexpr int kButtonIconSize = 18;
-constexpr QMargins kTooltipPadding(8, 4, 8, 4);
+constexpr QMargins kTooltipMargins(8, 4, 8, 4);
 // Corner radii of the style sheet's buttons, which the shadow and the focus ring follow.
 constexpr int kButtonRadius = 8;
 constexpr int kChipRadius = 16;
@@ -49,7 +49,7 @@ void updateButtonCursor(QWidget *button)
 }
 
 // Centres a box of the given size in the option's rectangle.
-QRectF centred(const QRect &rect, qreal width, qreal height)
+QRectF centredIndicator(const QRect &rect, qreal width, qreal height)
 {
     return QRectF(rect.x() + (rect.width() - width) / 2.0, rect.y() + (rect.height() - height) / 2.0, width,
                   height);
@@ -140,8 +140,8 @@ void AppStyle::polish(QWidget *widget)
         widget->setAttribute(Qt::WA_TranslucentBackground);
         // A style sheet pads a tooltip alike on all four sides; the label's own
         // one-pixel margin plus these give 8 beside the text and 4 above and below.
-        widget->setContentsMargins(kTooltipPadding.left() - 1, kTooltipPadding.top() - 1,
-                                   kTooltipPadding.right() - 1, kTooltipPadding.bottom() - 1);
+        widget->setContentsMargins(kTooltipMargins.left() - 1, kTooltipMargins.top() - 1,
+                                   kTooltipMargins.right() - 1, kTooltipMargins.bottom() - 1);
     }
     if (widget->property("surface").isValid())
         widget->setAttribute(Qt::WA_StyledBackground);
@@ -274,7 +274,7 @@ void AppStyle::drawCheckBox(const QStyleOption *option, QPainter *painter) const
     const bool enabled = option->state & State_Enabled;
     const bool checked = option->state & State_On;
     const bool partial = option->state & State_NoChange;
-    const QRectF box = centred(option->rect, kCheckBoxSize, kCheckBoxSize);
+    const QRectF box = centredIndicator(option->rect, kCheckBoxSize, kCheckBoxSize);
 
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
@@ -311,7 +311,7 @@ void AppStyle::drawRadio(const QStyleOption *option, QPainter *painter) const
     const bool enabled = option->state & State_Enabled;
     const bool selected = option->state & State_On;
     const QColor color = !enabled ? m_colors.outline : selected ? m_colors.primary : m_colors.faint;
-    const QRectF box = centred(option->rect, kRadioSize, kRadioSize);
+    const QRectF box = centredIndicator(option->rect, kRadioSize, kRadioSize);
 
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
@@ -331,7 +331,7 @@ void AppStyle::drawSwitch(const QStyleOption *option, QPainter *painter) const
     const bool enabled = option->state & State_Enabled;
     const bool on = option->state & State_On;
     const QColor track = !enabled ? m_colors.outlineVariant : on ? m_colors.primary : m_colors.outline;
-    const QRectF box = centred(option->rect, kSwitchWidth, kSwitchHeight);
+    const QRectF box = centredIndicator(option->rect, kSwitchWidth, kSwitchHeight);
     const qreal radius = kSwitchHeight / 2.0;
     // The thumb grows and slides to the end when the switch is on.
     const qreal thumbRadius = on ? 12 : 8;

@@ -18,7 +18,7 @@ constexpr qreal kFocusedOutlineWidth = 1.5;
 constexpr qreal kOutlineWidth = 1.0;
 constexpr qreal kDisabledOutlineOpacity = 0.5;
 // Space between the floating label and the outline it interrupts.
-constexpr int kLabelGap = 4;
+constexpr int kFloatingLabelGap = 4;
 constexpr int kMessageGap = 4;
 // QLineEdit draws its text this far inside its own rectangle.
 constexpr int kLineEditTextInset = 2;
@@ -262,8 +262,8 @@ void AppTextField::paintEvent(QPaintEvent *)
         outline = withOpacity(c.outline, kDisabledOutlineOpacity);
     painter.save();
     if (t > 0 && !labelText.isEmpty()) {
-        const QRectF gap(floatingX - kLabelGap, box.top() - outlineWidth,
-                         (QFontMetricsF(floatingLabelFont()).horizontalAdvance(labelText) + 2 * kLabelGap) * t,
+        const QRectF gap(floatingX - kFloatingLabelGap, box.top() - outlineWidth,
+                         (QFontMetricsF(floatingLabelFont()).horizontalAdvance(labelText) + 2 * kFloatingLabelGap) * t,
                          2 * outlineWidth);
         painter.setClipRegion(QRegion(rect()).subtracted(QRegion(gap.toAlignedRect())));
     }

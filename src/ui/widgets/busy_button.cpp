@@ -3,7 +3,7 @@
 #include "ui/layout/circular_progress_indicator.h"
 
 namespace {
-constexpr int spinnerSize = 18;
+constexpr int buttonSpinnerSize = 18;
 }
 
 BusyButton::BusyButton(const QString &text, const QColor &spinnerColor, QWidget *parent)
@@ -11,7 +11,7 @@ BusyButton::BusyButton(const QString &text, const QColor &spinnerColor, QWidget 
     , m_label(text)
     , m_spinner(new CircularProgressIndicator(spinnerColor, this))
 {
-    m_spinner->setFixedSize(spinnerSize, spinnerSize);
+    m_spinner->setFixedSize(buttonSpinnerSize, buttonSpinnerSize);
     m_spinner->hide();
 }
 
@@ -46,7 +46,7 @@ void BusyButton::refresh()
 void BusyButton::resizeEvent(QResizeEvent *event)
 {
     QPushButton::resizeEvent(event);
-    m_spinner->move((width() - spinnerSize) / 2, (height() - spinnerSize) / 2);
+    m_spinner->move((width() - buttonSpinnerSize) / 2, (height() - buttonSpinnerSize) / 2);
 }
 
 #include "moc_busy_button.cpp"

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int dialogWidth = 400;
+constexpr int confirmDialogWidth = 400;
 
 } // namespace
 
@@ -20,7 +20,7 @@ ConfirmDialog::ConfirmDialog(const AppTheme &theme, const QString &title, const 
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("confirmDialog"));
-    setFixedWidth(dialogWidth);
+    setFixedWidth(confirmDialogWidth);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 24, 24, 16);
     layout->setSpacing(16);

@@ -1,5 +1,6 @@
 #include "ui/widgets/deletion_reason_dialog.h"
 
+#include "core/common/input_limits.h"
 #include "ui/widgets/label_factory.h"
 #include "ui/theme/app_theme.h"
 #include "platform/ui/navigator.h"
@@ -60,6 +61,11 @@ void DeletionReasonDialog::submit()
     const QString reason = m_reason->text().trimmed();
     if (reason.isEmpty()) {
         m_message->setText(QStringLiteral("Enter a reason for this deletion."));
+        m_message->show();
+        return;
+    }
+    if (const std::optional<QString> problem = InputLimits::textProblem(reason, InputLimits::TextKind::note)) {
+        m_message->setText(*problem);
         m_message->show();
         return;
     }

@@ -11,7 +11,7 @@ namespace {
 
 constexpr int segmentPadding = 16;
 constexpr int segmentHeight = 40;
-constexpr qreal radius = 20;
+constexpr qreal segmentRadius = 20;
 
 } // namespace
 
@@ -66,7 +66,7 @@ void SegmentedButton::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF outline = QRectF(rect().adjusted(0, 0, 0, segmentHeight - rect().height())).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath shape;
-    shape.addRoundedRect(outline, radius, radius);
+    shape.addRoundedRect(outline, segmentRadius, segmentRadius);
     painter.save();
     painter.setClipPath(shape);
     painter.fillRect(segmentRect(m_selected), colors.primary);

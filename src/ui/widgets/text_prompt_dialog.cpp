@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int dialogWidth = 360;
+constexpr int promptDialogWidth = 360;
 
 } // namespace
 
@@ -23,7 +23,7 @@ TextPromptDialog::TextPromptDialog(const AppTheme &theme, const QString &title, 
     , m_field(new AppTextField(theme, label, this))
 {
     setObjectName(QStringLiteral("textPromptDialog"));
-    setFixedWidth(dialogWidth);
+    setFixedWidth(promptDialogWidth);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 24, 24, 16);
     layout->setSpacing(16);

@@ -22,6 +22,9 @@
 #include <QTcpSocket>
 #include <QTest>
 
+#include <zlib.h>
+
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -113,12 +116,14 @@ private:
 
 // A plain TCP listener that answers each request head with the next of its scripted replies.
 // A reply may hold back the end of its exchange (held) until the next request on the same
-// connection, as a server still busy with the first request would.
+// connection, as a server still busy with the first request would, or close the connection
+// once it is written.
 class ScriptedServer : public QObject {
 public:
     struct Reply {
         QByteArray now;
         QByteArray held;
+        bool closes = false;
     };
 
     explicit ScriptedServer(QList<Reply> replies)
@@ -136,6 +141,8 @@ public:
                         head->remove(0, head->indexOf("\r\n\r\n") + 4);
                         const Reply next = m_replies.value(m_served++, m_replies.constLast());
                         socket->write(std::exchange(*held, next.held) + next.now);
+                        if (next.closes)
+                            socket->disconnectFromHost();
                     }
                 });
             }
@@ -155,6 +162,55 @@ QByteArray httpReply(const QByteArray &statusLine, const QByteArray &headers, co
 {
     return "HTTP/1.1 " + statusLine + "\r\n" + headers + "Content-Length: " + QByteArray::number(body.size())
         + "\r\n\r\n" + body;
+}
+
+// A reply sent in chunks; the chunked body is given whole, as it goes on the wire.
+QByteArray chunkedReply(const QByteArray &headers, const QByteArray &chunkedBody)
+{
+    return "HTTP/1.1 200 OK\r\n" + headers + "Transfer-Encoding: chunked\r\n\r\n" + chunkedBody;
+}
+
+// The pieces as chunks, each with its size line, and the final chunk when asked.
+QByteArray encodeChunks(const QList<QByteArray> &pieces, bool finalChunk)
+{
+    QByteArray body;
+    for (const QByteArray &piece : pieces)
+        body += QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n";
+    if (finalChunk)
+        body += "0\r\n\r\n";
+    return body;
+}
+
+// data compressed by zlib: windowBits 15 + 16 makes gzip, 15 alone the zlib format of "deflate".
+QByteArray zlibCompressed(const QByteArray &data, int windowBits)
+{
+    z_stream stream{};
+    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
+    QByteArray out(qsizetype(deflateBound(&stream, uLong(data.size()))), Qt::Uninitialized);
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
+    stream.avail_in = uInt(data.size());
+    stream.next_out = reinterpret_cast<Bytef *>(out.data());
+    stream.avail_out = uInt(out.size());
+    deflate(&stream, Z_FINISH);
+    out.resize(qsizetype(stream.total_out));
+    deflateEnd(&stream);
+    return out;
+}
+
+QByteArray gzipped(const QByteArray &data)
+{
+    return zlibCompressed(data, MAX_WBITS + 16);
+}
+
+// A list of two hundred products: long enough that any cut of it still inflates to some text.
+QByteArray productListJson()
+{
+    QByteArray json = "[";
+    for (int i = 0; i < 200; ++i)
+        json += R"({"id":"p)" + QByteArray::number(i) + R"(","name":"Masala chai )" + QByteArray::number(i)
+            + R"(","sellingPrice":)" + QByteArray::number(10 + i * 3.5) + "},";
+    json.back() = ']';
+    return json;
 }
 
 } // namespace
@@ -380,7 +436,7 @@ private Q_SLOTS:
     }
 
     // The standard headers: the platform always, the JSON type only with a body, the bearer only
-    // with a token.
+    // with a token; and the codings the client undoes itself.
     void requestHeaders_data()
     {
         QTest::addColumn<Op>("op");
@@ -421,6 +477,7 @@ private Q_SLOTS:
         if (withToken)
             QCOMPARE(request.header("Authorization"), QByteArray("Bearer t0k.en"));
         QVERIFY(!request.hasHeader("Cookie"));
+        QCOMPARE(request.header("Accept-Encoding"), QByteArray("gzip, deflate"));
     }
 
     // Bodies are the JSON text of the value in UTF-8, keys in the order given.
@@ -840,39 +897,144 @@ private Q_SLOTS:
         QVERIFY2(!other->failed(), qPrintable(other->errorText()));
     }
 
-    // A body Qt could not read (here a failed decompression) is no success: under a 2xx status
-    // it is a network error, under an error status still the back-end's error reply.
-    void unreadableBodies_data()
+    // The client undoes the codings it offers (see requestHeaders): one or more gzip members,
+    // deflate, chunks of either, nothing at all.
+    void encodedBodiesAreDecoded_data()
     {
-        QTest::addColumn<QByteArray>("status");
-        QTest::addColumn<int>("apiStatus"); // 0: a NetworkError
-        QTest::newRow("200") << QByteArray("200 OK") << 0;
-        QTest::newRow("201") << QByteArray("201 Created") << 0;
-        QTest::newRow("404") << QByteArray("404 Not Found") << 404;
-        QTest::newRow("500") << QByteArray("500 Internal Server Error") << 500;
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QByteArray>("body");
+        const QByteArray json = productListJson();
+        const QByteArray jsonType = "Content-Type: application/json\r\n";
+        const QByteArray gzip = jsonType + "Content-Encoding: gzip\r\n";
+        const qsizetype half = json.size() / 2;
+        QTest::newRow("gzip") << httpReply("200 OK", gzip, gzipped(json)) << json;
+        QTest::newRow("gzip of two members") << httpReply("200 OK", gzip, gzipped(json.left(half)) + gzipped(json.mid(half)))
+                                             << json;
+        QTest::newRow("deflate") << httpReply("200 OK", jsonType + "Content-Encoding: deflate\r\n",
+                                              zlibCompressed(json, MAX_WBITS))
+                                 << json;
+        QTest::newRow("gzip in chunks") << chunkedReply(gzip, encodeChunks({gzipped(json).left(100), gzipped(json).mid(100)}, true))
+                                        << json;
+        QTest::newRow("plain chunks") << chunkedReply(jsonType, encodeChunks({json.left(half), json.mid(half)}, true)) << json;
+        QTest::newRow("identity") << httpReply("200 OK", jsonType + "Content-Encoding: identity\r\n", json) << json;
+        QTest::newRow("gzip with no body") << httpReply("200 OK", gzip, QByteArray()) << QByteArray();
     }
-    void unreadableBodies()
+    void encodedBodiesAreDecoded()
     {
-        QFETCH(QByteArray, status);
-        QFETCH(int, apiStatus);
-        ScriptedServer server({{httpReply(status, "Content-Type: application/json\r\nContent-Encoding: gzip\r\n",
-                                          "not gzip at all"),
-                                {}}});
-        if (apiStatus != 0) {
-            // Qt reports the error status and then the unreadable body.
-            QTest::ignoreMessage(QtWarningMsg, "QNetworkReplyImplPrivate::error: Internal problem, this method must only be called once.");
-        }
+        QFETCH(QByteArray, reply);
+        QFETCH(QByteArray, body);
+        ScriptedServer server({{reply, {}}});
         const ApiClient api(createResilientClient(), server.baseUrl());
-        const auto outcome = runTask(api.get(QStringLiteral("/items")));
-        QVERIFY(outcome.failed());
-        if (apiStatus == 0) {
-            const auto error = outcome.errorAs<NetworkError>();
-            QVERIFY2(error, qPrintable(outcome.errorText()));
-        } else {
-            const auto error = outcome.errorAs<ApiException>();
-            QVERIFY2(error, qPrintable(outcome.errorText()));
-            QCOMPARE(error->statusCode(), apiStatus);
+        const auto outcome = runTask(api.getBytes(QStringLiteral("/products"), QStringLiteral("tok")));
+        QVERIFY2(!outcome.failed(), qPrintable(outcome.errorText()));
+        QCOMPARE(*outcome.value, body);
+    }
+
+    // A body that did not arrive whole is no value: cut gzip or deflate, stray bytes after it, a
+    // coding never offered, a chunk size Qt cannot read (which it takes for the last chunk), chunks
+    // that stop before the last, a body shorter than its length. Under a success status that is a
+    // network error; under an error status still the back-end's error reply, without its message.
+    void incompleteBodies_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<int>("apiStatus"); // 0: a NetworkError
+        const QByteArray json = productListJson();
+        const QByteArray gzip = "Content-Type: application/json\r\nContent-Encoding: gzip\r\n";
+        const QByteArray whole = gzipped(json);
+        const QByteArray zlib = zlibCompressed(json, MAX_WBITS);
+        QTest::newRow("gzip cut at 10%") << httpReply("200 OK", gzip, whole.left(whole.size() / 10)) << false << 0;
+        QTest::newRow("gzip cut at 50%") << httpReply("201 Created", gzip, whole.left(whole.size() / 2)) << false << 0;
+        QTest::newRow("gzip without its length trailer") << httpReply("200 OK", gzip, whole.chopped(4)) << false << 0;
+        QTest::newRow("deflate cut at 50%") << httpReply("200 OK", "Content-Encoding: deflate\r\n", zlib.left(zlib.size() / 2))
+                                            << false << 0;
+        QTest::newRow("gzip then stray bytes") << httpReply("200 OK", gzip, whole + "junk") << false << 0;
+        QTest::newRow("not gzip at all") << httpReply("200 OK", gzip, "not gzip at all") << false << 0;
+        QTest::newRow("a coding not offered") << httpReply("200 OK", "Content-Encoding: br\r\n", "\x1b\x03\x00") << false << 0;
+        QTest::newRow("chunk size zz") << chunkedReply("Content-Type: application/json\r\n", "zz\r\n" + json + "\r\n0\r\n\r\n")
+                                       << false << 0;
+        QTest::newRow("gzip chunks without the last") << chunkedReply(gzip, encodeChunks({whole.left(whole.size() / 2)}, false))
+                                                      << true << 0;
+        QTest::newRow("shorter than its length") << "HTTP/1.1 200 OK\r\nContent-Length: 4000\r\n\r\n" + json.left(1000)
+                                                 << true << 0;
+        QTest::newRow("gzip cut at 50%, 404") << QByteArray("HTTP/1.1 404 Not Found\r\n") + gzip + "Content-Length: 20\r\n\r\n"
+                + whole.left(20) << false << 404;
+        QTest::newRow("not gzip at all, 500") << httpReply("500 Internal Server Error", gzip, "not gzip at all") << false << 500;
+    }
+    void incompleteBodies()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(bool, closes);
+        QFETCH(int, apiStatus);
+        ScriptedServer server({{reply, {}, closes}});
+        const ApiClient api(createResilientClient(), server.baseUrl());
+        for (const Op op : {Op::Get, Op::GetBytes}) {
+            const auto outcome = runTask(call(api, op, QStringLiteral("/products"), QStringLiteral("tok")));
+            QVERIFY(outcome.failed());
+            if (apiStatus == 0) {
+                QVERIFY2(outcome.errorAs<NetworkError>(), qPrintable(outcome.errorText()));
+            } else {
+                const auto error = outcome.errorAs<ApiException>();
+                QVERIFY2(error, qPrintable(outcome.errorText()));
+                QCOMPARE(error->statusCode(), apiStatus);
+                QCOMPARE(error->message(), ApiException::genericMessage());
+            }
         }
+    }
+
+    // A reply above 32 MiB is refused without reading the rest: one that declares its length at
+    // once (the rest never comes here, so waiting for it would hang), one that inflates past it.
+    void oversizedRepliesAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::newRow("declared 200 MiB") << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 209715200\r\n\r\n[{\"id\":1},");
+        QTest::newRow("declared 200 MiB, 500")
+            << QByteArray("HTTP/1.1 500 Internal Server Error\r\nContent-Length: 209715200\r\n\r\n<html>");
+        QTest::newRow("gzip of 40 MiB") << httpReply("200 OK", "Content-Encoding: gzip\r\n",
+                                                     gzipped(QByteArray(40 * 1024 * 1024, ' ')));
+    }
+    void oversizedRepliesAreRefused()
+    {
+        QFETCH(QByteArray, reply);
+        ScriptedServer server({{reply, {}}});
+        const ApiClient api(createResilientClient(), server.baseUrl());
+        const auto outcome = runTask(api.getBytes(QStringLiteral("/export"), QStringLiteral("tok")));
+        const auto error = outcome.errorAs<NetworkError>();
+        QVERIFY2(error, qPrintable(outcome.errorText()));
+        QCOMPARE(error->message(), QStringLiteral("The reply is larger than 32 MiB."));
+    }
+
+    // A reply streamed without a length stops at the limit: the client aborts and the server
+    // gets no further than the bytes already under way.
+    void streamedReplyStopsAtTheLimit()
+    {
+        constexpr std::size_t piece = 1024 * 1024;
+        constexpr std::size_t offered = 200 * piece;
+        auto sent = std::make_shared<std::atomic<std::size_t>>(0);
+        auto ended = std::make_shared<std::atomic<bool>>(false);
+        m_server->on(QStringLiteral("GET"), QStringLiteral("/export"), [sent, ended](const httplib::Request &, httplib::Response &res) {
+            res.set_chunked_content_provider(
+                "application/octet-stream",
+                [sent](std::size_t, httplib::DataSink &sink) {
+                    static const std::string bytes(piece, 'x');
+                    if (*sent >= offered) {
+                        sink.done();
+                        return true;
+                    }
+                    if (!sink.write(bytes.data(), bytes.size()))
+                        return false;
+                    *sent += piece;
+                    return true;
+                },
+                [ended](bool) { *ended = true; });
+        });
+        // 32 MiB through a loaded machine's loopback can take a while.
+        const auto outcome = runTask(api().getBytes(QStringLiteral("/export"), QStringLiteral("tok")), 60'000);
+        const auto error = outcome.errorAs<NetworkError>();
+        QVERIFY2(error, qPrintable(outcome.errorText()));
+        QCOMPARE(error->message(), QStringLiteral("The reply is larger than 32 MiB."));
+        QTRY_VERIFY(*ended);
+        QVERIFY2(*sent < 2 * 32 * piece, QByteArray::number(qulonglong(sent->load())).constData());
     }
 };
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-Json billJson()
+Json partlyPaidBillJson()
 {
     return Json::parse(R"({
         "id": "bil_1", "type": "SALE", "invoiceNumber": "INV-000001",
@@ -57,7 +57,7 @@ void BillModelsTest::taxModeReading()
 {
     QFETCH(QByteArray, value);
     QFETCH(int, mode);
-    Json json = billJson();
+    Json json = partlyPaidBillJson();
     json.erase("taxMode");
     if (!value.isEmpty())
         json["taxMode"] = Json::parse(value.toStdString());
@@ -83,7 +83,7 @@ void BillModelsTest::billRefusals_data()
 void BillModelsTest::billRefusals()
 {
     QFETCH(QString, change);
-    Json json = billJson();
+    Json json = partlyPaidBillJson();
     if (change == "paymentDate")
         json["payments"][0]["paymentDate"] = "5 March";
     else if (change == "billDate")
@@ -107,7 +107,7 @@ void BillModelsTest::billRefusals()
 
 void BillModelsTest::billReadsEveryField()
 {
-    Json json = billJson();
+    Json json = partlyPaidBillJson();
     json["items"][0]["itemDiscountPercent"] = 2.5;
     const Bill bill = Bill::fromJson(json);
     QCOMPARE(bill.invoiceNumber, QStringLiteral("INV-000001"));
@@ -127,7 +127,7 @@ void BillModelsTest::billReadsEveryField()
 
 void BillModelsTest::pageTotalMustBeAnInteger()
 {
-    const Json page{{"items", Json::array({billJson()})}, {"total", 12}};
+    const Json page{{"items", Json::array({partlyPaidBillJson()})}, {"total", 12}};
     QCOMPARE(BillPage::fromJson(page).total, 12);
     Json decimal = page;
     decimal["total"] = 12.0;

@@ -202,27 +202,30 @@ void BillingControllerTest::typedRateSendsAllThreeAndDraftsOnlyItself()
     c.addToCart(productOf(2));
     f.settle();
     c.updateItemRate(0, TaxHead::cgst, 2.5);
+    c.updateItemRate(0, TaxHead::sgst, 2.5);
     f.settle();
     const Json sent = f.previews().last()["items"][0];
     QVERIFY(sent["cgstPercentOverride"] == 2.5);
-    QVERIFY(sent["sgstPercentOverride"] == 9);
+    QVERIFY(sent["sgstPercentOverride"] == 2.5);
     QVERIFY(sent["igstPercentOverride"] == 0);
     QVERIFY(!f.previews().last()["items"][1].contains("cgstPercentOverride"));
     const Json drafted = f.draft()->at("items")[0];
     QVERIFY(drafted["cgstPercentOverride"] == 2.5);
-    QVERIFY(!drafted.contains("sgstPercentOverride"));
+    QVERIFY(drafted["sgstPercentOverride"] == 2.5);
+    QVERIFY(!drafted.contains("igstPercentOverride"));
 
-    // The typed rate stays through a change of state, and the line keeps sending what its other
-    // fields show, while an untouched line takes the new state's heads.
+    // The typed rates stay through a change of state, and the line keeps sending what its other
+    // field shows, while an untouched line takes the new state's heads.
     c.selectCustomer(customerOf("cus_29"));
     f.settle();
     QCOMPARE(c.shownRate(0, TaxHead::cgst).value_or(-1), 2.5);
-    QCOMPARE(c.shownRate(0, TaxHead::sgst).value_or(-1), 9.0);
+    QCOMPARE(c.shownRate(0, TaxHead::igst).value_or(-1), 0.0);
     QCOMPARE(c.shownRate(1, TaxHead::igst).value_or(-1), 18.0);
 
-    // Clearing the field makes it seeded again, never 0 %.
+    // Clearing the fields makes them seeded again, never 0 %.
     c.changeCustomer();
     c.updateItemRate(0, TaxHead::cgst, std::nullopt);
+    c.updateItemRate(0, TaxHead::sgst, std::nullopt);
     f.settle();
     QCOMPARE(c.shownRate(0, TaxHead::cgst), 9);
     QVERIFY(!c.isRateTyped(0, TaxHead::cgst));
@@ -361,14 +364,19 @@ void BillingControllerTest::refusals_data()
 {
     QTest::addColumn<QString>("step");
     QTest::addColumn<QString>("message");
+    const QString line = QStringLiteral("\"Amul Ghee 1L\", ");
     QTest::newRow("empty cart") << "empty" << "Add at least one product before completing the bill.";
     QTest::newRow("negative quantity stored as 0")
         << "quantity" << "Enter a quantity for \"Amul Ghee 1L\", or remove it from the cart.";
-    QTest::newRow("negative price") << "price" << "Enter a price of 0 or more for \"Amul Ghee 1L\".";
-    QTest::newRow("discount above 100") << "discount" << "Enter a discount from 0 to 100 for \"Amul Ghee 1L\".";
-    QTest::newRow("negative cess") << "cess" << "Enter tax rates of 0 or more for \"Amul Ghee 1L\".";
-    QTest::newRow("negative typed SGST") << "sgst" << "Enter tax rates of 0 or more for \"Amul Ghee 1L\".";
-    QTest::newRow("bill discount") << "bill discount" << "Enter a bill discount from 0 to 100.";
+    QTest::newRow("quantity of four decimals") << "fine quantity" << line + "Qty: Enter at most three decimals.";
+    QTest::newRow("negative price") << "price" << line + "Price: Enter more than 0.";
+    QTest::newRow("discount above 100") << "discount" << line + "Disc %: Enter a number from 0 to 100.";
+    QTest::newRow("negative cess") << "cess" << line + "Cess %: Enter a number from 0 to 100.";
+    QTest::newRow("negative typed SGST") << "sgst" << line + "GST: Enter a number from 0 to 100.";
+    QTest::newRow("CGST unlike SGST") << "cgst and sgst" << line + "GST: CGST and SGST must be equal.";
+    QTest::newRow("bill discount") << "bill discount" << "Bill discount %: Enter a number from 0 to 100.";
+    QTest::newRow("payment below the paisa") << "payment" << "Amount paid now: Enter at most two decimals.";
+    QTest::newRow("notes over 1,000 characters") << "notes" << "Notes: Enter at most 1000 characters.";
     QTest::newRow("quantity before price") << "quantity and price"
                                            << "Enter a quantity for \"Amul Ghee 1L\", or remove it from the cart.";
 }
@@ -385,6 +393,8 @@ void BillingControllerTest::refusals()
     }
     if (step.startsWith(QLatin1String("quantity")))
         c.updateQuantity(1, -3);
+    if (step == QLatin1String("fine quantity"))
+        c.updateQuantity(1, 0.0001);
     if (step.endsWith(QLatin1String("price")))
         c.updateUnitPrice(1, -1);
     if (step == QLatin1String("discount"))
@@ -393,13 +403,66 @@ void BillingControllerTest::refusals()
         c.updateItemCessPercent(1, -1);
     if (step == QLatin1String("sgst"))
         c.updateItemRate(1, TaxHead::sgst, -0.5);
+    if (step == QLatin1String("cgst and sgst")) {
+        c.updateItemRate(1, TaxHead::cgst, 9);
+        c.updateItemRate(1, TaxHead::sgst, 5);
+    }
     if (step == QLatin1String("bill discount"))
         c.setBillDiscount(-5);
+    if (step == QLatin1String("payment")) {
+        c.setPaymentAccount(QStringLiteral("acc_cash"));
+        c.setPaymentAmount(10.005);
+    }
+    if (step == QLatin1String("notes"))
+        c.setNotes(QString(1001, QLatin1Char('n')));
     f.server.clearRequests();
     const TaskOutcome<std::optional<Bill>> outcome = runTask(c.submit());
     QVERIFY(outcome.value && !*outcome.value);
     QCOMPARE(c.error(), message);
     QCOMPARE(f.server.requestCount(), 0);
+}
+
+// What may not be sent is not previewed either: the pending preview finds the refusal and the
+// form falls back to the estimate; putting it right previews again.
+void BillingControllerTest::noPreviewWhileALineIsBeyondTheLimits()
+{
+    BillingControllerFixture f;
+    BillingController &c = f.make();
+    c.addToCart(productOf(0));
+    f.clock.advance(BillingController::sideEffectDelayMs);
+    QTRY_VERIFY(c.preview());
+    const int previews = int(f.backend.bodies("POST", "/bills/preview").size());
+    c.updateQuantity(0, 10'000'000);
+    QCOMPARE(c.lineProblem(0)->text(), QStringLiteral("Qty: Cannot exceed 1000000."));
+    f.clock.advance(BillingController::sideEffectDelayMs);
+    QTRY_VERIFY(!c.preview());
+    QCOMPARE(int(f.backend.bodies("POST", "/bills/preview").size()), previews);
+    c.updateQuantity(0, 2);
+    QVERIFY(!c.lineProblem(0));
+    f.clock.advance(BillingController::sideEffectDelayMs);
+    QTRY_VERIFY(c.preview());
+    QCOMPARE(int(f.backend.bodies("POST", "/bills/preview").size()), previews + 1);
+}
+
+// A bill holds at most 500 lines: the 501st product is refused with a word, one more of a
+// product already there is not.
+void BillingControllerTest::fiveHundredAndFirstLineIsRefused()
+{
+    BillingControllerFixture f;
+    BillingController &c = f.make();
+    Json json = FakeBillingBackend::products()[0];
+    for (int i = 0; i < InputLimits::maxLines; ++i) {
+        json["id"] = "lp" + std::to_string(i);
+        c.addToCart(Product::fromJson(json));
+    }
+    QVERIFY(!c.error());
+    json["id"] = "lp500";
+    c.addToCart(Product::fromJson(json));
+    QCOMPARE(int(c.items().size()), InputLimits::maxLines);
+    QCOMPARE(c.error(), QStringLiteral("At most 500 lines can be added."));
+    json["id"] = "lp0";
+    c.addToCart(Product::fromJson(json));
+    QCOMPARE(c.items().first().quantity, 2.0);
 }
 
 void BillingControllerTest::editWithTwoPaymentsSendsNoPayments()

@@ -19,6 +19,8 @@ private Q_SLOTS:
     void outOfOrderPreviewsKeepTheLater();
     void refusals_data();
     void refusals();
+    void noPreviewWhileALineIsBeyondTheLimits();
+    void fiveHundredAndFirstLineIsRefused();
     void editWithTwoPaymentsSendsNoPayments();
     void removingTheOnlyPaymentSendsAnEmptyList();
     void creationResetsTheFormAndClearsTheDraft();

@@ -1,3 +1,4 @@
+#include "core/common/input_limits.h"
 #include "core/common/number_format.h"
 #include "support/test_main.h"
 
@@ -6,6 +7,11 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+
+using InputLimits::NumberKind;
+
+Q_DECLARE_METATYPE(NumberKind)
+Q_DECLARE_METATYPE(std::optional<double>)
 
 class NumberFormatTest : public QObject {
     Q_OBJECT
@@ -186,6 +192,140 @@ private Q_SLOTS:
             QCOMPARE(*parsed, value);
             QVERIFY2(*parsed != 0 || !std::signbit(*parsed), "a zero amount is never negative");
         }
+    }
+
+    // What people type into the fields of amounts, balances, quantities and rates, read by the
+    // parser and held to the limits every form shares: refused with the words shown under the
+    // field, never rounded. "-" marks text that is no number at all.
+    void typedNumbersWithinLimits_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<NumberKind>("kind");
+        QTest::addColumn<QString>("problem"); // empty: accepted
+        const QString notANumber = QStringLiteral("-");
+        const QString twoDecimals = QStringLiteral("Enter at most two decimals.");
+        const QString threeDecimals = QStringLiteral("Enter at most three decimals.");
+        const QString aboveZero = QStringLiteral("Enter more than 0.");
+        const QString aboveAmount = QStringLiteral("Cannot exceed ₹1000000000.00.");
+        const QString aboveQuantity = QStringLiteral("Cannot exceed 1000000.");
+        const QString percentRange = QStringLiteral("Enter a number from 0 to 100.");
+        const auto row = [](const char *name, const char *text, NumberKind kind, const QString &problem) {
+            QTest::newRow(name) << QString::fromUtf8(text) << kind << problem;
+        };
+        row("amount 1,000", "1,000", NumberKind::amount, notANumber);
+        row("amount 1e3", "1e3", NumberKind::amount, notANumber);
+        row("amount inf", "inf", NumberKind::amount, notANumber);
+        row("amount 1e308", "1e308", NumberKind::amount, notANumber);
+        row("amount 12.50", "12.50", NumberKind::amount, QString());
+        row("amount 12.345", "12.345", NumberKind::amount, twoDecimals);
+        row("amount 0.001", "0.001", NumberKind::amount, twoDecimals);
+        row("amount 0.01", "0.01", NumberKind::amount, QString());
+        row("amount 0", "0", NumberKind::amount, aboveZero);
+        row("amount -5", "-5", NumberKind::amount, aboveZero);
+        row("amount 999999999.99", "999999999.99", NumberKind::amount, QString());
+        row("amount 1000000000", "1000000000", NumberKind::amount, QString());
+        row("amount 1000000000.00", "1000000000.00", NumberKind::amount, QString());
+        row("amount 1000000000.01", "1000000000.01", NumberKind::amount, aboveAmount);
+        row("amount 1000000001", "1000000001", NumberKind::amount, aboveAmount);
+        row("amount of 21 digits", "100000000000000000000", NumberKind::amount, aboveAmount);
+        row("balance 0", "0", NumberKind::balance, QString());
+        row("balance -1", "-1", NumberKind::balance, QStringLiteral("Enter 0 or more."));
+        row("balance 2500.125", "2500.125", NumberKind::balance, twoDecimals);
+        row("balance 1000000001", "1000000001", NumberKind::balance, aboveAmount);
+        row("quantity 0.001", "0.001", NumberKind::quantity, QString());
+        row("quantity 0.333", "0.333", NumberKind::quantity, QString());
+        row("quantity 0.0001", "0.0001", NumberKind::quantity, threeDecimals);
+        row("quantity 12.345", "12.345", NumberKind::quantity, QString());
+        row("quantity 1000000", "1000000", NumberKind::quantity, QString());
+        row("quantity 1000000.001", "1000000.001", NumberKind::quantity, aboveQuantity);
+        row("quantity 10000000", "10000000", NumberKind::quantity, aboveQuantity);
+        row("quantity 0", "0", NumberKind::quantity, aboveZero);
+        row("quantity 1,000", "1,000", NumberKind::quantity, notANumber);
+        row("percent 0", "0", NumberKind::percent, QString());
+        row("percent 33.333", "33.333", NumberKind::percent, QString());
+        row("percent 100", "100", NumberKind::percent, QString());
+        row("percent 100.01", "100.01", NumberKind::percent, percentRange);
+        row("percent 500", "500", NumberKind::percent, percentRange);
+        row("percent -0.5", "-0.5", NumberKind::percent, percentRange);
+    }
+
+    void typedNumbersWithinLimits()
+    {
+        QFETCH(QString, text);
+        QFETCH(NumberKind, kind);
+        QFETCH(QString, problem);
+        const std::optional<double> value = parseDecimal(text);
+        if (problem == QLatin1String("-")) {
+            QVERIFY(!value);
+            return;
+        }
+        QVERIFY(value);
+        QCOMPARE(InputLimits::numberProblem(*value, kind).value_or(QString()), problem);
+    }
+
+    // Names take 200 characters, notes 1,000, counted as a person counts them: a character
+    // outside the basic plane (two UTF-16 units) is one.
+    void textLengths_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("isName");
+        QTest::addColumn<QString>("problem");
+        const QString emoji = QString::fromUtf8("\xF0\x9F\x8D\xB5"); // one character, two units
+        QTest::newRow("name of 200") << QString(200, QLatin1Char('a')) << true << QString();
+        QTest::newRow("name of 201") << QString(201, QLatin1Char('a')) << true << "Enter at most 200 characters.";
+        QTest::newRow("name of 200 emoji") << emoji.repeated(200) << true << QString();
+        QTest::newRow("name of 201 emoji") << emoji.repeated(201) << true << "Enter at most 200 characters.";
+        QTest::newRow("note of 1000") << QString(1000, QLatin1Char('n')) << false << QString();
+        QTest::newRow("note of 1001") << QString(1001, QLatin1Char('n')) << false << "Enter at most 1000 characters.";
+        QTest::newRow("note of a megabyte") << QString(1 << 20, QLatin1Char('n')) << false
+                                            << "Enter at most 1000 characters.";
+    }
+
+    void textLengths()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, isName);
+        QFETCH(QString, problem);
+        const auto kind = isName ? InputLimits::TextKind::name : InputLimits::TextKind::note;
+        QCOMPARE(InputLimits::textProblem(text, kind).value_or(QString()), problem);
+    }
+
+    // The GST heads a line may send together: CGST and SGST alike, or IGST alone, each 0 to 100.
+    void taxHeads_data()
+    {
+        QTest::addColumn<std::optional<double>>("cgst");
+        QTest::addColumn<std::optional<double>>("sgst");
+        QTest::addColumn<std::optional<double>>("igst");
+        QTest::addColumn<QString>("problem");
+        const std::optional<double> none;
+        const QString equal = QStringLiteral("CGST and SGST must be equal.");
+        const QString notBoth = QStringLiteral("Enter either IGST or CGST and SGST, not both.");
+        const QString range = QStringLiteral("Enter a number from 0 to 100.");
+        QTest::newRow("none sent") << none << none << none << QString();
+        QTest::newRow("9 + 9 within the state") << std::optional(9.0) << std::optional(9.0) << std::optional(0.0) << QString();
+        QTest::newRow("2.5 + 2.5") << std::optional(2.5) << std::optional(2.5) << none << QString();
+        QTest::newRow("18 across states") << std::optional(0.0) << std::optional(0.0) << std::optional(18.0) << QString();
+        QTest::newRow("all three 0") << std::optional(0.0) << std::optional(0.0) << std::optional(0.0) << QString();
+        QTest::newRow("CGST 9 with SGST 5") << std::optional(9.0) << std::optional(5.0) << std::optional(0.0) << equal;
+        QTest::newRow("CGST 9 alone") << std::optional(9.0) << none << none << equal;
+        QTest::newRow("IGST 18 with 9 + 9") << std::optional(9.0) << std::optional(9.0) << std::optional(18.0) << notBoth;
+        QTest::newRow("IGST 500") << std::optional(0.0) << std::optional(0.0) << std::optional(500.0) << range;
+        QTest::newRow("negative CGST and SGST") << std::optional(-1.0) << std::optional(-1.0) << none << range;
+    }
+
+    void taxHeads()
+    {
+        QFETCH(std::optional<double>, cgst);
+        QFETCH(std::optional<double>, sgst);
+        QFETCH(std::optional<double>, igst);
+        QFETCH(QString, problem);
+        QCOMPARE(InputLimits::taxRatesProblem(cgst, sgst, igst).value_or(QString()), problem);
+    }
+
+    void lineCount()
+    {
+        QVERIFY(!InputLimits::lineCountProblem(InputLimits::maxLines));
+        QCOMPARE(InputLimits::lineCountProblem(InputLimits::maxLines + 1), QStringLiteral("At most 500 lines can be added."));
     }
 };
 

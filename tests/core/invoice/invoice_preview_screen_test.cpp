@@ -21,6 +21,7 @@
 #include "support/server_gate.h"
 #include "support/task_runner.h"
 #include "support/test_server.h"
+#include "support/test_store_session.h"
 
 #include <httplib.h>
 
@@ -44,8 +45,9 @@ struct PreviewFixture {
     AuthController auth{AuthRepository(ApiClient(createResilientClient(), server.baseUrl())), secrets};
     MainWindow window{clock};
     QWidget *home = new QWidget;
-    FakePdfPrintService printService;
-    FakeFileDialogs fileDialogs;
+    TestStoreSession store{auth, clock, server.baseUrl()};
+    FakePdfPrintService &printService = store.printService;
+    FakeFileDialogs &fileDialogs = store.fileDialogs;
 
     PreviewFixture()
     {
@@ -73,8 +75,7 @@ struct PreviewFixture {
 
     InvoicePreviewScreen *open(InvoicePreviewRequest request)
     {
-        openInvoicePreview(home, std::move(request),
-                           {printService, fileDialogs, [] { return createResilientClient(); }, server.baseUrl()});
+        openInvoicePreview(home, store.session, std::move(request));
         return qobject_cast<InvoicePreviewScreen *>(window.navigator()->topContent());
     }
 };

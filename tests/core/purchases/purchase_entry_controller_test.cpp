@@ -337,7 +337,7 @@ void PurchaseEntryControllerTest::aCartThatIsNotFiniteFailsBeforeSending()
     f.controller->addToCart(f.product("a", "Atta"));
     f.controller->updateRate(0, std::nan(""));
     QVERIFY(!f.submit());
-    QCOMPARE(f.controller->errorMessage(), std::optional(QStringLiteral("Something went wrong. Please try again.")));
+    QCOMPARE(f.controller->errorMessage(), std::optional(QStringLiteral("\"Atta\", Rate: Enter a number.")));
     QCOMPARE(f.count("POST", "/purchases"), 0);
 }
 

@@ -26,7 +26,7 @@ const char *const stored = R"({"id":"acc_9","name":"x","type":"CASH","bankName":
 // A shown page inside the scopes and a controller of all accounts on the test server.
 struct DialogFixture : AccountsFixture {
     QWidget *page = show(new QWidget);
-    AccountController controller{accountRepositoryFor(auth), auth};
+    AccountController controller{store().repository<AccountRepository>(), auth};
 
     DialogFixture()
     {
@@ -106,6 +106,11 @@ void AccountDialogsTest::openingBalance_data()
     QTest::newRow("letters") << "Cash" << "abc" << "" << "Enter a valid number" << QByteArray();
     QTest::newRow("group separator") << "Cash" << "1,000" << "" << "Enter a valid number" << QByteArray();
     QTest::newRow("negative refused") << "Cash" << "-100" << "" << "Opening balance cannot be negative" << QByteArray();
+    QTest::newRow("three decimals") << "Cash" << "2500.125" << "" << "Enter at most two decimals." << QByteArray();
+    QTest::newRow("above the limit") << "Cash" << "1000000000.01" << "" << "Cannot exceed ₹1000000000.00."
+                                     << QByteArray();
+    QTest::newRow("a name of 201 characters") << QString(201, QLatin1Char('a')) << "" << "Enter at most 200 characters."
+                                              << "" << QByteArray();
     QTest::newRow("only spaces for a name") << "   " << "" << "Enter a name" << "" << QByteArray();
     QTest::newRow("zero sends no key") << "Cash" << "0" << "" << "" << QByteArray(R"({"name":"Cash","type":"CASH"})");
     QTest::newRow("empty sends no key") << " Cash " << "" << "" << ""
@@ -147,6 +152,8 @@ void AccountDialogsTest::manualEntry_data()
     QTest::addColumn<QByteArray>("body");
     QTest::newRow("zero") << 0 << "0" << "" << "Must be greater than 0" << QByteArray();
     QTest::newRow("not a number") << 0 << "12a" << "" << "Enter a number" << QByteArray();
+    QTest::newRow("capital above the limit") << 0 << "1000000001" << "" << "Cannot exceed ₹1000000000.00." << QByteArray();
+    QTest::newRow("capital below the paisa") << 0 << "0.001" << "" << "Enter at most two decimals." << QByteArray();
     QTest::newRow("trimmed amount and note")
         << 2 << " 12.5 " << "  rent  " << "" << QByteArray(R"({"type":"EXPENSE","amount":12.5,"note":"rent"})");
     QTest::newRow("withdrawal without a note") << 1 << "300" << "   " << ""
@@ -231,7 +238,7 @@ void AccountDialogsTest::historyShowsFailureAboveEmptyText()
 {
     DialogFixture f;
     f.server.onJson("GET", "/accounts/acc_2/transactions", 404, R"({"message":"Account not found."})");
-    (void)showAccountHistorySheet(f.page, hdfc());
+    (void)showAccountHistorySheet(f.page, f.store(), hdfc());
     QTRY_COMPARE(f.top()->objectName(), QStringLiteral("accountHistorySheet"));
     auto *sheet = qobject_cast<AccountHistorySheet *>(f.top());
     QTRY_VERIFY(!sheet->isLoading());
@@ -245,7 +252,7 @@ void AccountDialogsTest::historyShowsFailureAboveEmptyText()
     f.server.onJson("GET", "/accounts/acc_2/transactions", 200,
                     R"([{"id":"t","accountId":"acc_2","accountType":"BANK","amount":1000,"resultingBalance":2500,)"
                     R"("type":"CAPITAL_IN","note":"","createdAt":"2025-03-10T05:00:00.000Z","accountName":null}])");
-    (void)showAccountHistorySheet(f.page, hdfc());
+    (void)showAccountHistorySheet(f.page, f.store(), hdfc());
     QTRY_COMPARE(f.top()->objectName(), QStringLiteral("accountHistorySheet"));
     auto *list = f.top()->findChild<TransactionListView *>();
     QTRY_VERIFY(list->isVisible());
@@ -263,7 +270,7 @@ void AccountDialogsTest::historyClosedBeforeReplyChangesNothing()
         res.status = 404;
         res.set_content(R"({"message":"Account not found."})", "application/json");
     });
-    (void)showAccountHistorySheet(f.page, hdfc());
+    (void)showAccountHistorySheet(f.page, f.store(), hdfc());
     QTRY_COMPARE(f.gate.waiting(), 1);
     QPointer<QWidget> sheet = f.top();
     f.window.navigator()->pop();

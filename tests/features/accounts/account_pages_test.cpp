@@ -118,7 +118,7 @@ void AccountPagesTest::overviewFigures()
                 AccountsFixture::account("acc_2", "SBI", "BANK", "-250.5", R"("SBI")") + "]",
             AccountsFixture::page(AccountsFixture::movement("500", "CAPITAL_IN", "Cash")),
             R"({"totalBalance":249.5,"byType":{"BANK":-250.5,"CASH":500},"accounts":[]})");
-    auto *screen = f.show(new AccountsOverviewScreen([](NavSection) {}));
+    auto *screen = f.show(new AccountsOverviewScreen(f.store(), [](NavSection) {}));
     QTRY_VERIFY(tile(screen, QStringLiteral("Cheque")));
     const QColor error = AppTheme::current().colors().error;
     QCOMPARE(tile(screen, QStringLiteral("Cheque"))->amountLabel()->text(), QStringLiteral("₹0.00"));
@@ -147,7 +147,8 @@ void AccountPagesTest::overviewNavigates()
     AccountsFixture f;
     f.serve("[]", AccountsFixture::emptyPage, R"({"totalBalance":0,"byType":{},"accounts":[]})");
     QList<NavSection> navigated;
-    auto *screen = f.show(new AccountsOverviewScreen([&navigated](NavSection s) { navigated.append(s); }));
+    auto *screen =
+        f.show(new AccountsOverviewScreen(f.store(), [&navigated](NavSection s) { navigated.append(s); }));
     QTRY_VERIFY(tile(screen, QStringLiteral("Bank")));
     QVERIFY(texts(screen).contains(QStringLiteral("No accounts yet -- add one under Bank Account, Cash, or Cheque.")));
     QVERIFY(texts(screen).contains(QStringLiteral("No transactions recorded yet.")));
@@ -163,7 +164,7 @@ void AccountPagesTest::overviewFailedFirstLoad()
     AccountsFixture f;
     f.serve("[]", AccountsFixture::emptyPage, R"({"totalBalance":0,"byType":{},"accounts":[]})");
     f.server.onJson("GET", "/accounts/summary", 500, R"({"message":"Could not read balances"})");
-    auto *screen = f.show(new AccountsOverviewScreen([](NavSection) {}));
+    auto *screen = f.show(new AccountsOverviewScreen(f.store(), [](NavSection) {}));
     QTRY_VERIFY(!visible<QPushButton>(screen, QStringLiteral("retryButton")).isEmpty());
     QCOMPARE(visible<QLabel>(screen, QStringLiteral("overviewError")).first()->text(),
              QStringLiteral("Could not read balances"));
@@ -204,7 +205,8 @@ void AccountPagesTest::typePageRights()
     f.serve("[" + AccountsFixture::account("acc_1", "SBI Savings", "BANK", "-250.5", R"("State Bank")", R"("")") + "]",
             AccountsFixture::page(AccountsFixture::movement("-250.5", "EXPENSE", "SBI Savings")), "{}");
     QList<NavSection> navigated;
-    auto *screen = f.show(new BankAccountsScreen([&navigated](NavSection s) { navigated.append(s); }));
+    auto *screen =
+        f.show(new BankAccountsScreen(f.store(), [&navigated](NavSection s) { navigated.append(s); }));
     QTRY_COMPARE(visible<AccountCard>(screen).size(), 1);
     QVERIFY(f.count("GET", "/accounts/summary") == 0);
     AccountCard *card = visible<AccountCard>(screen).first();
@@ -227,7 +229,7 @@ void AccountPagesTest::typePageWithoutAccountsShowsOnlyEmptyState()
 {
     AccountsFixture f;
     f.serve("[]", AccountsFixture::page(AccountsFixture::movement("100", "CAPITAL_IN", "Old cash")), "{}");
-    auto *screen = f.show(new CashAccountsScreen([](NavSection) {}));
+    auto *screen = f.show(new CashAccountsScreen(f.store(), [](NavSection) {}));
     QTRY_VERIFY(texts(screen).contains(QStringLiteral("No cash accounts yet")));
     QVERIFY(texts(screen).contains(QStringLiteral("Add \"Cash\" to start tracking your shop's cash in hand.")));
     QVERIFY(visible<TransactionListView>(screen).isEmpty());
@@ -240,7 +242,7 @@ void AccountPagesTest::typePageFailedLoadIsNotEmpty()
     AccountsFixture f;
     f.serve("[]", R"({"items":[],"total":0})", "{}");
     f.server.onJson("GET", "/accounts", 500, R"({"message":"Could not load accounts"})");
-    auto *screen = f.show(new CashAccountsScreen([](NavSection) {}));
+    auto *screen = f.show(new CashAccountsScreen(f.store(), [](NavSection) {}));
     QTRY_VERIFY(texts(screen).contains(QStringLiteral("Could not load accounts")));
     QVERIFY(!texts(screen).contains(QStringLiteral("No cash accounts yet")));
 }
@@ -267,7 +269,7 @@ void AccountPagesTest::deletion()
             res.set_content(R"({"message":"This account has transactions and cannot be deleted."})",
                             "application/json");
     });
-    auto *screen = f.show(new CashAccountsScreen([](NavSection) {}));
+    auto *screen = f.show(new CashAccountsScreen(f.store(), [](NavSection) {}));
     QTRY_COMPARE(visible<AccountCard>(screen).size(), 1);
     visible<AccountCard>(screen).first()->deleteButton()->click();
     QTRY_COMPARE(f.top()->objectName(), QStringLiteral("deleteAccountDialog"));

@@ -17,6 +17,7 @@
 #include "support/server_gate.h"
 #include "support/task_runner.h"
 #include "support/test_server.h"
+#include "support/test_store_session.h"
 
 #include <httplib.h>
 
@@ -38,6 +39,7 @@ struct AccountsFixture {
     ManualClock clock;
     AuthController auth{AuthRepository(ApiClient(createResilientClient(), server.baseUrl())), secureStore};
     std::unique_ptr<OrganizationController> organization;
+    std::unique_ptr<TestStoreSession> doubles;
     MainWindow window{clock};
 
     explicit AccountsFixture(const char *accountsLevel = "MANAGE")
@@ -60,8 +62,12 @@ struct AccountsFixture {
         runTask(auth.bootstrap());
         runTask(organization->loadMine());
         runTask(organization->selectOrganization(QStringLiteral("org_a")));
+        doubles = std::make_unique<TestStoreSession>(auth, *organization, clock, preferences, server.baseUrl());
         server.clearRequests();
     }
+
+    // The session the screens are built on.
+    const StoreSession &store() const { return doubles->session; }
 
     ~AccountsFixture()
     {

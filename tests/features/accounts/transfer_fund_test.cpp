@@ -39,7 +39,7 @@ struct TransferFixture : F {
 
     void open()
     {
-        screen = show(new TransferFundScreen);
+        screen = show(new TransferFundScreen(store()));
         QTRY_VERIFY(screen->controller() && !screen->controller()->isLoading());
     }
 
@@ -102,6 +102,38 @@ void TransferFundTest::equalChoicesSendNothing()
     f.choice("toField")->activated(1);
     f.button()->click();
     QTRY_COMPARE(f.field("amountField")->errorText(), QStringLiteral("Must be greater than 0"));
+    QCOMPARE(f.count("POST", "/accounts/transfer"), 0);
+}
+
+// Below the paisa, above the limit or a note too long: said under the field, nothing sent.
+void TransferFundTest::inputBeyondTheLimitsSendsNothing_data()
+{
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<QString>("amountError");
+    QTest::addColumn<QString>("noteError");
+    QTest::newRow("below the paisa") << "0.004" << "" << "Enter at most two decimals." << "";
+    QTest::newRow("above the limit") << "1e308" << "" << "Enter a number" << "";
+    QTest::newRow("a crore crore") << "100000000000000" << "" << "Cannot exceed ₹1000000000.00." << "";
+    QTest::newRow("a note of 1,001 characters") << "500" << QString(1001, QLatin1Char('n')) << ""
+                                                << "Enter at most 1000 characters.";
+}
+
+void TransferFundTest::inputBeyondTheLimitsSendsNothing()
+{
+    QFETCH(QString, amount);
+    QFETCH(QString, note);
+    QFETCH(QString, amountError);
+    QFETCH(QString, noteError);
+    TransferFixture f;
+    f.serve(accounts(2), R"({"items":[],"total":0})", summary);
+    f.open();
+    f.field("amountField")->setText(amount);
+    f.field("noteField")->setText(note);
+    f.server.clearRequests();
+    f.button()->click();
+    QTRY_COMPARE(f.field("amountField")->errorText(), amountError);
+    QCOMPARE(f.field("noteField")->errorText(), noteError);
     QCOMPARE(f.count("POST", "/accounts/transfer"), 0);
 }
 

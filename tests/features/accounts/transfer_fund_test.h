@@ -9,6 +9,8 @@ private Q_SLOTS:
     void defaultChoices_data();
     void defaultChoices();
     void equalChoicesSendNothing();
+    void inputBeyondTheLimitsSendsNothing_data();
+    void inputBeyondTheLimitsSendsNothing();
     void successEmptiesFieldsAndKeepsChoices();
     void viewOnlyMemberCannotTransfer();
     void noTransferWhileTheAccountsReload();

@@ -44,7 +44,7 @@ struct LoginScreenFixture {
     explicit LoginScreenFixture(int width = 1000, int height = 760)
     {
         runTask(auth.bootstrap());
-        screen = std::make_unique<LoginScreen>(auth, system, clock, theme);
+        screen = std::make_unique<LoginScreen>(auth, system, clock, theme, LoginScreen::BuildTexts{});
         screen->resize(width, height);
         screen->show();
         screen->activateWindow();
@@ -139,7 +139,7 @@ private Q_SLOTS:
         const AppTheme theme = AppTheme::light();
         AuthController auth(AuthRepository(ApiClient(createResilientClient(), server.baseUrl())), store);
         runTask(auth.bootstrap());
-        auto *screen = new LoginScreen(auth, system, clock, theme);
+        auto *screen = new LoginScreen(auth, system, clock, theme, LoginScreen::BuildTexts{});
         QWidget window;
         auto *layout = new QVBoxLayout(&window);
         layout->addWidget(screen);
@@ -546,7 +546,7 @@ private Q_SLOTS:
         const AppTheme theme = AppTheme::light();
         AuthController auth(AuthRepository(ApiClient(createResilientClient(), QStringLiteral("http://127.0.0.1:%1").arg(port))), store);
         runTask(auth.bootstrap());
-        LoginScreen screen(auth, system, clock, theme);
+        LoginScreen screen(auth, system, clock, theme, LoginScreen::BuildTexts{});
         screen.resize(1000, 760);
         screen.show();
 

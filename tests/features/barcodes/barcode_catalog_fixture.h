@@ -17,6 +17,7 @@
 #include "support/manual_clock.h"
 #include "support/task_runner.h"
 #include "support/test_server.h"
+#include "support/test_store_session.h"
 
 #include <httplib.h>
 
@@ -33,6 +34,7 @@ struct BarcodeCatalogFixture {
     ManualClock clock;
     AuthController auth{AuthRepository(ApiClient(createResilientClient(), server.baseUrl())), secrets};
     std::unique_ptr<OrganizationController> organization;
+    std::unique_ptr<TestStoreSession> doubles;
     MainWindow window{clock};
     QWidget *home = new QWidget;
 
@@ -59,6 +61,7 @@ struct BarcodeCatalogFixture {
         secrets.values[AuthController::refreshTokenKey] = QStringLiteral("ref");
         runTask(auth.bootstrap());
         runTask(organization->loadMine());
+        doubles = std::make_unique<TestStoreSession>(auth, *organization, clock, preferences, server.baseUrl());
         new QVBoxLayout(home);
         window.navigator()->setHome(new AuthScope(auth, new OrganizationScope(*organization, home)));
         window.resize(1000, 800);
@@ -73,6 +76,8 @@ struct BarcodeCatalogFixture {
     }
 
     Navigator *navigator() const { return window.navigator(); }
+    // The session the screens are built on.
+    const StoreSession &store() const { return doubles->session; }
 
     // Makes the window active, so that Escape reaches the route that holds the focus.
     bool activate()

@@ -36,8 +36,8 @@ namespace {
 // The screen over a list of `count` free barcodes B01…; b2 turns linked to "Tea" once connected,
 // and the last one leaves the list once deleted.
 struct BarcodeScreenFixture : BarcodeCatalogFixture {
-    FakeFileDialogs files;
-    FakePdfPrintService printing;
+    FakeFileDialogs &files = doubles->fileDialogs;
+    FakePdfPrintService &printing = doubles->printService;
     std::shared_ptr<std::atomic<bool>> connected = std::make_shared<std::atomic<bool>>(false);
     std::shared_ptr<std::atomic<bool>> lastDeleted = std::make_shared<std::atomic<bool>>(false);
     BarcodeSectionScreen *screen = nullptr;
@@ -62,7 +62,7 @@ struct BarcodeScreenFixture : BarcodeCatalogFixture {
             *connected = true;
             res.set_content(R"({"id":"b2","value":"B02","productId":"p1","productName":"Tea"})", "application/json");
         });
-        screen = new BarcodeSectionScreen({files, printing, server.baseUrl()});
+        screen = new BarcodeSectionScreen(store());
         home->layout()->addWidget(screen);
         if (!QTest::qWaitFor([this] { return screen->controller() && !screen->controller()->isLoading(); }))
             qWarning("The barcodes screen did not finish its first load");
@@ -253,9 +253,8 @@ void BarcodeScreenTest::pickerShowsTheLatestTextsReply()
                             R"("isNegativeStock":false}],"total":1})",
                         "application/json");
     });
-    AuthController *auth = &f.auth;
     QSignalSpy replies(&sharedNetworkAccessManager(), &QNetworkAccessManager::finished);
-    const auto picked = startTask(pickProductWithoutBarcode(f.home, auth, f.server.baseUrl()));
+    const auto picked = startTask(pickProductWithoutBarcode(f.home, f.store()));
     QTRY_VERIFY(f.top<ProductPickerDialog>());
     ProductPickerDialog *picker = f.top<ProductPickerDialog>();
     QLineEdit *search = picker->findChild<QLineEdit *>(QStringLiteral("productSearchField"));
@@ -289,8 +288,7 @@ void BarcodeScreenTest::pickerSaysWhenTheSearchFailed()
             res.set_content(R"({"items":[],"total":0})", "application/json");
         }
     });
-    AuthController *auth = &f.auth;
-    const auto picked = startTask(pickProductWithoutBarcode(f.home, auth, f.server.baseUrl()));
+    const auto picked = startTask(pickProductWithoutBarcode(f.home, f.store()));
     QTRY_VERIFY(f.top<ProductPickerDialog>() && !f.top<ProductPickerDialog>()->isLoading());
     ProductPickerDialog *picker = f.top<ProductPickerDialog>();
     auto *line = picker->findChild<QLabel *>(QStringLiteral("pickerEmpty"));

@@ -65,8 +65,7 @@ struct FormFixture : BarcodeCatalogFixture {
 
     ProductForm *open(std::optional<Product> editing, std::optional<Product> duplicateFrom)
     {
-        dialog = startTask(showProductDialogOn(home, &controller, std::move(editing), std::move(duplicateFrom),
-                                               server.baseUrl()));
+        dialog = startTask(showProductDialog(home, store(), &controller, std::move(editing), std::move(duplicateFrom)));
         if (!QTest::qWaitFor([this] { return top<ProductForm>() != nullptr; }))
             return nullptr;
         return top<ProductForm>();
@@ -155,6 +154,12 @@ void ProductFormTest::validation_data()
     QTest::newRow("price 1,000") << QByteArray("sellingPriceField") << "1,000" << "Enter a number";
     QTest::newRow("price -1") << QByteArray("purchasePriceField") << "-1" << "Cannot be negative";
     QTest::newRow("price 0") << QByteArray("purchasePriceField") << "0" << QString();
+    QTest::newRow("price 12.345") << QByteArray("sellingPriceField") << "12.345" << "Enter at most two decimals.";
+    QTest::newRow("price above the limit") << QByteArray("purchasePriceField") << "1000000000.01"
+                                           << "Cannot exceed ₹1000000000.00.";
+    QTest::newRow("name of 201 characters") << QByteArray("nameField") << QString(201, QLatin1Char('a'))
+                                            << "Enter at most 200 characters.";
+    QTest::newRow("name of 200 characters") << QByteArray("nameField") << QString(200, QLatin1Char('a')) << QString();
     QTest::newRow("stock -3 passes") << QByteArray("stockField") << "-3" << QString();
     QTest::newRow("low stock abc") << QByteArray("lowStockField") << "abc" << "Enter a number";
     QTest::newRow("low stock 1,000") << QByteArray("lowStockField") << "1,000" << "Enter a number";

@@ -75,7 +75,7 @@ struct BillDetailScreenFixture : PageProbe {
         }
         session.show(home);
         baseRoutes = session.navigator()->routeCount();
-        (void)openBillDetailScreen(home, QStringLiteral("b1"));
+        (void)openBillDetailScreen(home, session.store(), QStringLiteral("b1"));
         QTRY_VERIFY(session.navigator()->topContent()->findChild<BillDetailScreen *>());
         screen = session.navigator()->topContent()->findChild<BillDetailScreen *>();
         page = screen;

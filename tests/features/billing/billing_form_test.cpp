@@ -70,7 +70,7 @@ struct BillingFormFixture {
 
     BillingScreen *open(BillingScreenOptions options = {})
     {
-        outcome = startTask(openBillingScreen(home, std::move(options)));
+        outcome = startTask(openBillingScreen(home, session.store(), std::move(options)));
         BillingScreen *screen = nullptr;
         (void)QTest::qWaitFor([&] {
             screen = session.navigator()->topContent()->findChild<BillingScreen *>();
@@ -189,6 +189,54 @@ void BillingFormTest::unreadablePriceKeepsThePrice()
     QCOMPARE(row->field(CartRow::Price)->text(), typed);
     // The other rows' fields and this row's amount follow at once.
     QCOMPARE(row->amountLabel()->text(), QStringLiteral("₹") + QString::number(price, 'f', 2));
+}
+
+// What a line may not send shows under its row as it is typed; while it stands no preview goes
+// out (the totals fall back to the estimate) and "Complete Bill" names the line, sending nothing.
+void BillingFormTest::fieldsBeyondTheLimitsSendNothing_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("quantity above a million") << int(CartRow::Quantity) << "10000000" << "Qty: Cannot exceed 1000000.";
+    QTest::newRow("quantity of four decimals") << int(CartRow::Quantity) << "0.0001" << "Qty: Enter at most three decimals.";
+    QTest::newRow("price of three decimals") << int(CartRow::Price) << "12.345" << "Price: Enter at most two decimals.";
+    QTest::newRow("price above the limit") << int(CartRow::Price) << "1000000000.01"
+                                           << "Price: Cannot exceed ₹1000000000.00.";
+    QTest::newRow("price of 0") << int(CartRow::Price) << "0" << "Price: Enter more than 0.";
+    QTest::newRow("discount above 100") << int(CartRow::Discount) << "150" << "Disc %: Enter a number from 0 to 100.";
+    QTest::newRow("CGST unlike SGST") << int(CartRow::Cgst) << "5" << "GST: CGST and SGST must be equal.";
+    QTest::newRow("IGST beside CGST and SGST") << int(CartRow::Igst) << "18"
+                                               << "GST: Enter either IGST or CGST and SGST, not both.";
+    QTest::newRow("IGST of 500") << int(CartRow::Igst) << "500" << "GST: Enter a number from 0 to 100.";
+    QTest::newRow("cess above 100") << int(CartRow::Cess) << "101" << "Cess %: Enter a number from 0 to 100.";
+}
+
+void BillingFormTest::fieldsBeyondTheLimitsSendNothing()
+{
+    QFETCH(int, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, problem);
+    BillingFormFixture f;
+    f.open();
+    f.addProduct(1);
+    f.settle();
+    QVERIFY(f.controller().preview());
+    const int previews = f.backend.previewCount;
+    CartRow *row = f.form()->cartRows()->rowAs<CartRow>(0);
+    QVERIFY(row->problemLabel()->isHidden());
+
+    BillingFormFixture::retype(row->field(CartRow::Field(field))->lineEdit(), typed);
+    QCOMPARE(row->problemLabel()->text(), problem);
+    QVERIFY(row->problemLabel()->isVisible());
+    f.session.clock.advance(BillingController::sideEffectDelayMs);
+    QTRY_VERIFY(!f.controller().preview());
+    QCOMPARE(int(f.backend.previewCount), previews);
+
+    f.form()->submitButton()->click();
+    QTRY_COMPARE(f.form()->errorLabel()->text(), QStringLiteral("\"Amul Ghee 1L\", ") + problem);
+    QCOMPARE(int(f.backend.previewCount), previews);
+    QVERIFY(f.backend.bodies("POST", "/bills").isEmpty());
 }
 
 // A cart longer than the view: the rows out of sight come in as the view scrolls or the focus

@@ -10,6 +10,8 @@ private Q_SLOTS:
     void clearedQuantityIsRefusedAtSubmit();
     void unreadablePriceKeepsThePrice_data();
     void unreadablePriceKeepsThePrice();
+    void fieldsBeyondTheLimitsSendNothing_data();
+    void fieldsBeyondTheLimitsSendNothing();
     void longCartRowsComeInAsTheyAreReached();
     void closingThePageFromAFocusedCartField();
     void barcodeEnterKeepsTheFocus();

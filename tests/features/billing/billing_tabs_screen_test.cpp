@@ -62,7 +62,7 @@ struct TabsFixture {
     {
         BillingScreenOptions options;
         options.startNewTab = startNewTab;
-        (void)openBillingScreen(home, options);
+        (void)openBillingScreen(home, session.store(), options);
         QTRY_VERIFY(session.navigator()->topContent()->findChild<BillingScreen *>());
         screen = session.navigator()->topContent()->findChild<BillingScreen *>();
         QTRY_VERIFY(!screen->isShowingSpinner() && screen->form() && !screen->form()->isShowingSpinner());

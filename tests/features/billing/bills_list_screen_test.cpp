@@ -60,7 +60,7 @@ struct BillsListScreenFixture {
         const ImportOpener opener = [this](const QWidget *, QString entity, QString label) {
             return openImport(std::move(entity), std::move(label));
         };
-        screen = new BillsListScreen(opener);
+        screen = new BillsListScreen(session.store(), opener);
         session.show(screen);
         QTRY_VERIFY(screen->controller());
         QTRY_VERIFY(!screen->controller()->isLoading());

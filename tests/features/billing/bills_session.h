@@ -9,7 +9,7 @@
 #include "ui/shell/auth_scope.h"
 #include "core/organization/organization_controller.h"
 #include "ui/shell/organization_scope.h"
-#include "features/billing/billing_services_scope.h"
+#include "core/session/store_session.h"
 #include "platform/ui/main_window.h"
 #include "platform/ui/navigator.h"
 #include "support/fake_file_dialogs.h"
@@ -28,8 +28,8 @@
 // 00:10 in India on 5 March 2025.
 inline const QDateTime tenPastMidnightIst(QDate(2025, 3, 4), QTime(18, 40), Qt::UTC);
 
-// A member signed in to store "org_a" on a test server with the given rights, and a window that
-// shows views under the member's scopes and the bills pages' services.
+// A member signed in to store "org_a" on a test server with the given rights, the store session
+// the bills pages are built on, and a window that shows views under the member's scopes.
 struct BillsSession {
     InMemorySecureStore secrets;
     InMemoryPreferencesStore preferences;
@@ -40,6 +40,7 @@ struct BillsSession {
     TestServer &server;
     AuthController auth;
     OrganizationController organization;
+    StoreSession storeSession;
     MainWindow window{clock};
 
     explicit BillsSession(TestServer &testServer)
@@ -50,6 +51,8 @@ struct BillsSession {
                        AnalyticsBootstrap(Ga4MeasurementProtocolClient(preferences, clock,
                                                                        server.baseUrl() + "/collect", QString(),
                                                                        QString())))
+        , storeSession(StoreSession::Services{auth, organization, clock, preferences, fileDialogs, printService, links,
+                                       [] { return createResilientClient(); }, server.baseUrl()})
     {
     }
 
@@ -81,17 +84,13 @@ struct BillsSession {
 
     void show(QWidget *content)
     {
-        const BillingServices services{preferences, clock,
-                                       InvoicePreviewServices{printService, fileDialogs,
-                                                              [] { return createResilientClient(); }, server.baseUrl()},
-                                       links};
-        window.navigator()->setHome(
-            new AuthScope(auth, new OrganizationScope(organization, new BillingServicesScope(services, content))));
+        window.navigator()->setHome(new AuthScope(auth, new OrganizationScope(organization, content)));
         window.resize(1000, 800);
         window.show();
     }
 
     Navigator *navigator() const { return window.navigator(); }
+    const StoreSession &store() const { return storeSession; }
 
     // The requests to path (without the query), as sent.
     QList<QByteArray> targets(const QString &method, const QString &path) const

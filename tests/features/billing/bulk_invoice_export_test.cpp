@@ -115,7 +115,7 @@ struct BulkInvoiceExportFixture {
                                           : status == 429 ? R"({"message":"Slow down."})" : R"({"message":"Bill not found."})",
                             "application/json");
         });
-        screen = new BillsListScreen;
+        screen = new BillsListScreen(session.store());
         session.show(screen);
         QTRY_VERIFY(screen->controller());
         QTRY_VERIFY(!screen->controller()->isLoading());

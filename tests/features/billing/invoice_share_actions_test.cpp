@@ -27,7 +27,7 @@ const QString walkInMessage = QStringLiteral(
     "Hi%20there%2C%20thank%20you%20for%20your%20purchase!%20Here%20is%20your%20invoice%20INV-7%20for%20a%20"
     "total%20of%20%E2%82%B91180.00.%20Thank%20you%20for%20shopping%20with%20us!");
 
-// A signed-in member, a host page under the bills services, and its share actions. The invoice
+// A signed-in member, a host page on the member's store session, and its share actions. The invoice
 // of b1 is served as `invoice` (status `status`).
 struct InvoiceShareActionsFixture {
     // What the server's handlers read, kept alive until the server has stopped.
@@ -47,7 +47,7 @@ struct InvoiceShareActionsFixture {
             res.set_content(status == 200 ? invoice.dump() : R"({"message":"Bill not found."})", "application/json");
         });
         session.show(host);
-        actions = new InvoiceShareActions(host, BillingServicesScope::of(host));
+        actions = new InvoiceShareActions(host, session.store());
     }
 
     QString snack() const
@@ -255,7 +255,7 @@ void InvoiceShareActionsTest::billPageOffersTheActions()
     f.server.on("GET", "/bills/b1", [](const httplib::Request &, httplib::Response &res) {
         res.set_content(billJson("b1", "INV-7").dump(), "application/json");
     });
-    (void)openBillDetailScreen(f.host, QStringLiteral("b1"));
+    (void)openBillDetailScreen(f.host, f.session.store(), QStringLiteral("b1"));
     QTRY_VERIFY(f.session.navigator()->topContent()->findChild<BillDetailScreen *>());
     auto *screen = f.session.navigator()->topContent()->findChild<BillDetailScreen *>();
     QTRY_VERIFY(screen->bill().has_value());

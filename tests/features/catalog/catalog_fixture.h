@@ -19,6 +19,7 @@
 #include "support/server_gate.h"
 #include "support/task_runner.h"
 #include "support/test_server.h"
+#include "support/test_store_session.h"
 
 #include <httplib.h>
 
@@ -47,6 +48,7 @@ struct CatalogFixture {
     ManualClock clock;
     AuthController auth{AuthRepository(ApiClient(createResilientClient(), server.baseUrl())), secrets};
     std::unique_ptr<OrganizationController> organization;
+    std::unique_ptr<TestStoreSession> doubles;
     MainWindow window{clock};
 
     explicit CatalogFixture(Rights rights = Rights::Manage)
@@ -80,6 +82,7 @@ struct CatalogFixture {
         runTask(auth.bootstrap());
         runTask(organization->loadMine());
         runTask(organization->selectOrganization(QStringLiteral("org_a")));
+        doubles = std::make_unique<TestStoreSession>(auth, *organization, clock, preferences, server.baseUrl());
     }
 
     ~CatalogFixture()
@@ -110,6 +113,8 @@ struct CatalogFixture {
     }
 
     Navigator *navigator() { return window.navigator(); }
+    // The session the screens are built on.
+    const StoreSession &store() const { return doubles->session; }
 
     int count(const QString &method, const QString &path) const
     {

@@ -23,7 +23,7 @@ const char *const foodTree = R"([{"id":"c1","name":"Food","parentId":null,"child
 
 CategoriesScreen *showLoadedCategories(CatalogFixture &f)
 {
-    auto *screen = f.show(new CategoriesScreen(f.server.baseUrl()));
+    auto *screen = f.show(new CategoriesScreen(f.store()));
     const bool loaded =
         QTest::qWaitFor([&] { return screen->controller() && !screen->controller()->isLoading(); });
     return loaded ? screen : nullptr;

@@ -25,7 +25,7 @@ namespace {
 
 ProductsScreen *showLoadedProducts(CatalogFixture &f, ImportOpener importOpener = {})
 {
-    auto *screen = f.show(new ProductsScreen(f.server.baseUrl(), std::move(importOpener)));
+    auto *screen = f.show(new ProductsScreen(f.store(), std::move(importOpener)));
     const bool loaded = QTest::qWaitFor([&] {
         return screen->controller() && !screen->controller()->isLoading() && f.count("GET", "/categories") == 1;
     });
@@ -274,11 +274,7 @@ void ProductsScreenTest::productSearchHitOpensTheProductsPage()
     CatalogFixture f;
     f.products.push_back(CatalogFixture::product("p1", "Assam Tea"));
     auto *context = f.show(new QWidget);
-    FakePdfPrintService printService;
-    FakeFileDialogs fileDialogs;
-    const InvoicePreviewServices invoices{printService, fileDialogs, [] { return createResilientClient(); },
-                                          f.server.baseUrl()};
-    QVERIFY(appSearchHitOpeners(invoices)
+    QVERIFY(appSearchHitOpeners(f.store())
                 .open(context, SearchResultItem{QStringLiteral("PRODUCT"), "p1", "Assam Tea", std::nullopt}));
     TitledPage *page = nullptr;
     QTRY_VERIFY((page = qobject_cast<TitledPage *>(f.navigator()->topContent())));

@@ -55,7 +55,7 @@ struct StockHistorySheetFixture {
                 f.gate.wait();
             res.set_content(body, "application/json");
         });
-        screen = f.show(new ProductsScreen(f.server.baseUrl()));
+        screen = f.show(new ProductsScreen(f.store()));
         QTRY_VERIFY(screen->controller() && !screen->controller()->isLoading() && screen->model()->rowCount() == 1);
         const QModelIndex index = screen->model()->index(0);
         const QRect button = screen->delegate()->actionRect(screen->listView()->visualRect(index), index,

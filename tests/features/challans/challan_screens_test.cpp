@@ -84,7 +84,7 @@ struct ChallanScreensFixture {
 
     ConvertChallanScreen *convertScreen()
     {
-        auto *screen = push(new ConvertChallanScreen(DeliveryChallan::fromJson(challanJson())));
+        auto *screen = push(new ConvertChallanScreen(session.store(), DeliveryChallan::fromJson(challanJson())));
         if (!QTest::qWaitFor([screen] { return screen->pickersLoaded(); }))
             QTest::qFail("The accounts and the customer did not load.", __FILE__, __LINE__);
         return screen;
@@ -111,18 +111,18 @@ void ChallanScreensTest::viewersChangeNothing()
     ChallanScreensFixture f(billingViewRights);
     f.server.onJson("GET", "/delivery-challans", 200, listJson({"OPEN"}));
     f.server.onJson("GET", "/returns", 200, "[]");
-    auto *list = f.push(new DeliveryChallansScreen);
+    auto *list = f.push(new DeliveryChallansScreen(f.session.store()));
     QTRY_COMPARE(list->controller()->items().size(), 1);
     QVERIFY(!list->findChild<QPushButton *>(QStringLiteral("newDeliveryChallanButton")));
 
-    auto *detail = f.push(new DeliveryChallanDetailScreen(QStringLiteral("d1")));
+    auto *detail = f.push(new DeliveryChallanDetailScreen(f.session.store(), QStringLiteral("d1")));
     QTRY_VERIFY(detail->challan().has_value());
     QVERIFY(!detail->findChild<QPushButton *>(QStringLiteral("convertToBillAction"))->isVisible());
 
     auto *convert = f.convertScreen();
     QVERIFY(!convert->findChild<QPushButton *>(QStringLiteral("convertButton"))->isEnabled());
 
-    auto *returns = f.push(new SaleReturnsScreen);
+    auto *returns = f.push(new SaleReturnsScreen(f.session.store()));
     QTRY_VERIFY(returns->findChild<QWidget *>(QStringLiteral("returnsEmpty"))->isVisible());
     QVERIFY(!returns->findChild<QPushButton *>(QStringLiteral("newReturnButton")));
 }
@@ -147,7 +147,7 @@ void ChallanScreensTest::statusesShowAsTheyCome()
     f.server.onJson("GET", "/delivery-challans", 200, listJson({"OPEN", status.toStdString()}));
     f.server.onJson("GET", "/delivery-challans/d1", 200,
                     QByteArray::fromStdString(challanJson(status.toStdString()).dump()));
-    auto *list = f.push(new DeliveryChallansScreen);
+    auto *list = f.push(new DeliveryChallansScreen(f.session.store()));
     QTRY_COMPARE(list->controller()->items().size(), 2);
     const QAbstractItemModel *model = list->findChild<QListView *>(QStringLiteral("challanList"))->model();
     QCOMPARE(model->index(0, 0).data(DocumentCardDelegate::SubtitleRole).toString(),
@@ -155,7 +155,7 @@ void ChallanScreensTest::statusesShowAsTheyCome()
     QCOMPARE(model->index(1, 0).data(DocumentCardDelegate::ChipRole).toString(), chip);
     QCOMPARE(model->index(1, 0).data(DocumentCardDelegate::CheckRole).toBool(), chip.isEmpty());
 
-    auto *detail = f.push(new DeliveryChallanDetailScreen(QStringLiteral("d1")));
+    auto *detail = f.push(new DeliveryChallanDetailScreen(f.session.store(), QStringLiteral("d1")));
     QTRY_VERIFY(detail->challan().has_value());
     QCOMPARE(detail->findChild<QPushButton *>(QStringLiteral("convertToBillAction"))->isVisible(), converts);
     QCOMPARE(ChallanScreensFixture::labelText(detail, QStringLiteral("challanStatus")), QStringLiteral("5/3/2025 · ") + status);
@@ -165,7 +165,7 @@ void ChallanScreensTest::failedListLoadIsNotAnEmptyList()
 {
     ChallanScreensFixture f;
     f.server.onJson("GET", "/delivery-challans", 500, R"({"message":"Try again in a moment."})");
-    auto *list = f.push(new DeliveryChallansScreen);
+    auto *list = f.push(new DeliveryChallansScreen(f.session.store()));
     QTRY_VERIFY(!list->controller()->isLoading() && list->controller()->errorMessage());
     QCOMPARE(ChallanScreensFixture::labelText(list, QStringLiteral("challansError")), QStringLiteral("Try again in a moment."));
     QVERIFY(!list->findChild<QWidget *>(QStringLiteral("challansEmpty"))->isVisible());
@@ -214,14 +214,22 @@ void ChallanScreensTest::unpricedOrUnreadableInputSendsNothing_data()
     QTest::addColumn<QString>("amount");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("amountError");
+    QTest::addColumn<QString>("priceError");
 
     QTest::newRow("empty price") << QString() << QString()
-                                 << QStringLiteral("Enter a price for every item before converting.") << QString();
+                                 << QStringLiteral("Enter a price for every item before converting.") << QString()
+                                 << QString();
     QTest::newRow("letters for a price") << QStringLiteral("ten") << QString()
                                          << QStringLiteral("Enter a price for every item before converting.")
-                                         << QString();
+                                         << QString() << QString();
     QTest::newRow("unreadable amount with an account")
-        << QStringLiteral("100") << QStringLiteral("1,000") << QString() << QStringLiteral("Enter a valid amount.");
+        << QStringLiteral("100") << QStringLiteral("1,000") << QString() << QStringLiteral("Enter a valid amount.")
+        << QString();
+    QTest::newRow("price of three decimals")
+        << QStringLiteral("12.345") << QString() << QStringLiteral("\"Dal\", Price: Enter at most two decimals.")
+        << QString() << QStringLiteral("Enter at most two decimals.");
+    QTest::newRow("amount above the limit") << QStringLiteral("100") << QStringLiteral("1000000000.01") << QString()
+                                            << QStringLiteral("Cannot exceed ₹1000000000.00.") << QString();
 }
 
 void ChallanScreensTest::unpricedOrUnreadableInputSendsNothing()
@@ -230,6 +238,7 @@ void ChallanScreensTest::unpricedOrUnreadableInputSendsNothing()
     QFETCH(QString, amount);
     QFETCH(QString, message);
     QFETCH(QString, amountError);
+    QFETCH(QString, priceError);
     ChallanScreensFixture f;
     auto *screen = f.convertScreen();
     ChallanScreensFixture::type(screen, QStringLiteral("priceField"), 0, QStringLiteral("50"));
@@ -254,6 +263,8 @@ void ChallanScreensTest::unpricedOrUnreadableInputSendsNothing()
         return field->label() == QStringLiteral("Amount paid now");
     });
     QCOMPARE((*amountField)->errorText(), amountError);
+    const auto priceFields = screen->findChildren<QLineEdit *>(QStringLiteral("priceField"));
+    QCOMPARE(qobject_cast<AppTextField *>(priceFields.at(1)->parentWidget())->errorText(), priceError);
 }
 
 void ChallanScreensTest::escapeOnTheDoneNoteClosesThePage()
@@ -268,7 +279,7 @@ void ChallanScreensTest::escapeOnTheDoneNoteClosesThePage()
         res.status = 201;
         res.set_content(billJson("b9", "INV-00009").dump(), "application/json");
     });
-    auto *detail = f.push(new DeliveryChallanDetailScreen(QStringLiteral("d1")));
+    auto *detail = f.push(new DeliveryChallanDetailScreen(f.session.store(), QStringLiteral("d1")));
     QTRY_VERIFY(detail->challan().has_value());
     QTest::mouseClick(detail->findChild<QPushButton *>(QStringLiteral("convertToBillAction")), Qt::LeftButton);
     QTRY_VERIFY(qobject_cast<ConvertChallanScreen *>(f.session.navigator()->topContent()));
@@ -310,7 +321,7 @@ void ChallanScreensTest::savedChallanClosesTheEntryPage()
     Json saved = challanJson();
     saved["challanNumber"] = "DC-8";
     f.server.onJson("POST", "/delivery-challans", 201, QByteArray::fromStdString(saved.dump()));
-    auto *entry = f.push(new NewDeliveryChallanScreen);
+    auto *entry = f.push(new NewDeliveryChallanScreen(f.session.store()));
     const int routes = f.session.navigator()->routeCount();
     QTest::keyClicks(entry->findChild<QLineEdit *>(QStringLiteral("challanProductSearch")), QStringLiteral("ri"));
     QTRY_COMPARE(entry->controller()->searchResults().size(), 1);
@@ -326,6 +337,32 @@ void ChallanScreensTest::savedChallanClosesTheEntryPage()
     QCOMPARE(f.session.targets("POST", "/delivery-challans").size(), 1);
 }
 
+// A quantity the challan may not carry says so under its line as it is typed; saving names the
+// line and sends nothing.
+void ChallanScreensTest::entryQuantityBeyondTheLimitsIsNotSaved()
+{
+    ChallanScreensFixture f;
+    f.server.onJson("GET", "/products", 200,
+                    R"({"items":[{"id":"p1","name":"Rice","sellingPrice":50,"purchasePrice":40,"stockQty":12,)"
+                    R"("isActive":true,"isLowStock":false,"isNegativeStock":false}],"total":1})");
+    auto *entry = f.push(new NewDeliveryChallanScreen(f.session.store()));
+    QTest::keyClicks(entry->findChild<QLineEdit *>(QStringLiteral("challanProductSearch")), QStringLiteral("ri"));
+    QTRY_COMPARE(entry->controller()->searchResults().size(), 1);
+    QTest::keyClick(entry->findChild<QLineEdit *>(QStringLiteral("challanProductSearch")), Qt::Key_Return);
+    QTRY_COMPARE(entry->controller()->cart().size(), 1);
+    auto *quantity = entry->findChild<QWidget *>(QStringLiteral("quantityField"))->findChild<QLineEdit *>();
+    quantity->setFocus();
+    quantity->selectAll();
+    QTest::keyClicks(quantity, QStringLiteral("10000000"));
+    auto *problem = entry->findChild<QLabel *>(QStringLiteral("lineProblem"));
+    QCOMPARE(problem->text(), QStringLiteral("Qty: Cannot exceed 1000000."));
+    QTRY_VERIFY(problem->isVisible());
+    QTest::mouseClick(entry->findChild<QPushButton *>(QStringLiteral("saveChallanButton")), Qt::LeftButton);
+    QTRY_COMPARE(ChallanScreensFixture::labelText(entry, QStringLiteral("challanEntryError")),
+                 QStringLiteral("\"Rice\", Qty: Cannot exceed 1000000."));
+    QCOMPARE(f.session.targets("POST", "/delivery-challans").size(), 0);
+}
+
 // All bills at once on opening, then one search 350 ms after the last keystroke, spaces alone
 // asking for every bill again; a failed search shows its text and no empty state; accounts that
 // failed to load are named in the return dialog.
@@ -335,7 +372,7 @@ void ChallanScreensTest::invoiceFinderSearchesAfterTheLastKeystroke()
     f.server.onJson("GET", "/accounts", 500, R"({"message":"Down"})");
     f.server.onJson("GET", "/bills", 200, QByteArray::fromStdString(billPageJson(1, 1, 1)));
     f.server.onJson("GET", "/returns", 200, "[]");
-    auto *finder = f.push(new FindInvoiceForReturnScreen);
+    auto *finder = f.push(new FindInvoiceForReturnScreen(f.session.store()));
     QTRY_COMPARE(finder->results().size(), 1);
     QCOMPARE(f.session.targets("GET", "/bills"), QList<QByteArray>{"/bills"});
 

@@ -18,5 +18,6 @@ private Q_SLOTS:
     void escapeOnTheDoneNoteClosesThePage();
     void failedCustomerLoadKeepsTheChallansCustomer();
     void savedChallanClosesTheEntryPage();
+    void entryQuantityBeyondTheLimitsIsNotSaved();
     void invoiceFinderSearchesAfterTheLastKeystroke();
 };

@@ -80,8 +80,7 @@ struct ReturnDialogFixture : ReturnDialogDriver {
         bill["items"] = Json::array({billItem("bi1", "Sugar", 2), billItem("bi2", "Dal", 1)});
         RecordReturnOptions options;
         options.onSuccess = [this](const ReturnResult &) { ++successes; };
-        (void)showRecordReturnDialog(home, accounts, session.auth, Bill::fromJson(bill),
-                                     ReturnRepository(ApiClient(createResilientClient(), server.baseUrl())),
+        (void)showRecordReturnDialog(home, session.store(), accounts, Bill::fromJson(bill),
                                      QStringLiteral("Return items — INV-00001"), options);
         QTRY_VERIFY(qobject_cast<RecordReturnDialog *>(session.navigator()->topContent()));
         dialog = qobject_cast<RecordReturnDialog *>(session.navigator()->topContent());
@@ -133,6 +132,25 @@ void ReturnDialogTest::earlierReturnsBoundEachLine()
     QTest::mouseClick(f.process(), Qt::LeftButton);
     QTRY_COMPARE(f.bodies().size(), 1);
     QVERIFY(f.bodies().at(0)["items"] == Json::parse(R"([{"billItemId":"bi1","quantity":1.0}])"));
+}
+
+// A quantity of four decimals says so under its line as it is typed, and a reason over 1,000
+// characters is refused; nothing is sent.
+void ReturnDialogTest::inputBeyondTheLimitsIsNotSent()
+{
+    ReturnDialogFixture f;
+    f.reason(QStringLiteral("Torn"));
+    f.quantity(QStringLiteral("bi1"), QStringLiteral("0.0001"));
+    QCOMPARE(f.label("returnQuantityProblem:bi1"), QStringLiteral("Enter at most three decimals."));
+    f.press();
+    QCOMPARE(f.message(), QStringLiteral("\"Sugar\", Qty: Enter at most three decimals."));
+
+    f.quantity(QStringLiteral("bi1"), QStringLiteral("1"));
+    QCOMPARE(f.label("returnQuantityProblem:bi1"), QString());
+    f.dialog->findChild<QLineEdit *>(QStringLiteral("returnReason"))->setText(QString(1001, QLatin1Char('x')));
+    f.press();
+    QCOMPARE(f.message(), QStringLiteral("Reason: Enter at most 1000 characters."));
+    QVERIFY(f.bodies().isEmpty());
 }
 
 void ReturnDialogTest::failedEarlierReturnsLeaveTheBilledBound()

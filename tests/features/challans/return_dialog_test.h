@@ -8,6 +8,7 @@ class ReturnDialogTest : public QObject {
 private Q_SLOTS:
     void unreadableQuantitiesAreSkipped();
     void earlierReturnsBoundEachLine();
+    void inputBeyondTheLimitsIsNotSent();
     void failedEarlierReturnsLeaveTheBilledBound();
     void storeCreditHidesTheAccountAndSendsNone();
     void accountRefundNeedsAnAccount();

@@ -52,13 +52,12 @@ struct CustomerPickerFixture {
         auto *form = new QWidget;
         auto *column = new QVBoxLayout(form);
         picker = new CustomerPickerField(
-            session.auth, QStringLiteral("Customer (optional)"),
+            session.store(), QStringLiteral("Customer (optional)"),
             [this](const std::optional<Customer> &customer) {
                 reported.append(customer);
                 stateWhenReported.append({picker->isFormOpen(), query()->text()});
                 picker->setSelected(customer);
-            },
-            session.clock, server.baseUrl());
+            });
         column->addWidget(picker);
         column->addStretch(1);
         session.show(form);

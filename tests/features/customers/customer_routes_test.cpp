@@ -11,13 +11,9 @@
 #include "features/shared/party_card_delegate.h"
 #include "features/shared/party_form_dialog.h"
 #include "features/shared/party_list_model.h"
-#include "features/billing/billing_services_scope.h"
 #include "features/customers/customers_screen.h"
 #include "features/customers/party_ledger_list_model.h"
 #include "features/customers/party_ledger_sheet.h"
-#include "support/fake_file_dialogs.h"
-#include "support/fake_pdf_print_service.h"
-#include "support/recording_link_opener.h"
 
 #include <QLineEdit>
 #include <QListView>
@@ -232,7 +228,7 @@ void CustomerRoutesTest::editClearingThePhoneEndToEnd()
     CustomerBackend b;
     CustomersSession session(b.baseUrl());
     session.signIn(QStringLiteral("signin"), QStringLiteral("org_1"));
-    auto *screen = new CustomersScreen(b.baseUrl());
+    auto *screen = new CustomersScreen(session.store());
     session.show(screen);
     QTRY_VERIFY(screen->controller() && !screen->controller()->isLoading());
     QCOMPARE(screen->controller()->total(), 60);
@@ -446,16 +442,9 @@ void CustomerRoutesTest::ledgerPaymentEndToEnd()
     const Json bill = partPaidBill(b);
     CustomersSession session(b.baseUrl());
     session.signIn(QStringLiteral("signin"), QStringLiteral("org_1"));
-    FakeFileDialogs files;
-    FakePdfPrintService printer;
-    RecordingLinkOpener links;
     auto *anchor = new QWidget;
-    const QString baseUrl = b.baseUrl();
-    session.show(new BillingServicesScope(
-        BillingServices{session.preferences, session.clock,
-                        InvoicePreviewServices{printer, files, [] { return createResilientClient(); }, baseUrl}, links},
-        anchor));
-    (void)showPartyLedgerSheet(anchor, Customer{QStringLiteral("cus_1"), QStringLiteral("Asha Traders")});
+    session.show(anchor);
+    (void)showPartyLedgerSheet(anchor, session.store(), Customer{QStringLiteral("cus_1"), QStringLiteral("Asha Traders")});
     PartyLedgerSheet *sheet = nullptr;
     QTRY_VERIFY((sheet = qobject_cast<PartyLedgerSheet *>(session.navigator()->topContent())));
     QTRY_VERIFY(sheet->ledger() && !sheet->isLoading());

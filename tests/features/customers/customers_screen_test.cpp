@@ -57,7 +57,7 @@ struct CustomersScreenFixture {
         const ImportOpener opener = [this](const QWidget *, QString entity, QString label) {
             return openImport(std::move(entity), std::move(label));
         };
-        screen = new CustomersScreen(server.baseUrl(), opener);
+        screen = new CustomersScreen(session.store(), opener);
         session.show(screen);
         QTRY_VERIFY(screen->controller());
         QTRY_VERIFY(!screen->controller()->isLoading());
@@ -221,6 +221,12 @@ void CustomersScreenTest::failedSaveShowsInTheDialogAndUnderTheSearch()
     // A blank name stops at the form.
     dialog->findChild<QPushButton *>(QStringLiteral("saveButton"))->click();
     QCOMPARE(dialog->findChild<AppTextField *>(QStringLiteral("nameField"))->errorText(), QStringLiteral("Enter a name"));
+    QVERIFY(f.targets(QStringLiteral("POST")).isEmpty());
+    // So does a name longer than a name may be.
+    setField(dialog, "nameField", QString(201, QLatin1Char('a')));
+    dialog->findChild<QPushButton *>(QStringLiteral("saveButton"))->click();
+    QCOMPARE(dialog->findChild<AppTextField *>(QStringLiteral("nameField"))->errorText(),
+             QStringLiteral("Enter at most 200 characters."));
     QVERIFY(f.targets(QStringLiteral("POST")).isEmpty());
 
     setField(dialog, "nameField", QStringLiteral("  New Shop "));

@@ -16,6 +16,7 @@
 #include "support/manual_clock.h"
 #include "support/task_runner.h"
 #include "support/test_server.h"
+#include "support/test_store_session.h"
 
 #include <httplib.h>
 
@@ -23,8 +24,9 @@
 
 #include <memory>
 
-// A member signed in to a store on a back-end at baseUrl, and a window to show views in under
-// that member's scopes. Analytics posts nothing (no measurement id).
+// A member signed in to a store on a back-end at baseUrl, the store session screens are built on,
+// and a window to show views in under that member's scopes. Analytics posts nothing (no
+// measurement id).
 struct CustomersSession {
     InMemorySecureStore secrets;
     InMemoryPreferencesStore preferences;
@@ -32,6 +34,7 @@ struct CustomersSession {
     QString baseUrl;
     AuthController auth;
     OrganizationController organization;
+    TestStoreSession doubles{auth, organization, clock, preferences, baseUrl};
     MainWindow window{clock};
 
     explicit CustomersSession(QString url)
@@ -67,6 +70,7 @@ struct CustomersSession {
     }
 
     Navigator *navigator() const { return window.navigator(); }
+    const StoreSession &store() const { return doubles.session; }
 };
 
 // Serves the sign-in of a member of store "org_a" with the given rights.

@@ -2,11 +2,7 @@
 
 #include "customers_session.h"
 
-#include "features/billing/billing_services_scope.h"
 #include "platform/ui/snack_bar.h"
-#include "support/fake_file_dialogs.h"
-#include "support/fake_pdf_print_service.h"
-#include "support/recording_link_opener.h"
 #include "support/server_gate.h"
 
 #include <QLabel>
@@ -17,8 +13,8 @@
 
 // A member of store "org_a" with the given rights, signed in on a test server that answers GET
 // ledgerPath with ledger (or ledgerStatus with notFound; held until the gate opens while
-// holdLedger) and GET /accounts with accounts. Sheets open over anchor, inside the billing
-// services that hold the fake save dialog.
+// holdLedger) and GET /accounts with accounts. Sheets open over anchor, on the session whose save
+// dialog is files.
 struct LedgerSheetFixture {
     // What the server's handlers read, kept alive until the server has stopped.
     std::string ledger;
@@ -29,9 +25,7 @@ struct LedgerSheetFixture {
     TestServer server;
     ServerGate gate;
     CustomersSession session{server.baseUrl()};
-    FakeFileDialogs files;
-    FakePdfPrintService printer;
-    RecordingLinkOpener links;
+    FakeFileDialogs &files = session.doubles.fileDialogs;
     QWidget *anchor = nullptr;
 
     LedgerSheetFixture(const QByteArray &rights, const QString &ledgerPath, std::string ledgerBody,
@@ -51,11 +45,7 @@ struct LedgerSheetFixture {
         session.signIn(QStringLiteral("tok"), QStringLiteral("org_a"));
         server.clearRequests();
         anchor = new QWidget;
-        const QString baseUrl = server.baseUrl();
-        session.show(new BillingServicesScope(
-            BillingServices{session.preferences, session.clock,
-                            InvoicePreviewServices{printer, files, [] { return createResilientClient(); }, baseUrl}, links},
-            anchor));
+        session.show(anchor);
     }
 
     QWidget *top() const { return session.navigator()->topContent(); }

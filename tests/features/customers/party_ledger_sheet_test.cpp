@@ -69,7 +69,7 @@ struct PartyLedgerSheetFixture : LedgerSheetFixture {
 
     void openSheet()
     {
-        (void)showPartyLedgerSheet(anchor, Customer{QStringLiteral("c1"), QStringLiteral("Asha Traders")});
+        (void)showPartyLedgerSheet(anchor, session.store(), Customer{QStringLiteral("c1"), QStringLiteral("Asha Traders")});
         QTRY_VERIFY(sheet());
     }
 
@@ -382,6 +382,12 @@ void PartyLedgerSheetTest::creditDialogOffersNotesWithSomethingLeft()
     amount->setText(QStringLiteral("0"));
     f.inTop<QPushButton>("settleButton")->click();
     QTRY_COMPARE(f.inTop<QLabel>("settlementMessage")->text(), QStringLiteral("Enter a valid amount."));
+    QVERIFY(f.paths(QStringLiteral("POST")).isEmpty());
+    // Below the paisa: said under the amount, nothing sent.
+    amount->setText(QStringLiteral("150.005"));
+    f.inTop<QPushButton>("settleButton")->click();
+    QTRY_COMPARE(qobject_cast<AppTextField *>(amount->parentWidget())->errorText(),
+                 QStringLiteral("Enter at most two decimals."));
     QVERIFY(f.paths(QStringLiteral("POST")).isEmpty());
     amount->setText(QStringLiteral("150"));
     f.inTop<QPushButton>("settleButton")->click();

@@ -65,7 +65,7 @@ struct ExpensesScreenFixture {
         server.onJson("POST", "/expenses", 201, R"({"id":"e9","amount":5,"expenseDate":"2025-03-04T18:30:00Z"})");
         session.signIn(QStringLiteral("tok"), QStringLiteral("org_a"));
         server.clearRequests();
-        screen = new ExpensesScreen(server.baseUrl(), session.clock);
+        screen = new ExpensesScreen(session.store());
         session.show(screen);
         QTRY_VERIFY(screen->controller() && !screen->controller()->isLoading());
         QTRY_VERIFY(!screen->accounts()->isLoading());
@@ -223,7 +223,7 @@ void ExpensesScreenTest::failedLoadIsNotAnEmptyBook()
     server.onJson("GET", "/expense-categories", 200, "[]");
     server.onJson("GET", "/accounts", 200, expenseAccountsJson);
     session.signIn(QStringLiteral("tok"), QStringLiteral("org_a"));
-    auto *screen = new ExpensesScreen(server.baseUrl(), session.clock);
+    auto *screen = new ExpensesScreen(session.store());
     session.show(screen);
     QTRY_VERIFY(screen->controller() && !screen->controller()->isLoading());
     QLabel *error = screen->findChild<QLabel *>(QStringLiteral("expensesError"));
@@ -247,6 +247,8 @@ void ExpensesScreenTest::dialogChecksInOrder_data()
     QTest::newRow("empty") << true << "  " << number << "";
     QTest::newRow("inf is not a number") << true << "inf" << number << "";
     QTest::newRow("group separators") << true << "1,000" << number << "";
+    QTest::newRow("above the limit") << true << "1000000000.01" << "Cannot exceed ₹1000000000.00." << "";
+    QTest::newRow("three decimals") << true << "12.345" << "Enter at most two decimals." << "";
     QTest::newRow("no account") << true << "250" << "" << account;
 }
 
@@ -398,6 +400,12 @@ void ExpensesScreenTest::deleteSendsTheReasonAndHoldsTheBin()
     confirm->click();
     QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("deleteReasonMessage"))->text(),
              QStringLiteral("Enter a reason for this deletion."));
+    // A reason is a note: at most 1,000 characters go out.
+    dialog->findChild<QLineEdit *>(QStringLiteral("deleteReasonField"))->setText(QString(1001, QLatin1Char('x')));
+    confirm->click();
+    QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("deleteReasonMessage"))->text(),
+             QStringLiteral("Enter at most 1000 characters."));
+    QVERIFY(f.sent("DELETE", "/expenses/e2").empty());
     dialog->findChild<QLineEdit *>(QStringLiteral("deleteReasonField"))->setText(QStringLiteral(" wrong entry "));
     confirm->click();
     QTRY_COMPARE(f.gate.waiting(), 1);

@@ -14,7 +14,7 @@
 #include "support/in_memory_secure_store.h"
 #include "support/manual_clock.h"
 #include "support/task_runner.h"
-#include "support/test_main.h"
+#include "support/test_store_session.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -33,9 +33,10 @@ struct Flow {
     InMemorySecureStore store;
     ManualClock clock;
     std::unique_ptr<AuthController> auth;
+    std::unique_ptr<TestStoreSession> doubles;
+    FakeFileDialogs *files = nullptr;
     MainWindow window{clock};
     QWidget *screen = new QWidget;
-    std::shared_ptr<FakeFileDialogs> files = std::make_shared<FakeFileDialogs>();
     std::shared_ptr<TaskOutcome<std::optional<ImportResult>>> outcome;
     ImportWizardSheet *sheet = nullptr;
 
@@ -53,9 +54,10 @@ struct Flow {
         window.navigator()->setHome(new AuthScope(*auth, screen));
         window.show();
 
-        ImportWizardServices services{files, ApiClient(createResilientClient(), baseUrl)};
-        outcome = startTask(showImportWizardSheet(screen, QStringLiteral("products"), QStringLiteral("Products"),
-                                                  std::move(services)));
+        doubles = std::make_unique<TestStoreSession>(*auth, clock, baseUrl);
+        files = &doubles->fileDialogs;
+        outcome = startTask(
+            showImportWizardSheet(screen, doubles->session, QStringLiteral("products"), QStringLiteral("Products")));
         sheet = qobject_cast<ImportWizardSheet *>(window.navigator()->topContent());
     }
 

@@ -16,6 +16,7 @@
 #include "support/task_runner.h"
 #include "support/test_main.h"
 #include "support/test_server.h"
+#include "support/test_store_session.h"
 
 #include <httplib.h>
 
@@ -66,9 +67,12 @@ struct ImportWizardFixture {
     InMemorySecureStore store;
     ManualClock clock;
     AuthController auth{AuthRepository(ApiClient(createResilientClient(), server.baseUrl())), store};
+    TestStoreSession doubles{auth, clock, server.baseUrl()};
+    std::shared_ptr<FakeFileDialogs> files = std::make_shared<FakeFileDialogs>();
+    // One per sheet opened, each on the file dialogs of its time.
+    std::vector<std::unique_ptr<StoreSession>> sessions;
     MainWindow window{clock};
     QWidget *screen = new QWidget;
-    std::shared_ptr<FakeFileDialogs> files = std::make_shared<FakeFileDialogs>();
     std::shared_ptr<TaskOutcome<std::optional<ImportResult>>> outcome;
     ImportWizardSheet *sheet = nullptr;
 
@@ -113,9 +117,11 @@ struct ImportWizardFixture {
 
     void open()
     {
-        ImportWizardServices services{files, ApiClient(createResilientClient(), server.baseUrl())};
-        outcome = startTask(showImportWizardSheet(screen, QStringLiteral("products"), QStringLiteral("Products"),
-                                                  std::move(services)));
+        sessions.push_back(std::make_unique<StoreSession>(StoreSession::Services{
+            auth, *doubles.ownOrganization, clock, doubles.ownPreferences, *files, doubles.printService, doubles.links,
+            [] { return createResilientClient(); }, server.baseUrl()}));
+        outcome = startTask(
+            showImportWizardSheet(screen, *sessions.back(), QStringLiteral("products"), QStringLiteral("Products")));
         sheet = qobject_cast<ImportWizardSheet *>(window.navigator()->topContent());
         QVERIFY(sheet);
     }

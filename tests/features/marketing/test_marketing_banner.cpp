@@ -16,6 +16,7 @@
 #include "support/in_memory_secure_store.h"
 #include "support/manual_clock.h"
 #include "support/recording_link_opener.h"
+#include "support/test_store_session.h"
 #include "support/task_runner.h"
 #include "support/test_server.h"
 #include "support/test_main.h"
@@ -42,25 +43,33 @@ struct MarketingBannerFixture {
     InMemorySecureStore secrets;
     std::unique_ptr<AuthController> auth;
     ManualClock clock;
+    TestStoreSession doubles;
     MainWindow window{clock};
     QWidget *shell = new QWidget;
-    RecordingLinkOpener links;
+    RecordingLinkOpener &links = doubles.links;
 
     explicit MarketingBannerFixture(DemoStore::BannerMode mode)
+        : baseUrl(serve(backend, mode))
+        , auth(std::make_unique<AuthController>(AuthRepository(ApiClient(createResilientClient(), baseUrl)), secrets))
+        , doubles(*auth, clock, baseUrl)
     {
-        backend.setLogger({});
-        backend.store().bannerMode = mode;
-        backend.store().accessTokens["tok"] = {"usr_1", "org_1",
-                                               std::chrono::system_clock::now() + std::chrono::hours(1)};
-        baseUrl = QStringLiteral("http://127.0.0.1:%1").arg(backend.start());
         secrets.values[AuthController::accessTokenKey] = QStringLiteral("tok");
         secrets.values[AuthController::refreshTokenKey] = QStringLiteral("ref");
-        auth = std::make_unique<AuthController>(AuthRepository(ApiClient(createResilientClient(), baseUrl)), secrets);
         runTask(auth->bootstrap());
 
         window.navigator()->setHome(new AuthScope(*auth, shell));
         window.resize(1000, 800);
         window.show();
+    }
+
+    // Starts the back-end with the banner mode and the owner's token "tok"; its address.
+    static QString serve(devbackend::DevBackend &backend, DemoStore::BannerMode mode)
+    {
+        backend.setLogger({});
+        backend.store().bannerMode = mode;
+        backend.store().accessTokens["tok"] = {"usr_1", "org_1",
+                                               std::chrono::system_clock::now() + std::chrono::hours(1)};
+        return QStringLiteral("http://127.0.0.1:%1").arg(backend.start());
     }
 
     ~MarketingBannerFixture()
@@ -89,7 +98,7 @@ struct MarketingBannerFixture {
     // Shows the banner and waits until its picture has loaded or failed.
     std::shared_ptr<TaskOutcome<void>> showBanner()
     {
-        auto flow = startTask(maybeShowMarketingBanner(shell, links, baseUrl));
+        auto flow = startTask(maybeShowMarketingBanner(shell, doubles.session));
         if (!QTest::qWaitFor([this] { return dialog() != nullptr; }))
             return flow;
         (void)QTest::qWaitFor([this] { return dialog()->pictureState() != MarketingBannerDialog::PictureState::Loading; });
@@ -115,7 +124,7 @@ private Q_SLOTS:
     void noBannerShowsNothing()
     {
         MarketingBannerFixture f(DemoStore::BannerMode::None);
-        auto flow = startTask(maybeShowMarketingBanner(f.shell, f.links, f.baseUrl));
+        auto flow = startTask(maybeShowMarketingBanner(f.shell, f.doubles.session));
         QTRY_VERIFY(flow->finished);
         QVERIFY(!flow->failed());
         QCOMPARE(f.window.navigator()->routeCount(), 1);
@@ -189,7 +198,7 @@ private Q_SLOTS:
     {
         MarketingBannerFixture f(DemoStore::BannerMode::Shown);
         f.shell->hide();
-        auto flow = startTask(maybeShowMarketingBanner(f.shell, f.links, f.baseUrl));
+        auto flow = startTask(maybeShowMarketingBanner(f.shell, f.doubles.session));
         QTRY_VERIFY(flow->finished);
         QCOMPARE(f.window.navigator()->routeCount(), 1);
         QCOMPARE(f.impressions(), 0);

@@ -61,7 +61,8 @@ struct PurchaseReturnDialogFixture : PurchaseReturnSession, ReturnDialogDriver {
     void open(Purchase opened = purchase(), QList<Account> accounts = purchaseCashAccount(), bool accountsFailed = false,
               bool waitForEarlier = true)
     {
-        outcome = startTask(showPurchaseReturnDialog(home, std::move(opened), std::move(accounts), accountsFailed));
+        outcome = startTask(
+            showPurchaseReturnDialog(home, session.store(), std::move(opened), std::move(accounts), accountsFailed));
         QTRY_VERIFY(qobject_cast<PurchaseReturnDialog *>(session.navigator()->topContent()));
         dialog = qobject_cast<PurchaseReturnDialog *>(session.navigator()->topContent());
         if (waitForEarlier)

@@ -206,7 +206,7 @@ void PurchaseReturnRoutesTest::returnedUnitsLeaveStockAndReachTheList()
     session.show(home);
 
     const auto outcome = startTask(showPurchaseReturnDialog(
-        home, Purchase::fromJson(made), {}, false));
+        home, session.store(), Purchase::fromJson(made), {}, false));
     QTRY_VERIFY(qobject_cast<PurchaseReturnDialog *>(session.navigator()->topContent()));
     auto *dialog = qobject_cast<PurchaseReturnDialog *>(session.navigator()->topContent());
     QTRY_VERIFY(!dialog->isLoadingEarlierReturns());
@@ -223,7 +223,7 @@ void PurchaseReturnRoutesTest::returnedUnitsLeaveStockAndReachTheList()
     QCOMPARE(purchaseReturnMessage(**outcome->value), QStringLiteral("Debit note DN-2 issued for ₹118.00."));
     QCOMPARE(stockOf(b, "prd_1"), stock - 1);
 
-    auto *screen = new PurchaseReturnsScreen;
+    auto *screen = new PurchaseReturnsScreen(session.store());
     (void)pushPage(home, screen);
     QTRY_VERIFY(screen->controller() && !screen->controller()->isLoading());
     const QAbstractItemModel *cards = screen->findChild<QListView *>(QStringLiteral("returnList"))->model();

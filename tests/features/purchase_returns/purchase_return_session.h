@@ -2,10 +2,6 @@
 
 #include "features/customers/customers_session.h"
 
-#include "features/billing/billing_services_scope.h"
-#include "support/fake_file_dialogs.h"
-#include "support/fake_pdf_print_service.h"
-#include "support/recording_link_opener.h"
 #include "support/server_gate.h"
 
 #include <QByteArray>
@@ -14,26 +10,18 @@ inline const QByteArray purchaseManageRights = R"({"purchases":"MANAGE"})";
 inline const QByteArray purchaseViewRights = R"({"purchases":"VIEW"})";
 
 // A member of store "org_a" with the given rights on a test server, and a page to open the
-// purchase return views over, inside the services the purchase page finds above it.
+// purchase return views over.
 struct PurchaseReturnSession {
     TestServer server;
     ServerGate gate;
     CustomersSession session{server.baseUrl()};
-    FakeFileDialogs files;
-    FakePdfPrintService printer;
-    RecordingLinkOpener links;
     QWidget *home = new QWidget;
 
     explicit PurchaseReturnSession(const QByteArray &rights = purchaseManageRights)
     {
         serveMember(server, rights);
         session.signIn(QStringLiteral("tok"), QStringLiteral("org_a"));
-        const QString baseUrl = server.baseUrl();
-        session.show(new BillingServicesScope(
-            BillingServices{session.preferences, session.clock,
-                            InvoicePreviewServices{printer, files, [] { return createResilientClient(); }, baseUrl},
-                            links},
-            home));
+        session.show(home);
         server.clearRequests();
     }
 

@@ -20,7 +20,7 @@ struct PurchaseReturnsScreenFixture : PurchaseReturnSession {
     PurchaseReturnsScreen *open(int status, const QByteArray &reply)
     {
         server.onJson("GET", "/purchase-returns", status, reply);
-        auto *screen = new PurchaseReturnsScreen;
+        auto *screen = new PurchaseReturnsScreen(session.store());
         (void)pushPage(home, screen);
         (void)QTest::qWaitFor([screen] { return screen->controller() && !screen->controller()->isLoading(); });
         return screen;

@@ -111,7 +111,7 @@ struct PurchaseDetailScreenFixture : PageProbe {
 
     void open()
     {
-        (void)openPurchaseDetailScreen(home, QStringLiteral("p1"));
+        (void)openPurchaseDetailScreen(home, session.store(), QStringLiteral("p1"));
         QTRY_VERIFY(session.navigator()->topContent()->findChild<PurchaseDetailScreen *>());
         screen = session.navigator()->topContent()->findChild<PurchaseDetailScreen *>();
         page = screen;
@@ -420,7 +420,7 @@ void PurchaseDetailScreenTest::returnDialogNamesThePurchaseAndAFailedAccountLoad
     ReturnDialogDriver dialog = f.openReturnDialog();
     QVERIFY(dialog.dialog);
     QCOMPARE(dialog.label("dialogTitle"), QStringLiteral("Return items — Lakeside Traders"));
-    QCOMPARE(dialog.label("accountsError"), QStringLiteral("Could not load the accounts."));
+    QTRY_COMPARE(dialog.label("accountsError"), QStringLiteral("Could not load the accounts."));
 }
 
 TESSALY_TEST(PurchaseDetailScreenTest)

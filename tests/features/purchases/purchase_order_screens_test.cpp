@@ -49,7 +49,7 @@ struct PurchaseOrderScreensFixture {
 
     PurchaseOrdersScreen *showList()
     {
-        auto *screen = new PurchaseOrdersScreen(server.baseUrl(), session.clock);
+        auto *screen = new PurchaseOrdersScreen(session.store());
         session.show(screen);
         (void)QTest::qWaitFor([screen] { return screen->controller() && !screen->controller()->isLoading(); });
         return screen;
@@ -57,7 +57,7 @@ struct PurchaseOrderScreensFixture {
 
     NewPurchaseOrderScreen *showNewOrder(int width)
     {
-        auto *screen = new NewPurchaseOrderScreen(server.baseUrl(), session.clock);
+        auto *screen = new NewPurchaseOrderScreen(session.store());
         session.show(screen);
         session.window.resize(width, 800);
         (void)QTest::qWaitFor([screen] { return screen->controller() != nullptr; });

@@ -8,8 +8,10 @@
 #include "ui/widgets/app_text_field.h"
 #include "ui/widgets/busy_button.h"
 #include "ui/widgets/keyboard_search_dropdown.h"
+#include "ui/widgets/synced_text_field.h"
 #include "features/shared/new_product_price_dialog.h"
 #include "features/shared/purchase_cart_form.h"
+#include "features/shared/purchase_cart_row.h"
 #include "features/purchases/purchase_entry_screen.h"
 #include "features/purchases/purchase_list_model.h"
 #include "features/purchases/purchases_list_screen.h"
@@ -72,7 +74,7 @@ struct PurchaseScreensFixture {
 
     PurchaseEntryScreen *showEntry(std::optional<Purchase> purchase = std::nullopt, int width = 1000)
     {
-        auto *screen = new PurchaseEntryScreen(std::move(purchase), server.baseUrl(), session.clock);
+        auto *screen = new PurchaseEntryScreen(session.store(), std::move(purchase));
         session.show(screen);
         session.window.resize(width, 800);
         (void)QTest::qWaitFor([screen] { return screen->controller() && !screen->controller()->isSaving(); });
@@ -187,6 +189,52 @@ void PurchaseScreensTest::editPageShowsTheLoadedPurchase()
     QVERIFY(!added->amountField()->isEnabled());
 }
 
+// What a line may not send (its quantity, its rate, GST heads that do not go together) shows
+// under its row as it is typed; no preview is asked for meanwhile and saving names the line.
+void PurchaseScreensTest::lineBeyondTheLimitsIsNeitherPricedNorSaved_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("quantity of four decimals") << int(PurchaseLineField::quantity) << "0.0001"
+                                               << "Qty: Enter at most three decimals.";
+    QTest::newRow("rate above the limit") << int(PurchaseLineField::rate) << "2000000000"
+                                          << "Rate: Cannot exceed ₹1000000000.00.";
+    QTest::newRow("rate of three decimals") << int(PurchaseLineField::rate) << "12.345" << "Rate: Enter at most two decimals.";
+    QTest::newRow("CGST without SGST") << int(PurchaseLineField::cgstPercent) << "9" << "GST: CGST and SGST must be equal.";
+    QTest::newRow("IGST of 500") << int(PurchaseLineField::igstPercent) << "500" << "GST: Enter a number from 0 to 100.";
+}
+
+void PurchaseScreensTest::lineBeyondTheLimitsIsNeitherPricedNorSaved()
+{
+    QFETCH(int, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, problem);
+    PurchaseScreensFixture f;
+    PurchaseEntryScreen *screen = f.showEntry(Purchase::fromJson(parseJson(editedPurchase)));
+    QTRY_VERIFY(screen->controller()->preview());
+    auto *row = screen->findChild<PurchaseCartRow *>();
+    QVERIFY(row);
+    auto *label = row->findChild<QLabel *>(QStringLiteral("lineProblem"));
+    QVERIFY(label->isHidden());
+    f.server.clearRequests();
+
+    QLineEdit *edit = row->field(PurchaseLineField(field))->lineEdit();
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, typed);
+    QCOMPARE(label->text(), problem);
+    QVERIFY(label->isVisible());
+    f.session.clock.advance(PurchaseCartController::previewDelayMs);
+    QTRY_VERIFY(!screen->controller()->preview());
+
+    QTest::mouseClick(screen->saveButton(), Qt::LeftButton);
+    QTRY_COMPARE(screen->findChild<QLabel *>(QStringLiteral("purchaseError"))->text(),
+                 QStringLiteral("\"Atta\", ") + problem);
+    for (const RecordedRequest &request : f.server.requests())
+        QVERIFY2(!request.path.startsWith(QLatin1String("/purchases")), qPrintable(request.path));
+}
+
 void PurchaseScreensTest::savingNeedsManageRights()
 {
     PurchaseScreensFixture viewer(purchasesViewOnly);
@@ -198,7 +246,7 @@ void PurchaseScreensTest::savingNeedsManageRights()
 void PurchaseScreensTest::listShowsCardsAndActionsByRights()
 {
     PurchaseScreensFixture f;
-    auto *screen = new PurchasesListScreen(f.server.baseUrl(), f.session.clock);
+    auto *screen = new PurchasesListScreen(f.session.store());
     f.session.show(screen);
     QTRY_COMPARE(screen->model() ? screen->model()->rowCount() : 0, 3);
     QCOMPARE(screen->model()->index(0).data(PurchaseListModel::SubtitleRole).toString(),
@@ -208,7 +256,7 @@ void PurchaseScreensTest::listShowsCardsAndActionsByRights()
     QVERIFY(screen->findChild<QPushButton *>(QStringLiteral("bulkImportButton")));
 
     PurchaseScreensFixture viewer(purchasesViewOnly);
-    auto *viewed = new PurchasesListScreen(viewer.server.baseUrl(), viewer.session.clock);
+    auto *viewed = new PurchasesListScreen(viewer.session.store());
     viewer.session.show(viewed);
     QTRY_COMPARE(viewed->model() ? viewed->model()->rowCount() : 0, 3);
     QVERIFY(!viewed->findChild<QPushButton *>(QStringLiteral("newPurchaseButton")));
@@ -218,7 +266,7 @@ void PurchaseScreensTest::listShowsCardsAndActionsByRights()
 void PurchaseScreensTest::listSearchLoadsOnceAfterTyping()
 {
     PurchaseScreensFixture f;
-    auto *screen = new PurchasesListScreen(f.server.baseUrl(), f.session.clock);
+    auto *screen = new PurchasesListScreen(f.session.store());
     f.session.show(screen);
     QTRY_VERIFY(f.listLoads() == 1 && !screen->controller()->isLoading());
     auto *search = screen->findChild<QLineEdit *>(QStringLiteral("purchaseSearch"));
@@ -236,7 +284,7 @@ void PurchaseScreensTest::aFailedFirstLoadIsNotAnEmptyList()
 {
     PurchaseScreensFixture f;
     f.server.onJson("GET", "/purchases", 500, R"({"message":"Purchases are down."})");
-    auto *screen = new PurchasesListScreen(f.server.baseUrl(), f.session.clock);
+    auto *screen = new PurchasesListScreen(f.session.store());
     f.session.show(screen);
     auto *error = static_cast<QLabel *>(nullptr);
     QTRY_VERIFY((error = screen->findChild<QLabel *>(QStringLiteral("purchasesError"))) && error->isVisible());
@@ -277,7 +325,7 @@ void PurchaseScreensTest::importReloadsOnlyWhenSomethingChanged()
         result.updated = updated;
         co_return closedWithResult ? std::optional(result) : std::nullopt;
     };
-    auto *screen = new PurchasesListScreen(f.server.baseUrl(), f.session.clock, opener);
+    auto *screen = new PurchasesListScreen(f.session.store(), opener);
     f.session.show(screen);
     QTRY_VERIFY(f.listLoads() == 1 && !screen->controller()->isLoading());
     QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("bulkImportButton")), Qt::LeftButton);

@@ -10,6 +10,8 @@ private Q_SLOTS:
     void createRowOnlyAfterASearchThatFoundNothing();
     void newProductDialogNeedsBothPrices();
     void editPageShowsTheLoadedPurchase();
+    void lineBeyondTheLimitsIsNeitherPricedNorSaved_data();
+    void lineBeyondTheLimitsIsNeitherPricedNorSaved();
     void savingNeedsManageRights();
     void listShowsCardsAndActionsByRights();
     void listSearchLoadsOnceAfterTyping();

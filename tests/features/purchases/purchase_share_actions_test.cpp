@@ -38,7 +38,7 @@ Json sharedPurchaseReply(const std::optional<QString> &reference)
     return json;
 }
 
-// A member who may only view purchases, a host page under the bills services, and its share
+// A member who may only view purchases, a host page on the member's store session, and its share
 // actions. p1 is served as `purchase`, or refused with 404 when `status` says so.
 struct PurchaseShareActionsFixture {
     // What the server's handlers read, kept alive until the server has stopped.
@@ -58,7 +58,7 @@ struct PurchaseShareActionsFixture {
                             "application/json");
         });
         session.show(host);
-        actions = new PurchaseShareActions(host, BillingServicesScope::of(host));
+        actions = new PurchaseShareActions(host, session.store());
     }
 
     QString snack() const

@@ -46,7 +46,7 @@ struct EntryFixture : QuotationScreensFixture {
                                                        : std::vector<std::pair<std::string, std::string>>{{"p2", "Sugar"}}),
                             "application/json");
         });
-        page = new QuotationEntryPage(QuotationCollection::quotations());
+        page = new QuotationEntryPage(session.store(), QuotationCollection::quotations());
         closed = startTask(pushPage(screen, page));
         QTRY_VERIFY(page->controller());
     }
@@ -122,6 +122,27 @@ void QuotationEntryPageTest::removingARowKeepsTheOthersTexts()
     f.page->findChild<QPushButton *>(QStringLiteral("saveDocumentButton"))->click();
     QTRY_COMPARE(f.page->findChild<QLabel *>(QStringLiteral("quotationEntryError"))->text(),
                  QStringLiteral("Enter a quantity for \"Sugar\", or remove it from the cart."));
+}
+
+// A quantity the document may not carry says so under its row, and saving names it, unsent.
+void QuotationEntryPageTest::quantityBeyondTheLimitsIsNotSaved()
+{
+    EntryFixture f;
+    f.add(QStringLiteral("t"), 1);
+    CartRow *row = f.rows().at(0);
+    QLineEdit *quantity = row->field(CartRow::Quantity)->lineEdit();
+    quantity->selectAll();
+    QTest::keyClicks(quantity, QStringLiteral("0.0001"));
+    QCOMPARE(row->problemLabel()->text(), QStringLiteral("Qty: Enter at most three decimals."));
+    QVERIFY(row->problemLabel()->isVisible());
+    f.page->findChild<QPushButton *>(QStringLiteral("saveDocumentButton"))->click();
+    QTRY_COMPARE(f.page->findChild<QLabel *>(QStringLiteral("quotationEntryError"))->text(),
+                 QStringLiteral("\"Tea\", Qty: Enter at most three decimals."));
+    QCOMPARE(f.count("POST", "/quotations"), 0);
+
+    quantity->selectAll();
+    QTest::keyClicks(quantity, QStringLiteral("2.5"));
+    QVERIFY(row->problemLabel()->isHidden());
 }
 
 void QuotationEntryPageTest::formIsLockedWhileSaving()

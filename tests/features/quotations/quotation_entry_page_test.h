@@ -7,6 +7,7 @@ class QuotationEntryPageTest : public QObject {
 private Q_SLOTS:
     void savedDocumentClosesThePageHoweverTheDialogCloses();
     void removingARowKeepsTheOthersTexts();
+    void quantityBeyondTheLimitsIsNotSaved();
     void formIsLockedWhileSaving();
     void savingNeedsManageRights();
 };

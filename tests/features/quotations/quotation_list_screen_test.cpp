@@ -90,7 +90,7 @@ void QuotationListScreenTest::failedLoadWithoutCardsShowsOnlyTheError()
     BillsSession session(server);
     session.signIn(quotationsManage);
     server.onJson("GET", "/quotations", 500, R"({"message":"Quotations are unavailable."})");
-    auto *screen = new QuotationListScreen(QuotationCollection::quotations());
+    auto *screen = new QuotationListScreen(session.store(), QuotationCollection::quotations());
     session.show(screen);
     QTRY_VERIFY(screen->controller() && screen->controller()->error());
     QTRY_VERIFY(label(screen, "quotationsError")->isVisible());
@@ -158,6 +158,13 @@ void QuotationListScreenTest::unreadableAmountIsRefused()
     QVERIFY(dialog->findChild<QPushButton *>(QStringLiteral("convertButton"))->isEnabled());
     QCOMPARE(f.count("POST", "/quotations/q1/convert"), 0);
     QCOMPARE(f.top(), dialog);
+    // So is an amount beyond the limits of one, in its own words.
+    auto *amountField = dialog->findChild<QLineEdit *>(QStringLiteral("convertAmountField"));
+    amountField->clear();
+    QTest::keyClicks(amountField, QStringLiteral("1000000000.01"));
+    dialog->findChild<QPushButton *>(QStringLiteral("convertButton"))->click();
+    QCOMPARE(label(dialog, "convertAmountError")->text(), QStringLiteral("Cannot exceed ₹1000000000.00."));
+    QCOMPARE(f.count("POST", "/quotations/q1/convert"), 0);
 }
 
 void QuotationListScreenTest::conversionRunsOnceAndHoldsTheDialog()

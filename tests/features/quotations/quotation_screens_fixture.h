@@ -43,7 +43,7 @@ struct QuotationScreensFixture {
         server.onJson("GET", "/accounts", 200,
                       R"([{"id":"acc_cash","name":"Cash","type":"CASH","balance":10},)"
                       R"({"id":"acc_bank","name":"HDFC","type":"BANK","balance":5}])");
-        screen = new QuotationListScreen(collection);
+        screen = new QuotationListScreen(session.store(), collection);
         session.show(screen);
         QTRY_VERIFY(screen->controller() && !screen->controller()->isLoading());
     }

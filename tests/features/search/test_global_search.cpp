@@ -23,6 +23,7 @@
 #include "support/server_gate.h"
 #include "support/task_runner.h"
 #include "support/test_server.h"
+#include "support/test_store_session.h"
 #include "support/test_main.h"
 
 #include <httplib.h>
@@ -53,10 +54,9 @@ struct SearchFixture {
         OrganizationRepository(ApiClient(createResilientClient(), server.baseUrl())), auth, preferences,
         AnalyticsBootstrap(Ga4MeasurementProtocolClient(preferences, clock, server.baseUrl() + "/collect",
                                                         QStringLiteral("G-TEST"), QStringLiteral("secret")))};
+    TestStoreSession doubles{auth, controller, clock, preferences, server.baseUrl()};
     MainWindow window{clock};
     QWidget *shell = new QWidget;
-    FakePdfPrintService printService;
-    FakeFileDialogs fileDialogs;
     // What each opener saw: its type and how many routes were open when it ran.
     QList<QPair<QString, int>> opened;
 
@@ -102,14 +102,9 @@ struct SearchFixture {
         sharedNetworkAccessManager().clearConnectionCache();
     }
 
-    InvoicePreviewServices invoiceServices()
-    {
-        return {printService, fileDialogs, [] { return createResilientClient(); }, server.baseUrl()};
-    }
-
     GlobalSearchDelegate *open(SearchHitOpeners openers = {})
     {
-        openGlobalSearch(shell, auth, clock, std::move(openers), server.baseUrl());
+        openGlobalSearch(shell, doubles.session, std::move(openers));
         return qobject_cast<GlobalSearchDelegate *>(window.navigator()->topContent());
     }
 
@@ -346,7 +341,7 @@ private Q_SLOTS:
         QFETCH(QString, title);
         QFETCH(QString, body);
         SearchFixture f;
-        GlobalSearchDelegate *page = f.open(appSearchHitOpeners(f.invoiceServices()));
+        GlobalSearchDelegate *page = f.open(appSearchHitOpeners(f.doubles.session));
         QTest::keyClicks(field(page), QStringLiteral("salt"));
         f.clock.advance(300);
         QTRY_COMPARE(page->bodyState(), BodyState::Results);
@@ -383,7 +378,7 @@ private Q_SLOTS:
         QFETCH(int, index);
         QFETCH(QString, path);
         SearchFixture f;
-        GlobalSearchDelegate *page = f.open(appSearchHitOpeners(f.invoiceServices()));
+        GlobalSearchDelegate *page = f.open(appSearchHitOpeners(f.doubles.session));
         QTest::keyClicks(field(page), QStringLiteral("salt"));
         f.clock.advance(300);
         QTRY_COMPARE(page->bodyState(), BodyState::Results);

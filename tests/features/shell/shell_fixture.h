@@ -10,8 +10,8 @@
 #include "ui/layout/app_shell.h"
 #include "core/organization/organization_controller.h"
 #include "ui/shell/organization_scope.h"
+#include "ui/shell/store_session_host.h"
 #include "ui/theme/app_theme.h"
-#include "features/billing/billing_services_scope.h"
 #include "features/shell/section_router.h"
 #include "platform/ui/main_window.h"
 #include "platform/ui/navigator.h"
@@ -45,6 +45,7 @@ struct ShellFixture {
     AuthController auth{AuthRepository(ApiClient(createResilientClient(), server.baseUrl())), secureStore};
     std::unique_ptr<OrganizationController> controller;
     MainWindow window{clock};
+    QPointer<StoreSessionHost> host;
     QPointer<AppShell> shell;
     // The shells that asked for the banner, in order.
     QList<QPointer<QWidget>> bannerAsks;
@@ -110,13 +111,11 @@ struct ShellFixture {
         runTask(controller->loadMine());
         runTask(controller->selectOrganization(QStringLiteral("org_a")));
         server.clearRequests();
-        // The bills pages that the billing sections open look their services up around the shell.
-        const BillingServices billing{preferences, clock,
-                                      InvoicePreviewServices{printService, fileDialogs,
-                                                             [] { return createResilientClient(); }, server.baseUrl()},
-                                      links};
-        window.navigator()->setHome(new AuthScope(
-            auth, new OrganizationScope(*controller, new BillingServicesScope(billing, new QWidget))));
+        // The sections' screens are built on the session of the host around the shell.
+        host = new StoreSessionHost(StoreSession::Services{auth, *controller, clock, preferences, fileDialogs,
+                                                           printService, links, [] { return createResilientClient(); },
+                                                           server.baseUrl()});
+        window.navigator()->setHome(new AuthScope(auth, new OrganizationScope(*controller, host)));
         replaceShell();
         window.show();
         setShellWidth(width);
@@ -125,21 +124,18 @@ struct ShellFixture {
     // A new shell in place of the current one, as a store switch does.
     AppShell *replaceShell()
     {
+        const StoreSession *session = &host->session();
         AppShellServices services{
             clock,
-            [](NavSection section, NavigateCallback onNavigate) {
-                return new SectionRouter(section, std::move(onNavigate));
+            [session](NavSection section, NavigateCallback onNavigate) {
+                return new SectionRouter(section, *session, std::move(onNavigate));
             },
             [this](QWidget *) { ++searchesOpened; },
             [this](QPointer<QWidget> asking) { bannerAsks.append(asking); },
             [this](const QWidget *) { ++createShopOpened; },
         };
         auto *next = new AppShell(*controller, std::move(services), theme);
-        auto *scope = window.navigator()->home()->findChild<BillingServicesScope *>();
-        QLayout *layout = scope->layout();
-        QWidget *old = layout->itemAt(0)->widget();
-        layout->replaceWidget(old, next);
-        delete old;
+        host->setContent(next);
         shell = next;
         next->show();
         return next;

@@ -33,6 +33,7 @@
 #include "shell_fixture.h"
 #include "support/server_gate.h"
 #include "support/test_main.h"
+#include "support/test_store_session.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -470,7 +471,12 @@ private Q_SLOTS:
         QFETCH(QString, builds);
         QCOMPARE(SectionRouter::screens().size(), std::size_t(54));
         QList<NavSection> navigated;
-        SectionRouter screen(section, [&navigated](NavSection to) { navigated.append(to); });
+        TestServer server;
+        InMemorySecureStore secrets;
+        ManualClock clock;
+        AuthController auth(AuthRepository(ApiClient(createResilientClient(), server.baseUrl())), secrets);
+        TestStoreSession store(auth, clock, server.baseUrl());
+        SectionRouter screen(section, store.session, [&navigated](NavSection to) { navigated.append(to); });
         QString built = screenClass(screen.screen());
         if (built.isEmpty())
             built = qobject_cast<SectionStandIn *>(screen.screen())->message();

@@ -293,7 +293,8 @@ void PartyPaymentRoutesTest::paymentFromTheSupplierLedgerMovesTotalsAndAccount()
     session.signIn(QStringLiteral("shop"), QStringLiteral("org_1"));
     auto *anchor = new QWidget;
     session.show(anchor);
-    (void)showSupplierLedgerSheet(anchor, Supplier{QStringLiteral("sup_1"), QStringLiteral("Deccan Wholesale")});
+    (void)showSupplierLedgerSheet(anchor, session.store(),
+                                  Supplier{QStringLiteral("sup_1"), QStringLiteral("Deccan Wholesale")});
     SupplierLedgerSheet *sheet = nullptr;
     QTRY_VERIFY((sheet = session.navigator()->findChild<SupplierLedgerSheet *>()));
     QTRY_VERIFY(sheet->ledger() && !sheet->isLoading());

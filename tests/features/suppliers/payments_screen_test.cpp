@@ -55,9 +55,9 @@ struct PaymentsFixture {
         session.signIn(QStringLiteral("tok"), QStringLiteral("org_a"));
         server.clearRequests();
         if (out)
-            screen = new PaymentsOutScreen(server.baseUrl(), session.clock);
+            screen = new PaymentsOutScreen(session.store());
         else
-            screen = new PaymentsInScreen(server.baseUrl(), session.clock);
+            screen = new PaymentsInScreen(session.store());
         session.show(screen);
         QTRY_VERIFY(screen->controller() && !screen->controller()->isLoading());
         QTRY_VERIFY(!screen->accounts()->isLoading());
@@ -178,6 +178,35 @@ void PaymentsScreenTest::saveChecksInOrder()
     f.fill(amount);
     f.save();
     QCOMPARE(f.dialogError(), error);
+    QVERIFY(f.posts().isEmpty());
+}
+
+// An amount or a note that may not be sent says so under its own field; nothing is posted.
+void PaymentsScreenTest::inputBeyondTheLimitsShowsUnderItsField_data()
+{
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<QString>("amountError");
+    QTest::addColumn<QString>("noteError");
+    QTest::newRow("three decimals") << "12.345" << "Counter" << "Enter at most two decimals." << "";
+    QTest::newRow("above the limit") << "1000000001" << "Counter" << "Cannot exceed ₹1000000000.00." << "";
+    QTest::newRow("a note of 1,001 characters") << "250" << QString(1001, QLatin1Char('n')) << ""
+                                                << "Enter at most 1000 characters.";
+}
+
+void PaymentsScreenTest::inputBeyondTheLimitsShowsUnderItsField()
+{
+    QFETCH(QString, amount);
+    QFETCH(QString, note);
+    QFETCH(QString, amountError);
+    QFETCH(QString, noteError);
+    InFixture f;
+    f.openDialog();
+    f.fill(amount, note);
+    f.save();
+    QCOMPARE(f.dialog()->findChild<AppTextField *>(QStringLiteral("paymentAmountField"))->errorText(), amountError);
+    QCOMPARE(f.dialog()->findChild<AppTextField *>(QStringLiteral("paymentNoteField"))->errorText(), noteError);
+    QCOMPARE(f.dialogError(), QString());
     QVERIFY(f.posts().isEmpty());
 }
 

@@ -10,6 +10,8 @@ private Q_SLOTS:
     void addButtonFollowsTheModulesRights();
     void saveChecksInOrder_data();
     void saveChecksInOrder();
+    void inputBeyondTheLimitsShowsUnderItsField_data();
+    void inputBeyondTheLimitsShowsUnderItsField();
     void paymentInBodies();
     void paymentOutNamesThePickedSupplier();
     void paymentOutTypedNameOnly();

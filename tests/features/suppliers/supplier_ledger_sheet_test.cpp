@@ -52,7 +52,7 @@ struct SupplierLedgerSheetFixture : LedgerSheetFixture {
 
     void openSheet()
     {
-        (void)showSupplierLedgerSheet(anchor, Supplier{QStringLiteral("s1"), QStringLiteral("Mehta Pkg")});
+        (void)showSupplierLedgerSheet(anchor, session.store(), Supplier{QStringLiteral("s1"), QStringLiteral("Mehta Pkg")});
         QTRY_VERIFY(sheet());
     }
 

@@ -38,12 +38,12 @@ struct SupplierPickerFixture {
         auto *form = new QWidget;
         auto *column = new QVBoxLayout(form);
         picker = new SupplierPickerField(
-            session.auth, QStringLiteral("Supplier / party name"),
+            session.store(), QStringLiteral("Supplier / party name"),
             [this](const std::optional<Supplier> &supplier) {
                 picks.append(supplier);
                 picker->setSelected(supplier);
             },
-            [this](const QString &text) { queries.append(text); }, session.clock, server.baseUrl());
+            [this](const QString &text) { queries.append(text); });
         column->addWidget(picker);
         column->addStretch(1);
         session.show(form);

@@ -46,7 +46,7 @@ struct SuppliersScreenFixture {
         const ImportOpener opener = [this](const QWidget *, QString entity, QString label) {
             return openImport(std::move(entity), std::move(label));
         };
-        screen = new SuppliersScreen(server.baseUrl(), opener);
+        screen = new SuppliersScreen(session.store(), opener);
         session.show(screen);
         QTRY_VERIFY(screen->controller());
         QTRY_VERIFY(!screen->controller()->isLoading());

@@ -1,0 +1,249 @@
+#include "dev_backend/auth_and_stores/auth_routes.h"
+
+#include "dev_backend/dev_backend.h"
+#include "dev_backend/server/http_util.h"
+#include "dev_backend/server/route_call.h"
+#include "dev_backend/server/route_table.h"
+#include "dev_backend/server/text_checks.h"
+
+#include <chrono>
+#include <string_view>
+
+namespace devbackend {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto codeLifetime = 5min;
+constexpr auto accessTokenLifetime = 15min;
+
+Json userJson(const DemoStore::User &user)
+{
+    return Json{{"id", user.id}, {"email", user.email}, {"name", nullptr}};
+}
+
+Json tokenPair(RouteCall &call, const std::string &userId, const std::string &organizationId)
+{
+    DemoStore &store = call.store();
+    const std::string access = randomToken();
+    const std::string refresh = randomToken();
+    store.accessTokens[access] = {userId, organizationId, call.backend().now() + accessTokenLifetime};
+    store.refreshTokens[refresh] = {userId, organizationId};
+    return Json{{"accessToken", access}, {"refreshToken", refresh}};
+}
+
+Json signInResult(RouteCall &call, const DemoStore::User &user)
+{
+    Json result = tokenPair(call, user.id, "");
+    result["user"] = userJson(user);
+    return result;
+}
+
+// Only the loopback redirect of the desktop client is served, so the page is no open redirect.
+bool isLoopbackRedirect(const std::string &uri)
+{
+    std::string_view rest(uri);
+    for (const std::string_view origin : {"http://127.0.0.1:", "http://localhost:"}) {
+        if (rest.substr(0, origin.size()) != origin)
+            continue;
+        rest.remove_prefix(origin.size());
+        const std::size_t port = digitRun(rest);
+        return port >= 1 && port <= 5 && (rest.size() == port || (rest.size() == port + 1 && rest[port] == '/'));
+    }
+    return false;
+}
+
+std::string htmlEscape(const std::string &text)
+{
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&#39;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string queryEncode(const std::string &text)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+void requestCode(RouteCall &call)
+{
+    const auto body = call.body();
+    if (!body)
+        return;
+    const auto email = call.textMember(*body, "email");
+    if (!email)
+        return;
+    if (email->find('@') == std::string::npos) {
+        call.refuse(400, "Enter a valid email address");
+        return;
+    }
+    const std::string code = randomDigits(6);
+    call.store().oneTimeCodes[*email] = {code, call.backend().now() + codeLifetime};
+    call.backend().notice("One-time code for " + *email + ": " + code);
+    call.reply(200, Json{{"message", "Code sent"}});
+}
+
+void verifyCode(RouteCall &call)
+{
+    const auto body = call.body();
+    if (!body)
+        return;
+    const auto email = call.textMember(*body, "email");
+    const auto code = email ? call.textMember(*body, "code") : std::nullopt;
+    if (!code)
+        return;
+    DemoStore &store = call.store();
+    const auto it = store.oneTimeCodes.find(*email);
+    if (it == store.oneTimeCodes.end() || it->second.code != *code || it->second.expiresAt < call.backend().now()) {
+        call.refuse(400, "Invalid or expired code");
+        return;
+    }
+    store.oneTimeCodes.erase(it);
+    call.reply(200, signInResult(call, store.userForEmail(*email)));
+}
+
+void signInWithProvider(RouteCall &call)
+{
+    const auto body = call.body();
+    if (!body)
+        return;
+    const auto code = call.textMember(*body, "code");
+    const auto redirectUri = code ? call.textMember(*body, "redirectUri") : std::nullopt;
+    const auto verifier = redirectUri ? call.textMember(*body, "codeVerifier") : std::nullopt;
+    if (!verifier)
+        return;
+    DemoStore &store = call.store();
+    const auto it = store.providerCodes.find(*code);
+    if (it == store.providerCodes.end() || it->second.expiresAt < call.backend().now()
+        || it->second.redirectUri != *redirectUri || it->second.codeChallenge != pkceChallenge(*verifier)) {
+        call.refuse(401, "Google sign-in failed");
+        return;
+    }
+    const std::string email = it->second.email;
+    store.providerCodes.erase(it);
+    call.reply(200, signInResult(call, store.userForEmail(email)));
+}
+
+void refreshToken(RouteCall &call)
+{
+    const auto body = call.body();
+    if (!body)
+        return;
+    const auto refresh = call.textMember(*body, "refreshToken");
+    if (!refresh)
+        return;
+    DemoStore &store = call.store();
+    const auto it = store.refreshTokens.find(*refresh);
+    if (it == store.refreshTokens.end()) {
+        call.refuse(401, "Session expired. Please sign in again.");
+        return;
+    }
+    const std::string access = randomToken();
+    store.accessTokens[access] = {it->second.userId, it->second.organizationId,
+                                  call.backend().now() + accessTokenLifetime};
+    call.reply(200, Json{{"accessToken", access}});
+}
+
+void currentUser(RouteCall &call)
+{
+    call.reply(200, userJson(call.store().users.at(call.session().userId)));
+}
+
+void selectOrganization(RouteCall &call)
+{
+    const auto body = call.body();
+    if (!body)
+        return;
+    const auto organizationId = call.textMember(*body, "organizationId");
+    if (!organizationId)
+        return;
+    if (!call.store().membershipOf(call.session().userId, *organizationId)) {
+        call.refuse(403, "You are not a member of this store");
+        return;
+    }
+    call.reply(200, tokenPair(call, call.session().userId, *organizationId));
+}
+
+void badAuthorisationRequest(RouteCall &call)
+{
+    call.replyContent(400, "Bad authorisation request", "text/plain; charset=utf-8");
+}
+
+// The stand-in identity provider: a page that asks which address to sign in with and sends the
+// browser back to the desktop client's loopback address with a code.
+void providerPage(RouteCall &call)
+{
+    const std::string redirectUri = call.param("redirect_uri").value_or("");
+    const std::string challenge = call.param("code_challenge").value_or("");
+    const std::string state = call.param("state").value_or("");
+    if (!isLoopbackRedirect(redirectUri) || challenge.empty() || call.param("response_type") != "code"
+        || call.param("code_challenge_method") != "S256") {
+        badAuthorisationRequest(call);
+        return;
+    }
+    const std::string page = "<!doctype html><html><head><meta charset=\"utf-8\"><title>Sign in</title></head>"
+                             "<body style=\"font-family:sans-serif;max-width:360px;margin:80px auto\">"
+                             "<h2>Development sign-in</h2>"
+                             "<form method=\"get\" action=\"/o/oauth2/v2/auth/approve\">"
+                             "<input type=\"hidden\" name=\"redirect_uri\" value=\"" + htmlEscape(redirectUri) + "\">"
+                             "<input type=\"hidden\" name=\"code_challenge\" value=\"" + htmlEscape(challenge) + "\">"
+                             "<input type=\"hidden\" name=\"state\" value=\"" + htmlEscape(state) + "\">"
+                             "<p><label>Account <input name=\"email\" value=\"owner@demo.tessaly.in\"></label></p>"
+                             "<p><button type=\"submit\">Continue</button></p></form></body></html>";
+    call.replyContent(200, page, "text/html; charset=utf-8");
+}
+
+void approveProviderSignIn(RouteCall &call)
+{
+    const std::string redirectUri = call.param("redirect_uri").value_or("");
+    const std::string challenge = call.param("code_challenge").value_or("");
+    const std::string email = call.param("email").value_or("");
+    if (!isLoopbackRedirect(redirectUri) || challenge.empty() || email.find('@') == std::string::npos) {
+        badAuthorisationRequest(call);
+        return;
+    }
+    const std::string code = randomToken(16);
+    call.store().providerCodes[code] = {email, challenge, redirectUri, call.backend().now() + codeLifetime};
+    // The state comes back as it was sent, so the client knows the redirect answers its own request.
+    std::string location = redirectUri + "?code=" + queryEncode(code);
+    if (const auto state = call.param("state"))
+        location += "&state=" + queryEncode(*state);
+    call.redirect(location);
+}
+
+} // namespace
+
+void registerAuthRoutes(RouteTable &routes)
+{
+    routes.post("/auth/otp/request", RouteAccess::anyone(), requestCode);
+    routes.post("/auth/otp/verify", RouteAccess::anyone(), verifyCode);
+    routes.post("/auth/login-google", RouteAccess::anyone(), signInWithProvider);
+    routes.post("/auth/refresh", RouteAccess::anyone(), refreshToken);
+    routes.get("/auth/me", RouteAccess::signedIn(), currentUser);
+    routes.post("/auth/select-organization", RouteAccess::signedIn(), selectOrganization);
+    routes.get("/o/oauth2/v2/auth", RouteAccess::anyone(), providerPage);
+    routes.get("/o/oauth2/v2/auth/approve", RouteAccess::anyone(), approveProviderSignIn);
+}
+
+} // namespace devbackend

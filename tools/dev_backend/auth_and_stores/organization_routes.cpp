@@ -1,0 +1,232 @@
+#include "dev_backend/auth_and_stores/organization_routes.h"
+
+#include "dev_backend/server/route_call.h"
+#include "dev_backend/server/route_table.h"
+#include "dev_backend/server/text_checks.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+
+namespace devbackend {
+
+namespace {
+
+constexpr std::size_t maxLogoBytes = 2 * 1024 * 1024;
+constexpr std::size_t maxPrefixLength = 15;
+
+const char *const contactKeys[] = {"address", "phone", "email", "gstin"};
+
+// Two digits of the state, the PAN (five letters, four digits, a letter), the entity number, "Z" and
+// a check character.
+bool isGstin(const std::string &text)
+{
+    const auto letters = [&text](std::size_t from, std::size_t count) {
+        return std::all_of(text.begin() + from, text.begin() + from + count, isAsciiUpper);
+    };
+    const auto letterOrDigit = [](char c) { return isAsciiUpper(c) || (c >= '0' && c <= '9'); };
+    return text.size() == 15 && digitRun(text.substr(0, 2)) == 2 && letters(2, 5) && digitRun(text.substr(7, 4)) == 4
+           && letters(11, 1) && text[12] != '0' && letterOrDigit(text[12]) && text[13] == 'Z' && letterOrDigit(text[14]);
+}
+
+// The first fault of a store body, or empty. Creation and update both carry the name; other keys
+// that are absent pass, and every present key must have its type.
+std::string validationError(const Json &body)
+{
+    const auto name = body.find("name");
+    if (name == body.end() || !name->is_string())
+        return "Shop name is required";
+    if (std::all_of(name->get_ref<const std::string &>().begin(), name->get_ref<const std::string &>().end(),
+                    [](unsigned char c) { return std::isspace(c); }))
+        return "Shop name is required";
+    for (const char *key : contactKeys) {
+        const auto it = body.find(key);
+        if (it != body.end() && !it->is_null() && !it->is_string())
+            return std::string(key) + " must be text";
+    }
+    if (const auto it = body.find("gstin"); it != body.end() && it->is_string()) {
+        if (!it->get_ref<const std::string &>().empty() && !isGstin(it->get_ref<const std::string &>()))
+            return "GSTIN must be 15 characters, like 27ABCDE1234F1Z5";
+    }
+    if (const auto it = body.find("glsEnabled"); it != body.end() && !it->is_boolean())
+        return "glsEnabled must be true or false";
+    if (const auto it = body.find("invoiceTheme"); it != body.end() && !it->is_string())
+        return "invoiceTheme must be text";
+    if (const auto it = body.find("invoicePrefix"); it != body.end()) {
+        if (!it->is_string())
+            return "Invoice prefix must be text";
+        const std::string &prefix = it->get_ref<const std::string &>();
+        if (prefix.size() > maxPrefixLength)
+            return "Invoice prefix can be at most 15 characters";
+        if (!std::all_of(prefix.begin(), prefix.end(),
+                         [](char c) { return isAsciiLetterOrDigit(c) || c == '_' || c == '/' || c == '-'; }))
+            return "Invoice prefix may use only letters, digits, \"-\", \"_\" and \"/\"";
+    }
+    if (const auto it = body.find("nextInvoiceSequence"); it != body.end()) {
+        const bool whole = it->is_number_integer() || it->is_number_unsigned();
+        if (!whole || (it->is_number_integer() && it->get<std::int64_t>() < 1))
+            return "Next invoice number must be a whole number of 1 or more";
+    }
+    return {};
+}
+
+std::string trimmed(const std::string &text)
+{
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+// Copies the present keys of body onto record; the contact texts are cleared when absent,
+// because callers send the whole profile.
+void applyProfile(Json &record, const Json &body, bool clearMissingContacts)
+{
+    record["name"] = trimmed(body["name"].get<std::string>());
+    for (const char *key : contactKeys) {
+        const auto it = body.find(key);
+        if (it != body.end() && it->is_string() && !it->get_ref<const std::string &>().empty())
+            record[key] = *it;
+        else if (clearMissingContacts || it != body.end())
+            record[key] = nullptr;
+    }
+    for (const char *key : {"glsEnabled", "invoiceTheme", "invoicePrefix", "nextInvoiceSequence"}) {
+        if (const auto it = body.find(key); it != body.end())
+            record[key] = *it;
+    }
+}
+
+Json membershipJson(const DemoStore &store, const DemoStore::Membership &membership)
+{
+    return Json{{"organization", store.organizations.at(membership.organizationId).record},
+                {"role", membership.role},
+                {"status", "ACTIVE"},
+                {"permissions", membership.permissions}};
+}
+
+std::string imageType(const std::string &bytes)
+{
+    if (bytes.size() >= 8 && bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0)
+        return "image/png";
+    if (bytes.size() >= 3 && bytes.compare(0, 3, "\xff\xd8\xff") == 0)
+        return "image/jpeg";
+    return {};
+}
+
+// The caller's own store: answers 404 without one and 403 once they left it.
+const RouteAccess::Refusal noStoreSelected{404, "No store selected"};
+const RouteAccess::Refusal storeLeft{403, "You are no longer a member of this store"};
+const RouteAccess ownStore = RouteAccess::member().refusing(noStoreSelected, storeLeft);
+const RouteAccess storeSettings =
+    RouteAccess::manage("settings", "You do not have access to change the shop's settings").refusing(noStoreSelected, storeLeft);
+
+void listMyStores(RouteCall &call)
+{
+    DemoStore &store = call.store();
+    if (store.failStoreListRemaining > 0) {
+        --store.failStoreListRemaining;
+        call.refuse(503, "The store list is unavailable right now. Please try again.");
+        return;
+    }
+    Json list = Json::array();
+    for (const auto &membership : store.memberships) {
+        if (membership.userId == call.session().userId)
+            list.push_back(membershipJson(store, membership));
+    }
+    call.reply(200, list);
+}
+
+void getMyStore(RouteCall &call)
+{
+    const DemoStore &store = call.store();
+    if (call.organizationId() == store.failStoreReadId) {
+        call.refuse(500, "This store could not be loaded. Please try again.");
+        return;
+    }
+    call.reply(200, Json{{"organization", store.organizations.at(call.organizationId()).record},
+                         {"role", call.member().role},
+                         {"permissions", call.member().permissions}});
+}
+
+void createStore(RouteCall &call)
+{
+    const auto body = call.body();
+    if (!body)
+        return;
+    if (const std::string error = validationError(*body); !error.empty()) {
+        call.refuse(422, error);
+        return;
+    }
+    DemoStore &store = call.store();
+    const std::string id = store.newId("org_");
+    Json record = DemoStore::organizationRecord(id, "");
+    applyProfile(record, *body, true);
+    store.organizations[id] = {id, record};
+    store.memberships.push_back({call.session().userId, id, "OWNER", DemoStore::permissionsAll("MANAGE")});
+    call.reply(201, record);
+}
+
+void updateMyStore(RouteCall &call)
+{
+    const auto body = call.body();
+    if (!body)
+        return;
+    if (const std::string error = validationError(*body); !error.empty()) {
+        call.refuse(422, error);
+        return;
+    }
+    Json &record = call.store().organizations.at(call.organizationId()).record;
+    applyProfile(record, *body, true);
+    call.reply(200, record);
+}
+
+void uploadLogo(RouteCall &call)
+{
+    const std::optional<RouteCall::Upload> file = call.upload("file");
+    if (!file) {
+        call.refuse(422, "Choose an image file to upload");
+        return;
+    }
+    const std::string type = imageType(file->content);
+    if (type.empty()) {
+        call.refuse(422, "The logo must be a PNG or JPEG image");
+        return;
+    }
+    if (file->content.size() > maxLogoBytes) {
+        call.refuse(422, "The logo must be 2 MB or smaller");
+        return;
+    }
+    DemoStore &store = call.store();
+    const std::string id = call.organizationId();
+    store.logos[id] = {type, file->content};
+    Json &record = store.organizations.at(id).record;
+    // A new address per upload, so an image cached under the old one is not shown.
+    record["logoUrl"] = "http://" + call.header("Host") + "/organizations/" + id + "/logo?v="
+                        + std::to_string(store.nextId++);
+    call.reply(200, record);
+}
+
+void getLogo(RouteCall &call)
+{
+    const auto &logos = call.store().logos;
+    const auto it = logos.find(call.pathPart());
+    if (it == logos.end()) {
+        call.refuse(404, "No logo");
+        return;
+    }
+    call.replyContent(200, it->second.bytes, it->second.contentType);
+}
+
+} // namespace
+
+void registerOrganizationRoutes(RouteTable &routes)
+{
+    routes.get("/organizations/mine", RouteAccess::signedIn(), listMyStores);
+    routes.get("/organizations/me", ownStore, getMyStore);
+    routes.post("/organizations", RouteAccess::signedIn(), createStore);
+    routes.patch("/organizations/me", storeSettings, updateMyStore);
+    routes.post("/organizations/logo", storeSettings, uploadLogo);
+    routes.get(R"(/organizations/([A-Za-z0-9_]+)/logo)", RouteAccess::anyone(), getLogo);
+}
+
+} // namespace devbackend

@@ -1,0 +1,229 @@
+#include "dev_backend/billing/bill_pricing.h"
+
+#include <cmath>
+
+namespace devbackend {
+
+namespace {
+
+double numberOr(const Json &body, const char *key, double fallback)
+{
+    const auto it = body.find(key);
+    if (it == body.end() || it->is_null())
+        return fallback;
+    if (!it->is_number())
+        throw BillRefused(std::string(key) + " must be a number.");
+    return it->get<double>();
+}
+
+std::optional<double> optionalNumber(const Json &body, const char *key)
+{
+    const auto it = body.find(key);
+    if (it == body.end() || it->is_null())
+        return std::nullopt;
+    if (!it->is_number())
+        throw BillRefused(std::string(key) + " must be a number.");
+    return it->get<double>();
+}
+
+void checkDiscount(std::optional<double> percent)
+{
+    if (percent && (*percent < 0 || *percent > 100))
+        throw BillRefused("Discount must be between 0 and 100.");
+}
+
+std::string stateOf(const std::optional<std::string> &gstin)
+{
+    return gstin && gstin->size() >= 2 ? gstin->substr(0, 2) : std::string();
+}
+
+struct Line {
+    const CatalogStore::Product *product = nullptr;
+    double quantity = 0;
+    double unitPrice = 0;
+    std::optional<double> discountPercent;
+    double discount = 0;
+    double lineTotal = 0;
+    double taxable = 0;
+    double rates[4] = {}; // cgst, sgst, igst, cess
+    double amounts[4] = {};
+};
+
+} // namespace
+
+double roundToPaise(double value)
+{
+    // The nudge keeps a decimal tie (1.005) from falling below half by its binary error.
+    const double scaled = value * 100;
+    return std::round(scaled + (scaled >= 0 ? 1e-7 : -1e-7)) / 100;
+}
+
+Json priceBill(const Json &body, const CatalogStore &catalog, const std::string &storeGstin,
+               const BillStore::Party *customer, const std::function<std::string()> &newItemId)
+{
+    const auto items = body.find("items");
+    if (items == body.end() || !items->is_array() || items->empty())
+        throw BillRefused("Add at least one item.");
+    std::string taxMode = "WITH_GST";
+    if (const auto mode = body.find("taxMode"); mode != body.end() && mode->is_string())
+        taxMode = mode->get<std::string>();
+    if (taxMode != "WITH_GST" && taxMode != "WITHOUT_GST" && taxMode != "REVERSE_GST")
+        throw BillRefused("Unknown tax mode.");
+    const std::optional<double> billDiscountPercent = optionalNumber(body, "billDiscountPercent");
+    checkDiscount(billDiscountPercent);
+
+    const bool withinState = !customer || stateOf(customer->gstin).empty()
+                             || stateOf(customer->gstin) == stateOf(storeGstin);
+    std::vector<Line> lines;
+    double subtotal = 0;
+    for (const Json &item : *items) {
+        if (!item.is_object() || !item.contains("productId") || !item["productId"].is_string())
+            throw BillRefused("Product not found.");
+        Line line;
+        for (const CatalogStore::Product &product : catalog.products) {
+            if (product.id == item["productId"])
+                line.product = &product;
+        }
+        if (!line.product)
+            throw BillRefused("Product not found.");
+        line.quantity = numberOr(item, "quantity", 0);
+        if (!(line.quantity > 0))
+            throw BillRefused("Quantity must be greater than zero.");
+        line.unitPrice = numberOr(item, "unitPriceOverride", line.product->sellingPrice);
+        if (line.unitPrice < 0)
+            throw BillRefused("Price cannot be negative.");
+        line.discountPercent = optionalNumber(item, "itemDiscountPercent");
+        checkDiscount(line.discountPercent);
+
+        double rate = 0;
+        double cess = 0;
+        for (const CatalogStore::TaxGroup &group : catalog.taxGroups) {
+            if (line.product->taxGroupId && group.id == *line.product->taxGroupId) {
+                rate = group.rate;
+                cess = group.cessRate;
+            }
+        }
+        const double chosen[4] = {withinState ? rate / 2 : 0, withinState ? rate / 2 : 0, withinState ? 0 : rate, cess};
+        const char *overrides[4] = {"cgstPercentOverride", "sgstPercentOverride", "igstPercentOverride",
+                                    "cessPercentOverride"};
+        for (int head = 0; head < 4; ++head) {
+            line.rates[head] = optionalNumber(item, overrides[head]).value_or(chosen[head]);
+            if (line.rates[head] < 0)
+                throw BillRefused("Tax rate cannot be negative.");
+        }
+
+        const double gross = line.unitPrice * line.quantity;
+        line.discount = roundToPaise(gross * line.discountPercent.value_or(0) / 100);
+        line.lineTotal = roundToPaise(gross - line.discount);
+        subtotal += line.lineTotal;
+        lines.push_back(line);
+    }
+    subtotal = roundToPaise(subtotal);
+
+    // The bill discount is spread over the lines by their totals; the last takes what is left.
+    const double billDiscount = roundToPaise(subtotal * billDiscountPercent.value_or(0) / 100);
+    double spread = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const double share = i + 1 == lines.size() ? roundToPaise(billDiscount - spread)
+                             : subtotal > 0        ? roundToPaise(billDiscount * lines[i].lineTotal / subtotal)
+                                                   : 0;
+        spread += share;
+        lines[i].taxable = roundToPaise(lines[i].lineTotal - share);
+    }
+
+    const bool taxed = taxMode != "WITHOUT_GST";
+    double heads[4] = {};
+    double taxable = 0;
+    for (Line &line : lines) {
+        taxable += line.taxable;
+        for (int head = 0; head < 4; ++head) {
+            line.amounts[head] = taxed ? roundToPaise(line.taxable * line.rates[head] / 100) : 0;
+            heads[head] += line.amounts[head];
+        }
+    }
+    taxable = roundToPaise(taxable);
+    for (double &head : heads)
+        head = roundToPaise(head);
+    const double taxes = taxMode == "WITH_GST" ? heads[0] + heads[1] + heads[2] + heads[3] : 0;
+    const double exact = roundToPaise(taxable + taxes);
+    const double grandTotal = std::round(exact);
+    const double rounding = roundToPaise(grandTotal - exact);
+
+    double paid = 0;
+    if (const auto payments = body.find("payments"); payments != body.end() && payments->is_array()) {
+        for (const Json &payment : *payments) {
+            if (!payment.is_object() || !payment.contains("accountId") || !payment["accountId"].is_string()
+                || payment["accountId"].get<std::string>().empty())
+                throw BillRefused("Choose an account for the payment.");
+            const double amount = numberOr(payment, "amount", 0);
+            if (!(amount > 0))
+                throw BillRefused("Payment amount must be greater than zero.");
+            paid += amount;
+        }
+    }
+    paid = roundToPaise(paid);
+    if (paid > grandTotal + 0.001)
+        throw BillRefused("Payment exceeds the bill total.");
+    const double due = roundToPaise(grandTotal - paid);
+
+    Json billItems = Json::array();
+    Json previewItems = Json::array();
+    for (const Line &line : lines) {
+        // Without GST the bill carries no rates; the preview still tells which it chose.
+        const auto billRate = [&](int head) { return taxed ? line.rates[head] : 0.0; };
+        billItems.push_back(Json{
+            {"id", newItemId()},
+            {"productId", line.product->id},
+            {"productName", line.product->name},
+            {"unitPriceAtSale", line.unitPrice},
+            {"quantity", line.quantity},
+            {"itemDiscountPercent", line.discountPercent ? Json(*line.discountPercent) : Json(nullptr)},
+            {"itemDiscountAmount", line.discount},
+            {"lineTotal", line.lineTotal},
+            {"cgstPercent", billRate(0)},
+            {"sgstPercent", billRate(1)},
+            {"igstPercent", billRate(2)},
+            {"cgstAmount", line.amounts[0]},
+            {"sgstAmount", line.amounts[1]},
+            {"igstAmount", line.amounts[2]},
+            {"cessPercent", billRate(3)},
+            {"cessAmount", line.amounts[3]},
+        });
+        previewItems.push_back(Json{
+            {"productId", line.product->id},
+            {"unitPrice", line.unitPrice},
+            {"itemDiscountAmount", line.discount},
+            {"lineTotal", line.lineTotal},
+            {"cgstPercent", line.rates[0]},
+            {"sgstPercent", line.rates[1]},
+            {"igstPercent", line.rates[2]},
+            {"cgstAmount", line.amounts[0]},
+            {"sgstAmount", line.amounts[1]},
+            {"igstAmount", line.amounts[2]},
+            {"cessPercent", line.rates[3]},
+            {"cessAmount", line.amounts[3]},
+        });
+    }
+
+    return Json{
+        {"subtotal", subtotal},
+        {"billDiscountPercent", billDiscountPercent ? Json(*billDiscountPercent) : Json(nullptr)},
+        {"billDiscountAmount", billDiscount},
+        {"taxableAmount", taxable},
+        {"cgstAmount", heads[0]},
+        {"sgstAmount", heads[1]},
+        {"igstAmount", heads[2]},
+        {"cessAmount", heads[3]},
+        {"glsAmount", 0},
+        {"roundingAdjustment", rounding},
+        {"grandTotal", grandTotal},
+        {"paidAmount", paid},
+        {"dueAmount", due},
+        {"paymentStatus", due <= 0 ? "PAID" : paid > 0 ? "PARTIAL" : "DUE"},
+        {"taxMode", taxMode},
+        {"items", billItems},
+        {"previewItems", previewItems},
+    };
+}
+
+} // namespace devbackend

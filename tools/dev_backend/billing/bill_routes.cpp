@@ -1,0 +1,291 @@
+#include "dev_backend/billing/bill_routes.h"
+
+#include "dev_backend/billing/bill_pricing.h"
+#include "dev_backend/server/http_util.h"
+#include "dev_backend/server/route_call.h"
+#include "dev_backend/server/route_table.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace devbackend {
+
+namespace {
+
+const RouteAccess viewBills = RouteAccess::member();
+const RouteAccess changeBills = RouteAccess::manage("billing", "You do not have permission to change bills.");
+
+// The IST calendar date of an instant as d/M/yyyy, dd/MM/yyyy and yyyy-MM-dd.
+std::vector<std::string> istDateTexts(const std::string &instant)
+{
+    const auto parsed = parseInstant(instant);
+    if (!parsed)
+        return {};
+    using namespace std::chrono;
+    const year_month_day day{floor<days>(*parsed + minutes(330))};
+    const int y = int(day.year());
+    const unsigned m = unsigned(day.month());
+    const unsigned d = unsigned(day.day());
+    char shortText[16], paddedText[16], isoText[16];
+    std::snprintf(shortText, sizeof shortText, "%u/%u/%d", d, m, y);
+    std::snprintf(paddedText, sizeof paddedText, "%02u/%02u/%d", d, m, y);
+    std::snprintf(isoText, sizeof isoText, "%d-%02u-%02u", y, m, d);
+    return {shortText, paddedText, isoText};
+}
+
+bool matchesSearch(const Json &record, const std::string &search)
+{
+    const std::string needle = toLowerAscii(trimSpaces(search));
+    if (needle.empty())
+        return true;
+    if (toLowerAscii(record["invoiceNumber"].get<std::string>()).find(needle) != std::string::npos)
+        return true;
+    if (record["customerName"].is_string()
+        && toLowerAscii(record["customerName"].get<std::string>()).find(needle) != std::string::npos)
+        return true;
+    const auto dates = istDateTexts(record["billDate"].get<std::string>());
+    return std::find(dates.begin(), dates.end(), needle) != dates.end();
+}
+
+// A positive integer query value, or nothing when absent; -1 when it is not one.
+long integerParam(const RouteCall &call, const char *key, long fallback)
+{
+    const auto text = call.query(key);
+    if (!text)
+        return fallback;
+    try {
+        size_t used = 0;
+        const long value = std::stol(*text, &used);
+        return used == text->size() && value > 0 ? value : -1;
+    } catch (const std::exception &) {
+        return -1;
+    }
+}
+
+void listBills(RouteCall &call)
+{
+    const long page = integerParam(call, "page", 1);
+    const long pageSize = integerParam(call, "pageSize", 50);
+    if (page < 1 || pageSize < 1 || pageSize > 200) {
+        call.refuse(422, "page must be 1 or more and pageSize from 1 to 200.");
+        return;
+    }
+    std::optional<std::chrono::system_clock::time_point> from, to;
+    for (auto [key, bound] : {std::pair{"dateFrom", &from}, std::pair{"dateTo", &to}}) {
+        if (const auto text = call.query(key)) {
+            *bound = parseInstant(*text);
+            if (!*bound) {
+                call.refuse(422, std::string(key) + " must be an ISO-8601 instant.");
+                return;
+            }
+        }
+    }
+    const std::string search = call.query("search").value_or("");
+    const auto status = call.query("paymentStatus");
+
+    std::vector<const BillStore::Document *> matches;
+    for (const BillStore::Document &document : call.bills().documents) {
+        if (document.family != "bills" || !matchesSearch(document.record, search))
+            continue;
+        if (status && document.record["paymentStatus"] != *status)
+            continue;
+        const auto date = parseInstant(document.record["billDate"].get<std::string>());
+        if ((from && date < *from) || (to && date > *to))
+            continue;
+        matches.push_back(&document);
+    }
+
+    const std::string sortBy = call.query("sortBy").value_or("updatedAt");
+    const bool descending = call.query("sortOrder").value_or("desc") != "asc";
+    const auto key = [&sortBy](const BillStore::Document &d) -> std::pair<double, std::string> {
+        if (sortBy == "invoiceNumber")
+            return {double(d.sequence), {}};
+        if (sortBy == "dueAmount" || sortBy == "grandTotal")
+            return {d.record[sortBy].get<double>(), {}};
+        if (sortBy == "billDate")
+            return {0, d.record["billDate"].get<std::string>()};
+        return {0, d.updatedAt};
+    };
+    std::stable_sort(matches.begin(), matches.end(), [&](const BillStore::Document *a, const BillStore::Document *b) {
+        const auto ka = key(*a), kb = key(*b);
+        if (ka != kb)
+            return descending ? kb < ka : ka < kb;
+        // Equal keys keep one order between pages: by id.
+        return a->record["id"].get<std::string>() < b->record["id"].get<std::string>();
+    });
+
+    Json items = Json::array();
+    const size_t first = size_t((page - 1) * pageSize);
+    for (size_t i = first; i < matches.size() && i < first + size_t(pageSize); ++i)
+        items.push_back(matches[i]->record);
+    call.reply(200, Json{{"items", items}, {"total", matches.size()}});
+}
+
+void billNotFound(RouteCall &call)
+{
+    call.refuse(404, "Bill not found.");
+}
+
+// Prices a bill body without saving it: the figures and the lines as the bill would have them.
+void previewBill(RouteCall &call)
+{
+    const auto body = call.body();
+    if (!body)
+        return;
+    try {
+        const BillStore::Party *customer = body->contains("customerId") && (*body)["customerId"].is_string()
+                                               ? call.bills().party((*body)["customerId"].get<std::string>())
+                                               : nullptr;
+        const Json &organization = call.organization();
+        const std::string gstin = organization["gstin"].is_string() ? organization["gstin"].get<std::string>() : "";
+        const Json figures = priceBill(*body, call.catalog(), gstin, customer, [] { return std::string("preview"); });
+        Json preview = Json::object();
+        for (const char *key : {"subtotal", "billDiscountAmount", "taxableAmount", "cgstAmount", "sgstAmount",
+                                "igstAmount", "cessAmount", "glsAmount", "grandTotal", "dueAmount"})
+            preview[key] = figures[key];
+        preview["items"] = figures["previewItems"];
+        call.reply(200, preview);
+    } catch (const BillRefused &refused) {
+        call.refuse(422, refused.what());
+    }
+}
+
+void createBill(RouteCall &call)
+{
+    const auto body = call.body();
+    if (!body)
+        return;
+    try {
+        const std::string instant = call.now();
+        BillStore &book = call.bills();
+        BillStore::requireKnownAccounts(call.accounts(), *body);
+        Json record = book.priced("bills", *body, call.catalog(), call.organization(), call.author(), instant);
+        const BillStore::Document &made = book.add("bills", std::move(record), call.organization(), instant);
+        BillStore::moveStock(call.catalog(), made.record, -1, book.newId("stk_c"), instant);
+        BillStore::moveMoney(call.accounts(), made.record, +1, book.newId("atx_c"), instant);
+        call.reply(201, made.record);
+    } catch (const BillRefused &refused) {
+        call.refuse(422, refused.what());
+    }
+}
+
+void getBill(RouteCall &call)
+{
+    if (const BillStore::Document *document = call.bills().find("bills", call.pathPart()))
+        call.reply(200, document->record);
+    else
+        billNotFound(call);
+}
+
+void updateBill(RouteCall &call)
+{
+    BillStore &book = call.bills();
+    BillStore::Document *document = book.find("bills", call.pathPart());
+    if (!document) {
+        billNotFound(call);
+        return;
+    }
+    auto body = call.body();
+    if (!body)
+        return;
+    if (!body->contains("reason") || !(*body)["reason"].is_string()
+        || trimSpaces((*body)["reason"].get<std::string>()).empty()) {
+        call.refuse(422, "Give a reason for the change.");
+        return;
+    }
+    Json &old = document->record;
+    // Payments left out of the body stay as they were.
+    if (!body->contains("payments")) {
+        Json kept = Json::array();
+        for (const Json &payment : old["payments"])
+            kept.push_back(Json{{"accountId", payment["accountId"]}, {"amount", payment["amount"]}});
+        (*body)["payments"] = kept;
+    }
+    if (!body->contains("billDate"))
+        (*body)["billDate"] = old["billDate"];
+    const std::string instant = call.now();
+    CatalogStore &catalog = call.catalog();
+    AccountBook &accounts = call.accounts();
+    try {
+        BillStore::requireKnownAccounts(accounts, *body);
+        BillStore::Author author{old["createdByUserId"].get<std::string>(), old["createdByName"].get<std::string>()};
+        Json record = book.priced("bills", *body, catalog, call.organization(), author, instant);
+        record["id"] = old["id"];
+        record["invoiceNumber"] = old["invoiceNumber"];
+        BillStore::moveStock(catalog, old, +1, book.newId("stk_u"), instant);
+        BillStore::moveStock(catalog, record, -1, book.newId("stk_u"), instant);
+        BillStore::moveMoney(accounts, old, -1, book.newId("atx_u"), instant);
+        BillStore::moveMoney(accounts, record, +1, book.newId("atx_u"), instant);
+        old = std::move(record);
+        document->updatedAt = instant;
+        call.reply(200, old);
+    } catch (const BillRefused &refused) {
+        call.refuse(422, refused.what());
+    }
+}
+
+void deleteBill(RouteCall &call)
+{
+    BillStore &book = call.bills();
+    const BillStore::Document *document = book.find("bills", call.pathPart());
+    if (!document) {
+        billNotFound(call);
+        return;
+    }
+    if (trimSpaces(call.query("reason").value_or("")).empty()) {
+        call.refuse(422, "Give a reason for deleting the bill.");
+        return;
+    }
+    const std::string instant = call.now();
+    BillStore::moveStock(call.catalog(), document->record, +1, book.newId("stk_d"), instant);
+    BillStore::moveMoney(call.accounts(), document->record, -1, book.newId("atx_d"), instant);
+    auto &documents = book.documents;
+    documents.erase(documents.begin() + (document - documents.data()));
+    call.replyEmpty(204);
+}
+
+Json invoiceOrganization(const Json &organization)
+{
+    Json seller = Json::object();
+    for (const char *key : {"name", "address", "phone", "email", "gstin", "logoUrl", "invoiceTheme"})
+        seller[key] = organization.value(key, Json(nullptr));
+    return seller;
+}
+
+void getInvoice(RouteCall &call, const std::string &family)
+{
+    const BillStore::Document *document = call.bills().find(family, call.pathPart());
+    if (!document) {
+        billNotFound(call);
+        return;
+    }
+    Json customer = nullptr;
+    if (document->record["customerId"].is_string()) {
+        if (const BillStore::Party *party = call.bills().party(document->record["customerId"].get<std::string>())) {
+            customer = Json{{"name", party->name},
+                            {"phone", optionalText(party->phone)},
+                            {"email", optionalText(party->email)},
+                            {"gstin", optionalText(party->gstin)},
+                            {"address", optionalText(party->address)}};
+        }
+    }
+    call.reply(200, Json{{"bill", document->record},
+                         {"organization", invoiceOrganization(call.organization())},
+                         {"customer", customer}});
+}
+
+} // namespace
+
+void registerBillRoutes(RouteTable &routes)
+{
+    routes.get("/bills", viewBills, listBills);
+    routes.post("/bills/preview", viewBills, previewBill);
+    routes.post("/bills", changeBills, createBill);
+    routes.get(R"(/bills/([^/]+))", viewBills, getBill);
+    routes.patch(R"(/bills/([^/]+))", changeBills, updateBill);
+    routes.remove(R"(/bills/([^/]+))", changeBills, deleteBill);
+    for (const std::string family : {"bills", "quotations", "proforma-invoices", "sale-orders"})
+        routes.get("/" + family + R"(/([^/]+)/invoice)", viewBills, [family](RouteCall &call) { getInvoice(call, family); });
+}
+
+} // namespace devbackend

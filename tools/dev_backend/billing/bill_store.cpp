@@ -1,0 +1,205 @@
+#include "dev_backend/billing/bill_store.h"
+
+#include "dev_backend/billing/bill_pricing.h"
+
+#include <cstdio>
+
+namespace devbackend {
+
+std::string BillStore::newId(const std::string &prefix)
+{
+    return prefix + std::to_string(nextId++);
+}
+
+Json BillStore::priced(const std::string &family, const Json &body, const CatalogStore &catalog,
+                       const Json &organization, const Author &author, const std::string &now)
+{
+    const Party *customer = nullptr;
+    if (const auto it = body.find("customerId"); it != body.end() && !it->is_null()) {
+        customer = it->is_string() ? party(it->get<std::string>()) : nullptr;
+        if (!customer)
+            throw BillRefused("Customer not found.");
+    }
+    std::string billDate = now;
+    if (const auto it = body.find("billDate"); it != body.end() && !it->is_null()) {
+        if (!it->is_string() || !parseInstant(it->get<std::string>()))
+            throw BillRefused("billDate must be an ISO-8601 instant.");
+        billDate = it->get<std::string>();
+    }
+    std::optional<std::string> notes;
+    if (const auto it = body.find("notes"); it != body.end() && it->is_string() && !it->get<std::string>().empty())
+        notes = it->get<std::string>();
+
+    const std::string storeGstin = organization["gstin"].is_string() ? organization["gstin"].get<std::string>() : "";
+    Json figures = priceBill(body, catalog, storeGstin, customer, [this] { return newId("bit_"); });
+
+    Json payments = Json::array();
+    if (const auto it = body.find("payments"); it != body.end() && it->is_array()) {
+        for (const Json &payment : *it)
+            payments.push_back(Json{{"id", newId("bpy_")},
+                                    {"accountId", payment["accountId"]},
+                                    {"amount", payment["amount"]},
+                                    {"paymentDate", now}});
+    }
+
+    Json record{
+        {"id", nullptr},
+        {"type", documentTypeOf(family)},
+        {"invoiceNumber", nullptr},
+        {"customerId", customer ? Json(customer->id) : Json(nullptr)},
+        {"customerName", customer ? Json(customer->name) : Json(nullptr)},
+        {"createdByUserId", author.userId},
+        {"createdByName", author.name},
+    };
+    for (const char *key : {"subtotal", "billDiscountPercent", "billDiscountAmount", "taxableAmount", "cgstAmount",
+                            "sgstAmount", "igstAmount", "cessAmount", "glsAmount", "roundingAdjustment", "grandTotal",
+                            "paidAmount", "dueAmount", "paymentStatus", "taxMode"})
+        record[key] = figures[key];
+    record["notes"] = notes ? Json(*notes) : Json(nullptr);
+    record["billDate"] = billDate;
+    record["convertedToBillId"] = nullptr;
+    record["items"] = figures["items"];
+    record["payments"] = payments;
+    return record;
+}
+
+BillStore::Document &BillStore::add(const std::string &family, Json record, Json &organization,
+                                    const std::string &now)
+{
+    long sequence = 0;
+    std::string number;
+    if (family == "bills") {
+        sequence = organization["nextInvoiceSequence"].get<long>();
+        organization["nextInvoiceSequence"] = sequence + 1;
+        number = documentNumber(organization["invoicePrefix"].get<std::string>(), sequence);
+    } else {
+        sequence = nextSequence[family] + 1;
+        nextSequence[family] = sequence;
+        number = documentPrefixOf(family) + std::to_string(sequence);
+    }
+    record["id"] = newId(family == "bills" ? "bil_" : "doc_");
+    record["invoiceNumber"] = number;
+    documents.push_back({family, sequence, now, std::move(record)});
+    return documents.back();
+}
+
+void BillStore::moveStock(CatalogStore &catalog, const Json &record, int direction, const std::string &entryId,
+                          const std::string &now)
+{
+    int row = 0;
+    for (const Json &item : record["items"]) {
+        if (CatalogStore::Product *product = catalog.product(item["productId"].get<std::string>())) {
+            catalog.recordMovement(*product, entryId + "_" + std::to_string(++row),
+                                   direction * item["quantity"].get<double>(), "SALE",
+                                   record["invoiceNumber"].get<std::string>(), now);
+        }
+    }
+}
+
+void BillStore::moveMoney(AccountBook &accounts, const Json &record, int direction, const std::string &entryId,
+                          const std::string &now)
+{
+    const std::string number = record["invoiceNumber"].get<std::string>();
+    int row = 0;
+    for (const Json &payment : record["payments"]) {
+        if (AccountBook::Account *account = accounts.account(payment["accountId"].get<std::string>())) {
+            accounts.record(*account, entryId + "_" + std::to_string(++row), direction * payment["amount"].get<double>(),
+                            direction > 0 ? "PAYMENT_IN" : "PAYMENT_IN_REVERSAL",
+                            (direction > 0 ? "Payment for " : "Payment taken back from ") + number, now);
+        }
+    }
+}
+
+void BillStore::requireKnownAccounts(const AccountBook &accounts, const Json &body)
+{
+    const auto payments = body.find("payments");
+    if (payments == body.end() || !payments->is_array())
+        return;
+    for (const Json &payment : *payments) {
+        const auto id = payment.is_object() ? payment.find("accountId") : payment.end();
+        if (id != payment.end() && id->is_string() && !id->get<std::string>().empty()
+            && !accounts.account(id->get<std::string>()))
+            throw BillRefused("Account not found.");
+    }
+}
+
+const BillStore::Party *BillStore::party(const std::string &id) const
+{
+    if (!customers)
+        return nullptr;
+    for (const Party &p : *customers) {
+        if (p.id == id)
+            return &p;
+    }
+    return nullptr;
+}
+
+void BillStore::settle(Json &record, double amount, bool paid)
+{
+    if (paid)
+        record["paidAmount"] = roundToPaise(record["paidAmount"].get<double>() + amount);
+    const double due = roundToPaise(record["dueAmount"].get<double>() - amount);
+    record["dueAmount"] = due;
+    if (due <= 0)
+        record["paymentStatus"] = "PAID";
+    else if (due < record["grandTotal"].get<double>())
+        record["paymentStatus"] = "PARTIAL";
+    else
+        record["paymentStatus"] = "DUE";
+}
+
+BillStore::Document *BillStore::find(const std::string &family, const std::string &id)
+{
+    for (Document &document : documents) {
+        if (document.family == family && document.record["id"] == id)
+            return &document;
+    }
+    return nullptr;
+}
+
+std::string documentTypeOf(const std::string &family)
+{
+    if (family == "quotations")
+        return "QUOTATION";
+    if (family == "proforma-invoices")
+        return "PROFORMA_INVOICE";
+    if (family == "sale-orders")
+        return "SALE_ORDER";
+    return "SALE";
+}
+
+std::string documentPrefixOf(const std::string &family)
+{
+    if (family == "quotations")
+        return "QT-";
+    if (family == "proforma-invoices")
+        return "PI-";
+    return "SO-";
+}
+
+std::string documentNumber(const std::string &prefix, long sequence)
+{
+    char digits[24];
+    std::snprintf(digits, sizeof digits, "%06ld", sequence);
+    return prefix + digits;
+}
+
+std::optional<std::chrono::system_clock::time_point> parseInstant(const std::string &text)
+{
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0, used = 0;
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d.%3dZ%n", &y, &mo, &d, &h, &mi, &s, &ms, &used) != 7
+        || used != int(text.size())) {
+        ms = 0;
+        used = 0;
+        if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2dZ%n", &y, &mo, &d, &h, &mi, &s, &used) != 6
+            || used != int(text.size()))
+            return std::nullopt;
+    }
+    using namespace std::chrono;
+    const year_month_day day{year(y), month(unsigned(mo)), std::chrono::day(unsigned(d))};
+    if (!day.ok() || h > 23 || mi > 59 || s > 59)
+        return std::nullopt;
+    return sys_days(day) + hours(h) + minutes(mi) + seconds(s) + milliseconds(ms);
+}
+
+} // namespace devbackend

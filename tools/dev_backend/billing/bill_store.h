@@ -1,0 +1,98 @@
+#pragma once
+
+#include "dev_backend/parties_and_accounts/account_book.h"
+#include "dev_backend/catalogue/catalog_store.h"
+#include "dev_backend/parties_and_accounts/party_record.h"
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace devbackend {
+
+using Json = nlohmann::ordered_json;
+
+// One store's sales documents: bills, quotations, proforma invoices and sale orders, kept in the
+// shape the "/bills" family sends, and the store credit applied to its bills.
+struct BillStore {
+    // A buyer is one of the store's customers; the state of supply comes from the GSTIN's first
+    // two digits.
+    using Party = PartyRecord;
+    struct Document {
+        std::string family; // "bills", "quotations", "proforma-invoices" or "sale-orders"
+        long sequence = 0;  // the number's sequence, for sorting by number
+        std::string updatedAt;
+        Json record; // the bill shape
+    };
+
+    // Store credit (a customer's credit note) used against a bill's due.
+    struct CreditApplication {
+        std::string billId;
+        std::string creditNoteId;
+        double amount = 0;
+        std::string appliedAt; // ISO 8601, UTC
+    };
+
+    // The store's customers, the book the documents name: DemoStore::billsOf points it there.
+    const std::vector<PartyRecord> *customers = nullptr;
+    std::vector<Document> documents; // in the order made
+    std::vector<CreditApplication> creditApplications; // oldest first
+    std::map<std::string, long> nextSequence; // by family; bills use the store's own counter
+
+    long nextId = 1;
+    std::string newId(const std::string &prefix);
+
+    const Party *party(const std::string &id) const;
+    Document *find(const std::string &family, const std::string &id);
+
+    // Who makes a document and when.
+    struct Author {
+        std::string userId;
+        std::string name;
+    };
+    // The record of a document of family priced from body (a bill creation body) against the
+    // catalogue and the store's GSTIN: id, type and number are left to the caller. The bill
+    // date is the body's "billDate" or now; payments are dated now. Raises BillRefused.
+    Json priced(const std::string &family, const Json &body, const CatalogStore &catalog,
+                const Json &organization, const Author &author, const std::string &now);
+    // Files a new document under the next number of its family; bills take the store's prefix
+    // and counter.
+    Document &add(const std::string &family, Json record, Json &organization, const std::string &now);
+    // Moves the stock of a bill's lines: -1 sells them, +1 takes the sale back.
+    static void moveStock(CatalogStore &catalog, const Json &record, int direction, const std::string &entryId,
+                          const std::string &now);
+    // Credits the bill's payments to their accounts (direction +1) or takes them back (-1).
+    static void moveMoney(AccountBook &accounts, const Json &record, int direction, const std::string &entryId,
+                          const std::string &now);
+    // Refuses payments into accounts the store does not have.
+    static void requireKnownAccounts(const AccountBook &accounts, const Json &body);
+
+    // The demo shop's quotations, proforma invoices and sale orders, some of them converted into
+    // the bills already seeded.
+    void addDemoQuotations(const CatalogStore &catalog, Json &organization, std::chrono::sys_days istToday);
+
+    // Lowers a bill's due by amount (a payment when paid is true, else applied credit) and sets
+    // its payment status again.
+    static void settle(Json &record, double amount, bool paid);
+
+    // The demo shop's documents made out to its customers, priced against its catalogue, whose
+    // seeded stock already counts their sales; among them Asha Traders' four bills with one
+    // applied credit note and Kiran Stores' long account.
+    static BillStore demo(const CatalogStore &catalog, Json &organization, const std::vector<PartyRecord> &customers);
+};
+
+// The document type each family's records carry.
+std::string documentTypeOf(const std::string &family);
+// Number prefix of the families other than bills ("QT-", "PI-", "SO-").
+std::string documentPrefixOf(const std::string &family);
+// prefix followed by the sequence in six digits: "INV-000012"; bills are numbered so.
+std::string documentNumber(const std::string &prefix, long sequence);
+
+// "2025-03-05T08:37:00.000Z" and the like (a fraction and "Z"); nothing for anything else.
+std::optional<std::chrono::system_clock::time_point> parseInstant(const std::string &text);
+
+} // namespace devbackend

@@ -1,0 +1,133 @@
+#include "dev_backend/billing/return_lines.h"
+
+#include "dev_backend/catalogue/catalog_store.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace devbackend {
+
+namespace {
+
+// A quantity as the client writes it: the shortest form with a fractional part ("1.0", "2.5").
+std::string quantityText(double value)
+{
+    char text[32];
+    for (int precision = 1; precision <= 17; ++precision) {
+        std::snprintf(text, sizeof text, "%.*g", precision, value);
+        if (std::strtod(text, nullptr) == value)
+            break;
+    }
+    std::string out = text;
+    if (out.find_first_of(".e") == std::string::npos)
+        out += ".0";
+    return out;
+}
+
+// The checked lines of a return body, or the text to refuse it with.
+std::variant<std::vector<ReturnLine>, std::string> checkedLines(const Json &body, const Json &document,
+                                                                const ReturnRules &rules)
+{
+    const auto items = body.find("items");
+    if (items == body.end() || !items->is_array() || items->empty())
+        return std::string("Add at least one item to return.");
+    std::vector<ReturnLine> lines;
+    for (const Json &item : *items) {
+        const Json id = item.is_object() ? item.value(rules.lineKey, Json(nullptr)) : Json(nullptr);
+        const Json *line = nullptr;
+        for (const Json &held : document["items"]) {
+            if (held["id"] == id)
+                line = &held;
+        }
+        if (!line)
+            return std::string(rules.notOnDocument);
+        const Json quantity = item.value("quantity", Json(nullptr));
+        if (!quantity.is_number() || quantity.get<double>() <= 0)
+            return std::string("Quantity must be greater than 0.");
+        double left = (*line)["quantity"].get<double>() - rules.returnedOf(id.get<std::string>());
+        for (const auto &[earlier, q] : lines) {
+            if (earlier == line)
+                left -= q;
+        }
+        if (quantity.get<double>() > left + 1e-9)
+            return "Cannot return more than " + quantityText(std::max(left, 0.0)) + " of "
+                   + (*line)["productName"].get<std::string>() + ".";
+        lines.emplace_back(line, quantity.get<double>());
+    }
+    return lines;
+}
+
+} // namespace
+
+std::variant<CheckedReturn, std::string> checkedReturn(const Json &body, const Json &document,
+                                                       const AccountBook &accounts, const ReturnRules &rules)
+{
+    auto lines = checkedLines(body, document, rules);
+    if (auto *refusal = std::get_if<std::string>(&lines))
+        return std::move(*refusal);
+    CheckedReturn checked{std::move(std::get<std::vector<ReturnLine>>(lines)), {}, {}, std::nullopt};
+    const Json reason = body.value("reason", Json(nullptr));
+    if (!reason.is_string() || trimSpaces(reason.get<std::string>()).empty())
+        return std::string("A reason is required.");
+    checked.reason = trimSpaces(reason.get<std::string>());
+    const Json method = body.value("refundMethod", Json(nullptr));
+    if (method == "ACCOUNT") {
+        const Json account = body.value("accountId", Json(nullptr));
+        if (!account.is_string() || !accounts.account(account.get<std::string>()))
+            return std::string(rules.pickAccount);
+        checked.accountId = account.get<std::string>();
+    } else if (method != rules.noteMethod) {
+        return std::string("Refund method must be ACCOUNT or ") + rules.noteMethod + ".";
+    }
+    checked.method = method.get<std::string>();
+    return checked;
+}
+
+Json returnedLineRecord(const std::string &id, const char *lineKey, const Json &line, double quantity, double refund)
+{
+    return Json{{"id", id},
+                {lineKey, line["id"]},
+                {"productId", line["productId"]},
+                {"productName", line["productName"]},
+                {"quantity", quantity},
+                {"refundAmount", refund}};
+}
+
+double returnedIn(const Json &record, const char *lineKey, const std::string &lineId)
+{
+    double returned = 0;
+    for (const Json &item : record["items"]) {
+        if (item[lineKey] == lineId)
+            returned += item["quantity"].get<double>();
+    }
+    return returned;
+}
+
+Json returnRecord(Json head, const std::string &reason, const std::string &method,
+                  const std::optional<std::string> &accountId, double total, const std::string &now, Json items,
+                  const char *noteKey, Json note)
+{
+    head["reason"] = reason;
+    head["refundMethod"] = method;
+    head["accountId"] = method == "ACCOUNT" && accountId ? Json(*accountId) : Json(nullptr);
+    head["totalRefundAmount"] = total;
+    head["createdAt"] = now;
+    head["items"] = std::move(items);
+    head[noteKey] = std::move(note);
+    return head;
+}
+
+Json newestFirst(std::vector<const Json *> records)
+{
+    // ISO 8601 UTC text sorts as time does.
+    std::stable_sort(records.begin(), records.end(), [](const Json *a, const Json *b) {
+        return (*a)["createdAt"].get<std::string>() > (*b)["createdAt"].get<std::string>();
+    });
+    Json list = Json::array();
+    for (const Json *record : records)
+        list.push_back(*record);
+    return list;
+}
+
+} // namespace devbackend

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "dev_backend/parties_and_accounts/account_book.h"
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace devbackend {
+
+using Json = nlohmann::ordered_json;
+
+// What sale and purchase returns check and send alike.
+
+// A line of the returned document and the quantity that goes back.
+using ReturnLine = std::pair<const Json *, double>;
+
+// How one kind of return names its document's lines and its note.
+struct ReturnRules {
+    const char *lineKey; // the body's key of the document line
+    const char *notOnDocument; // the refusal of a line the document does not hold
+    const char *noteMethod; // the method other than "ACCOUNT"
+    const char *pickAccount; // the refusal of "ACCOUNT" without a known account
+    std::function<double(const std::string &)> returnedOf; // how much of a line came back before
+};
+
+// A return body as checked.
+struct CheckedReturn {
+    std::vector<ReturnLine> lines;
+    std::string reason; // trimmed
+    std::string method;
+    std::optional<std::string> accountId; // with "ACCOUNT" only
+};
+
+// Checks a return body in this order: at least one line, each on the document, above 0 and not
+// beyond what the document holds less what came back before ("Cannot return more than 1.0 of
+// Sugar."); a reason that is not blank; "ACCOUNT" with a known account, or the note method.
+// Gives the text to refuse the body with when a check fails.
+std::variant<CheckedReturn, std::string> checkedReturn(const Json &body, const Json &document,
+                                                       const AccountBook &accounts, const ReturnRules &rules);
+
+// A returned line as recorded: its id, the document line under lineKey, the product, the quantity
+// and the refund.
+Json returnedLineRecord(const std::string &id, const char *lineKey, const Json &line, double quantity, double refund);
+
+// How much of the document line lineId the recorded return took back.
+double returnedIn(const Json &record, const char *lineKey, const std::string &lineId);
+
+// A recorded return: head's members (its id, document, number and party), the reason, the refund
+// method, the account only with "ACCOUNT", the total, the date, the lines, and the note under
+// noteKey (null for none).
+Json returnRecord(Json head, const std::string &reason, const std::string &method,
+                  const std::optional<std::string> &accountId, double total, const std::string &now, Json items,
+                  const char *noteKey, Json note);
+
+// The records newest first by "createdAt", as a bare array.
+Json newestFirst(std::vector<const Json *> records);
+
+} // namespace devbackend

@@ -1,0 +1,65 @@
+#include "dev_backend/billing/return_routes.h"
+
+#include "dev_backend/billing/return_lines.h"
+#include "dev_backend/server/route_call.h"
+#include "dev_backend/server/route_table.h"
+
+#include <variant>
+
+namespace devbackend {
+
+namespace {
+
+const RouteAccess viewSaleReturns = RouteAccess::member();
+const RouteAccess recordSaleReturns =
+    RouteAccess::manage("billing", "You do not have permission to record sale returns.");
+
+void listReturns(RouteCall &call)
+{
+    std::vector<const Json *> records;
+    for (const ReturnBook::Return &r : call.returns().returns)
+        records.push_back(&r.record);
+    call.reply(200, newestFirst(std::move(records)));
+}
+
+void createReturn(RouteCall &call)
+{
+    const auto body = call.body();
+    if (!body)
+        return;
+    const Json billId = body->value("billId", Json(nullptr));
+    const BillStore::Document *document =
+        billId.is_string() ? call.bills().find("bills", billId.get<std::string>()) : nullptr;
+    if (!document) {
+        call.refuse(404, "Bill not found.");
+        return;
+    }
+    const Json &bill = document->record;
+    ReturnBook &book = call.returns();
+    AccountBook &accounts = call.accounts();
+    const ReturnRules rules{"billItemId", "This item is not on the bill.", "CREDIT_NOTE", "Pick an account to refund to.",
+                            [&book](const std::string &lineId) { return book.returnedOf(lineId); }};
+    auto checked = checkedReturn(*body, bill, accounts, rules);
+    if (const auto *error = std::get_if<std::string>(&checked)) {
+        call.refuse(422, *error);
+        return;
+    }
+    const CheckedReturn &made = std::get<CheckedReturn>(checked);
+    if (made.method == "CREDIT_NOTE" && !bill["customerId"].is_string()) {
+        call.refuse(422, "Store credit needs a customer on the bill.");
+        return;
+    }
+    const ReturnBook::Return &recorded = book.record(bill, made.lines, made.reason, made.method, made.accountId,
+                                                     {call.catalog(), accounts, call.customers()}, call.now());
+    call.reply(201, recorded.record);
+}
+
+} // namespace
+
+void registerReturnRoutes(RouteTable &routes)
+{
+    routes.get("/returns", viewSaleReturns, listReturns);
+    routes.post("/returns", recordSaleReturns, createReturn);
+}
+
+} // namespace devbackend

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace devbackend {
+
+class RouteTable;
+
+// /barcodes: the store's barcodes in creation order (or only the free ones), creation with a
+// given or generated value, a new value, deletion of a free barcode, and linking to a product
+// and back. Store-scoped tokens only.
+void registerBarcodeRoutes(RouteTable &routes);
+
+} // namespace devbackend

@@ -1,0 +1,11 @@
+#pragma once
+
+namespace devbackend {
+
+class RouteTable;
+
+// /categories: the two-level tree, creation (at the top or under a top-level category), renaming
+// and deletion with the sub-categories, refused while products are filed under either.
+void registerCategoryRoutes(RouteTable &routes);
+
+} // namespace devbackend

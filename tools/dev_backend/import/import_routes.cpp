@@ -1,0 +1,212 @@
+#include "dev_backend/import/import_routes.h"
+
+#include "dev_backend/import/csv_reader.h"
+#include "dev_backend/import/import_entity.h"
+#include "dev_backend/parties_and_accounts/customer_routes.h"
+#include "dev_backend/parties_and_accounts/supplier_routes.h"
+#include "dev_backend/server/route_call.h"
+#include "dev_backend/server/route_table.h"
+
+#include <cctype>
+#include <set>
+
+namespace devbackend {
+
+namespace {
+
+constexpr std::size_t sampleRowCount = 5;
+
+// The kinds of record that can be imported, by the path's word.
+const std::map<std::string, ImportEntity> &importEntities()
+{
+    static const std::map<std::string, ImportEntity> entities{
+        {"customers", partyImportEntity(customersFamily())},
+        {"suppliers", partyImportEntity(suppliersFamily())},
+        {"products", productImportEntity()},
+        {"bills", billImportEntity()},
+        {"purchases", purchaseImportEntity()},
+    };
+    return entities;
+}
+
+// The uploaded file read as CSV; answers 400 (no file part) or 422 and gives nothing otherwise.
+std::optional<CsvTable> uploadedTable(RouteCall &call)
+{
+    const std::optional<RouteCall::Upload> file = call.upload("file");
+    if (!file) {
+        call.refuse(400, "Upload the file as the form part \"file\"");
+        return std::nullopt;
+    }
+    auto read = readCsv(file->filename, file->content);
+    if (const CsvError *error = std::get_if<CsvError>(&read)) {
+        call.refuse(422, error->message);
+        return std::nullopt;
+    }
+    CsvTable table = std::move(std::get<CsvTable>(read));
+    // Blank records between the data are no rows to import; the others keep their numbers.
+    std::erase_if(table.rows, [](const CsvTable::Row &row) {
+        return std::all_of(row.cells.begin(), row.cells.end(),
+                           [](const std::string &cell) { return trimSpaces(cell).empty(); });
+    });
+    return table;
+}
+
+// Lower-case ASCII letters and digits only (other bytes kept), so "Item Name", "item_name" and
+// "ITEM-NAME" compare equal.
+std::string headerWord(const std::string &text)
+{
+    std::string word;
+    for (const unsigned char c : text) {
+        if (std::isalnum(c))
+            word += char(std::tolower(c));
+        else if (c >= 0x80)
+            word += char(c);
+    }
+    return word;
+}
+
+// Column index (as text) -> field key, for headers equal to a key, a label or a synonym. Each
+// field goes to its first column.
+Json suggestedMapping(const ImportEntity &entity, const std::vector<std::string> &headers)
+{
+    Json mapping = Json::object();
+    std::set<std::string> used;
+    for (std::size_t column = 0; column < headers.size(); ++column) {
+        const std::string word = headerWord(headers[column]);
+        if (word.empty())
+            continue;
+        std::string key;
+        for (const ImportEntity::Field &field : entity.fields) {
+            if (headerWord(field.key) == word || headerWord(field.label) == word)
+                key = field.key;
+        }
+        if (const auto synonym = entity.synonyms.find(word); key.empty() && synonym != entity.synonyms.end())
+            key = synonym->second;
+        if (!key.empty() && used.insert(key).second)
+            mapping[std::to_string(column)] = key;
+    }
+    return mapping;
+}
+
+// The "mapping" part as column -> key, checked against the file and the fields; answers 422 and
+// gives nothing otherwise.
+std::optional<std::vector<std::pair<std::size_t, std::string>>> uploadedMapping(RouteCall &call,
+                                                                                 const ImportEntity &entity,
+                                                                                 const CsvTable &table)
+{
+    const std::optional<RouteCall::Upload> part = call.upload("mapping");
+    const Json mapping = part ? Json::parse(part->content, nullptr, false) : Json();
+    if (!mapping.is_object()) {
+        call.refuse(422, "mapping must be a JSON object of column numbers to field keys");
+        return std::nullopt;
+    }
+    std::vector<std::pair<std::size_t, std::string>> columns;
+    std::set<std::string> keys;
+    for (const auto &[name, value] : mapping.items()) {
+        const bool digits = !name.empty() && name.size() < 10
+            && std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isdigit(c); });
+        if (!digits || std::stoul(name) >= table.headers.size()) {
+            call.refuse(422, "The file has no column " + name);
+            return std::nullopt;
+        }
+        const auto field = value.is_string()
+            ? std::find_if(entity.fields.begin(), entity.fields.end(),
+                           [&](const ImportEntity::Field &f) { return f.key == value.get<std::string>(); })
+            : entity.fields.end();
+        if (field == entity.fields.end()) {
+            call.refuse(422, "Column " + name + " is mapped to an unknown field " + value.dump());
+            return std::nullopt;
+        }
+        if (!keys.insert(field->key).second) {
+            call.refuse(422, field->label + " is mapped to more than one column");
+            return std::nullopt;
+        }
+        columns.emplace_back(std::stoul(name), field->key);
+    }
+    std::string missing;
+    for (const ImportEntity::Field &field : entity.fields) {
+        if (field.required && !keys.count(field.key))
+            missing += (missing.empty() ? "" : ", ") + field.label;
+    }
+    if (!missing.empty()) {
+        call.refuse(422, "Map a column to: " + missing);
+        return std::nullopt;
+    }
+    return columns;
+}
+
+void previewImport(RouteCall &call, const ImportEntity &entity)
+{
+    const std::optional<CsvTable> table = uploadedTable(call);
+    if (!table)
+        return;
+    Json samples = Json::array();
+    for (std::size_t i = 0; i < table->rows.size() && i < sampleRowCount; ++i)
+        samples.push_back(table->rows[i].cells);
+    Json fields = Json::array();
+    for (const ImportEntity::Field &field : entity.fields)
+        fields.push_back(Json{{"key", field.key}, {"label", field.label}, {"required", field.required}});
+    call.reply(200, Json{{"headers", table->headers},
+                         {"sampleRows", samples},
+                         {"totalRows", table->rows.size()},
+                         {"fields", fields},
+                         {"suggestedMapping", suggestedMapping(entity, table->headers)}});
+}
+
+void runImport(RouteCall &call, const ImportEntity &entity)
+{
+    const std::optional<CsvTable> table = uploadedTable(call);
+    if (!table)
+        return;
+    const auto columns = uploadedMapping(call, entity, *table);
+    if (!columns)
+        return;
+    long created = 0, updated = 0, failed = 0;
+    Json errors = Json::array();
+    for (const CsvTable::Row &row : table->rows) {
+        std::map<std::string, std::string> cells;
+        for (const auto &[column, key] : *columns)
+            cells[key] = column < row.cells.size() ? row.cells[column] : std::string();
+        const ImportEntity::RowResult result = entity.importRow(call, cells);
+        switch (result.outcome) {
+        case ImportEntity::Outcome::Created:
+            ++created;
+            break;
+        case ImportEntity::Outcome::Updated:
+            ++updated;
+            break;
+        case ImportEntity::Outcome::Failed:
+            ++failed;
+            errors.push_back(Json{{"row", row.number}, {"message", result.message}});
+            break;
+        }
+    }
+    call.reply(200, Json{{"totalRows", table->rows.size()},
+                         {"created", created},
+                         {"updated", updated},
+                         {"failed", failed},
+                         {"errors", errors}});
+}
+
+void unknownImport(RouteCall &call)
+{
+    call.refuse(404, "Importing " + call.pathPart() + " is not available");
+}
+
+} // namespace
+
+void registerImportRoutes(RouteTable &routes)
+{
+    // Importing changes records: the manage right of the entity's module.
+    for (const auto &[name, entity] : importEntities()) {
+        const RouteAccess access = RouteAccess::manage(entity.module, "You do not have access to import " + name);
+        const ImportEntity *imported = &entity;
+        routes.post("/import/" + name + "/preview", access,
+                    [imported](RouteCall &call) { previewImport(call, *imported); });
+        routes.post("/import/" + name, access, [imported](RouteCall &call) { runImport(call, *imported); });
+    }
+    routes.post(R"(/import/([^/]+)/preview)", RouteAccess::member(), unknownImport);
+    routes.post(R"(/import/([^/]+))", RouteAccess::member(), unknownImport);
+}
+
+} // namespace devbackend

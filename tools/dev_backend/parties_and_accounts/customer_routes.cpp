@@ -1,0 +1,82 @@
+#include "dev_backend/parties_and_accounts/customer_routes.h"
+
+#include "dev_backend/parties_and_accounts/customer_ledger.h"
+#include "dev_backend/server/route_call.h"
+#include "dev_backend/server/route_table.h"
+
+namespace devbackend {
+
+namespace {
+
+Json creditNoteJson(const CustomerBook::CreditNote &n)
+{
+    return Json{
+        {"id", n.id},
+        {"creditNoteNumber", n.creditNoteNumber},
+        {"customerId", n.customerId},
+        {"amount", n.amount},
+        {"remainingAmount", n.remainingAmount},
+        {"createdAt", n.createdAt},
+    };
+}
+
+} // namespace
+
+PartyFamily customersFamily()
+{
+    return PartyFamily{
+        .collection = "customers",
+        .module = "customers",
+        .idPrefix = "cus_",
+        .noun = "Customer",
+        .parties = [](DemoStore &store, const std::string &organizationId) -> std::vector<PartyRecord> & {
+            return store.customerBooks[organizationId].customers;
+        },
+        .deleted =
+            [](DemoStore &store, const std::string &organizationId, const std::string &customerId) {
+                std::erase_if(store.customerBooks[organizationId].creditNotes,
+                              [&](const auto &n) { return n.customerId == customerId; });
+            },
+    };
+}
+
+namespace {
+
+void getCustomer(RouteCall &call)
+{
+    const PartyRecord *customer = call.customers().customer(call.pathPart());
+    if (!customer) {
+        call.refuse(404, "Customer not found.");
+        return;
+    }
+    call.reply(200, partyJson(*customer));
+}
+
+void listCreditNotes(RouteCall &call)
+{
+    CustomerBook &book = call.customers();
+    const std::string id = call.pathPart();
+    if (!book.customer(id)) {
+        call.refuse(404, "Customer not found.");
+        return;
+    }
+    Json list = Json::array();
+    for (const auto &note : book.creditNotes) {
+        if (note.customerId == id)
+            list.push_back(creditNoteJson(note));
+    }
+    call.reply(200, list);
+}
+
+} // namespace
+
+void registerCustomerRoutes(RouteTable &routes)
+{
+    const PartyFamily family = customersFamily();
+    registerPartyRoutes(routes, family);
+    routes.get(R"(/customers/([^/]+))", family.readAccess(), getCustomer);
+    registerPartyLedgerRoute(routes, family, customerLedger);
+    routes.get(R"(/customers/([^/]+)/credit-notes)", family.readAccess(), listCreditNotes);
+}
+
+} // namespace devbackend

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "dev_backend/parties_and_accounts/party_routes.h"
+
+namespace devbackend {
+
+class RouteTable;
+
+// /customers: the list with search, one customer, creation, update and deletion, and each
+// customer's credit notes. Store-scoped tokens only; changes need manage rights on customers.
+// What makes the customers a party family: their path, module, book and credit notes.
+PartyFamily customersFamily();
+
+void registerCustomerRoutes(RouteTable &routes);
+
+} // namespace devbackend

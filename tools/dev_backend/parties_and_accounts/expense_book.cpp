@@ -1,0 +1,30 @@
+#include "dev_backend/parties_and_accounts/expense_book.h"
+
+#include "dev_backend/catalogue/catalog_store.h"
+
+#include <algorithm>
+
+namespace devbackend {
+
+ExpenseBook::Expense *ExpenseBook::expense(const std::string &id)
+{
+    const auto it = std::find_if(expenses.begin(), expenses.end(), [&](const Expense &e) { return e.id == id; });
+    return it == expenses.end() ? nullptr : &*it;
+}
+
+const ExpenseBook::Category *ExpenseBook::category(const std::string &id) const
+{
+    const auto it =
+        std::find_if(categories.begin(), categories.end(), [&](const Category &c) { return c.id == id; });
+    return it == categories.end() ? nullptr : &*it;
+}
+
+const ExpenseBook::Category *ExpenseBook::categoryNamed(const std::string &name) const
+{
+    const std::string wanted = toLowerAscii(name);
+    const auto it = std::find_if(categories.begin(), categories.end(),
+                                 [&](const Category &c) { return toLowerAscii(c.name) == wanted; });
+    return it == categories.end() ? nullptr : &*it;
+}
+
+} // namespace devbackend

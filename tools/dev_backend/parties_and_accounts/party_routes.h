@@ -1,0 +1,52 @@
+#pragma once
+
+#include "dev_backend/parties_and_accounts/party_record.h"
+#include "dev_backend/server/demo_store.h"
+#include "dev_backend/server/route_access.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace devbackend {
+
+class RouteCall;
+class RouteTable;
+
+// What tells the customers family from the suppliers family: the rest of their list, creation,
+// update and deletion is one.
+struct PartyFamily {
+    std::string collection; // "customers": the path
+    std::string module;     // the permission module whose manage rights allow changes
+    std::string idPrefix;   // "cus_"
+    std::string noun;       // "Customer": the messages' word
+    // The store's parties.
+    std::function<std::vector<PartyRecord> &(DemoStore &store, const std::string &organizationId)> parties;
+    // Runs after a party was deleted, to drop what belonged to it alone; may be empty.
+    std::function<void(DemoStore &store, const std::string &organizationId, const std::string &partyId)> deleted;
+
+    // Any member may read the family; changes need manage rights on its module.
+    RouteAccess readAccess() const;
+    RouteAccess changeAccess() const;
+};
+
+// The party as the family's replies write it.
+Json partyJson(const PartyRecord &party);
+
+// Reads the editable record of a create or update body into party (trimmed, blank as none, GSTIN
+// upper-cased); the error message ("<noun> name is required" and the like), or empty.
+std::string readParty(const Json &body, const std::string &noun, PartyRecord &party);
+
+// GET /<collection> (name order, the first 50, search on name, phone or e-mail), POST, PATCH (the
+// whole editable record: what is left out is cleared) and DELETE /<collection>/<id>. A blank name
+// or a GSTIN that is not 15 letters and digits answers 422.
+void registerPartyRoutes(RouteTable &routes, const PartyFamily &family);
+
+// A party's statement, made under the store's lock.
+using PartyStatement = std::function<Json(DemoStore &store, const std::string &organizationId, const PartyRecord &party)>;
+
+// GET /<collection>/<id>/ledger: the party's statement for the family's readers; 404 "<noun> not
+// found." for an unknown party.
+void registerPartyLedgerRoute(RouteTable &routes, const PartyFamily &family, PartyStatement statement);
+
+} // namespace devbackend

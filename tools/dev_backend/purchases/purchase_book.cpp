@@ -1,0 +1,272 @@
+#include "dev_backend/purchases/purchase_book.h"
+
+#include "dev_backend/billing/bill_store.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace devbackend {
+
+namespace {
+
+double r2(double value)
+{
+    return std::round(value * 100) / 100;
+}
+
+bool isNumber(const Json &value)
+{
+    return value.is_number() && std::isfinite(value.get<double>());
+}
+
+double numberMember(const Json &object, const char *key, const std::string &what)
+{
+    const auto it = object.find(key);
+    if (it == object.end() || !isNumber(*it))
+        throw PurchaseRefused(what + " must be a number.");
+    return it->get<double>();
+}
+
+// A text member that may be absent or null, trimmed; empty for none.
+std::string memberText(const Json &body, const char *key)
+{
+    const auto it = body.find(key);
+    if (it == body.end() || it->is_null())
+        return {};
+    if (!it->is_string())
+        throw PurchaseRefused(std::string(key) + " must be text.");
+    return trimSpaces(it->get<std::string>());
+}
+
+Json textOrNull(const std::string &text)
+{
+    return text.empty() ? Json(nullptr) : Json(text);
+}
+
+bool contains(const Json &text, const std::string &needle)
+{
+    return text.is_string() && toLowerAscii(text.get<std::string>()).find(needle) != std::string::npos;
+}
+
+std::string statusOf(double paid, double grand)
+{
+    if (paid <= 0)
+        return "DUE";
+    return paid + 0.005 >= grand ? "PAID" : "PARTIAL";
+}
+
+} // namespace
+
+std::string PurchaseBook::newId(const std::string &prefix)
+{
+    return prefix + std::to_string(nextId++);
+}
+
+Json *PurchaseBook::find(const std::string &id)
+{
+    const auto it = std::find_if(purchases.begin(), purchases.end(), [&id](const Json &p) { return p["id"] == id; });
+    return it == purchases.end() ? nullptr : &*it;
+}
+
+Json PurchaseBook::previewOf(const Json &items, const CatalogStore &catalog)
+{
+    if (!items.is_array() || items.empty())
+        throw PurchaseRefused("Add at least one item.");
+    Json lines = Json::array();
+    double subtotal = 0, cgst = 0, sgst = 0, igst = 0;
+    for (const Json &item : items) {
+        if (!item.is_object() || !item.contains("productId") || !item["productId"].is_string())
+            throw PurchaseRefused("Each item needs a productId.");
+        const std::string productId = item["productId"].get<std::string>();
+        const auto product = std::find_if(catalog.products.begin(), catalog.products.end(),
+                                          [&productId](const CatalogStore::Product &p) { return p.id == productId; });
+        if (product == catalog.products.end())
+            throw PurchaseRefused("Product not found: " + productId);
+        const double quantity = numberMember(item, "quantity", "quantity");
+        if (quantity <= 0)
+            throw PurchaseRefused("Quantity must be above 0 for " + product->name + ".");
+        const double rate = numberMember(item, "purchaseRate", "purchaseRate");
+        if (rate < 0)
+            throw PurchaseRefused("The rate of " + product->name + " cannot be negative.");
+        Json line{{"productId", productId}, {"productName", product->name}, {"quantity", quantity},
+                  {"purchaseRateAtPurchase", rate}};
+        const double lineTotal = r2(rate * quantity);
+        double heads[3];
+        const char *percentKeys[] = {"cgstPercent", "sgstPercent", "igstPercent"};
+        const char *amountKeys[] = {"cgstAmount", "sgstAmount", "igstAmount"};
+        for (int i = 0; i < 3; ++i) {
+            const double percent = numberMember(item, percentKeys[i], percentKeys[i]);
+            if (percent < 0)
+                throw PurchaseRefused(std::string(percentKeys[i]) + " cannot be negative.");
+            line[percentKeys[i]] = percent;
+            heads[i] = r2(lineTotal * percent / 100);
+        }
+        for (int i = 0; i < 3; ++i)
+            line[amountKeys[i]] = heads[i];
+        line["lineTotal"] = lineTotal;
+        lines.push_back(std::move(line));
+        subtotal += lineTotal;
+        cgst += heads[0];
+        sgst += heads[1];
+        igst += heads[2];
+    }
+    subtotal = r2(subtotal);
+    cgst = r2(cgst);
+    sgst = r2(sgst);
+    igst = r2(igst);
+    return Json{{"subtotal", subtotal},     {"cgstAmount", cgst},
+                {"sgstAmount", sgst},       {"igstAmount", igst},
+                {"grandTotal", r2(subtotal + cgst + sgst + igst)}, {"items", lines}};
+}
+
+Json PurchaseBook::priced(const Json &body, const PurchaseReach &reach, const std::string &now)
+{
+    const std::string supplierName = memberText(body, "supplierName");
+    if (supplierName.empty())
+        throw PurchaseRefused("Supplier name is required.");
+    const std::string supplierId = memberText(body, "supplierId");
+    if (!supplierId.empty() && !reach.suppliers.supplier(supplierId))
+        throw PurchaseRefused("Supplier not found.");
+    const auto date = body.find("purchaseDate");
+    if (date == body.end() || !date->is_string() || !parseInstant(date->get<std::string>()))
+        throw PurchaseRefused("purchaseDate must be an ISO-8601 instant.");
+    const auto items = body.find("items");
+    Json figures = previewOf(items == body.end() ? Json() : *items, reach.catalog);
+    for (Json &line : figures["items"]) {
+        Json withId{{"id", newId("pit_")}};
+        withId.update(line);
+        line = std::move(withId);
+    }
+
+    const double grand = figures["grandTotal"].get<double>();
+    Json payments = Json::array();
+    double paid = 0;
+    if (const auto it = body.find("payments"); it != body.end() && !it->is_null()) {
+        if (!it->is_array())
+            throw PurchaseRefused("payments must be a list.");
+        for (const Json &payment : *it) {
+            const std::string accountId = payment.is_object() ? memberText(payment, "accountId") : std::string();
+            if (accountId.empty() || !reach.accounts.account(accountId))
+                throw PurchaseRefused("Account not found.");
+            const double amount = numberMember(payment, "amount", "amount");
+            if (amount <= 0)
+                throw PurchaseRefused("A payment must be above 0.");
+            paid += amount;
+            payments.push_back(
+                Json{{"id", newId("ppy_")}, {"accountId", accountId}, {"amount", amount}, {"paymentDate", now}});
+        }
+    }
+    paid = r2(paid);
+    if (paid > grand + 0.005)
+        throw PurchaseRefused("The payment is more than the purchase's total.");
+
+    Json record{
+        {"id", nullptr},
+        {"type", "PURCHASE"},
+        {"supplierId", textOrNull(supplierId)},
+        {"supplierName", supplierName},
+        {"supplierPhone", textOrNull(memberText(body, "supplierPhone"))},
+        {"supplierGstin", textOrNull(memberText(body, "supplierGstin"))},
+        {"referenceNumber", textOrNull(memberText(body, "referenceNumber"))},
+        {"purchaseDate", date->get<std::string>()},
+        {"subtotal", figures["subtotal"]},
+        {"cgstAmount", figures["cgstAmount"]},
+        {"sgstAmount", figures["sgstAmount"]},
+        {"igstAmount", figures["igstAmount"]},
+        {"grandTotal", grand},
+        {"paidAmount", paid},
+        {"dueAmount", r2(grand - paid)},
+        {"paymentStatus", statusOf(paid, grand)},
+        {"notes", textOrNull(memberText(body, "notes"))},
+        {"convertedToPurchaseId", nullptr},
+        {"items", figures["items"]},
+        {"payments", payments},
+        {"createdAt", now},
+    };
+    return record;
+}
+
+void PurchaseBook::apply(const Json &record, const PurchaseReach &reach, int direction, const std::string &now)
+{
+    const std::string reference =
+        record["referenceNumber"].is_string() ? record["referenceNumber"].get<std::string>() : std::string();
+    const std::string note = "Purchase " + (reference.empty() ? std::string() : reference + " ")
+                             + "from " + record["supplierName"].get<std::string>();
+    for (const Json &line : record["items"]) {
+        CatalogStore::Product *product = reach.catalog.product(line["productId"].get<std::string>());
+        if (!product)
+            continue; // deleted since; its stock is gone with it
+        reach.catalog.recordMovement(*product, newId("stk_p"), direction * line["quantity"].get<double>(),
+                                     direction > 0 ? "PURCHASE" : "ADJUSTMENT",
+                                     direction > 0 ? note : "Reversed: " + note, now);
+        if (direction > 0)
+            product->purchasePrice = line["purchaseRateAtPurchase"].get<double>();
+    }
+    for (const Json &payment : record["payments"]) {
+        AccountBook::Account *account = reach.accounts.account(payment["accountId"].get<std::string>());
+        if (!account)
+            continue;
+        reach.accounts.record(*account, newId("atx_p"), -direction * payment["amount"].get<double>(),
+                              direction > 0 ? "PURCHASE" : "PURCHASE_REVERSAL", note, now);
+    }
+}
+
+Json &PurchaseBook::add(Json record, const PurchaseReach &reach, const std::string &now)
+{
+    record["id"] = newId("pur_");
+    purchases.push_back(std::move(record));
+    apply(purchases.back(), reach, +1, now);
+    return purchases.back();
+}
+
+Json PurchaseBook::pageOf(const std::vector<Json> &records, const std::string &search)
+{
+    constexpr std::size_t pageSize = 50;
+    const std::string needle = toLowerAscii(trimSpaces(search));
+    std::vector<const Json *> matches;
+    for (const Json &record : records) {
+        if (needle.empty() || contains(record["supplierName"], needle) || contains(record["referenceNumber"], needle))
+            matches.push_back(&record);
+    }
+    // ISO 8601 UTC text sorts as time does.
+    std::stable_sort(matches.begin(), matches.end(), [](const Json *a, const Json *b) {
+        return (*a)["purchaseDate"].get<std::string>() > (*b)["purchaseDate"].get<std::string>();
+    });
+    Json items = Json::array();
+    for (std::size_t i = 0; i < matches.size() && i < pageSize; ++i)
+        items.push_back(*matches[i]);
+    return Json{{"items", items}, {"total", matches.size()}};
+}
+
+Json PurchaseBook::supplierLedgerLines(const std::string &supplierId) const
+{
+    std::vector<const Json *> mine;
+    for (const Json &purchase : purchases) {
+        if (purchase["supplierId"] == supplierId)
+            mine.push_back(&purchase);
+    }
+    std::stable_sort(mine.begin(), mine.end(), [](const Json *a, const Json *b) {
+        return (*a)["purchaseDate"].get<std::string>() < (*b)["purchaseDate"].get<std::string>();
+    });
+    Json lines = Json::array();
+    for (const Json *purchase : mine) {
+        const Json &p = *purchase;
+        const std::string reference = p["referenceNumber"].is_string() ? p["referenceNumber"].get<std::string>() : "";
+        lines.push_back(Json{{"date", p["purchaseDate"]},
+                             {"type", "PURCHASE"},
+                             {"description", reference.empty() ? "Purchase" : "Purchase " + reference},
+                             {"debit", p["grandTotal"]},
+                             {"credit", 0},
+                             {"purchaseId", p["id"]}});
+        for (const Json &payment : p["payments"])
+            lines.push_back(Json{{"date", payment["paymentDate"]},
+                                 {"type", "PAYMENT"},
+                                 {"description", "Paid with the purchase"},
+                                 {"debit", 0},
+                                 {"credit", payment["amount"]},
+                                 {"purchaseId", p["id"]}});
+    }
+    return lines;
+}
+
+} // namespace devbackend

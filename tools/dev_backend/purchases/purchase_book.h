@@ -1,0 +1,70 @@
+#pragma once
+
+#include "dev_backend/parties_and_accounts/account_book.h"
+#include "dev_backend/catalogue/catalog_store.h"
+#include "dev_backend/parties_and_accounts/supplier_book.h"
+
+#include <nlohmann/json.hpp>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace devbackend {
+
+using Json = nlohmann::ordered_json;
+
+// Why a purchase body was refused; the route answers 422 with it.
+class PurchaseRefused : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// What a purchase reaches of its store: the goods, the suppliers and the money.
+struct PurchaseReach {
+    CatalogStore &catalog;
+    SupplierBook &suppliers;
+    AccountBook &accounts;
+};
+
+// One store's purchases, kept in the shape the "/purchases" family sends. Saving a purchase
+// raises the stock of its lines, makes each line's rate the product's purchase price and takes
+// its payments out of their accounts; the purchases of a saved supplier are that supplier's
+// ledger lines.
+struct PurchaseBook {
+    std::vector<Json> purchases; // in the order made
+
+    long nextId = 1;
+    std::string newId(const std::string &prefix);
+    // The shop's own purchase references ("PUR-1065"), for purchases it makes of its orders.
+    long nextReferenceNumber = 1;
+    std::string nextReference() const { return "PUR-" + std::to_string(nextReferenceNumber); }
+
+    Json *find(const std::string &id);
+
+    // The totals of a body's "items": lineTotal = r2(rate × qty), each tax r2(lineTotal × % ÷ 100),
+    // the headers their sums, the grand total their sum unrounded. Raises PurchaseRefused for no
+    // items, an unknown product, a quantity of 0 or less, or a negative rate or percentage.
+    static Json previewOf(const Json &items, const CatalogStore &catalog);
+    // The record a creation or update body describes, without id, checked against the store.
+    // Payments are dated now. Raises PurchaseRefused.
+    Json priced(const Json &body, const PurchaseReach &reach, const std::string &now);
+    // Moves the stock and money of a saved record: +1 applies it, -1 takes it back.
+    void apply(const Json &record, const PurchaseReach &reach, int direction, const std::string &now);
+    // Files a priced record under a new id, applies it and returns it.
+    Json &add(Json record, const PurchaseReach &reach, const std::string &now);
+
+    // A list reply of records: those whose supplier name or reference holds `search` ignoring
+    // case (all for an empty one), newest purchaseDate first, the first 50, and the count of all.
+    static Json pageOf(const std::vector<Json> &records, const std::string &search);
+
+    // A saved supplier's purchases as ledger lines, oldest first: date, type "PURCHASE",
+    // description, debit (the grand total), credit 0 and purchaseId; then one "PAYMENT" line per
+    // payment made with a purchase, its amount as credit.
+    Json supplierLedgerLines(const std::string &supplierId) const;
+
+    // Sixty-four purchases of the demo shop over sixty days, saved through the same checks.
+    static PurchaseBook demo(const PurchaseReach &reach);
+};
+
+} // namespace devbackend

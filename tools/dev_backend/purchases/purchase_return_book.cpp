@@ -1,0 +1,108 @@
+#include "dev_backend/purchases/purchase_return_book.h"
+
+#include "dev_backend/billing/bill_pricing.h"
+#include "dev_backend/billing/bill_store.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace devbackend {
+
+double purchaseRefundOf(const Json &purchaseItem, double quantity)
+{
+    const double purchased = purchaseItem["quantity"].get<double>();
+    const double total = purchaseItem["lineTotal"].get<double>() + purchaseItem["cgstAmount"].get<double>()
+                         + purchaseItem["sgstAmount"].get<double>() + purchaseItem["igstAmount"].get<double>();
+    return purchased > 0 ? roundToPaise(quantity * total / purchased) : 0;
+}
+
+double PurchaseReturnBook::returnedOf(const std::string &purchaseItemId) const
+{
+    double returned = 0;
+    for (const Json &record : returns)
+        returned += returnedIn(record, "purchaseItemId", purchaseItemId);
+    return returned;
+}
+
+bool PurchaseReturnBook::hasReturns(const std::string &purchaseId) const
+{
+    return std::any_of(returns.begin(), returns.end(),
+                       [&purchaseId](const Json &record) { return record["purchaseId"] == purchaseId; });
+}
+
+const Json &PurchaseReturnBook::record(const Json &purchase, const std::vector<ReturnLine> &lines,
+                                       const std::string &reason, const std::string &method,
+                                       const std::optional<std::string> &accountId, Books *books,
+                                       const std::string &now)
+{
+    const std::string id = "pret_" + std::to_string(nextId++);
+    const std::string supplier = purchase["supplierName"].get<std::string>();
+    const std::string against = purchase["referenceNumber"].is_string()
+                                    ? purchase["referenceNumber"].get<std::string>() + " from " + supplier
+                                    : supplier;
+    Json items = Json::array();
+    double total = 0;
+    int row = 0;
+    for (const auto &[line, quantity] : lines) {
+        const double refund = purchaseRefundOf(*line, quantity);
+        total += refund;
+        items.push_back(returnedLineRecord(id + "_" + std::to_string(++row), "purchaseItemId", *line, quantity, refund));
+        CatalogStore::Product *product =
+            books ? books->catalog.product((*line)["productId"].get<std::string>()) : nullptr;
+        if (product)
+            books->catalog.recordMovement(*product, id + "_stk_" + std::to_string(row), -quantity, "PURCHASE_RETURN",
+                                         "Returned against purchase " + against, now);
+    }
+    total = roundToPaise(total);
+
+    Json debitNote = nullptr;
+    if (method == "DEBIT_NOTE") {
+        const std::string sequence = std::to_string(nextDebitNote++);
+        debitNote = Json{{"id", "dn_" + sequence}, {"debitNoteNumber", "DN-" + sequence}, {"amount", total},
+                         {"createdAt", now}};
+    }
+    if (method == "ACCOUNT" && accountId && books) {
+        if (AccountBook::Account *account = books->accounts.account(*accountId))
+            books->accounts.record(*account, id + "_pay", total, "PURCHASE_RETURN", "Refund against purchase " + against,
+                                  now);
+    }
+    Json head{{"id", id},
+              {"purchaseId", purchase["id"]},
+              {"referenceNumber", purchase["referenceNumber"]},
+              {"supplierName", supplier}};
+    returns.push_back(returnRecord(std::move(head), reason, method, accountId, total, now, std::move(items), "debitNote",
+                                   std::move(debitNote)));
+    return returns.back();
+}
+
+PurchaseReturnBook PurchaseReturnBook::demo(const PurchaseBook &purchases)
+{
+    PurchaseReturnBook book;
+    const Json *referenced = nullptr;
+    const Json *invoice12 = nullptr;
+    const Json *unreferenced = nullptr;
+    for (const Json &purchase : purchases.purchases) {
+        const Json &reference = purchase["referenceNumber"];
+        if (reference == "INV 12/A")
+            invoice12 = &purchase;
+        else if (reference.is_string() && !referenced)
+            referenced = &purchase;
+        else if (reference.is_null() && !unreferenced)
+            unreferenced = &purchase;
+    }
+    if (!referenced || !invoice12 || !unreferenced)
+        return book;
+    using namespace std::chrono;
+    // One unit of the first line, a day after the purchase.
+    const auto file = [&book](const Json &purchase, const char *reason, const char *method,
+                                      const std::optional<std::string> &accountId) {
+        const std::string when = isoInstant(*parseInstant(purchase["purchaseDate"].get<std::string>()) + days(1));
+        book.record(purchase, {{&purchase["items"][0], 1}}, reason, method, accountId, nullptr, when);
+    };
+    file(*referenced, "Damaged in transit", "ACCOUNT", std::string("acc_cash"));
+    file(*invoice12, "Short expiry", "DEBIT_NOTE", std::nullopt);
+    file(*unreferenced, "Not as ordered", "ACCOUNT", std::string("acc_cash"));
+    return book;
+}
+
+} // namespace devbackend

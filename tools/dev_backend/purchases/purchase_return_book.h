@@ -1,0 +1,51 @@
+#pragma once
+
+#include "dev_backend/parties_and_accounts/account_book.h"
+#include "dev_backend/catalogue/catalog_store.h"
+#include "dev_backend/purchases/purchase_book.h"
+#include "dev_backend/billing/return_lines.h"
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace devbackend {
+
+using Json = nlohmann::ordered_json;
+
+// One store's purchase returns, each kept in the shape the "/purchase-returns" family sends.
+struct PurchaseReturnBook {
+    // What a return moves besides itself.
+    struct Books {
+        CatalogStore &catalog;
+        AccountBook &accounts;
+    };
+
+    std::vector<Json> returns; // oldest first
+    long nextId = 1;
+    long nextDebitNote = 1;
+
+    // How much of the purchase line has gone back so far.
+    double returnedOf(const std::string &purchaseItemId) const;
+    bool hasReturns(const std::string &purchaseId) const;
+
+    // Records a checked return against purchase and takes the goods out of stock, each line with
+    // a stock-history row. "ACCOUNT" puts the refund into the account with a movement;
+    // "DEBIT_NOTE" raises the next debit note ("DN-1", "DN-2", …) for the total. books null: the
+    // goods and money have moved already.
+    const Json &record(const Json &purchase, const std::vector<ReturnLine> &lines, const std::string &reason,
+                       const std::string &method, const std::optional<std::string> &accountId, Books *books,
+                       const std::string &now);
+
+    // A refund into the cash account, a debit note on "INV 12/A", and a refund against a purchase
+    // without reference number, each a day after its purchase. The seeded stock and balances
+    // already count them.
+    static PurchaseReturnBook demo(const PurchaseBook &purchases);
+};
+
+// r2(q × (the line's total + its taxes) ÷ the purchased quantity).
+double purchaseRefundOf(const Json &purchaseItem, double quantity);
+
+} // namespace devbackend

@@ -1,0 +1,59 @@
+#include "dev_backend/purchases/purchase_return_routes.h"
+
+#include "dev_backend/billing/return_lines.h"
+#include "dev_backend/server/route_call.h"
+#include "dev_backend/server/route_table.h"
+
+#include <variant>
+
+namespace devbackend {
+
+namespace {
+
+const RouteAccess viewPurchaseReturns = RouteAccess::member();
+const RouteAccess changePurchaseReturns =
+    RouteAccess::manage("purchases", "You do not have permission to change purchases.");
+
+void listPurchaseReturns(RouteCall &call)
+{
+    std::vector<const Json *> records;
+    for (const Json &record : call.purchaseReturns().returns)
+        records.push_back(&record);
+    call.reply(200, newestFirst(std::move(records)));
+}
+
+void createPurchaseReturn(RouteCall &call)
+{
+    const auto body = call.body();
+    if (!body)
+        return;
+    const Json purchaseId = body->value("purchaseId", Json(nullptr));
+    const Json *purchase = purchaseId.is_string() ? call.purchases().find(purchaseId.get<std::string>()) : nullptr;
+    if (!purchase) {
+        call.refuse(404, "Purchase not found.");
+        return;
+    }
+    PurchaseReturnBook &book = call.purchaseReturns();
+    AccountBook &accounts = call.accounts();
+    const ReturnRules rules{"purchaseItemId", "This item is not on the purchase.", "DEBIT_NOTE",
+                            "Pick an account to refund from.",
+                            [&book](const std::string &lineId) { return book.returnedOf(lineId); }};
+    auto checked = checkedReturn(*body, *purchase, accounts, rules);
+    if (const auto *error = std::get_if<std::string>(&checked)) {
+        call.refuse(422, *error);
+        return;
+    }
+    const CheckedReturn &made = std::get<CheckedReturn>(checked);
+    PurchaseReturnBook::Books books{call.catalog(), accounts};
+    call.reply(201, book.record(*purchase, made.lines, made.reason, made.method, made.accountId, &books, call.now()));
+}
+
+} // namespace
+
+void registerPurchaseReturnRoutes(RouteTable &routes)
+{
+    routes.get("/purchase-returns", viewPurchaseReturns, listPurchaseReturns);
+    routes.post("/purchase-returns", changePurchaseReturns, createPurchaseReturn);
+}
+
+} // namespace devbackend

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace devbackend {
+
+class RouteTable;
+
+// GET and POST /purchase-returns.
+void registerPurchaseReturnRoutes(RouteTable &routes);
+
+} // namespace devbackend

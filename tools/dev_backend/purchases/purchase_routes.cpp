@@ -1,0 +1,135 @@
+#include "dev_backend/purchases/purchase_routes.h"
+
+#include "dev_backend/server/route_call.h"
+#include "dev_backend/server/route_table.h"
+
+namespace devbackend {
+
+namespace {
+
+const RouteAccess viewPurchases = RouteAccess::member();
+const RouteAccess changePurchases = RouteAccess::manage("purchases", "You do not have permission to change purchases.");
+
+void purchaseNotFound(RouteCall &call)
+{
+    call.refuse(404, "Purchase not found.");
+}
+
+void listPurchases(RouteCall &call)
+{
+    call.reply(200, PurchaseBook::pageOf(call.purchases().purchases, call.query("search").value_or("")));
+}
+
+void getPurchase(RouteCall &call)
+{
+    if (const Json *purchase = call.purchases().find(call.pathPart()))
+        call.reply(200, *purchase);
+    else
+        purchaseNotFound(call);
+}
+
+void previewPurchase(RouteCall &call)
+{
+    const auto body = call.body();
+    if (!body)
+        return;
+    try {
+        Json figures = PurchaseBook::previewOf(body->value("items", Json()), call.catalog());
+        figures.erase("items");
+        call.reply(200, figures);
+    } catch (const PurchaseRefused &refused) {
+        call.refuse(422, refused.what());
+    }
+}
+
+void createPurchase(RouteCall &call)
+{
+    const auto body = call.body();
+    if (!body)
+        return;
+    const std::string now = call.now();
+    const PurchaseReach reach = call.purchaseReach();
+    try {
+        Json record = call.purchases().priced(*body, reach, now);
+        call.reply(201, call.purchases().add(std::move(record), reach, now));
+    } catch (const PurchaseRefused &refused) {
+        call.refuse(422, refused.what());
+    }
+}
+
+void updatePurchase(RouteCall &call)
+{
+    PurchaseBook &book = call.purchases();
+    Json *old = book.find(call.pathPart());
+    if (!old) {
+        purchaseNotFound(call);
+        return;
+    }
+    auto body = call.body();
+    if (!body)
+        return;
+    const auto reason = body->find("reason");
+    if (reason == body->end() || !reason->is_string() || trimSpaces(reason->get<std::string>()).empty()) {
+        call.refuse(422, "Give a reason for the change.");
+        return;
+    }
+    // Payments left out of the body stay as they were.
+    if (!body->contains("payments")) {
+        Json kept = Json::array();
+        for (const Json &payment : (*old)["payments"])
+            kept.push_back(Json{{"accountId", payment["accountId"]}, {"amount", payment["amount"]}});
+        (*body)["payments"] = kept;
+    }
+    const std::string now = call.now();
+    const PurchaseReach reach = call.purchaseReach();
+    // Taken back first, so the checks see the stock and money as if it had never been saved.
+    book.apply(*old, reach, -1, now);
+    try {
+        Json record = book.priced(*body, reach, now);
+        record["id"] = (*old)["id"];
+        record["createdAt"] = (*old)["createdAt"];
+        *old = std::move(record);
+    } catch (const PurchaseRefused &refused) {
+        book.apply(*old, reach, +1, now);
+        call.refuse(422, refused.what());
+        return;
+    }
+    book.apply(*old, reach, +1, now);
+    call.reply(200, *old);
+}
+
+void deletePurchase(RouteCall &call)
+{
+    PurchaseBook &book = call.purchases();
+    Json *purchase = book.find(call.pathPart());
+    if (!purchase) {
+        purchaseNotFound(call);
+        return;
+    }
+    if (trimSpaces(call.query("reason").value_or("")).empty()) {
+        call.refuse(422, "Give a reason for deleting the purchase.");
+        return;
+    }
+    if (call.purchaseReturns().hasReturns(call.pathPart())) {
+        call.refuse(422, "This purchase has returns recorded against it.");
+        return;
+    }
+    book.apply(*purchase, call.purchaseReach(), -1, call.now());
+    auto &purchases = book.purchases;
+    purchases.erase(purchases.begin() + (purchase - purchases.data()));
+    call.replyEmpty(204);
+}
+
+} // namespace
+
+void registerPurchaseRoutes(RouteTable &routes)
+{
+    routes.get("/purchases", viewPurchases, listPurchases);
+    routes.post("/purchases/preview", viewPurchases, previewPurchase);
+    routes.post("/purchases", changePurchases, createPurchase);
+    routes.get(R"(/purchases/([^/]+))", viewPurchases, getPurchase);
+    routes.patch(R"(/purchases/([^/]+))", changePurchases, updatePurchase);
+    routes.remove(R"(/purchases/([^/]+))", changePurchases, deletePurchase);
+}
+
+} // namespace devbackend

@@ -1,0 +1,120 @@
+#include "dev_backend/server/demo_store.h"
+
+#include "dev_backend/parties_and_accounts/supplier_statement_seed.h"
+
+namespace devbackend {
+
+std::string DemoStore::newId(const std::string &prefix)
+{
+    return prefix + std::to_string(nextId++);
+}
+
+const DemoStore::Membership *DemoStore::membershipOf(const std::string &userId, const std::string &organizationId) const
+{
+    for (const auto &m : memberships) {
+        if (m.userId == userId && m.organizationId == organizationId)
+            return &m;
+    }
+    return nullptr;
+}
+
+BillStore &DemoStore::billsOf(const std::string &organizationId)
+{
+    BillStore &book = billBooks[organizationId];
+    book.customers = &customerBooks[organizationId].customers;
+    return book;
+}
+
+const DemoStore::User &DemoStore::userForEmail(const std::string &email)
+{
+    for (const auto &[id, user] : users) {
+        if (user.email == email)
+            return user;
+    }
+    const std::string id = newId("usr_");
+    return users[id] = User{id, email};
+}
+
+Json DemoStore::permissionsAll(const std::string &level)
+{
+    static const char *const modules[] = {
+        "dashboard", "billing",      "quotations",       "products",         "categories", "barcodes",
+        "customers", "expenses",     "purchases",        "accounts",         "reportsSales", "reportsFinancial",
+        "reportsInventory", "reportsGst", "settings", "team",
+    };
+    Json permissions = Json::object();
+    for (const char *module : modules)
+        permissions[module] = level;
+    return permissions;
+}
+
+Json DemoStore::organizationRecord(const std::string &id, const std::string &name)
+{
+    return Json{
+        {"id", id},
+        {"name", name},
+        {"logoUrl", nullptr},
+        {"address", nullptr},
+        {"phone", nullptr},
+        {"email", nullptr},
+        {"gstin", nullptr},
+        {"glsEnabled", false},
+        {"invoiceTheme", "classic"},
+        {"invoicePrefix", "INV-"},
+        {"nextInvoiceSequence", 1},
+    };
+}
+
+DemoStore DemoStore::withDemoData()
+{
+    DemoStore store;
+    store.users["usr_1"] = {"usr_1", "owner@demo.tessaly.in"};
+    store.users["usr_2"] = {"usr_2", "multi@demo.tessaly.in"};
+    store.users["usr_3"] = {"usr_3", "new@demo.tessaly.in"};
+    store.users["usr_4"] = {"usr_4", "viewer@demo.tessaly.in"};
+
+    Json sharma = organizationRecord("org_1", "Sharma General Store");
+    sharma["address"] = "12 Station Road, Pune, Maharashtra 411001";
+    sharma["phone"] = "9876543210";
+    sharma["email"] = "owner@demo.tessaly.in";
+    sharma["gstin"] = "27ABCDE1234F1Z5";
+    sharma["invoiceTheme"] = "modernBlue";
+    store.organizations["org_1"] = {"org_1", sharma};
+    store.memberships.push_back({"usr_1", "org_1", "OWNER", permissionsAll("MANAGE")});
+    store.memberships.push_back({"usr_4", "org_1", "SHOP_ASSISTANT", permissionsAll("VIEW")});
+
+    store.organizations["org_2"] = {"org_2", organizationRecord("org_2", "Gupta Medicals")};
+    store.organizations["org_3"] = {"org_3", organizationRecord("org_3", "Iyer & Sons Traders")};
+    store.organizations["org_4"] = {"org_4", organizationRecord("org_4", "Kapoor Footwear")};
+    store.memberships.push_back({"usr_2", "org_2", "OWNER", permissionsAll("MANAGE")});
+    Json accountant = permissionsAll("NONE");
+    for (const char *module : {"dashboard", "accounts", "reportsSales", "reportsFinancial", "reportsInventory", "reportsGst"})
+        accountant[module] = "VIEW";
+    store.memberships.push_back({"usr_2", "org_3", "CA", accountant});
+    Json partner = permissionsAll("NONE");
+    for (const char *module : {"billing", "products", "customers"})
+        partner[module] = "MANAGE";
+    partner["dashboard"] = "VIEW";
+    store.memberships.push_back({"usr_2", "org_4", "PARTNER", partner});
+    store.catalogs["org_1"] = CatalogStore::demo();
+    store.customerBooks["org_1"] = CustomerBook::demo();
+    store.supplierBooks["org_1"] = SupplierBook::demo();
+    store.paymentBooks["org_1"] = PartyPaymentBook::demo();
+    store.accountBooks["org_1"] = AccountBook::demo();
+    store.expenseBooks["org_1"] = ExpenseBook::demo();
+    store.billBooks["org_1"] = BillStore::demo(store.catalogs["org_1"], store.organizations["org_1"].record,
+                                               store.customerBooks["org_1"].customers);
+    store.purchaseBooks["org_1"] =
+        PurchaseBook::demo({store.catalogs["org_1"], store.supplierBooks["org_1"], store.accountBooks["org_1"]});
+    seedSupplierStatements(store.purchaseBooks["org_1"],
+                           {store.catalogs["org_1"], store.supplierBooks["org_1"], store.accountBooks["org_1"]});
+    store.purchaseOrderBooks["org_1"] = PurchaseOrderBook::demo(
+        store.purchaseBooks["org_1"], {store.catalogs["org_1"], store.supplierBooks["org_1"], store.accountBooks["org_1"]});
+    store.challanBooks["org_1"] =
+        ChallanBook::demo(store.catalogs["org_1"], store.customerBooks["org_1"], store.billBooks["org_1"]);
+    store.purchaseReturnBooks["org_1"] = PurchaseReturnBook::demo(store.purchaseBooks["org_1"]);
+    store.returnBooks["org_1"] = ReturnBook::demo(store.billBooks["org_1"], store.customerBooks["org_1"]);
+    return store;
+}
+
+} // namespace devbackend

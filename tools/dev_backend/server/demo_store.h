@@ -1,0 +1,160 @@
+#pragma once
+
+#include "dev_backend/parties_and_accounts/account_book.h"
+#include "dev_backend/billing/bill_store.h"
+#include "dev_backend/catalogue/catalog_store.h"
+#include "dev_backend/billing/challan_book.h"
+#include "dev_backend/parties_and_accounts/customer_book.h"
+#include "dev_backend/server/dev_controls.h"
+#include "dev_backend/parties_and_accounts/expense_book.h"
+#include "dev_backend/parties_and_accounts/party_payment_book.h"
+#include "dev_backend/purchases/purchase_book.h"
+#include "dev_backend/purchases/purchase_order_book.h"
+#include "dev_backend/purchases/purchase_return_book.h"
+#include "dev_backend/billing/return_book.h"
+#include "dev_backend/parties_and_accounts/supplier_book.h"
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace devbackend {
+
+using Json = nlohmann::ordered_json;
+
+// The demo shop's data, held in memory for the life of the process. Records are kept as the
+// JSON the REST families send, so a field name differs only where the wire format does.
+struct DemoStore {
+    struct User {
+        std::string id;
+        std::string email;
+    };
+    struct Organization {
+        std::string id;
+        Json record; // the store record as GET /organizations/me returns it
+    };
+    struct Membership {
+        std::string userId;
+        std::string organizationId;
+        std::string role;  // role code, e.g. "OWNER"
+        Json permissions;  // module name -> "NONE" | "VIEW" | "MANAGE"
+    };
+
+    using TimePoint = std::chrono::system_clock::time_point;
+
+    // A bearer token and whom it speaks for; store-scoped after /auth/select-organization.
+    struct AccessToken {
+        std::string userId;
+        std::string organizationId; // empty until a store is selected
+        TimePoint expiresAt;
+    };
+    struct RefreshToken {
+        std::string userId;
+        std::string organizationId;
+    };
+    struct OneTimeCode {
+        std::string code;
+        TimePoint expiresAt;
+    };
+    // An authorisation code issued by the stand-in identity provider page.
+    struct ProviderCode {
+        std::string email;
+        std::string codeChallenge;
+        std::string redirectUri;
+        TimePoint expiresAt;
+    };
+
+    std::map<std::string, User> users;                 // by id
+    std::map<std::string, Organization> organizations; // by id
+    std::vector<Membership> memberships;
+
+    std::map<std::string, AccessToken> accessTokens;   // by token
+    std::map<std::string, RefreshToken> refreshTokens; // by token
+    std::map<std::string, OneTimeCode> oneTimeCodes;   // by e-mail address
+    std::map<std::string, ProviderCode> providerCodes; // by code
+
+    // Each store's products, units and categories, by store id.
+    std::map<std::string, CatalogStore> catalogs;
+    // Each store's customers and their credit notes, by store id.
+    std::map<std::string, CustomerBook> customerBooks;
+    // Each store's suppliers, by store id.
+    std::map<std::string, SupplierBook> supplierBooks;
+    // Each store's payments in and out, by store id.
+    std::map<std::string, PartyPaymentBook> paymentBooks;
+    // Each store's money accounts and their movements, by store id.
+    std::map<std::string, AccountBook> accountBooks;
+    // Each store's expenses and expense categories, by store id.
+    std::map<std::string, ExpenseBook> expenseBooks;
+    // Each store's sales documents and the parties they name, by store id.
+    std::map<std::string, BillStore> billBooks;
+    // Each store's purchases, by store id.
+    std::map<std::string, PurchaseBook> purchaseBooks;
+    // Each store's purchase orders, by store id.
+    std::map<std::string, PurchaseOrderBook> purchaseOrderBooks;
+    // Each store's delivery challans, by store id.
+    std::map<std::string, ChallanBook> challanBooks;
+    // Each store's purchase returns, by store id.
+    std::map<std::string, PurchaseReturnBook> purchaseReturnBooks;
+    // Each store's sale returns, by store id.
+    std::map<std::string, ReturnBook> returnBooks;
+
+    // The application version that /app-versions/status reports as blocked; empty: none.
+    std::string blockedAppVersion;
+
+    // The desktop's active marketing banner and what the app recorded of it.
+    enum class BannerMode {
+        Shown,       // picture and a web link
+        None,        // no active banner
+        NoLink,      // a banner without a link
+        BadLink,     // a link that is not a web page (file:)
+        BrokenImage, // the picture answers 404
+    };
+    BannerMode bannerMode = BannerMode::Shown;
+    std::string bannerId = "bnr_1";
+    int bannerImpressions = 0;
+    int bannerClicks = 0;
+
+    // Failures on demand: the first N store-list requests answer 503, and the read of this
+    // store answers 500.
+    int failStoreListRemaining = 0;
+    std::string failStoreReadId;
+
+    // Latencies and failures asked for through the development control route.
+    DevControls controls;
+
+    // Uploaded logos by store id.
+    struct Logo {
+        std::string contentType;
+        std::string bytes;
+    };
+    std::map<std::string, Logo> logos;
+
+    // A store's sales documents, pointed at the store's customers, which they name.
+    BillStore &billsOf(const std::string &organizationId);
+
+    // The membership of a user in a store, or null.
+    const Membership *membershipOf(const std::string &userId, const std::string &organizationId) const;
+
+    // The user with this address, created on first sign-in.
+    const User &userForEmail(const std::string &email);
+
+    // Next numeric suffix for generated ids.
+    long nextId = 1000;
+    std::string newId(const std::string &prefix);
+
+    // The sixteen permission modules, each with level.
+    static Json permissionsAll(const std::string &level);
+    // A store record with the defaults of a new store.
+    static Json organizationRecord(const std::string &id, const std::string &name);
+
+    // The demo data: owner@demo.tessaly.in owns one store in Maharashtra; multi@demo.tessaly.in
+    // belongs to three stores (owner, view-only accountant, and an unknown "PARTNER" role);
+    // new@demo.tessaly.in belongs to none; viewer@demo.tessaly.in may view every module of the
+    // owner's store and change nothing.
+    static DemoStore withDemoData();
+};
+
+} // namespace devbackend

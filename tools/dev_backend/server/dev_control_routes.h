@@ -1,0 +1,16 @@
+#pragma once
+
+namespace devbackend {
+
+class RouteTable;
+
+// POST /dev/control, the development controls (no token; the back-end listens on loopback only):
+//   {"latency": [{"route": "GET /bills/*/invoice", "ms": 800}],
+//    "failures": [{"route": "GET /bills/*/invoice", "nth": 5, "status": 429, "repeat": false}],
+//    "invoiceTheme": {"organizationId": "org_1", "theme": "classic"},
+//    "reset": true}
+// "reset" clears earlier latencies and failures first. Also installs the pre-routing step that
+// applies them.
+void registerDevControlRoutes(RouteTable &routes);
+
+} // namespace devbackend

@@ -1,0 +1,203 @@
+#include "dev_backend/server/route_call.h"
+
+#include "dev_backend/dev_backend.h"
+#include "dev_backend/server/http_util.h"
+
+#include <httplib.h>
+
+#include <stdexcept>
+
+namespace devbackend {
+
+RouteCall::RouteCall(DevBackend &backend, const httplib::Request &request, httplib::Response &response,
+                     const DemoStore::AccessToken *session, const DemoStore::Membership *member)
+    : m_backend(backend)
+    , m_request(request)
+    , m_response(response)
+    , m_session(session)
+    , m_member(member)
+{
+}
+
+DemoStore &RouteCall::store() const
+{
+    return m_backend.store();
+}
+
+std::string RouteCall::now() const
+{
+    return isoInstant(m_backend.now());
+}
+
+std::string RouteCall::newId(const std::string &prefix) const
+{
+    return store().newId(prefix);
+}
+
+const DemoStore::AccessToken &RouteCall::session() const
+{
+    if (!m_session)
+        throw std::logic_error("a route open to anyone has no caller");
+    return *m_session;
+}
+
+const DemoStore::Membership &RouteCall::member() const
+{
+    if (!m_member)
+        throw std::logic_error("only a member route has a store");
+    return *m_member;
+}
+
+const std::string &RouteCall::organizationId() const
+{
+    return member().organizationId;
+}
+
+std::string RouteCall::level(const std::string &module) const
+{
+    return member().permissions.value(module, "NONE");
+}
+
+BillStore::Author RouteCall::author() const
+{
+    const auto user = store().users.find(session().userId);
+    return {session().userId, user == store().users.end() ? std::string() : user->second.email};
+}
+
+Json &RouteCall::organization() const
+{
+    return store().organizations[organizationId()].record;
+}
+
+CatalogStore &RouteCall::catalog() const
+{
+    return store().catalogs[organizationId()];
+}
+
+CustomerBook &RouteCall::customers() const
+{
+    return store().customerBooks[organizationId()];
+}
+
+SupplierBook &RouteCall::suppliers() const
+{
+    return store().supplierBooks[organizationId()];
+}
+
+PartyPaymentBook &RouteCall::payments() const
+{
+    return store().paymentBooks[organizationId()];
+}
+
+AccountBook &RouteCall::accounts() const
+{
+    return store().accountBooks[organizationId()];
+}
+
+ExpenseBook &RouteCall::expenses() const
+{
+    return store().expenseBooks[organizationId()];
+}
+
+BillStore &RouteCall::bills() const
+{
+    return store().billsOf(organizationId());
+}
+
+PurchaseBook &RouteCall::purchases() const
+{
+    return store().purchaseBooks[organizationId()];
+}
+
+PurchaseOrderBook &RouteCall::purchaseOrders() const
+{
+    return store().purchaseOrderBooks[organizationId()];
+}
+
+ChallanBook &RouteCall::challans() const
+{
+    return store().challanBooks[organizationId()];
+}
+
+PurchaseReturnBook &RouteCall::purchaseReturns() const
+{
+    return store().purchaseReturnBooks[organizationId()];
+}
+
+ReturnBook &RouteCall::returns() const
+{
+    return store().returnBooks[organizationId()];
+}
+
+PurchaseReach RouteCall::purchaseReach() const
+{
+    return {catalog(), suppliers(), accounts()};
+}
+
+std::string RouteCall::pathPart(std::size_t index) const
+{
+    return m_request.matches[index];
+}
+
+std::optional<std::string> RouteCall::query(const std::string &key) const
+{
+    return formValue(m_request, key);
+}
+
+std::optional<std::string> RouteCall::param(const std::string &key) const
+{
+    if (!m_request.has_param(key))
+        return std::nullopt;
+    return m_request.get_param_value(key);
+}
+
+std::string RouteCall::header(const std::string &name) const
+{
+    return m_request.get_header_value(name);
+}
+
+std::optional<Json> RouteCall::body()
+{
+    return objectBody(m_request, m_response);
+}
+
+std::optional<std::string> RouteCall::textMember(const Json &body, const char *name)
+{
+    return devbackend::textMember(body, name, m_response);
+}
+
+std::optional<RouteCall::Upload> RouteCall::upload(const std::string &part) const
+{
+    if (!m_request.has_file(part))
+        return std::nullopt;
+    const httplib::MultipartFormData file = m_request.get_file_value(part);
+    return Upload{file.filename, file.content};
+}
+
+void RouteCall::reply(int status, const Json &body)
+{
+    sendJson(m_response, status, body);
+}
+
+void RouteCall::refuse(int status, const std::string &message)
+{
+    sendError(m_response, status, message);
+}
+
+void RouteCall::replyEmpty(int status)
+{
+    m_response.status = status;
+}
+
+void RouteCall::replyContent(int status, const std::string &content, const std::string &contentType)
+{
+    m_response.status = status;
+    m_response.set_content(content, contentType);
+}
+
+void RouteCall::redirect(const std::string &location)
+{
+    m_response.set_redirect(location);
+}
+
+} // namespace devbackend

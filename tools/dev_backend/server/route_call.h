@@ -1,0 +1,95 @@
+#pragma once
+
+#include "dev_backend/server/demo_store.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+namespace httplib {
+struct Request;
+struct Response;
+} // namespace httplib
+
+namespace devbackend {
+
+class DevBackend;
+
+// What a route's handler gets: the request, who makes it, the data of their store and the reply.
+// The route table makes it after the route's access checks passed and holds the back-end's lock
+// while the handler runs.
+class RouteCall {
+public:
+    RouteCall(DevBackend &backend, const httplib::Request &request, httplib::Response &response,
+              const DemoStore::AccessToken *session, const DemoStore::Membership *member);
+
+    DevBackend &backend() const { return m_backend; }
+    DemoStore &store() const;
+    // The back-end's clock as the families write instants.
+    std::string now() const;
+    // A new id from the store-wide counter.
+    std::string newId(const std::string &prefix) const;
+
+    // The caller, on routes for signed-in users and members.
+    const DemoStore::AccessToken &session() const;
+    // The caller's membership and store, on member routes.
+    const DemoStore::Membership &member() const;
+    const std::string &organizationId() const;
+    // The member's level on module: "NONE", "VIEW" or "MANAGE".
+    std::string level(const std::string &module) const;
+    // The caller as the author of a document: the user and the address they sign in with.
+    BillStore::Author author() const;
+
+    // The caller's store's data.
+    Json &organization() const;
+    CatalogStore &catalog() const;
+    CustomerBook &customers() const;
+    SupplierBook &suppliers() const;
+    PartyPaymentBook &payments() const;
+    AccountBook &accounts() const;
+    ExpenseBook &expenses() const;
+    BillStore &bills() const;
+    PurchaseBook &purchases() const;
+    PurchaseOrderBook &purchaseOrders() const;
+    ChallanBook &challans() const;
+    PurchaseReturnBook &purchaseReturns() const;
+    ReturnBook &returns() const;
+    // What a purchase moves: the goods, the suppliers and the money.
+    PurchaseReach purchaseReach() const;
+
+    // The path's capture group number index.
+    std::string pathPart(std::size_t index = 1) const;
+    // A query value decoded as a form value ("+" is a space); nothing when the key is absent.
+    std::optional<std::string> query(const std::string &key) const;
+    // A query parameter as the HTTP server decodes it ("+" stays); nothing when absent.
+    std::optional<std::string> param(const std::string &key) const;
+    std::string header(const std::string &name) const;
+    // The body as a JSON object; otherwise answers 400 and gives nothing.
+    std::optional<Json> body();
+    // A required text member of a body; otherwise answers 400 and gives nothing.
+    std::optional<std::string> textMember(const Json &body, const char *name);
+    struct Upload {
+        std::string filename;
+        std::string content;
+    };
+    // A file part of a multipart body.
+    std::optional<Upload> upload(const std::string &part) const;
+
+    void reply(int status, const Json &body);
+    // The error shape every family answers with: {"message": "..."}.
+    void refuse(int status, const std::string &message);
+    // A reply without a body (204 after a deletion).
+    void replyEmpty(int status);
+    // A reply that is no JSON: a page, an image.
+    void replyContent(int status, const std::string &content, const std::string &contentType);
+    void redirect(const std::string &location);
+
+private:
+    DevBackend &m_backend;
+    const httplib::Request &m_request;
+    httplib::Response &m_response;
+    const DemoStore::AccessToken *m_session;
+    const DemoStore::Membership *m_member;
+};
+
+} // namespace devbackend
