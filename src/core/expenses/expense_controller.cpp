@@ -4,14 +4,21 @@
 
 namespace {
 
+// Both reads under one authorised call: the controller, and the sign-in with it, may be gone
+// between them.
+QCoro::Task<ExpenseBook> listBook(ExpenseRepository repository, std::optional<QString> categoryId, QString token)
+{
+    ExpensePage page = co_await repository.list(token, categoryId);
+    QList<ExpenseCategory> categories = co_await repository.listCategories(token);
+    co_return ExpenseBook{std::move(page.items), page.total, page.totalAmount, std::move(categories)};
+}
+
 QCoro::Task<ExpenseBook> loadBook(AuthController &auth, ExpenseRepository repository,
                                   std::optional<QString> categoryId)
 {
-    const auto listPage = [repository, categoryId](QString token) { return repository.list(token, categoryId); };
-    ExpensePage page = co_await auth.authorizedRequest(listPage);
-    const auto listCategories = [repository](QString token) { return repository.listCategories(token); };
-    QList<ExpenseCategory> categories = co_await auth.authorizedRequest(listCategories);
-    co_return ExpenseBook{std::move(page.items), page.total, page.totalAmount, std::move(categories)};
+    return auth.authorizedRequest([repository, categoryId](QString token) {
+        return listBook(repository, categoryId, token);
+    });
 }
 
 } // namespace

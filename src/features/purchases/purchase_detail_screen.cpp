@@ -190,11 +190,14 @@ QCoro::Task<> PurchaseDetailScreen::loadAccounts()
         if (guard) {
             m_accounts = std::move(accounts);
             m_accountsFailed = false;
+            m_accountsSettled = true;
         }
     } catch (...) {
         // The return dialog says so rather than offering no account.
-        if (guard)
+        if (guard) {
             m_accountsFailed = true;
+            m_accountsSettled = true;
+        }
     }
 }
 
@@ -306,10 +309,20 @@ QCoro::Task<> PurchaseDetailScreen::edit()
 
 QCoro::Task<> PurchaseDetailScreen::returnItems()
 {
-    if (!m_purchase || m_deleting)
+    if (!m_purchase || m_deleting || m_awaitingAccounts)
         co_return;
     QPointer<PurchaseDetailScreen> guard(this);
     try {
+        // Pressed before the accounts arrived: the dialog would offer no account to refund to.
+        if (!m_accountsSettled) {
+            m_awaitingAccounts = true;
+            co_await loadAccounts();
+            if (!guard)
+                co_return;
+            m_awaitingAccounts = false;
+            if (!m_purchase || m_deleting)
+                co_return;
+        }
         const Purchase purchase = *m_purchase;
         const QList<Account> accounts = m_accounts;
         const std::optional<PurchaseReturnResult> recorded =

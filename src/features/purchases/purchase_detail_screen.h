@@ -65,6 +65,8 @@ private:
     std::optional<Purchase> m_purchase;
     QList<Account> m_accounts;
     bool m_accountsFailed = false;
+    bool m_accountsSettled = false;
+    bool m_awaitingAccounts = false;
 
     TitledPage *m_page = nullptr;
     QToolButton *m_returnAction = nullptr;
