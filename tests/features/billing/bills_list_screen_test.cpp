@@ -13,6 +13,7 @@
 #include "support/bill_json.h"
 #include "support/test_main.h"
 
+#include <algorithm>
 #include <httplib.h>
 
 #include <QCalendarWidget>
@@ -178,9 +179,11 @@ void BillsListScreenTest::searchReloadsOnEveryKeystroke()
     BillsListScreenFixture f;
     QTest::keyClicks(f.child<QLineEdit>(QStringLiteral("billSearchField")), QStringLiteral("IN"));
     f.waitIdle();
-    const QList<QByteArray> targets = f.session.targets(QStringLiteral("GET"), QStringLiteral("/bills"));
-    QCOMPARE(targets.mid(1), (QList<QByteArray>{"/bills?search=I&sortBy=updatedAt&sortOrder=desc",
-                                                 "/bills?search=IN&sortBy=updatedAt&sortOrder=desc"}));
+    // Both keystrokes go out at once, so the server may see them in either order.
+    QList<QByteArray> targets = f.session.targets(QStringLiteral("GET"), QStringLiteral("/bills")).mid(1);
+    std::sort(targets.begin(), targets.end());
+    QCOMPARE(targets, (QList<QByteArray>{"/bills?search=I&sortBy=updatedAt&sortOrder=desc",
+                                         "/bills?search=IN&sortBy=updatedAt&sortOrder=desc"}));
     QTRY_COMPARE(f.screen->model()->rowCount(), 2);
 
     f.child<QLineEdit>(QStringLiteral("billSearchField"))->clear();
@@ -197,7 +200,9 @@ void BillsListScreenTest::choicePillCountsStatusDayAndSort()
     QVERIFY(f.screen->isFilterPanelOpen());
     QVERIFY(f.shown(QStringLiteral("filterPanel")));
 
+    // One choice at a time: two loads in flight may reach the server in either order.
     f.click(QStringLiteral("statusChipPAID"));
+    f.waitIdle();
     f.click(QStringLiteral("todayChip"));
     f.waitIdle();
     QCOMPARE(f.text(QStringLiteral("activeChoiceCount")), QStringLiteral("2"));
