@@ -358,36 +358,47 @@ private Q_SLOTS:
         QCOMPARE(parsed(b.get("/customers/cus_5/credit-notes"))[0]["remainingAmount"].get<double>(), credit);
     }
 
+    // Every seeded customer owes what its bills have due, less its unused store credit and what it
+    // paid on account; the shop owes every supplier what its purchases have due, less what was paid
+    // on account and the debit notes raised on it. Each statement's lines come to that.
     void seededStatementsAddUp()
     {
         OwnerBackend b;
-        std::vector<std::string> customers, suppliers;
-        double paidOnAccount = 0; // Asha Traders'
+        std::map<std::string, double> customerDues, supplierDues;
         {
             std::lock_guard lock(b.backend->mutex());
             devbackend::DemoStore &store = b.backend->store();
             for (const auto &customer : store.customerBooks["org_1"].customers)
-                customers.push_back(customer.id);
+                customerDues[customer.id] = 0;
             for (const auto &supplier : store.supplierBooks["org_1"].suppliers)
-                suppliers.push_back(supplier.id);
-            for (const auto &payment : store.paymentBooks["org_1"].payments)
-                paidOnAccount += payment.direction == "IN" && payment.customerId == "cus_1" ? payment.amount : 0;
+                supplierDues[supplier.id] = 0;
+            for (const auto &document : store.billBooks["org_1"].documents) {
+                if (document.family == "bills" && document.record["customerId"].is_string())
+                    customerDues[document.record["customerId"]] += document.record["dueAmount"].get<double>();
+            }
+            for (const auto &note : store.customerBooks["org_1"].creditNotes)
+                customerDues[note.customerId] -= note.remainingAmount;
+            for (const auto &payment : store.paymentBooks["org_1"].payments) {
+                if (payment.customerId)
+                    customerDues[*payment.customerId] -= payment.amount;
+                if (payment.supplierId)
+                    supplierDues[*payment.supplierId] -= payment.amount;
+            }
+            devbackend::PurchaseBook &purchases = store.purchaseBooks["org_1"];
+            for (const Json &purchase : purchases.purchases) {
+                if (purchase["supplierId"].is_string())
+                    supplierDues[purchase["supplierId"]] += purchase["dueAmount"].get<double>();
+            }
+            for (const Json &returned : store.purchaseReturnBooks["org_1"].returns) {
+                const Json &supplier = (*purchases.find(returned["purchaseId"]))["supplierId"];
+                if (returned["debitNote"].is_object() && supplier.is_string())
+                    supplierDues[supplier] -= returned["totalRefundAmount"].get<double>();
+            }
         }
-        for (const std::string &id : customers)
-            QCOMPARE(statementFault(b, "/customers/" + id + "/ledger", "totalBilled"), QString());
-        for (const std::string &id : suppliers)
-            QCOMPARE(statementFault(b, "/suppliers/" + id + "/ledger", "totalPurchased"), QString());
-
-        // Asha Traders owe what her bills have due, less her unused store credit and what she paid on
-        // account.
-        double due = -paidOnAccount;
-        const Json ledger = parsed(b.get("/customers/cus_1/ledger"));
-        for (const Json &entry : ledger["entries"])
-            due += entry["type"] == "INVOICE" ? entry["remainingDue"].get<double>() : 0;
-        const Json notes = parsed(b.get("/customers/cus_1/credit-notes"));
-        for (const Json &note : notes)
-            due -= note["remainingAmount"].get<double>();
-        QCOMPARE(statementFault(b, "/customers/cus_1/ledger", "totalBilled", toPlaces(due, 2)), QString());
+        for (const auto &[id, due] : customerDues)
+            QCOMPARE(statementFault(b, "/customers/" + id + "/ledger", "totalBilled", toPlaces(due, 2)), QString());
+        for (const auto &[id, due] : supplierDues)
+            QCOMPARE(statementFault(b, "/suppliers/" + id + "/ledger", "totalPurchased", toPlaces(due, 2)), QString());
     }
 
     void creditNotesAreNeverRenumberedAndCashStaysPositive()
