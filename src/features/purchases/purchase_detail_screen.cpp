@@ -1,5 +1,7 @@
 #include "features/purchases/purchase_detail_screen.h"
 
+#include "features/shared/payment_account_choices.h"
+
 #include "core/auth/auth_controller.h"
 #include "core/common/date_text.h"
 #include "core/common/ist_time.h"
@@ -104,10 +106,10 @@ PurchaseDetailScreen::PurchaseDetailScreen(const StoreSession &session, QString 
     , m_session(session)
     , m_purchaseId(std::move(purchaseId))
     , m_repository(session.repository<PurchaseRepository>())
-    , m_accountRepository(session.repository<AccountRepository>())
 {
     setObjectName(QStringLiteral("purchaseDetailScreen"));
     const AppTheme &theme = AppTheme::current();
+    m_accounts = new PaymentAccountChoices(session.repository<AccountRepository>(), session.auth(), this);
     m_body = new DocumentPageBody(QStringLiteral("purchaseError"));
     m_page = new TitledPage(QStringLiteral("Purchase"), m_body, this);
     m_returnAction = barAction(QStringLiteral("keyboard_return"), theme.colors().onSurface,
@@ -129,6 +131,11 @@ PurchaseDetailScreen::PurchaseDetailScreen(const StoreSession &session, QString 
     refresh();
 }
 
+const QList<Account> &PurchaseDetailScreen::accounts() const
+{
+    return m_accounts->accounts();
+}
+
 QString PurchaseDetailScreen::taxLabel(const PurchaseItemView &item)
 {
     return taxRatesLabel({{"CGST", item.cgstPercent}, {"SGST", item.sgstPercent}, {"IGST", item.igstPercent}});
@@ -142,7 +149,7 @@ void PurchaseDetailScreen::showEvent(QShowEvent *event)
     m_loadStarted = true;
     m_share = new PurchaseShareActions(this, m_session);
     (void)load();
-    (void)loadAccounts();
+    (void)m_accounts->load();
 }
 
 QCoro::Task<std::optional<QString>> PurchaseDetailScreen::load(bool reportStale)
@@ -177,28 +184,6 @@ QCoro::Task<std::optional<QString>> PurchaseDetailScreen::load(bool reportStale)
         ::showSnackBar(this, *failure);
     refresh();
     co_return failure;
-}
-
-QCoro::Task<> PurchaseDetailScreen::loadAccounts()
-{
-    QPointer<PurchaseDetailScreen> guard(this);
-    try {
-        AuthController &auth = m_session.auth();
-        const AccountRepository repository = m_accountRepository;
-        const auto listAccounts = [repository](QString token) { return repository.list(token); };
-        QList<Account> accounts = co_await auth.authorizedRequest(listAccounts);
-        if (guard) {
-            m_accounts = std::move(accounts);
-            m_accountsFailed = false;
-            m_accountsSettled = true;
-        }
-    } catch (...) {
-        // The return dialog says so rather than offering no account.
-        if (guard) {
-            m_accountsFailed = true;
-            m_accountsSettled = true;
-        }
-    }
 }
 
 void PurchaseDetailScreen::refresh()
@@ -309,24 +294,17 @@ QCoro::Task<> PurchaseDetailScreen::edit()
 
 QCoro::Task<> PurchaseDetailScreen::returnItems()
 {
-    if (!m_purchase || m_deleting || m_awaitingAccounts)
+    if (!m_purchase || m_deleting)
         co_return;
     QPointer<PurchaseDetailScreen> guard(this);
     try {
-        // Pressed before the accounts arrived: the dialog would offer no account to refund to.
-        if (!m_accountsSettled) {
-            m_awaitingAccounts = true;
-            co_await loadAccounts();
-            if (!guard)
-                co_return;
-            m_awaitingAccounts = false;
-            if (!m_purchase || m_deleting)
-                co_return;
-        }
+        const bool ready = co_await m_accounts->settled();
+        if (!guard || !ready || !m_purchase || m_deleting)
+            co_return;
         const Purchase purchase = *m_purchase;
-        const QList<Account> accounts = m_accounts;
+        const QList<Account> accounts = m_accounts->accounts();
         const std::optional<PurchaseReturnResult> recorded =
-            co_await showPurchaseReturnDialog(this, m_session, purchase, accounts, m_accountsFailed);
+            co_await showPurchaseReturnDialog(this, m_session, purchase, accounts, m_accounts->failed());
         if (!guard || !recorded)
             co_return;
         const std::optional<QString> stale = co_await load(false);
