@@ -38,15 +38,15 @@
 
 namespace {
 
-constexpr int maxViewWidth = 640;
-constexpr int lineTotalWidth = 76;
+constexpr int purchaseViewMaxWidth = 640;
+constexpr int purchaseLineTotalWidth = 76;
 
 bool isSet(const std::optional<QString> &text)
 {
     return text && !text->isEmpty();
 }
 
-QFrame *divider(QWidget *parent)
+QFrame *purchaseDivider(QWidget *parent)
 {
     auto *line = new QFrame(parent);
     line->setFrameShape(QFrame::HLine);
@@ -93,7 +93,7 @@ QWidget *itemRow(const PurchaseItemView &item, QWidget *parent)
     QLabel *total =
         createLabel(formatMoney(item.amountWithTax()), theme, {.role = AppTheme::BodyMedium, .wordWrap = false}, row);
     total->setObjectName(QStringLiteral("itemTotal"));
-    total->setMinimumWidth(lineTotalWidth);
+    total->setMinimumWidth(purchaseLineTotalWidth);
     total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     line->addWidget(total);
     return row;
@@ -204,7 +204,7 @@ QWidget *PurchaseDetailScreen::buildPurchaseView(const Purchase &purchase)
     const AppTheme &theme = AppTheme::current();
     auto *view = new QWidget;
     view->setObjectName(QStringLiteral("purchaseView"));
-    QWidget *columnWidget = makeScrollableColumn(view, maxViewWidth, Qt::AlignTop | Qt::AlignLeft);
+    QWidget *columnWidget = makeScrollableColumn(view, purchaseViewMaxWidth, Qt::AlignTop | Qt::AlignLeft);
     auto *column = new QVBoxLayout(columnWidget);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
@@ -230,7 +230,7 @@ QWidget *PurchaseDetailScreen::buildPurchaseView(const Purchase &purchase)
     for (const PurchaseItemView &item : purchase.items)
         column->addWidget(itemRow(item, columnWidget));
 
-    column->addWidget(divider(columnWidget));
+    column->addWidget(purchaseDivider(columnWidget));
     const auto addTotal = [&](const char *label, double amount, bool emphasised) {
         column->addWidget(new SummaryRow(QString::fromUtf8(label), amount, emphasised, columnWidget));
     };
@@ -241,7 +241,7 @@ QWidget *PurchaseDetailScreen::buildPurchaseView(const Purchase &purchase)
         addTotal("SGST", purchase.sgstAmount, false);
     if (purchase.igstAmount > 0)
         addTotal("IGST", purchase.igstAmount, false);
-    column->addWidget(divider(columnWidget));
+    column->addWidget(purchaseDivider(columnWidget));
     addTotal("Grand total", purchase.grandTotal, true);
     addTotal("Paid", purchase.paidAmount, false);
     if (purchase.dueAmount > 0)
