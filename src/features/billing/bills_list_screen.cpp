@@ -1,5 +1,7 @@
 #include "features/billing/bills_list_screen.h"
 
+#include "ui/widgets/literal_text.h"
+#include "ui/widgets/search_field.h"
 #include "ui/widgets/varomint_native_ad.h"
 #include "core/billing/bills_list_controller.h"
 #include "core/common/date_text.h"
@@ -73,7 +75,7 @@ constexpr StatusEntry statusEntries[] = {
 QPushButton *headerAction(const QString &text, const QString &icon, const QString &name, bool outlined,
                           const AppTheme &theme)
 {
-    auto *button = new QPushButton(text);
+    auto *button = new QPushButton(literalText(text));
     button->setObjectName(name);
     const QColor color = outlined ? theme.colors().secondaryText : theme.colors().onPrimary;
     button->setIcon(AppIcons::icon(icon, color));
@@ -84,7 +86,7 @@ QPushButton *headerAction(const QString &text, const QString &icon, const QStrin
 
 QPushButton *chip(const QString &text, QWidget *parent)
 {
-    auto *button = new QPushButton(text, parent);
+    auto *button = new QPushButton(literalText(text), parent);
     button->setProperty("variant", QStringLiteral("chip"));
     button->setCheckable(true);
     return button;
@@ -191,11 +193,7 @@ void BillsListScreen::initialize()
     column->addSpacing(12);
 
     // Search: every keystroke reloads.
-    m_search = new QLineEdit(page);
-    m_search->setObjectName(QStringLiteral("billSearchField"));
-    m_search->setPlaceholderText(QStringLiteral("Search invoice number, customer name, or date"));
-    m_search->setAccessibleName(m_search->placeholderText());
-    m_search->addAction(AppIcons::icon(QStringLiteral("search"), theme.colors().mutedText), QLineEdit::LeadingPosition);
+    m_search = new SearchField(theme, QStringLiteral("Search invoice number, customer name, or date"), QStringLiteral("billSearchField"), page);
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) { m_controller->setSearch(text); });
     column->addWidget(m_search);
     column->addSpacing(8);
@@ -203,7 +201,7 @@ void BillsListScreen::initialize()
     // "Sort & filter" toggle.
     auto *toggleRow = new QHBoxLayout;
     toggleRow->setSpacing(6);
-    m_toggle = new QPushButton(QStringLiteral("Sort & filter"), page);
+    m_toggle = new QPushButton(literalText(QStringLiteral("Sort & filter")), page);
     m_toggle->setObjectName(QStringLiteral("sortFilterToggle"));
     m_toggle->setProperty("variant", QStringLiteral("text"));
     m_toggle->setIcon(AppIcons::icon(QStringLiteral("tune"), theme.colors().primary));

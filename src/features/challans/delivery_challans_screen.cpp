@@ -1,5 +1,6 @@
 #include "features/challans/delivery_challans_screen.h"
 
+#include "ui/widgets/search_field.h"
 #include "ui/widgets/varomint_native_ad.h"
 #include "core/auth/auth_controller.h"
 #include "core/challans/delivery_challan_list_controller.h"
@@ -71,11 +72,7 @@ void DeliveryChallansScreen::initialize()
     column->addWidget(m_header);
     column->addSpacing(16);
 
-    m_search = new QLineEdit(page);
-    m_search->setObjectName(QStringLiteral("challanSearchField"));
-    m_search->setPlaceholderText(QStringLiteral("Search by challan number or customer"));
-    m_search->setAccessibleName(m_search->placeholderText());
-    m_search->addAction(AppIcons::icon(QStringLiteral("search"), theme.colors().mutedText), QLineEdit::LeadingPosition);
+    m_search = new SearchField(theme, QStringLiteral("Search by challan number or customer"), QStringLiteral("challanSearchField"), page);
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) { m_controller->setSearch(text); });
     column->addWidget(m_search);
 

@@ -1,5 +1,6 @@
 #include "features/purchases/purchases_list_screen.h"
 
+#include "ui/widgets/search_field.h"
 #include "ui/widgets/varomint_native_ad.h"
 #include "ui/widgets/label_factory.h"
 #include "ui/widgets/scrollable_page.h"
@@ -83,10 +84,7 @@ void PurchasesListScreen::initialize()
     column->addWidget(m_header);
     column->addSpacing(16);
 
-    m_search = new QLineEdit(page);
-    m_search->setObjectName(QStringLiteral("purchaseSearch"));
-    m_search->setPlaceholderText(QStringLiteral("Search supplier name or reference number"));
-    m_search->addAction(AppIcons::icon(QStringLiteral("search"), theme.colors().mutedText), QLineEdit::LeadingPosition);
+    m_search = new SearchField(theme, QStringLiteral("Search supplier name or reference number"), QStringLiteral("purchaseSearch"), page);
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) { m_controller->setSearch(text); });
     column->addWidget(m_search);
 

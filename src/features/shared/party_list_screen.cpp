@@ -1,5 +1,7 @@
 #include "features/shared/party_list_screen.h"
 
+#include "ui/widgets/literal_text.h"
+#include "ui/widgets/search_field.h"
 #include "ui/widgets/varomint_native_ad.h"
 #include "ui/widgets/label_factory.h"
 #include "ui/widgets/scrollable_page.h"
@@ -58,7 +60,7 @@ QWidget *deleteConfirmation(const Party &party, const PartyListScreen::Wording &
 QPushButton *headerAction(const QString &text, const QString &icon, const QString &name, bool outlined,
                           const AppTheme &theme)
 {
-    auto *button = new QPushButton(text);
+    auto *button = new QPushButton(literalText(text));
     button->setObjectName(name);
     const QColor color = outlined ? theme.colors().secondaryText : theme.colors().onPrimary;
     button->setIcon(AppIcons::icon(icon, color));
@@ -123,11 +125,7 @@ void PartyListScreen::initialize()
     column->addWidget(m_header);
     column->addSpacing(24);
 
-    m_search = new QLineEdit(page);
-    m_search->setObjectName(noun + QStringLiteral("SearchField"));
-    m_search->setPlaceholderText(QStringLiteral("Search by name, phone, or email"));
-    m_search->setAccessibleName(QStringLiteral("Search by name, phone, or email"));
-    m_search->addAction(AppIcons::icon(QStringLiteral("search"), theme.colors().mutedText), QLineEdit::LeadingPosition);
+    m_search = new SearchField(theme, QStringLiteral("Search by name, phone, or email"), noun + QStringLiteral("SearchField"), page);
     connect(m_search, &QLineEdit::returnPressed, this, &PartyListScreen::submitSearch);
     column->addWidget(m_search);
 

@@ -30,7 +30,8 @@ SettlementDialog::SettlementDialog(const Texts &texts, std::optional<double> due
     setObjectName(texts.name);
     setFixedWidth(dialogWidth);
     auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
+    // The dialog card has no padding of its own: the title and fields keep off its edges here.
+    column->setContentsMargins(24, 24, 24, 16);
     column->setSpacing(8); // the message stands 8 below the fields; the rest 16 apart
     QLabel *title = createLabel(texts.title, theme, {.role = AppTheme::TitleLarge}, this);
     title->setObjectName(QStringLiteral("dialogTitle"));
