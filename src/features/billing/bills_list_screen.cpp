@@ -1,5 +1,6 @@
 #include "features/billing/bills_list_screen.h"
 
+#include "ui/widgets/literal_text.h"
 #include "core/billing/bills_list_controller.h"
 #include "core/common/date_text.h"
 #include "core/common/ist_time.h"
@@ -70,7 +71,7 @@ constexpr StatusEntry statusEntries[] = {
 
 QPushButton *chip(const QString &text, QWidget *parent)
 {
-    auto *button = new QPushButton(text, parent);
+    auto *button = new QPushButton(literalText(text), parent);
     button->setProperty("variant", QStringLiteral("chip"));
     button->setCheckable(true);
     return button;
@@ -163,7 +164,7 @@ BillsListScreen::BillsListScreen(const StoreSession &session, ImportOpener impor
     filterColumn->setSpacing(0);
     auto *toggleRow = new QHBoxLayout;
     toggleRow->setSpacing(6);
-    m_toggle = new QPushButton(QStringLiteral("Sort & filter"), filters);
+    m_toggle = new QPushButton(literalText(QStringLiteral("Sort & filter")), filters);
     m_toggle->setObjectName(QStringLiteral("sortFilterToggle"));
     m_toggle->setProperty("variant", QStringLiteral("text"));
     m_toggle->setIcon(AppIcons::icon(QStringLiteral("tune"), theme.colors().primary));

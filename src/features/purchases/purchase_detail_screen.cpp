@@ -7,6 +7,7 @@
 #include "core/common/ist_time.h"
 #include "ui/widgets/label_factory.h"
 #include "core/common/number_format.h"
+#include "ui/widgets/literal_text.h"
 #include "ui/widgets/scrollable_page.h"
 #include "core/common/tax_rates_label.h"
 #include "core/common/user_error_text.h"
@@ -66,7 +67,7 @@ QToolButton *barAction(const QString &icon, const QColor &color, const QString &
 
 QPushButton *pdfButton(const QString &text, const QString &icon, const QString &name, QWidget *parent)
 {
-    auto *button = new QPushButton(text, parent);
+    auto *button = new QPushButton(literalText(text), parent);
     button->setObjectName(name);
     button->setProperty("variant", QStringLiteral("secondary"));
     button->setIcon(AppIcons::icon(icon, AppTheme::current().colors().secondaryText));

@@ -9,6 +9,7 @@
 #include "ui/widgets/label_factory.h"
 #include "core/common/number_format.h"
 #include "ui/widgets/scrollable_page.h"
+#include "ui/widgets/search_field.h"
 #include "core/common/user_error_text.h"
 #include "ui/layout/circular_progress_indicator.h"
 #include "ui/layout/titled_page.h"
@@ -59,11 +60,7 @@ void FindInvoiceForReturnScreen::initialize()
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(8);
 
-    m_search = new QLineEdit(page);
-    m_search->setObjectName(QStringLiteral("invoiceSearchField"));
-    m_search->setPlaceholderText(QStringLiteral("Search by invoice number, customer name, or date"));
-    m_search->setAccessibleName(m_search->placeholderText());
-    m_search->addAction(AppIcons::icon(QStringLiteral("search"), theme.colors().mutedText), QLineEdit::LeadingPosition);
+    m_search = new SearchField(theme, QStringLiteral("Search by invoice number, customer name, or date"), QStringLiteral("invoiceSearchField"), page);
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) {
         m_pendingQuery = text;
         m_debounce->restart();

@@ -5,6 +5,8 @@
 #include "ui/layout/list_screen_header.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/label_factory.h"
+#include "ui/widgets/literal_text.h"
+#include "ui/widgets/search_field.h"
 #include "ui/widgets/varomint_native_ad.h"
 
 #include <QHBoxLayout>
@@ -71,7 +73,7 @@ QPushButton *ListPage::action(const QString &text, const QString &icon, const QS
 {
     const AppTheme &theme = AppTheme::current();
     const bool outlined = style == ActionStyle::Outlined;
-    auto *button = new QPushButton(text);
+    auto *button = new QPushButton(literalText(text));
     button->setObjectName(name);
     button->setIcon(AppIcons::icon(icon, outlined ? theme.colors().secondaryText : theme.colors().onPrimary));
     if (outlined)
@@ -160,11 +162,7 @@ void ListPage::addBanner(QWidget *banner)
 QLineEdit *ListPage::addSearchField(const QString &placeholder, const QString &name)
 {
     const AppTheme &theme = AppTheme::current();
-    auto *field = new QLineEdit(this);
-    field->setObjectName(name);
-    field->setPlaceholderText(placeholder);
-    field->setAccessibleName(placeholder);
-    field->addAction(AppIcons::icon(QStringLiteral("search"), theme.colors().mutedText), QLineEdit::LeadingPosition);
+    auto *field = new SearchField(theme, placeholder, name, this);
     m_controls->addSpacing(partGap - m_controls->spacing());
     m_controls->addWidget(field);
     return field;

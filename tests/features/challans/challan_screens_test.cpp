@@ -16,6 +16,7 @@
 #include "features/returns/sale_returns_screen.h"
 #include "support/bill_json.h"
 #include "support/server_gate.h"
+#include "ui/widgets/keyboard_search_dropdown.h"
 
 #include <httplib.h>
 
@@ -326,6 +327,8 @@ void ChallanScreensTest::savedChallanClosesTheEntryPage()
     const int routes = f.session.navigator()->routeCount();
     QTest::keyClicks(entry->findChild<QLineEdit *>(QStringLiteral("challanProductSearch")), QStringLiteral("ri"));
     QTRY_COMPARE(entry->controller()->searchResults().size(), 1);
+    // The hit shows under the field, where a click could pick it too.
+    QTRY_COMPARE(entry->findChild<KeyboardSearchDropdown *>()->visibleRowCount(), 1);
     QTest::keyClick(entry->findChild<QLineEdit *>(QStringLiteral("challanProductSearch")), Qt::Key_Return);
     QTRY_COMPARE(entry->controller()->cart().size(), 1);
     QTest::mouseClick(entry->findChild<QPushButton *>(QStringLiteral("saveChallanButton")), Qt::LeftButton);
