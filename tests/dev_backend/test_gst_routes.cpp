@@ -45,6 +45,8 @@ struct GstRouteBackend {
         backend->setLogger([](const std::string &) {});
         client = std::make_unique<httplib::Client>("127.0.0.1", backend->start());
         client->set_url_encode(false);
+        // A busy year's report takes a while on a loaded machine.
+        client->set_read_timeout(120, 0);
         std::lock_guard lock(backend->mutex());
         backend->store().accessTokens["shop"] = {"usr_1", "org_1", backend->now() + 1h};
         backend->store().accessTokens["noGst"] = {"usr_2", "org_4", backend->now() + 1h};
