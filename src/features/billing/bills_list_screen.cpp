@@ -156,14 +156,14 @@ BillsListScreen::BillsListScreen(const StoreSession &session, ImportOpener impor
                                       QStringLiteral("billSearchField"));
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) { m_controller->setSearch(text); });
 
-    // "Sort & filter" toggle.
+    // "Sort & filter" toggle ("&&": a single "&" would be a mnemonic).
     auto *filters = new QWidget(m_page);
     auto *filterColumn = new QVBoxLayout(filters);
     filterColumn->setContentsMargins(0, 0, 0, 0);
     filterColumn->setSpacing(0);
     auto *toggleRow = new QHBoxLayout;
     toggleRow->setSpacing(6);
-    m_toggle = new QPushButton(QStringLiteral("Sort & filter"), filters);
+    m_toggle = new QPushButton(QStringLiteral("Sort && filter"), filters);
     m_toggle->setObjectName(QStringLiteral("sortFilterToggle"));
     m_toggle->setProperty("variant", QStringLiteral("text"));
     m_toggle->setIcon(AppIcons::icon(QStringLiteral("tune"), theme.colors().primary));
