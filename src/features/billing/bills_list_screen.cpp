@@ -157,7 +157,7 @@ BillsListScreen::BillsListScreen(const StoreSession &session, ImportOpener impor
                                       QStringLiteral("billSearchField"));
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) { m_controller->setSearch(text); });
 
-    // "Sort & filter" toggle.
+    // "Sort & filter" toggle ("&&": a single "&" would be a mnemonic).
     auto *filters = new QWidget(m_page);
     auto *filterColumn = new QVBoxLayout(filters);
     filterColumn->setContentsMargins(0, 0, 0, 0);
