@@ -36,15 +36,15 @@ class FormDialog : public QWidget {
     Q_OBJECT
 public:
     struct Options {
-        QString title;
+        QString title{};
         // The object names of the dialog, its title and its error line.
-        QString name;
-        QString titleName;
-        QString errorName;
+        QString name{};
+        QString titleName{};
+        QString errorName{};
         QString primaryText = QStringLiteral("Save");
         QString primaryName = QStringLiteral("saveButton");
         // What the dialog closes with after a save; an invalid value closes it with none.
-        QVariant result;
+        QVariant result{};
         AppTheme::TextRole titleRole = AppTheme::TitleLarge;
         // The fields' column is this wide (none: as wide as they ask), and scrolls when taller than
         // the window.
