@@ -687,7 +687,8 @@ void BillingFormBody::refreshPayment()
             m_amount->setText(text);
     }
     const std::optional<QString> amountProblem = c.paymentAmountProblem();
-    m_amount->setErrorText(amountProblem            ? *amountProblem
+    m_amount->setErrorText(amountProblem             ? *amountProblem
+                           : c.paymentRefusal()      ? *c.paymentRefusal()
                            : c.isPaymentAboveTotal() ? QStringLiteral("This is more than the grand total.")
                                                      : QString());
 }

@@ -133,6 +133,9 @@ void CartRow::sync()
         m_fields[Sgst]->setValue(optionalShortText(m_billing->shownRate(m_index, TaxHead::sgst)));
         m_fields[Igst]->setValue(optionalShortText(m_billing->shownRate(m_index, TaxHead::igst)));
         m_fields[Cess]->setValue(optionalShortText(line.cessPercentOverride));
+        // Without an override the line pays the rate in force, shown greyed.
+        m_fields[Cess]->lineEdit()->setPlaceholderText(
+            line.cessPercentOverride ? QString() : optionalShortText(m_billing->previewedCessRate(m_index)));
         // Hidden, not cleared: the rates come back when the tax mode does.
         const bool taxed = m_billing->taxMode() != BillTaxMode::withoutGst;
         for (Field field : {Cgst, Sgst, Igst, Cess})

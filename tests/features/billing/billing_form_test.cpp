@@ -11,6 +11,7 @@
 #include "ui/widgets/lazy_row_list.h"
 #include "ui/widgets/synced_text_field.h"
 #include "features/billing/bill_completed_dialog.h"
+#include "features/billing/bill_totals_panel.h"
 #include "features/billing/billing_form_body.h"
 #include "features/billing/billing_screen.h"
 #include "features/shared/cart_row.h"
@@ -33,6 +34,8 @@
 #include <QScrollBar>
 #include <QTimeEdit>
 #include <QToolButton>
+
+#include <cmath>
 
 namespace {
 
@@ -116,6 +119,33 @@ struct BillingFormFixture {
         return content->findChild<T *>(name);
     }
 };
+
+// Previews as the fake back-end does, with a 12 % cess on every line under GST and the grand
+// total rounded to the rupee, as the real back-end rounds it.
+void servePreviewsWithCessRoundedToTheRupee(TestServer &server)
+{
+    server.on("POST", "/bills/preview", [](const httplib::Request &req, httplib::Response &res) {
+        const Json body = Json::parse(req.body);
+        Json figures = FakeBillingBackend::price(body);
+        const std::string mode = body.value("taxMode", "WITH_GST");
+        double cess = 0;
+        if (mode != "WITHOUT_GST") {
+            for (size_t i = 0; i < figures["items"].size(); ++i) {
+                Json &item = figures["items"][i];
+                item["cessPercent"] = body["items"][i].value("cessPercentOverride", 12.0);
+                item["cessAmount"] = item["lineTotal"].get<double>() * item["cessPercent"].get<double>() / 100;
+                cess += item["cessAmount"].get<double>();
+            }
+        }
+        figures["cessAmount"] = cess;
+        const double taxes = figures["cgstAmount"].get<double>() + figures["sgstAmount"].get<double>()
+                             + figures["igstAmount"].get<double>() + cess;
+        const double exact = figures["taxableAmount"].get<double>() + (mode == "WITH_GST" ? taxes : 0);
+        figures["grandTotal"] = std::round(exact);
+        figures["dueAmount"] = std::round(exact);
+        res.set_content(figures.dump(), "application/json");
+    });
+}
 
 RouteLayer *layerOf(QWidget *content)
 {
@@ -237,6 +267,88 @@ void BillingFormTest::fieldsBeyondTheLimitsSendNothing()
     QTRY_COMPARE(f.form()->errorLabel()->text(), QStringLiteral("\"Amul Ghee 1L\", ") + problem);
     QCOMPARE(int(f.backend.previewCount), previews);
     QVERIFY(f.backend.bodies("POST", "/bills").isEmpty());
+}
+
+// "Amount paid now" follows every new total while it is automatic; a typed amount the back-end
+// refuses shows why at the field, and the bill's figures stay.
+void BillingFormTest::amountFieldFollowsTheTotalAndShowsARefusal()
+{
+    BillingFormFixture f;
+    f.open();
+    f.addProduct(1);
+    CartRow *row = f.form()->cartRows()->rowAs<CartRow>(0);
+    BillingFormFixture::retype(row->field(CartRow::Quantity)->lineEdit(), QStringLiteral("3"));
+    f.settle();
+    QComboBox *account = f.form()->accountChoice();
+    const int cash = account->findData(QStringLiteral("acc_cash"));
+    account->setCurrentIndex(cash);
+    Q_EMIT account->activated(cash);
+    AppTextField *amount = f.form()->amountField();
+    QCOMPARE(amount->text(), QStringLiteral("2194.80"));
+
+    BillingFormFixture::retype(row->field(CartRow::Quantity)->lineEdit(), QStringLiteral("2"));
+    f.settle();
+    QCOMPARE(amount->text(), QStringLiteral("1463.20"));
+    QCOMPARE(amount->errorText(), QString());
+
+    BillingFormFixture::retype(amount->lineEdit(), QStringLiteral("1000"));
+    f.settle();
+    BillingFormFixture::retype(row->field(CartRow::Quantity)->lineEdit(), QStringLiteral("1"));
+    f.settle();
+    QCOMPARE(amount->text(), QStringLiteral("1000"));
+    QCOMPARE(amount->errorText(), QStringLiteral("Payment exceeds the bill total."));
+    QVERIFY(f.form()->totals()->rowTexts().contains(QStringLiteral("Grand total: ₹731.60")));
+    QVERIFY(f.form()->totals()->estimateText().isEmpty());
+}
+
+void BillingFormTest::totalsColumnAddsUp_data()
+{
+    QTest::addColumn<int>("product");
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QStringList>("rows");
+    QTest::newRow("rounded down: a round-off line") << 0 << "WITH_GST"
+        << QStringList{"Subtotal: ₹28.00", "Taxable amount: ₹28.00", "CGST: ₹2.52", "SGST: ₹2.52", "Cess: ₹3.36",
+                       "Round off: ₹-0.40", "Grand total: ₹36.00", "Due: ₹36.00"};
+    QTest::newRow("adds up: no round-off line") << 1 << "WITH_GST"
+        << QStringList{"Subtotal: ₹620.00", "Taxable amount: ₹620.00", "CGST: ₹55.80", "SGST: ₹55.80",
+                       "Cess: ₹74.40", "Grand total: ₹806.00", "Due: ₹806.00"};
+    // The buyer pays reverse-charge taxes to the government: the total is the taxable amount.
+    QTest::newRow("reverse charge") << 0 << "REVERSE_GST"
+        << QStringList{"Subtotal: ₹28.00", "Taxable amount: ₹28.00", "CGST: ₹2.52", "SGST: ₹2.52", "Cess: ₹3.36",
+                       "Grand total: ₹28.00", "Due: ₹28.00"};
+}
+
+void BillingFormTest::totalsColumnAddsUp()
+{
+    QFETCH(int, product);
+    QFETCH(QString, mode);
+    QFETCH(QStringList, rows);
+    BillingFormFixture f;
+    servePreviewsWithCessRoundedToTheRupee(f.server);
+    f.open();
+    f.addProduct(product);
+    if (mode == QLatin1String("REVERSE_GST"))
+        f.controller().setTaxMode(BillTaxMode::reverseGst);
+    f.settle();
+    QCOMPARE(f.form()->totals()->rowTexts(), rows);
+}
+
+void BillingFormTest::cessFieldHintsTheRateInForce()
+{
+    BillingFormFixture f;
+    servePreviewsWithCessRoundedToTheRupee(f.server);
+    f.open();
+    f.addProduct(0);
+    QLineEdit *cess = f.form()->cartRows()->rowAs<CartRow>(0)->field(CartRow::Cess)->lineEdit();
+    QVERIFY(cess->placeholderText().isEmpty());
+    f.settle();
+    QCOMPARE(cess->text(), QString());
+    QCOMPARE(cess->placeholderText(), QStringLiteral("12.0"));
+    BillingFormFixture::retype(cess, QStringLiteral("5"));
+    f.settle();
+    QCOMPARE(f.controller().items().first().cessPercentOverride, 5.0);
+    QVERIFY(cess->placeholderText().isEmpty());
+    QVERIFY(f.form()->totals()->rowTexts().contains(QStringLiteral("Cess: ₹1.40")));
 }
 
 // A cart longer than the view: the rows out of sight come in as the view scrolls or the focus

@@ -12,6 +12,10 @@ private Q_SLOTS:
     void unreadablePriceKeepsThePrice();
     void fieldsBeyondTheLimitsSendNothing_data();
     void fieldsBeyondTheLimitsSendNothing();
+    void amountFieldFollowsTheTotalAndShowsARefusal();
+    void totalsColumnAddsUp_data();
+    void totalsColumnAddsUp();
+    void cessFieldHintsTheRateInForce();
     void longCartRowsComeInAsTheyAreReached();
     void closingThePageFromAFocusedCartField();
     void barcodeEnterKeepsTheFocus();
