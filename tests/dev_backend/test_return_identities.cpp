@@ -1,40 +1,17 @@
-#include "dev_backend/dev_backend.h"
-#include "support/reply_json.h"
+#include "owner_backend.h"
 #include "support/test_main.h"
-
-#include <httplib.h>
 
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
-#include <memory>
-#include <mutex>
+#include <map>
+#include <optional>
+#include <vector>
 
 using devbackend::Json;
 
-using namespace std::chrono_literals;
-
 namespace {
-
-// The demo back-end with the owner's token "shop".
-struct ReturnsBackend {
-    std::unique_ptr<devbackend::DevBackend> backend;
-    std::unique_ptr<httplib::Client> client;
-
-    ReturnsBackend()
-    {
-        backend = std::make_unique<devbackend::DevBackend>(devbackend::DemoStore::withDemoData());
-        backend->setLogger([](const std::string &) {});
-        client = std::make_unique<httplib::Client>("127.0.0.1", backend->start());
-        std::lock_guard lock(backend->mutex());
-        backend->store().accessTokens["shop"] = {"usr_1", "org_1", backend->now() + 1h};
-    }
-
-    httplib::Result post(const std::string &path, const Json &body)
-    {
-        return client->Post(path.c_str(), {{"Authorization", "Bearer shop"}}, body.dump(), "application/json");
-    }
-};
 
 // Rounds to the paisa or, for quantities, to the gram.
 double toPlaces(double value, int places)
@@ -62,12 +39,112 @@ QByteArray soldBill(Json items, const char *customer, const char *taxMode = "WIT
     return QByteArray::fromStdString(bill.dump());
 }
 
+// The stock of each product on the body's lines.
+std::map<std::string, double> stockOfLines(OwnerBackend &b, const Json &body)
+{
+    std::map<std::string, double> stock;
+    for (const Json &line : body["items"])
+        stock[line["productId"]] = b.stockOf(line["productId"]);
+    return stock;
+}
+
+Json purchaseBody(Json items)
+{
+    return Json{{"supplierId", "sup_1"},
+                {"supplierName", "Deccan Wholesale"},
+                {"purchaseDate", "2026-12-01T10:00:00.000Z"},
+                {"items", std::move(items)}};
+}
+
+Json boughtLine(const char *productId, double quantity, double rate, double cgst, double sgst, double igst)
+{
+    return Json{{"productId", productId}, {"quantity", quantity}, {"purchaseRate", rate},
+                {"cgstPercent", cgst},    {"sgstPercent", sgst},   {"igstPercent", igst}};
+}
+
+// Returns of each line of document in three parts: a third, another third, then the rest.
+Json thirdOf(const Json &document, const char *lineKey, int step, std::map<std::string, double> &backOfLine)
+{
+    Json items = Json::array();
+    for (const Json &line : document["items"]) {
+        const double quantity = line["quantity"].get<double>();
+        const std::string id = line["id"];
+        const double part = step < 2 ? toPlaces(quantity / 3, 3) : toPlaces(quantity - backOfLine[id], 3);
+        backOfLine[id] = toPlaces(backOfLine[id] + part, 3);
+        items.push_back(Json{{lineKey, id}, {"quantity", part}});
+    }
+    return items;
+}
+
+// Step step of a return against document, refunded by method (into or out of acc_hdfc for
+// "ACCOUNT").
+Json partReturn(const char *documentKey, const Json &document, Json items, int step, const QString &method)
+{
+    Json request{{documentKey, document["id"]}, {"items", std::move(items)},
+                 {"reason", "Part " + std::to_string(step + 1)}, {"refundMethod", method.toStdString()}};
+    if (method == "ACCOUNT")
+        request["accountId"] = "acc_hdfc";
+    return request;
+}
+
+// What the lines of a recorded return refund in all, their taxable values and heads added to
+// sums; nothing when a line's refund is not the sum of its parts.
+std::optional<double> refundOfLines(const Json &returned, const std::vector<const char *> &heads,
+                                    std::map<std::string, double> &sums)
+{
+    double lines = 0;
+    for (const Json &item : returned["items"]) {
+        double parts = item["taxableAmount"].get<double>();
+        sums["taxableAmount"] += parts;
+        for (const char *head : heads) {
+            parts += item[head].get<double>();
+            sums[head] += item[head].get<double>();
+        }
+        if (item["refundAmount"].get<double>() != toPlaces(parts, 2))
+            return std::nullopt;
+        lines += item["refundAmount"].get<double>();
+    }
+    return lines;
+}
+
 } // namespace
 
-// Returns in parts and in whole give back exactly what was billed: the returns of a line add up
-// to the line in each tax head, the refunds of the whole bill to its total after round-off.
+// Returns in parts and in whole give back exactly what was billed or bought, and every statement
+// they touch still adds up: each running balance follows its lines, the closing balance is the due.
 class ReturnIdentitiesTest : public QObject {
     Q_OBJECT
+
+    // What is wrong with the statement at path, or nothing; expectedDue is what it must say is due.
+    static QString statementFault(OwnerBackend &b, const std::string &path, const char *debitsKey,
+                                  std::optional<double> expectedDue = std::nullopt)
+    {
+        const Json ledger = parsed(b.get(path));
+        double debits = 0, credits = 0, balance = 0;
+        for (const Json &entry : ledger["entries"]) {
+            debits += entry["debit"].get<double>();
+            credits += entry["credit"].get<double>();
+            balance = toPlaces(debits - credits, 2);
+            if (std::abs(entry["balance"].get<double>() - balance) > 0.001)
+                return QStringLiteral("%1: balance %2 after \"%3\", lines give %4")
+                    .arg(QString::fromStdString(path))
+                    .arg(entry["balance"].get<double>())
+                    .arg(QString::fromStdString(entry["description"].get<std::string>()))
+                    .arg(balance);
+        }
+        const double totals[3][2] = {{toPlaces(debits, 2), ledger[debitsKey].get<double>()},
+                                     {toPlaces(credits, 2), ledger["totalPaid"].get<double>()},
+                                     {balance, ledger["totalDue"].get<double>()}};
+        for (const auto &[lines, stated] : totals) {
+            if (std::abs(lines - stated) > 0.001)
+                return QStringLiteral("%1: the lines give %2, the totals say %3")
+                    .arg(QString::fromStdString(path))
+                    .arg(lines)
+                    .arg(stated);
+        }
+        if (expectedDue && std::abs(*expectedDue - balance) > 0.001)
+            return QStringLiteral("%1: due %2, expected %3").arg(QString::fromStdString(path)).arg(balance).arg(*expectedDue);
+        return {};
+    }
 
 private Q_SLOTS:
     void returnsAddUpToTheBill_data()
@@ -96,61 +173,52 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, bill);
         QFETCH(QString, refundMethod);
-        ReturnsBackend b;
-        const auto made = b.post("/bills", Json::parse(bill.toStdString()));
+        OwnerBackend b;
+        const Json body = Json::parse(bill.toStdString());
+        const std::string customer = body.value("customerId", "");
+        const std::string ledger = "/customers/" + customer + "/ledger";
+        double due = customer.empty() ? 0 : parsed(b.get(ledger))["totalDue"].get<double>();
+        const std::map<std::string, double> stock = stockOfLines(b, body);
+        const double bank = b.balanceOf("acc_hdfc");
+
+        const auto made = b.post("/bills", body);
         QCOMPARE(made->status, 201);
         const Json billed = parsed(made);
         const bool taxed = billed["taxMode"] == "WITH_GST";
+        due = toPlaces(due + billed["grandTotal"].get<double>(), 2);
 
-        // A third of each line, another third, then the rest.
-        const char *heads[] = {"cgstAmount", "sgstAmount", "igstAmount", "cessAmount"};
+        const std::vector<const char *> heads{"cgstAmount", "sgstAmount", "igstAmount", "cessAmount"};
         std::map<std::string, double> backOfLine;
         std::map<std::string, double> sums; // "taxableAmount" and the heads over every return
         double refunded = 0;
         for (int step = 0; step < 3; ++step) {
-            Json items = Json::array();
-            for (const Json &line : billed["items"]) {
-                const double quantity = line["quantity"].get<double>();
-                const std::string id = line["id"];
-                const double part = step < 2 ? toPlaces(quantity / 3, 3) : toPlaces(quantity - backOfLine[id], 3);
-                backOfLine[id] = toPlaces(backOfLine[id] + part, 3);
-                items.push_back(Json{{"billItemId", id}, {"quantity", part}});
-            }
-            Json request{{"billId", billed["id"]}, {"items", items}, {"reason", "Part " + std::to_string(step + 1)},
-                         {"refundMethod", refundMethod.toStdString()}};
-            if (refundMethod == "ACCOUNT")
-                request["accountId"] = "acc_hdfc";
-            const auto res = b.post("/returns", request);
+            const auto res = b.post(
+                "/returns", partReturn("billId", billed, thirdOf(billed, "billItemId", step, backOfLine), step, refundMethod));
             QCOMPARE(res->status, 201);
             const Json returned = parsed(res);
-
-            double lines = 0;
-            for (const Json &item : returned["items"]) {
-                double parts = item["taxableAmount"].get<double>();
-                sums["taxableAmount"] += parts;
-                for (const char *head : heads) {
-                    if (!taxed)
-                        QCOMPARE(item[head].get<double>(), 0.0);
-                    parts += item[head].get<double>();
-                    sums[head] += item[head].get<double>();
-                }
-                QCOMPARE(item["refundAmount"].get<double>(), toPlaces(parts, 2));
-                lines += item["refundAmount"].get<double>();
-            }
+            const std::optional<double> lines = refundOfLines(returned, heads, sums);
+            QVERIFY(lines);
             const double total = returned["totalRefundAmount"].get<double>();
             // Only the return that brings the last of the bill back carries its round-off.
             const double roundOff = step == 2 ? billed["roundingAdjustment"].get<double>() : 0.0;
-            QCOMPARE(total, toPlaces(lines + roundOff, 2));
-            if (refundMethod == "CREDIT_NOTE")
+            QCOMPARE(total, toPlaces(*lines + roundOff, 2));
+            if (refundMethod == "CREDIT_NOTE") {
                 QCOMPARE(returned["creditNote"]["amount"].get<double>(), total);
+                due = toPlaces(due - total, 2);
+            }
             refunded = toPlaces(refunded + total, 2);
             QVERIFY(refunded <= billed["grandTotal"].get<double>());
+            if (!customer.empty())
+                QCOMPARE(statementFault(b, ledger, "totalBilled", due), QString());
         }
 
         QCOMPARE(refunded, billed["grandTotal"].get<double>());
         QCOMPARE(toPlaces(sums["taxableAmount"], 2), billed["taxableAmount"].get<double>());
         for (const char *head : heads)
             QCOMPARE(toPlaces(sums[head], 2), taxed ? billed[head].get<double>() : 0.0);
+        for (const auto &[product, before] : stock)
+            QCOMPARE(toPlaces(b.stockOf(product), 3), toPlaces(before, 3));
+        QCOMPARE(toPlaces(b.balanceOf("acc_hdfc"), 2), toPlaces(bank - (refundMethod == "ACCOUNT" ? refunded : 0), 2));
         // Nothing is left to return.
         const Json more{{"billId", billed["id"]},
                         {"items", {{{"billItemId", billed["items"][0]["id"]}, {"quantity", 0.001}}}},
@@ -158,6 +226,219 @@ private Q_SLOTS:
                         {"refundMethod", "ACCOUNT"},
                         {"accountId", "acc_hdfc"}};
         QCOMPARE(b.post("/returns", more)->status, 422);
+    }
+
+    void purchaseReturnsAddUpToThePurchase_data()
+    {
+        QTest::addColumn<QByteArray>("purchase");
+        QTest::addColumn<QString>("refundMethod");
+        const auto bytes = [](Json items) { return QByteArray::fromStdString(purchaseBody(std::move(items)).dump()); };
+        QTest::newRow("within the state, debit note")
+            << bytes({boughtLine("prd_23", 3, 80.01, 9, 9, 0), boughtLine("prd_12", 2, 560, 6, 6, 0)}) << "DEBIT_NOTE";
+        QTest::newRow("across states, refunded") << bytes({boughtLine("prd_23", 7, 80.01, 0, 0, 18)}) << "ACCOUNT";
+        QTest::newRow("decimal quantities")
+            << bytes({boughtLine("prd_3", 2.5, 48.33, 2.5, 2.5, 0), boughtLine("prd_23", 0.333, 99.99, 0, 0, 28)})
+            << "ACCOUNT";
+        QTest::newRow("untaxed") << bytes({boughtLine("prd_3", 7, 47.77, 0, 0, 0)}) << "DEBIT_NOTE";
+    }
+
+    void purchaseReturnsAddUpToThePurchase()
+    {
+        QFETCH(QByteArray, purchase);
+        QFETCH(QString, refundMethod);
+        OwnerBackend b;
+        const std::string ledger = "/suppliers/sup_1/ledger";
+        double due = parsed(b.get(ledger))["totalDue"].get<double>();
+        const Json body = Json::parse(purchase.toStdString());
+        const std::map<std::string, double> stock = stockOfLines(b, body);
+        const double bank = b.balanceOf("acc_hdfc");
+
+        const auto made = b.post("/purchases", body);
+        QCOMPARE(made->status, 201);
+        const Json bought = parsed(made);
+        due = toPlaces(due + bought["grandTotal"].get<double>(), 2);
+
+        const std::vector<const char *> heads{"cgstAmount", "sgstAmount", "igstAmount"};
+        std::map<std::string, double> backOfLine;
+        std::map<std::string, double> sums;
+        double refunded = 0;
+        for (int step = 0; step < 3; ++step) {
+            const auto res = b.post("/purchase-returns",
+                                    partReturn("purchaseId", bought, thirdOf(bought, "purchaseItemId", step, backOfLine),
+                                               step, refundMethod));
+            QCOMPARE(res->status, 201);
+            const Json returned = parsed(res);
+            const std::optional<double> lines = refundOfLines(returned, heads, sums);
+            QVERIFY(lines);
+            const double total = returned["totalRefundAmount"].get<double>();
+            QCOMPARE(total, toPlaces(*lines, 2));
+            if (refundMethod == "DEBIT_NOTE") {
+                QCOMPARE(returned["debitNote"]["amount"].get<double>(), total);
+                due = toPlaces(due - total, 2);
+            }
+            refunded = toPlaces(refunded + total, 2);
+            QCOMPARE(statementFault(b, ledger, "totalPurchased", due), QString());
+        }
+
+        QCOMPARE(refunded, bought["grandTotal"].get<double>());
+        QCOMPARE(toPlaces(sums["taxableAmount"], 2), bought["subtotal"].get<double>());
+        for (const char *head : heads)
+            QCOMPARE(toPlaces(sums[head], 2), bought[head].get<double>());
+        for (const auto &[product, before] : stock)
+            QCOMPARE(toPlaces(b.stockOf(product), 3), toPlaces(before, 3));
+        QCOMPARE(toPlaces(b.balanceOf("acc_hdfc"), 2), toPlaces(bank + (refundMethod == "ACCOUNT" ? refunded : 0), 2));
+        // An edit would give the lines new ids, and the goods could go back twice.
+        Json edit = body;
+        edit["reason"] = "Typo";
+        QCOMPARE(b.patch("/purchases/" + bought["id"].get<std::string>(), edit)->status, 422);
+        QCOMPARE(toPlaces(b.stockOf(body["items"][0]["productId"]), 3), toPlaces(stock.at(body["items"][0]["productId"]), 3));
+    }
+
+    // Each way money or credit moves between the shop and a customer moves the statement's closing
+    // balance and its due alike.
+    void customerStatementFollowsEverySettlement()
+    {
+        OwnerBackend b;
+        const std::string ledger = "/customers/cus_5/ledger";
+        double due = parsed(b.get(ledger))["totalDue"].get<double>();
+
+        const Json first = parsed(b.post(
+            "/bills", Json{{"customerId", "cus_5"},
+                           {"taxMode", "WITH_GST"},
+                           {"items", {soldLine("prd_23", 3, 100), soldLine("prd_12", 2, 620), soldLine("prd_21", 3, 40)}},
+                           {"payments", {{{"accountId", "acc_hdfc"}, {"amount", 100}}}}}));
+        due = toPlaces(due + first["grandTotal"].get<double>() - 100, 2);
+        QCOMPARE(statementFault(b, ledger, "totalBilled", due), QString());
+
+        // Money received on account, tied to no bill.
+        QCOMPARE(b.post("/payments-in", Json{{"accountId", "acc_hdfc"}, {"customerId", "cus_5"}, {"amount", 50}})->status, 201);
+        due = toPlaces(due - 50, 2);
+        QCOMPARE(statementFault(b, ledger, "totalBilled", due), QString());
+
+        const auto returnOne = [&](int line, const char *method) {
+            Json request{{"billId", first["id"]},
+                         {"items", {{{"billItemId", first["items"][line]["id"]}, {"quantity", 1}}}},
+                         {"reason", "Damaged"},
+                         {"refundMethod", method}};
+            if (std::string(method) == "ACCOUNT")
+                request["accountId"] = "acc_hdfc";
+            return parsed(b.post("/returns", request));
+        };
+        const Json credited = returnOne(0, "CREDIT_NOTE");
+        const double credit = credited["totalRefundAmount"].get<double>();
+        due = toPlaces(due - credit, 2);
+        QCOMPARE(statementFault(b, ledger, "totalBilled", due), QString());
+        // A refund paid out leaves nothing owed either way.
+        QVERIFY(returnOne(1, "ACCOUNT")["totalRefundAmount"].get<double>() > 0);
+        QCOMPARE(statementFault(b, ledger, "totalBilled", due), QString());
+
+        const Json second = parsed(b.post(
+            "/bills", Json{{"customerId", "cus_5"}, {"taxMode", "WITH_GST"}, {"items", {soldLine("prd_23", 2, 100)}}}));
+        const std::string secondPath = "/bills/" + second["id"].get<std::string>();
+        due = toPlaces(due + second["grandTotal"].get<double>(), 2);
+        const double applied = std::min(credit, second["grandTotal"].get<double>());
+        const Json noteId = credited["creditNote"]["id"];
+        QCOMPARE(b.post(secondPath + "/apply-credit-note", Json{{"creditNoteId", noteId}, {"amount", applied}})->status, 200);
+        QCOMPARE(statementFault(b, ledger, "totalBilled", due), QString());
+
+        // An edit keeps the credit applied; it cannot hand the bill, and the credit, to another customer.
+        Json edit{{"reason", "Two more packs"}, {"customerId", "cus_5"}, {"taxMode", "WITH_GST"},
+                  {"items", {soldLine("prd_23", 4, 100)}}};
+        const Json edited = parsed(b.patch(secondPath, edit));
+        QCOMPARE(edited["dueAmount"].get<double>(), toPlaces(edited["grandTotal"].get<double>() - applied, 2));
+        due = toPlaces(due + edited["grandTotal"].get<double>() - second["grandTotal"].get<double>(), 2);
+        QCOMPARE(statementFault(b, ledger, "totalBilled", due), QString());
+        edit["customerId"] = "cus_1";
+        QCOMPARE(b.patch(secondPath, edit)->status, 422);
+
+        // Deleting the bill gives the credit back to its note.
+        QCOMPARE(b.remove(secondPath + "?reason=Duplicate")->status, 204);
+        due = toPlaces(due - edited["grandTotal"].get<double>(), 2);
+        QCOMPARE(statementFault(b, ledger, "totalBilled", due), QString());
+        QCOMPARE(parsed(b.get("/customers/cus_5/credit-notes"))[0]["remainingAmount"].get<double>(), credit);
+    }
+
+    // Every seeded customer owes what its bills have due, less its unused store credit and what it
+    // paid on account; the shop owes every supplier what its purchases have due, less what was paid
+    // on account and the debit notes raised on it. Each statement's lines come to that.
+    void seededStatementsAddUp()
+    {
+        OwnerBackend b;
+        std::map<std::string, double> customerDues, supplierDues;
+        {
+            std::lock_guard lock(b.backend->mutex());
+            devbackend::DemoStore &store = b.backend->store();
+            for (const auto &customer : store.customerBooks["org_1"].customers)
+                customerDues[customer.id] = 0;
+            for (const auto &supplier : store.supplierBooks["org_1"].suppliers)
+                supplierDues[supplier.id] = 0;
+            for (const auto &document : store.billBooks["org_1"].documents) {
+                if (document.family == "bills" && document.record["customerId"].is_string())
+                    customerDues[document.record["customerId"]] += document.record["dueAmount"].get<double>();
+            }
+            for (const auto &note : store.customerBooks["org_1"].creditNotes)
+                customerDues[note.customerId] -= note.remainingAmount;
+            for (const auto &payment : store.paymentBooks["org_1"].payments) {
+                if (payment.customerId)
+                    customerDues[*payment.customerId] -= payment.amount;
+                if (payment.supplierId)
+                    supplierDues[*payment.supplierId] -= payment.amount;
+            }
+            devbackend::PurchaseBook &purchases = store.purchaseBooks["org_1"];
+            for (const Json &purchase : purchases.purchases) {
+                if (purchase["supplierId"].is_string())
+                    supplierDues[purchase["supplierId"]] += purchase["dueAmount"].get<double>();
+            }
+            for (const Json &returned : store.purchaseReturnBooks["org_1"].returns) {
+                const Json &supplier = (*purchases.find(returned["purchaseId"]))["supplierId"];
+                if (returned["debitNote"].is_object() && supplier.is_string())
+                    supplierDues[supplier] -= returned["totalRefundAmount"].get<double>();
+            }
+        }
+        for (const auto &[id, due] : customerDues)
+            QCOMPARE(statementFault(b, "/customers/" + id + "/ledger", "totalBilled", toPlaces(due, 2)), QString());
+        for (const auto &[id, due] : supplierDues)
+            QCOMPARE(statementFault(b, "/suppliers/" + id + "/ledger", "totalPurchased", toPlaces(due, 2)), QString());
+    }
+
+    void creditNotesAreNeverRenumberedAndCashStaysPositive()
+    {
+        OwnerBackend b;
+        const auto noteOfReturn = [&b](const char *customer) {
+            const Json bill = parsed(b.post(
+                "/bills", Json{{"customerId", customer}, {"taxMode", "WITH_GST"}, {"items", {soldLine("prd_23", 2, 100)}}}));
+            const Json returned = parsed(b.post("/returns", Json{{"billId", bill["id"]},
+                                                                 {"items", {{{"billItemId", bill["items"][0]["id"]},
+                                                                             {"quantity", 1}}}},
+                                                                 {"reason", "Torn"},
+                                                                 {"refundMethod", "CREDIT_NOTE"}}));
+            return QString::fromStdString(returned["creditNote"]["creditNoteNumber"].get<std::string>());
+        };
+        QCOMPARE(noteOfReturn("cus_5"), QStringLiteral("CN-0003"));
+        QCOMPARE(b.remove("/customers/cus_5")->status, 204);
+        QCOMPARE(noteOfReturn("cus_1"), QStringLiteral("CN-0004"));
+
+        // A refund larger than the cash in the drawer cannot come out of it.
+        const double cash = b.balanceOf("acc_cash");
+        const double price = std::ceil(cash) + 1000;
+        const Json bill = parsed(b.post("/bills", Json{{"taxMode", "WITHOUT_GST"},
+                                                      {"items", {soldLine("prd_23", 1, price)}},
+                                                      {"payments", {{{"accountId", "acc_hdfc"}, {"amount", price}}}}}));
+        const double stock = b.stockOf("prd_23");
+        const std::size_t returns = parsed(b.get("/returns")).size();
+        Json refund{{"billId", bill["id"]},
+                    {"items", {{{"billItemId", bill["items"][0]["id"]}, {"quantity", 1}}}},
+                    {"reason", "Changed mind"},
+                    {"refundMethod", "ACCOUNT"},
+                    {"accountId", "acc_cash"}};
+        const auto refused = b.post("/returns", refund);
+        QCOMPARE(refused->status, 422);
+        QVERIFY(!replyMessage(refused).empty());
+        QCOMPARE(b.balanceOf("acc_cash"), cash);
+        QCOMPARE(b.stockOf("prd_23"), stock);
+        QCOMPARE(parsed(b.get("/returns")).size(), returns);
+        refund["accountId"] = "acc_hdfc";
+        QCOMPARE(b.post("/returns", refund)->status, 201);
     }
 };
 

@@ -1,6 +1,7 @@
 #include "core/challans/delivery_challan_entry_controller.h"
 
 #include "core/auth/auth_controller.h"
+#include "core/common/cart_save_problem.h"
 #include "core/common/user_error_text.h"
 
 #include <QPointer>
@@ -104,26 +105,13 @@ void DeliveryChallanEntryController::setNotes(const QString &notes)
 QCoro::Task<std::optional<DeliveryChallan>> DeliveryChallanEntryController::submit()
 {
     QPointer<DeliveryChallanEntryController> guard(this);
-    if (m_cart.isEmpty()) {
-        m_error = QStringLiteral("Add at least one product before saving.");
-        Q_EMIT changed();
-        co_return std::nullopt;
-    }
-    for (const DeliveryChallanCartLine &line : std::as_const(m_cart)) {
-        if (line.quantity <= 0) {
-            m_error = QStringLiteral("Enter a quantity for \"%1\", or remove it from the cart.").arg(line.productName);
-            Q_EMIT changed();
-            co_return std::nullopt;
-        }
-    }
-    std::optional<QString> problem = InputLimits::lineCountProblem(m_cart.size());
-    for (int index = 0; !problem && index < m_cart.size(); ++index) {
+    std::optional<QString> limits = InputLimits::lineCountProblem(m_cart.size());
+    for (int index = 0; !limits && index < m_cart.size(); ++index) {
         if (const std::optional<InputLimits::FieldProblem> line = lineProblem(index))
-            problem = line->textForLine(m_cart[index].productName);
+            limits = line->textForLine(m_cart[index].productName);
     }
-    if (!problem && m_notes)
-        problem = InputLimits::textFieldProblem(QStringLiteral("Notes"), *m_notes, InputLimits::TextKind::note);
-    if (problem) {
+    if (const std::optional<QString> problem = cartSaveProblem(
+            m_cart, QStringLiteral("Add at least one product before saving."), limits, std::nullopt, m_notes)) {
         m_error = problem;
         Q_EMIT changed();
         co_return std::nullopt;

@@ -1,6 +1,7 @@
 #include "core/quotations/quotation_cart_controller.h"
 
 #include "core/auth/auth_controller.h"
+#include "core/common/cart_save_problem.h"
 #include "core/common/user_error_text.h"
 
 #include <QPointer>
@@ -136,25 +137,12 @@ QCoro::Task<std::optional<Bill>> QuotationCartController::submit()
 {
     if (m_saving)
         co_return std::nullopt;
-    if (m_lines.isEmpty()) {
-        m_error = emptyCartMessage();
-        Q_EMIT changed();
-        co_return std::nullopt;
-    }
-    const auto unset = std::find_if(m_lines.cbegin(), m_lines.cend(), [](const CartLine &l) { return l.quantity <= 0; });
-    if (unset != m_lines.cend()) {
-        m_error = QStringLiteral("Enter a quantity for \"%1\", or remove it from the cart.").arg(unset->productName);
-        Q_EMIT changed();
-        co_return std::nullopt;
-    }
-    std::optional<QString> problem = cartProblemText();
-    if (!problem) {
-        if (const std::optional<QString> discount = billDiscountProblem())
-            problem = InputLimits::FieldProblem{QStringLiteral("Discount %"), *discount}.text();
-    }
-    if (!problem && m_notes)
-        problem = InputLimits::textFieldProblem(QStringLiteral("Notes"), *m_notes, InputLimits::TextKind::note);
-    if (problem) {
+    const std::optional<QString> discount = billDiscountProblem();
+    if (const std::optional<QString> problem = cartSaveProblem(
+            m_lines, emptyCartMessage(), cartProblemText(),
+            discount ? std::optional(InputLimits::FieldProblem{QStringLiteral("Discount %"), *discount}.text())
+                     : std::nullopt,
+            m_notes)) {
         m_error = problem;
         Q_EMIT changed();
         co_return std::nullopt;

@@ -199,8 +199,9 @@ void CustomerRoutesTest::creditNotesOfACustomer()
     CustomerBackend b;
     const Json notes = parsed(b.get("/customers/cus_1/credit-notes"));
     QCOMPARE(int(notes.size()), 2);
-    QVERIFY(notes[0]["remainingAmount"] == 200);
-    QVERIFY(notes[1]["remainingAmount"] == 0);
+    // CN-0001 paid 300 of a bill; CN-0002 is not used yet.
+    QVERIFY(notes[0]["remainingAmount"] == notes[0]["amount"].get<double>() - 300);
+    QVERIFY(notes[1]["remainingAmount"] == notes[1]["amount"]);
     for (const Json &note : notes) {
         for (const char *key : {"id", "creditNoteNumber", "customerId", "amount", "remainingAmount", "createdAt"})
             QVERIFY(note.contains(key));
@@ -306,7 +307,7 @@ void CustomerRoutesTest::ledgerListsBillsPaymentsAndCreditOldestFirst()
     QCOMPARE(paid, 1);
     QCOMPARE(partPaid, 1);
     QCOMPARE(unpaid, 2);
-    int credits = 0;
+    int credits = 0, applied = 0;
     double balance = 0, billed = 0, received = 0;
     std::string previous;
     for (const Json &entry : asha["entries"]) {
@@ -316,20 +317,30 @@ void CustomerRoutesTest::ledgerListsBillsPaymentsAndCreditOldestFirst()
         received += entry["credit"].get<double>();
         balance += entry["debit"].get<double>() - entry["credit"].get<double>();
         QVERIFY(std::abs(entry["balance"].get<double>() - balance) < 0.005);
-        if (entry["type"] == "CREDIT_NOTE") {
+        // A note counts when issued; applying it to a bill only says where it went.
+        if (entry["type"] == "CREDIT_NOTE")
             ++credits;
-            QVERIFY(entry["credit"] == 300);
+        if (entry["type"] == "CREDIT_APPLIED") {
+            ++applied;
+            QVERIFY(entry["credit"] == 0 && entry["debit"] == 0);
             QVERIFY(entry["billId"].is_string());
+        } else {
+            QVERIFY(entry["type"] == "INVOICE" || entry["credit"].get<double>() > 0);
         }
-        QVERIFY(entry["type"] == "INVOICE" || entry["credit"].get<double>() > 0);
     }
-    QCOMPARE(credits, 1);
+    QCOMPARE(credits, 2);
+    QCOMPARE(applied, 1);
     QVERIFY(std::abs(asha["totalBilled"].get<double>() - billed) < 0.005);
     QVERIFY(std::abs(asha["totalPaid"].get<double>() - received) < 0.005);
-    double due = 0;
+    // What her bills have due, less her unused store credit and the 2500 she paid on account.
+    double due = -2500;
     for (const Json &bill : bills)
         due += bill["remainingDue"].get<double>();
+    const Json notes = parsed(b.get("/customers/cus_1/credit-notes"));
+    for (const Json &note : notes)
+        due -= note["remainingAmount"].get<double>();
     QVERIFY(std::abs(asha["totalDue"].get<double>() - due) < 0.005);
+    QVERIFY(std::abs(asha["totalDue"].get<double>() - balance) < 0.005);
 
     const Json kiran = parsed(b.get("/customers/cus_2/ledger"));
     QCOMPARE(int(kiran["entries"].size()), 70);
@@ -369,7 +380,7 @@ void CustomerRoutesTest::billSettlementsAreChecked_data()
                                              << QByteArray(R"({"creditNoteId":"cn_x","amount":10})")
                                              << QByteArray("shop") << 422;
     QTest::newRow("more than the note has left") << QByteArray("apply-credit-note")
-                                                 << QByteArray(R"({"creditNoteId":"cn_1","amount":250})")
+                                                 << QByteArray(R"({"creditNoteId":"cn_2","amount":250})")
                                                  << QByteArray("shop") << 422;
     QTest::newRow("credit without manage rights") << QByteArray("apply-credit-note")
                                                   << QByteArray(R"({"creditNoteId":"cn_1","amount":10})")
@@ -411,11 +422,12 @@ void CustomerRoutesTest::settlementsMoveTheDueTheAccountAndTheNote()
     const Json movements = parsed(b.get("/accounts/acc_cash/transactions"));
     QVERIFY(movements[0]["amount"] == 100 && movements[0]["accountName"] == "Cash");
 
+    const double left = parsed(b.get("/customers/cus_1/credit-notes"))[0]["remainingAmount"];
     const auto credited =
         b.send("POST", "/bills/" + id + "/apply-credit-note", Json{{"creditNoteId", "cn_1"}, {"amount", 150}});
     QCOMPARE(credited->status, 200);
     QVERIFY(std::abs(parsed(credited)["dueAmount"].get<double>() - (due - 250)) < 0.005);
-    QVERIFY(parsed(b.get("/customers/cus_1/credit-notes"))[0]["remainingAmount"] == 50);
+    QVERIFY(parsed(b.get("/customers/cus_1/credit-notes"))[0]["remainingAmount"] == left - 150);
 
     const auto reminded = b.send("POST", "/bills/" + id + "/reminders", Json::object());
     QCOMPARE(reminded->status, 200);
@@ -423,11 +435,11 @@ void CustomerRoutesTest::settlementsMoveTheDueTheAccountAndTheNote()
 
     const Json ledger = parsed(b.get("/customers/cus_1/ledger"));
     const Json last = ledger["entries"].back();
-    QVERIFY(last["type"] == "CREDIT_NOTE" && last["credit"] == 150 && last["billId"] == id);
+    QVERIFY(last["type"] == "CREDIT_APPLIED" && last["credit"] == 0 && last["billId"] == id);
 
     // Nothing due: no reminder.
-    const double left = parsed(b.get("/bills/" + id))["dueAmount"];
-    QCOMPARE(b.send("POST", "/bills/" + id + "/payments", Json{{"accountId", "acc_hdfc"}, {"amount", left}})->status, 200);
+    const double rest = parsed(b.get("/bills/" + id))["dueAmount"];
+    QCOMPARE(b.send("POST", "/bills/" + id + "/payments", Json{{"accountId", "acc_hdfc"}, {"amount", rest}})->status, 200);
     QCOMPARE(b.send("POST", "/bills/" + id + "/reminders", Json::object())->status, 422);
     const auto unknown = b.send("POST", "/bills/bil_x/payments", Json{{"accountId", "acc_cash"}, {"amount", 1}});
     QCOMPARE(unknown->status, 404);
@@ -448,7 +460,11 @@ void CustomerRoutesTest::ledgerPaymentEndToEnd()
     PartyLedgerSheet *sheet = nullptr;
     QTRY_VERIFY((sheet = qobject_cast<PartyLedgerSheet *>(session.navigator()->topContent())));
     QTRY_VERIFY(sheet->ledger() && !sheet->isLoading());
-    QCOMPARE(sheet->availableCredit(), 200.0);
+    double credit = 0;
+    const Json notes = parsed(b.get("/customers/cus_1/credit-notes"));
+    for (const Json &note : notes)
+        credit += note["remainingAmount"].get<double>();
+    QCOMPARE(sheet->availableCredit(), credit);
     PartyLedgerListModel *model = sheet->ledgerModel();
     int row = -1;
     for (int i = 0; i < model->rowCount(); ++i) {

@@ -2,6 +2,7 @@
 
 #include "dev_backend/server/field_limits.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace devbackend {
@@ -255,6 +256,27 @@ Json priceBill(const Json &body, const CatalogStore &catalog, const std::string 
         {"items", billItems},
         {"previewItems", previewItems},
     };
+}
+
+void refuseInactiveProducts(const Json &body, const CatalogStore &catalog, const Json *kept)
+{
+    const auto items = body.find("items");
+    if (items == body.end() || !items->is_array())
+        return;
+    std::size_t number = 0;
+    for (const Json &item : *items) {
+        ++number;
+        const Json id = item.is_object() ? item.value("productId", Json(nullptr)) : Json(nullptr);
+        const auto product = std::find_if(catalog.products.begin(), catalog.products.end(),
+                                          [&id](const CatalogStore::Product &p) { return id == p.id; });
+        if (product == catalog.products.end() || product->isActive)
+            continue;
+        const bool onBill = kept && std::any_of(kept->at("items").begin(), kept->at("items").end(),
+                                                [&id](const Json &line) { return line["productId"] == id; });
+        if (!onBill)
+            throw BillRefused("Line " + std::to_string(number) + " (" + product->name
+                              + "): this product is inactive and cannot be added to a bill.");
+    }
 }
 
 } // namespace devbackend

@@ -33,4 +33,10 @@ std::vector<double> taxableAfterBillDiscount(const std::vector<double> &lineTota
 Json priceBill(const Json &body, const CatalogStore &catalog, const std::string &storeGstin,
                const BillStore::Party *customer, const std::function<std::string()> &newItemId);
 
+// A product no longer sold may stay on a bill that has it, but is not added anew: raises
+// BillRefused naming the line and the product of the body's first such line. kept is the
+// document whose lines the bill carries on (the bill being edited, the challan being billed),
+// if any.
+void refuseInactiveProducts(const Json &body, const CatalogStore &catalog, const Json *kept);
+
 } // namespace devbackend

@@ -126,35 +126,29 @@ void billNotFound(RouteCall &call)
     call.refuse(404, "Bill not found.");
 }
 
-// A product no longer sold may stay on a bill that has it, but is not added anew; kept is the bill
-// being edited, if any.
-void refuseInactiveProducts(const Json &body, const CatalogStore &catalog, const Json *kept)
-{
-    const auto items = body.find("items");
-    if (items == body.end() || !items->is_array())
-        return;
-    std::size_t number = 0;
-    for (const Json &item : *items) {
-        ++number;
-        const Json id = item.is_object() ? item.value("productId", Json(nullptr)) : Json(nullptr);
-        const auto product = std::find_if(catalog.products.begin(), catalog.products.end(),
-                                          [&id](const CatalogStore::Product &p) { return id == p.id; });
-        if (product == catalog.products.end() || product->isActive)
-            continue;
-        const bool onBill = kept && std::any_of(kept->at("items").begin(), kept->at("items").end(),
-                                                [&id](const Json &line) { return line["productId"] == id; });
-        if (!onBill)
-            throw BillRefused("Line " + std::to_string(number) + " (" + product->name
-                              + "): this product is inactive and cannot be added to a bill.");
-    }
-}
-
 // Whether any sale return was made against the bill.
 bool hasReturns(const RouteCall &call, const Json &bill)
 {
     const auto &returns = call.returns().returns;
     return std::any_of(returns.begin(), returns.end(),
                        [&bill](const ReturnBook::Return &r) { return r.record["billId"] == bill["id"]; });
+}
+
+// Store credit applied to the bill stays applied through an edit: the new record's due is lowered
+// by it again, and a new customer or a total below it is refused.
+void keepAppliedCredit(const BillStore &book, const CustomerBook &customers, Json &record)
+{
+    for (const BillStore::CreditApplication &applied : book.creditApplications) {
+        if (applied.billId != record["id"])
+            continue;
+        const auto note = std::find_if(customers.creditNotes.begin(), customers.creditNotes.end(),
+                                       [&applied](const CustomerBook::CreditNote &n) { return n.id == applied.creditNoteId; });
+        if (note != customers.creditNotes.end() && record["customerId"] != note->customerId)
+            throw BillRefused("Store credit was applied to this bill; its customer cannot change.");
+        if (roundToPaise(applied.amount) > record["dueAmount"].get<double>() + 0.001)
+            throw BillRefused("The bill's total cannot fall below what was paid and credited to it.");
+        BillStore::settle(record, applied.amount, false);
+    }
 }
 
 // Prices a bill body without saving it: the figures and the lines as the bill would have them.
@@ -251,6 +245,7 @@ void updateBill(RouteCall &call)
         Json record = book.priced("bills", *body, catalog, call.organization(), author, instant);
         record["id"] = old["id"];
         record["invoiceNumber"] = old["invoiceNumber"];
+        keepAppliedCredit(book, call.customers(), record);
         BillStore::moveStock(catalog, old, +1, book.newId("stk_u"), instant);
         BillStore::moveStock(catalog, record, -1, book.newId("stk_u"), instant);
         BillStore::moveMoney(accounts, old, -1, book.newId("atx_u"), instant);
@@ -280,6 +275,17 @@ void deleteBill(RouteCall &call)
         call.refuse(422, "This bill has returns; delete its returns first.");
         return;
     }
+    // Store credit applied to the bill goes back onto its notes.
+    const Json billId = document->record["id"];
+    for (const BillStore::CreditApplication &applied : book.creditApplications) {
+        if (applied.billId != billId)
+            continue;
+        for (CustomerBook::CreditNote &note : call.customers().creditNotes) {
+            if (note.id == applied.creditNoteId)
+                note.remainingAmount = roundToPaise(note.remainingAmount + applied.amount);
+        }
+    }
+    std::erase_if(book.creditApplications, [&billId](const BillStore::CreditApplication &a) { return a.billId == billId; });
     const std::string instant = call.now();
     BillStore::moveStock(call.catalog(), document->record, +1, book.newId("stk_d"), instant);
     BillStore::moveMoney(call.accounts(), document->record, -1, book.newId("atx_d"), instant);

@@ -161,13 +161,27 @@ void convertChallan(RouteCall &call)
         call.refuse(422, *error);
         return;
     }
+    // The bill goes to whom the goods went, and so keeps the challan's place of supply.
+    Json billBody = *body;
+    const Json &deliveredTo = (*challan)["customerId"];
+    if (deliveredTo.is_string()) {
+        const Json named = billBody.value("customerId", Json(nullptr));
+        if (!named.is_null() && named != deliveredTo) {
+            call.refuse(422, "The bill must be made out to the challan's customer, "
+                                 + (*challan)["customerName"].get<std::string>() + ".");
+            return;
+        }
+        billBody["customerId"] = deliveredTo;
+    }
     BillStore &bills = call.bills();
     Json &organization = call.organization();
     const std::string now = call.now();
     try {
         AccountBook &accounts = call.accounts();
-        BillStore::requireKnownAccounts(accounts, *body);
-        Json record = bills.priced("bills", *body, call.catalog(), organization, call.author(), now);
+        BillStore::requireKnownAccounts(accounts, billBody);
+        // The goods left with the challan: a product no longer sold may still be billed for them.
+        refuseInactiveProducts(billBody, call.catalog(), challan);
+        Json record = bills.priced("bills", billBody, call.catalog(), organization, call.author(), now);
         // The goods left with the challan: the bill moves no stock, only its payments.
         const BillStore::Document &made = bills.add("bills", std::move(record), organization, now);
         BillStore::moveMoney(accounts, made.record, +1, bills.newId("atx_v"), now);

@@ -68,7 +68,8 @@ void createDocument(RouteCall &call, const std::string &family)
     }
 }
 
-// The bill body of a document's conversion: its customer, lines, prices and discounts.
+// The bill body of a document's conversion: its customer, lines, prices, discounts and the tax
+// rates each line was quoted at, so that the bill charges what was quoted.
 Json conversionBody(const Json &record, const Json &request)
 {
     Json items = Json::array();
@@ -77,6 +78,8 @@ Json conversionBody(const Json &record, const Json &request)
         if (item["itemDiscountPercent"].is_number())
             line["itemDiscountPercent"] = item["itemDiscountPercent"];
         line["unitPriceOverride"] = item["unitPriceAtSale"];
+        for (const char *head : {"cgstPercent", "sgstPercent", "igstPercent", "cessPercent"})
+            line[std::string(head) + "Override"] = item[head];
         items.push_back(line);
     }
     Json body{{"items", items}, {"taxMode", "WITH_GST"}};
@@ -111,6 +114,8 @@ void convertDocument(RouteCall &call, const std::string &family)
     try {
         const std::string now = call.now();
         BillStore::requireKnownAccounts(call.accounts(), body);
+        // The goods have not left yet: a product no longer sold is not billed anew.
+        refuseInactiveProducts(body, call.catalog(), nullptr);
         Json record = book.priced("bills", body, call.catalog(), call.organization(), call.author(), now);
         // add() may move the documents; find the converted one again afterwards.
         const BillStore::Document made = book.add("bills", std::move(record), call.organization(), now);

@@ -47,16 +47,9 @@ ReturnBook::Split ReturnBook::splitOf(const Json &bill, std::size_t lineIndex, d
     const double parts[5] = {taxableValues(bill)[lineIndex], taxed ? number(line, "cgstAmount") : 0,
                              taxed ? number(line, "sgstAmount") : 0, taxed ? number(line, "igstAmount") : 0,
                              taxed ? number(line, "cessAmount") : 0};
-    // What the first returned units of the line are worth, in whole paise; all of it once the
-    // whole line is back, so that the returns of a line add up to the line.
-    const auto upTo = [billed](double part, double returned) {
-        if (billed <= 0 || returned >= billed - 1e-9)
-            return part;
-        return static_cast<double>(std::llround(part * 100 * returned / billed)) / 100;
-    };
     double out[5];
     for (int i = 0; i < 5; ++i)
-        out[i] = roundToPaise(upTo(parts[i], before + quantity) - upTo(parts[i], before));
+        out[i] = returnedShare(parts[i], billed, before, quantity);
     Split split{out[0], out[1], out[2], out[3], out[4], 0};
     split.refund = roundToPaise(split.taxable + split.cgst + split.sgst + split.igst + split.cess);
     return split;
@@ -68,6 +61,47 @@ double ReturnBook::returnedOf(const std::string &billItemId) const
     for (const Return &r : returns)
         returned += returnedIn(r.record, "billItemId", billItemId);
     return returned;
+}
+
+double ReturnBook::refundOf(const Json &bill, const std::vector<Line> &lines) const
+{
+    return priced(bill, lines, "ret").total;
+}
+
+ReturnBook::Priced ReturnBook::priced(const Json &bill, const std::vector<Line> &lines, const std::string &id) const
+{
+    Priced out{Json::array(), 0};
+    int row = 0;
+    std::map<std::string, double> returnedBefore;
+    for (const auto &[billItem, quantity] : lines) {
+        const std::string lineId = (*billItem)["id"].get<std::string>();
+        if (!returnedBefore.contains(lineId))
+            returnedBefore[lineId] = returnedOf(lineId);
+        const std::size_t index = static_cast<std::size_t>(billItem - &bill["items"][0]);
+        const Split split = splitOf(bill, index, returnedBefore[lineId], quantity);
+        returnedBefore[lineId] += quantity;
+        out.total += split.refund;
+        Json record = returnedLineRecord(id + "_" + std::to_string(++row), "billItemId", *billItem, quantity,
+                                         split.refund);
+        record["taxableAmount"] = split.taxable;
+        record["cgstAmount"] = split.cgst;
+        record["sgstAmount"] = split.sgst;
+        record["igstAmount"] = split.igst;
+        record["cessAmount"] = split.cess;
+        out.items.push_back(std::move(record));
+    }
+    // The return that brings the last of the bill back also gives back its round-off, so that
+    // the returns of a whole bill refund what was paid for it.
+    bool wholeBill = true;
+    for (const Json &line : bill["items"]) {
+        const auto it = returnedBefore.find(line["id"].get<std::string>());
+        const double back = it != returnedBefore.end() ? it->second : returnedOf(line["id"].get<std::string>());
+        wholeBill = wholeBill && back >= number(line, "quantity") - 1e-9;
+    }
+    if (wholeBill)
+        out.total += number(bill, "roundingAdjustment");
+    out.total = roundToPaise(out.total);
+    return out;
 }
 
 const ReturnBook::Return &ReturnBook::record(const Json &bill, const std::vector<Line> &lines,
@@ -85,57 +119,31 @@ const ReturnBook::Return &ReturnBook::file(const Json &bill, const std::vector<L
 {
     const std::string id = "ret_" + std::to_string(nextId++);
     const std::string invoiceNumber = bill["invoiceNumber"].get<std::string>();
-    Json items = Json::array();
-    double total = 0;
-    int row = 0;
-    std::map<std::string, double> returnedBefore;
-    for (const auto &[billItem, quantity] : lines) {
-        const std::string lineId = (*billItem)["id"].get<std::string>();
-        if (!returnedBefore.contains(lineId))
-            returnedBefore[lineId] = returnedOf(lineId);
-        const std::size_t index = static_cast<std::size_t>(billItem - &bill["items"][0]);
-        const Split split = splitOf(bill, index, returnedBefore[lineId], quantity);
-        returnedBefore[lineId] += quantity;
-        total += split.refund;
-        Json record = returnedLineRecord(id + "_" + std::to_string(++row), "billItemId", *billItem, quantity,
-                                         split.refund);
-        record["taxableAmount"] = split.taxable;
-        record["cgstAmount"] = split.cgst;
-        record["sgstAmount"] = split.sgst;
-        record["igstAmount"] = split.igst;
-        record["cessAmount"] = split.cess;
-        items.push_back(std::move(record));
-        CatalogStore::Product *product =
-            books ? books->catalog.product((*billItem)["productId"].get<std::string>()) : nullptr;
-        if (product)
-            books->catalog.recordMovement(*product, id + "_stk_" + std::to_string(row), quantity, "RETURN",
-                                         "Return against " + invoiceNumber, now);
+    Priced made = priced(bill, lines, id);
+    const double total = made.total;
+    for (std::size_t row = 0; books && row < lines.size(); ++row) {
+        const Json &billItem = *lines[row].first;
+        if (CatalogStore::Product *product = books->catalog.product(billItem["productId"].get<std::string>()))
+            books->catalog.recordMovement(*product, id + "_stk_" + std::to_string(row + 1), lines[row].second,
+                                         "RETURN", "Return against " + invoiceNumber, now);
     }
-    // The return that brings the last of the bill back also gives back its round-off, so that
-    // the returns of a whole bill refund what was paid for it.
-    bool wholeBill = true;
-    for (const Json &line : bill["items"]) {
-        const auto it = returnedBefore.find(line["id"].get<std::string>());
-        const double back = it != returnedBefore.end() ? it->second : returnedOf(line["id"].get<std::string>());
-        wholeBill = wholeBill && back >= number(line, "quantity") - 1e-9;
-    }
-    if (wholeBill)
-        total += number(bill, "roundingAdjustment");
-    total = roundToPaise(total);
 
     const std::optional<std::string> customerId =
         bill["customerId"].is_string() ? std::optional<std::string>(bill["customerId"].get<std::string>()) : std::nullopt;
     Json creditNote = nullptr;
     if (method == "CREDIT_NOTE" && customerId) {
         if (!issued) {
-            // Notes are never removed, so the count numbers the next one.
-            const size_t sequence = customers.creditNotes.size() + 1;
+            // The book's own counter: a customer's notes go with the customer, their numbers do not.
+            const long sequence = customers.nextCreditNote++;
             char number[24];
-            std::snprintf(number, sizeof number, "CN-%04zu", sequence);
+            std::snprintf(number, sizeof number, "CN-%04ld", sequence);
             customers.creditNotes.push_back({"cn_" + std::to_string(sequence), number, *customerId, total, total, now});
             issued = &customers.creditNotes.back();
         } else {
+            // What the seeds recorded of the note's use stays used.
+            const double used = issued->amount - issued->remainingAmount;
             issued->amount = total;
+            issued->remainingAmount = roundToPaise(total - used);
             issued->createdAt = now;
         }
         creditNote = Json{{"id", issued->id},
@@ -154,7 +162,7 @@ const ReturnBook::Return &ReturnBook::file(const Json &bill, const std::vector<L
               {"billId", bill["id"]},
               {"invoiceNumber", invoiceNumber},
               {"customerName", bill["customerName"]}};
-    returns.push_back({returnRecord(std::move(head), reason, method, accountId, total, now, std::move(items),
+    returns.push_back({returnRecord(std::move(head), reason, method, accountId, total, now, std::move(made.items),
                                     "creditNote", std::move(creditNote)),
                        customerId});
     return returns.back();

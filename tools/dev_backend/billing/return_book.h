@@ -48,9 +48,13 @@ struct ReturnBook {
     // How much of the bill line has come back so far.
     double returnedOf(const std::string &billItemId) const;
 
+    // What a checked return of lines would refund, round-off included when it brings the last of
+    // the bill back.
+    double refundOf(const Json &bill, const std::vector<Line> &lines) const;
+
     // Records a checked return against bill and puts the goods back in stock. "ACCOUNT" pays the
     // refund out of the account with a movement; "CREDIT_NOTE" issues the customer's book's next
-    // note ("CN-0003" after two) to the bill's customer.
+    // note ("CN-0003" after two, never a number given before) to the bill's customer.
     const Return &record(const Json &bill, const std::vector<Line> &lines, const std::string &reason,
                          const std::string &method, const std::optional<std::string> &accountId, Books books,
                          const std::string &now);
@@ -61,6 +65,12 @@ struct ReturnBook {
     static ReturnBook demo(const BillStore &bills, CustomerBook &customers);
 
 private:
+    struct Priced {
+        Json items; // the return's lines as recorded, each with its split
+        double total = 0;
+    };
+    Priced priced(const Json &bill, const std::vector<Line> &lines, const std::string &id) const;
+
     // books null: the goods and money have moved already. issued: the note the return stands
     // behind, its amount set to the refund.
     const Return &file(const Json &bill, const std::vector<Line> &lines, const std::string &reason,

@@ -1,8 +1,10 @@
 #include "dev_backend/billing/return_lines.h"
 
 #include "dev_backend/catalogue/catalog_store.h"
+#include "dev_backend/server/field_limits.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -50,6 +52,8 @@ std::variant<std::vector<ReturnLine>, std::string> checkedLines(const Json &body
             if (earlier == line)
                 left -= q;
         }
+        if (const auto refusal = FieldLimits::quantity(quantity.get<double>(), "Quantity"))
+            return (*line)["productName"].get<std::string>() + ": " + *refusal;
         if (quantity.get<double>() > left + 1e-9)
             return "Cannot return more than " + quantityText(std::max(left, 0.0)) + " of "
                    + (*line)["productName"].get<std::string>() + ".";
@@ -71,6 +75,8 @@ std::variant<CheckedReturn, std::string> checkedReturn(const Json &body, const J
     if (!reason.is_string() || trimSpaces(reason.get<std::string>()).empty())
         return std::string("A reason is required.");
     checked.reason = trimSpaces(reason.get<std::string>());
+    if (const auto refusal = FieldLimits::note(checked.reason, "Reason"))
+        return *refusal;
     const Json method = body.value("refundMethod", Json(nullptr));
     if (method == "ACCOUNT") {
         const Json account = body.value("accountId", Json(nullptr));
@@ -82,6 +88,16 @@ std::variant<CheckedReturn, std::string> checkedReturn(const Json &body, const J
     }
     checked.method = method.get<std::string>();
     return checked;
+}
+
+double returnedShare(double amount, double lineQuantity, double before, double quantity)
+{
+    const auto upTo = [amount, lineQuantity](double returned) {
+        if (lineQuantity <= 0 || returned >= lineQuantity - 1e-9)
+            return amount;
+        return static_cast<double>(std::llround(amount * 100 * returned / lineQuantity)) / 100;
+    };
+    return std::round((upTo(before + quantity) - upTo(before)) * 100) / 100;
 }
 
 Json returnedLineRecord(const std::string &id, const char *lineKey, const Json &line, double quantity, double refund)

@@ -44,6 +44,11 @@ struct CheckedReturn {
 std::variant<CheckedReturn, std::string> checkedReturn(const Json &body, const Json &document,
                                                        const AccountBook &accounts, const ReturnRules &rules);
 
+// What quantity of a document line gives back of one of the line's amounts (its taxable value or
+// a tax head) when before of the lineQuantity came back already: whole paise pro rata, and all that
+// is left once the whole line is back, so that the returns of a line add up to the line.
+double returnedShare(double amount, double lineQuantity, double before, double quantity);
+
 // A returned line as recorded: its id, the document line under lineKey, the product, the quantity
 // and the refund.
 Json returnedLineRecord(const std::string &id, const char *lineKey, const Json &line, double quantity, double refund);

@@ -49,6 +49,14 @@ void createReturn(RouteCall &call)
         call.refuse(422, "Store credit needs a customer on the bill.");
         return;
     }
+    // A refund out of cash in hand cannot take the drawer below zero.
+    if (made.method == "ACCOUNT") {
+        if (const auto refusal =
+                AccountBook::shortOfCash(*accounts.account(*made.accountId), book.refundOf(bill, made.lines))) {
+            call.refuse(422, *refusal);
+            return;
+        }
+    }
     const ReturnBook::Return &recorded = book.record(bill, made.lines, made.reason, made.method, made.accountId,
                                                      {call.catalog(), accounts, call.customers()}, call.now());
     call.reply(201, recorded.record);

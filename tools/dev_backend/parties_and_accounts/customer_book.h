@@ -21,13 +21,14 @@ struct CustomerBook {
 
     std::vector<Customer> customers;
     std::vector<CreditNote> creditNotes; // oldest first
+    long nextCreditNote = 1; // numbers the next note; never reused, also after a customer goes
 
     Customer *customer(const std::string &id) { return PartyRecord::find(customers, id); }
     // The customer whose name equals name, ignoring ASCII case, or null.
     Customer *customerNamed(const std::string &name) { return PartyRecord::findNamed(customers, name); }
 
     // Sharma General Store's customers: a dozen regulars (Meena Stores in Karnataka) and 48 more,
-    // and two credit notes of Asha Traders (one with ₹200.00 left, one used up).
+    // and two credit notes of Asha Traders (one partly used, one not used yet).
     static CustomerBook demo();
 };
 

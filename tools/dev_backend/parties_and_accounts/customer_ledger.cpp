@@ -4,10 +4,19 @@
 #include "dev_backend/parties_and_accounts/party_routes.h"
 #include "dev_backend/parties_and_accounts/party_statement.h"
 
+#include <cstdio>
 
 namespace devbackend {
 
 namespace {
+
+// "₹300.00"
+std::string moneyText(double amount)
+{
+    char text[40];
+    std::snprintf(text, sizeof text, "\u20b9%.2f", amount);
+    return text;
+}
 
 // The bills made out to the customer, each followed by the payments recorded on it.
 void billLines(DemoStore &store, const std::string &organizationId, const std::string &customerId,
@@ -30,7 +39,8 @@ void billLines(DemoStore &store, const std::string &organizationId, const std::s
     }
 }
 
-// Store credit used against the customer's bills.
+// Store credit used against the customer's bills: the credit counted when its note was issued,
+// so the line only tells where it went.
 void creditLines(DemoStore &store, const std::string &organizationId, const std::string &customerId,
                  std::vector<LedgerLine> &lines)
 {
@@ -45,9 +55,46 @@ void creditLines(DemoStore &store, const std::string &organizationId, const std:
             if (n.id == applied.creditNoteId)
                 note = n.creditNoteNumber;
         }
-        lines.push_back({applied.appliedAt, "CREDIT_NOTE",
-                         "Credit note " + note + " applied to " + bill->record["invoiceNumber"].get<std::string>(), 0,
-                         applied.amount, applied.billId, bill->record["dueAmount"].get<double>()});
+        lines.push_back({applied.appliedAt, "CREDIT_APPLIED",
+                         "Credit note " + note + " applied to " + bill->record["invoiceNumber"].get<std::string>()
+                             + ": " + moneyText(applied.amount),
+                         0, 0, applied.billId, bill->record["dueAmount"].get<double>()});
+    }
+}
+
+// Goods the customer brought back: store credit issued as a note lowers what the customer owes;
+// a refund paid out of an account gives back with one hand what the return took with the other.
+void returnLines(DemoStore &store, const std::string &organizationId, const std::string &customerId,
+                 std::vector<LedgerLine> &lines)
+{
+    BillStore &book = store.billsOf(organizationId);
+    const auto dueOf = [&book](const Json &billId) -> std::optional<double> {
+        const BillStore::Document *bill = billId.is_string() ? book.find("bills", billId.get<std::string>()) : nullptr;
+        return bill ? std::optional<double>(bill->record["dueAmount"].get<double>()) : std::nullopt;
+    };
+    const auto billOf = [&dueOf](const Json &billId) {
+        return dueOf(billId) ? std::optional<std::string>(billId.get<std::string>()) : std::nullopt;
+    };
+    for (const ReturnBook::Return &r : store.returnBooks[organizationId].returns) {
+        if (r.customerId != customerId || r.record["refundMethod"] != "ACCOUNT")
+            continue;
+        const double refund = r.record["totalRefundAmount"].get<double>();
+        lines.push_back({r.record["createdAt"].get<std::string>(), "RETURN",
+                         "Return against " + r.record["invoiceNumber"].get<std::string>() + ", refunded", refund,
+                         refund, billOf(r.record["billId"]), dueOf(r.record["billId"])});
+    }
+    for (const CustomerBook::CreditNote &note : store.customerBooks[organizationId].creditNotes) {
+        if (note.customerId != customerId)
+            continue;
+        std::string description = "Credit note " + note.creditNoteNumber;
+        Json billId = nullptr;
+        for (const ReturnBook::Return &r : store.returnBooks[organizationId].returns) {
+            if (r.record["creditNote"].is_object() && r.record["creditNote"]["id"] == note.id) {
+                description += " for goods returned against " + r.record["invoiceNumber"].get<std::string>();
+                billId = r.record["billId"];
+            }
+        }
+        lines.push_back({note.createdAt, "CREDIT_NOTE", description, 0, note.amount, billOf(billId), dueOf(billId)});
     }
 }
 
@@ -68,7 +115,7 @@ void paymentInLines(DemoStore &store, const std::string &organizationId, const s
 
 const std::vector<LedgerSource> &ledgerSources()
 {
-    static const std::vector<LedgerSource> sources{billLines, creditLines, paymentInLines};
+    static const std::vector<LedgerSource> sources{billLines, returnLines, creditLines, paymentInLines};
     return sources;
 }
 
@@ -88,16 +135,30 @@ Json customerLedger(DemoStore &store, const std::string &organizationId, const P
         entries.push_back(std::move(entry));
     }
     const StatementTotals totals = addRunningBalance(entries);
-    double due = 0;
-    for (const BillStore::Document &document : store.billsOf(organizationId).documents) {
-        if (document.family == "bills" && document.record["customerId"] == customer.id)
-            due += document.record["dueAmount"].get<double>();
-    }
     return Json{{"customer", partyJson(customer)},
                 {"totalBilled", totals.debits},
                 {"totalPaid", totals.credits},
-                {"totalDue", roundToPaise(due)},
+                {"totalDue", customerDue(store, organizationId, customer.id)},
                 {"entries", entries}};
+}
+
+double customerDue(DemoStore &store, const std::string &organizationId, const std::string &customerId)
+{
+    // What the bills still have due, less store credit not yet used and money received on account.
+    double due = 0;
+    for (const BillStore::Document &document : store.billsOf(organizationId).documents) {
+        if (document.family == "bills" && document.record["customerId"] == customerId)
+            due += document.record["dueAmount"].get<double>();
+    }
+    for (const CustomerBook::CreditNote &note : store.customerBooks[organizationId].creditNotes) {
+        if (note.customerId == customerId)
+            due -= note.remainingAmount;
+    }
+    for (const PartyPaymentBook::Payment &payment : store.paymentBooks[organizationId].payments) {
+        if (payment.direction == "IN" && payment.customerId == customerId)
+            due -= payment.amount;
+    }
+    return roundToPaise(due);
 }
 
 } // namespace devbackend

@@ -24,13 +24,17 @@ struct LedgerLine {
 using LedgerSource = std::function<void(DemoStore &store, const std::string &organizationId,
                                         const std::string &customerId, std::vector<LedgerLine> &lines)>;
 
-// Every kind of line a statement shows: bills with their payments and applied store credit, and
-// payments in. A family that adds lines to a customer's account adds its source here.
+// Every kind of line a statement shows: bills with their payments, returns and the credit notes
+// they issued, where store credit was applied, and payments in. A family that adds lines to a customer's account adds its source here.
 const std::vector<LedgerSource> &ledgerSources();
 
 // GET /customers/{id}/ledger for a known customer: the customer, the lines of every source oldest
 // first (equal instants in the sources' order) with the running balance, "totalBilled" (the
-// debits), "totalPaid" (the credits) and "totalDue" (what the customer's bills still have due).
+// debits), "totalPaid" (the credits) and "totalDue", which the closing balance equals.
 Json customerLedger(DemoStore &store, const std::string &organizationId, const PartyRecord &customer);
+
+// What the customer owes: the dues of its bills less its unused store credit and the payments
+// received from it outside any one bill (negative when the shop owes the customer).
+double customerDue(DemoStore &store, const std::string &organizationId, const std::string &customerId);
 
 } // namespace devbackend

@@ -18,6 +18,33 @@ Json supplierLedger(DemoStore &store, const std::string &organizationId, const P
                                {"debit", 0},
                                {"credit", payment.amount}});
     }
+    // Goods sent back: a debit note lowers what the shop owes; a refund into an account gives back
+    // with one hand what the return took with the other.
+    PurchaseBook &purchases = store.purchaseBooks[organizationId];
+    for (const Json &r : store.purchaseReturnBooks[organizationId].returns) {
+        const Json *purchase = purchases.find(r["purchaseId"].get<std::string>());
+        if (!purchase || (*purchase)["supplierId"] != supplier.id)
+            continue;
+        const double refund = r["totalRefundAmount"].get<double>();
+        const std::string against = r["referenceNumber"].is_string()
+                                        ? "purchase " + r["referenceNumber"].get<std::string>()
+                                        : std::string("a purchase");
+        if (r["debitNote"].is_object())
+            entries.push_back(Json{{"date", r["createdAt"]},
+                                   {"type", "DEBIT_NOTE"},
+                                   {"description", "Debit note " + r["debitNote"]["debitNoteNumber"].get<std::string>()
+                                                       + " for goods returned against " + against},
+                                   {"debit", 0},
+                                   {"credit", refund},
+                                   {"purchaseId", r["purchaseId"]}});
+        else
+            entries.push_back(Json{{"date", r["createdAt"]},
+                                   {"type", "RETURN"},
+                                   {"description", "Return against " + against + ", refunded"},
+                                   {"debit", refund},
+                                   {"credit", refund},
+                                   {"purchaseId", r["purchaseId"]}});
+    }
     const StatementTotals totals = addRunningBalance(entries);
     return Json{{"supplier", partyJson(supplier)},
                 {"totalPurchased", totals.debits},

@@ -5,16 +5,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 
 namespace devbackend {
-
-double purchaseRefundOf(const Json &purchaseItem, double quantity)
-{
-    const double purchased = purchaseItem["quantity"].get<double>();
-    const double total = purchaseItem["lineTotal"].get<double>() + purchaseItem["cgstAmount"].get<double>()
-                         + purchaseItem["sgstAmount"].get<double>() + purchaseItem["igstAmount"].get<double>();
-    return purchased > 0 ? roundToPaise(quantity * total / purchased) : 0;
-}
 
 double PurchaseReturnBook::returnedOf(const std::string &purchaseItemId) const
 {
@@ -43,10 +36,29 @@ const Json &PurchaseReturnBook::record(const Json &purchase, const std::vector<R
     Json items = Json::array();
     double total = 0;
     int row = 0;
+    std::map<std::string, double> returnedBefore;
     for (const auto &[line, quantity] : lines) {
-        const double refund = purchaseRefundOf(*line, quantity);
+        // Each part of the line pro rata in whole paise, in the split it was bought in.
+        const std::string lineId = (*line)["id"].get<std::string>();
+        if (!returnedBefore.contains(lineId))
+            returnedBefore[lineId] = returnedOf(lineId);
+        const double bought = (*line)["quantity"].get<double>();
+        const auto share = [&, quantity = quantity](const char *key) {
+            return returnedShare((*line)[key].get<double>(), bought, returnedBefore[lineId], quantity);
+        };
+        const double taxable = share("lineTotal");
+        const double cgst = share("cgstAmount");
+        const double sgst = share("sgstAmount");
+        const double igst = share("igstAmount");
+        returnedBefore[lineId] += quantity;
+        const double refund = roundToPaise(taxable + cgst + sgst + igst);
         total += refund;
-        items.push_back(returnedLineRecord(id + "_" + std::to_string(++row), "purchaseItemId", *line, quantity, refund));
+        Json record = returnedLineRecord(id + "_" + std::to_string(++row), "purchaseItemId", *line, quantity, refund);
+        record["taxableAmount"] = taxable;
+        record["cgstAmount"] = cgst;
+        record["sgstAmount"] = sgst;
+        record["igstAmount"] = igst;
+        items.push_back(std::move(record));
         CatalogStore::Product *product =
             books ? books->catalog.product((*line)["productId"].get<std::string>()) : nullptr;
         if (product)

@@ -32,7 +32,8 @@ struct PurchaseReturnBook {
     bool hasReturns(const std::string &purchaseId) const;
 
     // Records a checked return against purchase and takes the goods out of stock, each line with
-    // a stock-history row. "ACCOUNT" puts the refund into the account with a movement;
+    // a stock-history row. Each line gives back its value and taxes pro rata in whole paise, the
+    // last of a line what is left of it, so that a whole purchase comes back at its total. "ACCOUNT" puts the refund into the account with a movement;
     // "DEBIT_NOTE" raises the next debit note ("DN-1", "DN-2", …) for the total. books null: the
     // goods and money have moved already.
     const Json &record(const Json &purchase, const std::vector<ReturnLine> &lines, const std::string &reason,
@@ -44,8 +45,5 @@ struct PurchaseReturnBook {
     // already count them.
     static PurchaseReturnBook demo(const PurchaseBook &purchases);
 };
-
-// r2(q × (the line's total + its taxes) ÷ the purchased quantity).
-double purchaseRefundOf(const Json &purchaseItem, double quantity);
 
 } // namespace devbackend

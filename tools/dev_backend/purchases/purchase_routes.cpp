@@ -74,6 +74,11 @@ void updatePurchase(RouteCall &call)
         call.refuse(422, "Give a reason for the change.");
         return;
     }
+    // What went back was priced on the purchase's lines as they are; an edit would unmatch them.
+    if (call.purchaseReturns().hasReturns(call.pathPart())) {
+        call.refuse(422, "This purchase has returns and can no longer be edited.");
+        return;
+    }
     // Payments left out of the body stay as they were.
     if (!body->contains("payments")) {
         Json kept = Json::array();

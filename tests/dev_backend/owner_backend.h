@@ -1,0 +1,52 @@
+#pragma once
+
+#include "dev_backend/dev_backend.h"
+#include "support/reply_json.h"
+
+#include <httplib.h>
+
+#include <memory>
+#include <mutex>
+#include <string>
+
+// The demo back-end, called over HTTP as the shop's owner, with the figures a test checks a
+// request against read straight from the store.
+struct OwnerBackend {
+    std::unique_ptr<devbackend::DevBackend> backend;
+    std::unique_ptr<httplib::Client> client;
+
+    OwnerBackend()
+    {
+        using namespace std::chrono_literals;
+        backend = std::make_unique<devbackend::DevBackend>(devbackend::DemoStore::withDemoData());
+        backend->setLogger([](const std::string &) {});
+        client = std::make_unique<httplib::Client>("127.0.0.1", backend->start());
+        std::lock_guard lock(backend->mutex());
+        backend->store().accessTokens["shop"] = {"usr_1", "org_1", backend->now() + 1h};
+    }
+
+    httplib::Result get(const std::string &path) { return client->Get(path.c_str(), headers()); }
+    httplib::Result post(const std::string &path, const devbackend::Json &body)
+    {
+        return client->Post(path.c_str(), headers(), body.dump(), "application/json");
+    }
+    httplib::Result patch(const std::string &path, const devbackend::Json &body)
+    {
+        return client->Patch(path.c_str(), headers(), body.dump(), "application/json");
+    }
+    httplib::Result remove(const std::string &path) { return client->Delete(path.c_str(), headers()); }
+
+    double balanceOf(const std::string &accountId)
+    {
+        std::lock_guard lock(backend->mutex());
+        return backend->store().accountBooks["org_1"].account(accountId)->balance;
+    }
+    double stockOf(const std::string &productId)
+    {
+        std::lock_guard lock(backend->mutex());
+        return backend->store().catalogs["org_1"].product(productId)->stockQty;
+    }
+
+private:
+    static httplib::Headers headers() { return {{"Authorization", "Bearer shop"}}; }
+};
