@@ -156,22 +156,19 @@ void CartRow::setEditable(bool editable)
 
 void CartRow::placeInFocusChainAfter(QWidget *previous)
 {
-    QWidget::setTabOrder(previous, m_remove);
-    QWidget *before = m_remove;
+    // The fields first: the quantity is what a row is entered for, removing it is the exception.
+    QWidget *before = previous;
     for (SyncedTextField *field : m_fields) {
         if (!field)
             continue;
         QWidget::setTabOrder(before, field->lineEdit());
         before = field->lineEdit();
     }
+    QWidget::setTabOrder(before, m_remove);
 }
 
 QWidget *CartRow::lastInFocusChain() const
 {
-    for (auto it = m_fields.rbegin(); it != m_fields.rend(); ++it) {
-        if (*it)
-            return (*it)->lineEdit();
-    }
     return m_remove;
 }
 

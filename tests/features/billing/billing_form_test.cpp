@@ -379,18 +379,18 @@ void BillingFormTest::longCartRowsComeInAsTheyAreReached()
     search->setFocus();
     QTRY_VERIFY(search->hasFocus());
     tab();
-    QCOMPARE(QApplication::focusWidget(), rows->rowAs<CartRow>(0)->removeButton());
-    tab();
     QCOMPARE(QApplication::focusWidget(), rows->rowAs<CartRow>(0)->field(CartRow::Quantity)->lineEdit());
-    rows->rowAs<CartRow>(built - 1)->field(CartRow::Cess)->lineEdit()->setFocus();
+    tab();
+    QCOMPARE(QApplication::focusWidget(), rows->rowAs<CartRow>(0)->field(CartRow::Price)->lineEdit());
+    rows->rowAs<CartRow>(built - 1)->removeButton()->setFocus();
     QCOMPARE(rows->builtCount(), built + 1);
     tab();
-    QCOMPARE(QApplication::focusWidget(), rows->rowAs<CartRow>(built)->removeButton());
-    tab();
     QCOMPARE(QApplication::focusWidget(), rows->rowAs<CartRow>(built)->field(CartRow::Quantity)->lineEdit());
+    tab();
+    QCOMPARE(QApplication::focusWidget(), rows->rowAs<CartRow>(built)->field(CartRow::Price)->lineEdit());
     tab(Qt::ShiftModifier);
     tab(Qt::ShiftModifier);
-    QCOMPARE(QApplication::focusWidget(), rows->rowAs<CartRow>(built - 1)->field(CartRow::Cess)->lineEdit());
+    QCOMPARE(QApplication::focusWidget(), rows->rowAs<CartRow>(built - 1)->removeButton());
 
     // Scrolled to the end, every row is there; the last one shows and edits its own line.
     QScrollBar *bar = f.form()->findChild<QScrollArea *>(QStringLiteral("billingFormScroll"))->verticalScrollBar();
@@ -403,6 +403,107 @@ void BillingFormTest::longCartRowsComeInAsTheyAreReached()
     QCOMPARE(f.controller().items()[lines - 1].quantity, 3.0);
     QCOMPARE(f.controller().items()[lines - 2].quantity, 1.0);
     QCOMPARE(last->amountLabel()->text(), QStringLiteral("₹84.00"));
+}
+
+// At the window sizes of a shop's PC, with a cart longer than the view scrolled to its end, the
+// totals, the error line and "Complete Bill" are inside the window, and so is a barcode's message.
+void BillingFormTest::actionAndMessagesStayInView_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::newRow("1280×800") << QSize(1280, 800);
+    QTest::newRow("1366×768") << QSize(1366, 768);
+}
+
+void BillingFormTest::actionAndMessagesStayInView()
+{
+    QFETCH(QSize, window);
+    BillingFormFixture f;
+    f.session.window.resize(window);
+    f.open();
+    for (int i = 0; i < 30; ++i) {
+        Json json = FakeBillingBackend::products()[0];
+        json["id"] = "vp" + std::to_string(i);
+        json["name"] = "Line " + std::to_string(i);
+        f.controller().addToCart(Product::fromJson(json));
+    }
+    f.settle();
+    QTRY_VERIFY(f.form()->isSideBySide());
+    QScrollBar *bar = f.form()->findChild<QScrollArea *>(QStringLiteral("billingFormScroll"))->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 0);
+    bar->setValue(bar->maximum());
+    QLineEdit *barcode = f.form()->barcodeField();
+    barcode->setFocus();
+    QTest::keyClicks(barcode, QStringLiteral("0000"));
+    QTest::keyClick(barcode, Qt::Key_Return);
+    QTRY_COMPARE(f.form()->errorLabel()->text(), QStringLiteral("No product found for this barcode."));
+
+    const QRect inside = f.session.window.rect();
+    for (QWidget *shown : std::initializer_list<QWidget *>{f.form()->totals(), f.form()->errorLabel(),
+                                                           f.form()->submitButton()}) {
+        QTRY_VERIFY(shown->isVisible());
+        const QRect at(shown->mapTo(&f.session.window, QPoint(0, 0)), shown->size());
+        QVERIFY2(inside.contains(at), qPrintable(shown->objectName() + QStringLiteral(" at %1,%2 %3×%4")
+                                                     .arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height())));
+        QCOMPARE(shown->visibleRegion().boundingRect(), shown->rect());
+    }
+    QVERIFY(f.form()->totals()->rowTexts().contains(QStringLiteral("Grand total: ₹991.20")));
+}
+
+// Where the focus goes after each step of billing by keyboard.
+void BillingFormTest::keyboardPathsThroughTheForm_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("to");
+    QTest::newRow("Tab from the product search reaches the first quantity")
+        << "product search" << "" << int(Qt::Key_Tab) << "quantity";
+    QTest::newRow("Tab from a row's last field reaches its Remove") << "cess" << "" << int(Qt::Key_Tab) << "remove";
+    QTest::newRow("picking a customer goes on to the product search")
+        << "customer search" << "Asha" << int(Qt::Key_Return) << "product search";
+    QTest::newRow("an unknown barcode keeps the barcode field") << "barcode" << "0000" << int(Qt::Key_Return)
+                                                               << "barcode";
+    QTest::newRow("Tab from the notes reaches Complete Bill") << "notes" << "" << int(Qt::Key_Tab) << "submit";
+}
+
+void BillingFormTest::keyboardPathsThroughTheForm()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, typed);
+    QFETCH(int, key);
+    QFETCH(QString, to);
+    BillingFormFixture f;
+    f.session.window.resize(1280, 800);
+    f.open();
+    f.addProduct(0);
+    f.settle();
+    QTRY_VERIFY(f.form()->isSideBySide());
+    BillingFormBody *form = f.form();
+    CartRow *row = form->cartRows()->rowAs<CartRow>(0);
+    const QHash<QString, QWidget *> widgets{
+        {QStringLiteral("product search"), form->productSearch()->field()},
+        {QStringLiteral("customer search"), form->customerSearch()->field()},
+        {QStringLiteral("barcode"), form->barcodeField()},
+        {QStringLiteral("quantity"), row->field(CartRow::Quantity)->lineEdit()},
+        {QStringLiteral("cess"), row->field(CartRow::Cess)->lineEdit()},
+        {QStringLiteral("remove"), row->removeButton()},
+        {QStringLiteral("notes"), form->findChild<QWidget *>(QStringLiteral("notesField"))},
+        {QStringLiteral("submit"), form->submitButton()},
+    };
+    QWidget *start = widgets.value(from);
+    start->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(start->hasFocus());
+    if (!typed.isEmpty()) {
+        QTest::keyClicks(start, typed);
+        if (from == QLatin1String("customer search"))
+            QTRY_VERIFY(form->customerSearch()->isListShown() && form->customerSearch()->rowCount() == 2);
+    }
+    QTest::keyClick(start, Qt::Key(key));
+    if (from == QLatin1String("barcode"))
+        QTRY_COMPARE(form->errorLabel()->text(), QStringLiteral("No product found for this barcode."));
+    if (from == QLatin1String("customer search"))
+        QTRY_COMPARE(f.controller().customer()->name, QStringLiteral("Asha Traders"));
+    QTRY_COMPARE(QApplication::focusWidget(), widgets.value(to));
 }
 
 // Back while a cart field has the focus and nothing beneath the page takes it: the field keeps

@@ -17,6 +17,10 @@ private Q_SLOTS:
     void totalsColumnAddsUp();
     void cessFieldHintsTheRateInForce();
     void longCartRowsComeInAsTheyAreReached();
+    void actionAndMessagesStayInView_data();
+    void actionAndMessagesStayInView();
+    void keyboardPathsThroughTheForm_data();
+    void keyboardPathsThroughTheForm();
     void closingThePageFromAFocusedCartField();
     void barcodeEnterKeepsTheFocus();
     void customerWithoutMatchesOffersOnlyTheFooter();
