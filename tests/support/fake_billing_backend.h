@@ -14,7 +14,8 @@
 // barcode "8901", "8902", "8903"; "boom" fails with 500, anything else is 404), customers in
 // state 27 ("cus_27") and 29 ("cus_29"), and a preview that prices like the back-end: CGST and
 // SGST 9 % each within the store's state 27, IGST 18 % across states, nothing without GST, the
-// line's rate overrides when sent. The first holdPreviews previews wait for previewGate.
+// line's rate overrides when sent; it refuses a payment above the total. The first holdPreviews
+// previews wait for previewGate.
 struct FakeBillingBackend {
     TestServer &server;
     ServerGate previewGate;
@@ -136,7 +137,13 @@ struct FakeBillingBackend {
             ++previewCount;
             if (holdPreviews.fetch_sub(1) > 0)
                 previewGate.wait();
-            res.set_content(price(Json::parse(req.body)).dump(), "application/json");
+            const Json figures = price(Json::parse(req.body));
+            if (figures["dueAmount"].get<double>() < -0.001) {
+                res.status = 422;
+                res.set_content(R"({"message":"Payment exceeds the bill total."})", "application/json");
+                return;
+            }
+            res.set_content(figures.dump(), "application/json");
         });
         server.on("POST", "/bills", [](const httplib::Request &req, httplib::Response &res) {
             res.status = 201;

@@ -2,6 +2,7 @@
 
 #include "core/api/type_error.h"
 #include "core/common/json_date_time.h"
+#include "core/common/paise.h"
 
 namespace {
 
@@ -162,6 +163,12 @@ BillPreview BillPreview::fromJson(const Json &json)
     if (const Json *items = jsonOptionalArray(json, "items"))
         preview.items = recordsOf<BillPreviewItem>(*items);
     return preview;
+}
+
+double shownRoundOff(const GstFigures &figures, double glsAmount, double grandTotal, BillTaxMode mode)
+{
+    const double taxes = mode == BillTaxMode::reverseGst ? 0 : figures.taxAmount();
+    return sumRupees({grandTotal, -figures.taxableAmount, -taxes, -glsAmount});
 }
 
 PaymentReminderResult PaymentReminderResult::fromJson(const Json &json)

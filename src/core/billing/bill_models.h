@@ -99,6 +99,12 @@ struct BillPreview : GstFigures {
     static BillPreview fromJson(const Json &json);
 };
 
+// What rounding added to the parts a bill's totals show, so that the column adds up to its grand
+// total: the grand total less the taxable amount, the taxes the total carries and GLS, in paise.
+// A reverse-charge bill lists its taxes, but the buyer pays them to the government, outside the
+// total. 0 when the parts add up.
+double shownRoundOff(const GstFigures &figures, double glsAmount, double grandTotal, BillTaxMode mode);
+
 // The reply to a payment reminder.
 struct PaymentReminderResult {
     QString channel;

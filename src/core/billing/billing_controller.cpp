@@ -5,6 +5,7 @@
 #include "core/api/state_error.h"
 #include "core/api/type_error.h"
 #include "core/auth/auth_controller.h"
+#include "core/common/paise.h"
 #include "core/common/user_error_text.h"
 #include "platform/time/clock.h"
 #include "platform/time/clock_timer.h"
@@ -43,6 +44,13 @@ auto &rateOf(Line &line, TaxHead head)
 bool hasTypedRate(const CartLine &line)
 {
     return line.cgstPercentOverride || line.sgstPercentOverride || line.igstPercentOverride;
+}
+
+// An automatic amount as it is shown and sent: a total's binary noise (1463.2000000000003) would
+// read as more than two decimals and stop every later preview.
+double inPaise(double rupees)
+{
+    return sumRupees({rupees});
 }
 
 QString quoted(const QString &text)
@@ -101,6 +109,19 @@ std::optional<double> BillingController::shownRate(int index, TaxHead head) cons
     return seeded->igst;
 }
 
+std::optional<double> BillingController::previewedCessRate(int index) const
+{
+    if (index < 0 || index >= m_items.size())
+        return std::nullopt;
+    const auto seeded = m_seededRates.constFind(m_items[index].productId);
+    return seeded == m_seededRates.constEnd() ? std::nullopt : std::optional<double>(seeded->cess);
+}
+
+double BillingController::previewRoundOff() const
+{
+    return m_preview ? shownRoundOff(*m_preview, m_preview->glsAmount, m_preview->grandTotal, m_previewedTaxMode) : 0;
+}
+
 bool BillingController::isRateTyped(int index, TaxHead head) const
 {
     return index >= 0 && index < m_items.size() && rateOf(m_items[index], head).has_value();
@@ -114,7 +135,7 @@ bool BillingController::arePaymentsLocked() const
 bool BillingController::isPaymentAboveTotal() const
 {
     return !arePaymentsLocked() && m_paymentAccountId && m_paymentAmount && m_preview
-           && *m_paymentAmount > m_preview->grandTotal;
+           && inPaise(*m_paymentAmount) > inPaise(m_preview->grandTotal);
 }
 
 std::optional<QString> BillingController::paymentAmountProblem() const
@@ -216,6 +237,7 @@ QCoro::Task<BillingController::PreviewOutcome> BillingController::refreshPreview
     const RequestGeneration::Token generation = m_previews.next();
     if (m_items.isEmpty()) {
         m_preview.reset();
+        m_paymentRefusal.reset();
         m_seededRates.clear();
         m_previewedEdit.reset();
         m_previewLoading = false;
@@ -226,35 +248,55 @@ QCoro::Task<BillingController::PreviewOutcome> BillingController::refreshPreview
     if (const std::optional<QString> problem = inputProblem()) {
         // The figures would not be this bill's: the form falls back to the estimate.
         m_preview.reset();
+        m_paymentRefusal.reset();
         m_previewedEdit.reset();
         m_previewLoading = false;
         notify();
         co_return PreviewOutcome{PreviewOutcome::failed, *problem};
     }
     const quint64 editAtStart = m_editCount;
+    const BillTaxMode mode = m_taxMode;
+    CreateBillInput input = buildInput();
+    // An automatic amount is whatever total this preview gives; sent, the old one would be
+    // refused as soon as the total went down.
+    if (m_paymentAmountAuto)
+        input.payments.reset();
     m_previewLoading = true;
     notify();
     try {
         if (!m_auth)
             throw StateError(QStringLiteral("authorizedRequest called while not authenticated."));
         const BillingRepository bills = m_bills;
-        const CreateBillInput input = buildInput();
-        const auto request = [bills, input](QString token) { return bills.preview(token, input); };
-        const BillPreview preview = co_await m_auth->authorizedRequest(request);
+        std::optional<BillPreview> preview;
+        std::optional<QString> paymentRefusal;
+        try {
+            const auto request = [bills, input](QString token) { return bills.preview(token, input); };
+            preview = co_await m_auth->authorizedRequest(request);
+        } catch (const ApiException &e) {
+            if (!input.payments || e.statusCode() != 422)
+                throw;
+            paymentRefusal = e.message();
+        }
         if (!guard || !m_previews.isCurrent(generation))
             co_return PreviewOutcome{PreviewOutcome::superseded, {}};
-        m_preview = preview;
-        m_previewedEdit = editAtStart;
-        m_seededRates.clear();
-        for (const BillPreviewItem &item : preview.items) {
-            if (!m_seededRates.contains(item.productId))
-                m_seededRates.insert(item.productId, {item.cgstPercent, item.sgstPercent, item.igstPercent});
+        if (!preview) {
+            // Refused with the typed payment: the same bill without it tells whether the payment
+            // was the reason, and gives the figures that stay on screen.
+            if (!m_auth)
+                throw StateError(QStringLiteral("authorizedRequest called while not authenticated."));
+            CreateBillInput unpaid = input;
+            unpaid.payments.reset();
+            const auto retry = [bills, unpaid](QString token) { return bills.preview(token, unpaid); };
+            preview = co_await m_auth->authorizedRequest(retry);
+            if (!guard || !m_previews.isCurrent(generation))
+                co_return PreviewOutcome{PreviewOutcome::superseded, {}};
         }
-        if (m_paymentAccountId && m_paymentAmountAuto)
-            m_paymentAmount = preview.grandTotal;
-        ++m_rowsRevision;
+        applyPreview(*preview, mode, editAtStart);
+        m_paymentRefusal = paymentRefusal;
         m_previewLoading = false;
         notify();
+        if (paymentRefusal)
+            co_return PreviewOutcome{PreviewOutcome::failed, *paymentRefusal};
         co_return PreviewOutcome{PreviewOutcome::applied, {}};
     } catch (...) {
         const QString message = userErrorText(std::current_exception());
@@ -263,11 +305,31 @@ QCoro::Task<BillingController::PreviewOutcome> BillingController::refreshPreview
         // The form falls back to the estimated subtotal; the rates of the last good preview stay
         // on the lines. Only a submit reports the failure.
         m_preview.reset();
+        m_paymentRefusal.reset();
         m_previewedEdit.reset();
         m_previewLoading = false;
         notify();
         co_return PreviewOutcome{PreviewOutcome::failed, message};
     }
+}
+
+void BillingController::applyPreview(const BillPreview &preview, BillTaxMode mode, quint64 edit)
+{
+    m_preview = preview;
+    m_previewedTaxMode = mode;
+    m_previewedEdit = edit;
+    m_seededRates.clear();
+    for (const BillPreviewItem &item : preview.items) {
+        if (!m_seededRates.contains(item.productId))
+            m_seededRates.insert(item.productId,
+                                 {item.cgstPercent, item.sgstPercent, item.igstPercent, item.cessPercent});
+    }
+    if (m_paymentAccountId && m_paymentAmountAuto) {
+        m_paymentAmount = inPaise(preview.grandTotal);
+        // Asked without the payment, which is the whole total: nothing stays due.
+        m_preview->dueAmount = 0;
+    }
+    ++m_rowsRevision;
 }
 
 CreateBillInput BillingController::buildInput() const
@@ -765,11 +827,12 @@ void BillingController::setBillDiscount(std::optional<double> percent)
 void BillingController::setPaymentAccount(std::optional<QString> accountId)
 {
     m_paymentAccountId = std::move(accountId);
+    m_paymentRefusal.reset();
     if (m_paymentAccountId) {
         rememberDefault(accountField, *m_paymentAccountId);
         // Before any preview the amount stays empty; the first preview fills it.
         if (m_paymentAmountAuto)
-            m_paymentAmount = m_preview ? std::optional<double>(m_preview->grandTotal) : std::nullopt;
+            m_paymentAmount = m_preview ? std::optional<double>(inPaise(m_preview->grandTotal)) : std::nullopt;
     }
     scheduleSideEffects();
 }
@@ -778,6 +841,7 @@ void BillingController::setPaymentAmount(std::optional<double> amount)
 {
     m_paymentAmount = amount;
     m_paymentAmountAuto = false;
+    m_paymentRefusal.reset();
     scheduleSideEffects();
 }
 
@@ -828,6 +892,7 @@ void BillingController::resetAfterCreation()
     m_billDateChosen = false;
     m_previews.next();
     m_preview.reset();
+    m_paymentRefusal.reset();
     m_seededRates.clear();
     m_previewLoading = false;
 }
@@ -860,6 +925,8 @@ QCoro::Task<std::optional<Bill>> BillingController::submit()
                 failure = outcome.failure;
         }
         // The form stays editable while the preview runs.
+        if (!failure)
+            failure = m_paymentRefusal;
         if (!failure)
             failure = refusal();
         if (failure) {

@@ -91,6 +91,10 @@ public:
 
     // The rate a line's field shows: the typed one, else the latest preview's for its product.
     std::optional<double> shownRate(int index, TaxHead head) const;
+    // The cess rate the latest preview charged on the line's product; none before a preview.
+    std::optional<double> previewedCessRate(int index) const;
+    // The latest preview's grand total less the parts its totals show; 0 when they add up.
+    double previewRoundOff() const;
     bool isRateTyped(int index, TaxHead head) const;
     // An edited bill with more than one payment: they are listed, not edited, and the update
     // leaves them as they are.
@@ -99,6 +103,9 @@ public:
     bool isPaymentAboveTotal() const;
     // Why the amount paid now cannot be sent; none while it can (0 or less sends no payment).
     std::optional<QString> paymentAmountProblem() const;
+    // Why the back-end refused the typed payment in the latest preview, whose figures are then
+    // the bill's without it; none when it took the payment.
+    const std::optional<QString> &paymentRefusal() const { return m_paymentRefusal; }
     std::optional<QString> billDiscountProblem() const;
     // Why the notes, or the reason of an edit, are too long; none while they are not.
     std::optional<QString> notesProblem() const;
@@ -158,6 +165,7 @@ private:
         double cgst = 0;
         double sgst = 0;
         double igst = 0;
+        double cess = 0; // shown, never sent
     };
 
     struct PreviewOutcome {
@@ -182,6 +190,7 @@ private:
     void applyEditingBill();
     QCoro::Task<> fetchEditedCustomer(QString customerId);
     CreateBillInput buildInput() const;
+    void applyPreview(const BillPreview &preview, BillTaxMode mode, quint64 edit);
     std::optional<QString> refusal() const;
     void resetAfterCreation();
     void rememberDefault(const QString &field, const QString &value);
@@ -218,6 +227,8 @@ private:
     bool m_billDateChosen = false;
     QString m_editReason;
     std::optional<BillPreview> m_preview;
+    BillTaxMode m_previewedTaxMode = BillTaxMode::withGst;
+    std::optional<QString> m_paymentRefusal;
     QHash<QString, SeededRates> m_seededRates; // by product id, from the latest preview
     bool m_previewLoading = false;
     bool m_draftsSuppressed = false;

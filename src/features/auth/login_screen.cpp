@@ -436,8 +436,14 @@ void LoginScreen::refresh()
     m_sentTo->setText(withoutLoneLastWord(QStringLiteral("We've sent a 6-digit code to ")
                                           + m_auth.pendingEmail().value_or(QString())
                                           + QStringLiteral(". It expires in 5 minutes.")));
+    // Disabled while the code is checked, the boxes lose the focus; a refused code gives it
+    // back to the first box, so the code can be typed again at once.
+    const bool refused = m_checking && !loading && error && m_steps->currentIndex() == codeStep;
+    m_checking = loading;
     m_codeInput->setEnabled(!loading);
     m_codeInput->setHasError(error.has_value());
+    if (refused)
+        m_codeInput->focusFirst();
     m_codeStepError->setText(withoutLoneLastWord(error.value_or(QString())));
     m_codeStepError->setVisible(error.has_value());
     m_codeStepHint->setError(error);

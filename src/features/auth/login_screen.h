@@ -62,6 +62,7 @@ private:
     ClockTimer *m_countdownTimer;
     int m_countdown = 0;
     QString m_code;
+    bool m_checking = false; // a sign-in request was running at the last refresh
 
     // One sign-in step at a time, whether from a button, Enter or the code's last digit.
     SubmitGuard *m_submit = nullptr;

@@ -230,6 +230,8 @@ QWidget *BillDetailScreen::buildBillView(const Bill &bill, bool canManage)
     optionalRow("Cess", bill.cessAmount, false);
     optionalRow("Total tax", bill.taxAmount(), true);
     optionalRow("GLS", bill.glsAmount, false);
+    if (const double roundOff = shownRoundOff(bill, bill.glsAmount, bill.grandTotal, bill.taxMode); roundOff != 0)
+        column->addWidget(new SummaryRow(QStringLiteral("Round off"), roundOff, false, columnWidget));
     column->addWidget(divider(columnWidget));
     column->addWidget(new SummaryRow(QStringLiteral("Grand total"), bill.grandTotal, true, columnWidget));
     column->addWidget(new SummaryRow(QStringLiteral("Paid"), bill.paidAmount, false, columnWidget));

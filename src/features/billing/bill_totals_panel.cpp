@@ -78,6 +78,8 @@ void BillTotalsPanel::showState(const BillingController &controller)
         if (amount > 0)
             addRow(QString::fromLatin1(label), amount, false);
     }
+    if (const double roundOff = controller.previewRoundOff(); roundOff != 0)
+        addRow(QStringLiteral("Round off"), roundOff, false);
     auto *divider = new QFrame(m_box);
     divider->setFrameShape(QFrame::HLine);
     divider->setFrameShadow(QFrame::Plain);

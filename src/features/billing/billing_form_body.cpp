@@ -38,6 +38,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -109,14 +110,18 @@ BillingFormBody::BillingFormBody(const StoreSession &session, BillingController 
     spinnerLayout->addWidget(new CircularProgressIndicator(theme.colors().primary, m_spinner), 0, Qt::AlignCenter);
     outer->addWidget(m_spinner);
 
-    m_scroll = new QScrollArea(this);
+    m_page = new QWidget(this);
+    auto *columns = new QHBoxLayout(m_page);
+    columns->setContentsMargins(0, 0, 0, 0);
+    columns->setSpacing(0);
+    m_scroll = new QScrollArea(m_page);
     m_scroll->setObjectName(QStringLiteral("billingFormScroll"));
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     auto *content = new QWidget;
-    auto *padding = new QVBoxLayout(content);
-    padding->setContentsMargins(24, 24, 24, 24 + 48);
-    m_groups = new QBoxLayout(QBoxLayout::TopToBottom);
+    m_padding = new QVBoxLayout(content);
+    m_padding->setContentsMargins(24, 24, 24, 24 + 48);
+    m_groups = new QVBoxLayout;
     m_groups->setSpacing(cardGap);
     m_left = new QWidget(content);
     m_left->setObjectName(QStringLiteral("billingLeftGroup"));
@@ -137,14 +142,35 @@ BillingFormBody::BillingFormBody(const StoreSession &session, BillingController 
     right->addWidget(buildNotesCard(theme));
     if (controller.isEditing())
         right->addWidget(buildReasonCard(theme));
-    right->addWidget(buildTotalCard(theme));
-    right->addStretch(1);
-    m_groups->addWidget(m_left, 3, Qt::AlignTop);
-    m_groups->addWidget(m_right, 0, Qt::AlignTop);
-    padding->addLayout(m_groups);
-    padding->addStretch(1);
+    m_totalCard = buildTotalCard(theme);
+    m_groups->addWidget(m_left);
+    m_padding->addLayout(m_groups);
+    m_padding->addStretch(1);
     m_scroll->setWidget(content);
-    outer->addWidget(m_scroll, 1);
+    columns->addWidget(m_scroll, 1);
+
+    // Side by side, the right group scrolls on its own and the total card stands under it, so
+    // the totals, the messages and the submit button stay in view however long the cart is.
+    m_side = new QWidget(m_page);
+    m_side->setObjectName(QStringLiteral("billingSide"));
+    m_sideColumn = new QVBoxLayout(m_side);
+    m_sideColumn->setContentsMargins(0, 0, 24, 24);
+    m_sideColumn->setSpacing(cardGap);
+    m_sideScroll = new QScrollArea(m_side);
+    m_sideScroll->setObjectName(QStringLiteral("billingSideScroll"));
+    m_sideScroll->setWidgetResizable(true);
+    m_sideScroll->setFrameShape(QFrame::NoFrame);
+    m_sideScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab goes from the right group's last field to the total card's button, not to the area.
+    m_sideScroll->setFocusPolicy(Qt::NoFocus);
+    auto *sideContent = new QWidget;
+    m_sideGroups = new QVBoxLayout(sideContent);
+    m_sideGroups->setContentsMargins(0, 24, 0, 0);
+    m_sideGroups->addStretch(1);
+    m_sideScroll->setWidget(sideContent);
+    m_sideColumn->addWidget(m_sideScroll, 1);
+    columns->addWidget(m_side);
+    outer->addWidget(m_page, 1);
 
     connect(&controller, &BillingController::changed, this, &BillingFormBody::refresh);
     updateLayout();
@@ -192,6 +218,8 @@ QWidget *BillingFormBody::buildCustomerCard(const AppTheme &theme)
         const Customer picked = m_shownCustomers[index];
         m_controller->selectCustomer(picked);
         m_customerField->clear();
+        // The search field goes with the pick: the next thing to type is a product.
+        m_productField->setFocus(Qt::OtherFocusReason);
     });
     connect(m_customerDropdown, &KeyboardSearchDropdown::footerSelected, this, [this] {
         m_quickAdd->nameField()->setText(m_customerField->text().trimmed());
@@ -457,7 +485,7 @@ QWidget *BillingFormBody::buildTotalCard(const AppTheme &theme)
 
 bool BillingFormBody::isSideBySide() const
 {
-    return m_groups->direction() == QBoxLayout::LeftToRight;
+    return m_sideBySide.value_or(false);
 }
 
 bool BillingFormBody::isShowingSpinner() const
@@ -488,15 +516,31 @@ void BillingFormBody::resizeEvent(QResizeEvent *event)
 void BillingFormBody::updateLayout()
 {
     const bool wide = width() >= wideLayoutWidth;
-    if (wide == isSideBySide() && m_right->minimumWidth() == (wide ? rightGroupWidth : 0))
+    if (m_sideBySide == wide)
         return;
-    m_groups->setDirection(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    m_sideBySide = wide;
+    // Moved between the two columns; the focus order stays as built.
+    m_groups->removeWidget(m_right);
+    m_groups->removeWidget(m_totalCard);
+    m_sideGroups->removeWidget(m_right);
+    m_sideColumn->removeWidget(m_totalCard);
     if (wide) {
         m_right->setFixedWidth(rightGroupWidth);
+        m_totalCard->setFixedWidth(rightGroupWidth);
+        m_sideGroups->insertWidget(0, m_right, 0, Qt::AlignLeft);
+        m_sideColumn->addWidget(m_totalCard, 0, Qt::AlignLeft);
+        m_padding->setContentsMargins(24, 24, cardGap, 24 + 48);
     } else {
-        m_right->setMinimumWidth(0);
-        m_right->setMaximumWidth(QWIDGETSIZE_MAX);
+        for (QWidget *group : {m_right, m_totalCard}) {
+            group->setMinimumWidth(0);
+            group->setMaximumWidth(QWIDGETSIZE_MAX);
+            m_groups->addWidget(group);
+        }
+        m_padding->setContentsMargins(24, 24, 24, 24 + 48);
     }
+    m_side->setVisible(wide);
+    // The side column is as wide as its cards and the scroll bar that may come.
+    m_side->setFixedWidth(rightGroupWidth + 24 + m_sideScroll->verticalScrollBar()->sizeHint().width());
 }
 
 void BillingFormBody::focusBarcode()
@@ -532,7 +576,7 @@ void BillingFormBody::refresh()
     const BillingController &c = *m_controller;
     const bool loading = c.isBusy() && c.accounts().isEmpty() && c.items().isEmpty();
     m_spinner->setVisible(loading);
-    m_scroll->setVisible(!loading);
+    m_page->setVisible(!loading);
     if (loading)
         return;
     if (!m_startingValuesTaken)
@@ -678,7 +722,8 @@ void BillingFormBody::refreshPayment()
             m_amount->setText(text);
     }
     const std::optional<QString> amountProblem = c.paymentAmountProblem();
-    m_amount->setErrorText(amountProblem            ? *amountProblem
+    m_amount->setErrorText(amountProblem             ? *amountProblem
+                           : c.paymentRefusal()      ? *c.paymentRefusal()
                            : c.isPaymentAboveTotal() ? QStringLiteral("This is more than the grand total.")
                                                      : QString());
 }

@@ -22,7 +22,6 @@ class LazyRowList;
 class CircularProgressIndicator;
 class InvoiceShareActions;
 class KeyboardSearchDropdown;
-class QBoxLayout;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -71,6 +70,7 @@ public:
     BusyButton *submitButton() const { return m_submit; }
     QWidget *leftGroup() const { return m_left; }
     QWidget *rightGroup() const { return m_right; }
+    QWidget *totalCard() const { return m_totalCard; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -115,10 +115,18 @@ private:
     std::optional<QList<QString>> m_shownAccountIds; // none before the first refresh
 
     QWidget *m_spinner = nullptr;
+    QWidget *m_page = nullptr;
     QScrollArea *m_scroll = nullptr;
-    QBoxLayout *m_groups = nullptr;
+    QVBoxLayout *m_padding = nullptr;
+    QVBoxLayout *m_groups = nullptr;
     QWidget *m_left = nullptr;
     QWidget *m_right = nullptr;
+    QWidget *m_totalCard = nullptr;
+    QWidget *m_side = nullptr;
+    QVBoxLayout *m_sideColumn = nullptr;
+    QScrollArea *m_sideScroll = nullptr;
+    QVBoxLayout *m_sideGroups = nullptr;
+    std::optional<bool> m_sideBySide; // none before the first layout
 
     KeyboardSearchDropdown *m_customerDropdown = nullptr;
     QLineEdit *m_customerField = nullptr;

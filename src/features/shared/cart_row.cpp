@@ -133,6 +133,9 @@ void CartRow::sync()
         m_fields[Sgst]->setValue(optionalShortText(m_billing->shownRate(m_index, TaxHead::sgst)));
         m_fields[Igst]->setValue(optionalShortText(m_billing->shownRate(m_index, TaxHead::igst)));
         m_fields[Cess]->setValue(optionalShortText(line.cessPercentOverride));
+        // Without an override the line pays the rate in force, shown greyed.
+        m_fields[Cess]->lineEdit()->setPlaceholderText(
+            line.cessPercentOverride ? QString() : optionalShortText(m_billing->previewedCessRate(m_index)));
         // Hidden, not cleared: the rates come back when the tax mode does.
         const bool taxed = m_billing->taxMode() != BillTaxMode::withoutGst;
         for (Field field : {Cgst, Sgst, Igst, Cess})
@@ -153,22 +156,19 @@ void CartRow::setEditable(bool editable)
 
 void CartRow::placeInFocusChainAfter(QWidget *previous)
 {
-    QWidget::setTabOrder(previous, m_remove);
-    QWidget *before = m_remove;
+    // The fields first: the quantity is what a row is entered for, removing it is the exception.
+    QWidget *before = previous;
     for (SyncedTextField *field : m_fields) {
         if (!field)
             continue;
         QWidget::setTabOrder(before, field->lineEdit());
         before = field->lineEdit();
     }
+    QWidget::setTabOrder(before, m_remove);
 }
 
 QWidget *CartRow::lastInFocusChain() const
 {
-    for (auto it = m_fields.rbegin(); it != m_fields.rend(); ++it) {
-        if (*it)
-            return (*it)->lineEdit();
-    }
     return m_remove;
 }
 

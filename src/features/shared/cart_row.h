@@ -41,7 +41,7 @@ public:
     QLabel *problemLabel() const { return m_problem; }
     QToolButton *removeButton() const { return m_remove; }
 
-    // Puts the row's controls into the focus chain after `previous`, in their order on screen.
+    // Puts the row's fields into the focus chain after `previous`, then its remove button.
     void placeInFocusChainAfter(QWidget *previous);
     QWidget *lastInFocusChain() const;
 

@@ -254,6 +254,80 @@ void BillingControllerTest::amountFollowsTheTotalUntilTyped()
     QVERIFY(c.isPaymentAboveTotal() == (100 > f.grandTotal()));
 }
 
+// An automatic amount sent with the next preview would be above a total that went down, and the
+// back-end would refuse the preview: the amount follows every total, down as well as up.
+void BillingControllerTest::automaticAmountFollowsALowerTotal()
+{
+    BillingControllerFixture f;
+    f.preferences.values[accountKey] = QStringLiteral("acc_cash");
+    BillingController &c = f.make();
+    c.addToCart(productOf(1));
+    c.updateQuantity(0, 3);
+    f.settle();
+    QVERIFY(qFuzzyCompare(f.grandTotal(), 3 * 620 * 1.18));
+    QCOMPARE(c.paymentAmount().value_or(-1), f.grandTotal());
+
+    c.updateQuantity(0, 1);
+    f.settle();
+    QVERIFY(qFuzzyCompare(f.grandTotal(), 620 * 1.18));
+    QCOMPARE(c.paymentAmount().value_or(-1), f.grandTotal());
+    c.setBillDiscount(10);
+    f.settle();
+    const double discounted = f.grandTotal();
+    QVERIFY(discounted < 620 * 1.18);
+    QCOMPARE(c.paymentAmount().value_or(-1), discounted);
+    QVERIFY(!c.paymentRefusal());
+    // Paid in full: nothing is due.
+    QCOMPARE(c.preview()->dueAmount, 0.0);
+
+    // The bill goes out with the whole of the latest total.
+    const TaskOutcome<std::optional<Bill>> outcome = runTask(c.submit());
+    QVERIFY(outcome.value && *outcome.value);
+    QCOMPARE(f.backend.bodies("POST", "/bills").first()["payments"][0]["amount"].get<double>(), discounted);
+}
+
+// A typed payment above a total that went down: the figures of the bill stay on screen, the
+// reason stands at the amount, and the bill is not sent until the amount is mended.
+void BillingControllerTest::refusedPaymentKeepsTheTotalsAndSaysWhy()
+{
+    BillingControllerFixture f;
+    BillingController &c = f.make();
+    c.addToCart(productOf(1));
+    c.updateQuantity(0, 2);
+    c.setPaymentAccount(QStringLiteral("acc_cash"));
+    c.setPaymentAmount(1000);
+    f.settle();
+    QVERIFY(!c.paymentRefusal());
+    QCOMPARE(c.preview()->dueAmount, 2 * 620 * 1.18 - 1000);
+
+    c.updateQuantity(0, 1);
+    f.settle();
+    QCOMPARE(c.paymentRefusal(), QStringLiteral("Payment exceeds the bill total."));
+    QVERIFY(c.preview());
+    QVERIFY(qFuzzyCompare(f.grandTotal(), 620 * 1.18));
+    QCOMPARE(c.paymentAmount(), 1000.0);
+    QVERIFY(!c.error());
+
+    TaskOutcome<std::optional<Bill>> outcome = runTask(c.submit());
+    QVERIFY(outcome.value && !*outcome.value);
+    QCOMPARE(c.error(), QStringLiteral("Payment exceeds the bill total."));
+    QVERIFY(f.backend.bodies("POST", "/bills").isEmpty());
+
+    // A new amount clears the reason; the next preview takes it.
+    c.setPaymentAmount(500);
+    QVERIFY(!c.paymentRefusal());
+    f.settle();
+    QVERIFY(!c.paymentRefusal());
+    QCOMPARE(c.preview()->dueAmount, 620 * 1.18 - 500);
+
+    // A refusal that is not the payment's still clears the figures.
+    f.server.onJson("POST", "/bills/preview", 422, R"({"message":"Product p2 is inactive."})");
+    c.updateQuantity(0, 2);
+    f.settle();
+    QVERIFY(!c.preview());
+    QVERIFY(!c.paymentRefusal());
+}
+
 void BillingControllerTest::noAccountKeepsTheAmountAndSendsNoPayment()
 {
     BillingControllerFixture f;

@@ -11,6 +11,8 @@ private Q_SLOTS:
     void ratesFollowThePreviewUntilTyped();
     void typedRateSendsAllThreeAndDraftsOnlyItself();
     void amountFollowsTheTotalUntilTyped();
+    void automaticAmountFollowsALowerTotal();
+    void refusedPaymentKeepsTheTotalsAndSaysWhy();
     void noAccountKeepsTheAmountAndSendsNoPayment();
     void accountBeforeAnyPreviewLeavesTheAmountEmpty();
     void editModeIgnoresTheRememberedAccount();

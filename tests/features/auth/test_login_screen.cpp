@@ -164,6 +164,8 @@ private Q_SLOTS:
         paste(f.box(0), QStringLiteral("888888")); // broad digits: many more pixels than the cursor
         QTRY_VERIFY(f.auth.errorMessage().has_value());
         QTRY_VERIFY(!f.auth.isLoading());
+        // The focus comes back to the first box rather than being lost with the disabled boxes.
+        QTRY_VERIFY(f.box(0)->hasFocus());
         QLineEdit *focused = f.box(2);
         focused->setFocus(Qt::OtherFocusReason);
         QTRY_VERIFY(focused->hasSelectedText()); // a focused box selects its digit

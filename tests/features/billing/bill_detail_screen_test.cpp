@@ -3,6 +3,7 @@
 #include "bills_session.h"
 
 #include "core/billing/bill_models.h"
+#include "core/common/number_format.h"
 #include "support/test_main.h"
 #include "ui/layout/titled_page.h"
 #include "features/billing/bill_detail_screen.h"
@@ -191,6 +192,37 @@ void BillDetailScreenTest::summaryLeavesOutWhatIsZero()
     QCOMPARE(f.summary(QStringLiteral("Due")), QStringLiteral("₹100.00"));
     QCOMPARE(f.summary(QStringLiteral("Bill discount")), QString());
     QCOMPARE(f.summary(QStringLiteral("Total tax")), QString());
+}
+
+void BillDetailScreenTest::roundOffMakesTheColumnAddUp_data()
+{
+    QTest::addColumn<double>("grandTotal");
+    QTest::addColumn<QString>("taxMode");
+    QTest::addColumn<QString>("roundOff");
+    QTest::newRow("adds up") << 440.0 << "WITH_GST" << QString();
+    QTest::newRow("rounded down") << 439.0 << "WITH_GST" << QStringLiteral("₹-1.00");
+    QTest::newRow("rounded up by paise") << 440.16 << "WITH_GST" << QStringLiteral("₹0.16");
+    // Reverse-charge taxes are the buyer's to pay the government, outside the total.
+    QTest::newRow("reverse charge") << 350.0 << "REVERSE_GST" << QString();
+    QTest::newRow("reverse charge rounded") << 351.0 << "REVERSE_GST" << QStringLiteral("₹1.00");
+}
+
+void BillDetailScreenTest::roundOffMakesTheColumnAddUp()
+{
+    QFETCH(double, grandTotal);
+    QFETCH(QString, taxMode);
+    QFETCH(QString, roundOff);
+    BillDetailScreenFixture f;
+    Json rounded = taxedBill();
+    rounded["grandTotal"] = grandTotal;
+    rounded["paidAmount"] = grandTotal;
+    rounded["taxMode"] = taxMode.toStdString();
+    f.bill = rounded;
+    f.child<QToolButton>(QStringLiteral("editBillAction"))->click();
+    QTRY_VERIFY(f.session.navigator()->topContent()->findChild<BillingScreen *>());
+    f.session.navigator()->pop();
+    QTRY_COMPARE(f.summary(QStringLiteral("Grand total")), formatMoney(grandTotal));
+    QCOMPARE(f.summary(QStringLiteral("Round off")), roundOff);
 }
 
 void BillDetailScreenTest::viewerSeesNoChanges()

@@ -12,6 +12,8 @@ private Q_SLOTS:
     void taxLabels();
     void showsCustomerCreatorLinesAndSummary();
     void summaryLeavesOutWhatIsZero();
+    void roundOffMakesTheColumnAddUp_data();
+    void roundOffMakesTheColumnAddUp();
     void viewerSeesNoChanges();
     void failedFirstLoadShowsOnlyTheError();
     void deleteNeedsAReasonAndSendsItTrimmed();

@@ -11,6 +11,7 @@
 #include "ui/widgets/lazy_row_list.h"
 #include "ui/widgets/synced_text_field.h"
 #include "features/billing/bill_completed_dialog.h"
+#include "features/billing/bill_totals_panel.h"
 #include "features/billing/billing_form_body.h"
 #include "features/billing/billing_screen.h"
 #include "features/shared/cart_row.h"
@@ -33,6 +34,8 @@
 #include <QScrollBar>
 #include <QTimeEdit>
 #include <QToolButton>
+
+#include <cmath>
 
 namespace {
 
@@ -116,6 +119,33 @@ struct BillingFormFixture {
         return content->findChild<T *>(name);
     }
 };
+
+// Previews as the fake back-end does, with a 12 % cess on every line under GST and the grand
+// total rounded to the rupee, as the real back-end rounds it.
+void servePreviewsWithCessRoundedToTheRupee(TestServer &server)
+{
+    server.on("POST", "/bills/preview", [](const httplib::Request &req, httplib::Response &res) {
+        const Json body = Json::parse(req.body);
+        Json figures = FakeBillingBackend::price(body);
+        const std::string mode = body.value("taxMode", "WITH_GST");
+        double cess = 0;
+        if (mode != "WITHOUT_GST") {
+            for (size_t i = 0; i < figures["items"].size(); ++i) {
+                Json &item = figures["items"][i];
+                item["cessPercent"] = body["items"][i].value("cessPercentOverride", 12.0);
+                item["cessAmount"] = item["lineTotal"].get<double>() * item["cessPercent"].get<double>() / 100;
+                cess += item["cessAmount"].get<double>();
+            }
+        }
+        figures["cessAmount"] = cess;
+        const double taxes = figures["cgstAmount"].get<double>() + figures["sgstAmount"].get<double>()
+                             + figures["igstAmount"].get<double>() + cess;
+        const double exact = figures["taxableAmount"].get<double>() + (mode == "WITH_GST" ? taxes : 0);
+        figures["grandTotal"] = std::round(exact);
+        figures["dueAmount"] = std::round(exact);
+        res.set_content(figures.dump(), "application/json");
+    });
+}
 
 RouteLayer *layerOf(QWidget *content)
 {
@@ -239,6 +269,88 @@ void BillingFormTest::fieldsBeyondTheLimitsSendNothing()
     QVERIFY(f.backend.bodies("POST", "/bills").isEmpty());
 }
 
+// "Amount paid now" follows every new total while it is automatic; a typed amount the back-end
+// refuses shows why at the field, and the bill's figures stay.
+void BillingFormTest::amountFieldFollowsTheTotalAndShowsARefusal()
+{
+    BillingFormFixture f;
+    f.open();
+    f.addProduct(1);
+    CartRow *row = f.form()->cartRows()->rowAs<CartRow>(0);
+    BillingFormFixture::retype(row->field(CartRow::Quantity)->lineEdit(), QStringLiteral("3"));
+    f.settle();
+    QComboBox *account = f.form()->accountChoice();
+    const int cash = account->findData(QStringLiteral("acc_cash"));
+    account->setCurrentIndex(cash);
+    Q_EMIT account->activated(cash);
+    AppTextField *amount = f.form()->amountField();
+    QCOMPARE(amount->text(), QStringLiteral("2194.80"));
+
+    BillingFormFixture::retype(row->field(CartRow::Quantity)->lineEdit(), QStringLiteral("2"));
+    f.settle();
+    QCOMPARE(amount->text(), QStringLiteral("1463.20"));
+    QCOMPARE(amount->errorText(), QString());
+
+    BillingFormFixture::retype(amount->lineEdit(), QStringLiteral("1000"));
+    f.settle();
+    BillingFormFixture::retype(row->field(CartRow::Quantity)->lineEdit(), QStringLiteral("1"));
+    f.settle();
+    QCOMPARE(amount->text(), QStringLiteral("1000"));
+    QCOMPARE(amount->errorText(), QStringLiteral("Payment exceeds the bill total."));
+    QVERIFY(f.form()->totals()->rowTexts().contains(QStringLiteral("Grand total: ₹731.60")));
+    QVERIFY(f.form()->totals()->estimateText().isEmpty());
+}
+
+void BillingFormTest::totalsColumnAddsUp_data()
+{
+    QTest::addColumn<int>("product");
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QStringList>("rows");
+    QTest::newRow("rounded down: a round-off line") << 0 << "WITH_GST"
+        << QStringList{"Subtotal: ₹28.00", "Taxable amount: ₹28.00", "CGST: ₹2.52", "SGST: ₹2.52", "Cess: ₹3.36",
+                       "Round off: ₹-0.40", "Grand total: ₹36.00", "Due: ₹36.00"};
+    QTest::newRow("adds up: no round-off line") << 1 << "WITH_GST"
+        << QStringList{"Subtotal: ₹620.00", "Taxable amount: ₹620.00", "CGST: ₹55.80", "SGST: ₹55.80",
+                       "Cess: ₹74.40", "Grand total: ₹806.00", "Due: ₹806.00"};
+    // The buyer pays reverse-charge taxes to the government: the total is the taxable amount.
+    QTest::newRow("reverse charge") << 0 << "REVERSE_GST"
+        << QStringList{"Subtotal: ₹28.00", "Taxable amount: ₹28.00", "CGST: ₹2.52", "SGST: ₹2.52", "Cess: ₹3.36",
+                       "Grand total: ₹28.00", "Due: ₹28.00"};
+}
+
+void BillingFormTest::totalsColumnAddsUp()
+{
+    QFETCH(int, product);
+    QFETCH(QString, mode);
+    QFETCH(QStringList, rows);
+    BillingFormFixture f;
+    servePreviewsWithCessRoundedToTheRupee(f.server);
+    f.open();
+    f.addProduct(product);
+    if (mode == QLatin1String("REVERSE_GST"))
+        f.controller().setTaxMode(BillTaxMode::reverseGst);
+    f.settle();
+    QCOMPARE(f.form()->totals()->rowTexts(), rows);
+}
+
+void BillingFormTest::cessFieldHintsTheRateInForce()
+{
+    BillingFormFixture f;
+    servePreviewsWithCessRoundedToTheRupee(f.server);
+    f.open();
+    f.addProduct(0);
+    QLineEdit *cess = f.form()->cartRows()->rowAs<CartRow>(0)->field(CartRow::Cess)->lineEdit();
+    QVERIFY(cess->placeholderText().isEmpty());
+    f.settle();
+    QCOMPARE(cess->text(), QString());
+    QCOMPARE(cess->placeholderText(), QStringLiteral("12.0"));
+    BillingFormFixture::retype(cess, QStringLiteral("5"));
+    f.settle();
+    QCOMPARE(f.controller().items().first().cessPercentOverride, 5.0);
+    QVERIFY(cess->placeholderText().isEmpty());
+    QVERIFY(f.form()->totals()->rowTexts().contains(QStringLiteral("Cess: ₹1.40")));
+}
+
 // A cart longer than the view: the rows out of sight come in as the view scrolls or the focus
 // moves down to them, and behave as the first ones do.
 void BillingFormTest::longCartRowsComeInAsTheyAreReached()
@@ -267,18 +379,18 @@ void BillingFormTest::longCartRowsComeInAsTheyAreReached()
     search->setFocus();
     QTRY_VERIFY(search->hasFocus());
     tab();
-    QCOMPARE(QApplication::focusWidget(), rows->rowAs<CartRow>(0)->removeButton());
-    tab();
     QCOMPARE(QApplication::focusWidget(), rows->rowAs<CartRow>(0)->field(CartRow::Quantity)->lineEdit());
-    rows->rowAs<CartRow>(built - 1)->field(CartRow::Cess)->lineEdit()->setFocus();
+    tab();
+    QCOMPARE(QApplication::focusWidget(), rows->rowAs<CartRow>(0)->field(CartRow::Price)->lineEdit());
+    rows->rowAs<CartRow>(built - 1)->removeButton()->setFocus();
     QCOMPARE(rows->builtCount(), built + 1);
     tab();
-    QCOMPARE(QApplication::focusWidget(), rows->rowAs<CartRow>(built)->removeButton());
-    tab();
     QCOMPARE(QApplication::focusWidget(), rows->rowAs<CartRow>(built)->field(CartRow::Quantity)->lineEdit());
+    tab();
+    QCOMPARE(QApplication::focusWidget(), rows->rowAs<CartRow>(built)->field(CartRow::Price)->lineEdit());
     tab(Qt::ShiftModifier);
     tab(Qt::ShiftModifier);
-    QCOMPARE(QApplication::focusWidget(), rows->rowAs<CartRow>(built - 1)->field(CartRow::Cess)->lineEdit());
+    QCOMPARE(QApplication::focusWidget(), rows->rowAs<CartRow>(built - 1)->removeButton());
 
     // Scrolled to the end, every row is there; the last one shows and edits its own line.
     QScrollBar *bar = f.form()->findChild<QScrollArea *>(QStringLiteral("billingFormScroll"))->verticalScrollBar();
@@ -291,6 +403,107 @@ void BillingFormTest::longCartRowsComeInAsTheyAreReached()
     QCOMPARE(f.controller().items()[lines - 1].quantity, 3.0);
     QCOMPARE(f.controller().items()[lines - 2].quantity, 1.0);
     QCOMPARE(last->amountLabel()->text(), QStringLiteral("₹84.00"));
+}
+
+// At the window sizes of a shop's PC, with a cart longer than the view scrolled to its end, the
+// totals, the error line and "Complete Bill" are inside the window, and so is a barcode's message.
+void BillingFormTest::actionAndMessagesStayInView_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::newRow("1280×800") << QSize(1280, 800);
+    QTest::newRow("1366×768") << QSize(1366, 768);
+}
+
+void BillingFormTest::actionAndMessagesStayInView()
+{
+    QFETCH(QSize, window);
+    BillingFormFixture f;
+    f.session.window.resize(window);
+    f.open();
+    for (int i = 0; i < 30; ++i) {
+        Json json = FakeBillingBackend::products()[0];
+        json["id"] = "vp" + std::to_string(i);
+        json["name"] = "Line " + std::to_string(i);
+        f.controller().addToCart(Product::fromJson(json));
+    }
+    f.settle();
+    QTRY_VERIFY(f.form()->isSideBySide());
+    QScrollBar *bar = f.form()->findChild<QScrollArea *>(QStringLiteral("billingFormScroll"))->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 0);
+    bar->setValue(bar->maximum());
+    QLineEdit *barcode = f.form()->barcodeField();
+    barcode->setFocus();
+    QTest::keyClicks(barcode, QStringLiteral("0000"));
+    QTest::keyClick(barcode, Qt::Key_Return);
+    QTRY_COMPARE(f.form()->errorLabel()->text(), QStringLiteral("No product found for this barcode."));
+
+    const QRect inside = f.session.window.rect();
+    for (QWidget *shown : std::initializer_list<QWidget *>{f.form()->totals(), f.form()->errorLabel(),
+                                                           f.form()->submitButton()}) {
+        QTRY_VERIFY(shown->isVisible());
+        const QRect at(shown->mapTo(&f.session.window, QPoint(0, 0)), shown->size());
+        QVERIFY2(inside.contains(at), qPrintable(shown->objectName() + QStringLiteral(" at %1,%2 %3×%4")
+                                                     .arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height())));
+        QCOMPARE(shown->visibleRegion().boundingRect(), shown->rect());
+    }
+    QVERIFY(f.form()->totals()->rowTexts().contains(QStringLiteral("Grand total: ₹991.20")));
+}
+
+// Where the focus goes after each step of billing by keyboard.
+void BillingFormTest::keyboardPathsThroughTheForm_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("to");
+    QTest::newRow("Tab from the product search reaches the first quantity")
+        << "product search" << "" << int(Qt::Key_Tab) << "quantity";
+    QTest::newRow("Tab from a row's last field reaches its Remove") << "cess" << "" << int(Qt::Key_Tab) << "remove";
+    QTest::newRow("picking a customer goes on to the product search")
+        << "customer search" << "Asha" << int(Qt::Key_Return) << "product search";
+    QTest::newRow("an unknown barcode keeps the barcode field") << "barcode" << "0000" << int(Qt::Key_Return)
+                                                               << "barcode";
+    QTest::newRow("Tab from the notes reaches Complete Bill") << "notes" << "" << int(Qt::Key_Tab) << "submit";
+}
+
+void BillingFormTest::keyboardPathsThroughTheForm()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, typed);
+    QFETCH(int, key);
+    QFETCH(QString, to);
+    BillingFormFixture f;
+    f.session.window.resize(1280, 800);
+    f.open();
+    f.addProduct(0);
+    f.settle();
+    QTRY_VERIFY(f.form()->isSideBySide());
+    BillingFormBody *form = f.form();
+    CartRow *row = form->cartRows()->rowAs<CartRow>(0);
+    const QHash<QString, QWidget *> widgets{
+        {QStringLiteral("product search"), form->productSearch()->field()},
+        {QStringLiteral("customer search"), form->customerSearch()->field()},
+        {QStringLiteral("barcode"), form->barcodeField()},
+        {QStringLiteral("quantity"), row->field(CartRow::Quantity)->lineEdit()},
+        {QStringLiteral("cess"), row->field(CartRow::Cess)->lineEdit()},
+        {QStringLiteral("remove"), row->removeButton()},
+        {QStringLiteral("notes"), form->findChild<QWidget *>(QStringLiteral("notesField"))},
+        {QStringLiteral("submit"), form->submitButton()},
+    };
+    QWidget *start = widgets.value(from);
+    start->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(start->hasFocus());
+    if (!typed.isEmpty()) {
+        QTest::keyClicks(start, typed);
+        if (from == QLatin1String("customer search"))
+            QTRY_VERIFY(form->customerSearch()->isListShown() && form->customerSearch()->rowCount() == 2);
+    }
+    QTest::keyClick(start, Qt::Key(key));
+    if (from == QLatin1String("barcode"))
+        QTRY_COMPARE(form->errorLabel()->text(), QStringLiteral("No product found for this barcode."));
+    if (from == QLatin1String("customer search"))
+        QTRY_COMPARE(f.controller().customer()->name, QStringLiteral("Asha Traders"));
+    QTRY_COMPARE(QApplication::focusWidget(), widgets.value(to));
 }
 
 // Back while a cart field has the focus and nothing beneath the page takes it: the field keeps

@@ -12,7 +12,15 @@ private Q_SLOTS:
     void unreadablePriceKeepsThePrice();
     void fieldsBeyondTheLimitsSendNothing_data();
     void fieldsBeyondTheLimitsSendNothing();
+    void amountFieldFollowsTheTotalAndShowsARefusal();
+    void totalsColumnAddsUp_data();
+    void totalsColumnAddsUp();
+    void cessFieldHintsTheRateInForce();
     void longCartRowsComeInAsTheyAreReached();
+    void actionAndMessagesStayInView_data();
+    void actionAndMessagesStayInView();
+    void keyboardPathsThroughTheForm_data();
+    void keyboardPathsThroughTheForm();
     void closingThePageFromAFocusedCartField();
     void barcodeEnterKeepsTheFocus();
     void productHitsShowAndAClickAddsOne();
