@@ -98,7 +98,7 @@ void waitForRows(BillsListScreen *screen)
 {
     QEventLoop loop;
     const auto loaded = [screen] {
-        return screen->controller() && !screen->controller()->isLoading() && !screen->controller()->bills().isEmpty();
+        return screen->controller() && !screen->controller()->isLoading() && !screen->controller()->items().isEmpty();
     };
     while (!loaded())
         loop.processEvents(QEventLoop::WaitForMoreEvents);

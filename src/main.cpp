@@ -41,7 +41,7 @@ int main(int argc, char *argv[])
     NetworkInformationMonitor connectivity;
     GuiAppLifecycle lifecycle;
     QtPdfPrintService printService;
-    NativeFileDialogs fileDialogs;
+    NativeFileDialogs fileDialogs(preferences);
     const AnalyticsBootstrap analytics{Ga4MeasurementProtocolClient(preferences, clock)};
 
     std::unique_ptr<BillingApp> root;

@@ -246,11 +246,13 @@ private Q_SLOTS:
         QCOMPARE(b.balanceOf("acc_cash"), cash + 100);
         const std::string path = "/bills/" + created["id"].get<std::string>();
 
-        // An update without "payments" keeps them; the stock follows the new quantity.
+        // An update without "payments" keeps them; the stock follows the new quantity; the line
+        // keeps its id.
         Json change = body(Json::array({line(95, 5)}), "cus_1");
         change["reason"] = "More packets";
         const Json updated = parsed(b.patch(path, change));
         QCOMPARE(updated["paidAmount"].get<double>(), 100.0);
+        QVERIFY(updated["items"][0]["id"] == created["items"][0]["id"]);
         QVERIFY(updated["invoiceNumber"] == created["invoiceNumber"]);
         QCOMPARE(b.stockOf("prd_23"), before - 5);
         QCOMPARE(b.balanceOf("acc_cash"), cash + 100);

@@ -26,8 +26,8 @@ QString retireProduct(OwnerBackend &b, const std::string &productId)
 
 } // namespace
 
-// A bill made from another document carries what that document said: its customer, and so its
-// place of supply, and the tax each line was quoted at.
+// A bill or a purchase made from another document carries what that document said: its party, and
+// so its place of supply, and the tax each line was quoted or ordered at.
 class DocumentConversionsTest : public QObject {
     Q_OBJECT
 
@@ -62,6 +62,24 @@ private Q_SLOTS:
                 QCOMPARE(bill["items"][i][key].get<double>(), quoted["items"][i][key].get<double>());
         }
         QCOMPARE(bill["grandTotal"].get<double>(), quoted["grandTotal"].get<double>());
+    }
+
+    void aPurchaseOrderIsBoughtAsOrdered()
+    {
+        OwnerBackend b;
+        const Json ordered = parsed(b.post(
+            "/purchase-orders",
+            Json{{"supplierId", "sup_1"},
+                 {"supplierName", "Deccan Wholesale"},
+                 {"items", {{{"productId", "prd_23"}, {"quantity", 4}, {"purchaseRate", 80.01}, {"cgstPercent", 0},
+                             {"sgstPercent", 0}, {"igstPercent", 12}}}}}));
+        const auto converted = b.post("/purchase-orders/" + ordered["id"].get<std::string>() + "/convert", Json::object());
+        QCOMPARE(converted->status, 201);
+        const Json purchase = parsed(converted);
+        QVERIFY(purchase["supplierId"] == "sup_1");
+        for (const char *key : {"purchaseRateAtPurchase", "cgstPercent", "sgstPercent", "igstPercent", "igstAmount"})
+            QCOMPARE(purchase["items"][0][key].get<double>(), ordered["items"][0][key].get<double>());
+        QCOMPARE(purchase["grandTotal"].get<double>(), ordered["grandTotal"].get<double>());
     }
 
     void aRetiredProductIsNotBilledFromAQuotation()

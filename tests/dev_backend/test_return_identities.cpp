@@ -401,7 +401,7 @@ private Q_SLOTS:
             QCOMPARE(statementFault(b, "/suppliers/" + id + "/ledger", "totalPurchased", toPlaces(due, 2)), QString());
     }
 
-    void creditNotesAreNeverRenumberedAndCashStaysPositive()
+    void creditNoteNumbersOutliveTheirCustomer()
     {
         OwnerBackend b;
         const auto noteOfReturn = [&b](const char *customer) {
@@ -417,27 +417,57 @@ private Q_SLOTS:
         QCOMPARE(noteOfReturn("cus_5"), QStringLiteral("CN-0003"));
         QCOMPARE(b.remove("/customers/cus_5")->status, 204);
         QCOMPARE(noteOfReturn("cus_1"), QStringLiteral("CN-0004"));
+    }
 
-        // A refund larger than the cash in the drawer cannot come out of it.
+    // A refused return moves no goods and no money. "CASH" in a message stands for what the
+    // drawer holds, "ITEM" for the product's name.
+    void refusedReturnsMoveNothing_data()
+    {
+        QTest::addColumn<QByteArray>("change");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("refund beyond the cash in the drawer")
+            << QByteArray(R"({"accountId":"acc_cash"})") << QStringLiteral("Not enough cash in Cash: ₹CASH available.");
+        QTest::newRow("quantity below a gram")
+            << QByteArray(R"({"items":[{"quantity":0.0001}]})") << QStringLiteral("ITEM: Quantity can have at most 3 decimals.");
+        QTest::newRow("reason of 1001 characters")
+            << QByteArray::fromStdString(Json{{"reason", std::string(1001, 'r')}}.dump())
+            << QStringLiteral("Reason can be at most 1000 characters.");
+    }
+
+    void refusedReturnsMoveNothing()
+    {
+        QFETCH(QByteArray, change);
+        QFETCH(QString, message);
+        OwnerBackend b;
+        // Worth more than the drawer holds, paid into the bank.
         const double cash = b.balanceOf("acc_cash");
         const double price = std::ceil(cash) + 1000;
         const Json bill = parsed(b.post("/bills", Json{{"taxMode", "WITHOUT_GST"},
                                                       {"items", {soldLine("prd_23", 1, price)}},
                                                       {"payments", {{{"accountId", "acc_hdfc"}, {"amount", price}}}}}));
-        const double stock = b.stockOf("prd_23");
-        const std::size_t returns = parsed(b.get("/returns")).size();
         Json refund{{"billId", bill["id"]},
                     {"items", {{{"billItemId", bill["items"][0]["id"]}, {"quantity", 1}}}},
                     {"reason", "Changed mind"},
                     {"refundMethod", "ACCOUNT"},
-                    {"accountId", "acc_cash"}};
-        const auto refused = b.post("/returns", refund);
-        QCOMPARE(refused->status, 422);
-        QVERIFY(!replyMessage(refused).empty());
+                    {"accountId", "acc_hdfc"}};
+        Json refused = refund;
+        refused.merge_patch(Json::parse(change.toStdString()));
+        // A changed line replaces the whole list: it returns the same bill line.
+        refused["items"][0]["billItemId"] = bill["items"][0]["id"];
+        const double stock = b.stockOf("prd_23");
+        const double bank = b.balanceOf("acc_hdfc");
+        const std::size_t returns = parsed(b.get("/returns")).size();
+
+        const auto res = b.post("/returns", refused);
+        QCOMPARE(res->status, 422);
+        QCOMPARE(QString::fromStdString(replyMessage(res)),
+                 QString(message)
+                     .replace(QStringLiteral("CASH"), QString::number(cash, 'f', 2))
+                     .replace(QStringLiteral("ITEM"), QString::fromStdString(bill["items"][0]["productName"])));
         QCOMPARE(b.balanceOf("acc_cash"), cash);
+        QCOMPARE(b.balanceOf("acc_hdfc"), bank);
         QCOMPARE(b.stockOf("prd_23"), stock);
         QCOMPARE(parsed(b.get("/returns")).size(), returns);
-        refund["accountId"] = "acc_hdfc";
         QCOMPARE(b.post("/returns", refund)->status, 201);
     }
 };

@@ -24,6 +24,7 @@
 #include "dev_backend/purchases/purchase_order_routes.h"
 #include "dev_backend/purchases/purchase_return_routes.h"
 #include "dev_backend/purchases/purchase_routes.h"
+#include "dev_backend/reports/gst_routes.h"
 #include "dev_backend/reports/hsn_sac_routes.h"
 #include "dev_backend/server/dev_control_routes.h"
 #include "dev_backend/server/http_util.h"
@@ -178,6 +179,7 @@ void DevBackend::registerRoutes()
     registerDevControlRoutes(routes);
     registerBarcodeRoutes(routes);
     registerHsnSacRoutes(routes);
+    registerGstRoutes(routes);
 }
 
 int DevBackend::start(const std::string &host, int port)

@@ -1,13 +1,16 @@
 // tessaly-dev-backend [--block-version VERSION] [--banner MODE] [--fail-store-list N]
-// [--fail-store-read STORE_ID] [--request-log FILE] [port]: the development back-end on 127.0.0.1 (default port 8787).
+// [--fail-store-read STORE_ID] [--request-log FILE] [--busy-year] [port]: the development back-end on 127.0.0.1
+// (default port 8787).
 // --block-version reports that application version as blocked, so the update screen can be seen;
 // --banner none|no-link|bad-link|broken-image changes the active marketing banner;
 // --fail-store-list answers the first N store-list requests with 503, --fail-store-read answers
 // every read of that store with 500; --request-log FILE appends a JSON line per request (the
-// bearer token left out). Latencies, failures and the invoice theme can be changed while it runs
+// bearer token left out); --busy-year adds a previous financial year of 12,000 bills and 3,000
+// purchases to the demo shop. Latencies, failures and the invoice theme can be changed while it runs
 // through POST /dev/control (see dev_control_routes.h). "listening on" is printed only once the port is bound; when it
 // cannot be bound the program says so and exits with status 1.
 #include "dev_backend/dev_backend.h"
+#include "dev_backend/server/gst_demo_seed.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -26,11 +29,12 @@ int main(int argc, char *argv[])
     int failStoreList = 0;
     std::string failStoreRead;
     std::string requestLogPath;
+    bool busyYear = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "-h" || arg == "--help") {
             std::cout << "usage: tessaly-dev-backend [--block-version VERSION] [--banner MODE]"
-                         " [--fail-store-list N] [--fail-store-read STORE_ID] [--request-log FILE] [port]\n";
+                         " [--fail-store-list N] [--fail-store-read STORE_ID] [--request-log FILE] [--busy-year] [port]\n";
             return 0;
         }
         if (arg == "--block-version") {
@@ -73,6 +77,10 @@ int main(int argc, char *argv[])
             failStoreRead = argv[++i];
             continue;
         }
+        if (arg == "--busy-year") {
+            busyYear = true;
+            continue;
+        }
         if (arg == "--request-log") {
             if (i + 1 >= argc) {
                 std::cerr << "--request-log needs a file\n";
@@ -97,6 +105,8 @@ int main(int argc, char *argv[])
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     devbackend::DemoStore store = devbackend::DemoStore::withDemoData();
+    if (busyYear)
+        devbackend::seedBusyYear(store, std::chrono::system_clock::now());
     // Three barcodes of the demo shop's products, to type into the bill form as a scanner would.
     std::string sampleBarcodes;
     int samples = 0;

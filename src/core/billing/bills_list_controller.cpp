@@ -2,7 +2,6 @@
 
 #include "core/auth/auth_controller.h"
 #include "core/common/ist_time.h"
-#include "core/common/user_error_text.h"
 #include "platform/time/clock.h"
 
 #include <QPointer>
@@ -29,9 +28,8 @@ QString dayEnd(QDate day)
 
 BillsListController::BillsListController(BillingRepository repository, AuthController &auth,
                                          BillingDraftStore drafts, Clock &clock, QObject *parent)
-    : QObject(parent)
+    : ListLoader(auth, parent, Paging::Pages)
     , m_repository(std::move(repository))
-    , m_auth(auth)
     , m_drafts(std::move(drafts))
     , m_clock(clock)
 {
@@ -96,32 +94,19 @@ BillListQuery BillsListController::query() const
     return query;
 }
 
-QCoro::Task<> BillsListController::load()
+BillsListController::Request BillsListController::request(std::optional<PageRequest> page) const
 {
-    QPointer<BillsListController> guard(this);
-    const RequestGeneration::Token generation = m_loads.next();
-    m_loading = true;
-    m_error.reset();
-    Q_EMIT changed();
-
-    try {
-        const BillingRepository repository = m_repository;
-        const BillListQuery filters = query();
-        const auto listBills = [repository, filters](QString token) { return repository.list(token, filters); };
-        const BillPage page = co_await m_auth.authorizedRequest(listBills);
-        if (!guard || !m_loads.isCurrent(generation))
-            co_return;
-        m_bills = page.items;
-        m_total = page.total;
-        m_draftTabCount = int(m_drafts.loadIndex(m_auth).tabIds.size());
-    } catch (...) {
-        const QString message = userErrorText(std::current_exception());
-        if (!guard || !m_loads.isCurrent(generation))
-            co_return;
-        m_error = message;
+    BillListQuery filters = query();
+    if (page) {
+        filters.page = page->page;
+        filters.pageSize = page->pageSize;
     }
-    m_loading = false;
-    Q_EMIT changed();
+    return authorized([repository = m_repository, filters](QString token) { return repository.list(token, filters); });
+}
+
+void BillsListController::loaded()
+{
+    m_draftTabCount = int(m_drafts.loadIndex(auth()).tabIds.size());
 }
 
 void BillsListController::startLoad()
@@ -167,7 +152,7 @@ QCoro::Task<BillPage> BillsListController::fetchAllMatching()
     // Copies: the controller may close while the pages arrive.
     const BillingRepository repository = m_repository;
     const BillListQuery filters = query();
-    QPointer<AuthController> auth(&m_auth);
+    QPointer<AuthController> auth(&this->auth());
 
     QList<Bill> result;
     QSet<QString> seen;

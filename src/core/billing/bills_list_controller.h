@@ -2,11 +2,10 @@
 
 #include "core/billing/billing_draft_store.h"
 #include "core/billing/billing_repository.h"
-#include "core/common/request_generation.h"
+#include "core/common/list_loader.h"
 
 #include <QDate>
 #include <QList>
-#include <QObject>
 #include <QString>
 
 #include <optional>
@@ -20,10 +19,11 @@ enum class BillsDateFilter { all, today, yesterday, custom, range };
 // The list's order; each sends its own sortBy and sortOrder.
 enum class BillsSortBy { newest, oldest, recentlyUpdated, invoiceNumber, dueHighToLow, grandTotalHighToLow };
 
-// The state behind the bills list: the filters, the first page of matching bills with the
+// The state behind the bills list: the filters, the matching bills loaded so far with the
 // back-end's total, and how many billing tabs the user keeps open in the store. Every filter
-// change reloads at once. Emits changed() when a load starts and when it ends.
-class BillsListController : public QObject {
+// change reloads at once. The first request carries no paging keys; the pages after it are asked
+// for by number, of the size the first reply had.
+class BillsListController : public ListLoader<BillPage> {
     Q_OBJECT
 public:
     static constexpr int exportPageSize = 200;
@@ -31,10 +31,6 @@ public:
     BillsListController(BillingRepository repository, AuthController &auth, BillingDraftStore drafts, Clock &clock,
                         QObject *parent = nullptr);
 
-    bool isLoading() const { return m_loading; }
-    std::optional<QString> error() const { return m_error; }
-    const QList<Bill> &bills() const { return m_bills; }
-    qint64 total() const { return m_total; }
     QString search() const { return m_search; }
     BillsDateFilter dateFilter() const { return m_dateFilter; }
     std::optional<QDate> customDate() const { return m_customDate; }
@@ -43,10 +39,6 @@ public:
     BillsSortBy sortBy() const { return m_sortBy; }
     std::optional<QString> paymentStatus() const { return m_paymentStatus; }
     int draftTabCount() const { return m_draftTabCount; }
-
-    // Never raises. Only the latest of overlapping loads replaces the rows, the total and the
-    // error, and clears the loading flag; a failure keeps what was shown before.
-    QCoro::Task<> load();
 
     // Each stores its filter and starts a load without waiting for it.
     void setSearch(QString text);
@@ -68,22 +60,15 @@ public:
     static QString sortByKey(BillsSortBy sort);
     static QString sortOrderKey(BillsSortBy sort);
 
-Q_SIGNALS:
-    void changed();
-
 private:
+    Request request(std::optional<PageRequest> page) const override;
+    void loaded() override;
     void startLoad();
 
     BillingRepository m_repository;
-    AuthController &m_auth;
     BillingDraftStore m_drafts;
     Clock &m_clock;
 
-    RequestGeneration m_loads;
-    bool m_loading = false;
-    std::optional<QString> m_error;
-    QList<Bill> m_bills;
-    qint64 m_total = 0;
     QString m_search;
     BillsDateFilter m_dateFilter = BillsDateFilter::all;
     std::optional<QDate> m_customDate;

@@ -1,6 +1,7 @@
 #include "core/common/json_date_time.h"
 
 #include "core/api/format_error.h"
+#include "core/common/matched_instant.h"
 
 #include <QRegularExpression>
 
@@ -11,22 +12,7 @@ QDateTime parsedInstant(const QString &text)
     static const QRegularExpression pattern(QStringLiteral(
         "^([0-9]{4})-([0-9]{2})-([0-9]{2})T([0-9]{2}):([0-9]{2}):([0-9]{2})(?:\\.([0-9]{1,9}))?(?:(Z)|([+-])([0-9]{2}):([0-9]{2}))$"));
     const QRegularExpressionMatch match = pattern.match(text);
-    if (!match.hasMatch())
-        return {};
-    const auto number = [&match](int group) { return match.capturedView(group).toInt(); };
-    const QDate date(number(1), number(2), number(3));
-    // Digits past the third are below a millisecond and dropped.
-    const int ms = match.captured(7).leftJustified(3, QLatin1Char('0'), true).toInt();
-    const QTime time(number(4), number(5), number(6), ms);
-    if (!date.isValid() || !time.isValid())
-        return {};
-    int offsetSeconds = 0;
-    if (!match.capturedView(9).isEmpty()) {
-        if (number(10) > 23 || number(11) > 59)
-            return {};
-        offsetSeconds = (number(10) * 3600 + number(11) * 60) * (match.capturedView(9) == QLatin1String("-") ? -1 : 1);
-    }
-    return QDateTime(date, time, Qt::UTC).addSecs(-offsetSeconds);
+    return match.hasMatch() ? matchedInstant(match) : QDateTime();
 }
 
 } // namespace

@@ -22,7 +22,8 @@ struct PageRequest {
 
 // The state behind a list: the rows of the latest load with the back-end's total and whatever
 // else its Page carries (a sum, the categories of a filter), a loading flag and an error text.
-// Page is the route's reply: `items` (a QList of rows with an `id`) and `total`.
+// Page is the route's reply: `items` (a QList of rows, with an `id` where the route pages) and
+// `total`.
 //
 // A controller derives from it, keeps its query (search text, filters) and answers request()
 // with a copy of that query; the loader does the rest: only the latest of overlapping loads
@@ -30,7 +31,8 @@ struct PageRequest {
 // back-end's message (or the failure text given), and a change is sent before a reload with
 // changeThenReload(). A paged list sends its first request without paging keys, as the route
 // takes it, and then asks for page 2, 3, … of the size the first reply had; a row that moved
-// between pages is kept once; a failed next page keeps the rows and loadMore() tries again.
+// between pages is kept once (by its `id`: rows without one are each kept); a failed next page
+// keeps the rows and loadMore() tries again.
 //
 //     class ExpenseController : public ListLoader<ExpensePage> {
 //         Request request(std::optional<PageRequest>) const override
@@ -106,16 +108,8 @@ public:
             if (!guard || !m_loads.isCurrent(generation))
                 co_return;
             QList<Item> rows = std::move(m_page.items);
-            QSet<QString> seen;
-            for (const Item &row : std::as_const(rows))
-                seen.insert(row.id);
             const qsizetype before = rows.size();
-            for (Item &row : page.items) {
-                if (!seen.contains(row.id)) {
-                    seen.insert(row.id);
-                    rows.append(std::move(row));
-                }
-            }
+            appendNew(rows, std::move(page.items));
             // A page that brings nothing new would only repeat itself.
             m_exhausted = rows.size() == before;
             m_page = std::move(page);
@@ -167,18 +161,7 @@ protected:
     // loader is gone. Never raises.
     QCoro::Task<bool> changeThenReload(std::function<QCoro::Task<>(QString token)> change)
     {
-        QPointer<ListLoaderBase> guard(this);
-        m_error.reset();
-        const std::optional<QString> failure = co_await failureOfAuthorizedRequest(auth(), std::move(change));
-        if (!guard)
-            co_return false;
-        if (failure) {
-            m_error = failure;
-            Q_EMIT changed();
-            co_return false;
-        }
-        co_await load();
-        co_return true;
+        return ::changeThenReload(QPointer<ListLoaderBase>(this), &ListLoader::m_error, auth(), std::move(change));
     }
 
     // The same for a change whose reply the caller keeps (the document a conversion made): the
@@ -207,6 +190,24 @@ protected:
     }
 
 private:
+    // Rows with an id are kept once; rows without one are all new.
+    static void appendNew(QList<Item> &rows, QList<Item> next)
+    {
+        if constexpr (requires(const Item &row) { row.id; }) {
+            QSet<QString> seen;
+            for (const Item &row : std::as_const(rows))
+                seen.insert(row.id);
+            for (Item &row : next) {
+                if (!seen.contains(row.id)) {
+                    seen.insert(row.id);
+                    rows.append(std::move(row));
+                }
+            }
+        } else {
+            rows.append(std::move(next));
+        }
+    }
+
     template <typename Call>
     static QCoro::Task<Page> countedItems(AuthController &auth, Call call)
     {

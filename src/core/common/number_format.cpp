@@ -113,12 +113,41 @@ QString formatRate(double percent)
 {
     if (!std::isfinite(percent))
         return nonFiniteText;
+    return formatBareRate(percent) + QLatin1Char('%');
+}
+
+QString formatBareRate(double percent)
+{
+    if (!std::isfinite(percent))
+        return nonFiniteText;
     QString text = formatDecimal(percent, 2);
-    while (text.endsWith(QLatin1Char('0')))
-        text.chop(1);
-    if (text.endsWith(QLatin1Char('.')))
-        text.chop(1);
-    return text + QLatin1Char('%');
+    if (text.contains(QLatin1Char('.'))) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+    }
+    return text;
+}
+
+bool isRefundableNet(double netPayable)
+{
+    return std::isfinite(netPayable) && formatDecimal(netPayable, 2).startsWith(QLatin1Char('-'));
+}
+
+QString formatBareNetPayable(double netPayable)
+{
+    if (!std::isfinite(netPayable))
+        return nonFiniteText;
+    return formatDecimal(std::fabs(netPayable), 2) +
+           (isRefundableNet(netPayable) ? QStringLiteral(" (refundable)") : QStringLiteral(" (payable)"));
+}
+
+QString formatNetPayable(double netPayable)
+{
+    if (!std::isfinite(netPayable))
+        return nonFiniteText;
+    return QStringLiteral("₹") + formatBareNetPayable(netPayable);
 }
 
 QString formatQuantity(double value)

@@ -25,6 +25,16 @@ QString formatCompactAmount(double value);
 
 // A percentage rate with up to two decimals, trailing zeros trimmed: "2.5%", "0.13%", "18%".
 QString formatRate(double percent);
+// The same rate without the sign, for columns whose header carries it: "2.5", "0.25", "18".
+QString formatBareRate(double percent);
+
+// A GST head's net: refundable when it is below zero once rounded to paise (-0.004 is payable,
+// so "0.00 (refundable)" never appears).
+bool isRefundableNet(double netPayable);
+// The net's magnitude and its direction: "₹150.00 (refundable)", "₹0.00 (payable)".
+QString formatNetPayable(double netPayable);
+// The same without the rupee sign, for PDFs: "150.00 (refundable)".
+QString formatBareNetPayable(double netPayable);
 
 // A quantity with two decimals: "2.00".
 QString formatQuantity(double value);

@@ -1,30 +1,9 @@
 #include "core/invoice/invoice_pdf_worker.h"
 
 #include "core/invoice/invoice_pdf_builder.h"
-
-#include <QCoroThread>
-#include <QThread>
-
-#include <exception>
-#include <memory>
+#include "core/pdf/pdf_off_thread.h"
 
 QCoro::Task<QByteArray> buildInvoicesPdfOffThread(QList<InvoiceView> views)
 {
-    auto bytes = std::make_shared<QByteArray>();
-    auto error = std::make_shared<std::exception_ptr>();
-    std::unique_ptr<QThread> thread(QThread::create([views, bytes, error] {
-        try {
-            *bytes = buildInvoicesPdf(views);
-        } catch (...) {
-            *error = std::current_exception();
-        }
-    }));
-    thread->start();
-    // Waits on the thread itself, not on a signal that may have been sent already.
-    auto finished = qCoro(thread.get());
-    co_await finished.waitForFinished();
-    thread->wait();
-    if (*error)
-        std::rethrow_exception(*error);
-    co_return *bytes;
+    return buildPdfOffThread([views = std::move(views)] { return buildInvoicesPdf(views); });
 }

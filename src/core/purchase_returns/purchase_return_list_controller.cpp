@@ -2,8 +2,14 @@
 
 PurchaseReturnListController::PurchaseReturnListController(PurchaseReturnRepository repository, AuthController &auth,
                                                            QObject *parent)
-    : ReturnListLoader(
-          [repository](QString token) { return repository.listAll(token); },
-          QStringLiteral("Failed to load purchase returns."), auth, parent)
+    : ListLoader(auth, parent, Paging::None, QStringLiteral("Failed to load purchase returns."))
+    , m_repository(std::move(repository))
 {
 }
+
+PurchaseReturnListController::Request PurchaseReturnListController::request(std::optional<PageRequest>) const
+{
+    return authorizedItems([repository = m_repository](QString token) { return repository.listAll(token); });
+}
+
+#include "moc_purchase_return_list_controller.cpp"

@@ -1,57 +1,25 @@
 #include "core/purchases/purchase_list_controller.h"
 
 #include "core/auth/auth_controller.h"
-#include "core/common/debouncer.h"
-#include "core/common/user_error_text.h"
-
-#include <QPointer>
 
 PurchaseListController::PurchaseListController(PurchaseRepository repository, AuthController &auth, Clock &clock,
                                                QObject *parent)
-    : QObject(parent)
+    : ListLoader(auth, parent)
     , m_repository(std::move(repository))
-    , m_auth(auth)
-    , m_searchDelay(new Debouncer(clock, searchDelayMs, this))
 {
-    connect(m_searchDelay, &Debouncer::fired, this, [this] { (void)load(); });
+    delayLoads(clock, searchDelayMs);
 }
 
-QCoro::Task<> PurchaseListController::load()
+PurchaseListController::Request PurchaseListController::request(std::optional<PageRequest>) const
 {
-    QPointer<PurchaseListController> guard(this);
-    const RequestGeneration::Token generation = m_loads.next();
-    m_loading = true;
-    m_error.reset();
-    Q_EMIT changed();
-
-    try {
-        const PurchaseRepository repository = m_repository;
-        const std::optional<QString> search = m_search.isEmpty() ? std::nullopt : std::optional(m_search);
-        const auto listPurchases = [repository, search](QString token) { return repository.list(token, search); };
-        const PurchasePage page = co_await m_auth.authorizedRequest(listPurchases);
-        if (!guard || !m_loads.isCurrent(generation))
-            co_return;
-        m_items = page.items;
-        m_total = page.total;
-    } catch (...) {
-        const QString message = userErrorText(std::current_exception());
-        if (!guard || !m_loads.isCurrent(generation))
-            co_return;
-        m_error = message;
-    }
-    m_loading = false;
-    Q_EMIT changed();
+    const std::optional<QString> search = m_search.isEmpty() ? std::nullopt : std::optional(m_search);
+    return authorized([repository = m_repository, search](QString token) { return repository.list(token, search); });
 }
 
 void PurchaseListController::setSearch(const QString &text)
 {
     m_search = text.trimmed();
-    m_searchDelay->restart();
-}
-
-void PurchaseListController::dispose()
-{
-    m_searchDelay->cancel();
+    scheduleLoad();
 }
 
 #include "moc_purchase_list_controller.cpp"

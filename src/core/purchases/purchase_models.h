@@ -73,6 +73,7 @@ struct PurchaseListItem {
     std::optional<QString> convertedToPurchaseId; // a converted purchase order
 
     static PurchaseListItem fromJson(const Json &json);
+    bool operator==(const PurchaseListItem &) const = default;
 };
 
 // One list reply and how many records match in all.

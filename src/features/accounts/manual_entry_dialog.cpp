@@ -6,20 +6,18 @@
 #include "core/common/number_format.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/app_text_field.h"
-#include "ui/widgets/busy_button.h"
-#include "ui/widgets/submit_guard.h"
 #include "features/accounts/account_screen_support.h"
 #include "platform/ui/navigator.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
 namespace {
 
-constexpr int entryDialogWidth = 420;
+// The dialog is 420 wide with its margins.
+constexpr int entryFieldsWidth = 372;
 
 } // namespace
 
@@ -34,71 +32,45 @@ QList<std::pair<ManualTransactionType, QString>> ManualEntryDialog::typeLabels()
 
 ManualEntryDialog::ManualEntryDialog(const AppTheme &theme, Account account, AccountController *controller,
                                      QWidget *parent)
-    : QWidget(parent)
+    : FormDialog({.title = QStringLiteral("New entry — ") + account.name,
+                  .name = QStringLiteral("manualEntryDialog"),
+                  .titleName = QStringLiteral("dialogTitle"),
+                  .errorName = QStringLiteral("dialogError"),
+                  .titleRole = AppTheme::HeadlineSmall,
+                  .fieldsWidth = entryFieldsWidth,
+                  .scrolls = false},
+                 parent)
     , m_account(std::move(account))
     , m_controller(controller)
 {
-    setObjectName(QStringLiteral("manualEntryDialog"));
-    setMinimumWidth(entryDialogWidth);
-    auto *layout = new QVBoxLayout(this);
-    layout->setSpacing(4);
-    auto *title = createLabel(QStringLiteral("New entry — ") + m_account.name, theme,
-                              {.role = AppTheme::HeadlineSmall, .proportionalFigures = true}, this);
-    title->setObjectName(QStringLiteral("dialogTitle"));
-    layout->addWidget(title);
-    layout->addSpacing(12);
-
-    layout->addWidget(createLabel(QStringLiteral("Type"), theme, {.role = AppTheme::BodySmall, .color = TextColor::Muted},
-                                  this));
-    m_type = new QComboBox(this);
+    QWidget *form = fieldArea();
+    QVBoxLayout *column = fields();
+    column->setSpacing(4);
+    column->addWidget(
+        createLabel(QStringLiteral("Type"), theme, {.role = AppTheme::BodySmall, .color = TextColor::Muted}, form));
+    m_type = new QComboBox(form);
     m_type->setObjectName(QStringLiteral("entryTypeField"));
     m_type->setAccessibleName(QStringLiteral("Type"));
     for (const auto &[type, label] : typeLabels())
         m_type->addItem(label, int(type));
-    layout->addWidget(m_type);
-    layout->addSpacing(12);
+    column->addWidget(m_type);
+    column->addSpacing(12);
 
-    m_amount = new AppTextField(theme, QStringLiteral("Amount"), this);
+    m_amount = new AppTextField(theme, QStringLiteral("Amount"), form);
     m_amount->setObjectName(QStringLiteral("amountField"));
     m_amount->lineEdit()->setObjectName(QStringLiteral("amountField"));
     m_amount->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    m_note = new AppTextField(theme, QStringLiteral("Note (optional)"), this);
+    m_note = new AppTextField(theme, QStringLiteral("Note (optional)"), form);
     m_note->setObjectName(QStringLiteral("noteField"));
     m_note->lineEdit()->setObjectName(QStringLiteral("noteField"));
-    layout->addWidget(m_amount);
-    layout->addWidget(m_note);
-
-    m_error = createLabel(QString(), theme, {.role = AppTheme::BodyMedium, .color = TextColor::Error}, this);
-    m_error->setObjectName(QStringLiteral("dialogError"));
-    m_error->hide();
-    layout->addWidget(m_error);
-    layout->addSpacing(12);
-
-    auto *actions = new QHBoxLayout;
-    actions->addStretch(1);
-    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    m_cancel->setObjectName(QStringLiteral("cancelButton"));
-    m_cancel->setProperty("variant", QStringLiteral("text"));
-    connect(m_cancel, &QPushButton::clicked, this, [this] { Navigator::popRoute(this); });
-    m_save = new BusyButton(QStringLiteral("Save"), Qt::white, this);
-    m_save->setObjectName(QStringLiteral("saveButton"));
-    connect(m_save, &QPushButton::clicked, this, &ManualEntryDialog::submit);
-    connect(m_amount->lineEdit(), &QLineEdit::returnPressed, this, &ManualEntryDialog::submit);
-    connect(m_note->lineEdit(), &QLineEdit::returnPressed, this, &ManualEntryDialog::submit);
-    actions->addWidget(m_cancel);
-    actions->addWidget(m_save);
-    layout->addLayout(actions);
-    m_guard = new SubmitGuard(this, {m_save});
+    column->addWidget(m_amount);
+    column->addWidget(m_note);
+    submitOnEnter(m_amount->lineEdit());
+    submitOnEnter(m_note->lineEdit());
     m_amount->lineEdit()->setFocus(Qt::OtherFocusReason);
 }
 
-void ManualEntryDialog::submit()
-{
-    const SubmitGuard::Action action = [this] { return save(); };
-    (void)m_guard->run(action);
-}
-
-QCoro::Task<> ManualEntryDialog::save()
+QCoro::Task<bool> ManualEntryDialog::save()
 {
     const std::optional<QString> amountError = amountCheckError(m_amount->text());
     m_amount->setErrorText(amountError.value_or(QString()));
@@ -106,23 +78,16 @@ QCoro::Task<> ManualEntryDialog::save()
         InputLimits::textProblem(m_note->text().trimmed(), InputLimits::TextKind::note);
     m_note->setErrorText(noteError.value_or(QString()));
     if (amountError || noteError || !m_controller)
-        co_return;
+        co_return false;
     QPointer<ManualEntryDialog> guard(this);
-    m_cancel->setEnabled(false);
+    QPointer<AccountController> controller = m_controller;
     const auto type = ManualTransactionType(m_type->currentData().toInt());
     const double amount = *parseDecimal(m_amount->text().trimmed());
     const QString note = m_note->text().trimmed();
-    const bool saved = co_await m_controller->createManualTransaction(m_account.id, type, amount, note);
-    if (!guard)
-        co_return;
-    m_cancel->setEnabled(true);
-    if (saved) {
-        Navigator::popRoute(this);
-        co_return;
-    }
-    const std::optional<QString> error = m_controller ? m_controller->error() : std::nullopt;
-    m_error->setText(error.value_or(QString()));
-    m_error->setVisible(error.has_value());
+    const bool saved = co_await controller->createManualTransaction(m_account.id, type, amount, note);
+    if (guard && !saved)
+        showError(controller ? controller->error().value_or(QString()) : QString());
+    co_return saved;
 }
 
 QCoro::Task<> showManualEntryDialog(const QWidget *context, Account account, AccountController *controller)

@@ -3,22 +3,19 @@
 #include "core/accounts/account_controller.h"
 #include "core/accounts/account_models.h"
 
+#include "ui/widgets/form_dialog.h"
+
 #include <QPointer>
-#include <QWidget>
 
 #include <qcorotask.h>
 
 class AppTextField;
 class AppTheme;
-class BusyButton;
 class QComboBox;
-class QLabel;
-class QPushButton;
-class SubmitGuard;
 
 // Posts capital brought in, a withdrawal or an expense to one account through the page's
 // controller; stays open with the controller's error when the back-end refuses.
-class ManualEntryDialog : public QWidget {
+class ManualEntryDialog : public FormDialog {
     Q_OBJECT
 public:
     ManualEntryDialog(const AppTheme &theme, Account account, AccountController *controller,
@@ -27,19 +24,15 @@ public:
     // The entry types with their labels, in the order offered.
     static QList<std::pair<ManualTransactionType, QString>> typeLabels();
 
-private:
-    void submit();
-    QCoro::Task<> save();
+protected:
+    QCoro::Task<bool> save() override;
 
+private:
     Account m_account;
     QPointer<AccountController> m_controller;
     QComboBox *m_type;
     AppTextField *m_amount;
     AppTextField *m_note;
-    QLabel *m_error;
-    QPushButton *m_cancel;
-    BusyButton *m_save;
-    SubmitGuard *m_guard;
 };
 
 // Opens the dialog over context; completes when it closes.

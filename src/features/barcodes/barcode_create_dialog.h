@@ -1,18 +1,17 @@
 #pragma once
 
+#include "ui/widgets/form_dialog.h"
+
 #include <QCoro/QCoroTask>
-#include <QWidget>
 
 class AppTextField;
 class AppTheme;
 class BarcodeController;
-class BusyButton;
-class SubmitGuard;
 
 // "Create barcode": an optional value (blank lets the back-end make one). Stays open with the
 // controller's error when the back-end refuses; while the request runs "Create" is disabled and
 // the dialog cannot be dismissed.
-class BarcodeCreateDialog : public QWidget {
+class BarcodeCreateDialog : public FormDialog {
     Q_OBJECT
 public:
     BarcodeCreateDialog(BarcodeController &controller, const AppTheme &theme, QWidget *parent = nullptr);
@@ -21,13 +20,9 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    QCoro::Task<bool> save() override;
 
 private:
-    void submit();
-    QCoro::Task<> create();
-
     BarcodeController &m_controller;
     AppTextField *m_value;
-    BusyButton *m_create;
-    SubmitGuard *m_guard;
 };

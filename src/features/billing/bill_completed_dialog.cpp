@@ -1,6 +1,7 @@
 #include "features/billing/bill_completed_dialog.h"
 
 #include "ui/widgets/label_factory.h"
+#include "ui/widgets/literal_text.h"
 #include "core/common/number_format.h"
 #include "ui/theme/app_theme.h"
 #include "features/billing/bill_text.h"
@@ -45,7 +46,7 @@ BillCompletedDialog::BillCompletedDialog(const Bill &bill, QPointer<InvoiceShare
     connect(close, &QPushButton::clicked, this, [this] { Navigator::popRoute(this); });
     const QString billId = bill.id;
     const auto shareButton = [this](const QString &text, const QString &name) {
-        auto *button = new QPushButton(text, this);
+        auto *button = new QPushButton(literalText(text), this);
         button->setObjectName(name);
         button->setProperty("variant", QStringLiteral("text"));
         return button;

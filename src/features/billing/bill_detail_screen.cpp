@@ -3,6 +3,7 @@
 #include "core/auth/auth_controller.h"
 #include "ui/widgets/label_factory.h"
 #include "core/common/number_format.h"
+#include "ui/widgets/literal_text.h"
 #include "ui/widgets/scrollable_page.h"
 #include "core/common/user_error_text.h"
 #include "ui/layout/document_page_body.h"
@@ -47,7 +48,7 @@ QFrame *divider(QWidget *parent)
 
 QPushButton *invoiceButton(const QString &text, const QString &icon, const QString &name, QWidget *parent)
 {
-    auto *button = new QPushButton(text, parent);
+    auto *button = new QPushButton(literalText(text), parent);
     button->setObjectName(name);
     button->setProperty("variant", QStringLiteral("secondary"));
     button->setIcon(AppIcons::icon(icon, AppTheme::current().colors().secondaryText));

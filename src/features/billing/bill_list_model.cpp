@@ -63,6 +63,16 @@ void BillListModel::setBills(QList<Bill> bills)
     endResetModel();
 }
 
+void BillListModel::appendBills(QList<Bill> bills)
+{
+    if (bills.isEmpty())
+        return;
+    const int first = int(m_bills.size());
+    beginInsertRows({}, first, first + int(bills.size()) - 1);
+    m_bills.append(std::move(bills));
+    endInsertRows();
+}
+
 void BillListModel::setSelected(const QString &id, bool selected)
 {
     if (selected == m_selected.contains(id))

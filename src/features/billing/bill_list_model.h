@@ -29,6 +29,8 @@ public:
 
     const QList<Bill> &bills() const { return m_bills; }
     void setBills(QList<Bill> bills);
+    // The rows of a next page, below those shown.
+    void appendBills(QList<Bill> bills);
     Bill billAt(int row) const { return m_bills.at(row); }
 
     // In the order they were selected.

@@ -16,6 +16,7 @@
 #include "ui/widgets/busy_button.h"
 #include "ui/widgets/keyboard_search_dropdown.h"
 #include "ui/widgets/lazy_row_list.h"
+#include "ui/widgets/search_field.h"
 #include "ui/widgets/segmented_button.h"
 #include "features/billing/bill_completed_dialog.h"
 #include "features/billing/bill_totals_panel.h"
@@ -50,16 +51,6 @@ const QDate firstBillDay(2020, 1, 1);
 
 const QList<BillTaxMode> taxModes{BillTaxMode::withGst, BillTaxMode::withoutGst, BillTaxMode::reverseGst};
 
-QLineEdit *searchField(const AppTheme &theme, const QString &hint, const QString &name, QWidget *parent)
-{
-    auto *field = new QLineEdit(parent);
-    field->setObjectName(name);
-    field->setPlaceholderText(hint);
-    field->setAccessibleName(hint);
-    field->addAction(AppIcons::icon(QStringLiteral("search"), theme.colors().mutedText), QLineEdit::LeadingPosition);
-    return field;
-}
-
 // A dense result row: a title and, when there is one, a second line.
 QWidget *resultRow(const AppTheme &theme, const QString &title, const QString &subtitle)
 {
@@ -79,7 +70,7 @@ CircularProgressIndicator *endSpinner(const AppTheme &theme, QLineEdit *field)
     auto *spinner = new CircularProgressIndicator(theme.colors().primary, field);
     spinner->setFixedSize(smallSpinner, smallSpinner);
     spinner->hide();
-    field->setTextMargins(0, 0, smallSpinner + 8, 0);
+    field->setTextMargins(field->textMargins().left(), 0, smallSpinner + 8, 0);
     return spinner;
 }
 
@@ -173,8 +164,8 @@ QWidget *BillingFormBody::buildCustomerCard(const AppTheme &theme)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
 
-    m_customerField = searchField(theme, QStringLiteral("Search a customer (or leave blank for walk-in)"),
-                                  QStringLiteral("customerSearchField"), body);
+    m_customerField = new SearchField(theme, QStringLiteral("Search a customer (or leave blank for walk-in)"),
+                                      QStringLiteral("customerSearchField"), body);
     m_customerSearching = endSpinner(theme, m_customerField);
     m_customerDropdown = new KeyboardSearchDropdown(theme, m_customerField, body);
     m_customerDropdown->setMaxHeight(customerListHeight);
@@ -274,8 +265,8 @@ QWidget *BillingFormBody::buildItemsCard(const AppTheme &theme)
     column->addWidget(m_barcode);
     column->addSpacing(8);
 
-    m_productField = searchField(theme, QStringLiteral("Search a product to add"), QStringLiteral("productSearchField"),
-                                 body);
+    m_productField = new SearchField(theme, QStringLiteral("Search a product to add"),
+                                     QStringLiteral("productSearchField"), body);
     m_productSearching = endSpinner(theme, m_productField);
     m_productDropdown = new KeyboardSearchDropdown(theme, m_productField, body);
     m_productDropdown->setMaxHeight(productListHeight);

@@ -1,14 +1,13 @@
 #include "features/billing/bills_list_screen.h"
 
-#include "ui/widgets/varomint_native_ad.h"
+#include "ui/widgets/literal_text.h"
 #include "core/billing/bills_list_controller.h"
 #include "core/common/date_text.h"
 #include "core/common/ist_time.h"
 #include "ui/widgets/label_factory.h"
-#include "ui/widgets/scrollable_page.h"
 #include "core/common/user_error_text.h"
 #include "ui/layout/circular_progress_indicator.h"
-#include "ui/layout/list_screen_header.h"
+#include "ui/layout/list_page.h"
 #include "core/permissions/permission_map.h"
 #include "core/session/store_session.h"
 #include "ui/theme/app_icons.h"
@@ -70,21 +69,9 @@ constexpr StatusEntry statusEntries[] = {
     {"Due", "DUE"},
 };
 
-QPushButton *headerAction(const QString &text, const QString &icon, const QString &name, bool outlined,
-                          const AppTheme &theme)
-{
-    auto *button = new QPushButton(text);
-    button->setObjectName(name);
-    const QColor color = outlined ? theme.colors().secondaryText : theme.colors().onPrimary;
-    button->setIcon(AppIcons::icon(icon, color));
-    if (outlined)
-        button->setProperty("variant", QStringLiteral("secondary"));
-    return button;
-}
-
 QPushButton *chip(const QString &text, QWidget *parent)
 {
-    auto *button = new QPushButton(text, parent);
+    auto *button = new QPushButton(literalText(text), parent);
     button->setProperty("variant", QStringLiteral("chip"));
     button->setCheckable(true);
     return button;
@@ -111,66 +98,42 @@ BillsListScreen::BillsListScreen(const StoreSession &session, ImportOpener impor
     , m_importOpener(importOpenerOrWizard(std::move(importOpener), session))
 {
     setObjectName(QStringLiteral("billsListScreen"));
-    m_pending = new QWidget(this);
-    auto *pendingLayout = new QVBoxLayout(m_pending);
-    pendingLayout->addWidget(new CircularProgressIndicator(AppTheme::current().colors().primary, m_pending), 0,
-                             Qt::AlignCenter);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_pending);
-}
-
-void BillsListScreen::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (!m_controller)
-        initialize();
-}
-
-int BillsListScreen::activeChoiceCount() const
-{
-    if (!m_controller)
-        return 0;
-    return (m_controller->paymentStatus() ? 1 : 0) + (m_controller->dateFilter() != BillsDateFilter::all ? 1 : 0) +
-           (m_controller->sortBy() != BillsSortBy::recentlyUpdated ? 1 : 0);
-}
-
-void BillsListScreen::initialize()
-{
     const AppTheme &theme = AppTheme::current();
-    const StoreSession &session = m_session;
     const bool canManage = session.permissions().canManage(PermissionModule::Billing);
     m_controller = new BillsListController(session.repository<BillingRepository>(), session.auth(),
                                            BillingDraftStore(session.preferences(), session.storeId()),
                                            session.clock(), this);
 
-    auto *content = new QWidget(this);
-    QWidget *page = makeScrollablePage(content);
-    auto *column = new QVBoxLayout(page);
-    column->setContentsMargins(24, 24, 24, 24);
-    column->setSpacing(0);
-
     // Header. A bulk export hands out customer data, so it needs the rights that change bills.
     QList<QWidget *> actions;
     if (canManage) {
-        m_downloadAll = headerAction(QStringLiteral("Download PDF"), QStringLiteral("picture_as_pdf"),
-                                     QStringLiteral("downloadAllButton"), true, theme);
+        m_downloadAll = ListPage::action(QStringLiteral("Download PDF"), QStringLiteral("picture_as_pdf"),
+                                         QStringLiteral("downloadAllButton"), ListPage::ActionStyle::Outlined);
         connect(m_downloadAll, &QPushButton::clicked, this, [this] { (void)downloadAllMatching(); });
-        actions << m_downloadAll;
-        QPushButton *import = headerAction(QStringLiteral("Bulk import"), QStringLiteral("upload_file"),
-                                           QStringLiteral("bulkImportButton"), true, theme);
+        QPushButton *import = ListPage::action(QStringLiteral("Bulk import"), QStringLiteral("upload_file"),
+                                               QStringLiteral("bulkImportButton"), ListPage::ActionStyle::Outlined);
         connect(import, &QPushButton::clicked, this, [this] { (void)showImportSheet(); });
-        QPushButton *add = headerAction(QStringLiteral("New bill"), QStringLiteral("add"),
-                                        QStringLiteral("newBillButton"), false, theme);
+        QPushButton *add = ListPage::action(QStringLiteral("New bill"), QStringLiteral("add"),
+                                            QStringLiteral("newBillButton"), ListPage::ActionStyle::Filled);
         connect(add, &QPushButton::clicked, this, [this] { (void)openBilling(true); });
-        actions << import << add;
+        actions = {m_downloadAll, import, add};
     }
-    m_header = new ListScreenHeader(theme, QStringLiteral("Bills"), QString(), actions, page);
-    column->addWidget(m_header);
-    column->addSpacing(16);
+    m_page = new ListPage(*m_controller,
+                          {.title = QStringLiteral("Bills"),
+                           .actions = actions,
+                           .listName = QStringLiteral("billList"),
+                           .errorName = QStringLiteral("billsError"),
+                           .loadingName = QStringLiteral("billsLoading"),
+                           .emptyName = QStringLiteral("billsEmpty"),
+                           .empty = {.icon = QStringLiteral("receipt_long"),
+                                     .iconStyle = AppIcons::Style::Outlined,
+                                     .title = QStringLiteral("No bills yet"),
+                                     .body = QStringLiteral("Complete a bill to see it here."),
+                                     .topMargin = 48}},
+                          this);
 
     // Drafts banner. "Open" changes the open tabs, so it asks for the same rights as "New bill".
-    m_banner = tintedStrip(QStringLiteral("draftsBanner"), page);
+    m_banner = tintedStrip(QStringLiteral("draftsBanner"), m_page);
     auto *banner = new QHBoxLayout(m_banner);
     banner->setContentsMargins(16, 10, 12, 10);
     banner->setSpacing(12);
@@ -187,29 +150,27 @@ void BillsListScreen::initialize()
         connect(open, &QPushButton::clicked, this, [this] { (void)openBilling(false); });
         banner->addWidget(open);
     }
-    column->addWidget(m_banner);
-    column->addSpacing(12);
+    m_page->addBanner(m_banner);
 
     // Search: every keystroke reloads.
-    m_search = new QLineEdit(page);
-    m_search->setObjectName(QStringLiteral("billSearchField"));
-    m_search->setPlaceholderText(QStringLiteral("Search invoice number, customer name, or date"));
-    m_search->setAccessibleName(m_search->placeholderText());
-    m_search->addAction(AppIcons::icon(QStringLiteral("search"), theme.colors().mutedText), QLineEdit::LeadingPosition);
+    m_search = m_page->addSearchField(QStringLiteral("Search invoice number, customer name, or date"),
+                                      QStringLiteral("billSearchField"));
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) { m_controller->setSearch(text); });
-    column->addWidget(m_search);
-    column->addSpacing(8);
 
-    // "Sort & filter" toggle.
+    // "Sort & filter" toggle ("&&": a single "&" would be a mnemonic).
+    auto *filters = new QWidget(m_page);
+    auto *filterColumn = new QVBoxLayout(filters);
+    filterColumn->setContentsMargins(0, 0, 0, 0);
+    filterColumn->setSpacing(0);
     auto *toggleRow = new QHBoxLayout;
     toggleRow->setSpacing(6);
-    m_toggle = new QPushButton(QStringLiteral("Sort & filter"), page);
+    m_toggle = new QPushButton(literalText(QStringLiteral("Sort & filter")), filters);
     m_toggle->setObjectName(QStringLiteral("sortFilterToggle"));
     m_toggle->setProperty("variant", QStringLiteral("text"));
     m_toggle->setIcon(AppIcons::icon(QStringLiteral("tune"), theme.colors().primary));
     connect(m_toggle, &QPushButton::clicked, this, &BillsListScreen::toggleFilterPanel);
     toggleRow->addWidget(m_toggle);
-    m_choiceCount = createLabel(QString(), theme, {.role = AppTheme::LabelSmall, .color = TextColor::OnInk}, page);
+    m_choiceCount = createLabel(QString(), theme, {.role = AppTheme::LabelSmall, .color = TextColor::OnInk}, filters);
     m_choiceCount->setObjectName(QStringLiteral("activeChoiceCount"));
     m_choiceCount->setAlignment(Qt::AlignCenter);
     m_choiceCount->setMinimumWidth(18);
@@ -218,24 +179,21 @@ void BillsListScreen::initialize()
                                                 "padding: 0px 5px; }")
                                      .arg(theme.colors().primary.name()));
     toggleRow->addWidget(m_choiceCount);
-    m_toggleArrow = new QLabel(page);
+    m_toggleArrow = new QLabel(filters);
     toggleRow->addWidget(m_toggleArrow);
     toggleRow->addStretch(1);
-    column->addLayout(toggleRow);
-
-    m_panel = buildFilterPanel(page);
+    filterColumn->addLayout(toggleRow);
+    m_panel = buildFilterPanel(filters);
     m_panel->hide();
-    column->addWidget(m_panel);
-
-    m_error = createLabel(QString(), theme, {.role = AppTheme::BodyMedium, .color = TextColor::Error}, page);
-    m_error->setObjectName(QStringLiteral("billsError"));
-    m_error->setContentsMargins(0, 8, 0, 0);
-    m_error->hide();
-    column->addWidget(m_error);
-    column->addSpacing(8);
+    filterColumn->addWidget(m_panel);
+    m_page->addFilter(filters);
 
     // Selection bar. The export of the selection sits at its end.
-    m_selectionBar = tintedStrip(QStringLiteral("selectionBar"), page);
+    auto *selectionArea = new QWidget(m_page);
+    auto *selectionColumn = new QVBoxLayout(selectionArea);
+    selectionColumn->setContentsMargins(0, 0, 0, 0);
+    selectionColumn->setSpacing(0);
+    m_selectionBar = tintedStrip(QStringLiteral("selectionBar"), selectionArea);
     auto *selection = new QHBoxLayout(m_selectionBar);
     selection->setContentsMargins(16, 6, 12, 6);
     m_selectionText = createLabel(QString(), theme, {.role = AppTheme::TitleSmall}, m_selectionBar);
@@ -259,58 +217,20 @@ void BillsListScreen::initialize()
         connect(m_downloadSelected, &QPushButton::clicked, this, [this] { (void)downloadSelected(); });
         selection->addWidget(m_downloadSelected);
     }
-    column->addWidget(m_selectionBar);
-
-    m_selectAll = new QCheckBox(page);
+    selectionColumn->addWidget(m_selectionBar);
+    m_selectAll = new QCheckBox(selectionArea);
     m_selectAll->setObjectName(QStringLiteral("selectAll"));
-    column->addWidget(m_selectAll);
-    column->addSpacing(8);
-    column->addWidget(new VaromintNativeAd(page));
+    selectionColumn->addWidget(m_selectAll);
+    m_page->setSelectionBar(selectionArea);
 
     // Rows.
     m_model = new BillListModel(this);
     m_delegate = new BillCardDelegate(theme, this);
-    m_list = new QListView(page);
-    m_list->setObjectName(QStringLiteral("billList"));
-    m_list->setModel(m_model);
-    m_list->setItemDelegate(m_delegate);
-    m_list->setUniformItemSizes(true);
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setSelectionMode(QAbstractItemView::NoSelection);
-    m_list->setFocusPolicy(Qt::NoFocus);
-    // The page scrolls, the list does not: it is as tall as its cards.
-    m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_list->viewport()->setAutoFillBackground(false);
-    column->addWidget(m_list);
+    m_list = m_page->setPaintedRows(m_model, m_delegate);
 
-    m_loading = new CircularProgressIndicator(theme.colors().primary, page);
-    m_loading->setObjectName(QStringLiteral("billsLoading"));
-    column->addWidget(m_loading, 0, Qt::AlignHCenter);
-
-    m_empty = new QWidget(page);
-    m_empty->setObjectName(QStringLiteral("billsEmpty"));
-    auto *empty = new QVBoxLayout(m_empty);
-    empty->setContentsMargins(0, 48, 0, 0);
-    auto *icon = new QLabel(m_empty);
-    icon->setPixmap(AppIcons::pixmap(QStringLiteral("receipt_long"), 40, theme.colors().primary,
-                                     AppIcons::Style::Outlined, devicePixelRatioF()));
-    empty->addWidget(icon, 0, Qt::AlignHCenter);
-    empty->addSpacing(16);
-    QLabel *emptyTitle = createLabel(QStringLiteral("No bills yet"), theme, {.role = AppTheme::TitleMedium}, m_empty);
-    emptyTitle->setAlignment(Qt::AlignCenter);
-    empty->addWidget(emptyTitle);
-    empty->addSpacing(4);
-    QLabel *emptyBody = createLabel(QStringLiteral("Complete a bill to see it here."), theme,
-                                    {.role = AppTheme::BodyMedium}, m_empty);
-    emptyBody->setAlignment(Qt::AlignCenter);
-    empty->addWidget(emptyBody);
-    column->addWidget(m_empty);
-    column->addStretch(1);
-
-    layout()->replaceWidget(m_pending, content);
-    delete m_pending;
-    m_pending = nullptr;
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_page);
 
     connect(m_clearSelection, &QPushButton::clicked, m_model, &BillListModel::clearSelection);
     connect(m_selectAll, &QCheckBox::clicked, this,
@@ -328,7 +248,12 @@ void BillsListScreen::initialize()
     });
     connect(m_controller, &BillsListController::changed, this, &BillsListScreen::refresh);
     refresh();
-    (void)m_controller->load();
+}
+
+int BillsListScreen::activeChoiceCount() const
+{
+    return (m_controller->paymentStatus() ? 1 : 0) + (m_controller->dateFilter() != BillsDateFilter::all ? 1 : 0) +
+           (m_controller->sortBy() != BillsSortBy::recentlyUpdated ? 1 : 0);
 }
 
 QWidget *BillsListScreen::buildFilterPanel(QWidget *parent)
@@ -424,7 +349,7 @@ void BillsListScreen::refresh()
 {
     const AppTheme &theme = AppTheme::current();
     const BillsListController &controller = *m_controller;
-    m_header->setSubtitle(QString::number(controller.total()) + QStringLiteral(" bill(s)"));
+    m_page->setSubtitle(ListPage::countText(controller.total(), QStringLiteral("bill")));
 
     const int drafts = controller.draftTabCount();
     m_banner->setVisible(drafts > 0);
@@ -462,19 +387,13 @@ void BillsListScreen::refresh()
         m_statusChips.at(i)->setChecked(own == controller.paymentStatus());
     }
 
-    const std::optional<QString> error = controller.error();
-    m_error->setText(error.value_or(QString()));
-    m_error->setVisible(error.has_value());
-
-    // Only a load that replaced the rows resets the model.
-    if (!m_model->bills().isSharedWith(controller.bills()))
-        m_model->setBills(controller.bills());
-    const bool hasBills = !controller.bills().isEmpty();
-    m_list->setFixedHeight(int(controller.bills().size()) * (BillCardDelegate::kCardHeight + BillCardDelegate::kCardGap));
-    m_list->setVisible(hasBills);
-    m_loading->setVisible(controller.isLoading() && !hasBills);
-    // A failed load is not "nothing there": the error line speaks instead.
-    m_empty->setVisible(!controller.isLoading() && !hasBills && !error);
+    // Only a load that replaced the rows resets the model; a next page adds its rows below.
+    if (controller.replacements() != m_shownReplacements) {
+        m_shownReplacements = controller.replacements();
+        m_model->setBills(controller.items());
+    } else if (controller.count() > m_model->rowCount()) {
+        m_model->appendBills(controller.items().mid(m_model->rowCount()));
+    }
     refreshSelection();
     refreshDownloads();
 }
@@ -482,7 +401,7 @@ void BillsListScreen::refresh()
 void BillsListScreen::refreshDownloads()
 {
     if (m_downloadAll)
-        m_downloadAll->setEnabled(!m_downloading && !m_controller->bills().isEmpty());
+        m_downloadAll->setEnabled(!m_downloading && m_controller->count() > 0);
     m_clearSelection->setEnabled(!m_downloading);
     if (m_downloadSelected) {
         m_downloadSelected->setEnabled(!m_downloading);
@@ -633,7 +552,7 @@ QCoro::Task<> BillsListScreen::downloadSelected()
         QList<BulkExportBill> bills;
         for (const QString &id : m_model->selectedIds()) {
             QString label = id;
-            for (const Bill &bill : m_controller->bills()) {
+            for (const Bill &bill : m_controller->items()) {
                 if (bill.id == id)
                     label = bill.invoiceNumber;
             }

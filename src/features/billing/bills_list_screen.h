@@ -12,7 +12,7 @@ class BillCardDelegate;
 struct BulkExportBill;
 class BillListModel;
 class BillsListController;
-class ListScreenHeader;
+class ListPage;
 class QCheckBox;
 class QComboBox;
 class QGraphicsOpacityEffect;
@@ -27,14 +27,14 @@ struct BillingScreenOptions;
 // The completed sales bills of the store, for the billing group and the sales section: search as
 // you type, filters by IST day, range and payment status, sort, selection, the drafts banner, bulk
 // import, and each bill's page. Changes (new bill, open drafts, import) are offered only to
-// members who may manage billing. It finds its scopes the first time it is shown and loads then.
+// members who may manage billing. It loads the first time it is shown, and the next pages as the
+// list is scrolled to its end.
 class BillsListScreen : public QWidget {
     Q_OBJECT
 public:
 
     explicit BillsListScreen(const StoreSession &session, ImportOpener importOpener = {}, QWidget *parent = nullptr);
 
-    // None until the screen has been shown once.
     BillsListController *controller() const { return m_controller; }
     BillListModel *model() const { return m_model; }
     BillCardDelegate *cardDelegate() const { return m_delegate; }
@@ -45,11 +45,7 @@ public:
     // On while the matching bills are fetched for an export and while an export runs.
     bool isDownloading() const { return m_downloading; }
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
-    void initialize();
     QWidget *buildFilterPanel(QWidget *parent);
     void refresh();
     void refreshSelection();
@@ -73,8 +69,8 @@ private:
     bool m_panelOpen = false;
     bool m_downloading = false;
 
-    QWidget *m_pending = nullptr;
-    ListScreenHeader *m_header = nullptr;
+    ListPage *m_page = nullptr;
+    int m_shownReplacements = -1;
     QWidget *m_banner = nullptr;
     QLabel *m_bannerText = nullptr;
     QLineEdit *m_search = nullptr;
@@ -89,7 +85,6 @@ private:
     QPushButton *m_dayChip = nullptr;
     QPushButton *m_rangeChip = nullptr;
     QList<QPushButton *> m_statusChips;
-    QLabel *m_error = nullptr;
     QWidget *m_selectionBar = nullptr;
     QLabel *m_selectionText = nullptr;
     QPushButton *m_downloadAll = nullptr;
@@ -98,6 +93,4 @@ private:
     QWidget *m_downloadRing = nullptr;
     QCheckBox *m_selectAll = nullptr;
     QListView *m_list = nullptr;
-    QWidget *m_loading = nullptr;
-    QWidget *m_empty = nullptr;
 };

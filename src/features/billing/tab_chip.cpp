@@ -4,7 +4,7 @@
 #include "ui/theme/app_theme.h"
 
 #include <QHBoxLayout>
-#include <QMouseEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QToolButton>
 
@@ -18,12 +18,13 @@ constexpr int tabChipRadius = 8;
 } // namespace
 
 TabChip::TabChip(std::function<void()> onTap, std::function<void()> onClose, QWidget *parent)
-    : QWidget(parent)
-    , m_onTap(std::move(onTap))
+    : QAbstractButton(parent)
 {
     const AppTheme &theme = AppTheme::current();
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
+    setFocusPolicy(Qt::StrongFocus);
+    connect(this, &QAbstractButton::clicked, this, [onTap = std::move(onTap)] { onTap(); });
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 6, 0);
     row->addStretch(1);
@@ -90,11 +91,14 @@ void TabChip::paintEvent(QPaintEvent *)
     painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, shownLabel());
 }
 
-void TabChip::mouseReleaseEvent(QMouseEvent *event)
+void TabChip::keyPressEvent(QKeyEvent *event)
 {
-    QWidget::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        m_onTap();
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }
 
 #include "moc_tab_chip.cpp"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include <QAbstractButton>
 
 #include <functional>
 
@@ -8,8 +8,9 @@ class QToolButton;
 
 // One billing tab in the strip: its label (cut with an ellipsis beyond 120 pixels), drawn on the
 // primary container in bold when active and on the neutral fill otherwise, and a small close
-// button at its end. A click elsewhere on the chip taps it.
-class TabChip : public QWidget {
+// button at its end. A click elsewhere on the chip taps it; so do Space and Enter once Tab has
+// brought the focus to it. A screen reader meets it as a button named by its whole label.
+class TabChip : public QAbstractButton {
     Q_OBJECT
 public:
     static constexpr int maxLabelWidth = 120;
@@ -28,12 +29,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QFont labelFont() const;
 
-    std::function<void()> m_onTap;
     QString m_label;
     bool m_active = false;
     QToolButton *m_close;

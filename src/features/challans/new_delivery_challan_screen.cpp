@@ -12,6 +12,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/busy_button.h"
 #include "ui/widgets/keyboard_search_dropdown.h"
+#include "ui/widgets/search_field.h"
 #include "ui/widgets/submit_guard.h"
 #include "ui/widgets/synced_text_field.h"
 #include "features/challans/done_dialog.h"
@@ -67,11 +68,7 @@ void NewDeliveryChallanScreen::initialize()
     form->setSpacing(16);
 
     // Product search.
-    m_search = new QLineEdit;
-    m_search->setObjectName(QStringLiteral("challanProductSearch"));
-    m_search->setPlaceholderText(QStringLiteral("Search a product to add"));
-    m_search->setAccessibleName(m_search->placeholderText());
-    m_search->addAction(AppIcons::icon(QStringLiteral("search"), theme.colors().mutedText), QLineEdit::LeadingPosition);
+    m_search = new SearchField(theme, QStringLiteral("Search a product to add"), QStringLiteral("challanProductSearch"));
     m_dropdown = new KeyboardSearchDropdown(theme, m_search, column);
     m_dropdown->setMaxHeight(resultsMaxHeight);
     m_searching = new CircularProgressIndicator(theme.colors().primary, m_search);

@@ -51,21 +51,21 @@ void ApplyStoreCreditDialog::chooseNote(int index)
     amountField()->lineEdit()->setText(formatDecimal(qMin(due, m_notes.at(index).remainingAmount), 2));
 }
 
-QCoro::Task<> ApplyStoreCreditDialog::save()
+QCoro::Task<bool> ApplyStoreCreditDialog::save()
 {
     const std::optional<double> amount = parseDecimal(amountField()->text());
     const int chosen = choice()->currentIndex();
     if (!amount || *amount <= 0) {
-        showMessage(QStringLiteral("Enter a valid amount."));
-        co_return;
+        showError(QStringLiteral("Enter a valid amount."));
+        co_return false;
     }
     if (!amountWithinLimits(*amount))
-        co_return;
+        co_return false;
     if (chosen < 0 || !m_entry.billId)
-        co_return;
+        co_return false;
     const ApplyCreditNoteInput input{.creditNoteId = m_notes.at(chosen).id, .amount = *amount};
     QCoro::Task<> request = applyCredit(&m_auth, m_repository, *m_entry.billId, input);
-    co_await send(std::move(request), QStringLiteral("Failed to apply credit."));
+    co_return co_await send(std::move(request), QStringLiteral("Failed to apply credit."));
 }
 
 QCoro::Task<bool> showApplyStoreCreditDialog(const QWidget *context, PartyLedgerEntry entry,

@@ -20,7 +20,7 @@ public:
                            AuthController &auth, QWidget *parent = nullptr);
 
 protected:
-    QCoro::Task<> save() override;
+    QCoro::Task<bool> save() override;
 
 private:
     void chooseNote(int index);

@@ -1,13 +1,13 @@
 #include "features/customers/customers_screen.h"
 
-#include "core/customers/customer_controller.h"
+#include "core/customers/customer_repository.h"
 #include "core/session/store_session.h"
 #include "features/customers/customers_pages.h"
 #include "features/customers/party_ledger_sheet.h"
 
 CustomersScreen::CustomersScreen(const StoreSession &session, ImportOpener importOpener, QWidget *parent)
     : PartyListScreen(
-          session,
+          session, session.repository<CustomerRepository>(),
           Wording{
               .noun = QStringLiteral("customer"),
               .title = QStringLiteral("Customers"),
@@ -20,11 +20,6 @@ CustomersScreen::CustomersScreen(const StoreSession &session, ImportOpener impor
           PermissionModule::Customers, std::move(importOpener), parent)
 {
     setObjectName(QStringLiteral("customersScreen"));
-}
-
-PartyController *CustomersScreen::createController(ApiClient api, AuthController &auth)
-{
-    return new CustomerController(CustomerRepository(std::move(api)), auth, this);
 }
 
 QCoro::Task<> CustomersScreen::showLedger(Party party)

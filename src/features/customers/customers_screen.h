@@ -10,6 +10,5 @@ public:
     explicit CustomersScreen(const StoreSession &session, ImportOpener importOpener = {}, QWidget *parent = nullptr);
 
 protected:
-    PartyController *createController(ApiClient api, AuthController &auth) override;
     QCoro::Task<> showLedger(Party party) override;
 };

@@ -7,6 +7,7 @@
 #include "core/permissions/permission_map.h"
 #include "core/session/store_session.h"
 #include "ui/widgets/deletion_reason_dialog.h"
+#include "ui/widgets/literal_text.h"
 #include "ui/widgets/text_prompt_dialog.h"
 #include "features/expenses/expense_form_dialog.h"
 #include "features/expenses/expense_list_model.h"
@@ -118,7 +119,7 @@ void ExpensesScreen::refreshChips()
         m_chips.clear();
         m_chipCategories = categories;
         const auto addChip = [this](const QString &label, const std::optional<QString> &categoryId) {
-            auto *chip = new QPushButton(label);
+            auto *chip = new QPushButton(literalText(label));
             chip->setProperty("variant", QStringLiteral("chip"));
             chip->setCheckable(true);
             // A tap on the chip already chosen loads it again; it never clears the filter.

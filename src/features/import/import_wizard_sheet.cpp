@@ -24,6 +24,7 @@ namespace {
 
 constexpr double maxHeightFraction = 0.85;
 constexpr int sheetPadding = 24;
+constexpr int footerGap = 16;
 constexpr int rowGap = 8;
 
 const QString unreadableFile = QStringLiteral("Could not read the selected file.");
@@ -80,9 +81,20 @@ ImportWizardSheet::ImportWizardSheet(const StoreSession &session, QString entity
     m_scroll->viewport()->setAutoFillBackground(false);
     m_content->setAutoFillBackground(false);
 
+    // The current step's buttons, under the area that scrolls.
+    m_footer = new QWidget(this);
+    m_footer->setObjectName(QStringLiteral("importFooter"));
+    auto *footerRows = new QVBoxLayout(m_footer);
+    footerRows->setContentsMargins(sheetPadding, footerGap, sheetPadding, sheetPadding);
+    for (int step = 0; step < 3; ++step) {
+        auto *row = new QWidget(m_footer);
+        footerRows->addWidget(row);
+        m_footerRows.append(row);
+    }
+
     // Only the current step's page is shown, so the sheet is as tall as that step.
     auto *pages = new QVBoxLayout(m_content);
-    pages->setContentsMargins(sheetPadding, sheetPadding, sheetPadding, sheetPadding);
+    pages->setContentsMargins(sheetPadding, sheetPadding, sheetPadding, 0);
     m_pages = {buildPickPage(), buildMapPage(), buildResultPage()};
     for (QWidget *page : std::as_const(m_pages))
         pages->addWidget(page);
@@ -146,10 +158,13 @@ QWidget *ImportWizardSheet::buildMapPage()
     m_mapError = errorLabel(QStringLiteral("mapError"), m_theme, page);
     layout->addSpacing(12);
     layout->addWidget(m_mapError);
-    layout->addSpacing(16);
+    layout->addStretch(1);
 
-    auto *buttons = new QHBoxLayout;
-    m_back = new QPushButton(QStringLiteral("Back"), page);
+    // The buttons stay at the sheet's foot while a long list of columns scrolls.
+    QWidget *footer = m_footerRows[qsizetype(Step::mapFields)];
+    auto *buttons = new QHBoxLayout(footer);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    m_back = new QPushButton(QStringLiteral("Back"), footer);
     m_back->setObjectName(QStringLiteral("backButton"));
     m_back->setProperty("variant", QStringLiteral("text"));
     connect(m_back, &QPushButton::clicked, this, [this] {
@@ -158,14 +173,12 @@ QWidget *ImportWizardSheet::buildMapPage()
         m_step = Step::pickFile;
         refresh();
     });
-    m_import = new BusyButton(QStringLiteral("Import"), m_theme.colors().onPrimary, page);
+    m_import = new BusyButton(QStringLiteral("Import"), m_theme.colors().onPrimary, footer);
     m_import->setObjectName(QStringLiteral("importButton"));
     connect(m_import, &QPushButton::clicked, this, &ImportWizardSheet::confirmImport);
     buttons->addWidget(m_back);
     buttons->addStretch(1);
     buttons->addWidget(m_import);
-    layout->addLayout(buttons);
-    layout->addStretch(1);
     return page;
 }
 
@@ -190,13 +203,16 @@ QWidget *ImportWizardSheet::buildResultPage()
     m_errorLines->setContentsMargins(0, 0, 0, 0);
     m_errorLines->setSpacing(0);
     layout->addLayout(m_errorLines);
-    layout->addSpacing(16);
+    layout->addStretch(1);
 
-    auto *done = new QPushButton(QStringLiteral("Done"), page);
+    QWidget *footer = m_footerRows[qsizetype(Step::result)];
+    auto *buttons = new QHBoxLayout(footer);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    auto *done = new QPushButton(QStringLiteral("Done"), footer);
     done->setObjectName(QStringLiteral("doneButton"));
     connect(done, &QPushButton::clicked, this, [this] { Navigator::popRoute(this); });
-    layout->addWidget(done, 0, Qt::AlignRight);
-    layout->addStretch(1);
+    buttons->addStretch(1);
+    buttons->addWidget(done);
     return page;
 }
 
@@ -392,8 +408,10 @@ void ImportWizardSheet::showResult()
 
 void ImportWizardSheet::refresh()
 {
-    for (qsizetype i = 0; i < m_pages.size(); ++i)
+    for (qsizetype i = 0; i < m_pages.size(); ++i) {
         m_pages[i]->setVisible(i == qsizetype(m_step));
+        m_footerRows[i]->setVisible(i == qsizetype(m_step));
+    }
     Navigator::setRouteDismissible(this, !m_busy);
 
     m_chooseFile->setEnabled(!m_busy);
@@ -416,13 +434,26 @@ void ImportWizardSheet::refresh()
         }
         m_rows[i]->setChoice(own, taken);
     }
+    placeParts();
     updateGeometry();
+}
+
+int ImportWizardSheet::footerHeight() const
+{
+    return m_footer->sizeHint().height();
+}
+
+void ImportWizardSheet::placeParts()
+{
+    const int footer = qMin(footerHeight(), height());
+    m_scroll->setGeometry(0, 0, width(), height() - footer);
+    m_footer->setGeometry(0, height() - footer, width(), footer);
 }
 
 void ImportWizardSheet::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    m_scroll->setGeometry(rect());
+    placeParts();
 }
 
 bool ImportWizardSheet::hasHeightForWidth() const
@@ -434,12 +465,12 @@ int ImportWizardSheet::heightForWidth(int width) const
 {
     // As tall as the step's content; the route caps it and the area scrolls the rest.
     const int height = m_content->heightForWidth(width);
-    return height >= 0 ? height : m_content->sizeHint().height();
+    return (height >= 0 ? height : m_content->sizeHint().height()) + footerHeight();
 }
 
 QSize ImportWizardSheet::sizeHint() const
 {
-    return m_content->sizeHint();
+    return m_content->sizeHint() + QSize(0, footerHeight());
 }
 
 QCoro::Task<std::optional<ImportResult>> showImportWizardSheet(const QWidget *context, const StoreSession &session,

@@ -67,6 +67,9 @@ private:
     void showPreview();
     void showResult();
     void refresh();
+    int footerHeight() const;
+    // The scrolling steps above, the step's buttons at the foot.
+    void placeParts();
 
     const QString m_entity;
     const QString m_label;
@@ -87,6 +90,8 @@ private:
 
     QScrollArea *m_scroll;
     QWidget *m_content;
+    QWidget *m_footer;
+    QList<QWidget *> m_footerRows; // by Step
     QList<QWidget *> m_pages; // by Step
     QPushButton *m_chooseFile;
     CircularProgressIndicator *m_pickSpinner;

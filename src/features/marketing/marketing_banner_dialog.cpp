@@ -58,8 +58,12 @@ MarketingBannerDialog::MarketingBannerDialog(ActiveBanner banner, AuthController
     m_close->setIcon(AppIcons::icon(QStringLiteral("close"), theme.colors().onSurface));
     m_close->setFixedSize(kCloseSize, kCloseSize);
     m_close->setCursor(Qt::ArrowCursor);
-    m_close->setStyleSheet(QStringLiteral("QToolButton { background: white; border: none; border-radius: %1px; }")
-                               .arg(kCloseSize / 2));
+    // The theme pads tool buttons to 40 pixels; this one keeps to its 32 so that it stays on the
+    // room the dialog leaves for it.
+    m_close->setStyleSheet(
+        QStringLiteral("QToolButton { background: white; border: none; border-radius: %1px; padding: %2px; }")
+            .arg(kCloseSize / 2)
+            .arg((kCloseSize - 24) / 2));
     connect(m_close, &QToolButton::clicked, this, [this] { Navigator::popRoute(this); });
 
     loadPicture(m_banner.imageUrl);
@@ -77,8 +81,11 @@ QSize MarketingBannerDialog::sizeHint() const
 
 QRect MarketingBannerDialog::pictureRect() const
 {
-    const QSize hint = sizeHint() - QSize(kCloseSize / 2, kCloseSize / 2);
-    return QRect(QPoint(0, kCloseSize / 2), hint);
+    const QSize wanted = sizeHint() - QSize(kCloseSize / 2, kCloseSize / 2);
+    // A window smaller than the picture gives the dialog less than it asked: the picture shrinks
+    // to what it got, so the close button on its corner stays inside the dialog.
+    const QSize room(qMax(0, width() - kCloseSize / 2), qMax(0, height() - kCloseSize / 2));
+    return QRect(QPoint(0, kCloseSize / 2), wanted.scaled(wanted.boundedTo(room), Qt::KeepAspectRatio));
 }
 
 void MarketingBannerDialog::resizeEvent(QResizeEvent *event)

@@ -1,6 +1,7 @@
 #include "features/more/account_menu_screen.h"
 
 #include "core/auth/auth_controller.h"
+#include "ui/widgets/literal_text.h"
 #include "ui/widgets/scrollable_page.h"
 #include "ui/layout/store_list_tile.h"
 #include "core/organization/organization_controller.h"
@@ -21,7 +22,7 @@ namespace {
 QPushButton *outlinedButton(const QString &icon, const QString &text, const QString &name, QWidget *parent)
 {
     const AppTheme &theme = AppTheme::current();
-    auto *button = new QPushButton(AppIcons::icon(icon, theme.colors().primary, AppIcons::Style::Rounded), text,
+    auto *button = new QPushButton(AppIcons::icon(icon, theme.colors().primary, AppIcons::Style::Rounded), literalText(text),
                                    parent);
     button->setObjectName(name);
     button->setProperty("variant", QStringLiteral("secondary"));

@@ -1,31 +1,27 @@
 #pragma once
 
 #include "core/parties/party_models.h"
+#include "ui/widgets/form_dialog.h"
 
 #include <QPointer>
-#include <QWidget>
 
 #include <qcorotask.h>
 
 #include <optional>
 
 class AppTextField;
-class BusyButton;
 class PartyPaymentListController;
 class PartyPickerField;
 class PaymentAccountChoices;
 class QComboBox;
 class QLabel;
-class QPushButton;
 class StoreSession;
-class SubmitGuard;
 
 // The dialog that records one payment in (from a customer, or a walk-in payer named by the
 // note) or out (to a picked supplier, or to a party named by the typed text). "Save" checks the
 // amount, then the account, then the party, and runs the controller's creation; the dialog
 // closes on success and otherwise stays open with everything typed and the error under it.
-// While the request runs, "Save" and "Cancel" are disabled and the dialog cannot be dismissed.
-class PartyPaymentDialog : public QWidget {
+class PartyPaymentDialog : public FormDialog {
     Q_OBJECT
 public:
     enum class Direction { In, Out };
@@ -39,14 +35,12 @@ public:
                        PartyPaymentListController &controller, PaymentAccountChoices &accounts,
                        QWidget *parent = nullptr);
 
-    void submit();
     std::optional<QString> accountId() const { return m_accountId; }
 
 private:
     void onPartyChanged(const std::optional<Party> &party);
     void refreshAccounts();
-    void showError(const QString &text);
-    QCoro::Task<> save();
+    QCoro::Task<bool> save() override;
 
     Direction m_direction;
     QPointer<PartyPaymentListController> m_controller;
@@ -61,8 +55,4 @@ private:
     QLabel *m_accountsError;
     AppTextField *m_amount;
     AppTextField *m_note;
-    QLabel *m_error;
-    QPushButton *m_cancel;
-    BusyButton *m_save;
-    SubmitGuard *m_guard;
 };

@@ -7,16 +7,14 @@
 
 #include <qcorotask.h>
 
-class ListScreenHeader;
+class ListPage;
 class PartyPaymentListController;
 class PaymentAccountChoices;
-class QLabel;
-class QVBoxLayout;
 class StoreSession;
 
 // A list of payments received or made outside any one bill, with the dialog that records a new
-// one for members who may manage the screen's module. It finds the signed-in session the first
-// time it is shown, then loads the payments and, once, the money accounts of its dialog. The
+// one for members who may manage the screen's module. The first time it is shown it loads the
+// payments and, once, the money accounts of its dialog. The
 // payments-in and payments-out screens differ only in the words and settings below.
 class PartyPaymentsScreen : public QWidget {
     Q_OBJECT
@@ -33,17 +31,13 @@ public:
         PartyPaymentDialog::Wording dialog;
     };
 
-    // None until the screen has been shown once.
     PartyPaymentListController *controller() const { return m_controller; }
     PaymentAccountChoices *accounts() const { return m_accounts; }
 
 protected:
     PartyPaymentsScreen(const StoreSession &session, Wording wording, QWidget *parent);
 
-    void showEvent(QShowEvent *event) override;
-
 private:
-    void initialize();
     void refresh();
     QCoro::Task<> showRecordDialog();
 
@@ -51,11 +45,5 @@ private:
     Wording m_wording;
     PartyPaymentListController *m_controller = nullptr;
     PaymentAccountChoices *m_accounts = nullptr;
-    QWidget *m_pending = nullptr;
-    ListScreenHeader *m_header = nullptr;
-    QLabel *m_error = nullptr;
-    QWidget *m_rows = nullptr;
-    QVBoxLayout *m_rowsLayout = nullptr;
-    QWidget *m_loading = nullptr;
-    QWidget *m_empty = nullptr;
+    ListPage *m_page = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "features/products/products_screen.h"
 
+#include "ui/widgets/search_field.h"
 #include "ui/widgets/varomint_native_ad.h"
 
 #include "ui/widgets/label_factory.h"
@@ -81,11 +82,7 @@ ProductsScreen::ProductsScreen(const StoreSession &session, ImportOpener importO
 
     auto *searchRow = new QHBoxLayout;
     searchRow->setSpacing(12);
-    m_search = new QLineEdit(this);
-    m_search->setObjectName(QStringLiteral("productSearch"));
-    m_search->setPlaceholderText(QStringLiteral("Search by name or SKU"));
-    m_search->addAction(AppIcons::icon(QStringLiteral("search"), theme.colors().mutedText, AppIcons::Style::Rounded),
-                        QLineEdit::LeadingPosition);
+    m_search = new SearchField(theme, QStringLiteral("Search by name or SKU"), QStringLiteral("productSearch"), this);
     searchRow->addWidget(m_search, 1);
     m_filter = new QComboBox(this);
     m_filter->setObjectName(QStringLiteral("categoryFilter"));

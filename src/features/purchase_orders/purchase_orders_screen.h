@@ -5,35 +5,33 @@
 #include <QWidget>
 #include <qcorotask.h>
 
-class ListScreenHeader;
+class ListPage;
 class PurchaseOrderCard;
 class PurchaseOrderListController;
 class QLabel;
 class QPushButton;
-class QVBoxLayout;
+class RowWidgetView;
 class StoreSession;
 
 // The shell's purchase order section: the header with the back-end's count and, for members who
 // may manage purchases, "New purchase order"; the error line; the ad slot; a card per order, a
-// pending one with its convert and delete buttons for those members. It finds its scopes the
-// first time it is shown and loads then.
+// pending one with its convert and delete buttons for those members. It loads the first time it
+// is shown.
 class PurchaseOrdersScreen : public QWidget {
     Q_OBJECT
 public:
     explicit PurchaseOrdersScreen(const StoreSession &session, QWidget *parent = nullptr);
 
-    // None until the screen has been shown once.
     PurchaseOrderListController *controller() const { return m_controller; }
     QPushButton *newButton() const { return m_new; }
-    QLabel *errorLabel() const { return m_error; }
-    QWidget *emptyState() const { return m_empty; }
+    QLabel *errorLabel() const;
+    QWidget *emptyState() const;
+    // The cards built so far, in the list's order.
     QList<PurchaseOrderCard *> cards() const;
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
-    void initialize();
+    QWidget *card(int row);
+    PurchaseOrderCard *builtCard(int row) const;
     void refresh();
     QCoro::Task<> createOrder();
     QCoro::Task<> convertOrder(PurchaseListItem order);
@@ -43,12 +41,7 @@ private:
     PurchaseOrderListController *m_controller = nullptr;
     bool m_canManage = false;
 
-    QWidget *m_pending = nullptr;
-    ListScreenHeader *m_header = nullptr;
+    ListPage *m_page = nullptr;
+    RowWidgetView *m_rows = nullptr;
     QPushButton *m_new = nullptr;
-    QLabel *m_error = nullptr;
-    QWidget *m_loading = nullptr;
-    QWidget *m_cards = nullptr;
-    QVBoxLayout *m_cardsLayout = nullptr;
-    QWidget *m_empty = nullptr;
 };

@@ -4,8 +4,6 @@
 #include "core/common/ist_time.h"
 #include "core/common/number_format.h"
 #include "core/session/store_session.h"
-#include "ui/layout/circular_progress_indicator.h"
-#include "ui/theme/app_theme.h"
 #include "features/purchases/purchases_pages.h"
 #include "features/shared/return_list_view.h"
 
@@ -16,39 +14,24 @@ PurchaseReturnsScreen::PurchaseReturnsScreen(const StoreSession &session, QWidge
     , m_session(session)
 {
     setObjectName(QStringLiteral("purchaseReturnsScreen"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_pending = new CircularProgressIndicator(AppTheme::current().colors().primary, this);
-    layout->addWidget(m_pending, 0, Qt::AlignCenter);
-}
-
-void PurchaseReturnsScreen::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (!m_controller)
-        initialize();
-}
-
-void PurchaseReturnsScreen::initialize()
-{
     m_controller = new PurchaseReturnListController(m_session.repository<PurchaseReturnRepository>(),
                                                     m_session.auth(), this);
     m_view = new ReturnListView(
+        *m_controller,
         {.title = QStringLiteral("Purchase Return"),
          .emptyTitle = QStringLiteral("No purchase returns yet"),
          .emptyHint = QStringLiteral("Record a return from a purchase's detail screen to see it here.")},
         {}, this);
     // The purchase page is not awaited: the list stays as it is when that page closes.
     connect(m_view, &ReturnListView::opened, this, [this](int row) {
-        if (m_controller && row >= 0 && row < m_controller->items().size())
+        if (row >= 0 && row < m_controller->items().size())
             (void)openPurchaseDetailScreen(this, m_session, m_controller->items().at(row).purchaseId);
     });
-    layout()->replaceWidget(m_pending, m_view);
-    delete m_pending;
-    m_pending = nullptr;
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_view);
     connect(m_controller, &PurchaseReturnListController::changed, this, &PurchaseReturnsScreen::refresh);
     refresh();
-    (void)m_controller->load();
 }
 
 void PurchaseReturnsScreen::refresh()
@@ -63,7 +46,7 @@ void PurchaseReturnsScreen::refresh()
                       recorded.isAccountRefund() ? QStringLiteral("Refunded from account")
                                                  : QStringLiteral("Debit note issued")});
     }
-    m_view->setCards(cards, m_controller->isLoading(), m_controller->errorMessage());
+    m_view->setCards(cards);
 }
 
 #include "moc_purchase_returns_screen.cpp"

@@ -1,10 +1,13 @@
 #include "features/purchases/purchase_detail_screen.h"
 
+#include "features/shared/payment_account_choices.h"
+
 #include "core/auth/auth_controller.h"
 #include "core/common/date_text.h"
 #include "core/common/ist_time.h"
 #include "ui/widgets/label_factory.h"
 #include "core/common/number_format.h"
+#include "ui/widgets/literal_text.h"
 #include "ui/widgets/scrollable_page.h"
 #include "core/common/tax_rates_label.h"
 #include "core/common/user_error_text.h"
@@ -36,15 +39,15 @@
 
 namespace {
 
-constexpr int maxViewWidth = 640;
-constexpr int lineTotalWidth = 76;
+constexpr int purchaseViewMaxWidth = 640;
+constexpr int purchaseLineTotalWidth = 76;
 
 bool isSet(const std::optional<QString> &text)
 {
     return text && !text->isEmpty();
 }
 
-QFrame *divider(QWidget *parent)
+QFrame *purchaseDivider(QWidget *parent)
 {
     auto *line = new QFrame(parent);
     line->setFrameShape(QFrame::HLine);
@@ -64,7 +67,7 @@ QToolButton *barAction(const QString &icon, const QColor &color, const QString &
 
 QPushButton *pdfButton(const QString &text, const QString &icon, const QString &name, QWidget *parent)
 {
-    auto *button = new QPushButton(text, parent);
+    auto *button = new QPushButton(literalText(text), parent);
     button->setObjectName(name);
     button->setProperty("variant", QStringLiteral("secondary"));
     button->setIcon(AppIcons::icon(icon, AppTheme::current().colors().secondaryText));
@@ -91,7 +94,7 @@ QWidget *itemRow(const PurchaseItemView &item, QWidget *parent)
     QLabel *total =
         createLabel(formatMoney(item.amountWithTax()), theme, {.role = AppTheme::BodyMedium, .wordWrap = false}, row);
     total->setObjectName(QStringLiteral("itemTotal"));
-    total->setMinimumWidth(lineTotalWidth);
+    total->setMinimumWidth(purchaseLineTotalWidth);
     total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     line->addWidget(total);
     return row;
@@ -104,10 +107,10 @@ PurchaseDetailScreen::PurchaseDetailScreen(const StoreSession &session, QString 
     , m_session(session)
     , m_purchaseId(std::move(purchaseId))
     , m_repository(session.repository<PurchaseRepository>())
-    , m_accountRepository(session.repository<AccountRepository>())
 {
     setObjectName(QStringLiteral("purchaseDetailScreen"));
     const AppTheme &theme = AppTheme::current();
+    m_accounts = new PaymentAccountChoices(session.repository<AccountRepository>(), session.auth(), this);
     m_body = new DocumentPageBody(QStringLiteral("purchaseError"));
     m_page = new TitledPage(QStringLiteral("Purchase"), m_body, this);
     m_returnAction = barAction(QStringLiteral("keyboard_return"), theme.colors().onSurface,
@@ -129,6 +132,11 @@ PurchaseDetailScreen::PurchaseDetailScreen(const StoreSession &session, QString 
     refresh();
 }
 
+const QList<Account> &PurchaseDetailScreen::accounts() const
+{
+    return m_accounts->accounts();
+}
+
 QString PurchaseDetailScreen::taxLabel(const PurchaseItemView &item)
 {
     return taxRatesLabel({{"CGST", item.cgstPercent}, {"SGST", item.sgstPercent}, {"IGST", item.igstPercent}});
@@ -142,7 +150,7 @@ void PurchaseDetailScreen::showEvent(QShowEvent *event)
     m_loadStarted = true;
     m_share = new PurchaseShareActions(this, m_session);
     (void)load();
-    (void)loadAccounts();
+    (void)m_accounts->load();
 }
 
 QCoro::Task<std::optional<QString>> PurchaseDetailScreen::load(bool reportStale)
@@ -179,28 +187,6 @@ QCoro::Task<std::optional<QString>> PurchaseDetailScreen::load(bool reportStale)
     co_return failure;
 }
 
-QCoro::Task<> PurchaseDetailScreen::loadAccounts()
-{
-    QPointer<PurchaseDetailScreen> guard(this);
-    try {
-        AuthController &auth = m_session.auth();
-        const AccountRepository repository = m_accountRepository;
-        const auto listAccounts = [repository](QString token) { return repository.list(token); };
-        QList<Account> accounts = co_await auth.authorizedRequest(listAccounts);
-        if (guard) {
-            m_accounts = std::move(accounts);
-            m_accountsFailed = false;
-            m_accountsSettled = true;
-        }
-    } catch (...) {
-        // The return dialog says so rather than offering no account.
-        if (guard) {
-            m_accountsFailed = true;
-            m_accountsSettled = true;
-        }
-    }
-}
-
 void PurchaseDetailScreen::refresh()
 {
     const bool canManage =
@@ -219,7 +205,7 @@ QWidget *PurchaseDetailScreen::buildPurchaseView(const Purchase &purchase)
     const AppTheme &theme = AppTheme::current();
     auto *view = new QWidget;
     view->setObjectName(QStringLiteral("purchaseView"));
-    QWidget *columnWidget = makeScrollableColumn(view, maxViewWidth, Qt::AlignTop | Qt::AlignLeft);
+    QWidget *columnWidget = makeScrollableColumn(view, purchaseViewMaxWidth, Qt::AlignTop | Qt::AlignLeft);
     auto *column = new QVBoxLayout(columnWidget);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
@@ -245,7 +231,7 @@ QWidget *PurchaseDetailScreen::buildPurchaseView(const Purchase &purchase)
     for (const PurchaseItemView &item : purchase.items)
         column->addWidget(itemRow(item, columnWidget));
 
-    column->addWidget(divider(columnWidget));
+    column->addWidget(purchaseDivider(columnWidget));
     const auto addTotal = [&](const char *label, double amount, bool emphasised) {
         column->addWidget(new SummaryRow(QString::fromUtf8(label), amount, emphasised, columnWidget));
     };
@@ -256,7 +242,7 @@ QWidget *PurchaseDetailScreen::buildPurchaseView(const Purchase &purchase)
         addTotal("SGST", purchase.sgstAmount, false);
     if (purchase.igstAmount > 0)
         addTotal("IGST", purchase.igstAmount, false);
-    column->addWidget(divider(columnWidget));
+    column->addWidget(purchaseDivider(columnWidget));
     addTotal("Grand total", purchase.grandTotal, true);
     addTotal("Paid", purchase.paidAmount, false);
     if (purchase.dueAmount > 0)
@@ -309,24 +295,17 @@ QCoro::Task<> PurchaseDetailScreen::edit()
 
 QCoro::Task<> PurchaseDetailScreen::returnItems()
 {
-    if (!m_purchase || m_deleting || m_awaitingAccounts)
+    if (!m_purchase || m_deleting)
         co_return;
     QPointer<PurchaseDetailScreen> guard(this);
     try {
-        // Pressed before the accounts arrived: the dialog would offer no account to refund to.
-        if (!m_accountsSettled) {
-            m_awaitingAccounts = true;
-            co_await loadAccounts();
-            if (!guard)
-                co_return;
-            m_awaitingAccounts = false;
-            if (!m_purchase || m_deleting)
-                co_return;
-        }
+        const bool ready = co_await m_accounts->settled();
+        if (!guard || !ready || !m_purchase || m_deleting)
+            co_return;
         const Purchase purchase = *m_purchase;
-        const QList<Account> accounts = m_accounts;
+        const QList<Account> accounts = m_accounts->accounts();
         const std::optional<PurchaseReturnResult> recorded =
-            co_await showPurchaseReturnDialog(this, m_session, purchase, accounts, m_accountsFailed);
+            co_await showPurchaseReturnDialog(this, m_session, purchase, accounts, m_accounts->failed());
         if (!guard || !recorded)
             co_return;
         const std::optional<QString> stale = co_await load(false);

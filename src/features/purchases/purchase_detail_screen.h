@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/accounts/account_models.h"
-#include "core/accounts/account_repository.h"
 #include "core/common/request_generation.h"
 #include "core/purchases/purchase_models.h"
 #include "core/purchases/purchase_repository.h"
@@ -14,6 +13,7 @@
 #include <optional>
 
 class DocumentPageBody;
+class PaymentAccountChoices;
 class PurchaseShareActions;
 class QToolButton;
 class StoreSession;
@@ -31,7 +31,7 @@ public:
 
     QString purchaseId() const { return m_purchaseId; }
     const std::optional<Purchase> &purchase() const { return m_purchase; }
-    const QList<Account> &accounts() const { return m_accounts; }
+    const QList<Account> &accounts() const;
     bool isLoading() const { return m_loading; }
     std::optional<QString> errorText() const { return m_error; }
     bool isDeleting() const { return m_deleting; }
@@ -45,7 +45,6 @@ protected:
 private:
     // The failure, if any; reportStale says it in a snack bar while a purchase is on screen.
     QCoro::Task<std::optional<QString>> load(bool reportStale = true);
-    QCoro::Task<> loadAccounts();
     QCoro::Task<> edit();
     QCoro::Task<> returnItems();
     void confirmDelete();
@@ -55,7 +54,6 @@ private:
     const StoreSession &m_session;
     QString m_purchaseId;
     PurchaseRepository m_repository;
-    AccountRepository m_accountRepository;
     PurchaseShareActions *m_share = nullptr;
     RequestGeneration m_loads;
     bool m_loadStarted = false;
@@ -63,10 +61,7 @@ private:
     bool m_deleting = false;
     std::optional<QString> m_error;
     std::optional<Purchase> m_purchase;
-    QList<Account> m_accounts;
-    bool m_accountsFailed = false;
-    bool m_accountsSettled = false;
-    bool m_awaitingAccounts = false;
+    PaymentAccountChoices *m_accounts = nullptr;
 
     TitledPage *m_page = nullptr;
     QToolButton *m_returnAction = nullptr;

@@ -19,6 +19,7 @@ public:
     explicit PurchaseListModel(QObject *parent = nullptr);
 
     void setItems(const QList<PurchaseListItem> &items);
+    const QList<PurchaseListItem> &items() const { return m_items; }
     const PurchaseListItem &itemAt(int row) const { return m_items.at(row); }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;

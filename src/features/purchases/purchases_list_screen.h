@@ -7,18 +7,15 @@
 
 #include <optional>
 
-class ListScreenHeader;
-class PurchaseCardDelegate;
+class ListPage;
 class PurchaseListController;
 class PurchaseListModel;
-class QLabel;
-class QLineEdit;
 class QListView;
 class StoreSession;
 
 // The store's purchases for the purchases sections: search by supplier or reference as you
 // type, each purchase's page, and, for members who may manage purchases, a new purchase and the
-// bulk import. It finds its scopes the first time it is shown and loads then.
+// bulk import. It loads the first time it is shown.
 class PurchasesListScreen : public QWidget {
     Q_OBJECT
 public:
@@ -27,16 +24,11 @@ public:
                                  QWidget *parent = nullptr);
     ~PurchasesListScreen() override;
 
-    // None until the screen has been shown once.
     PurchaseListController *controller() const { return m_controller; }
     PurchaseListModel *model() const { return m_model; }
     QListView *listView() const { return m_list; }
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
-    void initialize();
     void refresh();
     QCoro::Task<> openPurchase(QString purchaseId);
     QCoro::Task<> openNewPurchase();
@@ -46,12 +38,6 @@ private:
     ImportOpener m_importOpener;
     PurchaseListController *m_controller = nullptr;
     PurchaseListModel *m_model = nullptr;
-    PurchaseCardDelegate *m_delegate = nullptr;
-    QWidget *m_pending = nullptr;
-    ListScreenHeader *m_header = nullptr;
-    QLineEdit *m_search = nullptr;
-    QLabel *m_error = nullptr;
+    ListPage *m_page = nullptr;
     QListView *m_list = nullptr;
-    QWidget *m_loading = nullptr;
-    QWidget *m_empty = nullptr;
 };

@@ -7,42 +7,41 @@
 #include "core/quotations/quotations_list_controller.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/app_text_field.h"
-#include "ui/widgets/busy_button.h"
-#include "ui/widgets/submit_guard.h"
-#include "platform/ui/navigator.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
 QuotationConvertDialog::QuotationConvertDialog(Bill document, QList<Account> accounts, bool accountsFailed,
                                                QuotationsListController &controller, QWidget *parent)
-    : QWidget(parent)
+    : FormDialog({.title = QStringLiteral("Convert %1 to a bill?").arg(document.invoiceNumber),
+                  .name = QStringLiteral("quotationConvertDialog"),
+                  .errorName = QStringLiteral("convertError"),
+                  .primaryText = QStringLiteral("Convert"),
+                  .primaryName = QStringLiteral("convertButton"),
+                  .result = QVariant(true),
+                  .fieldsWidth = width - 48},
+                 parent)
     , m_document(std::move(document))
     , m_controller(&controller)
 {
     const AppTheme &theme = AppTheme::current();
-    setObjectName(QStringLiteral("quotationConvertDialog"));
-    setFixedWidth(width);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(24, 24, 24, 16);
+    QWidget *form = fieldArea();
+    QVBoxLayout *column = fields();
     column->setSpacing(12);
-    column->addWidget(createLabel(QStringLiteral("Convert %1 to a bill?").arg(m_document.invoiceNumber), theme,
-                                  {.role = AppTheme::TitleLarge}, this));
     column->addWidget(createLabel(QStringLiteral("This claims a real invoice number and removes stock. Pricing and "
                                                  "tax are recalculated fresh."),
-                                  theme, {.role = AppTheme::BodySmall, .color = TextColor::Muted}, this));
+                                  theme, {.role = AppTheme::BodySmall, .color = TextColor::Muted}, form));
     QLabel *total = createLabel(QStringLiteral("Estimated total: ") + formatMoney(m_document.grandTotal), theme,
-                                {.role = AppTheme::TitleSmall}, this);
+                                {.role = AppTheme::TitleSmall}, form);
     total->setObjectName(QStringLiteral("convertEstimatedTotal"));
     column->addWidget(total);
 
     const QString accountLabel = QStringLiteral("Payment account (optional)");
     column->addWidget(
-        createLabel(accountLabel, theme, {.role = AppTheme::LabelMedium, .color = TextColor::Muted}, this));
-    m_account = new QComboBox(this);
+        createLabel(accountLabel, theme, {.role = AppTheme::LabelMedium, .color = TextColor::Muted}, form));
+    m_account = new QComboBox(form);
     m_account->setObjectName(QStringLiteral("convertAccountField"));
     m_account->setAccessibleName(accountLabel);
     m_account->addItem(QStringLiteral("None (fully due)"), QString());
@@ -53,41 +52,20 @@ QuotationConvertDialog::QuotationConvertDialog(Bill document, QList<Account> acc
     if (accountsFailed) {
         // A failed load is not "no accounts".
         QLabel *failed = createLabel(QStringLiteral("Could not load the accounts."), theme,
-                                     {.role = AppTheme::BodySmall, .color = TextColor::Error}, this);
+                                     {.role = AppTheme::BodySmall, .color = TextColor::Error}, form);
         failed->setObjectName(QStringLiteral("convertAccountsError"));
         column->addWidget(failed);
     }
 
-    m_amount = new AppTextField(theme, QStringLiteral("Amount paid now"), this);
+    m_amount = new AppTextField(theme, QStringLiteral("Amount paid now"), form);
     m_amount->lineEdit()->setObjectName(QStringLiteral("convertAmountField"));
     m_amount->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    connect(m_amount->lineEdit(), &QLineEdit::returnPressed, this, &QuotationConvertDialog::submit);
+    submitOnEnter(m_amount->lineEdit());
     column->addWidget(m_amount);
-    m_amountError = createLabel(QString(), theme,
-                                {.role = AppTheme::BodySmall, .color = TextColor::Error}, this);
+    m_amountError = createLabel(QString(), theme, {.role = AppTheme::BodySmall, .color = TextColor::Error}, form);
     m_amountError->setObjectName(QStringLiteral("convertAmountError"));
     m_amountError->hide();
     column->addWidget(m_amountError);
-
-    m_error = createLabel(QString(), theme, {.role = AppTheme::BodyMedium, .color = TextColor::Error}, this);
-    m_error->setObjectName(QStringLiteral("convertError"));
-    m_error->hide();
-    column->addWidget(m_error);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
-    buttons->addStretch(1);
-    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    m_cancel->setObjectName(QStringLiteral("cancelButton"));
-    m_cancel->setProperty("variant", QStringLiteral("text"));
-    connect(m_cancel, &QPushButton::clicked, this, [this] { Navigator::popRoute(this); });
-    m_convert = new BusyButton(QStringLiteral("Convert"), theme.colors().onPrimary, this);
-    m_convert->setObjectName(QStringLiteral("convertButton"));
-    connect(m_convert, &QPushButton::clicked, this, &QuotationConvertDialog::submit);
-    buttons->addWidget(m_cancel);
-    buttons->addWidget(m_convert);
-    column->addLayout(buttons);
-    m_guard = new SubmitGuard(this, {m_convert});
     refresh();
 }
 
@@ -97,10 +75,8 @@ void QuotationConvertDialog::refresh()
     m_amount->setEnabled(!m_account->currentData().toString().isEmpty());
 }
 
-void QuotationConvertDialog::submit()
+QCoro::Task<bool> QuotationConvertDialog::save()
 {
-    if (m_guard->isRunning())
-        return;
     const QString accountId = m_account->currentData().toString();
     const QString amountText = m_amount->text().trimmed();
     const std::optional<double> amount = parseDecimal(amountText);
@@ -114,35 +90,23 @@ void QuotationConvertDialog::submit()
     }
     m_amountError->setText(amountProblem.value_or(QString()));
     m_amountError->setVisible(amountProblem.has_value());
-    if (amountProblem)
-        return;
+    if (amountProblem || !m_controller)
+        co_return false;
     ConvertQuotationInput input;
     if (!accountId.isEmpty() && amount && *amount > 0)
         input.payments = QList<PaymentInput>{PaymentInput{accountId, *amount}};
-    const SubmitGuard::Action action = [this, input] { return convert(input); };
-    (void)m_guard->run(action);
-}
 
-QCoro::Task<> QuotationConvertDialog::convert(ConvertQuotationInput input)
-{
-    if (!m_controller)
-        co_return;
     QPointer<QuotationConvertDialog> guard(this);
-    m_error->hide();
-    m_cancel->setEnabled(false);
+    showError(QString());
     Q_EMIT runningChanged(true);
     const std::optional<Bill> bill = co_await m_controller->convert(m_document.id, input);
     if (!guard)
-        co_return;
-    m_cancel->setEnabled(true);
+        co_return false;
     Q_EMIT runningChanged(false);
-    if (bill) {
-        Navigator::popRoute(this, QVariant(true));
-        co_return;
-    }
-    m_error->setText(m_controller ? m_controller->error().value_or(ApiException::genericMessage())
-                                  : ApiException::genericMessage());
-    m_error->show();
+    if (!bill)
+        showError(m_controller ? m_controller->error().value_or(ApiException::genericMessage())
+                               : ApiException::genericMessage());
+    co_return bill.has_value();
 }
 
 #include "moc_quotation_convert_dialog.cpp"

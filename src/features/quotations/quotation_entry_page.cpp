@@ -9,11 +9,11 @@
 #include "core/permissions/permission_map.h"
 #include "core/quotations/quotation_cart_controller.h"
 #include "core/session/store_session.h"
-#include "ui/theme/app_icons.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/app_text_field.h"
 #include "ui/widgets/busy_button.h"
 #include "ui/widgets/keyboard_search_dropdown.h"
+#include "ui/widgets/search_field.h"
 #include "features/shared/cart_row.h"
 #include "features/shared/customer_picker_field.h"
 #include "platform/ui/navigator.h"
@@ -109,11 +109,7 @@ void QuotationEntryPage::initialize()
     form->setSpacing(12);
 
     // Product search: every change searches at once.
-    m_search = new QLineEdit;
-    m_search->setObjectName(QStringLiteral("productSearchField"));
-    m_search->setPlaceholderText(QStringLiteral("Search a product to add"));
-    m_search->setAccessibleName(m_search->placeholderText());
-    m_search->addAction(AppIcons::icon(QStringLiteral("search"), theme.colors().mutedText), QLineEdit::LeadingPosition);
+    m_search = new SearchField(theme, QStringLiteral("Search a product to add"), QStringLiteral("productSearchField"));
     auto *spinnerRow = new QHBoxLayout(m_search);
     spinnerRow->setContentsMargins(0, 0, 10, 0);
     spinnerRow->addStretch(1);

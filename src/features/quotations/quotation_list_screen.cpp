@@ -1,12 +1,7 @@
 #include "features/quotations/quotation_list_screen.h"
 
 #include "core/accounts/account_repository.h"
-#include "ui/widgets/varomint_native_ad.h"
-#include "core/auth/auth_controller.h"
-#include "ui/widgets/label_factory.h"
-#include "ui/widgets/scrollable_page.h"
-#include "ui/layout/circular_progress_indicator.h"
-#include "ui/layout/list_screen_header.h"
+#include "ui/layout/list_page.h"
 #include "core/permissions/permission_map.h"
 #include "core/quotations/quotations_list_controller.h"
 #include "core/session/store_session.h"
@@ -19,7 +14,6 @@
 #include "features/quotations/quotation_entry_page.h"
 #include "platform/ui/navigator.h"
 
-#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -31,119 +25,58 @@ QuotationListScreen::QuotationListScreen(const StoreSession &session, const Quot
     , m_collection(collection)
 {
     setObjectName(QStringLiteral("quotationListScreen"));
-    m_pending = new QWidget(this);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_pending);
-}
-
-void QuotationListScreen::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (!m_controller)
-        initialize();
-}
-
-void QuotationListScreen::initialize()
-{
-    const AppTheme &theme = AppTheme::current();
     m_canManage = m_session.permissions().canManage(m_collection.module);
     m_controller = new QuotationsListController(m_session.repository<QuotationRepository>(m_collection.basePath),
                                                 m_session.auth(), this);
 
-    auto *content = new QWidget(this);
-    QWidget *page = makeScrollablePage(content);
-    auto *column = new QVBoxLayout(page);
-    column->setContentsMargins(24, 24, 24, 24);
-    column->setSpacing(0);
-
     QList<QWidget *> actions;
     if (m_canManage) {
-        auto *add = new QPushButton(m_collection.newButton);
-        add->setObjectName(QStringLiteral("newDocumentButton"));
-        add->setIcon(AppIcons::icon(QStringLiteral("add"), theme.colors().onPrimary));
+        QPushButton *add = ListPage::action(m_collection.newButton, QStringLiteral("add"),
+                                            QStringLiteral("newDocumentButton"), ListPage::ActionStyle::Filled);
         connect(add, &QPushButton::clicked, this, [this] { (void)createDocument(); });
         actions.append(add);
     }
-    m_header = new ListScreenHeader(theme, m_collection.headerTitle, QString(), actions, page);
-    column->addWidget(m_header);
-    column->addSpacing(12);
+    m_page = new ListPage(*m_controller,
+                          {.title = m_collection.headerTitle,
+                           .actions = actions,
+                           .listName = QStringLiteral("quotationList"),
+                           .errorName = QStringLiteral("quotationsError"),
+                           .loadingName = QStringLiteral("quotationsLoading"),
+                           .emptyName = QStringLiteral("quotationsEmpty"),
+                           .empty = {.icon = m_collection.emptyIcon,
+                                     .iconStyle = AppIcons::Style::Outlined,
+                                     .title = m_collection.emptyTitle,
+                                     .body = m_collection.emptyText,
+                                     .topMargin = 48}},
+                          this);
+    m_page->setWidgetRows([this](int row) { return documentCard(m_controller->items().at(row)); });
 
-    m_error = createLabel(QString(), theme, {.role = AppTheme::BodyMedium, .color = TextColor::Error}, page);
-    m_error->setObjectName(QStringLiteral("quotationsError"));
-    m_error->hide();
-    column->addWidget(m_error);
-    column->addWidget(new VaromintNativeAd(page));
-    column->addSpacing(8);
-
-    m_loading = new CircularProgressIndicator(theme.colors().primary, page);
-    m_loading->setObjectName(QStringLiteral("quotationsLoading"));
-    column->addWidget(m_loading, 0, Qt::AlignHCenter);
-
-    m_cards = new QWidget(page);
-    m_cardsLayout = new QVBoxLayout(m_cards);
-    m_cardsLayout->setContentsMargins(0, 0, 0, 0);
-    m_cardsLayout->setSpacing(8);
-    column->addWidget(m_cards);
-
-    m_empty = new QWidget(page);
-    m_empty->setObjectName(QStringLiteral("quotationsEmpty"));
-    auto *empty = new QVBoxLayout(m_empty);
-    empty->setContentsMargins(0, 48, 0, 0);
-    auto *icon = new QLabel(m_empty);
-    icon->setPixmap(AppIcons::pixmap(m_collection.emptyIcon, 40, theme.colors().primary, AppIcons::Style::Outlined,
-                                     devicePixelRatioF()));
-    empty->addWidget(icon, 0, Qt::AlignHCenter);
-    empty->addSpacing(16);
-    QLabel *emptyTitle = createLabel(m_collection.emptyTitle, theme, {.role = AppTheme::TitleMedium}, m_empty);
-    emptyTitle->setAlignment(Qt::AlignCenter);
-    empty->addWidget(emptyTitle);
-    empty->addSpacing(4);
-    QLabel *emptyText = createLabel(m_collection.emptyText, theme, {.role = AppTheme::BodyMedium}, m_empty);
-    emptyText->setAlignment(Qt::AlignCenter);
-    empty->addWidget(emptyText);
-    column->addWidget(m_empty);
-    column->addStretch(1);
-
-    layout()->replaceWidget(m_pending, content);
-    delete m_pending;
-    m_pending = nullptr;
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_page);
 
     connect(m_controller, &QuotationsListController::changed, this, &QuotationListScreen::refresh);
     refresh();
-    (void)m_controller->load();
 }
 
 void QuotationListScreen::refresh()
 {
-    const AppTheme &theme = AppTheme::current();
-    const QList<Bill> &items = m_controller->items();
-    m_header->setSubtitle(QString::number(m_controller->total()) + m_collection.countSuffix);
-    const std::optional<QString> error = m_controller->error();
-    m_error->setText(error.value_or(QString()));
-    m_error->setVisible(error.has_value());
-    m_loading->setVisible(m_controller->isLoading() && items.isEmpty());
-    // A failed load never reads as "nothing there".
-    m_empty->setVisible(items.isEmpty() && !m_controller->isLoading() && !error);
+    m_page->setSubtitle(QString::number(m_controller->total()) + m_collection.countSuffix);
+}
 
-    while (QLayoutItem *item = m_cardsLayout->takeAt(0)) {
-        delete item->widget();
-        delete item;
+QWidget *QuotationListScreen::documentCard(const Bill &document)
+{
+    QuotationCard::Action onConvert;
+    QuotationCard::Action onDelete;
+    if (m_canManage) {
+        onConvert = [this, document] { (void)convertDocument(document); };
+        onDelete = [this, document] { (void)deleteDocument(document); };
     }
-    for (const Bill &document : items) {
-        QuotationCard::Action onConvert;
-        QuotationCard::Action onDelete;
-        if (m_canManage) {
-            onConvert = [this, document] { (void)convertDocument(document); };
-            onDelete = [this, document] { (void)deleteDocument(document); };
-        }
-        const QString id = document.id;
-        auto *card = new QuotationCard(
-            theme, document, [this, id] { openPreview(id); }, std::move(onConvert), std::move(onDelete), m_cards);
-        card->setBusy(m_running.contains(document.id));
-        m_cardsLayout->addWidget(card);
-    }
-    m_cards->setVisible(!items.isEmpty());
+    const QString id = document.id;
+    auto *card = new QuotationCard(AppTheme::current(), document, [this, id] { openPreview(id); },
+                                   std::move(onConvert), std::move(onDelete));
+    card->setBusy(m_running.contains(id));
+    return card;
 }
 
 void QuotationListScreen::setRunning(const QString &id, bool running)
@@ -152,7 +85,7 @@ void QuotationListScreen::setRunning(const QString &id, bool running)
         m_running.insert(id);
     else
         m_running.remove(id);
-    refresh();
+    m_page->rebuildRows();
 }
 
 void QuotationListScreen::openPreview(const QString &id)
@@ -166,7 +99,7 @@ QCoro::Task<> QuotationListScreen::createDocument()
     QPointer<QuotationListScreen> guard(this);
     auto *page = new QuotationEntryPage(m_session, m_collection);
     co_await pushPage(this, page);
-    if (!guard || !m_controller)
+    if (!guard)
         co_return;
     // Whatever the page returned, even nothing.
     co_await m_controller->load();
@@ -184,7 +117,7 @@ QCoro::Task<> QuotationListScreen::convertDocument(Bill document)
     } catch (...) {
         accountsFailed = true;
     }
-    if (!guard || !m_controller)
+    if (!guard)
         co_return;
     auto *dialog = new QuotationConvertDialog(document, accounts, accountsFailed, *m_controller);
     const QString id = document.id;
@@ -197,7 +130,7 @@ QCoro::Task<> QuotationListScreen::deleteDocument(Bill document)
 {
     QPointer<QuotationListScreen> guard(this);
     const bool confirmed = co_await confirmDeletion(this, m_collection.deleteTitle, document.invoiceNumber);
-    if (!guard || !confirmed || !m_controller || m_running.contains(document.id))
+    if (!guard || !confirmed || m_running.contains(document.id))
         co_return;
     setRunning(document.id, true);
     const bool removed = co_await m_controller->remove(document.id);

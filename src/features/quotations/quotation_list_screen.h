@@ -8,18 +8,14 @@
 
 #include <qcorotask.h>
 
-class ListScreenHeader;
-class QLabel;
-class QPushButton;
-class QVBoxLayout;
+class ListPage;
 class QuotationsListController;
 class StoreSession;
 
 // The documents of one quotation-type collection as the shell's section shows them: the header
 // with the back-end's count and the new button, the error line, the ad slot and a card per
 // document, with viewing, conversion into a bill and deletion. Changes are offered only to
-// members who may manage the collection's module. It finds its scopes the first time it is shown
-// and loads then.
+// members who may manage the collection's module. It loads the first time it is shown.
 class QuotationListScreen : public QWidget {
     Q_OBJECT
 public:
@@ -27,15 +23,11 @@ public:
                         QWidget *parent = nullptr);
 
     const QuotationCollection &collection() const { return m_collection; }
-    // None until the screen has been shown once.
     QuotationsListController *controller() const { return m_controller; }
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
-    void initialize();
     void refresh();
+    QWidget *documentCard(const Bill &document);
     void openPreview(const QString &id);
     QCoro::Task<> createDocument();
     QCoro::Task<> convertDocument(Bill document);
@@ -49,11 +41,5 @@ private:
     // Documents whose conversion or deletion runs.
     QSet<QString> m_running;
 
-    QWidget *m_pending = nullptr;
-    ListScreenHeader *m_header = nullptr;
-    QLabel *m_error = nullptr;
-    QWidget *m_loading = nullptr;
-    QWidget *m_cards = nullptr;
-    QVBoxLayout *m_cardsLayout = nullptr;
-    QWidget *m_empty = nullptr;
+    ListPage *m_page = nullptr;
 };

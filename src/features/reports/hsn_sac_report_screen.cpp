@@ -116,9 +116,9 @@ void HsnSacReportScreen::refreshBody()
     m_table->setRows(std::move(rows));
 }
 
-QByteArray HsnSacReportScreen::buildPdf() const
+std::function<QByteArray()> HsnSacReportScreen::pdfBuild() const
 {
-    return buildHsnSacReportPdf(*hsnController()->report());
+    return [report = *hsnController()->report()] { return buildHsnSacReportPdf(report); };
 }
 
 std::optional<std::pair<QDateTime, QDateTime>> HsnSacReportScreen::heldPeriod() const

@@ -25,7 +25,7 @@ protected:
     ReportController *makeController(ApiClient api, AuthController &auth, Clock &clock) override;
     QWidget *buildBody(const AppTheme &theme) override;
     void refreshBody() override;
-    QByteArray buildPdf() const override;
+    std::function<QByteArray()> pdfBuild() const override;
     std::optional<std::pair<QDateTime, QDateTime>> heldPeriod() const override;
 
 private:

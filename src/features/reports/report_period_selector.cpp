@@ -8,6 +8,7 @@
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/app_text_field.h"
+#include "ui/widgets/literal_text.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -120,7 +121,7 @@ ReportPeriodSelector::ReportPeriodSelector(const AppTheme &theme, Clock &clock, 
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(4);
         for (const ReportPeriodType type : std::as_const(m_allowedTypes)) {
-            auto *chip = new QPushButton(reportPeriodChipText(type), chips);
+            auto *chip = new QPushButton(literalText(reportPeriodChipText(type)), chips);
             chip->setProperty("variant", QStringLiteral("chip"));
             chip->setCheckable(true);
             chip->setObjectName(QStringLiteral("periodChip") + reportPeriodChipText(type).remove(QLatin1Char(' ')));

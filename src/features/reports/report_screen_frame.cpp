@@ -4,6 +4,7 @@
 #include "core/common/date_text.h"
 #include "core/common/ist_time.h"
 #include "core/common/user_error_text.h"
+#include "core/pdf/pdf_off_thread.h"
 #include "core/session/store_session.h"
 #include "features/reports/report_period_selector.h"
 #include "platform/files/file_dialogs.h"
@@ -24,9 +25,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <qcorotimer.h>
-
-#include <chrono>
 
 namespace {
 
@@ -239,16 +237,16 @@ QCoro::Task<> ReportScreenFrame::exportPdf()
     QPointer<ReportScreenFrame> guard(this);
     m_buildingPdf = true;
     refresh();
-    // Let the ring show before the build takes the thread.
-    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
-    if (!guard)
-        co_return;
     QByteArray bytes;
     try {
-        bytes = buildPdf();
+        // A long report takes a while to lay out; the window keeps answering meanwhile.
+        bytes = co_await buildPdfOffThread(pdfBuild());
     } catch (...) {
-        showSnackBar(this, QStringLiteral("Could not generate the PDF."));
+        if (guard)
+            showSnackBar(this, QStringLiteral("Could not generate the PDF."));
     }
+    if (!guard)
+        co_return;
     if (!bytes.isEmpty())
         saveBytes(m_settings.fileStem + QStringLiteral(".pdf"), bytes);
     if (!guard)

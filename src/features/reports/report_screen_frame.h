@@ -9,6 +9,7 @@
 
 #include <qcorotask.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -45,13 +46,15 @@ protected:
     ReportScreenFrame(const StoreSession &session, Settings settings, QWidget *parent);
 
     void showEvent(QShowEvent *event) override;
+    const StoreSession &session() const { return m_session; }
 
     virtual ReportController *makeController(ApiClient api, AuthController &auth, Clock &clock) = 0;
     // The body below the export row, built once; refreshBody() fills it from the held report.
     virtual QWidget *buildBody(const AppTheme &theme) = 0;
     virtual void refreshBody() = 0;
-    // The held report's PDF; raises when it cannot be made.
-    virtual QByteArray buildPdf() const = 0;
+    // Makes the held report's PDF from its own copy of the report, so it can run off the UI
+    // thread; raises when the PDF cannot be made.
+    virtual std::function<QByteArray()> pdfBuild() const = 0;
     // The first and last instants of the held report, as its reply states them.
     virtual std::optional<std::pair<QDateTime, QDateTime>> heldPeriod() const = 0;
 

@@ -1,14 +1,26 @@
 #include "features/reports/report_table.h"
 
+#include <QEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int reportTableRowHeight = 40;
+constexpr int reportTableMinimumColumn = 96;
+// Room either side of a cell's text.
+constexpr int reportTableCellPadding = 24;
+// Widths are measured on this many rows: enough to see the widest figures of a long report
+// without laying out thousands of cells.
+constexpr int reportTableMeasuredRows = 500;
 
 } // namespace
 
@@ -34,11 +46,31 @@ ReportTable::ReportTable(const AppTheme &theme, QList<ReportColumn> columns, QSt
     m_view->verticalHeader()->hide();
     m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_view->verticalHeader()->setDefaultSectionSize(reportTableRowHeight);
-    m_view->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_view->verticalHeader()->setResizeContentsPrecision(reportTableMeasuredRows);
+    m_view->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_view->horizontalHeader()->setStretchLastSection(false);
-    m_view->horizontalHeader()->setMinimumSectionSize(96);
+    m_view->horizontalHeader()->setMinimumSectionSize(reportTableMinimumColumn);
     m_view->horizontalHeader()->setFixedHeight(reportTableRowHeight + 4);
     m_view->setAlternatingRowColors(false);
+    m_view->viewport()->installEventFilter(this);
+    m_view->installEventFilter(this);
+    connect(m_view, &QTableView::clicked, this, [this](const QModelIndex &index) {
+        if (m_activatable && index.isValid())
+            Q_EMIT rowActivated(index.row());
+    });
+    // The page scrolls, not the table: keep the row the keyboard is on in sight.
+    connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &current) {
+        if (!current.isValid())
+            return;
+        for (QWidget *up = parentWidget(); up; up = up->parentWidget()) {
+            if (auto *page = qobject_cast<QScrollArea *>(up)) {
+                const QRect row = m_view->visualRect(current);
+                const QPoint centre = m_view->viewport()->mapTo(page->widget(), row.center());
+                page->ensureVisible(centre.x(), centre.y(), 0, reportTableRowHeight);
+                break;
+            }
+        }
+    });
     column->addWidget(m_view);
 
     m_empty = createLabel(std::move(emptyText), theme, {.role = AppTheme::BodySmall}, this);
@@ -53,7 +85,65 @@ void ReportTable::setRows(QList<ReportRow> rows)
     m_model->setRows(std::move(rows));
     m_view->setVisible(!empty);
     m_empty->setVisible(empty);
+    measureColumns();
+    fitColumns();
     fitHeight();
+}
+
+void ReportTable::setRowsActivatable(bool activatable)
+{
+    m_activatable = activatable;
+    // Rows that open something take the keyboard too: arrows move along them, Enter opens.
+    m_view->setFocusPolicy(activatable ? Qt::StrongFocus : Qt::TabFocus);
+    m_view->viewport()->setCursor(activatable ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+bool ReportTable::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_view->viewport() && event->type() == QEvent::Resize)
+        fitColumns();
+    if (watched == m_view && event->type() == QEvent::KeyPress && m_activatable) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            const QModelIndex current = m_view->currentIndex();
+            if (current.isValid())
+                Q_EMIT rowActivated(current.row());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ReportTable::measureColumns()
+{
+    QHeaderView *header = m_view->horizontalHeader();
+    const int rows = std::min(m_model->rowCount(), reportTableMeasuredRows);
+    m_contentWidths.clear();
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        int widest = std::max(header->sectionSizeHint(c), reportTableMinimumColumn);
+        for (int r = 0; r < rows; ++r) {
+            const QModelIndex index = m_model->index(r, c);
+            const QFontMetrics metrics(m_model->data(index, Qt::FontRole).value<QFont>());
+            widest = std::max(widest, metrics.horizontalAdvance(m_model->data(index, Qt::DisplayRole).toString()) +
+                                          reportTableCellPadding);
+        }
+        m_contentWidths << widest;
+    }
+}
+
+void ReportTable::fitColumns()
+{
+    // Content widths first; whatever the view has to spare is shared out evenly, so the table
+    // fills its box instead of leaving a blank strip at the end.
+    int used = 0;
+    for (int width : m_contentWidths)
+        used += width;
+    const int columns = int(m_contentWidths.size());
+    const int spare = columns > 0 ? std::max(0, m_view->viewport()->width() - used) : 0;
+    for (int c = 0; c < columns; ++c) {
+        const int extra = spare / columns + (c < spare % columns ? 1 : 0);
+        m_view->horizontalHeader()->resizeSection(c, m_contentWidths.at(c) + extra);
+    }
 }
 
 void ReportTable::fitHeight()

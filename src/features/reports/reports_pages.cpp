@@ -1,8 +1,14 @@
 #include "features/reports/reports_pages.h"
 
+#include "features/reports/gst_report_screen.h"
 #include "features/reports/hsn_sac_report_screen.h"
 
 QWidget *makeHsnSacReportScreen(const StoreSession &session)
 {
     return new HsnSacReportScreen(session);
+}
+
+QWidget *makeGstReportScreen(const StoreSession &session)
+{
+    return new GstReportScreen(session);
 }

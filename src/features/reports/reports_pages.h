@@ -5,3 +5,6 @@ class StoreSession;
 
 // The sales summary by HSN/SAC section.
 QWidget *makeHsnSacReportScreen(const StoreSession &session);
+
+// The Basic GST report section.
+QWidget *makeGstReportScreen(const StoreSession &session);

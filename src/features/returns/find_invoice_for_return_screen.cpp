@@ -1,6 +1,6 @@
 #include "features/returns/find_invoice_for_return_screen.h"
 
-#include "core/accounts/account_repository.h"
+#include "features/shared/payment_account_choices.h"
 #include "core/auth/auth_controller.h"
 #include "core/billing/billing_repository.h"
 #include "core/common/date_text.h"
@@ -9,6 +9,7 @@
 #include "ui/widgets/label_factory.h"
 #include "core/common/number_format.h"
 #include "ui/widgets/scrollable_page.h"
+#include "ui/widgets/search_field.h"
 #include "core/common/user_error_text.h"
 #include "ui/layout/circular_progress_indicator.h"
 #include "ui/layout/titled_page.h"
@@ -43,12 +44,13 @@ void FindInvoiceForReturnScreen::showEvent(QShowEvent *event)
     m_initialized = true;
     initialize();
     (void)search(QString());
-    (void)loadAccounts();
+    (void)m_accounts->load();
 }
 
 void FindInvoiceForReturnScreen::initialize()
 {
     const AppTheme &theme = AppTheme::current();
+    m_accounts = new PaymentAccountChoices(m_session.repository<AccountRepository>(), m_session.auth(), this);
     m_debounce = new Debouncer(m_session.clock(), kDebounceMs, this);
     connect(m_debounce, &Debouncer::fired, this, [this] { (void)search(m_pendingQuery); });
 
@@ -58,11 +60,7 @@ void FindInvoiceForReturnScreen::initialize()
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(8);
 
-    m_search = new QLineEdit(page);
-    m_search->setObjectName(QStringLiteral("invoiceSearchField"));
-    m_search->setPlaceholderText(QStringLiteral("Search by invoice number, customer name, or date"));
-    m_search->setAccessibleName(m_search->placeholderText());
-    m_search->addAction(AppIcons::icon(QStringLiteral("search"), theme.colors().mutedText), QLineEdit::LeadingPosition);
+    m_search = new SearchField(theme, QStringLiteral("Search by invoice number, customer name, or date"), QStringLiteral("invoiceSearchField"), page);
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) {
         m_pendingQuery = text;
         m_debounce->restart();
@@ -135,33 +133,20 @@ QCoro::Task<> FindInvoiceForReturnScreen::search(QString text)
     refresh();
 }
 
-QCoro::Task<> FindInvoiceForReturnScreen::loadAccounts()
-{
-    QPointer<FindInvoiceForReturnScreen> guard(this);
-    try {
-        AuthController &auth = m_session.auth();
-        const AccountRepository repository = m_session.repository<AccountRepository>();
-        const auto listAccounts = [repository](QString token) { return repository.list(token); };
-        QList<Account> accounts = co_await auth.authorizedRequest(listAccounts);
-        if (guard)
-            m_accounts = std::move(accounts);
-    } catch (...) {
-        // The dialog says the accounts could not be loaded.
-        if (guard)
-            m_accountsFailed = true;
-    }
-}
-
 QCoro::Task<> FindInvoiceForReturnScreen::openReturn(int row)
 {
     if (row < 0 || row >= m_results.size())
         co_return;
+    QPointer<FindInvoiceForReturnScreen> guard(this);
     try {
         const Bill bill = m_results.at(row);
+        const bool ready = co_await m_accounts->settled();
+        if (!guard || !ready)
+            co_return;
         const QString title = QStringLiteral("Return items — ") + bill.invoiceNumber;
         RecordReturnOptions options;
-        options.accountsFailed = m_accountsFailed && m_accounts.isEmpty();
-        co_await showRecordReturnDialog(this, m_session, m_accounts, bill, title, options);
+        options.accountsFailed = m_accounts->failed();
+        co_await showRecordReturnDialog(this, m_session, m_accounts->accounts(), bill, title, options);
     } catch (...) {
         // Nothing to report: the dialog shows its own failures.
     }

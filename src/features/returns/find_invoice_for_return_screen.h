@@ -13,6 +13,7 @@
 
 class Debouncer;
 class DocumentCardDelegate;
+class PaymentAccountChoices;
 class QLabel;
 class QLineEdit;
 class QListView;
@@ -40,7 +41,6 @@ protected:
 private:
     void initialize();
     QCoro::Task<> search(QString text);
-    QCoro::Task<> loadAccounts();
     QCoro::Task<> openReturn(int row);
     void refresh();
 
@@ -49,8 +49,7 @@ private:
     QString m_pendingQuery;
     RequestGeneration m_searches;
     QList<Bill> m_results;
-    QList<Account> m_accounts;
-    bool m_accountsFailed = false;
+    PaymentAccountChoices *m_accounts = nullptr;
     bool m_searching = false;
     std::optional<QString> m_error;
 

@@ -1,14 +1,11 @@
 #include "features/returns/sale_returns_screen.h"
 
-#include "core/auth/auth_controller.h"
 #include "core/common/date_text.h"
 #include "core/common/ist_time.h"
 #include "core/common/number_format.h"
-#include "ui/layout/circular_progress_indicator.h"
 #include "core/permissions/permission_map.h"
 #include "core/session/store_session.h"
-#include "ui/theme/app_icons.h"
-#include "ui/theme/app_theme.h"
+#include "ui/layout/list_page.h"
 #include "features/billing/billing_pages.h"
 #include "features/returns/find_invoice_for_return_screen.h"
 #include "features/shared/return_list_view.h"
@@ -22,44 +19,28 @@ SaleReturnsScreen::SaleReturnsScreen(const StoreSession &session, QWidget *paren
     , m_session(session)
 {
     setObjectName(QStringLiteral("saleReturnsScreen"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_pending = new CircularProgressIndicator(AppTheme::current().colors().primary, this);
-    layout->addWidget(m_pending, 0, Qt::AlignCenter);
-}
-
-void SaleReturnsScreen::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (!m_controller)
-        initialize();
-}
-
-void SaleReturnsScreen::initialize()
-{
     m_controller = new ReturnListController(m_session.repository<ReturnRepository>(), m_session.auth(), this);
     QList<QWidget *> actions;
     if (m_session.permissions().canManage(PermissionModule::Billing)) {
-        auto *add = new QPushButton(QStringLiteral("New return"));
-        add->setObjectName(QStringLiteral("newReturnButton"));
-        add->setIcon(AppIcons::icon(QStringLiteral("add"), AppTheme::current().colors().onPrimary));
+        QPushButton *add = ListPage::action(QStringLiteral("New return"), QStringLiteral("add"),
+                                            QStringLiteral("newReturnButton"), ListPage::ActionStyle::Filled);
         connect(add, &QPushButton::clicked, this, [this] { (void)openFinder(); });
         actions << add;
     }
-    m_view = new ReturnListView({.title = QStringLiteral("Sale Return"),
+    m_view = new ReturnListView(*m_controller,
+                                {.title = QStringLiteral("Sale Return"),
                                  .emptyTitle = QStringLiteral("No sale returns yet"),
                                  .emptyHint = QStringLiteral("Tap \"New return\" to find an invoice and record one.")},
                                 actions, this);
     connect(m_view, &ReturnListView::opened, this, [this](int row) {
-        if (m_controller && row >= 0 && row < m_controller->items().size())
+        if (row >= 0 && row < m_controller->items().size())
             (void)openBillDetailScreen(this, m_session, m_controller->items().at(row).billId);
     });
-    layout()->replaceWidget(m_pending, m_view);
-    delete m_pending;
-    m_pending = nullptr;
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_view);
     connect(m_controller, &ReturnListController::changed, this, &SaleReturnsScreen::refresh);
     refresh();
-    (void)m_controller->load();
 }
 
 void SaleReturnsScreen::refresh()
@@ -73,14 +54,14 @@ void SaleReturnsScreen::refresh()
                       recorded.isAccountRefund() ? QStringLiteral("Refunded to account")
                                                  : QStringLiteral("Credit note issued")});
     }
-    m_view->setCards(cards, m_controller->isLoading(), m_controller->errorMessage());
+    m_view->setCards(cards);
 }
 
 QCoro::Task<> SaleReturnsScreen::openFinder()
 {
     QPointer<SaleReturnsScreen> guard(this);
     co_await pushPage(this, new FindInvoiceForReturnScreen(m_session));
-    if (guard && m_controller)
+    if (guard)
         co_await m_controller->load();
 }
 

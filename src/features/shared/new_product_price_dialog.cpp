@@ -5,6 +5,7 @@
 #include "core/common/number_format.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/app_text_field.h"
+#include "ui/widgets/literal_text.h"
 #include "platform/ui/navigator.h"
 
 #include <QHBoxLayout>
@@ -50,7 +51,7 @@ NewProductPriceDialog::NewProductPriceDialog(const AppTheme &theme, const QStrin
     cancel->setProperty("variant", QStringLiteral("text"));
     cancel->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, [this] { Navigator::popRoute(this); });
-    auto *create = new QPushButton(QStringLiteral("Create & add"), this);
+    auto *create = new QPushButton(literalText(QStringLiteral("Create & add")), this);
     create->setObjectName(QStringLiteral("newProductCreate"));
     create->setAutoDefault(false);
     connect(create, &QPushButton::clicked, this, &NewProductPriceDialog::confirm);

@@ -2,17 +2,11 @@
 
 #include "core/api/api_exception.h"
 #include "core/common/input_limits.h"
-#include "ui/widgets/label_factory.h"
 #include "core/parties/party_controller.h"
 #include "ui/widgets/app_text_field.h"
-#include "ui/widgets/busy_button.h"
-#include "ui/widgets/submit_guard.h"
 #include "platform/ui/navigator.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -37,28 +31,17 @@ std::optional<QString> trimmedText(const AppTextField *field)
 
 PartyFormDialog::PartyFormDialog(PartyController &controller, QString noun, std::optional<Party> editing,
                                  QWidget *parent)
-    : QWidget(parent)
+    : FormDialog({.title = (editing ? QStringLiteral("Edit ") : QStringLiteral("Add ")) + noun,
+                  .name = noun + QStringLiteral("FormDialog"),
+                  .errorName = noun + QStringLiteral("FormError")},
+                 parent)
     , m_controller(&controller)
     , m_editing(std::move(editing))
 {
     const AppTheme &theme = AppTheme::current();
-    setObjectName(noun + QStringLiteral("FormDialog"));
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(24, 24, 24, 16);
-    outer->setSpacing(16);
-    outer->addWidget(createLabel((m_editing ? QStringLiteral("Edit ") : QStringLiteral("Add ")) + noun, theme,
-                                 {.role = AppTheme::TitleLarge}, this));
-
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *form = new QWidget(scroll);
-    form->setFixedWidth(kContentWidth);
-    auto *fields = new QVBoxLayout(form);
-    fields->setContentsMargins(0, 0, 0, 0);
+    QWidget *form = fieldArea();
     // Each field reserves its helper line, which stands for most of the space between fields.
-    fields->setSpacing(4);
+    fields()->setSpacing(4);
     const Party *party = m_editing ? &*m_editing : nullptr;
     m_name = field(QStringLiteral("Name"), QStringLiteral("nameField"),
                    party ? std::optional(party->name) : std::nullopt, theme, form);
@@ -74,39 +57,10 @@ PartyFormDialog::PartyFormDialog(PartyController &controller, QString noun, std:
                     party ? party->gstin : std::nullopt, theme, form);
     m_gstin->lineEdit()->setInputMethodHints(Qt::ImhUppercaseOnly);
     for (AppTextField *f : {m_name, m_phone, m_email, m_address, m_gstin}) {
-        fields->addWidget(f);
-        connect(f->lineEdit(), &QLineEdit::returnPressed, this, &PartyFormDialog::submit);
+        fields()->addWidget(f);
+        submitOnEnter(f->lineEdit());
     }
-    m_error = createLabel(QString(), theme, {.role = AppTheme::BodyMedium, .color = TextColor::Error}, form);
-    m_error->setObjectName(noun + QStringLiteral("FormError"));
-    m_error->hide();
-    fields->addWidget(m_error);
-    scroll->setWidget(form);
-    scroll->setMinimumWidth(kContentWidth);
-    outer->addWidget(scroll, 1);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
-    buttons->addStretch(1);
-    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    m_cancel->setObjectName(QStringLiteral("cancelButton"));
-    m_cancel->setProperty("variant", QStringLiteral("text"));
-    connect(m_cancel, &QPushButton::clicked, this, [this] { Navigator::popRoute(this); });
-    m_save = new BusyButton(QStringLiteral("Save"), theme.colors().onPrimary, this);
-    m_save->setObjectName(QStringLiteral("saveButton"));
-    connect(m_save, &QPushButton::clicked, this, &PartyFormDialog::submit);
-    buttons->addWidget(m_cancel);
-    buttons->addWidget(m_save);
-    outer->addLayout(buttons);
-    m_guard = new SubmitGuard(this, {m_save});
-
     m_name->lineEdit()->setFocus(Qt::OtherFocusReason);
-}
-
-void PartyFormDialog::submit()
-{
-    const SubmitGuard::Action action = [this] { return save(); };
-    (void)m_guard->run(action);
 }
 
 PartyInput PartyFormDialog::input() const
@@ -115,7 +69,7 @@ PartyInput PartyFormDialog::input() const
                          trimmedText(m_address)};
 }
 
-QCoro::Task<> PartyFormDialog::save()
+QCoro::Task<bool> PartyFormDialog::save()
 {
     const QString name = m_name->text().trimmed();
     const std::optional<QString> nameProblem = name.isEmpty()
@@ -123,29 +77,16 @@ QCoro::Task<> PartyFormDialog::save()
         : InputLimits::textProblem(name, InputLimits::TextKind::name);
     m_name->setErrorText(nameProblem.value_or(QString()));
     if (nameProblem || !m_controller)
-        co_return;
+        co_return false;
     QPointer<PartyFormDialog> guard(this);
-    PartyController &controller = *m_controller;
+    QPointer<PartyController> controller = m_controller;
     const PartyInput body = input();
-    m_cancel->setEnabled(false);
-    bool saved = false;
-    if (m_editing) {
-        const QString id = m_editing->id;
-        saved = co_await controller.updateParty(id, body);
-    } else {
-        saved = co_await controller.createParty(body);
-    }
-    if (!guard)
-        co_return;
-    m_cancel->setEnabled(true);
-    if (saved) {
-        Navigator::popRoute(this);
-        co_return;
-    }
-    const QString error = m_controller ? m_controller->error().value_or(ApiException::genericMessage())
-                                       : ApiException::genericMessage();
-    m_error->setText(error);
-    m_error->show();
+    const bool saved = m_editing ? co_await controller->updateParty(m_editing->id, body)
+                                 : co_await controller->createParty(body);
+    if (guard && !saved)
+        showError(controller ? controller->error().value_or(ApiException::genericMessage())
+                             : ApiException::genericMessage());
+    co_return saved;
 }
 
 QCoro::Task<> showPartyFormDialog(const QWidget *context, PartyController &controller, QString noun,

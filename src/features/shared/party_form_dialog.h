@@ -2,36 +2,31 @@
 
 #include "core/parties/party_models.h"
 
+#include "ui/widgets/form_dialog.h"
+
 #include <QPointer>
-#include <QWidget>
 
 #include <qcorotask.h>
 
 #include <optional>
 
 class AppTextField;
-class BusyButton;
 class PartyController;
-class QLabel;
-class QPushButton;
-class SubmitGuard;
 
 // The add and edit dialog of the customers and suppliers screens, worded after its noun
 // ("customer", "supplier"). "Save" runs the controller's change; the dialog
 // closes itself on success, and on failure stays open with the controller's error under its
 // fields. While the change runs, "Save" and "Cancel" are disabled and the dialog cannot be
 // dismissed.
-class PartyFormDialog : public QWidget {
+class PartyFormDialog : public FormDialog {
     Q_OBJECT
 public:
-    static constexpr int kContentWidth = 420;
-
     PartyFormDialog(PartyController &controller, QString noun, std::optional<Party> editing, QWidget *parent = nullptr);
 
-    void submit();
+protected:
+    QCoro::Task<bool> save() override;
 
 private:
-    QCoro::Task<> save();
     PartyInput input() const;
 
     QPointer<PartyController> m_controller;
@@ -41,10 +36,6 @@ private:
     AppTextField *m_email;
     AppTextField *m_address;
     AppTextField *m_gstin;
-    QLabel *m_error;
-    QPushButton *m_cancel;
-    BusyButton *m_save;
-    SubmitGuard *m_guard;
 };
 
 // Opens the dialog over context: adding a party, or editing one when editing is given.

@@ -33,7 +33,24 @@ QCoro::Task<> PaymentAccountChoices::load()
         m_error = message;
     }
     m_loading = false;
+    m_settled = true;
     Q_EMIT changed();
+}
+
+QCoro::Task<bool> PaymentAccountChoices::settled()
+{
+    if (m_settled)
+        co_return true;
+    if (m_waiting)
+        co_return false;
+    QPointer<PaymentAccountChoices> guard(this);
+    m_waiting = true;
+    // The load in flight, if any, gives way to this one.
+    co_await load();
+    if (!guard)
+        co_return false;
+    m_waiting = false;
+    co_return true;
 }
 
 #include "moc_payment_account_choices.cpp"

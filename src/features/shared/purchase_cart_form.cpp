@@ -13,6 +13,7 @@
 #include "ui/widgets/busy_button.h"
 #include "ui/widgets/keyboard_search_dropdown.h"
 #include "ui/widgets/lazy_row_list.h"
+#include "ui/widgets/search_field.h"
 #include "ui/widgets/submit_guard.h"
 #include "ui/widgets/synced_text_field.h"
 #include "features/shared/new_product_price_dialog.h"
@@ -161,11 +162,8 @@ QWidget *PurchaseCartForm::buildItemsCard(QWidget *parent)
     QWidget *content = fieldColumn(parent, layout);
     layout->setSpacing(16);
 
-    m_search = new QLineEdit;
-    m_search->setObjectName(QStringLiteral("productSearch"));
-    m_search->setPlaceholderText(QStringLiteral("Search a product to add"));
-    m_search->addAction(AppIcons::icon(QStringLiteral("search"), theme.colors().mutedText), QLineEdit::LeadingPosition);
-    m_search->setTextMargins(0, 0, spinnerSize + spinnerInset, 0);
+    m_search = new SearchField(theme, QStringLiteral("Search a product to add"), QStringLiteral("productSearch"));
+    m_search->setTextMargins(m_search->textMargins().left(), 0, spinnerSize + spinnerInset, 0);
     m_searchSpinner = new CircularProgressIndicator(theme.colors().primary, m_search);
     m_searchSpinner->setFixedSize(spinnerSize, spinnerSize);
     m_searchSpinner->hide();

@@ -24,24 +24,24 @@ RecordPaymentDialog::RecordPaymentDialog(const Setup &setup, QList<Account> acco
     m_note = addNoteField();
 }
 
-QCoro::Task<> RecordPaymentDialog::save()
+QCoro::Task<bool> RecordPaymentDialog::save()
 {
     const std::optional<double> amount = parseDecimal(amountField()->text());
     const int chosen = choice()->currentIndex();
     if (chosen < 0 || !amount || *amount <= 0) {
-        showMessage(QStringLiteral("Pick an account and enter a valid amount."));
-        co_return;
+        showError(QStringLiteral("Pick an account and enter a valid amount."));
+        co_return false;
     }
     if (!amountWithinLimits(*amount))
-        co_return;
+        co_return false;
     const QString note = m_note->text().trimmed();
     const std::optional<QString> noteProblem = InputLimits::textProblem(note, InputLimits::TextKind::note);
     m_note->setErrorText(noteProblem.value_or(QString()));
     if (noteProblem)
-        co_return;
+        co_return false;
     const Payment payment{.accountId = m_accounts.at(chosen).id, .amount = *amount, .note = note};
     QCoro::Task<> request = m_sender(payment);
-    co_await send(std::move(request), QStringLiteral("Failed to record payment."));
+    co_return co_await send(std::move(request), QStringLiteral("Failed to record payment."));
 }
 
 QCoro::Task<bool> showRecordPaymentDialog(const QWidget *context, RecordPaymentDialog::Setup setup,

@@ -34,7 +34,7 @@ public:
     AppTextField *noteField() const { return m_note; }
 
 protected:
-    QCoro::Task<> save() override;
+    QCoro::Task<bool> save() override;
 
 private:
     QList<Account> m_accounts;

@@ -89,7 +89,7 @@ const std::map<NavSection, Factory> &SectionRouter::screens()
         {S::reportsItemCategoryWise, standIn("The item and category-wise report")},
         {S::reportsStockDetail, standIn("The stock detail report")},
         {S::reportsSalePurchaseByCategoryItem, standIn("The sale and purchase by category and item report")},
-        {S::reportsGst, standIn("The basic GST report")},
+        {S::reportsGst, withoutNavigation(makeGstReportScreen)},
         {S::reportsHsnSac, withoutNavigation(makeHsnSacReportScreen)},
         {S::reportsGstr1, standIn("The GSTR-1 return")},
         {S::reportsGstr2, standIn("The GSTR-2 return")},

@@ -1,13 +1,13 @@
 #include "features/suppliers/suppliers_screen.h"
 
-#include "core/suppliers/supplier_controller.h"
+#include "core/suppliers/supplier_repository.h"
 #include "core/session/store_session.h"
 #include "features/suppliers/supplier_ledger_sheet.h"
 #include "features/suppliers/suppliers_pages.h"
 
 SuppliersScreen::SuppliersScreen(const StoreSession &session, ImportOpener importOpener, QWidget *parent)
     : PartyListScreen(
-          session,
+          session, session.repository<SupplierRepository>(),
           Wording{
               .noun = QStringLiteral("supplier"),
               .title = QStringLiteral("Suppliers"),
@@ -21,11 +21,6 @@ SuppliersScreen::SuppliersScreen(const StoreSession &session, ImportOpener impor
           PermissionModule::Purchases, std::move(importOpener), parent)
 {
     setObjectName(QStringLiteral("suppliersScreen"));
-}
-
-PartyController *SuppliersScreen::createController(ApiClient api, AuthController &auth)
-{
-    return new SupplierController(SupplierRepository(std::move(api)), auth, this);
 }
 
 QCoro::Task<> SuppliersScreen::showLedger(Party party)

@@ -11,6 +11,5 @@ public:
     explicit SuppliersScreen(const StoreSession &session, ImportOpener importOpener = {}, QWidget *parent = nullptr);
 
 protected:
-    PartyController *createController(ApiClient api, AuthController &auth) override;
     QCoro::Task<> showLedger(Party party) override;
 };

@@ -3,7 +3,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStandardPaths>
 
 namespace {
 
@@ -17,10 +16,15 @@ QString filterFor(const QStringList &extensions)
 
 } // namespace
 
+NativeFileDialogs::NativeFileDialogs(PreferencesStore &preferences)
+    : m_saveFolders(preferences)
+{
+}
+
 bool NativeFileDialogs::saveBytes(QWidget *parent, const QString &suggestedName, const QByteArray &bytes)
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
     const QString suffix = QFileInfo(suggestedName).suffix();
+    const QString folder = m_saveFolders.startFolder(suffix);
     const QString path = QFileDialog::getSaveFileName(
         parent, QString(), folder + QLatin1Char('/') + suggestedName,
         suffix.isEmpty() ? QString() : filterFor({suffix}));
@@ -31,6 +35,7 @@ bool NativeFileDialogs::saveBytes(QWidget *parent, const QString &suggestedName,
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw FileError(file.errorString());
+    m_saveFolders.remember(suffix, path);
     return true;
 }
 

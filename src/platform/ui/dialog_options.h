@@ -8,6 +8,8 @@ struct DialogOptions {
     bool barrierDismissible = true;
     // No card behind the content and no minimum width: the content draws its own shape.
     bool transparentBackground = false;
+    // The card's corner radius; below zero, the route style's.
+    int cornerRadius = -1;
 };
 
 // Defaulted with "= {}" in routes that callers co_await; GCC 12 destroys such an argument twice

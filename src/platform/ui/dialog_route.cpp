@@ -6,6 +6,7 @@
 DialogRoute::DialogRoute(Navigator *navigator, QWidget *content, DialogOptions options)
     : ModalRoute(RouteKind::Dialog, navigator, content)
     , m_transparent(options.transparentBackground)
+    , m_cornerRadius(options.cornerRadius)
 {
     setDismissible(options.barrierDismissible);
 }
@@ -14,7 +15,8 @@ void DialogRoute::layoutContent()
 {
     const RouteStyle &s = style();
     RouteSurface *card = surface();
-    card->setShape(m_transparent ? QColor(Qt::transparent) : s.dialogBackground, s.dialogRadius,
+    card->setShape(m_transparent ? QColor(Qt::transparent) : s.dialogBackground,
+                   m_cornerRadius >= 0 ? m_cornerRadius : s.dialogRadius,
                    RouteSurface::Corners::All);
 
     const QRect available = rect().adjusted(s.dialogInsetHorizontal, s.dialogInsetVertical,

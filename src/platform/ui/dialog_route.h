@@ -14,4 +14,5 @@ public:
 
 private:
     bool m_transparent;
+    int m_cornerRadius;
 };

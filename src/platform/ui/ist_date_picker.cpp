@@ -18,10 +18,8 @@ IstDatePicker::IstDatePicker(QDate firstDay, QDate lastDay, QDate initialDay, QW
     auto *title = new QLabel(QStringLiteral("Select date"), this);
     column->addWidget(title);
 
-    m_calendar = new QCalendarWidget(this);
+    m_calendar = new IstCalendarView(this);
     m_calendar->setObjectName(QStringLiteral("datePickerCalendar"));
-    m_calendar->setGridVisible(false);
-    m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     // Bounds first, so the initial day is clamped into them.
     m_calendar->setDateRange(firstDay, lastDay);
     m_calendar->setSelectedDate(qBound(firstDay, initialDay, lastDay));
@@ -49,7 +47,7 @@ QCoro::Task<std::optional<QDate>> showIstDatePicker(const QWidget *context, QDat
                                                     QDate initialDay)
 {
     auto *picker = new IstDatePicker(firstDay, lastDay, initialDay);
-    const DialogOptions options;
+    const DialogOptions options{.cornerRadius = istPickerCornerRadius};
     const Navigator::Result answer = co_await showAppDialog(context, picker, options);
     if (!answer || !answer->canConvert<QDate>())
         co_return std::nullopt;

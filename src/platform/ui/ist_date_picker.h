@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/ist_calendar_view.h"
+
 #include <QDate>
 #include <QWidget>
 
@@ -7,7 +9,8 @@
 
 #include <optional>
 
-class QCalendarWidget;
+// The date dialogs' corners.
+inline constexpr int istPickerCornerRadius = 20;
 
 // A calendar for choosing one business day. Days are India Standard Time calendar days held as
 // QDate, which has no zone: the caller passes today as India sees it (todayIst), and the day
@@ -21,7 +24,7 @@ public:
     QCalendarWidget *calendar() const { return m_calendar; }
 
 private:
-    QCalendarWidget *m_calendar = nullptr;
+    IstCalendarView *m_calendar = nullptr;
 };
 
 // Opens the picker as a dialog; the chosen day, or none on Cancel or when dismissed.

@@ -1,13 +1,12 @@
 #include "platform/ui/ist_date_range_picker.h"
 
+#include "platform/ui/ist_date_picker.h"
 #include "platform/ui/navigator.h"
 
 #include <QCalendarWidget>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPalette>
 #include <QPushButton>
-#include <QTextCharFormat>
 #include <QVBoxLayout>
 
 namespace {
@@ -35,9 +34,8 @@ IstDateRangePicker::IstDateRangePicker(QDate firstDay, QDate lastDay, IstDayRang
     m_summary->setObjectName(QStringLiteral("dateRangeSummary"));
     column->addWidget(m_summary);
 
-    m_calendar = new QCalendarWidget(this);
+    m_calendar = new IstCalendarView(this);
     m_calendar->setObjectName(QStringLiteral("dateRangeCalendar"));
-    m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     m_calendar->setDateRange(firstDay, lastDay);
     m_calendar->setSelectedDate(m_start);
     connect(m_calendar, &QCalendarWidget::clicked, this, &IstDateRangePicker::pick);
@@ -80,23 +78,14 @@ void IstDateRangePicker::refresh()
     m_summary->setText(dayText(m_start) + QStringLiteral(" – ") + dayText(m_end));
     m_save->setEnabled(m_start.isValid() && m_end.isValid());
 
-    // Tint the days of the range; clear the tint of the previous one first.
-    for (QDate d = m_shownStart; d.isValid() && d <= m_shownEnd; d = d.addDays(1))
-        m_calendar->setDateTextFormat(d, QTextCharFormat());
-    QTextCharFormat inRange;
-    inRange.setBackground(palette().color(QPalette::Highlight).lighter(170));
-    const QDate last = m_end.isValid() ? m_end : m_start;
-    for (QDate d = m_start; d.isValid() && d <= last; d = d.addDays(1))
-        m_calendar->setDateTextFormat(d, inRange);
-    m_shownStart = m_start;
-    m_shownEnd = last;
+    m_calendar->setMarkedRange(m_start, m_end);
 }
 
 QCoro::Task<std::optional<IstDayRange>> showIstDateRangePicker(const QWidget *context, QDate firstDay,
                                                                QDate lastDay, IstDayRange initial)
 {
     auto *picker = new IstDateRangePicker(firstDay, lastDay, initial);
-    const DialogOptions options;
+    const DialogOptions options{.cornerRadius = istPickerCornerRadius};
     const Navigator::Result answer = co_await showAppDialog(context, picker, options);
     if (!answer)
         co_return std::nullopt;

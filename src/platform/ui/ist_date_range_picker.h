@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/ist_calendar_view.h"
+
 #include <QDate>
 #include <QWidget>
 
@@ -8,7 +10,6 @@
 #include <optional>
 #include <utility>
 
-class QCalendarWidget;
 class QLabel;
 class QPushButton;
 
@@ -33,13 +34,11 @@ private:
     void pick(QDate day);
     void refresh();
 
-    QCalendarWidget *m_calendar = nullptr;
+    IstCalendarView *m_calendar = nullptr;
     QLabel *m_summary = nullptr;
     QPushButton *m_save = nullptr;
     QDate m_start;
     QDate m_end;
-    QDate m_shownStart;
-    QDate m_shownEnd;
 };
 
 // Opens the picker as a dialog; the chosen range, or none on Cancel or when dismissed.

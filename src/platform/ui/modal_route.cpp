@@ -5,14 +5,41 @@
 #include "platform/ui/route_surface.h"
 #include "platform/ui/box_shadow.h"
 
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QWheelEvent>
 
 namespace {
 // Elevation 8: a shadow that spreads about as far as the card is lifted.
 constexpr QPoint cardShadowOffset(0, 4);
 constexpr qreal shadowBlur = 16;
+// Whether the user typed into a text field of content (fields the program filled do not count).
+bool holdsTypedText(const QWidget *content)
+{
+    if (!content)
+        return false;
+    const QList<QLineEdit *> lines = content->findChildren<QLineEdit *>();
+    for (const QLineEdit *line : lines) {
+        if (line->isModified() && !line->isReadOnly())
+            return true;
+    }
+    const QList<QTextEdit *> texts = content->findChildren<QTextEdit *>();
+    for (const QTextEdit *text : texts) {
+        if (!text->isReadOnly() && text->document()->isModified())
+            return true;
+    }
+    const QList<QPlainTextEdit *> plainTexts = content->findChildren<QPlainTextEdit *>();
+    for (const QPlainTextEdit *text : plainTexts) {
+        if (!text->isReadOnly() && text->document()->isModified())
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 ModalRoute::ModalRoute(RouteKind kind, Navigator *navigator, QWidget *content)
@@ -51,7 +78,9 @@ void ModalRoute::mouseReleaseEvent(QMouseEvent *event)
         && rect().contains(event->position().toPoint())
         && !m_surface->geometry().contains(event->position().toPoint());
     m_pressedOnScrim = false;
-    if (tapped)
+    // A stray click beside a half-filled form must not throw away what was typed; Escape and
+    // the form's own Cancel still close it.
+    if (tapped && !holdsTypedText(content()))
         navigator()->dismiss(this);
 }
 

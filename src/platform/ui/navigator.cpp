@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 #include <memory>
 
@@ -333,6 +334,14 @@ bool Navigator::eventFilter(QObject *watched, QEvent *event)
     QWidget *target = inputTarget(watched);
     if (!target)
         return false;
+    if (event->type() == QEvent::MouseButtonPress && isAncestorOf(target)
+        && static_cast<QMouseEvent *>(event)->button() == Qt::BackButton && acceptsInput(target)) {
+        // The mouse's back button leaves the top page wherever it is pressed on it; under a
+        // dialog or sheet it does nothing.
+        if (m_routes.size() > 1 && !m_routes.last()->isModal() && !m_topLayer->isActive())
+            static_cast<PageRoute *>(m_routes.last())->goBack();
+        return true;
+    }
     if (event->type() == QEvent::KeyPress && isAncestorOf(target)) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)

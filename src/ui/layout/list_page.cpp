@@ -5,6 +5,8 @@
 #include "ui/layout/list_screen_header.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/label_factory.h"
+#include "ui/widgets/literal_text.h"
+#include "ui/widgets/search_field.h"
 #include "ui/widgets/varomint_native_ad.h"
 
 #include <QHBoxLayout>
@@ -54,8 +56,8 @@ ListPage::ListPage(ListLoaderBase &loader, Options options, QWidget *parent)
     m_column->addWidget(m_loading, 0, Qt::AlignHCenter);
     m_empty = buildEmptyState(m_options.empty);
     m_column->addWidget(m_empty);
-    m_more = buildMoreRow();
-    m_column->addWidget(m_more);
+    m_moreSlot = new QVBoxLayout;
+    m_column->addLayout(m_moreSlot);
     m_column->addStretch(0);
 
     connect(&m_loader, &ListLoaderBase::changed, this, &ListPage::refresh);
@@ -71,7 +73,7 @@ QPushButton *ListPage::action(const QString &text, const QString &icon, const QS
 {
     const AppTheme &theme = AppTheme::current();
     const bool outlined = style == ActionStyle::Outlined;
-    auto *button = new QPushButton(text);
+    auto *button = new QPushButton(literalText(text));
     button->setObjectName(name);
     button->setIcon(AppIcons::icon(icon, outlined ? theme.colors().secondaryText : theme.colors().onPrimary));
     if (outlined)
@@ -89,12 +91,18 @@ QWidget *ListPage::buildErrorLine()
     m_error = createLabel(QString(), theme, {.role = AppTheme::BodyMedium, .color = TextColor::Error}, line);
     m_error->setObjectName(m_options.errorName);
     row->addWidget(m_error, 1);
-    auto *retry = new QPushButton(QStringLiteral("Try again"), line);
+    return line;
+}
+
+void ListPage::addTryAgain()
+{
+    // Built with the first failure: a list that never failed offers no action of its own.
+    auto *retry = new QPushButton(QStringLiteral("Try again"), m_errorLine);
     retry->setObjectName(QStringLiteral("tryAgainButton"));
     retry->setProperty("variant", QStringLiteral("text"));
     connect(retry, &QPushButton::clicked, this, [this] { (void)m_loader.load(); });
-    row->addWidget(retry, 0, Qt::AlignVCenter);
-    return line;
+    static_cast<QHBoxLayout *>(m_errorLine->layout())->addWidget(retry, 0, Qt::AlignVCenter);
+    m_tryAgain = retry;
 }
 
 QWidget *ListPage::buildEmptyState(const Empty &empty)
@@ -122,6 +130,7 @@ QWidget *ListPage::buildEmptyState(const Empty &empty)
 
 QWidget *ListPage::buildMoreRow()
 {
+    // Built when a next page first loads: a list that does not page has no such row.
     const AppTheme &theme = AppTheme::current();
     auto *more = new QWidget(this);
     more->setObjectName(QStringLiteral("loadMoreRow"));
@@ -153,11 +162,7 @@ void ListPage::addBanner(QWidget *banner)
 QLineEdit *ListPage::addSearchField(const QString &placeholder, const QString &name)
 {
     const AppTheme &theme = AppTheme::current();
-    auto *field = new QLineEdit(this);
-    field->setObjectName(name);
-    field->setPlaceholderText(placeholder);
-    field->setAccessibleName(placeholder);
-    field->addAction(AppIcons::icon(QStringLiteral("search"), theme.colors().mutedText), QLineEdit::LeadingPosition);
+    auto *field = new SearchField(theme, placeholder, name, this);
     m_controls->addSpacing(partGap - m_controls->spacing());
     m_controls->addWidget(field);
     return field;
@@ -252,6 +257,8 @@ void ListPage::showEvent(QShowEvent *event)
 void ListPage::refresh()
 {
     const std::optional<QString> error = m_loader.error();
+    if (error && !m_tryAgain)
+        addTryAgain();
     m_error->setText(error.value_or(QString()));
     m_error->setVisible(error.has_value());
     m_errorLine->setVisible(error.has_value());
@@ -264,12 +271,18 @@ void ListPage::refresh()
     m_empty->setVisible(!m_loader.isLoading() && !hasRows && !error);
 
     const std::optional<QString> moreError = m_loader.loadMoreError();
+    if (!m_more && (m_loader.isLoadingMore() || moreError)) {
+        m_more = buildMoreRow();
+        m_moreSlot->addWidget(m_more);
+    }
+    followWidgetRows();
+    if (!m_more)
+        return;
     m_moreRing->setVisible(m_loader.isLoadingMore());
     m_moreError->setText(moreError.value_or(QString()));
     m_moreError->setVisible(moreError.has_value());
     m_moreRetry->setVisible(moreError.has_value());
     m_more->setVisible(hasRows && (m_loader.isLoadingMore() || moreError));
-    followWidgetRows();
 }
 
 void ListPage::loadMoreAtEnd()

@@ -25,7 +25,8 @@ class QVBoxLayout;
 // are widgets built only as they come into view. Before the first rows: a ring while loading,
 // the empty state once a load found nothing. Scrolled to the end of a list that pages, the next
 // page loads; a failed next page keeps the rows and offers "Retry". The first show starts the
-// load.
+// load. The buttons of the error line and of the next page are built when first needed, so a list
+// that never failed offers no action beyond the screen's own.
 //
 // A screen is its configuration plus what is truly its own:
 //
@@ -101,6 +102,7 @@ protected:
 private:
     QWidget *buildEmptyState(const Empty &empty);
     QWidget *buildErrorLine();
+    void addTryAgain();
     QWidget *buildMoreRow();
     void setRows(QListView *list);
     void refresh();
@@ -116,6 +118,7 @@ private:
     QVBoxLayout *m_controls = nullptr;
     QWidget *m_errorLine = nullptr;
     QLabel *m_error = nullptr;
+    QPushButton *m_tryAgain = nullptr;
     QVBoxLayout *m_selectionSlot = nullptr;
     QVBoxLayout *m_rowsSlot = nullptr;
     QListView *m_list = nullptr;
@@ -123,6 +126,7 @@ private:
     int m_shownReplacements = -1;
     QWidget *m_loading = nullptr;
     QWidget *m_empty = nullptr;
+    QVBoxLayout *m_moreSlot = nullptr;
     QWidget *m_more = nullptr;
     QWidget *m_moreRing = nullptr;
     QLabel *m_moreError = nullptr;

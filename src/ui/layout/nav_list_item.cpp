@@ -1,6 +1,7 @@
 #include "ui/layout/nav_list_item.h"
 
 #include "ui/widgets/label_factory.h"
+#include "ui/widgets/literal_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -28,7 +29,7 @@ NavListItem::NavListItem(Variant variant, NavSection section, bool selected, boo
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     const QString text = NavSectionX::label(section);
-    setText(text);
+    setText(literalText(text));
     setAccessibleName(text);
 
     const bool sidebar = variant == Variant::Sidebar;

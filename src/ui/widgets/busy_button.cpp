@@ -1,13 +1,14 @@
 #include "ui/widgets/busy_button.h"
 
 #include "ui/layout/circular_progress_indicator.h"
+#include "ui/widgets/literal_text.h"
 
 namespace {
 constexpr int buttonSpinnerSize = 18;
 }
 
 BusyButton::BusyButton(const QString &text, const QColor &spinnerColor, QWidget *parent)
-    : QPushButton(text, parent)
+    : QPushButton(literalText(text), parent)
     , m_label(text)
     , m_spinner(new CircularProgressIndicator(spinnerColor, this))
 {
@@ -38,7 +39,15 @@ void BusyButton::setAllowed(bool allowed)
 
 void BusyButton::refresh()
 {
-    setText(m_busy ? QString() : m_label);
+    // The label gives way to the spinner on screen only: a screen reader still hears the name.
+    if (m_busy && accessibleName().isEmpty()) {
+        setAccessibleName(m_label);
+        m_namedWhileBusy = true;
+    } else if (!m_busy && m_namedWhileBusy) {
+        setAccessibleName(QString());
+        m_namedWhileBusy = false;
+    }
+    setText(m_busy ? QString() : literalText(m_label));
     setEnabled(m_allowed && !m_busy);
     m_spinner->setVisible(m_busy);
 }

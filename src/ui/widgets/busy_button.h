@@ -6,7 +6,7 @@
 class CircularProgressIndicator;
 
 // A push button that shows a small spinner in place of its label and icon while busy; busy
-// also disables it, so one click sends one request.
+// also disables it, so one click sends one request. Its accessible name stays the label.
 class BusyButton : public QPushButton {
     Q_OBJECT
 public:
@@ -28,4 +28,6 @@ private:
     CircularProgressIndicator *m_spinner;
     bool m_busy = false;
     bool m_allowed = true;
+    // The accessible name was set only to outlast the hidden label.
+    bool m_namedWhileBusy = false;
 };

@@ -1,6 +1,7 @@
 #include "ui/widgets/confirm_dialog.h"
 
 #include "ui/widgets/label_factory.h"
+#include "ui/widgets/literal_text.h"
 #include "ui/theme/app_theme.h"
 #include "platform/ui/navigator.h"
 
@@ -36,7 +37,7 @@ ConfirmDialog::ConfirmDialog(const AppTheme &theme, const QString &title, const 
     m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
     m_cancel->setProperty("variant", QStringLiteral("text"));
     connect(m_cancel, &QPushButton::clicked, this, [this] { Navigator::popRoute(this, QVariant(false)); });
-    m_confirm = new QPushButton(confirmLabel, this);
+    m_confirm = new QPushButton(literalText(confirmLabel), this);
     m_confirm->setObjectName(QStringLiteral("confirmButton"));
     if (tone == Tone::Destructive)
         m_confirm->setProperty("variant", QStringLiteral("danger"));

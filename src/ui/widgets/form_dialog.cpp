@@ -16,6 +16,7 @@
 
 FormDialog::FormDialog(Options options, QWidget *parent)
     : QWidget(parent)
+    , m_result(std::move(options.result))
 {
     const AppTheme &theme = AppTheme::current();
     setObjectName(options.name);
@@ -63,7 +64,7 @@ FormDialog::FormDialog(Options options, QWidget *parent)
     m_cancel->setProperty("variant", QStringLiteral("text"));
     connect(m_cancel, &QPushButton::clicked, this, [this] { Navigator::popRoute(this); });
     m_primary = new BusyButton(options.primaryText, theme.colors().onPrimary, this);
-    m_primary->setObjectName(QStringLiteral("saveButton"));
+    m_primary->setObjectName(options.primaryName);
     connect(m_primary, &QPushButton::clicked, this, &FormDialog::submit);
     buttons->addWidget(m_cancel);
     buttons->addWidget(m_primary);
@@ -103,7 +104,7 @@ QCoro::Task<> FormDialog::runSave()
         co_return;
     m_cancel->setEnabled(true);
     if (saved)
-        Navigator::popRoute(this);
+        Navigator::popRoute(this, m_result.isValid() ? Navigator::Result(m_result) : std::nullopt);
 }
 
 #include "moc_form_dialog.cpp"

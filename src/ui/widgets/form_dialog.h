@@ -2,6 +2,7 @@
 
 #include "ui/theme/app_theme.h"
 
+#include <QVariant>
 #include <QWidget>
 
 #include <qcorotask.h>
@@ -17,9 +18,10 @@ class SubmitGuard;
 // window), the error line under them, and "Cancel" beside the primary button at the foot.
 // The primary button, Enter in a field given to submitOnEnter() and submit() run save() under a
 // SubmitGuard: one at a time, the primary button busy, "Cancel" disabled and the dialog not
-// dismissable while it runs. The dialog closes when save() answers true; otherwise it stays open
-// with everything typed, and save() has said why (showError() or a field's own error). Escape
-// closes it as any dialog route, except while a save runs.
+// dismissable while it runs. The dialog closes when save() answers true (with Options::result,
+// for an opener that asks whether it was saved); otherwise it stays open with everything typed,
+// and save() has said why (showError() or a field's own error). Escape closes it as any dialog
+// route, except while a save runs.
 //
 // A dialog is its fields and its save():
 //
@@ -34,12 +36,15 @@ class FormDialog : public QWidget {
     Q_OBJECT
 public:
     struct Options {
-        QString title;
+        QString title{};
         // The object names of the dialog, its title and its error line.
-        QString name;
-        QString titleName;
-        QString errorName;
+        QString name{};
+        QString titleName{};
+        QString errorName{};
         QString primaryText = QStringLiteral("Save");
+        QString primaryName = QStringLiteral("saveButton");
+        // What the dialog closes with after a save; an invalid value closes it with none.
+        QVariant result{};
         AppTheme::TextRole titleRole = AppTheme::TitleLarge;
         // The fields' column is this wide (none: as wide as they ask), and scrolls when taller than
         // the window.
@@ -77,4 +82,5 @@ private:
     QPushButton *m_cancel = nullptr;
     BusyButton *m_primary = nullptr;
     SubmitGuard *m_guard = nullptr;
+    QVariant m_result;
 };

@@ -17,6 +17,8 @@
 namespace {
 
 constexpr int kListGap = 4;
+// A cap lower than this many rows still shows them whole.
+constexpr int kMinVisibleRows = 5;
 constexpr qreal kHighlightOpacity = 0.08;
 constexpr int kHighlightFadeMs = 200;
 constexpr int kScrollMs = 120;
@@ -74,6 +76,8 @@ KeyboardSearchDropdown::KeyboardSearchDropdown(const AppTheme &theme, QLineEdit 
     m_card->hide();
 
     m_field->installEventFilter(this);
+    // Rows settle their height after they show (wrapped texts, late fonts): the list follows.
+    m_content->installEventFilter(this);
 }
 
 int KeyboardSearchDropdown::rowCount() const
@@ -165,6 +169,9 @@ void KeyboardSearchDropdown::rebuildRows(int oldRowCount, bool hadFooter)
     for (int i = 0; i < int(m_rows.size()); ++i) {
         Row &row = m_rows[i];
         m_rowsLayout->insertWidget(i, row.surface);
+        // A child added to a shown parent stays hidden until later, and a hidden row counts for
+        // nothing in the height measured below.
+        row.surface->show();
         row.fade = new QVariantAnimation(row.surface);
         row.fade->setDuration(kHighlightFadeMs);
         row.fade->setStartValue(0.0);
@@ -184,13 +191,37 @@ void KeyboardSearchDropdown::rebuildRows(int oldRowCount, bool hadFooter)
     refreshList();
 }
 
+int KeyboardSearchDropdown::visibleRowCount() const
+{
+    if (!isListShown() || !m_card->isVisibleTo(this))
+        return 0;
+    const QRect view = m_scroll->viewport()->rect();
+    int count = 0;
+    for (const Row &row : m_rows) {
+        const QRect shown(row.surface->mapTo(m_scroll->viewport(), QPoint(0, 0)), row.surface->size());
+        if (row.surface->isVisibleTo(this) && !shown.isEmpty() && view.contains(shown))
+            ++count;
+    }
+    return count;
+}
+
+int KeyboardSearchDropdown::listHeight() const
+{
+    const int contentHeight = m_rowsLayout->sizeHint().height();
+    // A short cap still shows the first few rows whole.
+    int firstRows = 0;
+    for (int i = 0; i < std::min(int(m_rows.size()), kMinVisibleRows); ++i)
+        firstRows += m_rows[i].surface->sizeHint().height();
+    return std::min(contentHeight, std::max(m_maxHeight, firstRows));
+}
+
 void KeyboardSearchDropdown::refreshList()
 {
     const bool shown = isListShown();
     if (shown) {
-        m_content->adjustSize();
-        const int contentHeight = m_rowsLayout->sizeHint().height();
-        m_scroll->setFixedHeight(std::min(contentHeight, m_maxHeight));
+        const int height = listHeight();
+        if (m_scroll->height() != height || m_scroll->minimumHeight() != height)
+            m_scroll->setFixedHeight(height);
     }
     m_card->setVisible(shown);
 }
@@ -251,6 +282,11 @@ void KeyboardSearchDropdown::scrollHighlightIntoView()
 
 bool KeyboardSearchDropdown::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_content) {
+        if (event->type() == QEvent::LayoutRequest)
+            refreshList();
+        return false;
+    }
     if (watched == m_field) {
         if (event->type() == QEvent::KeyPress && isListShown()) {
             // Key presses include auto-repeats; releases never come here as presses.

@@ -36,13 +36,16 @@ public:
     // highlight returns to the first row when the footer comes or goes.
     void setFooter(QWidget *footer);
     void setShowResults(bool show);
-    // The list grows with its rows up to this height and scrolls beyond it.
+    // The list grows with its rows up to this height (or the height of its first five rows, when
+    // more) and scrolls beyond it.
     void setMaxHeight(int height);
 
     // Results plus the footer row.
     int rowCount() const;
     int highlightedRow() const { return m_highlighted; }
     bool isListShown() const;
+    // The rows a person sees whole in the list without scrolling it.
+    int visibleRowCount() const;
     // The view holding row `row` (the builder's view or the footer inside its surface).
     QWidget *rowWidget(int row) const;
 
@@ -66,6 +69,7 @@ private:
     void rebuildRows(int oldRowCount, bool hadFooter);
     void retireRows();
     void refreshList();
+    int listHeight() const;
     void refreshHighlight();
     void move(int step);
     void pick(int row);

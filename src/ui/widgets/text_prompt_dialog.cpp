@@ -1,3 +1,4 @@
+#include "ui/widgets/literal_text.h"
 #include "ui/widgets/text_prompt_dialog.h"
 
 #include "ui/widgets/label_factory.h"
@@ -39,7 +40,7 @@ TextPromptDialog::TextPromptDialog(const AppTheme &theme, const QString &title, 
     cancel->setProperty("variant", QStringLiteral("text"));
     cancel->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, [this] { Navigator::popRoute(this); });
-    auto *confirm = new QPushButton(confirmLabel, this);
+    auto *confirm = new QPushButton(literalText(confirmLabel), this);
     confirm->setObjectName(QStringLiteral("promptConfirm"));
     confirm->setAutoDefault(false);
     connect(confirm, &QPushButton::clicked, this,

@@ -85,7 +85,7 @@ struct BillsListControllerFixture {
     QStringList ids() const
     {
         QStringList out;
-        for (const Bill &b : controller->bills())
+        for (const Bill &b : controller->items())
             out << b.id;
         return out;
     }
@@ -315,7 +315,7 @@ void BillsListControllerTest::fetchAllMatchingPagesAndDeduplicates()
     f.server.clearRequests();
     f.controller->setDateFilter(BillsDateFilter::today);
     QTRY_VERIFY(!f.controller->isLoading());
-    const QList<Bill> shownBefore = f.controller->bills();
+    const QList<Bill> shownBefore = f.controller->items();
     f.server.clearRequests();
 
     QSignalSpy changes(f.controller.get(), &BillsListController::changed);
@@ -337,7 +337,7 @@ void BillsListControllerTest::fetchAllMatchingPagesAndDeduplicates()
     }
     // The list itself is left alone.
     QCOMPARE(changes.count(), 0);
-    QCOMPARE(f.controller->bills().size(), shownBefore.size());
+    QCOMPARE(f.controller->items().size(), shownBefore.size());
 }
 
 void BillsListControllerTest::fetchAllMatchingRaisesOnAFailedPage()
@@ -355,6 +355,91 @@ void BillsListControllerTest::fetchAllMatchingRaisesOnAFailedPage()
     const std::optional<ApiException> error = outcome.errorAs<ApiException>();
     QVERIFY(error);
     QCOMPARE(error->statusCode(), 429);
+}
+
+void BillsListControllerTest::nextPagesAppendAndAFailedOneKeepsTheRows()
+{
+    BillsListControllerFixture f;
+    bool thirdPageFails = true;
+    f.server.on("GET", "/bills", [&thirdPageFails](const httplib::Request &req, httplib::Response &res) {
+        const std::string page = req.get_param_value("page");
+        if (page.empty()) {
+            res.set_content(billPageJson(1, 3, 7), "application/json");
+        } else if (page == "2") {
+            res.set_content(billPageJson(4, 3, 7), "application/json");
+        } else if (thirdPageFails) {
+            res.status = 503;
+            res.set_content(R"({"message":"Bills are resting."})", "application/json");
+        } else {
+            res.set_content(billPageJson(7, 1, 7), "application/json");
+        }
+    });
+    runTask(f.controller->load());
+    QCOMPARE(f.ids(), (QStringList{QStringLiteral("b1"), QStringLiteral("b2"), QStringLiteral("b3")}));
+    QVERIFY(f.controller->hasMore());
+    QVERIFY(!f.billQueries().constLast().hasQueryItem(QStringLiteral("page")));
+
+    // The next page is asked for by number, of the size the first reply had, and goes below.
+    runTask(f.controller->loadMore());
+    QCOMPARE(f.ids().size(), 6);
+    QCOMPARE(f.ids().constLast(), QStringLiteral("b6"));
+    QCOMPARE(f.billQueries().constLast().queryItemValue(QStringLiteral("page")), QStringLiteral("2"));
+    QCOMPARE(f.billQueries().constLast().queryItemValue(QStringLiteral("pageSize")), QStringLiteral("3"));
+    QCOMPARE(f.billQueries().constLast().queryItemValue(QStringLiteral("sortBy")), QStringLiteral("updatedAt"));
+
+    // A failed page keeps every row and says why; the list's own load did not fail.
+    runTask(f.controller->loadMore());
+    QCOMPARE(f.ids().size(), 6);
+    QCOMPARE(f.controller->loadMoreError(), QStringLiteral("Bills are resting."));
+    QCOMPARE(f.controller->error(), std::nullopt);
+    QCOMPARE(f.controller->total(), 7);
+    QVERIFY(f.controller->hasMore());
+
+    thirdPageFails = false;
+    runTask(f.controller->loadMore());
+    QCOMPARE(f.ids().size(), 7);
+    QCOMPARE(f.billQueries().constLast().queryItemValue(QStringLiteral("page")), QStringLiteral("3"));
+    QCOMPARE(f.controller->loadMoreError(), std::nullopt);
+    QVERIFY(!f.controller->hasMore());
+
+    // Every bill is here: nothing more is asked for.
+    const int requests = f.server.requestCount();
+    runTask(f.controller->loadMore());
+    QCOMPARE(f.server.requestCount(), requests);
+}
+
+void BillsListControllerTest::nextPageOvertakenByANewLoadIsDropped()
+{
+    BillsListControllerFixture f;
+    f.server.on("GET", "/bills", [&f](const httplib::Request &req, httplib::Response &res) {
+        if (req.get_param_value("page") == "2") {
+            f.gate.wait();
+            res.set_content(billPageJson(3, 2, 10), "application/json");
+            return;
+        }
+        if (req.get_param_value("search") == "x")
+            res.set_content(billPageJson(1, 1, 1, "x"), "application/json");
+        else
+            res.set_content(billPageJson(1, 2, 10), "application/json");
+    });
+    runTask(f.controller->load());
+    QSignalSpy replies(&sharedNetworkAccessManager(), &QNetworkAccessManager::finished);
+    (void)f.controller->loadMore();
+    QTRY_COMPARE(f.gate.waiting(), 1);
+    QVERIFY(f.controller->isLoadingMore());
+
+    f.controller->setSearch(QStringLiteral("x"));
+    QTRY_COMPARE(f.ids(), QStringList{QStringLiteral("x1")});
+    QVERIFY(!f.controller->isLoadingMore());
+
+    // The page of the list before answers last and is not added to the new rows.
+    QSignalSpy changes(f.controller.get(), &BillsListController::changed);
+    f.gate.open();
+    QTRY_COMPARE(replies.count(), 2);
+    QCoreApplication::processEvents();
+    QCOMPARE(changes.count(), 0);
+    QCOMPARE(f.ids(), QStringList{QStringLiteral("x1")});
+    QCOMPARE(f.controller->total(), 1);
 }
 
 TESSALY_GUILESS_TEST(BillsListControllerTest)

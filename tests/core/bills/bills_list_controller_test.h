@@ -21,4 +21,6 @@ private Q_SLOTS:
     void fetchAllMatchingPagesAndDeduplicates_data();
     void fetchAllMatchingPagesAndDeduplicates();
     void fetchAllMatchingRaisesOnAFailedPage();
+    void nextPagesAppendAndAFailedOneKeepsTheRows();
+    void nextPageOvertakenByANewLoadIsDropped();
 };

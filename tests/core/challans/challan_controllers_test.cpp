@@ -195,7 +195,7 @@ void ChallanControllersTest::failedReturnsReloadKeepsTheRows()
     f.server.onJson("GET", "/returns", 200, R"([{"id":"r1"}])");
     runTask(controller.load());
     QCOMPARE(controller.items().size(), 1);
-    QCOMPARE(controller.errorMessage(), std::optional<QString>(QStringLiteral("Failed to load sale returns.")));
+    QCOMPARE(controller.error(), std::optional<QString>(QStringLiteral("Failed to load sale returns.")));
     QVERIFY(!controller.isLoading());
 }
 

@@ -110,6 +110,33 @@ private Q_SLOTS:
         QFETCH(double, percent);
         QFETCH(QString, text);
         QCOMPARE(formatRate(percent), text);
+        // PDFs print the same rate under a header that carries the sign.
+        QCOMPARE(formatBareRate(percent) + QLatin1Char('%'), text);
+    }
+
+    // The net's wording follows what is printed: a value that shows as 0.00 is payable.
+    void netPayable_data()
+    {
+        QTest::addColumn<double>("net");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("refundable");
+        QTest::newRow("zero is payable") << 0.0 << QStringLiteral("₹0.00 (payable)") << false;
+        QTest::newRow("negative zero is payable") << -0.0 << QStringLiteral("₹0.00 (payable)") << false;
+        QTest::newRow("below a half paisa owed back") << -0.004 << QStringLiteral("₹0.00 (payable)") << false;
+        QTest::newRow("half a paisa owed back") << -0.005 << QStringLiteral("₹0.01 (refundable)") << true;
+        QTest::newRow("tiny payable") << 0.004 << QStringLiteral("₹0.00 (payable)") << false;
+        QTest::newRow("refundable magnitude") << -150.0 << QStringLiteral("₹150.00 (refundable)") << true;
+        QTest::newRow("payable") << 12.345 << QStringLiteral("₹12.35 (payable)") << false;
+    }
+
+    void netPayable()
+    {
+        QFETCH(double, net);
+        QFETCH(QString, text);
+        QFETCH(bool, refundable);
+        QCOMPARE(formatNetPayable(net), text);
+        QCOMPARE(formatBareNetPayable(net), text.mid(1));
+        QCOMPARE(isRefundableNet(net), refundable);
     }
 
     void quantity_data()

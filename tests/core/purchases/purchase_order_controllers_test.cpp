@@ -102,7 +102,7 @@ void PurchaseOrderControllersTest::aRefusedConversionKeepsTheRowsAndReportsOnce(
     });
     const std::optional<Purchase> purchase = runTask(f.list->convert(QStringLiteral("po_1"))).value.value_or(std::nullopt);
     QVERIFY(!purchase);
-    QCOMPARE(f.list->errorMessage(), std::optional(QStringLiteral("This purchase order has already been converted.")));
+    QCOMPARE(f.list->error(), std::optional(QStringLiteral("This purchase order has already been converted.")));
     QCOMPARE(f.list->items().size(), 1);
     QVERIFY(!f.list->isBusy(QStringLiteral("po_1")));
     QCOMPARE(notifiedAfterReply, 1);
@@ -119,7 +119,7 @@ void PurchaseOrderControllersTest::aDeletionWhoseReloadFailsStillSucceeds()
         f.server.onJson("GET", "/purchase-orders", 503, R"({"message":"Try later."})");
     });
     QVERIFY(runTask(f.list->remove(QStringLiteral("po_1"))).value.value_or(false));
-    QCOMPARE(f.list->errorMessage(), std::optional(QStringLiteral("Try later.")));
+    QCOMPARE(f.list->error(), std::optional(QStringLiteral("Try later.")));
     QCOMPARE(f.list->items().size(), 1);
     QVERIFY(!f.list->isBusy(QStringLiteral("po_1")));
 }

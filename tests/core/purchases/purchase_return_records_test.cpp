@@ -107,17 +107,17 @@ void PurchaseReturnRecordsTest::failedReloadKeepsTheRowsAndSaysWhy()
     f.server.onJson("GET", "/purchase-returns", 200, listOf([](Json &) {}));
     runTask(controller.load());
     QCOMPARE(controller.items().size(), 1);
-    QVERIFY(!controller.errorMessage());
+    QVERIFY(!controller.error());
 
     f.server.onJson("GET", "/purchase-returns", 200, listOf([](Json &r) { r.erase("supplierName"); }));
     runTask(controller.load());
     QCOMPARE(controller.items().size(), 1);
-    QCOMPARE(controller.errorMessage(), std::optional<QString>(QStringLiteral("Failed to load purchase returns.")));
+    QCOMPARE(controller.error(), std::optional<QString>(QStringLiteral("Failed to load purchase returns.")));
     QVERIFY(!controller.isLoading());
 
     f.server.onJson("GET", "/purchase-returns", 503, R"({"message":"Returns are resting."})");
     runTask(controller.load());
-    QCOMPARE(controller.errorMessage(), std::optional<QString>(QStringLiteral("Returns are resting.")));
+    QCOMPARE(controller.error(), std::optional<QString>(QStringLiteral("Returns are resting.")));
     QCOMPARE(controller.items().size(), 1);
 }
 

@@ -344,6 +344,24 @@ void BillingFormTest::barcodeEnterKeepsTheFocus()
     QCOMPARE(f.controller().items().first().productName, QStringLiteral("Parle-G 800g"));
 }
 
+// At 1280×800 the product hits show under the search field, not in a list of no height, and a
+// click on one adds it.
+void BillingFormTest::productHitsShowAndAClickAddsOne()
+{
+    BillingFormFixture f;
+    f.session.window.resize(1280, 800);
+    f.open();
+    auto *dropdown = f.form()->findChild<QLineEdit *>(QStringLiteral("productSearchField"))->parentWidget();
+    auto *search = qobject_cast<KeyboardSearchDropdown *>(dropdown);
+    QVERIFY(search);
+    QTest::keyClicks(search->field(), QStringLiteral("a"));
+    QTRY_COMPARE(search->visibleRowCount(), 2);
+    QVERIFY(search->rowWidget(1)->height() >= 24);
+    QTest::mouseClick(search->rowWidget(1), Qt::LeftButton);
+    QTRY_COMPARE(f.form()->cartRows()->count(), 1);
+    QCOMPARE(f.controller().items().first().productName, QStringLiteral("Parle-G 800g"));
+}
+
 void BillingFormTest::customerWithoutMatchesOffersOnlyTheFooter()
 {
     BillingFormFixture f;
@@ -353,6 +371,7 @@ void BillingFormTest::customerWithoutMatchesOffersOnlyTheFooter()
     QTRY_VERIFY(!f.controller().isSearchingCustomers());
     QTRY_VERIFY(search->isListShown());
     QCOMPARE(search->rowCount(), 1);
+    QTRY_COMPARE(search->visibleRowCount(), 1);
     QCOMPARE(search->rowWidget(0)->findChild<QLabel *>(QStringLiteral("customerFooterLabel"))->text(),
              QStringLiteral("Add \"Zed\" as a new customer"));
     // Picking it opens the quick-add form with the name.

@@ -15,6 +15,7 @@ private Q_SLOTS:
     void longCartRowsComeInAsTheyAreReached();
     void closingThePageFromAFocusedCartField();
     void barcodeEnterKeepsTheFocus();
+    void productHitsShowAndAClickAddsOne();
     void customerWithoutMatchesOffersOnlyTheFooter();
     void completingShowsTheDialogThenTheInvoice();
     void viewRightsCannotComplete();

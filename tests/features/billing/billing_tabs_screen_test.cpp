@@ -17,6 +17,7 @@
 #include "support/invoice_json.h"
 
 #include <QApplication>
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -115,6 +116,33 @@ void BillingTabsScreenTest::opensTheSavedTabs()
     QTRY_COMPARE(f.labels(), labels);
     QCOMPARE(f.screen->form()->objectName(), *f.tabs().activeTabId());
     QCOMPARE(f.screen->form()->controller(), f.tabs().activeTab()->controller);
+}
+
+// The chips are buttons a keyboard reaches with Tab and switches with Space or Enter, named by
+// their whole label for a screen reader.
+void BillingTabsScreenTest::chipsSwitchByKeyboard_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Space") << int(Qt::Key_Space);
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+}
+
+void BillingTabsScreenTest::chipsSwitchByKeyboard()
+{
+    QFETCH(int, key);
+    TabsFixture f;
+    f.save({QStringLiteral("Asha"), QStringLiteral("Ravi")}, QStringLiteral("Ravi"));
+    f.open(false);
+    QTRY_COMPARE(f.labels(), (QStringList{"Asha", "Ravi*"}));
+    TabChip *asha = f.screen->tabStrip()->chips().first();
+    QVERIFY(asha->focusPolicy() & Qt::TabFocus);
+    QCOMPARE(QAccessible::queryAccessibleInterface(asha)->text(QAccessible::Name), QStringLiteral("Asha"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(asha)->role(), QAccessible::PushButton);
+    asha->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(asha->hasFocus());
+    QTest::keyClick(asha, Qt::Key(key));
+    QTRY_COMPARE(f.labels(), (QStringList{"Asha*", "Ravi"}));
+    QCOMPARE(*f.tabs().activeTabId(), QStringLiteral("Asha"));
 }
 
 void BillingTabsScreenTest::closingATabWithEntriesAsks()

@@ -8,6 +8,8 @@ class BillingTabsScreenTest : public QObject {
 private Q_SLOTS:
     void opensTheSavedTabs_data();
     void opensTheSavedTabs();
+    void chipsSwitchByKeyboard_data();
+    void chipsSwitchByKeyboard();
     void closingATabWithEntriesAsks();
     void chipFollowsTheCustomer();
     void switchingWritesTheDraftLeftBehind();

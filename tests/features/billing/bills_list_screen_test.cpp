@@ -23,6 +23,8 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QUrlQuery>
 
 namespace {
@@ -471,6 +473,54 @@ void BillsListScreenTest::newBillOpensTheBillingPageAndReloadsAfter()
     const int loads = f.billLoads();
     f.session.navigator()->pop();
     QTRY_COMPARE(f.billLoads(), loads + 1);
+}
+
+void BillsListScreenTest::scrolledToTheEndTheNextPageComesBelow()
+{
+    BillsListScreenFixture f;
+    bool secondPageFails = true;
+    f.server.on("GET", "/bills", [&secondPageFails](const httplib::Request &req, httplib::Response &res) {
+        const std::string page = req.get_param_value("page");
+        if (page.empty()) {
+            res.set_content(billPageJson(1, 30, 45), "application/json");
+        } else if (secondPageFails) {
+            res.status = 503;
+            res.set_content(R"({"message":"Bills are resting."})", "application/json");
+        } else {
+            res.set_content(billPageJson(31, 15, 45), "application/json");
+        }
+    });
+    runTask(f.screen->controller()->load());
+    QCOMPARE(f.screen->model()->rowCount(), 30);
+    QCOMPARE(f.subtitle(), QStringLiteral("45 bill(s)"));
+    const int loads = f.billLoads();
+    QScrollBar *bar = f.screen->listView()->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 0);
+    // The first page stands until the list is scrolled to its end.
+    bar->setValue(bar->maximum() / 2);
+    QCoreApplication::processEvents();
+    QCOMPARE(f.billLoads(), loads);
+
+    // A failed next page keeps the rows and offers Retry.
+    bar->setValue(bar->maximum());
+    QTRY_VERIFY(f.shown(QStringLiteral("loadMoreRetryButton")));
+    QCOMPARE(f.text(QStringLiteral("loadMoreError")), QStringLiteral("Bills are resting."));
+    QCOMPARE(f.screen->model()->rowCount(), 30);
+    QVERIFY(!f.shown(QStringLiteral("billsError")));
+    QCOMPARE(f.session.targets(QStringLiteral("GET"), QStringLiteral("/bills")).constLast(),
+             QByteArray("/bills?sortBy=updatedAt&sortOrder=desc&page=2&pageSize=30"));
+
+    // Retry adds the page below the rows shown; they are not laid out again.
+    secondPageFails = false;
+    QSignalSpy resets(f.screen->model(), &QAbstractItemModel::modelReset);
+    const int scrolled = bar->value();
+    f.click(QStringLiteral("loadMoreRetryButton"));
+    QTRY_COMPARE(f.screen->model()->rowCount(), 45);
+    QCOMPARE(resets.count(), 0);
+    QCOMPARE(f.screen->model()->billAt(44).id, QStringLiteral("b45"));
+    QCOMPARE(bar->value(), scrolled);
+    QTRY_VERIFY(!f.shown(QStringLiteral("loadMoreRow")));
+    QCOMPARE(f.text(QStringLiteral("selectAll")), QStringLiteral("Select all (45)"));
 }
 
 TESSALY_TEST(BillsListScreenTest)

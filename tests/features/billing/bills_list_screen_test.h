@@ -21,4 +21,5 @@ private Q_SLOTS:
     void failedLoadShowsTheErrorAboveTheKeptRows();
     void cardOpensTheBillAndTheListReloadsAfter();
     void newBillOpensTheBillingPageAndReloadsAfter();
+    void scrolledToTheEndTheNextPageComesBelow();
 };

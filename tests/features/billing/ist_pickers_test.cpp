@@ -69,4 +69,55 @@ void IstPickersTest::rangePickerClampsItsInitialRange()
     QVERIFY(picker.findChild<QPushButton *>(QStringLiteral("dateRangeSave"))->isEnabled());
 }
 
+namespace {
+
+int istPixelsNear(const QImage &image, const QColor &colour)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor seen = image.pixelColor(x, y);
+            count += qAbs(seen.red() - colour.red()) <= 2 && qAbs(seen.green() - colour.green()) <= 2 &&
+                     qAbs(seen.blue() - colour.blue()) <= 2;
+        }
+    }
+    return count;
+}
+
+} // namespace
+
+// The picked ends filled with the highlight, the days between tinted with it, today ringed, and
+// the month header in it.
+void IstPickersTest::calendarMarksTheRangeAndToday()
+{
+    IstCalendarView view;
+    QPalette colours = view.palette();
+    colours.setColor(QPalette::Highlight, QColor(0x25, 0x63, 0xEB));
+    colours.setColor(QPalette::Base, Qt::white);
+    view.setPalette(colours);
+    view.setDateRange(QDate(2020, 1, 1), QDate(2025, 3, 31));
+    view.setCurrentPage(2025, 3);
+    view.setToday(QDate(2025, 3, 20));
+    view.resize(420, 320);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const QColor highlight = colours.color(QPalette::Highlight);
+    const QColor tint(qRound(0.4 * highlight.red() + 0.6 * 255), qRound(0.4 * highlight.green() + 0.6 * 255),
+                      qRound(0.4 * highlight.blue() + 0.6 * 255));
+
+    view.setMarkedRange(QDate(2025, 3, 4), QDate());
+    const QImage single = view.grab().toImage();
+    view.setMarkedRange(QDate(2025, 3, 4), QDate(2025, 3, 10));
+    const QImage range = view.grab().toImage();
+    // Five whole days between the ends are tinted; a lone day has only its circle's soft edge.
+    const int tinted = istPixelsNear(range, tint) - istPixelsNear(single, tint);
+    QVERIFY2(tinted > 2000, qPrintable(QString::number(tinted)));
+    QVERIFY(istPixelsNear(range, highlight) > istPixelsNear(single, highlight) / 2);
+
+    auto *header = view.findChild<QWidget *>(QStringLiteral("qt_calendar_navigationbar"));
+    QVERIFY(header);
+    const QImage top = header->grab().toImage();
+    QVERIFY(istPixelsNear(top, highlight) > top.width() * top.height() / 2);
+}
+
 TESSALY_TEST(IstPickersTest)

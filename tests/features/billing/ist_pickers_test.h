@@ -10,4 +10,5 @@ private Q_SLOTS:
     void datePickerAnswersTheShownDayOrNothing_data();
     void datePickerAnswersTheShownDayOrNothing();
     void rangePickerClampsItsInitialRange();
+    void calendarMarksTheRangeAndToday();
 };

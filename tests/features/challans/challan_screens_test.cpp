@@ -15,6 +15,8 @@
 #include "features/returns/record_return_dialog.h"
 #include "features/returns/sale_returns_screen.h"
 #include "support/bill_json.h"
+#include "support/server_gate.h"
+#include "ui/widgets/keyboard_search_dropdown.h"
 
 #include <httplib.h>
 
@@ -166,7 +168,7 @@ void ChallanScreensTest::failedListLoadIsNotAnEmptyList()
     ChallanScreensFixture f;
     f.server.onJson("GET", "/delivery-challans", 500, R"({"message":"Try again in a moment."})");
     auto *list = f.push(new DeliveryChallansScreen(f.session.store()));
-    QTRY_VERIFY(!list->controller()->isLoading() && list->controller()->errorMessage());
+    QTRY_VERIFY(!list->controller()->isLoading() && list->controller()->error());
     QCOMPARE(ChallanScreensFixture::labelText(list, QStringLiteral("challansError")), QStringLiteral("Try again in a moment."));
     QVERIFY(!list->findChild<QWidget *>(QStringLiteral("challansEmpty"))->isVisible());
 }
@@ -325,6 +327,8 @@ void ChallanScreensTest::savedChallanClosesTheEntryPage()
     const int routes = f.session.navigator()->routeCount();
     QTest::keyClicks(entry->findChild<QLineEdit *>(QStringLiteral("challanProductSearch")), QStringLiteral("ri"));
     QTRY_COMPARE(entry->controller()->searchResults().size(), 1);
+    // The hit shows under the field, where a click could pick it too.
+    QTRY_COMPARE(entry->findChild<KeyboardSearchDropdown *>()->visibleRowCount(), 1);
     QTest::keyClick(entry->findChild<QLineEdit *>(QStringLiteral("challanProductSearch")), Qt::Key_Return);
     QTRY_COMPARE(entry->controller()->cart().size(), 1);
     QTest::mouseClick(entry->findChild<QPushButton *>(QStringLiteral("saveChallanButton")), Qt::LeftButton);
@@ -403,6 +407,42 @@ void ChallanScreensTest::invoiceFinderSearchesAfterTheLastKeystroke()
     QWidget *dialog = f.session.navigator()->topContent();
     QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("dialogTitle"))->text(), QStringLiteral("Return items — INV-1"));
     QVERIFY(dialog->findChild<QLabel *>(QStringLiteral("accountsError"))->isVisible());
+}
+
+// A dialog opened before the accounts arrived would offer no account to refund to.
+void ChallanScreensTest::returnPressedBeforeTheAccountsWaitsForThem()
+{
+    ChallanScreensFixture f;
+    ServerGate gate;
+    f.server.on("GET", "/accounts", [&gate](const httplib::Request &, httplib::Response &res) {
+        gate.wait();
+        res.set_content(R"([{"id":"acc_1","name":"Cash","type":"CASH","balance":0}])", "application/json");
+    });
+    f.server.onJson("GET", "/bills", 200, QByteArray::fromStdString(billPageJson(1, 1, 1)));
+    f.server.onJson("GET", "/returns", 200, "[]");
+    auto *finder = f.push(new FindInvoiceForReturnScreen(f.session.store()));
+    QTRY_COMPARE(finder->results().size(), 1);
+    QTRY_COMPARE(gate.waiting(), 1);
+    const int routes = f.session.navigator()->routeCount();
+
+    auto *list = finder->findChild<QListView *>(QStringLiteral("invoiceResults"));
+    const QPoint card = list->visualRect(list->model()->index(0, 0)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, card);
+    QTRY_COMPARE(gate.waiting(), 2);
+    // A second press while the first waits opens nothing more.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, card);
+    QCoreApplication::processEvents();
+    QCOMPARE(gate.waiting(), 2);
+    QCOMPARE(f.session.navigator()->routeCount(), routes);
+
+    gate.open();
+    QTRY_VERIFY(qobject_cast<RecordReturnDialog *>(f.session.navigator()->topContent()));
+    QWidget *dialog = f.session.navigator()->topContent();
+    auto *account = dialog->findChild<QComboBox *>(QStringLiteral("refundAccount"));
+    QVERIFY(account);
+    QVERIFY(account->findData(QStringLiteral("acc_1")) >= 0);
+    QVERIFY(!dialog->findChild<QLabel *>(QStringLiteral("accountsError"))->isVisibleTo(dialog));
+    QCOMPARE(f.session.navigator()->routeCount(), routes + 1);
 }
 
 TESSALY_TEST(ChallanScreensTest)

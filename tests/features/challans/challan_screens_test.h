@@ -20,4 +20,5 @@ private Q_SLOTS:
     void savedChallanClosesTheEntryPage();
     void entryQuantityBeyondTheLimitsIsNotSaved();
     void invoiceFinderSearchesAfterTheLastKeystroke();
+    void returnPressedBeforeTheAccountsWaitsForThem();
 };

@@ -112,6 +112,7 @@ void CustomerPickerFieldTest::firstTapFetchesOnce()
     QCOMPARE(f.resultNames(), QStringList{"Asha Traders"});
     QVERIFY(f.picker->dropdown()->isListShown());
     QCOMPARE(f.picker->dropdown()->rowCount(), 2); // the customer and the footer
+    QTRY_COMPARE(f.picker->dropdown()->visibleRowCount(), 2);
     f.tap();
     QVERIFY(!f.picker->isSearching());
     QCOMPARE(f.targets().size(), 1);

@@ -14,6 +14,7 @@
 #include "platform/ui/ist_date_picker.h"
 #include "support/server_gate.h"
 
+#include <QAccessible>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QLabel>
@@ -189,7 +190,9 @@ void ExpensesScreenTest::chipsFilterAndReload()
     QCOMPARE(chips.size(), 3);
     QCOMPARE(chips[0]->text(), QStringLiteral("All"));
     QVERIFY(chips[0]->isChecked());
-    QCOMPARE(chips[2]->text(), QStringLiteral("Tea & snacks"));
+    // The category's "&" shows as itself and binds no Alt key.
+    QCOMPARE(QAccessible::queryAccessibleInterface(chips[2])->text(QAccessible::Name), QStringLiteral("Tea & snacks"));
+    QVERIFY(chips[2]->shortcut().isEmpty());
     chips[2]->click();
     QTRY_VERIFY(!f.controller().isLoading());
     QCOMPARE(f.controller().selectedCategoryId(), QStringLiteral("exc_tea"));

@@ -24,6 +24,8 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTest>
 
@@ -233,6 +235,18 @@ void ImportWizardTest::sheetIsAsTallAsItsStepUpToMostOfTheWindow()
     f.click("chooseFileButton");
     QTRY_COMPARE(f.sheet->step(), Step::mapFields);
     QTRY_COMPARE(f.sheet->height(), qRound(0.85 * f.window.navigator()->height()));
+
+    // At 1280×800 the columns scroll and "Back" and "Import" stay inside the window.
+    f.window.resize(1280, 800);
+    QTRY_COMPARE(f.sheet->height(), qRound(0.85 * f.window.navigator()->height()));
+    for (const char *name : {"backButton", "importButton"}) {
+        auto *button = f.child<QPushButton>(name);
+        QVERIFY(button->isVisible());
+        const QRect shown(button->mapTo(&f.window, QPoint(0, 0)), button->size());
+        QVERIFY2(f.window.rect().contains(shown), name);
+    }
+    auto *columns = f.sheet->findChild<QScrollArea *>();
+    QVERIFY(columns->verticalScrollBar()->maximum() > 0);
 }
 
 void ImportWizardTest::cancelledDialogChangesNothing()

@@ -193,6 +193,37 @@ private Q_SLOTS:
         QVERIFY(f.links.opened.isEmpty());
     }
 
+    // In a window smaller than the picture the dialog gets less room than it asks for: the
+    // picture shrinks to it and the close button stays whole on its corner, inside the window.
+    void closeButtonStaysWhole_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("1280x800") << QSize(1280, 800);
+        QTest::newRow("1366x768") << QSize(1366, 768);
+        QTest::newRow("small") << QSize(360, 300);
+    }
+
+    void closeButtonStaysWhole()
+    {
+        QFETCH(QSize, window);
+        MarketingBannerFixture f(DemoStore::BannerMode::Shown);
+        f.window.resize(window);
+        auto flow = f.showBanner();
+        QVERIFY(f.dialog());
+        auto *close = f.dialog()->findChild<QToolButton *>(QStringLiteral("bannerClose"));
+        QVERIFY(close);
+        QTRY_VERIFY2(f.dialog()->rect().contains(close->geometry()),
+                     qPrintable(QStringLiteral("dialog %1x%2, close at %3,%4")
+                                    .arg(f.dialog()->width())
+                                    .arg(f.dialog()->height())
+                                    .arg(close->x())
+                                    .arg(close->y()) + QStringLiteral(" size %1x%2").arg(close->width()).arg(close->height())));
+        const QRect inWindow(close->mapTo(&f.window, QPoint(0, 0)), close->size());
+        QVERIFY(f.window.rect().contains(inWindow));
+        QTest::mouseClick(close, Qt::LeftButton);
+        QTRY_VERIFY(flow->finished);
+    }
+
     // A shell that is no longer shown when the answer arrives gets no dialog.
     void hiddenShellShowsNothing()
     {

@@ -15,6 +15,7 @@
 
 #include <httplib.h>
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -421,6 +422,36 @@ void PurchaseDetailScreenTest::returnDialogNamesThePurchaseAndAFailedAccountLoad
     QVERIFY(dialog.dialog);
     QCOMPARE(dialog.label("dialogTitle"), QStringLiteral("Return items — Lakeside Traders"));
     QTRY_COMPARE(dialog.label("accountsError"), QStringLiteral("Could not load the accounts."));
+}
+
+// A dialog opened before the accounts arrived would offer no account to refund to.
+void PurchaseDetailScreenTest::returnPressedBeforeTheAccountsWaitsForThem()
+{
+    PurchaseDetailScreenFixture f(purchaseManage, false);
+    f.server.on("GET", "/accounts", [&f](const httplib::Request &, httplib::Response &res) {
+        f.gate.wait();
+        res.set_content(R"([{"id":"acc_cash","name":"Cash","type":"CASH","balance":0}])", "application/json");
+    });
+    f.server.onJson("GET", "/purchase-returns", 200, "[]");
+    f.open();
+    QTRY_COMPARE(f.gate.waiting(), 1);
+    const int routes = f.session.navigator()->routeCount();
+    f.child<QToolButton>(QStringLiteral("returnItemsAction"))->click();
+    QTRY_COMPARE(f.gate.waiting(), 2);
+    // A second press while the first waits opens nothing more.
+    f.child<QToolButton>(QStringLiteral("returnItemsAction"))->click();
+    QCoreApplication::processEvents();
+    QCOMPARE(f.gate.waiting(), 2);
+    QVERIFY(!qobject_cast<PurchaseReturnDialog *>(f.session.navigator()->topContent()));
+
+    f.gate.open();
+    QTRY_VERIFY(qobject_cast<PurchaseReturnDialog *>(f.session.navigator()->topContent()));
+    QWidget *dialog = f.session.navigator()->topContent();
+    auto *account = dialog->findChild<QComboBox *>(QStringLiteral("refundAccount"));
+    QVERIFY(account);
+    QVERIFY(account->findData(QStringLiteral("acc_cash")) >= 0);
+    QVERIFY(!dialog->findChild<QLabel *>(QStringLiteral("accountsError"))->isVisibleTo(dialog));
+    QCOMPARE(f.session.navigator()->routeCount(), routes + 1);
 }
 
 TESSALY_TEST(PurchaseDetailScreenTest)

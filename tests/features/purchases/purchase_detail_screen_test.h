@@ -21,4 +21,5 @@ private Q_SLOTS:
     void returnRecordsThenFetchesAgainAndSaysWhatHappened_data();
     void returnRecordsThenFetchesAgainAndSaysWhatHappened();
     void returnDialogNamesThePurchaseAndAFailedAccountLoad();
+    void returnPressedBeforeTheAccountsWaitsForThem();
 };

@@ -290,7 +290,7 @@ void PurchaseRoutesTest::anOrderRaisesStockOnlyWhenConvertedOnce()
 
     PurchaseOrderListController list{PurchaseOrderRepository(api), session.auth};
     const std::optional<Purchase> purchase = runTask(list.convert(order->id)).value.value_or(std::nullopt);
-    QVERIFY2(purchase, qPrintable(list.errorMessage().value_or(QString())));
+    QVERIFY2(purchase, qPrintable(list.error().value_or(QString())));
     QCOMPARE(purchase->referenceNumber, std::optional(QStringLiteral("PUR-1065")));
     QCOMPARE(purchase->dueAmount, 100.0);
     QCOMPARE(b.product("prd_4")["stockQty"].get<double>(), stock + 5);
@@ -306,7 +306,7 @@ void PurchaseRoutesTest::anOrderRaisesStockOnlyWhenConvertedOnce()
 
     // A second conversion is refused with the back-end's text and moves nothing.
     QVERIFY(!runTask(list.convert(order->id)).value.value_or(std::nullopt));
-    QCOMPARE(list.errorMessage(), std::optional(QStringLiteral("This purchase order has already been converted.")));
+    QCOMPARE(list.error(), std::optional(QStringLiteral("This purchase order has already been converted.")));
     QCOMPARE(b.product("prd_4")["stockQty"].get<double>(), stock + 5);
 }
 

@@ -139,6 +139,7 @@ void PurchaseScreensTest::createRowOnlyAfterASearchThatFoundNothing()
     QTRY_VERIFY(screen->createRowText());
     QCOMPARE(screen->createRowText()->text(), QStringLiteral("No matches — create \"bolt\" as a new product"));
     QCOMPARE(screen->productDropdown()->rowCount(), 1);
+    QTRY_COMPARE(screen->productDropdown()->visibleRowCount(), 1);
     mode = 2;
     screen->productSearch()->setText(QStringLiteral("bolts"));
     QTRY_VERIFY(!screen->controller()->isSearching() && screen->controller()->errorMessage());

@@ -37,8 +37,9 @@ struct EntryFixture : QuotationScreensFixture {
     QuotationEntryPage *page = nullptr;
     std::shared_ptr<TaskOutcome<Navigator::Result>> closed;
 
-    explicit EntryFixture(const QByteArray &rights = R"({"quotations":"MANAGE"})")
-        : QuotationScreensFixture(QuotationCollection::quotations(), rights)
+    explicit EntryFixture(const QByteArray &rights = R"({"quotations":"MANAGE"})",
+                          const QuotationCollection &collection = QuotationCollection::quotations())
+        : QuotationScreensFixture(collection, rights)
     {
         server.on("GET", "/products", [](const httplib::Request &req, httplib::Response &res) {
             const std::string search = req.get_param_value("search");
@@ -46,7 +47,7 @@ struct EntryFixture : QuotationScreensFixture {
                                                        : std::vector<std::pair<std::string, std::string>>{{"p2", "Sugar"}}),
                             "application/json");
         });
-        page = new QuotationEntryPage(session.store(), QuotationCollection::quotations());
+        page = new QuotationEntryPage(session.store(), collection);
         closed = startTask(pushPage(screen, page));
         QTRY_VERIFY(page->controller());
     }
@@ -58,6 +59,7 @@ struct EntryFixture : QuotationScreensFixture {
         QTest::keyClicks(search(), letter);
         auto *dropdown = page->findChild<KeyboardSearchDropdown *>();
         QTRY_VERIFY(dropdown->isListShown());
+        QTRY_COMPARE(dropdown->visibleRowCount(), 1);
         QTest::keyClick(search(), Qt::Key_Return);
         QTRY_COMPARE(page->controller()->lines().size(), lines);
         QVERIFY(search()->text().isEmpty());
@@ -96,6 +98,31 @@ void QuotationEntryPageTest::savedDocumentClosesThePageHoweverTheDialogCloses()
     QVERIFY(f.closed->value->has_value());
     QCOMPARE((*f.closed->value)->value<Bill>().invoiceNumber, QStringLiteral("QT-56"));
     QCOMPARE(f.bodies("POST", "/quotations").size(), 1);
+}
+
+// The product hits show under the search field on every kind of document, and a click adds one.
+void QuotationEntryPageTest::searchHitsShowOnEveryKind_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("quotation") << QStringLiteral("quotations");
+    QTest::newRow("proforma invoice") << QStringLiteral("proforma");
+    QTest::newRow("sale order") << QStringLiteral("saleOrders");
+}
+
+void QuotationEntryPageTest::searchHitsShowOnEveryKind()
+{
+    QFETCH(QString, kind);
+    const QuotationCollection &collection = kind == QLatin1String("proforma") ? QuotationCollection::proformaInvoices()
+        : kind == QLatin1String("saleOrders")                                 ? QuotationCollection::saleOrders()
+                                                                              : QuotationCollection::quotations();
+    EntryFixture f(R"({"quotations":"MANAGE"})", collection);
+    f.session.window.resize(1280, 800);
+    QTest::keyClicks(f.search(), QStringLiteral("t"));
+    auto *dropdown = f.page->findChild<KeyboardSearchDropdown *>();
+    QTRY_COMPARE(dropdown->visibleRowCount(), 1);
+    QVERIFY(dropdown->rowWidget(0)->height() >= 24);
+    QTest::mouseClick(dropdown->rowWidget(0), Qt::LeftButton);
+    QTRY_COMPARE(f.page->controller()->lines().size(), 1);
 }
 
 void QuotationEntryPageTest::removingARowKeepsTheOthersTexts()

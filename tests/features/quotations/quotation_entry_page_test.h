@@ -6,6 +6,8 @@ class QuotationEntryPageTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void savedDocumentClosesThePageHoweverTheDialogCloses();
+    void searchHitsShowOnEveryKind_data();
+    void searchHitsShowOnEveryKind();
     void removingARowKeepsTheOthersTexts();
     void quantityBeyondTheLimitsIsNotSaved();
     void formIsLockedWhileSaving();

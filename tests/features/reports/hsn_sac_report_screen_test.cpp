@@ -17,7 +17,7 @@ namespace {
 
 const QString hsnScreenPath = QStringLiteral("/reports/hsn-sac-summary");
 
-QString hsnCell(ReportScreenSession &s, int row, int column, int role = Qt::DisplayRole)
+QString hsnCell(ReportScreenSession<> &s, int row, int column, int role = Qt::DisplayRole)
 {
     const ReportTableModel *model = s.screen->table()->model();
     return model->data(model->index(row, column), role).toString();

@@ -2,7 +2,6 @@
 
 #include "features/customers/customers_session.h"
 
-#include "core/reports/hsn_sac_report_controller.h"
 #include "features/reports/hsn_sac_report_screen.h"
 #include "platform/ui/snack_bar.h"
 #include "support/server_gate.h"
@@ -10,14 +9,15 @@
 
 #include <QProgressBar>
 
-// A member of store "org_a" who may view GST reports, on 10 May 2025 in India, with the
-// HSN/SAC summary open on the store session.
+// A member of store "org_a" who may view GST reports, on 10 May 2025 in India, with a report
+// screen (the HSN/SAC summary unless told) open on the store session.
+template <typename Screen = HsnSacReportScreen>
 struct ReportScreenSession {
     TestServer server;
     ServerGate gate;
     CustomersSession session{server.baseUrl()};
     FakeFileDialogs &files = session.doubles.fileDialogs;
-    HsnSacReportScreen *screen = new HsnSacReportScreen(session.store());
+    Screen *screen = new Screen(session.store());
 
     // Shows the screen once the first reply is served (the test serves it).
     void open()
@@ -30,11 +30,11 @@ struct ReportScreenSession {
         QTRY_VERIFY(screen->controller());
     }
 
-    HsnSacReportController &controller() const { return *screen->hsnController(); }
+    ReportController &controller() const { return *screen->controller(); }
     template <typename T = QWidget>
     T *child(const char *name) const
     {
-        return screen->findChild<T *>(QLatin1String(name));
+        return screen->template findChild<T *>(QLatin1String(name));
     }
     bool shown(const char *name) const { return child(name) && child(name)->isVisibleTo(screen); }
     QString snack() const

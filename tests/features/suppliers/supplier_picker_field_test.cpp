@@ -95,6 +95,8 @@ void SupplierPickerFieldTest::pickCreateAndClearAreNotEdits()
     f.session.clock.advance(SupplierPickerField::kDebounceMs);
     QTRY_VERIFY(f.picker->isLoaded());
     QCOMPARE(f.queries, QStringList({"a", "ac"}));
+    // What Enter picks shows under the field.
+    QTRY_VERIFY(f.picker->dropdown()->visibleRowCount() >= 1);
     QTest::keyClick(f.query(), Qt::Key_Return);
     QCOMPARE(f.picks.size(), 1);
     QCOMPARE(f.picks.last()->name, QStringLiteral("ac"));

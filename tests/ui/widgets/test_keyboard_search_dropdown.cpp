@@ -301,13 +301,13 @@ private Q_SLOTS:
         formLayout->addWidget(m_dropdown);
         formLayout->addSpacing(1000);
         outer->setWidget(form);
-        m_dropdown->setMaxHeight(3 * kRowHeight);
-        m_dropdown->setResults(10, labels(names(10)));
+        m_dropdown->setMaxHeight(6 * kRowHeight);
+        m_dropdown->setResults(20, labels(names(20)));
         m_dropdown->setShowResults(true);
         showActive();
         auto *list = m_dropdown->findChild<QScrollArea *>();
         QVERIFY(list);
-        QCOMPARE(list->height(), 3 * kRowHeight);
+        QCOMPARE(list->height(), 6 * kRowHeight);
 
         for (int i = 0; i < 5; ++i)
             QTest::keyClick(field(), Qt::Key_Down);
@@ -319,7 +319,42 @@ private Q_SLOTS:
         for (int i = 0; i < 10; ++i)
             QTest::keyClick(field(), Qt::Key_Down);
         QTRY_COMPARE(list->verticalScrollBar()->value(), list->verticalScrollBar()->maximum());
-        QCOMPARE(m_dropdown->rowWidget(9)->mapTo(list->viewport(), QPoint(0, 0)).y(), 2 * kRowHeight);
+        QCOMPARE(m_dropdown->rowWidget(19)->mapTo(list->viewport(), QPoint(0, 0)).y(), 5 * kRowHeight);
+    }
+
+    // Results handed in while the form shows, as a search answers: the rows show at their height
+    // under the field, never fewer than five (a smaller cap included) unless fewer came.
+    void resultsAfterShowAreVisible_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("maxHeight");
+        QTest::addColumn<int>("visibleRows");
+        QTest::newRow("one hit") << 1 << 240 << 1;
+        QTest::newRow("three hits") << 3 << 240 << 3;
+        QTest::newRow("many hits, cap of eight rows") << 20 << 8 * kRowHeight << 8;
+        QTest::newRow("many hits, cap under five rows") << 20 << 2 * kRowHeight << 5;
+    }
+
+    void resultsAfterShowAreVisible()
+    {
+        QFETCH(int, count);
+        QFETCH(int, maxHeight);
+        QFETCH(int, visibleRows);
+        m_dropdown->setMaxHeight(maxHeight);
+        m_dropdown->setShowResults(true);
+        showActive();
+        QTest::keyClicks(field(), QStringLiteral("atta"));
+        m_dropdown->setResults(count, labels(names(count)));
+        QTRY_COMPARE(m_dropdown->visibleRowCount(), visibleRows);
+        auto *list = m_dropdown->findChild<QScrollArea *>();
+        QCOMPARE(list->height(), visibleRows * kRowHeight);
+        for (int i = 0; i < visibleRows; ++i)
+            QCOMPARE(m_dropdown->rowWidget(i)->height(), kRowHeight);
+        // A click on a shown row picks it.
+        QSignalSpy picked(m_dropdown, &KeyboardSearchDropdown::resultSelected);
+        QTest::mouseClick(m_dropdown->rowWidget(visibleRows - 1), Qt::LeftButton);
+        QCOMPARE(picked.count(), 1);
+        QCOMPARE(picked.first().first().toInt(), visibleRows - 1);
     }
 
     void renderWithFooterHighlighted()

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace devbackend {
 
@@ -151,6 +152,22 @@ void keepAppliedCredit(const BillStore &book, const CustomerBook &customers, Jso
     }
 }
 
+// The lines of an edited bill keep the ids of the old lines of the same product, in order, so
+// that whatever names a line of the bill still finds it.
+void keepLineIds(const Json &old, Json &record)
+{
+    std::vector<bool> taken(old["items"].size(), false);
+    for (Json &line : record["items"]) {
+        for (std::size_t i = 0; i < taken.size(); ++i) {
+            if (!taken[i] && old["items"][i]["productId"] == line["productId"]) {
+                taken[i] = true;
+                line["id"] = old["items"][i]["id"];
+                break;
+            }
+        }
+    }
+}
+
 // Prices a bill body without saving it: the figures and the lines as the bill would have them.
 void previewBill(RouteCall &call)
 {
@@ -246,6 +263,7 @@ void updateBill(RouteCall &call)
         record["id"] = old["id"];
         record["invoiceNumber"] = old["invoiceNumber"];
         keepAppliedCredit(book, call.customers(), record);
+        keepLineIds(old, record);
         BillStore::moveStock(catalog, old, +1, book.newId("stk_u"), instant);
         BillStore::moveStock(catalog, record, -1, book.newId("stk_u"), instant);
         BillStore::moveMoney(accounts, old, -1, book.newId("atx_u"), instant);

@@ -2,6 +2,7 @@
 
 #include "dev_backend/billing/bill_pricing.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace devbackend {
@@ -37,7 +38,52 @@ std::optional<std::string> hsnCodeOf(const CatalogStore &catalog, const std::opt
     return std::nullopt;
 }
 
+const PartyRecord *savedSupplier(const SupplierBook &suppliers, const std::optional<std::string> &id)
+{
+    if (!id)
+        return nullptr;
+    const auto found = std::find_if(suppliers.suppliers.cbegin(), suppliers.suppliers.cend(),
+                                    [&id](const PartyRecord &party) { return party.id == *id; });
+    return found != suppliers.suppliers.cend() ? &*found : nullptr;
+}
+
 } // namespace
+
+std::vector<GstPurchaseLedgerLine> gstPurchaseLedger(const PurchaseBook &purchases, const SupplierBook &suppliers,
+                                                     const CatalogStore &catalog, LedgerInstant from,
+                                                     LedgerInstant to)
+{
+    std::vector<GstPurchaseLedgerLine> ledger;
+    for (const Json &purchase : purchases.purchases) {
+        const std::optional<std::string> purchaseDate = textOf(purchase, "purchaseDate");
+        const auto instant = purchaseDate ? parseInstant(*purchaseDate) : std::nullopt;
+        if (!instant || *instant < from || *instant > to)
+            continue;
+        const auto items = purchase.find("items");
+        if (items == purchase.end() || !items->is_array())
+            continue;
+        const PartyRecord *saved = savedSupplier(suppliers, textOf(purchase, "supplierId"));
+        for (const Json &item : *items) {
+            ledger.push_back(GstPurchaseLedgerLine{
+                .purchaseId = textOf(purchase, "id").value_or(""),
+                .referenceNumber = textOf(purchase, "referenceNumber"),
+                .purchaseDate = *purchaseDate,
+                .supplierName = saved ? saved->name : textOf(purchase, "supplierName").value_or(""),
+                .supplierGstin = saved ? saved->gstin : textOf(purchase, "supplierGstin"),
+                .hsnSacCode = hsnCodeOf(catalog, textOf(item, "productId")),
+                .quantity = numberOf(item, "quantity"),
+                .ratePercent = numberOf(item, "cgstPercent") + numberOf(item, "sgstPercent")
+                               + numberOf(item, "igstPercent"),
+                .taxablePaise = paiseOf(item, "lineTotal"),
+                .cgstPaise = paiseOf(item, "cgstAmount"),
+                .sgstPaise = paiseOf(item, "sgstAmount"),
+                .igstPaise = paiseOf(item, "igstAmount"),
+                .purchaseTotalPaise = paiseOf(purchase, "grandTotal"),
+            });
+        }
+    }
+    return ledger;
+}
 
 std::vector<GstLedgerLine> gstLedger(const BillStore &bills, const CatalogStore &catalog, LedgerInstant from,
                                      LedgerInstant to)
@@ -78,6 +124,7 @@ std::vector<GstLedgerLine> gstLedger(const BillStore &bills, const CatalogStore 
                 .sgstPaise = paiseOf(item, "sgstAmount"),
                 .igstPaise = paiseOf(item, "igstAmount"),
                 .cessPaise = paiseOf(item, "cessAmount"),
+                .billTotalPaise = paiseOf(bill, "grandTotal"),
             });
         }
     }

@@ -2,6 +2,8 @@
 
 #include "dev_backend/billing/bill_store.h"
 #include "dev_backend/catalogue/catalog_store.h"
+#include "dev_backend/parties_and_accounts/supplier_book.h"
+#include "dev_backend/purchases/purchase_book.h"
 
 #include <chrono>
 #include <optional>
@@ -26,6 +28,25 @@ struct GstLedgerLine {
     long long sgstPaise = 0;
     long long igstPaise = 0;
     long long cessPaise = 0;
+    long long billTotalPaise = 0; // the whole bill's grand total
+};
+
+// One line of a purchase as the GST reports read it, money in integer paise as the purchase
+// rounded it. Purchases carry no cess.
+struct GstPurchaseLedgerLine {
+    std::string purchaseId;
+    std::optional<std::string> referenceNumber;
+    std::string purchaseDate; // ISO 8601, UTC
+    std::string supplierName; // the saved supplier's, else the one typed
+    std::optional<std::string> supplierGstin;
+    std::optional<std::string> hsnSacCode; // the product's code now; none when it has none
+    double quantity = 0;
+    double ratePercent = 0; // CGST + SGST + IGST
+    long long taxablePaise = 0;
+    long long cgstPaise = 0;
+    long long sgstPaise = 0;
+    long long igstPaise = 0;
+    long long purchaseTotalPaise = 0; // the whole purchase's grand total
 };
 
 using LedgerInstant = std::chrono::system_clock::time_point;
@@ -33,5 +54,10 @@ using LedgerInstant = std::chrono::system_clock::time_point;
 // The lines of the store's "WITH_GST" bills dated from..to (both included), in the bills' order.
 std::vector<GstLedgerLine> gstLedger(const BillStore &bills, const CatalogStore &catalog, LedgerInstant from,
                                      LedgerInstant to);
+
+// The lines of the store's purchases dated from..to (both included), in the purchases' order.
+std::vector<GstPurchaseLedgerLine> gstPurchaseLedger(const PurchaseBook &purchases, const SupplierBook &suppliers,
+                                                     const CatalogStore &catalog, LedgerInstant from,
+                                                     LedgerInstant to);
 
 } // namespace devbackend

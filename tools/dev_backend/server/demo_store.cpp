@@ -1,6 +1,7 @@
 #include "dev_backend/server/demo_store.h"
 
 #include "dev_backend/parties_and_accounts/supplier_statement_seed.h"
+#include "dev_backend/server/gst_demo_seed.h"
 
 namespace devbackend {
 
@@ -150,6 +151,7 @@ DemoStore DemoStore::withDemoData()
         ChallanBook::demo(store.catalogs["org_1"], store.customerBooks["org_1"], store.billBooks["org_1"]);
     store.purchaseReturnBooks["org_1"] = PurchaseReturnBook::demo(store.purchaseBooks["org_1"]);
     store.returnBooks["org_1"] = ReturnBook::demo(store.billBooks["org_1"], store.customerBooks["org_1"]);
+    seedGstExamples(store, std::chrono::system_clock::now());
     return store;
 }
 

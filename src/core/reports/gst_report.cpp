@@ -1,0 +1,31 @@
+#include "core/reports/gst_report.h"
+
+#include "core/reports/report_date_time.h"
+
+GstReport GstReport::fromJson(const Json &json)
+{
+    GstReport report;
+    report.sales = GstReportSide<GstSalesInvoiceRow>::fromJson(
+        jsonObject(json, "sales"), {.rows = "invoices",
+                                    .cgst = "totalCgstCollected",
+                                    .sgst = "totalSgstCollected",
+                                    .igst = "totalIgstCollected",
+                                    .gst = "totalGstCollected",
+                                    .cess = "totalCessCollected"});
+    report.purchases = GstReportSide<GstPurchaseRow>::fromJson(jsonObject(json, "purchases"),
+                                                               {.rows = "entries",
+                                                                .cgst = "totalCgstPaid",
+                                                                .sgst = "totalSgstPaid",
+                                                                .igst = "totalIgstPaid",
+                                                                .gst = "totalGstPaid",
+                                                                .cess = {}});
+    const Json &summary = jsonObject(json, "summary");
+    report.cgst = GstHeadSummary::fromJson(jsonObject(summary, "cgst"));
+    report.sgst = GstHeadSummary::fromJson(jsonObject(summary, "sgst"));
+    report.igst = GstHeadSummary::fromJson(jsonObject(summary, "igst"));
+    report.cess = GstHeadSummary::fromJson(jsonObject(summary, "cess"));
+    report.total = GstHeadSummary::fromJson(jsonObject(summary, "total"));
+    report.from = reportDateTime(json, "from");
+    report.to = reportDateTime(json, "to");
+    return report;
+}

@@ -1,0 +1,246 @@
+#include "features/reports/gst_report_screen.h"
+
+#include "core/common/date_text.h"
+#include "core/common/ist_time.h"
+#include "core/common/number_format.h"
+#include "core/reports/gst_report_controller.h"
+#include "core/reports/gst_report_pdf_builder.h"
+#include "features/invoice/invoice_pages.h"
+#include "features/purchases/purchases_pages.h"
+#include "features/reports/report_table.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+const QList<ReportPeriodType> gstReportPeriodTypes{ReportPeriodType::day,     ReportPeriodType::month,
+                                                   ReportPeriodType::year,    ReportPeriodType::quarter,
+                                                   ReportPeriodType::financialYear, ReportPeriodType::custom};
+
+ReportRow gstHeadRow(const QString &label, const GstHeadSummary &head, bool bold = false)
+{
+    const TextColor netColor = isRefundableNet(head.netPayable) ? TextColor::Primary : TextColor::Error;
+    return {{label, TextColor::Role, bold},
+            {formatMoney(head.collected), TextColor::Role, bold},
+            {formatMoney(head.paid), TextColor::Role, bold},
+            {formatNetPayable(head.netPayable), netColor, true}};
+}
+
+ReportTable *gstRateTable(const AppTheme &theme, const QString &name, const QString &accessibleName, QWidget *parent)
+{
+    auto *table = new ReportTable(theme,
+                                  {{QStringLiteral("Rate")},
+                                   {QStringLiteral("Taxable Amount"), true},
+                                   {QStringLiteral("CGST"), true},
+                                   {QStringLiteral("SGST"), true},
+                                   {QStringLiteral("IGST"), true},
+                                   {QStringLiteral("Total GST"), true},
+                                   {QStringLiteral("Cess"), true}},
+                                  QStringLiteral("No GST-rated line items in this period."), parent);
+    table->setObjectName(name);
+    table->view()->setAccessibleName(accessibleName);
+    return table;
+}
+
+QList<ReportRow> gstRateRows(const QList<GstRateBreakdown> &rates)
+{
+    QList<ReportRow> rows;
+    rows.reserve(rates.size());
+    for (const GstRateBreakdown &rate : rates) {
+        rows.append({{formatRate(rate.ratePercent)}, {formatMoney(rate.taxableAmount)}, {formatMoney(rate.cgstAmount)},
+                     {formatMoney(rate.sgstAmount)}, {formatMoney(rate.igstAmount)}, {formatMoney(rate.taxAmount)},
+                     {formatMoney(rate.cessAmount)}});
+    }
+    return rows;
+}
+
+QString gstDate(const QDateTime &instant)
+{
+    return paddedDateText(istDate(instant));
+}
+
+QLabel *gstReportText(const AppTheme &theme, const QString &text, AppTheme::TextRole role, QWidget *parent,
+                      TextColor color = TextColor::Role)
+{
+    QLabel *label = createLabel(text, theme, {.role = role, .color = color}, parent);
+    label->setWordWrap(true);
+    return label;
+}
+
+} // namespace
+
+GstReportScreen::GstReportScreen(const StoreSession &session, QWidget *parent)
+    : ReportScreenFrame(session,
+                        {.allowedTypes = gstReportPeriodTypes,
+                         .fileStem = QStringLiteral("basic-gst-report"),
+                         .loadFailureText = QStringLiteral("Failed to load the GST report.")},
+                        parent)
+{
+    setObjectName(QStringLiteral("gstReportScreen"));
+}
+
+GstReportController *GstReportScreen::gstController() const
+{
+    return static_cast<GstReportController *>(controller());
+}
+
+ReportController *GstReportScreen::makeController(ApiClient api, AuthController &auth, Clock &clock)
+{
+    return new GstReportController(GstReportRepository(std::move(api)), auth, clock, this);
+}
+
+QWidget *GstReportScreen::buildBody(const AppTheme &theme)
+{
+    auto *body = new QWidget;
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto *card = new QFrame(body);
+    card->setObjectName(QStringLiteral("gstSummaryCard"));
+    card->setStyleSheet(QStringLiteral("#gstSummaryCard { background: %1; border: 1px solid %2; border-radius: 12px; }")
+                            .arg(theme.colors().surface.name(), theme.colors().outlineVariant.name()));
+    auto *cardColumn = new QVBoxLayout(card);
+    cardColumn->setContentsMargins(16, 16, 16, 16);
+    cardColumn->setSpacing(8);
+    m_summary = new ReportTable(theme,
+                                {{QStringLiteral("Head")},
+                                 {QStringLiteral("Collected"), true},
+                                 {QStringLiteral("Paid"), true},
+                                 {QStringLiteral("Net")}},
+                                QString(), card);
+    m_summary->setObjectName(QStringLiteral("gstSummaryTable"));
+    m_summary->view()->setAccessibleName(QStringLiteral("GST by head"));
+    cardColumn->addWidget(m_summary);
+    QLabel *cessNote = gstReportText(
+        theme,
+        QStringLiteral("Note: Purchase Entries don't currently capture Cess, so the Cess row above is sales-collected "
+                       "only — \"Paid\" reads ₹0.00 even if Cess was actually paid on purchases."),
+        AppTheme::BodySmall, card, TextColor::Muted);
+    cessNote->setObjectName(QStringLiteral("gstCessNote"));
+    cardColumn->addWidget(cessNote);
+    column->addWidget(card);
+    column->addSpacing(32);
+
+    column->addWidget(gstReportText(theme, QStringLiteral("Sales — GST Collected"), AppTheme::TitleMedium, body));
+    column->addSpacing(8);
+    m_salesRates = gstRateTable(theme, QStringLiteral("gstSalesRates"), QStringLiteral("Sales by GST rate"), body);
+    column->addWidget(m_salesRates);
+    column->addSpacing(8);
+    column->addWidget(gstReportText(theme, QStringLiteral("Tap an invoice to open the actual bill as it was generated."),
+                                    AppTheme::BodySmall, body));
+    column->addSpacing(4);
+    m_invoices = new ReportTable(theme,
+                                 {{QStringLiteral("Invoice #")},
+                                  {QStringLiteral("Date")},
+                                  {QStringLiteral("Customer")},
+                                  {QStringLiteral("Taxable"), true},
+                                  {QStringLiteral("CGST"), true},
+                                  {QStringLiteral("SGST"), true},
+                                  {QStringLiteral("IGST"), true},
+                                  {QStringLiteral("Cess"), true},
+                                  {QStringLiteral("Total"), true}},
+                                 QStringLiteral("No invoices in this period."), body);
+    m_invoices->setObjectName(QStringLiteral("gstInvoices"));
+    m_invoices->view()->setAccessibleName(QStringLiteral("Sales invoices; Enter opens the invoice"));
+    m_invoices->setRowsActivatable(true);
+    connect(m_invoices, &ReportTable::rowActivated, this, [this](int row) { openInvoice(row); });
+    column->addWidget(m_invoices);
+    column->addSpacing(32);
+
+    column->addWidget(gstReportText(theme, QStringLiteral("Purchases — GST Paid"), AppTheme::TitleMedium, body));
+    column->addSpacing(8);
+    m_purchaseRates =
+        gstRateTable(theme, QStringLiteral("gstPurchaseRates"), QStringLiteral("Purchases by GST rate"), body);
+    column->addWidget(m_purchaseRates);
+    column->addSpacing(8);
+    column->addWidget(gstReportText(theme,
+                                    QStringLiteral("Tap a purchase to open the itemized entry as it was recorded."),
+                                    AppTheme::BodySmall, body));
+    column->addSpacing(4);
+    m_purchases = new ReportTable(theme,
+                                  {{QStringLiteral("Reference #")},
+                                   {QStringLiteral("Date")},
+                                   {QStringLiteral("Supplier")},
+                                   {QStringLiteral("Taxable"), true},
+                                   {QStringLiteral("CGST"), true},
+                                   {QStringLiteral("SGST"), true},
+                                   {QStringLiteral("IGST"), true},
+                                   {QStringLiteral("Total"), true}},
+                                  QStringLiteral("No purchase entries in this period."), body);
+    m_purchases->setObjectName(QStringLiteral("gstPurchases"));
+    m_purchases->view()->setAccessibleName(QStringLiteral("Purchase entries; Enter opens the purchase"));
+    m_purchases->setRowsActivatable(true);
+    connect(m_purchases, &ReportTable::rowActivated, this, [this](int row) { openPurchase(row); });
+    column->addWidget(m_purchases);
+    // The frame's own spacing makes up the rest of the gap before the ad slot.
+    column->addSpacing(32 - 16);
+    return body;
+}
+
+void GstReportScreen::refreshBody()
+{
+    const std::optional<GstReport> &report = gstController()->report();
+    if (!report)
+        return;
+    m_summary->setRows({gstHeadRow(QStringLiteral("CGST"), report->cgst),
+                        gstHeadRow(QStringLiteral("SGST"), report->sgst),
+                        gstHeadRow(QStringLiteral("IGST"), report->igst),
+                        gstHeadRow(QStringLiteral("Cess"), report->cess),
+                        gstHeadRow(QStringLiteral("Total"), report->total, true)});
+    m_salesRates->setRows(gstRateRows(report->sales.byRate));
+    m_purchaseRates->setRows(gstRateRows(report->purchases.byRate));
+
+    QList<ReportRow> invoices;
+    invoices.reserve(report->sales.rows.size());
+    for (const GstSalesInvoiceRow &row : report->sales.rows) {
+        invoices.append({{row.invoiceNumber}, {gstDate(row.billDate)},
+                         {row.customerName.value_or(QStringLiteral("Walk-in"))}, {formatMoney(row.taxableAmount)},
+                         {formatMoney(row.cgstAmount)}, {formatMoney(row.sgstAmount)}, {formatMoney(row.igstAmount)},
+                         {formatMoney(row.cessAmount)}, {formatMoney(row.grandTotal)}});
+    }
+    m_invoices->setRows(std::move(invoices));
+
+    QList<ReportRow> purchases;
+    purchases.reserve(report->purchases.rows.size());
+    for (const GstPurchaseRow &row : report->purchases.rows) {
+        purchases.append({{row.referenceNumber.value_or(QStringLiteral("—"))}, {gstDate(row.purchaseDate)},
+                          {row.supplierName}, {formatMoney(row.taxableAmount)}, {formatMoney(row.cgstAmount)},
+                          {formatMoney(row.sgstAmount)}, {formatMoney(row.igstAmount)}, {formatMoney(row.grandTotal)}});
+    }
+    m_purchases->setRows(std::move(purchases));
+}
+
+void GstReportScreen::openInvoice(int row)
+{
+    const std::optional<GstReport> &report = gstController()->report();
+    if (!report || row < 0 || row >= report->sales.rows.size())
+        return;
+    openInvoicePreview(this, session(), {.billId = report->sales.rows.at(row).id});
+}
+
+void GstReportScreen::openPurchase(int row)
+{
+    const std::optional<GstReport> &report = gstController()->report();
+    if (!report || row < 0 || row >= report->purchases.rows.size())
+        return;
+    (void)openPurchaseDetailScreen(this, session(), report->purchases.rows.at(row).id);
+}
+
+std::function<QByteArray()> GstReportScreen::pdfBuild() const
+{
+    return [report = *gstController()->report()] { return buildGstReportPdf(report); };
+}
+
+std::optional<std::pair<QDateTime, QDateTime>> GstReportScreen::heldPeriod() const
+{
+    const std::optional<GstReport> &report = gstController()->report();
+    if (!report)
+        return std::nullopt;
+    return std::pair(report->from, report->to);
+}
+
+#include "moc_gst_report_screen.cpp"

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QCalendarWidget>
+#include <QDate>
+
+// The month grid of the IST date pickers: round day cells, the picked day (or both ends of a
+// picked range) filled in the palette's highlight, today ringed in it, and the days between a
+// range's ends tinted with it. The month header takes the highlight as its background. Days are
+// IST calendar days; today is India's unless set.
+class IstCalendarView : public QCalendarWidget {
+    Q_OBJECT
+public:
+    explicit IstCalendarView(QWidget *parent = nullptr);
+
+    void setToday(QDate today);
+    // The days drawn as a range, both ends included; an invalid last leaves only first marked.
+    void setMarkedRange(QDate first, QDate last);
+
+protected:
+    void paintCell(QPainter *painter, const QRect &rect, QDate date) const override;
+
+private:
+    QDate m_today;
+    QDate m_rangeFirst;
+    QDate m_rangeLast;
+};

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QObject>
+
+class ReportTableTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void columnsFillTheWidth();
+    void rowActivation_data();
+    void rowActivation();
+};

@@ -1,0 +1,133 @@
+#include "accessible_controls_test.h"
+
+#include "ui/theme/app_theme.h"
+#include "ui/widgets/busy_button.h"
+#include "ui/widgets/literal_text.h"
+#include "ui/widgets/search_field.h"
+#include "support/test_main.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace {
+
+QString accessibleNameOf(QObject *object)
+{
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(object);
+    return face ? face->text(QAccessible::Name) : QString();
+}
+
+// What a button draws: the style's text with its mnemonic markers resolved.
+QString drawnText(const QAbstractButton &button)
+{
+    QString shown = button.text();
+    return shown.replace(QStringLiteral("&&"), QStringLiteral("&"));
+}
+
+} // namespace
+
+void AccessibleControlsTest::initTestCase()
+{
+    AppTheme::light().apply(*qApp);
+}
+
+// An "&" in a fixed text or in data reaches the screen, the screen reader and the size as itself,
+// and binds no Alt key.
+void AccessibleControlsTest::ampersandsShowAsThemselves_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("a button's own words") << QStringLiteral("Sort & filter");
+    QTest::newRow("a category from data") << QStringLiteral("Tea&snacks");
+    QTest::newRow("two of them") << QStringLiteral("Sale & Purchase by Category & Item");
+    QTest::newRow("at the end") << QStringLiteral("Salt &");
+    QTest::newRow("none") << QStringLiteral("Add expense");
+}
+
+void AccessibleControlsTest::ampersandsShowAsThemselves()
+{
+    QFETCH(QString, text);
+    QWidget host;
+    auto *column = new QVBoxLayout(&host);
+    auto *button = new QPushButton(literalText(text), &host);
+    auto *box = new QCheckBox(literalText(text), &host);
+    auto *busy = new BusyButton(text, Qt::white, &host);
+    column->addWidget(button);
+    column->addWidget(box);
+    column->addWidget(busy);
+    host.show();
+    for (QAbstractButton *control : {static_cast<QAbstractButton *>(button), static_cast<QAbstractButton *>(box),
+                                     static_cast<QAbstractButton *>(busy)}) {
+        QCOMPARE(drawnText(*control), text);
+        QCOMPARE(accessibleNameOf(control), text);
+        QVERIFY2(control->shortcut().isEmpty(), qPrintable(control->shortcut().toString()));
+    }
+    // The "&" takes room: the label is as wide as the whole text.
+    QVERIFY(button->sizeHint().width() >= button->fontMetrics().horizontalAdvance(text));
+}
+
+// A busy button shows a spinner instead of its label, and a screen reader still hears the label;
+// a name its owner gave it stays.
+void AccessibleControlsTest::busyButtonKeepsItsName_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("ownName");
+    QTest::newRow("label") << QStringLiteral("Complete Bill") << QString();
+    QTest::newRow("label with &") << QStringLiteral("Create & add") << QString();
+    QTest::newRow("own name") << QStringLiteral("Save") << QStringLiteral("Save the customer");
+}
+
+void AccessibleControlsTest::busyButtonKeepsItsName()
+{
+    QFETCH(QString, label);
+    QFETCH(QString, ownName);
+    BusyButton button(label, Qt::white);
+    if (!ownName.isEmpty())
+        button.setAccessibleName(ownName);
+    const QString name = ownName.isEmpty() ? label : ownName;
+    QCOMPARE(accessibleNameOf(&button), name);
+    button.setBusy(true);
+    QVERIFY(button.text().isEmpty());
+    QCOMPARE(accessibleNameOf(&button), name);
+    button.setBusy(false);
+    QCOMPARE(accessibleNameOf(&button), name);
+    QCOMPARE(button.accessibleName(), ownName);
+    QCOMPARE(drawnText(button), label);
+}
+
+// The magnifier of a search field is drawn, not a nameless button; the field has a name and
+// the magnifier sits on the text's centre line, clear of the text.
+void AccessibleControlsTest::searchFieldIconIsPaintedOnTheTextLine()
+{
+    QWidget host;
+    auto *column = new QVBoxLayout(&host);
+    auto *field = new SearchField(AppTheme::current(), QStringLiteral("Search by name or SKU"),
+                                  QStringLiteral("productSearch"), &host);
+    column->addWidget(field);
+    host.resize(400, 100);
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    QTest::keyClicks(field, QStringLiteral("atta"));
+    QVERIFY(field->findChildren<QAbstractButton *>().isEmpty());
+    QCOMPARE(accessibleNameOf(field), QStringLiteral("Search by name or SKU"));
+    QCOMPARE(field->objectName(), QStringLiteral("productSearch"));
+    const QRect icon = field->iconRect();
+    const QRect caret = field->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    QVERIFY2(qAbs(icon.center().y() - caret.center().y()) <= 1,
+             qPrintable(QStringLiteral("icon %1, text %2").arg(icon.center().y()).arg(caret.center().y())));
+    field->setCursorPosition(0);
+    QVERIFY(field->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x() > icon.right());
+    QVERIFY(field->rect().contains(icon));
+    // The magnifier is drawn: the middle of its box is not the plain field colour.
+    const QImage shot = field->grab().toImage();
+    bool inked = false;
+    for (int x = icon.left(); x <= icon.right() && !inked; ++x)
+        inked = shot.pixelColor(x, icon.center().y()) != shot.pixelColor(field->width() - 20, icon.center().y());
+    QVERIFY(inked);
+}
+
+TESSALY_TEST(AccessibleControlsTest)

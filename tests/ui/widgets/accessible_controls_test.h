@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QObject>
+
+class AccessibleControlsTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void ampersandsShowAsThemselves_data();
+    void ampersandsShowAsThemselves();
+    void busyButtonKeepsItsName_data();
+    void busyButtonKeepsItsName();
+    void searchFieldIconIsPaintedOnTheTextLine();
+};

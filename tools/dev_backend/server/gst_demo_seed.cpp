@@ -1,0 +1,143 @@
+#include "dev_backend/server/gst_demo_seed.h"
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+
+namespace devbackend {
+
+namespace {
+
+constexpr const char *demoStoreId = "org_1";
+constexpr auto istOffset = std::chrono::minutes(330);
+
+PurchaseReach demoPurchaseReach(DemoStore &store)
+{
+    return {store.catalogs[demoStoreId], store.supplierBooks[demoStoreId], store.accountBooks[demoStoreId]};
+}
+
+void addSeededBill(DemoStore &store, const Json &body, const std::string &when)
+{
+    BillStore &bills = store.billsOf(demoStoreId);
+    Json &organization = store.organizations[demoStoreId].record;
+    const BillStore::Author author{"usr_1", "Ramesh Sharma"};
+    bills.add("bills", bills.priced("bills", body, store.catalogs[demoStoreId], organization, author, when),
+              organization, when);
+}
+
+void addSeededPurchase(DemoStore &store, const Json &body, const std::string &when)
+{
+    PurchaseBook &purchases = store.purchaseBooks[demoStoreId];
+    const PurchaseReach reach = demoPurchaseReach(store);
+    purchases.add(purchases.priced(body, reach, when), reach, when);
+}
+
+double purchaseRateOf(const CatalogStore &catalog, const CatalogStore::Product &product)
+{
+    for (const CatalogStore::TaxGroup &group : catalog.taxGroups) {
+        if (product.taxGroupId && group.id == *product.taxGroupId)
+            return group.rate;
+    }
+    return 0;
+}
+
+Json purchaseLine(const CatalogStore &catalog, const CatalogStore::Product &product, double quantity, bool otherState)
+{
+    const double gst = purchaseRateOf(catalog, product);
+    return Json{{"productId", product.id},
+                {"quantity", quantity},
+                {"purchaseRate", product.purchasePrice},
+                {"cgstPercent", otherState ? 0.0 : gst / 2},
+                {"sgstPercent", otherState ? 0.0 : gst / 2},
+                {"igstPercent", otherState ? gst : 0.0}};
+}
+
+} // namespace
+
+void seedGstExamples(DemoStore &store, DemoStore::TimePoint now)
+{
+    using namespace std::chrono;
+    const auto istToday = floor<days>(now + istOffset);
+    const auto when = isoInstant(std::min<system_clock::time_point>(istToday - istOffset + minutes(5), now - minutes(1)));
+    const CatalogStore &catalog = store.catalogs[demoStoreId];
+    const CatalogStore::Product *soap = store.catalogs[demoStoreId].product("prd_25");
+    addSeededPurchase(store,
+                      Json{{"supplierId", "sup_12"},
+                           {"supplierName", "Goa Cashew House"},
+                           {"referenceNumber", "GCH/2291"},
+                           {"purchaseDate", when},
+                           {"items", Json::array({purchaseLine(catalog, *soap, 200, true)})}},
+                      when);
+}
+
+void seedBusyYear(DemoStore &store, DemoStore::TimePoint now)
+{
+    using namespace std::chrono;
+    const year_month_day istToday{floor<days>(now + istOffset)};
+    const int thisFinancialYear = int(istToday.year()) - (istToday.month() < April ? 1 : 0);
+    const sys_days firstDay = sys_days(year(thisFinancialYear - 1) / April / 1);
+    const auto yearLength = duration_cast<minutes>(sys_days(year(thisFinancialYear) / April / 1) - firstDay);
+    // The n-th of count events of the year, as an IST wall-clock minute turned into an instant.
+    const auto spread = [&](int n, int count) {
+        return isoInstant(firstDay + yearLength * n / count - istOffset);
+    };
+
+    const CatalogStore &catalog = store.catalogs[demoStoreId];
+    // Goods by GST rate, so a bill can take one to four different rates.
+    std::map<double, std::vector<const CatalogStore::Product *>> byRate;
+    for (const CatalogStore::Product &product : catalog.products) {
+        if (product.isActive)
+            byRate[purchaseRateOf(catalog, product)].push_back(&product);
+    }
+    std::vector<const std::vector<const CatalogStore::Product *> *> rates;
+    for (const auto &[rate, products] : byRate)
+        rates.push_back(&products);
+
+    std::vector<std::string> customers;
+    for (const PartyRecord &customer : store.customerBooks[demoStoreId].customers) {
+        if (customer.gstin && (customer.gstin->starts_with("27") || customer.gstin->starts_with("29")))
+            customers.push_back(customer.id);
+    }
+
+    constexpr int busyBills = 12'000;
+    for (int i = 0; i < busyBills; ++i) {
+        const std::size_t lineCount = 1 + std::size_t(i) % 4;
+        Json items = Json::array();
+        for (std::size_t line = 0; line < lineCount; ++line) {
+            const auto &products = *rates[(std::size_t(i) * 7 + line * 3) % rates.size()];
+            const CatalogStore::Product *product = products[(std::size_t(i) / 3 + line) % products.size()];
+            items.push_back(Json{{"productId", product->id}, {"quantity", 1 + (i + int(line)) % 5}});
+        }
+        const std::string when = spread(i, busyBills);
+        Json body{{"items", std::move(items)}, {"taxMode", "WITH_GST"}, {"billDate", when}};
+        // Two sales in five are walk-ins; the rest go to customers in either state in turn.
+        if (i % 5 >= 2 && !customers.empty())
+            body["customerId"] = customers[std::size_t(i) % customers.size()];
+        addSeededBill(store, body, when);
+    }
+
+    const std::vector<PartyRecord> &suppliers = store.supplierBooks[demoStoreId].suppliers;
+    constexpr int busyPurchases = 3'000;
+    for (int i = 0; i < busyPurchases; ++i) {
+        const bool otherState = i % 4 == 3;
+        const std::string when = spread(i, busyPurchases);
+        Json items = Json::array();
+        for (int line = 0; line < 1 + i % 3; ++line) {
+            const auto &products = *rates[std::size_t(i * 5 + line) % rates.size()];
+            const CatalogStore::Product *product = products[std::size_t(i + line) % products.size()];
+            items.push_back(purchaseLine(catalog, *product, 5 + (i + line) % 20, otherState));
+        }
+        Json body{{"purchaseDate", when}, {"items", std::move(items)}};
+        if (i % 6 == 5) {
+            body["supplierName"] = "Bengaluru Agro Traders";
+        } else {
+            const PartyRecord &supplier = suppliers[std::size_t(i) % suppliers.size()];
+            body["supplierId"] = supplier.id;
+            body["supplierName"] = supplier.name;
+            body["referenceNumber"] = "BY-" + std::to_string(10001 + i);
+        }
+        addSeededPurchase(store, body, when);
+    }
+}
+
+} // namespace devbackend

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "dev_backend/server/demo_store.h"
+
+namespace devbackend {
+
+// What the GST reports of the demo shop need this month beside its bills (today's walk-in sale
+// already has uncut Pukhraj at 0.25 %): an inter-state purchase whose IGST is more than the
+// month's IGST collected, so that head is refundable. Dated today in India, never after now.
+void seedGstExamples(DemoStore &store, DemoStore::TimePoint now);
+
+// A busy year for the demo shop: 12,000 bills with GST (one to four rates each, walk-ins and
+// customers in Maharashtra and Karnataka, cess on the 28 % goods) and 3,000 purchases, spread
+// over the financial year before the one that holds now. The same now gives the same data.
+void seedBusyYear(DemoStore &store, DemoStore::TimePoint now);
+
+} // namespace devbackend
