@@ -5,6 +5,7 @@
 #include "dev_backend/app/search_routes.h"
 #include "dev_backend/auth_and_stores/auth_routes.h"
 #include "dev_backend/auth_and_stores/organization_routes.h"
+#include "dev_backend/auth_and_stores/team_routes.h"
 #include "dev_backend/billing/bill_routes.h"
 #include "dev_backend/billing/bill_settlement_routes.h"
 #include "dev_backend/billing/challan_routes.h"
@@ -157,6 +158,7 @@ void DevBackend::registerRoutes()
     registerMarketingBannerRoutes(routes);
     registerSearchRoutes(routes);
     registerOrganizationRoutes(routes);
+    registerTeamRoutes(routes);
     registerProductRoutes(routes);
     registerUnitRoutes(routes);
     registerCategoryRoutes(routes);

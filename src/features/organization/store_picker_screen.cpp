@@ -33,17 +33,7 @@ QLabel *pickerText(const QString &content, const AppTheme &theme, AppTheme::Text
 // A pale circle of 40 pixels with the letter in blue.
 QPixmap avatarPixmap(const QString &letter, const QFont &font)
 {
-    QPixmap pixmap(40, 40);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(avatarFill);
-    p.drawEllipse(pixmap.rect());
-    p.setFont(font);
-    p.setPen(avatarLetter);
-    p.drawText(pixmap.rect(), Qt::AlignCenter, letter);
-    return pixmap;
+    return letterAvatar(letter, 40, avatarFill, avatarLetter, font);
 }
 
 // The picker's row: a bordered card with the avatar, the name over the role, and a chevron.

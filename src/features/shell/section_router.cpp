@@ -18,6 +18,7 @@
 #include "features/returns/returns_pages.h"
 #include "features/shell/section_stand_in.h"
 #include "features/suppliers/suppliers_pages.h"
+#include "features/team/team_pages.h"
 
 #include <QVBoxLayout>
 
@@ -94,7 +95,7 @@ const std::map<NavSection, Factory> &SectionRouter::screens()
         {S::reportsGstr2, standIn("The GSTR-2 return")},
         {S::reportsGstr3b, standIn("The GSTR-3B return")},
         {S::reportsGstr9, standIn("The GSTR-9 return")},
-        {S::team, standIn("The team page")},
+        {S::team, withoutNavigation(makeTeamScreen)},
         {S::settings, standIn("The settings page")},
         {S::more, makeAccountMenuScreen},
     };

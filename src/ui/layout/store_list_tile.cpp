@@ -25,20 +25,10 @@ constexpr int tileCornerRadius = 10;
 // The avatar: a filled circle with the store's letter in white.
 QPixmap avatar(const QString &letter, const QColor &fill, const AppTheme &theme)
 {
-    QPixmap pixmap(avatarRadius * 2, avatarRadius * 2);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(fill);
-    p.drawEllipse(pixmap.rect());
     QFont font = theme.font(AppTheme::LabelLarge);
     font.setPixelSize(13);
     font.setWeight(QFont::DemiBold);
-    p.setFont(font);
-    p.setPen(Qt::white);
-    p.drawText(pixmap.rect(), Qt::AlignCenter, letter);
-    return pixmap;
+    return letterAvatar(letter, avatarRadius * 2, fill, Qt::white, font);
 }
 
 } // namespace

@@ -19,6 +19,7 @@ SegmentedButton::SegmentedButton(const AppTheme &theme, QStringList labels, QWid
     : QWidget(parent)
     , m_theme(theme)
     , m_labels(std::move(labels))
+    , m_disabled(m_labels.size(), false)
 {
     setFocusPolicy(Qt::StrongFocus);
     setFont(theme.font(AppTheme::LabelLarge));
@@ -33,6 +34,19 @@ void SegmentedButton::setSelectedIndex(int index)
     m_selected = index;
     setAccessibleName(m_labels.value(m_selected));
     update();
+}
+
+void SegmentedButton::setSegmentEnabled(int index, bool enabled)
+{
+    if (index < 0 || index >= m_labels.size() || m_disabled[index] == !enabled)
+        return;
+    m_disabled[index] = !enabled;
+    update();
+}
+
+bool SegmentedButton::isSegmentEnabled(int index) const
+{
+    return index >= 0 && index < m_labels.size() && !m_disabled[index];
 }
 
 QRect SegmentedButton::segmentRect(int index) const
@@ -78,7 +92,7 @@ void SegmentedButton::paintEvent(QPaintEvent *)
         painter.drawLine(QPointF(x + 0.5, outline.top()), QPointF(x + 0.5, outline.bottom()));
     }
     for (int i = 0; i < m_labels.size(); ++i) {
-        painter.setPen(i == m_selected ? colors.onPrimary : colors.secondaryText);
+        painter.setPen(i == m_selected ? colors.onPrimary : m_disabled[i] ? colors.faint : colors.secondaryText);
         painter.drawText(segmentRect(i), Qt::AlignCenter, m_labels[i]);
     }
 }
@@ -95,17 +109,23 @@ void SegmentedButton::mouseReleaseEvent(QMouseEvent *event)
 
 void SegmentedButton::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Left && m_selected > 0)
-        pick(m_selected - 1);
-    else if (event->key() == Qt::Key_Right && m_selected + 1 < m_labels.size())
-        pick(m_selected + 1);
-    else
+    const int step = event->key() == Qt::Key_Left ? -1 : event->key() == Qt::Key_Right ? 1 : 0;
+    if (step == 0) {
         QWidget::keyPressEvent(event);
+        return;
+    }
+    // The nearest segment that may be picked, passing over disabled ones.
+    for (int i = m_selected + step; i >= 0 && i < m_labels.size(); i += step) {
+        if (!m_disabled[i]) {
+            pick(i);
+            return;
+        }
+    }
 }
 
 void SegmentedButton::pick(int index)
 {
-    if (index == m_selected)
+    if (index == m_selected || m_disabled[index])
         return;
     setSelectedIndex(index);
     Q_EMIT segmentPicked(index);

@@ -17,6 +17,9 @@ public:
     int selectedIndex() const { return m_selected; }
     // From the caller's state; emits nothing.
     void setSelectedIndex(int index);
+    // A disabled segment is drawn faint and cannot be picked; the selected one stays as it is.
+    void setSegmentEnabled(int index, bool enabled);
+    bool isSegmentEnabled(int index) const;
     // Where segment index is drawn, in this widget's coordinates.
     QRect segmentRect(int index) const;
 
@@ -38,4 +41,5 @@ private:
     const AppTheme &m_theme;
     QStringList m_labels;
     int m_selected = 0;
+    QList<bool> m_disabled;
 };

@@ -130,7 +130,7 @@ void listMyStores(RouteCall &call)
     }
     Json list = Json::array();
     for (const auto &membership : store.memberships) {
-        if (membership.userId == call.session().userId)
+        if (membership.userId == call.session().userId && membership.status != "PENDING")
             list.push_back(membershipJson(store, membership));
     }
     call.reply(200, list);

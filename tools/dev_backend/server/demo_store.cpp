@@ -5,6 +5,31 @@
 
 namespace devbackend {
 
+namespace {
+
+// The owner's team beyond viewer@: one member of each kind the Team page shows.
+void seedTeam(DemoStore &store)
+{
+    store.users["usr_5"] = {"usr_5", "manager@demo.tessaly.in"};
+    store.users["usr_6"] = {"usr_6", "assistant@demo.tessaly.in"};
+    store.users["usr_7"] = {"usr_7", "cashier@demo.tessaly.in"};
+    store.users["usr_8"] = {"usr_8", "auditor@demo.tessaly.in"};
+    store.memberships.push_back({"usr_5", "org_1", "STORE_MANAGER",
+                                 DemoStore::permissionsWith({"team", "billing", "quotations", "products", "customers"},
+                                        {"dashboard", "settings", "reportsSales"}),
+                                 "ACTIVE", std::string("Rohit Kale")});
+    store.memberships.push_back({"usr_6", "org_1", "SHOP_ASSISTANT", DemoStore::permissionsWith({"billing", "customers"}, {"dashboard", "products"}),
+                                 "PENDING"});
+    const Json seniorCashier = DemoStore::permissionsWith({"billing", "customers"}, {"dashboard", "products", "accounts", "reportsSales"});
+    store.rolePresets["org_1"].push_back({"rp_1", "Senior Cashier", seniorCashier});
+    store.memberships.push_back({"usr_7", "org_1", "CUSTOM", seniorCashier, "ACTIVE", std::string("Priya Nair"),
+                                 std::string("rp_1")});
+    store.memberships.push_back({"usr_8", "org_1", "AUDITOR",
+                                 DemoStore::permissionsWith({}, {"reportsSales", "reportsFinancial", "reportsInventory", "reportsGst"})});
+}
+
+} // namespace
+
 std::string DemoStore::newId(const std::string &prefix)
 {
     return prefix + std::to_string(nextId++);
@@ -13,7 +38,7 @@ std::string DemoStore::newId(const std::string &prefix)
 const DemoStore::Membership *DemoStore::membershipOf(const std::string &userId, const std::string &organizationId) const
 {
     for (const auto &m : memberships) {
-        if (m.userId == userId && m.organizationId == organizationId)
+        if (m.userId == userId && m.organizationId == organizationId && m.status != "PENDING")
             return &m;
     }
     return nullptr;
@@ -46,6 +71,16 @@ Json DemoStore::permissionsAll(const std::string &level)
     Json permissions = Json::object();
     for (const char *module : modules)
         permissions[module] = level;
+    return permissions;
+}
+
+Json DemoStore::permissionsWith(std::initializer_list<const char *> manage, std::initializer_list<const char *> view)
+{
+    Json permissions = permissionsAll("NONE");
+    for (const char *module : manage)
+        permissions[module] = "MANAGE";
+    for (const char *module : view)
+        permissions[module] = "VIEW";
     return permissions;
 }
 
@@ -82,7 +117,8 @@ DemoStore DemoStore::withDemoData()
     sharma["invoiceTheme"] = "modernBlue";
     store.organizations["org_1"] = {"org_1", sharma};
     store.memberships.push_back({"usr_1", "org_1", "OWNER", permissionsAll("MANAGE")});
-    store.memberships.push_back({"usr_4", "org_1", "SHOP_ASSISTANT", permissionsAll("VIEW")});
+    store.memberships.push_back({"usr_4", "org_1", "CA", permissionsAll("VIEW")});
+    seedTeam(store);
 
     store.organizations["org_2"] = {"org_2", organizationRecord("org_2", "Gupta Medicals")};
     store.organizations["org_3"] = {"org_3", organizationRecord("org_3", "Iyer & Sons Traders")};

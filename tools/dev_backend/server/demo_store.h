@@ -17,7 +17,9 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <initializer_list>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,18 @@ struct DemoStore {
         std::string organizationId;
         std::string role;  // role code, e.g. "OWNER"
         Json permissions;  // module name -> "NONE" | "VIEW" | "MANAGE"
+        std::string status = "ACTIVE"; // "PENDING": invited, not yet joined, no access yet
+        std::optional<std::string> name = std::nullopt; // as the inviter wrote it
+        std::optional<std::string> presetId = std::nullopt; // the custom preset a "CUSTOM" member was given
+
+        // The member's id on /team; one membership per user and store.
+        std::string id() const { return "mem_" + userId; }
+    };
+    // An access map a store saved under a name, offered when inviting.
+    struct RolePreset {
+        std::string id;
+        std::string name;
+        Json permissions;
     };
 
     using TimePoint = std::chrono::system_clock::time_point;
@@ -69,7 +83,9 @@ struct DemoStore {
 
     std::map<std::string, User> users;                 // by id
     std::map<std::string, Organization> organizations; // by id
-    std::vector<Membership> memberships;
+    std::vector<Membership> memberships; // owner first, then in joining order
+    // Each store's saved access presets, by store id, in saving order.
+    std::map<std::string, std::vector<RolePreset>> rolePresets;
 
     std::map<std::string, AccessToken> accessTokens;   // by token
     std::map<std::string, RefreshToken> refreshTokens; // by token
@@ -135,7 +151,7 @@ struct DemoStore {
     // A store's sales documents, pointed at the store's customers, which they name.
     BillStore &billsOf(const std::string &organizationId);
 
-    // The membership of a user in a store, or null.
+    // The active (not merely invited) membership of a user in a store, or null.
     const Membership *membershipOf(const std::string &userId, const std::string &organizationId) const;
 
     // The user with this address, created on first sign-in.
@@ -147,13 +163,17 @@ struct DemoStore {
 
     // The sixteen permission modules, each with level.
     static Json permissionsAll(const std::string &level);
+    // The sixteen modules: these managed, those viewed, the rest none.
+    static Json permissionsWith(std::initializer_list<const char *> manage, std::initializer_list<const char *> view);
     // A store record with the defaults of a new store.
     static Json organizationRecord(const std::string &id, const std::string &name);
 
     // The demo data: owner@demo.tessaly.in owns one store in Maharashtra; multi@demo.tessaly.in
     // belongs to three stores (owner, view-only accountant, and an unknown "PARTNER" role);
     // new@demo.tessaly.in belongs to none; viewer@demo.tessaly.in may view every module of the
-    // owner's store and change nothing.
+    // owner's store and change nothing. The owner's team also has manager@ (a store manager who
+    // manages the team), assistant@ (invited, not joined), cashier@ (a saved preset) and
+    // auditor@ (a role word the client does not know).
     static DemoStore withDemoData();
 };
 

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QObject>
+
+class MemberAccessDialogTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void sendsWhatWasChosen_data();
+    void sendsWhatWasChosen();
+    void chipTapRestoresItsLevels();
+    void presetIsSavedAfterTheMemberAndOnlyWithAName_data();
+    void presetIsSavedAfterTheMemberAndOnlyWithAName();
+    void failedInvitationKeepsTheDialog();
+    void emailIsChecked_data();
+    void emailIsChecked();
+    void escapeDuringASaveKeepsTheDialog();
+    void managerCannotHandOutMore();
+};

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace devbackend {
+
+class RouteTable;
+
+// /team: the store's members (owner first, then in joining order) and its access presets, the
+// four built-in roles and the store's saved ones. Inviting, changing and removing access and
+// saving a preset need manage rights on team, and nobody hands out a level above their own on
+// any module; the owner's row and one's own row cannot be changed or removed.
+void registerTeamRoutes(RouteTable &routes);
+
+} // namespace devbackend
