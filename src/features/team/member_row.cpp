@@ -120,6 +120,8 @@ MemberRow::MemberRow(const AppTheme &theme, const TeamMember &member, Trailing t
         m_menu->setPopupMode(QToolButton::InstantPopup);
         m_menu->setFocusPolicy(Qt::StrongFocus);
         m_menu->setAutoRaise(true);
+        // The three dots say "menu" already; the tool button's own arrow would crowd them.
+        m_menu->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
         auto *menu = new QMenu(m_menu);
         menu->setObjectName(QStringLiteral("memberActions"));
         connect(menu->addAction(QStringLiteral("Edit access")), &QAction::triggered, this, &MemberRow::editRequested);
