@@ -45,7 +45,9 @@ FormDialog::FormDialog(Options options, QWidget *parent)
     m_error->setObjectName(options.errorName);
     m_error->hide();
     column->addWidget(m_error);
-    if (options.fieldsWidth > 0)
+    // In a scroll area the column takes the viewport's width, so a vertical bar narrows the
+    // fields instead of covering their right edge.
+    if (options.fieldsWidth > 0 && !scroll)
         m_fieldArea->setFixedWidth(options.fieldsWidth);
     if (scroll) {
         scroll->setWidget(m_fieldArea);
