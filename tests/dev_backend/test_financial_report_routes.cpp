@@ -83,7 +83,7 @@ struct FinancialRouteBackend {
 };
 
 // The money accounts of a statement add up, and so do its assets and its worth.
-void verifySnapshot(const Json &report, const char *storeCredit)
+void verifyFinancialSnapshot(const Json &report, const char *storeCredit)
 {
     QCOMPARE(statementSum(report["accountBalances"], "balance"), statementPaise(report["totalAccountBalance"]));
     QCOMPARE(statementPaise(report["totalAssets"]), statementPaise(report["totalAccountBalance"]) +
@@ -95,7 +95,7 @@ void verifySnapshot(const Json &report, const char *storeCredit)
 }
 
 // Every statement of one period agrees with itself and with the others of the same bounds.
-void verifyPeriod(FinancialRouteBackend &b, sys_days first, sys_days last)
+void verifyFinancialPeriod(FinancialRouteBackend &b, sys_days first, sys_days last)
 {
     const std::string query = FinancialRouteBackend::period(first, last);
     const Json cash = b.get("/reports/cashflow" + query);
@@ -121,7 +121,7 @@ void verifyPeriod(FinancialRouteBackend &b, sys_days first, sys_days last)
     QCOMPARE(statementPaise(profit["netProfit"]),
              statementPaise(profit["grossProfit"]) - statementPaise(profit["totalExpenses"]));
     QCOMPARE(statementSum(dashboard["revenueBreakdown"], "value"), statementPaise(profit["revenue"]));
-    verifySnapshot(dashboard, "storeCreditOutstanding");
+    verifyFinancialSnapshot(dashboard, "storeCreditOutstanding");
     QCOMPARE(statementSum(dashboard["assetBreakdown"], "value"), statementPaise(dashboard["totalAssets"]));
 
     // The expenses of the bounds, as the expense list has them.
@@ -139,7 +139,7 @@ void verifyPeriod(FinancialRouteBackend &b, sys_days first, sys_days last)
     QCOMPARE(statementPaise(profit["totalExpenses"]), expenses);
 
     const Json sheet = b.get("/reports/balance-sheet" + query);
-    verifySnapshot(sheet, "storeCreditIssued");
+    verifyFinancialSnapshot(sheet, "storeCreditIssued");
     if (last >= statementIstToday()) {
         // As of now: the dashboard's snapshot, and the balances the accounts page shows.
         for (const char *key : {"totalAccountBalance", "outstandingDue", "inventoryValue", "totalAssets",
@@ -176,7 +176,7 @@ void verifyPeriod(FinancialRouteBackend &b, sys_days first, sys_days last)
 }
 
 // Each party's row holds the totals of its own ledger, and the summary adds its rows up.
-void verifyPartyLedger(FinancialRouteBackend &b, const std::string &partyType, Json &summary)
+void verifyPartyLedgerSummary(FinancialRouteBackend &b, const std::string &partyType, Json &summary)
 {
     summary = b.get("/reports/party-ledger?partyType=" + partyType);
     const bool customers = partyType == "CUSTOMER";
@@ -227,10 +227,10 @@ void FinancialReportRoutesTest::statementsAgree()
     FinancialRouteBackend b(busyYear);
     const year_month_day today{statementIstToday()};
     const int thisYear = int(today.year()) - (today.month() < April ? 1 : 0);
-    verifyPeriod(b, sys_days(2025y / April / 1), sys_days(2025y / April / 30));
-    verifyPeriod(b, sys_days(2025y / April / 1), sys_days(2025y / June / 30));
-    verifyPeriod(b, sys_days(2024y / April / 1), sys_days(2025y / March / 31));
-    verifyPeriod(b, sys_days(year(thisYear) / April / 1), sys_days(year(thisYear + 1) / March / 31));
+    verifyFinancialPeriod(b, sys_days(2025y / April / 1), sys_days(2025y / April / 30));
+    verifyFinancialPeriod(b, sys_days(2025y / April / 1), sys_days(2025y / June / 30));
+    verifyFinancialPeriod(b, sys_days(2024y / April / 1), sys_days(2025y / March / 31));
+    verifyFinancialPeriod(b, sys_days(year(thisYear) / April / 1), sys_days(year(thisYear + 1) / March / 31));
     // The seeded history moves money both ways: opening balances and capital in, expenses and
     // purchases out.
     const Json seeded = b.get("/reports/cashflow" + FinancialRouteBackend::period(sys_days(2024y / April / 1),
@@ -243,7 +243,7 @@ void FinancialReportRoutesTest::statementsAgree()
     if (busyYear) {
         const sys_days first = sys_days(year(thisYear - 1) / April / 1);
         const sys_days last = sys_days(year(thisYear) / April / 1) - days(1);
-        verifyPeriod(b, first, last);
+        verifyFinancialPeriod(b, first, last);
         // Every bill of that year carries GST: the revenue is the GST report's taxable value.
         const std::string query = FinancialRouteBackend::period(first, last);
         const Json dashboard = b.get("/reports/financial-dashboard" + query);
@@ -259,13 +259,13 @@ void FinancialReportRoutesTest::partyLedgersAgreeWithTheStatements()
 {
     FinancialRouteBackend b;
     Json customers;
-    verifyPartyLedger(b, "CUSTOMER", customers);
+    verifyPartyLedgerSummary(b, "CUSTOMER", customers);
     if (QTest::currentTestFailed())
         return;
     QVERIFY(customers["partyCount"].get<int>() > 10);
     QVERIFY(statementPaise(customers["totalDue"]) != 0);
     Json suppliers;
-    verifyPartyLedger(b, "SUPPLIER", suppliers);
+    verifyPartyLedgerSummary(b, "SUPPLIER", suppliers);
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(suppliers["partyCount"].get<int>(), 15);
@@ -325,7 +325,7 @@ void FinancialReportRoutesTest::pastBalanceSheetTakesLaterRecordsBack()
 
     QVERIFY(b.get("/reports/balance-sheet" + before) == earlier);
     const Json after = b.get("/reports/balance-sheet" + uptoToday);
-    verifySnapshot(after, "storeCreditIssued");
+    verifyFinancialSnapshot(after, "storeCreditIssued");
     QCOMPARE(statementPaise(after["totalAccountBalance"]) - statementPaise(now["totalAccountBalance"]), 1000LL);
     QCOMPARE(statementPaise(after["outstandingDue"]) - statementPaise(now["outstandingDue"]),
              statementPaise(bill["dueAmount"]));
@@ -386,7 +386,9 @@ void FinancialReportRoutesTest::refusals_data()
                                                      << 404;
     QTest::newRow("statement export of an unknown account")
         << "/reports/bank-statement/export.csv?accountId=acc_x&" + april << "shop" << 404;
-    QTest::newRow("statement without account") << "/reports/bank-statement?" + april << "shop" << 404;
+    QTest::newRow("statement without account") << "/reports/bank-statement?" + april << "shop" << 400;
+    QTest::newRow("statement of an empty account id") << "/reports/bank-statement?accountId=&" + april << "shop"
+                                                       << 400;
     QTest::newRow("statement, sales rights only") << "/reports/bank-statement?accountId=acc_cash&" + april << "sales"
                                                   << 403;
     QTest::newRow("party ledger of another type") << "/reports/party-ledger?partyType=STAFF" << "shop" << 400;

@@ -201,8 +201,12 @@ std::optional<ReportOutput> bankStatementOf(RouteCall &call)
     if (!bounds)
         return std::nullopt;
     const std::optional<std::string> accountId = call.param("accountId");
+    if (!accountId || accountId->empty()) {
+        call.refuse(400, "accountId is required.");
+        return std::nullopt;
+    }
     const AccountBook &book = call.accounts();
-    const AccountBook::Account *account = accountId ? book.account(*accountId) : nullptr;
+    const AccountBook::Account *account = book.account(*accountId);
     if (!account) {
         call.refuse(404, "Account not found.");
         return std::nullopt;
