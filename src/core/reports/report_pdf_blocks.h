@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/pdf/pdf_stat.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// What a report's PDF shows, as plain data: the title over the reply's period, the stat cards,
+// then each section's title and table. Builders fill it from the report record and hand it to
+// renderReportPdfBlocks, so what a PDF says can be read without drawing it.
+struct ReportPdfBlocks {
+    struct Section {
+        QString title;
+        QStringList headers;
+        // One list of cell texts per row, in the reply's order.
+        std::vector<QStringList> rows;
+        // Per column, whether its header and cells stand to the right (money) or the left.
+        QList<bool> rightAligned;
+    };
+
+    QString title;
+    // The reply's own first and last instants.
+    QDateTime from;
+    QDateTime to;
+    std::vector<PdfStat> stats;
+    std::vector<Section> sections;
+};
+
+// The blocks on A4 with the report frame's header and page footer: the cards, a 20 pt gap, then
+// the sections one after another. Raises PdfError.
+QByteArray renderReportPdfBlocks(const ReportPdfBlocks &blocks);
