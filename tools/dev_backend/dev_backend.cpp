@@ -27,6 +27,7 @@
 #include "dev_backend/reports/gst_routes.h"
 #include "dev_backend/reports/financial_report_routes.h"
 #include "dev_backend/reports/summary_report_routes.h"
+#include "dev_backend/reports/gstr3b_routes.h"
 #include "dev_backend/reports/hsn_sac_routes.h"
 #include "dev_backend/server/dev_control_routes.h"
 #include "dev_backend/server/http_util.h"
@@ -184,6 +185,7 @@ void DevBackend::registerRoutes()
     registerGstRoutes(routes);
     registerSummaryReportRoutes(routes);
     registerFinancialReportRoutes(routes);
+    registerGstr3bRoutes(routes);
 }
 
 int DevBackend::start(const std::string &host, int port)

@@ -1,6 +1,7 @@
 #include "core/reports/hsn_sac_report_pdf.h"
 
 #include "core/common/number_format.h"
+#include "core/reports/hsn_sac_pdf_row.h"
 #include "core/reports/report_pdf.h"
 #include "platform/pdf/pdf_elements.h"
 
@@ -10,11 +11,8 @@ QByteArray buildHsnSacReportPdf(const HsnSacSummaryReport &report)
     const auto amount = [](double value) { return formatDecimal(value, 2); };
     std::vector<QStringList> rows;
     rows.reserve(size_t(report.rows.size()) + 1);
-    for (const HsnSacSummaryRow &row : report.rows) {
-        rows.push_back({row.hsnSacCode.value_or(QStringLiteral("Not set")), amount(row.totalQuantity),
-                        amount(row.taxableAmount), amount(row.cgstAmount), amount(row.sgstAmount),
-                        amount(row.igstAmount), amount(row.cessAmount), amount(row.totalTax), amount(row.totalValue)});
-    }
+    for (const HsnSacSummaryRow &row : report.rows)
+        rows.push_back(hsnSacPdfRow(row));
     rows.push_back({QStringLiteral("Total"), QString(), amount(report.totalTaxableAmount), amount(report.totalCgstAmount),
                     amount(report.totalSgstAmount), amount(report.totalIgstAmount), amount(report.totalCessAmount),
                     amount(report.totalTax), amount(report.totalValue)});

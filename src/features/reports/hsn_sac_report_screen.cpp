@@ -3,6 +3,7 @@
 #include "core/common/number_format.h"
 #include "core/reports/hsn_sac_report_controller.h"
 #include "core/reports/hsn_sac_report_pdf.h"
+#include "features/reports/hsn_sac_report_row.h"
 #include "features/reports/report_note_box.h"
 #include "features/reports/report_stat_tile.h"
 #include "features/reports/report_table.h"
@@ -106,13 +107,8 @@ void HsnSacReportScreen::refreshBody()
     m_totals.at(2)->setValue(formatMoney(report->totalValue));
     QList<ReportRow> rows;
     rows.reserve(report->rows.size());
-    for (const HsnSacSummaryRow &row : report->rows) {
-        const ReportCell code = row.hsnSacCode ? ReportCell{*row.hsnSacCode}
-                                               : ReportCell{QStringLiteral("Not set"), TextColor::Error};
-        rows.append({code, {formatQuantity(row.totalQuantity)}, {formatMoney(row.taxableAmount)},
-                     {formatMoney(row.cgstAmount)}, {formatMoney(row.sgstAmount)}, {formatMoney(row.igstAmount)},
-                     {formatMoney(row.cessAmount)}, {formatMoney(row.totalTax)}, {formatMoney(row.totalValue)}});
-    }
+    for (const HsnSacSummaryRow &row : report->rows)
+        rows.append(hsnSacReportRow(row));
     m_table->setRows(std::move(rows));
 }
 

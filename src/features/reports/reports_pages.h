@@ -8,3 +8,6 @@ QWidget *makeHsnSacReportScreen(const StoreSession &session);
 
 // The Basic GST report section.
 QWidget *makeGstReportScreen(const StoreSession &session);
+
+// The GSTR-3B summary return section.
+QWidget *makeGstr3bReportScreen(const StoreSession &session);

@@ -93,7 +93,7 @@ const std::map<NavSection, Factory> &SectionRouter::screens()
         {S::reportsHsnSac, withoutNavigation(makeHsnSacReportScreen)},
         {S::reportsGstr1, standIn("The GSTR-1 return")},
         {S::reportsGstr2, standIn("The GSTR-2 return")},
-        {S::reportsGstr3b, standIn("The GSTR-3B return")},
+        {S::reportsGstr3b, withoutNavigation(makeGstr3bReportScreen)},
         {S::reportsGstr9, standIn("The GSTR-9 return")},
         {S::team, withoutNavigation(makeTeamScreen)},
         {S::settings, standIn("The settings page")},

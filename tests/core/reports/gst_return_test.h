@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QObject>
+
+class GstReturnTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void cleanup();
+    void gstr3bReplyShape_data();
+    void gstr3bReplyShape();
+    void gstr3bValuesAsSent();
+    void gstr3bPdfShowsTheReply();
+    void gstr3bPdfShadesOnlyCgstAndCess();
+};
