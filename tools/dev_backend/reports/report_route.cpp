@@ -8,15 +8,7 @@
 
 namespace devbackend {
 
-namespace {
-
-struct ReportBounds {
-    LedgerInstant from;
-    LedgerInstant to;
-};
-
-// The period's bounds; otherwise answers 400 and gives nothing.
-std::optional<ReportBounds> readBounds(RouteCall &call)
+std::optional<ReportBounds> readReportBounds(RouteCall &call)
 {
     const std::optional<std::string> fromText = call.param("from");
     const std::optional<std::string> toText = call.param("to");
@@ -33,27 +25,24 @@ std::optional<ReportBounds> readBounds(RouteCall &call)
     return ReportBounds{*from, *to};
 }
 
-} // namespace
-
-void registerDatedReport(RouteTable &routes, const std::string &path, const RouteAccess &access,
-                         std::function<ReportOutput(RouteCall &call, LedgerInstant from, LedgerInstant to)> build)
+void registerReport(RouteTable &routes, const std::string &path, const RouteAccess &access,
+                    std::function<std::optional<ReportOutput>(RouteCall &call)> build)
 {
     enum class Shape { Json, Csv, Xlsx };
     const auto answer = [build](Shape shape) {
         return [build, shape](RouteCall &call) {
-            const std::optional<ReportBounds> bounds = readBounds(call);
-            if (!bounds)
+            const std::optional<ReportOutput> output = build(call);
+            if (!output)
                 return;
-            ReportOutput output = build(call, bounds->from, bounds->to);
             switch (shape) {
             case Shape::Json:
-                call.reply(200, output.reply);
+                call.reply(200, output->reply);
                 break;
             case Shape::Csv:
-                call.replyContent(200, output.sheet.csv(), "text/csv; charset=utf-8");
+                call.replyContent(200, output->sheet.csv(), "text/csv; charset=utf-8");
                 break;
             case Shape::Xlsx:
-                call.replyContent(200, output.sheet.xlsx(),
+                call.replyContent(200, output->sheet.xlsx(),
                                   "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
                 break;
             }
@@ -63,6 +52,17 @@ void registerDatedReport(RouteTable &routes, const std::string &path, const Rout
     routes.get(pattern, access, answer(Shape::Json));
     routes.get(pattern + R"(/export\.csv)", access, answer(Shape::Csv));
     routes.get(pattern + R"(/export\.xlsx)", access, answer(Shape::Xlsx));
+}
+
+void registerDatedReport(RouteTable &routes, const std::string &path, const RouteAccess &access,
+                         std::function<ReportOutput(RouteCall &call, LedgerInstant from, LedgerInstant to)> build)
+{
+    registerReport(routes, path, access, [build](RouteCall &call) -> std::optional<ReportOutput> {
+        const std::optional<ReportBounds> bounds = readReportBounds(call);
+        if (!bounds)
+            return std::nullopt;
+        return build(call, bounds->from, bounds->to);
+    });
 }
 
 } // namespace devbackend

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace devbackend {
@@ -19,6 +20,21 @@ struct ReportOutput {
     nlohmann::ordered_json reply;
     ReportSheet sheet;
 };
+
+// The period of a dated report: the ?from=&to= instants.
+struct ReportBounds {
+    LedgerInstant from;
+    LedgerInstant to;
+};
+
+// The call's period; a missing or unparsable bound, or from after to, is answered 400 and gives
+// nothing.
+std::optional<ReportBounds> readReportBounds(RouteCall &call);
+
+// A report at path with its exports beside it: GET path, path/export.csv and path/export.xlsx.
+// build reads the query itself; when it refuses the call it answers and gives nothing.
+void registerReport(RouteTable &routes, const std::string &path, const RouteAccess &access,
+                    std::function<std::optional<ReportOutput>(RouteCall &call)> build);
 
 // A dated report at path with its exports beside it: GET path, path/export.csv and
 // path/export.xlsx, each over the ?from=&to= instants. A missing or unparsable bound, or from
