@@ -25,6 +25,8 @@
 #include "dev_backend/purchases/purchase_return_routes.h"
 #include "dev_backend/purchases/purchase_routes.h"
 #include "dev_backend/reports/gst_routes.h"
+#include "dev_backend/reports/financial_report_routes.h"
+#include "dev_backend/reports/summary_report_routes.h"
 #include "dev_backend/reports/hsn_sac_routes.h"
 #include "dev_backend/reports/stock_report_routes.h"
 #include "dev_backend/server/dev_control_routes.h"
@@ -182,6 +184,8 @@ void DevBackend::registerRoutes()
     registerHsnSacRoutes(routes);
     registerGstRoutes(routes);
     registerStockReportRoutes(routes);
+    registerSummaryReportRoutes(routes);
+    registerFinancialReportRoutes(routes);
 }
 
 int DevBackend::start(const std::string &host, int port)

@@ -27,3 +27,9 @@ QString reportPeriodPath(const QString &path, const ReportDayRange &days, const 
     return path + QLatin1Char('?') + (before.isEmpty() ? period : before.mid(1) + QLatin1Char('&') + period) +
            queryItems(trailing);
 }
+
+QString reportQueryPath(const QString &path, const ReportQueryItems &items)
+{
+    const QString query = queryItems(items);
+    return query.isEmpty() ? path : path + QLatin1Char('?') + query.mid(1);
+}

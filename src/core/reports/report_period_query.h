@@ -15,3 +15,7 @@ using ReportQueryItems = QList<std::pair<QString, QString>>;
 // (leading) or after it (trailing), their values form-encoded.
 QString reportPeriodPath(const QString &path, const ReportDayRange &days, const ReportQueryItems &leading = {},
                          const ReportQueryItems &trailing = {});
+
+// The path of a report without a period: path, then "?" and the keys, their values form-encoded;
+// the path alone when there are none.
+QString reportQueryPath(const QString &path, const ReportQueryItems &items);

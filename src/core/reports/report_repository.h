@@ -12,7 +12,8 @@
 // The three requests of one report path: the report itself, parsed as Record, and the
 // back-end's CSV and Excel renderings of it, all three with the same query (none for a report
 // that covers no period). The exports come back as the bytes received: the CSV is saved
-// exactly as the back-end wrote it, whatever its charset.
+// exactly as the back-end wrote it, whatever its charset. Keys of the report's own (an account, a
+// party type) go before the period, or make the whole query of a report without one.
 template <typename Record>
 class ReportRepository {
 public:
@@ -28,21 +29,38 @@ public:
 
     QCoro::Task<Record> getReport(QString token, std::optional<ReportDayRange> days) const
     {
-        return getRecord<Record>(m_api, withQuery(m_path, days), token);
+        return getReport(std::move(token), days, ReportQueryItems());
     }
     QCoro::Task<QByteArray> exportCsv(QString token, std::optional<ReportDayRange> days) const
     {
-        return m_api.getBytes(withQuery(m_path + QStringLiteral("/export.csv"), days), token);
+        return exportCsv(std::move(token), days, ReportQueryItems());
     }
     QCoro::Task<QByteArray> exportXlsx(QString token, std::optional<ReportDayRange> days) const
     {
-        return m_api.getBytes(withQuery(m_path + QStringLiteral("/export.xlsx"), days), token);
+        return exportXlsx(std::move(token), days, ReportQueryItems());
+    }
+
+    // The same requests with the report's own keys in the query.
+    QCoro::Task<Record> getReport(QString token, std::optional<ReportDayRange> days, const ReportQueryItems &keys) const
+    {
+        return getRecord<Record>(m_api, withQuery(m_path, days, keys), token);
+    }
+    QCoro::Task<QByteArray> exportCsv(QString token, std::optional<ReportDayRange> days,
+                                      const ReportQueryItems &keys) const
+    {
+        return m_api.getBytes(withQuery(m_path + QStringLiteral("/export.csv"), days, keys), token);
+    }
+    QCoro::Task<QByteArray> exportXlsx(QString token, std::optional<ReportDayRange> days,
+                                       const ReportQueryItems &keys) const
+    {
+        return m_api.getBytes(withQuery(m_path + QStringLiteral("/export.xlsx"), days, keys), token);
     }
 
 private:
-    static QString withQuery(const QString &path, const std::optional<ReportDayRange> &days)
+    static QString withQuery(const QString &path, const std::optional<ReportDayRange> &days,
+                             const ReportQueryItems &keys)
     {
-        return days ? reportPeriodPath(path, *days) : path;
+        return days ? reportPeriodPath(path, *days, keys) : reportQueryPath(path, keys);
     }
 
     ApiClient m_api;

@@ -74,7 +74,8 @@ void recordPayment(RouteCall &call)
     std::string movementNote = "Payment for " + record["invoiceNumber"].get<std::string>();
     if (note != body->end() && !trimSpaces(note->get<std::string>()).empty())
         movementNote += ": " + trimSpaces(note->get<std::string>());
-    call.accounts().record(*account, call.newId("atx_"), *amount, "PAYMENT_IN", movementNote, when);
+    call.accounts().record(*account, call.newId("atx_"), *amount, "PAYMENT_IN", movementNote, when,
+                           record["id"].get<std::string>());
     call.reply(200, record);
 }
 

@@ -108,7 +108,8 @@ void BillStore::moveMoney(AccountBook &accounts, const Json &record, int directi
         if (AccountBook::Account *account = accounts.account(payment["accountId"].get<std::string>())) {
             accounts.record(*account, entryId + "_" + std::to_string(++row), direction * payment["amount"].get<double>(),
                             direction > 0 ? "PAYMENT_IN" : "PAYMENT_IN_REVERSAL",
-                            (direction > 0 ? "Payment for " : "Payment taken back from ") + number, now);
+                            (direction > 0 ? "Payment for " : "Payment taken back from ") + number, now,
+                            record["id"].get<std::string>());
         }
     }
 }

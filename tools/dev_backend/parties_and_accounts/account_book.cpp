@@ -34,11 +34,11 @@ std::optional<std::string> AccountBook::shortOfCash(const Account &account, doub
 
 const AccountBook::Movement &AccountBook::record(Account &account, std::string movementId, double amount,
                                                  std::string type, std::optional<std::string> note,
-                                                 std::string createdAt)
+                                                 std::string createdAt, std::optional<std::string> documentId)
 {
     account.balance += amount;
     movements.push_back({std::move(movementId), account.id, amount, account.balance, std::move(type), std::move(note),
-                         std::move(createdAt)});
+                         std::move(createdAt), std::move(documentId)});
     return movements.back();
 }
 

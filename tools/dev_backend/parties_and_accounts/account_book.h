@@ -27,6 +27,7 @@ struct AccountBook {
         std::string type; // OPENING_BALANCE, CAPITAL_IN, WITHDRAWAL, EXPENSE, TRANSFER_IN, TRANSFER_OUT
         std::optional<std::string> note;
         std::string createdAt; // ISO 8601, UTC
+        std::optional<std::string> documentId; // the bill or purchase the money moved for
     };
 
     std::vector<Account> accounts;   // creation order
@@ -41,7 +42,8 @@ struct AccountBook {
     static std::optional<std::string> shortOfCash(const Account &account, double amount, double back = 0);
     // Moves the account's balance by amount and appends the movement.
     const Movement &record(Account &account, std::string movementId, double amount, std::string type,
-                           std::optional<std::string> note, std::string createdAt);
+                           std::optional<std::string> note, std::string createdAt,
+                           std::optional<std::string> documentId = std::nullopt);
 
     // Sharma General Store's accounts: cash in hand, two bank accounts (one overdrawn) and a cheque
     // account, with opening balances, manual entries and transfers.

@@ -238,7 +238,8 @@ void PurchaseBook::apply(const Json &record, const PurchaseReach &reach, int dir
         if (!account)
             continue;
         reach.accounts.record(*account, newId("atx_p"), -direction * payment["amount"].get<double>(),
-                              direction > 0 ? "PURCHASE" : "PURCHASE_REVERSAL", note, now);
+                              direction > 0 ? "PURCHASE" : "PURCHASE_REVERSAL", note, now,
+                              record["id"].get<std::string>());
     }
 }
 

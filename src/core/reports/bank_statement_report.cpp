@@ -1,0 +1,18 @@
+#include "core/reports/bank_statement_report.h"
+
+#include "core/reports/report_date_time.h"
+
+BankStatementReport BankStatementReport::fromJson(const Json &json)
+{
+    BankStatementReport report;
+    report.from = reportDateTime(json, "from");
+    report.to = reportDateTime(json, "to");
+    jsonString(json, "accountId");
+    report.accountName = jsonString(json, "accountName");
+    report.openingBalance = jsonDouble(json, "openingBalance");
+    report.transactions = listOf<BankStatementTransactionRow>(jsonArray(json, "transactions"));
+    report.totalCredit = jsonDouble(json, "totalCredit");
+    report.totalDebit = jsonDouble(json, "totalDebit");
+    report.closingBalance = jsonDouble(json, "closingBalance");
+    return report;
+}

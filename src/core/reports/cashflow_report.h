@@ -1,0 +1,22 @@
+#pragma once
+
+#include "core/reports/cashflow_by_type_row.h"
+
+#include <QDateTime>
+#include <QList>
+
+// Money into and out of the money accounts in a period, split by movement type; otherExpenses
+// are expenses paid from no account, which the cash out leaves out.
+struct CashflowReport {
+    QDateTime from;
+    QDateTime to;
+    double cashIn = 0;
+    double cashOut = 0;
+    double netCashFlow = 0;
+    QList<CashflowByTypeRow> cashInByType;
+    QList<CashflowByTypeRow> cashOutByType;
+    double otherExpenses = 0;
+
+    // Every key is required; TypeError or FormatError for a reply of another shape.
+    static CashflowReport fromJson(const Json &json);
+};

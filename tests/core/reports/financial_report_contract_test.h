@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QObject>
+
+class FinancialReportContractTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void backendRepliesParse_data();
+    void backendRepliesParse();
+};

@@ -1,0 +1,418 @@
+#include "dev_backend/dev_backend.h"
+#include "dev_backend/server/gst_demo_seed.h"
+#include "support/reply_json.h"
+#include "support/test_main.h"
+
+#include <httplib.h>
+
+#include <QTest>
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <mutex>
+
+using devbackend::Json;
+
+using namespace std::chrono;
+using namespace std::chrono_literals;
+
+namespace {
+
+long long statementPaise(const Json &value)
+{
+    return std::llround(value.get<double>() * 100);
+}
+
+long long statementSum(const Json &rows, const char *key)
+{
+    long long sum = 0;
+    for (const Json &row : rows)
+        sum += statementPaise(row[key]);
+    return sum;
+}
+
+sys_days statementIstToday()
+{
+    return floor<days>(system_clock::now() + 330min);
+}
+
+// The demo back-end, optionally with the busy year, with the owner's token "shop", "sales" for the
+// store manager (sales reports only) and "noReports" for a member without any report rights.
+struct FinancialRouteBackend {
+    std::unique_ptr<devbackend::DevBackend> backend;
+    std::unique_ptr<httplib::Client> client;
+
+    explicit FinancialRouteBackend(bool busyYear = false)
+    {
+        devbackend::DemoStore store = devbackend::DemoStore::withDemoData();
+        if (busyYear)
+            devbackend::seedBusyYear(store, system_clock::now());
+        backend = std::make_unique<devbackend::DevBackend>(std::move(store));
+        backend->setLogger([](const std::string &) {});
+        client = std::make_unique<httplib::Client>("127.0.0.1", backend->start());
+        client->set_url_encode(false);
+        client->set_read_timeout(120, 0); // a busy year takes a while on a loaded machine
+        std::lock_guard lock(backend->mutex());
+        backend->store().accessTokens["shop"] = {"usr_1", "org_1", backend->now() + 1h};
+        backend->store().accessTokens["sales"] = {"usr_5", "org_1", backend->now() + 1h};
+        backend->store().accessTokens["noReports"] = {"usr_2", "org_4", backend->now() + 1h};
+    }
+
+    httplib::Result raw(const std::string &target, const std::string &token = "shop")
+    {
+        return client->Get(target.c_str(), {{"Authorization", "Bearer " + token}});
+    }
+
+    Json get(const std::string &target)
+    {
+        const auto res = raw(target);
+        if (!res || res->status != 200) {
+            qWarning("GET %s: %d", target.c_str(), res ? res->status : -1);
+            return Json::object();
+        }
+        return parsed(res);
+    }
+
+    // "?from=…&to=…" of whole IST days first..last.
+    static std::string period(sys_days first, sys_days last)
+    {
+        return "?from=" + devbackend::isoInstant(first - 330min) +
+               "&to=" + devbackend::isoInstant(last + days(1) - 330min - 1ms);
+    }
+};
+
+// The money accounts of a statement add up, and so do its assets and its worth.
+void verifyFinancialSnapshot(const Json &report, const char *storeCredit)
+{
+    QCOMPARE(statementSum(report["accountBalances"], "balance"), statementPaise(report["totalAccountBalance"]));
+    QCOMPARE(statementPaise(report["totalAssets"]), statementPaise(report["totalAccountBalance"]) +
+                                                        statementPaise(report["outstandingDue"]) +
+                                                        statementPaise(report["inventoryValue"]));
+    QCOMPARE(statementPaise(report["totalLiabilities"]), statementPaise(report[storeCredit]));
+    QCOMPARE(statementPaise(report["netWorth"]),
+             statementPaise(report["totalAssets"]) - statementPaise(report["totalLiabilities"]));
+}
+
+// Every statement of one period agrees with itself and with the others of the same bounds.
+void verifyFinancialPeriod(FinancialRouteBackend &b, sys_days first, sys_days last)
+{
+    const std::string query = FinancialRouteBackend::period(first, last);
+    const Json cash = b.get("/reports/cashflow" + query);
+    const long long in = statementPaise(cash["cashIn"]);
+    const long long out = statementPaise(cash["cashOut"]);
+    QCOMPARE(statementPaise(cash["netCashFlow"]), in - out);
+    QCOMPARE(statementSum(cash["cashInByType"], "amount"), in);
+    QCOMPARE(statementSum(cash["cashOutByType"], "amount"), out);
+    for (const Json &row : cash["cashInByType"])
+        QVERIFY(row["type"] != "TRANSFER_IN" && row["type"] != "TRANSFER_OUT");
+    for (const Json &row : cash["cashOutByType"])
+        QVERIFY(row["type"] != "TRANSFER_IN" && row["type"] != "TRANSFER_OUT");
+
+    const Json dashboard = b.get("/reports/financial-dashboard" + query);
+    QCOMPARE(statementPaise(dashboard["cashIn"]), in);
+    QCOMPARE(statementPaise(dashboard["cashOut"]), out);
+    QCOMPARE(statementPaise(dashboard["netCashFlow"]), in - out);
+    const Json &profit = dashboard["profitLoss"];
+    QVERIFY(profit["from"] == cash["from"]);
+    QVERIFY(profit["to"] == cash["to"]);
+    QCOMPARE(statementPaise(profit["grossProfit"]),
+             statementPaise(profit["revenue"]) - statementPaise(profit["costOfGoodsSold"]));
+    QCOMPARE(statementPaise(profit["netProfit"]),
+             statementPaise(profit["grossProfit"]) - statementPaise(profit["totalExpenses"]));
+    QCOMPARE(statementSum(dashboard["revenueBreakdown"], "value"), statementPaise(profit["revenue"]));
+    verifyFinancialSnapshot(dashboard, "storeCreditOutstanding");
+    QCOMPARE(statementSum(dashboard["assetBreakdown"], "value"), statementPaise(dashboard["totalAssets"]));
+
+    // The expenses of the bounds, as the expense list has them.
+    long long expenses = 0;
+    {
+        std::lock_guard lock(b.backend->mutex());
+        const auto from = first - 330min;
+        const auto to = last + days(1) - 330min - 1ms;
+        for (const auto &expense : b.backend->store().expenseBooks["org_1"].expenses) {
+            const auto at = devbackend::parseInstant(expense.expenseDate);
+            if (at && *at >= from && *at <= to)
+                expenses += std::llround(expense.amount * 100);
+        }
+    }
+    QCOMPARE(statementPaise(profit["totalExpenses"]), expenses);
+
+    const Json sheet = b.get("/reports/balance-sheet" + query);
+    verifyFinancialSnapshot(sheet, "storeCreditIssued");
+    if (last >= statementIstToday()) {
+        // As of now: the dashboard's snapshot, and the balances the accounts page shows.
+        for (const char *key : {"totalAccountBalance", "outstandingDue", "inventoryValue", "totalAssets",
+                                "totalLiabilities", "netWorth"})
+            QVERIFY2(statementPaise(sheet[key]) == statementPaise(dashboard[key]), key);
+        QCOMPARE(statementPaise(sheet["storeCreditIssued"]), statementPaise(dashboard["storeCreditOutstanding"]));
+        QVERIFY(sheet["accountBalances"] == dashboard["accountBalances"]);
+    } else {
+        QVERIFY(sheet["asOf"] == cash["to"]);
+    }
+
+    // Each account's statement runs from its opening to its closing balance, which is the
+    // balance sheet's figure for the account at the end of the bounds.
+    for (const Json &row : sheet["accountBalances"]) {
+        const std::string id = row["accountId"].get<std::string>();
+        const Json statement = b.get("/reports/bank-statement?accountId=" + id + query.substr(1).insert(0, "&"));
+        QVERIFY(statement["accountId"] == row["accountId"]);
+        const long long credit = statementPaise(statement["totalCredit"]);
+        const long long debit = statementPaise(statement["totalDebit"]);
+        long long running = statementPaise(statement["openingBalance"]);
+        long long credits = 0, debits = 0;
+        for (const Json &movement : statement["transactions"]) {
+            const long long amount = statementPaise(movement["amount"]);
+            running += amount;
+            (amount >= 0 ? credits : debits) += std::llabs(amount);
+            QCOMPARE(statementPaise(movement["resultingBalance"]), running);
+        }
+        QCOMPARE(credits, credit);
+        QCOMPARE(debits, debit);
+        QCOMPARE(statementPaise(statement["closingBalance"]), statementPaise(statement["openingBalance"]) + credit - debit);
+        QCOMPARE(statementPaise(statement["closingBalance"]), running);
+        QCOMPARE(statementPaise(statement["closingBalance"]), statementPaise(row["balance"]));
+    }
+}
+
+// Each party's row holds the totals of its own ledger, and the summary adds its rows up.
+void verifyPartyLedgerSummary(FinancialRouteBackend &b, const std::string &partyType, Json &summary)
+{
+    summary = b.get("/reports/party-ledger?partyType=" + partyType);
+    const bool customers = partyType == "CUSTOMER";
+    QVERIFY(summary["partyType"] == Json(partyType));
+    QCOMPARE(summary["partyCount"].get<std::size_t>(), summary["rows"].size());
+    for (const char *key : {"totalBilled", "totalPaid", "totalDue"})
+        QCOMPARE(statementSum(summary["rows"], key), statementPaise(summary[key]));
+    std::string previous;
+    for (const Json &row : summary["rows"]) {
+        const std::string name = devbackend::toLowerAscii(row["name"].get<std::string>());
+        QVERIFY(previous <= name);
+        previous = name;
+        const Json ledger =
+            b.get((customers ? "/customers/" : "/suppliers/") + row["id"].get<std::string>() + "/ledger");
+        QCOMPARE(statementPaise(row["totalBilled"]), statementPaise(ledger[customers ? "totalBilled" : "totalPurchased"]));
+        QCOMPARE(statementPaise(row["totalPaid"]), statementPaise(ledger["totalPaid"]));
+        QCOMPARE(statementPaise(row["totalDue"]), statementPaise(ledger["totalDue"]));
+    }
+}
+
+} // namespace
+
+class FinancialReportRoutesTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void statementsAgree_data();
+    void statementsAgree();
+    void partyLedgersAgreeWithTheStatements();
+    void summariesAreTheCurrentMonth();
+    void pastBalanceSheetTakesLaterRecordsBack();
+    void bankStatementNamesTheGoods();
+    void refusals_data();
+    void refusals();
+};
+
+void FinancialReportRoutesTest::statementsAgree_data()
+{
+    QTest::addColumn<bool>("busyYear");
+    QTest::newRow("default seed") << false;
+    QTest::newRow("busy year") << true;
+}
+
+// A month, a quarter and a financial year of the seeded history, and the financial year that
+// holds today; with the busy year, that year as well.
+void FinancialReportRoutesTest::statementsAgree()
+{
+    QFETCH(bool, busyYear);
+    FinancialRouteBackend b(busyYear);
+    const year_month_day today{statementIstToday()};
+    const int thisYear = int(today.year()) - (today.month() < April ? 1 : 0);
+    verifyFinancialPeriod(b, sys_days(2025y / April / 1), sys_days(2025y / April / 30));
+    verifyFinancialPeriod(b, sys_days(2025y / April / 1), sys_days(2025y / June / 30));
+    verifyFinancialPeriod(b, sys_days(2024y / April / 1), sys_days(2025y / March / 31));
+    verifyFinancialPeriod(b, sys_days(year(thisYear) / April / 1), sys_days(year(thisYear + 1) / March / 31));
+    // The seeded history moves money both ways: opening balances and capital in, expenses and
+    // purchases out.
+    const Json seeded = b.get("/reports/cashflow" + FinancialRouteBackend::period(sys_days(2024y / April / 1),
+                                                                               sys_days(2025y / June / 30)));
+    QVERIFY(statementPaise(seeded["cashIn"]) > 0);
+    bool purchases = false;
+    for (const Json &row : seeded["cashOutByType"])
+        purchases = purchases || (row["type"] == "PURCHASE" && statementPaise(row["amount"]) > 0);
+    QVERIFY(purchases);
+    if (busyYear) {
+        const sys_days first = sys_days(year(thisYear - 1) / April / 1);
+        const sys_days last = sys_days(year(thisYear) / April / 1) - days(1);
+        verifyFinancialPeriod(b, first, last);
+        // Every bill of that year carries GST: the revenue is the GST report's taxable value.
+        const std::string query = FinancialRouteBackend::period(first, last);
+        const Json dashboard = b.get("/reports/financial-dashboard" + query);
+        const Json gst = b.get("/reports/gst" + query);
+        QVERIFY(statementPaise(dashboard["profitLoss"]["revenue"]) > 0);
+        QCOMPARE(statementPaise(dashboard["profitLoss"]["revenue"]),
+                 statementPaise(gst["sales"]["totalTaxableAmount"]));
+    }
+}
+
+// What customers owe on the financial report is what their ledgers say they owe.
+void FinancialReportRoutesTest::partyLedgersAgreeWithTheStatements()
+{
+    FinancialRouteBackend b;
+    Json customers;
+    verifyPartyLedgerSummary(b, "CUSTOMER", customers);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(customers["partyCount"].get<int>() > 10);
+    QVERIFY(statementPaise(customers["totalDue"]) != 0);
+    Json suppliers;
+    verifyPartyLedgerSummary(b, "SUPPLIER", suppliers);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(suppliers["partyCount"].get<int>(), 15);
+    const Json dashboard =
+        b.get("/reports/financial-dashboard" + FinancialRouteBackend::period(statementIstToday(), statementIstToday()));
+    QCOMPARE(statementPaise(dashboard["outstandingDue"]), statementPaise(customers["totalDue"]));
+}
+
+// The tax summary and the profit and loss are the current IST month's, the same figures as the
+// GST report and the financial report of that month.
+void FinancialReportRoutesTest::summariesAreTheCurrentMonth()
+{
+    FinancialRouteBackend b;
+    const year_month_day today{statementIstToday()};
+    const sys_days first = sys_days(today.year() / today.month() / 1);
+    const sys_days last = sys_days(today.year() / today.month() / std::chrono::last);
+    const std::string query = FinancialRouteBackend::period(first, last);
+
+    const Json tax = b.get("/reports/tax-summary");
+    const Json gst = b.get("/reports/gst" + query);
+    QVERIFY(tax["from"] == Json(devbackend::isoInstant(first - 330min)));
+    QVERIFY(tax["to"] == Json(devbackend::isoInstant(last + days(1) - 330min - 1ms)));
+    QCOMPARE(statementPaise(tax["taxableAmount"]), statementPaise(gst["sales"]["totalTaxableAmount"]));
+    QCOMPARE(statementPaise(tax["cgstCollected"]), statementPaise(gst["sales"]["totalCgstCollected"]));
+    QCOMPARE(statementPaise(tax["sgstCollected"]), statementPaise(gst["sales"]["totalSgstCollected"]));
+    QCOMPARE(statementPaise(tax["igstCollected"]), statementPaise(gst["sales"]["totalIgstCollected"]));
+    QCOMPARE(statementPaise(tax["totalTaxCollected"]), statementPaise(gst["sales"]["totalGstCollected"]));
+    QVERIFY(tax["glsCollected"].is_number());
+
+    const Json profit = b.get("/reports/profit-loss");
+    QVERIFY(profit == b.get("/reports/financial-dashboard" + query)["profitLoss"]);
+    QVERIFY(statementPaise(profit["revenue"]) > 0);
+}
+
+// A sale after the end of the bounds is in today's balance sheet and not in the earlier one:
+// its payment, its stock and what the customer still owes are all taken back.
+void FinancialReportRoutesTest::pastBalanceSheetTakesLaterRecordsBack()
+{
+    FinancialRouteBackend b;
+    const sys_days yesterday = statementIstToday() - days(1);
+    const std::string before = FinancialRouteBackend::period(yesterday, yesterday);
+    const std::string uptoToday = FinancialRouteBackend::period(yesterday, statementIstToday());
+    const Json earlier = b.get("/reports/balance-sheet" + before);
+    const Json now = b.get("/reports/balance-sheet" + uptoToday);
+    double purchasePrice = 0;
+    {
+        std::lock_guard lock(b.backend->mutex());
+        purchasePrice = b.backend->store().catalogs["org_1"].product("prd_25")->purchasePrice;
+    }
+    const Json body{{"items", Json::array({Json{{"productId", "prd_25"}, {"quantity", 2}}})},
+                    {"customerId", "cus_1"},
+                    {"payments", Json::array({Json{{"accountId", "acc_cash"}, {"amount", 10}}})}};
+    const auto made = b.client->Post("/bills", {{"Authorization", "Bearer shop"}}, body.dump(), "application/json");
+    QVERIFY(made);
+    QCOMPARE(made->status, 201);
+    const Json bill = parsed(made);
+
+    QVERIFY(b.get("/reports/balance-sheet" + before) == earlier);
+    const Json after = b.get("/reports/balance-sheet" + uptoToday);
+    verifyFinancialSnapshot(after, "storeCreditIssued");
+    QCOMPARE(statementPaise(after["totalAccountBalance"]) - statementPaise(now["totalAccountBalance"]), 1000LL);
+    QCOMPARE(statementPaise(after["outstandingDue"]) - statementPaise(now["outstandingDue"]),
+             statementPaise(bill["dueAmount"]));
+    QCOMPARE(statementPaise(now["inventoryValue"]) - statementPaise(after["inventoryValue"]),
+             std::llround(2 * purchasePrice * 100));
+}
+
+// A movement for a bill or a purchase lists the bill's or the purchase's goods.
+void FinancialReportRoutesTest::bankStatementNamesTheGoods()
+{
+    FinancialRouteBackend b;
+    const Json body{{"items", Json::array({Json{{"productId", "prd_25"}, {"quantity", 1}}})},
+                    {"payments", Json::array({Json{{"accountId", "acc_hdfc"}, {"amount", 5}}})}};
+    const auto made = b.client->Post("/bills", {{"Authorization", "Bearer shop"}}, body.dump(), "application/json");
+    QVERIFY(made);
+    QCOMPARE(made->status, 201);
+    const std::string productName = parsed(made)["items"][0]["productName"].get<std::string>();
+    const Json statement = b.get("/reports/bank-statement?accountId=acc_hdfc&" +
+                                 FinancialRouteBackend::period(statementIstToday(), statementIstToday()).substr(1));
+    QVERIFY(!statement["transactions"].empty());
+    const Json &last = statement["transactions"].back();
+    QVERIFY(last["type"] == Json("PAYMENT_IN"));
+    QVERIFY(last["productNames"] == Json::array({productName}));
+    bool purchaseGoods = false;
+    const Json hdfc = b.get("/reports/bank-statement?accountId=acc_hdfc&" +
+                            FinancialRouteBackend::period(sys_days(2025y / April / 1), sys_days(2025y / June / 30)).substr(1));
+    for (const Json &movement : hdfc["transactions"])
+        purchaseGoods = purchaseGoods || (movement["type"] == "PURCHASE" && !movement["productNames"].empty());
+    QVERIFY(purchaseGoods);
+    bool transferWithoutGoods = false;
+    const Json april = b.get("/reports/bank-statement?accountId=acc_cash&" +
+                             FinancialRouteBackend::period(sys_days(2025y / April / 1), sys_days(2025y / April / 30)).substr(1));
+    for (const Json &movement : april["transactions"])
+        transferWithoutGoods = transferWithoutGoods || (movement["type"] == "TRANSFER_IN" && movement["productNames"].empty());
+    QVERIFY(transferWithoutGoods);
+}
+
+void FinancialReportRoutesTest::refusals_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("token");
+    QTest::addColumn<int>("status");
+    const QString april = "from=2025-03-31T18:30:00.000Z&to=2025-04-30T18:29:59.999Z";
+    for (const char *path : {"/reports/financial-dashboard", "/reports/cashflow", "/reports/balance-sheet"}) {
+        for (const char *suffix : {"", "/export.csv", "/export.xlsx"}) {
+            const QString route = QString::fromLatin1(path) + suffix;
+            QTest::addRow("%s without from", qPrintable(route)) << route + "?to=2025-04-30T18:29:59.999Z" << "shop" << 400;
+            QTest::addRow("%s from after to", qPrintable(route))
+                << route + "?from=2025-05-01T00:00:00.000Z&to=2025-04-01T00:00:00.000Z" << "shop" << 400;
+            QTest::addRow("%s unparsable to", qPrintable(route)) << route + "?from=2025-03-31T18:30:00.000Z&to=April"
+                                                                 << "shop" << 400;
+            QTest::addRow("%s sales rights only", qPrintable(route)) << route + "?" + april << "sales" << 403;
+        }
+    }
+    QTest::newRow("statement without to") << "/reports/bank-statement?accountId=acc_cash&from=2025-03-31T18:30:00.000Z"
+                                          << "shop" << 400;
+    QTest::newRow("statement of an unknown account") << "/reports/bank-statement?accountId=acc_x&" + april << "shop"
+                                                     << 404;
+    QTest::newRow("statement export of an unknown account")
+        << "/reports/bank-statement/export.csv?accountId=acc_x&" + april << "shop" << 404;
+    QTest::newRow("statement without account") << "/reports/bank-statement?" + april << "shop" << 400;
+    QTest::newRow("statement of an empty account id") << "/reports/bank-statement?accountId=&" + april << "shop"
+                                                       << 400;
+    QTest::newRow("statement, sales rights only") << "/reports/bank-statement?accountId=acc_cash&" + april << "sales"
+                                                  << 403;
+    QTest::newRow("party ledger of another type") << "/reports/party-ledger?partyType=STAFF" << "shop" << 400;
+    QTest::newRow("party ledger without a type") << "/reports/party-ledger/export.xlsx" << "shop" << 400;
+    QTest::newRow("party ledger in lower case") << "/reports/party-ledger?partyType=customer" << "shop" << 400;
+    QTest::newRow("party ledger, sales rights only") << "/reports/party-ledger?partyType=CUSTOMER" << "sales" << 403;
+    QTest::newRow("tax summary, no report rights") << "/reports/tax-summary" << "noReports" << 403;
+    QTest::newRow("profit and loss, no report rights") << "/reports/profit-loss" << "noReports" << 403;
+}
+
+void FinancialReportRoutesTest::refusals()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, token);
+    QFETCH(int, status);
+    FinancialRouteBackend b;
+    const auto res = b.raw(target.toStdString(), token.toStdString());
+    QVERIFY(res);
+    QCOMPARE(res->status, status);
+    QVERIFY(!replyMessage(res).empty());
+    if (status == 404)
+        QCOMPARE(replyMessage(res), std::string("Account not found."));
+}
+
+TESSALY_TEST(FinancialReportRoutesTest)
+
+#include "test_financial_report_routes.moc"

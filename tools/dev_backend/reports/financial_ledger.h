@@ -1,0 +1,66 @@
+#pragma once
+
+#include "dev_backend/reports/gst_ledger.h"
+#include "dev_backend/server/demo_store.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace devbackend {
+
+// The figures the financial statements share, worked out in integer paise so that every
+// statement adds up to the paisa with every other.
+
+long long reportPaise(double rupees);
+double reportRupees(long long paise);
+
+// The first and the last instant (23:59:59.999) of the India Standard Time month that holds now.
+std::pair<LedgerInstant, LedgerInstant> istMonthOf(LedgerInstant now);
+
+// A period's trading result: revenue is the taxable value of its bills of every tax mode after
+// their discounts, the cost of goods sold their quantities at the products' purchase prices now,
+// and the expenses those dated in it.
+struct ProfitLossFigures {
+    long long revenue = 0;
+    long long costOfGoodsSold = 0;
+    long long expenses = 0;
+    std::vector<std::pair<std::string, long long>> revenueByCategory; // by name, "Uncategorised" for none
+
+    long long grossProfit() const { return revenue - costOfGoodsSold; }
+    long long netProfit() const { return grossProfit() - expenses; }
+    // The profit-and-loss reply: from, to and the five figures.
+    Json json(LedgerInstant from, LedgerInstant to) const;
+};
+ProfitLossFigures profitLossFigures(const BillStore &bills, const CatalogStore &catalog, const ExpenseBook &expenses,
+                                    LedgerInstant from, LedgerInstant to);
+
+// Money into and out of the accounts in a period by movement type; a transfer between two
+// accounts is in neither. otherExpenses are the period's expenses paid from no account.
+struct CashflowFigures {
+    long long cashIn = 0;
+    long long cashOut = 0;
+    std::vector<std::pair<std::string, long long>> inByType;  // by type name
+    std::vector<std::pair<std::string, long long>> outByType; // by type name, as positive amounts
+    long long otherExpenses = 0;
+};
+CashflowFigures cashflowFigures(const AccountBook &accounts, const ExpenseBook &expenses, LedgerInstant from,
+                                LedgerInstant to);
+
+// What the shop owns and owes at one instant: each account's balance, what customers owe, the
+// stock at today's purchase prices and the store credit not yet used, with everything recorded
+// after the instant taken back out.
+struct BalanceSnapshot {
+    std::vector<std::pair<const AccountBook::Account *, long long>> accounts; // creation order
+    long long accountTotal = 0;
+    long long outstandingDue = 0;
+    long long inventoryValue = 0;
+    long long storeCredit = 0;
+
+    long long totalAssets() const { return accountTotal + outstandingDue + inventoryValue; }
+    long long totalLiabilities() const { return storeCredit; }
+    long long netWorth() const { return totalAssets() - totalLiabilities(); }
+};
+BalanceSnapshot balanceSnapshot(DemoStore &store, const std::string &organizationId, LedgerInstant asOf);
+
+} // namespace devbackend

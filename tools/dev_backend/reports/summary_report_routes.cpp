@@ -1,0 +1,71 @@
+#include "dev_backend/reports/summary_report_routes.h"
+
+#include "dev_backend/dev_backend.h"
+#include "dev_backend/reports/financial_ledger.h"
+#include "dev_backend/server/route_call.h"
+#include "dev_backend/server/route_table.h"
+
+#include <algorithm>
+
+namespace devbackend {
+
+namespace {
+
+// Refuses a member without view rights on every report module.
+bool mayViewSomeReport(RouteCall &call)
+{
+    const char *modules[] = {"reportsSales", "reportsFinancial", "reportsInventory", "reportsGst"};
+    if (std::any_of(std::begin(modules), std::end(modules),
+                    [&call](const char *module) { return call.level(module) != "NONE"; }))
+        return true;
+    call.refuse(403, "You do not have permission to view reports.");
+    return false;
+}
+
+void answerTaxSummary(RouteCall &call)
+{
+    if (!mayViewSomeReport(call))
+        return;
+    const auto [from, to] = istMonthOf(call.backend().now());
+    long long taxable = 0, cgst = 0, sgst = 0, igst = 0;
+    for (const GstLedgerLine &line : gstLedger(call.bills(), call.catalog(), from, to)) {
+        taxable += line.taxablePaise;
+        cgst += line.cgstPaise;
+        sgst += line.sgstPaise;
+        igst += line.igstPaise;
+    }
+    long long gls = 0;
+    for (const BillStore::Document &document : call.bills().documents) {
+        const Json &bill = document.record;
+        const auto date = bill["billDate"].is_string() ? parseInstant(bill["billDate"].get<std::string>())
+                                                       : std::nullopt;
+        if (document.family == "bills" && date && *date >= from && *date <= to)
+            gls += reportPaise(bill.value("glsAmount", 0.0));
+    }
+    call.reply(200, Json{{"from", isoInstant(from)},
+                         {"to", isoInstant(to)},
+                         {"taxableAmount", reportRupees(taxable)},
+                         {"cgstCollected", reportRupees(cgst)},
+                         {"sgstCollected", reportRupees(sgst)},
+                         {"igstCollected", reportRupees(igst)},
+                         {"totalTaxCollected", reportRupees(cgst + sgst + igst)},
+                         {"glsCollected", reportRupees(gls)}});
+}
+
+void answerProfitLoss(RouteCall &call)
+{
+    if (!mayViewSomeReport(call))
+        return;
+    const auto [from, to] = istMonthOf(call.backend().now());
+    call.reply(200, profitLossFigures(call.bills(), call.catalog(), call.expenses(), from, to).json(from, to));
+}
+
+} // namespace
+
+void registerSummaryReportRoutes(RouteTable &routes)
+{
+    routes.get(R"(/reports/tax-summary)", RouteAccess::member(), answerTaxSummary);
+    routes.get(R"(/reports/profit-loss)", RouteAccess::member(), answerProfitLoss);
+}
+
+} // namespace devbackend
