@@ -29,6 +29,7 @@
 #include "dev_backend/reports/summary_report_routes.h"
 #include "dev_backend/reports/gstr3b_routes.h"
 #include "dev_backend/reports/hsn_sac_routes.h"
+#include "dev_backend/reports/stock_report_routes.h"
 #include "dev_backend/server/dev_control_routes.h"
 #include "dev_backend/server/http_util.h"
 #include "dev_backend/server/route_call.h"
@@ -183,6 +184,7 @@ void DevBackend::registerRoutes()
     registerBarcodeRoutes(routes);
     registerHsnSacRoutes(routes);
     registerGstRoutes(routes);
+    registerStockReportRoutes(routes);
     registerSummaryReportRoutes(routes);
     registerFinancialReportRoutes(routes);
     registerGstr3bRoutes(routes);

@@ -1,5 +1,6 @@
 #include "dev_backend/reports/gst_routes.h"
 
+#include "dev_backend/reports/report_days.h"
 #include "dev_backend/server/route_call.h"
 
 #include <algorithm>
@@ -56,15 +57,6 @@ double gstRupees(long long paise)
 Json gstOptionalText(const std::optional<std::string> &text)
 {
     return text ? Json(*text) : Json(nullptr);
-}
-
-std::string gstIstDate(LedgerInstant instant)
-{
-    using namespace std::chrono;
-    const year_month_day day{floor<days>(instant + minutes(330))};
-    char text[16];
-    std::snprintf(text, sizeof text, "%02u/%02u/%04d", unsigned(day.day()), unsigned(day.month()), int(day.year()));
-    return text;
 }
 
 // Adds a ledger line to its document (made on its first line) and to its rate.
@@ -230,7 +222,7 @@ void addGstSideToSheet(ReportSheet &sheet, const GstSide &side, const std::strin
                        const std::string &rates, const std::string &noParty)
 {
     for (const GstDocument &document : side.documents) {
-        sheet.rows.push_back(gstSheetRow(documents, document.number.value_or("—"), gstIstDate(document.instant),
+        sheet.rows.push_back(gstSheetRow(documents, document.number.value_or("—"), istDateText(document.instant),
                                          document.party.value_or(noParty), document.sums.taxable, document.sums,
                                          document.totalPaise));
     }
