@@ -263,6 +263,8 @@ QComboBox:disabled {
     color: @disabledText@;
     border-color: @outlineDisabled@;
 }
+QLineEdit[dense="true"] { padding: 5px 8px; }
+QLineEdit[dense="true"]:focus { padding: 4px 7px; }
 AppTextField QLineEdit, AppTextField QLineEdit:focus, AppTextField QLineEdit:disabled {
     background-color: transparent;
     border: none;
