@@ -29,7 +29,8 @@ int runTessaly(QApplication &app)
     QApplication::setOrganizationName(QStringLiteral("Tessaly"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tessaly"));
 
-    AppFonts::registerAll();
+    // Icon faces come with the first icon drawn.
+    AppFonts::registerTextFaces();
     const AppTheme theme = AppTheme::light();
     theme.apply(app);
 

@@ -350,7 +350,7 @@ QDialog { background-color: @surface@; }
 
 AppTheme AppTheme::light()
 {
-    AppFonts::registerAll();
+    AppFonts::registerTextFaces();
 
     AppTheme theme;
     AppColorScheme &c = theme.m_colors;
