@@ -52,6 +52,9 @@ public:
     MainWindow &window() { return m_window; }
     AuthController &authController() { return m_auth; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     QWidget *makeOrganizationGate(const AppTheme &theme);
     QWidget *makeShell(OrganizationController &controller, const AppTheme &theme);
@@ -60,6 +63,7 @@ private:
     GoogleAuthService m_google;
     AuthController m_auth;
     MainWindow m_window;
+    bool m_tokensAsked = false;
 };
 
 // Lets analytics announce the start, then shows the root. A failure never leaves a process
