@@ -25,6 +25,7 @@
 #include "dev_backend/purchases/purchase_return_routes.h"
 #include "dev_backend/purchases/purchase_routes.h"
 #include "dev_backend/reports/gst_routes.h"
+#include "dev_backend/reports/gstr1_routes.h"
 #include "dev_backend/reports/hsn_sac_routes.h"
 #include "dev_backend/server/dev_control_routes.h"
 #include "dev_backend/server/http_util.h"
@@ -180,6 +181,7 @@ void DevBackend::registerRoutes()
     registerBarcodeRoutes(routes);
     registerHsnSacRoutes(routes);
     registerGstRoutes(routes);
+    registerGstr1Routes(routes);
 }
 
 int DevBackend::start(const std::string &host, int port)

@@ -16,10 +16,6 @@
 
 namespace {
 
-const QList<ReportPeriodType> gstReportPeriodTypes{ReportPeriodType::day,     ReportPeriodType::month,
-                                                   ReportPeriodType::year,    ReportPeriodType::quarter,
-                                                   ReportPeriodType::financialYear, ReportPeriodType::custom};
-
 ReportRow gstHeadRow(const QString &label, const GstHeadSummary &head, bool bold = false)
 {
     const TextColor netColor = isRefundableNet(head.netPayable) ? TextColor::Primary : TextColor::Error;
@@ -74,7 +70,7 @@ QLabel *gstReportText(const AppTheme &theme, const QString &text, AppTheme::Text
 
 GstReportScreen::GstReportScreen(const StoreSession &session, QWidget *parent)
     : ReportScreenFrame(session,
-                        {.allowedTypes = gstReportPeriodTypes,
+                        {.allowedTypes = everyReportPeriodType,
                          .fileStem = QStringLiteral("basic-gst-report"),
                          .loadFailureText = QStringLiteral("Failed to load the GST report.")},
                         parent)

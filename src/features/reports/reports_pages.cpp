@@ -1,6 +1,7 @@
 #include "features/reports/reports_pages.h"
 
 #include "features/reports/gst_report_screen.h"
+#include "features/reports/gstr1_report_screen.h"
 #include "features/reports/hsn_sac_report_screen.h"
 
 QWidget *makeHsnSacReportScreen(const StoreSession &session)
@@ -11,4 +12,9 @@ QWidget *makeHsnSacReportScreen(const StoreSession &session)
 QWidget *makeGstReportScreen(const StoreSession &session)
 {
     return new GstReportScreen(session);
+}
+
+QWidget *makeGstr1ReportScreen(const StoreSession &session)
+{
+    return new Gstr1ReportScreen(session);
 }

@@ -8,3 +8,6 @@ QWidget *makeHsnSacReportScreen(const StoreSession &session);
 
 // The Basic GST report section.
 QWidget *makeGstReportScreen(const StoreSession &session);
+
+// The GSTR-1 section.
+QWidget *makeGstr1ReportScreen(const StoreSession &session);

@@ -143,6 +143,26 @@ ReportSheet::Cell ReportSheet::text(std::string value)
     return {std::move(value), false};
 }
 
+std::string ReportSheet::rateText(double percent)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", percent);
+    std::string out = text;
+    out.erase(out.find_last_not_of('0') + 1);
+    if (out.back() == '.')
+        out.pop_back();
+    return out;
+}
+
+std::string ReportSheet::istDate(std::chrono::system_clock::time_point instant)
+{
+    using namespace std::chrono;
+    const year_month_day day{floor<days>(instant + minutes(330))};
+    char text[16];
+    std::snprintf(text, sizeof text, "%02u/%02u/%04d", unsigned(day.day()), unsigned(day.month()), int(day.year()));
+    return text;
+}
+
 std::string ReportSheet::csv() const
 {
     std::string out;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,11 @@ struct ReportSheet {
     static Cell money(long long paise);
     static Cell number(double value);
     static Cell text(std::string value);
+
+    // "2.5", "0.25", "18": a rate with up to two decimals, trailing zeros trimmed.
+    static std::string rateText(double percent);
+    // The instant's date in India: "05/04/2025".
+    static std::string istDate(std::chrono::system_clock::time_point instant);
 
     // UTF-8 CSV, fields quoted where they hold a comma, a quote or a line break.
     std::string csv() const;
