@@ -5,10 +5,41 @@
 #include "core/reports/report_pdf.h"
 #include "platform/pdf/pdf_elements.h"
 
+namespace {
+
+QString hsnSacPdfAmount(double value)
+{
+    return formatDecimal(value, 2);
+}
+
+} // namespace
+
+QStringList hsnSacPdfHeaders()
+{
+    return {QStringLiteral("HSN/SAC"), QStringLiteral("Qty"),       QStringLiteral("Taxable"),
+            QStringLiteral("CGST"),    QStringLiteral("SGST"),      QStringLiteral("IGST"),
+            QStringLiteral("Cess"),    QStringLiteral("Total Tax"), QStringLiteral("Total Value")};
+}
+
+QStringList hsnSacPdfCells(const HsnSacSummaryRow &row)
+{
+    return {row.hsnSacCode.value_or(QStringLiteral("Not set")), hsnSacPdfAmount(row.totalQuantity),
+            hsnSacPdfAmount(row.taxableAmount),                 hsnSacPdfAmount(row.cgstAmount),
+            hsnSacPdfAmount(row.sgstAmount),                    hsnSacPdfAmount(row.igstAmount),
+            hsnSacPdfAmount(row.cessAmount),                    hsnSacPdfAmount(row.totalTax),
+            hsnSacPdfAmount(row.totalValue)};
+}
+
+QStringList hsnSacPdfHeaders()
+{
+    return {QStringLiteral("HSN/SAC"), QStringLiteral("Qty"),       QStringLiteral("Taxable"),
+            QStringLiteral("CGST"),    QStringLiteral("SGST"),      QStringLiteral("IGST"),
+            QStringLiteral("Cess"),    QStringLiteral("Total Tax"), QStringLiteral("Total Value")};
+}
+
 QByteArray buildHsnSacReportPdf(const HsnSacSummaryReport &report)
 {
     PdfKit kit = PdfKit::create();
-    const auto amount = [](double value) { return formatDecimal(value, 2); };
     std::vector<QStringList> rows;
     rows.reserve(size_t(report.rows.size()) + 1);
     for (const HsnSacSummaryRow &row : report.rows)
@@ -20,10 +51,7 @@ QByteArray buildHsnSacReportPdf(const HsnSacSummaryReport &report)
     for (int column = 1; column <= 8; ++column)
         numbers.emplace(column, PdfAlignment::centerRight());
     std::vector<PdfElement> content{
-        kit.table({QStringLiteral("HSN/SAC"), QStringLiteral("Qty"), QStringLiteral("Taxable"), QStringLiteral("CGST"),
-                   QStringLiteral("SGST"), QStringLiteral("IGST"), QStringLiteral("Cess"), QStringLiteral("Total Tax"),
-                   QStringLiteral("Total Value")},
-                  rows, numbers),
+        kit.table(hsnSacPdfHeaders(), rows, numbers),
         pdf::gap(24),
         kit.noteCard(QStringLiteral("For accounting/filing reference only -- not a government submission.")),
     };

@@ -17,10 +17,6 @@
 
 namespace {
 
-const QList<ReportPeriodType> gstReportPeriodTypes{ReportPeriodType::day,     ReportPeriodType::month,
-                                                   ReportPeriodType::year,    ReportPeriodType::quarter,
-                                                   ReportPeriodType::financialYear, ReportPeriodType::custom};
-
 ReportTable *gstRateTable(const AppTheme &theme, const QString &name, const QString &accessibleName, QWidget *parent)
 {
     auto *table = new ReportTable(theme,
@@ -66,7 +62,7 @@ QLabel *gstReportText(const AppTheme &theme, const QString &text, AppTheme::Text
 
 GstReportScreen::GstReportScreen(const StoreSession &session, QWidget *parent)
     : ReportScreenFrame(session,
-                        {.allowedTypes = gstReportPeriodTypes,
+                        {.allowedTypes = everyReportPeriodType,
                          .fileStem = QStringLiteral("basic-gst-report"),
                          .loadFailureText = QStringLiteral("Failed to load the GST report.")},
                         parent)

@@ -11,3 +11,6 @@ QWidget *makeGstReportScreen(const StoreSession &session);
 
 // The GSTR-3B summary return section.
 QWidget *makeGstr3bReportScreen(const StoreSession &session);
+
+// The GSTR-1 section.
+QWidget *makeGstr1ReportScreen(const StoreSession &session);

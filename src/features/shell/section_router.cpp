@@ -91,7 +91,7 @@ const std::map<NavSection, Factory> &SectionRouter::screens()
         {S::reportsSalePurchaseByCategoryItem, standIn("The sale and purchase by category and item report")},
         {S::reportsGst, withoutNavigation(makeGstReportScreen)},
         {S::reportsHsnSac, withoutNavigation(makeHsnSacReportScreen)},
-        {S::reportsGstr1, standIn("The GSTR-1 return")},
+        {S::reportsGstr1, withoutNavigation(makeGstr1ReportScreen)},
         {S::reportsGstr2, standIn("The GSTR-2 return")},
         {S::reportsGstr3b, withoutNavigation(makeGstr3bReportScreen)},
         {S::reportsGstr9, standIn("The GSTR-9 return")},

@@ -32,6 +32,7 @@
 #include "features/purchase_returns/purchase_returns_screen.h"
 #include "features/reports/gst_report_screen.h"
 #include "features/reports/gstr3b_report_screen.h"
+#include "features/reports/gstr1_report_screen.h"
 #include "features/reports/hsn_sac_report_screen.h"
 #include "features/returns/sale_returns_screen.h"
 #include "shell_fixture.h"
@@ -111,7 +112,7 @@ QString screenClass(QWidget *screen)
         || qobject_cast<ExpensesScreen *>(screen) || qobject_cast<PurchaseOrdersScreen *>(screen)
         || qobject_cast<PurchaseReturnsScreen *>(screen) || qobject_cast<HsnSacReportScreen *>(screen)
         || qobject_cast<GstReportScreen *>(screen) || qobject_cast<TeamScreen *>(screen)
-        || qobject_cast<Gstr3bReportScreen *>(screen))
+        || qobject_cast<Gstr3bReportScreen *>(screen) || qobject_cast<Gstr1ReportScreen *>(screen))
         return QString::fromLatin1(screen->metaObject()->className());
     return {};
 }
@@ -461,7 +462,7 @@ private Q_SLOTS:
             "The sale and purchase by category and item report will appear here.");
         add(S::reportsGst, "GstReportScreen");
         add(S::reportsHsnSac, "HsnSacReportScreen");
-        add(S::reportsGstr1, "The GSTR-1 return will appear here.");
+        add(S::reportsGstr1, "Gstr1ReportScreen");
         add(S::reportsGstr2, "The GSTR-2 return will appear here.");
         add(S::reportsGstr3b, "Gstr3bReportScreen");
         add(S::reportsGstr9, "The GSTR-9 return will appear here.");

@@ -122,6 +122,7 @@ std::vector<GstLedgerLine> billLedger(const BillStore &bills, const CatalogStore
                 .quantity = numberOf(item, "quantity"),
                 .ratePercent = numberOf(item, "cgstPercent") + numberOf(item, "sgstPercent")
                                + numberOf(item, "igstPercent"),
+                .interstate = numberOf(item, "igstPercent") > 0 || paiseOf(item, "igstAmount") != 0,
                 .taxablePaise = std::llround(taxables[i] * 100),
                 .cgstPaise = paiseOf(item, "cgstAmount"),
                 .sgstPaise = paiseOf(item, "sgstAmount"),

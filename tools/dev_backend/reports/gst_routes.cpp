@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <map>
 #include <unordered_map>
 
@@ -207,17 +206,6 @@ std::vector<ReportSheet::Cell> gstSheetRow(std::string section, std::string item
             ReportSheet::money(total)};
 }
 
-std::string gstRateText(double ratePercent)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f", ratePercent);
-    std::string out = text;
-    out.erase(out.find_last_not_of('0') + 1);
-    if (out.back() == '.')
-        out.pop_back();
-    return out + "%";
-}
-
 void addGstSideToSheet(ReportSheet &sheet, const GstSide &side, const std::string &documents,
                        const std::string &rates, const std::string &noParty)
 {
@@ -228,7 +216,7 @@ void addGstSideToSheet(ReportSheet &sheet, const GstSide &side, const std::strin
     }
     for (const auto &[key, rate] : side.byRate) {
         const GstSums &sums = rate.second;
-        sheet.rows.push_back(gstSheetRow(rates, gstRateText(rate.first), "", "", sums.taxable, sums,
+        sheet.rows.push_back(gstSheetRow(rates, ReportSheet::rateText(rate.first) + "%", "", "", sums.taxable, sums,
                                          sums.taxable + sums.gst() + sums.cess));
     }
 }

@@ -1,6 +1,5 @@
 #include "dev_backend/reports/hsn_sac_routes.h"
 
-#include "dev_backend/reports/report_route.h"
 #include "dev_backend/server/route_call.h"
 
 #include <cmath>

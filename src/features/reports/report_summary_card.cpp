@@ -1,0 +1,36 @@
+#include "features/reports/report_summary_card.h"
+
+#include "features/reports/report_stat_tile.h"
+#include "platform/ui/flow_layout.h"
+#include "ui/theme/app_theme.h"
+
+#include <QStringList>
+#include <QVBoxLayout>
+
+ReportSummaryCard::ReportSummaryCard(const AppTheme &theme, const QList<std::pair<QString, bool>> &tiles,
+                                     QWidget *parent)
+    : QFrame(parent)
+{
+    setObjectName(QStringLiteral("reportSummaryCard"));
+    setStyleSheet(QStringLiteral("#reportSummaryCard { background: %1; border: 1px solid %2; border-radius: 12px; }")
+                      .arg(theme.colors().surface.name(), theme.colors().outlineVariant.name()));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 16, 16, 16);
+    auto *row = new QWidget(this);
+    auto *flow = new FlowLayout(row, 32, 12);
+    flow->setContentsMargins(0, 0, 0, 0);
+    for (const auto &[label, emphasised] : tiles) {
+        auto *tile = new ReportStatTile(theme, label, emphasised, row);
+        flow->addWidget(tile);
+        m_tiles << tile;
+    }
+    layout->addWidget(row);
+}
+
+void ReportSummaryCard::setValues(const QStringList &values)
+{
+    for (qsizetype i = 0; i < m_tiles.size() && i < values.size(); ++i)
+        m_tiles.at(i)->setValue(values.at(i));
+}
+
+#include "moc_report_summary_card.cpp"

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QFrame>
+#include <QList>
+#include <QString>
+
+#include <utility>
+
+class AppTheme;
+class ReportStatTile;
+
+// A report's totals: stat tiles in a bordered card, in a row that wraps when the window is
+// narrow.
+class ReportSummaryCard : public QFrame {
+    Q_OBJECT
+public:
+    // One tile per label, in order; an emphasised tile shows its value larger, in the primary colour.
+    ReportSummaryCard(const AppTheme &theme, const QList<std::pair<QString, bool>> &tiles, QWidget *parent = nullptr);
+
+    const QList<ReportStatTile *> &tiles() const { return m_tiles; }
+    // The tiles' values, already formatted, in the tiles' order.
+    void setValues(const QStringList &values);
+
+private:
+    QList<ReportStatTile *> m_tiles;
+};
