@@ -16,6 +16,7 @@
 #include "features/quotations/quotations_pages.h"
 #include "features/reports/reports_pages.h"
 #include "features/returns/returns_pages.h"
+#include "features/settings/settings_pages.h"
 #include "features/shell/section_stand_in.h"
 #include "features/suppliers/suppliers_pages.h"
 #include "features/team/team_pages.h"
@@ -96,7 +97,7 @@ const std::map<NavSection, Factory> &SectionRouter::screens()
         {S::reportsGstr3b, withoutNavigation(makeGstr3bReportScreen)},
         {S::reportsGstr9, standIn("The GSTR-9 return")},
         {S::team, withoutNavigation(makeTeamScreen)},
-        {S::settings, standIn("The settings page")},
+        {S::settings, withoutNavigation(makeSettingsScreen)},
         {S::more, makeAccountMenuScreen},
     };
     return table;

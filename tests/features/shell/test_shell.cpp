@@ -21,6 +21,7 @@
 #include "features/party_payments/payments_in_screen.h"
 #include "features/party_payments/payments_out_screen.h"
 #include "features/suppliers/suppliers_screen.h"
+#include "features/settings/settings_screen.h"
 #include "features/team/team_screen.h"
 #include "features/more/account_menu_screen.h"
 #include "features/more/menu_tile.h"
@@ -112,7 +113,8 @@ QString screenClass(QWidget *screen)
         || qobject_cast<ExpensesScreen *>(screen) || qobject_cast<PurchaseOrdersScreen *>(screen)
         || qobject_cast<PurchaseReturnsScreen *>(screen) || qobject_cast<HsnSacReportScreen *>(screen)
         || qobject_cast<GstReportScreen *>(screen) || qobject_cast<TeamScreen *>(screen)
-        || qobject_cast<Gstr3bReportScreen *>(screen) || qobject_cast<Gstr1ReportScreen *>(screen))
+        || qobject_cast<Gstr3bReportScreen *>(screen) || qobject_cast<Gstr1ReportScreen *>(screen)
+        || qobject_cast<SettingsScreen *>(screen))
         return QString::fromLatin1(screen->metaObject()->className());
     return {};
 }
@@ -467,7 +469,7 @@ private Q_SLOTS:
         add(S::reportsGstr3b, "Gstr3bReportScreen");
         add(S::reportsGstr9, "The GSTR-9 return will appear here.");
         add(S::team, "TeamScreen");
-        add(S::settings, "The settings page will appear here.");
+        add(S::settings, "SettingsScreen");
         add(S::more, "AccountMenuScreen");
     }
 
