@@ -61,6 +61,8 @@ BillingApp::BillingApp(BillingAppServices services, const AppTheme &theme)
     // The first frame shows the version gate's loading screen; the tokens are read once it has
     // been painted, as the keyring can take its time to answer.
     qApp->installEventFilter(this);
+    // A window that is never painted (started minimised, a screen that is off) still signs in.
+    QTimer::singleShot(1000, this, [this] { askForTokens(); });
 }
 
 bool BillingApp::eventFilter(QObject *watched, QEvent *event)
@@ -68,12 +70,19 @@ bool BillingApp::eventFilter(QObject *watched, QEvent *event)
     // Any part of the window: an opaque child can spare the window its own paint.
     if (event->type() == QEvent::Paint && !m_tokensAsked && watched->isWidgetType()
         && static_cast<QWidget *>(watched)->window() == &m_window) {
-        m_tokensAsked = true;
-        qApp->removeEventFilter(this);
         // After this paint has reached the screen.
-        QTimer::singleShot(0, this, [this] { (void)m_auth.bootstrap(); });
+        QTimer::singleShot(0, this, [this] { askForTokens(); });
     }
     return QObject::eventFilter(watched, event);
+}
+
+void BillingApp::askForTokens()
+{
+    if (m_tokensAsked)
+        return;
+    m_tokensAsked = true;
+    qApp->removeEventFilter(this);
+    (void)m_auth.bootstrap();
 }
 
 QWidget *BillingApp::makeOrganizationGate(const AppTheme &theme)

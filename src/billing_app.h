@@ -58,6 +58,8 @@ protected:
 private:
     QWidget *makeOrganizationGate(const AppTheme &theme);
     QWidget *makeShell(OrganizationController &controller, const AppTheme &theme);
+    // Reads the stored sign-in, once.
+    void askForTokens();
 
     BillingAppServices m_services;
     GoogleAuthService m_google;
