@@ -26,6 +26,7 @@
 #include "dev_backend/purchases/purchase_routes.h"
 #include "dev_backend/reports/gst_routes.h"
 #include "dev_backend/reports/gstr3b_routes.h"
+#include "dev_backend/reports/gstr9_routes.h"
 #include "dev_backend/reports/hsn_sac_routes.h"
 #include "dev_backend/server/dev_control_routes.h"
 #include "dev_backend/server/http_util.h"
@@ -182,6 +183,7 @@ void DevBackend::registerRoutes()
     registerHsnSacRoutes(routes);
     registerGstRoutes(routes);
     registerGstr3bRoutes(routes);
+    registerGstr9Routes(routes);
 }
 
 int DevBackend::start(const std::string &host, int port)

@@ -2,6 +2,7 @@
 
 #include "features/reports/gst_report_screen.h"
 #include "features/reports/gstr3b_report_screen.h"
+#include "features/reports/gstr9_report_screen.h"
 #include "features/reports/hsn_sac_report_screen.h"
 
 QWidget *makeHsnSacReportScreen(const StoreSession &session)
@@ -17,4 +18,9 @@ QWidget *makeGstReportScreen(const StoreSession &session)
 QWidget *makeGstr3bReportScreen(const StoreSession &session)
 {
     return new Gstr3bReportScreen(session);
+}
+
+QWidget *makeGstr9ReportScreen(const StoreSession &session)
+{
+    return new Gstr9ReportScreen(session);
 }

@@ -11,3 +11,6 @@ QWidget *makeGstReportScreen(const StoreSession &session);
 
 // The GSTR-3B summary return section.
 QWidget *makeGstr3bReportScreen(const StoreSession &session);
+
+// The GSTR-9 annual return section.
+QWidget *makeGstr9ReportScreen(const StoreSession &session);
