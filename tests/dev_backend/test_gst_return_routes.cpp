@@ -1,6 +1,8 @@
 #include "dev_backend/dev_backend.h"
 #include "dev_backend/reports/gst_routes.h"
 #include "dev_backend/reports/gstr3b_routes.h"
+#include "dev_backend/reports/gstr9_routes.h"
+#include "dev_backend/reports/hsn_sac_routes.h"
 #include "dev_backend/server/gst_demo_seed.h"
 #include "support/reply_json.h"
 #include "support/test_main.h"
@@ -65,6 +67,16 @@ struct ReturnBooks {
                                         store.supplierBooks["org_1"], days.from, days.to)
             .reply;
     }
+    Json gstr9(ReturnBounds days)
+    {
+        return devbackend::gstr9Report(store.billsOf("org_1"), store.catalogs["org_1"], store.purchaseBooks["org_1"],
+                                       store.supplierBooks["org_1"], days.from, days.to)
+            .reply;
+    }
+    Json hsnSac(ReturnBounds days)
+    {
+        return devbackend::hsnSacSummary(store.billsOf("org_1"), store.catalogs["org_1"], days.from, days.to).reply;
+    }
 };
 
 // Every amount of a return, in paise, by its path in the reply.
@@ -124,7 +136,8 @@ void GstReturnRoutesTest::figuresAgree_data()
     QTest::newRow("busy year") << true;
 }
 
-// A year's GSTR-3B agrees with its GST report and is the sum of its twelve months to the paisa.
+// A year's GSTR-3B agrees with its GST report and is the sum of its twelve months to the paisa;
+// its GSTR-9 is that GSTR-3B under the annual return's keys, with the year's HSN/SAC summary.
 void GstReturnRoutesTest::figuresAgree()
 {
     QFETCH(bool, busyYear);
@@ -154,6 +167,26 @@ void GstReturnRoutesTest::figuresAgree()
     QCOMPARE(yearAmounts.size(), std::size_t(5 + 1 + 5 + 12));
     for (const auto &[path, paise] : yearAmounts)
         QVERIFY2(months[path] == paise, path.c_str());
+
+    const Json annual = books.gstr9(year);
+    QVERIFY(annual["from"] == wholeYear["from"]);
+    QVERIFY(annual["to"] == wholeYear["to"]);
+    const std::pair<const char *, const char *> sameFigures[] = {
+        {"/outwardSupplies/taxableValue", "/outwardTaxable/taxableValue"},
+        {"/outwardSupplies/nilRatedValue", "/outwardNilRated/taxableValue"},
+        {"/outwardSupplies/igstAmount", "/outwardTaxable/igstAmount"},
+        {"/outwardSupplies/cgstAmount", "/outwardTaxable/cgstAmount"},
+        {"/outwardSupplies/sgstAmount", "/outwardTaxable/sgstAmount"},
+        {"/outwardSupplies/cessAmount", "/outwardTaxable/cessAmount"},
+    };
+    for (const auto &[annualPath, monthlyPath] : sameFigures) {
+        QVERIFY2(returnPaise(annual[Json::json_pointer(annualPath)]) == yearAmounts[monthlyPath], annualPath);
+        QVERIFY2(months[monthlyPath] == yearAmounts[monthlyPath], monthlyPath);
+    }
+    QVERIFY(annual["itcAvailed"] == wholeYear["eligibleItc"]);
+    QVERIFY(annual["taxPaid"] == wholeYear["netTaxPayable"]);
+    QVERIFY(annual["hsnSac"] == books.hsnSac(year)["rows"]);
+    QVERIFY(!annual["hsnSac"].empty());
 }
 
 // The demo shop's month has its refundable IGST head (today's purchase); its last week has 0 %
@@ -183,7 +216,8 @@ void GstReturnRoutesTest::routesRefuseAndExport()
     }
     const ReturnBounds today = returnDays(returnIstToday(), returnIstToday());
     const std::string query = "?from=" + devbackend::isoInstant(today.from) + "&to=" + devbackend::isoInstant(today.to);
-    for (const char *path : {"/reports/gstr3b", "/reports/gstr3b/export.csv", "/reports/gstr3b/export.xlsx"}) {
+    for (const char *path : {"/reports/gstr3b", "/reports/gstr3b/export.csv", "/reports/gstr3b/export.xlsx",
+                             "/reports/gstr9", "/reports/gstr9/export.csv", "/reports/gstr9/export.xlsx"}) {
         const auto refused = client.Get((path + query).c_str(), {{"Authorization", "Bearer noGst"}});
         QVERIFY(refused);
         QCOMPARE(refused->status, 403);
@@ -200,6 +234,10 @@ void GstReturnRoutesTest::routesRefuseAndExport()
     const auto csv = client.Get(("/reports/gstr3b/export.csv" + query).c_str(), {{"Authorization", "Bearer shop"}});
     QVERIFY(csv->body.starts_with("Table,Particulars,Taxable Value (₹),IGST (₹)"));
     QVERIFY(csv->body.find("\n6.1,Net payable (no cross-head set-off),") != std::string::npos);
+    const auto annualCsv =
+        client.Get(("/reports/gstr9/export.csv" + query).c_str(), {{"Authorization", "Bearer shop"}});
+    QVERIFY(annualCsv->body.find("\n9,Net payable (no cross-head set-off),") != std::string::npos);
+    QVERIFY(annualCsv->body.find("\n17,HSN/SAC 7103,") != std::string::npos);
 }
 
 TESSALY_TEST(GstReturnRoutesTest)

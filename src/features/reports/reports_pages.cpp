@@ -3,6 +3,7 @@
 #include "features/reports/gst_report_screen.h"
 #include "features/reports/gstr3b_report_screen.h"
 #include "features/reports/gstr1_report_screen.h"
+#include "features/reports/gstr9_report_screen.h"
 #include "features/reports/hsn_sac_report_screen.h"
 
 QWidget *makeHsnSacReportScreen(const StoreSession &session)
@@ -23,4 +24,9 @@ QWidget *makeGstr3bReportScreen(const StoreSession &session)
 QWidget *makeGstr1ReportScreen(const StoreSession &session)
 {
     return new Gstr1ReportScreen(session);
+}
+
+QWidget *makeGstr9ReportScreen(const StoreSession &session)
+{
+    return new Gstr9ReportScreen(session);
 }

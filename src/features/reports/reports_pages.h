@@ -14,3 +14,6 @@ QWidget *makeGstr3bReportScreen(const StoreSession &session);
 
 // The GSTR-1 section.
 QWidget *makeGstr1ReportScreen(const StoreSession &session);
+
+// The GSTR-9 annual return section.
+QWidget *makeGstr9ReportScreen(const StoreSession &session);

@@ -95,7 +95,7 @@ const std::map<NavSection, Factory> &SectionRouter::screens()
         {S::reportsGstr1, withoutNavigation(makeGstr1ReportScreen)},
         {S::reportsGstr2, standIn("The GSTR-2 return")},
         {S::reportsGstr3b, withoutNavigation(makeGstr3bReportScreen)},
-        {S::reportsGstr9, standIn("The GSTR-9 return")},
+        {S::reportsGstr9, withoutNavigation(makeGstr9ReportScreen)},
         {S::team, withoutNavigation(makeTeamScreen)},
         {S::settings, withoutNavigation(makeSettingsScreen)},
         {S::more, makeAccountMenuScreen},

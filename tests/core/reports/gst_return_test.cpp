@@ -1,7 +1,10 @@
 #include "gst_return_test.h"
 
+#include "core/pdf/pdf_kit.h"
 #include "core/reports/gstr3b_models.h"
 #include "core/reports/gstr3b_report_pdf.h"
+#include "core/reports/gstr9_models.h"
+#include "core/reports/gstr9_report_pdf.h"
 #include "platform/errors/app_error.h"
 #include "support/gst_return_json.h"
 #include "support/inspected_pdf.h"
@@ -151,6 +154,93 @@ void GstReturnTest::gstr3bPdfShadesOnlyCgstAndCess()
 {
     const InspectedPdf pdf(buildGstr3bReportPdf(Gstr3bReport::fromJson(gstr3bReportJson())));
     QCOMPARE(gstReturnRowBands(pdf, QStringLiteral("ITC Available"), 4), QStringLiteral("wswsw"));
+}
+
+void GstReturnTest::gstr9ReplyShape_data()
+{
+    QTest::addColumn<QString>("pointer");
+    QTest::addColumn<QByteArray>("value"); // JSON; empty removes the member
+    QTest::addColumn<bool>("loads");
+    QTest::newRow("as sent") << QString() << QByteArray() << true;
+    QTest::newRow("no HSN rows") << "/hsnSac" << QByteArray("[]") << true;
+    QTest::newRow("HSN code missing") << "/hsnSac/0/hsnSacCode" << QByteArray() << true;
+    QTest::newRow("HSN rows null") << "/hsnSac" << QByteArray("null") << false;
+    QTest::newRow("HSN rows missing") << "/hsnSac" << QByteArray() << false;
+    QTest::newRow("HSN row not an object") << "/hsnSac/1" << QByteArray("\"8471\"") << false;
+    QTest::newRow("HSN code a number") << "/hsnSac/0/hsnSacCode" << QByteArray("8471") << false;
+    QTest::newRow("tax paid without cess") << "/taxPaid/cess" << QByteArray() << false;
+    QTest::newRow("CGST as text") << "/outwardSupplies/cgstAmount" << QByteArray("\"90\"") << false;
+    QTest::newRow("nil-rated missing") << "/outwardSupplies/nilRatedValue" << QByteArray() << false;
+    QTest::newRow("ITC total null") << "/itcAvailed/totalItc" << QByteArray("null") << false;
+    QTest::newRow("to not a date") << "/to" << QByteArray("\"31/03/2025\"") << false;
+}
+
+void GstReturnTest::gstr9ReplyShape()
+{
+    QFETCH(QString, pointer);
+    QFETCH(QByteArray, value);
+    QFETCH(bool, loads);
+    const Json json = gstReturnChanged(gstr9ReportJson(), pointer, value);
+    if (loads)
+        Gstr9Report::fromJson(json);
+    else
+        QVERIFY_THROWS_EXCEPTION(AppError, Gstr9Report::fromJson(json));
+}
+
+void GstReturnTest::gstr9ValuesAsSent()
+{
+    const Gstr9Report report = Gstr9Report::fromJson(gstr9ReportJson());
+    QCOMPARE(report.from, utc("2024-03-31T18:30:00"));
+    QCOMPARE(report.outwardSupplies.taxableValue, -10.0);
+    QCOMPARE(report.outwardSupplies.nilRatedValue, 250.5);
+    QCOMPARE(report.itcAvailed.totalItc, 1500.0);
+    QCOMPARE(report.itcAvailed.cessAmount, 0.0);
+    QCOMPARE(report.taxPaid.igst.netPayable, -120.5);
+    QCOMPARE(report.taxPaid.sgst.collected, 390.0);
+    QCOMPARE(report.hsnSac.size(), 2);
+    QCOMPARE(report.hsnSac.at(0).hsnSacCode, std::optional<QString>(QStringLiteral("8471")));
+    QCOMPARE(report.hsnSac.at(1).hsnSacCode, std::nullopt);
+    QCOMPARE(report.hsnSac.at(1).totalQuantity, 1.5);
+}
+
+// The reply's own year in India whatever the PC's zone; the HSN rows without totals and nothing
+// after them; -10.00 in the plain value colour.
+void GstReturnTest::gstr9PdfShowsTheReply()
+{
+    TestMain::setProcessTimeZone("America/Los_Angeles");
+    const InspectedPdf pdf(buildGstr9ReportPdf(Gstr9Report::fromJson(gstr9ReportJson())));
+    QVERIFY(pdf.isReady());
+    const QString text = gstReturnPdfText(pdf);
+    for (const QString &expected :
+         {QStringLiteral("GSTR-9 (Annual Return)"), QStringLiteral("01/04/2024 to 31/03/2025"),
+          QStringLiteral("A working draft, not a ready-to-file return. GSTR-2A/2B reconciliation"),
+          QStringLiteral("4 + 5. Outward Supplies for the Year"), QStringLiteral("Nil-Rated"), QStringLiteral("250.50"),
+          QStringLiteral("6. ITC Availed for the Year (Cess not captured on Purchases)"),
+          QStringLiteral("9. Tax Paid for the Year (simplified per-head)"),
+          QStringLiteral("Head Payable ITC Available Net"), QStringLiteral("IGST 1379.50 1500.00 120.50 (refundable)"),
+          QStringLiteral("CGST 90.00 90.00 0.00 (payable)"), QStringLiteral("SGST 390.00 40.00 350.00 (payable)"),
+          QStringLiteral("17. HSN-Wise Summary of Outward Supplies HSN/SAC Qty Taxable CGST SGST IGST Cess Total Tax "
+                         "Total Value 8471 3.00 100.00 1.00 2.00 3.00 4.00 10.00 110.00 Not set 1.50 60.00")}) {
+        QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" not in: ") + text));
+    }
+    QVERIFY2(text.trimmed().endsWith(QStringLiteral("Not set 1.50 60.00 1.00 2.00 3.00 4.00 10.00 70.00 Page 1 of 1")),
+             qPrintable(text));
+    const QRectF negative = pdf.textBounds(0, QStringLiteral("-10.00"));
+    QVERIFY(!negative.isEmpty());
+    QVERIFY(pdf.pixelsLike(0, negative, PdfKit::ink) > 0);
+    QCOMPARE(pdf.pixelsLike(0, negative, PdfKit::negative), 0);
+    QCOMPARE(gstReturnRowBands(pdf, QStringLiteral("ITC Available"), 4), QStringLiteral("wswsw"));
+}
+
+void GstReturnTest::gstr9PdfOfNoSalesPrintsTheHsnHeader()
+{
+    Json json = gstr9ReportJson();
+    json["hsnSac"] = Json::array();
+    const InspectedPdf pdf(buildGstr9ReportPdf(Gstr9Report::fromJson(json)));
+    const QString text = gstReturnPdfText(pdf);
+    QVERIFY2(text.trimmed().endsWith(QStringLiteral("17. HSN-Wise Summary of Outward Supplies HSN/SAC Qty Taxable CGST "
+                                                    "SGST IGST Cess Total Tax Total Value Page 1 of 1")),
+             qPrintable(text));
 }
 
 TESSALY_TEST(GstReturnTest)

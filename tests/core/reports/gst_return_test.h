@@ -11,4 +11,9 @@ private Q_SLOTS:
     void gstr3bValuesAsSent();
     void gstr3bPdfShowsTheReply();
     void gstr3bPdfShadesOnlyCgstAndCess();
+    void gstr9ReplyShape_data();
+    void gstr9ReplyShape();
+    void gstr9ValuesAsSent();
+    void gstr9PdfShowsTheReply();
+    void gstr9PdfOfNoSalesPrintsTheHsnHeader();
 };
