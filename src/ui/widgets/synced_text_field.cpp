@@ -52,6 +52,12 @@ void SyncedTextField::setValue(const QString &value)
     m_edit->setText(value);
 }
 
+void SyncedTextField::replaceValue(const QString &value)
+{
+    if (m_edit->text() != value)
+        m_edit->setText(value);
+}
+
 bool SyncedTextField::representsSameValue(const QString &a, const QString &b)
 {
     if (a == b)

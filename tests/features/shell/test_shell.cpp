@@ -169,7 +169,7 @@ enum class NavCase {
     FinancialWithoutSalesHasNoHeading,
     BottomBarWithoutBillingOrProducts,
     DrawerExpandStaysOpenItemCloses,
-    AccountPageHighlightsNothing,
+    AccountPageFromTheSidebar,
 };
 
 } // namespace
@@ -302,7 +302,7 @@ private Q_SLOTS:
         QTest::newRow("Financial Report without Sales rights") << NavCase::FinancialWithoutSalesHasNoHeading;
         QTest::newRow("bottom bar without billing or products") << NavCase::BottomBarWithoutBillingOrProducts;
         QTest::newRow("drawer: expand stays open, item closes") << NavCase::DrawerExpandStaysOpenItemCloses;
-        QTest::newRow("Account page highlights nothing") << NavCase::AccountPageHighlightsNothing;
+        QTest::newRow("Account page from the sidebar, not the drawer") << NavCase::AccountPageFromTheSidebar;
     }
 
     void navigation()
@@ -392,12 +392,22 @@ private Q_SLOTS:
             QCOMPARE(title(f.shell), QStringLiteral("Purchase"));
             break;
         }
-        case NavCase::AccountPageHighlightsNothing:
-            f.shell->select(S::more);
-            QVERIFY(highlighted(sidebar).isEmpty());
+        case NavCase::AccountPageFromTheSidebar: {
+            // The wide layout reaches sign-out and the stores through the sidebar's last item.
+            QCOMPARE(rows(sidebar).last(), S::more);
+            QCOMPARE(row(sidebar, S::more)->accessibleName(), QStringLiteral("Account"));
+            click(row(sidebar, S::more));
+            QCOMPARE(f.shell->selected(), S::more);
+            QCOMPARE(bodyOf(f.shell), QStringLiteral("AccountMenuScreen"));
+            QCOMPARE(highlighted(sidebar), QList<NavSection>{S::more});
+            QTRY_COMPARE(visibleIn<QPushButton>(f.shell, QStringLiteral("logOutButton")).size(), 1);
+            // The narrow layout has it in its bottom bar, so the drawer neither lists nor highlights it.
             f.setShellWidth(500);
-            QVERIFY(highlighted(openDrawer(f)).isEmpty());
+            QWidget *drawer = openDrawer(f);
+            QVERIFY(!rows(drawer).contains(S::more));
+            QVERIFY(highlighted(drawer).isEmpty());
             break;
+        }
         }
     }
 
@@ -406,7 +416,7 @@ private Q_SLOTS:
         ShellFixture f(R"({"dashboard":"VIEW","accounts":"VIEW","reportsSales":"VIEW","reportsGst":"VIEW"})");
         f.start();
         QCOMPARE(rows(f.shell->findChild<AppSidebar *>()),
-                 (QList<NavSection>{S::dashboard, S::invoices, S::accounts, S::reports}));
+                 (QList<NavSection>{S::dashboard, S::invoices, S::accounts, S::reports, S::more}));
     }
 
     void router_data()
