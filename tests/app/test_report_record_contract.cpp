@@ -3,6 +3,7 @@
 #include "core/common/ist_time.h"
 #include "core/reports/inventory_reports_repository.h"
 #include "core/reports/report_period_query.h"
+#include "core/reports/sales_purchase_reports_repository.h"
 #include "dev_backend/dev_backend.h"
 #include "support/task_runner.h"
 #include "support/test_main.h"
@@ -77,6 +78,7 @@ class ReportRecordContractTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void stockReportsParse();
+    void salesReportsParse();
 };
 
 // Every stock report of the back-end parses with the client's records, for the stock now and
@@ -122,6 +124,47 @@ void ReportRecordContractTest::stockReportsParse()
         }
         const auto bytes = runTask(repository.exportStockDetailXlsx(token, days, productId), 60000);
         QVERIFY2(!bytes.failed() && bytes.value->startsWith("PK"), qPrintable(label + ": " + contractFailure(bytes)));
+    }
+}
+
+// Every dated business report of the back-end parses with the client's records for each period;
+// every export answers with its type.
+void ReportRecordContractTest::salesReportsParse()
+{
+    ReportContractBackend b;
+    const SalesPurchaseReportsRepository repository(b.api());
+    const QString token = QStringLiteral("shop");
+    const char *const paths[] = {"/reports/sales-register", "/reports/purchase-register",
+                                 "/reports/expense-register", "/reports/all-transactions",
+                                 "/reports/billwise-profit",  "/reports/day-book",
+                                 "/reports/profit-and-loss"};
+    for (const auto &[name, days] : contractPeriods()) {
+        const QByteArray label(name);
+        const auto sales = runTask(repository.getSalesRegister(token, days), 60000);
+        QVERIFY2(!sales.failed(), qPrintable(label + ": " + contractFailure(sales)));
+        const auto purchases = runTask(repository.getPurchaseRegister(token, days), 60000);
+        QVERIFY2(!purchases.failed(), qPrintable(label + ": " + contractFailure(purchases)));
+        const auto expenses = runTask(repository.getExpenseRegister(token, days), 60000);
+        QVERIFY2(!expenses.failed(), qPrintable(label + ": " + contractFailure(expenses)));
+        const auto transactions = runTask(repository.getAllTransactions(token, days), 60000);
+        QVERIFY2(!transactions.failed(), qPrintable(label + ": " + contractFailure(transactions)));
+        const auto billwise = runTask(repository.getBillwiseProfit(token, days), 60000);
+        QVERIFY2(!billwise.failed(), qPrintable(label + ": " + contractFailure(billwise)));
+        const auto dayBook = runTask(repository.getDayBook(token, days), 60000);
+        QVERIFY2(!dayBook.failed(), qPrintable(label + ": " + contractFailure(dayBook)));
+        const auto profit = runTask(repository.getProfitAndLoss(token, days), 60000);
+        QVERIFY2(!profit.failed(), qPrintable(label + ": " + contractFailure(profit)));
+        QCOMPARE(billwise.value->rows.size(), sales.value->rows.size());
+        QCOMPARE(dayBook.value->entries.size(),
+                 sales.value->rows.size() + purchases.value->rows.size() + expenses.value->rows.size());
+        QCOMPARE(profit.value->expenseTransactions.size(), expenses.value->rows.size());
+        for (const char *path : paths) {
+            for (const auto &[suffix, type] : {std::pair{"/export.csv", csvContentType},
+                                               std::pair{"/export.xlsx", xlsxContentType}}) {
+                const QString target = reportPeriodPath(QLatin1String(path) + QLatin1String(suffix), days);
+                QCOMPARE(b.exportType(target), std::string(type));
+            }
+        }
     }
 }
 

@@ -32,6 +32,9 @@
 #include "dev_backend/reports/gstr9_routes.h"
 #include "dev_backend/reports/hsn_sac_routes.h"
 #include "dev_backend/reports/stock_report_routes.h"
+#include "dev_backend/reports/register_report_routes.h"
+#include "dev_backend/reports/cash_book_report_routes.h"
+#include "dev_backend/reports/profit_report_routes.h"
 #include "dev_backend/server/dev_control_routes.h"
 #include "dev_backend/server/http_util.h"
 #include "dev_backend/server/route_call.h"
@@ -187,6 +190,9 @@ void DevBackend::registerRoutes()
     registerHsnSacRoutes(routes);
     registerGstRoutes(routes);
     registerStockReportRoutes(routes);
+    registerRegisterReportRoutes(routes);
+    registerCashBookReportRoutes(routes);
+    registerProfitReportRoutes(routes);
     registerSummaryReportRoutes(routes);
     registerFinancialReportRoutes(routes);
     registerGstr3bRoutes(routes);

@@ -1,15 +1,12 @@
 #include "inventory_report_test.h"
 
 #include "core/api/resilient_client_io.h"
-#include "core/api/shared_network_access.h"
 #include "core/reports/inventory_reports_repository.h"
 #include "platform/errors/app_error.h"
-#include "support/task_runner.h"
+#include "report_reply_probe.h"
 #include "support/test_main.h"
-#include "support/test_server.h"
 #include "support/utc_time.h"
 
-#include <QNetworkAccessManager>
 #include <QTest>
 
 #include <functional>
@@ -67,6 +64,17 @@ Json inventorySampleJson(const QString &record)
                                                  {"purchasedValue", 225}}})},
                 {"totalSoldValue", 60},
                 {"totalPurchasedValue", 225}};
+}
+
+QString inventoryReportPath(const QString &record)
+{
+    if (record == QLatin1String("summary"))
+        return QStringLiteral("/reports/stock-summary");
+    if (record == QLatin1String("categoryWise"))
+        return QStringLiteral("/reports/item-category-wise");
+    if (record == QLatin1String("detail"))
+        return QStringLiteral("/reports/stock-detail");
+    return QStringLiteral("/reports/sale-purchase-by-category-item");
 }
 
 void parseInventoryRecord(const QString &record, const Json &json)
@@ -132,13 +140,7 @@ void InventoryReportTest::replyShape()
     QFETCH(QByteArray, value);
     QFETCH(bool, loads);
     Json json = inventorySampleJson(record);
-    if (!pointer.isEmpty() || !value.isEmpty()) {
-        const Json::json_pointer at(pointer.toStdString());
-        if (value.isEmpty())
-            json[at.parent_pointer()].erase(at.back());
-        else
-            json[at] = Json::parse(value.toStdString());
-    }
+    editReplyMember(json, pointer, value);
     if (loads)
         parseInventoryRecord(record, json);
     else
@@ -185,17 +187,6 @@ void InventoryReportTest::valuesAsSent()
 using InventoryRequest = std::function<QCoro::Task<>(const InventoryReportsRepository &)>;
 Q_DECLARE_METATYPE(InventoryRequest)
 
-namespace {
-
-// Runs one operation and drops its result; the test looks at what was sent.
-template <typename T>
-QCoro::Task<> inventoryRequestOnly(QCoro::Task<T> task)
-{
-    co_await std::move(task);
-}
-
-} // namespace
-
 // The raw request target of each operation: no query on the reports of the stock now, the period
 // on the others, and the product after the period on the stock detail and both its exports,
 // encoded.
@@ -209,51 +200,51 @@ void InventoryReportTest::requestTargets_data()
     const auto add = [](const char *name, InventoryRequest request, const QByteArray &target) {
         QTest::newRow(name) << request << target;
     };
-    add("stock summary", [](const auto &r) { return inventoryRequestOnly(r.getStockSummary("t")); },
+    add("stock summary", [](const auto &r) { return requestOnly(r.getStockSummary("t")); },
         "/reports/stock-summary");
-    add("stock summary xlsx", [](const auto &r) { return inventoryRequestOnly(r.exportStockSummaryXlsx("t")); },
+    add("stock summary xlsx", [](const auto &r) { return requestOnly(r.exportStockSummaryXlsx("t")); },
         "/reports/stock-summary/export.xlsx");
-    add("stock summary csv", [](const auto &r) { return inventoryRequestOnly(r.exportStockSummaryCsv("t")); },
+    add("stock summary csv", [](const auto &r) { return requestOnly(r.exportStockSummaryCsv("t")); },
         "/reports/stock-summary/export.csv");
-    add("item category wise", [](const auto &r) { return inventoryRequestOnly(r.getItemCategoryWise("t")); },
+    add("item category wise", [](const auto &r) { return requestOnly(r.getItemCategoryWise("t")); },
         "/reports/item-category-wise");
     add("item category wise xlsx",
-        [](const auto &r) { return inventoryRequestOnly(r.exportItemCategoryWiseXlsx("t")); },
+        [](const auto &r) { return requestOnly(r.exportItemCategoryWiseXlsx("t")); },
         "/reports/item-category-wise/export.xlsx");
-    add("item category wise csv", [](const auto &r) { return inventoryRequestOnly(r.exportItemCategoryWiseCsv("t")); },
+    add("item category wise csv", [](const auto &r) { return requestOnly(r.exportItemCategoryWiseCsv("t")); },
         "/reports/item-category-wise/export.csv");
     add("stock detail of all", [april](const auto &r) {
-        return inventoryRequestOnly(r.getStockDetail("t", april, std::nullopt));
+        return requestOnly(r.getStockDetail("t", april, std::nullopt));
     }, "/reports/stock-detail" + period);
     add("stock detail of one", [april, tricky](const auto &r) {
-        return inventoryRequestOnly(r.getStockDetail("t", april, tricky));
+        return requestOnly(r.getStockDetail("t", april, tricky));
     }, "/reports/stock-detail" + period + "&productId=p%261");
     add("stock detail xlsx of one", [april, tricky](const auto &r) {
-        return inventoryRequestOnly(r.exportStockDetailXlsx("t", april, tricky));
+        return requestOnly(r.exportStockDetailXlsx("t", april, tricky));
     }, "/reports/stock-detail/export.xlsx" + period + "&productId=p%261");
     add("stock detail csv of one", [april](const auto &r) {
-        return inventoryRequestOnly(r.exportStockDetailCsv("t", april, QStringLiteral("prd_7")));
+        return requestOnly(r.exportStockDetailCsv("t", april, QStringLiteral("prd_7")));
     }, "/reports/stock-detail/export.csv" + period + "&productId=prd_7");
     add("stock detail csv of all", [april](const auto &r) {
-        return inventoryRequestOnly(r.exportStockDetailCsv("t", april, std::nullopt));
+        return requestOnly(r.exportStockDetailCsv("t", april, std::nullopt));
     }, "/reports/stock-detail/export.csv" + period);
     add("stock summary for a controller",
-        [](const auto &r) { return inventoryRequestOnly(r.stockSummary().getReport("t", std::nullopt)); },
+        [](const auto &r) { return requestOnly(r.stockSummary().getReport("t", std::nullopt)); },
         "/reports/stock-summary");
     add("item category wise for a controller",
-        [](const auto &r) { return inventoryRequestOnly(r.itemCategoryWise().exportCsv("t", std::nullopt)); },
+        [](const auto &r) { return requestOnly(r.itemCategoryWise().exportCsv("t", std::nullopt)); },
         "/reports/item-category-wise/export.csv");
     add("sale purchase for a controller", [april](const auto &r) {
-        return inventoryRequestOnly(r.salePurchaseByCategoryItem().exportXlsx("t", april));
+        return requestOnly(r.salePurchaseByCategoryItem().exportXlsx("t", april));
     }, "/reports/sale-purchase-by-category-item/export.xlsx" + period);
     add("sale purchase", [april](const auto &r) {
-        return inventoryRequestOnly(r.getSalePurchaseByCategoryItem("t", april));
+        return requestOnly(r.getSalePurchaseByCategoryItem("t", april));
     }, "/reports/sale-purchase-by-category-item" + period);
     add("sale purchase xlsx", [april](const auto &r) {
-        return inventoryRequestOnly(r.exportSalePurchaseByCategoryItemXlsx("t", april));
+        return requestOnly(r.exportSalePurchaseByCategoryItemXlsx("t", april));
     }, "/reports/sale-purchase-by-category-item/export.xlsx" + period);
     add("sale purchase csv", [april](const auto &r) {
-        return inventoryRequestOnly(r.exportSalePurchaseByCategoryItemCsv("t", april));
+        return requestOnly(r.exportSalePurchaseByCategoryItemCsv("t", april));
     }, "/reports/sale-purchase-by-category-item/export.csv" + period);
 }
 
@@ -261,23 +252,15 @@ void InventoryReportTest::requestTargets()
 {
     QFETCH(InventoryRequest, request);
     QFETCH(QByteArray, target);
-    TestServer server;
-    const std::pair<const char *, const char *> reports[] = {{"/reports/stock-summary", "summary"},
-                                                             {"/reports/item-category-wise", "categoryWise"},
-                                                             {"/reports/stock-detail", "detail"},
-                                                             {"/reports/sale-purchase-by-category-item", "salePurchase"}};
-    for (const auto &[path, record] : reports) {
-        server.onJson("GET", path, 200, QByteArray::fromStdString(inventorySampleJson(record).dump()));
-        server.onJson("GET", path + QStringLiteral("/export.csv"), 200, "Product,Qty");
-        server.onJson("GET", path + QStringLiteral("/export.xlsx"), 200, "PK");
-    }
-    const InventoryReportsRepository repository(ApiClient(createResilientClient(), server.baseUrl()));
+    ReportReplyServer replies;
+    for (const char *record : {"summary", "categoryWise", "detail", "salePurchase"})
+        replies.serve(inventoryReportPath(record), inventorySampleJson(record));
+    const InventoryReportsRepository repository(ApiClient(createResilientClient(), replies.server.baseUrl()));
     const TaskOutcome<void> outcome = runTask(request(repository));
-    sharedNetworkAccessManager().clearConnectionCache();
     QVERIFY2(!outcome.failed(), qPrintable(outcome.errorText()));
-    QCOMPARE(server.requestCount(), 1);
-    QCOMPARE(server.lastRequest().target, target);
-    QCOMPARE(server.lastRequest().header("Authorization"), QByteArray("Bearer t"));
+    QCOMPARE(replies.server.requestCount(), 1);
+    QCOMPARE(replies.server.lastRequest().target, target);
+    QCOMPARE(replies.server.lastRequest().header("Authorization"), QByteArray("Bearer t"));
 }
 
 TESSALY_TEST(InventoryReportTest)

@@ -1,5 +1,6 @@
 #include "dev_backend/reports/stock_report_routes.h"
 
+#include "dev_backend/reports/business_records.h"
 #include "dev_backend/reports/report_days.h"
 #include "dev_backend/reports/report_route.h"
 #include "dev_backend/server/route_call.h"
@@ -23,16 +24,6 @@ long long stockMilli(double quantity)
 double stockQuantity(long long milli)
 {
     return static_cast<double>(milli) / 1000;
-}
-
-double stockRupees(long long paise)
-{
-    return static_cast<double>(paise) / 100;
-}
-
-Json stockOptionalText(const std::optional<std::string> &text)
-{
-    return text ? Json(*text) : Json(nullptr);
 }
 
 // The name of the product's category; none when it has none or it is gone.
@@ -107,13 +98,13 @@ Json stockRowJson(const CatalogStore &catalog, const CatalogStore::Product &prod
     return Json{
         {"productId", product.id},
         {"productName", product.name},
-        {"sku", stockOptionalText(product.sku)},
-        {"categoryName", stockOptionalText(categoryNameOf(catalog, product))},
+        {"sku", reportTextOrNull(product.sku)},
+        {"categoryName", reportTextOrNull(categoryNameOf(catalog, product))},
         {"stockQty", stockQuantity(figures.qtyMilli)},
         {"purchasePrice", product.purchasePrice},
         {"sellingPrice", product.sellingPrice},
-        {"stockValueAtCost", stockRupees(figures.costPaise)},
-        {"stockValueAtSelling", stockRupees(figures.sellingPaise)},
+        {"stockValueAtCost", reportRupees(figures.costPaise)},
+        {"stockValueAtSelling", reportRupees(figures.sellingPaise)},
         {"isLowStock", product.isLowStock()},
         {"isNegativeStock", product.isNegativeStock()},
     };
@@ -151,8 +142,8 @@ std::optional<ReportOutput> stockSummary(RouteCall &call)
         {"rows", rows},
         {"totalProducts", rows.size()},
         {"totalStockQty", stockQuantity(total.qtyMilli)},
-        {"totalStockValueAtCost", stockRupees(total.costPaise)},
-        {"totalStockValueAtSelling", stockRupees(total.sellingPaise)},
+        {"totalStockValueAtCost", reportRupees(total.costPaise)},
+        {"totalStockValueAtSelling", reportRupees(total.sellingPaise)},
         {"lowStockCount", low},
         {"negativeStockCount", negative},
     };
@@ -190,7 +181,7 @@ std::optional<ReportOutput> itemCategoryWise(RouteCall &call)
         categories.push_back(Json{{"categoryName", entry->name},
                                   {"productCount", sums.products},
                                   {"totalStockQty", stockQuantity(sums.qtyMilli)},
-                                  {"totalStockValueAtCost", stockRupees(sums.costPaise)}});
+                                  {"totalStockValueAtCost", reportRupees(sums.costPaise)}});
         output.sheet.rows.push_back({ReportSheet::text(entry->name), ReportSheet::number(double(sums.products)),
                                      ReportSheet::number(stockQuantity(sums.qtyMilli)),
                                      ReportSheet::money(sums.costPaise)});
@@ -242,7 +233,7 @@ std::optional<ReportOutput> stockDetail(RouteCall &call)
                             {"change", stockQuantity(change)},
                             {"resultingQty", stockQuantity(stockMilli(entry->resultingQty))},
                             {"reason", entry->reason},
-                            {"note", stockOptionalText(entry->note)},
+                            {"note", reportTextOrNull(entry->note)},
                             {"createdAt", entry->createdAt}});
         output.sheet.rows.push_back({ReportSheet::text(istDateText(at)), ReportSheet::text(name),
                                      ReportSheet::text(entry->reason), ReportSheet::number(stockQuantity(change)),
@@ -252,7 +243,7 @@ std::optional<ReportOutput> stockDetail(RouteCall &call)
     output.reply = Json{
         {"from", isoInstant(from)},
         {"to", isoInstant(to)},
-        {"productId", stockOptionalText(productId)},
+        {"productId", reportTextOrNull(productId)},
         {"rows", rows},
         {"totalIn", stockQuantity(inMilli)},
         {"totalOut", stockQuantity(outMilli)},
@@ -285,9 +276,9 @@ std::vector<ReportSheet::Cell> salePurchaseSheetRow(std::string first, std::stri
 Json salePurchaseFigures(Json row, const SalePurchaseSums &sums)
 {
     row["soldQty"] = stockQuantity(sums.soldMilli);
-    row["soldValue"] = stockRupees(sums.soldPaise);
+    row["soldValue"] = reportRupees(sums.soldPaise);
     row["purchasedQty"] = stockQuantity(sums.boughtMilli);
-    row["purchasedValue"] = stockRupees(sums.boughtPaise);
+    row["purchasedValue"] = reportRupees(sums.boughtPaise);
     return row;
 }
 
@@ -319,7 +310,7 @@ ReportOutput salePurchaseByCategoryItem(RouteCall &call, LedgerInstant from, Led
         const SalePurchaseSums &sums = found->second;
         const std::optional<std::string> category = categoryNameOf(catalog, *product);
         items.push_back(salePurchaseFigures(
-            Json{{"productId", product->id}, {"productName", product->name}, {"categoryName", stockOptionalText(category)}},
+            Json{{"productId", product->id}, {"productName", product->name}, {"categoryName", reportTextOrNull(category)}},
             sums));
         table.of(catalog, *product).add(sums);
         total.add(sums);
@@ -336,8 +327,8 @@ ReportOutput salePurchaseByCategoryItem(RouteCall &call, LedgerInstant from, Led
         {"to", isoInstant(to)},
         {"items", items},
         {"categories", categories},
-        {"totalSoldValue", stockRupees(total.soldPaise)},
-        {"totalPurchasedValue", stockRupees(total.boughtPaise)},
+        {"totalSoldValue", reportRupees(total.soldPaise)},
+        {"totalPurchasedValue", reportRupees(total.boughtPaise)},
     };
     return output;
 }
