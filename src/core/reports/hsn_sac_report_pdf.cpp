@@ -5,31 +5,6 @@
 #include "core/reports/report_pdf.h"
 #include "platform/pdf/pdf_elements.h"
 
-namespace {
-
-QString hsnSacPdfAmount(double value)
-{
-    return formatDecimal(value, 2);
-}
-
-} // namespace
-
-QStringList hsnSacPdfHeaders()
-{
-    return {QStringLiteral("HSN/SAC"), QStringLiteral("Qty"),       QStringLiteral("Taxable"),
-            QStringLiteral("CGST"),    QStringLiteral("SGST"),      QStringLiteral("IGST"),
-            QStringLiteral("Cess"),    QStringLiteral("Total Tax"), QStringLiteral("Total Value")};
-}
-
-QStringList hsnSacPdfCells(const HsnSacSummaryRow &row)
-{
-    return {row.hsnSacCode.value_or(QStringLiteral("Not set")), hsnSacPdfAmount(row.totalQuantity),
-            hsnSacPdfAmount(row.taxableAmount),                 hsnSacPdfAmount(row.cgstAmount),
-            hsnSacPdfAmount(row.sgstAmount),                    hsnSacPdfAmount(row.igstAmount),
-            hsnSacPdfAmount(row.cessAmount),                    hsnSacPdfAmount(row.totalTax),
-            hsnSacPdfAmount(row.totalValue)};
-}
-
 QStringList hsnSacPdfHeaders()
 {
     return {QStringLiteral("HSN/SAC"), QStringLiteral("Qty"),       QStringLiteral("Taxable"),
@@ -40,6 +15,7 @@ QStringList hsnSacPdfHeaders()
 QByteArray buildHsnSacReportPdf(const HsnSacSummaryReport &report)
 {
     PdfKit kit = PdfKit::create();
+    const auto amount = [](double value) { return formatDecimal(value, 2); };
     std::vector<QStringList> rows;
     rows.reserve(size_t(report.rows.size()) + 1);
     for (const HsnSacSummaryRow &row : report.rows)
