@@ -3,6 +3,7 @@
 #include "core/common/number_format.h"
 #include "core/reports/gstr3b_report_controller.h"
 #include "core/reports/gstr3b_report_pdf.h"
+#include "core/reports/report_period_selection.h"
 #include "features/reports/gst_itc_table.h"
 #include "features/reports/gst_return_section.h"
 #include "features/reports/gst_tax_payment_card.h"
@@ -14,17 +15,9 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-namespace {
-
-const QList<ReportPeriodType> gstr3bPeriodTypes{ReportPeriodType::day,     ReportPeriodType::month,
-                                                ReportPeriodType::year,    ReportPeriodType::quarter,
-                                                ReportPeriodType::financialYear, ReportPeriodType::custom};
-
-} // namespace
-
 Gstr3bReportScreen::Gstr3bReportScreen(const StoreSession &session, QWidget *parent)
     : ReportScreenFrame(session,
-                        {.allowedTypes = gstr3bPeriodTypes,
+                        {.allowedTypes = everyReportPeriodType,
                          .fileStem = QStringLiteral("gstr3b"),
                          .loadFailureText = QStringLiteral("Failed to load GSTR-3B.")},
                         parent)
