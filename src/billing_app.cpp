@@ -20,6 +20,10 @@
 #include "platform/errors/app_error.h"
 #include "platform/ui/navigator.h"
 
+#include <QApplication>
+#include <QEvent>
+#include <QTimer>
+
 BillingApp::BillingApp(BillingAppServices services, const AppTheme &theme)
     : m_services(std::move(services))
     , m_google(m_services.browserSignIn)
@@ -54,7 +58,30 @@ BillingApp::BillingApp(BillingAppServices services, const AppTheme &theme)
     new OfflineOverlay(*navigator->topLayer(), m_services.connectivity, m_services.lifecycle, m_services.clock, theme,
                        m_services.makeHttpClient, m_services.baseUrl);
 
-    // The first frame shows the version gate's loading screen while the tokens are read.
+    // The first frame shows the version gate's loading screen; the tokens are read once it has
+    // been painted, as the keyring can take its time to answer.
+    qApp->installEventFilter(this);
+    // A window that is never painted (started minimised, a screen that is off) still signs in.
+    QTimer::singleShot(1000, this, [this] { askForTokens(); });
+}
+
+bool BillingApp::eventFilter(QObject *watched, QEvent *event)
+{
+    // Any part of the window: an opaque child can spare the window its own paint.
+    if (event->type() == QEvent::Paint && !m_tokensAsked && watched->isWidgetType()
+        && static_cast<QWidget *>(watched)->window() == &m_window) {
+        // After this paint has reached the screen.
+        QTimer::singleShot(0, this, [this] { askForTokens(); });
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void BillingApp::askForTokens()
+{
+    if (m_tokensAsked)
+        return;
+    m_tokensAsked = true;
+    qApp->removeEventFilter(this);
     (void)m_auth.bootstrap();
 }
 

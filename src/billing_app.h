@@ -52,14 +52,20 @@ public:
     MainWindow &window() { return m_window; }
     AuthController &authController() { return m_auth; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     QWidget *makeOrganizationGate(const AppTheme &theme);
     QWidget *makeShell(OrganizationController &controller, const AppTheme &theme);
+    // Reads the stored sign-in, once.
+    void askForTokens();
 
     BillingAppServices m_services;
     GoogleAuthService m_google;
     AuthController m_auth;
     MainWindow m_window;
+    bool m_tokensAsked = false;
 };
 
 // Lets analytics announce the start, then shows the root. A failure never leaves a process

@@ -1,67 +1,9 @@
-#include "billing_app.h"
-#include "core/analytics/ga4_measurement_protocol_client.h"
-#include "core/api/resilient_client_io.h"
-#include "ui/theme/app_fonts.h"
-#include "ui/theme/app_theme.h"
-#include "platform/auth/system_browser_sign_in.h"
-#include "platform/files/native_file_dialogs.h"
-#include "platform/links/desktop_link_opener.h"
-#include "platform/net/gui_app_lifecycle.h"
-#include "platform/net/network_information_monitor.h"
-#include "platform/printing/qt_pdf_print_service.h"
-#include "platform/storage/keychain_secure_store.h"
-#include "platform/storage/settings_preferences_store.h"
-#include "platform/system/desktop_system_actions.h"
-#include "platform/time/clock.h"
-
-#include "build_settings.h"
+#include "app_main.h"
 
 #include <QApplication>
-#include <QMessageBox>
-
-#include <memory>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Tessaly"));
-    QApplication::setOrganizationName(QStringLiteral("Tessaly"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Tessaly"));
-
-    AppFonts::registerAll();
-    const AppTheme theme = AppTheme::light();
-    theme.apply(app);
-
-    Clock &clock = Clock::system();
-    SettingsPreferencesStore preferences;
-    KeychainSecureStore secureStore;
-    DesktopLinkOpener links;
-    DesktopSystemActions system(links);
-    SystemBrowserSignIn browserSignIn(links, system, clock);
-    NetworkInformationMonitor connectivity;
-    GuiAppLifecycle lifecycle;
-    QtPdfPrintService printService;
-    NativeFileDialogs fileDialogs(preferences);
-    const AnalyticsBootstrap analytics{Ga4MeasurementProtocolClient(preferences, clock)};
-
-    std::unique_ptr<BillingApp> root;
-    const auto showRoot = [&] {
-        root = std::make_unique<BillingApp>(
-            BillingAppServices{secureStore, preferences, links, system, browserSignIn, connectivity, lifecycle, clock, printService, fileDialogs, analytics,
-                               [] { return createResilientClient(); }, BuildSettings::apiBaseUrl()},
-            theme);
-        root->window().show();
-    };
-    const auto showError = [](QString message) {
-        QMessageBox box(QMessageBox::Critical, QStringLiteral("Tessaly"),
-                        QStringLiteral("Tessaly could not start.\n\n") + message);
-        box.setTextFormat(Qt::PlainText);
-        box.exec();
-    };
-    // Queued: exit() does nothing before exec() has started the loop.
-    const auto quit = [&app](int code) {
-        QMetaObject::invokeMethod(&app, [code] { QCoreApplication::exit(code); }, Qt::QueuedConnection);
-    };
-    auto startUp = startApplication(analytics, showRoot, showError, quit);
-    return app.exec();
+    return runTessaly(app);
 }

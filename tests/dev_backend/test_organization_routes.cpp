@@ -199,6 +199,61 @@ private Q_SLOTS:
         QCOMPARE(image->status, 200);
         QVERIFY(image->body == pngBytes);
         QVERIFY(image->get_header_value("Content-Type") == "image/png");
+
+        const std::string webp = std::string("RIFF\x10\0\0\0WEBPVP8 ", 16) + "pixels";
+        const auto webpRes = b.upload(owner, webp, "logo.webp");
+        QCOMPARE(webpRes->status, 200);
+        const std::string webpUrl = parsed(webpRes)["logoUrl"].get<std::string>();
+        QVERIFY(webpUrl != url);
+        QVERIFY(b.client->Get(webpUrl.substr(prefix.size()).c_str())->get_header_value("Content-Type") == "image/webp");
+    }
+
+    // A next number at or below the last invoice issued under the prefix would number two bills alike.
+    void numberingNeverRewinds()
+    {
+        OrganizationBackend b;
+        const std::string owner = b.token("usr_1", "org_1");
+        long last = 0;
+        {
+            std::lock_guard lock(b.backend->mutex());
+            last = b.backend->store().billsOf("org_1").lastBillSequence("INV-");
+        }
+        QVERIFY(last > 1);
+        const Json profile{{"name", "Sharma General Store"}};
+        Json rewind = profile;
+        rewind["nextInvoiceSequence"] = last;
+        const auto refused = b.patch("/organizations/me", rewind, owner);
+        QCOMPARE(refused->status, 422);
+        QCOMPARE(QString::fromStdString(parsed(refused)["message"].get<std::string>()),
+                 QStringLiteral("Next number must be above %1, the last invoice issued.").arg(last));
+
+        Json forward = profile;
+        forward["nextInvoiceSequence"] = last + 1;
+        QCOMPARE(b.patch("/organizations/me", forward, owner)->status, 200);
+        // Under a prefix nothing was issued with, any number goes.
+        Json fresh = profile;
+        fresh["invoicePrefix"] = "SHOP/";
+        fresh["nextInvoiceSequence"] = 1;
+        QCOMPARE(b.patch("/organizations/me", fresh, owner)->status, 200);
+        // And the prefix then in force is the one judged.
+        QCOMPARE(b.patch("/organizations/me", forward, owner)->status, 200);
+        QCOMPARE(b.patch("/organizations/me", rewind, owner)->status, 200);
+    }
+
+    // Gupta Medicals carries a design name the client does not know and a logo served from here.
+    void seededStoreWithLogo()
+    {
+        OrganizationBackend b;
+        const Json org = parsed(b.get("/organizations/mine", b.token("usr_2")))[0]["organization"];
+        QVERIFY(org["id"] == "org_2");
+        QVERIFY(org["invoiceTheme"] == "retro");
+        const std::string url = org["logoUrl"].get<std::string>();
+        const std::string prefix = "http://127.0.0.1:" + std::to_string(b.backend->port());
+        QVERIFY2(url.rfind(prefix, 0) == 0, url.c_str());
+        const auto image = b.client->Get(url.substr(prefix.size()).c_str());
+        QCOMPARE(image->status, 200);
+        QVERIFY(image->body.rfind("\x89PNG", 0) == 0);
+        QVERIFY(parsed(b.get("/organizations/me", b.token("usr_2", "org_2")))["organization"]["logoUrl"] == url);
     }
 
     // The two failures on demand.

@@ -11,10 +11,16 @@ bool FakeFileDialogs::saveBytes(QWidget *, const QString &suggestedName, const Q
     return true;
 }
 
-std::optional<OpenedFile> FakeFileDialogs::openFile(QWidget *, const QStringList &extensions)
+std::optional<OpenedFile> FakeFileDialogs::openFile(QWidget *, const QStringList &extensions,
+                                                   std::optional<qint64> maxBytes)
 {
     openRequests.append(extensions);
+    openLimits.append(maxBytes);
+    if (fileToOpen && maxBytes && fileToOpen->content.size() > *maxBytes)
+        throw FileTooLargeError(QStringLiteral("The file is larger than allowed."));
     if (!openFailure.isEmpty())
         throw FileError(openFailure);
+    if (fileToOpen)
+        ++filesRead;
     return fileToOpen;
 }

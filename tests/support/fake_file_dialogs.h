@@ -8,7 +8,8 @@
 class FakeFileDialogs : public FileDialogs {
 public:
     bool saveBytes(QWidget *parent, const QString &suggestedName, const QByteArray &bytes) override;
-    std::optional<OpenedFile> openFile(QWidget *parent, const QStringList &extensions) override;
+    std::optional<OpenedFile> openFile(QWidget *parent, const QStringList &extensions,
+                                       std::optional<qint64> maxBytes = std::nullopt) override;
 
     struct Saved {
         QString suggestedName;
@@ -22,8 +23,10 @@ public:
     QList<QString> saveRequests; // every suggested name asked for, saved or not
 
     // Open: the file the user picks, or nothing (cancel); reading it fails with this message
-    // (when set).
+    // (when set). A file above the caller's limit is refused unread, like the native dialog.
     std::optional<OpenedFile> fileToOpen;
     QString openFailure;
     QList<QStringList> openRequests;
+    QList<std::optional<qint64>> openLimits;
+    int filesRead = 0;
 };

@@ -15,6 +15,10 @@ QList<PrinterRef> FakePdfPrintService::printers() const
 std::optional<PrinterRef> FakePdfPrintService::pickPrinter(QWidget *)
 {
     ++pickCount;
+    if (whilePicking)
+        whilePicking();
+    if (!pickFailure.isEmpty())
+        throw PdfError(pickFailure);
     return pickedPrinter;
 }
 

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 // Answers print requests as the test sets up and records them.
 class FakePdfPrintService : public PdfPrintService {
 public:
@@ -32,6 +34,10 @@ public:
     // The chooser's answer (nothing: the user cancels); pickCount counts the times it opened.
     std::optional<PrinterRef> pickedPrinter;
     int pickCount = 0;
+    // Runs while the chooser is open, to look at the screen behind it; then the chooser fails
+    // (PdfError with this message) when set.
+    std::function<void()> whilePicking;
+    QString pickFailure;
     // The answer of both print calls, and a failure (PdfError with this message) when set.
     bool printResult = true;
     QString printFailure;

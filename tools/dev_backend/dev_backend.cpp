@@ -27,7 +27,14 @@
 #include "dev_backend/reports/gst_routes.h"
 #include "dev_backend/reports/financial_report_routes.h"
 #include "dev_backend/reports/summary_report_routes.h"
+#include "dev_backend/reports/gstr3b_routes.h"
+#include "dev_backend/reports/gstr1_routes.h"
+#include "dev_backend/reports/gstr9_routes.h"
 #include "dev_backend/reports/hsn_sac_routes.h"
+#include "dev_backend/reports/stock_report_routes.h"
+#include "dev_backend/reports/register_report_routes.h"
+#include "dev_backend/reports/cash_book_report_routes.h"
+#include "dev_backend/reports/profit_report_routes.h"
 #include "dev_backend/server/dev_control_routes.h"
 #include "dev_backend/server/http_util.h"
 #include "dev_backend/server/route_call.h"
@@ -182,8 +189,15 @@ void DevBackend::registerRoutes()
     registerBarcodeRoutes(routes);
     registerHsnSacRoutes(routes);
     registerGstRoutes(routes);
+    registerStockReportRoutes(routes);
+    registerRegisterReportRoutes(routes);
+    registerCashBookReportRoutes(routes);
+    registerProfitReportRoutes(routes);
     registerSummaryReportRoutes(routes);
     registerFinancialReportRoutes(routes);
+    registerGstr3bRoutes(routes);
+    registerGstr1Routes(routes);
+    registerGstr9Routes(routes);
 }
 
 int DevBackend::start(const std::string &host, int port)

@@ -105,6 +105,7 @@ int main(int argc, char *argv[])
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     devbackend::DemoStore store = devbackend::DemoStore::withDemoData();
+    devbackend::seedGstr1Examples(store, std::chrono::system_clock::now());
     if (busyYear)
         devbackend::seedBusyYear(store, std::chrono::system_clock::now());
     // Three barcodes of the demo shop's products, to type into the bill form as a scanner would.

@@ -32,6 +32,19 @@ ActiveOrganization ActiveOrganization::fromJson(const Json &json)
             PermissionMap::fromJson(jsonObject(json, "permissions"))};
 }
 
+OrganizationInput OrganizationInput::from(const Organization &record)
+{
+    OrganizationInput input;
+    input.name = record.name;
+    input.address = record.address;
+    input.phone = record.phone;
+    input.email = record.email;
+    input.gstin = record.gstin;
+    input.glsEnabled = record.glsEnabled;
+    input.invoiceTheme = record.invoiceTheme;
+    return input;
+}
+
 Json OrganizationInput::toJson() const
 {
     Json json = Json::object();

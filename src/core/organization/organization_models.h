@@ -56,6 +56,10 @@ struct OrganizationInput {
     std::optional<QString> invoicePrefix;
     std::optional<qint64> nextInvoiceSequence;
 
+    // The store's whole profile as it stands (contact texts, GLS switch and invoice design), to
+    // change one part of it without touching the rest; numbering stays unset.
+    static OrganizationInput from(const Organization &record);
+
     // "name" always; the four contact texts only when not empty; the other four whenever set
     // (an empty prefix included).
     Json toJson() const;

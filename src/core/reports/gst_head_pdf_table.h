@@ -18,3 +18,6 @@ struct GstHeadPdfLine {
 // The table of GST heads that the GST report PDFs share: "Head", "Collected", "Paid", "Net"
 // in widths 1.4 : 1.4 : 1.4 : 1.8 across the page, the net as "150.00 (refundable)".
 PdfElement gstHeadPdfTable(const PdfKit &kit, const std::vector<GstHeadPdfLine> &lines);
+// The same table with its own titles over the collected and paid columns.
+PdfElement gstHeadPdfTable(const PdfKit &kit, const std::vector<GstHeadPdfLine> &lines, const QString &collectedTitle,
+                           const QString &paidTitle);

@@ -1,8 +1,16 @@
 #include "core/reports/hsn_sac_report_pdf.h"
 
 #include "core/common/number_format.h"
+#include "core/reports/hsn_sac_pdf_row.h"
 #include "core/reports/report_pdf.h"
 #include "platform/pdf/pdf_elements.h"
+
+QStringList hsnSacPdfHeaders()
+{
+    return {QStringLiteral("HSN/SAC"), QStringLiteral("Qty"),       QStringLiteral("Taxable"),
+            QStringLiteral("CGST"),    QStringLiteral("SGST"),      QStringLiteral("IGST"),
+            QStringLiteral("Cess"),    QStringLiteral("Total Tax"), QStringLiteral("Total Value")};
+}
 
 QByteArray buildHsnSacReportPdf(const HsnSacSummaryReport &report)
 {
@@ -10,11 +18,8 @@ QByteArray buildHsnSacReportPdf(const HsnSacSummaryReport &report)
     const auto amount = [](double value) { return formatDecimal(value, 2); };
     std::vector<QStringList> rows;
     rows.reserve(size_t(report.rows.size()) + 1);
-    for (const HsnSacSummaryRow &row : report.rows) {
-        rows.push_back({row.hsnSacCode.value_or(QStringLiteral("Not set")), amount(row.totalQuantity),
-                        amount(row.taxableAmount), amount(row.cgstAmount), amount(row.sgstAmount),
-                        amount(row.igstAmount), amount(row.cessAmount), amount(row.totalTax), amount(row.totalValue)});
-    }
+    for (const HsnSacSummaryRow &row : report.rows)
+        rows.push_back(hsnSacPdfRow(row));
     rows.push_back({QStringLiteral("Total"), QString(), amount(report.totalTaxableAmount), amount(report.totalCgstAmount),
                     amount(report.totalSgstAmount), amount(report.totalIgstAmount), amount(report.totalCessAmount),
                     amount(report.totalTax), amount(report.totalValue)});
@@ -22,10 +27,7 @@ QByteArray buildHsnSacReportPdf(const HsnSacSummaryReport &report)
     for (int column = 1; column <= 8; ++column)
         numbers.emplace(column, PdfAlignment::centerRight());
     std::vector<PdfElement> content{
-        kit.table({QStringLiteral("HSN/SAC"), QStringLiteral("Qty"), QStringLiteral("Taxable"), QStringLiteral("CGST"),
-                   QStringLiteral("SGST"), QStringLiteral("IGST"), QStringLiteral("Cess"), QStringLiteral("Total Tax"),
-                   QStringLiteral("Total Value")},
-                  rows, numbers),
+        kit.table(hsnSacPdfHeaders(), rows, numbers),
         pdf::gap(24),
         kit.noteCard(QStringLiteral("For accounting/filing reference only -- not a government submission.")),
     };

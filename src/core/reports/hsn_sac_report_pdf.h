@@ -3,8 +3,12 @@
 #include "core/reports/hsn_sac_summary_report.h"
 
 #include <QByteArray>
+#include <QStringList>
 
 // The sales summary by HSN/SAC as an A4 PDF: one table of the rows in the reply's order and a
 // "Total" row of the back-end's totals, then a note that it is for reference only. Fetches
 // nothing; failures (fonts, layout) reach the caller as PdfError.
 QByteArray buildHsnSacReportPdf(const HsnSacSummaryReport &report);
+
+// The HSN/SAC table's headers as the PDFs print them; GSTR-1's PDF prints the same table.
+QStringList hsnSacPdfHeaders();

@@ -1,11 +1,17 @@
 #pragma once
 
 #include <QDate>
+#include <QList>
 
 #include <optional>
 
 // The kinds of period a dated report covers, in the selector's order.
 enum class ReportPeriodType { day, month, year, quarter, financialYear, custom };
+
+// The six types in the order selectors offer them.
+inline const QList<ReportPeriodType> everyReportPeriodType{ReportPeriodType::day,     ReportPeriodType::month,
+                                                           ReportPeriodType::year,    ReportPeriodType::quarter,
+                                                           ReportPeriodType::financialYear, ReportPeriodType::custom};
 
 // Whole business days, first and last included. Report periods are India Standard Time calendar
 // days: the dates the user chose are sent as IST days whatever the PC's own zone.

@@ -110,6 +110,9 @@ TransferFundScreen::TransferFundScreen(const StoreSession &session, QWidget *par
     m_note->lineEdit()->setObjectName(QStringLiteral("noteField"));
     form->addWidget(m_amount);
     form->addWidget(m_note);
+    // Enter in either field submits, as the button does.
+    connect(m_amount->lineEdit(), &QLineEdit::returnPressed, this, &TransferFundScreen::submit);
+    connect(m_note->lineEdit(), &QLineEdit::returnPressed, this, &TransferFundScreen::submit);
     m_sameAccount = createLabel(QStringLiteral("From and To must be different accounts."), theme,
                                 {.role = AppTheme::BodyMedium, .color = TextColor::Error}, m_form);
     m_sameAccount->setObjectName(QStringLiteral("sameAccountError"));
@@ -121,6 +124,10 @@ TransferFundScreen::TransferFundScreen(const StoreSession &session, QWidget *par
     form->addWidget(m_error);
     form->addWidget(m_success);
     form->addSpacing(8);
+    m_viewOnly = createLabel(QStringLiteral("Making a transfer needs manage rights on Bank & Cash."), theme,
+                             {.role = AppTheme::BodyMedium, .color = TextColor::Muted}, m_form);
+    m_viewOnly->setObjectName(QStringLiteral("transferNeedsManage"));
+    form->addWidget(m_viewOnly);
     m_transfer = new BusyButton(QStringLiteral("Transfer"), Qt::white, m_form);
     m_transfer->setObjectName(QStringLiteral("transferSubmit"));
     connect(m_transfer, &QPushButton::clicked, this, &TransferFundScreen::submit);
@@ -214,7 +221,14 @@ void TransferFundScreen::refresh()
     m_success->setText(m_successText.value_or(QString()));
     m_success->setVisible(m_successText.has_value());
     // A press while the accounts reload would have nothing sure to send.
-    m_transfer->setAllowed(canManage() && !m_controller->isLoading());
+    const bool manages = canManage();
+    m_transfer->setAllowed(manages && !m_controller->isLoading());
+    // A member who may only look sees the form as it stands, and why it does not move.
+    m_from->setEnabled(manages);
+    m_to->setEnabled(manages);
+    m_amount->lineEdit()->setReadOnly(!manages);
+    m_note->lineEdit()->setReadOnly(!manages);
+    m_viewOnly->setVisible(!manages);
 
     QList<AccountTransaction> transfers;
     for (const AccountTransaction &t : m_controller->transactions()) {

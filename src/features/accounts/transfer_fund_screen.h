@@ -62,6 +62,7 @@ private:
     QLabel *m_sameAccount;
     QLabel *m_error;
     QLabel *m_success;
+    QLabel *m_viewOnly;
     BusyButton *m_transfer;
     SubmitGuard *m_guard;
     QLabel *m_noTransfers;

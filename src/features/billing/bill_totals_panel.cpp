@@ -60,15 +60,11 @@ void BillTotalsPanel::showState(const BillingController &controller)
     if (m_shownRevision == controller.rowsRevision())
         return;
     m_shownRevision = controller.rowsRevision();
-    while (QLayoutItem *item = m_rows->takeAt(0)) {
-        if (QWidget *widget = item->widget())
-            delete widget;
-        delete item;
-    }
-    addRow(QStringLiteral("Subtotal"), preview->subtotal, false);
+    QList<Entry> entries;
+    entries.append({QStringLiteral("Subtotal"), preview->subtotal});
     if (preview->billDiscountAmount > 0)
-        addRow(QStringLiteral("Bill discount"), -preview->billDiscountAmount, false);
-    addRow(QStringLiteral("Taxable amount"), preview->taxableAmount, false);
+        entries.append({QStringLiteral("Bill discount"), -preview->billDiscountAmount});
+    entries.append({QStringLiteral("Taxable amount"), preview->taxableAmount});
     const std::pair<const char *, double> taxes[] = {{"CGST", preview->cgstAmount},
                                                      {"SGST", preview->sgstAmount},
                                                      {"IGST", preview->igstAmount},
@@ -76,20 +72,52 @@ void BillTotalsPanel::showState(const BillingController &controller)
                                                      {"GLS", preview->glsAmount}};
     for (const auto &[label, amount] : taxes) {
         if (amount > 0)
-            addRow(QString::fromLatin1(label), amount, false);
+            entries.append({QString::fromLatin1(label), amount});
     }
     if (const double roundOff = controller.previewRoundOff(); roundOff != 0)
-        addRow(QStringLiteral("Round off"), roundOff, false);
-    auto *divider = new QFrame(m_box);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFrameShadow(QFrame::Plain);
-    m_rows->addWidget(divider);
-    addRow(QStringLiteral("Grand total"), preview->grandTotal, true);
+        entries.append({QStringLiteral("Round off"), roundOff});
+    entries.append({grandTotalLabel(), preview->grandTotal});
     if (preview->dueAmount > 0)
-        addRow(QStringLiteral("Due"), preview->dueAmount, false);
+        entries.append({QStringLiteral("Due"), preview->dueAmount});
+    showEntries(entries);
 }
 
-void BillTotalsPanel::addRow(const QString &label, double amount, bool emphasised)
+QString BillTotalsPanel::grandTotalLabel()
+{
+    return QStringLiteral("Grand total");
+}
+
+void BillTotalsPanel::showEntries(const QList<Entry> &entries)
+{
+    QStringList labels;
+    for (const Entry &entry : entries)
+        labels << entry.label;
+    // The same rows as shown: only their amounts change, and nothing around them is laid out again.
+    if (labels == m_shownLabels) {
+        for (qsizetype i = 0; i < entries.size(); ++i)
+            m_amounts[i]->setText(formatMoney(entries[i].amount));
+        return;
+    }
+    while (QLayoutItem *item = m_rows->takeAt(0)) {
+        if (QWidget *widget = item->widget())
+            delete widget;
+        delete item;
+    }
+    m_amounts.clear();
+    m_shownLabels = labels;
+    for (const Entry &entry : entries) {
+        const bool grandTotal = entry.label == grandTotalLabel();
+        if (grandTotal) {
+            auto *divider = new QFrame(m_box);
+            divider->setFrameShape(QFrame::HLine);
+            divider->setFrameShadow(QFrame::Plain);
+            m_rows->addWidget(divider);
+        }
+        m_amounts << addRow(entry.label, entry.amount, grandTotal);
+    }
+}
+
+QLabel *BillTotalsPanel::addRow(const QString &label, double amount, bool emphasised)
 {
     const AppTheme::TextRole role = emphasised ? AppTheme::TitleMedium : AppTheme::BodyMedium;
     auto *row = new QWidget(m_box);
@@ -104,6 +132,7 @@ void BillTotalsPanel::addRow(const QString &label, double amount, bool emphasise
     value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     layout->addWidget(value);
     m_rows->addWidget(row);
+    return value;
 }
 
 QStringList BillTotalsPanel::rowTexts() const

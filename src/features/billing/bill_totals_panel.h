@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QStringList>
 #include <QWidget>
 
 class AppTheme;
@@ -24,7 +26,15 @@ public:
     bool isRefreshing() const;
 
 private:
-    void addRow(const QString &label, double amount, bool emphasised);
+    struct Entry {
+        QString label;
+        double amount;
+    };
+
+    static QString grandTotalLabel();
+    void showEntries(const QList<Entry> &entries);
+    // Answers the row's amount label.
+    QLabel *addRow(const QString &label, double amount, bool emphasised);
 
     const AppTheme &m_theme;
     QLabel *m_estimate = nullptr;
@@ -32,4 +42,6 @@ private:
     QVBoxLayout *m_rows = nullptr;
     QProgressBar *m_refreshing = nullptr;
     int m_shownRevision = -1;
+    QStringList m_shownLabels; // of the rows in the box, in order
+    QList<QLabel *> m_amounts; // of the rows in the box, in order
 };

@@ -1,6 +1,7 @@
 #include "features/marketing/marketing_banner_dialog.h"
 
 #include "core/api/http_client.h"
+#include "core/api/web_image.h"
 #include "core/auth/auth_controller.h"
 #include "ui/layout/circular_progress_indicator.h"
 #include "ui/theme/app_icons.h"
@@ -147,20 +148,7 @@ void MarketingBannerDialog::handleTap()
 QCoro::Task<> MarketingBannerDialog::loadPicture(QString imageUrl)
 {
     QPointer guard(this);
-    QImage image;
-    try {
-        const QUrl url = webLinkUrl(imageUrl);
-        if (!url.isEmpty()) {
-            const std::shared_ptr<HttpClient> http = m_http;
-            HttpRequest request;
-            request.method = QByteArrayLiteral("GET");
-            request.url = url;
-            const HttpResponse response = co_await http->send(std::move(request));
-            if (response.statusCode >= 200 && response.statusCode < 300)
-                image.loadFromData(response.body);
-        }
-    } catch (...) {
-    }
+    const QImage image = co_await fetchWebImage(m_http, imageUrl);
     if (!guard)
         co_return;
     m_picture = image;

@@ -1,6 +1,7 @@
 #include "features/more/account_menu_screen.h"
 
 #include "core/auth/auth_controller.h"
+#include "ui/widgets/arrow_key_column.h"
 #include "ui/widgets/literal_text.h"
 #include "ui/widgets/scrollable_page.h"
 #include "ui/layout/store_list_tile.h"
@@ -99,6 +100,7 @@ void AccountMenuScreen::rebuild()
     storeRows->setContentsMargins(0, 0, 0, 0);
     storeRows->setSpacing(4);
     const QString activeId = controller.organization() ? controller.organization()->id : QString();
+    QList<QWidget *> tiles;
     for (const OrganizationMembership &membership : controller.memberships()) {
         const QString id = membership.organization.id;
         auto *tile = new StoreListTile(membership, id == activeId, theme, stores);
@@ -109,7 +111,9 @@ void AccountMenuScreen::rebuild()
             (void)m_controller->selectOrganization(id);
         });
         storeRows->addWidget(tile);
+        tiles.append(tile);
     }
+    (new ArrowKeyColumn(stores))->setRows(tiles);
     storeRows->addSpacing(4);
     QPushButton *create = outlinedButton(QStringLiteral("add"), QStringLiteral("Create a new store"),
                                          QStringLiteral("createStoreButton"), stores);

@@ -4,6 +4,7 @@
 #include "core/common/input_limits.h"
 #include "ui/widgets/label_factory.h"
 #include "ui/widgets/scrollable_page.h"
+#include "core/organization/invoice_numbering.h"
 #include "core/organization/organization_controller.h"
 #include "ui/shell/organization_scope.h"
 #include "ui/theme/app_icons.h"
@@ -15,32 +16,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
 
 constexpr int shopColumnWidth = 480;
-constexpr int maxPrefixLength = 15;
-
 const QString nameRequired = QStringLiteral("Enter your shop name");
-const QString prefixTooLong = QStringLiteral("Keep it to 15 characters or fewer");
-const QString prefixCharacters = QStringLiteral("Letters, numbers, \"-\", \"_\", and \"/\" only");
-const QString numberInvalid = QStringLiteral("Enter a whole number, 1 or higher");
-
-// A whole number of 1 or more in ASCII digits that fits in 64 bits, or none.
-std::optional<qint64> startingNumber(const QString &text)
-{
-    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
-    if (!digits.match(text).hasMatch())
-        return std::nullopt;
-    bool ok = false;
-    const qint64 value = text.toLongLong(&ok);
-    if (!ok || value < 1)
-        return std::nullopt;
-    return value;
-}
 
 QLabel *text(const QString &content, const AppTheme &theme, AppTheme::TextRole role, QWidget *parent)
 {
@@ -172,18 +154,12 @@ bool CreateShopScreen::validate()
     m_name->setErrorText(nameProblem.value_or(QString()));
 
     // Judged as typed, untrimmed: a space is not allowed.
-    static const QRegularExpression prefixAllowed(QStringLiteral("^[A-Za-z0-9_/-]*$"));
-    const QString prefix = m_prefix->text();
-    QString prefixError;
-    if (prefix.size() > maxPrefixLength)
-        prefixError = prefixTooLong;
-    else if (!prefixAllowed.match(prefix).hasMatch())
-        prefixError = prefixCharacters;
+    const QString prefixError = InvoiceNumbering::prefixFault(m_prefix->text()).value_or(QString());
     m_prefix->setErrorText(prefixError);
 
     const QString number = m_startingNumber->text().trimmed();
-    const bool numberOk = number.isEmpty() || startingNumber(number).has_value();
-    m_startingNumber->setErrorText(numberOk ? QString() : numberInvalid);
+    const bool numberOk = number.isEmpty() || InvoiceNumbering::readSequence(number).has_value();
+    m_startingNumber->setErrorText(numberOk ? QString() : InvoiceNumbering::numberInvalid);
 
     return !nameProblem && prefixError.isEmpty() && numberOk;
 }
@@ -212,7 +188,7 @@ QCoro::Task<> CreateShopScreen::create()
         input.invoicePrefix = prefix;
     const QString number = m_startingNumber->text().trimmed();
     if (!number.isEmpty())
-        input.nextInvoiceSequence = startingNumber(number);
+        input.nextInvoiceSequence = InvoiceNumbering::readSequence(number);
 
     QPointer<CreateShopScreen> guard(this);
     bool created = false;

@@ -1,5 +1,6 @@
 #include "features/organization/store_picker_screen.h"
 
+#include "ui/widgets/arrow_key_column.h"
 #include "ui/widgets/label_factory.h"
 #include "ui/widgets/scrollable_page.h"
 #include "ui/layout/store_avatar.h"
@@ -11,7 +12,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
+#include <QAbstractButton>
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -36,8 +37,9 @@ QPixmap avatarPixmap(const QString &letter, const QFont &font)
     return letterAvatar(letter, 40, avatarFill, avatarLetter, font);
 }
 
-// The picker's row: a bordered card with the avatar, the name over the role, and a chevron.
-class StoreTile : public QWidget {
+// The picker's row: a bordered card with the avatar, the name over the role, and a chevron; a
+// button named by the store and its role.
+class StoreTile : public QAbstractButton {
 public:
     StoreTile(const OrganizationMembership &membership, bool busy, const AppTheme &theme,
               std::function<void()> onTap)
@@ -48,6 +50,12 @@ public:
         , m_focus(theme.colors().primary)
     {
         setObjectName(QStringLiteral("storeTile"));
+        setAccessibleName(membership.organization.name);
+        setAccessibleDescription(roleLabel(membership.role));
+        connect(this, &QAbstractButton::clicked, this, [this] {
+            if (!m_busy)
+                m_onTap();
+        });
         setFocusPolicy(busy ? Qt::NoFocus : Qt::StrongFocus);
         setCursor(busy ? Qt::ArrowCursor : Qt::PointingHandCursor);
         auto *row = new QHBoxLayout(this);
@@ -96,20 +104,14 @@ protected:
         p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
     }
 
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && !m_busy)
-            m_onTap();
-    }
-
     void keyPressEvent(QKeyEvent *event) override
     {
-        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space)
-            && !m_busy) {
-            m_onTap();
+        // Space is the button's own; Enter presses it too.
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+            click();
             return;
         }
-        QWidget::keyPressEvent(event);
+        QAbstractButton::keyPressEvent(event);
     }
 
 private:
@@ -164,6 +166,7 @@ StorePickerScreen::StorePickerScreen(OrganizationController &controller, const A
     });
     layout->addWidget(m_create);
 
+    m_arrows = new ArrowKeyColumn(this);
     connect(&m_controller, &OrganizationController::changed, this, &StorePickerScreen::refresh);
     refresh();
 }
@@ -176,13 +179,17 @@ void StorePickerScreen::refresh()
         delete item;
     }
     const bool busy = m_controller.isBusy();
+    QList<QWidget *> tiles;
     for (const OrganizationMembership &membership : m_controller.memberships()) {
         const QString id = membership.organization.id;
-        m_rows->addWidget(new StoreTile(membership, busy, m_theme, [this, id] {
+        auto *tile = new StoreTile(membership, busy, m_theme, [this, id] {
             if (!m_controller.isBusy())
                 (void)m_controller.selectOrganization(id);
-        }));
+        });
+        m_rows->addWidget(tile);
+        tiles.append(tile);
     }
+    m_arrows->setRows(tiles);
     const std::optional<QString> &error = m_controller.errorMessage();
     m_error->setText(error.value_or(QString()));
     m_error->setVisible(error.has_value());

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class ArrowKeyColumn;
 class OrganizationController;
 class QLabel;
 class QPushButton;
@@ -22,6 +23,7 @@ private:
     OrganizationController &m_controller;
     const AppTheme m_theme;
     QVBoxLayout *m_rows = nullptr;
+    ArrowKeyColumn *m_arrows = nullptr;
     QLabel *m_error = nullptr;
     QPushButton *m_create = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "core/reports/gst_report_pdf_builder.h"
 #include "features/invoice/invoice_pages.h"
 #include "features/purchases/purchases_pages.h"
+#include "features/reports/gst_head_report_row.h"
 #include "features/reports/report_table.h"
 
 #include <QFrame>
@@ -15,19 +16,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QList<ReportPeriodType> gstReportPeriodTypes{ReportPeriodType::day,     ReportPeriodType::month,
-                                                   ReportPeriodType::year,    ReportPeriodType::quarter,
-                                                   ReportPeriodType::financialYear, ReportPeriodType::custom};
-
-ReportRow gstHeadRow(const QString &label, const GstHeadSummary &head, bool bold = false)
-{
-    const TextColor netColor = isRefundableNet(head.netPayable) ? TextColor::Primary : TextColor::Error;
-    return {{label, TextColor::Role, bold},
-            {formatMoney(head.collected), TextColor::Role, bold},
-            {formatMoney(head.paid), TextColor::Role, bold},
-            {formatNetPayable(head.netPayable), netColor, true}};
-}
 
 ReportTable *gstRateTable(const AppTheme &theme, const QString &name, const QString &accessibleName, QWidget *parent)
 {
@@ -74,7 +62,7 @@ QLabel *gstReportText(const AppTheme &theme, const QString &text, AppTheme::Text
 
 GstReportScreen::GstReportScreen(const StoreSession &session, QWidget *parent)
     : ReportScreenFrame(session,
-                        {.allowedTypes = gstReportPeriodTypes,
+                        {.allowedTypes = everyReportPeriodType,
                          .fileStem = QStringLiteral("basic-gst-report"),
                          .loadFailureText = QStringLiteral("Failed to load the GST report.")},
                         parent)
@@ -186,11 +174,11 @@ void GstReportScreen::refreshBody()
     const std::optional<GstReport> &report = gstController()->report();
     if (!report)
         return;
-    m_summary->setRows({gstHeadRow(QStringLiteral("CGST"), report->cgst),
-                        gstHeadRow(QStringLiteral("SGST"), report->sgst),
-                        gstHeadRow(QStringLiteral("IGST"), report->igst),
-                        gstHeadRow(QStringLiteral("Cess"), report->cess),
-                        gstHeadRow(QStringLiteral("Total"), report->total, true)});
+    m_summary->setRows({gstHeadReportRow(QStringLiteral("CGST"), report->cgst),
+                        gstHeadReportRow(QStringLiteral("SGST"), report->sgst),
+                        gstHeadReportRow(QStringLiteral("IGST"), report->igst),
+                        gstHeadReportRow(QStringLiteral("Cess"), report->cess),
+                        gstHeadReportRow(QStringLiteral("Total"), report->total, true)});
     m_salesRates->setRows(gstRateRows(report->sales.byRate));
     m_purchaseRates->setRows(gstRateRows(report->purchases.byRate));
 

@@ -3,33 +3,12 @@
 #include "core/common/number_format.h"
 #include "core/reports/hsn_sac_report_controller.h"
 #include "core/reports/hsn_sac_report_pdf.h"
+#include "features/reports/hsn_sac_table_rows.h"
 #include "features/reports/report_note_box.h"
-#include "features/reports/report_stat_tile.h"
+#include "features/reports/report_summary_card.h"
 #include "features/reports/report_table.h"
-#include "platform/ui/flow_layout.h"
 
 #include <QVBoxLayout>
-
-namespace {
-
-const QList<ReportPeriodType> everyReportPeriodType{ReportPeriodType::day,     ReportPeriodType::month,
-                                                    ReportPeriodType::year,    ReportPeriodType::quarter,
-                                                    ReportPeriodType::financialYear, ReportPeriodType::custom};
-
-// A rounded box with a thin border round a widget.
-QWidget *hsnSummaryBox(const AppTheme &theme, QWidget *child)
-{
-    auto *box = new QFrame;
-    box->setObjectName(QStringLiteral("hsnSummaryBox"));
-    box->setStyleSheet(QStringLiteral("#hsnSummaryBox { background: %1; border: 1px solid %2; border-radius: 12px; }")
-                           .arg(theme.colors().surface.name(), theme.colors().outlineVariant.name()));
-    auto *layout = new QVBoxLayout(box);
-    layout->setContentsMargins(16, 16, 16, 16);
-    layout->addWidget(child);
-    return box;
-}
-
-} // namespace
 
 HsnSacReportScreen::HsnSacReportScreen(const StoreSession &session, QWidget *parent)
     : ReportScreenFrame(session,
@@ -44,6 +23,11 @@ HsnSacReportScreen::HsnSacReportScreen(const StoreSession &session, QWidget *par
 HsnSacReportController *HsnSacReportScreen::hsnController() const
 {
     return static_cast<HsnSacReportController *>(controller());
+}
+
+const QList<ReportStatTile *> &HsnSacReportScreen::totals() const
+{
+    return m_totals->tiles();
 }
 
 ReportController *HsnSacReportScreen::makeController(ApiClient api, AuthController &auth, Clock &clock)
@@ -66,29 +50,14 @@ QWidget *HsnSacReportScreen::buildBody(const AppTheme &theme)
     m_hint->setObjectName(QStringLiteral("hsnNotSetHint"));
     column->addWidget(m_hint);
 
-    auto *totals = new QWidget;
-    auto *totalsFlow = new FlowLayout(totals, 32, 12);
-    totalsFlow->setContentsMargins(0, 0, 0, 0);
-    const QList<std::pair<QString, bool>> tiles{{QStringLiteral("Taxable value"), false},
-                                                {QStringLiteral("Total tax"), false},
-                                                {QStringLiteral("Total value"), true}};
-    for (const auto &[label, emphasised] : tiles) {
-        auto *tile = new ReportStatTile(theme, label, emphasised, totals);
-        totalsFlow->addWidget(tile);
-        m_totals << tile;
-    }
-    column->addWidget(hsnSummaryBox(theme, totals));
+    m_totals = new ReportSummaryCard(theme,
+                                     {{QStringLiteral("Taxable value"), false},
+                                      {QStringLiteral("Total tax"), false},
+                                      {QStringLiteral("Total value"), true}},
+                                     body);
+    column->addWidget(m_totals);
 
-    m_table = new ReportTable(theme,
-                              {{QStringLiteral("HSN/SAC")},
-                               {QStringLiteral("Qty"), true},
-                               {QStringLiteral("Taxable Value"), true},
-                               {QStringLiteral("CGST"), true},
-                               {QStringLiteral("SGST"), true},
-                               {QStringLiteral("IGST"), true},
-                               {QStringLiteral("Cess"), true},
-                               {QStringLiteral("Total Tax"), true},
-                               {QStringLiteral("Total Value"), true}},
+    m_table = new ReportTable(theme, hsnSacTableColumns(QStringLiteral("Taxable Value")),
                               QStringLiteral("No sales in this period."), body);
     m_table->setObjectName(QStringLiteral("hsnTable"));
     column->addWidget(m_table);
@@ -101,19 +70,9 @@ void HsnSacReportScreen::refreshBody()
     if (!report)
         return;
     m_hint->setVisible(report->hasRowWithoutCode());
-    m_totals.at(0)->setValue(formatMoney(report->totalTaxableAmount));
-    m_totals.at(1)->setValue(formatMoney(report->totalTax));
-    m_totals.at(2)->setValue(formatMoney(report->totalValue));
-    QList<ReportRow> rows;
-    rows.reserve(report->rows.size());
-    for (const HsnSacSummaryRow &row : report->rows) {
-        const ReportCell code = row.hsnSacCode ? ReportCell{*row.hsnSacCode}
-                                               : ReportCell{QStringLiteral("Not set"), TextColor::Error};
-        rows.append({code, {formatQuantity(row.totalQuantity)}, {formatMoney(row.taxableAmount)},
-                     {formatMoney(row.cgstAmount)}, {formatMoney(row.sgstAmount)}, {formatMoney(row.igstAmount)},
-                     {formatMoney(row.cessAmount)}, {formatMoney(row.totalTax)}, {formatMoney(row.totalValue)}});
-    }
-    m_table->setRows(std::move(rows));
+    m_totals->setValues({formatMoney(report->totalTaxableAmount), formatMoney(report->totalTax),
+                         formatMoney(report->totalValue)});
+    m_table->setRows(hsnSacTableRows(report->rows));
 }
 
 std::function<QByteArray()> HsnSacReportScreen::pdfBuild() const

@@ -7,6 +7,7 @@
 class HsnSacReportController;
 class ReportNoteBox;
 class ReportStatTile;
+class ReportSummaryCard;
 class ReportTable;
 
 // The sales summary by HSN/SAC: a warning while some sales carry no code, the period's taxable
@@ -19,7 +20,7 @@ public:
     HsnSacReportController *hsnController() const;
     ReportTable *table() const { return m_table; }
     ReportNoteBox *notSetHint() const { return m_hint; }
-    const QList<ReportStatTile *> &totals() const { return m_totals; }
+    const QList<ReportStatTile *> &totals() const;
 
 protected:
     ReportController *makeController(ApiClient api, AuthController &auth, Clock &clock) override;
@@ -30,6 +31,6 @@ protected:
 
 private:
     ReportNoteBox *m_hint = nullptr;
-    QList<ReportStatTile *> m_totals;
+    ReportSummaryCard *m_totals = nullptr;
     ReportTable *m_table = nullptr;
 };

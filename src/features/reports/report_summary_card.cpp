@@ -4,34 +4,33 @@
 #include "platform/ui/flow_layout.h"
 #include "ui/theme/app_theme.h"
 
-#include <QPainter>
+#include <QStringList>
+#include <QVBoxLayout>
 
-ReportSummaryCard::ReportSummaryCard(const AppTheme &theme, QWidget *parent)
-    : QWidget(parent)
-    , m_theme(theme)
-    , m_tiles(new FlowLayout(this, 32, 8))
+ReportSummaryCard::ReportSummaryCard(const AppTheme &theme, const QList<std::pair<QString, bool>> &tiles,
+                                     QWidget *parent)
+    : QFrame(parent)
 {
-    const AppColorScheme &colors = theme.colors();
-    m_fill = colors.surface;
-    m_border = colors.outlineVariant.isValid() ? colors.outlineVariant : colors.onBackground;
-    m_tiles->setContentsMargins(16, 16, 16, 16);
-    setAccessibleName(QStringLiteral("Summary"));
+    setObjectName(QStringLiteral("reportSummaryCard"));
+    setStyleSheet(QStringLiteral("#reportSummaryCard { background: %1; border: 1px solid %2; border-radius: 12px; }")
+                      .arg(theme.colors().surface.name(), theme.colors().outlineVariant.name()));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 16, 16, 16);
+    auto *row = new QWidget(this);
+    auto *flow = new FlowLayout(row, 32, 12);
+    flow->setContentsMargins(0, 0, 0, 0);
+    for (const auto &[label, emphasised] : tiles) {
+        auto *tile = new ReportStatTile(theme, label, emphasised, row);
+        flow->addWidget(tile);
+        m_tiles << tile;
+    }
+    layout->addWidget(row);
 }
 
-ReportStatTile *ReportSummaryCard::addStat(const QString &label, bool emphasised)
+void ReportSummaryCard::setValues(const QStringList &values)
 {
-    auto *tile = new ReportStatTile(m_theme, label, emphasised, this);
-    m_tiles->addWidget(tile);
-    return tile;
-}
-
-void ReportSummaryCard::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(m_border, 1));
-    painter.setBrush(m_fill);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+    for (qsizetype i = 0; i < m_tiles.size() && i < values.size(); ++i)
+        m_tiles.at(i)->setValue(values.at(i));
 }
 
 #include "moc_report_summary_card.cpp"

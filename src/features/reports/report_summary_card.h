@@ -1,28 +1,26 @@
 #pragma once
 
-#include <QColor>
-#include <QWidget>
+#include <QFrame>
+#include <QList>
+#include <QString>
+
+#include <utility>
 
 class AppTheme;
-class FlowLayout;
 class ReportStatTile;
 
-// A report's totals in a rounded card: stat tiles side by side, wrapping onto further lines
-// when the card is narrow.
-class ReportSummaryCard : public QWidget {
+// A report's totals: stat tiles in a bordered card, in a row that wraps when the window is
+// narrow.
+class ReportSummaryCard : public QFrame {
     Q_OBJECT
 public:
-    explicit ReportSummaryCard(const AppTheme &theme, QWidget *parent = nullptr);
+    // One tile per label, in order; an emphasised tile shows its value larger, in the primary colour.
+    ReportSummaryCard(const AppTheme &theme, const QList<std::pair<QString, bool>> &tiles, QWidget *parent = nullptr);
 
-    // A tile at the end of the row; the card owns it.
-    ReportStatTile *addStat(const QString &label, bool emphasised = false);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
+    const QList<ReportStatTile *> &tiles() const { return m_tiles; }
+    // The tiles' values, already formatted, in the tiles' order.
+    void setValues(const QStringList &values);
 
 private:
-    const AppTheme &m_theme;
-    FlowLayout *m_tiles;
-    QColor m_fill;
-    QColor m_border;
+    QList<ReportStatTile *> m_tiles;
 };

@@ -8,3 +8,12 @@ QWidget *makeHsnSacReportScreen(const StoreSession &session);
 
 // The Basic GST report section.
 QWidget *makeGstReportScreen(const StoreSession &session);
+
+// The GSTR-3B summary return section.
+QWidget *makeGstr3bReportScreen(const StoreSession &session);
+
+// The GSTR-1 section.
+QWidget *makeGstr1ReportScreen(const StoreSession &session);
+
+// The GSTR-9 annual return section.
+QWidget *makeGstr9ReportScreen(const StoreSession &session);

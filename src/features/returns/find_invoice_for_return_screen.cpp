@@ -27,6 +27,8 @@
 #include <QStandardItemModel>
 #include <QVBoxLayout>
 
+#include <utility>
+
 FindInvoiceForReturnScreen::FindInvoiceForReturnScreen(const StoreSession &session, QWidget *parent)
     : QWidget(parent)
     , m_session(session)
@@ -63,7 +65,19 @@ void FindInvoiceForReturnScreen::initialize()
     m_search = new SearchField(theme, QStringLiteral("Search by invoice number, customer name, or date"), QStringLiteral("invoiceSearchField"), page);
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) {
         m_pendingQuery = text;
+        m_openSingleMatch = false;
         m_debounce->restart();
+    });
+    // Enter opens the only match; typed ahead of the search, it searches at once and opens the
+    // only match that comes back.
+    connect(m_search, &QLineEdit::returnPressed, this, [this] {
+        if (m_searching || m_debounce->isPending()) {
+            m_debounce->cancel();
+            m_openSingleMatch = true;
+            (void)search(m_search->text());
+        } else if (m_results.size() == 1 && !m_error) {
+            (void)openReturn(0);
+        }
     });
     column->addWidget(m_search);
     m_spinner = new CircularProgressIndicator(theme.colors().primary, m_search);
@@ -131,6 +145,8 @@ QCoro::Task<> FindInvoiceForReturnScreen::search(QString text)
     }
     m_searching = false;
     refresh();
+    if (std::exchange(m_openSingleMatch, false) && !m_error && m_results.size() == 1)
+        (void)openReturn(0);
 }
 
 QCoro::Task<> FindInvoiceForReturnScreen::openReturn(int row)

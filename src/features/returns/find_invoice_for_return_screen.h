@@ -51,6 +51,8 @@ private:
     QList<Bill> m_results;
     PaymentAccountChoices *m_accounts = nullptr;
     bool m_searching = false;
+    // Enter came before the results: open them when they are one invoice.
+    bool m_openSingleMatch = false;
     std::optional<QString> m_error;
 
     Debouncer *m_debounce = nullptr;

@@ -5,6 +5,7 @@
 #include "core/auth/auth_controller.h"
 #include "core/common/debouncer.h"
 #include "core/session/store_session.h"
+#include "ui/widgets/arrow_key_column.h"
 #include "ui/widgets/label_factory.h"
 #include "ui/widgets/scrollable_page.h"
 #include "ui/layout/circular_progress_indicator.h"
@@ -98,6 +99,9 @@ GlobalSearchDelegate::GlobalSearchDelegate(const StoreSession &session, SearchHi
     m_listLayout->setSpacing(0);
     m_body->addWidget(listPage);
 
+    m_arrows = new ArrowKeyColumn(this);
+    m_arrows->setEntry(m_field);
+
     connect(back, &QToolButton::clicked, this, [this] { Navigator::popRoute(this); });
     connect(m_clear, &QToolButton::clicked, m_field, &QLineEdit::clear);
     connect(m_field, &QLineEdit::textChanged, this, &GlobalSearchDelegate::textChanged);
@@ -183,6 +187,7 @@ void GlobalSearchDelegate::showResults(const SearchResults &results)
     addSection(QStringLiteral("Bills"), results.bills, QStringLiteral("receipt"));
     addSection(QStringLiteral("Quotations"), results.quotations, QStringLiteral("request_quote"));
     m_listLayout->addStretch(1);
+    m_arrows->setRows(m_list->findChildren<QWidget *>(QStringLiteral("searchHit"), Qt::FindDirectChildrenOnly));
     m_state = BodyState::Results;
     m_body->setCurrentIndex(2);
 }

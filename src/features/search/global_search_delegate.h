@@ -10,6 +10,7 @@
 
 #include <qcorotask.h>
 
+class ArrowKeyColumn;
 class AuthController;
 class Debouncer;
 class QLabel;
@@ -63,4 +64,5 @@ private:
     QWidget *m_spinner;
     QWidget *m_list;
     QVBoxLayout *m_listLayout;
+    ArrowKeyColumn *m_arrows;
 };

@@ -139,7 +139,12 @@ QWidget *PurchaseCartForm::buildSupplierCard(const StoreSession &session, QWidge
     layout->setSpacing(16);
     m_supplierPicker = new SupplierPickerField(
         session, QStringLiteral("Supplier"),
-        [this](const std::optional<Party> &supplier) { m_cart.setSupplier(supplier); },
+        [this](const std::optional<Party> &supplier) {
+            m_cart.setSupplier(supplier);
+            // After a pick the next thing to type is a product.
+            if (supplier)
+                m_search->setFocus(Qt::OtherFocusReason);
+        },
         [this](const QString &text) { m_cart.setSupplierName(text); }, content);
     layout->addWidget(m_supplierPicker);
     m_phone = new SyncedTextField(theme, QStringLiteral("Supplier phone (optional)"), QString(), content);
@@ -330,10 +335,16 @@ void PurchaseCartForm::refresh()
         if (!m_cart.supplier() && !m_cart.supplierName().isEmpty())
             m_supplierPicker->setQueryText(m_cart.supplierName());
     }
-    if (m_supplierPicker->selected() != m_cart.supplier())
+    if (m_supplierPicker->selected() != m_cart.supplier()) {
+        // A pick (or its clearing) owns the phone and GSTIN: they change at once, whichever field
+        // the picker's closing hands the focus to.
         m_supplierPicker->setSelected(m_cart.supplier());
-    m_phone->setValue(m_cart.supplierPhone());
-    m_gstin->setValue(m_cart.supplierGstin().value_or(QString()));
+        m_phone->replaceValue(m_cart.supplierPhone());
+        m_gstin->replaceValue(m_cart.supplierGstin().value_or(QString()));
+    } else {
+        m_phone->setValue(m_cart.supplierPhone());
+        m_gstin->setValue(m_cart.supplierGstin().value_or(QString()));
+    }
     refreshSearch();
     refreshCart();
     m_totals->setFigures(m_cart.preview(), m_cart.estimatedGrandTotal(), m_cart.isPreviewLoading());

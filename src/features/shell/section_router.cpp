@@ -16,6 +16,7 @@
 #include "features/quotations/quotations_pages.h"
 #include "features/reports/reports_pages.h"
 #include "features/returns/returns_pages.h"
+#include "features/settings/settings_pages.h"
 #include "features/shell/section_stand_in.h"
 #include "features/suppliers/suppliers_pages.h"
 #include "features/team/team_pages.h"
@@ -91,12 +92,12 @@ const std::map<NavSection, Factory> &SectionRouter::screens()
         {S::reportsSalePurchaseByCategoryItem, standIn("The sale and purchase by category and item report")},
         {S::reportsGst, withoutNavigation(makeGstReportScreen)},
         {S::reportsHsnSac, withoutNavigation(makeHsnSacReportScreen)},
-        {S::reportsGstr1, standIn("The GSTR-1 return")},
+        {S::reportsGstr1, withoutNavigation(makeGstr1ReportScreen)},
         {S::reportsGstr2, standIn("The GSTR-2 return")},
-        {S::reportsGstr3b, standIn("The GSTR-3B return")},
-        {S::reportsGstr9, standIn("The GSTR-9 return")},
+        {S::reportsGstr3b, withoutNavigation(makeGstr3bReportScreen)},
+        {S::reportsGstr9, withoutNavigation(makeGstr9ReportScreen)},
         {S::team, withoutNavigation(makeTeamScreen)},
-        {S::settings, standIn("The settings page")},
+        {S::settings, withoutNavigation(makeSettingsScreen)},
         {S::more, makeAccountMenuScreen},
     };
     return table;

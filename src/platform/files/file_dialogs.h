@@ -22,6 +22,12 @@ public:
     using AppError::AppError;
 };
 
+// The picked file is larger than the caller allows; nothing of it was read.
+class FileTooLargeError : public FileError {
+public:
+    using FileError::FileError;
+};
+
 // The platform's open-file and save-file dialogs.
 class FileDialogs {
 public:
@@ -32,6 +38,8 @@ public:
     virtual bool saveBytes(QWidget *parent, const QString &suggestedName, const QByteArray &bytes) = 0;
 
     // Asks for a file with one of the extensions (without dots, e.g. "csv"); nothing when
-    // cancelled. A file that cannot be read raises FileError.
-    virtual std::optional<OpenedFile> openFile(QWidget *parent, const QStringList &extensions) = 0;
+    // cancelled. A file that cannot be read raises FileError; one above maxBytes raises
+    // FileTooLargeError before it is read.
+    virtual std::optional<OpenedFile> openFile(QWidget *parent, const QStringList &extensions,
+                                               std::optional<qint64> maxBytes = std::nullopt) = 0;
 };

@@ -39,13 +39,25 @@ bool NativeFileDialogs::saveBytes(QWidget *parent, const QString &suggestedName,
     return true;
 }
 
-std::optional<OpenedFile> NativeFileDialogs::openFile(QWidget *parent, const QStringList &extensions)
+std::optional<OpenedFile> NativeFileDialogs::openFile(QWidget *parent, const QStringList &extensions,
+                                                     std::optional<qint64> maxBytes)
 {
     const QString path = QFileDialog::getOpenFileName(parent, QString(), QString(), filterFor(extensions));
     if (path.isEmpty())
         return std::nullopt;
+    return readFile(path, maxBytes);
+}
+
+OpenedFile NativeFileDialogs::readFile(const QString &path, std::optional<qint64> maxBytes)
+{
     QFile file(path);
+    if (maxBytes && file.size() > *maxBytes)
+        throw FileTooLargeError(QStringLiteral("The file is larger than allowed."));
     if (!file.open(QIODevice::ReadOnly))
         throw FileError(file.errorString());
-    return OpenedFile{QFileInfo(path).fileName(), file.readAll()};
+    QByteArray content = file.readAll();
+    // It may have grown since it was measured.
+    if (maxBytes && content.size() > *maxBytes)
+        throw FileTooLargeError(QStringLiteral("The file is larger than allowed."));
+    return OpenedFile{QFileInfo(path).fileName(), std::move(content)};
 }

@@ -10,7 +10,11 @@ public:
     explicit NativeFileDialogs(PreferencesStore &preferences);
 
     bool saveBytes(QWidget *parent, const QString &suggestedName, const QByteArray &bytes) override;
-    std::optional<OpenedFile> openFile(QWidget *parent, const QStringList &extensions) override;
+    std::optional<OpenedFile> openFile(QWidget *parent, const QStringList &extensions,
+                                       std::optional<qint64> maxBytes = std::nullopt) override;
+
+    // Reads the file at path whole, refusing one above maxBytes before reading it.
+    static OpenedFile readFile(const QString &path, std::optional<qint64> maxBytes);
 
 private:
     SaveFolderMemory m_saveFolders;

@@ -148,6 +148,11 @@ void NavList::rebuild()
             connect(child, &QAbstractButton::clicked, this, [this, member] { m_onSelect(member); });
         }
     }
+    // The wide layout has no bottom bar, so its list ends with the account page (stores, sign-out).
+    if (sidebar) {
+        NavListItem *account = addItem(NavSection::more, false);
+        connect(account, &QAbstractButton::clicked, this, [this] { m_onSelect(NavSection::more); });
+    }
 }
 
 void NavList::addHeading(const QString &text)

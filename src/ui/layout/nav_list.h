@@ -13,7 +13,8 @@ class QVBoxLayout;
 
 // The two-level list of sections shared by the sidebar and the drawer: the visible top-level
 // sections, groups with their expand/collapse control, and, under an expanded group, its visible
-// members (report sub-groups headed). Rebuilt whenever the store controller notifies.
+// members (report sub-groups headed); the sidebar's ends with "Account". Rebuilt whenever the store
+// controller notifies.
 class NavList : public QWidget {
     Q_OBJECT
 public:

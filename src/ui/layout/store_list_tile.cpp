@@ -9,7 +9,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -34,13 +33,19 @@ QPixmap avatar(const QString &letter, const QColor &fill, const AppTheme &theme)
 } // namespace
 
 StoreListTile::StoreListTile(OrganizationMembership membership, bool selected, const AppTheme &theme, QWidget *parent)
-    : QWidget(parent)
+    : QAbstractButton(parent)
     , m_membership(std::move(membership))
     , m_selected(selected)
     , m_hoverFill(theme.colors().lightFill)
     , m_focusColor(theme.colors().primary)
 {
     setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(m_membership.organization.name);
+    setAccessibleDescription(roleLabel(m_membership.role) + (selected ? QStringLiteral(", current store") : QString()));
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (!m_busy)
+            Q_EMIT tapped();
+    });
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
 
@@ -102,37 +107,28 @@ void StoreListTile::paintEvent(QPaintEvent *)
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), tileCornerRadius, tileCornerRadius);
 }
 
-void StoreListTile::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && !m_busy) {
-        Q_EMIT tapped();
-        return;
-    }
-    QWidget::mouseReleaseEvent(event);
-}
-
 void StoreListTile::keyPressEvent(QKeyEvent *event)
 {
-    const bool activate = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space;
-    if (activate && !m_busy) {
-        Q_EMIT tapped();
+    // Space is the button's own; Enter presses it too.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+        click();
         return;
     }
-    QWidget::keyPressEvent(event);
+    QAbstractButton::keyPressEvent(event);
 }
 
 void StoreListTile::enterEvent(QEnterEvent *event)
 {
     m_hovered = true;
     update();
-    QWidget::enterEvent(event);
+    QAbstractButton::enterEvent(event);
 }
 
 void StoreListTile::leaveEvent(QEvent *event)
 {
     m_hovered = false;
     update();
-    QWidget::leaveEvent(event);
+    QAbstractButton::leaveEvent(event);
 }
 
 #include "moc_store_list_tile.cpp"

@@ -2,14 +2,15 @@
 
 #include "core/organization/organization_models.h"
 
-#include <QWidget>
+#include <QAbstractButton>
 
 class AppTheme;
 class QLabel;
 
 // One store of the user in a list: avatar, name and role; the active store is highlighted and
-// ticked. While busy it ignores clicks and keys.
-class StoreListTile : public QWidget {
+// ticked. A button named by the store and its role, pressed by a click, Space or Enter (and by a
+// screen reader's press action); while busy it ignores them.
+class StoreListTile : public QAbstractButton {
     Q_OBJECT
 public:
     StoreListTile(OrganizationMembership membership, bool selected, const AppTheme &theme, QWidget *parent = nullptr);
@@ -24,7 +25,6 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;

@@ -1,5 +1,6 @@
 #include "ui/layout/store_switcher_sheet.h"
 
+#include "ui/widgets/arrow_key_column.h"
 #include "ui/widgets/label_factory.h"
 #include "ui/layout/store_list_tile.h"
 #include "core/organization/organization_controller.h"
@@ -110,6 +111,7 @@ private:
             delete item;
         }
         const std::optional<Organization> &active = m_controller.organization();
+        QList<QWidget *> tiles;
         for (const OrganizationMembership &membership : m_controller.memberships()) {
             const bool selected = active && active->id == membership.organization.id;
             auto *tile = new StoreListTile(membership, selected, m_theme);
@@ -117,14 +119,17 @@ private:
             const QString id = membership.organization.id;
             connect(tile, &StoreListTile::tapped, this, [this, id] { Navigator::popRoute(this, QVariant(id)); });
             m_rows->addWidget(tile);
+            tiles.append(tile);
         }
         m_rows->addStretch(1);
+        m_arrows->setRows(tiles);
     }
 
     OrganizationController &m_controller;
     const AppTheme m_theme;
     QWidget *m_panel;
     QVBoxLayout *m_rows;
+    ArrowKeyColumn *m_arrows = new ArrowKeyColumn(this);
 };
 
 // Refreshes the list; the rows keep what they had when it fails.

@@ -5,25 +5,10 @@
 
 namespace {
 
-bool addAll()
+bool addFaces(const QStringList &files)
 {
-    static const QStringList kFiles = {
-        QStringLiteral(":/fonts/Inter-Regular.otf"),
-        QStringLiteral(":/fonts/Inter-Medium.otf"),
-        QStringLiteral(":/fonts/Inter-SemiBold.otf"),
-        QStringLiteral(":/fonts/Inter-Bold.otf"),
-        QStringLiteral(":/fonts/Inter-ExtraBold.otf"),
-        QStringLiteral(":/fonts/InterTabular-Regular.otf"),
-        QStringLiteral(":/fonts/InterTabular-Medium.otf"),
-        QStringLiteral(":/fonts/InterTabular-SemiBold.otf"),
-        QStringLiteral(":/fonts/InterTabular-Bold.otf"),
-        QStringLiteral(":/fonts/InterTabular-ExtraBold.otf"),
-        QStringLiteral(":/fonts/MaterialIcons-Regular.ttf"),
-        QStringLiteral(":/fonts/MaterialIconsOutlined-Regular.otf"),
-        QStringLiteral(":/fonts/MaterialIconsRound-Regular.otf"),
-    };
     bool ok = true;
-    for (const QString &file : kFiles) {
+    for (const QString &file : files) {
         if (QFontDatabase::addApplicationFont(file) < 0)
             ok = false;
     }
@@ -34,7 +19,35 @@ bool addAll()
 
 bool AppFonts::registerAll()
 {
-    static const bool ok = addAll();
+    const bool text = registerTextFaces();
+    const bool icons = registerIconFaces();
+    return text && icons;
+}
+
+bool AppFonts::registerTextFaces()
+{
+    static const bool ok = addFaces({
+        QStringLiteral(":/fonts/Inter-Regular.otf"),
+        QStringLiteral(":/fonts/Inter-Medium.otf"),
+        QStringLiteral(":/fonts/Inter-SemiBold.otf"),
+        QStringLiteral(":/fonts/Inter-Bold.otf"),
+        QStringLiteral(":/fonts/Inter-ExtraBold.otf"),
+        QStringLiteral(":/fonts/InterTabular-Regular.otf"),
+        QStringLiteral(":/fonts/InterTabular-Medium.otf"),
+        QStringLiteral(":/fonts/InterTabular-SemiBold.otf"),
+        QStringLiteral(":/fonts/InterTabular-Bold.otf"),
+        QStringLiteral(":/fonts/InterTabular-ExtraBold.otf"),
+    });
+    return ok;
+}
+
+bool AppFonts::registerIconFaces()
+{
+    static const bool ok = addFaces({
+        QStringLiteral(":/fonts/MaterialIcons-Regular.ttf"),
+        QStringLiteral(":/fonts/MaterialIconsOutlined-Regular.otf"),
+        QStringLiteral(":/fonts/MaterialIconsRound-Regular.otf"),
+    });
     return ok;
 }
 

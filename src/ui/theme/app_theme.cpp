@@ -263,6 +263,8 @@ QComboBox:disabled {
     color: @disabledText@;
     border-color: @outlineDisabled@;
 }
+QLineEdit[dense="true"] { padding: 5px 8px; }
+QLineEdit[dense="true"]:focus { padding: 4px 7px; }
 AppTextField QLineEdit, AppTextField QLineEdit:focus, AppTextField QLineEdit:disabled {
     background-color: transparent;
     border: none;
@@ -348,7 +350,7 @@ QDialog { background-color: @surface@; }
 
 AppTheme AppTheme::light()
 {
-    AppFonts::registerAll();
+    AppFonts::registerTextFaces();
 
     AppTheme theme;
     AppColorScheme &c = theme.m_colors;

@@ -2,17 +2,20 @@
 
 #include "core/common/user_error_text.h"
 #include "platform/ui/navigator.h"
+#include "platform/ui/route_body_scroll_area.h"
 #include "ui/widgets/busy_button.h"
 #include "ui/widgets/label_factory.h"
 #include "ui/widgets/submit_guard.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <utility>
 
 FormDialog::FormDialog(Options options, QWidget *parent)
     : QWidget(parent)
@@ -27,14 +30,7 @@ FormDialog::FormDialog(Options options, QWidget *parent)
     title->setObjectName(options.titleName);
     outer->addWidget(title);
 
-    QScrollArea *scroll = nullptr;
-    if (options.scrolls) {
-        scroll = new QScrollArea(this);
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setWidgetResizable(true);
-        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    }
-    m_fieldArea = new QWidget(scroll ? static_cast<QWidget *>(scroll) : this);
+    m_fieldArea = new QWidget(this);
     auto *column = new QVBoxLayout(m_fieldArea);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
@@ -47,10 +43,11 @@ FormDialog::FormDialog(Options options, QWidget *parent)
     column->addWidget(m_error);
     // In a scroll area the column takes the viewport's width, so a vertical bar narrows the
     // fields instead of covering their right edge.
-    if (options.fieldsWidth > 0 && !scroll)
+    if (options.fieldsWidth > 0 && !options.scrolls)
         m_fieldArea->setFixedWidth(options.fieldsWidth);
-    if (scroll) {
-        scroll->setWidget(m_fieldArea);
+    if (options.scrolls) {
+        // Asks for the whole column, so the dialog grows to the window's height before it scrolls.
+        auto *scroll = new RouteBodyScrollArea(m_fieldArea, this);
         if (options.fieldsWidth > 0)
             scroll->setFixedWidth(options.fieldsWidth);
         outer->addWidget(scroll, 1);
@@ -78,6 +75,31 @@ void FormDialog::submit()
 {
     const SubmitGuard::Action action = [this] { return runSave(); };
     (void)m_guard->run(action);
+}
+
+void FormDialog::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (std::exchange(m_focusPlaced, true))
+        return;
+    // After the route has placed the dialog: a focus set while it was built, or while the route
+    // moved it into a scroll area, does not survive the move.
+    QMetaObject::invokeMethod(this, &FormDialog::placeInitialFocus, Qt::QueuedConnection);
+}
+
+void FormDialog::placeInitialFocus()
+{
+    const QWidget *focused = QApplication::focusWidget();
+    if (focused && isAncestorOf(focused))
+        return;
+    QWidget *target = m_initialFocus;
+    for (QWidget *w = nextInFocusChain(); !target && w != this; w = w->nextInFocusChain()) {
+        if (m_fieldArea->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(this)
+            && w->isEnabled())
+            target = w;
+    }
+    if (target)
+        target->setFocus(Qt::OtherFocusReason);
 }
 
 void FormDialog::submitOnEnter(QLineEdit *field)

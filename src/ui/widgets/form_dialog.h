@@ -2,6 +2,7 @@
 
 #include "ui/theme/app_theme.h"
 
+#include <QPointer>
 #include <QVariant>
 #include <QWidget>
 
@@ -21,7 +22,8 @@ class SubmitGuard;
 // dismissable while it runs. The dialog closes when save() answers true (with Options::result,
 // for an opener that asks whether it was saved); otherwise it stays open with everything typed,
 // and save() has said why (showError() or a field's own error). Escape closes it as any dialog
-// route, except while a save runs.
+// route, except while a save runs. It opens with the caret in its first field (or the one given
+// to setInitialFocus()).
 //
 // A dialog is its fields and its save():
 //
@@ -67,6 +69,10 @@ protected:
     QVBoxLayout *fields() const { return m_fields; }
     // Enter in field submits the form.
     void submitOnEnter(QLineEdit *field);
+    // Where the caret is when the dialog opens; by default its first field.
+    void setInitialFocus(QWidget *field) { m_initialFocus = field; }
+
+    void showEvent(QShowEvent *event) override;
     // The error line under the fields; an empty text hides it.
     void showError(const QString &text);
     QLabel *errorLine() const { return m_error; }
@@ -75,6 +81,7 @@ protected:
 
 private:
     QCoro::Task<> runSave();
+    void placeInitialFocus();
 
     QWidget *m_fieldArea = nullptr;
     QVBoxLayout *m_fields = nullptr;
@@ -83,4 +90,6 @@ private:
     BusyButton *m_primary = nullptr;
     SubmitGuard *m_guard = nullptr;
     QVariant m_result;
+    QPointer<QWidget> m_initialFocus;
+    bool m_focusPlaced = false;
 };

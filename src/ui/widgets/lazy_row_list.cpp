@@ -1,6 +1,7 @@
 #include "ui/widgets/lazy_row_list.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QHash>
 #include <QResizeEvent>
@@ -9,11 +10,8 @@
 
 namespace {
 
-int rowHeight(const QWidget *row, int width)
-{
-    const int height = row->heightForWidth(width);
-    return height >= 0 ? height : row->sizeHint().height();
-}
+// What one idle pass may spend building rows ahead, so that a frame still fits beside it.
+constexpr qint64 aheadSliceNs = 4'000'000;
 
 } // namespace
 
@@ -29,6 +27,9 @@ LazyRowList::LazyRowList(RowFactory factory, QScrollArea *scroll, QWidget *focus
     setSizePolicy(policy);
     m_scroll->viewport()->installEventFilter(this);
     connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &LazyRowList::fillView);
+    m_ahead.setSingleShot(true);
+    m_ahead.setInterval(0);
+    connect(&m_ahead, &QTimer::timeout, this, &LazyRowList::buildAhead);
     // Tab and Shift+Tab always find the next row built.
     m_appWide.add(connect(qApp, &QApplication::focusChanged, this,
                           [this](QWidget *, QWidget *now) { onFocusChanged(now); }));
@@ -44,6 +45,9 @@ QWidget *LazyRowList::row(int index)
 
 void LazyRowList::sync(std::vector<QString> keys)
 {
+    // Other lines fill the screen below at once; the same lines only take their new values.
+    if (keys != m_keys)
+        m_filledOnce = false;
     QHash<QString, Built> existing;
     for (size_t i = 0; i < m_rows.size(); ++i)
         existing.insert(m_keys[i], m_rows[i]);
@@ -66,6 +70,7 @@ void LazyRowList::sync(std::vector<QString> keys)
     }
     for (const Built &gone : std::as_const(existing)) {
         // Its own remove button may be what asked: let that click finish first.
+        gone.row->removeEventFilter(this);
         gone.row->hide();
         gone.row->deleteLater();
     }
@@ -83,6 +88,8 @@ LazyRowList::Built LazyRowList::makeNext()
 LazyRowList::Built LazyRowList::make(int index, QWidget *previous)
 {
     QWidget *row = m_factory.build(index, this);
+    // A row's own layout requests tell when its height may have changed.
+    row->installEventFilter(this);
     const Built built{row, m_factory.chainFocus(row, previous)};
     if (isVisible())
         row->show();
@@ -99,34 +106,86 @@ void LazyRowList::buildThrough(int index)
     grown();
 }
 
+int LazyRowList::rowHeight(const Built &built, int width) const
+{
+    std::array<Measure, 2> &measured = built.measured;
+    if (measured[0].width == width)
+        return measured[0].height;
+    if (measured[1].width == width) {
+        std::swap(measured[0], measured[1]);
+        return measured[0].height;
+    }
+    const int height = built.row->heightForWidth(width);
+    measured[1] = measured[0];
+    measured[0] = Measure{width, height >= 0 ? height : built.row->sizeHint().height()};
+    return measured[0].height;
+}
+
+int LazyRowList::builtHeight(int width) const
+{
+    int height = 0;
+    for (const Built &built : m_rows)
+        height += rowHeight(built, width) + rowGap;
+    return height;
+}
+
+int LazyRowList::viewBottom() const
+{
+    const QWidget *viewport = m_scroll->viewport();
+    return mapFrom(viewport, QPoint(0, viewport->height())).y();
+}
+
 void LazyRowList::fillView()
 {
-    QWidget *viewport = m_scroll->viewport();
+    const QWidget *viewport = m_scroll->viewport();
     if (m_building || builtCount() == count() || !isVisible() || width() <= 0 || !viewport->isAncestorOf(this))
         return;
     m_building = true;
-    // Down to one screen below the view's bottom edge.
-    const int wanted = mapFrom(viewport, QPoint(0, viewport->height())).y() + viewport->height();
-    int bottom = 0;
-    for (const Built &built : m_rows)
-        bottom += rowHeight(built.row, width()) + rowGap;
+    // The first time after the lines change, down to one screen below the view's bottom edge;
+    // later, what the view shows now, and the screen below it when the event loop is idle.
+    const int wanted = viewBottom() + (m_filledOnce ? 0 : viewport->height());
+    m_filledOnce = true;
+    int bottom = builtHeight(width());
     const int before = builtCount();
     while (builtCount() < count() && bottom < wanted) {
         m_rows.push_back(makeNext());
-        bottom += rowHeight(m_rows.back().row, width()) + rowGap;
+        bottom += rowHeight(m_rows.back(), width()) + rowGap;
     }
     m_building = false;
+    if (builtCount() < count())
+        m_ahead.start();
     if (builtCount() == before)
         return;
     placeRows();
     grown();
 }
 
+void LazyRowList::buildAhead()
+{
+    const QWidget *viewport = m_scroll->viewport();
+    if (m_building || builtCount() == count() || !isVisible() || width() <= 0 || !viewport->isAncestorOf(this))
+        return;
+    const int wanted = viewBottom() + viewport->height();
+    int bottom = builtHeight(width());
+    if (bottom >= wanted)
+        return;
+    QElapsedTimer slice;
+    slice.start();
+    do {
+        m_rows.push_back(makeNext());
+        bottom += rowHeight(m_rows.back(), width()) + rowGap;
+    } while (builtCount() < count() && bottom < wanted && slice.nsecsElapsed() < aheadSliceNs);
+    placeRows();
+    grown();
+    if (builtCount() < count() && bottom < wanted)
+        m_ahead.start();
+}
+
 void LazyRowList::placeRows()
 {
     int y = 0;
     for (const Built &built : m_rows) {
-        const int height = rowHeight(built.row, width());
+        const int height = rowHeight(built, width());
         built.row->setGeometry(0, y, width(), height);
         y += height + rowGap;
     }
@@ -134,6 +193,12 @@ void LazyRowList::placeRows()
 
 void LazyRowList::grown()
 {
+    // Only a change of height concerns the layouts around the list.
+    const int height = heightForWidth(width());
+    if (height == m_reportedHeight && count() == m_reportedCount)
+        return;
+    m_reportedHeight = height;
+    m_reportedCount = count();
     updateGeometry();
     Q_EMIT extentChanged();
 }
@@ -157,17 +222,15 @@ int LazyRowList::heightForWidth(int width) const
 {
     if (m_keys.empty())
         return 0;
-    int built = 0;
-    for (const Built &row : m_rows)
-        built += rowHeight(row.row, width);
+    const int built = builtHeight(width) - builtCount() * rowGap;
     const int estimate = m_rows.empty() ? 0 : built / builtCount();
     return built + (count() - builtCount()) * estimate + (count() - 1) * rowGap;
 }
 
 QSize LazyRowList::sizeHint() const
 {
-    const int width = m_rows.empty() ? 0 : m_rows.front().row->sizeHint().width();
-    return QSize(width, heightForWidth(width));
+    const int hintWidth = m_rows.empty() ? 0 : m_rows.front().row->sizeHint().width();
+    return QSize(hintWidth, heightForWidth(hintWidth));
 }
 
 QSize LazyRowList::minimumSizeHint() const
@@ -189,8 +252,19 @@ bool LazyRowList::event(QEvent *event)
 
 bool LazyRowList::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize)
-        fillView();
+    if (watched == m_scroll->viewport()) {
+        if (event->type() == QEvent::Resize)
+            fillView();
+        return QWidget::eventFilter(watched, event);
+    }
+    if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show) {
+        for (const Built &built : m_rows) {
+            if (built.row == watched) {
+                built.measured = {};
+                break;
+            }
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -3,8 +3,10 @@
 #include "platform/ui/app_wide_connections.h"
 
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -15,9 +17,12 @@ class QScrollArea;
 // screen below what the page's scroll area shows, and further as it scrolls or as the focus
 // moves down the rows; lines not built yet hold their place at the height of the built ones.
 // Building only a top run keeps what is on screen in place when more rows come in below it.
+// Once shown, what the view shows is built at once and the screen below it in idle time, a few
+// rows at a time, so scrolling never waits for more rows than it shows.
 //
-// Rows are kept per line key while the lines stay, so an edit rebuilds nothing. Their controls
-// follow `focusBefore` in the focus chain, row after row.
+// Rows are kept per line key while the lines stay, so an edit rebuilds nothing. Each row's height
+// is measured once per width and kept until something in that row changes its layout. Their
+// controls follow `focusBefore` in the focus chain, row after row.
 class LazyRowList : public QWidget {
     Q_OBJECT
 public:
@@ -67,15 +72,26 @@ protected:
     void moveEvent(QMoveEvent *event) override;
 
 private:
+    struct Measure {
+        int width = -1; // none measured while negative
+        int height = 0;
+    };
     struct Built {
         QWidget *row;
         QWidget *lastInChain;
+        // The row's height at the two widths last asked for (the list's own, the hint's), the
+        // latest first.
+        mutable std::array<Measure, 2> measured{};
     };
 
     Built make(int index, QWidget *previous);
     Built makeNext();
     void buildThrough(int index);
+    int rowHeight(const Built &built, int width) const;
+    int builtHeight(int width) const;
+    int viewBottom() const;
     void fillView();
+    void buildAhead();
     void placeRows();
     void grown();
     void onFocusChanged(QWidget *now);
@@ -86,5 +102,9 @@ private:
     std::vector<QString> m_keys;
     std::vector<Built> m_rows; // the built top run of the lines
     bool m_building = false;
+    bool m_filledOnce = false;
+    QTimer m_ahead; // builds the next few rows below the view when the event loop is idle
+    int m_reportedHeight = -1;
+    int m_reportedCount = -1;
     AppWideConnections m_appWide; // last: goes first
 };

@@ -5,6 +5,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -51,6 +52,12 @@ void SyncedTextField::setValue(const QString &value)
     m_edit->setText(value);
 }
 
+void SyncedTextField::replaceValue(const QString &value)
+{
+    if (m_edit->text() != value)
+        m_edit->setText(value);
+}
+
 bool SyncedTextField::representsSameValue(const QString &a, const QString &b)
 {
     if (a == b)
@@ -88,9 +95,13 @@ void SyncedTextField::setDense(bool dense)
 {
     m_label->setFont(dense ? m_denseLabelFont : m_labelFont);
     static_cast<QVBoxLayout *>(layout())->setSpacing(dense ? kDenseLabelGap : kSyncedLabelGap);
-    // Only the padding changes; colours and borders stay the theme's.
-    m_edit->setStyleSheet(dense ? QStringLiteral("QLineEdit { padding: 5px 8px; } QLineEdit:focus { padding: 4px 7px; }")
-                                : QString());
+    // Only the padding changes, by a rule of the application's sheet: a sheet of the field's own
+    // would give each of a long cart's fields a style of its own to build and polish.
+    m_edit->setProperty("dense", dense);
+    if (m_edit->testAttribute(Qt::WA_WState_Polished)) {
+        m_edit->style()->unpolish(m_edit);
+        m_edit->style()->polish(m_edit);
+    }
 }
 
 #include "moc_synced_text_field.cpp"

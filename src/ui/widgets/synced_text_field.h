@@ -22,6 +22,9 @@ public:
 
     // The caller's value as text: a number's text form, or empty for an empty optional number.
     void setValue(const QString &value);
+    // A value that replaces what the field shows even while it has focus (a picked supplier owns
+    // its phone number).
+    void replaceValue(const QString &value);
     QString text() const;
     QLineEdit *lineEdit() const { return m_edit; }
 

@@ -95,7 +95,17 @@ void HsnSacSummaryTest::dateTimeGrammar_data()
     QTest::newRow("no zone is local") << "2025-04-01T10:30" << local;
     QTest::newRow("date alone is local midnight") << "2025-04-01"
                                                   << QDateTime(QDate(2025, 4, 1), QTime(0, 0), Qt::LocalTime);
+    QTest::newRow("Z without fraction") << "2025-04-01T05:00:00Z" << utc("2025-04-01T05:00:00");
+    QTest::newRow("Z, one fraction digit") << "2025-04-01T05:00:00.5Z" << utc("2025-04-01T05:00:00.500");
+    QTest::newRow("Z, nine fraction digits") << "2025-04-01T05:00:00.123987654Z" << utc("2025-04-01T05:00:00.123");
+    QTest::newRow("leap day") << "2024-02-29T23:59:59.999Z" << utc("2024-02-29T23:59:59.999");
     QTest::newRow("day out of range") << "2025-02-30T00:00:00Z" << QDateTime();
+    QTest::newRow("hour out of range") << "2025-04-01T24:00:00.000Z" << QDateTime();
+    QTest::newRow("minute out of range") << "2025-04-01T05:60:00Z" << QDateTime();
+    QTest::newRow("year zero") << "0000-04-01T05:00:00Z" << QDateTime();
+    QTest::newRow("point without digits") << "2025-04-01T05:00:00.Z" << QDateTime();
+    QTest::newRow("letter in the fraction") << "2025-04-01T05:00:00.1a3Z" << QDateTime();
+    QTest::newRow("letter in the day") << "2025-04-0xT05:00:00Z" << QDateTime();
     QTest::newRow("zone without time") << "2025-04-01Z" << QDateTime();
     QTest::newRow("slashes") << "2025/04/01" << QDateTime();
     QTest::newRow("empty") << "" << QDateTime();
@@ -105,13 +115,17 @@ void HsnSacSummaryTest::dateTimeGrammar()
 {
     QFETCH(QString, text);
     QFETCH(QDateTime, instant);
+    // A record's member is read as the text alone is.
+    const Json member{{"at", text.toStdString()}};
     if (!instant.isValid()) {
         QVERIFY_THROWS_EXCEPTION(AppError, parseReportDateTime(text));
+        QVERIFY_THROWS_EXCEPTION(AppError, reportDateTime(member, "at"));
         return;
     }
-    const QDateTime parsed = parseReportDateTime(text);
-    QCOMPARE(parsed, instant);
-    QCOMPARE(parsed.timeSpec(), instant.timeSpec());
+    for (const QDateTime &parsed : {parseReportDateTime(text), reportDateTime(member, "at")}) {
+        QCOMPARE(parsed, instant);
+        QCOMPARE(parsed.timeSpec(), instant.timeSpec());
+    }
 }
 
 // The reply's own dates in India whatever the PC's zone; every row and the total have nine cells.

@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 
 #include <memory>
 #include <mutex>
@@ -182,9 +183,48 @@ void TransferFundTest::viewOnlyMemberCannotTransfer()
     f.open();
     QVERIFY(f.button()->isVisible());
     QVERIFY(!f.button()->isEnabled());
+    // The form reads as it stands, with the reason it does not move.
+    QVERIFY(f.label("transferNeedsManage")->isVisible());
+    QCOMPARE(f.label("transferNeedsManage")->text(),
+             QStringLiteral("Making a transfer needs manage rights on Bank & Cash."));
+    QVERIFY(f.field("amountField")->lineEdit()->isReadOnly());
+    QVERIFY(f.field("noteField")->lineEdit()->isReadOnly());
+    QVERIFY(!f.choice("fromField")->isEnabled());
+    QVERIFY(!f.choice("toField")->isEnabled());
     f.field("amountField")->setText(QStringLiteral("10"));
     f.button()->click();
+    QTest::keyClick(f.field("amountField")->lineEdit(), Qt::Key_Return);
     QCOMPARE(f.count("POST", "/accounts/transfer"), 0);
+
+    TransferFixture manager;
+    manager.serve(accounts(2), R"({"items":[],"total":0})", summary);
+    manager.open();
+    QVERIFY(!manager.label("transferNeedsManage")->isVisible());
+    QVERIFY(!manager.field("amountField")->lineEdit()->isReadOnly());
+    QVERIFY(manager.choice("fromField")->isEnabled());
+}
+
+// Enter in the amount or the note sends the transfer once, as the button does.
+void TransferFundTest::enterSubmits_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::newRow("in the amount") << "amountField";
+    QTest::newRow("in the note") << "noteField";
+}
+
+void TransferFundTest::enterSubmits()
+{
+    QFETCH(QString, field);
+    TransferFixture f;
+    f.serve(accounts(2), R"({"items":[],"total":0})", summary);
+    f.open();
+    f.server.onJson("POST", "/accounts/transfer", 201, "{}");
+    f.field("amountField")->setText(QStringLiteral("250"));
+    QLineEdit *edit = f.field(field.toLatin1().constData())->lineEdit();
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Return);
+    QTRY_COMPARE(f.label("transferSuccess")->text(), QStringLiteral("Transferred successfully."));
+    QCOMPARE(f.count("POST", "/accounts/transfer"), 1);
 }
 
 // Showing the page again reloads the accounts; until they are in, Transfer cannot be pressed

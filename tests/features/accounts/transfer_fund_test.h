@@ -13,6 +13,8 @@ private Q_SLOTS:
     void inputBeyondTheLimitsSendsNothing();
     void successEmptiesFieldsAndKeepsChoices();
     void viewOnlyMemberCannotTransfer();
+    void enterSubmits_data();
+    void enterSubmits();
     void noTransferWhileTheAccountsReload();
     void accountDeletedBehindTheScreen();
 };

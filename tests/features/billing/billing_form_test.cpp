@@ -405,6 +405,83 @@ void BillingFormTest::longCartRowsComeInAsTheyAreReached()
     QCOMPARE(last->amountLabel()->text(), QStringLiteral("₹84.00"));
 }
 
+namespace {
+
+// Adds lines named "<prefix> 0", "<prefix> 1" ... with product ids of their own.
+void addNamedCartLines(BillingController &controller, const std::string &prefix, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        Json json = FakeBillingBackend::products()[0];
+        json["id"] = prefix + "_" + std::to_string(i);
+        json["name"] = prefix + " " + std::to_string(i);
+        controller.addToCart(Product::fromJson(json));
+    }
+}
+
+} // namespace
+
+// A row that grows (its line's problem shows under its fields) pushes the rows below it and the
+// list's end down; they come back up when it shrinks again.
+void BillingFormTest::rowsBelowFollowARowThatGrows()
+{
+    BillingFormFixture f;
+    f.open();
+    addNamedCartLines(f.controller(), "Grow", 3);
+    LazyRowList *rows = f.form()->cartRows();
+    CartRow *first = rows->rowAs<CartRow>(0);
+    CartRow *second = rows->rowAs<CartRow>(1);
+    QTRY_VERIFY(first->height() > 0 && second->y() > first->y());
+    QTRY_COMPARE(rows->height(), rows->rowAs<CartRow>(2)->geometry().bottom() + 1);
+    const int height = first->height();
+    const int below = second->y();
+    const int listHeight = rows->height();
+
+    QLineEdit *discount = first->field(CartRow::Discount)->lineEdit();
+    BillingFormFixture::retype(discount, QStringLiteral("150"));
+    QVERIFY(first->problemLabel()->isVisibleTo(first));
+    QTRY_VERIFY(first->height() > height);
+    const int grown = first->height() - height;
+    QTRY_COMPARE(second->y(), below + grown);
+    QTRY_COMPARE(rows->height(), listHeight + grown);
+
+    BillingFormFixture::retype(discount, QStringLiteral("10"));
+    QTRY_COMPARE(first->height(), height);
+    QTRY_COMPARE(second->y(), below);
+    QTRY_COMPARE(rows->height(), listHeight);
+}
+
+// Scrolled past the rows built so far, the rows the view shows are there at once; the screen below
+// them is built afterwards, while the form waits for the user.
+void BillingFormTest::scrolledCartShowsItsViewAtOnceAndTheScreenBelowLater()
+{
+    BillingFormFixture f;
+    f.open();
+    constexpr int lines = 80;
+    addNamedCartLines(f.controller(), "Far", lines);
+    LazyRowList *rows = f.form()->cartRows();
+    auto *scroll = f.form()->findChild<QScrollArea *>(QStringLiteral("billingFormScroll"));
+    QWidget *viewport = scroll->viewport();
+    QTRY_VERIFY(rows->height() > 0);
+    // The bottom of the last built row, from the view's top edge.
+    const auto builtBottom = [&] {
+        QWidget *last = rows->row(rows->builtCount() - 1);
+        return last->mapTo(viewport, QPoint(0, last->height())).y();
+    };
+    QTRY_VERIFY(builtBottom() >= 2 * viewport->height());
+    const int built = rows->builtCount();
+
+    QScrollBar *bar = scroll->verticalScrollBar();
+    bar->setValue(bar->value() + builtBottom());
+    QVERIFY(rows->builtCount() > built);
+    QVERIFY(builtBottom() >= viewport->height());
+    QVERIFY2(builtBottom() < 2 * viewport->height(), qPrintable(QString::number(builtBottom())));
+    QTRY_VERIFY(builtBottom() >= 2 * viewport->height());
+    QVERIFY(rows->builtCount() < lines);
+    CartRow *shown = rows->rowAs<CartRow>(rows->builtCount() - 1);
+    QCOMPARE(shown->findChild<QLabel *>(QStringLiteral("cartRowName"))->text(),
+             QStringLiteral("Far %1").arg(rows->builtCount() - 1));
+}
+
 // At the window sizes of a shop's PC, with a cart longer than the view scrolled to its end, the
 // totals, the error line and "Complete Bill" are inside the window, and so is a barcode's message.
 void BillingFormTest::actionAndMessagesStayInView_data()

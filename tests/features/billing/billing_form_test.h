@@ -17,6 +17,8 @@ private Q_SLOTS:
     void totalsColumnAddsUp();
     void cessFieldHintsTheRateInForce();
     void longCartRowsComeInAsTheyAreReached();
+    void rowsBelowFollowARowThatGrows();
+    void scrolledCartShowsItsViewAtOnceAndTheScreenBelowLater();
     void actionAndMessagesStayInView_data();
     void actionAndMessagesStayInView();
     void keyboardPathsThroughTheForm_data();

@@ -409,6 +409,33 @@ void ChallanScreensTest::invoiceFinderSearchesAfterTheLastKeystroke()
     QVERIFY(dialog->findChild<QLabel *>(QStringLiteral("accountsError"))->isVisible());
 }
 
+// Enter in the invoice search opens the only match, searching at once when pressed before the
+// search ran; with more than one match it opens nothing.
+void ChallanScreensTest::enterInTheInvoiceSearchOpensTheOnlyMatch()
+{
+    ChallanScreensFixture f;
+    f.server.onJson("GET", "/accounts", 200, R"([{"id":"acc_1","name":"Cash","type":"CASH","balance":0}])");
+    f.server.on("GET", "/bills", [](const httplib::Request &req, httplib::Response &res) {
+        const int count = req.get_param_value("search").empty() ? 2 : 1;
+        res.set_content(billPageJson(1, count, count), "application/json");
+    });
+    f.server.onJson("GET", "/returns", 200, "[]");
+    auto *finder = f.push(new FindInvoiceForReturnScreen(f.session.store()));
+    QTRY_COMPARE(finder->results().size(), 2);
+    const int routes = f.session.navigator()->routeCount();
+    auto *search = finder->findChild<QLineEdit *>(QStringLiteral("invoiceSearchField"));
+    QTest::keyClick(search, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCOMPARE(f.session.navigator()->routeCount(), routes);
+
+    QTest::keyClicks(search, QStringLiteral("INV-1"));
+    QTest::keyClick(search, Qt::Key_Return);
+    QTRY_VERIFY(qobject_cast<RecordReturnDialog *>(f.session.navigator()->topContent()));
+    QCOMPARE(f.session.targets("GET", "/bills").constLast(), QByteArray("/bills?search=INV-1"));
+    QCOMPARE(f.session.navigator()->topContent()->findChild<QLabel *>(QStringLiteral("dialogTitle"))->text(),
+             QStringLiteral("Return items — INV-1"));
+}
+
 // A dialog opened before the accounts arrived would offer no account to refund to.
 void ChallanScreensTest::returnPressedBeforeTheAccountsWaitsForThem()
 {

@@ -21,4 +21,5 @@ private Q_SLOTS:
     void entryQuantityBeyondTheLimitsIsNotSaved();
     void invoiceFinderSearchesAfterTheLastKeystroke();
     void returnPressedBeforeTheAccountsWaitsForThem();
+    void enterInTheInvoiceSearchOpensTheOnlyMatch();
 };

@@ -51,10 +51,11 @@ Json previewJson()
 // The user closes the sheet while the dialog is open (a store switch clears the routes).
 class ClosingFileDialogs : public FakeFileDialogs {
 public:
-    std::optional<OpenedFile> openFile(QWidget *parent, const QStringList &extensions) override
+    std::optional<OpenedFile> openFile(QWidget *parent, const QStringList &extensions,
+                                       std::optional<qint64> maxBytes = std::nullopt) override
     {
         Navigator::popRoute(parent);
-        return FakeFileDialogs::openFile(parent, extensions);
+        return FakeFileDialogs::openFile(parent, extensions, maxBytes);
     }
 };
 

@@ -11,6 +11,8 @@
 #include "platform/ui/navigator.h"
 #include "support/test_main.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -259,6 +261,30 @@ private Q_SLOTS:
         held.open();
         QTRY_VERIFY(!f.controller->isBusy());
         QCOMPARE(f.s.calls(), (QStringList{"POST /auth/select-organization org_b", "GET /organizations/me"}));
+        QCOMPARE(f.controller->organization()->id, QStringLiteral("org_b"));
+    }
+
+    // The store rows are buttons named by their store: Down and Up walk them, Enter picks one.
+    void pickerRowsAreWalkedWithTheArrows()
+    {
+        OrganizationScreensFixture f(StoreServer::list({"org_a", "org_b", "org_c"}));
+        StorePickerScreen picker(*f.controller, f.theme);
+        picker.resize(500, 700);
+        picker.show();
+        QVERIFY(QTest::qWaitForWindowActive(&picker));
+        const QList<QWidget *> tiles = picker.findChildren<QWidget *>(QStringLiteral("storeTile"));
+        QCOMPARE(tiles.size(), 3);
+        for (QWidget *tile : tiles)
+            QVERIFY(qobject_cast<QAbstractButton *>(tile));
+        QCOMPARE(tiles[1]->accessibleName(), QStringLiteral("Store org_b"));
+        tiles[0]->setFocus();
+        QTest::keyClick(tiles[0], Qt::Key_Down);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), tiles[2]);
+        QTest::keyClick(tiles[2], Qt::Key_Up);
+        QCOMPARE(QApplication::focusWidget(), tiles[1]);
+        QTest::keyClick(tiles[1], Qt::Key_Return);
+        QTRY_VERIFY(!f.controller->isBusy() && f.controller->organization());
         QCOMPARE(f.controller->organization()->id, QStringLiteral("org_b"));
     }
 

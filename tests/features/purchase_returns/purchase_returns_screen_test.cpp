@@ -4,6 +4,7 @@
 
 #include "features/shared/document_card_delegate.h"
 #include "features/purchase_returns/purchase_returns_screen.h"
+#include "features/returns/sale_returns_screen.h"
 #include "features/purchases/purchase_detail_screen.h"
 #include "platform/ui/navigator.h"
 #include "support/test_main.h"
@@ -69,6 +70,38 @@ void PurchaseReturnsScreenTest::cardsSayWhatWentBack()
     QVERIFY(screen->findChild<QLabel *>(QStringLiteral("returnsError"))->isHidden());
     // Returns are recorded from a purchase's page: the list offers no action to anyone.
     QVERIFY(screen->findChildren<QPushButton *>().isEmpty());
+}
+
+// At 1280×800 both returns lists take the page's width and run to its foot like every other
+// list, not a box in its middle.
+void PurchaseReturnsScreenTest::returnsListsFillTheirPage_data()
+{
+    QTest::addColumn<bool>("sales");
+    QTest::newRow("purchase returns") << false;
+    QTest::newRow("sale returns") << true;
+}
+
+void PurchaseReturnsScreenTest::returnsListsFillTheirPage()
+{
+    QFETCH(bool, sales);
+    PurchaseReturnsScreenFixture f(R"({"purchases":"MANAGE","billing":"MANAGE"})");
+    f.session.window.resize(1280, 800);
+    f.server.onJson("GET", "/purchase-returns", 200, twoReturns);
+    f.server.onJson("GET", "/returns", 200,
+                    R"([{"id":"r1","billId":"b1","invoiceNumber":"INV-1","reason":"Torn","refundMethod":"ACCOUNT",)"
+                    R"("accountId":"acc_1","totalRefundAmount":126,"createdAt":"2025-03-05T08:35:00.000Z","items":[]}])");
+    QWidget *screen = sales ? static_cast<QWidget *>(new SaleReturnsScreen(f.session.store()))
+                            : static_cast<QWidget *>(new PurchaseReturnsScreen(f.session.store()));
+    (void)pushPage(f.home, screen);
+    auto *list = screen->findChild<QListView *>(QStringLiteral("returnList"));
+    QTRY_VERIFY(list->isVisible() && list->model()->rowCount() == (sales ? 1 : 2));
+    QTRY_COMPARE(screen->window()->size(), QSize(1280, 800));
+    const auto inScreen = [list, screen] { return QRect(list->mapTo(screen, QPoint(0, 0)), list->size()); };
+    // The layout settles after the window's resize.
+    QTRY_VERIFY2(inScreen().width() >= screen->width() - 96,
+                 qPrintable(QStringLiteral("%1 wide in %2").arg(inScreen().width()).arg(screen->width())));
+    QTRY_VERIFY2(inScreen().bottom() >= screen->height() - 48,
+                 qPrintable(QStringLiteral("ends at %1 of %2").arg(inScreen().bottom()).arg(screen->height())));
 }
 
 void PurchaseReturnsScreenTest::failedLoadIsNotAnEmptyList()

@@ -8,6 +8,8 @@ class PurchaseReturnsScreenTest : public QObject {
 private Q_SLOTS:
     void cardsSayWhatWentBack_data();
     void cardsSayWhatWentBack();
+    void returnsListsFillTheirPage_data();
+    void returnsListsFillTheirPage();
     void failedLoadIsNotAnEmptyList();
     void emptyListInvitesAReturnFromAPurchase();
     void tapOpensThePurchaseWithoutReloading();

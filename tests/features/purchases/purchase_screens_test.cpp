@@ -26,6 +26,8 @@
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QToolButton>
+#include <QApplication>
 
 #include <atomic>
 
@@ -188,6 +190,39 @@ void PurchaseScreensTest::editPageShowsTheLoadedPurchase()
     QVERIFY(!added->findChild<QWidget *>(QStringLiteral("Reason for this edit")));
     QCOMPARE(added->saveButton()->text(), QStringLiteral("Save purchase"));
     QVERIFY(!added->amountField()->isEnabled());
+}
+
+// Enter on a searched supplier fills its phone and GSTIN at once, although the field that held the
+// focus closes under it, and leaves the keyboard in the product search.
+void PurchaseScreensTest::pickedSupplierFillsItsFieldsAndFocusMovesToProducts()
+{
+    PurchaseScreensFixture f;
+    f.server.onJson("GET", "/suppliers", 200,
+                    R"({"items":[{"id":"s1","name":"Deccan Wholesale","phone":"9822011000",)"
+                    R"("gstin":"27ABCDE1234F1Z5"}],"total":1})");
+    PurchaseEntryScreen *screen = f.showEntry();
+    auto *query = screen->supplierPicker()->findChild<QLineEdit *>(QStringLiteral("supplierQueryField"));
+    query->setFocus();
+    QTRY_VERIFY(query->hasFocus());
+    QTest::keyClicks(query, QStringLiteral("dec"));
+    f.session.clock.advance(SupplierPickerField::kDebounceMs);
+    QTRY_VERIFY(screen->supplierPicker()->dropdown()->visibleRowCount() >= 1);
+    QTest::keyClick(query, Qt::Key_Return);
+    QCOMPARE(screen->supplierPicker()->selected()->id, QStringLiteral("s1"));
+    QCOMPARE(screen->findChild<SyncedTextField *>(QStringLiteral("supplierPhone"))->text(),
+             QStringLiteral("9822011000"));
+    QCOMPARE(screen->findChild<SyncedTextField *>(QStringLiteral("supplierGstin"))->text(),
+             QStringLiteral("27ABCDE1234F1Z5"));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(screen->productSearch()));
+
+    // Clearing the pick empties what it filled, even in the focused field.
+    auto *phone = screen->findChild<SyncedTextField *>(QStringLiteral("supplierPhone"));
+    phone->lineEdit()->setFocus();
+    QTRY_VERIFY(phone->lineEdit()->hasFocus());
+    screen->supplierPicker()->findChild<QToolButton *>(QStringLiteral("changeSupplierButton"))->click();
+    QVERIFY(!screen->supplierPicker()->selected());
+    QVERIFY(phone->text().isEmpty());
+    QVERIFY(screen->controller()->supplierPhone().isEmpty());
 }
 
 // What a line may not send (its quantity, its rate, GST heads that do not go together) shows

@@ -10,6 +10,7 @@ private Q_SLOTS:
     void createRowOnlyAfterASearchThatFoundNothing();
     void newProductDialogNeedsBothPrices();
     void editPageShowsTheLoadedPurchase();
+    void pickedSupplierFillsItsFieldsAndFocusMovesToProducts();
     void lineBeyondTheLimitsIsNeitherPricedNorSaved_data();
     void lineBeyondTheLimitsIsNeitherPricedNorSaved();
     void savingNeedsManageRights();

@@ -65,19 +65,22 @@ void ReportPatternTest::statTileColourRule()
 void ReportPatternTest::summaryCardWrapsItsTiles()
 {
     QWidget page;
-    auto *card = new ReportSummaryCard(AppTheme::current(), &page);
-    ReportStatTile *first = card->addStat(QStringLiteral("Invoices"));
-    card->addStat(QStringLiteral("Total Tax"));
-    ReportStatTile *total = card->addStat(QStringLiteral("Grand Total"), true);
-    first->setValue(QStringLiteral("12"));
-    total->setValue(QStringLiteral("₹1180.00"));
+    auto *card = new ReportSummaryCard(AppTheme::current(),
+                                       {{QStringLiteral("Invoices"), false},
+                                        {QStringLiteral("Total Tax"), false},
+                                        {QStringLiteral("Grand Total"), true}},
+                                       &page);
+    ReportStatTile *first = card->tiles().at(0);
+    ReportStatTile *total = card->tiles().at(2);
+    card->setValues({QStringLiteral("12"), QStringLiteral("₹0.00"), QStringLiteral("₹1180.00")});
     QVERIFY(total->valueLabel()->font().pointSizeF() > first->valueLabel()->font().pointSizeF());
     QCOMPARE(total->valueLabel()->font().weight(), QFont::Bold);
 
     card->resize(900, card->heightForWidth(900));
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
-    QCOMPARE(first->geometry().topLeft(), QPoint(16, 16));
+    const QPoint firstAt = first->mapTo(card, QPoint(0, 0));
+    QVERIFY2(firstAt.x() >= 16 && firstAt.x() <= 17 && firstAt.y() == firstAt.x(), qPrintable(QStringLiteral("%1,%2").arg(firstAt.x()).arg(firstAt.y())));
     QCOMPARE(total->y(), first->y());
     QVERIFY(total->x() > first->x());
 

@@ -19,12 +19,12 @@ struct ReportScreenSession {
     FakeFileDialogs &files = session.doubles.fileDialogs;
     Screen *screen = new Screen(session.store());
 
-    // Shows the screen once the first reply is served (the test serves it).
-    void open()
+    // Shows the screen, at now on the clock, once the first reply is served (the test serves it).
+    void open(const QDateTime &now = utc("2025-05-10T06:00:00"))
     {
         serveMember(server, R"({"reportsGst":"VIEW"})");
         session.signIn(QStringLiteral("tok"), QStringLiteral("org_a"));
-        session.clock.setNow(utc("2025-05-10T06:00:00"));
+        session.clock.setNow(now);
         session.show(screen);
         session.window.resize(1280, 800);
         QTRY_VERIFY(screen->controller());

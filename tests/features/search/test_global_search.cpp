@@ -312,6 +312,33 @@ private Q_SLOTS:
         QCOMPARE(f.opened, (QList<QPair<QString, int>>{{type, 1}}));
     }
 
+    // From the field Down reaches the first hit, Up and Down walk the hits (Up from the first goes
+    // back to the field), and Enter opens the focused one.
+    void arrowsWalkTheHitsAndEnterOpensOne()
+    {
+        SearchFixture f;
+        GlobalSearchDelegate *page = f.open(f.recordingOpeners());
+        QTest::keyClicks(field(page), QStringLiteral("salt"));
+        f.clock.advance(300);
+        QTRY_COMPARE(page->bodyState(), BodyState::Results);
+        const auto focused = [page] { return QApplication::focusWidget(); };
+        QTest::keyClick(field(page), Qt::Key_Down);
+        QCOMPARE(focused(), static_cast<QWidget *>(hitOfGroup(page, 0)));
+        QTest::keyClick(focused(), Qt::Key_Up);
+        QCOMPARE(focused(), static_cast<QWidget *>(field(page)));
+        QTest::keyClick(field(page), Qt::Key_Down);
+        QTest::keyClick(focused(), Qt::Key_Down);
+        QTest::keyClick(focused(), Qt::Key_Down);
+        QTest::keyClick(focused(), Qt::Key_Down);
+        QTest::keyClick(focused(), Qt::Key_Down); // the last hit stays
+        QCOMPARE(focused(), static_cast<QWidget *>(hitOfGroup(page, 3)));
+        QTest::keyClick(focused(), Qt::Key_Up);
+        QTest::keyClick(focused(), Qt::Key_Up);
+        QCOMPARE(focused(), static_cast<QWidget *>(hitOfGroup(page, 1)));
+        QTest::keyClick(focused(), Qt::Key_Return);
+        QCOMPARE(f.opened, (QList<QPair<QString, int>>{{QStringLiteral("CUSTOMER"), 1}}));
+    }
+
     void unknownTypeOnlyCloses()
     {
         SearchFixture f;

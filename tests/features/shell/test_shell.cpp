@@ -21,6 +21,7 @@
 #include "features/party_payments/payments_in_screen.h"
 #include "features/party_payments/payments_out_screen.h"
 #include "features/suppliers/suppliers_screen.h"
+#include "features/settings/settings_screen.h"
 #include "features/team/team_screen.h"
 #include "features/more/account_menu_screen.h"
 #include "features/more/menu_tile.h"
@@ -31,6 +32,9 @@
 #include "features/quotations/quotation_list_screen.h"
 #include "features/purchase_returns/purchase_returns_screen.h"
 #include "features/reports/gst_report_screen.h"
+#include "features/reports/gstr3b_report_screen.h"
+#include "features/reports/gstr1_report_screen.h"
+#include "features/reports/gstr9_report_screen.h"
 #include "features/reports/hsn_sac_report_screen.h"
 #include "features/returns/sale_returns_screen.h"
 #include "shell_fixture.h"
@@ -109,7 +113,9 @@ QString screenClass(QWidget *screen)
         || qobject_cast<SaleReturnsScreen *>(screen) || qobject_cast<DeliveryChallansScreen *>(screen)
         || qobject_cast<ExpensesScreen *>(screen) || qobject_cast<PurchaseOrdersScreen *>(screen)
         || qobject_cast<PurchaseReturnsScreen *>(screen) || qobject_cast<HsnSacReportScreen *>(screen)
-        || qobject_cast<GstReportScreen *>(screen) || qobject_cast<TeamScreen *>(screen))
+        || qobject_cast<GstReportScreen *>(screen) || qobject_cast<TeamScreen *>(screen)
+        || qobject_cast<Gstr3bReportScreen *>(screen) || qobject_cast<Gstr1ReportScreen *>(screen)
+        || qobject_cast<Gstr9ReportScreen *>(screen) || qobject_cast<SettingsScreen *>(screen))
         return QString::fromLatin1(screen->metaObject()->className());
     return {};
 }
@@ -163,7 +169,7 @@ enum class NavCase {
     FinancialWithoutSalesHasNoHeading,
     BottomBarWithoutBillingOrProducts,
     DrawerExpandStaysOpenItemCloses,
-    AccountPageHighlightsNothing,
+    AccountPageFromTheSidebar,
 };
 
 } // namespace
@@ -296,7 +302,7 @@ private Q_SLOTS:
         QTest::newRow("Financial Report without Sales rights") << NavCase::FinancialWithoutSalesHasNoHeading;
         QTest::newRow("bottom bar without billing or products") << NavCase::BottomBarWithoutBillingOrProducts;
         QTest::newRow("drawer: expand stays open, item closes") << NavCase::DrawerExpandStaysOpenItemCloses;
-        QTest::newRow("Account page highlights nothing") << NavCase::AccountPageHighlightsNothing;
+        QTest::newRow("Account page from the sidebar, not the drawer") << NavCase::AccountPageFromTheSidebar;
     }
 
     void navigation()
@@ -386,12 +392,22 @@ private Q_SLOTS:
             QCOMPARE(title(f.shell), QStringLiteral("Purchase"));
             break;
         }
-        case NavCase::AccountPageHighlightsNothing:
-            f.shell->select(S::more);
-            QVERIFY(highlighted(sidebar).isEmpty());
+        case NavCase::AccountPageFromTheSidebar: {
+            // The wide layout reaches sign-out and the stores through the sidebar's last item.
+            QCOMPARE(rows(sidebar).last(), S::more);
+            QCOMPARE(row(sidebar, S::more)->accessibleName(), QStringLiteral("Account"));
+            click(row(sidebar, S::more));
+            QCOMPARE(f.shell->selected(), S::more);
+            QCOMPARE(bodyOf(f.shell), QStringLiteral("AccountMenuScreen"));
+            QCOMPARE(highlighted(sidebar), QList<NavSection>{S::more});
+            QTRY_COMPARE(visibleIn<QPushButton>(f.shell, QStringLiteral("logOutButton")).size(), 1);
+            // The narrow layout has it in its bottom bar, so the drawer neither lists nor highlights it.
             f.setShellWidth(500);
-            QVERIFY(highlighted(openDrawer(f)).isEmpty());
+            QWidget *drawer = openDrawer(f);
+            QVERIFY(!rows(drawer).contains(S::more));
+            QVERIFY(highlighted(drawer).isEmpty());
             break;
+        }
         }
     }
 
@@ -400,7 +416,7 @@ private Q_SLOTS:
         ShellFixture f(R"({"dashboard":"VIEW","accounts":"VIEW","reportsSales":"VIEW","reportsGst":"VIEW"})");
         f.start();
         QCOMPARE(rows(f.shell->findChild<AppSidebar *>()),
-                 (QList<NavSection>{S::dashboard, S::invoices, S::accounts, S::reports}));
+                 (QList<NavSection>{S::dashboard, S::invoices, S::accounts, S::reports, S::more}));
     }
 
     void router_data()
@@ -459,12 +475,12 @@ private Q_SLOTS:
             "The sale and purchase by category and item report will appear here.");
         add(S::reportsGst, "GstReportScreen");
         add(S::reportsHsnSac, "HsnSacReportScreen");
-        add(S::reportsGstr1, "The GSTR-1 return will appear here.");
+        add(S::reportsGstr1, "Gstr1ReportScreen");
         add(S::reportsGstr2, "The GSTR-2 return will appear here.");
-        add(S::reportsGstr3b, "The GSTR-3B return will appear here.");
-        add(S::reportsGstr9, "The GSTR-9 return will appear here.");
+        add(S::reportsGstr3b, "Gstr3bReportScreen");
+        add(S::reportsGstr9, "Gstr9ReportScreen");
         add(S::team, "TeamScreen");
-        add(S::settings, "The settings page will appear here.");
+        add(S::settings, "SettingsScreen");
         add(S::more, "AccountMenuScreen");
     }
 

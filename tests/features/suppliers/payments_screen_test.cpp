@@ -12,6 +12,7 @@
 #include "features/party_payments/payments_out_screen.h"
 #include "support/server_gate.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -233,6 +234,35 @@ void PaymentsScreenTest::paymentInBodies()
     f.save();
     QTRY_VERIFY(!f.dialog());
     QCOMPARE(f.posts(), QStringList{R"({"customerId":"c1","accountId":"acc_cash","amount":500.0})"});
+}
+
+// The dialog opens with the caret in its first field, and Enter in the amount or the note sends
+// the payment once, as "Save" does.
+void PaymentsScreenTest::keyboardAloneRecordsAPayment_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::newRow("Enter in the amount") << "paymentAmountField";
+    QTest::newRow("Enter in the note") << "paymentNoteField";
+}
+
+void PaymentsScreenTest::keyboardAloneRecordsAPayment()
+{
+    QFETCH(QString, field);
+    InFixture f;
+    f.server.onJson("POST", "/payments-in", 201,
+                    R"({"id":"p2","direction":"IN","accountId":"acc_cash","partyName":"Walk-in","amount":250,)"
+                    R"("note":"Counter","paymentDate":"2025-04-05T10:00:00Z"})");
+    f.openDialog();
+    QTRY_COMPARE(QApplication::focusWidget(),
+                 static_cast<QWidget *>(f.dialog()->findChild<QLineEdit *>(QStringLiteral("customerQueryField"))));
+    f.fill(QStringLiteral("250"), QStringLiteral("Counter"));
+    auto *edit = f.dialog()->findChild<AppTextField *>(field)->lineEdit();
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Return);
+    QTest::keyClick(edit, Qt::Key_Return);
+    QTRY_VERIFY(!f.dialog());
+    QCOMPARE(f.posts(),
+             QStringList{R"({"partyName":"Walk-in","accountId":"acc_cash","amount":250.0,"note":"Counter"})"});
 }
 
 void PaymentsScreenTest::paymentOutNamesThePickedSupplier()

@@ -13,6 +13,8 @@ private Q_SLOTS:
     void inputBeyondTheLimitsShowsUnderItsField_data();
     void inputBeyondTheLimitsShowsUnderItsField();
     void paymentInBodies();
+    void keyboardAloneRecordsAPayment_data();
+    void keyboardAloneRecordsAPayment();
     void paymentOutNamesThePickedSupplier();
     void paymentOutTypedNameOnly();
     void clearedPickAsksForAName();

@@ -297,6 +297,24 @@ void MemberAccessDialogTest::escapeDuringASaveKeepsTheDialog()
     QCOMPARE(f.controller->members().size(), 1);
 }
 
+// The matrix is taller than a 1280×800 window: the dialog takes the window's height (less the
+// route's margins), not a scroll area's stock few hundred pixels, and its buttons stay inside.
+void MemberAccessDialogTest::dialogUsesTheWindowsHeight()
+{
+    TeamSession t("usr_1");
+    t.screen->findChild<QPushButton *>(QStringLiteral("inviteButton"))->click();
+    MemberAccessDialog *d = nullptr;
+    QTRY_VERIFY((d = qobject_cast<MemberAccessDialog *>(t.session->navigator()->topContent())));
+    QWidget *window = d->window();
+    QTRY_VERIFY(d->isVisible() && d->height() > 0);
+    const QRect inWindow(d->mapTo(window, QPoint(0, 0)), d->size());
+    QVERIFY2(inWindow.height() >= window->height() * 3 / 4,
+             qPrintable(QStringLiteral("%1 of %2").arg(inWindow.height()).arg(window->height())));
+    QVERIFY(window->rect().contains(inWindow));
+    auto *save = d->findChild<QPushButton *>(QStringLiteral("saveButton"));
+    QVERIFY(window->rect().contains(QRect(save->mapTo(window, QPoint(0, 0)), save->size())));
+}
+
 // As manager@ on the demo back-end: nothing above the manager's own levels can be chosen; a shop
 // assistant can be invited and joins the list without a reload.
 void MemberAccessDialogTest::managerCannotHandOutMore()

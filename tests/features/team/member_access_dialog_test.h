@@ -15,4 +15,5 @@ private Q_SLOTS:
     void emailIsChecked();
     void escapeDuringASaveKeepsTheDialog();
     void managerCannotHandOutMore();
+    void dialogUsesTheWindowsHeight();
 };

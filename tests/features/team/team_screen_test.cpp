@@ -2,6 +2,7 @@
 
 #include "features/team/member_row.h"
 #include "features/team/permission_summary.h"
+#include "platform/ui/snack_bar.h"
 #include "support/test_main.h"
 #include "team_fixture.h"
 #include "team_session.h"

@@ -9,14 +9,6 @@ namespace devbackend {
 
 namespace {
 
-std::string origin(const RouteCall &call)
-{
-    std::string host = call.header("Host");
-    if (host.empty())
-        host = "127.0.0.1:" + std::to_string(call.backend().port());
-    return "http://" + host;
-}
-
 Json activeBanner(const DemoStore &store, const std::string &origin)
 {
     Json link = origin + "/promo";
@@ -38,7 +30,7 @@ void getActiveBanner(RouteCall &call)
         call.reply(200, Json{{"banner", nullptr}});
         return;
     }
-    call.reply(200, Json{{"banner", activeBanner(store, origin(call))}});
+    call.reply(200, Json{{"banner", activeBanner(store, call.origin())}});
 }
 
 void getBannerImage(RouteCall &call)

@@ -96,9 +96,19 @@ void applyProfile(Json &record, const Json &body, bool clearMissingContacts)
     }
 }
 
-Json membershipJson(const DemoStore &store, const DemoStore::Membership &membership)
+// The store's record; a seeded logo gets its address on this server the first time it is sent.
+const Json &storeRecord(RouteCall &call, const std::string &organizationId)
 {
-    return Json{{"organization", store.organizations.at(membership.organizationId).record},
+    DemoStore &store = call.store();
+    Json &record = store.organizations.at(organizationId).record;
+    if (record["logoUrl"].is_null() && store.logos.count(organizationId) != 0)
+        record["logoUrl"] = call.origin() + "/organizations/" + organizationId + "/logo?v=" + std::to_string(store.nextId++);
+    return record;
+}
+
+Json membershipJson(RouteCall &call, const DemoStore::Membership &membership)
+{
+    return Json{{"organization", storeRecord(call, membership.organizationId)},
                 {"role", membership.role},
                 {"status", "ACTIVE"},
                 {"permissions", membership.permissions}};
@@ -110,7 +120,27 @@ std::string imageType(const std::string &bytes)
         return "image/png";
     if (bytes.size() >= 3 && bytes.compare(0, 3, "\xff\xd8\xff") == 0)
         return "image/jpeg";
+    if (bytes.size() >= 12 && bytes.compare(0, 4, "RIFF") == 0 && bytes.compare(8, 4, "WEBP") == 0)
+        return "image/webp";
     return {};
+}
+
+// A number at or below the last invoice issued under the prefix would be issued twice.
+std::string rewindError(RouteCall &call, const Json &body)
+{
+    const auto next = body.find("nextInvoiceSequence");
+    if (next == body.end())
+        return {};
+    const Json &record = call.organization();
+    const auto prefix = body.find("invoicePrefix");
+    const std::string issuedUnder =
+        prefix != body.end() ? prefix->get<std::string>() : record["invoicePrefix"].get<std::string>();
+    const long last = call.bills().lastBillSequence(issuedUnder);
+    // Beyond the signed range is above any number issued.
+    if ((next->is_number_unsigned() && next->get<std::uint64_t>() > std::uint64_t(INT64_MAX))
+        || next->get<std::int64_t>() > last)
+        return {};
+    return "Next number must be above " + std::to_string(last) + ", the last invoice issued.";
 }
 
 // The caller's own store: answers 404 without one and 403 once they left it.
@@ -131,19 +161,18 @@ void listMyStores(RouteCall &call)
     Json list = Json::array();
     for (const auto &membership : store.memberships) {
         if (membership.userId == call.session().userId && membership.status != "PENDING")
-            list.push_back(membershipJson(store, membership));
+            list.push_back(membershipJson(call, membership));
     }
     call.reply(200, list);
 }
 
 void getMyStore(RouteCall &call)
 {
-    const DemoStore &store = call.store();
-    if (call.organizationId() == store.failStoreReadId) {
+    if (call.organizationId() == call.store().failStoreReadId) {
         call.refuse(500, "This store could not be loaded. Please try again.");
         return;
     }
-    call.reply(200, Json{{"organization", store.organizations.at(call.organizationId()).record},
+    call.reply(200, Json{{"organization", storeRecord(call, call.organizationId())},
                          {"role", call.member().role},
                          {"permissions", call.member().permissions}});
 }
@@ -171,13 +200,16 @@ void updateMyStore(RouteCall &call)
     const auto body = call.body();
     if (!body)
         return;
-    if (const std::string error = validationError(*body); !error.empty()) {
+    std::string error = validationError(*body);
+    if (error.empty())
+        error = rewindError(call, *body);
+    if (!error.empty()) {
         call.refuse(422, error);
         return;
     }
     Json &record = call.store().organizations.at(call.organizationId()).record;
     applyProfile(record, *body, true);
-    call.reply(200, record);
+    call.reply(200, storeRecord(call, call.organizationId()));
 }
 
 void uploadLogo(RouteCall &call)
@@ -189,7 +221,7 @@ void uploadLogo(RouteCall &call)
     }
     const std::string type = imageType(file->content);
     if (type.empty()) {
-        call.refuse(422, "The logo must be a PNG or JPEG image");
+        call.refuse(422, "The logo must be a PNG, JPEG or WebP image");
         return;
     }
     if (file->content.size() > maxLogoBytes) {
@@ -201,8 +233,7 @@ void uploadLogo(RouteCall &call)
     store.logos[id] = {type, file->content};
     Json &record = store.organizations.at(id).record;
     // A new address per upload, so an image cached under the old one is not shown.
-    record["logoUrl"] = "http://" + call.header("Host") + "/organizations/" + id + "/logo?v="
-                        + std::to_string(store.nextId++);
+    record["logoUrl"] = call.origin() + "/organizations/" + id + "/logo?v=" + std::to_string(store.nextId++);
     call.reply(200, record);
 }
 

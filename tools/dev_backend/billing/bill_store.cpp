@@ -3,6 +3,7 @@
 #include "dev_backend/billing/bill_pricing.h"
 #include "dev_backend/server/field_limits.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace devbackend {
@@ -84,6 +85,23 @@ BillStore::Document &BillStore::add(const std::string &family, Json record, Json
     record["invoiceNumber"] = number;
     documents.push_back({family, sequence, now, std::move(record)});
     return documents.back();
+}
+
+long BillStore::lastBillSequence(const std::string &prefix) const
+{
+    long last = 0;
+    for (const Document &document : documents) {
+        if (document.family != "bills" || !document.record["invoiceNumber"].is_string())
+            continue;
+        const std::string &number = document.record["invoiceNumber"].get_ref<const std::string &>();
+        if (number.size() <= prefix.size() || number.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        const std::string digits = number.substr(prefix.size());
+        if (digits.size() > 18 || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            continue;
+        last = std::max(last, std::stol(digits));
+    }
+    return last;
 }
 
 void BillStore::moveStock(CatalogStore &catalog, const Json &record, int direction, const std::string &entryId,

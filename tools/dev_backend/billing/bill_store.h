@@ -62,6 +62,8 @@ struct BillStore {
     // Files a new document under the next number of its family; bills take the store's prefix
     // and counter.
     Document &add(const std::string &family, Json record, Json &organization, const std::string &now);
+    // The highest sequence among the bills numbered prefix followed by digits only; 0 when none.
+    long lastBillSequence(const std::string &prefix) const;
     // Moves the stock of a bill's lines: -1 sells them, +1 takes the sale back.
     static void moveStock(CatalogStore &catalog, const Json &record, int direction, const std::string &entryId,
                           const std::string &now);

@@ -66,6 +66,7 @@ std::vector<GstPurchaseLedgerLine> gstPurchaseLedger(const PurchaseBook &purchas
         for (const Json &item : *items) {
             ledger.push_back(GstPurchaseLedgerLine{
                 .purchaseId = textOf(purchase, "id").value_or(""),
+                .productId = textOf(item, "productId"),
                 .referenceNumber = textOf(purchase, "referenceNumber"),
                 .purchaseDate = *purchaseDate,
                 .supplierName = saved ? saved->name : textOf(purchase, "supplierName").value_or(""),
@@ -85,13 +86,13 @@ std::vector<GstPurchaseLedgerLine> gstPurchaseLedger(const PurchaseBook &purchas
     return ledger;
 }
 
-std::vector<GstLedgerLine> gstLedger(const BillStore &bills, const CatalogStore &catalog, LedgerInstant from,
-                                     LedgerInstant to)
+std::vector<GstLedgerLine> billLedger(const BillStore &bills, const CatalogStore &catalog, LedgerInstant from,
+                                      LedgerInstant to)
 {
     std::vector<GstLedgerLine> ledger;
     for (const BillStore::Document &document : bills.documents) {
         const Json &bill = document.record;
-        if (document.family != "bills" || textOf(bill, "taxMode").value_or("WITH_GST") != "WITH_GST")
+        if (document.family != "bills")
             continue;
         const std::optional<std::string> billDate = textOf(bill, "billDate");
         const auto instant = billDate ? parseInstant(*billDate) : std::nullopt;
@@ -111,6 +112,8 @@ std::vector<GstLedgerLine> gstLedger(const BillStore &bills, const CatalogStore 
             const Json &item = (*items)[i];
             ledger.push_back(GstLedgerLine{
                 .billId = textOf(bill, "id").value_or(""),
+                .taxMode = textOf(bill, "taxMode").value_or("WITH_GST"),
+                .productId = textOf(item, "productId"),
                 .invoiceNumber = textOf(bill, "invoiceNumber").value_or(""),
                 .billDate = *billDate,
                 .customerName = textOf(bill, "customerName"),
@@ -119,6 +122,7 @@ std::vector<GstLedgerLine> gstLedger(const BillStore &bills, const CatalogStore 
                 .quantity = numberOf(item, "quantity"),
                 .ratePercent = numberOf(item, "cgstPercent") + numberOf(item, "sgstPercent")
                                + numberOf(item, "igstPercent"),
+                .interstate = numberOf(item, "igstPercent") > 0 || paiseOf(item, "igstAmount") != 0,
                 .taxablePaise = std::llround(taxables[i] * 100),
                 .cgstPaise = paiseOf(item, "cgstAmount"),
                 .sgstPaise = paiseOf(item, "sgstAmount"),
@@ -128,6 +132,14 @@ std::vector<GstLedgerLine> gstLedger(const BillStore &bills, const CatalogStore 
             });
         }
     }
+    return ledger;
+}
+
+std::vector<GstLedgerLine> gstLedger(const BillStore &bills, const CatalogStore &catalog, LedgerInstant from,
+                                     LedgerInstant to)
+{
+    std::vector<GstLedgerLine> ledger = billLedger(bills, catalog, from, to);
+    std::erase_if(ledger, [](const GstLedgerLine &line) { return line.taxMode != "WITH_GST"; });
     return ledger;
 }
 

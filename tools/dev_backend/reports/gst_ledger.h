@@ -12,10 +12,13 @@
 
 namespace devbackend {
 
-// One line of a "WITH_GST" bill as every GST report reads it, money in integer paise as the bill
-// rounded it. Bills without GST and under reverse charge are in no GST report.
+// One line of a bill as every report reads it, money in integer paise as the bill rounded it.
+// Only the lines of "WITH_GST" bills are in the GST reports; bills without GST and under reverse
+// charge are in no GST report.
 struct GstLedgerLine {
     std::string billId;
+    std::string taxMode;
+    std::optional<std::string> productId;
     std::string invoiceNumber;
     std::string billDate; // ISO 8601, UTC
     std::optional<std::string> customerName;
@@ -23,6 +26,7 @@ struct GstLedgerLine {
     std::optional<std::string> hsnSacCode; // the product's code now; none when it has none
     double quantity = 0;
     double ratePercent = 0; // CGST + SGST + IGST
+    bool interstate = false; // taxed as IGST
     long long taxablePaise = 0; // after the line's share of the bill discount
     long long cgstPaise = 0;
     long long sgstPaise = 0;
@@ -35,6 +39,7 @@ struct GstLedgerLine {
 // rounded it. Purchases carry no cess.
 struct GstPurchaseLedgerLine {
     std::string purchaseId;
+    std::optional<std::string> productId;
     std::optional<std::string> referenceNumber;
     std::string purchaseDate; // ISO 8601, UTC
     std::string supplierName; // the saved supplier's, else the one typed
@@ -50,6 +55,11 @@ struct GstPurchaseLedgerLine {
 };
 
 using LedgerInstant = std::chrono::system_clock::time_point;
+
+// The lines of the store's bills of every tax mode dated from..to (both included), in the bills'
+// order.
+std::vector<GstLedgerLine> billLedger(const BillStore &bills, const CatalogStore &catalog, LedgerInstant from,
+                                      LedgerInstant to);
 
 // The lines of the store's "WITH_GST" bills dated from..to (both included), in the bills' order.
 std::vector<GstLedgerLine> gstLedger(const BillStore &bills, const CatalogStore &catalog, LedgerInstant from,

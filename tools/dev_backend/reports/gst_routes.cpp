@@ -1,10 +1,10 @@
 #include "dev_backend/reports/gst_routes.h"
 
+#include "dev_backend/reports/report_days.h"
 #include "dev_backend/server/route_call.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <map>
 #include <unordered_map>
 
@@ -56,15 +56,6 @@ double gstRupees(long long paise)
 Json gstOptionalText(const std::optional<std::string> &text)
 {
     return text ? Json(*text) : Json(nullptr);
-}
-
-std::string gstIstDate(LedgerInstant instant)
-{
-    using namespace std::chrono;
-    const year_month_day day{floor<days>(instant + minutes(330))};
-    char text[16];
-    std::snprintf(text, sizeof text, "%02u/%02u/%04d", unsigned(day.day()), unsigned(day.month()), int(day.year()));
-    return text;
 }
 
 // Adds a ledger line to its document (made on its first line) and to its rate.
@@ -215,28 +206,17 @@ std::vector<ReportSheet::Cell> gstSheetRow(std::string section, std::string item
             ReportSheet::money(total)};
 }
 
-std::string gstRateText(double ratePercent)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f", ratePercent);
-    std::string out = text;
-    out.erase(out.find_last_not_of('0') + 1);
-    if (out.back() == '.')
-        out.pop_back();
-    return out + "%";
-}
-
 void addGstSideToSheet(ReportSheet &sheet, const GstSide &side, const std::string &documents,
                        const std::string &rates, const std::string &noParty)
 {
     for (const GstDocument &document : side.documents) {
-        sheet.rows.push_back(gstSheetRow(documents, document.number.value_or("—"), gstIstDate(document.instant),
+        sheet.rows.push_back(gstSheetRow(documents, document.number.value_or("—"), istDateText(document.instant),
                                          document.party.value_or(noParty), document.sums.taxable, document.sums,
                                          document.totalPaise));
     }
     for (const auto &[key, rate] : side.byRate) {
         const GstSums &sums = rate.second;
-        sheet.rows.push_back(gstSheetRow(rates, gstRateText(rate.first), "", "", sums.taxable, sums,
+        sheet.rows.push_back(gstSheetRow(rates, ReportSheet::rateText(rate.first) + "%", "", "", sums.taxable, sums,
                                          sums.taxable + sums.gst() + sums.cess));
     }
 }

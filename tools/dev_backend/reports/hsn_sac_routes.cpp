@@ -1,6 +1,5 @@
 #include "dev_backend/reports/hsn_sac_routes.h"
 
-#include "dev_backend/reports/report_route.h"
 #include "dev_backend/server/route_call.h"
 
 #include <cmath>
@@ -65,12 +64,14 @@ std::vector<ReportSheet::Cell> sheetRow(ReportSheet::Cell first, ReportSheet::Ce
             ReportSheet::money(sums.value())};
 }
 
-ReportOutput hsnSacSummary(RouteCall &call, LedgerInstant from, LedgerInstant to)
+} // namespace
+
+ReportOutput hsnSacSummary(const BillStore &bills, const CatalogStore &catalog, LedgerInstant from, LedgerInstant to)
 {
     // std::nullopt sorts first in a map; the lines without a code go last, so they are kept apart.
     std::map<std::string, HsnSacSums> byCode;
     std::optional<HsnSacSums> withoutCode;
-    for (const GstLedgerLine &line : gstLedger(call.bills(), call.catalog(), from, to)) {
+    for (const GstLedgerLine &line : gstLedger(bills, catalog, from, to)) {
         const HsnSacSums sums{line.quantity,   line.taxablePaise, line.cgstPaise,
                               line.sgstPaise,  line.igstPaise,    line.cessPaise};
         if (line.hsnSacCode)
@@ -111,13 +112,13 @@ ReportOutput hsnSacSummary(RouteCall &call, LedgerInstant from, LedgerInstant to
     return output;
 }
 
-} // namespace
-
 void registerHsnSacRoutes(RouteTable &routes)
 {
     registerDatedReport(routes, "/reports/hsn-sac-summary",
                         RouteAccess::view("reportsGst", "You do not have permission to view GST reports."),
-                        hsnSacSummary);
+                        [](RouteCall &call, LedgerInstant from, LedgerInstant to) {
+                            return hsnSacSummary(call.bills(), call.catalog(), from, to);
+                        });
 }
 
 } // namespace devbackend

@@ -143,6 +143,17 @@ ReportSheet::Cell ReportSheet::text(std::string value)
     return {std::move(value), false};
 }
 
+std::string ReportSheet::rateText(double percent)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", percent);
+    std::string out = text;
+    out.erase(out.find_last_not_of('0') + 1);
+    if (out.back() == '.')
+        out.pop_back();
+    return out;
+}
+
 std::string ReportSheet::csv() const
 {
     std::string out;

@@ -20,6 +20,9 @@ struct ReportSheet {
     static Cell number(double value);
     static Cell text(std::string value);
 
+    // "2.5", "0.25", "18": a rate with up to two decimals, trailing zeros trimmed.
+    static std::string rateText(double percent);
+
     // UTF-8 CSV, fields quoted where they hold a comma, a quote or a line break.
     std::string csv() const;
     // An .xlsx workbook of one sheet.

@@ -1,5 +1,7 @@
 #include "dev_backend/server/demo_store.h"
 
+#include "demo_logo_image.h"
+
 #include "dev_backend/parties_and_accounts/supplier_statement_seed.h"
 #include "dev_backend/server/gst_demo_seed.h"
 
@@ -120,7 +122,11 @@ DemoStore DemoStore::withDemoData()
     store.memberships.push_back({"usr_4", "org_1", "CA", permissionsAll("VIEW")});
     seedTeam(store);
 
-    store.organizations["org_2"] = {"org_2", organizationRecord("org_2", "Gupta Medicals")};
+    // A design name this client does not know, and a logo of its own.
+    Json gupta = organizationRecord("org_2", "Gupta Medicals");
+    gupta["invoiceTheme"] = "retro";
+    store.organizations["org_2"] = {"org_2", gupta};
+    store.logos["org_2"] = {"image/png", std::string(reinterpret_cast<const char *>(demoLogoPng), demoLogoPngSize)};
     store.organizations["org_3"] = {"org_3", organizationRecord("org_3", "Iyer & Sons Traders")};
     store.organizations["org_4"] = {"org_4", organizationRecord("org_4", "Kapoor Footwear")};
     store.memberships.push_back({"usr_2", "org_2", "OWNER", permissionsAll("MANAGE")});

@@ -169,7 +169,8 @@ struct DemoStore {
     static Json organizationRecord(const std::string &id, const std::string &name);
 
     // The demo data: owner@demo.tessaly.in owns one store in Maharashtra; multi@demo.tessaly.in
-    // belongs to three stores (owner, view-only accountant, and an unknown "PARTNER" role);
+    // belongs to three stores (owner of one with a logo and a design name the client does not know,
+    // view-only accountant, and an unknown "PARTNER" role);
     // new@demo.tessaly.in belongs to none; viewer@demo.tessaly.in may view every module of the
     // owner's store and change nothing. The owner's team also has manager@ (a store manager who
     // manages the team), assistant@ (invited, not joined), cashier@ (a saved preset) and

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <map>
+#include <optional>
+#include <stdexcept>
 
 namespace devbackend {
 
@@ -16,13 +18,38 @@ PurchaseReach demoPurchaseReach(DemoStore &store)
     return {store.catalogs[demoStoreId], store.supplierBooks[demoStoreId], store.accountBooks[demoStoreId]};
 }
 
-void addSeededBill(DemoStore &store, const Json &body, const std::string &when)
+const Json &addSeededBill(DemoStore &store, const Json &body, const std::string &when)
 {
     BillStore &bills = store.billsOf(demoStoreId);
     Json &organization = store.organizations[demoStoreId].record;
     const BillStore::Author author{"usr_1", "Ramesh Sharma"};
-    bills.add("bills", bills.priced("bills", body, store.catalogs[demoStoreId], organization, author, when),
-              organization, when);
+    return bills
+        .add("bills", bills.priced("bills", body, store.catalogs[demoStoreId], organization, author, when),
+             organization, when)
+        .record;
+}
+
+// The first active product of the tax group.
+const CatalogStore::Product &productTaxedAt(const CatalogStore &catalog, const char *taxGroupId)
+{
+    for (const CatalogStore::Product &product : catalog.products) {
+        if (product.isActive && product.taxGroupId == taxGroupId)
+            return product;
+    }
+    throw std::logic_error(std::string("the demo catalogue has nothing under ") + taxGroupId);
+}
+
+Json saleLine(const CatalogStore &catalog, const char *taxGroupId, int quantity)
+{
+    return Json{{"productId", productTaxedAt(catalog, taxGroupId).id}, {"quantity", quantity}};
+}
+
+// Today in India a few minutes after midnight, never after now.
+std::string gstSeedInstant(DemoStore::TimePoint now)
+{
+    using namespace std::chrono;
+    const auto istToday = floor<days>(now + istOffset);
+    return isoInstant(std::min<system_clock::time_point>(istToday - istOffset + minutes(5), now - minutes(1)));
 }
 
 void addSeededPurchase(DemoStore &store, const Json &body, const std::string &when)
@@ -56,9 +83,7 @@ Json purchaseLine(const CatalogStore &catalog, const CatalogStore::Product &prod
 
 void seedGstExamples(DemoStore &store, DemoStore::TimePoint now)
 {
-    using namespace std::chrono;
-    const auto istToday = floor<days>(now + istOffset);
-    const auto when = isoInstant(std::min<system_clock::time_point>(istToday - istOffset + minutes(5), now - minutes(1)));
+    const std::string when = gstSeedInstant(now);
     const CatalogStore &catalog = store.catalogs[demoStoreId];
     const CatalogStore::Product *soap = store.catalogs[demoStoreId].product("prd_25");
     addSeededPurchase(store,
@@ -68,6 +93,32 @@ void seedGstExamples(DemoStore &store, DemoStore::TimePoint now)
                            {"purchaseDate", when},
                            {"items", Json::array({purchaseLine(catalog, *soap, 200, true)})}},
                       when);
+}
+
+void seedGstr1Examples(DemoStore &store, DemoStore::TimePoint now)
+{
+    const std::string when = gstSeedInstant(now);
+    const CatalogStore &catalog = store.catalogs[demoStoreId];
+    const auto bill = [&](std::optional<std::string> customerId, Json items) {
+        Json body{{"items", std::move(items)}, {"taxMode", "WITH_GST"}, {"billDate", when}};
+        if (customerId)
+            body["customerId"] = *customerId;
+        // A copy: later bills may move the store's.
+        return Json(addSeededBill(store, body, when));
+    };
+    // Salt & Spice Traders (27…) and Meena Stores (29…).
+    const Json sameState = bill("cus_3", Json::array({saleLine(catalog, "tg_5", 4), saleLine(catalog, "tg_18", 6)}));
+    const Json otherState = bill("cus_5", Json::array({saleLine(catalog, "tg_18", 3)}));
+    bill(std::nullopt,
+         Json::array({saleLine(catalog, "tg_0", 2), saleLine(catalog, "tg_0_25", 1), saleLine(catalog, "tg_3", 1)}));
+
+    ReturnBook &returns = store.returnBooks[demoStoreId];
+    const ReturnBook::Books books{store.catalogs[demoStoreId], store.accountBooks[demoStoreId],
+                                  store.customerBooks[demoStoreId]};
+    returns.record(sameState, {{&sameState["items"][0], 1}}, "Damaged packet", "CREDIT_NOTE", std::nullopt, books,
+                   when);
+    returns.record(otherState, {{&otherState["items"][0], 1}}, "Wrong flavour", "CREDIT_NOTE", std::nullopt, books,
+                   when);
 }
 
 void seedBusyYear(DemoStore &store, DemoStore::TimePoint now)

@@ -9,6 +9,12 @@ namespace devbackend {
 // month's IGST collected, so that head is refundable. Dated today in India, never after now.
 void seedGstExamples(DemoStore &store, DemoStore::TimePoint now);
 
+// What GSTR-1 shows of the demo shop today, beside the bills that other families' fixtures count
+// on (so the served demo adds it, not every store a test makes): a Maharashtra customer's bill at
+// 5 % and 18 %, a Karnataka customer's bill (IGST), a walk-in sale at 0 %, 0.25 % and 3 %, and a
+// store-credit return against each customer bill. Dated today in India, never after now.
+void seedGstr1Examples(DemoStore &store, DemoStore::TimePoint now);
+
 // A busy year for the demo shop: 12,000 bills with GST (one to four rates each, walk-ins and
 // customers in Maharashtra and Karnataka, cess on the 28 % goods) and 3,000 purchases, spread
 // over the financial year before the one that holds now. The same now gives the same data.

@@ -156,6 +156,14 @@ std::string RouteCall::header(const std::string &name) const
     return m_request.get_header_value(name);
 }
 
+std::string RouteCall::origin() const
+{
+    std::string host = header("Host");
+    if (host.empty())
+        host = "127.0.0.1:" + std::to_string(m_backend.port());
+    return "http://" + host;
+}
+
 std::optional<Json> RouteCall::body()
 {
     return objectBody(m_request, m_response);

@@ -64,6 +64,8 @@ public:
     // A query parameter as the HTTP server decodes it ("+" stays); nothing when absent.
     std::optional<std::string> param(const std::string &key) const;
     std::string header(const std::string &name) const;
+    // "http://" and the host the caller reached this server at, for addresses it is sent.
+    std::string origin() const;
     // The body as a JSON object; otherwise answers 400 and gives nothing.
     std::optional<Json> body();
     // A required text member of a body; otherwise answers 400 and gives nothing.

@@ -1,0 +1,93 @@
+#include "core/reports/gst_return_columns.h"
+
+#include "core/common/date_text.h"
+#include "core/common/ist_time.h"
+#include "core/common/number_format.h"
+
+namespace {
+
+QString gstReturnBareAmount(double value)
+{
+    return formatDecimal(value, 2);
+}
+
+QList<GstReturnColumn> gstReturnAmountColumns(bool withCess)
+{
+    QList<GstReturnColumn> columns{{QStringLiteral("Taxable"), true},
+                                   {QStringLiteral("CGST"), true},
+                                   {QStringLiteral("SGST"), true},
+                                   {QStringLiteral("IGST"), true}};
+    if (withCess)
+        columns.append({QStringLiteral("Cess"), true});
+    return columns;
+}
+
+void appendGstReturnAmounts(QStringList &cells, const GstReturnFormats &formats, const GstReturnAmounts &amounts)
+{
+    cells << formats.money(amounts.taxable) << formats.money(amounts.cgst) << formats.money(amounts.sgst)
+          << formats.money(amounts.igst);
+    if (amounts.cess)
+        cells << formats.money(*amounts.cess);
+}
+
+} // namespace
+
+GstReturnFormats GstReturnFormats::screen()
+{
+    return {formatMoney, formatRate};
+}
+
+GstReturnFormats GstReturnFormats::pdf()
+{
+    return {gstReturnBareAmount, formatBareRate};
+}
+
+QList<GstReturnColumn> gstReturnDocumentColumns(const QString &numberHeader, const QString &partyHeader, bool withCess,
+                                                const QString &valueHeader)
+{
+    QList<GstReturnColumn> columns{{numberHeader},
+                                   {QStringLiteral("Date")},
+                                   {partyHeader},
+                                   {QStringLiteral("GSTIN")},
+                                   {QStringLiteral("Rate %"), true}};
+    columns << gstReturnAmountColumns(withCess);
+    columns.append({valueHeader, true});
+    return columns;
+}
+
+QStringList gstReturnDocumentCells(const GstReturnFormats &formats, const QString &number, const QDateTime &date,
+                                   const QString &party, const QString &gstin, double ratePercent,
+                                   const GstReturnAmounts &amounts, double value)
+{
+    QStringList cells{number, paddedDateText(istDate(date)), party, gstin, formats.rate(ratePercent)};
+    appendGstReturnAmounts(cells, formats, amounts);
+    cells << formats.money(value);
+    return cells;
+}
+
+QList<GstReturnColumn> gstReturnConsolidatedColumns(const QString &countHeader, bool withCess)
+{
+    QList<GstReturnColumn> columns{{QStringLiteral("Type")}, {QStringLiteral("Rate %"), true}, {countHeader, true}};
+    columns << gstReturnAmountColumns(withCess);
+    columns.append({QStringLiteral("Total Value"), true});
+    return columns;
+}
+
+QStringList gstReturnConsolidatedCells(const GstReturnFormats &formats, bool interstate, double ratePercent,
+                                       qint64 count, const GstReturnAmounts &amounts, double value)
+{
+    QStringList cells{interstate ? QStringLiteral("Inter-state") : QStringLiteral("Intra-state"),
+                      formats.rate(ratePercent), QString::number(count)};
+    appendGstReturnAmounts(cells, formats, amounts);
+    cells << formats.money(value);
+    return cells;
+}
+
+QStringList gstReturnHeaders(const QList<GstReturnColumn> &columns)
+{
+    QStringList headers;
+    headers.reserve(columns.size());
+    for (const GstReturnColumn &column : columns)
+        headers << column.header;
+    return headers;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "core/api/json.h"
+#include "core/reports/gst_head_summary.h"
+
+// The four GST heads of a return's tax table, IGST first, each as the back-end figured it.
+struct GstReturnHeads {
+    GstHeadSummary igst;
+    GstHeadSummary cgst;
+    GstHeadSummary sgst;
+    GstHeadSummary cess;
+
+    // "igst", "cgst", "sgst", "cess" in that order, each required.
+    static GstReturnHeads fromJson(const Json &json);
+};
+
+// A return's input tax credit per head and its total, which is the back-end's and is shown as
+// sent even when it is not the sum of the heads.
+struct GstReturnItc {
+    double igstAmount = 0;
+    double cgstAmount = 0;
+    double sgstAmount = 0;
+    double cessAmount = 0;
+    double totalItc = 0;
+
+    static GstReturnItc fromJson(const Json &json);
+};

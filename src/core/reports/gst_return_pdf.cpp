@@ -1,0 +1,23 @@
+#include "core/reports/gst_return_pdf.h"
+
+#include "core/common/number_format.h"
+#include "core/reports/gst_head_pdf_table.h"
+
+PdfElement gstReturnHeadsPdfTable(const PdfKit &kit, const GstReturnHeads &heads)
+{
+    return gstHeadPdfTable(kit,
+                           {{QStringLiteral("IGST"), heads.igst},
+                            {QStringLiteral("CGST"), heads.cgst, true},
+                            {QStringLiteral("SGST"), heads.sgst},
+                            {QStringLiteral("Cess"), heads.cess, true}},
+                           QStringLiteral("Payable"), QStringLiteral("ITC Available"));
+}
+
+PdfElement gstReturnItcStatCards(const PdfKit &kit, const GstReturnItc &itc)
+{
+    return kit.statCards({PdfStat(QStringLiteral("IGST"), formatDecimal(itc.igstAmount, 2)),
+                          PdfStat(QStringLiteral("CGST"), formatDecimal(itc.cgstAmount, 2)),
+                          PdfStat(QStringLiteral("SGST"), formatDecimal(itc.sgstAmount, 2)),
+                          PdfStat(QStringLiteral("Cess"), formatDecimal(itc.cessAmount, 2)),
+                          PdfStat(QStringLiteral("Total ITC"), formatDecimal(itc.totalItc, 2), true)});
+}

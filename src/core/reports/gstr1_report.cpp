@@ -1,0 +1,16 @@
+#include "core/reports/gstr1_report.h"
+
+#include "core/reports/report_date_time.h"
+
+Gstr1Report Gstr1Report::fromJson(const Json &json)
+{
+    Gstr1Report report;
+    report.from = reportDateTime(json, "from");
+    report.to = reportDateTime(json, "to");
+    report.b2b = listOf<Gstr1B2bRow>(jsonArray(json, "b2b"));
+    report.b2c = listOf<Gstr1B2cRow>(jsonArray(json, "b2c"));
+    report.hsnSac = listOf<HsnSacSummaryRow>(jsonArray(json, "hsnSac"));
+    report.creditNotes = listOf<Gstr1CreditNoteRow>(jsonArray(json, "creditNotes"));
+    report.summary = Gstr1Summary::fromJson(jsonObject(json, "summary"));
+    return report;
+}

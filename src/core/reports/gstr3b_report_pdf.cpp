@@ -1,0 +1,38 @@
+#include "core/reports/gstr3b_report_pdf.h"
+
+#include "core/common/number_format.h"
+#include "core/reports/gst_return_pdf.h"
+#include "core/reports/report_pdf.h"
+#include "platform/pdf/pdf_elements.h"
+
+QByteArray buildGstr3bReportPdf(const Gstr3bReport &report)
+{
+    PdfKit kit = PdfKit::create();
+    const auto amount = [](double value) { return formatDecimal(value, 2); };
+    const Gstr3bOutwardTaxable &taxable = report.outwardTaxable;
+    std::vector<PdfElement> content{
+        kit.noteCard(QStringLiteral(
+            "A working draft, not a ready-to-file return. Exports/SEZ, reverse-charge and non-GST supplies, the "
+            "state-wise inter-state breakdown, and exempt/nil-rated/non-GST inward supplies aren't tracked by this "
+            "app. Table 6.1 doesn't apply the real cross-head ITC set-off order. Always cross-check against the GST "
+            "portal before filing.")),
+        pdf::gap(16),
+        kit.sectionTitle(QStringLiteral("3.1(a) Outward Taxable Supplies")),
+        kit.statCards({PdfStat(QStringLiteral("Taxable Value"), amount(taxable.taxableValue)),
+                       PdfStat(QStringLiteral("IGST"), amount(taxable.igstAmount)),
+                       PdfStat(QStringLiteral("CGST"), amount(taxable.cgstAmount)),
+                       PdfStat(QStringLiteral("SGST"), amount(taxable.sgstAmount)),
+                       PdfStat(QStringLiteral("Cess"), amount(taxable.cessAmount))}),
+        pdf::gap(16),
+        kit.sectionTitle(QStringLiteral("3.1(c) Outward Nil-Rated / Exempt Supplies (approximate)")),
+        pdf::text(amount(report.outwardNilRated.taxableValue)),
+        pdf::gap(16),
+        kit.sectionTitle(QStringLiteral("4. Eligible ITC (Cess not captured on Purchases)")),
+        gstReturnItcStatCards(kit, report.eligibleItc),
+        pdf::gap(16),
+        kit.sectionTitle(QStringLiteral("6.1 Payment of Tax (simplified per-head)")),
+        gstReturnHeadsPdfTable(kit, report.netTaxPayable),
+    };
+    return renderReportPdf(kit, QStringLiteral("GSTR-3B (Summary Return)"), report.from, report.to,
+                           std::move(content));
+}

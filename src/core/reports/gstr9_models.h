@@ -1,0 +1,38 @@
+#pragma once
+
+#include "core/reports/gst_return_figures.h"
+#include "core/reports/hsn_sac_summary_row.h"
+
+#include <QDateTime>
+#include <QList>
+
+// Tables 4 and 5: the year's outward supplies.
+struct Gstr9OutwardSupplies {
+    double taxableValue = 0;
+    double nilRatedValue = 0;
+    double igstAmount = 0;
+    double cgstAmount = 0;
+    double sgstAmount = 0;
+    double cessAmount = 0;
+
+    static Gstr9OutwardSupplies fromJson(const Json &json);
+};
+
+// Table 6: the year's credit from purchase entries.
+using Gstr9ItcAvailed = GstReturnItc;
+// Table 9: per head, the tax payable, the credit available and the back-end's net.
+using Gstr9TaxPaid = GstReturnHeads;
+
+// The GSTR-9 annual return of a period (the client asks for a financial year), every figure the
+// back-end's, with the HSN/SAC summary of the year's sales (table 17) in the reply's order.
+struct Gstr9Report {
+    QDateTime from;
+    QDateTime to;
+    Gstr9OutwardSupplies outwardSupplies;
+    Gstr9ItcAvailed itcAvailed;
+    Gstr9TaxPaid taxPaid;
+    QList<HsnSacSummaryRow> hsnSac;
+
+    // Every key is required; TypeError or FormatError for a reply of another shape.
+    static Gstr9Report fromJson(const Json &json);
+};

@@ -1,0 +1,194 @@
+#include "features/reports/gstr1_report_screen.h"
+
+#include "core/common/date_text.h"
+#include "core/common/ist_time.h"
+#include "core/common/number_format.h"
+#include "core/reports/gstr1_report_controller.h"
+#include "core/reports/gstr1_report_pdf_builder.h"
+#include "features/reports/gst_return_table_rows.h"
+#include "features/reports/hsn_sac_table_rows.h"
+#include "features/reports/report_note_box.h"
+#include "features/reports/report_summary_card.h"
+#include "features/reports/report_table.h"
+#include "ui/widgets/label_factory.h"
+
+#include <QLabel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+// A section's title, its explanatory line when it has one, and its table.
+void addGstr1Section(QVBoxLayout *column, const AppTheme &theme, const QString &title, const QString &line,
+                     ReportTable *table)
+{
+    QWidget *parent = column->parentWidget();
+    column->addSpacing(16);
+    QLabel *heading = createLabel(title, theme, {.role = AppTheme::TitleMedium}, parent);
+    heading->setWordWrap(true);
+    column->addWidget(heading);
+    if (!line.isEmpty()) {
+        column->addSpacing(4);
+        QLabel *explanation = createLabel(line, theme, {.role = AppTheme::BodySmall}, parent);
+        explanation->setWordWrap(true);
+        column->addWidget(explanation);
+    }
+    column->addSpacing(8);
+    column->addWidget(table);
+}
+
+ReportTable *gstr1Table(const AppTheme &theme, QList<ReportColumn> columns, const QString &emptyText,
+                        const QString &name, const QString &accessibleName, QWidget *parent)
+{
+    auto *table = new ReportTable(theme, std::move(columns), emptyText, parent);
+    table->setObjectName(name);
+    table->view()->setAccessibleName(accessibleName);
+    return table;
+}
+
+GstReturnAmounts gstr1Amounts(double taxable, double cgst, double sgst, double igst, double cess)
+{
+    return {taxable, cgst, sgst, igst, cess};
+}
+
+} // namespace
+
+Gstr1ReportScreen::Gstr1ReportScreen(const StoreSession &session, QWidget *parent)
+    : ReportScreenFrame(session,
+                        {.allowedTypes = everyReportPeriodType,
+                         .fileStem = QStringLiteral("gstr1"),
+                         .loadFailureText = QStringLiteral("Failed to load GSTR-1.")},
+                        parent)
+{
+    setObjectName(QStringLiteral("gstr1ReportScreen"));
+}
+
+Gstr1ReportController *Gstr1ReportScreen::gstr1Controller() const
+{
+    return static_cast<Gstr1ReportController *>(controller());
+}
+
+ReportController *Gstr1ReportScreen::makeController(ApiClient api, AuthController &auth, Clock &clock)
+{
+    return new Gstr1ReportController(Gstr1ReportRepository(std::move(api)), auth, clock, this);
+}
+
+QWidget *Gstr1ReportScreen::buildBody(const AppTheme &theme)
+{
+    auto *body = new QWidget;
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    m_scope = new ReportNoteBox(
+        theme,
+        QStringLiteral("A working draft of GSTR-1, not a ready-to-file return. B2C is grouped by rate and "
+                       "inter-state/intra-state, not the exact state-wise B2CL/B2CS split (no customer state is "
+                       "captured). Credit Notes are listed for reference only — always cross-check against the GST "
+                       "portal before filing."),
+        ReportNoteBox::Tone::scope, body);
+    m_scope->setObjectName(QStringLiteral("gstr1ScopeNote"));
+    column->addWidget(m_scope);
+    column->addSpacing(16);
+
+    m_summary = new ReportSummaryCard(theme,
+                                      {{QStringLiteral("B2B invoices"), false},
+                                       {QStringLiteral("B2C invoices"), false},
+                                       {QStringLiteral("Taxable value"), false},
+                                       {QStringLiteral("Total tax"), false},
+                                       {QStringLiteral("Total value"), true}},
+                                      body);
+    m_summary->setObjectName(QStringLiteral("gstr1Summary"));
+    column->addWidget(m_summary);
+
+    m_b2b = gstr1Table(theme,
+                       gstReturnTableColumns(gstReturnDocumentColumns(QStringLiteral("Invoice #"),
+                                                                      QStringLiteral("Customer"), true,
+                                                                      QStringLiteral("Invoice Value"))),
+                       QStringLiteral("No B2B invoices in this period."), QStringLiteral("gstr1B2b"),
+                       QStringLiteral("B2B invoices by rate"), body);
+    addGstr1Section(column, theme, QStringLiteral("B2B — Registered customers"),
+                    QStringLiteral("One row per invoice and rate — a single invoice can carry more than one row if "
+                                   "its items span multiple GST rates."),
+                    m_b2b);
+
+    m_b2c = gstr1Table(theme, gstReturnTableColumns(gstReturnConsolidatedColumns(QStringLiteral("Invoices"), true)),
+                       QStringLiteral("No B2C sales in this period."), QStringLiteral("gstr1B2c"),
+                       QStringLiteral("B2C sales by rate and kind of supply"), body);
+    addGstr1Section(column, theme, QStringLiteral("B2C — Everyone else"),
+                    QStringLiteral("Consolidated by rate and inter-state/intra-state — see the note above."), m_b2c);
+
+    m_hsnSac = gstr1Table(theme, hsnSacTableColumns(QStringLiteral("Taxable")),
+                          QStringLiteral("No sales in this period."), QStringLiteral("gstr1HsnSac"),
+                          QStringLiteral("HSN/SAC summary"), body);
+    addGstr1Section(column, theme, QStringLiteral("HSN/SAC Summary"), QString(), m_hsnSac);
+
+    m_creditNotes = gstr1Table(theme,
+                               {{QStringLiteral("Credit Note #")},
+                                {QStringLiteral("Date")},
+                                {QStringLiteral("Customer")},
+                                {QStringLiteral("Original Invoice #")},
+                                {QStringLiteral("Amount"), true}},
+                               QStringLiteral("No credit notes issued in this period."),
+                               QStringLiteral("gstr1CreditNotes"), QStringLiteral("Credit notes issued"), body);
+    addGstr1Section(column, theme, QStringLiteral("Credit Notes Issued"),
+                    QStringLiteral("Reference only — no tax breakdown captured per credit note yet."), m_creditNotes);
+    return body;
+}
+
+void Gstr1ReportScreen::refreshBody()
+{
+    const std::optional<Gstr1Report> &report = gstr1Controller()->report();
+    if (!report)
+        return;
+    const Gstr1Summary &summary = report->summary;
+    m_summary->setValues({QString::number(summary.b2bInvoiceCount), QString::number(summary.b2cInvoiceCount),
+                          formatMoney(summary.taxableAmount), formatMoney(summary.totalTax),
+                          formatMoney(summary.totalValue)});
+
+    const GstReturnFormats formats = GstReturnFormats::screen();
+    QList<ReportRow> b2b;
+    b2b.reserve(report->b2b.size());
+    for (const Gstr1B2bRow &row : report->b2b) {
+        b2b.append(gstReturnTableRow(gstReturnDocumentCells(
+            formats, row.invoiceNumber, row.billDate, row.customerName, row.customerGstin, row.ratePercent,
+            gstr1Amounts(row.taxableAmount, row.cgstAmount, row.sgstAmount, row.igstAmount, row.cessAmount),
+            row.invoiceValue)));
+    }
+    m_b2b->setRows(std::move(b2b));
+
+    QList<ReportRow> b2c;
+    b2c.reserve(report->b2c.size());
+    for (const Gstr1B2cRow &row : report->b2c) {
+        b2c.append(gstReturnTableRow(gstReturnConsolidatedCells(
+            formats, row.isInterstate, row.ratePercent, row.invoiceCount,
+            gstr1Amounts(row.taxableAmount, row.cgstAmount, row.sgstAmount, row.igstAmount, row.cessAmount),
+            row.totalValue)));
+    }
+    m_b2c->setRows(std::move(b2c));
+
+    m_hsnSac->setRows(hsnSacTableRows(report->hsnSac));
+
+    QList<ReportRow> notes;
+    notes.reserve(report->creditNotes.size());
+    for (const Gstr1CreditNoteRow &note : report->creditNotes) {
+        notes.append({{note.creditNoteNumber}, {paddedDateText(istDate(note.issuedAt))}, {note.customerName},
+                      {note.originalInvoiceNumber}, {formatMoney(note.amount)}});
+    }
+    m_creditNotes->setRows(std::move(notes));
+}
+
+std::function<QByteArray()> Gstr1ReportScreen::pdfBuild() const
+{
+    return [report = *gstr1Controller()->report()] { return buildGstr1ReportPdf(report); };
+}
+
+std::optional<std::pair<QDateTime, QDateTime>> Gstr1ReportScreen::heldPeriod() const
+{
+    const std::optional<Gstr1Report> &report = gstr1Controller()->report();
+    if (!report)
+        return std::nullopt;
+    return std::pair(report->from, report->to);
+}
+
+#include "moc_gstr1_report_screen.cpp"

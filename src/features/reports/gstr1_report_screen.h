@@ -1,0 +1,40 @@
+#pragma once
+
+#include "features/reports/report_screen_frame.h"
+
+class Gstr1ReportController;
+class ReportNoteBox;
+class ReportSummaryCard;
+class ReportTable;
+
+// GSTR-1 of the chosen period as a working reference: the scope note, the counts and totals, the
+// sales to registered customers per invoice and rate, the other sales consolidated, the HSN/SAC
+// summary and the credit notes issued. Rows open nothing.
+class Gstr1ReportScreen : public ReportScreenFrame {
+    Q_OBJECT
+public:
+    explicit Gstr1ReportScreen(const StoreSession &session, QWidget *parent = nullptr);
+
+    Gstr1ReportController *gstr1Controller() const;
+    ReportNoteBox *scopeNote() const { return m_scope; }
+    ReportSummaryCard *summary() const { return m_summary; }
+    ReportTable *b2b() const { return m_b2b; }
+    ReportTable *b2c() const { return m_b2c; }
+    ReportTable *hsnSac() const { return m_hsnSac; }
+    ReportTable *creditNotes() const { return m_creditNotes; }
+
+protected:
+    ReportController *makeController(ApiClient api, AuthController &auth, Clock &clock) override;
+    QWidget *buildBody(const AppTheme &theme) override;
+    void refreshBody() override;
+    std::function<QByteArray()> pdfBuild() const override;
+    std::optional<std::pair<QDateTime, QDateTime>> heldPeriod() const override;
+
+private:
+    ReportNoteBox *m_scope = nullptr;
+    ReportSummaryCard *m_summary = nullptr;
+    ReportTable *m_b2b = nullptr;
+    ReportTable *m_b2c = nullptr;
+    ReportTable *m_hsnSac = nullptr;
+    ReportTable *m_creditNotes = nullptr;
+};

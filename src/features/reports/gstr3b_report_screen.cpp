@@ -1,0 +1,121 @@
+#include "features/reports/gstr3b_report_screen.h"
+
+#include "core/common/number_format.h"
+#include "core/reports/gstr3b_report_controller.h"
+#include "core/reports/gstr3b_report_pdf.h"
+#include "core/reports/report_period_selection.h"
+#include "features/reports/gst_itc_table.h"
+#include "features/reports/gst_return_section.h"
+#include "features/reports/gst_tax_payment_card.h"
+#include "features/reports/report_note_box.h"
+#include "features/reports/report_table.h"
+#include "ui/widgets/label_factory.h"
+
+#include <QLabel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+Gstr3bReportScreen::Gstr3bReportScreen(const StoreSession &session, QWidget *parent)
+    : ReportScreenFrame(session,
+                        {.allowedTypes = everyReportPeriodType,
+                         .fileStem = QStringLiteral("gstr3b"),
+                         .loadFailureText = QStringLiteral("Failed to load GSTR-3B.")},
+                        parent)
+{
+    setObjectName(QStringLiteral("gstr3bReportScreen"));
+}
+
+Gstr3bReportController *Gstr3bReportScreen::gstr3bController() const
+{
+    return static_cast<Gstr3bReportController *>(controller());
+}
+
+ReportController *Gstr3bReportScreen::makeController(ApiClient api, AuthController &auth, Clock &clock)
+{
+    return new Gstr3bReportController(Gstr3bReportRepository(std::move(api)), auth, clock, this);
+}
+
+QWidget *Gstr3bReportScreen::buildBody(const AppTheme &theme)
+{
+    auto *body = new QWidget;
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    column->addWidget(new ReportNoteBox(
+        theme,
+        QStringLiteral(
+            "A working draft of GSTR-3B, not a ready-to-file return. Exports/SEZ supplies, reverse-charge and non-GST "
+            "outward supplies, the state-wise inter-state breakdown, and exempt/nil-rated/non-GST inward supplies "
+            "aren't tracked by this app — add them manually if they apply. Table 6.1 below doesn't apply the real "
+            "cross-head ITC set-off order (IGST credit must offset IGST first, then CGST, then SGST). Always "
+            "cross-check against the GST portal before filing."),
+        ReportNoteBox::Tone::scope, body));
+
+    m_outwardTaxable = new ReportTable(theme,
+                                       {{QStringLiteral("Taxable Value"), true},
+                                        {QStringLiteral("IGST"), true},
+                                        {QStringLiteral("CGST"), true},
+                                        {QStringLiteral("SGST"), true},
+                                        {QStringLiteral("Cess"), true}},
+                                       QString(), body);
+    m_outwardTaxable->setObjectName(QStringLiteral("gstr3bOutwardTaxable"));
+    m_outwardTaxable->view()->setAccessibleName(QStringLiteral("Outward taxable supplies"));
+    addGstReturnSection(column, theme, QStringLiteral("3.1(a) Outward Taxable Supplies"), QString(), m_outwardTaxable);
+
+    m_nilRated = createLabel(QString(), theme, {.role = AppTheme::TitleLarge}, body);
+    m_nilRated->setObjectName(QStringLiteral("gstr3bNilRated"));
+    QFont bold = m_nilRated->font();
+    bold.setWeight(QFont::Bold);
+    m_nilRated->setFont(bold);
+    addGstReturnSection(column, theme, QStringLiteral("3.1(c) Outward Nil-Rated / Exempt Supplies"),
+                        QStringLiteral("Approximate — every 0%-rate sales line lands here, whether it's genuinely "
+                                       "nil-rated by law or just entered at 0% (this app can't tell the two apart)."),
+                        m_nilRated);
+
+    m_itc = new GstItcTable(theme, QStringLiteral("Eligible ITC"), body);
+    addGstReturnSection(column, theme, QStringLiteral("4. Eligible ITC"),
+                        QStringLiteral("One flat \"all other ITC\" figure from Purchase Entries — no import-of-goods, "
+                                       "reverse-charge, or ISD credit split, and no ITC reversal tracked."),
+                        m_itc);
+
+    m_payment = new GstTaxPaymentCard(theme, QStringLiteral("Payment of tax by head"), body);
+    addGstReturnSection(column, theme, QStringLiteral("6.1 Payment of Tax"),
+                        QStringLiteral("Simplified per-head view — does not apply the government's cross-head ITC "
+                                       "set-off order. See the note above."),
+                        m_payment);
+    // The frame's own spacing makes up the rest of the gap before the ad slot.
+    column->addSpacing(32 - 16);
+    return body;
+}
+
+void Gstr3bReportScreen::refreshBody()
+{
+    const std::optional<Gstr3bReport> &report = gstr3bController()->report();
+    if (!report)
+        return;
+    const Gstr3bOutwardTaxable &taxable = report->outwardTaxable;
+    m_outwardTaxable->setRows({{{formatMoney(taxable.taxableValue)},
+                                {formatMoney(taxable.igstAmount)},
+                                {formatMoney(taxable.cgstAmount)},
+                                {formatMoney(taxable.sgstAmount)},
+                                {formatMoney(taxable.cessAmount)}}});
+    m_nilRated->setText(formatMoney(report->outwardNilRated.taxableValue));
+    m_itc->setItc(report->eligibleItc);
+    m_payment->setHeads(report->netTaxPayable);
+}
+
+std::function<QByteArray()> Gstr3bReportScreen::pdfBuild() const
+{
+    return [report = *gstr3bController()->report()] { return buildGstr3bReportPdf(report); };
+}
+
+std::optional<std::pair<QDateTime, QDateTime>> Gstr3bReportScreen::heldPeriod() const
+{
+    const std::optional<Gstr3bReport> &report = gstr3bController()->report();
+    if (!report)
+        return std::nullopt;
+    return std::pair(report->from, report->to);
+}
+
+#include "moc_gstr3b_report_screen.cpp"

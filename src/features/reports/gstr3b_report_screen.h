@@ -1,0 +1,37 @@
+#pragma once
+
+#include "features/reports/report_screen_frame.h"
+
+class Gstr3bReportController;
+class GstItcTable;
+class GstTaxPaymentCard;
+class QLabel;
+class ReportTable;
+
+// GSTR-3B of any period as the return's tables under its scope note: 3.1(a) outward taxable
+// supplies, 3.1(c) the 0 % sales, 4 the eligible credit and 6.1 tax payable against credit per
+// head. Nothing in it opens anything.
+class Gstr3bReportScreen : public ReportScreenFrame {
+    Q_OBJECT
+public:
+    explicit Gstr3bReportScreen(const StoreSession &session, QWidget *parent = nullptr);
+
+    Gstr3bReportController *gstr3bController() const;
+    ReportTable *outwardTaxableTable() const { return m_outwardTaxable; }
+    QLabel *nilRatedValue() const { return m_nilRated; }
+    GstItcTable *itcTable() const { return m_itc; }
+    GstTaxPaymentCard *paymentCard() const { return m_payment; }
+
+protected:
+    ReportController *makeController(ApiClient api, AuthController &auth, Clock &clock) override;
+    QWidget *buildBody(const AppTheme &theme) override;
+    void refreshBody() override;
+    std::function<QByteArray()> pdfBuild() const override;
+    std::optional<std::pair<QDateTime, QDateTime>> heldPeriod() const override;
+
+private:
+    ReportTable *m_outwardTaxable = nullptr;
+    QLabel *m_nilRated = nullptr;
+    GstItcTable *m_itc = nullptr;
+    GstTaxPaymentCard *m_payment = nullptr;
+};

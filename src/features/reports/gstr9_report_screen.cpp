@@ -1,0 +1,133 @@
+#include "features/reports/gstr9_report_screen.h"
+
+#include "core/common/number_format.h"
+#include "core/reports/gstr9_report_controller.h"
+#include "core/reports/gstr9_report_pdf.h"
+#include "features/reports/gst_itc_table.h"
+#include "features/reports/gst_return_section.h"
+#include "features/reports/gst_tax_payment_card.h"
+#include "features/reports/hsn_sac_report_row.h"
+#include "features/reports/report_note_box.h"
+#include "features/reports/report_table.h"
+
+#include <QTableView>
+#include <QVBoxLayout>
+
+Gstr9ReportScreen::Gstr9ReportScreen(const StoreSession &session, QWidget *parent)
+    : ReportScreenFrame(session,
+                        {.allowedTypes = {ReportPeriodType::financialYear},
+                         .fileStem = QStringLiteral("gstr9"),
+                         .loadFailureText = QStringLiteral("Failed to load GSTR-9.")},
+                        parent)
+{
+    setObjectName(QStringLiteral("gstr9ReportScreen"));
+}
+
+Gstr9ReportController *Gstr9ReportScreen::gstr9Controller() const
+{
+    return static_cast<Gstr9ReportController *>(controller());
+}
+
+ReportController *Gstr9ReportScreen::makeController(ApiClient api, AuthController &auth, Clock &clock)
+{
+    auto *controller = new Gstr9ReportController(Gstr9ReportRepository(std::move(api)), auth, clock, this);
+    // The current financial year (that of today in India) before the first load, which is then
+    // the only one.
+    controller->setPeriod(controller->period().copyWith({.type = ReportPeriodType::financialYear}));
+    return controller;
+}
+
+QWidget *Gstr9ReportScreen::buildBody(const AppTheme &theme)
+{
+    auto *body = new QWidget;
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    column->addWidget(new ReportNoteBox(
+        theme,
+        QStringLiteral(
+            "A working draft of GSTR-9, not a ready-to-file return. GSTR-2A/2B reconciliation, prior-year amendments, "
+            "refund/demand particulars, the HSN-wise summary of inward supplies, and late fees aren't tracked by this "
+            "app. Table 9 below doesn't apply the real cross-head ITC set-off order (IGST credit must offset IGST "
+            "first, then CGST, then SGST). Always cross-check against the GST portal before filing."),
+        ReportNoteBox::Tone::scope, body));
+
+    m_outward = new ReportTable(theme,
+                                {{QStringLiteral("Taxable Value"), true},
+                                 {QStringLiteral("Nil-Rated"), true},
+                                 {QStringLiteral("IGST"), true},
+                                 {QStringLiteral("CGST"), true},
+                                 {QStringLiteral("SGST"), true},
+                                 {QStringLiteral("Cess"), true}},
+                                QString(), body);
+    m_outward->setObjectName(QStringLiteral("gstr9OutwardSupplies"));
+    m_outward->view()->setAccessibleName(QStringLiteral("Outward supplies for the year"));
+    addGstReturnSection(column, theme, QStringLiteral("4 + 5. Outward Supplies for the Year"), QString(), m_outward);
+
+    m_itc = new GstItcTable(theme, QStringLiteral("ITC availed for the year"), body);
+    addGstReturnSection(column, theme, QStringLiteral("6. ITC Availed for the Year"),
+                        QStringLiteral("One flat \"all other ITC\" figure from Purchase Entries — no import-of-goods, "
+                                       "reverse-charge, or ISD credit split, and no ITC reversal tracked."),
+                        m_itc);
+
+    m_taxPaid = new GstTaxPaymentCard(theme, QStringLiteral("Tax paid by head"), body);
+    addGstReturnSection(column, theme, QStringLiteral("9. Tax Paid for the Year"),
+                        QStringLiteral("Simplified per-head view — does not apply the government's cross-head ITC "
+                                       "set-off order. See the note above."),
+                        m_taxPaid);
+
+    m_hsnSac = new ReportTable(theme,
+                               {{QStringLiteral("HSN/SAC")},
+                                {QStringLiteral("Qty"), true},
+                                {QStringLiteral("Taxable"), true},
+                                {QStringLiteral("CGST"), true},
+                                {QStringLiteral("SGST"), true},
+                                {QStringLiteral("IGST"), true},
+                                {QStringLiteral("Cess"), true},
+                                {QStringLiteral("Total Tax"), true},
+                                {QStringLiteral("Total Value"), true}},
+                               QStringLiteral("No sales in this financial year."), body);
+    m_hsnSac->setObjectName(QStringLiteral("gstr9HsnSac"));
+    m_hsnSac->view()->setAccessibleName(QStringLiteral("HSN-wise summary of outward supplies"));
+    addGstReturnSection(column, theme, QStringLiteral("17. HSN-Wise Summary of Outward Supplies"), QString(), m_hsnSac);
+    // The frame's own spacing makes up the rest of the gap before the ad slot.
+    column->addSpacing(32 - 16);
+    return body;
+}
+
+void Gstr9ReportScreen::refreshBody()
+{
+    const std::optional<Gstr9Report> &report = gstr9Controller()->report();
+    if (!report)
+        return;
+    const Gstr9OutwardSupplies &outward = report->outwardSupplies;
+    m_outward->setRows({{{formatMoney(outward.taxableValue)},
+                         {formatMoney(outward.nilRatedValue)},
+                         {formatMoney(outward.igstAmount)},
+                         {formatMoney(outward.cgstAmount)},
+                         {formatMoney(outward.sgstAmount)},
+                         {formatMoney(outward.cessAmount)}}});
+    m_itc->setItc(report->itcAvailed);
+    m_taxPaid->setHeads(report->taxPaid);
+    QList<ReportRow> rows;
+    rows.reserve(report->hsnSac.size());
+    for (const HsnSacSummaryRow &row : report->hsnSac)
+        rows.append(hsnSacReportRow(row));
+    m_hsnSac->setRows(std::move(rows));
+}
+
+std::function<QByteArray()> Gstr9ReportScreen::pdfBuild() const
+{
+    return [report = *gstr9Controller()->report()] { return buildGstr9ReportPdf(report); };
+}
+
+std::optional<std::pair<QDateTime, QDateTime>> Gstr9ReportScreen::heldPeriod() const
+{
+    const std::optional<Gstr9Report> &report = gstr9Controller()->report();
+    if (!report)
+        return std::nullopt;
+    return std::pair(report->from, report->to);
+}
+
+#include "moc_gstr9_report_screen.cpp"

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "core/invoice/invoice_theme.h"
+
+#include <QAbstractButton>
+
+class AppTheme;
+class QLabel;
+
+// One design to choose: its miniature, name and the trades it suits; the chosen one has a 2 px
+// primary border, a faint primary fill and a check.
+class InvoiceThemeCard : public QAbstractButton {
+    Q_OBJECT
+public:
+    static constexpr int kWidth = 168;
+    static constexpr int kInset = 8;
+    static constexpr int kCornerRadius = 12;
+
+    InvoiceThemeCard(const AppTheme &theme, InvoiceTheme invoiceTheme, QWidget *parent = nullptr);
+
+    InvoiceTheme invoiceTheme() const { return m_invoiceTheme; }
+    void setSelected(bool selected);
+    bool isSelected() const { return m_selected; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    InvoiceTheme m_invoiceTheme;
+    bool m_selected = false;
+    QColor m_primary;
+    QColor m_outline;
+    QLabel *m_check = nullptr;
+};

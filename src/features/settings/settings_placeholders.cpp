@@ -1,0 +1,47 @@
+#include "features/settings/settings_placeholders.h"
+
+#include "features/settings/section_card.h"
+#include "ui/theme/app_theme.h"
+#include "ui/widgets/label_factory.h"
+
+#include <QLabel>
+
+namespace {
+
+QWidget *placeholderCard(const AppTheme &theme, const QString &title, const QString &line, const QString &name)
+{
+    QLabel *text = createLabel(line, theme, {.role = AppTheme::BodySmall, .color = TextColor::Muted}, nullptr);
+    auto *card = new SectionCard(theme, title, text);
+    card->setObjectName(name);
+    return card;
+}
+
+} // namespace
+
+QWidget *makeUnitsSection(const AppTheme &theme)
+{
+    return placeholderCard(theme, QStringLiteral("Units"),
+                           QStringLiteral("The units your products are counted in will be kept here."),
+                           QStringLiteral("unitsSection"));
+}
+
+QWidget *makeTaxSection(const AppTheme &theme)
+{
+    return placeholderCard(theme, QStringLiteral("Tax"),
+                           QStringLiteral("Your shop's tax rules and tax groups will be kept here."),
+                           QStringLiteral("taxSection"));
+}
+
+QWidget *makeDataExportSection(const AppTheme &theme)
+{
+    return placeholderCard(theme, QStringLiteral("Data export"),
+                           QStringLiteral("Downloads of your products, parties and bills will be kept here."),
+                           QStringLiteral("dataExportSection"));
+}
+
+QWidget *makeDataBackupSection(const AppTheme &theme)
+{
+    return placeholderCard(theme, QStringLiteral("Data backup"),
+                           QStringLiteral("Backing up and restoring this shop's data will be kept here."),
+                           QStringLiteral("dataBackupSection"));
+}

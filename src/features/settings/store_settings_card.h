@@ -1,0 +1,49 @@
+#pragma once
+
+#include "core/organization/organization_models.h"
+
+#include <QWidget>
+
+#include <qcorotask.h>
+
+#include <optional>
+
+class AppTheme;
+class OrganizationController;
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+// The frame of the cards that change the store's record (profile, design, numbering): their
+// content, the last failed save's text and the save button, which reads "Saving..." and is
+// disabled while any store operation runs. Only managers of the settings see the button.
+class StoreSettingsCard : public QWidget {
+    Q_OBJECT
+public:
+    QPushButton *saveButton() const { return m_save; }
+
+protected:
+    StoreSettingsCard(const AppTheme &theme, OrganizationController &controller, const QString &title,
+                      QWidget *parent);
+
+    // The column to build the content on, then the error line and the button below it.
+    QVBoxLayout *column() const { return m_column; }
+    void addSaveRow(const AppTheme &theme, const QString &label, const QString &name, const QString &errorName);
+    bool canEdit() const;
+    // The error line and the button; allowed: the card has something it may send.
+    void refreshSaveRow(bool allowed);
+    // Sends the change and shows success as a snack bar or the failure on the card; the caller
+    // has checked that the card may send. Never raises.
+    QCoro::Task<> sendUpdate(OrganizationInput input, QString successText);
+    // Re-derives the card from the controller and the card's own state.
+    virtual void refresh() = 0;
+
+    OrganizationController &m_controller;
+
+private:
+    QVBoxLayout *m_column = nullptr;
+    QLabel *m_error = nullptr;
+    QPushButton *m_save = nullptr;
+    QString m_saveLabel;
+    std::optional<QString> m_errorText;
+};

@@ -1,0 +1,246 @@
+#include "gst_return_test.h"
+
+#include "core/pdf/pdf_kit.h"
+#include "core/reports/gstr3b_models.h"
+#include "core/reports/gstr3b_report_pdf.h"
+#include "core/reports/gstr9_models.h"
+#include "core/reports/gstr9_report_pdf.h"
+#include "platform/errors/app_error.h"
+#include "support/gst_return_json.h"
+#include "support/inspected_pdf.h"
+#include "support/test_main.h"
+#include "support/utc_time.h"
+
+#include <QTest>
+
+namespace {
+
+// json with the member at pointer replaced by value (JSON), or removed when value is empty.
+Json gstReturnChanged(Json json, const QString &pointer, const QByteArray &value)
+{
+    if (pointer.isEmpty())
+        return json;
+    const Json::json_pointer at(pointer.toStdString());
+    if (value.isEmpty())
+        json[at.parent_pointer()].erase(at.back());
+    else
+        json[at] = Json::parse(value.toStdString());
+    return json;
+}
+
+// Every page's text on one line, so a row's cells read in order.
+QString gstReturnPdfText(const InspectedPdf &pdf)
+{
+    QString text;
+    for (int page = 0; page < pdf.pageCount(); ++page)
+        text += pdf.pageText(page).replace(QLatin1Char('\n'), QLatin1Char(' ')) + QLatin1Char(' ');
+    return text;
+}
+
+// The backgrounds down the body rows of the table under the header cell that reads header: 'w'
+// for white paper, 's' for the shade, one letter per band; rules and text in between are skipped.
+QString gstReturnRowBands(const InspectedPdf &pdf, const QString &header, int rows)
+{
+    const double dpi = 144;
+    const QImage page = pdf.render(0, dpi);
+    const QRectF bounds = pdf.textBounds(0, header);
+    if (bounds.isEmpty())
+        return QStringLiteral("no ") + header;
+    const QColor shade(0xF8, 0xFA, 0xFC);
+    const int x = qRound((bounds.left() + 2) * dpi / 72);
+    QString bands;
+    // Each body row is about 21 pt high; look a little past the last one.
+    const int top = qRound((bounds.bottom() + 8) * dpi / 72);
+    const int bottom = qRound((bounds.bottom() + 8 + 21.5 * (rows + 0.5)) * dpi / 72);
+    for (int y = top; y < bottom; ++y) {
+        const QColor seen = page.pixelColor(x, y);
+        QChar band;
+        if (seen == QColor(Qt::white))
+            band = QLatin1Char('w');
+        else if (qAbs(seen.red() - shade.red()) <= 1 && qAbs(seen.green() - shade.green()) <= 1 &&
+                 qAbs(seen.blue() - shade.blue()) <= 1)
+            band = QLatin1Char('s');
+        if (!band.isNull() && (bands.isEmpty() || bands.back() != band))
+            bands += band;
+    }
+    return bands;
+}
+
+} // namespace
+
+void GstReturnTest::cleanup()
+{
+    TestMain::setProcessTimeZone(TestMain::timeZone);
+}
+
+void GstReturnTest::gstr3bReplyShape_data()
+{
+    QTest::addColumn<QString>("pointer");
+    QTest::addColumn<QByteArray>("value"); // JSON; empty removes the member
+    QTest::addColumn<bool>("loads");
+    QTest::newRow("as sent") << QString() << QByteArray() << true;
+    QTest::newRow("nil-rated missing") << "/outwardNilRated" << QByteArray() << false;
+    QTest::newRow("nil-rated null") << "/outwardNilRated" << QByteArray("null") << false;
+    QTest::newRow("nil-rated value null") << "/outwardNilRated/taxableValue" << QByteArray("null") << false;
+    QTest::newRow("ITC total as text") << "/eligibleItc/totalItc" << QByteArray("\"3000\"") << false;
+    QTest::newRow("ITC without cess") << "/eligibleItc/cessAmount" << QByteArray() << false;
+    QTest::newRow("taxable cess missing") << "/outwardTaxable/cessAmount" << QByteArray() << false;
+    QTest::newRow("no cess head") << "/netTaxPayable/cess" << QByteArray() << false;
+    QTest::newRow("head without its net") << "/netTaxPayable/igst/netPayable" << QByteArray() << false;
+    QTest::newRow("heads not an object") << "/netTaxPayable" << QByteArray("[]") << false;
+    QTest::newRow("from not a date") << "/from" << QByteArray("\"April 2025\"") << false;
+    QTest::newRow("to missing") << "/to" << QByteArray() << false;
+}
+
+void GstReturnTest::gstr3bReplyShape()
+{
+    QFETCH(QString, pointer);
+    QFETCH(QByteArray, value);
+    QFETCH(bool, loads);
+    const Json json = gstReturnChanged(gstr3bReportJson(), pointer, value);
+    if (loads)
+        Gstr3bReport::fromJson(json);
+    else
+        QVERIFY_THROWS_EXCEPTION(AppError, Gstr3bReport::fromJson(json));
+}
+
+// Integers read as amounts; the total credit and the nets are the back-end's, never worked out.
+void GstReturnTest::gstr3bValuesAsSent()
+{
+    const Gstr3bReport report = Gstr3bReport::fromJson(gstr3bReportJson());
+    QCOMPARE(report.from, utc("2025-03-31T18:30:00"));
+    QCOMPARE(report.to, utc("2025-04-30T18:29:59.999"));
+    QCOMPARE(report.outwardTaxable.taxableValue, 12500.5);
+    QCOMPARE(report.outwardTaxable.igstAmount, 1429.5);
+    QCOMPARE(report.outwardTaxable.sgstAmount, 500.0);
+    QCOMPARE(report.outwardNilRated.taxableValue, 0.0);
+    QCOMPARE(report.eligibleItc.igstAmount, 2250.0);
+    QCOMPARE(report.eligibleItc.totalItc, 3000.0);
+    QCOMPARE(report.netTaxPayable.igst.netPayable, -820.5);
+    QCOMPARE(report.netTaxPayable.cgst.collected, 1125.05);
+    QCOMPARE(report.netTaxPayable.sgst.paid, 500.0);
+    QCOMPARE(report.netTaxPayable.cess.netPayable, -0.004);
+}
+
+// The reply's own period in India whatever the PC's zone; bare amounts; the nets worded by their
+// value in paise; nothing after the tax table.
+void GstReturnTest::gstr3bPdfShowsTheReply()
+{
+    TestMain::setProcessTimeZone("America/Los_Angeles");
+    Json json = gstr3bReportJson();
+    json["outwardNilRated"]["taxableValue"] = 345.5;
+    const InspectedPdf pdf(buildGstr3bReportPdf(Gstr3bReport::fromJson(json)));
+    QVERIFY(pdf.isReady());
+    const QString text = gstReturnPdfText(pdf);
+    for (const QString &expected :
+         {QStringLiteral("GSTR-3B (Summary Return)"), QStringLiteral("01/04/2025 to 30/04/2025"),
+          QStringLiteral("A working draft, not a ready-to-file return."),
+          QStringLiteral("3.1(a) Outward Taxable Supplies"), QStringLiteral("12500.50"),
+          QStringLiteral("3.1(c) Outward Nil-Rated / Exempt Supplies (approximate) 345.50"),
+          QStringLiteral("4. Eligible ITC (Cess not captured on Purchases)"), QStringLiteral("Total ITC"),
+          QStringLiteral("3000.00"), QStringLiteral("6.1 Payment of Tax (simplified per-head)"),
+          QStringLiteral("Head Payable ITC Available Net"), QStringLiteral("IGST 1429.50 2250.00 820.50 (refundable)"),
+          QStringLiteral("CGST 1125.05 500.00 625.05 (payable)"), QStringLiteral("SGST 500.00 500.00 0.00 (payable)"),
+          QStringLiteral("Cess 0.00 0.00 0.00 (payable)")}) {
+        QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" not in: ") + text));
+    }
+    QVERIFY(!text.contains(QStringLiteral("₹")));
+    QVERIFY(!text.contains(QStringLiteral("Total 1")));
+    // The tax table is the last thing on the page: no closing note.
+    QVERIFY2(text.trimmed().endsWith(QStringLiteral("Cess 0.00 0.00 0.00 (payable) Page 1 of 1")), qPrintable(text));
+}
+
+void GstReturnTest::gstr3bPdfShadesOnlyCgstAndCess()
+{
+    const InspectedPdf pdf(buildGstr3bReportPdf(Gstr3bReport::fromJson(gstr3bReportJson())));
+    QCOMPARE(gstReturnRowBands(pdf, QStringLiteral("ITC Available"), 4), QStringLiteral("wswsw"));
+}
+
+void GstReturnTest::gstr9ReplyShape_data()
+{
+    QTest::addColumn<QString>("pointer");
+    QTest::addColumn<QByteArray>("value"); // JSON; empty removes the member
+    QTest::addColumn<bool>("loads");
+    QTest::newRow("as sent") << QString() << QByteArray() << true;
+    QTest::newRow("no HSN rows") << "/hsnSac" << QByteArray("[]") << true;
+    QTest::newRow("HSN code missing") << "/hsnSac/0/hsnSacCode" << QByteArray() << true;
+    QTest::newRow("HSN rows null") << "/hsnSac" << QByteArray("null") << false;
+    QTest::newRow("HSN rows missing") << "/hsnSac" << QByteArray() << false;
+    QTest::newRow("HSN row not an object") << "/hsnSac/1" << QByteArray("\"8471\"") << false;
+    QTest::newRow("HSN code a number") << "/hsnSac/0/hsnSacCode" << QByteArray("8471") << false;
+    QTest::newRow("tax paid without cess") << "/taxPaid/cess" << QByteArray() << false;
+    QTest::newRow("CGST as text") << "/outwardSupplies/cgstAmount" << QByteArray("\"90\"") << false;
+    QTest::newRow("nil-rated missing") << "/outwardSupplies/nilRatedValue" << QByteArray() << false;
+    QTest::newRow("ITC total null") << "/itcAvailed/totalItc" << QByteArray("null") << false;
+    QTest::newRow("to not a date") << "/to" << QByteArray("\"31/03/2025\"") << false;
+}
+
+void GstReturnTest::gstr9ReplyShape()
+{
+    QFETCH(QString, pointer);
+    QFETCH(QByteArray, value);
+    QFETCH(bool, loads);
+    const Json json = gstReturnChanged(gstr9ReportJson(), pointer, value);
+    if (loads)
+        Gstr9Report::fromJson(json);
+    else
+        QVERIFY_THROWS_EXCEPTION(AppError, Gstr9Report::fromJson(json));
+}
+
+void GstReturnTest::gstr9ValuesAsSent()
+{
+    const Gstr9Report report = Gstr9Report::fromJson(gstr9ReportJson());
+    QCOMPARE(report.from, utc("2024-03-31T18:30:00"));
+    QCOMPARE(report.outwardSupplies.taxableValue, -10.0);
+    QCOMPARE(report.outwardSupplies.nilRatedValue, 250.5);
+    QCOMPARE(report.itcAvailed.totalItc, 1500.0);
+    QCOMPARE(report.itcAvailed.cessAmount, 0.0);
+    QCOMPARE(report.taxPaid.igst.netPayable, -120.5);
+    QCOMPARE(report.taxPaid.sgst.collected, 390.0);
+    QCOMPARE(report.hsnSac.size(), 2);
+    QCOMPARE(report.hsnSac.at(0).hsnSacCode, std::optional<QString>(QStringLiteral("8471")));
+    QCOMPARE(report.hsnSac.at(1).hsnSacCode, std::nullopt);
+    QCOMPARE(report.hsnSac.at(1).totalQuantity, 1.5);
+}
+
+// The reply's own year in India whatever the PC's zone; the HSN rows without totals and nothing
+// after them; -10.00 in the plain value colour.
+void GstReturnTest::gstr9PdfShowsTheReply()
+{
+    TestMain::setProcessTimeZone("America/Los_Angeles");
+    const InspectedPdf pdf(buildGstr9ReportPdf(Gstr9Report::fromJson(gstr9ReportJson())));
+    QVERIFY(pdf.isReady());
+    const QString text = gstReturnPdfText(pdf);
+    for (const QString &expected :
+         {QStringLiteral("GSTR-9 (Annual Return)"), QStringLiteral("01/04/2024 to 31/03/2025"),
+          QStringLiteral("A working draft, not a ready-to-file return. GSTR-2A/2B reconciliation"),
+          QStringLiteral("4 + 5. Outward Supplies for the Year"), QStringLiteral("Nil-Rated"), QStringLiteral("250.50"),
+          QStringLiteral("6. ITC Availed for the Year (Cess not captured on Purchases)"),
+          QStringLiteral("9. Tax Paid for the Year (simplified per-head)"),
+          QStringLiteral("Head Payable ITC Available Net"), QStringLiteral("IGST 1379.50 1500.00 120.50 (refundable)"),
+          QStringLiteral("CGST 90.00 90.00 0.00 (payable)"), QStringLiteral("SGST 390.00 40.00 350.00 (payable)"),
+          QStringLiteral("17. HSN-Wise Summary of Outward Supplies HSN/SAC Qty Taxable CGST SGST IGST Cess Total Tax "
+                         "Total Value 8471 3.00 100.00 1.00 2.00 3.00 4.00 10.00 110.00 Not set 1.50 60.00")}) {
+        QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" not in: ") + text));
+    }
+    QVERIFY2(text.trimmed().endsWith(QStringLiteral("Not set 1.50 60.00 1.00 2.00 3.00 4.00 10.00 70.00 Page 1 of 1")),
+             qPrintable(text));
+    const QRectF negative = pdf.textBounds(0, QStringLiteral("-10.00"));
+    QVERIFY(!negative.isEmpty());
+    QVERIFY(pdf.pixelsLike(0, negative, PdfKit::ink) > 0);
+    QCOMPARE(pdf.pixelsLike(0, negative, PdfKit::negative), 0);
+    QCOMPARE(gstReturnRowBands(pdf, QStringLiteral("ITC Available"), 4), QStringLiteral("wswsw"));
+}
+
+void GstReturnTest::gstr9PdfOfNoSalesPrintsTheHsnHeader()
+{
+    Json json = gstr9ReportJson();
+    json["hsnSac"] = Json::array();
+    const InspectedPdf pdf(buildGstr9ReportPdf(Gstr9Report::fromJson(json)));
+    const QString text = gstReturnPdfText(pdf);
+    QVERIFY2(text.trimmed().endsWith(QStringLiteral("17. HSN-Wise Summary of Outward Supplies HSN/SAC Qty Taxable CGST "
+                                                    "SGST IGST Cess Total Tax Total Value Page 1 of 1")),
+             qPrintable(text));
+}
+
+TESSALY_TEST(GstReturnTest)

@@ -1,0 +1,199 @@
+#include "gstr1_report_test.h"
+
+#include "core/pdf/pdf_kit.h"
+#include "core/reports/gstr1_report.h"
+#include "core/reports/gstr1_report_pdf_builder.h"
+#include "platform/errors/app_error.h"
+#include "support/gstr1_report_json.h"
+#include "support/inspected_pdf.h"
+#include "support/test_main.h"
+#include "support/utc_time.h"
+
+#include <QTest>
+
+namespace {
+
+Gstr1Report gstr1Parsed(const Json &json)
+{
+    return Gstr1Report::fromJson(json);
+}
+
+// Every page's text on one line, so a row's cells read in order.
+QString gstr1PdfText(const InspectedPdf &pdf)
+{
+    QString text;
+    for (int page = 0; page < pdf.pageCount(); ++page)
+        text += pdf.pageText(page).replace(QLatin1Char('\n'), QLatin1Char(' ')) + QLatin1Char(' ');
+    return text;
+}
+
+Json gstr1EmptyJson()
+{
+    Json json = gstr1ReportJson();
+    for (const char *list : {"b2b", "b2c", "hsnSac", "creditNotes"})
+        json[list] = Json::array();
+    for (auto &[key, value] : json["summary"].items())
+        value = 0;
+    return json;
+}
+
+} // namespace
+
+void Gstr1ReportTest::cleanup()
+{
+    TestMain::setProcessTimeZone(TestMain::timeZone);
+}
+
+// Every key is required and typed; only the HSN code may be null.
+void Gstr1ReportTest::replyShape_data()
+{
+    QTest::addColumn<QString>("pointer");
+    QTest::addColumn<QByteArray>("value"); // JSON; empty removes the member
+    QTest::addColumn<bool>("loads");
+    QTest::newRow("as sent") << QString() << QByteArray() << true;
+    QTest::newRow("HSN code null") << "/hsnSac/0/hsnSacCode" << QByteArray("null") << true;
+    QTest::newRow("HSN code missing") << "/hsnSac/0/hsnSacCode" << QByteArray() << true;
+    QTest::newRow("GSTIN null") << "/b2b/0/customerGstin" << QByteArray("null") << false;
+    QTest::newRow("B2B without its value") << "/b2b/1/invoiceValue" << QByteArray() << false;
+    QTest::newRow("original invoice null") << "/creditNotes/0/originalInvoiceNumber" << QByteArray("null") << false;
+    QTest::newRow("credit note date not a date") << "/creditNotes/0/issuedAt" << QByteArray("\"14/04/2025\"")
+                                                 << false;
+    QTest::newRow("inter-state as 0") << "/b2c/0/isInterstate" << QByteArray("0") << false;
+    QTest::newRow("inter-state as 1") << "/b2c/0/isInterstate" << QByteArray("1") << false;
+    QTest::newRow("inter-state as text") << "/b2c/0/isInterstate" << QByteArray("\"true\"") << false;
+    QTest::newRow("invoice count with a fraction") << "/b2c/0/invoiceCount" << QByteArray("3.0") << false;
+    QTest::newRow("summary count with a fraction") << "/summary/b2bInvoiceCount" << QByteArray("2.0") << false;
+    QTest::newRow("summary without CGST") << "/summary/cgstAmount" << QByteArray() << false;
+    QTest::newRow("amount as text") << "/b2c/1/taxableAmount" << QByteArray("\"100\"") << false;
+    QTest::newRow("credit notes missing") << "/creditNotes" << QByteArray() << false;
+    QTest::newRow("row not an object") << "/b2b/0" << QByteArray("[]") << false;
+}
+
+void Gstr1ReportTest::replyShape()
+{
+    QFETCH(QString, pointer);
+    QFETCH(QByteArray, value);
+    QFETCH(bool, loads);
+    Json json = gstr1ReportJson();
+    if (!pointer.isEmpty()) {
+        const Json::json_pointer at(pointer.toStdString());
+        if (value.isEmpty())
+            json[at.parent_pointer()].erase(at.back());
+        else
+            json[at] = Json::parse(value.toStdString());
+    }
+    if (loads)
+        gstr1Parsed(json);
+    else
+        QVERIFY_THROWS_EXCEPTION(AppError, gstr1Parsed(json));
+}
+
+void Gstr1ReportTest::valuesAsSent()
+{
+    const Gstr1Report report = gstr1Parsed(gstr1ReportJson());
+    QCOMPARE(report.b2b.size(), 3);
+    QCOMPARE(report.b2b.at(2).taxableAmount, 1200.0);
+    QCOMPARE(report.b2b.at(2).igstAmount, 144.0);
+    QCOMPARE(report.b2b.at(0).billDate, utc("2025-03-31T20:00:00"));
+    QCOMPARE(report.b2b.at(1).billId, QStringLiteral("b_INV-7"));
+    QCOMPARE(report.b2c.at(1).isInterstate, true);
+    QCOMPARE(report.b2c.at(0).invoiceCount, 3);
+    QCOMPARE(report.b2c.at(0).ratePercent, 0.25);
+    QCOMPARE(report.hsnSac.at(1).hsnSacCode, std::nullopt);
+    QCOMPARE(report.creditNotes.at(0).originalInvoiceNumber, QStringLiteral("INV-7"));
+    QCOMPARE(report.summary.b2cInvoiceCount, 4);
+    QCOMPARE(report.summary.cgstAmount, 67.88);
+    QCOMPARE(report.to, utc("2025-04-30T18:29:59.999"));
+}
+
+void Gstr1ReportTest::emptyReportLoads()
+{
+    const Gstr1Report report = gstr1Parsed(gstr1EmptyJson());
+    QVERIFY(report.b2b.isEmpty() && report.b2c.isEmpty() && report.hsnSac.isEmpty() && report.creditNotes.isEmpty());
+    QCOMPARE(report.summary.totalValue, 0.0);
+}
+
+// The reply's own period in India whatever the PC's zone; rates bare with up to two decimals;
+// eleven cells to a B2B row and nine to a B2C row.
+void Gstr1ReportTest::pdfShowsTheReply()
+{
+    TestMain::setProcessTimeZone("America/Los_Angeles");
+    const InspectedPdf pdf(buildGstr1ReportPdf(gstr1Parsed(gstr1ReportJson())));
+    QVERIFY(pdf.isReady());
+    const QString text = gstr1PdfText(pdf);
+    for (const QString &expected :
+         {QStringLiteral("GSTR-1 (Outward Supplies)"), QStringLiteral("01/04/2025 to 30/04/2025"),
+          QStringLiteral("A working draft, not a ready-to-file return."),
+          QStringLiteral("Credit Notes are listed for reference only -- always cross-check"),
+          QStringLiteral("B2B -- Registered Customers"),
+          QStringLiteral("Invoice # Date Customer GSTIN Rate % Taxable CGST SGST IGST Cess Value"),
+          QStringLiteral("INV-7 01/04/2025 Salt & Spice Traders 27AAACS1234L1Z2 5 400.00 10.00 10.00 0.00 0.00 420.00"),
+          QStringLiteral("INV-7 01/04/2025 Salt & Spice Traders 27AAACS1234L1Z2 18 600.00"),
+          QStringLiteral("INV-9 12/04/2025 Meena Stores 29AABCM5678K1Z9 12 1200.00 0.00 0.00 144.00 0.00 1344.00"),
+          QStringLiteral("B2C -- Everyone Else"),
+          QStringLiteral("Type Rate % Invoices Taxable CGST SGST IGST Cess Total Value"),
+          QStringLiteral("Intra-state 0.25 3 3100.00 3.88 3.88 0.00 0.00 3107.76"),
+          QStringLiteral("Inter-state 28 1 100.00 0.00 0.00 28.00 12.00 140.00"),
+          QStringLiteral("HSN/SAC Qty Taxable CGST SGST IGST Cess Total Tax Total Value"),
+          QStringLiteral("Not set 3.00 1100.00"), QStringLiteral("Credit Notes Issued (reference only)"),
+          QStringLiteral("Credit Note # Date Customer Original Invoice # Amount"),
+          QStringLiteral("CN-0003 14/04/2025 Salt & Spice Traders INV-7 105.00"),
+          QStringLiteral("For accounting/filing reference only -- not a government submission.")}) {
+        QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" not in: ") + text));
+    }
+    QVERIFY(!text.contains(QStringLiteral("₹")));
+    QVERIFY(!text.contains(QStringLiteral("—")));
+}
+
+// Four header-only tables and the cards at zero.
+void Gstr1ReportTest::pdfOfAnEmptyReport()
+{
+    const QString text = gstr1PdfText(InspectedPdf(buildGstr1ReportPdf(gstr1Parsed(gstr1EmptyJson()))));
+    for (const QString &expected :
+         {QStringLiteral("B2B Invoices 0"), QStringLiteral("B2C Invoices 0"), QStringLiteral("Taxable Value 0.00"),
+          QStringLiteral("Total Tax 0.00"), QStringLiteral("Total Value 0.00"),
+          QStringLiteral("B2B -- Registered Customers Invoice # Date Customer GSTIN Rate % Taxable CGST SGST IGST Cess "
+                         "Value B2C -- Everyone Else Type Rate % Invoices"),
+          QStringLiteral("Total Value HSN/SAC Summary HSN/SAC Qty"),
+          QStringLiteral("Original Invoice # Amount For accounting")}) {
+        QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" not in: ") + text));
+    }
+}
+
+// The emphasised total is drawn in the accent colour even when it is negative.
+void Gstr1ReportTest::pdfNegativeTotalKeepsTheAccent()
+{
+    Json json = gstr1ReportJson();
+    json["summary"]["totalValue"] = -5719.76;
+    const InspectedPdf pdf(buildGstr1ReportPdf(gstr1Parsed(json)));
+    const QRectF value = pdf.textBounds(0, QStringLiteral("-5719.76"));
+    QVERIFY(!value.isEmpty());
+    QVERIFY(pdf.pixelsLike(0, value, PdfKit::accent) > 0);
+    QCOMPARE(pdf.pixelsLike(0, value, PdfKit::negative), 0);
+}
+
+// Every page that a long B2B list runs over starts with the table's header and is numbered.
+void Gstr1ReportTest::pdfLongB2bListRepeatsItsHeader()
+{
+    Json json = gstr1ReportJson();
+    Json rows = Json::array();
+    for (int i = 0; i < 150; ++i) {
+        Json row = json["b2b"][2];
+        row["invoiceNumber"] = "INV-" + std::to_string(1000 + i);
+        rows.push_back(row);
+    }
+    json["b2b"] = rows;
+    const InspectedPdf pdf(buildGstr1ReportPdf(gstr1Parsed(json)));
+    const int pages = pdf.pageCount();
+    QVERIFY2(pages >= 4, qPrintable(QString::number(pages)));
+    const QString header = QStringLiteral("Invoice # Date Customer GSTIN Rate % Taxable CGST SGST IGST Cess Value");
+    for (int page = 0; page < pages; ++page) {
+        const QString text = pdf.pageText(page).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        QVERIFY2(text.contains(QStringLiteral("Page %1 of %2").arg(page + 1).arg(pages)), qPrintable(text));
+        if (text.contains(QStringLiteral("INV-1")))
+            QVERIFY2(text.contains(header), qPrintable(QStringLiteral("page %1").arg(page + 1)));
+    }
+    QVERIFY(pdf.pageContaining(QStringLiteral("INV-1149")) > 1);
+}
+
+TESSALY_TEST(Gstr1ReportTest)

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QObject>
+
+class Gstr1ReportTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void cleanup();
+    void replyShape_data();
+    void replyShape();
+    void valuesAsSent();
+    void emptyReportLoads();
+    void pdfShowsTheReply();
+    void pdfOfAnEmptyReport();
+    void pdfNegativeTotalKeepsTheAccent();
+    void pdfLongB2bListRepeatsItsHeader();
+};

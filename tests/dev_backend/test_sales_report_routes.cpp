@@ -1,0 +1,326 @@
+#include "report_route_backend.h"
+#include "support/test_main.h"
+
+#include <QTest>
+
+#include <set>
+
+using devbackend::Json;
+
+using namespace std::chrono;
+
+namespace {
+
+long long salesSumOf(const Json &rows, const char *key)
+{
+    long long sum = 0;
+    for (const Json &row : rows)
+        sum += routePaise(row[key]);
+    return sum;
+}
+
+// The days of a trend are in order, each once; its slices sum to the total.
+void verifySlices(const Json &slices, long long total, bool daily)
+{
+    QCOMPARE(salesSumOf(slices, "value"), total);
+    if (!daily)
+        return;
+    std::set<std::string> labels;
+    for (const Json &slice : slices)
+        QVERIFY2(labels.insert(slice["label"].get<std::string>()).second, slice.dump().c_str());
+}
+
+// Rows are in date order under key.
+void verifyDateOrder(const Json &rows, const char *key)
+{
+    std::optional<system_clock::time_point> previous;
+    for (const Json &row : rows) {
+        const auto at = devbackend::parseInstant(row[key].get<std::string>());
+        QVERIFY(at);
+        QVERIFY(!previous || *previous <= *at);
+        previous = at;
+    }
+}
+
+// Every report of one period, read once, and the ids of the store's bills with GST.
+struct SalesPeriod {
+    Json sales;
+    Json purchases;
+    Json expenses;
+    Json transactions;
+    Json billwise;
+    Json dayBook;
+    Json profitAndLoss;
+    Json gst;
+    Json salePurchase;
+
+    SalesPeriod(ReportRouteBackend &b, const std::string &query)
+        : sales(b.json("/reports/sales-register" + query))
+        , purchases(b.json("/reports/purchase-register" + query))
+        , expenses(b.json("/reports/expense-register" + query))
+        , transactions(b.json("/reports/all-transactions" + query))
+        , billwise(b.json("/reports/billwise-profit" + query))
+        , dayBook(b.json("/reports/day-book" + query))
+        , profitAndLoss(b.json("/reports/profit-and-loss" + query))
+        , gst(b.json("/reports/gst" + query))
+        , salePurchase(b.json("/reports/sale-purchase-by-category-item" + query))
+    {
+    }
+};
+
+std::set<std::string> billIdsWithGst(ReportRouteBackend &b)
+{
+    std::set<std::string> ids;
+    std::lock_guard lock(b.backend->mutex());
+    for (const auto &document : b.backend->store().billsOf("org_1").documents) {
+        if (document.family == "bills" && document.record.value("taxMode", "") == "WITH_GST")
+            ids.insert(document.record["id"].get<std::string>());
+    }
+    return ids;
+}
+
+// The registers: totals are their rows, counts their rows, the charts their totals; the bills
+// with GST are the Basic GST report's sales and the purchases its purchase side.
+void verifyRegisters(const SalesPeriod &p, const std::set<std::string> &withGst)
+{
+    const Json &sales = p.sales;
+    QVERIFY(sales.is_object());
+    QCOMPARE(sales["invoiceCount"].get<std::size_t>(), sales["rows"].size());
+    QCOMPARE(salesSumOf(sales["rows"], "taxableAmount"), routePaise(sales["totalTaxableAmount"]));
+    QCOMPARE(salesSumOf(sales["rows"], "taxAmount"), routePaise(sales["totalTax"]));
+    const long long grand = routePaise(sales["totalGrandTotal"]);
+    QCOMPARE(salesSumOf(sales["rows"], "grandTotal"), grand);
+    verifySlices(sales["byPaymentStatus"], grand, false);
+    verifySlices(sales["dailyTrend"], grand, true);
+    verifyDateOrder(sales["rows"], "billDate");
+    long long gstTaxable = 0, gstTax = 0;
+    for (const Json &row : sales["rows"]) {
+        if (withGst.count(row["id"].get<std::string>())) {
+            gstTaxable += routePaise(row["taxableAmount"]);
+            gstTax += routePaise(row["taxAmount"]);
+        }
+        QVERIFY(row["productNames"].is_array() && !row["productNames"].empty());
+    }
+    const Json &gstSales = p.gst["sales"];
+    QCOMPARE(gstTaxable, routePaise(gstSales["totalTaxableAmount"]));
+    QCOMPARE(gstTax, routePaise(gstSales["totalGstCollected"]) + routePaise(gstSales["totalCessCollected"]));
+
+    const Json &purchases = p.purchases;
+    QVERIFY(purchases.is_object());
+    QCOMPARE(purchases["entryCount"].get<std::size_t>(), purchases["rows"].size());
+    QCOMPARE(salesSumOf(purchases["rows"], "subtotal"), routePaise(purchases["totalSubtotal"]));
+    QCOMPARE(salesSumOf(purchases["rows"], "taxAmount"), routePaise(purchases["totalTax"]));
+    const long long bought = routePaise(purchases["totalGrandTotal"]);
+    QCOMPARE(salesSumOf(purchases["rows"], "grandTotal"), bought);
+    verifySlices(purchases["bySupplier"], bought, false);
+    verifySlices(purchases["dailyTrend"], bought, true);
+    verifyDateOrder(purchases["rows"], "purchaseDate");
+    QCOMPARE(routePaise(purchases["totalSubtotal"]), routePaise(p.gst["purchases"]["totalTaxableAmount"]));
+    QCOMPARE(routePaise(purchases["totalTax"]), routePaise(p.gst["purchases"]["totalGstPaid"]));
+
+    const Json &expenses = p.expenses;
+    QVERIFY(expenses.is_object());
+    QCOMPARE(expenses["entryCount"].get<std::size_t>(), expenses["rows"].size());
+    const long long spent = routePaise(expenses["totalAmount"]);
+    QCOMPARE(salesSumOf(expenses["rows"], "amount"), spent);
+    verifySlices(expenses["byCategory"], spent, false);
+    verifySlices(expenses["dailyTrend"], spent, true);
+    verifyDateOrder(expenses["rows"], "expenseDate");
+
+    // The stock reports' sales and purchases by item are the registers' taxable values.
+    QCOMPARE(routePaise(p.salePurchase["totalSoldValue"]), routePaise(sales["totalTaxableAmount"]));
+    QCOMPARE(routePaise(p.salePurchase["totalPurchasedValue"]), routePaise(purchases["totalSubtotal"]));
+}
+
+// Credit and debit split the movements by sign; each account's activity is its amounts unsigned.
+void verifyTransactions(const Json &report)
+{
+    QVERIFY(report.is_object());
+    long long credit = 0, debit = 0;
+    for (const Json &row : report["transactions"]) {
+        const long long amount = routePaise(row["amount"]);
+        (amount >= 0 ? credit : debit) += std::llabs(amount);
+    }
+    QCOMPARE(routePaise(report["totalCredit"]), credit);
+    QCOMPARE(routePaise(report["totalDebit"]), debit);
+    verifySlices(report["byAccount"], credit + debit, false);
+    verifyDateOrder(report["transactions"], "createdAt");
+}
+
+// Bill-wise profit is the sales register's bills at their taxable value; its totals are the
+// profit and loss statement's revenue and cost, whose rows are these and the expense register's.
+void verifyProfit(const SalesPeriod &p)
+{
+    const Json &billwise = p.billwise;
+    QVERIFY(billwise.is_object());
+    QCOMPARE(billwise["rows"].size(), p.sales["rows"].size());
+    for (std::size_t i = 0; i < billwise["rows"].size(); ++i) {
+        const Json &row = billwise["rows"][i];
+        QVERIFY(row["id"] == p.sales["rows"][i]["id"]);
+        QCOMPARE(routePaise(row["revenue"]), routePaise(p.sales["rows"][i]["taxableAmount"]));
+        const long long profit = routePaise(row["revenue"]) - routePaise(row["cogs"]);
+        QCOMPARE(routePaise(row["profit"]), profit);
+        const double revenue = row["revenue"].get<double>();
+        const double margin = revenue == 0 ? 0 : std::round(double(profit) * 10000 / double(routePaise(row["revenue"]))) / 100;
+        QCOMPARE(row["marginPercent"].get<double>(), margin);
+    }
+    QCOMPARE(salesSumOf(billwise["rows"], "revenue"), routePaise(billwise["totalRevenue"]));
+    QCOMPARE(salesSumOf(billwise["rows"], "cogs"), routePaise(billwise["totalCogs"]));
+    QCOMPARE(salesSumOf(billwise["rows"], "profit"), routePaise(billwise["totalProfit"]));
+    verifySlices(billwise["profitBreakdown"], routePaise(billwise["totalProfit"]), false);
+
+    const Json &statement = p.profitAndLoss;
+    QVERIFY(statement.is_object());
+    const Json &figures = statement["profitLoss"];
+    QCOMPARE(routePaise(figures["revenue"]), routePaise(billwise["totalRevenue"]));
+    QCOMPARE(routePaise(figures["costOfGoodsSold"]), routePaise(billwise["totalCogs"]));
+    QCOMPARE(routePaise(figures["grossProfit"]), routePaise(billwise["totalProfit"]));
+    QCOMPARE(routePaise(figures["totalExpenses"]), routePaise(p.expenses["totalAmount"]));
+    QCOMPARE(routePaise(figures["netProfit"]), routePaise(figures["grossProfit"]) - routePaise(figures["totalExpenses"]));
+    QVERIFY(statement["revenueTransactions"] == billwise["rows"]);
+    QVERIFY(statement["expenseTransactions"] == p.expenses["rows"]);
+    verifySlices(statement["revenueBreakdown"], routePaise(figures["revenue"]), false);
+    QVERIFY(figures["from"] == billwise["from"]);
+    QVERIFY(figures["to"] == billwise["to"]);
+}
+
+// The day book: every sale in at its grand total, every purchase and expense out.
+void verifyDayBook(const SalesPeriod &p)
+{
+    const Json &book = p.dayBook;
+    QVERIFY(book.is_object());
+    QCOMPARE(book["entries"].size(), p.sales["rows"].size() + p.purchases["rows"].size() + p.expenses["rows"].size());
+    long long in = 0, out = 0;
+    for (const Json &entry : book["entries"]) {
+        const std::string direction = entry["direction"].get<std::string>();
+        QVERIFY(direction == "in" || direction == "out");
+        QVERIFY(routePaise(entry["amount"]) >= 0);
+        (direction == "in" ? in : out) += routePaise(entry["amount"]);
+    }
+    QCOMPARE(routePaise(book["totalIn"]), in);
+    QCOMPARE(routePaise(book["totalOut"]), out);
+    QCOMPARE(in, routePaise(p.sales["totalGrandTotal"]));
+    QCOMPARE(out, routePaise(p.purchases["totalGrandTotal"]) + routePaise(p.expenses["totalAmount"]));
+    QCOMPARE(routePaise(book["net"]), in - out);
+    verifySlices(book["byType"], in + out, false);
+    verifyDateOrder(book["entries"], "date");
+}
+
+} // namespace
+
+class SalesReportRoutesTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void figuresAgree_data();
+    void figuresAgree();
+    void stockValueIsTheDashboardsInventory();
+    void walkInsAndBillsWithoutGst();
+    void refusals_data();
+    void refusals();
+};
+
+void SalesReportRoutesTest::figuresAgree_data()
+{
+    QTest::addColumn<bool>("busyYear");
+    QTest::newRow("default seed") << false;
+    QTest::newRow("busy year") << true;
+}
+
+// A month, a quarter and a financial year: the current one, or the busy one before it.
+void SalesReportRoutesTest::figuresAgree()
+{
+    QFETCH(bool, busyYear);
+    ReportRouteBackend b(busyYear);
+    const std::set<std::string> withGst = billIdsWithGst(b);
+    std::size_t yearBills = 0;
+    for (const auto &[first, last] : ReportRouteBackend::periodsOf(ReportRouteBackend::financialYear(busyYear))) {
+        const SalesPeriod period(b, ReportRouteBackend::dayQuery(first, last));
+        verifyRegisters(period, withGst);
+        verifyTransactions(period.transactions);
+        verifyProfit(period);
+        verifyDayBook(period);
+        yearBills = period.sales["rows"].size();
+    }
+    QVERIFY(yearBills >= (busyYear ? 12'000u : 1u));
+}
+
+// The stock at cost is the financial dashboard's inventory, whatever period the dashboard covers.
+void SalesReportRoutesTest::stockValueIsTheDashboardsInventory()
+{
+    ReportRouteBackend b;
+    const auto periods = ReportRouteBackend::periodsOf(ReportRouteBackend::financialYear(false));
+    const Json dashboard = b.json("/reports/financial-dashboard" +
+                                  ReportRouteBackend::dayQuery(periods[0].first, periods[0].second));
+    const Json summary = b.json("/reports/stock-summary");
+    QVERIFY(dashboard.is_object() && summary.is_object());
+    QCOMPARE(routePaise(summary["totalStockValueAtCost"]), routePaise(dashboard["inventoryValue"]));
+}
+
+// A walk-in sale without GST: no customer, no tax, its grand total its taxable value rounded, and
+// its line's name listed; it counts in the register and the day book but not in the GST report.
+void SalesReportRoutesTest::walkInsAndBillsWithoutGst()
+{
+    ReportRouteBackend b;
+    std::string productId, productName;
+    {
+        std::lock_guard lock(b.backend->mutex());
+        const auto &product = b.backend->store().catalogs["org_1"].products.front();
+        productId = product.id;
+        productName = product.name;
+    }
+    const Json body{{"items", Json::array({Json{{"productId", productId}, {"quantity", 3}}})},
+                    {"taxMode", "WITHOUT_GST"},
+                    {"billDate", "2019-03-11T06:00:00.000Z"}};
+    const auto made = b.client->Post("/bills", {{"Authorization", "Bearer shop"}}, body.dump(), "application/json");
+    QVERIFY(made && made->status == 201);
+    const std::string query = "?from=2019-02-28T18:30:00.000Z&to=2019-03-31T18:29:59.999Z";
+    const SalesPeriod p(b, query);
+    QCOMPARE(p.sales["rows"].size(), std::size_t(1));
+    const Json &row = p.sales["rows"][0];
+    QVERIFY(row["customerName"].is_null());
+    QVERIFY(row["productNames"] == Json::array({productName}));
+    QCOMPARE(routePaise(row["taxAmount"]), 0LL);
+    QCOMPARE(row["paymentStatus"].get<std::string>(), std::string("DUE"));
+    QCOMPARE(p.dayBook["entries"].size(), std::size_t(1));
+    QCOMPARE(p.dayBook["entries"][0]["direction"].get<std::string>(), std::string("in"));
+    QCOMPARE(routePaise(p.gst["sales"]["totalTaxableAmount"]), 0LL);
+    QVERIFY(p.billwise["rows"][0]["customerName"].is_null());
+    verifyDayBook(p);
+    verifyProfit(p);
+}
+
+void SalesReportRoutesTest::refusals_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("token");
+    QTest::addColumn<int>("status");
+    const QString april = QStringLiteral("?from=2024-03-31T18:30:00.000Z&to=2024-04-30T18:29:59.999Z");
+    for (const char *path : {"/reports/sales-register", "/reports/purchase-register/export.csv",
+                             "/reports/expense-register/export.xlsx", "/reports/all-transactions",
+                             "/reports/billwise-profit", "/reports/day-book/export.csv", "/reports/profit-and-loss"}) {
+        QTest::addRow("%s without sales report rights", path) << path + april << "partner" << 403;
+        QTest::addRow("%s for the manager", path) << path + april << "manager" << 200;
+        QTest::addRow("%s without bounds", path) << QString::fromLatin1(path) << "shop" << 400;
+    }
+    QTest::newRow("from after to") << "/reports/day-book?from=2024-05-01T00:00:00.000Z&to=2024-04-01T00:00:00.000Z"
+                                   << "shop" << 400;
+    QTest::newRow("garbled bound") << "/reports/sales-register?from=yesterday&to=2024-04-01T00:00:00.000Z"
+                                   << "shop" << 400;
+}
+
+void SalesReportRoutesTest::refusals()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, token);
+    QFETCH(int, status);
+    ReportRouteBackend b;
+    const auto res = b.get(target.toStdString(), token.toStdString());
+    QVERIFY(res);
+    QCOMPARE(res->status, status);
+    if (status != 200)
+        QVERIFY(!replyMessage(res).empty());
+}
+
+TESSALY_TEST(SalesReportRoutesTest)
+
+#include "test_sales_report_routes.moc"

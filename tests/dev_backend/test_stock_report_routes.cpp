@@ -1,0 +1,273 @@
+#include "report_route_backend.h"
+#include "support/test_main.h"
+
+#include <QTest>
+
+#include <map>
+
+using devbackend::Json;
+
+using namespace std::chrono;
+
+namespace {
+
+// A report's figures summed by category name, null counted as "Uncategorised".
+std::map<std::string, std::map<std::string, long long>> stockSumsByCategory(const Json &rows,
+                                                                           const std::vector<std::string> &keys)
+{
+    std::map<std::string, std::map<std::string, long long>> sums;
+    for (const Json &row : rows) {
+        const std::string name = row["categoryName"].is_null() ? "Uncategorised" : row["categoryName"].get<std::string>();
+        for (const std::string &key : keys)
+            sums[name][key] += key.ends_with("Qty") ? routeMilli(row[key]) : routePaise(row[key]);
+        sums[name]["products"] += 1;
+    }
+    return sums;
+}
+
+// The stock now: counts are rows and flags, totals the rows' sums, a row's value its quantity at
+// its price, and the categories the sums of their items.
+void verifyStockNow(ReportRouteBackend &b)
+{
+    const Json summary = b.json("/reports/stock-summary");
+    QVERIFY(summary.is_object());
+    const Json &rows = summary["rows"];
+    QVERIFY(!rows.empty());
+    QCOMPARE(summary["totalProducts"].get<std::size_t>(), rows.size());
+    long long qty = 0, cost = 0, selling = 0, low = 0, negative = 0;
+    for (const Json &row : rows) {
+        qty += routeMilli(row["stockQty"]);
+        cost += routePaise(row["stockValueAtCost"]);
+        selling += routePaise(row["stockValueAtSelling"]);
+        low += row["isLowStock"].get<bool>();
+        negative += row["isNegativeStock"].get<bool>();
+        QCOMPARE(routePaise(row["stockValueAtCost"]),
+                 std::llround(row["stockQty"].get<double>() * row["purchasePrice"].get<double>() * 100));
+        QCOMPARE(row["isNegativeStock"].get<bool>(), row["stockQty"].get<double>() < 0);
+    }
+    QCOMPARE(routeMilli(summary["totalStockQty"]), qty);
+    QCOMPARE(routePaise(summary["totalStockValueAtCost"]), cost);
+    QCOMPARE(routePaise(summary["totalStockValueAtSelling"]), selling);
+    QCOMPARE(summary["lowStockCount"].get<long long>(), low);
+    QCOMPARE(summary["negativeStockCount"].get<long long>(), negative);
+
+    const Json byCategory = b.json("/reports/item-category-wise");
+    QVERIFY(byCategory.is_object());
+    QVERIFY(byCategory["items"] == rows);
+    auto expected = stockSumsByCategory(byCategory["items"], {"stockQty", "stockValueAtCost"});
+    std::map<std::string, std::map<std::string, long long>> shown;
+    for (const Json &category : byCategory["categories"]) {
+        auto &sums = shown[category["categoryName"].get<std::string>()];
+        sums["stockQty"] += routeMilli(category["totalStockQty"]);
+        sums["stockValueAtCost"] += routePaise(category["totalStockValueAtCost"]);
+        sums["products"] += category["productCount"].get<long long>();
+    }
+    QCOMPARE(shown, expected);
+}
+
+// The movements of the days, oldest first and inside the bounds, whose changes net to in less out.
+void verifyStockDetail(ReportRouteBackend &b, const std::string &query, const std::string &productId = "")
+{
+    const Json detail = b.json("/reports/stock-detail" + query + (productId.empty() ? "" : "&productId=" + productId));
+    QVERIFY(detail.is_object());
+    const auto from = devbackend::parseInstant(detail["from"].get<std::string>());
+    const auto to = devbackend::parseInstant(detail["to"].get<std::string>());
+    QVERIFY(from && to);
+    long long net = 0, in = 0, out = 0;
+    std::optional<system_clock::time_point> previous;
+    for (const Json &row : detail["rows"]) {
+        const auto at = devbackend::parseInstant(row["createdAt"].get<std::string>());
+        QVERIFY(at && *at >= *from && *at <= *to);
+        QVERIFY(!previous || *previous <= *at);
+        previous = at;
+        if (!productId.empty())
+            QCOMPARE(row["productId"].get<std::string>(), productId);
+        const long long change = routeMilli(row["change"]);
+        net += change;
+        (change > 0 ? in : out) += std::llabs(change);
+    }
+    QCOMPARE(routeMilli(detail["totalIn"]), in);
+    QCOMPARE(routeMilli(detail["totalOut"]), out);
+    QCOMPARE(net, routeMilli(detail["totalIn"]) - routeMilli(detail["totalOut"]));
+}
+
+// The items' sums are the totals and, by category, the category rows; what was bought is the
+// purchases' taxable value of the Basic GST report, which covers every purchase.
+void verifySalePurchase(ReportRouteBackend &b, const std::string &query)
+{
+    const Json report = b.json("/reports/sale-purchase-by-category-item" + query);
+    QVERIFY(report.is_object());
+    const std::vector<std::string> keys = {"soldQty", "soldValue", "purchasedQty", "purchasedValue"};
+    auto expected = stockSumsByCategory(report["items"], keys);
+    long long sold = 0, bought = 0;
+    for (const auto &[name, sums] : expected) {
+        sold += sums.at("soldValue");
+        bought += sums.at("purchasedValue");
+    }
+    QCOMPARE(routePaise(report["totalSoldValue"]), sold);
+    QCOMPARE(routePaise(report["totalPurchasedValue"]), bought);
+    std::map<std::string, std::map<std::string, long long>> shown;
+    for (const Json &category : report["categories"]) {
+        auto &sums = shown[category["categoryName"].get<std::string>()];
+        for (const std::string &key : keys)
+            sums[key] += key.ends_with("Qty") ? routeMilli(category[key]) : routePaise(category[key]);
+    }
+    for (auto &[name, sums] : expected)
+        sums.erase("products");
+    QCOMPARE(shown, expected);
+
+    const Json gst = b.json("/reports/gst" + query);
+    QVERIFY(gst.is_object());
+    QCOMPARE(bought, routePaise(gst["purchases"]["totalTaxableAmount"]));
+    QVERIFY(sold >= routePaise(gst["sales"]["totalTaxableAmount"]));
+}
+
+} // namespace
+
+class StockReportRoutesTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void figuresAgree_data();
+    void figuresAgree();
+    void oneProductsHistoryEndsAtItsStock();
+    void salesOfEveryTaxModeCount();
+    void refusals_data();
+    void refusals();
+    void exportsWriteTheRows();
+};
+
+void StockReportRoutesTest::figuresAgree_data()
+{
+    QTest::addColumn<bool>("busyYear");
+    QTest::newRow("default seed") << false;
+    QTest::newRow("busy year") << true;
+}
+
+// A month, a quarter and a financial year: the current one, or the busy one before it.
+void StockReportRoutesTest::figuresAgree()
+{
+    QFETCH(bool, busyYear);
+    ReportRouteBackend b(busyYear);
+    verifyStockNow(b);
+    for (const auto &[first, last] : ReportRouteBackend::periodsOf(ReportRouteBackend::financialYear(busyYear))) {
+        const std::string query = ReportRouteBackend::dayQuery(first, last);
+        verifyStockDetail(b, query);
+        verifySalePurchase(b, query);
+    }
+    if (busyYear) {
+        const auto periods = ReportRouteBackend::periodsOf(ReportRouteBackend::financialYear(true));
+        const Json year = b.json("/reports/sale-purchase-by-category-item" +
+                                 ReportRouteBackend::dayQuery(periods[2].first, periods[2].second));
+        QVERIFY(routePaise(year["totalSoldValue"]) > 0 && routePaise(year["totalPurchasedValue"]) > 0);
+    }
+}
+
+// All of a product's movements, each the one before plus its change, end at its stock now.
+void StockReportRoutesTest::oneProductsHistoryEndsAtItsStock()
+{
+    ReportRouteBackend b;
+    const std::string everything = "?from=2000-01-01T00:00:00.000Z&to=" +
+                                   devbackend::isoInstant(system_clock::now() + hours(24));
+    const Json summary = b.json("/reports/stock-summary");
+    QVERIFY(summary["rows"].size() >= 3);
+    for (const Json &row : {summary["rows"][0], summary["rows"][1], summary["rows"].back()}) {
+        const std::string id = row["productId"].get<std::string>();
+        verifyStockDetail(b, everything, id);
+        const Json detail = b.json("/reports/stock-detail" + everything + "&productId=" + id);
+        QCOMPARE(detail["productId"].get<std::string>(), id);
+        long long quantity = 0;
+        for (const Json &movement : detail["rows"]) {
+            quantity += routeMilli(movement["change"]);
+            QCOMPARE(routeMilli(movement["resultingQty"]), quantity);
+            QVERIFY(movement["productName"] == row["productName"]);
+        }
+        QCOMPARE(quantity, routeMilli(row["stockQty"]));
+    }
+    const Json all = b.json("/reports/stock-detail" + everything);
+    QVERIFY(all["productId"].is_null());
+    QVERIFY(all["rows"].size() > 3);
+}
+
+// A bill without GST sells its goods too: its taxable value and quantity count for the product.
+void StockReportRoutesTest::salesOfEveryTaxModeCount()
+{
+    ReportRouteBackend b;
+    const std::string query = "?from=2019-02-28T18:30:00.000Z&to=2019-03-31T18:29:59.999Z";
+    std::string productId;
+    {
+        std::lock_guard lock(b.backend->mutex());
+        productId = b.backend->store().catalogs["org_1"].products.front().id;
+    }
+    const Json body{{"items", Json::array({Json{{"productId", productId}, {"quantity", 2.5}}})},
+                    {"taxMode", "WITHOUT_GST"},
+                    {"billDate", "2019-03-11T06:00:00.000Z"}};
+    const auto made = b.client->Post("/bills", {{"Authorization", "Bearer shop"}}, body.dump(), "application/json");
+    QVERIFY(made && made->status == 201);
+    const Json bill = parsed(made);
+
+    const Json report = b.json("/reports/sale-purchase-by-category-item" + query);
+    QCOMPARE(report["items"].size(), std::size_t(1));
+    const Json &item = report["items"][0];
+    QCOMPARE(item["productId"].get<std::string>(), productId);
+    QCOMPARE(routeMilli(item["soldQty"]), 2500LL);
+    QCOMPARE(routePaise(item["soldValue"]), routePaise(bill["subtotal"]));
+    QCOMPARE(routePaise(item["purchasedValue"]), 0LL);
+    QCOMPARE(report["categories"].size(), std::size_t(1));
+}
+
+void StockReportRoutesTest::refusals_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("token");
+    QTest::addColumn<int>("status");
+    const QString april = QStringLiteral("?from=2024-03-31T18:30:00.000Z&to=2024-04-30T18:29:59.999Z");
+    for (const char *path : {"/reports/stock-summary", "/reports/item-category-wise/export.csv",
+                             "/reports/stock-detail", "/reports/sale-purchase-by-category-item/export.xlsx"}) {
+        QTest::addRow("%s without inventory rights", path) << path + april << "manager" << 403;
+        QTest::addRow("%s in a store without report rights", path) << path + april << "partner" << 403;
+        QTest::addRow("%s without a token", path) << path + april << "" << 401;
+    }
+    QTest::newRow("summary ignores a query") << "/reports/stock-summary?from=x" << "shop" << 200;
+    QTest::newRow("detail without bounds") << "/reports/stock-detail" << "shop" << 400;
+    QTest::newRow("detail with a garbled bound") << "/reports/stock-detail?from=2024-04-01&to=x" << "shop" << 400;
+    QTest::newRow("detail from after to") << "/reports/stock-detail?from=2024-05-01T00:00:00.000Z"
+                                             "&to=2024-04-01T00:00:00.000Z" << "shop" << 400;
+    QTest::newRow("sales by item export without bounds")
+        << "/reports/sale-purchase-by-category-item/export.csv" << "shop" << 400;
+    QTest::newRow("detail of an unknown product") << "/reports/stock-detail" + april + "&productId=nope" << "shop"
+                                                  << 404;
+    QTest::newRow("detail export of an unknown product")
+        << "/reports/stock-detail/export.xlsx" + april + "&productId=p%261" << "shop" << 404;
+}
+
+void StockReportRoutesTest::refusals()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, token);
+    QFETCH(int, status);
+    ReportRouteBackend b;
+    const auto res = b.get(target.toStdString(), token.toStdString());
+    QVERIFY(res);
+    QCOMPARE(res->status, status);
+    if (status != 200)
+        QVERIFY(!replyMessage(res).empty());
+}
+
+// The CSV holds a header, one line per product and the total; the workbook is a zip.
+void StockReportRoutesTest::exportsWriteTheRows()
+{
+    ReportRouteBackend b;
+    const std::size_t products = b.json("/reports/stock-summary")["rows"].size();
+    const auto csv = b.get("/reports/stock-summary/export.csv");
+    QVERIFY(csv && csv->status == 200);
+    QCOMPARE(csv->get_header_value("Content-Type"), std::string("text/csv; charset=utf-8"));
+    QVERIFY(csv->body.starts_with("Product,SKU,Category,Stock Qty,"));
+    QCOMPARE(std::size_t(std::count(csv->body.begin(), csv->body.end(), '\n')), products + 2);
+    const auto xlsx = b.get("/reports/item-category-wise/export.xlsx");
+    QVERIFY(xlsx && xlsx->status == 200);
+    QVERIFY(xlsx->body.starts_with("PK"));
+}
+
+TESSALY_TEST(StockReportRoutesTest)
+
+#include "test_stock_report_routes.moc"

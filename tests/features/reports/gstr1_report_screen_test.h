@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QObject>
+
+class Gstr1ReportScreenTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void cleanup();
+    void bodyShowsTheReply();
+    void emptyB2bShowsItsTextInPlaceOfTheTable();
+    void malformedReplyShowsTheFixedText();
+    void pdfSavesTheReportOnScreen();
+};

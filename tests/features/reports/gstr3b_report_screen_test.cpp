@@ -1,0 +1,149 @@
+#include "gstr3b_report_screen_test.h"
+
+#include "core/reports/gstr3b_report_controller.h"
+#include "features/reports/gst_itc_table.h"
+#include "features/reports/gst_tax_payment_card.h"
+#include "features/reports/gstr3b_report_screen.h"
+#include "features/reports/report_period_selector.h"
+#include "features/reports/report_table.h"
+#include "report_screen_session.h"
+#include "support/gst_return_json.h"
+#include "support/inspected_pdf.h"
+#include "support/test_main.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTest>
+
+namespace {
+
+using Gstr3bScreenSession = ReportScreenSession<Gstr3bReportScreen>;
+
+const QString gstr3bScreenPath = QStringLiteral("/reports/gstr3b");
+
+QByteArray gstr3bScreenReply(const Json &json = gstr3bReportJson())
+{
+    return QByteArray::fromStdString(json.dump());
+}
+
+QStringList gstr3bRowTexts(const ReportTable *table, int row)
+{
+    QStringList texts;
+    for (int column = 0; column < table->model()->columnCount(); ++column)
+        texts << table->model()->index(row, column).data().toString();
+    return texts;
+}
+
+QVariant gstr3bCellData(const ReportTable *table, int row, int column, int role)
+{
+    return table->model()->index(row, column).data(role);
+}
+
+int gstr3bRequests(const TestServer &server)
+{
+    int count = 0;
+    for (const RecordedRequest &request : server.requests())
+        count += request.path == gstr3bScreenPath ? 1 : 0;
+    return count;
+}
+
+} // namespace
+
+void Gstr3bReportScreenTest::bodyShowsTheReply()
+{
+    Json json = gstr3bReportJson();
+    json["netTaxPayable"]["igst"]["netPayable"] = -1500;
+    Gstr3bScreenSession s;
+    s.server.onJson("GET", gstr3bScreenPath, 200, gstr3bScreenReply(json));
+    s.open();
+    QTRY_VERIFY(s.shown("reportShowing"));
+    QCOMPARE(s.server.lastRequest().rawQuery, QByteArray("from=2025-04-30T18:30:00.000Z&to=2025-05-31T18:29:59.999Z"));
+
+    QCOMPARE(gstr3bRowTexts(s.screen->outwardTaxableTable(), 0),
+             (QStringList{"₹12500.50", "₹1429.50", "₹1125.05", "₹500.00", "₹0.00"}));
+    QCOMPARE(s.screen->nilRatedValue()->text(), QStringLiteral("₹0.00"));
+    QVERIFY(s.screen->nilRatedValue()->font().bold());
+
+    const ReportTable *itc = s.screen->itcTable();
+    QCOMPARE(gstr3bRowTexts(itc, 0), (QStringList{"₹2250.00", "₹500.00", "₹500.00", "₹0.00", "₹3000.00"}));
+    for (int column = 0; column < 5; ++column)
+        QCOMPARE(gstr3bCellData(itc, 0, column, Qt::FontRole).value<QFont>().bold(), column == 4);
+
+    // Four heads, IGST first, and no total: heads are never added up.
+    const ReportTable *heads = s.screen->paymentCard()->table();
+    QCOMPARE(heads->model()->rowCount(), 4);
+    QCOMPARE(heads->model()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Tax Payable"));
+    QCOMPARE(gstr3bRowTexts(heads, 0), (QStringList{"IGST", "₹1429.50", "₹2250.00", "₹1500.00 (refundable)"}));
+    QCOMPARE(gstr3bRowTexts(heads, 1), (QStringList{"CGST", "₹1125.05", "₹500.00", "₹625.05 (payable)"}));
+    QCOMPARE(gstr3bRowTexts(heads, 2), (QStringList{"SGST", "₹500.00", "₹500.00", "₹0.00 (payable)"}));
+    QCOMPARE(gstr3bRowTexts(heads, 3), (QStringList{"Cess", "₹0.00", "₹0.00", "₹0.00 (payable)"}));
+    const AppColorScheme &colors = AppTheme::current().colors();
+    const QColor netColours[] = {colors.primary, colors.error, colors.error, colors.error};
+    for (int row = 0; row < 4; ++row) {
+        QCOMPARE(gstr3bCellData(heads, row, 3, Qt::ForegroundRole).value<QColor>(), netColours[row]);
+        QVERIFY(gstr3bCellData(heads, row, 3, Qt::FontRole).value<QFont>().bold());
+        QVERIFY(!gstr3bCellData(heads, row, 1, Qt::FontRole).value<QFont>().bold());
+    }
+
+    QStringList shown;
+    for (QLabel *label : s.screen->findChildren<QLabel *>()) {
+        if (label->isVisibleTo(s.screen))
+            shown << label->text();
+    }
+    for (const char *text : {"3.1(a) Outward Taxable Supplies", "3.1(c) Outward Nil-Rated / Exempt Supplies",
+                             "4. Eligible ITC", "6.1 Payment of Tax"}) {
+        QVERIFY2(shown.contains(QString::fromUtf8(text)), text);
+    }
+}
+
+// All six kinds are offered as chips, and each one chosen asks for its own days.
+void Gstr3bReportScreenTest::everyKindOfPeriodReloads()
+{
+    Gstr3bScreenSession s;
+    s.server.onJson("GET", gstr3bScreenPath, 200, gstr3bScreenReply());
+    s.open();
+    QTRY_VERIFY(s.shown("reportShowing"));
+    const QList<QPushButton *> chips = s.screen->selector()->chips();
+    QCOMPARE(chips.size(), 6);
+    for (QPushButton *chip : chips)
+        QVERIFY(chip->isVisibleTo(s.screen));
+    const struct {
+        const char *chip;
+        QByteArray query;
+    } kinds[] = {
+        {"periodChipDay", "from=2025-05-09T18:30:00.000Z&to=2025-05-10T18:29:59.999Z"},
+        {"periodChipYear", "from=2024-12-31T18:30:00.000Z&to=2025-12-31T18:29:59.999Z"},
+        {"periodChipQuarter", "from=2025-03-31T18:30:00.000Z&to=2025-06-30T18:29:59.999Z"},
+        {"periodChipFinancialYear", "from=2025-03-31T18:30:00.000Z&to=2026-03-31T18:29:59.999Z"},
+    };
+    int requests = gstr3bRequests(s.server);
+    for (const auto &kind : kinds) {
+        s.child<QPushButton>(kind.chip)->click();
+        QTRY_COMPARE(gstr3bRequests(s.server), requests + 1);
+        QTRY_VERIFY(!s.controller().isLoading());
+        QCOMPARE(s.server.lastRequest().rawQuery, kind.query);
+        ++requests;
+    }
+}
+
+// The PDF is the held report's, made without asking again, and saved as "gstr3b.pdf".
+void Gstr3bReportScreenTest::pdfSavesTheReportOnScreen()
+{
+    Gstr3bScreenSession s;
+    s.server.onJson("GET", gstr3bScreenPath, 200, gstr3bScreenReply());
+    s.open();
+    QTRY_VERIFY(s.shown("reportShowing"));
+    s.child<QPushButton>("exportPdfButton")->click();
+    QTRY_COMPARE(s.files.saved.size(), 1);
+    QCOMPARE(s.files.saved.at(0).suggestedName, QStringLiteral("gstr3b.pdf"));
+    const InspectedPdf pdf(s.files.saved.at(0).bytes);
+    QVERIFY(pdf.pageText(0).contains(QStringLiteral("GSTR-3B (Summary Return)")));
+    QVERIFY(pdf.pageText(0).contains(QStringLiteral("01/04/2025 to 30/04/2025")));
+    QTRY_COMPARE(s.snack(), QStringLiteral("gstr3b.pdf downloaded."));
+    QCOMPARE(gstr3bRequests(s.server), 1);
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
+    QVERIFY(s.session.window.grab().save(dir + QStringLiteral("/gstr3b_report_screen.png")));
+}
+
+TESSALY_TEST(Gstr3bReportScreenTest)

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QObject>
+
+class Gstr3bReportScreenTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void bodyShowsTheReply();
+    void everyKindOfPeriodReloads();
+    void pdfSavesTheReportOnScreen();
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QObject>
+
+class Gstr9ReportScreenTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void cleanup();
+    void opensOnTheCurrentFinancialYear_data();
+    void opensOnTheCurrentFinancialYear();
+    void bodyShowsTheReply();
+    void emptyHsnListSaysSo();
+    void anEarlierYearReloadsUnderTheOldFigures();
+    void pdfSavesTheReportOnScreen();
+};

@@ -1,0 +1,194 @@
+#include "invoice_settings_test.h"
+
+#include "dev_backend/dev_backend.h"
+#include "features/settings/invoice_numbering_section.h"
+#include "features/settings/invoice_theme_card.h"
+#include "features/settings/invoice_theme_section.h"
+#include "features/settings/invoice_theme_thumbnail.h"
+#include "settings_fixture.h"
+#include "support/test_main.h"
+
+#include <QLabel>
+
+namespace {
+
+QByteArray storeWithDesign(const QByteArray &design)
+{
+    QByteArray store = SettingsFixture::ashaStore;
+    store.replace(R"("invoiceTheme":"modernBlue")", R"("invoiceTheme":")" + design + "\"");
+    return store;
+}
+
+InvoiceThemeCard *designCard(const SettingsFixture &f, InvoiceTheme theme)
+{
+    for (InvoiceThemeCard *card : f.screen->findChildren<InvoiceThemeCard *>()) {
+        if (card->invoiceTheme() == theme)
+            return card;
+    }
+    return nullptr;
+}
+
+QList<InvoiceTheme> selectedDesigns(const SettingsFixture &f)
+{
+    QList<InvoiceTheme> selected;
+    for (InvoiceThemeCard *card : f.screen->findChildren<InvoiceThemeCard *>()) {
+        if (card->isSelected())
+            selected.append(card->invoiceTheme());
+    }
+    return selected;
+}
+
+} // namespace
+
+// A design name the client does not know shows as Classic, which differs from what is stored, so
+// it can be saved at once; going elsewhere and back to the stored design has nothing to save.
+void InvoiceSettingsTest::unknownDesignSelectsClassic()
+{
+    SettingsFixture retro(storeWithDesign("retro"));
+    QCOMPARE(selectedDesigns(retro), QList<InvoiceTheme>{InvoiceTheme::classic});
+    QVERIFY(retro.button("saveThemeButton")->isEnabled());
+
+    SettingsFixture f;
+    QPushButton *save = f.button("saveThemeButton");
+    QCOMPARE(selectedDesigns(f), QList<InvoiceTheme>{InvoiceTheme::modernBlue});
+    QVERIFY(!save->isEnabled());
+    QTest::mouseClick(designCard(f, InvoiceTheme::warmAmber), Qt::LeftButton);
+    QCOMPARE(selectedDesigns(f), QList<InvoiceTheme>{InvoiceTheme::warmAmber});
+    QVERIFY(designCard(f, InvoiceTheme::warmAmber)->findChild<QLabel *>("themeSelectedCheck")->isVisibleTo(f.screen));
+    QVERIFY(save->isEnabled());
+    QTest::mouseClick(designCard(f, InvoiceTheme::modernBlue), Qt::LeftButton);
+    QVERIFY(!save->isEnabled());
+    QCOMPARE(f.server.requestCount(), 0);
+}
+
+// On the four banner designs the header bars stand on a dark colour, so they are drawn white.
+void InvoiceSettingsTest::bannerMiniaturesDrawWhiteBarsOnDarkColours()
+{
+    int banners = 0;
+    for (InvoiceTheme theme : InvoiceThemeX::all) {
+        if (InvoiceThemeX::layout(theme) != InvoiceThemeLayout::banner)
+            continue;
+        ++banners;
+        QVERIFY2(InvoiceThemeX::isPrimaryDark(theme), qPrintable(InvoiceThemeX::label(theme)));
+        InvoiceThemeThumbnail thumbnail(theme);
+        thumbnail.resize(152, InvoiceThemeThumbnail::kHeight);
+        const QImage picture = thumbnail.grab().toImage();
+        const QRect bar = thumbnail.bannerBarRect();
+        QCOMPARE(picture.pixelColor(bar.center()), QColor(Qt::white));
+        // Beside the bar, the banner's own colour.
+        QCOMPARE(picture.pixelColor(bar.right() + 3, bar.center().y()), InvoiceThemeX::primaryColor(theme));
+    }
+    QCOMPARE(banners, 4);
+    QVERIFY(InvoiceThemeThumbnail(InvoiceTheme::classic).bannerBarRect().isNull());
+}
+
+void InvoiceSettingsTest::failedDesignSaveKeepsTheChoice()
+{
+    SettingsFixture f;
+    f.answerPatch(500, R"({"message":"Try again later"})");
+    designCard(f, InvoiceTheme::tealWave)->click();
+    f.button("saveThemeButton")->click();
+    QLabel *error = f.find<QLabel>("themeError");
+    QTRY_VERIFY(error->isVisibleTo(f.screen));
+    QCOMPARE(error->text(), QStringLiteral("Try again later"));
+    QCOMPARE(selectedDesigns(f), QList<InvoiceTheme>{InvoiceTheme::tealWave});
+    QVERIFY(f.button("saveThemeButton")->isEnabled());
+    QVERIFY(f.snack().isEmpty());
+}
+
+// The two checks and the preview line, as the fields are typed in.
+void InvoiceSettingsTest::numberingChecks_data()
+{
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("prefixError");
+    QTest::addColumn<QString>("numberError");
+    QTest::addColumn<QString>("preview");
+    const QString letters = QStringLiteral("Letters, numbers, \"-\", \"_\", and \"/\" only");
+    const QString whole = QStringLiteral("Enter a whole number, 1 or higher");
+    QTest::newRow("default") << "INV-" << "1" << "" << "" << "Next invoice: INV-000001";
+    QTest::newRow("15 characters") << "ABCDEFGHIJ-_/12" << "42" << "" << "" << "Next invoice: ABCDEFGHIJ-_/12000042";
+    QTest::newRow("16 characters") << "ABCDEFGHIJ-_/123" << "1" << "Keep it to 15 characters or fewer" << ""
+                                   << "Next invoice: ABCDEFGHIJ-_/123000001";
+    QTest::newRow("inner blank") << "A B" << "1" << letters << "" << "Next invoice: A B000001";
+    QTest::newRow("hash") << "#1" << "1" << letters << "" << "Next invoice: #1000001";
+    QTest::newRow("blanks only") << "   " << "1" << "Enter a prefix" << "" << "";
+    QTest::newRow("trailing blank is sent trimmed") << "INV- " << "5" << "" << "" << "Next invoice: INV-000005";
+    QTest::newRow("zero") << "INV-" << "0" << "" << whole << "Next invoice: INV-000000";
+    QTest::newRow("negative") << "INV-" << "-1" << "" << whole << "";
+    QTest::newRow("letters") << "INV-" << "abc" << "" << whole << "";
+    QTest::newRow("empty") << "INV-" << "" << "" << whole << "";
+    QTest::newRow("beyond 64 bits") << "INV-" << "99999999999999999999" << "" << whole << "";
+    QTest::newRow("seven digits") << "INV-" << "1234567" << "" << "" << "Next invoice: INV-1234567";
+    QTest::newRow("empty prefix") << "" << "12" << "Enter a prefix" << "" << "";
+}
+
+void InvoiceSettingsTest::numberingChecks()
+{
+    QFETCH(QString, prefix);
+    QFETCH(QString, number);
+    QFETCH(QString, prefixError);
+    QFETCH(QString, numberError);
+    QFETCH(QString, preview);
+    QCOMPARE(InvoiceNumberingSection::validatePrefix(prefix).value_or(QString()), prefixError);
+    QCOMPARE(InvoiceNumberingSection::validateNextNumber(number).value_or(QString()), numberError);
+    QCOMPARE(InvoiceNumberingSection::preview(prefix, number).value_or(QString()), preview);
+}
+
+void InvoiceSettingsTest::previewFollowsTyping()
+{
+    SettingsFixture f;
+    QLabel *preview = f.find<QLabel>("numberingPreview");
+    QCOMPARE(preview->text(), QStringLiteral("Next invoice: INV-000007"));
+    QLineEdit *prefix = f.field("prefixField")->lineEdit();
+    prefix->clear();
+    QVERIFY(!preview->isVisibleTo(f.screen));
+    QTest::keyClicks(prefix, QStringLiteral("SHOP/"));
+    f.type("nextNumberField", QString());
+    QTest::keyClicks(f.field("nextNumberField")->lineEdit(), QStringLiteral("300"));
+    QVERIFY(preview->isVisibleTo(f.screen));
+    QCOMPARE(preview->text(), QStringLiteral("Next invoice: SHOP/000300"));
+}
+
+// Messages appear under their fields only when "Save" is pressed, and nothing is sent.
+void InvoiceSettingsTest::invalidNumberingSendsNothing()
+{
+    SettingsFixture f;
+    f.type("prefixField", QStringLiteral("A B"));
+    f.type("nextNumberField", QStringLiteral("0"));
+    QVERIFY(f.field("prefixField")->errorText().isEmpty());
+    f.button("saveNumberingButton")->click();
+    QCOMPARE(f.field("prefixField")->errorText(), QStringLiteral("Letters, numbers, \"-\", \"_\", and \"/\" only"));
+    QCOMPARE(f.field("nextNumberField")->errorText(), QStringLiteral("Enter a whole number, 1 or higher"));
+    QTest::qWait(20);
+    QCOMPARE(f.server.requestCount(), 0);
+}
+
+// On the demo back-end the shop has issued invoices: rewinding below them is refused, and the
+// refusal stands above "Save" with the fields as typed.
+void InvoiceSettingsTest::rewindRefusalShowsAboveSave()
+{
+    devbackend::DemoStore store = devbackend::DemoStore::withDemoData();
+    store.accessTokens["signin"] = {"usr_1", "", std::chrono::system_clock::now() + std::chrono::hours(1)};
+    const long last = store.billsOf("org_1").lastBillSequence("INV-");
+    devbackend::DevBackend backend(std::move(store));
+    backend.setLogger([](const std::string &) {});
+    backend.start();
+    CustomersSession session(QStringLiteral("http://127.0.0.1:%1").arg(backend.port()));
+    session.signIn(QStringLiteral("signin"), QStringLiteral("org_1"));
+    auto *screen = new SettingsScreen(session.store());
+    session.show(screen);
+    auto *number = screen->findChild<AppTextField *>(QStringLiteral("nextNumberField"));
+    const qint64 next = session.organization.organization()->nextInvoiceSequence;
+    QVERIFY(next > last);
+    QCOMPARE(number->text(), QString::number(next));
+    number->lineEdit()->setText(QStringLiteral("1"));
+    screen->findChild<QPushButton *>(QStringLiteral("saveNumberingButton"))->click();
+    auto *error = screen->findChild<QLabel *>(QStringLiteral("numberingError"));
+    QTRY_VERIFY(error->isVisibleTo(screen));
+    QCOMPARE(error->text(), QStringLiteral("Next number must be above %1, the last invoice issued.").arg(last));
+    QCOMPARE(number->text(), QStringLiteral("1"));
+    QCOMPARE(session.organization.organization()->nextInvoiceSequence, next);
+}
+
+TESSALY_TEST(InvoiceSettingsTest)

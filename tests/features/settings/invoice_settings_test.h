@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QObject>
+
+class InvoiceSettingsTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void unknownDesignSelectsClassic();
+    void bannerMiniaturesDrawWhiteBarsOnDarkColours();
+    void failedDesignSaveKeepsTheChoice();
+    void numberingChecks_data();
+    void numberingChecks();
+    void previewFollowsTyping();
+    void invalidNumberingSendsNothing();
+    void rewindRefusalShowsAboveSave();
+};

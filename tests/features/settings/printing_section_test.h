@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QObject>
+
+class PrintingSectionTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void showsWhatIsStored_data();
+    void showsWhatIsStored();
+    void editsAreWrittenAndReadBack();
+    void chooserHoldsItsButton();
+    void chooserFailureIsSaid();
+    void noPrinterInstalled();
+};

@@ -1,0 +1,156 @@
+#include "settings_screen_test.h"
+
+#include "features/settings/invoice_theme_card.h"
+#include "features/settings/section_card.h"
+#include "features/settings/stores_section.h"
+#include "settings_fixture.h"
+#include "support/test_main.h"
+#include "ui/layout/store_list_tile.h"
+
+#include <QCheckBox>
+#include <QLabel>
+
+#include <algorithm>
+
+namespace {
+
+// The titles of the cards a person sees, top to bottom.
+QStringList visibleSettingsCards(const SettingsScreen *screen)
+{
+    QList<SectionCard *> cards;
+    for (SectionCard *card : screen->findChildren<SectionCard *>()) {
+        if (card->isVisibleTo(screen))
+            cards.append(card);
+    }
+    std::sort(cards.begin(), cards.end(), [screen](SectionCard *a, SectionCard *b) {
+        return a->mapTo(screen, QPoint()).y() < b->mapTo(screen, QPoint()).y();
+    });
+    QStringList titles;
+    for (SectionCard *card : cards)
+        titles.append(card->title());
+    return titles;
+}
+
+bool shownOn(const SettingsScreen *screen, const QWidget *widget)
+{
+    return widget && widget->isVisibleTo(screen);
+}
+
+} // namespace
+
+// Only managers of the settings see the backup card and may change the store's profile, design
+// and numbering; printing stays this computer's for everyone.
+void SettingsScreenTest::cardsFollowTheRights_data()
+{
+    QTest::addColumn<QByteArray>("rights");
+    QTest::addColumn<bool>("manages");
+    QTest::newRow("manage") << SettingsFixture::manage << true;
+    QTest::newRow("view") << SettingsFixture::viewOnly << false;
+}
+
+void SettingsScreenTest::cardsFollowTheRights()
+{
+    QFETCH(QByteArray, rights);
+    QFETCH(bool, manages);
+    SettingsFixture f(SettingsFixture::ashaStore, rights);
+    QStringList expected{"Shop profile", "Invoice design", "Invoice numbering", "Printing", "Units", "Tax",
+                         "Data export", "Data backup", "Stores", "Account"};
+    if (!manages)
+        expected.removeAll(QStringLiteral("Data backup"));
+    QCOMPARE(visibleSettingsCards(f.screen), expected);
+
+    for (const char *name : {"saveProfileButton", "uploadLogoButton", "saveThemeButton", "saveNumberingButton"})
+        QCOMPARE(shownOn(f.screen, f.button(name)), manages);
+    for (const char *name : {"shopNameField", "addressField", "phoneField", "prefixField", "nextNumberField"})
+        QCOMPARE(f.field(name)->lineEdit()->isReadOnly(), !manages);
+    // The store's values are shown either way.
+    QCOMPARE(f.field("shopNameField")->text(), QStringLiteral("Asha's Shop"));
+    QCOMPARE(f.field("nextNumberField")->text(), QStringLiteral("7"));
+    QCOMPARE(f.find<QCheckBox>("glsSwitch")->isEnabled(), manages);
+    for (InvoiceThemeCard *card : f.screen->findChildren<InvoiceThemeCard *>())
+        QCOMPARE(card->isEnabled(), manages);
+    QVERIFY(f.button("choosePrinterButton")->isEnabled());
+    QVERIFY(f.find<QWidget>("colorModeSelector")->isEnabled());
+}
+
+void SettingsScreenTest::currentStoreRowSendsNothing()
+{
+    SettingsFixture f;
+    const QList<StoreListTile *> rows = f.find<StoresSection>(QString())->rows();
+    QCOMPARE(rows.size(), 1);
+    QVERIFY(rows.first()->isSelected());
+    QTest::mouseClick(rows.first(), Qt::LeftButton);
+    QTest::keyClick(rows.first(), Qt::Key_Return);
+    QTest::qWait(50);
+    QCOMPARE(f.server.requestCount(), 0);
+    QVERIFY(!f.session->organization.isBusy());
+}
+
+// While the profile saves, nothing else can start a store operation, and every card says so.
+void SettingsScreenTest::sharedBusyHoldsEveryCard()
+{
+    SettingsFixture f;
+    {
+        std::lock_guard lock(f.replyMutex);
+        f.holdPatch = true;
+    }
+    // A design chosen but not yet saved, so "Set as default" would otherwise be enabled.
+    f.screen->findChildren<InvoiceThemeCard *>().at(7)->click();
+    f.button("saveProfileButton")->click();
+    QTRY_COMPARE(f.gate.waiting(), 1);
+    QCOMPARE(f.button("saveProfileButton")->text(), QStringLiteral("Saving..."));
+    for (const char *name : {"saveProfileButton", "saveThemeButton", "saveNumberingButton"}) {
+        QCOMPARE(f.button(name)->text(), QStringLiteral("Saving..."));
+        QVERIFY(!f.button(name)->isEnabled());
+    }
+    QVERIFY(!f.button("uploadLogoButton")->isEnabled());
+    for (StoreListTile *row : f.screen->findChild<StoresSection *>()->rows())
+        QVERIFY(!row->isEnabled());
+    f.gate.open();
+    QTRY_COMPARE(f.snack(), QStringLiteral("Shop profile saved."));
+    QCOMPARE(f.patchBodies().size(), 1);
+    QCOMPARE(f.button("saveThemeButton")->text(), QStringLiteral("Set as default"));
+    QVERIFY(f.button("saveThemeButton")->isEnabled());
+    for (StoreListTile *row : f.screen->findChild<StoresSection *>()->rows())
+        QVERIFY(row->isEnabled());
+}
+
+// The back-end's refusal stays above the profile's Save and shows in the stores card too, until
+// the next save starts.
+void SettingsScreenTest::failedSaveShowsInProfileAndStores()
+{
+    SettingsFixture f;
+    f.answerPatch(422, R"({"message":"Shop name is required"})");
+    f.type("shopNameField", QStringLiteral("  "));
+    f.button("saveProfileButton")->click();
+    QLabel *profileError = f.find<QLabel>("profileError");
+    QLabel *storesError = f.find<QLabel>("storesError");
+    QTRY_VERIFY(shownOn(f.screen, profileError));
+    QCOMPARE(profileError->text(), QStringLiteral("Shop name is required"));
+    QVERIFY(shownOn(f.screen, storesError));
+    QCOMPARE(storesError->text(), QStringLiteral("Shop name is required"));
+    QVERIFY(f.snack().isEmpty());
+    QCOMPARE(f.field("shopNameField")->text(), QStringLiteral("  "));
+
+    f.answerPatch(200, SettingsFixture::ashaStore);
+    f.type("shopNameField", QStringLiteral("Asha's Shop"));
+    f.button("saveProfileButton")->click();
+    QTRY_COMPARE(f.snack(), QStringLiteral("Shop profile saved."));
+    QVERIFY(!shownOn(f.screen, profileError));
+    QVERIFY(!shownOn(f.screen, storesError));
+}
+
+void SettingsScreenTest::accountCardSignsOutAtOnce()
+{
+    SettingsFixture f;
+    QLabel *who = f.find<QLabel>("signedInAs");
+    QVERIFY(shownOn(f.screen, who));
+    QCOMPARE(who->text(), QStringLiteral("Signed in as a@shop.in"));
+    const int routes = f.session->navigator()->routeCount();
+    f.button("signOutButton")->click();
+    QTRY_VERIFY(f.session->auth.status() == AuthStatus::Unauthenticated);
+    // No question was asked.
+    QCOMPARE(f.session->navigator()->routeCount(), routes);
+}
+
+TESSALY_TEST(SettingsScreenTest)

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QObject>
+
+class SettingsScreenTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void cardsFollowTheRights_data();
+    void cardsFollowTheRights();
+    void currentStoreRowSendsNothing();
+    void sharedBusyHoldsEveryCard();
+    void failedSaveShowsInProfileAndStores();
+    void accountCardSignsOutAtOnce();
+};

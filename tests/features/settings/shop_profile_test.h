@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QObject>
+
+class ShopProfileTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void bodiesSent_data();
+    void bodiesSent();
+    void logoUploadKeepsEditsAndShowsTheLogo();
+    void logoRefusals_data();
+    void logoRefusals();
+};

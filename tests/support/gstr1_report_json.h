@@ -1,0 +1,61 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+// A GSTR-1 reply for April 2025 (India) that tests change a member at a time: invoice INV-7 of a
+// Maharashtra customer dated 31 March 2025 20:00 UTC with a 5 % row and an 18 % row, a Karnataka
+// customer's invoice at 12 % (IGST, amounts sent as integers), intra-state B2C at 0.25 % and
+// inter-state at 28 %, HSN rows with and without a code, and one credit note.
+inline nlohmann::ordered_json gstr1ReportJson()
+{
+    using Json = nlohmann::ordered_json;
+    const auto b2b = [](const char *number, const char *date, const char *customer, const char *gstin, double rate,
+                        double taxable, double cgst, double sgst, double igst, double value) {
+        return Json{{"billId", std::string("b_") + number}, {"invoiceNumber", number}, {"billDate", date},
+                    {"customerName", customer}, {"customerGstin", gstin}, {"ratePercent", rate},
+                    {"taxableAmount", taxable}, {"cgstAmount", cgst}, {"sgstAmount", sgst}, {"igstAmount", igst},
+                    {"cessAmount", 0}, {"invoiceValue", value}};
+    };
+    const auto b2c = [](bool interstate, double rate, int count, double taxable, double cgst, double sgst,
+                        double igst, double cess, double value) {
+        return Json{{"isInterstate", interstate}, {"ratePercent", rate},  {"invoiceCount", count},
+                    {"taxableAmount", taxable},   {"cgstAmount", cgst},   {"sgstAmount", sgst},
+                    {"igstAmount", igst},         {"cessAmount", cess},   {"totalValue", value}};
+    };
+    const auto hsn = [](Json code, double quantity, double taxable, double cgst, double sgst, double igst,
+                        double cess) {
+        const double tax = cgst + sgst + igst + cess;
+        return Json{{"hsnSacCode", code},       {"totalQuantity", quantity}, {"taxableAmount", taxable},
+                    {"cgstAmount", cgst},       {"sgstAmount", sgst},        {"igstAmount", igst},
+                    {"cessAmount", cess},       {"totalTax", tax},           {"totalValue", taxable + tax}};
+    };
+    return Json{
+        {"from", "2025-03-31T18:30:00.000Z"},
+        {"to", "2025-04-30T18:29:59.999Z"},
+        {"b2b", Json::array({b2b("INV-7", "2025-03-31T20:00:00.000Z", "Salt & Spice Traders", "27AAACS1234L1Z2", 5,
+                                 400, 10, 10, 0, 420),
+                             b2b("INV-7", "2025-03-31T20:00:00.000Z", "Salt & Spice Traders", "27AAACS1234L1Z2", 18,
+                                 600, 54, 54, 0, 708),
+                             b2b("INV-9", "2025-04-12T06:00:00Z", "Meena Stores", "29AABCM5678K1Z9", 12, 1200, 0, 0,
+                                 144, 1344)})},
+        {"b2c", Json::array({b2c(false, 0.25, 3, 3100, 3.88, 3.88, 0, 0, 3107.76),
+                             b2c(true, 28, 1, 100, 0, 0, 28, 12, 140)})},
+        {"hsnSac", Json::array({hsn("0910", 2.5, 4300, 67.88, 67.88, 172, 12), hsn(nullptr, 3, 1100, 0, 0, 0, 0)})},
+        {"creditNotes", Json::array({Json{{"id", "cn_3"},
+                                          {"creditNoteNumber", "CN-0003"},
+                                          {"issuedAt", "2025-04-14T10:00:00.000Z"},
+                                          {"customerName", "Salt & Spice Traders"},
+                                          {"originalInvoiceNumber", "INV-7"},
+                                          {"amount", 105}}})},
+        {"summary",
+         {{"b2bInvoiceCount", 2},
+          {"b2cInvoiceCount", 4},
+          {"taxableAmount", 5400},
+          {"cgstAmount", 67.88},
+          {"sgstAmount", 67.88},
+          {"igstAmount", 172},
+          {"cessAmount", 12},
+          {"totalTax", 319.76},
+          {"totalValue", 5719.76}}},
+    };
+}

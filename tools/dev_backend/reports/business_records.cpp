@@ -1,0 +1,238 @@
+#include "dev_backend/reports/business_records.h"
+
+#include "dev_backend/reports/report_days.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace devbackend {
+
+namespace {
+
+template <typename Record>
+void sortByInstant(std::vector<Dated<Record>> &dated)
+{
+    std::stable_sort(dated.begin(), dated.end(), [](const auto &a, const auto &b) { return a.at < b.at; });
+}
+
+// The record's instant under key when it is one and lies inside the bounds.
+std::optional<LedgerInstant> instantWithin(const std::string &text, LedgerInstant from, LedgerInstant to)
+{
+    const auto at = parseInstant(text);
+    if (!at || *at < from || *at > to)
+        return std::nullopt;
+    return at;
+}
+
+std::optional<LedgerInstant> jsonInstantWithin(const Json &record, const char *key, LedgerInstant from,
+                                               LedgerInstant to)
+{
+    const auto it = record.find(key);
+    if (it == record.end() || !it->is_string())
+        return std::nullopt;
+    return instantWithin(it->get<std::string>(), from, to);
+}
+
+const char *const noCategory = "Uncategorised";
+
+} // namespace
+
+std::vector<Dated<Json>> billsOfPeriod(const BillStore &bills, LedgerInstant from, LedgerInstant to)
+{
+    std::vector<Dated<Json>> dated;
+    for (const BillStore::Document &document : bills.documents) {
+        if (document.family != "bills")
+            continue;
+        if (const auto at = jsonInstantWithin(document.record, "billDate", from, to))
+            dated.push_back({*at, &document.record});
+    }
+    sortByInstant(dated);
+    return dated;
+}
+
+std::vector<Dated<Json>> purchasesOfPeriod(const PurchaseBook &purchases, LedgerInstant from, LedgerInstant to)
+{
+    std::vector<Dated<Json>> dated;
+    for (const Json &purchase : purchases.purchases) {
+        if (const auto at = jsonInstantWithin(purchase, "purchaseDate", from, to))
+            dated.push_back({*at, &purchase});
+    }
+    sortByInstant(dated);
+    return dated;
+}
+
+std::vector<Dated<ExpenseBook::Expense>> expensesOfPeriod(const ExpenseBook &expenses, LedgerInstant from,
+                                                          LedgerInstant to)
+{
+    std::vector<Dated<ExpenseBook::Expense>> dated;
+    for (const ExpenseBook::Expense &expense : expenses.expenses) {
+        if (const auto at = instantWithin(expense.expenseDate, from, to))
+            dated.push_back({*at, &expense});
+    }
+    sortByInstant(dated);
+    return dated;
+}
+
+std::vector<Dated<AccountBook::Movement>> movementsOfPeriod(const AccountBook &accounts, LedgerInstant from,
+                                                            LedgerInstant to)
+{
+    std::vector<Dated<AccountBook::Movement>> dated;
+    for (const AccountBook::Movement &movement : accounts.movements) {
+        if (const auto at = instantWithin(movement.createdAt, from, to))
+            dated.push_back({*at, &movement});
+    }
+    sortByInstant(dated);
+    return dated;
+}
+
+long long recordPaise(const Json &record, const char *key)
+{
+    const auto it = record.find(key);
+    return it != record.end() && it->is_number() ? std::llround(it->get<double>() * 100) : 0;
+}
+
+Json reportTextOrNull(const std::optional<std::string> &text)
+{
+    return text ? Json(*text) : Json(nullptr);
+}
+
+long long taxPaiseOf(const Json &record)
+{
+    return recordPaise(record, "cgstAmount") + recordPaise(record, "sgstAmount") + recordPaise(record, "igstAmount")
+           + recordPaise(record, "cessAmount");
+}
+
+Json productNamesOf(const Json &record)
+{
+    Json names = Json::array();
+    const auto items = record.find("items");
+    if (items == record.end() || !items->is_array())
+        return names;
+    for (const Json &item : *items) {
+        if (const auto name = item.find("productName"); name != item.end() && name->is_string())
+            names.push_back(*name);
+    }
+    return names;
+}
+
+std::string supplierNameOf(const SupplierBook &suppliers, const Json &purchase)
+{
+    const auto id = purchase.find("supplierId");
+    if (id != purchase.end() && id->is_string()) {
+        for (const PartyRecord &supplier : suppliers.suppliers) {
+            if (supplier.id == id->get<std::string>())
+                return supplier.name;
+        }
+    }
+    const auto typed = purchase.find("supplierName");
+    return typed != purchase.end() && typed->is_string() ? typed->get<std::string>() : std::string();
+}
+
+std::string expenseCategoryOf(const ExpenseBook &expenses, const ExpenseBook::Expense &expense)
+{
+    const ExpenseBook::Category *category = expense.categoryId ? expenses.category(*expense.categoryId) : nullptr;
+    return category ? category->name : noCategory;
+}
+
+namespace {
+
+const CatalogStore::Product *productOf(const CatalogStore &catalog, const std::optional<std::string> &id)
+{
+    if (!id)
+        return nullptr;
+    const auto found = std::find_if(catalog.products.cbegin(), catalog.products.cend(),
+                                    [&](const CatalogStore::Product &product) { return product.id == *id; });
+    return found != catalog.products.cend() ? &*found : nullptr;
+}
+
+} // namespace
+
+long long cogsPaiseOf(const CatalogStore &catalog, const std::optional<std::string> &productId, double quantity)
+{
+    const CatalogStore::Product *product = productOf(catalog, productId);
+    return product ? std::llround(quantity * product->purchasePrice * 100) : 0;
+}
+
+std::string productCategoryOf(const CatalogStore &catalog, const std::optional<std::string> &productId)
+{
+    const CatalogStore::Product *product = productOf(catalog, productId);
+    const CatalogStore::Category *category =
+        product && product->categoryId ? catalog.category(*product->categoryId) : nullptr;
+    return category ? category->name : noCategory;
+}
+
+BillProfit billProfitOf(const CatalogStore &catalog, const Json &bill)
+{
+    BillProfit profit{recordPaise(bill, "taxableAmount"), 0};
+    if (const auto items = bill.find("items"); items != bill.end() && items->is_array()) {
+        for (const Json &item : *items) {
+            const auto id = item.find("productId");
+            profit.cogs += cogsPaiseOf(catalog, id != item.end() && id->is_string() ? id->get<std::string>() : std::optional<std::string>(),
+                                       item.value("quantity", 0.0));
+        }
+    }
+    return profit;
+}
+
+Json billwiseProfitRow(const Json &bill, const BillProfit &profit)
+{
+    // The margin to two places; a bill without revenue has none.
+    const double margin = profit.revenue == 0
+        ? 0.0
+        : std::round(static_cast<double>(profit.profit()) * 10000 / static_cast<double>(profit.revenue)) / 100;
+    return Json{
+        {"id", bill.value("id", "")},
+        {"invoiceNumber", bill.value("invoiceNumber", "")},
+        {"billDate", bill.value("billDate", "")},
+        {"customerName", bill.contains("customerName") ? bill["customerName"] : Json(nullptr)},
+        {"revenue", reportRupees(profit.revenue)},
+        {"cogs", reportRupees(profit.cogs)},
+        {"profit", reportRupees(profit.profit())},
+        {"marginPercent", margin},
+    };
+}
+
+Json expenseRow(const ExpenseBook &expenses, const ExpenseBook::Expense &expense)
+{
+    return Json{
+        {"id", expense.id},
+        {"expenseDate", expense.expenseDate},
+        {"categoryName", expenseCategoryOf(expenses, expense)},
+        {"note", reportTextOrNull(expense.note)},
+        {"amount", reportRupees(std::llround(expense.amount * 100))},
+    };
+}
+
+Json chartSlices(const std::vector<std::pair<std::string, long long>> &slices)
+{
+    Json json = Json::array();
+    for (const auto &[label, paise] : slices)
+        json.push_back(Json{{"label", label}, {"value", reportRupees(paise)}});
+    return json;
+}
+
+void SliceSums::add(const std::string &label, long long paise)
+{
+    const auto found = std::find_if(m_slices.begin(), m_slices.end(), [&](const auto &slice) { return slice.first == label; });
+    if (found != m_slices.end())
+        found->second += paise;
+    else
+        m_slices.emplace_back(label, paise);
+}
+
+Json dailyTrend(const std::vector<std::pair<LedgerInstant, long long>> &amounts)
+{
+    std::map<std::chrono::sys_days, std::pair<std::string, long long>> byDay;
+    for (const auto &[at, paise] : amounts) {
+        auto &day = byDay[istDayOf(at)];
+        day.first = istDayMonthText(at);
+        day.second += paise;
+    }
+    std::vector<std::pair<std::string, long long>> slices;
+    for (const auto &[day, slice] : byDay)
+        slices.push_back(slice);
+    return chartSlices(slices);
+}
+
+} // namespace devbackend

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "dev_backend/billing/bill_store.h"
+#include "dev_backend/catalogue/catalog_store.h"
+#include "dev_backend/parties_and_accounts/account_book.h"
+#include "dev_backend/parties_and_accounts/expense_book.h"
+#include "dev_backend/parties_and_accounts/supplier_book.h"
+#include "dev_backend/purchases/purchase_book.h"
+#include "dev_backend/reports/financial_ledger.h"
+#include "dev_backend/reports/gst_ledger.h"
+#include "dev_backend/reports/report_sheet.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace devbackend {
+
+// What the dated business reports read of a period: the documents dated inside it (both bounds
+// included), oldest first, those of the same instant in the order they were made. Money is read
+// in integer paise as each document rounded it.
+template <typename Record>
+struct Dated {
+    LedgerInstant at;
+    const Record *record;
+};
+
+std::vector<Dated<Json>> billsOfPeriod(const BillStore &bills, LedgerInstant from, LedgerInstant to);
+std::vector<Dated<Json>> purchasesOfPeriod(const PurchaseBook &purchases, LedgerInstant from, LedgerInstant to);
+std::vector<Dated<ExpenseBook::Expense>> expensesOfPeriod(const ExpenseBook &expenses, LedgerInstant from,
+                                                          LedgerInstant to);
+std::vector<Dated<AccountBook::Movement>> movementsOfPeriod(const AccountBook &accounts, LedgerInstant from,
+                                                            LedgerInstant to);
+
+// A member of a record in paise; 0 when it is missing or no number.
+long long recordPaise(const Json &record, const char *key);
+Json reportTextOrNull(const std::optional<std::string> &text);
+
+// The taxes of a bill or purchase: CGST, SGST, IGST and cess.
+long long taxPaiseOf(const Json &record);
+// The names on a document's lines, in line order.
+Json productNamesOf(const Json &record);
+// The saved supplier's name, else the one typed on the purchase.
+std::string supplierNameOf(const SupplierBook &suppliers, const Json &purchase);
+// The expense's category, "Uncategorised" when it has none or it is gone.
+std::string expenseCategoryOf(const ExpenseBook &expenses, const ExpenseBook::Expense &expense);
+
+// The cost of a quantity of a product sold: at its purchase price now (0 for a product gone).
+long long cogsPaiseOf(const CatalogStore &catalog, const std::optional<std::string> &productId, double quantity);
+// The category a product is filed under, "Uncategorised" when none (or the product is gone).
+std::string productCategoryOf(const CatalogStore &catalog, const std::optional<std::string> &productId);
+
+// One bill's profit: revenue its taxable value, cost of goods at today's purchase prices.
+struct BillProfit {
+    long long revenue = 0;
+    long long cogs = 0;
+    long long profit() const { return revenue - cogs; }
+};
+BillProfit billProfitOf(const CatalogStore &catalog, const Json &bill);
+// The row of the bill-wise profit report (and of the profit and loss statement's revenue).
+Json billwiseProfitRow(const Json &bill, const BillProfit &profit);
+// The row of the expense register (and of the profit and loss statement's expenses).
+Json expenseRow(const ExpenseBook &expenses, const ExpenseBook::Expense &expense);
+
+// Chart slices of label and rupees, in the order given.
+Json chartSlices(const std::vector<std::pair<std::string, long long>> &slices);
+// Sums by label, keeping the order in which labels first come.
+class SliceSums {
+public:
+    void add(const std::string &label, long long paise);
+    Json json() const { return chartSlices(m_slices); }
+
+private:
+    std::vector<std::pair<std::string, long long>> m_slices;
+};
+// One slice per IST day that has any amount, days in order, labelled "dd/MM".
+Json dailyTrend(const std::vector<std::pair<LedgerInstant, long long>> &amounts);
+
+} // namespace devbackend

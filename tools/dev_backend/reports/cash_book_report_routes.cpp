@@ -1,0 +1,131 @@
+#include "dev_backend/reports/cash_book_report_routes.h"
+
+#include "dev_backend/reports/business_records.h"
+#include "dev_backend/reports/report_days.h"
+#include "dev_backend/reports/report_route.h"
+#include "dev_backend/server/route_call.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace devbackend {
+
+namespace {
+
+ReportOutput allTransactions(RouteCall &call, LedgerInstant from, LedgerInstant to)
+{
+    const AccountBook &accounts = call.accounts();
+    ReportOutput output;
+    output.sheet.headers = {"Date", "Account", "Type", "Amount (₹)", "Balance (₹)", "Note"};
+    Json transactions = Json::array();
+    long long credit = 0, debit = 0;
+    SliceSums byAccount;
+    for (const auto &[at, movement] : movementsOfPeriod(accounts, from, to)) {
+        const AccountBook::Account *account = accounts.account(movement->accountId);
+        const std::string name = account ? account->name : std::string();
+        const long long amount = std::llround(movement->amount * 100);
+        const long long balance = std::llround(movement->resultingBalance * 100);
+        transactions.push_back(Json{{"id", movement->id},
+                                    {"createdAt", movement->createdAt},
+                                    {"accountId", movement->accountId},
+                                    {"accountName", name},
+                                    {"type", movement->type},
+                                    {"amount", reportRupees(amount)},
+                                    {"resultingBalance", reportRupees(balance)},
+                                    {"note", reportTextOrNull(movement->note)}});
+        (amount >= 0 ? credit : debit) += std::llabs(amount);
+        byAccount.add(name, std::llabs(amount));
+        output.sheet.rows.push_back({ReportSheet::text(istDateText(at)), ReportSheet::text(name),
+                                     ReportSheet::text(movement->type), ReportSheet::money(amount),
+                                     ReportSheet::money(balance), ReportSheet::text(movement->note.value_or(""))});
+    }
+    output.reply = Json{
+        {"from", isoInstant(from)},
+        {"to", isoInstant(to)},
+        {"transactions", transactions},
+        {"totalCredit", reportRupees(credit)},
+        {"totalDebit", reportRupees(debit)},
+        {"byAccount", byAccount.json()},
+    };
+    return output;
+}
+
+struct DayBookEntry {
+    LedgerInstant at;
+    std::string date;
+    std::string type;
+    std::string description;
+    long long amount = 0;
+    bool in = false;
+};
+
+ReportOutput dayBook(RouteCall &call, LedgerInstant from, LedgerInstant to)
+{
+    std::vector<DayBookEntry> entries;
+    for (const auto &[at, bill] : billsOfPeriod(call.bills(), from, to)) {
+        const Json &customer = bill->contains("customerName") ? (*bill)["customerName"] : Json(nullptr);
+        entries.push_back({at, bill->value("billDate", ""), "Sale",
+                           "Invoice " + bill->value("invoiceNumber", "") + " · " +
+                               (customer.is_string() ? customer.get<std::string>() : std::string("Walk-in")),
+                           recordPaise(*bill, "grandTotal"), true});
+    }
+    for (const auto &[at, purchase] : purchasesOfPeriod(call.purchases(), from, to)) {
+        const auto reference = purchase->find("referenceNumber");
+        const std::string number = reference != purchase->end() && reference->is_string()
+            ? " " + reference->get<std::string>()
+            : std::string();
+        entries.push_back({at, purchase->value("purchaseDate", ""), "Purchase",
+                           "Purchase" + number + " · " + supplierNameOf(call.suppliers(), *purchase),
+                           recordPaise(*purchase, "grandTotal"), false});
+    }
+    const ExpenseBook &expenses = call.expenses();
+    for (const auto &[at, expense] : expensesOfPeriod(expenses, from, to)) {
+        const std::string note = expense->note ? " · " + *expense->note : std::string();
+        entries.push_back({at, expense->expenseDate, "Expense", expenseCategoryOf(expenses, *expense) + note,
+                           std::llround(expense->amount * 100), false});
+    }
+    // Sales, then purchases, then expenses of the same instant.
+    std::stable_sort(entries.begin(), entries.end(), [](const auto &a, const auto &b) { return a.at < b.at; });
+
+    ReportOutput output;
+    output.sheet.headers = {"Date", "Type", "Description", "In (₹)", "Out (₹)"};
+    Json rows = Json::array();
+    long long in = 0, out = 0;
+    SliceSums byType;
+    for (const DayBookEntry &entry : entries) {
+        rows.push_back(Json{{"date", entry.date},
+                            {"type", entry.type},
+                            {"description", entry.description},
+                            {"amount", reportRupees(entry.amount)},
+                            {"direction", entry.in ? "in" : "out"}});
+        (entry.in ? in : out) += entry.amount;
+        byType.add(entry.type, entry.amount);
+        output.sheet.rows.push_back({ReportSheet::text(istDateText(entry.at)), ReportSheet::text(entry.type),
+                                     ReportSheet::text(entry.description),
+                                     entry.in ? ReportSheet::money(entry.amount) : ReportSheet::text(""),
+                                     entry.in ? ReportSheet::text("") : ReportSheet::money(entry.amount)});
+    }
+    output.sheet.rows.push_back({ReportSheet::text("Total"), ReportSheet::text(""), ReportSheet::text(""),
+                                 ReportSheet::money(in), ReportSheet::money(out)});
+    output.reply = Json{
+        {"from", isoInstant(from)},
+        {"to", isoInstant(to)},
+        {"entries", rows},
+        {"totalIn", reportRupees(in)},
+        {"totalOut", reportRupees(out)},
+        {"net", reportRupees(in - out)},
+        {"byType", byType.json()},
+    };
+    return output;
+}
+
+} // namespace
+
+void registerCashBookReportRoutes(RouteTable &routes)
+{
+    const RouteAccess access = RouteAccess::view("reportsSales", "You do not have permission to view sales reports.");
+    registerDatedReport(routes, "/reports/all-transactions", access, allTransactions);
+    registerDatedReport(routes, "/reports/day-book", access, dayBook);
+}
+
+} // namespace devbackend

@@ -1,0 +1,94 @@
+#include "dev_backend/reports/gst_return_figures.h"
+
+namespace devbackend {
+
+namespace {
+
+using GstReturnJson = nlohmann::ordered_json;
+
+GstReturnJson gstReturnHeadJson(long long collected, long long paid)
+{
+    return GstReturnJson{{"collected", gstReturnRupees(collected)},
+                         {"paid", gstReturnRupees(paid)},
+                         {"netPayable", gstReturnRupees(collected - paid)}};
+}
+
+} // namespace
+
+double gstReturnRupees(long long paise)
+{
+    return static_cast<double>(paise) / 100;
+}
+
+GstReturnFigures GstReturnFigures::of(const BillStore &bills, const CatalogStore &catalog,
+                                      const PurchaseBook &purchases, const SupplierBook &suppliers,
+                                      LedgerInstant from, LedgerInstant to)
+{
+    GstReturnFigures figures;
+    for (const GstLedgerLine &line : gstLedger(bills, catalog, from, to)) {
+        if (line.ratePercent > 0)
+            figures.outwardTaxable += line.taxablePaise;
+        else
+            figures.nilRatedTaxable += line.taxablePaise;
+        figures.outwardTax.igst += line.igstPaise;
+        figures.outwardTax.cgst += line.cgstPaise;
+        figures.outwardTax.sgst += line.sgstPaise;
+        figures.outwardTax.cess += line.cessPaise;
+    }
+    for (const GstPurchaseLedgerLine &line : gstPurchaseLedger(purchases, suppliers, catalog, from, to)) {
+        figures.credit.igst += line.igstPaise;
+        figures.credit.cgst += line.cgstPaise;
+        figures.credit.sgst += line.sgstPaise;
+    }
+    return figures;
+}
+
+nlohmann::ordered_json GstReturnFigures::itcJson() const
+{
+    return GstReturnJson{{"igstAmount", gstReturnRupees(credit.igst)},
+                         {"cgstAmount", gstReturnRupees(credit.cgst)},
+                         {"sgstAmount", gstReturnRupees(credit.sgst)},
+                         {"cessAmount", gstReturnRupees(credit.cess)},
+                         {"totalItc", gstReturnRupees(credit.total())}};
+}
+
+nlohmann::ordered_json GstReturnFigures::headsJson() const
+{
+    return GstReturnJson{{"igst", gstReturnHeadJson(outwardTax.igst, credit.igst)},
+                         {"cgst", gstReturnHeadJson(outwardTax.cgst, credit.cgst)},
+                         {"sgst", gstReturnHeadJson(outwardTax.sgst, credit.sgst)},
+                         {"cess", gstReturnHeadJson(outwardTax.cess, credit.cess)}};
+}
+
+std::vector<ReportSheet::Cell> GstReturnFigures::sheetRow(const char *table, std::string particulars,
+                                                          std::optional<long long> taxable, const Heads &heads)
+{
+    return {ReportSheet::text(table),
+            ReportSheet::text(std::move(particulars)),
+            taxable ? ReportSheet::money(*taxable) : ReportSheet::text(""),
+            ReportSheet::money(heads.igst),
+            ReportSheet::money(heads.cgst),
+            ReportSheet::money(heads.sgst),
+            ReportSheet::money(heads.cess),
+            ReportSheet::money(heads.total())};
+}
+
+ReportSheet GstReturnFigures::sheet(const Tables &tables) const
+{
+    const Heads net{outwardTax.igst - credit.igst, outwardTax.cgst - credit.cgst, outwardTax.sgst - credit.sgst,
+                    outwardTax.cess - credit.cess};
+    ReportSheet sheet;
+    sheet.headers = {"Table",    "Particulars", "Taxable Value (₹)", "IGST (₹)",
+                     "CGST (₹)", "SGST (₹)",    "Cess (₹)",          "Total Tax (₹)"};
+    sheet.rows = {
+        sheetRow(tables.outward, "Outward taxable supplies", outwardTaxable, outwardTax),
+        sheetRow(tables.nilRated, "Nil-rated / exempt supplies (0% lines)", nilRatedTaxable, {}),
+        sheetRow(tables.credit, "All other ITC (purchase entries)", std::nullopt, credit),
+        sheetRow(tables.payment, "Tax payable", std::nullopt, outwardTax),
+        sheetRow(tables.payment, "ITC available", std::nullopt, credit),
+        sheetRow(tables.payment, "Net payable (no cross-head set-off)", std::nullopt, net),
+    };
+    return sheet;
+}
+
+} // namespace devbackend

@@ -1,0 +1,38 @@
+#include "dev_backend/reports/gstr3b_routes.h"
+
+#include "dev_backend/reports/gst_return_figures.h"
+#include "dev_backend/server/route_call.h"
+
+namespace devbackend {
+
+ReportOutput gstr3bReport(const BillStore &bills, const CatalogStore &catalog, const PurchaseBook &purchases,
+                          const SupplierBook &suppliers, LedgerInstant from, LedgerInstant to)
+{
+    const GstReturnFigures figures = GstReturnFigures::of(bills, catalog, purchases, suppliers, from, to);
+    ReportOutput output;
+    output.reply = Json{{"from", isoInstant(from)},
+                        {"to", isoInstant(to)},
+                        {"outwardTaxable",
+                         {{"taxableValue", gstReturnRupees(figures.outwardTaxable)},
+                          {"igstAmount", gstReturnRupees(figures.outwardTax.igst)},
+                          {"cgstAmount", gstReturnRupees(figures.outwardTax.cgst)},
+                          {"sgstAmount", gstReturnRupees(figures.outwardTax.sgst)},
+                          {"cessAmount", gstReturnRupees(figures.outwardTax.cess)}}},
+                        {"outwardNilRated", {{"taxableValue", gstReturnRupees(figures.nilRatedTaxable)}}},
+                        {"eligibleItc", figures.itcJson()},
+                        {"netTaxPayable", figures.headsJson()}};
+    output.sheet = figures.sheet({.outward = "3.1(a)", .nilRated = "3.1(c)", .credit = "4", .payment = "6.1"});
+    return output;
+}
+
+void registerGstr3bRoutes(RouteTable &routes)
+{
+    registerDatedReport(routes, "/reports/gstr3b",
+                        RouteAccess::view("reportsGst", "You do not have permission to view GST reports."),
+                        [](RouteCall &call, LedgerInstant from, LedgerInstant to) {
+                            return gstr3bReport(call.bills(), call.catalog(), call.purchases(), call.suppliers(),
+                                                from, to);
+                        });
+}
+
+} // namespace devbackend

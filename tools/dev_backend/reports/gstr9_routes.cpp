@@ -1,0 +1,59 @@
+#include "dev_backend/reports/gstr9_routes.h"
+
+#include "dev_backend/reports/gst_return_figures.h"
+#include "dev_backend/reports/hsn_sac_routes.h"
+#include "dev_backend/server/route_call.h"
+
+#include <cmath>
+
+namespace devbackend {
+
+namespace {
+
+long long gstr9Paise(const Json &rupees)
+{
+    return std::llround(rupees.get<double>() * 100);
+}
+
+} // namespace
+
+ReportOutput gstr9Report(const BillStore &bills, const CatalogStore &catalog, const PurchaseBook &purchases,
+                         const SupplierBook &suppliers, LedgerInstant from, LedgerInstant to)
+{
+    const GstReturnFigures figures = GstReturnFigures::of(bills, catalog, purchases, suppliers, from, to);
+    const Json hsnRows = hsnSacSummary(bills, catalog, from, to).reply["rows"];
+    ReportOutput output;
+    output.reply = Json{{"from", isoInstant(from)},
+                        {"to", isoInstant(to)},
+                        {"outwardSupplies",
+                         {{"taxableValue", gstReturnRupees(figures.outwardTaxable)},
+                          {"nilRatedValue", gstReturnRupees(figures.nilRatedTaxable)},
+                          {"igstAmount", gstReturnRupees(figures.outwardTax.igst)},
+                          {"cgstAmount", gstReturnRupees(figures.outwardTax.cgst)},
+                          {"sgstAmount", gstReturnRupees(figures.outwardTax.sgst)},
+                          {"cessAmount", gstReturnRupees(figures.outwardTax.cess)}}},
+                        {"itcAvailed", figures.itcJson()},
+                        {"taxPaid", figures.headsJson()},
+                        {"hsnSac", hsnRows}};
+    output.sheet = figures.sheet({.outward = "4", .nilRated = "5", .credit = "6", .payment = "9"});
+    for (const Json &row : hsnRows) {
+        const GstReturnFigures::Heads heads{gstr9Paise(row["igstAmount"]), gstr9Paise(row["cgstAmount"]),
+                                            gstr9Paise(row["sgstAmount"]), gstr9Paise(row["cessAmount"])};
+        const std::string code = row["hsnSacCode"].is_string() ? row["hsnSacCode"].get<std::string>() : "Not set";
+        output.sheet.rows.push_back(
+            GstReturnFigures::sheetRow("17", "HSN/SAC " + code, gstr9Paise(row["taxableAmount"]), heads));
+    }
+    return output;
+}
+
+void registerGstr9Routes(RouteTable &routes)
+{
+    registerDatedReport(routes, "/reports/gstr9",
+                        RouteAccess::view("reportsGst", "You do not have permission to view GST reports."),
+                        [](RouteCall &call, LedgerInstant from, LedgerInstant to) {
+                            return gstr9Report(call.bills(), call.catalog(), call.purchases(), call.suppliers(),
+                                               from, to);
+                        });
+}
+
+} // namespace devbackend

@@ -1,0 +1,348 @@
+#include "dev_backend/reports/stock_report_routes.h"
+
+#include "dev_backend/reports/business_records.h"
+#include "dev_backend/reports/report_days.h"
+#include "dev_backend/reports/report_route.h"
+#include "dev_backend/server/route_call.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace devbackend {
+
+namespace {
+
+const char *const uncategorised = "Uncategorised";
+
+// Quantities are summed in thousandths, so a category is exactly the sum of its items' figures.
+long long stockMilli(double quantity)
+{
+    return std::llround(quantity * 1000);
+}
+
+double stockQuantity(long long milli)
+{
+    return static_cast<double>(milli) / 1000;
+}
+
+// The name of the product's category; none when it has none or it is gone.
+std::optional<std::string> categoryNameOf(const CatalogStore &catalog, const CatalogStore::Product &product)
+{
+    const CatalogStore::Category *category = product.categoryId ? catalog.category(*product.categoryId) : nullptr;
+    return category ? std::optional(category->name) : std::nullopt;
+}
+
+// Products by name, the id breaking ties, so every report lists them alike.
+std::vector<const CatalogStore::Product *> productsByName(const CatalogStore &catalog)
+{
+    std::vector<const CatalogStore::Product *> products;
+    for (const CatalogStore::Product &product : catalog.products)
+        products.push_back(&product);
+    std::sort(products.begin(), products.end(), [](const auto *a, const auto *b) {
+        const std::string left = toLowerAscii(a->name);
+        const std::string right = toLowerAscii(b->name);
+        return left != right ? left < right : a->id < b->id;
+    });
+    return products;
+}
+
+// Category totals keyed by category id ("" for none) and listed by name, "Uncategorised" last.
+template <typename Sums>
+struct CategoryTable {
+    struct Entry {
+        std::string name;
+        Sums sums;
+    };
+    std::map<std::string, Entry> byId;
+
+    Sums &of(const CatalogStore &catalog, const CatalogStore::Product &product)
+    {
+        const std::optional<std::string> name = categoryNameOf(catalog, product);
+        const std::string key = name ? *product.categoryId : std::string();
+        return byId.try_emplace(key, Entry{name.value_or(uncategorised), Sums{}}).first->second.sums;
+    }
+
+    std::vector<const Entry *> listed() const
+    {
+        std::vector<std::pair<bool, const Entry *>> entries; // (uncategorised, entry)
+        for (const auto &[id, entry] : byId)
+            entries.emplace_back(id.empty(), &entry);
+        std::stable_sort(entries.begin(), entries.end(), [](const auto &a, const auto &b) {
+            if (a.first != b.first)
+                return b.first;
+            return toLowerAscii(a.second->name) < toLowerAscii(b.second->name);
+        });
+        std::vector<const Entry *> listed;
+        for (const auto &entry : entries)
+            listed.push_back(entry.second);
+        return listed;
+    }
+};
+
+struct StockFigures {
+    long long qtyMilli = 0;
+    long long costPaise = 0;
+    long long sellingPaise = 0;
+};
+
+StockFigures stockFiguresOf(const CatalogStore::Product &product)
+{
+    return {stockMilli(product.stockQty), std::llround(product.stockQty * product.purchasePrice * 100),
+            std::llround(product.stockQty * product.sellingPrice * 100)};
+}
+
+Json stockRowJson(const CatalogStore &catalog, const CatalogStore::Product &product)
+{
+    const StockFigures figures = stockFiguresOf(product);
+    return Json{
+        {"productId", product.id},
+        {"productName", product.name},
+        {"sku", reportTextOrNull(product.sku)},
+        {"categoryName", reportTextOrNull(categoryNameOf(catalog, product))},
+        {"stockQty", stockQuantity(figures.qtyMilli)},
+        {"purchasePrice", product.purchasePrice},
+        {"sellingPrice", product.sellingPrice},
+        {"stockValueAtCost", reportRupees(figures.costPaise)},
+        {"stockValueAtSelling", reportRupees(figures.sellingPaise)},
+        {"isLowStock", product.isLowStock()},
+        {"isNegativeStock", product.isNegativeStock()},
+    };
+}
+
+std::optional<ReportOutput> stockSummary(RouteCall &call)
+{
+    const CatalogStore &catalog = call.catalog();
+    ReportOutput output;
+    output.sheet.headers = {"Product",         "SKU",           "Category",  "Stock Qty", "Value at Cost (₹)",
+                            "Value at Selling (₹)", "Low Stock", "Negative Stock"};
+    Json rows = Json::array();
+    StockFigures total;
+    long long low = 0, negative = 0;
+    for (const CatalogStore::Product *product : productsByName(catalog)) {
+        rows.push_back(stockRowJson(catalog, *product));
+        const StockFigures figures = stockFiguresOf(*product);
+        total.qtyMilli += figures.qtyMilli;
+        total.costPaise += figures.costPaise;
+        total.sellingPaise += figures.sellingPaise;
+        low += product->isLowStock() ? 1 : 0;
+        negative += product->isNegativeStock() ? 1 : 0;
+        output.sheet.rows.push_back({ReportSheet::text(product->name), ReportSheet::text(product->sku.value_or("")),
+                                     ReportSheet::text(categoryNameOf(catalog, *product).value_or(uncategorised)),
+                                     ReportSheet::number(stockQuantity(figures.qtyMilli)),
+                                     ReportSheet::money(figures.costPaise), ReportSheet::money(figures.sellingPaise),
+                                     ReportSheet::text(product->isLowStock() ? "Yes" : "No"),
+                                     ReportSheet::text(product->isNegativeStock() ? "Yes" : "No")});
+    }
+    output.sheet.rows.push_back({ReportSheet::text("Total"), ReportSheet::text(""), ReportSheet::text(""),
+                                 ReportSheet::number(stockQuantity(total.qtyMilli)), ReportSheet::money(total.costPaise),
+                                 ReportSheet::money(total.sellingPaise), ReportSheet::number(double(low)),
+                                 ReportSheet::number(double(negative))});
+    output.reply = Json{
+        {"rows", rows},
+        {"totalProducts", rows.size()},
+        {"totalStockQty", stockQuantity(total.qtyMilli)},
+        {"totalStockValueAtCost", reportRupees(total.costPaise)},
+        {"totalStockValueAtSelling", reportRupees(total.sellingPaise)},
+        {"lowStockCount", low},
+        {"negativeStockCount", negative},
+    };
+    return output;
+}
+
+struct CategoryStock {
+    long long products = 0;
+    long long qtyMilli = 0;
+    long long costPaise = 0;
+    std::vector<const CatalogStore::Product *> items;
+};
+
+std::optional<ReportOutput> itemCategoryWise(RouteCall &call)
+{
+    const CatalogStore &catalog = call.catalog();
+    CategoryTable<CategoryStock> table;
+    Json items = Json::array();
+    for (const CatalogStore::Product *product : productsByName(catalog)) {
+        items.push_back(stockRowJson(catalog, *product));
+        CategoryStock &sums = table.of(catalog, *product);
+        const StockFigures figures = stockFiguresOf(*product);
+        sums.products += 1;
+        sums.qtyMilli += figures.qtyMilli;
+        sums.costPaise += figures.costPaise;
+        sums.items.push_back(product);
+    }
+
+    ReportOutput output;
+    // Each category's row, then its items indented beneath it.
+    output.sheet.headers = {"Category / Item", "Products", "Stock Qty", "Value at Cost (₹)"};
+    Json categories = Json::array();
+    for (const auto *entry : table.listed()) {
+        const CategoryStock &sums = entry->sums;
+        categories.push_back(Json{{"categoryName", entry->name},
+                                  {"productCount", sums.products},
+                                  {"totalStockQty", stockQuantity(sums.qtyMilli)},
+                                  {"totalStockValueAtCost", reportRupees(sums.costPaise)}});
+        output.sheet.rows.push_back({ReportSheet::text(entry->name), ReportSheet::number(double(sums.products)),
+                                     ReportSheet::number(stockQuantity(sums.qtyMilli)),
+                                     ReportSheet::money(sums.costPaise)});
+        for (const CatalogStore::Product *product : sums.items) {
+            const StockFigures figures = stockFiguresOf(*product);
+            output.sheet.rows.push_back({ReportSheet::text("    " + product->name), ReportSheet::text(""),
+                                         ReportSheet::number(stockQuantity(figures.qtyMilli)),
+                                         ReportSheet::money(figures.costPaise)});
+        }
+    }
+    output.reply = Json{{"categories", categories}, {"items", items}};
+    return output;
+}
+
+// The movements of the period; an unknown product is answered 404.
+std::optional<ReportOutput> stockDetail(RouteCall &call)
+{
+    const std::optional<ReportBounds> bounds = readReportBounds(call);
+    if (!bounds)
+        return std::nullopt;
+    const auto [from, to] = *bounds;
+    CatalogStore &catalog = call.catalog();
+    const std::optional<std::string> productId = call.param("productId");
+    if (productId && !catalog.product(*productId)) {
+        call.refuse(404, "Product not found");
+        return std::nullopt;
+    }
+    std::vector<std::pair<LedgerInstant, const CatalogStore::LedgerEntry *>> movements;
+    for (const CatalogStore::LedgerEntry &entry : catalog.ledger) {
+        const auto at = parseInstant(entry.createdAt);
+        if (at && *at >= from && *at <= to && (!productId || entry.productId == *productId))
+            movements.emplace_back(*at, &entry);
+    }
+    std::stable_sort(movements.begin(), movements.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+
+    ReportOutput output;
+    output.sheet.headers = {"Date", "Product", "Reason", "Change", "Resulting Qty", "Note"};
+    Json rows = Json::array();
+    long long inMilli = 0, outMilli = 0;
+    for (const auto &[at, entry] : movements) {
+        const CatalogStore::Product *product = catalog.product(entry->productId);
+        const std::string name = product ? product->name : std::string();
+        const long long change = stockMilli(entry->change);
+        (change > 0 ? inMilli : outMilli) += std::llabs(change);
+        rows.push_back(Json{{"id", entry->id},
+                            {"productId", entry->productId},
+                            {"productName", name},
+                            {"change", stockQuantity(change)},
+                            {"resultingQty", stockQuantity(stockMilli(entry->resultingQty))},
+                            {"reason", entry->reason},
+                            {"note", reportTextOrNull(entry->note)},
+                            {"createdAt", entry->createdAt}});
+        output.sheet.rows.push_back({ReportSheet::text(istDateText(at)), ReportSheet::text(name),
+                                     ReportSheet::text(entry->reason), ReportSheet::number(stockQuantity(change)),
+                                     ReportSheet::number(stockQuantity(stockMilli(entry->resultingQty))),
+                                     ReportSheet::text(entry->note.value_or(""))});
+    }
+    output.reply = Json{
+        {"from", isoInstant(from)},
+        {"to", isoInstant(to)},
+        {"productId", reportTextOrNull(productId)},
+        {"rows", rows},
+        {"totalIn", stockQuantity(inMilli)},
+        {"totalOut", stockQuantity(outMilli)},
+    };
+    return output;
+}
+
+struct SalePurchaseSums {
+    long long soldMilli = 0;
+    long long soldPaise = 0;
+    long long boughtMilli = 0;
+    long long boughtPaise = 0;
+
+    void add(const SalePurchaseSums &other)
+    {
+        soldMilli += other.soldMilli;
+        soldPaise += other.soldPaise;
+        boughtMilli += other.boughtMilli;
+        boughtPaise += other.boughtPaise;
+    }
+};
+
+std::vector<ReportSheet::Cell> salePurchaseSheetRow(std::string first, std::string second, const SalePurchaseSums &sums)
+{
+    return {ReportSheet::text(std::move(first)), ReportSheet::text(std::move(second)),
+            ReportSheet::number(stockQuantity(sums.soldMilli)), ReportSheet::money(sums.soldPaise),
+            ReportSheet::number(stockQuantity(sums.boughtMilli)), ReportSheet::money(sums.boughtPaise)};
+}
+
+Json salePurchaseFigures(Json row, const SalePurchaseSums &sums)
+{
+    row["soldQty"] = stockQuantity(sums.soldMilli);
+    row["soldValue"] = reportRupees(sums.soldPaise);
+    row["purchasedQty"] = stockQuantity(sums.boughtMilli);
+    row["purchasedValue"] = reportRupees(sums.boughtPaise);
+    return row;
+}
+
+ReportOutput salePurchaseByCategoryItem(RouteCall &call, LedgerInstant from, LedgerInstant to)
+{
+    const CatalogStore &catalog = call.catalog();
+    // Each line's quantity and taxable value rounded on its own, as the bill and the purchase did.
+    std::map<std::string, SalePurchaseSums> byProduct;
+    for (const GstLedgerLine &line : billLedger(call.bills(), catalog, from, to)) {
+        if (line.productId) {
+            byProduct[*line.productId].add({stockMilli(line.quantity), line.taxablePaise, 0, 0});
+        }
+    }
+    for (const GstPurchaseLedgerLine &line : gstPurchaseLedger(call.purchases(), call.suppliers(), catalog, from, to)) {
+        if (line.productId)
+            byProduct[*line.productId].add({0, 0, stockMilli(line.quantity), line.taxablePaise});
+    }
+
+    ReportOutput output;
+    output.sheet.headers = {"Item / Category", "Category", "Sold Qty", "Sold Value (₹)", "Purchased Qty",
+                            "Purchased Value (₹)"};
+    CategoryTable<SalePurchaseSums> table;
+    SalePurchaseSums total;
+    Json items = Json::array();
+    for (const CatalogStore::Product *product : productsByName(catalog)) {
+        const auto found = byProduct.find(product->id);
+        if (found == byProduct.end())
+            continue;
+        const SalePurchaseSums &sums = found->second;
+        const std::optional<std::string> category = categoryNameOf(catalog, *product);
+        items.push_back(salePurchaseFigures(
+            Json{{"productId", product->id}, {"productName", product->name}, {"categoryName", reportTextOrNull(category)}},
+            sums));
+        table.of(catalog, *product).add(sums);
+        total.add(sums);
+        output.sheet.rows.push_back(salePurchaseSheetRow(product->name, category.value_or(uncategorised), sums));
+    }
+    Json categories = Json::array();
+    for (const auto *entry : table.listed()) {
+        categories.push_back(salePurchaseFigures(Json{{"categoryName", entry->name}}, entry->sums));
+        output.sheet.rows.push_back(salePurchaseSheetRow(entry->name, "", entry->sums));
+    }
+    output.sheet.rows.push_back(salePurchaseSheetRow("Total", "", total));
+    output.reply = Json{
+        {"from", isoInstant(from)},
+        {"to", isoInstant(to)},
+        {"items", items},
+        {"categories", categories},
+        {"totalSoldValue", reportRupees(total.soldPaise)},
+        {"totalPurchasedValue", reportRupees(total.boughtPaise)},
+    };
+    return output;
+}
+
+} // namespace
+
+void registerStockReportRoutes(RouteTable &routes)
+{
+    const RouteAccess access =
+        RouteAccess::view("reportsInventory", "You do not have permission to view inventory reports.");
+    registerReport(routes, "/reports/stock-summary", access, stockSummary);
+    registerReport(routes, "/reports/item-category-wise", access, itemCategoryWise);
+    registerReport(routes, "/reports/stock-detail", access, stockDetail);
+    registerDatedReport(routes, "/reports/sale-purchase-by-category-item", access, salePurchaseByCategoryItem);
+}
+
+} // namespace devbackend
