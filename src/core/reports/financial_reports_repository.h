@@ -14,6 +14,10 @@ class FinancialReportsRepository {
 public:
     explicit FinancialReportsRepository(ApiClient api);
 
+    // The dated statements as the report frame's repository, for the report controllers.
+    const ReportRepository<FinancialDashboardReport> &dashboard() const { return m_dashboard; }
+    const ReportRepository<BalanceSheetReport> &balanceSheet() const { return m_balanceSheet; }
+
     QCoro::Task<FinancialDashboardReport> getDashboard(QString token, ReportDayRange days) const;
     QCoro::Task<QByteArray> exportDashboardXlsx(QString token, ReportDayRange days) const;
     QCoro::Task<QByteArray> exportDashboardCsv(QString token, ReportDayRange days) const;

@@ -1,10 +1,12 @@
 #include "features/reports/reports_pages.h"
 
+#include "features/reports/balance_sheet_screen.h"
 #include "features/reports/gst_report_screen.h"
 #include "features/reports/gstr3b_report_screen.h"
 #include "features/reports/gstr1_report_screen.h"
 #include "features/reports/gstr9_report_screen.h"
 #include "features/reports/hsn_sac_report_screen.h"
+#include "features/reports/profit_and_loss_screen.h"
 
 QWidget *makeHsnSacReportScreen(const StoreSession &session)
 {
@@ -29,4 +31,14 @@ QWidget *makeGstr1ReportScreen(const StoreSession &session)
 QWidget *makeGstr9ReportScreen(const StoreSession &session)
 {
     return new Gstr9ReportScreen(session);
+}
+
+QWidget *makeProfitAndLossScreen(const StoreSession &session)
+{
+    return new ProfitAndLossScreen(session);
+}
+
+QWidget *makeBalanceSheetScreen(const StoreSession &session)
+{
+    return new BalanceSheetScreen(session);
 }

@@ -17,3 +17,9 @@ QWidget *makeGstr1ReportScreen(const StoreSession &session);
 
 // The GSTR-9 annual return section.
 QWidget *makeGstr9ReportScreen(const StoreSession &session);
+
+// The profit and loss statement section.
+QWidget *makeProfitAndLossScreen(const StoreSession &session);
+
+// The balance sheet section.
+QWidget *makeBalanceSheetScreen(const StoreSession &session);

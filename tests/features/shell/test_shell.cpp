@@ -36,6 +36,8 @@
 #include "features/reports/gstr1_report_screen.h"
 #include "features/reports/gstr9_report_screen.h"
 #include "features/reports/hsn_sac_report_screen.h"
+#include "features/reports/profit_and_loss_screen.h"
+#include "features/reports/balance_sheet_screen.h"
 #include "features/returns/sale_returns_screen.h"
 #include "shell_fixture.h"
 #include "support/server_gate.h"
@@ -115,7 +117,8 @@ QString screenClass(QWidget *screen)
         || qobject_cast<PurchaseReturnsScreen *>(screen) || qobject_cast<HsnSacReportScreen *>(screen)
         || qobject_cast<GstReportScreen *>(screen) || qobject_cast<TeamScreen *>(screen)
         || qobject_cast<Gstr3bReportScreen *>(screen) || qobject_cast<Gstr1ReportScreen *>(screen)
-        || qobject_cast<Gstr9ReportScreen *>(screen) || qobject_cast<SettingsScreen *>(screen))
+        || qobject_cast<Gstr9ReportScreen *>(screen) || qobject_cast<SettingsScreen *>(screen)
+        || qobject_cast<ProfitAndLossScreen *>(screen) || qobject_cast<BalanceSheetScreen *>(screen))
         return QString::fromLatin1(screen->metaObject()->className());
     return {};
 }
@@ -461,12 +464,12 @@ private Q_SLOTS:
         add(S::reportsExpense, "The expense register will appear here.");
         add(S::reportsAllTransactions, "The all transactions report will appear here.");
         add(S::reportsDayBook, "The day book will appear here.");
-        add(S::reportsProfitAndLoss, "The profit and loss statement will appear here.");
+        add(S::reportsProfitAndLoss, "ProfitAndLossScreen");
         add(S::reportsBillwiseProfit, "The billwise profit report will appear here.");
         add(S::reportsFinancial, "The financial dashboard will appear here.");
         add(S::reportsBankStatement, "The bank statement will appear here.");
         add(S::reportsCashflow, "The cashflow statement will appear here.");
-        add(S::reportsBalanceSheet, "The balance sheet will appear here.");
+        add(S::reportsBalanceSheet, "BalanceSheetScreen");
         add(S::reportsPartyLedger, "The party ledger report will appear here.");
         add(S::reportsStockSummary, "The stock summary will appear here.");
         add(S::reportsItemCategoryWise, "The item and category-wise report will appear here.");
