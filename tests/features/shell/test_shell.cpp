@@ -38,6 +38,8 @@
 #include "features/reports/hsn_sac_report_screen.h"
 #include "features/reports/profit_and_loss_screen.h"
 #include "features/reports/balance_sheet_screen.h"
+#include "features/reports/financial_dashboard_screen.h"
+#include "features/reports/billwise_profit_screen.h"
 #include "features/returns/sale_returns_screen.h"
 #include "shell_fixture.h"
 #include "support/server_gate.h"
@@ -118,7 +120,8 @@ QString screenClass(QWidget *screen)
         || qobject_cast<GstReportScreen *>(screen) || qobject_cast<TeamScreen *>(screen)
         || qobject_cast<Gstr3bReportScreen *>(screen) || qobject_cast<Gstr1ReportScreen *>(screen)
         || qobject_cast<Gstr9ReportScreen *>(screen) || qobject_cast<SettingsScreen *>(screen)
-        || qobject_cast<ProfitAndLossScreen *>(screen) || qobject_cast<BalanceSheetScreen *>(screen))
+        || qobject_cast<ProfitAndLossScreen *>(screen) || qobject_cast<BalanceSheetScreen *>(screen)
+        || qobject_cast<FinancialDashboardScreen *>(screen) || qobject_cast<BillwiseProfitScreen *>(screen))
         return QString::fromLatin1(screen->metaObject()->className());
     return {};
 }
@@ -465,8 +468,8 @@ private Q_SLOTS:
         add(S::reportsAllTransactions, "The all transactions report will appear here.");
         add(S::reportsDayBook, "The day book will appear here.");
         add(S::reportsProfitAndLoss, "ProfitAndLossScreen");
-        add(S::reportsBillwiseProfit, "The billwise profit report will appear here.");
-        add(S::reportsFinancial, "The financial dashboard will appear here.");
+        add(S::reportsBillwiseProfit, "BillwiseProfitScreen");
+        add(S::reportsFinancial, "FinancialDashboardScreen");
         add(S::reportsBankStatement, "The bank statement will appear here.");
         add(S::reportsCashflow, "The cashflow statement will appear here.");
         add(S::reportsBalanceSheet, "BalanceSheetScreen");
