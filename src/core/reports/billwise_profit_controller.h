@@ -4,7 +4,9 @@
 #include "core/reports/report_record_controller.h"
 
 // Every sales bill of the chosen period with its profit and margin, this month first.
-class BillwiseProfitController : public ReportRecordController<ReportRepository<BillwiseProfitReport>> {
+class BillwiseProfitController
+    : public ReportRecordController<ReportRepository<BillwiseProfitReport>> {
 public:
-    BillwiseProfitController(SalesPurchaseReportsRepository repository, AuthController &auth, Clock &clock, QObject *parent = nullptr);
+    BillwiseProfitController(SalesPurchaseReportsRepository repository, AuthController &auth, Clock &clock,
+                             QObject *parent = nullptr);
 };
