@@ -23,14 +23,25 @@ struct ReportPdfBlocks {
         QList<bool> rightAligned;
     };
 
+    // Where a remark card stands, when there is one.
+    enum class NotePlace { beforeStats, afterStats };
+
     QString title;
     // The reply's own first and last instants.
     QDateTime from;
     QDateTime to;
+    // Put before the period in the subtitle with " · " when not empty (an account's name).
+    QString subtitleLead;
     std::vector<PdfStat> stats;
     std::vector<Section> sections;
+    // A remark card (none when empty), 12 pt from the cards.
+    QString note;
+    NotePlace notePlace = NotePlace::beforeStats;
+    // A plain line 16 pt after the last section (none when empty).
+    QString closingLine;
 };
 
 // The blocks on A4 with the report frame's header and page footer: the cards, a 20 pt gap, then
-// the sections one after another. Raises PdfError.
+// the sections one after another, 16 pt apart; the note and the closing line where they are
+// asked for. Raises PdfError.
 QByteArray renderReportPdfBlocks(const ReportPdfBlocks &blocks);

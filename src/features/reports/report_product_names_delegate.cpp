@@ -22,6 +22,12 @@ ReportProductNamesDelegate::ReportProductNamesDelegate(QObject *parent)
 {
 }
 
+ReportProductNamesDelegate::ReportProductNamesDelegate(int textWidth, QObject *parent)
+    : QStyledItemDelegate(parent)
+    , m_textWidth(textWidth)
+{
+}
+
 QString ReportProductNamesDelegate::cellText(const QStringList &names)
 {
     return names.isEmpty() ? productNamesNone : names.join(QStringLiteral(", "));
@@ -29,7 +35,13 @@ QString ReportProductNamesDelegate::cellText(const QStringList &names)
 
 QString ReportProductNamesDelegate::shownText(const QString &text, const QFontMetrics &metrics, int cellWidth)
 {
-    const int room = std::min(kTextWidth, std::max(0, cellWidth - 2 * productNamesCellMargin));
+    return shownText(text, metrics, cellWidth, kTextWidth);
+}
+
+QString ReportProductNamesDelegate::shownText(const QString &text, const QFontMetrics &metrics, int cellWidth,
+                                              int textWidth)
+{
+    const int room = std::min(textWidth, std::max(0, cellWidth - 2 * productNamesCellMargin));
     return metrics.elidedText(text, Qt::ElideRight, room);
 }
 
@@ -38,7 +50,7 @@ void ReportProductNamesDelegate::paint(QPainter *painter, const QStyleOptionView
 {
     QStyleOptionViewItem item = option;
     initStyleOption(&item, index);
-    item.text = shownText(item.text, item.fontMetrics, item.rect.width());
+    item.text = shownText(item.text, item.fontMetrics, item.rect.width(), m_textWidth);
     item.textElideMode = Qt::ElideNone;
     QStyle *style = item.widget ? item.widget->style() : QApplication::style();
     style->drawControl(QStyle::CE_ItemViewItem, &item, painter, item.widget);

@@ -29,3 +29,15 @@ QWidget *makeFinancialDashboardScreen(const StoreSession &session);
 
 // The bill-wise profit section.
 QWidget *makeBillwiseProfitScreen(const StoreSession &session);
+
+// The cash flow section.
+QWidget *makeCashflowScreen(const StoreSession &session);
+
+// The bank statement section.
+QWidget *makeBankStatementScreen(const StoreSession &session);
+
+// The day book section.
+QWidget *makeDayBookScreen(const StoreSession &session);
+
+// The all transactions section.
+QWidget *makeAllTransactionsScreen(const StoreSession &session);

@@ -36,10 +36,7 @@
 #include "features/reports/gstr1_report_screen.h"
 #include "features/reports/gstr9_report_screen.h"
 #include "features/reports/hsn_sac_report_screen.h"
-#include "features/reports/profit_and_loss_screen.h"
-#include "features/reports/balance_sheet_screen.h"
-#include "features/reports/financial_dashboard_screen.h"
-#include "features/reports/billwise_profit_screen.h"
+#include "features/reports/report_screen_frame.h"
 #include "features/returns/sale_returns_screen.h"
 #include "shell_fixture.h"
 #include "support/server_gate.h"
@@ -106,6 +103,9 @@ QStringList headings(const QWidget *list)
 // The class of a screen that is not a stand-in, or empty.
 QString screenClass(QWidget *screen)
 {
+    // Every report screen stands on the report frame.
+    if (qobject_cast<ReportScreenFrame *>(screen))
+        return QString::fromLatin1(screen->metaObject()->className());
     if (qobject_cast<AccountMenuScreen *>(screen) || qobject_cast<AccountsOverviewScreen *>(screen)
         || qobject_cast<BankAccountsScreen *>(screen) || qobject_cast<CashAccountsScreen *>(screen)
         || qobject_cast<ChequeAccountsScreen *>(screen) || qobject_cast<TransferFundScreen *>(screen)
@@ -119,9 +119,7 @@ QString screenClass(QWidget *screen)
         || qobject_cast<PurchaseReturnsScreen *>(screen) || qobject_cast<HsnSacReportScreen *>(screen)
         || qobject_cast<GstReportScreen *>(screen) || qobject_cast<TeamScreen *>(screen)
         || qobject_cast<Gstr3bReportScreen *>(screen) || qobject_cast<Gstr1ReportScreen *>(screen)
-        || qobject_cast<Gstr9ReportScreen *>(screen) || qobject_cast<SettingsScreen *>(screen)
-        || qobject_cast<ProfitAndLossScreen *>(screen) || qobject_cast<BalanceSheetScreen *>(screen)
-        || qobject_cast<FinancialDashboardScreen *>(screen) || qobject_cast<BillwiseProfitScreen *>(screen))
+        || qobject_cast<Gstr9ReportScreen *>(screen) || qobject_cast<SettingsScreen *>(screen))
         return QString::fromLatin1(screen->metaObject()->className());
     return {};
 }
@@ -465,13 +463,13 @@ private Q_SLOTS:
         add(S::reportsSales, "The sales register will appear here.");
         add(S::reportsPurchase, "The purchase register will appear here.");
         add(S::reportsExpense, "The expense register will appear here.");
-        add(S::reportsAllTransactions, "The all transactions report will appear here.");
-        add(S::reportsDayBook, "The day book will appear here.");
+        add(S::reportsAllTransactions, "AllTransactionsScreen");
+        add(S::reportsDayBook, "DayBookScreen");
         add(S::reportsProfitAndLoss, "ProfitAndLossScreen");
         add(S::reportsBillwiseProfit, "BillwiseProfitScreen");
         add(S::reportsFinancial, "FinancialDashboardScreen");
-        add(S::reportsBankStatement, "The bank statement will appear here.");
-        add(S::reportsCashflow, "The cashflow statement will appear here.");
+        add(S::reportsBankStatement, "BankStatementScreen");
+        add(S::reportsCashflow, "CashflowScreen");
         add(S::reportsBalanceSheet, "BalanceSheetScreen");
         add(S::reportsPartyLedger, "The party ledger report will appear here.");
         add(S::reportsStockSummary, "The stock summary will appear here.");
