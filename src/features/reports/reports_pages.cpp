@@ -13,6 +13,7 @@
 #include "features/reports/bank_statement_screen.h"
 #include "features/reports/day_book_screen.h"
 #include "features/reports/all_transactions_screen.h"
+#include "features/reports/stock_summary_screen.h"
 
 QWidget *makeHsnSacReportScreen(const StoreSession &session)
 {
@@ -77,4 +78,9 @@ QWidget *makeDayBookScreen(const StoreSession &session)
 QWidget *makeAllTransactionsScreen(const StoreSession &session)
 {
     return new AllTransactionsScreen(session);
+}
+
+QWidget *makeStockSummaryScreen(const StoreSession &session)
+{
+    return new StockSummaryScreen(session);
 }

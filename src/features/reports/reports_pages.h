@@ -41,3 +41,6 @@ QWidget *makeDayBookScreen(const StoreSession &session);
 
 // The all transactions section.
 QWidget *makeAllTransactionsScreen(const StoreSession &session);
+
+// The stock summary section.
+QWidget *makeStockSummaryScreen(const StoreSession &session);
