@@ -13,6 +13,7 @@
 #include "features/reports/bank_statement_screen.h"
 #include "features/reports/day_book_screen.h"
 #include "features/reports/all_transactions_screen.h"
+#include "features/reports/stock_detail_screen.h"
 #include "features/reports/stock_summary_screen.h"
 
 QWidget *makeHsnSacReportScreen(const StoreSession &session)
@@ -83,4 +84,9 @@ QWidget *makeAllTransactionsScreen(const StoreSession &session)
 QWidget *makeStockSummaryScreen(const StoreSession &session)
 {
     return new StockSummaryScreen(session);
+}
+
+QWidget *makeStockDetailScreen(const StoreSession &session)
+{
+    return new StockDetailScreen(session);
 }

@@ -44,3 +44,6 @@ QWidget *makeAllTransactionsScreen(const StoreSession &session);
 
 // The stock summary section.
 QWidget *makeStockSummaryScreen(const StoreSession &session);
+
+// The stock detail section.
+QWidget *makeStockDetailScreen(const StoreSession &session);
