@@ -7,7 +7,7 @@
 
 BankStatementController::BankStatementController(FinancialReportsRepository reports, AccountRepository accounts,
                                                  AuthController &auth, Clock &clock, QObject *parent)
-    : ReportController(auth, clock, QStringLiteral("Failed to load the bank statement."), true, parent)
+    : ReportFetchController(auth, clock, QStringLiteral("Failed to load the bank statement."), true, parent)
     , m_reports(std::move(reports))
     , m_accountRepository(std::move(accounts))
 {
@@ -55,53 +55,22 @@ void BankStatementController::setAccountId(const QString &accountId)
 QCoro::Task<> BankStatementController::load()
 {
     if (!m_accountId)
-        co_return;
-    QPointer<BankStatementController> guard(this);
-    const RequestGeneration::Token token = beginLoad();
-    const QString accountId = *m_accountId;
-    const ReportDayRange days = range();
-    const FinancialReportsRepository repository = m_reports;
-    std::optional<BankStatementReport> record;
-    std::exception_ptr failure;
-    try {
-        const auto fetch = [repository, accountId, days](QString accessToken) {
-            return repository.getBankStatement(accessToken, accountId, days);
-        };
-        record = co_await auth().authorizedRequest(fetch);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!guard || !isCurrentLoad(token))
-        co_return;
-    if (record)
-        m_report = std::move(record);
-    endLoad(failure);
+        return []() -> QCoro::Task<> { co_return; }();
+    const auto fetch = [repository = m_reports, accountId = *m_accountId, days = range()](QString accessToken) {
+        return repository.getBankStatement(accessToken, accountId, days);
+    };
+    return loadInto(m_report, fetch);
 }
 
 QCoro::Task<std::optional<QByteArray>> BankStatementController::exportFile(ExportKind kind)
 {
     if (!m_accountId)
-        co_return std::nullopt;
-    QPointer<BankStatementController> guard(this);
-    beginExport(kind);
-    const QString accountId = *m_accountId;
-    const ReportDayRange days = range();
-    const FinancialReportsRepository repository = m_reports;
-    std::optional<QByteArray> bytes;
-    std::exception_ptr failure;
-    try {
-        const auto fetch = [repository, accountId, days, kind](QString accessToken) {
-            return kind == ExportKind::csv ? repository.exportBankStatementCsv(accessToken, accountId, days)
-                                           : repository.exportBankStatementXlsx(accessToken, accountId, days);
-        };
-        bytes = co_await auth().authorizedRequest(fetch);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!guard)
-        co_return std::nullopt;
-    endExport(kind, failure);
-    co_return bytes;
+        return []() -> QCoro::Task<std::optional<QByteArray>> { co_return std::nullopt; }();
+    const auto fetch = [repository = m_reports, accountId = *m_accountId, days = range(), kind](QString accessToken) {
+        return kind == ExportKind::csv ? repository.exportBankStatementCsv(accessToken, accountId, days)
+                                       : repository.exportBankStatementXlsx(accessToken, accountId, days);
+    };
+    return exportWith(kind, fetch);
 }
 
 #include "moc_bank_statement_controller.cpp"

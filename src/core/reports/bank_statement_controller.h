@@ -3,7 +3,7 @@
 #include "core/accounts/account_models.h"
 #include "core/accounts/account_repository.h"
 #include "core/reports/financial_reports_repository.h"
-#include "core/reports/report_controller.h"
+#include "core/reports/report_fetch_controller.h"
 
 #include <QList>
 
@@ -11,7 +11,7 @@
 // accounts (of every kind) and loads the first one's statement; nothing is asked for before an
 // account is chosen. A load is for the account and period in force when it starts, and only the
 // latest load lands, so a quick change of account never shows another account's figures.
-class BankStatementController : public ReportController {
+class BankStatementController : public ReportFetchController {
     Q_OBJECT
 public:
     BankStatementController(FinancialReportsRepository reports, AccountRepository accounts, AuthController &auth,
