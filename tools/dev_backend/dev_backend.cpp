@@ -29,6 +29,7 @@
 #include "dev_backend/reports/summary_report_routes.h"
 #include "dev_backend/reports/gstr3b_routes.h"
 #include "dev_backend/reports/gstr1_routes.h"
+#include "dev_backend/reports/gstr2_routes.h"
 #include "dev_backend/reports/gstr9_routes.h"
 #include "dev_backend/reports/hsn_sac_routes.h"
 #include "dev_backend/reports/stock_report_routes.h"
@@ -198,6 +199,7 @@ void DevBackend::registerRoutes()
     registerGstr3bRoutes(routes);
     registerGstr1Routes(routes);
     registerGstr9Routes(routes);
+    registerGstr2Routes(routes);
 }
 
 int DevBackend::start(const std::string &host, int port)

@@ -106,6 +106,7 @@ int main(int argc, char *argv[])
 
     devbackend::DemoStore store = devbackend::DemoStore::withDemoData();
     devbackend::seedGstr1Examples(store, std::chrono::system_clock::now());
+    devbackend::seedGstr2Examples(store, std::chrono::system_clock::now());
     if (busyYear)
         devbackend::seedBusyYear(store, std::chrono::system_clock::now());
     // Three barcodes of the demo shop's products, to type into the bill form as a scanner would.

@@ -3,6 +3,7 @@
 #include "features/reports/gst_report_screen.h"
 #include "features/reports/gstr3b_report_screen.h"
 #include "features/reports/gstr1_report_screen.h"
+#include "features/reports/gstr2_report_screen.h"
 #include "features/reports/gstr9_report_screen.h"
 #include "features/reports/hsn_sac_report_screen.h"
 
@@ -29,4 +30,9 @@ QWidget *makeGstr1ReportScreen(const StoreSession &session)
 QWidget *makeGstr9ReportScreen(const StoreSession &session)
 {
     return new Gstr9ReportScreen(session);
+}
+
+QWidget *makeGstr2ReportScreen(const StoreSession &session)
+{
+    return new Gstr2ReportScreen(session);
 }

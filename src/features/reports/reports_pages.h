@@ -17,3 +17,6 @@ QWidget *makeGstr1ReportScreen(const StoreSession &session);
 
 // The GSTR-9 annual return section.
 QWidget *makeGstr9ReportScreen(const StoreSession &session);
+
+// The GSTR-2 section.
+QWidget *makeGstr2ReportScreen(const StoreSession &session);

@@ -93,7 +93,7 @@ const std::map<NavSection, Factory> &SectionRouter::screens()
         {S::reportsGst, withoutNavigation(makeGstReportScreen)},
         {S::reportsHsnSac, withoutNavigation(makeHsnSacReportScreen)},
         {S::reportsGstr1, withoutNavigation(makeGstr1ReportScreen)},
-        {S::reportsGstr2, standIn("The GSTR-2 return")},
+        {S::reportsGstr2, withoutNavigation(makeGstr2ReportScreen)},
         {S::reportsGstr3b, withoutNavigation(makeGstr3bReportScreen)},
         {S::reportsGstr9, withoutNavigation(makeGstr9ReportScreen)},
         {S::team, withoutNavigation(makeTeamScreen)},

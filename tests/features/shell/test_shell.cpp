@@ -34,6 +34,7 @@
 #include "features/reports/gst_report_screen.h"
 #include "features/reports/gstr3b_report_screen.h"
 #include "features/reports/gstr1_report_screen.h"
+#include "features/reports/gstr2_report_screen.h"
 #include "features/reports/gstr9_report_screen.h"
 #include "features/reports/hsn_sac_report_screen.h"
 #include "features/returns/sale_returns_screen.h"
@@ -115,6 +116,7 @@ QString screenClass(QWidget *screen)
         || qobject_cast<PurchaseReturnsScreen *>(screen) || qobject_cast<HsnSacReportScreen *>(screen)
         || qobject_cast<GstReportScreen *>(screen) || qobject_cast<TeamScreen *>(screen)
         || qobject_cast<Gstr3bReportScreen *>(screen) || qobject_cast<Gstr1ReportScreen *>(screen)
+        || qobject_cast<Gstr2ReportScreen *>(screen)
         || qobject_cast<Gstr9ReportScreen *>(screen) || qobject_cast<SettingsScreen *>(screen))
         return QString::fromLatin1(screen->metaObject()->className());
     return {};
@@ -476,7 +478,7 @@ private Q_SLOTS:
         add(S::reportsGst, "GstReportScreen");
         add(S::reportsHsnSac, "HsnSacReportScreen");
         add(S::reportsGstr1, "Gstr1ReportScreen");
-        add(S::reportsGstr2, "The GSTR-2 return will appear here.");
+        add(S::reportsGstr2, "Gstr2ReportScreen");
         add(S::reportsGstr3b, "Gstr3bReportScreen");
         add(S::reportsGstr9, "Gstr9ReportScreen");
         add(S::team, "TeamScreen");
