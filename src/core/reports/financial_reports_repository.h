@@ -14,6 +14,9 @@ class FinancialReportsRepository {
 public:
     explicit FinancialReportsRepository(ApiClient api);
 
+    // The cash flow as the report frame's repository, for its report controller.
+    const ReportRepository<CashflowReport> &cashflow() const { return m_cashflow; }
+
     QCoro::Task<FinancialDashboardReport> getDashboard(QString token, ReportDayRange days) const;
     QCoro::Task<QByteArray> exportDashboardXlsx(QString token, ReportDayRange days) const;
     QCoro::Task<QByteArray> exportDashboardCsv(QString token, ReportDayRange days) const;

@@ -70,6 +70,12 @@ void ReportScreenFrame::initialize()
     m_controller = makeController(m_session.api(), m_session.auth(), clock);
 
     auto *content = makeScrollablePage(this);
+    m_page = layout()->itemAt(0)->widget();
+    if (QWidget *cover = buildCover(theme)) {
+        m_cover = cover;
+        m_cover->setParent(this);
+        layout()->addWidget(m_cover);
+    }
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -90,6 +96,12 @@ void ReportScreenFrame::initialize()
     auto *selectorBox = new QWidget(content);
     auto *selectorLayout = new QVBoxLayout(selectorBox);
     selectorLayout->setContentsMargins(24, 24, 24, 0);
+    selectorLayout->setSpacing(0);
+    if (QWidget *above = buildAboveSelector(theme)) {
+        above->setParent(selectorBox);
+        selectorLayout->addWidget(above);
+        selectorLayout->addSpacing(16);
+    }
     selectorLayout->addWidget(m_selector);
     column->addWidget(selectorBox);
 
@@ -170,7 +182,27 @@ void ReportScreenFrame::initialize()
 
     connect(m_controller, &ReportController::changed, this, [this] { refresh(); });
     refresh();
+    start();
+}
+
+void ReportScreenFrame::start()
+{
     (void)m_controller->load();
+}
+
+QWidget *ReportScreenFrame::buildAboveSelector(const AppTheme &)
+{
+    return nullptr;
+}
+
+QWidget *ReportScreenFrame::buildCover(const AppTheme &)
+{
+    return nullptr;
+}
+
+bool ReportScreenFrame::refreshCover()
+{
+    return false;
 }
 
 void ReportScreenFrame::retry()
@@ -180,6 +212,13 @@ void ReportScreenFrame::retry()
 
 void ReportScreenFrame::refresh()
 {
+    if (m_cover) {
+        const bool covered = refreshCover();
+        m_cover->setVisible(covered);
+        m_page->setVisible(!covered);
+        if (covered)
+            return;
+    }
     const ReportController &controller = *m_controller;
     m_selector->setSelection(controller.period());
     const bool held = controller.hasReport();

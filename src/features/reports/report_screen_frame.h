@@ -58,6 +58,15 @@ protected:
     // The first and last instants of the held report, as its reply states them.
     virtual std::optional<std::pair<QDateTime, QDateTime>> heldPeriod() const = 0;
 
+    // The controller's first work once the screen is shown: the first load unless overridden.
+    virtual void start();
+    // Controls that stand 16 px above the period selector; none unless overridden.
+    virtual QWidget *buildAboveSelector(const AppTheme &theme);
+    // A view that can take the whole screen's place (none unless overridden), and whether it does
+    // now, updated from the controller on every change.
+    virtual QWidget *buildCover(const AppTheme &theme);
+    virtual bool refreshCover();
+
 private:
     void initialize();
     void refresh();
@@ -70,6 +79,8 @@ private:
     Settings m_settings;
     ReportController *m_controller = nullptr;
     ReportPeriodSelector *m_selector = nullptr;
+    QWidget *m_page = nullptr;
+    QWidget *m_cover = nullptr;
     QWidget *m_firstLoad = nullptr;
     QWidget *m_failed = nullptr;
     QLabel *m_failedText = nullptr;

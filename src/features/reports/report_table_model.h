@@ -7,10 +7,12 @@
 #include <QList>
 #include <QString>
 
-// One column of a report table: its header and whether it holds numbers (right-aligned).
+// One column of a report table: its header, whether it holds numbers (right-aligned), and the
+// widest its text is measured (0: no limit) for a column whose cells cut their own text.
 struct ReportColumn {
     QString header;
     bool numeric = false;
+    int textWidthLimit = 0;
 };
 
 // One cell: its text, its colour among the theme's, and its weight.
@@ -29,6 +31,7 @@ public:
     ReportTableModel(const AppTheme &theme, QList<ReportColumn> columns, QObject *parent = nullptr);
 
     void setRows(QList<ReportRow> rows);
+    const ReportColumn &column(int index) const { return m_columns.at(index); }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;

@@ -6,6 +6,10 @@
 #include "features/reports/gstr2_report_screen.h"
 #include "features/reports/gstr9_report_screen.h"
 #include "features/reports/hsn_sac_report_screen.h"
+#include "features/reports/cashflow_screen.h"
+#include "features/reports/bank_statement_screen.h"
+#include "features/reports/day_book_screen.h"
+#include "features/reports/all_transactions_screen.h"
 
 QWidget *makeHsnSacReportScreen(const StoreSession &session)
 {
@@ -35,4 +39,24 @@ QWidget *makeGstr9ReportScreen(const StoreSession &session)
 QWidget *makeGstr2ReportScreen(const StoreSession &session)
 {
     return new Gstr2ReportScreen(session);
+}
+
+QWidget *makeCashflowScreen(const StoreSession &session)
+{
+    return new CashflowScreen(session);
+}
+
+QWidget *makeBankStatementScreen(const StoreSession &session)
+{
+    return new BankStatementScreen(session);
+}
+
+QWidget *makeDayBookScreen(const StoreSession &session)
+{
+    return new DayBookScreen(session);
+}
+
+QWidget *makeAllTransactionsScreen(const StoreSession &session)
+{
+    return new AllTransactionsScreen(session);
 }

@@ -20,3 +20,15 @@ QWidget *makeGstr9ReportScreen(const StoreSession &session);
 
 // The GSTR-2 section.
 QWidget *makeGstr2ReportScreen(const StoreSession &session);
+
+// The cash flow section.
+QWidget *makeCashflowScreen(const StoreSession &session);
+
+// The bank statement section.
+QWidget *makeBankStatementScreen(const StoreSession &session);
+
+// The day book section.
+QWidget *makeDayBookScreen(const StoreSession &session);
+
+// The all transactions section.
+QWidget *makeAllTransactionsScreen(const StoreSession &session);
