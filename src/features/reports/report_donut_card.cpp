@@ -1,20 +1,20 @@
 #include "features/reports/report_donut_card.h"
 
 #include "ui/charts/donut_chart.h"
-#include "ui/theme/app_card.h"
-
-#include <QVBoxLayout>
 
 ReportDonutCard::ReportDonutCard(const AppTheme &theme, const QString &title, const QString &caption, QWidget *parent)
-    : QWidget(parent)
-    , m_donut(new DonutChart(theme))
+    : ReportDonutCard(theme, new DonutChart(theme), title, caption, parent)
+{
+}
+
+ReportDonutCard::ReportDonutCard(const AppTheme &theme, DonutChart *donut, const QString &title,
+                                 const QString &caption, QWidget *parent)
+    : AppCard(theme, donut, kDefaultPadding, title, parent)
+    , m_donut(donut)
 {
     m_donut->setCenterLabel(caption);
     m_donut->setValuePrefix(QStringLiteral("₹"));
     m_donut->setAccessibleName(title);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new AppCard(theme, m_donut, AppCard::kDefaultPadding, title, this));
 }
 
 void ReportDonutCard::setSlices(const QList<ChartSliceData> &slices)
@@ -25,3 +25,5 @@ void ReportDonutCard::setSlices(const QList<ChartSliceData> &slices)
         shown.append({slice.label, slice.value});
     m_donut->setSlices(shown);
 }
+
+#include "moc_report_donut_card.cpp"

@@ -60,4 +60,10 @@ void ReportStatTile::setValueColor(const QColor &color)
     m_value->setPalette(palette);
 }
 
+void setReportStatAmounts(const QList<ReportStatTile *> &tiles, const QList<double> &amounts)
+{
+    for (qsizetype i = 0; i < tiles.size() && i < amounts.size(); ++i)
+        tiles.at(i)->setAmount(amounts.at(i), formatMoney(amounts.at(i)));
+}
+
 #include "moc_report_stat_tile.cpp"

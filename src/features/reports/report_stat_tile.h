@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QList>
 #include <QWidget>
 
 class AppTheme;
@@ -29,3 +30,6 @@ private:
     QColor m_positive;
     QColor m_negative;
 };
+
+// Each tile's amount as money ("₹-5.00"), in the tiles' order.
+void setReportStatAmounts(const QList<ReportStatTile *> &tiles, const QList<double> &amounts);

@@ -33,4 +33,9 @@ void ReportSummaryCard::setValues(const QStringList &values)
         m_tiles.at(i)->setValue(values.at(i));
 }
 
+void ReportSummaryCard::setAmounts(const QList<double> &amounts)
+{
+    setReportStatAmounts(m_tiles, amounts);
+}
+
 #include "moc_report_summary_card.cpp"

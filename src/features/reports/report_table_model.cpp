@@ -44,6 +44,8 @@ QVariant ReportTableModel::data(const QModelIndex &index, int role) const
         QFont font = m_theme.font(AppTheme::BodyMedium);
         if (cell.bold)
             font.setWeight(QFont::Bold);
+        else if (cell.semiBold)
+            font.setWeight(QFont::DemiBold);
         return font;
     }
     default:

@@ -15,11 +15,13 @@ struct ReportColumn {
     int textWidthLimit = 0;
 };
 
-// One cell: its text, its colour among the theme's, and its weight.
+// One cell: its text, its colour among the theme's, and its weight (semiBold: between regular
+// and bold, for a figure that should stand out in its row without reading as a total).
 struct ReportCell {
     QString text;
     TextColor color = TextColor::Role;
     bool bold = false;
+    bool semiBold = false;
 };
 
 using ReportRow = QList<ReportCell>;

@@ -1,5 +1,6 @@
 #include "features/reports/reports_pages.h"
 
+#include "features/reports/balance_sheet_screen.h"
 #include "features/reports/gst_report_screen.h"
 #include "features/reports/gstr3b_report_screen.h"
 #include "features/reports/gstr1_report_screen.h"
@@ -10,6 +11,7 @@
 #include "features/reports/bank_statement_screen.h"
 #include "features/reports/day_book_screen.h"
 #include "features/reports/all_transactions_screen.h"
+#include "features/reports/profit_and_loss_screen.h"
 
 QWidget *makeHsnSacReportScreen(const StoreSession &session)
 {
@@ -59,4 +61,14 @@ QWidget *makeDayBookScreen(const StoreSession &session)
 QWidget *makeAllTransactionsScreen(const StoreSession &session)
 {
     return new AllTransactionsScreen(session);
+}
+
+QWidget *makeProfitAndLossScreen(const StoreSession &session)
+{
+    return new ProfitAndLossScreen(session);
+}
+
+QWidget *makeBalanceSheetScreen(const StoreSession &session)
+{
+    return new BalanceSheetScreen(session);
 }

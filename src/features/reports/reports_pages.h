@@ -32,3 +32,9 @@ QWidget *makeDayBookScreen(const StoreSession &session);
 
 // The all transactions section.
 QWidget *makeAllTransactionsScreen(const StoreSession &session);
+
+// The profit and loss statement section.
+QWidget *makeProfitAndLossScreen(const StoreSession &session);
+
+// The balance sheet section.
+QWidget *makeBalanceSheetScreen(const StoreSession &session);

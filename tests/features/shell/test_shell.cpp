@@ -467,12 +467,12 @@ private Q_SLOTS:
         add(S::reportsExpense, "The expense register will appear here.");
         add(S::reportsAllTransactions, "AllTransactionsScreen");
         add(S::reportsDayBook, "DayBookScreen");
-        add(S::reportsProfitAndLoss, "The profit and loss statement will appear here.");
+        add(S::reportsProfitAndLoss, "ProfitAndLossScreen");
         add(S::reportsBillwiseProfit, "The billwise profit report will appear here.");
         add(S::reportsFinancial, "The financial dashboard will appear here.");
         add(S::reportsBankStatement, "BankStatementScreen");
         add(S::reportsCashflow, "CashflowScreen");
-        add(S::reportsBalanceSheet, "The balance sheet will appear here.");
+        add(S::reportsBalanceSheet, "BalanceSheetScreen");
         add(S::reportsPartyLedger, "The party ledger report will appear here.");
         add(S::reportsStockSummary, "The stock summary will appear here.");
         add(S::reportsItemCategoryWise, "The item and category-wise report will appear here.");

@@ -154,14 +154,6 @@ long long cogsPaiseOf(const CatalogStore &catalog, const std::optional<std::stri
     return product ? std::llround(quantity * product->purchasePrice * 100) : 0;
 }
 
-std::string productCategoryOf(const CatalogStore &catalog, const std::optional<std::string> &productId)
-{
-    const CatalogStore::Product *product = productOf(catalog, productId);
-    const CatalogStore::Category *category =
-        product && product->categoryId ? catalog.category(*product->categoryId) : nullptr;
-    return category ? category->name : noCategory;
-}
-
 BillProfit billProfitOf(const CatalogStore &catalog, const Json &bill)
 {
     BillProfit profit{recordPaise(bill, "taxableAmount"), 0};

@@ -47,8 +47,6 @@ std::string expenseCategoryOf(const ExpenseBook &expenses, const ExpenseBook::Ex
 
 // The cost of a quantity of a product sold: at its purchase price now (0 for a product gone).
 long long cogsPaiseOf(const CatalogStore &catalog, const std::optional<std::string> &productId, double quantity);
-// The category a product is filed under, "Uncategorised" when none (or the product is gone).
-std::string productCategoryOf(const CatalogStore &catalog, const std::optional<std::string> &productId);
 
 // One bill's profit: revenue its taxable value, cost of goods at today's purchase prices.
 struct BillProfit {

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QObject>
+
+class FinancialStatementPdfTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void cleanup();
+    void profitAndLossPeriodAndCards();
+    void profitAndLossLists_data();
+    void profitAndLossLists();
+    void balanceSheetAsOfAndTables_data();
+    void balanceSheetAsOfAndTables();
+    void rendersEveryKindOfBlock();
+};
