@@ -11,6 +11,7 @@
 #include "support/inspected_pdf.h"
 #include "support/task_runner.h"
 #include "support/test_main.h"
+#include "report_table_probe.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -68,14 +69,6 @@ int accountRequests(const TestServer &server)
     return count;
 }
 
-QStringList statementRowTexts(const ReportTable *table, int row)
-{
-    QStringList texts;
-    for (int column = 0; column < table->model()->columnCount(); ++column)
-        texts << table->model()->index(row, column).data().toString();
-    return texts;
-}
-
 QStringList statementPickerNames(const QComboBox *picker)
 {
     QStringList names;
@@ -129,9 +122,9 @@ void BankStatementScreenTest::accountsComeBeforeAnyStatement()
         tiles << tile->valueLabel()->text();
     QCOMPARE(tiles, (QStringList{"₹100.00", "₹500.00", "₹250.00", "₹350.00"}));
     const ReportTable *table = s.screen->transactions();
-    QCOMPARE(statementRowTexts(table, 0),
+    QCOMPARE(reportRowTexts(table, 0),
              (QStringList{"05/03/2025 19:45", "PAYMENT_IN", "Basmati Rice 5 kg", "+₹500.00", "₹600.00"}));
-    QCOMPARE(statementRowTexts(table, 1), (QStringList{"06/03/2025 00:15", "EXPENSE", "", "₹-250.00", "₹350.00"}));
+    QCOMPARE(reportRowTexts(table, 1), (QStringList{"06/03/2025 00:15", "EXPENSE", "", "₹-250.00", "₹350.00"}));
 
     s.child<QPushButton>("exportPdfButton")->click();
     QTRY_COMPARE(s.files.saved.size(), 1);
