@@ -12,7 +12,7 @@ double rupees(long long paise)
     return static_cast<double>(paise) / 100;
 }
 
-std::vector<ReportSheet::Cell> sheetRow(ReportSheet::Cell first, ReportSheet::Cell quantity, const HsnSacSums &sums)
+std::vector<ReportSheet::Cell> sheetRow(ReportSheet::Cell first, ReportSheet::Cell quantity, const GstReturnSums &sums)
 {
     return {std::move(first),
             std::move(quantity),
@@ -31,20 +31,20 @@ ReportOutput hsnSacSummary(const BillStore &bills, const CatalogStore &catalog, 
 {
     HsnSacTally tally;
     for (const GstLedgerLine &line : gstLedger(bills, catalog, from, to)) {
-        tally.add(line.hsnSacCode, {line.quantity, line.taxablePaise, line.cgstPaise, line.sgstPaise, line.igstPaise,
-                                    line.cessPaise});
+        tally.add(line.hsnSacCode,
+                  {line.quantity, {line.taxablePaise, line.cgstPaise, line.sgstPaise, line.igstPaise, line.cessPaise}});
     }
 
     ReportOutput output;
     output.sheet.headers = {"HSN/SAC",   "Quantity", "Taxable Value (₹)", "CGST (₹)",       "SGST (₹)",
                             "IGST (₹)",  "Cess (₹)", "Total Tax (₹)",     "Total Value (₹)"};
     Json rows = Json::array();
-    HsnSacSums total;
+    GstReturnSums total;
     for (const auto &[code, sums] : tally.rows()) {
         rows.push_back(HsnSacTally::rowJson(code, sums, true));
         output.sheet.rows.push_back(sheetRow(ReportSheet::text(code.value_or("Not set")),
-                                             ReportSheet::number(sums.roundedQuantity()), sums));
-        total.add(sums);
+                                             ReportSheet::number(sums.roundedQuantity()), sums.money));
+        total.add(sums.money);
     }
     output.sheet.rows.push_back(sheetRow(ReportSheet::text("Total"), ReportSheet::text(""), total));
 

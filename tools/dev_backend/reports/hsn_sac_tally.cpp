@@ -7,11 +7,7 @@ namespace devbackend {
 void HsnSacSums::add(const HsnSacSums &other)
 {
     quantity += other.quantity;
-    taxable += other.taxable;
-    cgst += other.cgst;
-    sgst += other.sgst;
-    igst += other.igst;
-    cess += other.cess;
+    money.add(other.money);
 }
 
 double HsnSacSums::roundedQuantity() const
@@ -41,19 +37,20 @@ std::vector<std::pair<std::optional<std::string>, HsnSacSums>> HsnSacTally::rows
 nlohmann::ordered_json HsnSacTally::rowJson(const std::optional<std::string> &code, const HsnSacSums &sums,
                                             bool withCess)
 {
+    const GstReturnSums &money = sums.money;
     const auto rupees = [](long long paise) { return static_cast<double>(paise) / 100; };
     nlohmann::ordered_json row{
         {"hsnSacCode", code ? nlohmann::ordered_json(*code) : nlohmann::ordered_json(nullptr)},
         {"totalQuantity", sums.roundedQuantity()},
-        {"taxableAmount", rupees(sums.taxable)},
-        {"cgstAmount", rupees(sums.cgst)},
-        {"sgstAmount", rupees(sums.sgst)},
-        {"igstAmount", rupees(sums.igst)},
+        {"taxableAmount", rupees(money.taxable)},
+        {"cgstAmount", rupees(money.cgst)},
+        {"sgstAmount", rupees(money.sgst)},
+        {"igstAmount", rupees(money.igst)},
     };
     if (withCess)
-        row["cessAmount"] = rupees(sums.cess);
-    row["totalTax"] = rupees(sums.tax());
-    row["totalValue"] = rupees(sums.value());
+        row["cessAmount"] = rupees(money.cess);
+    row["totalTax"] = rupees(money.tax());
+    row["totalValue"] = rupees(money.value());
     return row;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dev_backend/reports/gst_return_groups.h"
+
 #include <nlohmann/json.hpp>
 
 #include <map>
@@ -10,18 +12,12 @@
 
 namespace devbackend {
 
-// Ledger lines summed under one HSN/SAC code, money in paise.
+// Ledger lines summed under one HSN/SAC code.
 struct HsnSacSums {
     double quantity = 0;
-    long long taxable = 0;
-    long long cgst = 0;
-    long long sgst = 0;
-    long long igst = 0;
-    long long cess = 0;
+    GstReturnSums money;
 
     void add(const HsnSacSums &other);
-    long long tax() const { return cgst + sgst + igst + cess; }
-    long long value() const { return taxable + tax(); }
     // Quantities are summed as decimals; rounding to thousandths keeps binary noise out of replies.
     double roundedQuantity() const;
 };
