@@ -73,6 +73,13 @@ QMenu *PaintedRowKeys::openMenu(const QModelIndex &row, const QPoint &globalPos)
     }
     m_menu = menu;
     menu->popup(globalPos);
+    // Opened from the keyboard too: Enter at once runs the first entry that can run.
+    for (QAction *entry : menu->actions()) {
+        if (entry->isEnabled()) {
+            menu->setActiveAction(entry);
+            break;
+        }
+    }
     return menu;
 }
 

@@ -107,6 +107,11 @@ void PaintedRowKeysTest::keyOnARow()
     QCOMPARE(h.view.currentIndex().row(), currentRow);
     QCOMPARE(h.actions.runs, runs);
     QCOMPARE(h.menuEntries(), menu);
+    // Enter in the open menu runs its first entry.
+    if (!menu.isEmpty()) {
+        QTest::keyClick(h.keys->menu(), Qt::Key_Return);
+        QCOMPARE(h.actions.runs, QStringList{QString::number(startRow) + QStringLiteral(":0")});
+    }
 }
 
 // A right click lists the actions of the row under the pointer, makes it current, and an entry
