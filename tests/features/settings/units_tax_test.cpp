@@ -220,7 +220,11 @@ void UnitsTaxTest::ruleDialogKeepsChoicesAndChecksRates()
     f.button("addTaxRuleButton")->click();
     auto *dialog = openedDialog<TaxRuleDialog>(f, QStringLiteral("addTaxRuleDialog"));
     QVERIFY(dialog);
-    dialog->scopeChoice()->setCurrentIndex(2);
+    for (const auto &[scope, message] : {std::pair(3, "Pick a tax group."), std::pair(2, "Pick a product.")}) {
+        dialog->scopeChoice()->setCurrentIndex(scope);
+        dialogButton(dialog, "addButton")->click();
+        QCOMPARE(dialog->message(), QString::fromLatin1(message));
+    }
     QVERIFY(dialog->productSearch()->isVisibleTo(dialog));
     QTest::keyClicks(dialog->productSearch(), QStringLiteral("te"));
     QTRY_VERIFY(dialog->productDropdown()->isListShown());
