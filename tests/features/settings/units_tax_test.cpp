@@ -205,6 +205,20 @@ void UnitsTaxTest::ruleTiles()
     QVERIFY(!f.find<QLabel>("taxError")->isVisibleTo(f.screen));
 }
 
+// A first load that failed shows its error, never "No tax groups yet." or "No tax rules yet.".
+void UnitsTaxTest::failedTaxLoadIsNotEmpty()
+{
+    SettingsFixture f(SettingsFixture::ashaStore, SettingsFixture::manage, [](TestServer &server) {
+        server.onJson("GET", "/tax-rules", 503, R"({"message":"Rules are resting"})");
+    });
+    QLabel *error = f.find<QLabel>("taxError");
+    QVERIFY(error->isVisibleTo(f.screen));
+    QCOMPARE(error->text(), QStringLiteral("Rules are resting"));
+    QVERIFY(!f.find<QLabel>("noTaxGroups")->isVisibleTo(f.screen));
+    QVERIFY(!f.find<QLabel>("noTaxRules")->isVisibleTo(f.screen));
+    QVERIFY(f.button("addTaxRuleButton")->isVisibleTo(f.screen));
+}
+
 // A product picked, then the category scope without a category: nothing goes out; back on the
 // product scope the product is still chosen. Rates that are not numbers or out of range are
 // refused under their fields.
