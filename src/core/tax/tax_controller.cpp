@@ -49,11 +49,13 @@ QCoro::Task<> TaxController::load()
         m_groups = groups;
         m_rules = rules;
         m_categories = tree;
+        m_loadFailed = false;
     } catch (...) {
         const QString message = userErrorText(std::current_exception());
         if (!guard || !m_loads.isCurrent(generation))
             co_return;
         m_error = message;
+        m_loadFailed = true;
     }
     m_loading = false;
     Q_EMIT changed();

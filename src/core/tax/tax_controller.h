@@ -26,6 +26,9 @@ public:
 
     bool isLoading() const { return m_loading; }
     std::optional<QString> errorMessage() const { return m_error; }
+    // The latest load failed; a failed change leaves this as it was, so the cards can tell lists
+    // they could not read from empty ones.
+    bool loadFailed() const { return m_loadFailed; }
     const QList<TaxGroup> &groups() const { return m_groups; }
     const QList<TaxRule> &rules() const { return m_rules; }
     const QList<Category> &categories() const { return m_categories; }
@@ -65,6 +68,7 @@ private:
     RequestGeneration m_searches;
     bool m_loading = false;
     std::optional<QString> m_error;
+    bool m_loadFailed = false;
     QList<TaxGroup> m_groups;
     QList<TaxRule> m_rules;
     QList<Category> m_categories;

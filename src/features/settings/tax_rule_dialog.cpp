@@ -50,7 +50,10 @@ TaxRuleDialog::TaxRuleDialog(TaxController &controller, QWidget *parent)
                   .errorName = QStringLiteral("dialogError"),
                   .primaryText = QStringLiteral("Add"),
                   .primaryName = QStringLiteral("addButton"),
-                  .fieldsWidth = ruleDialogWidth},
+                  .fieldsWidth = ruleDialogWidth,
+                  // Laid out directly, the dialog grows as the scope's fields and the product list
+                  // come and go; at its tallest it still fits a 768-pixel-high window.
+                  .scrolls = false},
                  parent)
     , m_controller(&controller)
 {

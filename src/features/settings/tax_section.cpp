@@ -169,7 +169,8 @@ void TaxSection::refresh()
         m_chips->addWidget(chip);
         m_chipWidgets.append(chip);
     }
-    m_noGroups->setVisible(controller.groups().isEmpty());
+    // Lists that could not be read are not "nothing yet": the rules card says why.
+    m_noGroups->setVisible(controller.groups().isEmpty() && !controller.loadFailed());
     m_chipArea->setVisible(!controller.groups().isEmpty());
     m_addGroup->setVisible(manages);
 
@@ -190,7 +191,7 @@ void TaxSection::refresh()
         m_tiles->addWidget(tile);
         m_tileWidgets.append(tile);
     }
-    m_noRules->setVisible(controller.rules().isEmpty());
+    m_noRules->setVisible(controller.rules().isEmpty() && !controller.loadFailed());
     m_addRule->setVisible(manages);
 }
 

@@ -3,6 +3,7 @@
 #include "core/api/type_error.h"
 #include "core/auth/auth_controller.h"
 #include "core/tax/tax_controller.h"
+#include "dev_backend/dev_backend.h"
 
 #include "support/in_memory_secure_store.h"
 #include "support/server_gate.h"

@@ -205,6 +205,20 @@ void UnitsTaxTest::ruleTiles()
     QVERIFY(!f.find<QLabel>("taxError")->isVisibleTo(f.screen));
 }
 
+// A first load that failed shows its error, never "No tax groups yet." or "No tax rules yet.".
+void UnitsTaxTest::failedTaxLoadIsNotEmpty()
+{
+    SettingsFixture f(SettingsFixture::ashaStore, SettingsFixture::manage, [](TestServer &server) {
+        server.onJson("GET", "/tax-rules", 503, R"({"message":"Rules are resting"})");
+    });
+    QLabel *error = f.find<QLabel>("taxError");
+    QVERIFY(error->isVisibleTo(f.screen));
+    QCOMPARE(error->text(), QStringLiteral("Rules are resting"));
+    QVERIFY(!f.find<QLabel>("noTaxGroups")->isVisibleTo(f.screen));
+    QVERIFY(!f.find<QLabel>("noTaxRules")->isVisibleTo(f.screen));
+    QVERIFY(f.button("addTaxRuleButton")->isVisibleTo(f.screen));
+}
+
 // A product picked, then the category scope without a category: nothing goes out; back on the
 // product scope the product is still chosen. Rates that are not numbers or out of range are
 // refused under their fields.
@@ -220,7 +234,11 @@ void UnitsTaxTest::ruleDialogKeepsChoicesAndChecksRates()
     f.button("addTaxRuleButton")->click();
     auto *dialog = openedDialog<TaxRuleDialog>(f, QStringLiteral("addTaxRuleDialog"));
     QVERIFY(dialog);
-    dialog->scopeChoice()->setCurrentIndex(2);
+    for (const auto &[scope, message] : {std::pair(3, "Pick a tax group."), std::pair(2, "Pick a product.")}) {
+        dialog->scopeChoice()->setCurrentIndex(scope);
+        dialogButton(dialog, "addButton")->click();
+        QCOMPARE(dialog->message(), QString::fromLatin1(message));
+    }
     QVERIFY(dialog->productSearch()->isVisibleTo(dialog));
     QTest::keyClicks(dialog->productSearch(), QStringLiteral("te"));
     QTRY_VERIFY(dialog->productDropdown()->isListShown());

@@ -11,6 +11,7 @@ private Q_SLOTS:
     void refusedUnitChanges();
     void readOnlyWithoutSettingsManage();
     void ruleTiles();
+    void failedTaxLoadIsNotEmpty();
     void ruleDialogKeepsChoicesAndChecksRates();
     void ruleDialogSendsOnceAndKeepsRefusal();
     void groupDialogAndConfirmedDeletes();
