@@ -1,14 +1,43 @@
 #include "core/reports/bank_statement_controller.h"
 
-#include "core/auth/auth_controller.h"
 #include "core/common/user_error_text.h"
 
 #include <QPointer>
 
+namespace {
+
+QCoro::Task<> nothingToLoad()
+{
+    co_return;
+}
+
+QCoro::Task<std::optional<QByteArray>> nothingToExport()
+{
+    co_return std::nullopt;
+}
+
+} // namespace
+
+QCoro::Task<BankStatementReport> AccountStatementRequests::getReport(QString token,
+                                                                     std::optional<ReportDayRange> days) const
+{
+    return reports.getBankStatement(std::move(token), accountId, days.value_or(ReportDayRange{}));
+}
+
+QCoro::Task<QByteArray> AccountStatementRequests::exportCsv(QString token, std::optional<ReportDayRange> days) const
+{
+    return reports.exportBankStatementCsv(std::move(token), accountId, days.value_or(ReportDayRange{}));
+}
+
+QCoro::Task<QByteArray> AccountStatementRequests::exportXlsx(QString token, std::optional<ReportDayRange> days) const
+{
+    return reports.exportBankStatementXlsx(std::move(token), accountId, days.value_or(ReportDayRange{}));
+}
+
 BankStatementController::BankStatementController(FinancialReportsRepository reports, AccountRepository accounts,
                                                  AuthController &auth, Clock &clock, QObject *parent)
-    : ReportController(auth, clock, QStringLiteral("Failed to load the bank statement."), true, parent)
-    , m_reports(std::move(reports))
+    : ReportRecordController({std::move(reports), QString()}, auth, clock,
+                             QStringLiteral("Failed to load the bank statement."), true, parent)
     , m_accountRepository(std::move(accounts))
 {
 }
@@ -55,53 +84,15 @@ void BankStatementController::setAccountId(const QString &accountId)
 QCoro::Task<> BankStatementController::load()
 {
     if (!m_accountId)
-        co_return;
-    QPointer<BankStatementController> guard(this);
-    const RequestGeneration::Token token = beginLoad();
-    const QString accountId = *m_accountId;
-    const ReportDayRange days = range();
-    const FinancialReportsRepository repository = m_reports;
-    std::optional<BankStatementReport> record;
-    std::exception_ptr failure;
-    try {
-        const auto fetch = [repository, accountId, days](QString accessToken) {
-            return repository.getBankStatement(accessToken, accountId, days);
-        };
-        record = co_await auth().authorizedRequest(fetch);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!guard || !isCurrentLoad(token))
-        co_return;
-    if (record)
-        m_report = std::move(record);
-    endLoad(failure);
+        return nothingToLoad();
+    repository().accountId = *m_accountId;
+    return ReportRecordController::load();
 }
 
 QCoro::Task<std::optional<QByteArray>> BankStatementController::exportFile(ExportKind kind)
 {
     if (!m_accountId)
-        co_return std::nullopt;
-    QPointer<BankStatementController> guard(this);
-    beginExport(kind);
-    const QString accountId = *m_accountId;
-    const ReportDayRange days = range();
-    const FinancialReportsRepository repository = m_reports;
-    std::optional<QByteArray> bytes;
-    std::exception_ptr failure;
-    try {
-        const auto fetch = [repository, accountId, days, kind](QString accessToken) {
-            return kind == ExportKind::csv ? repository.exportBankStatementCsv(accessToken, accountId, days)
-                                           : repository.exportBankStatementXlsx(accessToken, accountId, days);
-        };
-        bytes = co_await auth().authorizedRequest(fetch);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!guard)
-        co_return std::nullopt;
-    endExport(kind, failure);
-    co_return bytes;
+        return nothingToExport();
+    repository().accountId = *m_accountId;
+    return ReportRecordController::exportFile(kind);
 }
-
-#include "moc_bank_statement_controller.cpp"

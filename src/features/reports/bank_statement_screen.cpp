@@ -179,16 +179,21 @@ void BankStatementScreen::refreshBody()
     if (!report->transactions.isEmpty() && report->transactions.constData() == m_shownTransactions)
         return;
     m_shownTransactions = report->transactions.constData();
+    m_transactions->setRows(transactionRows(*report));
+}
+
+QList<ReportRow> BankStatementScreen::transactionRows(const BankStatementReport &report)
+{
     QList<ReportRow> rows;
-    rows.reserve(report->transactions.size());
-    for (const BankStatementTransactionRow &row : report->transactions) {
+    rows.reserve(report.transactions.size());
+    for (const BankStatementTransactionRow &row : report.transactions) {
         rows.append({{istDateTimeText(row.createdAt)},
                      {row.type},
                      {row.displayNote()},
                      signedAmountCell(row.amount),
                      moneyCell(row.resultingBalance)});
     }
-    m_transactions->setRows(std::move(rows));
+    return rows;
 }
 
 std::function<QByteArray()> BankStatementScreen::pdfBuild() const

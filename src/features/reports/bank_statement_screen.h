@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/reports/bank_statement_report.h"
 #include "features/reports/report_screen_frame.h"
+#include "features/reports/report_table_model.h"
 
 class BankStatementController;
 class QComboBox;
@@ -19,6 +21,9 @@ public:
     static constexpr int kNoteWidth = 220;
 
     explicit BankStatementScreen(const StoreSession &session, QWidget *parent = nullptr);
+
+    // The movements as the table shows them.
+    static QList<ReportRow> transactionRows(const BankStatementReport &report);
 
     BankStatementController *bankStatementController() const;
     QComboBox *accountPicker() const { return m_picker; }

@@ -87,13 +87,18 @@ void DayBookScreen::refreshBody()
     if (!report->entries.isEmpty() && report->entries.constData() == m_shownEntries)
         return;
     m_shownEntries = report->entries.constData();
+    m_entries->setRows(entryRows(*report));
+}
+
+QList<ReportRow> DayBookScreen::entryRows(const DayBookReport &report)
+{
     QList<ReportRow> rows;
-    rows.reserve(report->entries.size());
-    for (const DayBookEntryRow &entry : report->entries) {
+    rows.reserve(report.entries.size());
+    for (const DayBookEntryRow &entry : report.entries) {
         rows.append(
             {{paddedDateText(istDate(entry.date))}, {entry.type}, {entry.description}, dayBookAmountCell(entry)});
     }
-    m_entries->setRows(std::move(rows));
+    return rows;
 }
 
 std::function<QByteArray()> DayBookScreen::pdfBuild() const

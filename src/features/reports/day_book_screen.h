@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/reports/sales_purchase_report_models.h"
 #include "features/reports/report_screen_frame.h"
+#include "features/reports/report_table_model.h"
 
 class DayBookController;
 class ReportDonutCard;
@@ -13,6 +15,9 @@ class DayBookScreen : public ReportScreenFrame {
     Q_OBJECT
 public:
     explicit DayBookScreen(const StoreSession &session, QWidget *parent = nullptr);
+
+    // The entries as the table shows them.
+    static QList<ReportRow> entryRows(const DayBookReport &report);
 
     DayBookController *dayBookController() const;
     ReportSummaryCard *summary() const { return m_summary; }

@@ -186,17 +186,26 @@ void BankStatementScreenTest::failedAccountFetchOffersRetry()
     QCOMPARE(statementRequests(s.server), 1);
 }
 
-// The id travels encoded; choosing the account in force asks again.
+// The id travels encoded, in the exports too; choosing the account in force asks again.
 void BankStatementScreenTest::accountIdIsEncodedAndRepickingReloads()
 {
     StatementSession s;
     s.server.onJson("GET", "/accounts", 200, R"([{"id":"a&b","name":"Cash","type":"CASH","balance":0}])");
     s.server.onJson("GET", statementPath, 200, QByteArray::fromStdString(statementReply("Cash")));
+    s.server.on("GET", statementPath + QStringLiteral("/export.csv"),
+                [](const httplib::Request &, httplib::Response &res) { res.set_content("Date,Type\n", "text/csv"); });
     s.open(utc("2025-03-10T06:00:00"));
     QTRY_VERIFY(s.shown("reportShowing"));
     QVERIFY(s.server.lastRequest().rawQuery.startsWith("accountId=a%26b&from="));
     Q_EMIT s.screen->accountPicker()->activated(0);
     QTRY_COMPARE(statementRequests(s.server), 2);
+    QVERIFY(s.server.lastRequest().rawQuery.startsWith("accountId=a%26b&from="));
+
+    s.child<QPushButton>("exportCsvButton")->click();
+    QTRY_COMPARE(s.files.saved.size(), 1);
+    QCOMPARE(s.files.saved.at(0).suggestedName, QStringLiteral("bank-statement.csv"));
+    QCOMPARE(s.files.saved.at(0).bytes, QByteArray("Date,Type\n"));
+    QCOMPARE(s.server.lastRequest().path, statementPath + QStringLiteral("/export.csv"));
     QVERIFY(s.server.lastRequest().rawQuery.startsWith("accountId=a%26b&from="));
 }
 
