@@ -35,7 +35,8 @@ ReportPdfFlow balanceSheetPdfFlow(const BalanceSheetReport &report)
             Flow::SectionTitle{QStringLiteral("Liabilities")},
             balanceSheetPdfTable(balanceSheetLiabilityLines(report)),
             Flow::Gap{20},
-            Flow::Stats{{reportPdfAmountStat(QStringLiteral("Net Worth (Assets - Liabilities)"), report.netWorth, true)}},
+            Flow::Stats{{reportPdfAmountStat(QStringLiteral("Net Worth (Assets - Liabilities)"), report.netWorth,
+                                             true)}},
         }};
 }
 

@@ -1,6 +1,8 @@
 #include "features/reports/reports_pages.h"
 
 #include "features/reports/balance_sheet_screen.h"
+#include "features/reports/billwise_profit_screen.h"
+#include "features/reports/financial_dashboard_screen.h"
 #include "features/reports/gst_report_screen.h"
 #include "features/reports/gstr3b_report_screen.h"
 #include "features/reports/gstr1_report_screen.h"
@@ -71,4 +73,14 @@ QWidget *makeProfitAndLossScreen(const StoreSession &session)
 QWidget *makeBalanceSheetScreen(const StoreSession &session)
 {
     return new BalanceSheetScreen(session);
+}
+
+QWidget *makeFinancialDashboardScreen(const StoreSession &session)
+{
+    return new FinancialDashboardScreen(session);
+}
+
+QWidget *makeBillwiseProfitScreen(const StoreSession &session)
+{
+    return new BillwiseProfitScreen(session);
 }

@@ -38,3 +38,9 @@ QWidget *makeProfitAndLossScreen(const StoreSession &session);
 
 // The balance sheet section.
 QWidget *makeBalanceSheetScreen(const StoreSession &session);
+
+// The financial report section.
+QWidget *makeFinancialDashboardScreen(const StoreSession &session);
+
+// The bill-wise profit section.
+QWidget *makeBillwiseProfitScreen(const StoreSession &session);

@@ -1,6 +1,8 @@
 #include "financial_statement_pdf_test.h"
 
 #include "core/reports/balance_sheet_pdf_builder.h"
+#include "core/reports/billwise_profit_pdf_builder.h"
+#include "core/reports/financial_dashboard_pdf_builder.h"
 #include "core/pdf/pdf_kit.h"
 #include "core/reports/profit_and_loss_pdf_builder.h"
 #include "support/inspected_pdf.h"
@@ -224,6 +226,119 @@ void FinancialStatementPdfTest::rendersEveryKindOfBlock()
                                "Net Worth (Assets - Liabilities)", "-1500.00"})
         QVERIFY2(sheetText.contains(QString::fromUtf8(needle)), needle);
     QVERIFY(sheet.pixelsLike(0, sheet.textBounds(0, QStringLiteral("-1500.00")), PdfKit::negative) > 0);
+}
+
+void FinancialStatementPdfTest::financialReportBlocks_data()
+{
+    QTest::addColumn<int>("accounts");
+    QTest::addColumn<double>("netProfit");
+    QTest::addColumn<std::vector<QStringList>>("balances");
+    QTest::newRow("a loss, two accounts") << 2 << -25.0
+                                          << std::vector<QStringList>{{"Cash", "-12.50"}, {"Bank", "30.00"},
+                                                                      {"Total", "17.50"}};
+    QTest::newRow("a profit, no accounts") << 0 << 25.0 << std::vector<QStringList>{{"Total", "17.50"}};
+}
+
+// The three groups under their titles ("Cash Flow" without "(period)"), the balances table ending
+// with the back-end's total, the snapshot in two rows of cards and the closing note.
+void FinancialStatementPdfTest::financialReportBlocks()
+{
+    QFETCH(int, accounts);
+    QFETCH(double, netProfit);
+    QFETCH(std::vector<QStringList>, balances);
+    FinancialDashboardReport report{.from = utc("2025-04-30T18:30:00"),
+                                    .to = utc("2025-05-31T18:29:59.999"),
+                                    .profitLoss = statementPdfMay(netProfit).profitLoss,
+                                    .revenueBreakdown = {},
+                                    .accountBalances = {},
+                                    .totalAccountBalance = 17.5,
+                                    .cashIn = 10,
+                                    .cashOut = 30,
+                                    .netCashFlow = -20,
+                                    .outstandingDue = 1,
+                                    .inventoryValue = 2,
+                                    .totalAssets = 3,
+                                    .totalLiabilities = 4,
+                                    .netWorth = -1,
+                                    .assetBreakdown = {}};
+    const QList<AccountBalanceRow> both{{QStringLiteral("Cash"), -12.5}, {QStringLiteral("Bank"), 30}};
+    report.accountBalances = both.first(accounts);
+    const Flow flow = financialDashboardPdfFlow(report);
+    QCOMPARE(flow.title, QStringLiteral("Financial Report"));
+    QCOMPARE(flow.subtitle, QStringLiteral("01/05/2025 to 31/05/2025"));
+    QCOMPARE(statementPdfOutline(flow),
+             (QStringList{"title Profit & Loss", "stats 5", "gap 20", "title Cash Flow", "stats 3", "gap 20",
+                          "title Bank & Cash Balances (as of today)", "table Account|Balance", "gap 20",
+                          "title Balance Sheet Snapshot (as of today)", "stats 3", "gap 8", "stats 3", "gap 24",
+                          "note"}));
+    QCOMPARE(statementPdfBlocksOf<Flow::Table>(flow).at(0).rows, balances);
+    const std::vector<Flow::Stats> groups = statementPdfBlocksOf<Flow::Stats>(flow);
+    const PdfStat netProfitCard = groups.at(0).cards.at(4);
+    QCOMPARE(netProfitCard.negative(), netProfit < 0);
+    QVERIFY(netProfitCard.emphasised());
+    const PdfStat netCash = groups.at(1).cards.at(2);
+    QCOMPARE(netCash.label(), QStringLiteral("Net Cash Flow"));
+    QVERIFY(netCash.emphasised() && netCash.negative());
+    QStringList snapshot;
+    for (const std::size_t group : {std::size_t(2), std::size_t(3)}) {
+        for (const PdfStat &card : groups.at(group).cards)
+            snapshot << card.label() + QLatin1Char('=') + card.value() + (card.emphasised() ? "*" : "");
+    }
+    QCOMPARE(snapshot, (QStringList{"Total Assets=3.00", "Total Liabilities=4.00", "Net Worth=-1.00*",
+                                    "Accounts Receivable=1.00", "Inventory (at cost)=2.00",
+                                    "Store Credit Outstanding=0.00"}));
+    QCOMPARE(std::get<Flow::Note>(flow.blocks.back()).text,
+             QStringLiteral("Bank/cash balances, receivables, inventory, and store credit are current snapshots, not "
+                            "filtered by the period above -- for accounting/filing reference only."));
+}
+
+void FinancialStatementPdfTest::billwiseProfitBlocks_data()
+{
+    QTest::addColumn<bool>("withBills");
+    QTest::addColumn<double>("totalProfit");
+    QTest::newRow("bills, a loss overall") << true << -12.5;
+    QTest::newRow("no bills, nothing") << false << 0.0;
+}
+
+// The note first, the table always (its heading row alone without bills), the margin to one
+// decimal without "%", the three totals last.
+void FinancialStatementPdfTest::billwiseProfitBlocks()
+{
+    QFETCH(bool, withBills);
+    QFETCH(double, totalProfit);
+    BillwiseProfitReport report{.from = utc("2025-04-30T18:30:00"),
+                                .to = utc("2025-05-31T18:29:59.999"),
+                                .rows = {},
+                                .totalRevenue = 200,
+                                .totalCogs = 212.5,
+                                .totalProfit = totalProfit,
+                                .profitBreakdown = {}};
+    if (withBills) {
+        BillwiseProfitRow third = statementPdfBill(QStringLiteral("INV-3"), "2025-05-04T06:00:00", QStringLiteral("Asha"), 1);
+        third.marginPercent = 33.333;
+        report.rows = {statementPdfBill(QStringLiteral("INV-2"), "2025-05-31T20:00:00", std::nullopt, -12.5), third};
+    }
+    const Flow flow = billwiseProfitPdfFlow(report);
+    QCOMPARE(flow.title, QStringLiteral("Billwise Profit & Loss"));
+    QCOMPARE(statementPdfOutline(flow),
+             (QStringList{"note", "gap 16", "table Invoice #|Date|Customer|Revenue|COGS|Profit|Margin %", "gap 16",
+                          "stats 3"}));
+    QCOMPARE(std::get<Flow::Note>(flow.blocks.front()).text,
+             QStringLiteral("COGS uses each product's current purchase price, not the price at the time of sale."));
+    const std::vector<QStringList> rows = statementPdfBlocksOf<Flow::Table>(flow).at(0).rows;
+    if (withBills) {
+        QCOMPARE(rows, (std::vector<QStringList>{{"INV-2", "01/06/2025", "Walk-in", "100.00", "112.50", "-12.50", "-12.5"},
+                                                 {"INV-3", "04/05/2025", "Asha", "100.00", "99.00", "1.00", "33.3"}}));
+    } else {
+        QVERIFY(rows.empty());
+    }
+    const std::vector<PdfStat> totals = statementPdfBlocksOf<Flow::Stats>(flow).at(0).cards;
+    QCOMPARE(totals.at(0).label(), QStringLiteral("Total Revenue"));
+    QCOMPARE(totals.at(1).value(), QStringLiteral("212.50"));
+    QVERIFY(!totals.at(0).emphasised() && !totals.at(1).emphasised());
+    QCOMPARE(totals.at(2).label(), QStringLiteral("Total Profit"));
+    QVERIFY(totals.at(2).emphasised());
+    QCOMPARE(totals.at(2).negative(), totalProfit < 0);
 }
 
 TESSALY_TEST(FinancialStatementPdfTest)

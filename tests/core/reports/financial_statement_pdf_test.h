@@ -12,4 +12,8 @@ private Q_SLOTS:
     void balanceSheetAsOfAndTables_data();
     void balanceSheetAsOfAndTables();
     void rendersEveryKindOfBlock();
+    void financialReportBlocks_data();
+    void financialReportBlocks();
+    void billwiseProfitBlocks_data();
+    void billwiseProfitBlocks();
 };

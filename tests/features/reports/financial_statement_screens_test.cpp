@@ -2,6 +2,10 @@
 
 #include "core/api/json.h"
 #include "features/reports/balance_sheet_screen.h"
+#include "features/reports/billwise_profit_screen.h"
+#include "features/reports/financial_dashboard_screen.h"
+#include "features/reports/report_donut_row.h"
+#include "features/reports/report_stat_wrap.h"
 #include "features/reports/profit_and_loss_screen.h"
 #include "features/reports/report_donut_card.h"
 #include "features/reports/report_note_box.h"
@@ -74,6 +78,53 @@ Json statementSheetJson(int accounts, double netWorth = -1500)
             {"storeCreditIssued", 2500},
             {"totalLiabilities", 2400},
             {"netWorth", netWorth}};
+}
+
+Json statementDashboardJson()
+{
+    return {{"from", "2025-04-30T18:30:00.000Z"},
+            {"to", "2025-05-31T18:29:59.999Z"},
+            {"profitLoss", statementProfitJson()["profitLoss"]},
+            {"revenueBreakdown", Json::array({{{"label", "Grocery"}, {"value", 200}}})},
+            {"accountBalances", Json::array({{{"accountId", "a1"}, {"accountName", "Cash"}, {"balance", 80}},
+                                             {{"accountId", "a2"}, {"accountName", "SBI"}, {"balance", -5}}})},
+            {"totalAccountBalance", 75},
+            {"cashIn", 300},
+            {"cashOut", 350},
+            {"netCashFlow", -50},
+            {"outstandingDue", 40},
+            {"storeCreditOutstanding", 15},
+            {"inventoryValue", 60},
+            {"totalAssets", 175},
+            {"totalLiabilities", 15},
+            {"netWorth", 160},
+            {"assetBreakdown", Json::array({{{"label", "Bank & Cash"}, {"value", 75}},
+                                            {{"label", "Receivables"}, {"value", 40}},
+                                            {{"label", "Inventory"}, {"value", 60}}})}};
+}
+
+Json statementBillwiseJson(bool withBills)
+{
+    Json rows = Json::array();
+    if (withBills) {
+        rows.push_back(statementBillJson("INV-2", "2025-05-31T20:00:00.000Z", nullptr, -12.5, -12.5));
+        rows.push_back(statementBillJson("INV-3", "2025-05-04T06:00:00.000Z", "Asha", 33.33, 33.333));
+    }
+    return {{"from", "2025-04-30T18:30:00.000Z"},
+            {"to", "2025-05-31T18:29:59.999Z"},
+            {"rows", rows},
+            {"totalRevenue", 200},
+            {"totalCogs", 179.17},
+            {"totalProfit", withBills ? 20.83 : 0},
+            {"profitBreakdown", Json::array({{{"label", "COGS"}, {"value", 179.17}}, {{"label", "Profit"}, {"value", 20.83}}})}};
+}
+
+QStringList statementTileTexts(const QList<ReportStatTile *> &tiles)
+{
+    QStringList texts;
+    for (const ReportStatTile *tile : tiles)
+        texts << tile->valueLabel()->text();
+    return texts;
 }
 
 QByteArray statementReply(const Json &json)
@@ -279,6 +330,115 @@ void FinancialStatementScreensTest::balanceSheetSavesItsPdf()
     QVERIFY(text.contains(QStringLiteral("As of 01/04/2025")));
     QVERIFY(text.contains(QStringLiteral("Net Worth (Assets - Liabilities)")));
     QTRY_COMPARE(s.snack(), QStringLiteral("balance-sheet.pdf downloaded."));
+}
+
+// The three groups as sent, the emphasised figures coloured by sign, today's note, and the
+// rings fed from the revenue, the accounts and the assets.
+void FinancialStatementScreensTest::financialReportShowsTheReply()
+{
+    ReportScreenSession<FinancialDashboardScreen> s;
+    s.server.onJson("GET", QStringLiteral("/reports/financial-dashboard"), 200, statementReply(statementDashboardJson()));
+    s.open();
+    QTRY_VERIFY(s.shown("reportShowing"));
+    QCOMPARE(statementTileTexts(s.screen->profitAndLoss()->tiles()),
+             (QStringList{"₹200.00", "₹220.00", "₹-20.00", "₹5.00", "₹-25.00"}));
+    QCOMPARE(statementTileTexts(s.screen->cashFlow()->tiles()), (QStringList{"₹300.00", "₹350.00", "₹-50.00"}));
+    QCOMPARE(statementTileTexts(s.screen->snapshot()->tiles()),
+             (QStringList{"₹175.00", "₹15.00", "₹160.00", "₹40.00", "₹60.00", "₹15.00"}));
+    const AppTheme &theme = AppTheme::current();
+    const QColor error = resolveTextColor(theme, AppTheme::TitleLarge, TextColor::Error);
+    QCOMPARE(statementTextColor(s.screen->profitAndLoss()->tiles().at(4)->valueLabel()), error);
+    QCOMPARE(statementTextColor(s.screen->cashFlow()->tiles().at(2)->valueLabel()), error);
+    QCOMPARE(statementTextColor(s.screen->snapshot()->tiles().at(2)->valueLabel()),
+             resolveTextColor(theme, AppTheme::TitleLarge, TextColor::Primary));
+    QCOMPARE(statementTextColor(s.screen->profitAndLoss()->tiles().at(2)->valueLabel()),
+             resolveTextColor(theme, AppTheme::TitleMedium, TextColor::Ink));
+    QVERIFY(statementHasLabel(s.screen, QStringLiteral("As of today -- not filtered by the period above.")));
+    QVERIFY(statementHasLabel(s.screen, QStringLiteral("Cash Flow (period)")));
+
+    const QList<ReportDonutCard *> &cards = s.screen->charts()->cards();
+    QCOMPARE(cards.size(), 3);
+    QCOMPARE(cards.at(0)->donut()->shownSlices().size(), 1);
+    // The overdrawn account is left out of its ring by the chart; the cash is drawn.
+    QCOMPARE(cards.at(1)->donut()->shownSlices().size(), 1);
+    QCOMPARE(cards.at(1)->donut()->shownSlices().at(0).label, QStringLiteral("Cash"));
+    QCOMPARE(cards.at(2)->donut()->shownSlices().size(), 3);
+    // 1280 px window: the body is wide enough for the three rings side by side.
+    QTRY_VERIFY(s.screen->charts()->isSideBySide());
+}
+
+void FinancialStatementScreensTest::donutRowStacksBelow840_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("across");
+    QTest::newRow("839 stacks") << 839 << false;
+    QTest::newRow("840 in a row") << 840 << true;
+}
+
+// Across: three equal cards 16 apart with their tops aligned; stacked: full width, 16 apart.
+void FinancialStatementScreensTest::donutRowStacksBelow840()
+{
+    QFETCH(int, width);
+    QFETCH(bool, across);
+    const AppTheme &theme = AppTheme::current();
+    ReportDonutRow row({new ReportDonutCard(theme, QStringLiteral("A"), QStringLiteral("a")),
+                        new ReportDonutCard(theme, QStringLiteral("B"), QStringLiteral("b")),
+                        new ReportDonutCard(theme, QStringLiteral("C"), QStringLiteral("c"))});
+    row.resize(width, 1200);
+    row.show();
+    QTRY_COMPARE(row.isSideBySide(), across);
+    QTRY_COMPARE(row.cards().at(0)->geometry().width(), across ? (width - 32) / 3 : width);
+    const QRect first = row.cards().at(0)->geometry();
+    const QRect second = row.cards().at(1)->geometry();
+    if (across) {
+        QVERIFY(std::abs(first.width() - second.width()) <= 1);
+        QCOMPARE(second.left() - first.right() - 1, 16);
+        QCOMPARE(second.top(), first.top());
+    } else {
+        QCOMPARE(second.top() - first.bottom() - 1, 16);
+        QCOMPARE(second.width(), width);
+    }
+}
+
+// A loss's profit red with its margin "-12.5%", 33.333 as "33.3%", "Walk-in", the 1st of June in
+// India; the totals with the emphasised profit by sign; the ring of cost and profit.
+void FinancialStatementScreensTest::billwiseProfitShowsTheReply()
+{
+    ReportScreenSession<BillwiseProfitScreen> s;
+    s.server.onJson("GET", QStringLiteral("/reports/billwise-profit"), 200, statementReply(statementBillwiseJson(true)));
+    s.open();
+    QTRY_VERIFY(s.shown("reportShowing"));
+    const ReportTable *table = s.screen->table();
+    QCOMPARE(table->model()->headerData(6, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Margin %"));
+    QCOMPARE(statementRowTexts(table, 0),
+             (QStringList{"INV-2", "01/06/2025", "Walk-in", "₹100.00", "₹112.50", "₹-12.50", "-12.5%"}));
+    QCOMPARE(statementRowTexts(table, 1),
+             (QStringList{"INV-3", "04/05/2025", "Asha", "₹100.00", "₹66.67", "₹33.33", "33.3%"}));
+    QCOMPARE(statementCell(table, 0, 5, Qt::ForegroundRole).value<QColor>(), AppTheme::current().colors().error);
+    QCOMPARE(statementTileTexts(s.screen->totals()->tiles()), (QStringList{"₹200.00", "₹179.17", "₹20.83"}));
+    QCOMPARE(statementTextColor(s.screen->totals()->tiles().at(2)->valueLabel()),
+             resolveTextColor(AppTheme::current(), AppTheme::TitleLarge, TextColor::Primary));
+    QCOMPARE(s.screen->breakdown()->donut()->shownSlices().size(), 2);
+    QVERIFY(statementHasLabel(s.screen, QStringLiteral("Profit Breakdown")));
+}
+
+// No bills: the line in place of the table on screen; the PDF still draws the heading row and
+// the totals.
+void FinancialStatementScreensTest::billwiseProfitWithoutBills()
+{
+    ReportScreenSession<BillwiseProfitScreen> s;
+    s.server.onJson("GET", QStringLiteral("/reports/billwise-profit"), 200, statementReply(statementBillwiseJson(false)));
+    s.open();
+    QTRY_VERIFY(s.shown("reportShowing"));
+    QVERIFY(s.screen->table()->emptyLabel()->isVisibleTo(s.screen));
+    QCOMPARE(s.screen->table()->emptyLabel()->text(), QStringLiteral("No sales in this period."));
+    s.child<QPushButton>("exportPdfButton")->click();
+    QTRY_COMPARE(s.files.saved.size(), 1);
+    QCOMPARE(s.files.saved.at(0).suggestedName, QStringLiteral("billwise-profit.pdf"));
+    const QString text = InspectedPdf(s.files.saved.at(0).bytes).pageText(0);
+    QVERIFY(text.contains(QStringLiteral("Margin %")));
+    QVERIFY(text.contains(QStringLiteral("Total Profit")));
+    QTRY_COMPARE(s.snack(), QStringLiteral("billwise-profit.pdf downloaded."));
 }
 
 TESSALY_TEST(FinancialStatementScreensTest)

@@ -14,4 +14,9 @@ private Q_SLOTS:
     void balanceSheetRows();
     void balanceSheetFailedLoadNamesIt();
     void balanceSheetSavesItsPdf();
+    void financialReportShowsTheReply();
+    void donutRowStacksBelow840_data();
+    void donutRowStacksBelow840();
+    void billwiseProfitShowsTheReply();
+    void billwiseProfitWithoutBills();
 };

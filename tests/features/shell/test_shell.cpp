@@ -468,8 +468,8 @@ private Q_SLOTS:
         add(S::reportsAllTransactions, "AllTransactionsScreen");
         add(S::reportsDayBook, "DayBookScreen");
         add(S::reportsProfitAndLoss, "ProfitAndLossScreen");
-        add(S::reportsBillwiseProfit, "The billwise profit report will appear here.");
-        add(S::reportsFinancial, "The financial dashboard will appear here.");
+        add(S::reportsBillwiseProfit, "BillwiseProfitScreen");
+        add(S::reportsFinancial, "FinancialDashboardScreen");
         add(S::reportsBankStatement, "BankStatementScreen");
         add(S::reportsCashflow, "CashflowScreen");
         add(S::reportsBalanceSheet, "BalanceSheetScreen");
