@@ -5,6 +5,9 @@
 #include "features/reports/gstr1_report_screen.h"
 #include "features/reports/gstr9_report_screen.h"
 #include "features/reports/hsn_sac_report_screen.h"
+#include "features/reports/expense_register_screen.h"
+#include "features/reports/purchase_register_screen.h"
+#include "features/reports/sales_register_screen.h"
 
 QWidget *makeHsnSacReportScreen(const StoreSession &session)
 {
@@ -29,4 +32,19 @@ QWidget *makeGstr1ReportScreen(const StoreSession &session)
 QWidget *makeGstr9ReportScreen(const StoreSession &session)
 {
     return new Gstr9ReportScreen(session);
+}
+
+QWidget *makeSalesRegisterScreen(const StoreSession &session)
+{
+    return new SalesRegisterScreen(session);
+}
+
+QWidget *makePurchaseRegisterScreen(const StoreSession &session)
+{
+    return new PurchaseRegisterScreen(session);
+}
+
+QWidget *makeExpenseRegisterScreen(const StoreSession &session)
+{
+    return new ExpenseRegisterScreen(session);
 }

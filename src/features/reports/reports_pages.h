@@ -17,3 +17,12 @@ QWidget *makeGstr1ReportScreen(const StoreSession &session);
 
 // The GSTR-9 annual return section.
 QWidget *makeGstr9ReportScreen(const StoreSession &session);
+
+// The sales register section.
+QWidget *makeSalesRegisterScreen(const StoreSession &session);
+
+// The purchase register section.
+QWidget *makePurchaseRegisterScreen(const StoreSession &session);
+
+// The expense register section.
+QWidget *makeExpenseRegisterScreen(const StoreSession &session);

@@ -35,6 +35,9 @@
 #include "features/reports/gstr3b_report_screen.h"
 #include "features/reports/gstr1_report_screen.h"
 #include "features/reports/gstr9_report_screen.h"
+#include "features/reports/expense_register_screen.h"
+#include "features/reports/purchase_register_screen.h"
+#include "features/reports/sales_register_screen.h"
 #include "features/reports/hsn_sac_report_screen.h"
 #include "features/returns/sale_returns_screen.h"
 #include "shell_fixture.h"
@@ -115,7 +118,9 @@ QString screenClass(QWidget *screen)
         || qobject_cast<PurchaseReturnsScreen *>(screen) || qobject_cast<HsnSacReportScreen *>(screen)
         || qobject_cast<GstReportScreen *>(screen) || qobject_cast<TeamScreen *>(screen)
         || qobject_cast<Gstr3bReportScreen *>(screen) || qobject_cast<Gstr1ReportScreen *>(screen)
-        || qobject_cast<Gstr9ReportScreen *>(screen) || qobject_cast<SettingsScreen *>(screen))
+        || qobject_cast<Gstr9ReportScreen *>(screen) || qobject_cast<SettingsScreen *>(screen)
+        || qobject_cast<SalesRegisterScreen *>(screen) || qobject_cast<PurchaseRegisterScreen *>(screen)
+        || qobject_cast<ExpenseRegisterScreen *>(screen))
         return QString::fromLatin1(screen->metaObject()->className());
     return {};
 }
@@ -456,9 +461,9 @@ private Q_SLOTS:
         add(S::accountsCheque, "ChequeAccountsScreen");
         add(S::accountsTransfer, "TransferFundScreen");
         add(S::reports, "The reports overview will appear here.");
-        add(S::reportsSales, "The sales register will appear here.");
-        add(S::reportsPurchase, "The purchase register will appear here.");
-        add(S::reportsExpense, "The expense register will appear here.");
+        add(S::reportsSales, "SalesRegisterScreen");
+        add(S::reportsPurchase, "PurchaseRegisterScreen");
+        add(S::reportsExpense, "ExpenseRegisterScreen");
         add(S::reportsAllTransactions, "The all transactions report will appear here.");
         add(S::reportsDayBook, "The day book will appear here.");
         add(S::reportsProfitAndLoss, "The profit and loss statement will appear here.");
