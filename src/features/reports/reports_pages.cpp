@@ -14,6 +14,9 @@
 #include "features/reports/day_book_screen.h"
 #include "features/reports/all_transactions_screen.h"
 #include "features/reports/profit_and_loss_screen.h"
+#include "features/reports/expense_register_screen.h"
+#include "features/reports/purchase_register_screen.h"
+#include "features/reports/sales_register_screen.h"
 
 QWidget *makeHsnSacReportScreen(const StoreSession &session)
 {
@@ -83,4 +86,19 @@ QWidget *makeFinancialDashboardScreen(const StoreSession &session)
 QWidget *makeBillwiseProfitScreen(const StoreSession &session)
 {
     return new BillwiseProfitScreen(session);
+}
+
+QWidget *makeSalesRegisterScreen(const StoreSession &session)
+{
+    return new SalesRegisterScreen(session);
+}
+
+QWidget *makePurchaseRegisterScreen(const StoreSession &session)
+{
+    return new PurchaseRegisterScreen(session);
+}
+
+QWidget *makeExpenseRegisterScreen(const StoreSession &session)
+{
+    return new ExpenseRegisterScreen(session);
 }

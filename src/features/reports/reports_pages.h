@@ -44,3 +44,12 @@ QWidget *makeFinancialDashboardScreen(const StoreSession &session);
 
 // The bill-wise profit section.
 QWidget *makeBillwiseProfitScreen(const StoreSession &session);
+
+// The sales register section.
+QWidget *makeSalesRegisterScreen(const StoreSession &session);
+
+// The purchase register section.
+QWidget *makePurchaseRegisterScreen(const StoreSession &session);
+
+// The expense register section.
+QWidget *makeExpenseRegisterScreen(const StoreSession &session);

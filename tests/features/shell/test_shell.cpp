@@ -462,9 +462,9 @@ private Q_SLOTS:
         add(S::accountsCheque, "ChequeAccountsScreen");
         add(S::accountsTransfer, "TransferFundScreen");
         add(S::reports, "The reports overview will appear here.");
-        add(S::reportsSales, "The sales register will appear here.");
-        add(S::reportsPurchase, "The purchase register will appear here.");
-        add(S::reportsExpense, "The expense register will appear here.");
+        add(S::reportsSales, "SalesRegisterScreen");
+        add(S::reportsPurchase, "PurchaseRegisterScreen");
+        add(S::reportsExpense, "ExpenseRegisterScreen");
         add(S::reportsAllTransactions, "AllTransactionsScreen");
         add(S::reportsDayBook, "DayBookScreen");
         add(S::reportsProfitAndLoss, "ProfitAndLossScreen");
