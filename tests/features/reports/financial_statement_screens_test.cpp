@@ -410,9 +410,9 @@ void FinancialStatementScreensTest::billwiseProfitShowsTheReply()
     QTRY_VERIFY(s.shown("reportShowing"));
     const ReportTable *table = s.screen->table();
     QCOMPARE(table->model()->headerData(6, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Margin %"));
-    QCOMPARE(statementRowTexts(table, 0),
+    QCOMPARE(reportRowTexts(table, 0),
              (QStringList{"INV-2", "01/06/2025", "Walk-in", "₹100.00", "₹112.50", "₹-12.50", "-12.5%"}));
-    QCOMPARE(statementRowTexts(table, 1),
+    QCOMPARE(reportRowTexts(table, 1),
              (QStringList{"INV-3", "04/05/2025", "Asha", "₹100.00", "₹66.67", "₹33.33", "33.3%"}));
     QCOMPARE(statementCell(table, 0, 5, Qt::ForegroundRole).value<QColor>(), AppTheme::current().colors().error);
     QCOMPARE(statementTileTexts(s.screen->totals()->tiles()), (QStringList{"₹200.00", "₹179.17", "₹20.83"}));
