@@ -80,30 +80,9 @@ void ReportScreenFrame::initialize()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    ReportController *controller = m_controller;
-    m_selector = new ReportPeriodSelector(
-        theme, clock, m_settings.allowedTypes,
-        {
-            .onTypeChanged = [controller](ReportPeriodType type) { controller->setPeriodType(type); },
-            .onDayChanged = [controller](QDate day) { controller->setDay(day); },
-            .onMonthChanged = [controller](QDate month) { controller->setMonth(month); },
-            .onYearChanged = [controller](int year) { controller->setYear(year); },
-            .onQuarterChanged = [controller](int year, int quarter) { controller->setQuarter(year, quarter); },
-            .onFinancialYearChanged = [controller](int year) { controller->setFinancialYear(year); },
-            .onCustomRangeChanged = [controller](ReportDayRange days) { controller->setCustomRange(days); },
-        },
-        content);
-    auto *selectorBox = new QWidget(content);
-    auto *selectorLayout = new QVBoxLayout(selectorBox);
-    selectorLayout->setContentsMargins(24, 24, 24, 0);
-    selectorLayout->setSpacing(0);
-    if (QWidget *above = buildAboveSelector(theme)) {
-        above->setParent(selectorBox);
-        selectorLayout->addWidget(above);
-        selectorLayout->addSpacing(16);
-    }
-    selectorLayout->addWidget(m_selector);
-    column->addWidget(selectorBox);
+    // A report of the stock now has no period: its ring or error then takes the whole body.
+    if (m_controller->isDated())
+        buildSelector(theme, content, column);
 
     m_firstLoad = new QWidget(content);
     m_firstLoad->setObjectName(QStringLiteral("reportFirstLoad"));
@@ -186,6 +165,35 @@ void ReportScreenFrame::initialize()
     start();
 }
 
+void ReportScreenFrame::buildSelector(const AppTheme &theme, QWidget *content, QVBoxLayout *column)
+{
+    Clock &clock = m_session.clock();
+    ReportController *controller = m_controller;
+    m_selector = new ReportPeriodSelector(
+        theme, clock, m_settings.allowedTypes,
+        {
+            .onTypeChanged = [controller](ReportPeriodType type) { controller->setPeriodType(type); },
+            .onDayChanged = [controller](QDate day) { controller->setDay(day); },
+            .onMonthChanged = [controller](QDate month) { controller->setMonth(month); },
+            .onYearChanged = [controller](int year) { controller->setYear(year); },
+            .onQuarterChanged = [controller](int year, int quarter) { controller->setQuarter(year, quarter); },
+            .onFinancialYearChanged = [controller](int year) { controller->setFinancialYear(year); },
+            .onCustomRangeChanged = [controller](ReportDayRange days) { controller->setCustomRange(days); },
+        },
+        content);
+    auto *selectorBox = new QWidget(content);
+    auto *selectorLayout = new QVBoxLayout(selectorBox);
+    selectorLayout->setContentsMargins(24, 24, 24, 0);
+    selectorLayout->setSpacing(0);
+    if (QWidget *above = buildAboveSelector(theme)) {
+        above->setParent(selectorBox);
+        selectorLayout->addWidget(above);
+        selectorLayout->addSpacing(16);
+    }
+    selectorLayout->addWidget(m_selector);
+    column->addWidget(selectorBox);
+}
+
 void ReportScreenFrame::start()
 {
     (void)m_controller->load();
@@ -221,7 +229,8 @@ void ReportScreenFrame::refresh()
             return;
     }
     const ReportController &controller = *m_controller;
-    m_selector->setSelection(controller.period());
+    if (m_selector)
+        m_selector->setSelection(controller.period());
     const bool held = controller.hasReport();
     m_firstLoad->setVisible(!held && controller.isLoading());
     m_failed->setVisible(!held && !controller.isLoading());

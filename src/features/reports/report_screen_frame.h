@@ -20,6 +20,7 @@ class BusyButton;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QVBoxLayout;
 class ReportPeriodSelector;
 class StoreSession;
 
@@ -28,7 +29,8 @@ class StoreSession;
 // ("CSV", "Excel", "PDF"), a line with "Retry" when a reload failed (the figures below are still
 // the older period's, and it says which), the body, a thin running bar while a reload runs, and
 // the ad slot. The controller is made the first time the screen is shown, from the store session,
-// and the first load starts then.
+// and the first load starts then. A report without a period (its controller not dated) has no
+// selector and nothing above it; once it holds a report nothing reloads it.
 class ReportScreenFrame : public QWidget {
     Q_OBJECT
 public:
@@ -42,6 +44,7 @@ public:
     };
 
     ReportController *controller() const { return m_controller; }
+    // None for a report without a period.
     ReportPeriodSelector *selector() const { return m_selector; }
 
 protected:
@@ -71,6 +74,7 @@ protected:
 
 private:
     void initialize();
+    void buildSelector(const AppTheme &theme, QWidget *content, QVBoxLayout *column);
     void refresh();
     QCoro::Task<> exportFile(ReportController::ExportKind kind);
     QCoro::Task<> exportPdf();

@@ -81,7 +81,8 @@ ReportTable::ReportTable(const AppTheme &theme, QList<ReportColumn> columns, QSt
 
 void ReportTable::setRows(QList<ReportRow> rows)
 {
-    const bool empty = rows.isEmpty();
+    // A table without an empty text shows its headings alone.
+    const bool empty = rows.isEmpty() && !m_empty->text().isEmpty();
     m_model->setRows(std::move(rows));
     m_view->setVisible(!empty);
     m_empty->setVisible(empty);

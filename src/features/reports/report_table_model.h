@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/theme/app_icons.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/label_factory.h"
 
@@ -22,6 +23,10 @@ struct ReportCell {
     TextColor color = TextColor::Role;
     bool bold = false;
     bool semiBold = false;
+    // A 16 px icon before the text, in the cell's colour, and what it means for a screen reader.
+    QString icon{};
+    AppIcons::Style iconStyle = AppIcons::Style::Filled;
+    QString iconMeaning{};
 };
 
 using ReportRow = QList<ReportCell>;

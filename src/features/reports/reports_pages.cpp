@@ -17,6 +17,7 @@
 #include "features/reports/expense_register_screen.h"
 #include "features/reports/purchase_register_screen.h"
 #include "features/reports/sales_register_screen.h"
+#include "features/reports/stock_summary_screen.h"
 
 QWidget *makeHsnSacReportScreen(const StoreSession &session)
 {
@@ -101,4 +102,9 @@ QWidget *makePurchaseRegisterScreen(const StoreSession &session)
 QWidget *makeExpenseRegisterScreen(const StoreSession &session)
 {
     return new ExpenseRegisterScreen(session);
+}
+
+QWidget *makeStockSummaryScreen(const StoreSession &session)
+{
+    return new StockSummaryScreen(session);
 }

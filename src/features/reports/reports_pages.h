@@ -53,3 +53,6 @@ QWidget *makePurchaseRegisterScreen(const StoreSession &session);
 
 // The expense register section.
 QWidget *makeExpenseRegisterScreen(const StoreSession &session);
+
+// The stock summary section.
+QWidget *makeStockSummaryScreen(const StoreSession &session);

@@ -86,7 +86,7 @@ const std::map<NavSection, Factory> &SectionRouter::screens()
         {S::reportsCashflow, withoutNavigation(makeCashflowScreen)},
         {S::reportsBalanceSheet, withoutNavigation(makeBalanceSheetScreen)},
         {S::reportsPartyLedger, standIn("The party ledger report")},
-        {S::reportsStockSummary, standIn("The stock summary")},
+        {S::reportsStockSummary, withoutNavigation(makeStockSummaryScreen)},
         {S::reportsItemCategoryWise, standIn("The item and category-wise report")},
         {S::reportsStockDetail, standIn("The stock detail report")},
         {S::reportsSalePurchaseByCategoryItem, standIn("The sale and purchase by category and item report")},

@@ -223,7 +223,7 @@ private Q_SLOTS:
         f.setShellWidth(500);
         QCOMPARE(f.shell->selected(), S::reportsStockSummary);
         QCOMPARE(title(f.shell), QStringLiteral("Stock Summary"));
-        QCOMPARE(bodyOf(f.shell), QStringLiteral("The stock summary will appear here."));
+        QCOMPARE(bodyOf(f.shell), QStringLiteral("StockSummaryScreen"));
     }
 
     void startsOnTheDashboardWithoutItsRights()
@@ -474,7 +474,7 @@ private Q_SLOTS:
         add(S::reportsCashflow, "CashflowScreen");
         add(S::reportsBalanceSheet, "BalanceSheetScreen");
         add(S::reportsPartyLedger, "The party ledger report will appear here.");
-        add(S::reportsStockSummary, "The stock summary will appear here.");
+        add(S::reportsStockSummary, "StockSummaryScreen");
         add(S::reportsItemCategoryWise, "The item and category-wise report will appear here.");
         add(S::reportsStockDetail, "The stock detail report will appear here.");
         add(S::reportsSalePurchaseByCategoryItem,
