@@ -32,13 +32,6 @@ QWidget *makeTaxSection(const AppTheme &theme)
                            QStringLiteral("taxSection"));
 }
 
-QWidget *makeDataExportSection(const AppTheme &theme)
-{
-    return placeholderCard(theme, QStringLiteral("Data export"),
-                           QStringLiteral("Downloads of your products, parties and bills will be kept here."),
-                           QStringLiteral("dataExportSection"));
-}
-
 QWidget *makeDataBackupSection(const AppTheme &theme)
 {
     return placeholderCard(theme, QStringLiteral("Data backup"),

@@ -7,5 +7,4 @@ class QWidget;
 // line saying what it will keep.
 QWidget *makeUnitsSection(const AppTheme &theme);
 QWidget *makeTaxSection(const AppTheme &theme);
-QWidget *makeDataExportSection(const AppTheme &theme);
 QWidget *makeDataBackupSection(const AppTheme &theme);

@@ -12,6 +12,7 @@
 #include "platform/ui/navigator.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPointer>
