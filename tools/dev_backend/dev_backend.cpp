@@ -41,6 +41,7 @@
 #include "dev_backend/server/http_util.h"
 #include "dev_backend/server/route_call.h"
 #include "dev_backend/server/route_table.h"
+#include "dev_backend/store_data/export_routes.h"
 
 #include <httplib.h>
 
@@ -197,6 +198,7 @@ void DevBackend::registerRoutes()
     registerCashBookReportRoutes(routes);
     registerProfitReportRoutes(routes);
     registerSummaryReportRoutes(routes);
+    registerExportRoutes(routes);
     registerFinancialReportRoutes(routes);
     registerGstr3bRoutes(routes);
     registerGstr1Routes(routes);

@@ -18,13 +18,6 @@ QWidget *placeholderCard(const AppTheme &theme, const QString &title, const QStr
 
 } // namespace
 
-QWidget *makeDataExportSection(const AppTheme &theme)
-{
-    return placeholderCard(theme, QStringLiteral("Data export"),
-                           QStringLiteral("Downloads of your products, parties and bills will be kept here."),
-                           QStringLiteral("dataExportSection"));
-}
-
 QWidget *makeDataBackupSection(const AppTheme &theme)
 {
     return placeholderCard(theme, QStringLiteral("Data backup"),

@@ -4,6 +4,7 @@
 #include "core/permissions/permission_map.h"
 #include "core/session/store_session.h"
 #include "features/settings/account_section.h"
+#include "features/settings/data_export_section.h"
 #include "features/settings/invoice_numbering_section.h"
 #include "features/settings/invoice_theme_section.h"
 #include "features/settings/printing_section.h"
@@ -59,7 +60,7 @@ SettingsScreen::SettingsScreen(const StoreSession &session, QWidget *parent)
         new PrintingSection(theme, session.preferences(), session.printService()),
         new UnitsSection(theme, session),
         new TaxSection(theme, session),
-        makeDataExportSection(theme),
+        new DataExportSection(theme, session),
     };
     for (QWidget *card : storeCards)
         column->addWidget(spacedCard(card, settingsCardGap));
