@@ -192,6 +192,15 @@ void ReportScreenFrame::buildSelector(const AppTheme &theme, QWidget *content, Q
     }
     selectorLayout->addWidget(m_selector);
     column->addWidget(selectorBox);
+    if (QWidget *below = buildBelowSelector(theme)) {
+        auto *belowBox = new QWidget(content);
+        auto *belowLayout = new QVBoxLayout(belowBox);
+        belowLayout->setContentsMargins(24, 16, 24, 0);
+        belowLayout->setSpacing(0);
+        below->setParent(belowBox);
+        belowLayout->addWidget(below, 0, Qt::AlignLeft);
+        column->addWidget(belowBox);
+    }
 }
 
 void ReportScreenFrame::start()
@@ -200,6 +209,11 @@ void ReportScreenFrame::start()
 }
 
 QWidget *ReportScreenFrame::buildAboveSelector(const AppTheme &)
+{
+    return nullptr;
+}
+
+QWidget *ReportScreenFrame::buildBelowSelector(const AppTheme &)
 {
     return nullptr;
 }

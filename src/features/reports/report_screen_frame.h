@@ -67,6 +67,9 @@ protected:
     virtual void start();
     // Controls that stand 16 px above the period selector; none unless overridden.
     virtual QWidget *buildAboveSelector(const AppTheme &theme);
+    // Controls 16 px below the period selector, shown whatever the body shows; none unless
+    // overridden.
+    virtual QWidget *buildBelowSelector(const AppTheme &theme);
     // A view that can take the whole screen's place (none unless overridden), and whether it does
     // now, updated from the controller on every change.
     virtual QWidget *buildCover(const AppTheme &theme);

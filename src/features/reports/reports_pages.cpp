@@ -17,6 +17,7 @@
 #include "features/reports/expense_register_screen.h"
 #include "features/reports/purchase_register_screen.h"
 #include "features/reports/sales_register_screen.h"
+#include "features/reports/stock_detail_screen.h"
 #include "features/reports/stock_summary_screen.h"
 
 QWidget *makeHsnSacReportScreen(const StoreSession &session)
@@ -107,4 +108,9 @@ QWidget *makeExpenseRegisterScreen(const StoreSession &session)
 QWidget *makeStockSummaryScreen(const StoreSession &session)
 {
     return new StockSummaryScreen(session);
+}
+
+QWidget *makeStockDetailScreen(const StoreSession &session)
+{
+    return new StockDetailScreen(session);
 }

@@ -56,3 +56,6 @@ QWidget *makeExpenseRegisterScreen(const StoreSession &session);
 
 // The stock summary section.
 QWidget *makeStockSummaryScreen(const StoreSession &session);
+
+// The stock detail section.
+QWidget *makeStockDetailScreen(const StoreSession &session);

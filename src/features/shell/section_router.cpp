@@ -88,7 +88,7 @@ const std::map<NavSection, Factory> &SectionRouter::screens()
         {S::reportsPartyLedger, standIn("The party ledger report")},
         {S::reportsStockSummary, withoutNavigation(makeStockSummaryScreen)},
         {S::reportsItemCategoryWise, standIn("The item and category-wise report")},
-        {S::reportsStockDetail, standIn("The stock detail report")},
+        {S::reportsStockDetail, withoutNavigation(makeStockDetailScreen)},
         {S::reportsSalePurchaseByCategoryItem, standIn("The sale and purchase by category and item report")},
         {S::reportsGst, withoutNavigation(makeGstReportScreen)},
         {S::reportsHsnSac, withoutNavigation(makeHsnSacReportScreen)},

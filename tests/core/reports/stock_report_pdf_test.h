@@ -7,4 +7,5 @@ class StockReportPdfTest : public QObject {
 private Q_SLOTS:
     void stockSummaryTableThenSixCards();
     void stockSummaryWithoutRows();
+    void stockDetailTableThenTwoCards();
 };

@@ -3,12 +3,15 @@
 #include "core/api/json.h"
 #include "features/reports/report_stat_card.h"
 #include "features/reports/report_table.h"
+#include "core/reports/stock_detail_controller.h"
+#include "features/reports/stock_detail_screen.h"
 #include "features/reports/stock_summary_screen.h"
 #include "report_fixture.h"
 #include "report_screen_session.h"
 #include "support/inspected_pdf.h"
 #include "support/test_main.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -72,6 +75,49 @@ QStringList stockShownCards(const StockSummaryScreen *screen)
             shown << card->labelText()->text() + QLatin1Char(' ') + card->valueLabel()->text();
     }
     return shown;
+}
+
+const QString stockDetailPath = QStringLiteral("/reports/stock-detail");
+
+Json stockDetailProductJson(const char *id, const char *name)
+{
+    return {{"id", id},           {"name", name},        {"sku", nullptr},         {"hsnSacCode", nullptr},
+            {"categoryId", nullptr}, {"unitId", nullptr},  {"taxGroupId", nullptr},  {"barcode", nullptr},
+            {"purchasePrice", 10}, {"sellingPrice", 12.5}, {"stockQty", 3},          {"lowStockThreshold", nullptr},
+            {"isActive", true},    {"isLowStock", false},  {"isNegativeStock", false}};
+}
+
+QByteArray stockDetailProductsReply()
+{
+    const Json items = Json::array({stockDetailProductJson("p/1", "Rice 5kg"), stockDetailProductJson("p2", "Milk")});
+    return stockReply(Json{{"items", items}, {"total", 2}});
+}
+
+Json stockDetailRowJson(double change, const char *reason, const Json &note, const char *createdAt)
+{
+    return {{"id", "sl1"},     {"productId", "p2"},     {"productName", "Milk"}, {"change", change},
+            {"resultingQty", 4}, {"reason", reason},     {"note", note},          {"createdAt", createdAt}};
+}
+
+QByteArray stockDetailReply(Json rows, double totalIn = 5, double totalOut = 3)
+{
+    return stockReply(Json{{"from", "2025-04-30T18:30:00Z"},
+                           {"to", "2025-05-31T18:29:59Z"},
+                           {"productId", nullptr},
+                           {"rows", std::move(rows)},
+                           {"totalIn", totalIn},
+                           {"totalOut", totalOut}});
+}
+
+// The report's requests (load and both exports), as sent, in order.
+QStringList stockDetailTargets(const TestServer &server)
+{
+    QStringList targets;
+    for (const RecordedRequest &request : server.requests()) {
+        if (request.path.startsWith(stockDetailPath))
+            targets << QString::fromLatin1(request.target);
+    }
+    return targets;
 }
 
 } // namespace
@@ -229,3 +275,134 @@ void StockReportScreensTest::stockSummarySavesItsPdf()
 }
 
 TESSALY_TEST(StockReportScreensTest)
+
+// The product list is asked for first and the report right after, both under way together; a
+// chosen product rides after the period on the load and both files, encoded; "All products"
+// drops it again.
+void StockReportScreensTest::stockDetailProductFilterRequests()
+{
+    ReportScreenSession<StockDetailScreen> s;
+    const QByteArray products = stockDetailProductsReply();
+    s.server.on("GET", "/products", [&s, products](const httplib::Request &, httplib::Response &res) {
+        s.gate.wait();
+        ReportFixture::reply(res, 200, products.toStdString(), "application/json");
+    });
+    s.server.on("GET", stockDetailPath, [&s](const httplib::Request &, httplib::Response &res) {
+        s.gate.wait();
+        ReportFixture::reply(res, 200, stockDetailReply(Json::array()).toStdString(), "application/json");
+    });
+    s.server.on("GET", stockDetailPath + "/export.csv",
+                [](const httplib::Request &, httplib::Response &res) { ReportFixture::reply(res, 200, "a,b", "text/csv"); });
+    s.server.on("GET", stockDetailPath + "/export.xlsx", [](const httplib::Request &, httplib::Response &res) {
+        ReportFixture::reply(res, 200, "PK\x03\x04", "application/octet-stream");
+    });
+    s.open();
+    QTRY_COMPARE(s.gate.waiting(), 2);
+    QStringList asked;
+    for (const RecordedRequest &request : s.server.requests()) {
+        if (request.path == "/products" || request.path == stockDetailPath)
+            asked << QString::fromLatin1(request.target);
+    }
+    const QString period = QStringLiteral("?from=2025-04-30T18:30:00.000Z&to=2025-05-31T18:29:59.999Z");
+    QCOMPARE(asked, (QStringList{"/products", stockDetailPath + period}));
+    // The filter stands while the first load runs.
+    QComboBox *filter = s.screen->productFilter();
+    QVERIFY(filter->isVisibleTo(s.screen));
+    QCOMPARE(filter->currentText(), QStringLiteral("All products"));
+    s.gate.open();
+    QTRY_VERIFY(s.shown("reportShowing"));
+    QTRY_COMPARE(filter->count(), 3);
+    QCOMPARE(filter->itemText(1), QStringLiteral("Rice 5kg"));
+    QCOMPARE(filter->itemText(2), QStringLiteral("Milk"));
+
+    QTest::keyClick(filter, Qt::Key_Down);
+    QCOMPARE(s.screen->stockDetailController()->selectedProductId(), std::optional<QString>(QStringLiteral("p/1")));
+    QTRY_VERIFY(!s.controller().isLoading());
+    s.child<QPushButton>("exportCsvButton")->click();
+    QTRY_COMPARE(s.files.saved.size(), 1);
+    s.child<QPushButton>("exportExcelButton")->click();
+    QTRY_COMPARE(s.files.saved.size(), 2);
+    QCOMPARE(s.files.saved.at(0).suggestedName, QStringLiteral("stock-detail.csv"));
+    QCOMPARE(s.files.saved.at(1).suggestedName, QStringLiteral("stock-detail.xlsx"));
+    QTest::keyClick(filter, Qt::Key_Home);
+    QTRY_COMPARE(stockDetailTargets(s.server).size(), 5);
+    QTRY_VERIFY(!s.controller().isLoading());
+    const QString product = QStringLiteral("&productId=p%2F1");
+    QCOMPARE(stockDetailTargets(s.server),
+             (QStringList{stockDetailPath + period, stockDetailPath + period + product,
+                          stockDetailPath + "/export.csv" + period + product,
+                          stockDetailPath + "/export.xlsx" + period + product, stockDetailPath + period}));
+    QCOMPARE(filter->currentText(), QStringLiteral("All products"));
+    // The list is asked for once.
+    int productLists = 0;
+    for (const RecordedRequest &request : s.server.requests())
+        productLists += request.path == "/products";
+    QCOMPARE(productLists, 1);
+}
+
+// A failed product list leaves "All products" alone with a line saying so; the report loads.
+void StockReportScreensTest::stockDetailProductsFailing()
+{
+    ReportScreenSession<StockDetailScreen> s;
+    s.server.onJson("GET", "/products", 500, R"({"message":"boom"})");
+    s.server.onJson("GET", stockDetailPath, 200, stockDetailReply(Json::array()));
+    s.open();
+    QTRY_VERIFY(s.shown("reportShowing"));
+    QTRY_VERIFY(s.screen->productsFailedLine()->isVisibleTo(s.screen));
+    QCOMPARE(s.screen->productsFailedLine()->text(), QStringLiteral("Could not load the products."));
+    QCOMPARE(s.screen->productFilter()->count(), 1);
+    QCOMPARE(s.screen->productFilter()->itemText(0), QStringLiteral("All products"));
+    QVERIFY(!s.shown("reportFailed"));
+}
+
+// Changes signed and coloured by direction, reasons in words unless unknown, times in India on
+// a 24-hour clock, numbers to the right.
+void StockReportScreensTest::stockDetailRows()
+{
+    ReportScreenSession<StockDetailScreen> s;
+    s.server.onJson("GET", "/products", 200, stockDetailProductsReply());
+    const Json rows = Json::array({stockDetailRowJson(5, "SALE", "walk-in", "2025-03-31T20:15:00Z"),
+                                   stockDetailRowJson(0, "MANUAL_ADJUSTMENT", nullptr, "2025-05-02T04:30:00Z"),
+                                   stockDetailRowJson(-3, "TRANSFER", nullptr, "2025-05-03T12:00:00Z"),
+                                   stockDetailRowJson(-1, "PURCHASE_EDIT_REVERSAL", nullptr, "2025-05-04T12:00:00Z")});
+    s.server.onJson("GET", stockDetailPath, 200, stockDetailReply(rows, 5, 4));
+    s.open();
+    QTRY_VERIFY(s.shown("reportShowing"));
+    const ReportTable *table = s.screen->table();
+    QCOMPARE(table->model()->rowCount(), 4);
+    QCOMPARE(stockRowTexts(table, 0), (QStringList{"01/04/2025 01:45", "Milk", "+5.00", "4.00", "Sale", "walk-in"}));
+    QCOMPARE(stockRowTexts(table, 1).mid(2), (QStringList{"0.00", "4.00", "Manual adjustment", ""}));
+    QCOMPARE(stockRowTexts(table, 2).mid(2, 3), (QStringList{"-3.00", "4.00", "TRANSFER"}));
+    QCOMPARE(stockRowTexts(table, 3).at(4), QStringLiteral("Purchase edit reversal"));
+    const AppTheme &theme = AppTheme::current();
+    const QColor primary = resolveTextColor(theme, AppTheme::BodyMedium, TextColor::Primary);
+    const QColor error = resolveTextColor(theme, AppTheme::BodyMedium, TextColor::Error);
+    QCOMPARE(table->model()->index(0, 2).data(Qt::ForegroundRole).value<QColor>(), primary);
+    QCOMPARE(table->model()->index(1, 2).data(Qt::ForegroundRole).value<QColor>(), primary);
+    QCOMPARE(table->model()->index(2, 2).data(Qt::ForegroundRole).value<QColor>(), error);
+    for (int column : {2, 3})
+        QCOMPARE(table->model()->index(0, column).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight, int(Qt::AlignRight));
+    QCOMPARE(s.screen->totalIn()->text(), QStringLiteral("Total In: 5.00"));
+    QCOMPARE(s.screen->totalOut()->text(), QStringLiteral("Total Out: 4.00"));
+}
+
+// A period without movements keeps the totals, says so in place of the table, and still exports,
+// the PDF included.
+void StockReportScreensTest::stockDetailWithoutMovements()
+{
+    ReportScreenSession<StockDetailScreen> s;
+    s.server.onJson("GET", "/products", 200, stockDetailProductsReply());
+    s.server.onJson("GET", stockDetailPath, 200, stockDetailReply(Json::array(), 0, 0));
+    s.open();
+    QTRY_VERIFY(s.shown("reportShowing"));
+    QCOMPARE(s.screen->totalIn()->text(), QStringLiteral("Total In: 0.00"));
+    QCOMPARE(s.screen->totalOut()->text(), QStringLiteral("Total Out: 0.00"));
+    QVERIFY(s.screen->table()->emptyLabel()->isVisibleTo(s.screen));
+    QCOMPARE(s.screen->table()->emptyLabel()->text(), QStringLiteral("No stock movements in this period."));
+    s.child<QPushButton>("exportPdfButton")->click();
+    QTRY_COMPARE(s.files.saved.size(), 1);
+    QCOMPARE(s.files.saved.at(0).suggestedName, QStringLiteral("stock-detail.pdf"));
+    const QString text = InspectedPdf(s.files.saved.at(0).bytes).pageText(0).simplified();
+    QVERIFY(text.contains(QStringLiteral("Stock Detail")));
+    QVERIFY(text.contains(QStringLiteral("Total Out 0.00")));
+}

@@ -13,4 +13,8 @@ private Q_SLOTS:
     void stockSummaryRows();
     void stockSummaryWithoutProducts();
     void stockSummarySavesItsPdf();
+    void stockDetailProductFilterRequests();
+    void stockDetailProductsFailing();
+    void stockDetailRows();
+    void stockDetailWithoutMovements();
 };

@@ -476,7 +476,7 @@ private Q_SLOTS:
         add(S::reportsPartyLedger, "The party ledger report will appear here.");
         add(S::reportsStockSummary, "StockSummaryScreen");
         add(S::reportsItemCategoryWise, "The item and category-wise report will appear here.");
-        add(S::reportsStockDetail, "The stock detail report will appear here.");
+        add(S::reportsStockDetail, "StockDetailScreen");
         add(S::reportsSalePurchaseByCategoryItem,
             "The sale and purchase by category and item report will appear here.");
         add(S::reportsGst, "GstReportScreen");
