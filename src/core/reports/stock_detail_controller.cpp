@@ -6,7 +6,7 @@
 
 StockDetailController::StockDetailController(InventoryReportsRepository reports, ProductRepository products,
                                              AuthController &auth, Clock &clock, QObject *parent)
-    : ReportController(auth, clock, QStringLiteral("Failed to load the stock detail report."), true, parent)
+    : ReportFetchController(auth, clock, QStringLiteral("Failed to load the stock detail report."), true, parent)
     , m_reports(std::move(reports))
     , m_productRepository(std::move(products))
 {
@@ -47,50 +47,20 @@ void StockDetailController::setProductFilter(std::optional<QString> productId)
 
 QCoro::Task<> StockDetailController::load()
 {
-    QPointer<StockDetailController> guard(this);
-    const RequestGeneration::Token token = beginLoad();
-    const std::optional<QString> productId = m_selectedProductId;
-    const ReportDayRange days = range();
-    const InventoryReportsRepository repository = m_reports;
-    std::optional<StockDetailReport> record;
-    std::exception_ptr failure;
-    try {
-        const auto fetch = [repository, days, productId](QString accessToken) {
-            return repository.getStockDetail(accessToken, days, productId);
-        };
-        record = co_await auth().authorizedRequest(fetch);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!guard || !isCurrentLoad(token))
-        co_return;
-    if (record)
-        m_report = std::move(record);
-    endLoad(failure);
+    const auto fetch = [repository = m_reports, days = range(), productId = m_selectedProductId](QString accessToken) {
+        return repository.getStockDetail(accessToken, days, productId);
+    };
+    return loadInto(m_report, fetch);
 }
 
 QCoro::Task<std::optional<QByteArray>> StockDetailController::exportFile(ExportKind kind)
 {
-    QPointer<StockDetailController> guard(this);
-    beginExport(kind);
-    const std::optional<QString> productId = m_selectedProductId;
-    const ReportDayRange days = range();
-    const InventoryReportsRepository repository = m_reports;
-    std::optional<QByteArray> bytes;
-    std::exception_ptr failure;
-    try {
-        const auto fetch = [repository, days, productId, kind](QString accessToken) {
-            return kind == ExportKind::csv ? repository.exportStockDetailCsv(accessToken, days, productId)
-                                           : repository.exportStockDetailXlsx(accessToken, days, productId);
-        };
-        bytes = co_await auth().authorizedRequest(fetch);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!guard)
-        co_return std::nullopt;
-    endExport(kind, failure);
-    co_return bytes;
+    const auto fetch = [repository = m_reports, days = range(), productId = m_selectedProductId,
+                        kind](QString accessToken) {
+        return kind == ExportKind::csv ? repository.exportStockDetailCsv(accessToken, days, productId)
+                                       : repository.exportStockDetailXlsx(accessToken, days, productId);
+    };
+    return exportWith(kind, fetch);
 }
 
 #include "moc_stock_detail_controller.cpp"

@@ -3,14 +3,14 @@
 #include "core/products/product_models.h"
 #include "core/products/product_repository.h"
 #include "core/reports/inventory_reports_repository.h"
-#include "core/reports/report_controller.h"
+#include "core/reports/report_fetch_controller.h"
 
 #include <QList>
 
 // The stock movements of the chosen period, of every product or of the one chosen. init() asks
 // for the product list and the report together; the list is asked for once. The chosen product
 // counts as part of the selection: only the latest load lands.
-class StockDetailController : public ReportController {
+class StockDetailController : public ReportFetchController {
     Q_OBJECT
 public:
     StockDetailController(InventoryReportsRepository reports, ProductRepository products, AuthController &auth,
