@@ -35,6 +35,14 @@ QString InspectedPdf::pageText(int page) const
     return text;
 }
 
+QString InspectedPdf::flatText() const
+{
+    QString text;
+    for (int page = 0; page < pageCount(); ++page)
+        text += pageText(page).replace(QLatin1Char('\n'), QLatin1Char(' ')) + QLatin1Char(' ');
+    return text;
+}
+
 QSizeF InspectedPdf::pageSize(int page) const
 {
     return m_document->pagePointSize(page);

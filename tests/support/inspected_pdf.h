@@ -21,6 +21,9 @@ public:
     int pageCount() const;
     // The text of a page (from 0), lines separated by "\n".
     QString pageText(int page) const;
+    // Every page's text on one line, pages and lines joined by spaces, so a table row's cells read
+    // in order.
+    QString flatText() const;
     QSizeF pageSize(int page) const;
     // The page on white paper.
     QImage render(int page, double dpi) const;

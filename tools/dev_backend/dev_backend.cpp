@@ -14,6 +14,7 @@
 #include "dev_backend/catalogue/barcode_routes.h"
 #include "dev_backend/catalogue/category_routes.h"
 #include "dev_backend/catalogue/product_routes.h"
+#include "dev_backend/catalogue/tax_routes.h"
 #include "dev_backend/catalogue/unit_routes.h"
 #include "dev_backend/import/import_routes.h"
 #include "dev_backend/parties_and_accounts/account_routes.h"
@@ -29,6 +30,7 @@
 #include "dev_backend/reports/summary_report_routes.h"
 #include "dev_backend/reports/gstr3b_routes.h"
 #include "dev_backend/reports/gstr1_routes.h"
+#include "dev_backend/reports/gstr2_routes.h"
 #include "dev_backend/reports/gstr9_routes.h"
 #include "dev_backend/reports/hsn_sac_routes.h"
 #include "dev_backend/reports/stock_report_routes.h"
@@ -39,6 +41,7 @@
 #include "dev_backend/server/http_util.h"
 #include "dev_backend/server/route_call.h"
 #include "dev_backend/server/route_table.h"
+#include "dev_backend/store_data/export_routes.h"
 
 #include <httplib.h>
 
@@ -170,6 +173,7 @@ void DevBackend::registerRoutes()
     registerTeamRoutes(routes);
     registerProductRoutes(routes);
     registerUnitRoutes(routes);
+    registerTaxRoutes(routes);
     registerCategoryRoutes(routes);
     registerCustomerRoutes(routes);
     registerSupplierRoutes(routes);
@@ -194,10 +198,12 @@ void DevBackend::registerRoutes()
     registerCashBookReportRoutes(routes);
     registerProfitReportRoutes(routes);
     registerSummaryReportRoutes(routes);
+    registerExportRoutes(routes);
     registerFinancialReportRoutes(routes);
     registerGstr3bRoutes(routes);
     registerGstr1Routes(routes);
     registerGstr9Routes(routes);
+    registerGstr2Routes(routes);
 }
 
 int DevBackend::start(const std::string &host, int port)

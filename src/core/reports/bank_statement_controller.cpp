@@ -1,14 +1,43 @@
 #include "core/reports/bank_statement_controller.h"
 
-#include "core/auth/auth_controller.h"
 #include "core/common/user_error_text.h"
 
 #include <QPointer>
 
+namespace {
+
+QCoro::Task<> nothingToLoad()
+{
+    co_return;
+}
+
+QCoro::Task<std::optional<QByteArray>> nothingToExport()
+{
+    co_return std::nullopt;
+}
+
+} // namespace
+
+QCoro::Task<BankStatementReport> AccountStatementRequests::getReport(QString token,
+                                                                     std::optional<ReportDayRange> days) const
+{
+    return reports.getBankStatement(std::move(token), accountId, days.value_or(ReportDayRange{}));
+}
+
+QCoro::Task<QByteArray> AccountStatementRequests::exportCsv(QString token, std::optional<ReportDayRange> days) const
+{
+    return reports.exportBankStatementCsv(std::move(token), accountId, days.value_or(ReportDayRange{}));
+}
+
+QCoro::Task<QByteArray> AccountStatementRequests::exportXlsx(QString token, std::optional<ReportDayRange> days) const
+{
+    return reports.exportBankStatementXlsx(std::move(token), accountId, days.value_or(ReportDayRange{}));
+}
+
 BankStatementController::BankStatementController(FinancialReportsRepository reports, AccountRepository accounts,
                                                  AuthController &auth, Clock &clock, QObject *parent)
-    : ReportFetchController(auth, clock, QStringLiteral("Failed to load the bank statement."), true, parent)
-    , m_reports(std::move(reports))
+    : ReportRecordController({std::move(reports), QString()}, auth, clock,
+                             QStringLiteral("Failed to load the bank statement."), true, parent)
     , m_accountRepository(std::move(accounts))
 {
 }
@@ -55,22 +84,15 @@ void BankStatementController::setAccountId(const QString &accountId)
 QCoro::Task<> BankStatementController::load()
 {
     if (!m_accountId)
-        return []() -> QCoro::Task<> { co_return; }();
-    const auto fetch = [repository = m_reports, accountId = *m_accountId, days = range()](QString accessToken) {
-        return repository.getBankStatement(accessToken, accountId, days);
-    };
-    return loadInto(m_report, fetch);
+        return nothingToLoad();
+    repository().accountId = *m_accountId;
+    return ReportRecordController::load();
 }
 
 QCoro::Task<std::optional<QByteArray>> BankStatementController::exportFile(ExportKind kind)
 {
     if (!m_accountId)
-        return []() -> QCoro::Task<std::optional<QByteArray>> { co_return std::nullopt; }();
-    const auto fetch = [repository = m_reports, accountId = *m_accountId, days = range(), kind](QString accessToken) {
-        return kind == ExportKind::csv ? repository.exportBankStatementCsv(accessToken, accountId, days)
-                                       : repository.exportBankStatementXlsx(accessToken, accountId, days);
-    };
-    return exportWith(kind, fetch);
+        return nothingToExport();
+    repository().accountId = *m_accountId;
+    return ReportRecordController::exportFile(kind);
 }
-
-#include "moc_bank_statement_controller.cpp"

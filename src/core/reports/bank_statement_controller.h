@@ -3,16 +3,27 @@
 #include "core/accounts/account_models.h"
 #include "core/accounts/account_repository.h"
 #include "core/reports/financial_reports_repository.h"
-#include "core/reports/report_fetch_controller.h"
+#include "core/reports/report_record_controller.h"
 
 #include <QList>
+
+// The bank statement's requests for one account, in the form the report controller asks them.
+struct AccountStatementRequests {
+    using RecordType = BankStatementReport;
+
+    FinancialReportsRepository reports;
+    QString accountId;
+
+    QCoro::Task<BankStatementReport> getReport(QString token, std::optional<ReportDayRange> days) const;
+    QCoro::Task<QByteArray> exportCsv(QString token, std::optional<ReportDayRange> days) const;
+    QCoro::Task<QByteArray> exportXlsx(QString token, std::optional<ReportDayRange> days) const;
+};
 
 // One money account's statement for the chosen period. initialize() fetches the store's
 // accounts (of every kind) and loads the first one's statement; nothing is asked for before an
 // account is chosen. A load is for the account and period in force when it starts, and only the
 // latest load lands, so a quick change of account never shows another account's figures.
-class BankStatementController : public ReportFetchController {
-    Q_OBJECT
+class BankStatementController : public ReportRecordController<AccountStatementRequests> {
 public:
     BankStatementController(FinancialReportsRepository reports, AccountRepository accounts, AuthController &auth,
                             Clock &clock, QObject *parent = nullptr);
@@ -24,8 +35,6 @@ public:
     const std::optional<QString> &accountsError() const { return m_accountsError; }
     // The account list came back (perhaps empty).
     bool hasAccounts() const { return m_accountsLoaded; }
-    const std::optional<BankStatementReport> &report() const { return m_report; }
-    bool hasReport() const override { return m_report.has_value(); }
 
     // The accounts, the first of them, then its statement. Never raises.
     QCoro::Task<> initialize();
@@ -37,12 +46,10 @@ public:
     QCoro::Task<std::optional<QByteArray>> exportFile(ExportKind kind) override;
 
 private:
-    FinancialReportsRepository m_reports;
     AccountRepository m_accountRepository;
     QList<Account> m_accounts;
     std::optional<QString> m_accountId;
     bool m_initializing = false;
     bool m_accountsLoaded = false;
     std::optional<QString> m_accountsError;
-    std::optional<BankStatementReport> m_report;
 };

@@ -26,6 +26,13 @@ struct GstReturnAmounts {
     std::optional<double> cess; // none on a side without cess
 };
 
+// The amounts of a purchase-side row: its taxable value and three heads, no cess.
+template <typename Row>
+GstReturnAmounts gstReturnAmountsWithoutCess(const Row &row)
+{
+    return {row.taxableAmount, row.cgstAmount, row.sgstAmount, row.igstAmount, std::nullopt};
+}
+
 // How the cells write money and rates: on screen "₹950.50" and "18%", in PDFs "950.50" and "18".
 struct GstReturnFormats {
     QString (*money)(double);

@@ -4,8 +4,19 @@
 
 QStringList hsnSacPdfRow(const HsnSacSummaryRow &row)
 {
+    return hsnSacPdfCells(row.hsnSacCode, row.totalQuantity,
+                          {row.taxableAmount, row.cgstAmount, row.sgstAmount, row.igstAmount, row.cessAmount},
+                          row.totalTax, row.totalValue);
+}
+
+QStringList hsnSacPdfCells(const std::optional<QString> &code, double quantity, const GstReturnAmounts &amounts,
+                           double totalTax, double totalValue)
+{
     const auto amount = [](double value) { return formatDecimal(value, 2); };
-    return {row.hsnSacCode.value_or(QStringLiteral("Not set")), amount(row.totalQuantity), amount(row.taxableAmount),
-            amount(row.cgstAmount), amount(row.sgstAmount), amount(row.igstAmount), amount(row.cessAmount),
-            amount(row.totalTax), amount(row.totalValue)};
+    QStringList cells{code.value_or(QStringLiteral("Not set")), amount(quantity), amount(amounts.taxable),
+                      amount(amounts.cgst), amount(amounts.sgst), amount(amounts.igst)};
+    if (amounts.cess)
+        cells << amount(*amounts.cess);
+    cells << amount(totalTax) << amount(totalValue);
+    return cells;
 }

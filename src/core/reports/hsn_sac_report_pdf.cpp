@@ -5,11 +5,14 @@
 #include "core/reports/report_pdf.h"
 #include "platform/pdf/pdf_elements.h"
 
-QStringList hsnSacPdfHeaders()
+QStringList hsnSacPdfHeaders(bool withCess)
 {
-    return {QStringLiteral("HSN/SAC"), QStringLiteral("Qty"),       QStringLiteral("Taxable"),
-            QStringLiteral("CGST"),    QStringLiteral("SGST"),      QStringLiteral("IGST"),
-            QStringLiteral("Cess"),    QStringLiteral("Total Tax"), QStringLiteral("Total Value")};
+    QStringList headers{QStringLiteral("HSN/SAC"), QStringLiteral("Qty"),  QStringLiteral("Taxable"),
+                        QStringLiteral("CGST"),    QStringLiteral("SGST"), QStringLiteral("IGST")};
+    if (withCess)
+        headers << QStringLiteral("Cess");
+    headers << QStringLiteral("Total Tax") << QStringLiteral("Total Value");
+    return headers;
 }
 
 QByteArray buildHsnSacReportPdf(const HsnSacSummaryReport &report)

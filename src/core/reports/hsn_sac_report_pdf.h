@@ -10,5 +10,6 @@
 // nothing; failures (fonts, layout) reach the caller as PdfError.
 QByteArray buildHsnSacReportPdf(const HsnSacSummaryReport &report);
 
-// The HSN/SAC table's headers as the PDFs print them; GSTR-1's PDF prints the same table.
-QStringList hsnSacPdfHeaders();
+// The HSN/SAC table's headers as the PDFs print them; the GST returns' PDFs print the same table,
+// without "Cess" on the purchase side.
+QStringList hsnSacPdfHeaders(bool withCess = true);

@@ -37,6 +37,11 @@ public:
         return this->exportWith(kind, fetch);
     }
 
+protected:
+    // What the next load and exports ask with: a controller with keys of its own (an account)
+    // sets them here; a request takes its copy when it starts.
+    Repository &repository() { return m_repository; }
+
 private:
     Repository m_repository;
     std::optional<Record> m_report;

@@ -13,7 +13,6 @@
 #include "ui/widgets/label_factory.h"
 
 #include <QLabel>
-#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
@@ -35,15 +34,6 @@ void addGstr1Section(QVBoxLayout *column, const AppTheme &theme, const QString &
     }
     column->addSpacing(8);
     column->addWidget(table);
-}
-
-ReportTable *gstr1Table(const AppTheme &theme, QList<ReportColumn> columns, const QString &emptyText,
-                        const QString &name, const QString &accessibleName, QWidget *parent)
-{
-    auto *table = new ReportTable(theme, std::move(columns), emptyText, parent);
-    table->setObjectName(name);
-    table->view()->setAccessibleName(accessibleName);
-    return table;
 }
 
 GstReturnAmounts gstr1Amounts(double taxable, double cgst, double sgst, double igst, double cess)
@@ -101,7 +91,7 @@ QWidget *Gstr1ReportScreen::buildBody(const AppTheme &theme)
     m_summary->setObjectName(QStringLiteral("gstr1Summary"));
     column->addWidget(m_summary);
 
-    m_b2b = gstr1Table(theme,
+    m_b2b = gstReturnTable(theme,
                        gstReturnTableColumns(gstReturnDocumentColumns(QStringLiteral("Invoice #"),
                                                                       QStringLiteral("Customer"), true,
                                                                       QStringLiteral("Invoice Value"))),
@@ -112,18 +102,18 @@ QWidget *Gstr1ReportScreen::buildBody(const AppTheme &theme)
                                    "its items span multiple GST rates."),
                     m_b2b);
 
-    m_b2c = gstr1Table(theme, gstReturnTableColumns(gstReturnConsolidatedColumns(QStringLiteral("Invoices"), true)),
+    m_b2c = gstReturnTable(theme, gstReturnTableColumns(gstReturnConsolidatedColumns(QStringLiteral("Invoices"), true)),
                        QStringLiteral("No B2C sales in this period."), QStringLiteral("gstr1B2c"),
                        QStringLiteral("B2C sales by rate and kind of supply"), body);
     addGstr1Section(column, theme, QStringLiteral("B2C — Everyone else"),
                     QStringLiteral("Consolidated by rate and inter-state/intra-state — see the note above."), m_b2c);
 
-    m_hsnSac = gstr1Table(theme, hsnSacTableColumns(QStringLiteral("Taxable")),
+    m_hsnSac = gstReturnTable(theme, hsnSacTableColumns(QStringLiteral("Taxable")),
                           QStringLiteral("No sales in this period."), QStringLiteral("gstr1HsnSac"),
                           QStringLiteral("HSN/SAC summary"), body);
     addGstr1Section(column, theme, QStringLiteral("HSN/SAC Summary"), QString(), m_hsnSac);
 
-    m_creditNotes = gstr1Table(theme,
+    m_creditNotes = gstReturnTable(theme,
                                {{QStringLiteral("Credit Note #")},
                                 {QStringLiteral("Date")},
                                 {QStringLiteral("Customer")},

@@ -4,15 +4,23 @@
 
 ReportRow hsnSacReportRow(const HsnSacSummaryRow &row)
 {
-    const ReportCell code =
-        row.hsnSacCode ? ReportCell{*row.hsnSacCode} : ReportCell{QStringLiteral("Not set"), TextColor::Error};
-    return {code,
-            {formatQuantity(row.totalQuantity)},
-            {formatMoney(row.taxableAmount)},
-            {formatMoney(row.cgstAmount)},
-            {formatMoney(row.sgstAmount)},
-            {formatMoney(row.igstAmount)},
-            {formatMoney(row.cessAmount)},
-            {formatMoney(row.totalTax)},
-            {formatMoney(row.totalValue)}};
+    return hsnSacReportCells(row.hsnSacCode, row.totalQuantity,
+                             {row.taxableAmount, row.cgstAmount, row.sgstAmount, row.igstAmount, row.cessAmount},
+                             row.totalTax, row.totalValue);
+}
+
+ReportRow hsnSacReportCells(const std::optional<QString> &code, double quantity, const GstReturnAmounts &amounts,
+                            double totalTax, double totalValue)
+{
+    ReportRow cells{code ? ReportCell{*code} : ReportCell{QStringLiteral("Not set"), TextColor::Error},
+                    {formatQuantity(quantity)},
+                    {formatMoney(amounts.taxable)},
+                    {formatMoney(amounts.cgst)},
+                    {formatMoney(amounts.sgst)},
+                    {formatMoney(amounts.igst)}};
+    if (amounts.cess)
+        cells.append({formatMoney(*amounts.cess)});
+    cells.append({formatMoney(totalTax)});
+    cells.append({formatMoney(totalValue)});
+    return cells;
 }

@@ -2,17 +2,19 @@
 
 #include "features/reports/hsn_sac_report_row.h"
 
-QList<ReportColumn> hsnSacTableColumns(const QString &taxableHeader)
+QList<ReportColumn> hsnSacTableColumns(const QString &taxableHeader, bool withCess)
 {
-    return {{QStringLiteral("HSN/SAC")},
-            {QStringLiteral("Qty"), true},
-            {taxableHeader, true},
-            {QStringLiteral("CGST"), true},
-            {QStringLiteral("SGST"), true},
-            {QStringLiteral("IGST"), true},
-            {QStringLiteral("Cess"), true},
-            {QStringLiteral("Total Tax"), true},
-            {QStringLiteral("Total Value"), true}};
+    QList<ReportColumn> columns{{QStringLiteral("HSN/SAC")},
+                                {QStringLiteral("Qty"), true},
+                                {taxableHeader, true},
+                                {QStringLiteral("CGST"), true},
+                                {QStringLiteral("SGST"), true},
+                                {QStringLiteral("IGST"), true}};
+    if (withCess)
+        columns.append({QStringLiteral("Cess"), true});
+    columns.append({QStringLiteral("Total Tax"), true});
+    columns.append({QStringLiteral("Total Value"), true});
+    return columns;
 }
 
 QList<ReportRow> hsnSacTableRows(const QList<HsnSacSummaryRow> &rows)

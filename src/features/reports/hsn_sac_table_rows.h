@@ -7,6 +7,7 @@
 
 // The HSN/SAC rows as the report tables show them, in the HSN/SAC summary and in GSTR-1: the
 // code ("Not set" in the error colour when there is none), the quantity, the amounts, the total
-// tax and the total value. The reports head the taxable column differently.
-QList<ReportColumn> hsnSacTableColumns(const QString &taxableHeader);
+// tax and the total value. The reports head the taxable column differently; the purchase side
+// has no cess column.
+QList<ReportColumn> hsnSacTableColumns(const QString &taxableHeader, bool withCess = true);
 QList<ReportRow> hsnSacTableRows(const QList<HsnSacSummaryRow> &rows);

@@ -8,11 +8,17 @@
 #include <QResizeEvent>
 
 ReportChartsRow::ReportChartsRow(const AppTheme &theme, const QString &breakdownTitle, QWidget *parent)
+    : ReportChartsRow(theme, breakdownTitle, breakdownTitle, parent)
+{
+}
+
+ReportChartsRow::ReportChartsRow(const AppTheme &theme, const QString &breakdownTitle, const QString &caption,
+                                 QWidget *parent)
     : QWidget(parent)
     , m_donut(new DonutChart(theme))
     , m_trend(new TrendBarChart(theme))
 {
-    m_donut->setCenterLabel(breakdownTitle);
+    m_donut->setCenterLabel(caption);
     m_donut->setValuePrefix(QStringLiteral("₹"));
     m_donut->setAccessibleName(breakdownTitle);
     m_trend->setValuePrefix(QStringLiteral("₹"));

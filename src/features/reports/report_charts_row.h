@@ -20,6 +20,9 @@ public:
 
     // breakdownTitle heads the donut's card and stands under its centre total.
     ReportChartsRow(const AppTheme &theme, const QString &breakdownTitle, QWidget *parent = nullptr);
+    // The donut's card headed breakdownTitle, with its own caption under the centre total.
+    ReportChartsRow(const AppTheme &theme, const QString &breakdownTitle, const QString &caption,
+                    QWidget *parent = nullptr);
 
     // Both lists as the reply sends them; the charts sort, group and colour.
     void setData(const QList<ChartSliceData> &breakdown, const QList<ChartSliceData> &dailyTrend);

@@ -155,7 +155,8 @@ void ReportScreenFrame::initialize()
     m_reloading->setStyleSheet(QStringLiteral("QProgressBar { min-height: 2px; max-height: 2px; }"));
     m_reloading->setAccessibleName(QStringLiteral("Loading the chosen period"));
     showingLayout->addWidget(m_reloading);
-    showingLayout->addWidget(new VaromintNativeAd(m_showing));
+    if (!m_settings.bodyPlacesAd)
+        showingLayout->addWidget(new VaromintNativeAd(m_showing));
     showingLayout->addStretch(1);
     column->addWidget(m_showing, 1);
 

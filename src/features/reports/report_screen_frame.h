@@ -39,6 +39,8 @@ public:
         // The exported files are the stem with ".csv", ".xlsx" and ".pdf".
         QString fileStem;
         QString loadFailureText;
+        // The body holds the ad slot itself, somewhere above its foot.
+        bool bodyPlacesAd = false;
     };
 
     ReportController *controller() const { return m_controller; }

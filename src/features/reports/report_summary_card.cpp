@@ -12,7 +12,8 @@ ReportSummaryCard::ReportSummaryCard(const AppTheme &theme, const QList<std::pai
     : QFrame(parent)
 {
     setObjectName(QStringLiteral("reportSummaryCard"));
-    setStyleSheet(QStringLiteral("#reportSummaryCard { background: %1; border: 1px solid %2; border-radius: 12px; }")
+    // By class, so a screen may name its card without losing the box.
+    setStyleSheet(QStringLiteral("ReportSummaryCard { background: %1; border: 1px solid %2; border-radius: 12px; }")
                       .arg(theme.colors().surface.name(), theme.colors().outlineVariant.name()));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 16, 16, 16);

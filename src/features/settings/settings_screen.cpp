@@ -4,12 +4,15 @@
 #include "core/permissions/permission_map.h"
 #include "core/session/store_session.h"
 #include "features/settings/account_section.h"
+#include "features/settings/data_export_section.h"
 #include "features/settings/invoice_numbering_section.h"
 #include "features/settings/invoice_theme_section.h"
 #include "features/settings/printing_section.h"
 #include "features/settings/settings_placeholders.h"
 #include "features/settings/shop_profile_section.h"
 #include "features/settings/stores_section.h"
+#include "features/settings/tax_section.h"
+#include "features/settings/units_section.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/label_factory.h"
 #include "ui/widgets/scrollable_page.h"
@@ -55,9 +58,9 @@ SettingsScreen::SettingsScreen(const StoreSession &session, QWidget *parent)
         new InvoiceThemeSection(theme, session.organization()),
         new InvoiceNumberingSection(theme, session.organization()),
         new PrintingSection(theme, session.preferences(), session.printService()),
-        makeUnitsSection(theme),
-        makeTaxSection(theme),
-        makeDataExportSection(theme),
+        new UnitsSection(theme, session),
+        new TaxSection(theme, session),
+        new DataExportSection(theme, session),
     };
     for (QWidget *card : storeCards)
         column->addWidget(spacedCard(card, settingsCardGap));

@@ -28,15 +28,6 @@ Json gstReturnChanged(Json json, const QString &pointer, const QByteArray &value
     return json;
 }
 
-// Every page's text on one line, so a row's cells read in order.
-QString gstReturnPdfText(const InspectedPdf &pdf)
-{
-    QString text;
-    for (int page = 0; page < pdf.pageCount(); ++page)
-        text += pdf.pageText(page).replace(QLatin1Char('\n'), QLatin1Char(' ')) + QLatin1Char(' ');
-    return text;
-}
-
 // The backgrounds down the body rows of the table under the header cell that reads header: 'w'
 // for white paper, 's' for the shade, one letter per band; rules and text in between are skipped.
 QString gstReturnRowBands(const InspectedPdf &pdf, const QString &header, int rows)
@@ -131,7 +122,7 @@ void GstReturnTest::gstr3bPdfShowsTheReply()
     json["outwardNilRated"]["taxableValue"] = 345.5;
     const InspectedPdf pdf(buildGstr3bReportPdf(Gstr3bReport::fromJson(json)));
     QVERIFY(pdf.isReady());
-    const QString text = gstReturnPdfText(pdf);
+    const QString text = pdf.flatText();
     for (const QString &expected :
          {QStringLiteral("GSTR-3B (Summary Return)"), QStringLiteral("01/04/2025 to 30/04/2025"),
           QStringLiteral("A working draft, not a ready-to-file return."),
@@ -210,7 +201,7 @@ void GstReturnTest::gstr9PdfShowsTheReply()
     TestMain::setProcessTimeZone("America/Los_Angeles");
     const InspectedPdf pdf(buildGstr9ReportPdf(Gstr9Report::fromJson(gstr9ReportJson())));
     QVERIFY(pdf.isReady());
-    const QString text = gstReturnPdfText(pdf);
+    const QString text = pdf.flatText();
     for (const QString &expected :
          {QStringLiteral("GSTR-9 (Annual Return)"), QStringLiteral("01/04/2024 to 31/03/2025"),
           QStringLiteral("A working draft, not a ready-to-file return. GSTR-2A/2B reconciliation"),
@@ -237,7 +228,7 @@ void GstReturnTest::gstr9PdfOfNoSalesPrintsTheHsnHeader()
     Json json = gstr9ReportJson();
     json["hsnSac"] = Json::array();
     const InspectedPdf pdf(buildGstr9ReportPdf(Gstr9Report::fromJson(json)));
-    const QString text = gstReturnPdfText(pdf);
+    const QString text = pdf.flatText();
     QVERIFY2(text.trimmed().endsWith(QStringLiteral("17. HSN-Wise Summary of Outward Supplies HSN/SAC Qty Taxable CGST "
                                                     "SGST IGST Cess Total Tax Total Value Page 1 of 1")),
              qPrintable(text));

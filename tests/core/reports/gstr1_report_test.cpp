@@ -18,15 +18,6 @@ Gstr1Report gstr1Parsed(const Json &json)
     return Gstr1Report::fromJson(json);
 }
 
-// Every page's text on one line, so a row's cells read in order.
-QString gstr1PdfText(const InspectedPdf &pdf)
-{
-    QString text;
-    for (int page = 0; page < pdf.pageCount(); ++page)
-        text += pdf.pageText(page).replace(QLatin1Char('\n'), QLatin1Char(' ')) + QLatin1Char(' ');
-    return text;
-}
-
 Json gstr1EmptyJson()
 {
     Json json = gstr1ReportJson();
@@ -120,7 +111,7 @@ void Gstr1ReportTest::pdfShowsTheReply()
     TestMain::setProcessTimeZone("America/Los_Angeles");
     const InspectedPdf pdf(buildGstr1ReportPdf(gstr1Parsed(gstr1ReportJson())));
     QVERIFY(pdf.isReady());
-    const QString text = gstr1PdfText(pdf);
+    const QString text = pdf.flatText();
     for (const QString &expected :
          {QStringLiteral("GSTR-1 (Outward Supplies)"), QStringLiteral("01/04/2025 to 30/04/2025"),
           QStringLiteral("A working draft, not a ready-to-file return."),
@@ -148,7 +139,7 @@ void Gstr1ReportTest::pdfShowsTheReply()
 // Four header-only tables and the cards at zero.
 void Gstr1ReportTest::pdfOfAnEmptyReport()
 {
-    const QString text = gstr1PdfText(InspectedPdf(buildGstr1ReportPdf(gstr1Parsed(gstr1EmptyJson()))));
+    const QString text = InspectedPdf(buildGstr1ReportPdf(gstr1Parsed(gstr1EmptyJson()))).flatText();
     for (const QString &expected :
          {QStringLiteral("B2B Invoices 0"), QStringLiteral("B2C Invoices 0"), QStringLiteral("Taxable Value 0.00"),
           QStringLiteral("Total Tax 0.00"), QStringLiteral("Total Value 0.00"),

@@ -11,6 +11,7 @@
 #include "support/inspected_pdf.h"
 #include "support/task_runner.h"
 #include "support/test_main.h"
+#include "report_table_probe.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -28,14 +29,14 @@ namespace {
 
 using StatementSession = ReportScreenSession<BankStatementScreen>;
 
-const QString bankStatementPath = QStringLiteral("/reports/bank-statement");
+const QString statementPath = QStringLiteral("/reports/bank-statement");
 
 const QByteArray statementThreeAccounts = R"([{"id":"acc_cash","name":"Cash","type":"CASH","balance":100},)"
                                           R"({"id":"acc_hdfc","name":"HDFC Bank","type":"BANK","balance":0},)"
                                           R"({"id":"acc_chq","name":"Cheques in hand","type":"CHEQUE","balance":0}])";
 
 // A statement of March 2025 in India for the account, with one movement in and one out.
-std::string bankStatementReply(const std::string &accountName, double closing = 350, const std::string &note = "null")
+std::string statementReply(const std::string &accountName, double closing = 350, const std::string &note = "null")
 {
     return R"({"from":"2025-02-28T18:30:00.000Z","to":"2025-03-31T18:29:59.999Z","accountId":"x","accountName":")" +
            accountName +
@@ -56,24 +57,16 @@ int statementRequests(const TestServer &server)
 {
     int count = 0;
     for (const RecordedRequest &request : server.requests())
-        count += request.path == bankStatementPath ? 1 : 0;
+        count += request.path == statementPath ? 1 : 0;
     return count;
 }
 
-int bankAccountRequests(const TestServer &server)
+int accountRequests(const TestServer &server)
 {
     int count = 0;
     for (const RecordedRequest &request : server.requests())
         count += request.path == QLatin1String("/accounts") ? 1 : 0;
     return count;
-}
-
-QStringList bankStatementRowTexts(const ReportTable *table, int row)
-{
-    QStringList texts;
-    for (int column = 0; column < table->model()->columnCount(); ++column)
-        texts << table->model()->index(row, column).data().toString();
-    return texts;
 }
 
 QStringList statementPickerNames(const QComboBox *picker)
@@ -105,7 +98,7 @@ void BankStatementScreenTest::accountsComeBeforeAnyStatement()
         s.gate.wait();
         res.set_content(statementThreeAccounts.toStdString(), "application/json");
     });
-    s.server.onJson("GET", bankStatementPath, 200, QByteArray::fromStdString(bankStatementReply("Cash")));
+    s.server.onJson("GET", statementPath, 200, QByteArray::fromStdString(statementReply("Cash")));
     s.open(utc("2025-03-10T06:00:00"));
     QTRY_COMPARE(s.gate.waiting(), 1);
     QVERIFY(s.shown("bankStatementAccountsLoading"));
@@ -129,9 +122,9 @@ void BankStatementScreenTest::accountsComeBeforeAnyStatement()
         tiles << tile->valueLabel()->text();
     QCOMPARE(tiles, (QStringList{"₹100.00", "₹500.00", "₹250.00", "₹350.00"}));
     const ReportTable *table = s.screen->transactions();
-    QCOMPARE(bankStatementRowTexts(table, 0),
+    QCOMPARE(reportRowTexts(table, 0),
              (QStringList{"05/03/2025 19:45", "PAYMENT_IN", "Basmati Rice 5 kg", "+₹500.00", "₹600.00"}));
-    QCOMPARE(bankStatementRowTexts(table, 1), (QStringList{"06/03/2025 00:15", "EXPENSE", "", "₹-250.00", "₹350.00"}));
+    QCOMPARE(reportRowTexts(table, 1), (QStringList{"06/03/2025 00:15", "EXPENSE", "", "₹-250.00", "₹350.00"}));
 
     s.child<QPushButton>("exportPdfButton")->click();
     QTRY_COMPARE(s.files.saved.size(), 1);
@@ -144,7 +137,7 @@ void BankStatementScreenTest::storeWithoutAccountsIsToldSo()
 {
     StatementSession s;
     s.server.onJson("GET", "/accounts", 200, "[]");
-    s.server.onJson("GET", bankStatementPath, 200, QByteArray::fromStdString(bankStatementReply("Cash")));
+    s.server.onJson("GET", statementPath, 200, QByteArray::fromStdString(statementReply("Cash")));
     s.open();
     QTRY_VERIFY(s.shown("bankStatementNoAccounts"));
     QCOMPARE(s.child<QLabel>("bankStatementNoAccounts")->text(),
@@ -171,7 +164,7 @@ void BankStatementScreenTest::failedAccountFetchOffersRetry()
 {
     StatementSession s;
     s.server.onJson("GET", "/accounts", 503, R"({"message":"Accounts are being updated."})");
-    s.server.onJson("GET", bankStatementPath, 200, QByteArray::fromStdString(bankStatementReply("Cash")));
+    s.server.onJson("GET", statementPath, 200, QByteArray::fromStdString(statementReply("Cash")));
     s.open();
     QTRY_VERIFY(s.shown("bankStatementAccountsFailed"));
     QVERIFY(!s.shown("bankStatementNoAccounts"));
@@ -189,21 +182,30 @@ void BankStatementScreenTest::failedAccountFetchOffersRetry()
     s.server.onJson("GET", "/accounts", 200, statementThreeAccounts);
     s.child<QPushButton>("bankStatementAccountsRetry")->click();
     QTRY_VERIFY(s.shown("reportShowing"));
-    QCOMPARE(bankAccountRequests(s.server), 2);
+    QCOMPARE(accountRequests(s.server), 2);
     QCOMPARE(statementRequests(s.server), 1);
 }
 
-// The id travels encoded; choosing the account in force asks again.
+// The id travels encoded, in the exports too; choosing the account in force asks again.
 void BankStatementScreenTest::accountIdIsEncodedAndRepickingReloads()
 {
     StatementSession s;
     s.server.onJson("GET", "/accounts", 200, R"([{"id":"a&b","name":"Cash","type":"CASH","balance":0}])");
-    s.server.onJson("GET", bankStatementPath, 200, QByteArray::fromStdString(bankStatementReply("Cash")));
+    s.server.onJson("GET", statementPath, 200, QByteArray::fromStdString(statementReply("Cash")));
+    s.server.on("GET", statementPath + QStringLiteral("/export.csv"),
+                [](const httplib::Request &, httplib::Response &res) { res.set_content("Date,Type\n", "text/csv"); });
     s.open(utc("2025-03-10T06:00:00"));
     QTRY_VERIFY(s.shown("reportShowing"));
     QVERIFY(s.server.lastRequest().rawQuery.startsWith("accountId=a%26b&from="));
     Q_EMIT s.screen->accountPicker()->activated(0);
     QTRY_COMPARE(statementRequests(s.server), 2);
+    QVERIFY(s.server.lastRequest().rawQuery.startsWith("accountId=a%26b&from="));
+
+    s.child<QPushButton>("exportCsvButton")->click();
+    QTRY_COMPARE(s.files.saved.size(), 1);
+    QCOMPARE(s.files.saved.at(0).suggestedName, QStringLiteral("bank-statement.csv"));
+    QCOMPARE(s.files.saved.at(0).bytes, QByteArray("Date,Type\n"));
+    QCOMPARE(s.server.lastRequest().path, statementPath + QStringLiteral("/export.csv"));
     QVERIFY(s.server.lastRequest().rawQuery.startsWith("accountId=a%26b&from="));
 }
 
@@ -213,11 +215,11 @@ void BankStatementScreenTest::onlyTheLatestAccountLands()
     StatementSession s;
     std::atomic<int> bankReplies = 0;
     s.server.onJson("GET", "/accounts", 200, statementThreeAccounts);
-    s.server.on("GET", bankStatementPath, [&s, &bankReplies](const httplib::Request &request, httplib::Response &res) {
+    s.server.on("GET", statementPath, [&s, &bankReplies](const httplib::Request &request, httplib::Response &res) {
         const bool bank = statementAccountOf(request) == QLatin1String("acc_hdfc");
         if (bank)
             s.gate.wait();
-        res.set_content(bank ? bankStatementReply("HDFC Bank", 9999) : bankStatementReply("Cash"), "application/json");
+        res.set_content(bank ? statementReply("HDFC Bank", 9999) : statementReply("Cash"), "application/json");
         bankReplies += bank ? 1 : 0;
     });
     s.open(utc("2025-03-10T06:00:00"));
@@ -244,14 +246,14 @@ void BankStatementScreenTest::failedReloadKeepsTheStatementWithRetry()
     StatementSession s;
     std::atomic<bool> bankFails = true;
     s.server.onJson("GET", "/accounts", 200, statementThreeAccounts);
-    s.server.on("GET", bankStatementPath, [&bankFails](const httplib::Request &request, httplib::Response &res) {
+    s.server.on("GET", statementPath, [&bankFails](const httplib::Request &request, httplib::Response &res) {
         const bool bank = statementAccountOf(request) == QLatin1String("acc_hdfc");
         if (bank && bankFails) {
             res.status = 500;
             res.set_content(R"({"message":"The bank feed is down."})", "application/json");
             return;
         }
-        res.set_content(bankStatementReply(bank ? "HDFC Bank" : "Cash", bank ? 42 : 350), "application/json");
+        res.set_content(statementReply(bank ? "HDFC Bank" : "Cash", bank ? 42 : 350), "application/json");
     });
     s.open(utc("2025-03-10T06:00:00"));
     QTRY_VERIFY(s.shown("reportShowing"));
@@ -274,7 +276,7 @@ void BankStatementScreenTest::longNotesAreCutOnScreenOnly()
     const std::string note = "\"Payment received at the counter for the wedding order of the Sharma family, "
                              "balance to follow next week\"";
     s.server.onJson("GET", "/accounts", 200, statementThreeAccounts);
-    s.server.onJson("GET", bankStatementPath, 200, QByteArray::fromStdString(bankStatementReply("Cash", 350, note)));
+    s.server.onJson("GET", statementPath, 200, QByteArray::fromStdString(statementReply("Cash", 350, note)));
     s.open();
     QTRY_VERIFY(s.shown("reportShowing"));
     QTableView *view = s.screen->transactions()->view();

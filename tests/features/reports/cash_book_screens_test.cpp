@@ -14,6 +14,7 @@
 #include "support/inspected_pdf.h"
 #include "support/test_main.h"
 #include "ui/charts/donut_chart.h"
+#include "report_table_probe.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -28,14 +29,6 @@ const char *const cashBookMayTo = "2025-05-31T18:29:59.999Z";
 std::string cashBookPeriod()
 {
     return std::string(R"("from":")") + cashBookMayFrom + R"(","to":")" + cashBookMayTo + R"(",)";
-}
-
-QStringList cashBookRowTexts(const ReportTable *table, int row)
-{
-    QStringList texts;
-    for (int column = 0; column < table->model()->columnCount(); ++column)
-        texts << table->model()->index(row, column).data().toString();
-    return texts;
 }
 
 QColor cashBookCellColor(const ReportTable *table, int row, int column)
@@ -166,8 +159,8 @@ void CashBookScreensTest::dayBookShowsTheReply()
 
     const ReportTable *entries = s.screen->entries();
     // 23:30 in India is still the 5th; 00:30 is the 6th.
-    QCOMPARE(cashBookRowTexts(entries, 0), (QStringList{"05/05/2025", "SALE", "INV-7 · Asha", "+₹1180.00"}));
-    QCOMPARE(cashBookRowTexts(entries, 1), (QStringList{"06/05/2025", "EXPENSE", "Rent", "-₹1200.50"}));
+    QCOMPARE(reportRowTexts(entries, 0), (QStringList{"05/05/2025", "SALE", "INV-7 · Asha", "+₹1180.00"}));
+    QCOMPARE(reportRowTexts(entries, 1), (QStringList{"06/05/2025", "EXPENSE", "Rent", "-₹1200.50"}));
     QCOMPARE(cashBookCellColor(entries, 0, 3), cashBookRoleColor(TextColor::Primary));
     QCOMPARE(cashBookCellColor(entries, 1, 3), cashBookRoleColor(TextColor::Error));
     QCOMPARE(entries->model()->index(0, 3).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight, int(Qt::AlignRight));
@@ -189,9 +182,9 @@ void CashBookScreensTest::allTransactionsShowsTheReply()
     QTRY_VERIFY(s.shown("reportShowing"));
     QCOMPARE(cashBookTileTexts(s.screen->summary()), (QStringList{"₹0.00", "₹12.50"}));
     const ReportTable *table = s.screen->transactions();
-    QCOMPARE(cashBookRowTexts(table, 0),
+    QCOMPARE(reportRowTexts(table, 0),
              (QStringList{"05/05/2025 19:00", "Cash", "PAYMENT_OUT", "", "₹-12.50", "₹-2.50"}));
-    QCOMPARE(cashBookRowTexts(table, 1), (QStringList{"06/05/2025 00:15", "HDFC", "SALE", "Counter", "+₹0.00", "₹40.00"}));
+    QCOMPARE(reportRowTexts(table, 1), (QStringList{"06/05/2025 00:15", "HDFC", "SALE", "Counter", "+₹0.00", "₹40.00"}));
     QCOMPARE(cashBookCellColor(table, 0, 4), cashBookRoleColor(TextColor::Error));
     QCOMPARE(cashBookCellColor(table, 1, 4), cashBookRoleColor(TextColor::Primary));
     // The balance keeps the default colour, also below zero.
@@ -213,8 +206,8 @@ void CashBookScreensTest::cashflowShowsTheReplyAndSavesItsPdf()
     QTRY_VERIFY(s.shown("reportShowing"));
     QCOMPARE(cashBookTileTexts(s.screen->summary()), (QStringList{"₹1000.00", "₹1250.00", "₹-250.00"}));
     QCOMPARE(cashBookTileColor(s.screen->summary()->tiles().at(2)), AppTheme::current().colors().error);
-    QCOMPARE(cashBookRowTexts(s.screen->cashIn(), 0), (QStringList{"SALE", "₹1000.00"}));
-    QCOMPARE(cashBookRowTexts(s.screen->cashOut(), 1), (QStringList{"EXPENSE", "₹250.00"}));
+    QCOMPARE(reportRowTexts(s.screen->cashIn(), 0), (QStringList{"SALE", "₹1000.00"}));
+    QCOMPARE(reportRowTexts(s.screen->cashOut(), 1), (QStringList{"EXPENSE", "₹250.00"}));
     QCOMPARE(s.screen->otherExpenses()->text(), QStringLiteral("₹75.50"));
     const QStringList labels = cashBookShownLabels(s.screen);
     for (const char *text : {"Cash In by Type", "Cash Out by Type", "Other Recorded Expenses",

@@ -16,6 +16,7 @@
 #include "support/inspected_pdf.h"
 #include "support/test_main.h"
 #include "ui/charts/donut_chart.h"
+#include "report_table_probe.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -131,14 +132,6 @@ QByteArray statementReply(const Json &json)
     return QByteArray::fromStdString(json.dump());
 }
 
-QStringList statementRowTexts(const ReportTable *table, int row)
-{
-    QStringList texts;
-    for (int column = 0; column < table->model()->columnCount(); ++column)
-        texts << table->model()->index(row, column).data().toString();
-    return texts;
-}
-
 QVariant statementCell(const ReportTable *table, int row, int column, int role)
 {
     return table->model()->index(row, column).data(role);
@@ -183,8 +176,8 @@ void FinancialStatementScreensTest::profitAndLossShowsTheReply()
 
     const ReportTable *bills = s.screen->revenueTable();
     QCOMPARE(bills->model()->rowCount(), 2);
-    QCOMPARE(statementRowTexts(bills, 0), (QStringList{"INV-2", "01/06/2025", "Walk-in", "₹100.00", "₹112.50", "₹-12.50"}));
-    QCOMPARE(statementRowTexts(bills, 1), (QStringList{"INV-1", "02/05/2025", "Ravi", "₹100.00", "₹100.00", "₹0.00"}));
+    QCOMPARE(reportRowTexts(bills, 0), (QStringList{"INV-2", "01/06/2025", "Walk-in", "₹100.00", "₹112.50", "₹-12.50"}));
+    QCOMPARE(reportRowTexts(bills, 1), (QStringList{"INV-1", "02/05/2025", "Ravi", "₹100.00", "₹100.00", "₹0.00"}));
     const AppColorScheme &colors = AppTheme::current().colors();
     QCOMPARE(statementCell(bills, 0, 5, Qt::ForegroundRole).value<QColor>(), colors.error);
     QCOMPARE(statementCell(bills, 1, 5, Qt::ForegroundRole).value<QColor>(), colors.primary);
@@ -192,7 +185,7 @@ void FinancialStatementScreensTest::profitAndLossShowsTheReply()
     QCOMPARE(statementCell(bills, 0, 3, Qt::FontRole).value<QFont>().weight(), QFont::Normal);
     QCOMPARE(statementCell(bills, 0, 5, Qt::TextAlignmentRole).toInt() & Qt::AlignRight, int(Qt::AlignRight));
 
-    QCOMPARE(statementRowTexts(s.screen->expenseTable(), 0), (QStringList{"03/05/2025", "Rent", "", "₹5.00"}));
+    QCOMPARE(reportRowTexts(s.screen->expenseTable(), 0), (QStringList{"03/05/2025", "Rent", "", "₹5.00"}));
 }
 
 void FinancialStatementScreensTest::profitAndLossFigureColours_data()
@@ -293,16 +286,16 @@ void FinancialStatementScreensTest::balanceSheetRows()
     const ReportTable *assets = s.screen->assetsTable();
     QStringList shown;
     for (int row = 0; row < assets->model()->rowCount(); ++row)
-        shown << statementRowTexts(assets, row).at(0);
+        shown << reportRowTexts(assets, row).at(0);
     QCOMPARE(shown, labels);
     const int total = int(labels.size()) - 1;
-    QCOMPARE(statementRowTexts(assets, total), (QStringList{"Total Assets", "₹999.00"}));
+    QCOMPARE(reportRowTexts(assets, total), (QStringList{"Total Assets", "₹999.00"}));
     QVERIFY(statementCell(assets, total, 0, Qt::FontRole).value<QFont>().bold());
     QVERIFY(statementCell(assets, total, 1, Qt::FontRole).value<QFont>().bold());
     QVERIFY(!statementCell(assets, 0, 1, Qt::FontRole).value<QFont>().bold());
     const ReportTable *liabilities = s.screen->liabilitiesTable();
-    QCOMPARE(statementRowTexts(liabilities, 0), (QStringList{"Store Credit Issued", "₹2500.00"}));
-    QCOMPARE(statementRowTexts(liabilities, 1), (QStringList{"Total Liabilities", "₹2400.00"}));
+    QCOMPARE(reportRowTexts(liabilities, 0), (QStringList{"Store Credit Issued", "₹2500.00"}));
+    QCOMPARE(reportRowTexts(liabilities, 1), (QStringList{"Total Liabilities", "₹2400.00"}));
 
     QVERIFY(s.screen->scopeNote()->textLabel()->text().contains(QStringLiteral("reconstructed as of 01/04/2025; Accounts")));
     QVERIFY(statementHasLabel(s.screen, QString::fromUtf8("Net Worth (Assets \u2212 Liabilities)")));
@@ -417,9 +410,9 @@ void FinancialStatementScreensTest::billwiseProfitShowsTheReply()
     QTRY_VERIFY(s.shown("reportShowing"));
     const ReportTable *table = s.screen->table();
     QCOMPARE(table->model()->headerData(6, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Margin %"));
-    QCOMPARE(statementRowTexts(table, 0),
+    QCOMPARE(reportRowTexts(table, 0),
              (QStringList{"INV-2", "01/06/2025", "Walk-in", "₹100.00", "₹112.50", "₹-12.50", "-12.5%"}));
-    QCOMPARE(statementRowTexts(table, 1),
+    QCOMPARE(reportRowTexts(table, 1),
              (QStringList{"INV-3", "04/05/2025", "Asha", "₹100.00", "₹66.67", "₹33.33", "33.3%"}));
     QCOMPARE(statementCell(table, 0, 5, Qt::ForegroundRole).value<QColor>(), AppTheme::current().colors().error);
     QCOMPARE(statementTileTexts(s.screen->totals()->tiles()), (QStringList{"₹200.00", "₹179.17", "₹20.83"}));

@@ -6,6 +6,7 @@
 #include "features/reports/gst_report_screen.h"
 #include "features/reports/report_table.h"
 #include "report_screen_session.h"
+#include "report_table_probe.h"
 #include "support/gst_report_json.h"
 #include "support/inspected_pdf.h"
 #include "support/test_main.h"
@@ -25,15 +26,6 @@ const QString gstScreenPath = QStringLiteral("/reports/gst");
 QByteArray gstScreenReply(const Json &json = gstReportJson())
 {
     return QByteArray::fromStdString(json.dump());
-}
-
-QStringList gstRowTexts(const ReportTable *table, int row)
-{
-    QStringList texts;
-    const ReportTableModel *model = table->model();
-    for (int column = 0; column < model->columnCount(); ++column)
-        texts << model->index(row, column).data().toString();
-    return texts;
 }
 
 QVariant gstCellData(const ReportTable *table, int row, int column, int role)
@@ -66,10 +58,10 @@ void GstReportScreenTest::bodyShowsTheReply()
     QCOMPARE(s.server.lastRequest().rawQuery, QByteArray("from=2025-04-30T18:30:00.000Z&to=2025-05-31T18:29:59.999Z"));
 
     const ReportTable *summary = s.screen->summaryTable();
-    QCOMPARE(gstRowTexts(summary, 0), (QStringList{"CGST", "₹12.51", "₹12.51", "₹0.00 (payable)"}));
-    QCOMPARE(gstRowTexts(summary, 1), (QStringList{"SGST", "₹12.01", "₹12.51", "₹0.50 (refundable)"}));
-    QCOMPARE(gstRowTexts(summary, 2), (QStringList{"IGST", "₹210.00", "₹360.00", "₹150.00 (refundable)"}));
-    QCOMPARE(gstRowTexts(summary, 4), (QStringList{"Total", "₹246.52", "₹385.02", "₹138.50 (refundable)"}));
+    QCOMPARE(reportRowTexts(summary, 0), (QStringList{"CGST", "₹12.51", "₹12.51", "₹0.00 (payable)"}));
+    QCOMPARE(reportRowTexts(summary, 1), (QStringList{"SGST", "₹12.01", "₹12.51", "₹0.50 (refundable)"}));
+    QCOMPARE(reportRowTexts(summary, 2), (QStringList{"IGST", "₹210.00", "₹360.00", "₹150.00 (refundable)"}));
+    QCOMPARE(reportRowTexts(summary, 4), (QStringList{"Total", "₹246.52", "₹385.02", "₹138.50 (refundable)"}));
     const AppColorScheme &colors = AppTheme::current().colors();
     QCOMPARE(gstCellData(summary, 0, 3, Qt::ForegroundRole).value<QColor>(), colors.error);
     QCOMPARE(gstCellData(summary, 2, 3, Qt::ForegroundRole).value<QColor>(), colors.primary);
@@ -81,15 +73,15 @@ void GstReportScreenTest::bodyShowsTheReply()
         }
     }
 
-    QCOMPARE(gstRowTexts(s.screen->salesRates(), 0).first(), QStringLiteral("0.25%"));
-    QCOMPARE(gstRowTexts(s.screen->salesRates(), 1),
+    QCOMPARE(reportRowTexts(s.screen->salesRates(), 0).first(), QStringLiteral("0.25%"));
+    QCOMPARE(reportRowTexts(s.screen->salesRates(), 1),
              (QStringList{"2.5%", "₹1000.50", "₹12.51", "₹12.51", "₹0.00", "₹25.02", "₹12.00"}));
-    QCOMPARE(gstRowTexts(s.screen->invoices(), 0),
+    QCOMPARE(reportRowTexts(s.screen->invoices(), 0),
              (QStringList{"INV-1", "11/05/2024", "Walk-in", "₹250.00", "₹0.00", "₹0.00", "₹0.00", "₹0.00", "₹250.00"}));
-    QCOMPARE(gstRowTexts(s.screen->invoices(), 1).at(2), QStringLiteral("Asha Traders"));
-    QCOMPARE(gstRowTexts(s.screen->purchases(), 0),
+    QCOMPARE(reportRowTexts(s.screen->invoices(), 1).at(2), QStringLiteral("Asha Traders"));
+    QCOMPARE(reportRowTexts(s.screen->purchases(), 0),
              (QStringList{"—", "05/04/2024", "Mehta Supplies", "₹2000.00", "₹0.00", "₹0.00", "₹360.00", "₹2360.00"}));
-    QCOMPARE(gstRowTexts(s.screen->purchaseRates(), 0).first(), QStringLiteral("18%"));
+    QCOMPARE(reportRowTexts(s.screen->purchaseRates(), 0).first(), QStringLiteral("18%"));
 }
 
 void GstReportScreenTest::emptyPeriodKeepsTitlesAndSaysSo()

@@ -6,6 +6,7 @@
 #include "features/reports/report_summary_card.h"
 #include "features/reports/report_table.h"
 #include "report_screen_session.h"
+#include "report_table_probe.h"
 #include "support/gstr1_report_json.h"
 #include "support/inspected_pdf.h"
 #include "support/test_main.h"
@@ -24,41 +25,6 @@ const QString gstr1ScreenPath = QStringLiteral("/reports/gstr1");
 QByteArray gstr1ScreenReply(const Json &json = gstr1ReportJson())
 {
     return QByteArray::fromStdString(json.dump());
-}
-
-QStringList gstr1RowTexts(const ReportTable *table, int row)
-{
-    QStringList texts;
-    const ReportTableModel *model = table->model();
-    for (int column = 0; column < model->columnCount(); ++column)
-        texts << model->index(row, column).data().toString();
-    return texts;
-}
-
-QStringList gstr1Headers(const ReportTable *table)
-{
-    QStringList headers;
-    for (int column = 0; column < table->model()->columnCount(); ++column)
-        headers << table->model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
-    return headers;
-}
-
-QStringList gstr1TileValues(const Gstr1ReportScreen *screen)
-{
-    QStringList values;
-    for (const ReportStatTile *tile : screen->summary()->tiles())
-        values << tile->valueLabel()->text();
-    return values;
-}
-
-QStringList gstr1VisibleLabels(const QWidget *screen)
-{
-    QStringList shown;
-    for (QLabel *label : screen->findChildren<QLabel *>()) {
-        if (label->isVisibleTo(screen))
-            shown << label->text();
-    }
-    return shown;
 }
 
 } // namespace
@@ -82,35 +48,35 @@ void Gstr1ReportScreenTest::bodyShowsTheReply()
     QVERIFY(s.screen->scopeNote()->isVisibleTo(s.screen));
     QVERIFY(s.screen->scopeNote()->textLabel()->text().startsWith(
         QStringLiteral("A working draft of GSTR-1, not a ready-to-file return.")));
-    QCOMPARE(gstr1TileValues(s.screen), (QStringList{"2", "4", "₹5400.00", "₹319.76", "₹5719.76"}));
+    QCOMPARE(reportTileValues(s.screen->summary()), (QStringList{"2", "4", "₹5400.00", "₹319.76", "₹5719.76"}));
 
     const ReportTable *b2b = s.screen->b2b();
-    QCOMPARE(gstr1Headers(b2b), (QStringList{"Invoice #", "Date", "Customer", "GSTIN", "Rate %", "Taxable", "CGST",
+    QCOMPARE(reportHeaders(b2b), (QStringList{"Invoice #", "Date", "Customer", "GSTIN", "Rate %", "Taxable", "CGST",
                                              "SGST", "IGST", "Cess", "Invoice Value"}));
-    QCOMPARE(gstr1RowTexts(b2b, 0), (QStringList{"INV-7", "01/04/2025", "Salt & Spice Traders", "27AAACS1234L1Z2", "5%",
+    QCOMPARE(reportRowTexts(b2b, 0), (QStringList{"INV-7", "01/04/2025", "Salt & Spice Traders", "27AAACS1234L1Z2", "5%",
                                                  "₹400.00", "₹10.00", "₹10.00", "₹0.00", "₹0.00", "₹420.00"}));
-    QCOMPARE(gstr1RowTexts(b2b, 1).mid(0, 5),
+    QCOMPARE(reportRowTexts(b2b, 1).mid(0, 5),
              (QStringList{"INV-7", "01/04/2025", "Salt & Spice Traders", "27AAACS1234L1Z2", "18%"}));
-    QCOMPARE(gstr1RowTexts(b2b, 2).at(8), QStringLiteral("₹144.00"));
+    QCOMPARE(reportRowTexts(b2b, 2).at(8), QStringLiteral("₹144.00"));
     QCOMPARE(b2b->model()->headerData(4, Qt::Horizontal, Qt::TextAlignmentRole).value<int>() & Qt::AlignRight,
              int(Qt::AlignRight));
 
     const ReportTable *b2c = s.screen->b2c();
-    QCOMPARE(gstr1Headers(b2c), (QStringList{"Type", "Rate %", "Invoices", "Taxable", "CGST", "SGST", "IGST", "Cess",
+    QCOMPARE(reportHeaders(b2c), (QStringList{"Type", "Rate %", "Invoices", "Taxable", "CGST", "SGST", "IGST", "Cess",
                                              "Total Value"}));
-    QCOMPARE(gstr1RowTexts(b2c, 0), (QStringList{"Intra-state", "0.25%", "3", "₹3100.00", "₹3.88", "₹3.88", "₹0.00",
+    QCOMPARE(reportRowTexts(b2c, 0), (QStringList{"Intra-state", "0.25%", "3", "₹3100.00", "₹3.88", "₹3.88", "₹0.00",
                                                  "₹0.00", "₹3107.76"}));
-    QCOMPARE(gstr1RowTexts(b2c, 1).mid(0, 3), (QStringList{"Inter-state", "28%", "1"}));
+    QCOMPARE(reportRowTexts(b2c, 1).mid(0, 3), (QStringList{"Inter-state", "28%", "1"}));
 
     const ReportTable *hsn = s.screen->hsnSac();
-    QCOMPARE(gstr1Headers(hsn).at(2), QStringLiteral("Taxable"));
-    QCOMPARE(gstr1RowTexts(hsn, 1).mid(0, 3), (QStringList{"Not set", "3.00", "₹1100.00"}));
+    QCOMPARE(reportHeaders(hsn).at(2), QStringLiteral("Taxable"));
+    QCOMPARE(reportRowTexts(hsn, 1).mid(0, 3), (QStringList{"Not set", "3.00", "₹1100.00"}));
     QCOMPARE(hsn->model()->index(1, 0).data(Qt::ForegroundRole).value<QColor>(), AppTheme::current().colors().error);
-    QCOMPARE(gstr1RowTexts(hsn, 0).first(), QStringLiteral("0910"));
+    QCOMPARE(reportRowTexts(hsn, 0).first(), QStringLiteral("0910"));
 
-    QCOMPARE(gstr1RowTexts(s.screen->creditNotes(), 0),
+    QCOMPARE(reportRowTexts(s.screen->creditNotes(), 0),
              (QStringList{"CN-0003", "14/04/2025", "Salt & Spice Traders", "INV-7", "₹105.00"}));
-    const QStringList shown = gstr1VisibleLabels(s.screen);
+    const QStringList shown = reportVisibleLabels(s.screen);
     for (const char *title : {"B2B — Registered customers", "B2C — Everyone else", "HSN/SAC Summary",
                               "Credit Notes Issued"}) {
         QVERIFY2(shown.contains(QString::fromUtf8(title)), title);
@@ -128,7 +94,7 @@ void Gstr1ReportScreenTest::emptyB2bShowsItsTextInPlaceOfTheTable()
     s.server.onJson("GET", gstr1ScreenPath, 200, gstr1ScreenReply(json));
     s.open();
     QTRY_VERIFY(s.shown("reportShowing"));
-    const QStringList shown = gstr1VisibleLabels(s.screen);
+    const QStringList shown = reportVisibleLabels(s.screen);
     for (const char *text : {"B2B — Registered customers",
                              "One row per invoice and rate — a single invoice can carry more than one row if its "
                              "items span multiple GST rates.",
@@ -138,7 +104,7 @@ void Gstr1ReportScreenTest::emptyB2bShowsItsTextInPlaceOfTheTable()
     QVERIFY(!s.screen->b2b()->view()->isVisibleTo(s.screen));
     QVERIFY(s.screen->b2c()->view()->isVisibleTo(s.screen));
     QVERIFY(!shown.contains(QStringLiteral("No B2C sales in this period.")));
-    QCOMPARE(gstr1TileValues(s.screen), (QStringList{"0", "0", "₹0.00", "₹0.00", "₹0.00"}));
+    QCOMPARE(reportTileValues(s.screen->summary()), (QStringList{"0", "0", "₹0.00", "₹0.00", "₹0.00"}));
 }
 
 void Gstr1ReportScreenTest::malformedReplyShowsTheFixedText()

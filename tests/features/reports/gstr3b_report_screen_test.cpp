@@ -7,6 +7,7 @@
 #include "features/reports/report_period_selector.h"
 #include "features/reports/report_table.h"
 #include "report_screen_session.h"
+#include "report_table_probe.h"
 #include "support/gst_return_json.h"
 #include "support/inspected_pdf.h"
 #include "support/test_main.h"
@@ -25,14 +26,6 @@ const QString gstr3bScreenPath = QStringLiteral("/reports/gstr3b");
 QByteArray gstr3bScreenReply(const Json &json = gstr3bReportJson())
 {
     return QByteArray::fromStdString(json.dump());
-}
-
-QStringList gstr3bRowTexts(const ReportTable *table, int row)
-{
-    QStringList texts;
-    for (int column = 0; column < table->model()->columnCount(); ++column)
-        texts << table->model()->index(row, column).data().toString();
-    return texts;
 }
 
 QVariant gstr3bCellData(const ReportTable *table, int row, int column, int role)
@@ -60,13 +53,13 @@ void Gstr3bReportScreenTest::bodyShowsTheReply()
     QTRY_VERIFY(s.shown("reportShowing"));
     QCOMPARE(s.server.lastRequest().rawQuery, QByteArray("from=2025-04-30T18:30:00.000Z&to=2025-05-31T18:29:59.999Z"));
 
-    QCOMPARE(gstr3bRowTexts(s.screen->outwardTaxableTable(), 0),
+    QCOMPARE(reportRowTexts(s.screen->outwardTaxableTable(), 0),
              (QStringList{"₹12500.50", "₹1429.50", "₹1125.05", "₹500.00", "₹0.00"}));
     QCOMPARE(s.screen->nilRatedValue()->text(), QStringLiteral("₹0.00"));
     QVERIFY(s.screen->nilRatedValue()->font().bold());
 
     const ReportTable *itc = s.screen->itcTable();
-    QCOMPARE(gstr3bRowTexts(itc, 0), (QStringList{"₹2250.00", "₹500.00", "₹500.00", "₹0.00", "₹3000.00"}));
+    QCOMPARE(reportRowTexts(itc, 0), (QStringList{"₹2250.00", "₹500.00", "₹500.00", "₹0.00", "₹3000.00"}));
     for (int column = 0; column < 5; ++column)
         QCOMPARE(gstr3bCellData(itc, 0, column, Qt::FontRole).value<QFont>().bold(), column == 4);
 
@@ -74,10 +67,10 @@ void Gstr3bReportScreenTest::bodyShowsTheReply()
     const ReportTable *heads = s.screen->paymentCard()->table();
     QCOMPARE(heads->model()->rowCount(), 4);
     QCOMPARE(heads->model()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Tax Payable"));
-    QCOMPARE(gstr3bRowTexts(heads, 0), (QStringList{"IGST", "₹1429.50", "₹2250.00", "₹1500.00 (refundable)"}));
-    QCOMPARE(gstr3bRowTexts(heads, 1), (QStringList{"CGST", "₹1125.05", "₹500.00", "₹625.05 (payable)"}));
-    QCOMPARE(gstr3bRowTexts(heads, 2), (QStringList{"SGST", "₹500.00", "₹500.00", "₹0.00 (payable)"}));
-    QCOMPARE(gstr3bRowTexts(heads, 3), (QStringList{"Cess", "₹0.00", "₹0.00", "₹0.00 (payable)"}));
+    QCOMPARE(reportRowTexts(heads, 0), (QStringList{"IGST", "₹1429.50", "₹2250.00", "₹1500.00 (refundable)"}));
+    QCOMPARE(reportRowTexts(heads, 1), (QStringList{"CGST", "₹1125.05", "₹500.00", "₹625.05 (payable)"}));
+    QCOMPARE(reportRowTexts(heads, 2), (QStringList{"SGST", "₹500.00", "₹500.00", "₹0.00 (payable)"}));
+    QCOMPARE(reportRowTexts(heads, 3), (QStringList{"Cess", "₹0.00", "₹0.00", "₹0.00 (payable)"}));
     const AppColorScheme &colors = AppTheme::current().colors();
     const QColor netColours[] = {colors.primary, colors.error, colors.error, colors.error};
     for (int row = 0; row < 4; ++row) {

@@ -8,6 +8,7 @@
 #include "features/reports/report_period_selector.h"
 #include "features/reports/report_table.h"
 #include "report_screen_session.h"
+#include "report_table_probe.h"
 #include "support/gst_return_json.h"
 #include "support/inspected_pdf.h"
 #include "support/test_main.h"
@@ -27,14 +28,6 @@ const QString gstr9ScreenPath = QStringLiteral("/reports/gstr9");
 QByteArray gstr9ScreenReply(const Json &json = gstr9ReportJson())
 {
     return QByteArray::fromStdString(json.dump());
-}
-
-QStringList gstr9RowTexts(const ReportTable *table, int row)
-{
-    QStringList texts;
-    for (int column = 0; column < table->model()->columnCount(); ++column)
-        texts << table->model()->index(row, column).data().toString();
-    return texts;
 }
 
 QVariant gstr9CellData(const ReportTable *table, int row, int column, int role)
@@ -101,18 +94,18 @@ void Gstr9ReportScreenTest::bodyShowsTheReply()
     s.open();
     QTRY_VERIFY(s.shown("reportShowing"));
 
-    QCOMPARE(gstr9RowTexts(s.screen->outwardSuppliesTable(), 0),
+    QCOMPARE(reportRowTexts(s.screen->outwardSuppliesTable(), 0),
              (QStringList{"₹-10.00", "₹250.50", "₹1379.50", "₹90.00", "₹40.00", "₹12.00"}));
     const ReportTable *itc = s.screen->itcTable();
-    QCOMPARE(gstr9RowTexts(itc, 0), (QStringList{"₹1500.00", "₹90.00", "₹40.00", "₹0.00", "₹1500.00"}));
+    QCOMPARE(reportRowTexts(itc, 0), (QStringList{"₹1500.00", "₹90.00", "₹40.00", "₹0.00", "₹1500.00"}));
     QVERIFY(gstr9CellData(itc, 0, 4, Qt::FontRole).value<QFont>().bold());
     QVERIFY(!gstr9CellData(itc, 0, 0, Qt::FontRole).value<QFont>().bold());
 
     const ReportTable *heads = s.screen->taxPaidCard()->table();
     QCOMPARE(heads->model()->rowCount(), 4);
-    QCOMPARE(gstr9RowTexts(heads, 0), (QStringList{"IGST", "₹1379.50", "₹1500.00", "₹120.50 (refundable)"}));
-    QCOMPARE(gstr9RowTexts(heads, 1).last(), QStringLiteral("₹0.00 (payable)"));
-    QCOMPARE(gstr9RowTexts(heads, 2).last(), QStringLiteral("₹350.00 (payable)"));
+    QCOMPARE(reportRowTexts(heads, 0), (QStringList{"IGST", "₹1379.50", "₹1500.00", "₹120.50 (refundable)"}));
+    QCOMPARE(reportRowTexts(heads, 1).last(), QStringLiteral("₹0.00 (payable)"));
+    QCOMPARE(reportRowTexts(heads, 2).last(), QStringLiteral("₹350.00 (payable)"));
     const AppColorScheme &colors = AppTheme::current().colors();
     QCOMPARE(gstr9CellData(heads, 0, 3, Qt::ForegroundRole).value<QColor>(), colors.primary);
     QCOMPARE(gstr9CellData(heads, 1, 3, Qt::ForegroundRole).value<QColor>(), colors.error);
@@ -121,9 +114,9 @@ void Gstr9ReportScreenTest::bodyShowsTheReply()
     const ReportTable *hsn = s.screen->hsnSacTable();
     QCOMPARE(hsn->model()->headerData(3, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("CGST"));
     QCOMPARE(hsn->model()->headerData(5, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("IGST"));
-    QCOMPARE(gstr9RowTexts(hsn, 0), (QStringList{"8471", "3.00", "₹100.00", "₹1.00", "₹2.00", "₹3.00", "₹4.00",
+    QCOMPARE(reportRowTexts(hsn, 0), (QStringList{"8471", "3.00", "₹100.00", "₹1.00", "₹2.00", "₹3.00", "₹4.00",
                                                   "₹10.00", "₹110.00"}));
-    QCOMPARE(gstr9RowTexts(hsn, 1).first(), QStringLiteral("Not set"));
+    QCOMPARE(reportRowTexts(hsn, 1).first(), QStringLiteral("Not set"));
     QCOMPARE(gstr9CellData(hsn, 1, 0, Qt::ForegroundRole).value<QColor>(), colors.error);
     QCOMPARE(hsn->model()->rowCount(), 2);
     QVERIFY(!hsn->emptyLabel()->isVisibleTo(s.screen));
@@ -168,11 +161,11 @@ void Gstr9ReportScreenTest::anEarlierYearReloadsUnderTheOldFigures()
     QTest::keyClick(years, Qt::Key_Return);
     QTRY_COMPARE(later.waiting(), 1);
     QVERIFY(s.shown("reportReloading"));
-    QCOMPARE(gstr9RowTexts(s.screen->outwardSuppliesTable(), 0).first(), QStringLiteral("₹-10.00"));
+    QCOMPARE(reportRowTexts(s.screen->outwardSuppliesTable(), 0).first(), QStringLiteral("₹-10.00"));
     QCOMPARE(s.screen->selector()->field()->text(), QStringLiteral("FY 2022-23"));
     later.open();
     QTRY_VERIFY(!s.controller().isLoading());
-    QCOMPARE(gstr9RowTexts(s.screen->outwardSuppliesTable(), 0).first(), QStringLiteral("₹777.00"));
+    QCOMPARE(reportRowTexts(s.screen->outwardSuppliesTable(), 0).first(), QStringLiteral("₹777.00"));
     QVERIFY(!s.shown("reportReloading"));
     QCOMPARE(gstr9Queries(s.server).last(), QByteArray("from=2022-03-31T18:30:00.000Z&to=2023-03-31T18:29:59.999Z"));
 }

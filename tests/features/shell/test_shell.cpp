@@ -34,6 +34,7 @@
 #include "features/reports/gst_report_screen.h"
 #include "features/reports/gstr3b_report_screen.h"
 #include "features/reports/gstr1_report_screen.h"
+#include "features/reports/gstr2_report_screen.h"
 #include "features/reports/gstr9_report_screen.h"
 #include "features/reports/hsn_sac_report_screen.h"
 #include "features/reports/report_screen_frame.h"
@@ -119,6 +120,7 @@ QString screenClass(QWidget *screen)
         || qobject_cast<PurchaseReturnsScreen *>(screen) || qobject_cast<HsnSacReportScreen *>(screen)
         || qobject_cast<GstReportScreen *>(screen) || qobject_cast<TeamScreen *>(screen)
         || qobject_cast<Gstr3bReportScreen *>(screen) || qobject_cast<Gstr1ReportScreen *>(screen)
+        || qobject_cast<Gstr2ReportScreen *>(screen)
         || qobject_cast<Gstr9ReportScreen *>(screen) || qobject_cast<SettingsScreen *>(screen))
         return QString::fromLatin1(screen->metaObject()->className());
     return {};
@@ -460,9 +462,9 @@ private Q_SLOTS:
         add(S::accountsCheque, "ChequeAccountsScreen");
         add(S::accountsTransfer, "TransferFundScreen");
         add(S::reports, "The reports overview will appear here.");
-        add(S::reportsSales, "The sales register will appear here.");
-        add(S::reportsPurchase, "The purchase register will appear here.");
-        add(S::reportsExpense, "The expense register will appear here.");
+        add(S::reportsSales, "SalesRegisterScreen");
+        add(S::reportsPurchase, "PurchaseRegisterScreen");
+        add(S::reportsExpense, "ExpenseRegisterScreen");
         add(S::reportsAllTransactions, "AllTransactionsScreen");
         add(S::reportsDayBook, "DayBookScreen");
         add(S::reportsProfitAndLoss, "ProfitAndLossScreen");
@@ -480,7 +482,7 @@ private Q_SLOTS:
         add(S::reportsGst, "GstReportScreen");
         add(S::reportsHsnSac, "HsnSacReportScreen");
         add(S::reportsGstr1, "Gstr1ReportScreen");
-        add(S::reportsGstr2, "The GSTR-2 return will appear here.");
+        add(S::reportsGstr2, "Gstr2ReportScreen");
         add(S::reportsGstr3b, "Gstr3bReportScreen");
         add(S::reportsGstr9, "Gstr9ReportScreen");
         add(S::team, "TeamScreen");

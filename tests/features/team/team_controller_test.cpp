@@ -4,6 +4,8 @@
 #include "support/test_main.h"
 #include "team_fixture.h"
 
+#include <httplib.h>
+
 #include <QTest>
 
 namespace {

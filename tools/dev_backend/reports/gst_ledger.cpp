@@ -75,6 +75,7 @@ std::vector<GstPurchaseLedgerLine> gstPurchaseLedger(const PurchaseBook &purchas
                 .quantity = numberOf(item, "quantity"),
                 .ratePercent = numberOf(item, "cgstPercent") + numberOf(item, "sgstPercent")
                                + numberOf(item, "igstPercent"),
+                .interstate = numberOf(item, "igstPercent") > 0 || paiseOf(item, "igstAmount") != 0,
                 .taxablePaise = paiseOf(item, "lineTotal"),
                 .cgstPaise = paiseOf(item, "cgstAmount"),
                 .sgstPaise = paiseOf(item, "sgstAmount"),

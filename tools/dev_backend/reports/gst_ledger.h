@@ -47,6 +47,7 @@ struct GstPurchaseLedgerLine {
     std::optional<std::string> hsnSacCode; // the product's code now; none when it has none
     double quantity = 0;
     double ratePercent = 0; // CGST + SGST + IGST
+    bool interstate = false; // taxed as IGST
     long long taxablePaise = 0;
     long long cgstPaise = 0;
     long long sgstPaise = 0;

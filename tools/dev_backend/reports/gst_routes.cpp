@@ -1,5 +1,6 @@
 #include "dev_backend/reports/gst_routes.h"
 
+#include "dev_backend/reports/gst_return_groups.h"
 #include "dev_backend/reports/report_days.h"
 #include "dev_backend/server/route_call.h"
 
@@ -12,23 +13,7 @@ namespace devbackend {
 
 namespace {
 
-struct GstSums {
-    long long taxable = 0;
-    long long cgst = 0;
-    long long sgst = 0;
-    long long igst = 0;
-    long long cess = 0;
-
-    void add(const GstSums &other)
-    {
-        taxable += other.taxable;
-        cgst += other.cgst;
-        sgst += other.sgst;
-        igst += other.igst;
-        cess += other.cess;
-    }
-    long long gst() const { return cgst + sgst + igst; }
-};
+using GstSums = GstReturnSums;
 
 // One bill or purchase of the period with the sums of its ledger lines.
 struct GstDocument {

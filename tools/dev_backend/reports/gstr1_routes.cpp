@@ -1,51 +1,15 @@
 #include "dev_backend/reports/gstr1_routes.h"
 
+#include "dev_backend/reports/gst_return_groups.h"
 #include "dev_backend/reports/hsn_sac_routes.h"
 #include "dev_backend/reports/report_days.h"
 #include "dev_backend/server/route_call.h"
 
-#include <algorithm>
 #include <cmath>
-#include <map>
-#include <set>
-#include <unordered_map>
 
 namespace devbackend {
 
 namespace {
-
-struct Gstr1Sums {
-    long long taxable = 0;
-    long long cgst = 0;
-    long long sgst = 0;
-    long long igst = 0;
-    long long cess = 0;
-
-    void add(const GstLedgerLine &line)
-    {
-        taxable += line.taxablePaise;
-        cgst += line.cgstPaise;
-        sgst += line.sgstPaise;
-        igst += line.igstPaise;
-        cess += line.cessPaise;
-    }
-    long long tax() const { return cgst + sgst + igst + cess; }
-    long long value() const { return taxable + tax(); }
-};
-
-// One bill to a registered customer: its lines summed by rate (keyed in thousandths).
-struct Gstr1B2bBill {
-    const GstLedgerLine *first = nullptr;
-    LedgerInstant instant;
-    std::map<long long, std::pair<double, Gstr1Sums>> byRate;
-};
-
-// One consolidated row of the other bills.
-struct Gstr1B2cGroup {
-    double ratePercent = 0;
-    Gstr1Sums sums;
-    std::set<std::string> bills;
-};
 
 double gstr1Rupees(long long paise)
 {
@@ -57,34 +21,25 @@ bool hasGstin(const GstLedgerLine &line)
     return line.customerGstin && !line.customerGstin->empty();
 }
 
+using Gstr1Groups = GstReturnGroups<GstLedgerLine>;
+
 // The sheet's columns: Section, Number, Date, Party, GSTIN / Type, Rate %, Invoices / Qty,
 // Taxable, CGST, SGST, IGST, Cess, Value, Original Invoice #.
 std::vector<ReportSheet::Cell> gstr1SheetRow(std::string section, std::string number, std::string date,
                                              std::string party, std::string kind, std::string rate,
-                                             ReportSheet::Cell count, const Gstr1Sums *sums, long long value,
+                                             ReportSheet::Cell count, const GstReturnSums *sums, long long value,
                                              std::string original = {})
 {
-    const auto money = [sums](long long Gstr1Sums::*head) {
+    const auto money = [sums](long long GstReturnSums::*head) {
         return sums ? ReportSheet::money(sums->*head) : ReportSheet::text("");
     };
     return {ReportSheet::text(std::move(section)), ReportSheet::text(std::move(number)),
             ReportSheet::text(std::move(date)),    ReportSheet::text(std::move(party)),
             ReportSheet::text(std::move(kind)),    ReportSheet::text(std::move(rate)),
-            std::move(count),                      money(&Gstr1Sums::taxable),
-            money(&Gstr1Sums::cgst),               money(&Gstr1Sums::sgst),
-            money(&Gstr1Sums::igst),               money(&Gstr1Sums::cess),
+            std::move(count),                      money(&GstReturnSums::taxable),
+            money(&GstReturnSums::cgst),           money(&GstReturnSums::sgst),
+            money(&GstReturnSums::igst),           money(&GstReturnSums::cess),
             ReportSheet::money(value),             ReportSheet::text(std::move(original))};
-}
-
-Json gstr1Amounts(Json row, const Gstr1Sums &sums, const char *valueKey)
-{
-    row["taxableAmount"] = gstr1Rupees(sums.taxable);
-    row["cgstAmount"] = gstr1Rupees(sums.cgst);
-    row["sgstAmount"] = gstr1Rupees(sums.sgst);
-    row["igstAmount"] = gstr1Rupees(sums.igst);
-    row["cessAmount"] = gstr1Rupees(sums.cess);
-    row[valueKey] = gstr1Rupees(sums.value());
-    return row;
 }
 
 } // namespace
@@ -93,51 +48,33 @@ ReportOutput gstr1Report(const BillStore &bills, const CatalogStore &catalog, co
                          LedgerInstant from, LedgerInstant to)
 {
     const std::vector<GstLedgerLine> ledger = gstLedger(bills, catalog, from, to);
-    std::vector<Gstr1B2bBill> b2bBills;
-    std::unordered_map<std::string, std::size_t> b2bIndex;
-    std::map<std::pair<bool, long long>, Gstr1B2cGroup> b2c; // intra-state first, then by rate
-    std::set<std::string> b2cBills;
-    Gstr1Sums total;
+    Gstr1Groups groups;
     for (const GstLedgerLine &line : ledger) {
-        const long long rateKey = std::llround(line.ratePercent * 1000);
-        total.add(line);
-        if (hasGstin(line)) {
-            const auto [at, added] = b2bIndex.emplace(line.billId, b2bBills.size());
-            if (added)
-                b2bBills.push_back({&line, *parseInstant(line.billDate), {}});
-            auto &rate = b2bBills[at->second].byRate[rateKey];
-            rate.first = line.ratePercent;
-            rate.second.add(line);
-        } else {
-            Gstr1B2cGroup &group = b2c[{line.interstate, rateKey}];
-            group.ratePercent = line.ratePercent;
-            group.sums.add(line);
-            group.bills.insert(line.billId);
-            b2cBills.insert(line.billId);
-        }
+        groups.add(line, line.billId, *parseInstant(line.billDate), hasGstin(line), line.ratePercent, line.interstate,
+                   {line.taxablePaise, line.cgstPaise, line.sgstPaise, line.igstPaise, line.cessPaise});
     }
-    std::stable_sort(b2bBills.begin(), b2bBills.end(),
-                     [](const Gstr1B2bBill &a, const Gstr1B2bBill &b) { return a.instant < b.instant; });
+    const std::vector<Gstr1Groups::Document> b2bBills = groups.registered();
+    const GstReturnSums &total = groups.total();
 
     ReportOutput output;
     ReportSheet &sheet = output.sheet;
     sheet.headers = {"Section",  "Number",   "Date",     "Party",    "GSTIN / Type", "Rate %",          "Invoices / Qty",
                      "Taxable (₹)", "CGST (₹)", "SGST (₹)", "IGST (₹)", "Cess (₹)", "Value (₹)", "Original Invoice #"};
     sheet.rows.push_back(gstr1SheetRow("Summary", "", "", "", "", "",
-                                       ReportSheet::number(double(b2bBills.size() + b2cBills.size())), &total,
-                                       total.value()));
+                                       ReportSheet::number(double(b2bBills.size() + groups.otherDocumentCount())),
+                                       &total, total.value()));
 
     Json b2bRows = Json::array();
-    for (const Gstr1B2bBill &bill : b2bBills) {
+    for (const Gstr1Groups::Document &bill : b2bBills) {
         const GstLedgerLine &line = *bill.first;
         for (const auto &[key, rate] : bill.byRate) {
-            b2bRows.push_back(gstr1Amounts(Json{{"billId", line.billId},
-                                                {"invoiceNumber", line.invoiceNumber},
-                                                {"billDate", line.billDate},
-                                                {"customerName", line.customerName.value_or("")},
-                                                {"customerGstin", *line.customerGstin},
-                                                {"ratePercent", rate.first}},
-                                           rate.second, "invoiceValue"));
+            b2bRows.push_back(rate.second.amountsJson(Json{{"billId", line.billId},
+                                                           {"invoiceNumber", line.invoiceNumber},
+                                                           {"billDate", line.billDate},
+                                                           {"customerName", line.customerName.value_or("")},
+                                                           {"customerGstin", *line.customerGstin},
+                                                           {"ratePercent", rate.first}},
+                                                      "invoiceValue", true));
             sheet.rows.push_back(gstr1SheetRow("B2B", line.invoiceNumber, istDateText(bill.instant),
                                                line.customerName.value_or(""), *line.customerGstin,
                                                ReportSheet::rateText(rate.first), ReportSheet::text(""), &rate.second,
@@ -146,15 +83,15 @@ ReportOutput gstr1Report(const BillStore &bills, const CatalogStore &catalog, co
     }
 
     Json b2cRows = Json::array();
-    for (const auto &[key, group] : b2c) {
+    for (const auto &[key, group] : groups.others()) {
         const bool interstate = key.first;
-        b2cRows.push_back(gstr1Amounts(Json{{"isInterstate", interstate},
-                                            {"ratePercent", group.ratePercent},
-                                            {"invoiceCount", group.bills.size()}},
-                                       group.sums, "totalValue"));
+        b2cRows.push_back(group.sums.amountsJson(Json{{"isInterstate", interstate},
+                                                      {"ratePercent", group.ratePercent},
+                                                      {"invoiceCount", group.documents.size()}},
+                                                 "totalValue", true));
         sheet.rows.push_back(gstr1SheetRow("B2C", "", "", "", interstate ? "Inter-state" : "Intra-state",
                                            ReportSheet::rateText(group.ratePercent),
-                                           ReportSheet::number(double(group.bills.size())), &group.sums,
+                                           ReportSheet::number(double(group.documents.size())), &group.sums,
                                            group.sums.value()));
     }
 
@@ -201,7 +138,7 @@ ReportOutput gstr1Report(const BillStore &bills, const CatalogStore &catalog, co
                         {"hsnSac", std::move(hsn.reply["rows"])},
                         {"creditNotes", std::move(creditNotes)},
                         {"summary", Json{{"b2bInvoiceCount", b2bBills.size()},
-                                         {"b2cInvoiceCount", b2cBills.size()},
+                                         {"b2cInvoiceCount", groups.otherDocumentCount()},
                                          {"taxableAmount", gstr1Rupees(total.taxable)},
                                          {"cgstAmount", gstr1Rupees(total.cgst)},
                                          {"sgstAmount", gstr1Rupees(total.sgst)},

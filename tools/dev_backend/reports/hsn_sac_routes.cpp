@@ -1,57 +1,18 @@
 #include "dev_backend/reports/hsn_sac_routes.h"
 
+#include "dev_backend/reports/hsn_sac_tally.h"
 #include "dev_backend/server/route_call.h"
-
-#include <cmath>
-#include <map>
 
 namespace devbackend {
 
 namespace {
-
-struct HsnSacSums {
-    double quantity = 0;
-    long long taxable = 0;
-    long long cgst = 0;
-    long long sgst = 0;
-    long long igst = 0;
-    long long cess = 0;
-
-    void add(const HsnSacSums &other)
-    {
-        quantity += other.quantity;
-        taxable += other.taxable;
-        cgst += other.cgst;
-        sgst += other.sgst;
-        igst += other.igst;
-        cess += other.cess;
-    }
-    long long tax() const { return cgst + sgst + igst + cess; }
-    long long value() const { return taxable + tax(); }
-};
 
 double rupees(long long paise)
 {
     return static_cast<double>(paise) / 100;
 }
 
-Json rowJson(const std::optional<std::string> &code, const HsnSacSums &sums)
-{
-    return Json{
-        {"hsnSacCode", code ? Json(*code) : Json(nullptr)},
-        // Quantities are summed as decimals; the nudge keeps binary noise out of the reply.
-        {"totalQuantity", std::round(sums.quantity * 1000) / 1000},
-        {"taxableAmount", rupees(sums.taxable)},
-        {"cgstAmount", rupees(sums.cgst)},
-        {"sgstAmount", rupees(sums.sgst)},
-        {"igstAmount", rupees(sums.igst)},
-        {"cessAmount", rupees(sums.cess)},
-        {"totalTax", rupees(sums.tax())},
-        {"totalValue", rupees(sums.value())},
-    };
-}
-
-std::vector<ReportSheet::Cell> sheetRow(ReportSheet::Cell first, ReportSheet::Cell quantity, const HsnSacSums &sums)
+std::vector<ReportSheet::Cell> sheetRow(ReportSheet::Cell first, ReportSheet::Cell quantity, const GstReturnSums &sums)
 {
     return {std::move(first),
             std::move(quantity),
@@ -68,33 +29,23 @@ std::vector<ReportSheet::Cell> sheetRow(ReportSheet::Cell first, ReportSheet::Ce
 
 ReportOutput hsnSacSummary(const BillStore &bills, const CatalogStore &catalog, LedgerInstant from, LedgerInstant to)
 {
-    // std::nullopt sorts first in a map; the lines without a code go last, so they are kept apart.
-    std::map<std::string, HsnSacSums> byCode;
-    std::optional<HsnSacSums> withoutCode;
+    HsnSacTally tally;
     for (const GstLedgerLine &line : gstLedger(bills, catalog, from, to)) {
-        const HsnSacSums sums{line.quantity,   line.taxablePaise, line.cgstPaise,
-                              line.sgstPaise,  line.igstPaise,    line.cessPaise};
-        if (line.hsnSacCode)
-            byCode[*line.hsnSacCode].add(sums);
-        else
-            (withoutCode ? *withoutCode : withoutCode.emplace()).add(sums);
+        tally.add(line.hsnSacCode,
+                  {line.quantity, {line.taxablePaise, line.cgstPaise, line.sgstPaise, line.igstPaise, line.cessPaise}});
     }
 
     ReportOutput output;
     output.sheet.headers = {"HSN/SAC",   "Quantity", "Taxable Value (₹)", "CGST (₹)",       "SGST (₹)",
                             "IGST (₹)",  "Cess (₹)", "Total Tax (₹)",     "Total Value (₹)"};
     Json rows = Json::array();
-    HsnSacSums total;
-    const auto addRow = [&](const std::optional<std::string> &code, const HsnSacSums &sums) {
-        rows.push_back(rowJson(code, sums));
+    GstReturnSums total;
+    for (const auto &[code, sums] : tally.rows()) {
+        rows.push_back(HsnSacTally::rowJson(code, sums, true));
         output.sheet.rows.push_back(sheetRow(ReportSheet::text(code.value_or("Not set")),
-                                             ReportSheet::number(rows.back()["totalQuantity"].get<double>()), sums));
-        total.add(sums);
-    };
-    for (const auto &[code, sums] : byCode)
-        addRow(code, sums);
-    if (withoutCode)
-        addRow(std::nullopt, *withoutCode);
+                                             ReportSheet::number(sums.roundedQuantity()), sums.money));
+        total.add(sums.money);
+    }
     output.sheet.rows.push_back(sheetRow(ReportSheet::text("Total"), ReportSheet::text(""), total));
 
     output.reply = Json{

@@ -59,18 +59,9 @@ void addSeededPurchase(DemoStore &store, const Json &body, const std::string &wh
     purchases.add(purchases.priced(body, reach, when), reach, when);
 }
 
-double purchaseRateOf(const CatalogStore &catalog, const CatalogStore::Product &product)
-{
-    for (const CatalogStore::TaxGroup &group : catalog.taxGroups) {
-        if (product.taxGroupId && group.id == *product.taxGroupId)
-            return group.rate;
-    }
-    return 0;
-}
-
 Json purchaseLine(const CatalogStore &catalog, const CatalogStore::Product &product, double quantity, bool otherState)
 {
-    const double gst = purchaseRateOf(catalog, product);
+    const double gst = catalog.gstRateOf(product);
     return Json{{"productId", product.id},
                 {"quantity", quantity},
                 {"purchaseRate", product.purchasePrice},
@@ -121,6 +112,43 @@ void seedGstr1Examples(DemoStore &store, DemoStore::TimePoint now)
                    when);
 }
 
+void seedGstr2Examples(DemoStore &store, DemoStore::TimePoint now)
+{
+    const std::pair<const char *, const char *> registered[] = {
+        {"sup_3", "27AAGFS3371C1Z5"}, {"sup_5", "27ABBPK5623D1Z8"}, {"sup_6", "27AAACA9132F1Z2"},
+        {"sup_7", "27AAKCS2284H1ZX"}, {"sup_8", "29AAJFB6625M1Z1"}, {"sup_9", "27AADCR4410N1ZQ"},
+    };
+    SupplierBook &suppliers = store.supplierBooks[demoStoreId];
+    for (const auto &[id, gstin] : registered) {
+        if (PartyRecord *supplier = suppliers.supplier(id))
+            supplier->gstin = gstin;
+    }
+
+    const std::string when = gstSeedInstant(now);
+    const CatalogStore &catalog = store.catalogs[demoStoreId];
+    const auto line = [&](const char *taxGroupId, double quantity, bool otherState) {
+        return purchaseLine(catalog, productTaxedAt(catalog, taxGroupId), quantity, otherState);
+    };
+    addSeededPurchase(store,
+                      Json{{"supplierId", "sup_3"},
+                           {"supplierName", "Shree Ganesh Distributors"},
+                           {"purchaseDate", when},
+                           {"items", Json::array({line("tg_0_25", 2, false), line("tg_18", 12, false)})}},
+                      when);
+    addSeededPurchase(store,
+                      Json{{"supplierName", "Hubballi Coir Works"},
+                           {"supplierGstin", "29AAHFH7719Q1Z3"},
+                           {"referenceNumber", "HCW/118"},
+                           {"purchaseDate", when},
+                           {"items", Json::array({line("tg_12", 6, true)})}},
+                      when);
+    addSeededPurchase(store,
+                      Json{{"supplierName", "Sunday Market Vendor"},
+                           {"purchaseDate", when},
+                           {"items", Json::array({line("tg_5", 10, false), line("tg_0", 8, false)})}},
+                      when);
+}
+
 void seedBusyYear(DemoStore &store, DemoStore::TimePoint now)
 {
     using namespace std::chrono;
@@ -138,7 +166,7 @@ void seedBusyYear(DemoStore &store, DemoStore::TimePoint now)
     std::map<double, std::vector<const CatalogStore::Product *>> byRate;
     for (const CatalogStore::Product &product : catalog.products) {
         if (product.isActive)
-            byRate[purchaseRateOf(catalog, product)].push_back(&product);
+            byRate[catalog.gstRateOf(product)].push_back(&product);
     }
     std::vector<const std::vector<const CatalogStore::Product *> *> rates;
     for (const auto &[rate, products] : byRate)

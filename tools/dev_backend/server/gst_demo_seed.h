@@ -15,6 +15,13 @@ void seedGstExamples(DemoStore &store, DemoStore::TimePoint now);
 // store-credit return against each customer bill. Dated today in India, never after now.
 void seedGstr1Examples(DemoStore &store, DemoStore::TimePoint now);
 
+// What GSTR-2 shows of the demo shop today, beside the purchases that other families' fixtures
+// count on: GSTINs (Maharashtra 27, Karnataka 29) on about half the saved suppliers, a purchase
+// from a registered supplier without a reference at 0.25 % (0.125 % + 0.125 %) and 18 %, a
+// typed-only Karnataka supplier with a GSTIN (IGST) and a typed-only one without (5 % and 0 %).
+// Dated today in India, never after now.
+void seedGstr2Examples(DemoStore &store, DemoStore::TimePoint now);
+
 // A busy year for the demo shop: 12,000 bills with GST (one to four rates each, walk-ins and
 // customers in Maharashtra and Karnataka, cess on the 28 % goods) and 3,000 purchases, spread
 // over the financial year before the one that holds now. The same now gives the same data.
