@@ -14,27 +14,28 @@ StockDetailController::StockDetailController(InventoryReportsRepository reports,
 
 QCoro::Task<> StockDetailController::init()
 {
-    (void)loadProducts();
+    (void)searchProducts(QString());
     co_await load();
 }
 
-QCoro::Task<> StockDetailController::loadProducts()
+QCoro::Task<> StockDetailController::searchProducts(QString text)
 {
     QPointer<StockDetailController> guard(this);
-    const ProductRepository repository = m_productRepository;
+    const RequestGeneration::Token generation = m_searches.next();
     std::optional<ProductPage> page;
     try {
-        const auto fetch = [repository](QString accessToken) { return repository.list(accessToken); };
+        const auto fetch = [repository = m_productRepository, search = text.trimmed()](QString accessToken) {
+            return repository.list(accessToken, search);
+        };
         page = co_await auth().authorizedRequest(fetch);
     } catch (...) {
-        // The filter then offers "All products" alone, with a line saying why.
+        // The filter keeps what it offered, with a line saying why.
     }
-    if (!guard)
+    if (!guard || !m_searches.isCurrent(generation))
         co_return;
+    m_productsFailed = !page;
     if (page)
         m_products = std::move(page->items);
-    else
-        m_productsFailed = true;
     Q_EMIT changed();
 }
 

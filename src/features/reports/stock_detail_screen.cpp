@@ -9,9 +9,12 @@
 #include "features/reports/report_total_lines.h"
 #include "ui/widgets/label_factory.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -89,7 +92,11 @@ QWidget *StockDetailScreen::buildBelowSelector(const AppTheme &theme)
     m_filter = new QComboBox(row);
     m_filter->setObjectName(QStringLiteral("stockDetailProduct"));
     m_filter->setAccessibleName(QStringLiteral("Product"));
-    m_filter->setPlaceholderText(QStringLiteral("All products"));
+    // Typed text searches the server; the drop-down's own completion would rewrite it.
+    m_filter->setEditable(true);
+    m_filter->setInsertPolicy(QComboBox::NoInsert);
+    m_filter->setCompleter(nullptr);
+    m_filter->lineEdit()->setPlaceholderText(QStringLiteral("All products"));
     m_filter->setMinimumWidth(280);
     m_filter->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     layout->addWidget(m_filter);
@@ -100,8 +107,16 @@ QWidget *StockDetailScreen::buildBelowSelector(const AppTheme &theme)
     layout->addWidget(m_productsFailed, 0, Qt::AlignVCenter);
     // activated, not currentIndexChanged: only the user's choice reloads.
     connect(m_filter, &QComboBox::activated, this, [this](int index) {
+        m_typed = false;
         const QVariant id = m_filter->itemData(index);
+        // An empty field shows "All products" and takes a search without erasing it first.
+        if (id.isNull())
+            m_filter->lineEdit()->clear();
         stockDetailController()->setProductFilter(id.isNull() ? std::nullopt : std::optional(id.toString()));
+    });
+    connect(m_filter->lineEdit(), &QLineEdit::textEdited, this, [this](const QString &text) {
+        m_typed = true;
+        (void)stockDetailController()->searchProducts(text);
     });
     // The filter stands in every state of the body, so it follows the controller itself.
     connect(controller(), &ReportController::changed, this, [this] { refreshFilter(); });
@@ -112,17 +127,36 @@ QWidget *StockDetailScreen::buildBelowSelector(const AppTheme &theme)
 void StockDetailScreen::refreshFilter()
 {
     const StockDetailController &controller = *stockDetailController();
-    const QList<Product> &products = controller.products();
-    QSignalBlocker blocked(m_filter);
-    if (m_filter->count() != products.size() + 1) {
-        m_filter->clear();
-        m_filter->addItem(QStringLiteral("All products"), QVariant());
-        for (const Product &product : products)
-            m_filter->addItem(product.name, product.id);
-    }
-    const std::optional<QString> &chosen = controller.selectedProductId();
-    m_filter->setCurrentIndex(chosen ? m_filter->findData(*chosen) : 0);
+    if (m_filter->count() == 0 || controller.products().size() != m_offeredIds.size()
+        || !std::equal(m_offeredIds.cbegin(), m_offeredIds.cend(), controller.products().cbegin(),
+                       [](const QString &id, const Product &product) { return id == product.id; }))
+        refillFilter(controller.products());
     m_productsFailed->setVisible(controller.productsFailed());
+}
+
+void StockDetailScreen::refillFilter(const QList<Product> &products)
+{
+    QSignalBlocker blocked(m_filter);
+    QLineEdit *edit = m_filter->lineEdit();
+    const QString text = edit->text();
+    const int cursor = edit->cursorPosition();
+    m_filter->clear();
+    m_filter->addItem(QStringLiteral("All products"), QVariant());
+    m_offeredIds.clear();
+    for (const Product &product : products) {
+        m_filter->addItem(product.name, product.id);
+        m_offeredIds.append(product.id);
+    }
+    // The chosen product stays chosen even when this search no longer returns it.
+    const std::optional<QString> &chosen = stockDetailController()->selectedProductId();
+    const int index = chosen ? m_filter->findData(*chosen) : 0;
+    m_filter->setCurrentIndex(index);
+    if (m_typed || index < 0) {
+        edit->setText(text);
+        edit->setCursorPosition(cursor);
+    } else if (index == 0) {
+        edit->clear();
+    }
 }
 
 QWidget *StockDetailScreen::buildBody(const AppTheme &theme)

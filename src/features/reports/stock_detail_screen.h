@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/products/product_models.h"
 #include "core/reports/inventory_report_models.h"
 #include "features/reports/report_screen_frame.h"
 #include "features/reports/report_table_model.h"
@@ -10,7 +11,8 @@ class ReportTable;
 class StockDetailController;
 
 // The stock movements of a period, of every product or of the one chosen in the drop-down under
-// the period selector; the period's total in and out over the movements.
+// the period selector; the period's total in and out over the movements. The drop-down's text
+// searches the products as it is typed.
 class StockDetailScreen : public ReportScreenFrame {
     Q_OBJECT
 public:
@@ -39,9 +41,14 @@ protected:
 
 private:
     void refreshFilter();
+    void refillFilter(const QList<Product> &products);
 
     QComboBox *m_filter = nullptr;
     QLabel *m_productsFailed = nullptr;
+    // The ids the drop-down offers after "All products".
+    QStringList m_offeredIds;
+    // The text is the user's own search, not a chosen entry's name.
+    bool m_typed = false;
     QLabel *m_totalIn = nullptr;
     QLabel *m_totalOut = nullptr;
     ReportTable *m_table = nullptr;

@@ -1,5 +1,6 @@
 #include "bank_statement_screen_test.h"
 
+#include "combo_entries.h"
 #include "core/reports/bank_statement_controller.h"
 #include "features/reports/bank_statement_screen.h"
 #include "features/reports/report_period_selector.h"
@@ -69,14 +70,6 @@ int accountRequests(const TestServer &server)
     return count;
 }
 
-QStringList statementPickerNames(const QComboBox *picker)
-{
-    QStringList names;
-    for (int i = 0; i < picker->count(); ++i)
-        names << picker->itemText(i);
-    return names;
-}
-
 QString statementClosingText(const StatementSession &s)
 {
     return s.screen->summary()->tiles().at(3)->valueLabel()->text();
@@ -112,7 +105,7 @@ void BankStatementScreenTest::accountsComeBeforeAnyStatement()
     QCOMPARE(s.server.lastRequest().rawQuery,
              QByteArray("accountId=acc_cash&from=2025-02-28T18:30:00.000Z&to=2025-03-31T18:29:59.999Z"));
     QVERIFY(!s.shown("bankStatementCover"));
-    QCOMPARE(statementPickerNames(s.screen->accountPicker()), (QStringList{"Cash", "HDFC Bank", "Cheques in hand"}));
+    QCOMPARE(comboEntries(s.screen->accountPicker()), (QStringList{"Cash", "HDFC Bank", "Cheques in hand"}));
     QCOMPARE(s.screen->accountPicker()->currentText(), QStringLiteral("Cash"));
     QVERIFY(s.screen->accountPicker()->isVisibleTo(s.screen));
     QVERIFY(s.screen->accountPicker()->mapTo(s.screen, QPoint()).y() < s.screen->selector()->mapTo(s.screen, QPoint()).y());

@@ -1,6 +1,8 @@
 #include "stock_report_screens_test.h"
 
+#include "combo_entries.h"
 #include "core/api/json.h"
+#include "core/api/shared_network_access.h"
 #include "features/reports/report_stat_card.h"
 #include "features/reports/report_table.h"
 #include "core/reports/stock_detail_controller.h"
@@ -9,11 +11,15 @@
 #include "report_fixture.h"
 #include "report_screen_session.h"
 #include "support/inspected_pdf.h"
+#include "support/server_gate.h"
 #include "support/test_main.h"
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QNetworkAccessManager>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 
@@ -87,10 +93,23 @@ Json stockDetailProductJson(const char *id, const char *name)
             {"isActive", true},    {"isLowStock", false},  {"isNegativeStock", false}};
 }
 
-QByteArray stockDetailProductsReply()
+QByteArray stockDetailProductsReply(Json items = Json::array({stockDetailProductJson("p/1", "Rice 5kg"),
+                                                               stockDetailProductJson("p2", "Milk")}))
 {
-    const Json items = Json::array({stockDetailProductJson("p/1", "Rice 5kg"), stockDetailProductJson("p2", "Milk")});
-    return stockReply(Json{{"items", items}, {"total", 2}});
+    const auto total = qint64(items.size());
+    return stockReply(Json{{"items", std::move(items)}, {"total", total}});
+}
+
+// The product searches sent (the opening one included), in sorted order.
+QStringList stockDetailSearchTargets(const TestServer &server)
+{
+    QStringList targets;
+    for (const RecordedRequest &request : server.requests()) {
+        if (request.path == "/products")
+            targets << QString::fromLatin1(request.target);
+    }
+    targets.sort();
+    return targets;
 }
 
 Json stockDetailRowJson(double change, const char *reason, const Json &note, const char *createdAt)
@@ -308,7 +327,9 @@ void StockReportScreensTest::stockDetailProductFilterRequests()
     // The filter stands while the first load runs.
     QComboBox *filter = s.screen->productFilter();
     QVERIFY(filter->isVisibleTo(s.screen));
-    QCOMPARE(filter->currentText(), QStringLiteral("All products"));
+    QCOMPARE(filter->currentIndex(), 0);
+    QCOMPARE(filter->currentText(), QString());
+    QCOMPARE(filter->lineEdit()->placeholderText(), QStringLiteral("All products"));
     s.gate.open();
     QTRY_VERIFY(s.shown("reportShowing"));
     QTRY_COMPARE(filter->count(), 3);
@@ -324,7 +345,7 @@ void StockReportScreensTest::stockDetailProductFilterRequests()
     QTRY_COMPARE(s.files.saved.size(), 2);
     QCOMPARE(s.files.saved.at(0).suggestedName, QStringLiteral("stock-detail.csv"));
     QCOMPARE(s.files.saved.at(1).suggestedName, QStringLiteral("stock-detail.xlsx"));
-    QTest::keyClick(filter, Qt::Key_Home);
+    QTest::keyClick(filter, Qt::Key_Up);
     QTRY_COMPARE(stockDetailTargets(s.server).size(), 5);
     QTRY_VERIFY(!s.controller().isLoading());
     const QString product = QStringLiteral("&productId=p%2F1");
@@ -332,7 +353,9 @@ void StockReportScreensTest::stockDetailProductFilterRequests()
              (QStringList{stockDetailPath + period, stockDetailPath + period + product,
                           stockDetailPath + "/export.csv" + period + product,
                           stockDetailPath + "/export.xlsx" + period + product, stockDetailPath + period}));
-    QCOMPARE(filter->currentText(), QStringLiteral("All products"));
+    QCOMPARE(filter->currentIndex(), 0);
+    QCOMPARE(filter->currentText(), QString());
+    QCOMPARE(filter->lineEdit()->placeholderText(), QStringLiteral("All products"));
     // The list is asked for once.
     int productLists = 0;
     for (const RecordedRequest &request : s.server.requests())
@@ -353,6 +376,96 @@ void StockReportScreensTest::stockDetailProductsFailing()
     QCOMPARE(s.screen->productFilter()->count(), 1);
     QCOMPARE(s.screen->productFilter()->itemText(0), QStringLiteral("All products"));
     QVERIFY(!s.shown("reportFailed"));
+}
+
+// Typing searches the products, encoded, and only the latest text's reply lands while the typed
+// text stays; a searched product is chosen onto the load and stays chosen when a later search no
+// longer returns it.
+void StockReportScreensTest::stockDetailSearchesAsTyped()
+{
+    ReportScreenSession<StockDetailScreen> s;
+    ServerGate slow;
+    s.server.on("GET", "/products", [&slow](const httplib::Request &req, httplib::Response &res) {
+        const std::string search = req.get_param_value("search");
+        Json items = Json::array();
+        if (search.empty())
+            items = Json::array({stockDetailProductJson("p/1", "Rice 5kg"), stockDetailProductJson("p2", "Milk")});
+        else if (search == "r")
+            items = Json::array({stockDetailProductJson("p/1", "Rice 5kg"), stockDetailProductJson("p3", "Rajma & Jeera")});
+        else if (search.starts_with("ra"))
+            items = Json::array({stockDetailProductJson("p3", "Rajma & Jeera")});
+        else if (search == "m")
+            items = Json::array({stockDetailProductJson("p2", "Milk")});
+        if (search == "r")
+            slow.wait();
+        ReportFixture::reply(res, 200, stockDetailProductsReply(items).toStdString(), "application/json");
+    });
+    s.server.onJson("GET", stockDetailPath, 200, stockDetailReply(Json::array()));
+    s.open();
+    QComboBox *filter = s.screen->productFilter();
+    QTRY_COMPARE(filter->count(), 3);
+    QTRY_VERIFY(!s.controller().isLoading());
+    QSignalSpy replies(&sharedNetworkAccessManager(), &QNetworkAccessManager::finished);
+    QTest::keyClicks(filter->lineEdit(), QStringLiteral("ra&j"));
+    QTRY_COMPARE(stockDetailSearchTargets(s.server).size(), 5);
+    QCOMPARE(stockDetailSearchTargets(s.server),
+             (QStringList{"/products", "/products?search=r", "/products?search=ra", "/products?search=ra%26",
+                          "/products?search=ra%26j"}));
+    QTRY_COMPARE(replies.count(), 3);
+    QTRY_COMPARE(slow.waiting(), 1);
+    slow.open();
+    // Every reply is in, the stale one for "r" last.
+    QTRY_COMPARE(replies.count(), 4);
+    QCoreApplication::processEvents();
+    QCOMPARE(comboEntries(filter), (QStringList{"All products", "Rajma & Jeera"}));
+    QCOMPARE(filter->currentText(), QStringLiteral("ra&j"));
+    QCOMPARE(s.screen->stockDetailController()->selectedProductId(), std::nullopt);
+
+    QTest::keyClick(filter, Qt::Key_Down);
+    QCOMPARE(s.screen->stockDetailController()->selectedProductId(), std::optional<QString>(QStringLiteral("p3")));
+    QCOMPARE(filter->currentText(), QStringLiteral("Rajma & Jeera"));
+    QTRY_VERIFY(!s.controller().isLoading());
+    const QString period = QStringLiteral("?from=2025-04-30T18:30:00.000Z&to=2025-05-31T18:29:59.999Z");
+    QCOMPARE(stockDetailTargets(s.server).last(), stockDetailPath + period + QStringLiteral("&productId=p3"));
+
+    filter->lineEdit()->selectAll();
+    QTest::keyClicks(filter->lineEdit(), QStringLiteral("m"));
+    QTRY_COMPARE(comboEntries(filter), (QStringList{"All products", "Milk"}));
+    QCOMPARE(filter->currentText(), QStringLiteral("m"));
+    QCOMPARE(s.screen->stockDetailController()->selectedProductId(), std::optional<QString>(QStringLiteral("p3")));
+    // Searching reloads nothing.
+    QCOMPARE(stockDetailTargets(s.server).size(), 2);
+    QVERIFY(!s.screen->productsFailedLine()->isVisibleTo(s.screen));
+}
+
+// A failed search keeps the entries and the typed text with a line saying so; the next search
+// that answers takes the line away.
+void StockReportScreensTest::stockDetailFailedSearchKeepsTheEntries()
+{
+    ReportScreenSession<StockDetailScreen> s;
+    s.server.on("GET", "/products", [](const httplib::Request &req, httplib::Response &res) {
+        const std::string search = req.get_param_value("search");
+        if (search == "x")
+            ReportFixture::reply(res, 500, R"({"message":"boom"})", "application/json");
+        else if (search.empty())
+            ReportFixture::reply(res, 200, stockDetailProductsReply().toStdString(), "application/json");
+        else
+            ReportFixture::reply(res, 200, stockDetailProductsReply(Json::array()).toStdString(), "application/json");
+    });
+    s.server.onJson("GET", stockDetailPath, 200, stockDetailReply(Json::array()));
+    s.open();
+    QComboBox *filter = s.screen->productFilter();
+    QTRY_COMPARE(filter->count(), 3);
+    filter->lineEdit()->selectAll();
+    QTest::keyClicks(filter->lineEdit(), QStringLiteral("x"));
+    QTRY_VERIFY(s.screen->productsFailedLine()->isVisibleTo(s.screen));
+    QCOMPARE(s.screen->productsFailedLine()->text(), QStringLiteral("Could not load the products."));
+    QCOMPARE(comboEntries(filter), (QStringList{"All products", "Rice 5kg", "Milk"}));
+    QCOMPARE(filter->currentText(), QStringLiteral("x"));
+    QTest::keyClicks(filter->lineEdit(), QStringLiteral("y"));
+    QTRY_VERIFY(!s.screen->productsFailedLine()->isVisibleTo(s.screen));
+    QCOMPARE(comboEntries(filter), QStringList{"All products"});
+    QCOMPARE(filter->currentText(), QStringLiteral("xy"));
 }
 
 // Changes signed and coloured by direction, reasons in words unless unknown, times in India on

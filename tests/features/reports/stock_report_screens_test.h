@@ -15,6 +15,8 @@ private Q_SLOTS:
     void stockSummarySavesItsPdf();
     void stockDetailProductFilterRequests();
     void stockDetailProductsFailing();
+    void stockDetailSearchesAsTyped();
+    void stockDetailFailedSearchKeepsTheEntries();
     void stockDetailRows();
     void stockDetailWithoutMovements();
 };
