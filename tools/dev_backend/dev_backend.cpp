@@ -28,6 +28,7 @@
 #include "dev_backend/reports/gst_routes.h"
 #include "dev_backend/reports/financial_report_routes.h"
 #include "dev_backend/reports/summary_report_routes.h"
+#include "dev_backend/reports/dashboard_routes.h"
 #include "dev_backend/reports/gstr3b_routes.h"
 #include "dev_backend/reports/gstr1_routes.h"
 #include "dev_backend/reports/gstr2_routes.h"
@@ -198,6 +199,7 @@ void DevBackend::registerRoutes()
     registerCashBookReportRoutes(routes);
     registerProfitReportRoutes(routes);
     registerSummaryReportRoutes(routes);
+    registerDashboardRoutes(routes);
     registerExportRoutes(routes);
     registerFinancialReportRoutes(routes);
     registerGstr3bRoutes(routes);

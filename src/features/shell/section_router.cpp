@@ -6,6 +6,7 @@
 #include "features/categories/categories_pages.h"
 #include "features/challans/challans_pages.h"
 #include "features/customers/customers_pages.h"
+#include "features/dashboard/dashboard_pages.h"
 #include "features/expenses/expenses_pages.h"
 #include "features/more/more_pages.h"
 #include "features/party_payments/party_payments_pages.h"
@@ -45,7 +46,7 @@ const std::map<NavSection, Factory> &SectionRouter::screens()
 {
     using S = NavSection;
     static const std::map<NavSection, Factory> table{
-        {S::dashboard, standIn("The dashboard")},
+        {S::dashboard, withoutNavigation(makeDashboardScreen)},
         {S::billing, withoutNavigation(makeBillsListScreen)},
         {S::sales, withoutNavigation(makeBillsListScreen)},
         {S::proformaInvoice, withoutNavigation(makeProformaScreen)},

@@ -149,7 +149,7 @@ void UnitsTaxTest::refusedUnitChanges()
     // Asked nothing: the request went at the first click.
     QTRY_COMPARE(f.snack(), QStringLiteral("Unit pcs is used by Tea"));
     QCOMPARE(sentWith(f, "DELETE").size(), 1);
-    // The chips are rebuilt with the refusal and shown on the next turn of the event loop.
+    // The chips are made again once the request is over; they show on the next turn of the loop.
     QTRY_COMPARE(unitChipNames(f), QStringList({"pcs", "kg"}));
 }
 

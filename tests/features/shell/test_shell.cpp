@@ -17,6 +17,7 @@
 #include "features/challans/delivery_challans_screen.h"
 #include "features/categories/categories_screen.h"
 #include "features/customers/customers_screen.h"
+#include "features/dashboard/dashboard_screen.h"
 #include "features/expenses/expenses_screen.h"
 #include "features/party_payments/payments_in_screen.h"
 #include "features/party_payments/payments_out_screen.h"
@@ -49,6 +50,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -108,6 +111,7 @@ QString screenClass(QWidget *screen)
     if (qobject_cast<ReportScreenFrame *>(screen))
         return QString::fromLatin1(screen->metaObject()->className());
     if (qobject_cast<AccountMenuScreen *>(screen) || qobject_cast<AccountsOverviewScreen *>(screen)
+        || qobject_cast<DashboardScreen *>(screen)
         || qobject_cast<BankAccountsScreen *>(screen) || qobject_cast<CashAccountsScreen *>(screen)
         || qobject_cast<ChequeAccountsScreen *>(screen) || qobject_cast<TransferFundScreen *>(screen)
         || qobject_cast<CustomersScreen *>(screen) || qobject_cast<ProductsScreen *>(screen)
@@ -231,7 +235,7 @@ private Q_SLOTS:
         ShellFixture f(R"({"billing":"VIEW"})");
         f.start();
         QCOMPARE(f.shell->selected(), S::dashboard);
-        QCOMPARE(bodyOf(f.shell), QStringLiteral("The dashboard will appear here."));
+        QCOMPARE(bodyOf(f.shell), QStringLiteral("DashboardScreen"));
         const QList<NavSection> shown = rows(f.shell->findChild<AppSidebar *>());
         QVERIFY(!shown.contains(S::dashboard));
         QVERIFY(shown.contains(S::billing));
@@ -433,7 +437,7 @@ private Q_SLOTS:
             QTest::newRow(qPrintable(NavSectionX::label(s) + QLatin1Char('/') + QString::number(int(s))))
                 << s << QString::fromUtf8(builds);
         };
-        add(S::dashboard, "The dashboard will appear here.");
+        add(S::dashboard, "DashboardScreen");
         add(S::billing, "BillsListScreen");
         add(S::sales, "BillsListScreen");
         add(S::proformaInvoice, "ProformaScreen");
@@ -581,7 +585,10 @@ private Q_SLOTS:
         QVERIFY(active->isSelected());
         click(active);
         QTest::qWait(0);
-        QVERIFY(f.server.requests().empty());
+        // Nothing but the dashboard's own load behind the menu.
+        const std::vector<RecordedRequest> sent = f.server.requests();
+        QVERIFY(std::all_of(sent.begin(), sent.end(),
+                            [](const RecordedRequest &r) { return r.path == QLatin1String("/dashboard/summary"); }));
         QVERIFY(!f.controller->isBusy());
 
         // While the switch runs, the rows are busy and "Create a new store" opens nothing.
