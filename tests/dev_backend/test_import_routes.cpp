@@ -231,7 +231,7 @@ private Q_SLOTS:
         // Stock set by an import is in the ledger.
         QCOMPARE(catalog.ledger.back().productId, sugar->id);
         QCOMPARE(catalog.ledger.back().change, 3.0);
-        QCOMPARE(catalog.ledger.back().reason, std::string("OPENING"));
+        QCOMPARE(catalog.ledger.back().reason, std::string("OPENING_STOCK"));
 
         // The new products are in the list.
         const auto list = b.client->Get("/products?search=kokum", {{"Authorization", "Bearer shop"}});

@@ -3,6 +3,7 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <map>
 
 using devbackend::Json;
@@ -11,13 +12,13 @@ using namespace std::chrono;
 
 namespace {
 
-// A report's figures summed by category name, null counted as "Uncategorised".
+// A report's figures summed by category name, null counted as "Uncategorized".
 std::map<std::string, std::map<std::string, long long>> stockSumsByCategory(const Json &rows,
                                                                            const std::vector<std::string> &keys)
 {
     std::map<std::string, std::map<std::string, long long>> sums;
     for (const Json &row : rows) {
-        const std::string name = row["categoryName"].is_null() ? "Uncategorised" : row["categoryName"].get<std::string>();
+        const std::string name = row["categoryName"].is_null() ? "Uncategorized" : row["categoryName"].get<std::string>();
         for (const std::string &key : keys)
             sums[name][key] += key.ends_with("Qty") ? routeMilli(row[key]) : routePaise(row[key]);
         sums[name]["products"] += 1;
@@ -131,6 +132,7 @@ private Q_SLOTS:
     void figuresAgree();
     void oneProductsHistoryEndsAtItsStock();
     void salesOfEveryTaxModeCount();
+    void productWithoutCategoryAndItsOpening();
     void refusals_data();
     void refusals();
     void exportsWriteTheRows();
@@ -215,29 +217,62 @@ void StockReportRoutesTest::salesOfEveryTaxModeCount()
     QCOMPARE(report["categories"].size(), std::size_t(1));
 }
 
+// A product without a category is counted in an "Uncategorized" row after the named ones; its
+// history opens with an "OPENING_STOCK" row.
+void StockReportRoutesTest::productWithoutCategoryAndItsOpening()
+{
+    ReportRouteBackend b;
+    std::string productId;
+    {
+        std::lock_guard lock(b.backend->mutex());
+        devbackend::CatalogStore::Product &product = b.backend->store().catalogs["org_1"].products.front();
+        product.categoryId = std::nullopt;
+        productId = product.id;
+    }
+    const Json report = b.json("/reports/item-category-wise");
+    const Json &last = report["categories"].back();
+    QCOMPARE(last["categoryName"].get<std::string>(), std::string("Uncategorized"));
+    QCOMPARE(last["productCount"].get<long long>(), 1LL);
+    for (const Json &category : report["categories"])
+        QCOMPARE(category["categoryName"] == "Uncategorized", &category == &last);
+    const auto item = std::find_if(report["items"].begin(), report["items"].end(),
+                                   [&](const Json &row) { return row["productId"] == productId; });
+    QVERIFY(item != report["items"].end());
+    QVERIFY((*item)["categoryName"].is_null());
+    QCOMPARE(routeMilli(last["totalStockQty"]), routeMilli((*item)["stockQty"]));
+
+    const std::string everything = "?from=2000-01-01T00:00:00.000Z&to=" +
+                                   devbackend::isoInstant(system_clock::now() + hours(24));
+    const Json detail = b.json("/reports/stock-detail" + everything + "&productId=" + productId);
+    QVERIFY(!detail["rows"].empty());
+    QCOMPARE(detail["rows"][0]["reason"].get<std::string>(), std::string("OPENING_STOCK"));
+}
+
 void StockReportRoutesTest::refusals_data()
 {
     QTest::addColumn<QString>("target");
     QTest::addColumn<QString>("token");
     QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message"); // empty: any message
     const QString april = QStringLiteral("?from=2024-03-31T18:30:00.000Z&to=2024-04-30T18:29:59.999Z");
     for (const char *path : {"/reports/stock-summary", "/reports/item-category-wise/export.csv",
                              "/reports/stock-detail", "/reports/sale-purchase-by-category-item/export.xlsx"}) {
-        QTest::addRow("%s without inventory rights", path) << path + april << "manager" << 403;
-        QTest::addRow("%s in a store without report rights", path) << path + april << "partner" << 403;
-        QTest::addRow("%s without a token", path) << path + april << "" << 401;
+        QTest::addRow("%s without inventory rights", path) << path + april << "manager" << 403 << QString();
+        QTest::addRow("%s in a store without report rights", path) << path + april << "partner" << 403 << QString();
+        QTest::addRow("%s without a token", path) << path + april << "" << 401 << QString();
     }
-    QTest::newRow("summary ignores a query") << "/reports/stock-summary?from=x" << "shop" << 200;
-    QTest::newRow("detail without bounds") << "/reports/stock-detail" << "shop" << 400;
-    QTest::newRow("detail with a garbled bound") << "/reports/stock-detail?from=2024-04-01&to=x" << "shop" << 400;
+    QTest::newRow("summary ignores a query") << "/reports/stock-summary?from=x" << "shop" << 200 << QString();
+    QTest::newRow("detail without bounds") << "/reports/stock-detail" << "shop" << 400 << QString();
+    QTest::newRow("detail with a garbled bound") << "/reports/stock-detail?from=2024-04-01&to=x" << "shop" << 400 << QString();
     QTest::newRow("detail from after to") << "/reports/stock-detail?from=2024-05-01T00:00:00.000Z"
-                                             "&to=2024-04-01T00:00:00.000Z" << "shop" << 400;
+                                             "&to=2024-04-01T00:00:00.000Z" << "shop" << 400 << QString();
     QTest::newRow("sales by item export without bounds")
-        << "/reports/sale-purchase-by-category-item/export.csv" << "shop" << 400;
+        << "/reports/sale-purchase-by-category-item/export.csv" << "shop" << 400 << QString();
     QTest::newRow("detail of an unknown product") << "/reports/stock-detail" + april + "&productId=nope" << "shop"
-                                                  << 404;
+                                                  << 404 << QStringLiteral("Product not found.");
     QTest::newRow("detail export of an unknown product")
-        << "/reports/stock-detail/export.xlsx" + april + "&productId=p%261" << "shop" << 404;
+        << "/reports/stock-detail/export.xlsx" + april + "&productId=p%261" << "shop" << 404
+        << QStringLiteral("Product not found.");
 }
 
 void StockReportRoutesTest::refusals()
@@ -245,12 +280,15 @@ void StockReportRoutesTest::refusals()
     QFETCH(QString, target);
     QFETCH(QString, token);
     QFETCH(int, status);
+    QFETCH(QString, message);
     ReportRouteBackend b;
     const auto res = b.get(target.toStdString(), token.toStdString());
     QVERIFY(res);
     QCOMPARE(res->status, status);
     if (status != 200)
         QVERIFY(!replyMessage(res).empty());
+    if (!message.isEmpty())
+        QCOMPARE(QString::fromStdString(replyMessage(res)), message);
 }
 
 // The CSV holds a header, one line per product and the total; the workbook is a zip.

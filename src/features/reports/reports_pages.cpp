@@ -17,6 +17,8 @@
 #include "features/reports/expense_register_screen.h"
 #include "features/reports/purchase_register_screen.h"
 #include "features/reports/sales_register_screen.h"
+#include "features/reports/item_category_wise_report_screen.h"
+#include "features/reports/sale_purchase_by_category_item_report_screen.h"
 #include "features/reports/stock_detail_screen.h"
 #include "features/reports/stock_summary_screen.h"
 
@@ -113,4 +115,14 @@ QWidget *makeStockSummaryScreen(const StoreSession &session)
 QWidget *makeStockDetailScreen(const StoreSession &session)
 {
     return new StockDetailScreen(session);
+}
+
+QWidget *makeItemCategoryWiseScreen(const StoreSession &session)
+{
+    return new ItemCategoryWiseReportScreen(session);
+}
+
+QWidget *makeSalePurchaseByCategoryItemScreen(const StoreSession &session)
+{
+    return new SalePurchaseByCategoryItemReportScreen(session);
 }

@@ -59,3 +59,9 @@ QWidget *makeStockSummaryScreen(const StoreSession &session);
 
 // The stock detail section.
 QWidget *makeStockDetailScreen(const StoreSession &session);
+
+// The item and category-wise stock section.
+QWidget *makeItemCategoryWiseScreen(const StoreSession &session);
+
+// The sale and purchase by category and item section.
+QWidget *makeSalePurchaseByCategoryItemScreen(const StoreSession &session);

@@ -6,7 +6,7 @@
 #include "core/reports/stock_detail_pdf_builder.h"
 #include "core/session/store_session.h"
 #include "features/reports/report_table.h"
-#include "platform/ui/flow_layout.h"
+#include "features/reports/report_total_lines.h"
 #include "ui/widgets/label_factory.h"
 
 #include <QComboBox>
@@ -133,15 +133,10 @@ QWidget *StockDetailScreen::buildBody(const AppTheme &theme)
     column->setSpacing(0);
     // 24 px under the export row, of which the frame keeps 16.
     column->addSpacing(24 - 16);
-    auto *totals = new QWidget(body);
-    auto *wrap = new FlowLayout(totals, 24, 8);
-    wrap->setContentsMargins(0, 0, 0, 0);
-    m_totalIn = createLabel(QString(), theme, {.role = AppTheme::TitleSmall}, totals);
-    m_totalIn->setObjectName(QStringLiteral("stockDetailTotalIn"));
-    m_totalOut = createLabel(QString(), theme, {.role = AppTheme::TitleSmall}, totals);
-    m_totalOut->setObjectName(QStringLiteral("stockDetailTotalOut"));
-    wrap->addWidget(m_totalIn);
-    wrap->addWidget(m_totalOut);
+    auto *totals = new ReportTotalLines(
+        theme, {QStringLiteral("stockDetailTotalIn"), QStringLiteral("stockDetailTotalOut")}, body);
+    m_totalIn = totals->lines().at(0);
+    m_totalOut = totals->lines().at(1);
     column->addWidget(totals);
     column->addSpacing(24);
     m_table = new ReportTable(theme,

@@ -1,5 +1,7 @@
 #include "stock_report_pdf_test.h"
 
+#include "core/reports/item_category_wise_pdf_builder.h"
+#include "core/reports/sale_purchase_by_category_item_pdf_builder.h"
 #include "core/reports/stock_detail_pdf_builder.h"
 #include "core/reports/stock_summary_pdf_builder.h"
 #include "support/inspected_pdf.h"
@@ -27,6 +29,41 @@ QStringList stockPdfCardTexts(const std::vector<PdfStat> &cards)
     for (const PdfStat &card : cards)
         texts << card.label() + QLatin1Char(' ') + card.value();
     return texts;
+}
+
+// The flow's blocks in order, each as its kind and what tells it apart.
+QStringList stockPdfBlockOutline(const ReportPdfFlow &flow)
+{
+    QStringList outline;
+    for (const ReportPdfFlow::Block &block : flow.blocks) {
+        if (const auto *title = std::get_if<ReportPdfFlow::SectionTitle>(&block))
+            outline << QStringLiteral("section ") + title->text;
+        else if (const auto *table = std::get_if<ReportPdfFlow::Table>(&block))
+            outline << QStringLiteral("table ") + table->headers.join(QLatin1Char('|'));
+        else if (const auto *gap = std::get_if<ReportPdfFlow::Gap>(&block))
+            outline << QStringLiteral("gap ") + QString::number(gap->points);
+        else if (const auto *stats = std::get_if<ReportPdfFlow::Stats>(&block))
+            outline << QStringLiteral("cards ") + stockPdfCardTexts(stats->cards).join(QLatin1Char('|'));
+        else
+            outline << QStringLiteral("other");
+    }
+    return outline;
+}
+
+const ReportPdfFlow::Table &stockPdfTable(const ReportPdfFlow &flow, size_t block)
+{
+    return std::get<ReportPdfFlow::Table>(flow.blocks.at(block));
+}
+
+SalePurchaseByCategoryItemReport stockPdfSalePurchase(QList<CategorySalePurchaseRow> categories,
+                                                      QList<SalePurchaseByItemRow> items, double sold, double bought)
+{
+    return {.from = utc("2025-03-31T18:30:00"),
+            .to = utc("2025-04-30T18:29:59"),
+            .items = std::move(items),
+            .categories = std::move(categories),
+            .totalSoldValue = sold,
+            .totalPurchasedValue = bought};
 }
 
 } // namespace
@@ -117,4 +154,83 @@ void StockReportPdfTest::stockDetailTableThenTwoCards()
     for (const PdfStat &card : std::get<ReportPdfFlow::Stats>(flow.blocks.at(2)).cards)
         QVERIFY(!card.emphasised() && !card.negative());
     QVERIFY(!buildStockDetailPdf(report).isEmpty());
+}
+
+// "As of today", the categories with whole counts, then the items with "Uncategorized" for one
+// without a category; amounts without "₹" and no cards.
+void StockReportPdfTest::itemCategoryWiseTwoSections()
+{
+    const ItemCategoryWiseReport report{
+        .categories = {{.categoryName = QStringLiteral("Grocery"),
+                        .productCount = 7,
+                        .totalStockQty = 12.5,
+                        .totalStockValueAtCost = 100}},
+        .items = {{.productName = QStringLiteral("Rice"),
+                   .sku = std::nullopt,
+                   .categoryName = QStringLiteral("Grocery"),
+                   .stockQty = 12.5,
+                   .stockValueAtCost = 100,
+                   .stockValueAtSelling = 150,
+                   .isLowStock = true,
+                   .isNegativeStock = false},
+                  {.productName = QStringLiteral("Milk"),
+                   .sku = QStringLiteral("MK"),
+                   .categoryName = std::nullopt,
+                   .stockQty = -2,
+                   .stockValueAtCost = -40.25,
+                   .stockValueAtSelling = 0,
+                   .isLowStock = false,
+                   .isNegativeStock = true}}};
+    const ReportPdfFlow flow = itemCategoryWisePdfFlow(report);
+    QCOMPARE(flow.title, QStringLiteral("Item / Category-wise Report"));
+    QCOMPARE(flow.subtitle, QStringLiteral("As of today"));
+    QCOMPARE(stockPdfBlockOutline(flow),
+             (QStringList{"section By Category", "table Category|Products|Stock Qty|Value (Cost)", "gap 20",
+                          "section By Item", "table Product|Category|Stock Qty|Value (Cost)"}));
+    QCOMPARE(stockPdfTable(flow, 1).rows, (std::vector<QStringList>{{"Grocery", "7", "12.50", "100.00"}}));
+    QCOMPARE(stockPdfTable(flow, 4).rows, (std::vector<QStringList>{{"Rice", "Grocery", "12.50", "100.00"},
+                                                                    {"Milk", "Uncategorized", "-2.00", "-40.25"}}));
+}
+
+// The period, both sections, then a 16 pt gap and the two totals as plain cards without "₹".
+void StockReportPdfTest::salePurchaseSectionsThenCards()
+{
+    const SalePurchaseByCategoryItemReport report = stockPdfSalePurchase(
+        {{.categoryName = QStringLiteral("Grocery"), .soldQty = 3, .soldValue = 1000.5, .purchasedQty = 10,
+          .purchasedValue = 250}},
+        {{.productName = QStringLiteral("Rice"), .categoryName = std::nullopt, .soldQty = 3, .soldValue = 1000.5,
+          .purchasedQty = 10, .purchasedValue = 250}},
+        1000.5, -12);
+    const ReportPdfFlow flow = salePurchaseByCategoryItemPdfFlow(report);
+    QCOMPARE(flow.title, QStringLiteral("Sale & Purchase by Category & Item"));
+    QCOMPARE(flow.subtitle, QStringLiteral("01/04/2025 to 30/04/2025"));
+    QCOMPARE(stockPdfBlockOutline(flow),
+             (QStringList{"section By Category",
+                          "table Category|Sold Qty|Sold Value|Purchased Qty|Purchased Value",
+                          "gap 20",
+                          "section By Item",
+                          "table Product|Category|Sold Qty|Sold Value|Purchased Qty|Purchased Value",
+                          "gap 16",
+                          "cards Total Sold Value 1000.50|Total Purchased Value -12.00"}));
+    QCOMPARE(stockPdfTable(flow, 1).rows,
+             (std::vector<QStringList>{{"Grocery", "3.00", "1000.50", "10.00", "250.00"}}));
+    QCOMPARE(stockPdfTable(flow, 4).rows,
+             (std::vector<QStringList>{{"Rice", "Uncategorized", "3.00", "1000.50", "10.00", "250.00"}}));
+    for (const PdfStat &card : std::get<ReportPdfFlow::Stats>(flow.blocks.back()).cards)
+        QVERIFY(!card.emphasised() && !card.negative());
+}
+
+// Empty lists draw both section titles over headings alone; the sale and purchase cards read 0.00.
+void StockReportPdfTest::categoryReportsWithoutRows()
+{
+    const QString items =
+        InspectedPdf(buildItemCategoryWisePdf(ItemCategoryWiseReport{})).pageText(0).simplified();
+    QVERIFY(items.contains(QStringLiteral("By Category Category Products Stock Qty Value (Cost) By Item Product Category "
+                                          "Stock Qty Value (Cost)")));
+    const QString sales =
+        InspectedPdf(buildSalePurchaseByCategoryItemPdf(stockPdfSalePurchase({}, {}, 0, 0))).pageText(0).simplified();
+    QVERIFY(sales.contains(QStringLiteral("By Category Category Sold Qty Sold Value Purchased Qty Purchased Value By Item")));
+    QVERIFY(sales.contains(QStringLiteral("Total Sold Value 0.00")));
+    QVERIFY(sales.contains(QStringLiteral("Total Purchased Value 0.00")));
+    QVERIFY(!sales.contains(QStringLiteral("₹")));
 }

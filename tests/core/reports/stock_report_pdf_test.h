@@ -8,4 +8,7 @@ private Q_SLOTS:
     void stockSummaryTableThenSixCards();
     void stockSummaryWithoutRows();
     void stockDetailTableThenTwoCards();
+    void itemCategoryWiseTwoSections();
+    void salePurchaseSectionsThenCards();
+    void categoryReportsWithoutRows();
 };

@@ -479,10 +479,9 @@ private Q_SLOTS:
         add(S::reportsBalanceSheet, "BalanceSheetScreen");
         add(S::reportsPartyLedger, "The party ledger report will appear here.");
         add(S::reportsStockSummary, "StockSummaryScreen");
-        add(S::reportsItemCategoryWise, "The item and category-wise report will appear here.");
+        add(S::reportsItemCategoryWise, "ItemCategoryWiseReportScreen");
         add(S::reportsStockDetail, "StockDetailScreen");
-        add(S::reportsSalePurchaseByCategoryItem,
-            "The sale and purchase by category and item report will appear here.");
+        add(S::reportsSalePurchaseByCategoryItem, "SalePurchaseByCategoryItemReportScreen");
         add(S::reportsGst, "GstReportScreen");
         add(S::reportsHsnSac, "HsnSacReportScreen");
         add(S::reportsGstr1, "Gstr1ReportScreen");

@@ -91,11 +91,11 @@ void seedLedger(CatalogStore &catalog, CatalogStore::Product &product, const See
         return std::string(id);
     };
     if (seed.movements == 1) {
-        catalog.recordMovement(product, rowId(0), finalStock, "OPENING", "Opening stock", seedInstant(index % 20, 5));
+        catalog.recordMovement(product, rowId(0), finalStock, "OPENING_STOCK", "Opening stock", seedInstant(index % 20, 5));
         return;
     }
     const double opening = (finalStock > 0 ? finalStock : 0) + 10 + index % 5;
-    catalog.recordMovement(product, rowId(0), opening, "OPENING", "Opening stock", seedInstant(index % 20, 5));
+    catalog.recordMovement(product, rowId(0), opening, "OPENING_STOCK", "Opening stock", seedInstant(index % 20, 5));
     int row = 1;
     if (seed.movements >= 3)
         catalog.recordMovement(product, rowId(row++), 12, "PURCHASE", std::nullopt, seedInstant(30 + index % 10, 6));

@@ -37,7 +37,7 @@ struct CatalogStore {
         std::string productId;
         double change = 0;
         double resultingQty = 0;
-        std::string reason; // OPENING, PURCHASE, SALE, ADJUSTMENT
+        std::string reason; // OPENING_STOCK, PURCHASE, SALE, ADJUSTMENT
         std::optional<std::string> note;
         std::string createdAt; // ISO 8601, UTC
     };

@@ -256,7 +256,7 @@ void createProduct(RouteCall &call)
     catalog.products.push_back(product);
     CatalogStore::Product &stored = catalog.products.back();
     if (edit.hasStockQty && edit.fields.stockQty != 0)
-        catalog.recordMovement(stored, call.newId("stk_"), edit.fields.stockQty, "OPENING", "Opening stock", call.now());
+        catalog.recordMovement(stored, call.newId("stk_"), edit.fields.stockQty, "OPENING_STOCK", "Opening stock", call.now());
     call.reply(201, productJson(stored));
 }
 

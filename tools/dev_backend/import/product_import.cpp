@@ -141,7 +141,7 @@ RowResult importProduct(RouteCall &call, const std::map<std::string, std::string
         target->barcode = CatalogStore::Barcode{store.newId("bc_"), *barcode};
     if (stockQty && *stockQty != target->stockQty) {
         catalog.recordMovement(*target, store.newId("stk_"), *stockQty - target->stockQty,
-                               creating ? "OPENING" : "ADJUSTMENT", creating ? "Opening stock" : "Set by import",
+                               creating ? "OPENING_STOCK" : "ADJUSTMENT", creating ? "Opening stock" : "Set by import",
                                call.now());
     }
     return {creating ? Outcome::Created : Outcome::Updated, {}};

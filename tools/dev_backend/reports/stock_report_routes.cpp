@@ -13,7 +13,7 @@ namespace devbackend {
 
 namespace {
 
-const char *const uncategorised = "Uncategorised";
+const char *const uncategorised = "Uncategorized";
 
 // Quantities are summed in thousandths, so a category is exactly the sum of its items' figures.
 long long stockMilli(double quantity)
@@ -47,7 +47,7 @@ std::vector<const CatalogStore::Product *> productsByName(const CatalogStore &ca
     return products;
 }
 
-// Category totals keyed by category id ("" for none) and listed by name, "Uncategorised" last.
+// Category totals keyed by category id ("" for none) and listed by name, "Uncategorized" last.
 template <typename Sums>
 struct CategoryTable {
     struct Entry {
@@ -206,7 +206,7 @@ std::optional<ReportOutput> stockDetail(RouteCall &call)
     CatalogStore &catalog = call.catalog();
     const std::optional<std::string> productId = call.param("productId");
     if (productId && !catalog.product(*productId)) {
-        call.refuse(404, "Product not found");
+        call.refuse(404, "Product not found.");
         return std::nullopt;
     }
     std::vector<std::pair<LedgerInstant, const CatalogStore::LedgerEntry *>> movements;

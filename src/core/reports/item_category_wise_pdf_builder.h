@@ -1,0 +1,12 @@
+#pragma once
+
+#include "core/reports/inventory_report_models.h"
+#include "core/reports/report_pdf_flow.h"
+
+#include <QByteArray>
+
+// The item and category-wise stock's PDF "As of today": the categories, then the items, no cards
+// and no currency signs.
+ReportPdfFlow itemCategoryWisePdfFlow(const ItemCategoryWiseReport &report);
+// Raises PdfError.
+QByteArray buildItemCategoryWisePdf(const ItemCategoryWiseReport &report);
