@@ -24,11 +24,14 @@ struct ReportRouteBackend {
     std::unique_ptr<httplib::Client> client;
 
     explicit ReportRouteBackend(bool busyYear = false)
+        : ReportRouteBackend(demoStore(busyYear))
+    {
+    }
+
+    // The back-end over a store the test seeded itself.
+    explicit ReportRouteBackend(devbackend::DemoStore store)
     {
         using namespace std::chrono_literals;
-        devbackend::DemoStore store = devbackend::DemoStore::withDemoData();
-        if (busyYear)
-            devbackend::seedBusyYear(store, std::chrono::system_clock::now());
         backend = std::make_unique<devbackend::DevBackend>(std::move(store));
         backend->setLogger([](const std::string &) {});
         client = std::make_unique<httplib::Client>("127.0.0.1", backend->start());
@@ -39,6 +42,14 @@ struct ReportRouteBackend {
         backend->store().accessTokens["shop"] = {"usr_1", "org_1", backend->now() + 1h};
         backend->store().accessTokens["manager"] = {"usr_5", "org_1", backend->now() + 1h};
         backend->store().accessTokens["partner"] = {"usr_2", "org_4", backend->now() + 1h};
+    }
+
+    static devbackend::DemoStore demoStore(bool busyYear)
+    {
+        devbackend::DemoStore store = devbackend::DemoStore::withDemoData();
+        if (busyYear)
+            devbackend::seedBusyYear(store, std::chrono::system_clock::now());
+        return store;
     }
 
     // The query of IST days first..last: 00:00 IST of first to 23:59:59.999 IST of last.

@@ -123,6 +123,11 @@ void verifyFinancialPeriod(FinancialRouteBackend &b, sys_days first, sys_days la
     QCOMPARE(statementSum(dashboard["revenueBreakdown"], "value"), statementPaise(profit["revenue"]));
     verifyFinancialSnapshot(dashboard, "storeCreditOutstanding");
     QCOMPARE(statementSum(dashboard["assetBreakdown"], "value"), statementPaise(dashboard["totalAssets"]));
+    // The sales reports' statements tell the same story for the same days.
+    QVERIFY(b.get("/reports/profit-and-loss" + query)["profitLoss"] == profit);
+    const Json billwise = b.get("/reports/billwise-profit" + query);
+    QCOMPARE(statementPaise(billwise["totalRevenue"]), statementPaise(profit["revenue"]));
+    QCOMPARE(statementPaise(billwise["totalProfit"]), statementPaise(profit["grossProfit"]));
 
     // The expenses of the bounds, as the expense list has them.
     long long expenses = 0;

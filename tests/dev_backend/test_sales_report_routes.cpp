@@ -167,7 +167,11 @@ void verifyProfit(const SalesPeriod &p)
     QCOMPARE(salesSumOf(billwise["rows"], "revenue"), routePaise(billwise["totalRevenue"]));
     QCOMPARE(salesSumOf(billwise["rows"], "cogs"), routePaise(billwise["totalCogs"]));
     QCOMPARE(salesSumOf(billwise["rows"], "profit"), routePaise(billwise["totalProfit"]));
-    verifySlices(billwise["profitBreakdown"], routePaise(billwise["totalProfit"]), false);
+    const Json &breakdown = billwise["profitBreakdown"];
+    QCOMPARE(breakdown.size(), std::size_t(2));
+    QVERIFY(breakdown[0]["label"] == "COGS" && breakdown[1]["label"] == "Profit");
+    QCOMPARE(routePaise(breakdown[0]["value"]), routePaise(billwise["totalCogs"]));
+    verifySlices(breakdown, routePaise(billwise["totalRevenue"]), false);
 
     const Json &statement = p.profitAndLoss;
     QVERIFY(statement.is_object());

@@ -14,6 +14,7 @@
 #include "dev_backend/catalogue/barcode_routes.h"
 #include "dev_backend/catalogue/category_routes.h"
 #include "dev_backend/catalogue/product_routes.h"
+#include "dev_backend/catalogue/tax_routes.h"
 #include "dev_backend/catalogue/unit_routes.h"
 #include "dev_backend/import/import_routes.h"
 #include "dev_backend/parties_and_accounts/account_routes.h"
@@ -173,6 +174,7 @@ void DevBackend::registerRoutes()
     registerTeamRoutes(routes);
     registerProductRoutes(routes);
     registerUnitRoutes(routes);
+    registerTaxRoutes(routes);
     registerCategoryRoutes(routes);
     registerCustomerRoutes(routes);
     registerSupplierRoutes(routes);

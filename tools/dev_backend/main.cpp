@@ -1,15 +1,18 @@
 // tessaly-dev-backend [--block-version VERSION] [--banner MODE] [--fail-store-list N]
-// [--fail-store-read STORE_ID] [--request-log FILE] [--busy-year] [port]: the development back-end on 127.0.0.1
+// [--fail-store-read STORE_ID] [--request-log FILE] [--busy-year] [--seed-volume year] [port]: the development
+// back-end on 127.0.0.1
 // (default port 8787).
 // --block-version reports that application version as blocked, so the update screen can be seen;
 // --banner none|no-link|bad-link|broken-image changes the active marketing banner;
 // --fail-store-list answers the first N store-list requests with 503, --fail-store-read answers
 // every read of that store with 500; --request-log FILE appends a JSON line per request (the
 // bearer token left out); --busy-year adds a previous financial year of 12,000 bills and 3,000
-// purchases to the demo shop. Latencies, failures and the invoice theme can be changed while it runs
+// purchases to the demo shop; --seed-volume year adds the previous financial year of a busy shop
+// (50 paid bills a day, six purchases a week, two expenses a day). Latencies, failures and the invoice theme can be changed while it runs
 // through POST /dev/control (see dev_control_routes.h). "listening on" is printed only once the port is bound; when it
 // cannot be bound the program says so and exits with status 1.
 #include "dev_backend/dev_backend.h"
+#include "dev_backend/server/cash_book_demo_seed.h"
 #include "dev_backend/server/gst_demo_seed.h"
 
 #include <csignal>
@@ -30,11 +33,13 @@ int main(int argc, char *argv[])
     std::string failStoreRead;
     std::string requestLogPath;
     bool busyYear = false;
+    bool volumeYear = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "-h" || arg == "--help") {
             std::cout << "usage: tessaly-dev-backend [--block-version VERSION] [--banner MODE]"
-                         " [--fail-store-list N] [--fail-store-read STORE_ID] [--request-log FILE] [--busy-year] [port]\n";
+                         " [--fail-store-list N] [--fail-store-read STORE_ID] [--request-log FILE] [--busy-year]"
+                         " [--seed-volume year] [port]\n";
             return 0;
         }
         if (arg == "--block-version") {
@@ -81,6 +86,15 @@ int main(int argc, char *argv[])
             busyYear = true;
             continue;
         }
+        if (arg == "--seed-volume") {
+            if (i + 1 >= argc || std::string(argv[i + 1]) != "year") {
+                std::cerr << "--seed-volume needs the volume: year\n";
+                return 2;
+            }
+            ++i;
+            volumeYear = true;
+            continue;
+        }
         if (arg == "--request-log") {
             if (i + 1 >= argc) {
                 std::cerr << "--request-log needs a file\n";
@@ -109,6 +123,9 @@ int main(int argc, char *argv[])
     devbackend::seedGstr2Examples(store, std::chrono::system_clock::now());
     if (busyYear)
         devbackend::seedBusyYear(store, std::chrono::system_clock::now());
+    devbackend::seedCashBookExamples(store, std::chrono::system_clock::now());
+    if (volumeYear)
+        devbackend::seedCashVolumeYear(store, std::chrono::system_clock::now());
     // Three barcodes of the demo shop's products, to type into the bill form as a scanner would.
     std::string sampleBarcodes;
     int samples = 0;

@@ -41,3 +41,12 @@ QString istTimeText(const QDateTime &instant)
     return twoDigits(hour) + QLatin1Char(':') + twoDigits(time.minute())
         + (time.hour() < 12 ? QStringLiteral(" AM") : QStringLiteral(" PM"));
 }
+
+QString istDateTimeText(const QDateTime &instant)
+{
+    if (!instant.isValid())
+        return QString();
+    const QDateTime ist = toIst(instant);
+    return paddedDateText(ist.date()) + QLatin1Char(' ') + twoDigits(ist.time().hour()) + QLatin1Char(':')
+        + twoDigits(ist.time().minute());
+}

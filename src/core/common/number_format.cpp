@@ -98,6 +98,14 @@ QString formatMoney(double value)
     return QStringLiteral("₹") + formatDecimal(value, 2);
 }
 
+int shownMoneySign(double value)
+{
+    const QString shown = formatDecimal(value, 2);
+    if (shown.startsWith(QLatin1Char('-')))
+        return -1;
+    return shown == QLatin1String("0.00") || shown == nonFiniteText ? 0 : 1;
+}
+
 QString formatCompactAmount(double value)
 {
     if (!std::isfinite(value))

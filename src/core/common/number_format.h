@@ -18,6 +18,9 @@ QString formatDecimal(double value, int decimals);
 // -5 → "₹-5.00".
 QString formatMoney(double value);
 
+// The sign of money as shown with two decimals: -1, 0 or 1; -0.004 shows as "0.00" and gives 0.
+int shownMoneySign(double value);
+
 // The short chart amount: from 100,000 in lakhs with one decimal ("1.0L", "123.5L"), from 1,000
 // in thousands with one decimal ("1.2K", "100.0K"), otherwise whole ("999"); negative values are
 // always whole ("-5000").

@@ -17,13 +17,7 @@ ProductController::ProductController(ProductRepository products, CategoryReposit
 
 QList<CategoryOption> ProductController::categoryOptions() const
 {
-    QList<CategoryOption> options;
-    for (const Category &parent : m_categories) {
-        options.append({parent.id, parent.name});
-        for (const Category &child : parent.children)
-            options.append({child.id, parent.name + QStringLiteral(" > ") + child.name});
-    }
-    return options;
+    return categoryOptionsOf(m_categories);
 }
 
 QCoro::Task<> ProductController::load()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/categories/category_option.h"
 #include "core/categories/category_repository.h"
 #include "core/common/request_generation.h"
 #include "core/products/product_repository.h"
@@ -12,15 +13,6 @@
 #include <optional>
 
 class AuthController;
-
-// One choice of the category filter and the product form: a top-level category by its name, a
-// sub-category as "Parent > Child".
-struct CategoryOption {
-    QString id;
-    QString label;
-
-    bool operator==(const CategoryOption &) const = default;
-};
 
 // The state behind the products screen: the first page of products with its total, the units,
 // the category tree, the search and filter, a loading flag and an error text. Emits changed()

@@ -14,6 +14,12 @@ class FinancialReportsRepository {
 public:
     explicit FinancialReportsRepository(ApiClient api);
 
+    // The cash flow as the report frame's repository, for its report controller.
+    const ReportRepository<CashflowReport> &cashflow() const { return m_cashflow; }
+    // The dated statements as the report frame's repository, for the report controllers.
+    const ReportRepository<FinancialDashboardReport> &dashboard() const { return m_dashboard; }
+    const ReportRepository<BalanceSheetReport> &balanceSheet() const { return m_balanceSheet; }
+
     QCoro::Task<FinancialDashboardReport> getDashboard(QString token, ReportDayRange days) const;
     QCoro::Task<QByteArray> exportDashboardXlsx(QString token, ReportDayRange days) const;
     QCoro::Task<QByteArray> exportDashboardCsv(QString token, ReportDayRange days) const;

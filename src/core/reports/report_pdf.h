@@ -16,3 +16,7 @@ QString reportPdfPeriodText(const QDateTime &from, const QDateTime &to);
 // period), then content, and "Page n of N" at the foot of every page. Raises PdfError.
 QByteArray renderReportPdf(PdfKit &kit, const QString &title, const QDateTime &from, const QDateTime &to,
                            std::vector<PdfElement> content);
+
+// The same page with a subtitle of the report's own ("Cash · 01/04/2025 to 30/04/2025").
+QByteArray renderReportPdf(PdfKit &kit, const QString &title, const QString &subtitle,
+                           std::vector<PdfElement> content);

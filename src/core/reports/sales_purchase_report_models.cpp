@@ -172,13 +172,7 @@ DayBookEntryRow DayBookEntryRow::fromJson(const Json &json)
     row.type = jsonString(json, "type");
     row.description = jsonString(json, "description");
     row.amount = jsonDouble(json, "amount");
-    const QString direction = jsonString(json, "direction").toLower();
-    if (direction == QLatin1String("in"))
-        row.direction = Direction::in;
-    else if (direction == QLatin1String("out"))
-        row.direction = Direction::out;
-    else
-        throw FormatError(QStringLiteral("Unknown day book direction"));
+    row.direction = jsonString(json, "direction");
     return row;
 }
 

@@ -151,14 +151,14 @@ struct BillwiseProfitReport {
 
 // One entry of the day book: a sale, a purchase or an expense.
 struct DayBookEntryRow {
-    enum class Direction { in, out };
-
     QDateTime date;
     QString type; // the back-end's word, shown as it is
     QString description;
-    double amount = 0; // without sign
-    // "in" or "out" in any case. Any other word fails the reply, so money in never shows as out.
-    Direction direction = Direction::in;
+    double amount = 0; // as sent; the direction says which way it went
+    // As sent: the PDF prints it. Only exactly "in" is money in; any other word is money out.
+    QString direction;
+
+    bool isIn() const { return direction == QLatin1String("in"); }
 
     static DayBookEntryRow fromJson(const Json &json);
 };

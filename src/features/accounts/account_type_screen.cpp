@@ -83,11 +83,16 @@ AccountTypeScreen::AccountTypeScreen(const StoreSession &session, Config config,
     });
     m_header = new ListScreenHeader(theme, m_config.title, QString(), {transfer, m_add}, this);
     m_add->hide();
-    outer->addWidget(m_header);
+    // The header keeps the page's margins, in line with the cards below.
+    auto *top = new QVBoxLayout;
+    top->setContentsMargins(24, 24, 24, 8);
+    top->setSpacing(8);
+    top->addWidget(m_header);
     m_error = createLabel(QString(), theme, {.role = AppTheme::BodyMedium, .color = TextColor::Error}, this);
     m_error->setObjectName(QStringLiteral("typeError"));
     m_error->hide();
-    outer->addWidget(m_error);
+    top->addWidget(m_error);
+    outer->addLayout(top);
 
     auto *body = new QWidget(this);
     m_body = new QStackedLayout(body);

@@ -3,6 +3,8 @@
 #include "ui/theme/app_theme.h"
 #include "features/billing/bill_list_model.h"
 
+#include "ui/widgets/painted_row_keys.h"
+
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -137,6 +139,7 @@ void BillCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
                       subtitleMetrics.elidedText(index.data(BillListModel::SubtitleRole).toString(),
                                                  Qt::ElideRight, textWidth));
     painter->restore();
+    PaintedRowKeys::paintFocusRing(painter, option, QRectF(card), billCardRadius, colors.primary);
 }
 
 QSize BillCardDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
@@ -157,6 +160,20 @@ bool BillCardDelegate::editorEvent(QEvent *event, QAbstractItemModel *, const QS
     else
         Q_EMIT opened(index.row());
     return true;
+}
+
+QList<PaintedRowActions::Action> BillCardDelegate::rowActions(const QModelIndex &index) const
+{
+    const bool selected = index.data(BillListModel::SelectedRole).toBool();
+    return {{QStringLiteral("Open bill")}, {selected ? QStringLiteral("Unselect") : QStringLiteral("Select")}};
+}
+
+void BillCardDelegate::runRowAction(const QModelIndex &index, int position)
+{
+    if (position == 0)
+        Q_EMIT opened(index.row());
+    else if (position == 1)
+        Q_EMIT selectionToggled(index.row());
 }
 
 #include "moc_bill_card_delegate.cpp"

@@ -4,12 +4,15 @@
 #include <QRect>
 #include <QStyledItemDelegate>
 
+#include "ui/widgets/painted_row_actions.h"
+
 class AppTheme;
 
 // Paints one bill of the list as a card: a checkbox, the invoice number over the customer, day
 // and creator, and at the end the total, what is still due and the payment-status pill. A click
-// on the checkbox's area toggles the bill's selection; a click anywhere else opens it.
-class BillCardDelegate : public QStyledItemDelegate {
+// on the checkbox's area toggles the bill's selection; a click anywhere else opens it. The keyboard
+// reaches both as the card's actions.
+class BillCardDelegate : public QStyledItemDelegate, public PaintedRowActions {
     Q_OBJECT
 public:
     static constexpr int kCardHeight = 76;
@@ -29,6 +32,9 @@ public:
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
                      const QModelIndex &index) override;
+
+    QList<PaintedRowActions::Action> rowActions(const QModelIndex &index) const override;
+    void runRowAction(const QModelIndex &index, int position) override;
 
 Q_SIGNALS:
     void selectionToggled(int row);

@@ -3,6 +3,8 @@
 #include "core/common/date_text.h"
 #include "core/common/ist_time.h"
 #include "core/common/number_format.h"
+#include "features/billing/bill_card_delegate.h"
+#include "ui/widgets/painted_row_actions.h"
 
 BillListModel::BillListModel(QObject *parent)
     : QAbstractListModel(parent)
@@ -40,6 +42,11 @@ QVariant BillListModel::data(const QModelIndex &index, int role) const
         return bill.paymentStatus;
     case SelectedRole:
         return m_selected.contains(bill.id);
+    case Qt::AccessibleDescriptionRole:
+        return PaintedRowActions::summary(
+            {data(index, SubtitleRole).toString(), formatMoney(bill.grandTotal), data(index, DueTextRole).toString(),
+             BillCardDelegate::statusText(bill.paymentStatus),
+             m_selected.contains(bill.id) ? QStringLiteral("Selected") : QString()});
     default:
         return {};
     }

@@ -281,12 +281,11 @@ QWidget *BillingFormBody::buildItemsCard(const AppTheme &theme)
     column->addWidget(m_taxMode, 0, Qt::AlignLeft);
     column->addSpacing(16);
 
-    m_barcode = new QLineEdit(body);
-    m_barcode->setObjectName(QStringLiteral("barcodeField"));
-    m_barcode->setPlaceholderText(QStringLiteral("Scan or type a barcode, then press Enter"));
-    m_barcode->setAccessibleName(QStringLiteral("Barcode"));
-    m_barcode->addAction(AppIcons::icon(QStringLiteral("qr_code_scanner"), theme.colors().mutedText),
-                         QLineEdit::LeadingPosition);
+    auto *barcode = new SearchField(theme, QStringLiteral("Scan or type a barcode, then press Enter"),
+                                    QStringLiteral("barcodeField"), body);
+    barcode->setIcon(AppIcons::icon(QStringLiteral("qr_code_scanner"), theme.colors().mutedText));
+    barcode->setAccessibleName(QStringLiteral("Barcode"));
+    m_barcode = barcode;
     // A scanner types into it; Tab goes past it to the fields people fill by hand.
     m_barcode->setFocusPolicy(Qt::ClickFocus);
     connect(m_barcode, &QLineEdit::returnPressed, this, &BillingFormBody::onBarcodeEntered);

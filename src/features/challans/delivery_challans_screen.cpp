@@ -10,12 +10,13 @@
 #include "ui/theme/app_theme.h"
 #include "features/challans/delivery_challan_detail_screen.h"
 #include "features/shared/document_card_delegate.h"
+#include "features/shared/document_card_model.h"
 #include "features/challans/new_delivery_challan_screen.h"
 #include "platform/ui/navigator.h"
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStandardItemModel>
+#include <QStandardItem>
 #include <QVBoxLayout>
 
 DeliveryChallansScreen::DeliveryChallansScreen(const StoreSession &session, QWidget *parent)
@@ -52,7 +53,7 @@ DeliveryChallansScreen::DeliveryChallansScreen(const StoreSession &session, QWid
                                                QStringLiteral("challanSearchField"));
     connect(search, &QLineEdit::textChanged, this, [this](const QString &text) { m_controller->setSearch(text); });
 
-    m_model = new QStandardItemModel(this);
+    m_model = new DocumentCardModel(this);
     auto *delegate = new DocumentCardDelegate(theme, this);
     connect(delegate, &DocumentCardDelegate::opened, this, [this](int row) {
         if (row >= 0 && row < m_controller->items().size())
@@ -79,10 +80,12 @@ void DeliveryChallansScreen::refresh()
                           QString::number(challan.itemCount) + QStringLiteral(" item(s) · ") +
                           shortDateText(istDate(challan.challanDate)),
                       DocumentCardDelegate::SubtitleRole);
-        if (challan.status == QLatin1String("CONVERTED"))
+        if (challan.status == QLatin1String("CONVERTED")) {
             item->setData(true, DocumentCardDelegate::CheckRole);
-        else
+            item->setData(challan.status, DocumentCardDelegate::CheckTextRole);
+        } else {
             item->setData(challan.status, DocumentCardDelegate::ChipRole);
+        }
         m_model->appendRow(item);
     }
 }

@@ -12,6 +12,7 @@
 #include "features/customers/apply_store_credit_dialog.h"
 #include "features/customers/customers_pages.h"
 #include "features/shared/ledger_list_view.h"
+#include "ui/widgets/painted_row_keys.h"
 #include "features/shared/record_payment_dialog.h"
 #include "features/returns/returns_pages.h"
 #include "platform/ui/navigator.h"
@@ -110,26 +111,37 @@ QString PartyLedgerSheet::pdfFileName() const
 
 QMenu *PartyLedgerSheet::openRowMenu(int row)
 {
-    PartyLedgerListModel *model = m_model;
-    if (row < 0 || row >= model->rowCount())
+    if (row < 0 || row >= m_model->rowCount())
         return nullptr;
-    const QList<PartyLedgerListModel::Action> actions = model->actionsAt(row);
-    if (actions.isEmpty())
-        return nullptr;
-    const std::optional<QString> billId = model->entryAt(row).billId;
-    auto *menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("ledgerRowMenu"));
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->setStyleSheet(QStringLiteral("QMenu::item { min-height: 48px; padding: 0 16px; }"));
-    for (PartyLedgerListModel::Action action : actions) {
-        QAction *item = menu->addAction(PartyLedgerListModel::actionText(action));
-        // One reminder at a time per bill.
-        item->setEnabled(action != PartyLedgerListModel::Action::SendReminder || !m_reminding.contains(*billId));
-        connect(item, &QAction::triggered, this, [this, row, action] { runAction(row, action); });
-    }
     const QRect button = listView()->actionButtonRect(row);
-    menu->popup(listView()->viewport()->mapToGlobal(button.bottomLeft()));
+    QMenu *menu = rowKeys()->openMenu(m_model->index(row), listView()->viewport()->mapToGlobal(button.bottomLeft()));
+    if (menu) {
+        menu->setObjectName(QStringLiteral("ledgerRowMenu"));
+        menu->setStyleSheet(QStringLiteral("QMenu::item { min-height: 48px; padding: 0 16px; }"));
+    }
     return menu;
+}
+
+QList<PaintedRowActions::Action> PartyLedgerSheet::rowActions(const QModelIndex &index) const
+{
+    const int row = index.row();
+    if (row < 0 || row >= m_model->rowCount())
+        return {};
+    const std::optional<QString> billId = m_model->entryAt(row).billId;
+    QList<PaintedRowActions::Action> out;
+    for (PartyLedgerListModel::Action action : m_model->actionsAt(row)) {
+        // One reminder at a time per bill.
+        out.append({PartyLedgerListModel::actionText(action),
+                    action != PartyLedgerListModel::Action::SendReminder || !m_reminding.contains(*billId)});
+    }
+    return out;
+}
+
+void PartyLedgerSheet::runRowAction(const QModelIndex &index, int position)
+{
+    const QList<PartyLedgerListModel::Action> actions = m_model->actionsAt(index.row());
+    if (position >= 0 && position < actions.size())
+        runAction(index.row(), actions.at(position));
 }
 
 void PartyLedgerSheet::runAction(int row, PartyLedgerListModel::Action action)

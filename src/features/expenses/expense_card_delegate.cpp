@@ -4,6 +4,8 @@
 #include "ui/theme/app_theme.h"
 #include "features/expenses/expense_list_model.h"
 
+#include "ui/widgets/painted_row_keys.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -114,6 +116,7 @@ void ExpenseCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
         AppIcons::paint(painter, icon, name, color, AppIcons::Style::Outlined);
     }
     painter->restore();
+    PaintedRowKeys::paintFocusRing(painter, option, QRectF(card), expenseCardRadius, colors.primary);
 }
 
 QSize ExpenseCardDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
@@ -138,6 +141,29 @@ bool ExpenseCardDelegate::editorEvent(QEvent *event, QAbstractItemModel *, const
         return true;
     }
     return false;
+}
+
+QList<PaintedRowActions::Action> ExpenseCardDelegate::rowActions(const QModelIndex &index) const
+{
+    const bool deleting = index.data(ExpenseListModel::DeletingRole).toBool();
+    QList<PaintedRowActions::Action> out;
+    for (Action action : actions()) {
+        if (action == Action::Edit)
+            out.append({QStringLiteral("Edit")});
+        else
+            out.append({QStringLiteral("Delete"), !deleting});
+    }
+    return out;
+}
+
+void ExpenseCardDelegate::runRowAction(const QModelIndex &index, int position)
+{
+    const QList<Action> shown = actions();
+    if (position < 0 || position >= shown.size())
+        return;
+    if (shown.at(position) == Action::Delete && index.data(ExpenseListModel::DeletingRole).toBool())
+        return;
+    Q_EMIT actionRequested(shown.at(position), index.row());
 }
 
 #include "moc_expense_card_delegate.cpp"

@@ -6,13 +6,15 @@
 
 #include <optional>
 
+#include "ui/widgets/painted_row_actions.h"
+
 class AppTheme;
 
 // Paints one expense as a card: the category as title, the day, account and note under it, and
 // at the end the amount and, for members who may manage expenses, the pencil and the bin. A
 // click on an icon asks for its action; the bin does nothing while the row's deletion runs; the
 // rest of the card does nothing.
-class ExpenseCardDelegate : public QStyledItemDelegate {
+class ExpenseCardDelegate : public QStyledItemDelegate, public PaintedRowActions {
     Q_OBJECT
 public:
     enum class Action { Edit, Delete };
@@ -33,6 +35,9 @@ public:
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
                      const QModelIndex &index) override;
+
+    QList<PaintedRowActions::Action> rowActions(const QModelIndex &index) const override;
+    void runRowAction(const QModelIndex &index, int position) override;
 
 Q_SIGNALS:
     void actionRequested(ExpenseCardDelegate::Action action, int row);

@@ -3,6 +3,7 @@
 #include "core/common/date_text.h"
 #include "core/common/ist_time.h"
 #include "core/common/number_format.h"
+#include "ui/widgets/painted_row_actions.h"
 
 namespace {
 
@@ -73,6 +74,8 @@ QVariant ExpenseListModel::data(const QModelIndex &index, int role) const
         return subtitleOf(expense);
     case AmountRole:
         return formatMoney(expense.amount);
+    case Qt::AccessibleDescriptionRole:
+        return PaintedRowActions::summary({subtitleOf(expense), formatMoney(expense.amount)});
     case DeletingRole:
         return m_deleting.contains(expense.id);
     default:

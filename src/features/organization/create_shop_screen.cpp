@@ -47,7 +47,9 @@ CreateShopScreen::CreateShopScreen(OrganizationController &controller, Placement
     , m_placement(placement)
 {
     setObjectName(QStringLiteral("createShopScreen"));
-    QWidget *column = makeCentredScrollableColumn(this, shopColumnWidth);
+    // Centred by the layout, not by a horizontal alignment: an aligned column's wrapped texts are
+    // measured at the page's width, so a scrolling page came out short and squeezed the fields.
+    QWidget *column = makeScrollableColumn(this, shopColumnWidth, Qt::AlignVCenter);
 
     auto *layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -2,6 +2,7 @@
 
 #include "ui/theme/app_icons.h"
 #include "ui/theme/style_tweaks.h"
+#include "ui/widgets/painted_row_keys.h"
 
 #include <QAbstractItemView>
 #include <QHelpEvent>
@@ -200,6 +201,7 @@ void ProductCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
                           smallMetrics.elidedText(details, Qt::ElideRight, leftWidth));
     }
     painter->restore();
+    PaintedRowKeys::paintFocusRing(painter, option, QRectF(card), 12, colors.primary);
 }
 
 QSize ProductCardDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
@@ -222,6 +224,25 @@ bool ProductCardDelegate::editorEvent(QEvent *event, QAbstractItemModel *model, 
         return true;
     Q_EMIT actionTriggered(index, *action);
     return true;
+}
+
+QList<PaintedRowActions::Action> ProductCardDelegate::rowActions(const QModelIndex &index) const
+{
+    const bool deleting = index.data(ProductListModel::DeletingRole).toBool();
+    QList<Action> out;
+    for (ProductCardAction action : actionsOf(index))
+        out.append({actionToolTip(action), !(action == ProductCardAction::Delete && deleting)});
+    return out;
+}
+
+void ProductCardDelegate::runRowAction(const QModelIndex &index, int position)
+{
+    const QList<ProductCardAction> actions = actionsOf(index);
+    if (position < 0 || position >= actions.size())
+        return;
+    if (actions.at(position) == ProductCardAction::Delete && index.data(ProductListModel::DeletingRole).toBool())
+        return;
+    Q_EMIT actionTriggered(index, actions.at(position));
 }
 
 bool ProductCardDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,

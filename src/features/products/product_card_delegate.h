@@ -1,15 +1,16 @@
 #pragma once
 
 #include "ui/theme/app_theme.h"
+#include "ui/widgets/painted_row_actions.h"
 #include "features/products/product_list_model.h"
 
 #include <QStyledItemDelegate>
 
 // Paints a ProductListModel row as a product card: name and badges over the SKU, HSN/SAC and
 // category line on the left; price over stock on the right; then the card's icon buttons.
-// A click on a button emits actionTriggered; the delete button does nothing while its deletion
-// runs.
-class ProductCardDelegate : public QStyledItemDelegate {
+// A click on a button, or the same action run by keyboard, emits actionTriggered; the delete button
+// does nothing while its deletion runs. A focused list's current card gets a ring.
+class ProductCardDelegate : public QStyledItemDelegate, public PaintedRowActions {
     Q_OBJECT
 public:
     static constexpr int kCardHeight = 76;
@@ -30,6 +31,9 @@ public:
                      const QModelIndex &index) override;
     bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
                    const QModelIndex &index) override;
+
+    QList<Action> rowActions(const QModelIndex &index) const override;
+    void runRowAction(const QModelIndex &index, int position) override;
 
 Q_SIGNALS:
     void actionTriggered(const QModelIndex &index, ProductCardAction action);

@@ -1,5 +1,7 @@
 #include "features/products/product_list_model.h"
 
+#include "ui/widgets/painted_row_actions.h"
+
 #include "core/common/number_format.h"
 
 #include <QHash>
@@ -68,7 +70,16 @@ QVariant ProductListModel::data(const QModelIndex &index, int role) const
     const Product &product = row.product;
     switch (role) {
     case NameRole:
+    case Qt::AccessibleTextRole:
         return product.name;
+    case Qt::AccessibleDescriptionRole: {
+        QStringList parts;
+        for (ProductBadge badge : badgesFor(product))
+            parts.append(badgeText(badge));
+        parts << formatMoney(product.sellingPrice) << stockText(product.stockQty, row.unitName)
+              << data(index, DetailsRole).toString();
+        return PaintedRowActions::summary(parts);
+    }
     case ProductIdRole:
         return product.id;
     case BadgesRole: {

@@ -1,5 +1,6 @@
 #include "features/products/products_screen.h"
 
+#include "ui/widgets/painted_row_keys.h"
 #include "ui/widgets/search_field.h"
 #include "ui/widgets/varomint_native_ad.h"
 
@@ -115,7 +116,8 @@ ProductsScreen::ProductsScreen(const StoreSession &session, ImportOpener importO
     // Cards take the list's width: a card never runs under a horizontal scroll bar.
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setFocusPolicy(Qt::NoFocus);
+    m_list->setAccessibleName(QStringLiteral("Products"));
+    PaintedRowKeys::attach(m_list, m_delegate);
     m_list->viewport()->setAutoFillBackground(false);
     m_list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     m_empty = emptyState(theme, body);

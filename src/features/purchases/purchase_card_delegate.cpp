@@ -3,6 +3,8 @@
 #include "ui/theme/app_theme.h"
 #include "features/purchases/purchase_list_model.h"
 
+#include "ui/widgets/painted_row_keys.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -78,6 +80,7 @@ void PurchaseCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
                       smallMetrics.elidedText(index.data(PurchaseListModel::SubtitleRole).toString(), Qt::ElideRight,
                                               textWidth));
     painter->restore();
+    PaintedRowKeys::paintFocusRing(painter, option, QRectF(card), purchaseCardRadius, colors.primary);
 }
 
 QSize PurchaseCardDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
@@ -95,6 +98,17 @@ bool PurchaseCardDelegate::editorEvent(QEvent *event, QAbstractItemModel *, cons
         return false;
     Q_EMIT opened(index.row());
     return true;
+}
+
+QList<PaintedRowActions::Action> PurchaseCardDelegate::rowActions(const QModelIndex &) const
+{
+    return {{QStringLiteral("Open purchase")}};
+}
+
+void PurchaseCardDelegate::runRowAction(const QModelIndex &index, int position)
+{
+    if (position == 0)
+        Q_EMIT opened(index.row());
 }
 
 #include "moc_purchase_card_delegate.cpp"

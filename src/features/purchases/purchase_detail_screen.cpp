@@ -85,6 +85,8 @@ QWidget *itemRow(const PurchaseItemView &item, QWidget *parent)
     QLabel *name = createLabel(item.productName, theme, {.role = AppTheme::BodyMedium}, row);
     name->setObjectName(QStringLiteral("itemName"));
     line->addWidget(name, 1);
+    // The name and "qty × rate" never run into each other.
+    line->addSpacing(12);
     QLabel *rate = createLabel(formatShortestDecimal(item.quantity) + QStringLiteral(" × ") +
                                    formatMoney(item.purchaseRateAtPurchase) + PurchaseDetailScreen::taxLabel(item),
                                theme, {.role = AppTheme::BodySmall, .color = TextColor::Muted, .wordWrap = false}, row);

@@ -3,6 +3,7 @@
 #include "core/common/date_text.h"
 #include "core/common/ist_time.h"
 #include "core/common/number_format.h"
+#include "ui/widgets/painted_row_actions.h"
 
 PurchaseListModel::PurchaseListModel(QObject *parent)
     : QAbstractListModel(parent)
@@ -47,6 +48,9 @@ QVariant PurchaseListModel::data(const QModelIndex &index, int role) const
         return formatMoney(item.grandTotal);
     case SubtotalTextRole:
         return QStringLiteral("Subtotal ") + formatMoney(item.subtotal);
+    case Qt::AccessibleDescriptionRole:
+        return PaintedRowActions::summary({subtitleOf(item), formatMoney(item.grandTotal),
+                                           data(index, SubtotalTextRole).toString()});
     case IdRole:
         return item.id;
     default:

@@ -103,7 +103,9 @@ void QuotationEntryPage::initialize()
     m_controller = new QuotationCartController(session.repository<QuotationRepository>(m_collection.basePath),
                                                session.repository<ProductRepository>(), session.auth(), this);
 
-    QWidget *column = makeCentredScrollableColumn(m_pending, maxWidth);
+    // A wide window gives the form its width up to maxWidth, centred by the layout (a horizontal
+    // alignment would shrink it to its hint), from the top: the cart grows downwards.
+    QWidget *column = makeScrollableColumn(m_pending, maxWidth, Qt::AlignTop);
     auto *form = new QVBoxLayout(column);
     form->setContentsMargins(0, 0, 0, 0);
     form->setSpacing(12);

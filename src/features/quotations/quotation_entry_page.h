@@ -32,7 +32,7 @@ class TitledPage;
 class QuotationEntryPage : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int maxWidth = 640;
+    static constexpr int maxWidth = 960;
 
     QuotationEntryPage(const StoreSession &session, const QuotationCollection &collection, QWidget *parent = nullptr);
 

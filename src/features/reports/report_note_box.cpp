@@ -24,13 +24,18 @@ ReportNoteBox::ReportNoteBox(const AppTheme &theme, const QString &text, Tone to
     const AppColorScheme &colors = theme.colors();
     const bool warning = tone == Tone::warning;
     m_fill = warning ? withAlpha(colors.errorContainer.isValid() ? colors.errorContainer : colors.error, 0.4)
-                     : colors.surfaceContainerHighest;
-    m_border = warning ? withAlpha(colors.error, 0.3) : colors.outlineVariant;
-    const QColor ink = warning ? colors.error : colors.onSurfaceVariant;
+                     : (colors.surfaceContainerHighest.isValid() ? colors.surfaceContainerHighest : colors.surface);
+    m_border = warning ? withAlpha(colors.error, 0.3)
+                       : (colors.outlineVariant.isValid() ? colors.outlineVariant : colors.onBackground);
+    const QColor ink = warning ? colors.error
+                               : (colors.onSurfaceVariant.isValid() ? colors.onSurfaceVariant : colors.onSurface);
 
     auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(12, 12, 12, 12);
-    row->setSpacing(10);
+    // A scope note is a calm box of its own; the warning keeps its tighter tinted form.
+    const int inset = warning ? 12 : 16;
+    row->setContentsMargins(inset, inset, inset, inset);
+    row->setSpacing(warning ? 10 : 8);
+    m_radius = warning ? 10 : 8;
     auto *icon = new QLabel(this);
     icon->setPixmap(AppIcons::pixmap(QStringLiteral("info"), 18, ink, AppIcons::Style::Outlined,
                                      devicePixelRatioF()));
@@ -38,6 +43,11 @@ ReportNoteBox::ReportNoteBox(const AppTheme &theme, const QString &text, Tone to
     m_text = createLabel(text, theme, {.role = AppTheme::BodySmall, .color = warning ? TextColor::Error : TextColor::Muted},
                          this);
     m_text->setObjectName(QStringLiteral("reportNoteText"));
+    if (!warning) {
+        QPalette palette = m_text->palette();
+        palette.setColor(QPalette::WindowText, ink);
+        m_text->setPalette(palette);
+    }
     row->addWidget(m_text, 1);
     setAccessibleName(text);
 }
@@ -48,7 +58,7 @@ void ReportNoteBox::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(m_border, 1));
     painter.setBrush(m_fill);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), m_radius, m_radius);
 }
 
 #include "moc_report_note_box.cpp"

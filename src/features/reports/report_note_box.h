@@ -22,5 +22,6 @@ protected:
 private:
     QColor m_fill;
     QColor m_border;
+    int m_radius;
     QLabel *m_text;
 };

@@ -70,28 +70,19 @@ void ReportScreenFrame::initialize()
     m_controller = makeController(m_session.api(), m_session.auth(), clock);
 
     auto *content = makeScrollablePage(this);
+    m_page = layout()->itemAt(0)->widget();
+    if (QWidget *cover = buildCover(theme)) {
+        m_cover = cover;
+        m_cover->setParent(this);
+        layout()->addWidget(m_cover);
+    }
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    ReportController *controller = m_controller;
-    m_selector = new ReportPeriodSelector(
-        theme, clock, m_settings.allowedTypes,
-        {
-            .onTypeChanged = [controller](ReportPeriodType type) { controller->setPeriodType(type); },
-            .onDayChanged = [controller](QDate day) { controller->setDay(day); },
-            .onMonthChanged = [controller](QDate month) { controller->setMonth(month); },
-            .onYearChanged = [controller](int year) { controller->setYear(year); },
-            .onQuarterChanged = [controller](int year, int quarter) { controller->setQuarter(year, quarter); },
-            .onFinancialYearChanged = [controller](int year) { controller->setFinancialYear(year); },
-            .onCustomRangeChanged = [controller](ReportDayRange days) { controller->setCustomRange(days); },
-        },
-        content);
-    auto *selectorBox = new QWidget(content);
-    auto *selectorLayout = new QVBoxLayout(selectorBox);
-    selectorLayout->setContentsMargins(24, 24, 24, 0);
-    selectorLayout->addWidget(m_selector);
-    column->addWidget(selectorBox);
+    // A report of the stock now has no period: its ring or error then takes the whole body.
+    if (m_controller->isDated())
+        buildSelector(theme, content, column);
 
     m_firstLoad = new QWidget(content);
     m_firstLoad->setObjectName(QStringLiteral("reportFirstLoad"));
@@ -164,13 +155,77 @@ void ReportScreenFrame::initialize()
     m_reloading->setStyleSheet(QStringLiteral("QProgressBar { min-height: 2px; max-height: 2px; }"));
     m_reloading->setAccessibleName(QStringLiteral("Loading the chosen period"));
     showingLayout->addWidget(m_reloading);
-    showingLayout->addWidget(new VaromintNativeAd(m_showing));
+    if (!m_settings.bodyPlacesAd)
+        showingLayout->addWidget(new VaromintNativeAd(m_showing));
     showingLayout->addStretch(1);
     column->addWidget(m_showing, 1);
 
     connect(m_controller, &ReportController::changed, this, [this] { refresh(); });
     refresh();
+    start();
+}
+
+void ReportScreenFrame::buildSelector(const AppTheme &theme, QWidget *content, QVBoxLayout *column)
+{
+    Clock &clock = m_session.clock();
+    ReportController *controller = m_controller;
+    m_selector = new ReportPeriodSelector(
+        theme, clock, m_settings.allowedTypes,
+        {
+            .onTypeChanged = [controller](ReportPeriodType type) { controller->setPeriodType(type); },
+            .onDayChanged = [controller](QDate day) { controller->setDay(day); },
+            .onMonthChanged = [controller](QDate month) { controller->setMonth(month); },
+            .onYearChanged = [controller](int year) { controller->setYear(year); },
+            .onQuarterChanged = [controller](int year, int quarter) { controller->setQuarter(year, quarter); },
+            .onFinancialYearChanged = [controller](int year) { controller->setFinancialYear(year); },
+            .onCustomRangeChanged = [controller](ReportDayRange days) { controller->setCustomRange(days); },
+        },
+        content);
+    auto *selectorBox = new QWidget(content);
+    auto *selectorLayout = new QVBoxLayout(selectorBox);
+    selectorLayout->setContentsMargins(24, 24, 24, 0);
+    selectorLayout->setSpacing(0);
+    if (QWidget *above = buildAboveSelector(theme)) {
+        above->setParent(selectorBox);
+        selectorLayout->addWidget(above);
+        selectorLayout->addSpacing(16);
+    }
+    selectorLayout->addWidget(m_selector);
+    column->addWidget(selectorBox);
+    if (QWidget *below = buildBelowSelector(theme)) {
+        auto *belowBox = new QWidget(content);
+        auto *belowLayout = new QVBoxLayout(belowBox);
+        belowLayout->setContentsMargins(24, 16, 24, 0);
+        belowLayout->setSpacing(0);
+        below->setParent(belowBox);
+        belowLayout->addWidget(below, 0, Qt::AlignLeft);
+        column->addWidget(belowBox);
+    }
+}
+
+void ReportScreenFrame::start()
+{
     (void)m_controller->load();
+}
+
+QWidget *ReportScreenFrame::buildAboveSelector(const AppTheme &)
+{
+    return nullptr;
+}
+
+QWidget *ReportScreenFrame::buildBelowSelector(const AppTheme &)
+{
+    return nullptr;
+}
+
+QWidget *ReportScreenFrame::buildCover(const AppTheme &)
+{
+    return nullptr;
+}
+
+bool ReportScreenFrame::refreshCover()
+{
+    return false;
 }
 
 void ReportScreenFrame::retry()
@@ -180,8 +235,16 @@ void ReportScreenFrame::retry()
 
 void ReportScreenFrame::refresh()
 {
+    if (m_cover) {
+        const bool covered = refreshCover();
+        m_cover->setVisible(covered);
+        m_page->setVisible(!covered);
+        if (covered)
+            return;
+    }
     const ReportController &controller = *m_controller;
-    m_selector->setSelection(controller.period());
+    if (m_selector)
+        m_selector->setSelection(controller.period());
     const bool held = controller.hasReport();
     m_firstLoad->setVisible(!held && controller.isLoading());
     m_failed->setVisible(!held && !controller.isLoading());

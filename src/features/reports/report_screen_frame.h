@@ -20,6 +20,7 @@ class BusyButton;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QVBoxLayout;
 class ReportPeriodSelector;
 class StoreSession;
 
@@ -28,7 +29,8 @@ class StoreSession;
 // ("CSV", "Excel", "PDF"), a line with "Retry" when a reload failed (the figures below are still
 // the older period's, and it says which), the body, a thin running bar while a reload runs, and
 // the ad slot. The controller is made the first time the screen is shown, from the store session,
-// and the first load starts then.
+// and the first load starts then. A report without a period (its controller not dated) has no
+// selector and nothing above it; once it holds a report nothing reloads it.
 class ReportScreenFrame : public QWidget {
     Q_OBJECT
 public:
@@ -37,9 +39,12 @@ public:
         // The exported files are the stem with ".csv", ".xlsx" and ".pdf".
         QString fileStem;
         QString loadFailureText;
+        // The body holds the ad slot itself, somewhere above its foot.
+        bool bodyPlacesAd = false;
     };
 
     ReportController *controller() const { return m_controller; }
+    // None for a report without a period.
     ReportPeriodSelector *selector() const { return m_selector; }
 
 protected:
@@ -58,8 +63,21 @@ protected:
     // The first and last instants of the held report, as its reply states them.
     virtual std::optional<std::pair<QDateTime, QDateTime>> heldPeriod() const = 0;
 
+    // The controller's first work once the screen is shown: the first load unless overridden.
+    virtual void start();
+    // Controls that stand 16 px above the period selector; none unless overridden.
+    virtual QWidget *buildAboveSelector(const AppTheme &theme);
+    // Controls 16 px below the period selector, shown whatever the body shows; none unless
+    // overridden.
+    virtual QWidget *buildBelowSelector(const AppTheme &theme);
+    // A view that can take the whole screen's place (none unless overridden), and whether it does
+    // now, updated from the controller on every change.
+    virtual QWidget *buildCover(const AppTheme &theme);
+    virtual bool refreshCover();
+
 private:
     void initialize();
+    void buildSelector(const AppTheme &theme, QWidget *content, QVBoxLayout *column);
     void refresh();
     QCoro::Task<> exportFile(ReportController::ExportKind kind);
     QCoro::Task<> exportPdf();
@@ -70,6 +88,8 @@ private:
     Settings m_settings;
     ReportController *m_controller = nullptr;
     ReportPeriodSelector *m_selector = nullptr;
+    QWidget *m_page = nullptr;
+    QWidget *m_cover = nullptr;
     QWidget *m_firstLoad = nullptr;
     QWidget *m_failed = nullptr;
     QLabel *m_failedText = nullptr;

@@ -1,5 +1,6 @@
 #include "features/reports/report_stat_tile.h"
 
+#include "core/common/number_format.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/label_factory.h"
 
@@ -8,14 +9,20 @@
 
 ReportStatTile::ReportStatTile(const AppTheme &theme, const QString &label, bool emphasised, QWidget *parent)
     : QWidget(parent)
+    , m_emphasised(emphasised)
 {
+    const AppTheme::TextRole valueRole = emphasised ? AppTheme::TitleLarge : AppTheme::TitleMedium;
+    m_plain = resolveTextColor(theme, valueRole, emphasised ? TextColor::Primary : TextColor::Ink);
+    m_positive = resolveTextColor(theme, valueRole, TextColor::Primary);
+    m_negative = resolveTextColor(theme, valueRole, TextColor::Error);
+
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
     QLabel *caption = createLabel(label, theme, {.role = AppTheme::BodySmall}, this);
     column->addWidget(caption);
     m_value = createLabel(QString(), theme,
-                          {.role = emphasised ? AppTheme::TitleLarge : AppTheme::TitleMedium,
+                          {.role = valueRole,
                            .color = emphasised ? TextColor::Primary : TextColor::Ink,
                            .wordWrap = false},
                           this);
@@ -28,8 +35,35 @@ ReportStatTile::ReportStatTile(const AppTheme &theme, const QString &label, bool
 
 void ReportStatTile::setValue(const QString &text)
 {
+    setValueColor(m_plain);
     m_value->setText(text);
     setAccessibleDescription(text);
+}
+
+void ReportStatTile::setAmount(double value, const QString &text)
+{
+    m_value->setText(text);
+    setAccessibleDescription(text);
+    if (!m_emphasised) {
+        setValueColor(m_plain);
+        return;
+    }
+    const bool belowZero = formatDecimal(value, 2).startsWith(QLatin1Char('-'));
+    setValueColor(belowZero ? m_negative : m_positive);
+}
+
+void ReportStatTile::setValueColor(const QColor &color)
+{
+    QPalette palette = m_value->palette();
+    palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::Text, color);
+    m_value->setPalette(palette);
+}
+
+void setReportStatAmounts(const QList<ReportStatTile *> &tiles, const QList<double> &amounts)
+{
+    for (qsizetype i = 0; i < tiles.size() && i < amounts.size(); ++i)
+        tiles.at(i)->setAmount(amounts.at(i), formatMoney(amounts.at(i)));
 }
 
 #include "moc_report_stat_tile.cpp"

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <QColor>
+#include <QList>
 #include <QWidget>
 
 class AppTheme;
 class QLabel;
 
 // One total of a report's summary: the label over the value. An emphasised tile shows its value
-// larger and in the primary colour.
+// larger and in the primary colour; given as an amount, an emphasised value below zero turns to
+// the error colour.
 class ReportStatTile : public QWidget {
     Q_OBJECT
 public:
@@ -14,8 +17,19 @@ public:
 
     // The value, already formatted.
     void setValue(const QString &text);
+    // An amount and its text; the colour follows the amount as shown, so "0.00" never reads red.
+    void setAmount(double value, const QString &text);
     QLabel *valueLabel() const { return m_value; }
 
 private:
+    void setValueColor(const QColor &color);
+
     QLabel *m_value;
+    bool m_emphasised;
+    QColor m_plain;
+    QColor m_positive;
+    QColor m_negative;
 };
+
+// Each tile's amount as money ("₹-5.00"), in the tiles' order.
+void setReportStatAmounts(const QList<ReportStatTile *> &tiles, const QList<double> &amounts);

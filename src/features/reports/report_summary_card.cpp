@@ -12,7 +12,8 @@ ReportSummaryCard::ReportSummaryCard(const AppTheme &theme, const QList<std::pai
     : QFrame(parent)
 {
     setObjectName(QStringLiteral("reportSummaryCard"));
-    setStyleSheet(QStringLiteral("#reportSummaryCard { background: %1; border: 1px solid %2; border-radius: 12px; }")
+    // By class, so a screen may name its card without losing the box.
+    setStyleSheet(QStringLiteral("ReportSummaryCard { background: %1; border: 1px solid %2; border-radius: 12px; }")
                       .arg(theme.colors().surface.name(), theme.colors().outlineVariant.name()));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 16, 16, 16);
@@ -31,6 +32,11 @@ void ReportSummaryCard::setValues(const QStringList &values)
 {
     for (qsizetype i = 0; i < m_tiles.size() && i < values.size(); ++i)
         m_tiles.at(i)->setValue(values.at(i));
+}
+
+void ReportSummaryCard::setAmounts(const QList<double> &amounts)
+{
+    setReportStatAmounts(m_tiles, amounts);
 }
 
 #include "moc_report_summary_card.cpp"

@@ -20,6 +20,8 @@ public:
     const QList<ReportStatTile *> &tiles() const { return m_tiles; }
     // The tiles' values, already formatted, in the tiles' order.
     void setValues(const QStringList &values);
+    // The tiles' amounts as money, in the tiles' order; an emphasised one below zero turns red.
+    void setAmounts(const QList<double> &amounts);
 
 private:
     QList<ReportStatTile *> m_tiles;

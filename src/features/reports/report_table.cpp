@@ -81,7 +81,8 @@ ReportTable::ReportTable(const AppTheme &theme, QList<ReportColumn> columns, QSt
 
 void ReportTable::setRows(QList<ReportRow> rows)
 {
-    const bool empty = rows.isEmpty();
+    // A table without an empty text shows its headings alone.
+    const bool empty = rows.isEmpty() && !m_empty->text().isEmpty();
     m_model->setRows(std::move(rows));
     m_view->setVisible(!empty);
     m_empty->setVisible(empty);
@@ -120,12 +121,15 @@ void ReportTable::measureColumns()
     const int rows = std::min(m_model->rowCount(), reportTableMeasuredRows);
     m_contentWidths.clear();
     for (int c = 0; c < m_model->columnCount(); ++c) {
+        const int limit = m_model->column(c).textWidthLimit;
         int widest = std::max(header->sectionSizeHint(c), reportTableMinimumColumn);
         for (int r = 0; r < rows; ++r) {
             const QModelIndex index = m_model->index(r, c);
             const QFontMetrics metrics(m_model->data(index, Qt::FontRole).value<QFont>());
-            widest = std::max(widest, metrics.horizontalAdvance(m_model->data(index, Qt::DisplayRole).toString()) +
-                                          reportTableCellPadding);
+            int text = metrics.horizontalAdvance(m_model->data(index, Qt::DisplayRole).toString());
+            if (limit > 0)
+                text = std::min(text, limit);
+            widest = std::max(widest, text + reportTableCellPadding);
         }
         m_contentWidths << widest;
     }

@@ -34,8 +34,14 @@ QVariant ReportTableModel::data(const QModelIndex &index, int role) const
     const ReportCell &cell = row.at(index.column());
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::AccessibleTextRole:
         return cell.text;
+    case Qt::AccessibleTextRole:
+        return cell.text.isEmpty() ? cell.iconMeaning : cell.text;
+    case Qt::DecorationRole:
+        if (cell.icon.isEmpty())
+            return {};
+        return AppIcons::pixmap(cell.icon, 16, resolveTextColor(m_theme, AppTheme::BodyMedium, cell.color),
+                                cell.iconStyle);
     case Qt::TextAlignmentRole:
         return int((m_columns.at(index.column()).numeric ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     case Qt::ForegroundRole:
@@ -44,6 +50,8 @@ QVariant ReportTableModel::data(const QModelIndex &index, int role) const
         QFont font = m_theme.font(AppTheme::BodyMedium);
         if (cell.bold)
             font.setWeight(QFont::Bold);
+        else if (cell.semiBold)
+            font.setWeight(QFont::DemiBold);
         return font;
     }
     default:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/theme/app_icons.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/label_factory.h"
 
@@ -7,17 +8,25 @@
 #include <QList>
 #include <QString>
 
-// One column of a report table: its header and whether it holds numbers (right-aligned).
+// One column of a report table: its header, whether it holds numbers (right-aligned), and the
+// widest its text is measured (0: no limit) for a column whose cells cut their own text.
 struct ReportColumn {
     QString header;
     bool numeric = false;
+    int textWidthLimit = 0;
 };
 
-// One cell: its text, its colour among the theme's, and its weight.
+// One cell: its text, its colour among the theme's, and its weight (semiBold: between regular
+// and bold, for a figure that should stand out in its row without reading as a total).
 struct ReportCell {
     QString text;
     TextColor color = TextColor::Role;
     bool bold = false;
+    bool semiBold = false;
+    // A 16 px icon before the text, in the cell's colour, and what it means for a screen reader.
+    QString icon{};
+    AppIcons::Style iconStyle = AppIcons::Style::Filled;
+    QString iconMeaning{};
 };
 
 using ReportRow = QList<ReportCell>;
@@ -29,6 +38,7 @@ public:
     ReportTableModel(const AppTheme &theme, QList<ReportColumn> columns, QObject *parent = nullptr);
 
     void setRows(QList<ReportRow> rows);
+    const ReportColumn &column(int index) const { return m_columns.at(index); }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;

@@ -20,3 +20,42 @@ QWidget *makeGstr9ReportScreen(const StoreSession &session);
 
 // The GSTR-2 section.
 QWidget *makeGstr2ReportScreen(const StoreSession &session);
+
+// The cash flow section.
+QWidget *makeCashflowScreen(const StoreSession &session);
+
+// The bank statement section.
+QWidget *makeBankStatementScreen(const StoreSession &session);
+
+// The day book section.
+QWidget *makeDayBookScreen(const StoreSession &session);
+
+// The all transactions section.
+QWidget *makeAllTransactionsScreen(const StoreSession &session);
+
+// The profit and loss statement section.
+QWidget *makeProfitAndLossScreen(const StoreSession &session);
+
+// The balance sheet section.
+QWidget *makeBalanceSheetScreen(const StoreSession &session);
+
+// The financial report section.
+QWidget *makeFinancialDashboardScreen(const StoreSession &session);
+
+// The bill-wise profit section.
+QWidget *makeBillwiseProfitScreen(const StoreSession &session);
+
+// The sales register section.
+QWidget *makeSalesRegisterScreen(const StoreSession &session);
+
+// The purchase register section.
+QWidget *makePurchaseRegisterScreen(const StoreSession &session);
+
+// The expense register section.
+QWidget *makeExpenseRegisterScreen(const StoreSession &session);
+
+// The stock summary section.
+QWidget *makeStockSummaryScreen(const StoreSession &session);
+
+// The stock detail section.
+QWidget *makeStockDetailScreen(const StoreSession &session);

@@ -18,13 +18,14 @@
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_theme.h"
 #include "features/shared/document_card_delegate.h"
+#include "features/shared/document_card_model.h"
 #include "features/returns/record_return_dialog.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPointer>
-#include <QStandardItemModel>
+#include <QStandardItem>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -87,7 +88,7 @@ void FindInvoiceForReturnScreen::initialize()
     m_errorLabel->setObjectName(QStringLiteral("invoiceSearchError"));
     column->addWidget(m_errorLabel);
 
-    m_model = new QStandardItemModel(this);
+    m_model = new DocumentCardModel(this);
     m_delegate = new DocumentCardDelegate(theme, this);
     m_list = DocumentCardDelegate::createList(QStringLiteral("invoiceResults"), m_model, m_delegate, page);
     connect(m_delegate, &DocumentCardDelegate::opened, this, [this](int row) { (void)openReturn(row); });

@@ -220,6 +220,9 @@ void GlobalSearchDelegate::addSection(const QString &title, const QList<SearchRe
             texts->addWidget(
                 createLabel(*item.subtitle, theme, {.role = AppTheme::BodyMedium, .color = TextColor::Muted}, row));
         rowLayout->addLayout(texts, 1);
+        // The style sheet's button height applies when the row is polished: polish first, so the
+        // row keeps the height of its two lines.
+        row->ensurePolished();
         row->setMinimumHeight(rowLayout->sizeHint().height());
         for (QLabel *label : row->findChildren<QLabel *>())
             label->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -18,20 +18,6 @@ QWidget *placeholderCard(const AppTheme &theme, const QString &title, const QStr
 
 } // namespace
 
-QWidget *makeUnitsSection(const AppTheme &theme)
-{
-    return placeholderCard(theme, QStringLiteral("Units"),
-                           QStringLiteral("The units your products are counted in will be kept here."),
-                           QStringLiteral("unitsSection"));
-}
-
-QWidget *makeTaxSection(const AppTheme &theme)
-{
-    return placeholderCard(theme, QStringLiteral("Tax"),
-                           QStringLiteral("Your shop's tax rules and tax groups will be kept here."),
-                           QStringLiteral("taxSection"));
-}
-
 QWidget *makeDataBackupSection(const AppTheme &theme)
 {
     return placeholderCard(theme, QStringLiteral("Data backup"),

@@ -11,6 +11,8 @@
 #include "features/settings/settings_placeholders.h"
 #include "features/settings/shop_profile_section.h"
 #include "features/settings/stores_section.h"
+#include "features/settings/tax_section.h"
+#include "features/settings/units_section.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/label_factory.h"
 #include "ui/widgets/scrollable_page.h"
@@ -56,8 +58,8 @@ SettingsScreen::SettingsScreen(const StoreSession &session, QWidget *parent)
         new InvoiceThemeSection(theme, session.organization()),
         new InvoiceNumberingSection(theme, session.organization()),
         new PrintingSection(theme, session.preferences(), session.printService()),
-        makeUnitsSection(theme),
-        makeTaxSection(theme),
+        new UnitsSection(theme, session),
+        new TaxSection(theme, session),
         new DataExportSection(theme, session),
     };
     for (QWidget *card : storeCards)

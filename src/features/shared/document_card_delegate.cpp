@@ -2,6 +2,7 @@
 
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_theme.h"
+#include "ui/widgets/painted_row_keys.h"
 
 #include <QFrame>
 #include <QListView>
@@ -41,7 +42,7 @@ QListView *DocumentCardDelegate::createList(const QString &name, QAbstractItemMo
     list->setUniformItemSizes(true);
     list->setFrameShape(QFrame::NoFrame);
     list->setSelectionMode(QAbstractItemView::NoSelection);
-    list->setFocusPolicy(Qt::NoFocus);
+    PaintedRowKeys::attach(list, delegate);
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->viewport()->setAutoFillBackground(false);
@@ -122,6 +123,7 @@ void DocumentCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     painter->drawText(QRect(left, y, textWidth, subtitleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
                       subtitleMetrics.elidedText(index.data(SubtitleRole).toString(), Qt::ElideRight, textWidth));
     painter->restore();
+    PaintedRowKeys::paintFocusRing(painter, option, QRectF(card), documentCardRadius, colors.primary);
 }
 
 QSize DocumentCardDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
@@ -139,6 +141,17 @@ bool DocumentCardDelegate::editorEvent(QEvent *event, QAbstractItemModel *, cons
         return false;
     Q_EMIT opened(index.row());
     return true;
+}
+
+QList<PaintedRowActions::Action> DocumentCardDelegate::rowActions(const QModelIndex &) const
+{
+    return {{QStringLiteral("Open")}};
+}
+
+void DocumentCardDelegate::runRowAction(const QModelIndex &index, int position)
+{
+    if (position == 0)
+        Q_EMIT opened(index.row());
 }
 
 #include "moc_document_card_delegate.cpp"

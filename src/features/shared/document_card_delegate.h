@@ -2,13 +2,16 @@
 
 #include <QStyledItemDelegate>
 
+#include "ui/widgets/painted_row_actions.h"
+
 class AppTheme;
 class QListView;
 
 // Paints one document of a list as a card: a title over a subtitle and, at the end, either a
-// text over a smaller one, a status chip, or a check mark. A click on the card opens it. Used
-// by the challan and return lists and the invoice finder, over a QStandardItemModel.
-class DocumentCardDelegate : public QStyledItemDelegate {
+// text over a smaller one, a status chip, or a check mark. A click on the card, or Enter on the
+// focused card, opens it. Used by the challan and return lists and the invoice finder, over a
+// DocumentCardModel.
+class DocumentCardDelegate : public QStyledItemDelegate, public PaintedRowActions {
     Q_OBJECT
 public:
     enum Role {
@@ -18,6 +21,7 @@ public:
         TrailingDetailRole, // under the trailing text
         ChipRole,           // a status chip's text, in place of the trailing texts
         CheckRole,          // true: a filled check mark in place of everything trailing
+        CheckTextRole,      // what the check mark stands for, read out in its place
     };
 
     static constexpr int kCardHeight = 68;
@@ -34,6 +38,9 @@ public:
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
                      const QModelIndex &index) override;
+
+    QList<Action> rowActions(const QModelIndex &index) const override;
+    void runRowAction(const QModelIndex &index, int position) override;
 
 Q_SIGNALS:
     void opened(int row);

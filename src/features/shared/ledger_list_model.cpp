@@ -2,6 +2,7 @@
 
 #include "core/common/ist_time.h"
 #include "core/common/number_format.h"
+#include "ui/widgets/painted_row_actions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,7 +45,11 @@ QVariant LedgerListModel::data(const QModelIndex &index, int role) const
     const StatementLine &line = m_lines.at(index.row());
     switch (role) {
     case DescriptionRole:
+    case Qt::AccessibleTextRole:
         return line.description;
+    case Qt::AccessibleDescriptionRole:
+        return PaintedRowActions::summary({dateText(line.date), amountOf(line).second,
+                                           data(index, BalanceRole).toString()});
     case DateRole:
         return dateText(line.date);
     case AmountRole:

@@ -3,6 +3,7 @@
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_theme.h"
 #include "features/shared/ledger_list_model.h"
+#include "ui/widgets/painted_row_keys.h"
 
 #include <QPainter>
 
@@ -98,6 +99,7 @@ void LedgerRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
         painter->fillRect(QRect(option.rect.left(), row.bottom() + 1, option.rect.width(), dividerHeight),
                           colors.outlineVariant);
     painter->restore();
+    PaintedRowKeys::paintFocusRing(painter, option, QRectF(row), 8, colors.primary);
 }
 
 QSize LedgerRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const

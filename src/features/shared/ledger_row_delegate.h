@@ -8,7 +8,7 @@ class AppTheme;
 // Paints one line of a party's statement: the charge icon (a bill or purchase, in the error
 // colour) or the payments icon (anything else, in the primary colour), the description over the
 // date and time in India, the amount over "Balance ₹…", and the action button when the line
-// offers an action. A divider separates lines.
+// offers an action. A divider separates lines; a focused list's current line gets a ring.
 class LedgerRowDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:

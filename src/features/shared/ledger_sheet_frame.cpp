@@ -9,6 +9,7 @@
 #include "ui/theme/app_theme.h"
 #include "features/shared/ledger_list_model.h"
 #include "features/shared/ledger_list_view.h"
+#include "ui/widgets/painted_row_keys.h"
 #include "platform/files/file_dialogs.h"
 #include "platform/ui/navigator.h"
 
@@ -127,6 +128,8 @@ LedgerSheetFrame::LedgerSheetFrame(const StoreSession &session, const AppTheme &
     listLayout->setContentsMargins(24, 24, 24, 24);
     m_list = new LedgerListView(theme, model, chargeIcon, actionIcon, listPage);
     m_list->setObjectName(QStringLiteral("ledgerList"));
+    m_list->setAccessibleName(texts.title);
+    m_rowKeys = PaintedRowKeys::attach(m_list, this);
     listLayout->addWidget(m_list);
     m_lines->addWidget(empty);
     m_lines->addWidget(listPage);

@@ -3,6 +3,7 @@
 #include "core/accounts/account_models.h"
 #include "core/accounts/account_repository.h"
 #include "ui/widgets/label_factory.h"
+#include "ui/widgets/painted_row_actions.h"
 
 #include <QList>
 #include <QWidget>
@@ -17,6 +18,7 @@ class AuthController;
 class CircularProgressIndicator;
 class LedgerListModel;
 class LedgerListView;
+class PaintedRowKeys;
 class QHBoxLayout;
 class QLabel;
 class QStackedLayout;
@@ -27,13 +29,16 @@ class StoreSession;
 // subclass's own buttons, "Download PDF" (once a ledger is loaded) and close; a progress ring
 // before the first load, the error alone when it failed, else the totals over the lines newest
 // first, with an error line under the totals when a later load failed. Loads start the first
-// time the sheet is shown; only the latest load writes.
-class LedgerSheetFrame : public QWidget {
+// time the sheet is shown; only the latest load writes. The lines' actions, named by the
+// subclass, are reached by keyboard and context menu as well as by their button.
+class LedgerSheetFrame : public QWidget, public PaintedRowActions {
     Q_OBJECT
 public:
     bool isLoading() const { return m_loading; }
     const std::optional<QString> &errorText() const { return m_error; }
     LedgerListView *listView() const { return m_list; }
+    // The keyboard and context menu of the lines.
+    PaintedRowKeys *rowKeys() const { return m_rowKeys; }
     // The store's accounts of every type, from the last successful load.
     const QList<Account> &accounts() const { return m_accounts; }
 
@@ -110,4 +115,5 @@ private:
     QLabel *m_reloadError;
     QStackedLayout *m_lines;
     LedgerListView *m_list;
+    PaintedRowKeys *m_rowKeys;
 };

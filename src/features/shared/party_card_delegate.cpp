@@ -3,6 +3,7 @@
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_theme.h"
 #include "features/shared/party_list_model.h"
+#include "ui/widgets/painted_row_keys.h"
 
 #include <QAbstractItemView>
 #include <QHelpEvent>
@@ -122,6 +123,35 @@ void PartyCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
                         action == Action::Delete ? colors.error : colors.onSurfaceVariant);
     }
     painter->restore();
+    PaintedRowKeys::paintFocusRing(painter, option, QRectF(card), partyCardRadius, colors.primary);
+}
+
+QString PartyCardDelegate::actionName(Action action)
+{
+    switch (action) {
+    case Action::Ledger:
+        return QStringLiteral("View ledger");
+    case Action::Edit:
+        return QStringLiteral("Edit");
+    case Action::Delete:
+        return QStringLiteral("Delete");
+    }
+    return {};
+}
+
+QList<PaintedRowActions::Action> PartyCardDelegate::rowActions(const QModelIndex &) const
+{
+    QList<PaintedRowActions::Action> out;
+    for (Action action : actions())
+        out.append({actionName(action)});
+    return out;
+}
+
+void PartyCardDelegate::runRowAction(const QModelIndex &index, int position)
+{
+    const QList<Action> shown = actions();
+    if (position >= 0 && position < shown.size())
+        Q_EMIT actionRequested(shown.at(position), index.row());
 }
 
 QSize PartyCardDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
@@ -150,7 +180,7 @@ bool PartyCardDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, co
     if (event->type() == QEvent::ToolTip) {
         // Only the ledger button explains itself; the pencil and the bin carry no tooltip.
         if (actionAt(option.rect, event->pos()) == Action::Ledger) {
-            QToolTip::showText(event->globalPos(), QStringLiteral("View ledger"), view);
+            QToolTip::showText(event->globalPos(), actionName(Action::Ledger), view);
             return true;
         }
         QToolTip::hideText();

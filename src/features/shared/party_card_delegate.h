@@ -4,15 +4,17 @@
 #include <QRect>
 #include <QStyledItemDelegate>
 
+#include "ui/widgets/painted_row_actions.h"
+
 #include <optional>
 
 class AppTheme;
 
 // Paints one customer or supplier of a list as a card: the name, the phone and e-mail under it,
 // and at the end the icon buttons ("View ledger" always; edit and delete, without tooltips, only
-// for members who may manage the list). A click on an icon asks for its action; the rest of the
-// card does nothing.
-class PartyCardDelegate : public QStyledItemDelegate {
+// for members who may manage the list). A click on an icon, or the same action run by keyboard,
+// asks for it; the rest of the card does nothing. A focused list's current card gets a ring.
+class PartyCardDelegate : public QStyledItemDelegate, public PaintedRowActions {
     Q_OBJECT
 public:
     enum class Action { Ledger, Edit, Delete };
@@ -36,6 +38,10 @@ public:
                      const QModelIndex &index) override;
     bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
                    const QModelIndex &index) override;
+
+    QList<PaintedRowActions::Action> rowActions(const QModelIndex &index) const override;
+    void runRowAction(const QModelIndex &index, int position) override;
+    static QString actionName(Action action);
 
 Q_SIGNALS:
     void actionRequested(PartyCardDelegate::Action action, int row);

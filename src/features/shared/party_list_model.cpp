@@ -41,6 +41,7 @@ QVariant PartyListModel::data(const QModelIndex &index, int role) const
     case NameRole:
         return party.name;
     case SubtitleRole:
+    case Qt::AccessibleDescriptionRole:
         return subtitleOf(party);
     default:
         return {};

@@ -1,10 +1,11 @@
 #include "features/shared/return_list_view.h"
 
 #include "features/shared/document_card_delegate.h"
+#include "features/shared/document_card_model.h"
 #include "ui/layout/list_page.h"
 #include "ui/theme/app_theme.h"
 
-#include <QStandardItemModel>
+#include <QStandardItem>
 #include <QVBoxLayout>
 
 ReturnListView::ReturnListView(ListLoaderBase &loader, ReturnListTexts texts, QList<QWidget *> actions,
@@ -24,7 +25,7 @@ ReturnListView::ReturnListView(ListLoaderBase &loader, ReturnListTexts texts, QL
                                      .body = texts.emptyHint,
                                      .topMargin = 48}},
                           this);
-    m_model = new QStandardItemModel(this);
+    m_model = new DocumentCardModel(this);
     auto *delegate = new DocumentCardDelegate(AppTheme::current(), this);
     connect(delegate, &DocumentCardDelegate::opened, this, &ReturnListView::opened);
     m_page->setPaintedRows(m_model, delegate);

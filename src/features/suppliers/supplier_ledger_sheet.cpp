@@ -117,6 +117,19 @@ QCoro::Task<> SupplierLedgerSheet::recordPayment()
     }
 }
 
+QList<PaintedRowActions::Action> SupplierLedgerSheet::rowActions(const QModelIndex &index) const
+{
+    if (!index.data(LedgerListModel::HasActionsRole).toBool())
+        return {};
+    return {{QStringLiteral("View purchase")}};
+}
+
+void SupplierLedgerSheet::runRowAction(const QModelIndex &index, int position)
+{
+    if (position == 0)
+        (void)viewPurchase(index.row());
+}
+
 QCoro::Task<> SupplierLedgerSheet::viewPurchase(int row)
 {
     if (row < 0 || row >= m_model->rowCount())

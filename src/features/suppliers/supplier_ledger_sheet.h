@@ -44,6 +44,8 @@ protected:
     void showLedger() override;
     QByteArray buildPdf() const override;
     QString pdfFileName() const override;
+    QList<PaintedRowActions::Action> rowActions(const QModelIndex &index) const override;
+    void runRowAction(const QModelIndex &index, int position) override;
 
 private:
     Supplier m_supplier;

@@ -6,6 +6,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/label_factory.h"
 #include "ui/widgets/literal_text.h"
+#include "ui/widgets/painted_row_keys.h"
 #include "ui/widgets/search_field.h"
 #include "ui/widgets/varomint_native_ad.h"
 
@@ -194,6 +195,10 @@ QListView *ListPage::setPaintedRows(QAbstractItemModel *model, QAbstractItemDele
     list->setFocusPolicy(Qt::NoFocus);
     list->setMouseTracking(true);
     list->viewport()->setAutoFillBackground(false);
+    list->setAccessibleName(m_options.title);
+    // Rows that name their actions are reached by keyboard too.
+    if (auto *actions = dynamic_cast<PaintedRowActions *>(delegate))
+        PaintedRowKeys::attach(list, actions);
     setRows(list);
     return list;
 }

@@ -73,7 +73,8 @@ public:
     // Below the error line, right above the rows.
     void setSelectionBar(QWidget *bar);
 
-    // Rows painted by delegate from model's roles; the list is the view's, named listName.
+    // Rows painted by delegate from model's roles; the list is the view's, named listName. A delegate
+    // that is also PaintedRowActions makes the rows reachable by keyboard and context menu.
     QListView *setPaintedRows(QAbstractItemModel *model, QAbstractItemDelegate *delegate);
     // Rows built by build, one widget a row, as they come into view. The page follows the
     // controller's rows: a load that replaced them builds them again, a next page adds its own.

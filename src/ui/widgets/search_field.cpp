@@ -24,6 +24,12 @@ SearchField::SearchField(const AppTheme &theme, const QString &placeholder, cons
     setTextMargins(searchIconSize + iconGap, 0, 0, 0);
 }
 
+void SearchField::setIcon(const QIcon &icon)
+{
+    m_icon = icon;
+    update();
+}
+
 QRect SearchField::iconRect() const
 {
     // The caret spans the text's line wherever the style puts it, so its middle is the text's.

@@ -15,6 +15,8 @@ public:
     SearchField(const AppTheme &theme, const QString &placeholder, const QString &objectName,
                 QWidget *parent = nullptr);
 
+    // Draws icon in place of the magnifier (a scanner for a barcode field).
+    void setIcon(const QIcon &icon);
     // Where the magnifier is drawn, in this widget's coordinates.
     QRect iconRect() const;
 

@@ -65,6 +65,34 @@ private Q_SLOTS:
         QCOMPARE(istTimeText(instant), text);
     }
 
+    // Date and time come from one reading in India, 24-hour, whatever the machine's zone: the
+    // evening in UTC is already the next day (and the next financial year) there.
+    void dateTimes_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QDateTime>("instant");
+        QTest::addColumn<QString>("text");
+        for (const char *zone : {"UTC", "America/Los_Angeles"}) {
+            const QByteArray name(zone);
+            QTest::addRow("evening, %s", zone) << name << utc("2025-03-05T13:30:00.000") << "05/03/2025 19:00";
+            QTest::addRow("after midnight in India, %s", zone)
+                << name << utc("2025-03-05T18:45:00.000") << "06/03/2025 00:15";
+            QTest::addRow("new financial year, %s", zone) << name << utc("2025-03-31T18:30:00.000") << "01/04/2025 00:00";
+        }
+        QTest::newRow("invalid") << QByteArray("UTC") << QDateTime() << "";
+    }
+
+    void dateTimes()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QDateTime, instant);
+        QFETCH(QString, text);
+        TestMain::setProcessTimeZone(zone);
+        const QString shown = istDateTimeText(instant);
+        TestMain::setProcessTimeZone("America/Los_Angeles");
+        QCOMPARE(shown, text);
+    }
+
     // The business day of an instant is India's day, which differs from UTC's after 18:30 UTC.
     void businessDays_data()
     {

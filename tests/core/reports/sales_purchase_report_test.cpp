@@ -230,18 +230,18 @@ void SalesPurchaseReportTest::valuesAsSent()
     QCOMPARE(profit.expenseTransactions[0].amount, 1500.0);
 }
 
-// "in" and "out" in any case; any other word fails the reply rather than show money in as out.
+// The direction is kept as sent, so the PDF can print it; only exactly "in" is money in, so an
+// odd word never turns money out into money in. A direction that is not text fails the reply.
 void SalesPurchaseReportTest::dayBookDirection_data()
 {
     QTest::addColumn<QByteArray>("direction");
-    QTest::addColumn<int>("expected"); // -1: the reply fails
-    QTest::newRow("in") << QByteArray("\"in\"") << int(DayBookEntryRow::Direction::in);
-    QTest::newRow("IN") << QByteArray("\"IN\"") << int(DayBookEntryRow::Direction::in);
-    QTest::newRow("out") << QByteArray("\"out\"") << int(DayBookEntryRow::Direction::out);
-    QTest::newRow("Out") << QByteArray("\"Out\"") << int(DayBookEntryRow::Direction::out);
-    QTest::newRow("x") << QByteArray("\"x\"") << -1;
-    QTest::newRow("empty") << QByteArray("\"\"") << -1;
-    QTest::newRow("padded") << QByteArray("\" in\"") << -1;
+    QTest::addColumn<int>("expected"); // 1 in, 0 out, -1: the reply fails
+    QTest::newRow("in") << QByteArray("\"in\"") << 1;
+    QTest::newRow("IN") << QByteArray("\"IN\"") << 0;
+    QTest::newRow("out") << QByteArray("\"out\"") << 0;
+    QTest::newRow("x") << QByteArray("\"x\"") << 0;
+    QTest::newRow("empty") << QByteArray("\"\"") << 0;
+    QTest::newRow("padded") << QByteArray("\" in\"") << 0;
     QTest::newRow("null") << QByteArray("null") << -1;
     QTest::newRow("a number") << QByteArray("1") << -1;
 }
@@ -256,7 +256,9 @@ void SalesPurchaseReportTest::dayBookDirection()
         QVERIFY_THROWS_EXCEPTION(AppError, DayBookReport::fromJson(json));
         return;
     }
-    QCOMPARE(int(DayBookReport::fromJson(json).entries[0].direction), expected);
+    const DayBookEntryRow row = DayBookReport::fromJson(json).entries[0];
+    QCOMPARE(int(row.isIn()), expected);
+    QCOMPARE(row.direction, QString::fromStdString(json["entries"][0]["direction"].get<std::string>()));
 }
 
 using SalesRequest = std::function<QCoro::Task<>(const SalesPurchaseReportsRepository &)>;

@@ -3,6 +3,7 @@
 #include "accounts_fixture.h"
 #include "support/test_main.h"
 #include "ui/charts/donut_chart.h"
+#include "ui/layout/list_screen_header.h"
 #include "ui/widgets/label_factory.h"
 #include "ui/theme/app_theme.h"
 #include "features/accounts/account_card.h"
@@ -215,6 +216,11 @@ void AccountPagesTest::typePageRights()
         buttons << b->objectName();
     QCOMPARE(buttons, cardButtons);
     QCOMPARE(!visible<QPushButton>(screen, QStringLiteral("addAccountButton")).isEmpty(), canAdd);
+    // The header lines up with the cards and keeps its buttons clear of the page's edge.
+    const auto *header = screen->findChild<ListScreenHeader *>();
+    const auto leftOf = [screen](const QWidget *w) { return w->mapTo(screen, QPoint(0, 0)).x(); };
+    QTRY_COMPARE(leftOf(header), leftOf(card));
+    QVERIFY(leftOf(header) + header->width() <= screen->width() - 24);
     // The bank with an empty branch shows alone; the balance is in the error colour.
     QCOMPARE(card->findChild<QLabel *>(QStringLiteral("accountBank"))->text(), QStringLiteral("State Bank"));
     QLabel *balance = card->findChild<QLabel *>(QStringLiteral("accountBalance"));

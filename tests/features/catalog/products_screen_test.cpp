@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 
@@ -210,6 +211,41 @@ void ProductsScreenTest::viewOnlyMemberSeesOnlyStockHistory()
         QTRY_VERIFY(!sheet->isLoading());
         QCOMPARE(sheet->findChild<QWidget *>(QStringLiteral("adjustmentForm"))->isVisible(), manage);
         QCOMPARE(hasLabel(sheet, QStringLiteral("Stock history — Assam Tea")), true);
+    }
+}
+
+// The cards take the focus and read as they show; Enter runs a viewer's only action and lists a
+// manager's four by name.
+void ProductsScreenTest::keyboardReachesACardsActions()
+{
+    for (const auto rights : {CatalogFixture::Rights::Manage, CatalogFixture::Rights::View}) {
+        CatalogFixture f(rights);
+        Json product = CatalogFixture::product("p1", "Assam Tea");
+        product.update(Json::parse(R"({"stockQty":2,"isLowStock":true,"unitId":"u1","sku":"TEA-1"})"));
+        f.products.push_back(product);
+        ProductsScreen *screen = showLoadedProducts(f);
+        QVERIFY(screen);
+        QListView *list = screen->listView();
+        list->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(list->hasFocus());
+        const QModelIndex card = list->currentIndex();
+        QCOMPARE(card.row(), 0);
+        QCOMPARE(card.data(Qt::AccessibleTextRole).toString(), QStringLiteral("Assam Tea"));
+        QCOMPARE(card.data(Qt::AccessibleDescriptionRole).toString(),
+                 QStringLiteral("Low stock, ₹12.50, 2 pcs in stock, SKU TEA-1"));
+
+        QTest::keyClick(list, Qt::Key_Return);
+        if (rights == CatalogFixture::Rights::Manage) {
+            auto *menu = list->findChild<QMenu *>(QStringLiteral("rowActionsMenu"));
+            QVERIFY(menu);
+            QStringList names;
+            for (const QAction *entry : menu->actions())
+                names.append(entry->text());
+            QCOMPARE(names, QStringList({"Stock history", "Edit", "Duplicate product", "Delete"}));
+            menu->actions().first()->trigger();
+        }
+        StockHistorySheet *sheet = nullptr;
+        QTRY_VERIFY((sheet = f.navigator()->topContent()->findChild<StockHistorySheet *>()));
     }
 }
 

@@ -12,6 +12,7 @@ private Q_SLOTS:
     void cardTexts_data();
     void cardTexts();
     void viewOnlyMemberSeesOnlyStockHistory();
+    void keyboardReachesACardsActions();
     void refusedDeletionShowsTheMessage();
     void deletionRunsOnceAtATime();
     void productSearchHitOpensTheProductsPage();

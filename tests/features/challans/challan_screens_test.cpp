@@ -156,6 +156,10 @@ void ChallanScreensTest::statusesShowAsTheyCome()
              QStringLiteral("Walk-in · 3 item(s) · 5/3/2025"));
     QCOMPARE(model->index(1, 0).data(DocumentCardDelegate::ChipRole).toString(), chip);
     QCOMPARE(model->index(1, 0).data(DocumentCardDelegate::CheckRole).toBool(), chip.isEmpty());
+    // A screen reader hears the status whether a chip or a check mark shows it.
+    QCOMPARE(model->index(1, 0).data(Qt::AccessibleTextRole).toString(), QStringLiteral("DC-2"));
+    QCOMPARE(model->index(1, 0).data(Qt::AccessibleDescriptionRole).toString(),
+             QStringLiteral("Asha Traders · 3 item(s) · 5/3/2025, ") + status);
 
     auto *detail = f.push(new DeliveryChallanDetailScreen(f.session.store(), QStringLiteral("d1")));
     QTRY_VERIFY(detail->challan().has_value());

@@ -197,6 +197,20 @@ void CustomersScreenTest::ledgerOpensTheCustomersSheet()
              QStringLiteral("Asha Traders — Party Ledger"));
 }
 
+// The cards take the focus and read their phone and e-mail; Enter runs a viewer's only action.
+void CustomersScreenTest::keyboardOpensTheLedger()
+{
+    CustomersScreenFixture f(customersViewRights);
+    QListView *list = f.screen->listView();
+    list->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(list->hasFocus());
+    QCOMPARE(list->currentIndex().data(Qt::AccessibleDescriptionRole).toString(),
+             QStringLiteral("9822011001 · a@asha.in"));
+    QTest::keyClick(list, Qt::Key_Return);
+    QTRY_COMPARE(f.session.navigator()->routeCount(), 2);
+    QCOMPARE(f.session.navigator()->topContent()->objectName(), QStringLiteral("partyLedgerSheet"));
+}
+
 void CustomersScreenTest::reloadKeepsTheCards()
 {
     CustomersScreenFixture f;

@@ -10,6 +10,7 @@ private Q_SLOTS:
     void rightsDecideTheActions_data();
     void rightsDecideTheActions();
     void ledgerOpensTheCustomersSheet();
+    void keyboardOpensTheLedger();
     void reloadKeepsTheCards();
     void failedSaveShowsInTheDialogAndUnderTheSearch();
     void savingAnEditLeavesAnEmptiedPhoneOut();

@@ -7,6 +7,8 @@
 #include "features/customers/customers_pages.h"
 #include "features/customers/party_ledger_list_model.h"
 #include "features/customers/party_ledger_sheet.h"
+#include "features/shared/ledger_list_view.h"
+#include "ui/widgets/painted_row_keys.h"
 #include "support/bill_json.h"
 
 #include <QComboBox>
@@ -397,6 +399,31 @@ void PartyLedgerSheetTest::creditDialogOffersNotesWithSomethingLeft()
         if (r.method == QLatin1String("POST"))
             QCOMPARE(r.body, QByteArray(R"({"creditNoteId":"cn3","amount":150.0})"));
     }
+}
+
+// The lines take the focus and read as they show; the context-menu key lists a line's actions.
+void PartyLedgerSheetTest::keyboardListsALinesActions()
+{
+    PartyLedgerSheetFixture f;
+    QVERIFY(f.waitLoaded());
+    LedgerListView *list = f.sheet()->listView();
+    list->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(list->hasFocus());
+    const QModelIndex line = f.model()->index(2);
+    list->setCurrentIndex(line);
+    QCOMPARE(line.data(Qt::AccessibleTextRole), line.data(LedgerListModel::DescriptionRole));
+    QCOMPARE(line.data(Qt::AccessibleDescriptionRole).toString(),
+             QStringList({line.data(LedgerListModel::DateRole).toString(), line.data(LedgerListModel::AmountRole).toString(),
+                          line.data(LedgerListModel::BalanceRole).toString()})
+                 .join(QStringLiteral(", ")));
+    QTest::keyClick(list, Qt::Key_Menu);
+    QMenu *menu = f.sheet()->rowKeys()->menu();
+    QVERIFY(menu && menu->isVisible());
+    QStringList names;
+    for (const QAction *entry : menu->actions())
+        names.append(entry->text());
+    QCOMPARE(names, f.menuTexts(2));
+    QVERIFY(!names.isEmpty());
 }
 
 void PartyLedgerSheetTest::reminderAndReturnReportThroughSnackBars()

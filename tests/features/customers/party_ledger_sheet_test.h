@@ -13,6 +13,7 @@ private Q_SLOTS:
     void rowAmountNeverShowsTwoSignsOrAZero();
     void menusOfferWhatTheLineAndTheRightsAllow_data();
     void menusOfferWhatTheLineAndTheRightsAllow();
+    void keyboardListsALinesActions();
     void storeCreditShowsOnlyWithCreditLeft();
     void paymentDialogRefusesWhatIsNoAmount_data();
     void paymentDialogRefusesWhatIsNoAmount();

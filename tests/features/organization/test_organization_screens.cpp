@@ -123,6 +123,10 @@ private Q_SLOTS:
         QTest::mouseClick(child<QPushButton>(screen, "createShopButton"), Qt::LeftButton);
 
         QCOMPARE(screen->findChild<AppTextField *>(errorField)->errorText(), message);
+        // At 1280×800 the page scrolls, and every field keeps the room its message line asks for.
+        f.window.resize(1280, 800);
+        for (AppTextField *field : screen->findChildren<AppTextField *>())
+            QTRY_VERIFY2(field->height() >= field->sizeHint().height(), qPrintable(field->objectName()));
         // The other fields show no error.
         for (AppTextField *other : screen->findChildren<AppTextField *>()) {
             if (other->objectName() != errorField)

@@ -244,6 +244,14 @@ void PurchaseDetailScreenTest::showsLinesWithTaxAndTheTotals()
              (QStringList{"2.0 × ₹100.00 @ CGST 9% + SGST 9%", "1.5 × ₹60.00"}));
     // A line's total includes its tax.
     QCOMPARE(f.texts(QStringLiteral("itemTotal")), (QStringList{"₹236.00", "₹90.00"}));
+    // The name and "qty × rate" keep a gap between them.
+    const QList<QWidget *> rows = f.screen->findChildren<QWidget *>(QStringLiteral("purchaseItem"));
+    QCOMPARE(rows.size(), 2);
+    for (const QWidget *row : rows) {
+        const QWidget *name = row->findChild<QWidget *>(QStringLiteral("itemName"));
+        const QWidget *rate = row->findChild<QWidget *>(QStringLiteral("itemRate"));
+        QTRY_VERIFY(rate->geometry().left() - name->geometry().right() - 1 >= 12);
+    }
     QCOMPARE(f.summary(QStringLiteral("Subtotal")), QStringLiteral("₹290.00"));
     QCOMPARE(f.summary(QStringLiteral("CGST")), QStringLiteral("₹18.00"));
     QCOMPARE(f.summary(QStringLiteral("SGST")), QStringLiteral("₹18.00"));

@@ -117,6 +117,10 @@ void QuotationEntryPageTest::searchHitsShowOnEveryKind()
                                                                               : QuotationCollection::quotations();
     EntryFixture f(R"({"quotations":"MANAGE"})", collection);
     f.session.window.resize(1280, 800);
+    // The form takes the wide window's width from the top, not a narrow column in the middle.
+    const QWidget *save = f.page->findChild<QWidget *>(QStringLiteral("saveDocumentButton"));
+    QTRY_COMPARE(save->width(), QuotationEntryPage::maxWidth);
+    QVERIFY(f.search()->mapTo(f.page, QPoint(0, 0)).y() < 120);
     QTest::keyClicks(f.search(), QStringLiteral("t"));
     auto *dropdown = f.page->findChild<KeyboardSearchDropdown *>();
     QTRY_COMPARE(dropdown->visibleRowCount(), 1);

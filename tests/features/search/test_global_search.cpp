@@ -42,7 +42,7 @@ using BodyState = GlobalSearchDelegate::BodyState;
 
 // A signed-in member on a test server whose /search answers by the text: "none" finds nothing,
 // "noquot" leaves out "quotations", "!500" fails, "slow" waits for the gate; anything else gives
-// one hit per group, titled with the text.
+// one hit per group, titled with the text (and, for a text starting "sub", subtitled "SKU AAS-ATTA-5").
 struct SearchFixture {
     TestServer server;
     ServerGate slow;
@@ -76,9 +76,10 @@ struct SearchFixture {
                 res.set_content(R"({"products":[],"customers":[],"bills":[],"quotations":[]})", "application/json");
                 return;
             }
-            const auto hit = [&q](const char *type, const char *id) {
+            const std::string subtitle = q.rfind("sub", 0) == 0 ? R"("SKU AAS-ATTA-5")" : "null";
+            const auto hit = [&q, &subtitle](const char *type, const char *id) {
                 return std::string(R"([{"type":")") + type + R"(","id":")" + id + R"(","title":")" + q +
-                       R"(","subtitle":null}])";
+                       R"(","subtitle":)" + subtitle + "}]";
             };
             std::string body = R"({"products":)" + hit("PRODUCT", "p1") + R"(,"customers":)" +
                                hit("CUSTOMER", "c1") + R"(,"bills":)" + hit("BILL", "b1");
@@ -255,6 +256,33 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QCOMPARE(hits(page), (QStringList{"fast", "fast", "fast", "fast"}));
         QCOMPARE(page->bodyState(), BodyState::Results);
+    }
+
+    // A hit shows its title and subtitle whole, one under the other, inside its row.
+    void hitsShowTheirTextsWhole()
+    {
+        SearchFixture f;
+        GlobalSearchDelegate *page = f.open();
+        QTest::keyClicks(field(page), QStringLiteral("sub Aashirvaad Atta 5kg"));
+        f.clock.advance(300);
+        QTRY_COMPARE(page->bodyState(), BodyState::Results);
+        QTest::qWait(0);
+        for (QPushButton *hit : page->findChildren<QPushButton *>(QStringLiteral("searchHit"))) {
+            QList<QLabel *> texts;
+            for (QLabel *label : hit->findChildren<QLabel *>()) {
+                if (!label->text().isEmpty())
+                    texts.append(label);
+            }
+            QCOMPARE(texts.size(), 2);
+            const QRect title = texts.at(0)->geometry();
+            const QRect subtitle = texts.at(1)->geometry();
+            QVERIFY2(title.height() >= texts.at(0)->fontMetrics().height()
+                         && subtitle.height() >= texts.at(1)->fontMetrics().height(),
+                     qPrintable(QStringLiteral("title %1 px, subtitle %2 px, row %3 px")
+                                    .arg(title.height()).arg(subtitle.height()).arg(hit->height())));
+            QVERIFY(title.bottom() < subtitle.top());
+            QVERIFY(hit->rect().contains(title) && hit->rect().contains(subtitle));
+        }
     }
 
     void outcomes_data()

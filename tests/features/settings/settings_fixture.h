@@ -2,6 +2,9 @@
 
 #include "features/customers/customers_session.h"
 #include "features/settings/settings_screen.h"
+#include "features/settings/tax_section.h"
+#include "features/settings/units_section.h"
+#include "core/tax/tax_controller.h"
 #include "platform/ui/snack_bar.h"
 #include "support/server_gate.h"
 #include "ui/widgets/app_text_field.h"
@@ -12,12 +15,14 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 
 // The Settings page of one member of "Asha's Shop" (org_a) on the test server. The store record
 // and the member's rights are the test's; PATCH /organizations/me answers with patchReply (the
-// store record as the back-end keeps it) and waits for the gate while holdPatch is set.
+// store record as the back-end keeps it) and waits for the gate while holdPatch is set. The units
+// and tax cards find empty lists unless routes, run before the page is built, answer otherwise.
 struct SettingsFixture {
     static inline const QByteArray ashaStore =
         R"({"id":"org_a","name":"Asha's Shop","address":"12 MG Road","phone":"9876543210","email":"a@shop.in",)"
@@ -36,7 +41,8 @@ struct SettingsFixture {
     std::unique_ptr<CustomersSession> session;
     SettingsScreen *screen = nullptr;
 
-    explicit SettingsFixture(const QByteArray &store = ashaStore, const QByteArray &rights = manage)
+    explicit SettingsFixture(const QByteArray &store = ashaStore, const QByteArray &rights = manage,
+                             const std::function<void(TestServer &)> &routes = {})
         : patchReply(store)
     {
         const QByteArray membership = R"({"organization":)" + store + R"(,"role":"OWNER","status":"ACTIVE","permissions":)" +
@@ -57,12 +63,25 @@ struct SettingsFixture {
             if (hold)
                 gate.wait();
         });
+        for (const char *list : {"/units", "/tax-groups", "/tax-rules", "/categories"})
+            server.onJson("GET", QString::fromLatin1(list), 200, "[]");
+        if (routes)
+            routes(server);
         session = std::make_unique<CustomersSession>(server.baseUrl());
         session->signIn(QStringLiteral("tok"), QStringLiteral("org_a"));
         screen = new SettingsScreen(session->store());
         session->show(screen);
         session->window.resize(1280, 800);
+        waitForCardLoads();
         server.clearRequests();
+    }
+
+    // The units and tax cards load when built; their requests are over before a test starts.
+    void waitForCardLoads() const
+    {
+        const auto *units = screen->findChild<UnitsSection *>();
+        const auto *taxes = screen->findChild<TaxSection *>();
+        QTest::qWaitFor([&] { return !units->isLoading() && !taxes->controller()->isLoading(); });
     }
 
     void answerPatch(int status, const QByteArray &body)

@@ -53,8 +53,8 @@ void SettingsScreenTest::cardsFollowTheRights()
     QFETCH(QByteArray, rights);
     QFETCH(bool, manages);
     SettingsFixture f(SettingsFixture::ashaStore, rights);
-    QStringList expected{"Shop profile", "Invoice design", "Invoice numbering", "Printing", "Units", "Tax",
-                         "Data export", "Data backup", "Stores", "Account"};
+    QStringList expected{"Shop profile", "Invoice design", "Invoice numbering", "Printing", "Units", "Tax groups",
+                         "Tax rules", "Data export", "Data backup", "Stores", "Account"};
     if (!manages)
         expected.removeAll(QStringLiteral("Data backup"));
     QCOMPARE(visibleSettingsCards(f.screen), expected);

@@ -37,6 +37,7 @@
 #include "features/reports/gstr2_report_screen.h"
 #include "features/reports/gstr9_report_screen.h"
 #include "features/reports/hsn_sac_report_screen.h"
+#include "features/reports/report_screen_frame.h"
 #include "features/returns/sale_returns_screen.h"
 #include "shell_fixture.h"
 #include "support/server_gate.h"
@@ -103,6 +104,9 @@ QStringList headings(const QWidget *list)
 // The class of a screen that is not a stand-in, or empty.
 QString screenClass(QWidget *screen)
 {
+    // Every report screen stands on the report frame.
+    if (qobject_cast<ReportScreenFrame *>(screen))
+        return QString::fromLatin1(screen->metaObject()->className());
     if (qobject_cast<AccountMenuScreen *>(screen) || qobject_cast<AccountsOverviewScreen *>(screen)
         || qobject_cast<BankAccountsScreen *>(screen) || qobject_cast<CashAccountsScreen *>(screen)
         || qobject_cast<ChequeAccountsScreen *>(screen) || qobject_cast<TransferFundScreen *>(screen)
@@ -219,7 +223,7 @@ private Q_SLOTS:
         f.setShellWidth(500);
         QCOMPARE(f.shell->selected(), S::reportsStockSummary);
         QCOMPARE(title(f.shell), QStringLiteral("Stock Summary"));
-        QCOMPARE(bodyOf(f.shell), QStringLiteral("The stock summary will appear here."));
+        QCOMPARE(bodyOf(f.shell), QStringLiteral("StockSummaryScreen"));
     }
 
     void startsOnTheDashboardWithoutItsRights()
@@ -458,21 +462,21 @@ private Q_SLOTS:
         add(S::accountsCheque, "ChequeAccountsScreen");
         add(S::accountsTransfer, "TransferFundScreen");
         add(S::reports, "The reports overview will appear here.");
-        add(S::reportsSales, "The sales register will appear here.");
-        add(S::reportsPurchase, "The purchase register will appear here.");
-        add(S::reportsExpense, "The expense register will appear here.");
-        add(S::reportsAllTransactions, "The all transactions report will appear here.");
-        add(S::reportsDayBook, "The day book will appear here.");
-        add(S::reportsProfitAndLoss, "The profit and loss statement will appear here.");
-        add(S::reportsBillwiseProfit, "The billwise profit report will appear here.");
-        add(S::reportsFinancial, "The financial dashboard will appear here.");
-        add(S::reportsBankStatement, "The bank statement will appear here.");
-        add(S::reportsCashflow, "The cashflow statement will appear here.");
-        add(S::reportsBalanceSheet, "The balance sheet will appear here.");
+        add(S::reportsSales, "SalesRegisterScreen");
+        add(S::reportsPurchase, "PurchaseRegisterScreen");
+        add(S::reportsExpense, "ExpenseRegisterScreen");
+        add(S::reportsAllTransactions, "AllTransactionsScreen");
+        add(S::reportsDayBook, "DayBookScreen");
+        add(S::reportsProfitAndLoss, "ProfitAndLossScreen");
+        add(S::reportsBillwiseProfit, "BillwiseProfitScreen");
+        add(S::reportsFinancial, "FinancialDashboardScreen");
+        add(S::reportsBankStatement, "BankStatementScreen");
+        add(S::reportsCashflow, "CashflowScreen");
+        add(S::reportsBalanceSheet, "BalanceSheetScreen");
         add(S::reportsPartyLedger, "The party ledger report will appear here.");
-        add(S::reportsStockSummary, "The stock summary will appear here.");
+        add(S::reportsStockSummary, "StockSummaryScreen");
         add(S::reportsItemCategoryWise, "The item and category-wise report will appear here.");
-        add(S::reportsStockDetail, "The stock detail report will appear here.");
+        add(S::reportsStockDetail, "StockDetailScreen");
         add(S::reportsSalePurchaseByCategoryItem,
             "The sale and purchase by category and item report will appear here.");
         add(S::reportsGst, "GstReportScreen");

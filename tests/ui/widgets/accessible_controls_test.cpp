@@ -1,5 +1,6 @@
 #include "accessible_controls_test.h"
 
+#include "ui/theme/app_icons.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/busy_button.h"
 #include "ui/widgets/literal_text.h"
@@ -99,14 +100,24 @@ void AccessibleControlsTest::busyButtonKeepsItsName()
     QCOMPARE(drawnText(button), label);
 }
 
-// The magnifier of a search field is drawn, not a nameless button; the field has a name and
-// the magnifier sits on the text's centre line, clear of the text.
+// The magnifier of a search field (or the scanner of the barcode field) is drawn, not a nameless
+// button; the field has a name and the icon sits on the text's centre line, clear of the text.
+void AccessibleControlsTest::searchFieldIconIsPaintedOnTheTextLine_data()
+{
+    QTest::addColumn<QString>("icon");
+    QTest::newRow("magnifier") << QString();
+    QTest::newRow("scanner") << QStringLiteral("qr_code_scanner");
+}
+
 void AccessibleControlsTest::searchFieldIconIsPaintedOnTheTextLine()
 {
+    QFETCH(QString, icon);
     QWidget host;
     auto *column = new QVBoxLayout(&host);
     auto *field = new SearchField(AppTheme::current(), QStringLiteral("Search by name or SKU"),
                                   QStringLiteral("productSearch"), &host);
+    if (!icon.isEmpty())
+        field->setIcon(AppIcons::icon(icon, AppTheme::current().colors().mutedText));
     column->addWidget(field);
     host.resize(400, 100);
     host.show();
@@ -115,18 +126,18 @@ void AccessibleControlsTest::searchFieldIconIsPaintedOnTheTextLine()
     QVERIFY(field->findChildren<QAbstractButton *>().isEmpty());
     QCOMPARE(accessibleNameOf(field), QStringLiteral("Search by name or SKU"));
     QCOMPARE(field->objectName(), QStringLiteral("productSearch"));
-    const QRect icon = field->iconRect();
+    const QRect iconBox = field->iconRect();
     const QRect caret = field->inputMethodQuery(Qt::ImCursorRectangle).toRect();
-    QVERIFY2(qAbs(icon.center().y() - caret.center().y()) <= 1,
-             qPrintable(QStringLiteral("icon %1, text %2").arg(icon.center().y()).arg(caret.center().y())));
+    QVERIFY2(qAbs(iconBox.center().y() - caret.center().y()) <= 1,
+             qPrintable(QStringLiteral("icon %1, text %2").arg(iconBox.center().y()).arg(caret.center().y())));
     field->setCursorPosition(0);
-    QVERIFY(field->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x() > icon.right());
-    QVERIFY(field->rect().contains(icon));
-    // The magnifier is drawn: the middle of its box is not the plain field colour.
+    QVERIFY(field->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x() > iconBox.right());
+    QVERIFY(field->rect().contains(iconBox));
+    // The icon is drawn: the middle of its box is not the plain field colour.
     const QImage shot = field->grab().toImage();
     bool inked = false;
-    for (int x = icon.left(); x <= icon.right() && !inked; ++x)
-        inked = shot.pixelColor(x, icon.center().y()) != shot.pixelColor(field->width() - 20, icon.center().y());
+    for (int x = iconBox.left(); x <= iconBox.right() && !inked; ++x)
+        inked = shot.pixelColor(x, iconBox.center().y()) != shot.pixelColor(field->width() - 20, iconBox.center().y());
     QVERIFY(inked);
 }
 

@@ -11,5 +11,6 @@ private Q_SLOTS:
     void ampersandsShowAsThemselves();
     void busyButtonKeepsItsName_data();
     void busyButtonKeepsItsName();
+    void searchFieldIconIsPaintedOnTheTextLine_data();
     void searchFieldIconIsPaintedOnTheTextLine();
 };

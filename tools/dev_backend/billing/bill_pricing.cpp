@@ -126,15 +126,13 @@ Json priceBill(const Json &body, const CatalogStore &catalog, const std::string 
         line.discountPercent = optionalNumber(item, "itemDiscountPercent");
         checkDiscount(line.discountPercent);
 
-        double rate = 0;
-        double cess = 0;
-        for (const CatalogStore::TaxGroup &group : catalog.taxGroups) {
-            if (line.product->taxGroupId && group.id == *line.product->taxGroupId) {
-                rate = group.rate;
-                cess = group.cessRate;
-            }
-        }
-        const double chosen[4] = {withinState ? rate / 2 : 0, withinState ? rate / 2 : 0, withinState ? 0 : rate, cess};
+        // The most specific rule prices the line; cess stays the tax group's.
+        const CatalogStore::TaxRule *rule = catalog.taxRuleFor(*line.product);
+        const CatalogStore::TaxGroup *group =
+            line.product->taxGroupId ? catalog.taxGroup(*line.product->taxGroupId) : nullptr;
+        const double chosen[4] = {withinState && rule ? rule->cgstPercent : 0,
+                                  withinState && rule ? rule->sgstPercent : 0,
+                                  !withinState && rule ? rule->igstPercent : 0, group ? group->cessRate : 0};
         const char *overrides[4] = {"cgstPercentOverride", "sgstPercentOverride", "igstPercentOverride",
                                     "cessPercentOverride"};
         for (int head = 0; head < 4; ++head) {

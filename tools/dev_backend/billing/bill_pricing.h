@@ -26,9 +26,10 @@ std::vector<double> taxableAfterBillDiscount(const std::vector<double> &lineTota
 
 // Prices a bill body ("items", "billDiscountPercent", "payments", "taxMode") the way the service
 // does. GST is split into CGST and SGST when the customer's GSTIN names the store's state or
-// there is no customer GSTIN, and goes as IGST across states; a line's override replaces the
-// rate of its head. The answer holds the bill's figures in the bill shape's keys and order
-// ("subtotal" … "taxMode"), its "items" (bill lines, ids from newItemId) and "previewItems".
+// there is no customer GSTIN, and goes as IGST across states. A line's rates come from its
+// product's most specific tax rule; its override replaces the rate of its head. The answer holds
+// the bill's figures in the bill shape's keys and order ("subtotal" … "taxMode"), its "items" (bill
+// lines, ids from newItemId) and "previewItems".
 // Raises BillRefused for what the service answers with 422.
 Json priceBill(const Json &body, const CatalogStore &catalog, const std::string &storeGstin,
                const BillStore::Party *customer, const std::function<std::string()> &newItemId);

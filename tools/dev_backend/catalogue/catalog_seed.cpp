@@ -1,6 +1,7 @@
 #include "dev_backend/catalogue/catalog_store.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace devbackend {
 
@@ -126,15 +127,40 @@ void seedBarcodes(CatalogStore &catalog)
     catalog.barcodes.push_back({"bc_legacy_1", "हल्दी-001", std::nullopt, "2024-03-03T06:00:00.000Z"});
 }
 
+// The store default, one rule per tax group (half the rate each to CGST and SGST, all of it to
+// IGST), a labelled rule on the biscuits and an override on the ghee, both at the rate their group
+// gives, so the seeded bills and reports read the same whichever rule prices them.
+void seedTaxRules(CatalogStore &catalog)
+{
+    const auto rule = [&catalog](std::string scope, std::optional<std::string> name, double rate) -> CatalogStore::TaxRule & {
+        CatalogStore::TaxRule added;
+        added.id = "tr_" + std::to_string(catalog.taxRules.size() + 1);
+        added.scope = std::move(scope);
+        added.name = std::move(name);
+        added.cgstPercent = rate / 2;
+        added.sgstPercent = rate / 2;
+        added.igstPercent = rate;
+        return catalog.taxRules.emplace_back(std::move(added));
+    };
+    rule("STORE_DEFAULT", std::nullopt, 18);
+    const std::pair<const char *, double> groupRates[] = {{"tg_0", 0},   {"tg_0_25", 0.25}, {"tg_3", 3}, {"tg_5", 5},
+                                                          {"tg_12", 12}, {"tg_18", 18},     {"tg_28", 28}};
+    for (const auto &[group, rate] : groupRates)
+        rule("GROUP", std::nullopt, rate).taxGroupId = group;
+    rule("CATEGORY", "GST 18", 18).categoryId = "cat_biscuits";
+    rule("PRODUCT", std::nullopt, 12).productId = "prd_12";
+}
+
 } // namespace
 
 CatalogStore CatalogStore::demo()
 {
     CatalogStore catalog;
     catalog.taxGroups = {
-        {"tg_0", "GST 0%", 0},     {"tg_0_25", "GST 0.25%", 0.25}, {"tg_3", "GST 3%", 3},   {"tg_5", "GST 5%", 5},
-        {"tg_12", "GST 12%", 12}, {"tg_18", "GST 18%", 18},       {"tg_28", "GST 28%", 28, 12},
+        {"tg_0", "GST 0%"},   {"tg_0_25", "GST 0.25%"}, {"tg_3", "GST 3%"},         {"tg_5", "GST 5%"},
+        {"tg_12", "GST 12%"}, {"tg_18", "GST 18%"},     {"tg_28", "GST 28%", 12},
     };
+    seedTaxRules(catalog);
     catalog.units = {
         {"unit_pcs", "pcs"}, {"unit_kg", "kg"}, {"unit_litre", "litre"}, {"unit_box", "box"}, {"unit_pack", "pack"},
     };

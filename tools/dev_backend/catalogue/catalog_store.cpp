@@ -25,6 +25,42 @@ const CatalogStore::Unit *CatalogStore::unit(const std::string &id) const
     return it == units.end() ? nullptr : &*it;
 }
 
+const CatalogStore::TaxGroup *CatalogStore::taxGroup(const std::string &id) const
+{
+    const auto it = std::find_if(taxGroups.begin(), taxGroups.end(), [&](const TaxGroup &g) { return g.id == id; });
+    return it == taxGroups.end() ? nullptr : &*it;
+}
+
+const CatalogStore::TaxRule *CatalogStore::taxRuleFor(const Product &product) const
+{
+    const auto ruleOf = [this](const std::string &scope, const auto &target) -> const TaxRule * {
+        const auto it = std::find_if(taxRules.begin(), taxRules.end(),
+                                     [&](const TaxRule &rule) { return rule.scope == scope && target(rule); });
+        return it == taxRules.end() ? nullptr : &*it;
+    };
+    if (const TaxRule *rule = ruleOf("PRODUCT", [&](const TaxRule &r) { return r.productId == product.id; }))
+        return rule;
+    // Guarded against a cycle in the tree, which the category routes never make.
+    std::optional<std::string> categoryId = product.categoryId;
+    for (std::size_t depth = 0; categoryId && depth <= categories.size(); ++depth) {
+        if (const TaxRule *rule = ruleOf("CATEGORY", [&](const TaxRule &r) { return r.categoryId == categoryId; }))
+            return rule;
+        const Category *node = category(*categoryId);
+        categoryId = node && !node->parentId.empty() ? std::optional<std::string>(node->parentId) : std::nullopt;
+    }
+    if (product.taxGroupId) {
+        if (const TaxRule *rule = ruleOf("GROUP", [&](const TaxRule &r) { return r.taxGroupId == product.taxGroupId; }))
+            return rule;
+    }
+    return ruleOf("STORE_DEFAULT", [](const TaxRule &) { return true; });
+}
+
+double CatalogStore::gstRateOf(const Product &product) const
+{
+    const TaxRule *rule = taxRuleFor(product);
+    return rule ? rule->igstPercent : 0;
+}
+
 std::vector<std::string> CatalogStore::withDescendants(const std::string &categoryId) const
 {
     std::vector<std::string> ids{categoryId};

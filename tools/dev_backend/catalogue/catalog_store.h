@@ -7,8 +7,8 @@
 
 namespace devbackend {
 
-// One store's catalogue: products with their stock ledger, units, the category tree and the tax
-// groups the products point at.
+// One store's catalogue: products with their stock ledger, units, the category tree, the tax
+// groups the products point at and the GST rules that price their lines.
 struct CatalogStore {
     struct Barcode {
         std::string id;
@@ -60,8 +60,20 @@ struct CatalogStore {
     struct TaxGroup {
         std::string id;
         std::string name;
-        double rate = 0; // percent
         double cessRate = 0; // percent, on top of the GST rate
+    };
+    // A GST rule: scope STORE_DEFAULT, CATEGORY (categoryId), PRODUCT (productId) or GROUP
+    // (taxGroupId), each target holding at most one rule and the store one default.
+    struct TaxRule {
+        std::string id;
+        std::string scope;
+        std::optional<std::string> categoryId;
+        std::optional<std::string> productId;
+        std::optional<std::string> taxGroupId;
+        std::optional<std::string> name;
+        double cgstPercent = 0;
+        double sgstPercent = 0;
+        double igstPercent = 0;
     };
 
     std::vector<Product> products;
@@ -69,11 +81,19 @@ struct CatalogStore {
     std::vector<Unit> units;
     std::vector<Category> categories;
     std::vector<TaxGroup> taxGroups;
+    std::vector<TaxRule> taxRules; // in creation order
     std::vector<StoredBarcode> barcodes; // in creation order
 
     Product *product(const std::string &id);
     const Category *category(const std::string &id) const;
     const Unit *unit(const std::string &id) const;
+    const TaxGroup *taxGroup(const std::string &id) const;
+    // The rule that prices the product's lines, most specific first: its override, a rule of its
+    // category (or the nearest parent category with one), of its tax group, the store default;
+    // nullptr when none applies (the line carries no GST).
+    const TaxRule *taxRuleFor(const Product &product) const;
+    // The whole GST rate of that rule (its IGST), 0 without one.
+    double gstRateOf(const Product &product) const;
     // The id and the ids of its sub-categories, at any depth.
     std::vector<std::string> withDescendants(const std::string &categoryId) const;
     // Appends a movement that moves the product's stock by change.

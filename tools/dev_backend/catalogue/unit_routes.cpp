@@ -15,7 +15,16 @@ Json unitJson(const CatalogStore::Unit &unit)
 }
 
 const RouteAccess viewUnits = RouteAccess::member();
-const RouteAccess changeUnits = RouteAccess::manage("products", "You do not have permission to change products");
+// Units are kept from the products screens and from the settings page alike.
+const RouteAccess changeUnits = RouteAccess::member();
+
+bool refusedUnitChange(RouteCall &call)
+{
+    if (call.level("products") == "MANAGE" || call.level("settings") == "MANAGE")
+        return false;
+    call.refuse(403, "You do not have permission to change products");
+    return true;
+}
 
 void listUnits(RouteCall &call)
 {
@@ -27,6 +36,8 @@ void listUnits(RouteCall &call)
 
 void createUnit(RouteCall &call)
 {
+    if (refusedUnitChange(call))
+        return;
     CatalogStore &catalog = call.catalog();
     const auto body = call.body();
     if (!body)
@@ -47,6 +58,8 @@ void createUnit(RouteCall &call)
 
 void deleteUnit(RouteCall &call)
 {
+    if (refusedUnitChange(call))
+        return;
     CatalogStore &catalog = call.catalog();
     const std::string id = call.pathPart();
     const CatalogStore::Unit *unit = catalog.unit(id);

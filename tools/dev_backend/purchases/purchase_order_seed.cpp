@@ -31,15 +31,6 @@ std::string orderInstant(int day, int hour)
     return isoInstant(sys_days(year(2025) / May / 26) + days(day) + hours(hour) + minutes(40));
 }
 
-double orderTaxRate(const CatalogStore &catalog, const CatalogStore::Product &product)
-{
-    for (const CatalogStore::TaxGroup &group : catalog.taxGroups) {
-        if (product.taxGroupId && group.id == *product.taxGroupId)
-            return group.rate;
-    }
-    return 0;
-}
-
 } // namespace
 
 PurchaseOrderBook PurchaseOrderBook::demo(PurchaseBook &purchases, const PurchaseReach &reach)
@@ -73,7 +64,7 @@ PurchaseOrderBook PurchaseOrderBook::demo(PurchaseBook &purchases, const Purchas
         Json items = Json::array();
         for (int i = 0; i < 3 && seed.productIds[i]; ++i) {
             const CatalogStore::Product *product = reach.catalog.product(seed.productIds[i]);
-            const double gst = orderTaxRate(reach.catalog, *product);
+            const double gst = reach.catalog.gstRateOf(*product);
             items.push_back(Json{{"productId", product->id},
                                  {"quantity", seed.quantities[i]},
                                  {"purchaseRate", product->purchasePrice},

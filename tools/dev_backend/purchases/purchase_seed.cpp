@@ -32,15 +32,6 @@ std::string purchaseInstant(int day, int hour, int minute)
     return isoInstant(sys_days(year(2025) / April / 1) + days(day) + hours(hour) + minutes(minute));
 }
 
-double taxRate(const CatalogStore &catalog, const CatalogStore::Product &product)
-{
-    for (const CatalogStore::TaxGroup &group : catalog.taxGroups) {
-        if (product.taxGroupId && group.id == *product.taxGroupId)
-            return group.rate;
-    }
-    return 0;
-}
-
 } // namespace
 
 PurchaseBook PurchaseBook::demo(const PurchaseReach &reach)
@@ -73,7 +64,7 @@ PurchaseBook PurchaseBook::demo(const PurchaseReach &reach)
             const double quantity = loose ? 2.5 + (i % 4) * 1.25 : double(2 + (i + line) % 5);
             // The catalogue's purchase price, which the purchase then sets again.
             const double rate = product->purchasePrice;
-            const double gst = taxRate(reach.catalog, *product);
+            const double gst = reach.catalog.gstRateOf(*product);
             items.push_back(Json{{"productId", productId},
                                  {"quantity", quantity},
                                  {"purchaseRate", rate},

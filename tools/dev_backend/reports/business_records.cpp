@@ -110,7 +110,8 @@ Json productNamesOf(const Json &record)
     if (items == record.end() || !items->is_array())
         return names;
     for (const Json &item : *items) {
-        if (const auto name = item.find("productName"); name != item.end() && name->is_string())
+        const auto name = item.find("productName");
+        if (name != item.end() && name->is_string() && std::find(names.begin(), names.end(), *name) == names.end())
             names.push_back(*name);
     }
     return names;
@@ -152,14 +153,6 @@ long long cogsPaiseOf(const CatalogStore &catalog, const std::optional<std::stri
 {
     const CatalogStore::Product *product = productOf(catalog, productId);
     return product ? std::llround(quantity * product->purchasePrice * 100) : 0;
-}
-
-std::string productCategoryOf(const CatalogStore &catalog, const std::optional<std::string> &productId)
-{
-    const CatalogStore::Product *product = productOf(catalog, productId);
-    const CatalogStore::Category *category =
-        product && product->categoryId ? catalog.category(*product->categoryId) : nullptr;
-    return category ? category->name : noCategory;
 }
 
 BillProfit billProfitOf(const CatalogStore &catalog, const Json &bill)
@@ -221,13 +214,21 @@ void SliceSums::add(const std::string &label, long long paise)
         m_slices.emplace_back(label, paise);
 }
 
-Json dailyTrend(const std::vector<std::pair<LedgerInstant, long long>> &amounts)
+Json dailyTrend(const std::vector<std::pair<LedgerInstant, long long>> &amounts, LedgerInstant from,
+                LedgerInstant to)
 {
+    // A bar a day stops being readable beyond two months.
+    const bool byMonth = istDayOf(to) - istDayOf(from) >= std::chrono::days(62);
     std::map<std::chrono::sys_days, std::pair<std::string, long long>> byDay;
     for (const auto &[at, paise] : amounts) {
-        auto &day = byDay[istDayOf(at)];
-        day.first = istDayMonthText(at);
-        day.second += paise;
+        std::chrono::sys_days day = istDayOf(at);
+        if (byMonth) {
+            const std::chrono::year_month_day date{day};
+            day = std::chrono::sys_days(date.year() / date.month() / 1);
+        }
+        auto &slice = byDay[day];
+        slice.first = byMonth ? istMonthYearText(at) : istDayMonthText(at);
+        slice.second += paise;
     }
     std::vector<std::pair<std::string, long long>> slices;
     for (const auto &[day, slice] : byDay)

@@ -38,7 +38,7 @@ Json reportTextOrNull(const std::optional<std::string> &text);
 
 // The taxes of a bill or purchase: CGST, SGST, IGST and cess.
 long long taxPaiseOf(const Json &record);
-// The names on a document's lines, in line order.
+// The names on a document's lines, each once, in the order of the lines they first stand on.
 Json productNamesOf(const Json &record);
 // The saved supplier's name, else the one typed on the purchase.
 std::string supplierNameOf(const SupplierBook &suppliers, const Json &purchase);
@@ -47,8 +47,6 @@ std::string expenseCategoryOf(const ExpenseBook &expenses, const ExpenseBook::Ex
 
 // The cost of a quantity of a product sold: at its purchase price now (0 for a product gone).
 long long cogsPaiseOf(const CatalogStore &catalog, const std::optional<std::string> &productId, double quantity);
-// The category a product is filed under, "Uncategorised" when none (or the product is gone).
-std::string productCategoryOf(const CatalogStore &catalog, const std::optional<std::string> &productId);
 
 // One bill's profit: revenue its taxable value, cost of goods at today's purchase prices.
 struct BillProfit {
@@ -73,7 +71,9 @@ public:
 private:
     std::vector<std::pair<std::string, long long>> m_slices;
 };
-// One slice per IST day that has any amount, days in order, labelled "dd/MM".
-Json dailyTrend(const std::vector<std::pair<LedgerInstant, long long>> &amounts);
+// One slice per IST day that has any amount, days in order, labelled "dd/MM"; over a period
+// [from, to] of more than 62 days one slice per month instead, labelled "MMM yyyy".
+Json dailyTrend(const std::vector<std::pair<LedgerInstant, long long>> &amounts, LedgerInstant from,
+                LedgerInstant to);
 
 } // namespace devbackend

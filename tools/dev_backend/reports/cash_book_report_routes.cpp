@@ -64,8 +64,8 @@ ReportOutput dayBook(RouteCall &call, LedgerInstant from, LedgerInstant to)
     std::vector<DayBookEntry> entries;
     for (const auto &[at, bill] : billsOfPeriod(call.bills(), from, to)) {
         const Json &customer = bill->contains("customerName") ? (*bill)["customerName"] : Json(nullptr);
-        entries.push_back({at, bill->value("billDate", ""), "Sale",
-                           "Invoice " + bill->value("invoiceNumber", "") + " · " +
+        entries.push_back({at, bill->value("billDate", ""), "SALE",
+                           bill->value("invoiceNumber", "") + " · " +
                                (customer.is_string() ? customer.get<std::string>() : std::string("Walk-in")),
                            recordPaise(*bill, "grandTotal"), true});
     }
@@ -74,14 +74,14 @@ ReportOutput dayBook(RouteCall &call, LedgerInstant from, LedgerInstant to)
         const std::string number = reference != purchase->end() && reference->is_string()
             ? " " + reference->get<std::string>()
             : std::string();
-        entries.push_back({at, purchase->value("purchaseDate", ""), "Purchase",
+        entries.push_back({at, purchase->value("purchaseDate", ""), "PURCHASE",
                            "Purchase" + number + " · " + supplierNameOf(call.suppliers(), *purchase),
                            recordPaise(*purchase, "grandTotal"), false});
     }
     const ExpenseBook &expenses = call.expenses();
     for (const auto &[at, expense] : expensesOfPeriod(expenses, from, to)) {
         const std::string note = expense->note ? " · " + *expense->note : std::string();
-        entries.push_back({at, expense->expenseDate, "Expense", expenseCategoryOf(expenses, *expense) + note,
+        entries.push_back({at, expense->expenseDate, "EXPENSE", expenseCategoryOf(expenses, *expense) + note,
                            std::llround(expense->amount * 100), false});
     }
     // Sales, then purchases, then expenses of the same instant.

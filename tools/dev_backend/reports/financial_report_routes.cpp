@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <unordered_map>
 
 namespace devbackend {
 
@@ -173,20 +174,32 @@ std::string statementDateTimeText(LedgerInstant instant)
     return text;
 }
 
+// The bills and purchases of the store by id, looked up once for a whole statement.
+std::unordered_map<std::string, const Json *> statementDocuments(RouteCall &call)
+{
+    std::unordered_map<std::string, const Json *> documents;
+    for (const BillStore::Document &document : call.bills().documents) {
+        if (document.family == "bills" && document.record["id"].is_string())
+            documents.emplace(document.record["id"].get<std::string>(), &document.record);
+    }
+    for (const Json &purchase : call.purchases().purchases) {
+        if (purchase["id"].is_string())
+            documents.emplace(purchase["id"].get<std::string>(), &purchase);
+    }
+    return documents;
+}
+
 // The product names of the bill or purchase a movement was for, in its lines' order.
-std::vector<std::string> movementProductNames(RouteCall &call, const AccountBook::Movement &movement)
+std::vector<std::string> movementProductNames(const std::unordered_map<std::string, const Json *> &documents,
+                                              const AccountBook::Movement &movement)
 {
     std::vector<std::string> names;
     if (!movement.documentId)
         return names;
-    const Json *document = nullptr;
-    if (BillStore::Document *bill = call.bills().find("bills", *movement.documentId))
-        document = &bill->record;
-    else
-        document = call.purchases().find(*movement.documentId);
-    if (!document || !(*document)["items"].is_array())
+    const auto found = documents.find(*movement.documentId);
+    if (found == documents.end() || !(*found->second)["items"].is_array())
         return names;
-    for (const Json &item : (*document)["items"]) {
+    for (const Json &item : (*found->second)["items"]) {
         const auto name = item.find("productName");
         if (name != item.end() && name->is_string()
             && std::find(names.begin(), names.end(), name->get<std::string>()) == names.end())
@@ -233,6 +246,7 @@ std::optional<ReportOutput> bankStatementOf(RouteCall &call)
     sheet.rows.push_back({ReportSheet::text(statementDateTimeText(bounds->from)), ReportSheet::text("Opening Balance"),
                           ReportSheet::text(""), ReportSheet::text(""), ReportSheet::text(""),
                           ReportSheet::money(opening)});
+    const std::unordered_map<std::string, const Json *> documents = statementDocuments(call);
     Json transactions = Json::array();
     long long balance = opening, credit = 0, debit = 0;
     for (const Dated &dated : inPeriod) {
@@ -243,7 +257,7 @@ std::optional<ReportOutput> bankStatementOf(RouteCall &call)
             credit += amount;
         else
             debit -= amount;
-        const std::vector<std::string> names = movementProductNames(call, movement);
+        const std::vector<std::string> names = movementProductNames(documents, movement);
         transactions.push_back(Json{{"id", movement.id},
                                     {"createdAt", movement.createdAt},
                                     {"type", movement.type},

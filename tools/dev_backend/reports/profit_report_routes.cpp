@@ -32,7 +32,6 @@ ReportOutput billwiseProfit(RouteCall &call, LedgerInstant from, LedgerInstant t
     output.sheet.headers = billwiseProfitHeaders;
     Json rows = Json::array();
     BillProfit total;
-    SliceSums byCategory;
     for (const auto &[at, bill] : billsOfPeriod(call.bills(), from, to)) {
         const BillProfit profit = billProfitOf(catalog, *bill);
         rows.push_back(billwiseProfitRow(*bill, profit));
@@ -40,9 +39,6 @@ ReportOutput billwiseProfit(RouteCall &call, LedgerInstant from, LedgerInstant t
         total.revenue += profit.revenue;
         total.cogs += profit.cogs;
     }
-    // Each line's share: its taxable value after the bill's discount less its cost.
-    for (const GstLedgerLine &line : billLedger(call.bills(), catalog, from, to))
-        byCategory.add(productCategoryOf(catalog, line.productId), line.taxablePaise - cogsPaiseOf(catalog, line.productId, line.quantity));
     output.sheet.rows.push_back({ReportSheet::text("Total"), ReportSheet::text(""), ReportSheet::text(""),
                                  ReportSheet::money(total.revenue), ReportSheet::money(total.cogs),
                                  ReportSheet::money(total.profit()), ReportSheet::text("")});
@@ -53,7 +49,8 @@ ReportOutput billwiseProfit(RouteCall &call, LedgerInstant from, LedgerInstant t
         {"totalRevenue", reportRupees(total.revenue)},
         {"totalCogs", reportRupees(total.cogs)},
         {"totalProfit", reportRupees(total.profit())},
-        {"profitBreakdown", byCategory.json()},
+        // Cost and profit: the revenue split in two, so the ring's total is the revenue.
+        {"profitBreakdown", chartSlices({{"COGS", total.cogs}, {"Profit", total.profit()}})},
     };
     return output;
 }

@@ -65,7 +65,7 @@ ReportOutput salesRegister(RouteCall &call, LedgerInstant from, LedgerInstant to
         {"totalGrandTotal", reportRupees(grand)},
         {"invoiceCount", rows.size()},
         {"byPaymentStatus", byStatus.json()},
-        {"dailyTrend", dailyTrend(byDay)},
+        {"dailyTrend", dailyTrend(byDay, from, to)},
     };
     return output;
 }
@@ -117,7 +117,7 @@ ReportOutput purchaseRegister(RouteCall &call, LedgerInstant from, LedgerInstant
         {"totalGrandTotal", reportRupees(grand)},
         {"entryCount", rows.size()},
         {"bySupplier", bySupplier.json()},
-        {"dailyTrend", dailyTrend(byDay)},
+        {"dailyTrend", dailyTrend(byDay, from, to)},
     };
     return output;
 }
@@ -150,7 +150,7 @@ ReportOutput expenseRegister(RouteCall &call, LedgerInstant from, LedgerInstant 
         {"totalAmount", reportRupees(total)},
         {"entryCount", rows.size()},
         {"byCategory", byCategory.json()},
-        {"dailyTrend", dailyTrend(byDay)},
+        {"dailyTrend", dailyTrend(byDay, from, to)},
     };
     return output;
 }

@@ -22,4 +22,12 @@ std::string istDayMonthText(LedgerInstant instant)
     return istDateText(instant).substr(0, 5);
 }
 
+std::string istMonthYearText(LedgerInstant instant)
+{
+    static const char *const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const std::chrono::year_month_day day{istDayOf(instant)};
+    return std::string(months[unsigned(day.month()) - 1]) + ' ' + std::to_string(int(day.year()));
+}
+
 } // namespace devbackend

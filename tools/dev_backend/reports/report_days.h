@@ -13,5 +13,7 @@ std::chrono::sys_days istDayOf(LedgerInstant instant);
 std::string istDateText(LedgerInstant instant);
 // That day as "dd/MM", the label of a day's bar in a trend.
 std::string istDayMonthText(LedgerInstant instant);
+// That day's month as "MMM yyyy" ("Apr 2024"), the label of a month's bar in a trend.
+std::string istMonthYearText(LedgerInstant instant);
 
 } // namespace devbackend

@@ -59,18 +59,9 @@ void addSeededPurchase(DemoStore &store, const Json &body, const std::string &wh
     purchases.add(purchases.priced(body, reach, when), reach, when);
 }
 
-double purchaseRateOf(const CatalogStore &catalog, const CatalogStore::Product &product)
-{
-    for (const CatalogStore::TaxGroup &group : catalog.taxGroups) {
-        if (product.taxGroupId && group.id == *product.taxGroupId)
-            return group.rate;
-    }
-    return 0;
-}
-
 Json purchaseLine(const CatalogStore &catalog, const CatalogStore::Product &product, double quantity, bool otherState)
 {
-    const double gst = purchaseRateOf(catalog, product);
+    const double gst = catalog.gstRateOf(product);
     return Json{{"productId", product.id},
                 {"quantity", quantity},
                 {"purchaseRate", product.purchasePrice},
@@ -175,7 +166,7 @@ void seedBusyYear(DemoStore &store, DemoStore::TimePoint now)
     std::map<double, std::vector<const CatalogStore::Product *>> byRate;
     for (const CatalogStore::Product &product : catalog.products) {
         if (product.isActive)
-            byRate[purchaseRateOf(catalog, product)].push_back(&product);
+            byRate[catalog.gstRateOf(product)].push_back(&product);
     }
     std::vector<const std::vector<const CatalogStore::Product *> *> rates;
     for (const auto &[rate, products] : byRate)

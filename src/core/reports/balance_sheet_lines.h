@@ -1,0 +1,20 @@
+#pragma once
+
+#include "core/reports/balance_sheet_report.h"
+
+#include <QList>
+#include <QString>
+
+// One line of the balance sheet's two tables: its label and the back-end's amount; a total line
+// is the back-end's own total, never a sum made here.
+struct BalanceSheetLine {
+    QString label;
+    double amount = 0;
+    bool total = false;
+};
+
+// Each account in the reply's order, then "Accounts Receivable", "Inventory (at cost)" and
+// "Total Assets".
+QList<BalanceSheetLine> balanceSheetAssetLines(const BalanceSheetReport &report);
+// "Store Credit Issued" and "Total Liabilities".
+QList<BalanceSheetLine> balanceSheetLiabilityLines(const BalanceSheetReport &report);

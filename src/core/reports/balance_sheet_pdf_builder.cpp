@@ -1,0 +1,46 @@
+#include "core/reports/balance_sheet_pdf_builder.h"
+
+#include "core/common/date_text.h"
+#include "core/common/ist_time.h"
+#include "core/reports/balance_sheet_lines.h"
+
+namespace {
+
+ReportPdfFlow::Table balanceSheetPdfTable(const QList<BalanceSheetLine> &lines)
+{
+    ReportPdfFlow::Table table{.headers = {QStringLiteral("Item"), QStringLiteral("Amount")}, .rows = {}};
+    for (const BalanceSheetLine &line : lines)
+        table.rows.push_back({line.label, reportPdfAmount(line.amount)});
+    return table;
+}
+
+} // namespace
+
+ReportPdfFlow balanceSheetPdfFlow(const BalanceSheetReport &report)
+{
+    using Flow = ReportPdfFlow;
+    return Flow{
+        .title = QStringLiteral("Balance Sheet (Working Draft)"),
+        .subtitle = QStringLiteral("As of ") + paddedDateText(istDate(report.asOf)),
+        .blocks = {
+            Flow::Note{QStringLiteral(
+                "Not a GAAP-standard statement. No Accounts Payable, fixed assets/depreciation, or owner's-equity "
+                "roll-forward tracked. Bank/cash balances are reconstructed as of the date above; Accounts "
+                "Receivable, Inventory Value, and Store Credit Issued always reflect today's live figures, not a "
+                "historical snapshot.")},
+            Flow::Gap{20},
+            Flow::SectionTitle{QStringLiteral("Assets")},
+            balanceSheetPdfTable(balanceSheetAssetLines(report)),
+            Flow::Gap{20},
+            Flow::SectionTitle{QStringLiteral("Liabilities")},
+            balanceSheetPdfTable(balanceSheetLiabilityLines(report)),
+            Flow::Gap{20},
+            Flow::Stats{{reportPdfAmountStat(QStringLiteral("Net Worth (Assets - Liabilities)"), report.netWorth,
+                                             true)}},
+        }};
+}
+
+QByteArray buildBalanceSheetPdf(const BalanceSheetReport &report)
+{
+    return renderReportPdfFlow(balanceSheetPdfFlow(report));
+}

@@ -1,0 +1,37 @@
+#include "core/reports/bank_statement_pdf_builder.h"
+
+#include "core/common/date_text.h"
+#include "core/common/number_format.h"
+
+ReportPdfBlocks bankStatementPdfBlocks(const BankStatementReport &report)
+{
+    ReportPdfBlocks blocks;
+    blocks.title = QStringLiteral("Bank Statement");
+    blocks.from = report.from;
+    blocks.to = report.to;
+    blocks.subtitleLead = report.accountName;
+    blocks.stats = {PdfStat(QStringLiteral("Opening Balance"), formatDecimal(report.openingBalance, 2)),
+                    PdfStat(QStringLiteral("Total Credit"), formatDecimal(report.totalCredit, 2)),
+                    PdfStat(QStringLiteral("Total Debit"), formatDecimal(report.totalDebit, 2)),
+                    PdfStat(QStringLiteral("Closing Balance"), formatDecimal(report.closingBalance, 2), true,
+                            shownMoneySign(report.closingBalance) < 0)};
+    ReportPdfBlocks::Section transactions{
+        .title = QStringLiteral("Transactions"),
+        .headers = {QStringLiteral("Date"), QStringLiteral("Type"), QStringLiteral("Note"), QStringLiteral("Amount"),
+                    QStringLiteral("Balance")},
+        .rows = {},
+        .rightAligned = {false, false, false, true, true},
+    };
+    transactions.rows.reserve(size_t(report.transactions.size()));
+    for (const BankStatementTransactionRow &row : report.transactions) {
+        transactions.rows.push_back({istDateTimeText(row.createdAt), row.type, row.displayNote(),
+                                     formatDecimal(row.amount, 2), formatDecimal(row.resultingBalance, 2)});
+    }
+    blocks.sections.push_back(std::move(transactions));
+    return blocks;
+}
+
+QByteArray buildBankStatementPdf(const BankStatementReport &report)
+{
+    return renderReportPdfBlocks(bankStatementPdfBlocks(report));
+}

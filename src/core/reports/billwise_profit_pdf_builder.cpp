@@ -1,0 +1,34 @@
+#include "core/reports/billwise_profit_pdf_builder.h"
+
+#include "core/common/number_format.h"
+#include "core/reports/billwise_profit_pdf_row.h"
+#include "core/reports/report_pdf.h"
+
+ReportPdfFlow billwiseProfitPdfFlow(const BillwiseProfitReport &report)
+{
+    using Flow = ReportPdfFlow;
+    Flow::Table bills{.headers = {QStringLiteral("Invoice #"), QStringLiteral("Date"), QStringLiteral("Customer"),
+                                  QStringLiteral("Revenue"), QStringLiteral("COGS"), QStringLiteral("Profit"),
+                                  QStringLiteral("Margin %")},
+                      .rows = {}};
+    for (const BillwiseProfitRow &row : report.rows)
+        bills.rows.push_back(billwiseProfitPdfCells(row) << formatDecimal(row.marginPercent, 1));
+    return Flow{
+        .title = QStringLiteral("Billwise Profit & Loss"),
+        .subtitle = reportPdfPeriodText(report.from, report.to),
+        .blocks = {
+            Flow::Note{QStringLiteral("COGS uses each product's current purchase price, not the price at the time of "
+                                      "sale.")},
+            Flow::Gap{16},
+            std::move(bills),
+            Flow::Gap{16},
+            Flow::Stats{{reportPdfAmountStat(QStringLiteral("Total Revenue"), report.totalRevenue),
+                         reportPdfAmountStat(QStringLiteral("Total COGS"), report.totalCogs),
+                         reportPdfAmountStat(QStringLiteral("Total Profit"), report.totalProfit, true)}},
+        }};
+}
+
+QByteArray buildBillwiseProfitPdf(const BillwiseProfitReport &report)
+{
+    return renderReportPdfFlow(billwiseProfitPdfFlow(report));
+}

@@ -1,0 +1,39 @@
+#include "core/reports/stock_summary_pdf_builder.h"
+
+#include "core/common/number_format.h"
+#include "core/reports/stock_category_text.h"
+
+ReportPdfFlow stockSummaryPdfFlow(const StockSummaryReport &report)
+{
+    using Flow = ReportPdfFlow;
+    Flow::Table table{.headers = {QStringLiteral("Product"), QStringLiteral("SKU"), QStringLiteral("Category"),
+                                  QStringLiteral("Stock Qty"), QStringLiteral("Value (Cost)"),
+                                  QStringLiteral("Value (Selling)")},
+                      .rows = {}};
+    for (const StockSummaryRow &row : report.rows) {
+        table.rows.push_back({row.productName, row.sku.value_or(QString()), stockCategoryText(row.categoryName),
+                              formatQuantity(row.stockQty), reportPdfAmount(row.stockValueAtCost),
+                              reportPdfAmount(row.stockValueAtSelling)});
+    }
+    // Cards are never marked negative here: they are counts and stock totals, not gains or losses.
+    return Flow{
+        .title = QStringLiteral("Stock Summary"),
+        .subtitle = QStringLiteral("As of today"),
+        .blocks = {
+            std::move(table),
+            Flow::Gap{20},
+            Flow::Stats{{
+                PdfStat(QStringLiteral("Total Products"), QString::number(report.totalProducts)),
+                PdfStat(QStringLiteral("Total Stock Qty"), formatQuantity(report.totalStockQty)),
+                PdfStat(QStringLiteral("Total Value (Cost)"), reportPdfAmount(report.totalStockValueAtCost), true),
+                PdfStat(QStringLiteral("Total Value (Selling)"), reportPdfAmount(report.totalStockValueAtSelling)),
+                PdfStat(QStringLiteral("Low Stock Items"), QString::number(report.lowStockCount)),
+                PdfStat(QStringLiteral("Negative Stock Items"), QString::number(report.negativeStockCount)),
+            }},
+        }};
+}
+
+QByteArray buildStockSummaryPdf(const StockSummaryReport &report)
+{
+    return renderReportPdfFlow(stockSummaryPdfFlow(report));
+}

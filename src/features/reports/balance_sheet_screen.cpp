@@ -1,0 +1,132 @@
+#include "features/reports/balance_sheet_screen.h"
+
+#include "core/common/date_text.h"
+#include "core/common/ist_time.h"
+#include "core/common/number_format.h"
+#include "core/reports/balance_sheet_controller.h"
+#include "core/reports/balance_sheet_lines.h"
+#include "core/reports/balance_sheet_pdf_builder.h"
+#include "features/reports/report_note_box.h"
+#include "features/reports/report_section_heading.h"
+#include "features/reports/report_table.h"
+#include "ui/widgets/label_factory.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+
+QList<ReportRow> balanceSheetTableRows(const QList<BalanceSheetLine> &lines)
+{
+    QList<ReportRow> rows;
+    rows.reserve(lines.size());
+    for (const BalanceSheetLine &line : lines)
+        rows.append({{.text = line.label, .bold = line.total}, {.text = formatMoney(line.amount), .bold = line.total}});
+    return rows;
+}
+
+ReportTable *balanceSheetTable(const AppTheme &theme, const QString &name, QWidget *parent)
+{
+    auto *table = new ReportTable(theme, {{QStringLiteral("Item")}, {QStringLiteral("Amount"), true}}, QString(),
+                                  parent);
+    table->setObjectName(name);
+    return table;
+}
+
+QString balanceSheetScopeText(const QDateTime &asOf)
+{
+    return QStringLiteral("A working draft, not a GAAP-standard statement. No Accounts Payable (this app doesn't "
+                          "track supplier dues), no fixed assets/depreciation, no owner's-equity roll-forward. Bank "
+                          "& cash balances below are reconstructed as of ") +
+           paddedDateText(istDate(asOf)) +
+           QStringLiteral("; Accounts Receivable, Inventory Value, and Store Credit Issued always reflect today's live "
+                          "figures, not a historical snapshot.");
+}
+
+} // namespace
+
+BalanceSheetScreen::BalanceSheetScreen(const StoreSession &session, QWidget *parent)
+    : ReportScreenFrame(session,
+                        {.allowedTypes = everyReportPeriodType,
+                         .fileStem = QStringLiteral("balance-sheet"),
+                         .loadFailureText = QStringLiteral("Failed to load the balance sheet.")},
+                        parent)
+{
+    setObjectName(QStringLiteral("balanceSheetScreen"));
+}
+
+BalanceSheetController *BalanceSheetScreen::balanceSheetController() const
+{
+    return static_cast<BalanceSheetController *>(controller());
+}
+
+ReportController *BalanceSheetScreen::makeController(ApiClient api, AuthController &auth, Clock &clock)
+{
+    return new BalanceSheetController(FinancialReportsRepository(std::move(api)), auth, clock, this);
+}
+
+QWidget *BalanceSheetScreen::buildBody(const AppTheme &theme)
+{
+    auto *body = new QWidget;
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    m_note = new ReportNoteBox(theme, QString(), ReportNoteBox::Tone::scope, body);
+    m_note->setObjectName(QStringLiteral("balanceSheetScopeNote"));
+    column->addWidget(m_note);
+    column->addSpacing(24);
+
+    addReportSectionHeading(column, theme, QStringLiteral("Assets"), QString(), 8, body);
+    m_assets = balanceSheetTable(theme, QStringLiteral("balanceSheetAssets"), body);
+    column->addWidget(m_assets);
+    column->addSpacing(32);
+
+    addReportSectionHeading(column, theme, QStringLiteral("Liabilities"), QString(), 8, body);
+    m_liabilities = balanceSheetTable(theme, QStringLiteral("balanceSheetLiabilities"), body);
+    column->addWidget(m_liabilities);
+    column->addSpacing(32);
+
+    const QString heading = QStringLiteral("Net Worth (Assets \u2212 Liabilities)");
+    addReportSectionHeading(column, theme, heading, QString(), 8, body);
+    m_netWorth = createLabel(QString(), theme, {.role = AppTheme::HeadlineSmall, .wordWrap = false}, body);
+    m_netWorth->setObjectName(QStringLiteral("balanceSheetNetWorth"));
+    m_netWorth->setAccessibleName(heading);
+    QFont font = m_netWorth->font();
+    font.setWeight(QFont::Bold);
+    m_netWorth->setFont(font);
+    m_netWorthColor = resolveTextColor(theme, AppTheme::HeadlineSmall, TextColor::Primary);
+    m_negativeColor = resolveTextColor(theme, AppTheme::HeadlineSmall, TextColor::Error);
+    column->addWidget(m_netWorth);
+    column->addSpacing(16);
+    return body;
+}
+
+void BalanceSheetScreen::refreshBody()
+{
+    const std::optional<BalanceSheetReport> &report = balanceSheetController()->report();
+    if (!report)
+        return;
+    m_note->textLabel()->setText(balanceSheetScopeText(report->asOf));
+    m_assets->setRows(balanceSheetTableRows(balanceSheetAssetLines(*report)));
+    m_liabilities->setRows(balanceSheetTableRows(balanceSheetLiabilityLines(*report)));
+    const QString netWorth = formatMoney(report->netWorth);
+    m_netWorth->setText(netWorth);
+    m_netWorth->setAccessibleDescription(netWorth);
+    QPalette palette = m_netWorth->palette();
+    palette.setColor(QPalette::WindowText, netWorth.contains(QLatin1Char('-')) ? m_negativeColor : m_netWorthColor);
+    m_netWorth->setPalette(palette);
+}
+
+std::function<QByteArray()> BalanceSheetScreen::pdfBuild() const
+{
+    return [report = *balanceSheetController()->report()] { return buildBalanceSheetPdf(report); };
+}
+
+std::optional<std::pair<QDateTime, QDateTime>> BalanceSheetScreen::heldPeriod() const
+{
+    // The sheet describes one day, which its note names, not a period.
+    return std::nullopt;
+}
+
+#include "moc_balance_sheet_screen.cpp"

@@ -1,0 +1,89 @@
+#include "features/reports/billwise_profit_screen.h"
+
+#include "core/reports/billwise_profit_controller.h"
+#include "core/reports/billwise_profit_pdf_builder.h"
+#include "features/reports/billwise_profit_table_rows.h"
+#include "features/reports/report_donut_card.h"
+#include "features/reports/report_section_heading.h"
+#include "features/reports/report_summary_card.h"
+#include "features/reports/report_table.h"
+
+#include <QVBoxLayout>
+
+BillwiseProfitScreen::BillwiseProfitScreen(const StoreSession &session, QWidget *parent)
+    : ReportScreenFrame(session,
+                        {.allowedTypes = everyReportPeriodType,
+                         .fileStem = QStringLiteral("billwise-profit"),
+                         .loadFailureText = QStringLiteral("Failed to load billwise profit.")},
+                        parent)
+{
+    setObjectName(QStringLiteral("billwiseProfitScreen"));
+}
+
+BillwiseProfitController *BillwiseProfitScreen::billwiseController() const
+{
+    return static_cast<BillwiseProfitController *>(controller());
+}
+
+ReportController *BillwiseProfitScreen::makeController(ApiClient api, AuthController &auth, Clock &clock)
+{
+    return new BillwiseProfitController(SalesPurchaseReportsRepository(std::move(api)), auth, clock, this);
+}
+
+QWidget *BillwiseProfitScreen::buildBody(const AppTheme &theme)
+{
+    auto *body = new QWidget;
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    addReportRemark(column, theme,
+                    QStringLiteral("Cost of Goods Sold uses each product's current purchase price, not the price at "
+                                   "the time of sale."),
+                    body);
+    column->addSpacing(24);
+
+    m_totals = new ReportSummaryCard(theme,
+                                     {{QStringLiteral("Total Revenue"), false},
+                                      {QStringLiteral("Total COGS"), false},
+                                      {QStringLiteral("Total Profit"), true}},
+                                     body);
+    column->addWidget(m_totals);
+    column->addSpacing(32);
+
+    m_breakdown = new ReportDonutCard(theme, QStringLiteral("Profit Breakdown"), QStringLiteral("revenue"), body);
+    column->addWidget(m_breakdown);
+    column->addSpacing(32);
+
+    addReportSectionHeading(column, theme, QStringLiteral("Invoices"), QString(), 8, body);
+    m_table = new ReportTable(theme, billwiseProfitColumns(true), QStringLiteral("No sales in this period."), body);
+    m_table->setObjectName(QStringLiteral("billwiseProfitTable"));
+    column->addWidget(m_table);
+    column->addSpacing(16);
+    return body;
+}
+
+void BillwiseProfitScreen::refreshBody()
+{
+    const std::optional<BillwiseProfitReport> &report = billwiseController()->report();
+    if (!report)
+        return;
+    m_totals->setAmounts({report->totalRevenue, report->totalCogs, report->totalProfit});
+    m_breakdown->setSlices(report->profitBreakdown);
+    m_table->setRows(billwiseProfitTableRows(report->rows, true));
+}
+
+std::function<QByteArray()> BillwiseProfitScreen::pdfBuild() const
+{
+    return [report = *billwiseController()->report()] { return buildBillwiseProfitPdf(report); };
+}
+
+std::optional<std::pair<QDateTime, QDateTime>> BillwiseProfitScreen::heldPeriod() const
+{
+    const std::optional<BillwiseProfitReport> &report = billwiseController()->report();
+    if (!report)
+        return std::nullopt;
+    return std::pair(report->from, report->to);
+}
+
+#include "moc_billwise_profit_screen.cpp"

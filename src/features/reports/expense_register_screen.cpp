@@ -1,0 +1,67 @@
+#include "features/reports/expense_register_screen.h"
+
+#include "core/common/date_text.h"
+#include "core/common/ist_time.h"
+#include "core/common/number_format.h"
+#include "core/reports/expense_register_controller.h"
+#include "core/reports/register_report_pdf.h"
+
+ExpenseRegisterScreen::ExpenseRegisterScreen(const StoreSession &session, QWidget *parent)
+    : RegisterReportScreen(session,
+                           {.allowedTypes = everyReportPeriodType,
+                            .fileStem = QStringLiteral("expense-register"),
+                            .loadFailureText = QStringLiteral("Failed to load the expense register.")},
+                           {.tiles = {{QStringLiteral("Entries"), false}, {QStringLiteral("Total Amount"), true}},
+                            .breakdownTitle = QStringLiteral("By Category"),
+                            .breakdownCaption = QStringLiteral("total expenses"),
+                            .tableHeading = QStringLiteral("Entries"),
+                            .columns = {{QStringLiteral("Date")},
+                                        {QStringLiteral("Category")},
+                                        {QStringLiteral("Note")},
+                                        {QStringLiteral("Amount"), true}},
+                            .emptyText = QStringLiteral("No expenses in this period."),
+                            .tableAccessibleName = QStringLiteral("Expenses of the period")},
+                           parent)
+{
+    setObjectName(QStringLiteral("expenseRegisterScreen"));
+}
+
+ExpenseRegisterController *ExpenseRegisterScreen::expenseController() const
+{
+    return static_cast<ExpenseRegisterController *>(controller());
+}
+
+ReportController *ExpenseRegisterScreen::makeController(ApiClient api, AuthController &auth, Clock &clock)
+{
+    return new ExpenseRegisterController(SalesPurchaseReportsRepository(std::move(api)), auth, clock, this);
+}
+
+void ExpenseRegisterScreen::refreshBody()
+{
+    const std::optional<ExpenseRegisterReport> &report = expenseController()->report();
+    if (!report)
+        return;
+    QList<ReportRow> rows;
+    rows.reserve(report->rows.size());
+    for (const ExpenseRegisterRow &row : report->rows) {
+        rows.append({{paddedDateText(istDate(row.expenseDate))}, {row.categoryName}, {row.note.value_or(QString())},
+                     {formatMoney(row.amount)}});
+    }
+    showRegister({QString::number(report->entryCount), formatMoney(report->totalAmount)}, report->byCategory,
+                 report->dailyTrend, std::move(rows));
+}
+
+std::function<QByteArray()> ExpenseRegisterScreen::pdfBuild() const
+{
+    return [report = *expenseController()->report()] { return buildExpenseRegisterPdf(report); };
+}
+
+std::optional<std::pair<QDateTime, QDateTime>> ExpenseRegisterScreen::heldPeriod() const
+{
+    const std::optional<ExpenseRegisterReport> &report = expenseController()->report();
+    if (!report)
+        return std::nullopt;
+    return std::pair(report->from, report->to);
+}
+
+#include "moc_expense_register_screen.cpp"

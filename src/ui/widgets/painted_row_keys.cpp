@@ -1,0 +1,137 @@
+#include "ui/widgets/painted_row_keys.h"
+
+#include <QAbstractItemView>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPersistentModelIndex>
+#include <QStyleOptionViewItem>
+
+PaintedRowKeys::PaintedRowKeys(QAbstractItemView *view, PaintedRowActions *actions)
+    : QObject(view)
+    , m_view(view)
+    , m_actions(actions)
+{
+    view->setFocusPolicy(Qt::StrongFocus);
+    view->installEventFilter(this);
+    view->viewport()->installEventFilter(this);
+}
+
+PaintedRowKeys *PaintedRowKeys::attach(QAbstractItemView *view, PaintedRowActions *actions)
+{
+    return new PaintedRowKeys(view, actions);
+}
+
+QMenu *PaintedRowKeys::menu() const
+{
+    return m_menu;
+}
+
+void PaintedRowKeys::paintFocusRing(QPainter *painter, const QStyleOptionViewItem &option, const QRectF &shape,
+                                    qreal radius, const QColor &color)
+{
+    if (!(option.state & QStyle::State_HasFocus))
+        return;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(QPen(color, 2));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRoundedRect(shape.adjusted(1, 1, -1, -1), radius, radius);
+    painter->restore();
+}
+
+QPoint PaintedRowKeys::belowRow(const QModelIndex &row) const
+{
+    const QRect rect = m_view->visualRect(row);
+    return m_view->viewport()->mapToGlobal(QPoint(rect.left() + rect.width() / 2, rect.bottom()));
+}
+
+QMenu *PaintedRowKeys::openMenu(const QModelIndex &row, const QPoint &globalPos)
+{
+    const QList<PaintedRowActions::Action> actions =
+        row.isValid() ? m_actions->rowActions(row) : QList<PaintedRowActions::Action>();
+    if (actions.isEmpty())
+        return nullptr;
+    if (m_menu)
+        m_menu->close();
+    auto *menu = new QMenu(m_view);
+    menu->setObjectName(QStringLiteral("rowActionsMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const QPersistentModelIndex kept(row);
+    for (int position = 0; position < actions.size(); ++position) {
+        // Texts from data are shown as they are: an "&" binds no key.
+        QString text = actions.at(position).name;
+        QAction *entry = menu->addAction(text.replace(QLatin1Char('&'), QStringLiteral("&&")));
+        entry->setEnabled(actions.at(position).enabled);
+        connect(entry, &QAction::triggered, this, [this, kept, position] {
+            // The rows may have been replaced while the menu was open.
+            if (kept.isValid())
+                m_actions->runRowAction(kept, position);
+        });
+    }
+    m_menu = menu;
+    menu->popup(globalPos);
+    // Opened from the keyboard too: Enter at once runs the first entry that can run.
+    for (QAction *entry : menu->actions()) {
+        if (entry->isEnabled()) {
+            menu->setActiveAction(entry);
+            break;
+        }
+    }
+    return menu;
+}
+
+bool PaintedRowKeys::onKey(const QKeyEvent &key)
+{
+    const QModelIndex current = m_view->currentIndex();
+    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+    const bool menuKey = (key.key() == Qt::Key_Menu && modifiers == Qt::NoModifier)
+                         || (key.key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
+    if (menuKey)
+        return openMenu(current, belowRow(current)) != nullptr;
+    if ((key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter) || modifiers != Qt::NoModifier
+        || !current.isValid())
+        return false;
+    const QList<PaintedRowActions::Action> actions = m_actions->rowActions(current);
+    if (actions.size() == 1) {
+        if (actions.first().enabled)
+            m_actions->runRowAction(current, 0);
+        return true;
+    }
+    return openMenu(current, belowRow(current)) != nullptr;
+}
+
+bool PaintedRowKeys::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        if (watched == m_view && onKey(*static_cast<QKeyEvent *>(event)))
+            return true;
+        break;
+    case QEvent::ContextMenu: {
+        const auto *request = static_cast<QContextMenuEvent *>(event);
+        // The context-menu key may bring its key press and this request both.
+        if (m_menu && m_menu->isVisible())
+            return true;
+        if (request->reason() == QContextMenuEvent::Mouse && watched == m_view->viewport()) {
+            const QModelIndex row = m_view->indexAt(request->pos());
+            if (row.isValid())
+                m_view->setCurrentIndex(row);
+            if (openMenu(row, request->globalPos()))
+                return true;
+        } else if (request->reason() != QContextMenuEvent::Mouse) {
+            const QModelIndex current = m_view->currentIndex();
+            if (openMenu(current, belowRow(current)))
+                return true;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+#include "moc_painted_row_keys.cpp"

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QObject>
+
+class CashBookPdfTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void cleanup();
+    void dayBookPutsItsNoteFirstAndKeepsTheDirection();
+    void allTransactionsPrintsSignedBareAmounts();
+    void cashflowKeepsExpensesApartAndCardsBare();
+    void bankStatementNamesTheAccountAndPrintsWholeNotes();
+};

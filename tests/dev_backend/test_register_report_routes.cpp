@@ -1,0 +1,128 @@
+#include "report_route_backend.h"
+#include "support/test_main.h"
+
+#include <QTest>
+
+using devbackend::Json;
+
+namespace {
+
+// A bill of `lines` lines of the store's first product, renamed first so the register shows the
+// new name, dated at instant.
+Json postRegisterBill(ReportRouteBackend &b, const std::string &productName, const std::string &instant,
+                      int lines = 1)
+{
+    std::string productId;
+    {
+        std::lock_guard lock(b.backend->mutex());
+        auto &product = b.backend->store().catalogs["org_1"].products.front();
+        product.name = productName;
+        productId = product.id;
+    }
+    Json items = Json::array();
+    for (int line = 0; line < lines; ++line)
+        items.push_back(Json{{"productId", productId}, {"quantity", 2}});
+    const Json body{{"items", items},
+                    {"taxMode", "WITHOUT_GST"},
+                    {"billDate", instant}};
+    const auto made = b.client->Post("/bills", {{"Authorization", "Bearer shop"}}, body.dump(), "application/json");
+    if (!made || made->status != 201)
+        return Json();
+    return parsed(made);
+}
+
+std::string registerQuery(const char *from, const char *to)
+{
+    return std::string("?from=") + from + "&to=" + to;
+}
+
+} // namespace
+
+class RegisterReportRoutesTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void billsFallOnTheirIndianDay();
+    void trendBarsAreDaysUpToSixtyTwoDays_data();
+    void trendBarsAreDaysUpToSixtyTwoDays();
+    void exportsCarryTheRowsAsWritten();
+};
+
+// 20:00 UTC on 31 March is 01:30 on 1 April in India: April's register, not March's. A product on
+// two lines is named once.
+void RegisterReportRoutesTest::billsFallOnTheirIndianDay()
+{
+    ReportRouteBackend b;
+    const Json bill = postRegisterBill(b, "Toor Dal 1 kg", "2019-03-31T20:00:00.000Z", 2);
+    QVERIFY(bill.is_object());
+    const Json march = b.json("/reports/sales-register" +
+                              registerQuery("2019-02-28T18:30:00.000Z", "2019-03-31T18:29:59.999Z"));
+    QCOMPARE(march["rows"].size(), std::size_t(0));
+    QVERIFY(march["invoiceCount"].is_number_integer());
+    QVERIFY(march["dailyTrend"] == Json::array());
+    const Json april = b.json("/reports/sales-register" +
+                              registerQuery("2019-03-31T18:30:00.000Z", "2019-04-30T18:29:59.999Z"));
+    QCOMPARE(april["rows"].size(), std::size_t(1));
+    QVERIFY(april["rows"][0]["invoiceNumber"] == bill["invoiceNumber"]);
+    QVERIFY(april["rows"][0]["productNames"] == Json::array({"Toor Dal 1 kg"}));
+    QCOMPARE(april["dailyTrend"].size(), std::size_t(1));
+    QCOMPARE(april["dailyTrend"][0]["label"].get<std::string>(), std::string("01/04"));
+    QCOMPARE(routePaise(april["dailyTrend"][0]["value"]), routePaise(april["totalGrandTotal"]));
+}
+
+void RegisterReportRoutesTest::trendBarsAreDaysUpToSixtyTwoDays_data()
+{
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("label");
+    // From 1 April 2019 in India.
+    QTest::newRow("62 days") << "2019-06-01T18:29:59.999Z" << "01/04";
+    QTest::newRow("63 days") << "2019-06-02T18:29:59.999Z" << "Apr 2019";
+    QTest::newRow("a quarter") << "2019-06-30T18:29:59.999Z" << "Apr 2019";
+}
+
+// Beyond 62 days a bar is a month; the bars still add up to the total.
+void RegisterReportRoutesTest::trendBarsAreDaysUpToSixtyTwoDays()
+{
+    QFETCH(QString, to);
+    QFETCH(QString, label);
+    ReportRouteBackend b;
+    QVERIFY(postRegisterBill(b, "Toor Dal 1 kg", "2019-04-01T05:00:00.000Z").is_object());
+    QVERIFY(postRegisterBill(b, "Toor Dal 1 kg", "2019-04-20T05:00:00.000Z").is_object());
+    const std::string query = registerQuery("2019-03-31T18:30:00.000Z", to.toStdString().c_str());
+    for (const char *path : {"/reports/sales-register", "/reports/purchase-register", "/reports/expense-register"}) {
+        const Json report = b.json(path + query);
+        QVERIFY2(report.is_object(), path);
+        long long sum = 0;
+        for (const Json &bar : report["dailyTrend"]) {
+            sum += routePaise(bar["value"]);
+            const std::string text = bar["label"].get<std::string>();
+            QVERIFY2(label.size() == 5 ? text.size() == 5 && text[2] == '/' : text.size() == 8, text.c_str());
+        }
+        const char *total = std::string(path) == "/reports/expense-register" ? "totalAmount" : "totalGrandTotal";
+        QCOMPARE(sum, routePaise(report[total]));
+    }
+    const Json sales = b.json("/reports/sales-register" + query);
+    QCOMPARE(sales["dailyTrend"][0]["label"].get<std::string>(), label.toStdString());
+    QCOMPARE(sales["dailyTrend"].size(), std::size_t(label.size() == 5 ? 2 : 1));
+}
+
+// The CSV is UTF-8 with the names as the bill has them, quoted where they hold a comma; the
+// workbook is a zip; both for the same days as the JSON.
+void RegisterReportRoutesTest::exportsCarryTheRowsAsWritten()
+{
+    ReportRouteBackend b;
+    QVERIFY(postRegisterBill(b, "दाल, मसूर", "2019-04-02T05:00:00.000Z").is_object());
+    const std::string query = registerQuery("2019-03-31T18:30:00.000Z", "2019-04-30T18:29:59.999Z");
+    const auto csv = b.get("/reports/sales-register/export.csv" + query);
+    QVERIFY(csv && csv->status == 200);
+    QCOMPARE(csv->get_header_value("Content-Type"), std::string("text/csv; charset=utf-8"));
+    QVERIFY2(csv->body.find("\"दाल, मसूर\"") != std::string::npos, csv->body.c_str());
+    QVERIFY(csv->body.find("₹") != std::string::npos);
+    QVERIFY(csv->body.find("Walk-in") != std::string::npos);
+    const auto xlsx = b.get("/reports/sales-register/export.xlsx" + query);
+    QVERIFY(xlsx && xlsx->status == 200);
+    QVERIFY(xlsx->body.starts_with("PK"));
+}
+
+TESSALY_TEST(RegisterReportRoutesTest)
+
+#include "test_register_report_routes.moc"

@@ -1,0 +1,408 @@
+#include "stock_report_screens_test.h"
+
+#include "core/api/json.h"
+#include "features/reports/report_stat_card.h"
+#include "features/reports/report_table.h"
+#include "core/reports/stock_detail_controller.h"
+#include "features/reports/stock_detail_screen.h"
+#include "features/reports/stock_summary_screen.h"
+#include "report_fixture.h"
+#include "report_screen_session.h"
+#include "support/inspected_pdf.h"
+#include "support/test_main.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+
+const QString stockSummaryPath = QStringLiteral("/reports/stock-summary");
+
+Json stockSummaryRowJson(const char *name, const Json &category, double qty, double cost, bool low, bool negative)
+{
+    return {{"productId", std::string("p-") + name},
+            {"productName", name},
+            {"sku", nullptr},
+            {"categoryName", category},
+            {"stockQty", qty},
+            {"purchasePrice", 1},
+            {"sellingPrice", 2},
+            {"stockValueAtCost", cost},
+            {"stockValueAtSelling", cost * 2},
+            {"isLowStock", low},
+            {"isNegativeStock", negative}};
+}
+
+Json stockSummaryJson(Json rows, qint64 low = 0, qint64 negative = 0, qint64 products = 2)
+{
+    return {{"rows", std::move(rows)},
+            {"totalProducts", products},
+            {"totalStockQty", 10.5},
+            {"totalStockValueAtCost", 1000.5},
+            {"totalStockValueAtSelling", 2001},
+            {"lowStockCount", low},
+            {"negativeStockCount", negative}};
+}
+
+Json stockSummaryTwoRows()
+{
+    return Json::array({stockSummaryRowJson("Rice", "Grocery", 12.5, 12.5, false, false),
+                        stockSummaryRowJson("Milk", nullptr, -2, 0, true, true)});
+}
+
+QByteArray stockReply(const Json &json)
+{
+    return QByteArray::fromStdString(json.dump());
+}
+
+QStringList stockRowTexts(const ReportTable *table, int row, int role = Qt::DisplayRole)
+{
+    QStringList texts;
+    for (int column = 0; column < table->model()->columnCount(); ++column)
+        texts << table->model()->index(row, column).data(role).toString();
+    return texts;
+}
+
+// The cards shown, as "label value".
+QStringList stockShownCards(const StockSummaryScreen *screen)
+{
+    QStringList shown;
+    for (const ReportStatCard *card : screen->cards()) {
+        if (card->isVisibleTo(screen))
+            shown << card->labelText()->text() + QLatin1Char(' ') + card->valueLabel()->text();
+    }
+    return shown;
+}
+
+const QString stockDetailPath = QStringLiteral("/reports/stock-detail");
+
+Json stockDetailProductJson(const char *id, const char *name)
+{
+    return {{"id", id},           {"name", name},        {"sku", nullptr},         {"hsnSacCode", nullptr},
+            {"categoryId", nullptr}, {"unitId", nullptr},  {"taxGroupId", nullptr},  {"barcode", nullptr},
+            {"purchasePrice", 10}, {"sellingPrice", 12.5}, {"stockQty", 3},          {"lowStockThreshold", nullptr},
+            {"isActive", true},    {"isLowStock", false},  {"isNegativeStock", false}};
+}
+
+QByteArray stockDetailProductsReply()
+{
+    const Json items = Json::array({stockDetailProductJson("p/1", "Rice 5kg"), stockDetailProductJson("p2", "Milk")});
+    return stockReply(Json{{"items", items}, {"total", 2}});
+}
+
+Json stockDetailRowJson(double change, const char *reason, const Json &note, const char *createdAt)
+{
+    return {{"id", "sl1"},     {"productId", "p2"},     {"productName", "Milk"}, {"change", change},
+            {"resultingQty", 4}, {"reason", reason},     {"note", note},          {"createdAt", createdAt}};
+}
+
+QByteArray stockDetailReply(Json rows, double totalIn = 5, double totalOut = 3)
+{
+    return stockReply(Json{{"from", "2025-04-30T18:30:00Z"},
+                           {"to", "2025-05-31T18:29:59Z"},
+                           {"productId", nullptr},
+                           {"rows", std::move(rows)},
+                           {"totalIn", totalIn},
+                           {"totalOut", totalOut}});
+}
+
+// The report's requests (load and both exports), as sent, in order.
+QStringList stockDetailTargets(const TestServer &server)
+{
+    QStringList targets;
+    for (const RecordedRequest &request : server.requests()) {
+        if (request.path.startsWith(stockDetailPath))
+            targets << QString::fromLatin1(request.target);
+    }
+    return targets;
+}
+
+} // namespace
+
+// No selector, and the report and both files are asked for without a query.
+void StockReportScreensTest::stockSummaryAsksWithoutPeriod()
+{
+    ReportScreenSession<StockSummaryScreen> s;
+    s.server.onJson("GET", stockSummaryPath, 200, stockReply(stockSummaryJson(stockSummaryTwoRows())));
+    s.server.on("GET", stockSummaryPath + "/export.csv",
+                [](const httplib::Request &, httplib::Response &res) { ReportFixture::reply(res, 200, "a,b", "text/csv"); });
+    s.server.on("GET", stockSummaryPath + "/export.xlsx", [](const httplib::Request &, httplib::Response &res) {
+        ReportFixture::reply(res, 200, "PK\x03\x04", "application/octet-stream");
+    });
+    s.open();
+    QTRY_VERIFY(s.shown("reportShowing"));
+    QVERIFY(!s.screen->selector());
+    QVERIFY(!s.child("reportPeriodSelector"));
+    s.child<QPushButton>("exportCsvButton")->click();
+    QTRY_COMPARE(s.files.saved.size(), 1);
+    s.child<QPushButton>("exportExcelButton")->click();
+    QTRY_COMPARE(s.files.saved.size(), 2);
+    QCOMPARE(s.files.saved.at(0).suggestedName, QStringLiteral("stock-summary.csv"));
+    QCOMPARE(s.files.saved.at(1).suggestedName, QStringLiteral("stock-summary.xlsx"));
+    QStringList targets;
+    for (const RecordedRequest &request : s.server.requests()) {
+        if (request.path.startsWith(stockSummaryPath))
+            targets << QString::fromLatin1(request.target);
+    }
+    QCOMPARE(targets, (QStringList{stockSummaryPath, stockSummaryPath + "/export.csv", stockSummaryPath + "/export.xlsx"}));
+}
+
+// Nothing stands above the error: it and "Retry" take the whole body, and "Retry" asks again.
+void StockReportScreensTest::stockSummaryFailedFirstLoadFillsTheBody()
+{
+    ReportScreenSession<StockSummaryScreen> s;
+    s.server.onJson("GET", stockSummaryPath, 200, "{}");
+    s.open();
+    QTRY_VERIFY(s.shown("reportFailed"));
+    QVERIFY(!s.shown("reportShowing"));
+    QCOMPARE(s.child<QLabel>("reportError")->text(), QStringLiteral("Failed to load the stock summary."));
+    const QWidget *failed = s.child("reportFailed");
+    QCOMPARE(failed->mapTo(s.screen, QPoint(0, 0)).y(), 0);
+    QVERIFY(failed->height() >= s.screen->height() - 2);
+
+    s.server.onJson("GET", stockSummaryPath, 200, stockReply(stockSummaryJson(stockSummaryTwoRows())));
+    s.child<QPushButton>("reportRetry")->click();
+    QTRY_VERIFY(s.shown("reportShowing"));
+    QCOMPARE(s.screen->table()->model()->rowCount(), 2);
+}
+
+void StockReportScreensTest::stockSummaryCards_data()
+{
+    QTest::addColumn<qint64>("low");
+    QTest::addColumn<qint64>("negative");
+    QTest::addColumn<QStringList>("cards");
+    const QStringList four{"Total Products 40", "Total Stock Qty 10.50", "Value (Cost) ₹1000.50",
+                           "Value (Selling) ₹2001.00"};
+    QTest::newRow("no warnings") << qint64(0) << qint64(0) << four;
+    QTest::newRow("low only") << qint64(3) << qint64(0) << (four + QStringList{"Low Stock 3"});
+    QTest::newRow("both") << qint64(4) << qint64(2) << (four + QStringList{"Low Stock 4", "Negative Stock 2"});
+}
+
+// The counts' cards appear only above 0 and in the error colour; the products card counts what
+// the back-end counted while the heading counts the rows sent.
+void StockReportScreensTest::stockSummaryCards()
+{
+    QFETCH(qint64, low);
+    QFETCH(qint64, negative);
+    QFETCH(QStringList, cards);
+    ReportScreenSession<StockSummaryScreen> s;
+    s.server.onJson("GET", stockSummaryPath, 200, stockReply(stockSummaryJson(stockSummaryTwoRows(), low, negative, 40)));
+    s.open();
+    QTRY_VERIFY(s.shown("reportShowing"));
+    QCOMPARE(stockShownCards(s.screen), cards);
+    QCOMPARE(s.screen->heading()->text(), QStringLiteral("2 product(s)"));
+    const AppTheme &theme = AppTheme::current();
+    const auto valueColor = [&s](int card) {
+        return s.screen->cards().at(card)->valueLabel()->palette().color(QPalette::WindowText);
+    };
+    QCOMPARE(valueColor(0), resolveTextColor(theme, AppTheme::TitleMedium, TextColor::Primary));
+    QCOMPARE(valueColor(4), resolveTextColor(theme, AppTheme::TitleMedium, TextColor::Error));
+    QCOMPARE(valueColor(5), resolveTextColor(theme, AppTheme::TitleMedium, TextColor::Error));
+    for (const ReportStatCard *card : s.screen->cards())
+        QVERIFY(card->minimumWidth() >= 140);
+}
+
+void StockReportScreensTest::stockSummaryRows_data()
+{
+    QTest::addColumn<bool>("low");
+    QTest::addColumn<bool>("negative");
+    QTest::addColumn<QString>("flag");
+    QTest::newRow("neither") << false << false << QString();
+    QTest::newRow("low") << true << false << QStringLiteral("Low stock");
+    QTest::newRow("negative") << false << true << QStringLiteral("Negative stock");
+    QTest::newRow("both: negative only") << true << true << QStringLiteral("Negative stock");
+}
+
+// A row's cells: "Uncategorized" without a category, quantities with two decimals in the plain
+// colour even below zero, money with "₹", and one flag at most.
+void StockReportScreensTest::stockSummaryRows()
+{
+    QFETCH(bool, low);
+    QFETCH(bool, negative);
+    QFETCH(QString, flag);
+    ReportScreenSession<StockSummaryScreen> s;
+    const Json rows = Json::array({stockSummaryRowJson("Milk", nullptr, -2, 12.5, low, negative)});
+    s.server.onJson("GET", stockSummaryPath, 200, stockReply(stockSummaryJson(rows)));
+    s.open();
+    QTRY_VERIFY(s.shown("reportShowing"));
+    const ReportTable *table = s.screen->table();
+    QCOMPARE(stockRowTexts(table, 0), (QStringList{"Milk", "Uncategorized", "-2.00", "₹12.50", "₹25.00", ""}));
+    QCOMPARE(stockRowTexts(table, 0, Qt::AccessibleTextRole).at(5), flag);
+    const QModelIndex qty = table->model()->index(0, 2);
+    QCOMPARE(qty.data(Qt::ForegroundRole).value<QColor>(),
+             resolveTextColor(AppTheme::current(), AppTheme::BodyMedium, TextColor::Role));
+    QCOMPARE(qty.data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight, int(Qt::AlignRight));
+    const QVariant icon = table->model()->index(0, 5).data(Qt::DecorationRole);
+    QCOMPARE(icon.isValid(), !flag.isEmpty());
+    if (!flag.isEmpty()) {
+        // Both flags share the error colour; only the shape tells them apart.
+        const QImage image = icon.value<QPixmap>().toImage();
+        QCOMPARE(image.size(), QSize(16, 16));
+    }
+}
+
+// No rows: "0 product(s)" over the headings alone.
+void StockReportScreensTest::stockSummaryWithoutProducts()
+{
+    ReportScreenSession<StockSummaryScreen> s;
+    s.server.onJson("GET", stockSummaryPath, 200, stockReply(stockSummaryJson(Json::array(), 0, 0, 0)));
+    s.open();
+    QTRY_VERIFY(s.shown("reportShowing"));
+    QCOMPARE(s.screen->heading()->text(), QStringLiteral("0 product(s)"));
+    QVERIFY(s.screen->table()->view()->isVisibleTo(s.screen));
+    QCOMPARE(s.screen->table()->model()->rowCount(), 0);
+    QVERIFY(!s.screen->table()->emptyLabel()->isVisibleTo(s.screen));
+}
+
+void StockReportScreensTest::stockSummarySavesItsPdf()
+{
+    ReportScreenSession<StockSummaryScreen> s;
+    s.server.onJson("GET", stockSummaryPath, 200, stockReply(stockSummaryJson(stockSummaryTwoRows())));
+    s.open();
+    QTRY_VERIFY(s.shown("reportShowing"));
+    s.child<QPushButton>("exportPdfButton")->click();
+    QTRY_COMPARE(s.files.saved.size(), 1);
+    QCOMPARE(s.files.saved.at(0).suggestedName, QStringLiteral("stock-summary.pdf"));
+    const QString text = InspectedPdf(s.files.saved.at(0).bytes).pageText(0).simplified();
+    QVERIFY(text.contains(QStringLiteral("As of today")));
+    QVERIFY(text.contains(QStringLiteral("Milk Uncategorized -2.00 0.00 0.00")));
+    QVERIFY(text.contains(QStringLiteral("Negative Stock Items 0")));
+    QVERIFY(!text.contains(QStringLiteral("₹")));
+    QTRY_COMPARE(s.snack(), QStringLiteral("stock-summary.pdf downloaded."));
+}
+
+TESSALY_TEST(StockReportScreensTest)
+
+// The product list is asked for first and the report right after, both under way together; a
+// chosen product rides after the period on the load and both files, encoded; "All products"
+// drops it again.
+void StockReportScreensTest::stockDetailProductFilterRequests()
+{
+    ReportScreenSession<StockDetailScreen> s;
+    const QByteArray products = stockDetailProductsReply();
+    s.server.on("GET", "/products", [&s, products](const httplib::Request &, httplib::Response &res) {
+        s.gate.wait();
+        ReportFixture::reply(res, 200, products.toStdString(), "application/json");
+    });
+    s.server.on("GET", stockDetailPath, [&s](const httplib::Request &, httplib::Response &res) {
+        s.gate.wait();
+        ReportFixture::reply(res, 200, stockDetailReply(Json::array()).toStdString(), "application/json");
+    });
+    s.server.on("GET", stockDetailPath + "/export.csv",
+                [](const httplib::Request &, httplib::Response &res) { ReportFixture::reply(res, 200, "a,b", "text/csv"); });
+    s.server.on("GET", stockDetailPath + "/export.xlsx", [](const httplib::Request &, httplib::Response &res) {
+        ReportFixture::reply(res, 200, "PK\x03\x04", "application/octet-stream");
+    });
+    s.open();
+    QTRY_COMPARE(s.gate.waiting(), 2);
+    QStringList asked;
+    for (const RecordedRequest &request : s.server.requests()) {
+        if (request.path == "/products" || request.path == stockDetailPath)
+            asked << QString::fromLatin1(request.target);
+    }
+    const QString period = QStringLiteral("?from=2025-04-30T18:30:00.000Z&to=2025-05-31T18:29:59.999Z");
+    QCOMPARE(asked, (QStringList{"/products", stockDetailPath + period}));
+    // The filter stands while the first load runs.
+    QComboBox *filter = s.screen->productFilter();
+    QVERIFY(filter->isVisibleTo(s.screen));
+    QCOMPARE(filter->currentText(), QStringLiteral("All products"));
+    s.gate.open();
+    QTRY_VERIFY(s.shown("reportShowing"));
+    QTRY_COMPARE(filter->count(), 3);
+    QCOMPARE(filter->itemText(1), QStringLiteral("Rice 5kg"));
+    QCOMPARE(filter->itemText(2), QStringLiteral("Milk"));
+
+    QTest::keyClick(filter, Qt::Key_Down);
+    QCOMPARE(s.screen->stockDetailController()->selectedProductId(), std::optional<QString>(QStringLiteral("p/1")));
+    QTRY_VERIFY(!s.controller().isLoading());
+    s.child<QPushButton>("exportCsvButton")->click();
+    QTRY_COMPARE(s.files.saved.size(), 1);
+    s.child<QPushButton>("exportExcelButton")->click();
+    QTRY_COMPARE(s.files.saved.size(), 2);
+    QCOMPARE(s.files.saved.at(0).suggestedName, QStringLiteral("stock-detail.csv"));
+    QCOMPARE(s.files.saved.at(1).suggestedName, QStringLiteral("stock-detail.xlsx"));
+    QTest::keyClick(filter, Qt::Key_Home);
+    QTRY_COMPARE(stockDetailTargets(s.server).size(), 5);
+    QTRY_VERIFY(!s.controller().isLoading());
+    const QString product = QStringLiteral("&productId=p%2F1");
+    QCOMPARE(stockDetailTargets(s.server),
+             (QStringList{stockDetailPath + period, stockDetailPath + period + product,
+                          stockDetailPath + "/export.csv" + period + product,
+                          stockDetailPath + "/export.xlsx" + period + product, stockDetailPath + period}));
+    QCOMPARE(filter->currentText(), QStringLiteral("All products"));
+    // The list is asked for once.
+    int productLists = 0;
+    for (const RecordedRequest &request : s.server.requests())
+        productLists += request.path == "/products";
+    QCOMPARE(productLists, 1);
+}
+
+// A failed product list leaves "All products" alone with a line saying so; the report loads.
+void StockReportScreensTest::stockDetailProductsFailing()
+{
+    ReportScreenSession<StockDetailScreen> s;
+    s.server.onJson("GET", "/products", 500, R"({"message":"boom"})");
+    s.server.onJson("GET", stockDetailPath, 200, stockDetailReply(Json::array()));
+    s.open();
+    QTRY_VERIFY(s.shown("reportShowing"));
+    QTRY_VERIFY(s.screen->productsFailedLine()->isVisibleTo(s.screen));
+    QCOMPARE(s.screen->productsFailedLine()->text(), QStringLiteral("Could not load the products."));
+    QCOMPARE(s.screen->productFilter()->count(), 1);
+    QCOMPARE(s.screen->productFilter()->itemText(0), QStringLiteral("All products"));
+    QVERIFY(!s.shown("reportFailed"));
+}
+
+// Changes signed and coloured by direction, reasons in words unless unknown, times in India on
+// a 24-hour clock, numbers to the right.
+void StockReportScreensTest::stockDetailRows()
+{
+    ReportScreenSession<StockDetailScreen> s;
+    s.server.onJson("GET", "/products", 200, stockDetailProductsReply());
+    const Json rows = Json::array({stockDetailRowJson(5, "SALE", "walk-in", "2025-03-31T20:15:00Z"),
+                                   stockDetailRowJson(0, "MANUAL_ADJUSTMENT", nullptr, "2025-05-02T04:30:00Z"),
+                                   stockDetailRowJson(-3, "TRANSFER", nullptr, "2025-05-03T12:00:00Z"),
+                                   stockDetailRowJson(-1, "PURCHASE_EDIT_REVERSAL", nullptr, "2025-05-04T12:00:00Z")});
+    s.server.onJson("GET", stockDetailPath, 200, stockDetailReply(rows, 5, 4));
+    s.open();
+    QTRY_VERIFY(s.shown("reportShowing"));
+    const ReportTable *table = s.screen->table();
+    QCOMPARE(table->model()->rowCount(), 4);
+    QCOMPARE(stockRowTexts(table, 0), (QStringList{"01/04/2025 01:45", "Milk", "+5.00", "4.00", "Sale", "walk-in"}));
+    QCOMPARE(stockRowTexts(table, 1).mid(2), (QStringList{"0.00", "4.00", "Manual adjustment", ""}));
+    QCOMPARE(stockRowTexts(table, 2).mid(2, 3), (QStringList{"-3.00", "4.00", "TRANSFER"}));
+    QCOMPARE(stockRowTexts(table, 3).at(4), QStringLiteral("Purchase edit reversal"));
+    const AppTheme &theme = AppTheme::current();
+    const QColor primary = resolveTextColor(theme, AppTheme::BodyMedium, TextColor::Primary);
+    const QColor error = resolveTextColor(theme, AppTheme::BodyMedium, TextColor::Error);
+    QCOMPARE(table->model()->index(0, 2).data(Qt::ForegroundRole).value<QColor>(), primary);
+    QCOMPARE(table->model()->index(1, 2).data(Qt::ForegroundRole).value<QColor>(), primary);
+    QCOMPARE(table->model()->index(2, 2).data(Qt::ForegroundRole).value<QColor>(), error);
+    for (int column : {2, 3})
+        QCOMPARE(table->model()->index(0, column).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight, int(Qt::AlignRight));
+    QCOMPARE(s.screen->totalIn()->text(), QStringLiteral("Total In: 5.00"));
+    QCOMPARE(s.screen->totalOut()->text(), QStringLiteral("Total Out: 4.00"));
+}
+
+// A period without movements keeps the totals, says so in place of the table, and still exports,
+// the PDF included.
+void StockReportScreensTest::stockDetailWithoutMovements()
+{
+    ReportScreenSession<StockDetailScreen> s;
+    s.server.onJson("GET", "/products", 200, stockDetailProductsReply());
+    s.server.onJson("GET", stockDetailPath, 200, stockDetailReply(Json::array(), 0, 0));
+    s.open();
+    QTRY_VERIFY(s.shown("reportShowing"));
+    QCOMPARE(s.screen->totalIn()->text(), QStringLiteral("Total In: 0.00"));
+    QCOMPARE(s.screen->totalOut()->text(), QStringLiteral("Total Out: 0.00"));
+    QVERIFY(s.screen->table()->emptyLabel()->isVisibleTo(s.screen));
+    QCOMPARE(s.screen->table()->emptyLabel()->text(), QStringLiteral("No stock movements in this period."));
+    s.child<QPushButton>("exportPdfButton")->click();
+    QTRY_COMPARE(s.files.saved.size(), 1);
+    QCOMPARE(s.files.saved.at(0).suggestedName, QStringLiteral("stock-detail.pdf"));
+    const QString text = InspectedPdf(s.files.saved.at(0).bytes).pageText(0).simplified();
+    QVERIFY(text.contains(QStringLiteral("Stock Detail")));
+    QVERIFY(text.contains(QStringLiteral("Total Out 0.00")));
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QObject>
+
+class PaintedRowKeysTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void keyOnARow_data();
+    void keyOnARow();
+    void rightClickListsThatRowsActions();
+};
