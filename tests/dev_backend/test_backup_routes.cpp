@@ -38,6 +38,14 @@ BackedUpFacts backedUpFactsOf(OwnerBackend &b)
             store.customerBooks["org_1"].customers.size()};
 }
 
+// The store part of a backup file: every book as the file carries it.
+Json backedUpStoreOf(const std::string &file)
+{
+    const std::size_t first = file.find('\n');
+    const std::size_t second = file.find('\n', first + 1);
+    return Json::parse(file.substr(first + 1, second - first - 1))["store"];
+}
+
 void changeTheStore(OwnerBackend &b)
 {
     {
@@ -54,7 +62,8 @@ void changeTheStore(OwnerBackend &b)
 class BackupRoutesTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    // Export, change, restore: the store is as it was, and the counts say what came back.
+    // Export, change, restore: the store is as it was, and the counts say what came back. A second
+    // export of the restored store carries exactly the same books.
     void restoreBringsBackTheExportedData()
     {
         OwnerBackend b;
@@ -75,9 +84,42 @@ private Q_SLOTS:
         QVERIFY(counts["customers"] == Json(before.customerCount));
         for (const auto &[kind, count] : counts.items())
             QVERIFY2(count.is_number_integer(), kind.c_str());
+        QVERIFY(backedUpStoreOf(downloadBackupFile(b)) == backedUpStoreOf(exported->body));
 
         // The same file restores again.
         QCOMPARE(uploadBackupFile(b, exported->body)->status, 200);
+    }
+
+    // The file carries the data itself: a back-end started afresh restores it, and what it makes
+    // afterwards takes no id the restored books already hold.
+    void restoreAfterRestart()
+    {
+        std::string file;
+        BackedUpFacts before;
+        {
+            OwnerBackend first;
+            first.post("/customers", Json{{"name", "Made before the backup"}});
+            before = backedUpFactsOf(first);
+            file = downloadBackupFile(first);
+        }
+        QVERIFY(!file.empty());
+        OwnerBackend restarted;
+        QVERIFY(backedUpFactsOf(restarted) != before);
+        const auto restored = uploadBackupFile(restarted, file);
+        QVERIFY(restored);
+        QCOMPARE(restored->status, 200);
+        QVERIFY(backedUpFactsOf(restarted) == before);
+        QVERIFY(backedUpStoreOf(downloadBackupFile(restarted)) == backedUpStoreOf(file));
+
+        const auto added = restarted.post("/customers", Json{{"name", "Made after the restore"}});
+        QVERIFY(added);
+        QCOMPARE(added->status, 201);
+        const std::string newId = Json::parse(added->body)["id"].get<std::string>();
+        std::lock_guard lock(restarted.backend->mutex());
+        const auto &customers = restarted.backend->store().customerBooks["org_1"].customers;
+        QCOMPARE(std::count_if(customers.begin(), customers.end(),
+                               [&](const devbackend::PartyRecord &c) { return c.id == newId; }),
+                 1L);
     }
 
     // Anything but a whole backup of this store is refused before anything changes.
@@ -86,6 +128,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("message");
         QTest::newRow("truncated") << 422 << QStringLiteral("This is not a backup file.");
+        QTest::newRow("edited") << 422 << QStringLiteral("This is not a backup file.");
         QTest::newRow("another file") << 422 << QStringLiteral("This is not a backup file.");
         QTest::newRow("another store's backup") << 422 << QStringLiteral("This backup belongs to another store.");
         QTest::newRow("no file part") << 400 << QString();
@@ -109,6 +152,12 @@ private Q_SLOTS:
         const auto send = [&]() {
             if (tag == "truncated")
                 return uploadBackupFile(b, own.substr(0, own.size() - 3));
+            if (tag == "edited") {
+                std::string edited = own;
+                const std::size_t at = edited.find("Sharma General Store");
+                edited.replace(at, 6, "Verma ");
+                return uploadBackupFile(b, edited);
+            }
             if (tag == "another file")
                 return uploadBackupFile(b, "name,price\nTea,10\n");
             if (tag == "another store's backup")

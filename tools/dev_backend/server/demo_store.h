@@ -148,26 +148,6 @@ struct DemoStore {
     };
     std::map<std::string, Logo> logos;
 
-    // A store's data as a backup took it: the store record and every book. The backup file names
-    // its snapshot, which lives as long as the process; team access is not part of it.
-    struct StoreSnapshot {
-        std::string organizationId;
-        Json organization;
-        CatalogStore catalog;
-        CustomerBook customers;
-        SupplierBook suppliers;
-        PartyPaymentBook payments;
-        AccountBook accounts;
-        ExpenseBook expenses;
-        BillStore bills;
-        PurchaseBook purchases;
-        PurchaseOrderBook purchaseOrders;
-        ChallanBook challans;
-        PurchaseReturnBook purchaseReturns;
-        ReturnBook returns;
-    };
-    std::map<std::string, StoreSnapshot> backups; // by backup id
-
     // A store's sales documents, pointed at the store's customers, which they name.
     BillStore &billsOf(const std::string &organizationId);
 

@@ -1,8 +1,12 @@
 #include "dev_backend/store_data/backup_routes.h"
 
 #include "dev_backend/dev_backend.h"
+#include "dev_backend/server/http_util.h"
 #include "dev_backend/server/route_call.h"
 #include "dev_backend/server/route_table.h"
+#include "dev_backend/store_data/store_snapshot.h"
+
+#include <algorithm>
 
 namespace devbackend {
 
@@ -11,32 +15,35 @@ namespace {
 const RouteAccess backupAccess =
     RouteAccess::manage("settings", "You do not have permission to back up or restore this store");
 
-// Line one names the format, line two describes the backup, the last line closes the file: a file
-// cut short has no closing line.
-const std::string fileMagic = "TESSALY-DEV-BACKUP 1";
-const std::string fileEnd = "END";
+// Three lines: the format, the backup as one line of JSON, and the SHA-256 of that line, so a
+// file cut short or changed by hand is told apart from a whole one.
+const std::string fileMagic = "TESSALY-DEV-BACKUP 2";
+const std::string digestTag = "sha256 ";
 
-std::string backupFile(const Json &header)
+std::string backupFile(const Json &content)
 {
-    return fileMagic + "\n" + header.dump() + "\n" + fileEnd + "\n";
+    const std::string body = content.dump();
+    return fileMagic + "\n" + body + "\n" + digestTag + sha256Hex(body) + "\n";
 }
 
-// The header of a whole backup file; nothing for anything else.
-std::optional<Json> backupHeader(const std::string &file)
+// The content of a whole, unchanged backup file; nothing for anything else.
+std::optional<Json> backupContent(const std::string &file)
 {
     const std::size_t first = file.find('\n');
     const std::size_t second = first == std::string::npos ? first : file.find('\n', first + 1);
-    if (second == std::string::npos || file.compare(0, first, fileMagic) != 0
-        || file.substr(second + 1) != fileEnd + "\n")
+    if (second == std::string::npos || file.compare(0, first, fileMagic) != 0)
         return std::nullopt;
-    const Json header = Json::parse(file.substr(first + 1, second - first - 1), nullptr, false);
-    if (!header.is_object() || !header.contains("storeId") || !header["storeId"].is_string()
-        || !header.contains("backupId") || !header["backupId"].is_string())
+    const std::string body = file.substr(first + 1, second - first - 1);
+    if (file.substr(second + 1) != digestTag + sha256Hex(body) + "\n")
         return std::nullopt;
-    return header;
+    Json content = Json::parse(body, nullptr, false);
+    if (!content.is_object() || !content.contains("storeId") || !content["storeId"].is_string()
+        || !content.contains("nextId") || !content["nextId"].is_number_integer() || !content.contains("store"))
+        return std::nullopt;
+    return content;
 }
 
-Json countsOf(const DemoStore::StoreSnapshot &snapshot)
+Json countsOf(const StoreSnapshot &snapshot)
 {
     return Json{
         {"products", snapshot.catalog.products.size()},
@@ -58,16 +65,18 @@ Json countsOf(const DemoStore::StoreSnapshot &snapshot)
 
 void exportBackup(RouteCall &call)
 {
-    DemoStore::StoreSnapshot snapshot{call.organizationId(), call.organization(), call.catalog(),
-                                      call.customers(),     call.suppliers(),    call.payments(),
-                                      call.accounts(),      call.expenses(),     call.bills(),
-                                      call.purchases(),     call.purchaseOrders(), call.challans(),
-                                      call.purchaseReturns(), call.returns()};
-    const std::string backupId = call.newId("bak_");
-    const Json header{{"storeId", call.organizationId()}, {"takenAt", call.now()}, {"backupId", backupId},
-                      {"counts", countsOf(snapshot)}};
-    call.store().backups.emplace(backupId, std::move(snapshot));
-    call.replyContent(200, backupFile(header), "application/octet-stream");
+    const StoreSnapshot snapshot{call.organizationId(), call.organization(), call.catalog(),
+                                 call.customers(),     call.suppliers(),    call.payments(),
+                                 call.accounts(),      call.expenses(),     call.bills(),
+                                 call.purchases(),     call.purchaseOrders(), call.challans(),
+                                 call.purchaseReturns(), call.returns()};
+    // The id counter goes along, so records made after a restore in a fresh process never take
+    // an id the restored books hold.
+    const Json content{{"storeId", call.organizationId()},
+                       {"takenAt", call.now()},
+                       {"nextId", call.store().nextId},
+                       {"store", snapshot.toJson()}};
+    call.replyContent(200, backupFile(content), "application/octet-stream");
 }
 
 void restoreBackup(RouteCall &call)
@@ -75,31 +84,36 @@ void restoreBackup(RouteCall &call)
     const auto upload = call.upload("file");
     if (!upload)
         return call.refuse(400, "Choose a backup file to restore.");
-    const auto header = backupHeader(upload->content);
-    const auto found = header ? call.store().backups.find((*header)["backupId"].get<std::string>())
-                              : call.store().backups.end();
-    if (found == call.store().backups.end())
+    const std::optional<Json> content = backupContent(upload->content);
+    std::optional<StoreSnapshot> snapshot;
+    if (content) {
+        try {
+            snapshot = StoreSnapshot::fromJson((*content)["store"]);
+        } catch (const nlohmann::json::exception &) {
+        }
+    }
+    if (!snapshot || !snapshot->organization.is_object())
         return call.refuse(422, "This is not a backup file.");
-    if ((*header)["storeId"] != call.organizationId() || found->second.organizationId != call.organizationId())
+    if ((*content)["storeId"] != call.organizationId() || snapshot->organizationId != call.organizationId()
+        || snapshot->organization.value("id", Json()) != call.organizationId())
         return call.refuse(422, "This backup belongs to another store.");
 
-    // Every check passed: the store's data is replaced in one step, the snapshot kept for another
-    // restore of the same file.
-    const DemoStore::StoreSnapshot &snapshot = found->second;
-    call.organization() = snapshot.organization;
-    call.catalog() = snapshot.catalog;
-    call.customers() = snapshot.customers;
-    call.suppliers() = snapshot.suppliers;
-    call.payments() = snapshot.payments;
-    call.accounts() = snapshot.accounts;
-    call.expenses() = snapshot.expenses;
-    call.bills() = snapshot.bills;
-    call.purchases() = snapshot.purchases;
-    call.purchaseOrders() = snapshot.purchaseOrders;
-    call.challans() = snapshot.challans;
-    call.purchaseReturns() = snapshot.purchaseReturns;
-    call.returns() = snapshot.returns;
-    call.reply(200, Json{{"restoredCounts", countsOf(snapshot)}});
+    // Every check passed: the store's data is replaced in one step.
+    call.organization() = snapshot->organization;
+    call.catalog() = snapshot->catalog;
+    call.customers() = snapshot->customers;
+    call.suppliers() = snapshot->suppliers;
+    call.payments() = snapshot->payments;
+    call.accounts() = snapshot->accounts;
+    call.expenses() = snapshot->expenses;
+    call.bills() = snapshot->bills;
+    call.purchases() = snapshot->purchases;
+    call.purchaseOrders() = snapshot->purchaseOrders;
+    call.challans() = snapshot->challans;
+    call.purchaseReturns() = snapshot->purchaseReturns;
+    call.returns() = snapshot->returns;
+    call.store().nextId = std::max(call.store().nextId, (*content)["nextId"].get<long>());
+    call.reply(200, Json{{"restoredCounts", countsOf(*snapshot)}});
 }
 
 } // namespace
