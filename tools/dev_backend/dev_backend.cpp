@@ -43,6 +43,7 @@
 #include "dev_backend/server/route_call.h"
 #include "dev_backend/server/route_table.h"
 #include "dev_backend/store_data/export_routes.h"
+#include "dev_backend/store_data/backup_routes.h"
 
 #include <httplib.h>
 
@@ -201,6 +202,7 @@ void DevBackend::registerRoutes()
     registerSummaryReportRoutes(routes);
     registerDashboardRoutes(routes);
     registerExportRoutes(routes);
+    registerBackupRoutes(routes);
     registerFinancialReportRoutes(routes);
     registerGstr3bRoutes(routes);
     registerGstr1Routes(routes);
