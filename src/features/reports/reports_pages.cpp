@@ -1,4 +1,5 @@
 #include "features/reports/reports_pages.h"
+#include "features/reports/reports_overview_screen.h"
 
 #include "features/reports/balance_sheet_screen.h"
 #include "features/reports/billwise_profit_screen.h"
@@ -25,6 +26,11 @@
 QWidget *makeHsnSacReportScreen(const StoreSession &session)
 {
     return new HsnSacReportScreen(session);
+}
+
+QWidget *makeReportsOverviewScreen(const StoreSession &session)
+{
+    return new ReportsOverviewScreen(session);
 }
 
 QWidget *makeGstReportScreen(const StoreSession &session)

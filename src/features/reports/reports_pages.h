@@ -3,6 +3,9 @@
 class QWidget;
 class StoreSession;
 
+// The reports overview section: six summary cards side by side.
+QWidget *makeReportsOverviewScreen(const StoreSession &session);
+
 // The sales summary by HSN/SAC section.
 QWidget *makeHsnSacReportScreen(const StoreSession &session);
 

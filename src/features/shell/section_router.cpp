@@ -74,7 +74,7 @@ const std::map<NavSection, Factory> &SectionRouter::screens()
         {S::accountsCash, makeCashAccountsScreen},
         {S::accountsCheque, makeChequeAccountsScreen},
         {S::accountsTransfer, withoutNavigation(makeTransferFundScreen)},
-        {S::reports, standIn("The reports overview")},
+        {S::reports, withoutNavigation(makeReportsOverviewScreen)},
         {S::reportsSales, withoutNavigation(makeSalesRegisterScreen)},
         {S::reportsPurchase, withoutNavigation(makePurchaseRegisterScreen)},
         {S::reportsExpense, withoutNavigation(makeExpenseRegisterScreen)},

@@ -465,7 +465,7 @@ private Q_SLOTS:
         add(S::accountsCash, "CashAccountsScreen");
         add(S::accountsCheque, "ChequeAccountsScreen");
         add(S::accountsTransfer, "TransferFundScreen");
-        add(S::reports, "The reports overview will appear here.");
+        add(S::reports, "ReportsOverviewScreen");
         add(S::reportsSales, "SalesRegisterScreen");
         add(S::reportsPurchase, "PurchaseRegisterScreen");
         add(S::reportsExpense, "ExpenseRegisterScreen");
