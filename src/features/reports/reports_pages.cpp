@@ -18,6 +18,7 @@
 #include "features/reports/purchase_register_screen.h"
 #include "features/reports/sales_register_screen.h"
 #include "features/reports/stock_detail_screen.h"
+#include "features/reports/party_ledger_report_screen.h"
 #include "features/reports/stock_summary_screen.h"
 
 QWidget *makeHsnSacReportScreen(const StoreSession &session)
@@ -103,6 +104,11 @@ QWidget *makePurchaseRegisterScreen(const StoreSession &session)
 QWidget *makeExpenseRegisterScreen(const StoreSession &session)
 {
     return new ExpenseRegisterScreen(session);
+}
+
+QWidget *makePartyLedgerReportScreen(const StoreSession &session)
+{
+    return new PartyLedgerReportScreen(session);
 }
 
 QWidget *makeStockSummaryScreen(const StoreSession &session)

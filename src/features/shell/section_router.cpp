@@ -85,7 +85,7 @@ const std::map<NavSection, Factory> &SectionRouter::screens()
         {S::reportsBankStatement, withoutNavigation(makeBankStatementScreen)},
         {S::reportsCashflow, withoutNavigation(makeCashflowScreen)},
         {S::reportsBalanceSheet, withoutNavigation(makeBalanceSheetScreen)},
-        {S::reportsPartyLedger, standIn("The party ledger report")},
+        {S::reportsPartyLedger, withoutNavigation(makePartyLedgerReportScreen)},
         {S::reportsStockSummary, withoutNavigation(makeStockSummaryScreen)},
         {S::reportsItemCategoryWise, standIn("The item and category-wise report")},
         {S::reportsStockDetail, withoutNavigation(makeStockDetailScreen)},
