@@ -17,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <string>
@@ -78,17 +79,21 @@ void parsePartyLedger5000(benchmark::State &state)
 void partyLedgerTable5000FillAndPaint(benchmark::State &state)
 {
     const PartyLedgerSummaryReport report = PartyLedgerSummaryReport::fromJson(parseJson(ledgerReply()));
-    QWidget window;
+    // In a scrolling page, as on the screen: the table holds every row and the page scrolls.
+    QScrollArea window;
+    window.setWidgetResizable(true);
     window.resize(1280, 800);
-    auto *layout = new QVBoxLayout(&window);
+    auto *page = new QWidget;
+    auto *layout = new QVBoxLayout(page);
     auto *table = new ReportTable(AppTheme::current(),
                                   {{QStringLiteral("Customer")},
                                    {QStringLiteral("Phone")},
                                    {QStringLiteral("Total Billed"), true},
                                    {QStringLiteral("Total Paid"), true},
                                    {QStringLiteral("Total Due"), true}},
-                                  QString(), &window);
+                                  QString(), page);
     layout->addWidget(table);
+    window.setWidget(page);
     window.show();
     for (auto _ : state) {
         table->setRows(PartyLedgerReportScreen::tableRows(report.rows));
@@ -129,8 +134,11 @@ void partySearchReply50Shown(benchmark::State &state)
         dropdown->setShowResults(true);
         QCoreApplication::sendPostedEvents();
         benchmark::DoNotOptimize(window.grab().cacheKey());
-        // Empty again, so every round builds its rows.
+        // Empty again, so every round builds its rows; not part of showing the reply.
+        state.PauseTiming();
         dropdown->setResults(0, {});
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
     }
 }
 
