@@ -80,9 +80,18 @@ void ReportScreenFrame::initialize()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    // A report of the stock now has no period: its ring or error then takes the whole body.
-    if (m_controller->isDated())
+    // A report of the stock now has no period: its ring or error then takes the whole body,
+    // under the screen's own controls when it has any.
+    if (m_controller->isDated()) {
         buildSelector(theme, content, column);
+    } else if (QWidget *above = buildAboveSelector(theme)) {
+        auto *aboveBox = new QWidget(content);
+        auto *aboveLayout = new QVBoxLayout(aboveBox);
+        aboveLayout->setContentsMargins(24, 24, 24, 0);
+        above->setParent(aboveBox);
+        aboveLayout->addWidget(above);
+        column->addWidget(aboveBox);
+    }
 
     m_firstLoad = new QWidget(content);
     m_firstLoad->setObjectName(QStringLiteral("reportFirstLoad"));
@@ -128,6 +137,8 @@ void ReportScreenFrame::initialize()
     connect(m_xlsx, &QPushButton::clicked, this, [this] { (void)exportFile(ReportController::ExportKind::xlsx); });
     connect(m_pdf, &QPushButton::clicked, this, [this] { (void)exportPdf(); });
     showingLayout->addWidget(exports);
+    if (!offersExports())
+        exports->hide();
 
     m_reloadFailed = new QWidget(m_showing);
     m_reloadFailed->setObjectName(QStringLiteral("reportReloadFailed"));
@@ -218,6 +229,11 @@ QWidget *ReportScreenFrame::buildBelowSelector(const AppTheme &)
     return nullptr;
 }
 
+bool ReportScreenFrame::offersExports() const
+{
+    return true;
+}
+
 QWidget *ReportScreenFrame::buildCover(const AppTheme &)
 {
     return nullptr;
@@ -258,7 +274,9 @@ void ReportScreenFrame::refresh()
     m_pdf->setBusy(m_buildingPdf);
     const bool reloadFailed = controller.loadError().has_value() && !controller.isLoading();
     if (reloadFailed) {
-        QString text = QStringLiteral("Could not load the chosen period: ") + *controller.loadError();
+        QString text = (controller.isDated() ? QStringLiteral("Could not load the chosen period: ")
+                                             : QStringLiteral("Could not reload the report: ")) +
+                       *controller.loadError();
         if (const auto period = heldPeriod()) {
             text += QStringLiteral(" The figures below are for ") + paddedDateText(istDate(period->first)) +
                     QStringLiteral(" to ") + paddedDateText(istDate(period->second)) + QLatin1Char('.');

@@ -15,12 +15,13 @@ ReportStatTile::ReportStatTile(const AppTheme &theme, const QString &label, bool
     m_plain = resolveTextColor(theme, valueRole, emphasised ? TextColor::Primary : TextColor::Ink);
     m_positive = resolveTextColor(theme, valueRole, TextColor::Primary);
     m_negative = resolveTextColor(theme, valueRole, TextColor::Error);
+    m_ink = resolveTextColor(theme, valueRole, TextColor::Ink);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    QLabel *caption = createLabel(label, theme, {.role = AppTheme::BodySmall}, this);
-    column->addWidget(caption);
+    m_caption = createLabel(label, theme, {.role = AppTheme::BodySmall}, this);
+    column->addWidget(m_caption);
     m_value = createLabel(QString(), theme,
                           {.role = valueRole,
                            .color = emphasised ? TextColor::Primary : TextColor::Ink,
@@ -50,6 +51,21 @@ void ReportStatTile::setAmount(double value, const QString &text)
     }
     const bool belowZero = formatDecimal(value, 2).startsWith(QLatin1Char('-'));
     setValueColor(belowZero ? m_negative : m_positive);
+}
+
+void ReportStatTile::setOwedAmount(double value)
+{
+    const QString text = formatMoney(value);
+    m_value->setText(text);
+    setAccessibleDescription(text);
+    const bool owed = value > 0 && formatDecimal(value, 2) != QStringLiteral("0.00");
+    setValueColor(owed ? m_negative : m_ink);
+}
+
+void ReportStatTile::setLabel(const QString &label)
+{
+    m_caption->setText(label);
+    setAccessibleName(label);
 }
 
 void ReportStatTile::setValueColor(const QColor &color)

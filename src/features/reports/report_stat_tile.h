@@ -19,13 +19,19 @@ public:
     void setValue(const QString &text);
     // An amount and its text; the colour follows the amount as shown, so "0.00" never reads red.
     void setAmount(double value, const QString &text);
+    // An amount still owed, as money: the error colour above zero as shown, the text colour
+    // otherwise.
+    void setOwedAmount(double value);
+    void setLabel(const QString &label);
     QLabel *valueLabel() const { return m_value; }
 
 private:
     void setValueColor(const QColor &color);
 
+    QLabel *m_caption;
     QLabel *m_value;
     bool m_emphasised;
+    QColor m_ink;
     QColor m_plain;
     QColor m_positive;
     QColor m_negative;

@@ -21,6 +21,7 @@
 #include "features/reports/item_category_wise_report_screen.h"
 #include "features/reports/sale_purchase_by_category_item_report_screen.h"
 #include "features/reports/stock_detail_screen.h"
+#include "features/reports/party_ledger_report_screen.h"
 #include "features/reports/stock_summary_screen.h"
 
 QWidget *makeHsnSacReportScreen(const StoreSession &session)
@@ -111,6 +112,11 @@ QWidget *makePurchaseRegisterScreen(const StoreSession &session)
 QWidget *makeExpenseRegisterScreen(const StoreSession &session)
 {
     return new ExpenseRegisterScreen(session);
+}
+
+QWidget *makePartyLedgerReportScreen(const StoreSession &session)
+{
+    return new PartyLedgerReportScreen(session);
 }
 
 QWidget *makeStockSummaryScreen(const StoreSession &session)

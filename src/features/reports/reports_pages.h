@@ -57,6 +57,9 @@ QWidget *makePurchaseRegisterScreen(const StoreSession &session);
 // The expense register section.
 QWidget *makeExpenseRegisterScreen(const StoreSession &session);
 
+// The party ledger report section.
+QWidget *makePartyLedgerReportScreen(const StoreSession &session);
+
 // The stock summary section.
 QWidget *makeStockSummaryScreen(const StoreSession &session);
 

@@ -86,7 +86,7 @@ const std::map<NavSection, Factory> &SectionRouter::screens()
         {S::reportsBankStatement, withoutNavigation(makeBankStatementScreen)},
         {S::reportsCashflow, withoutNavigation(makeCashflowScreen)},
         {S::reportsBalanceSheet, withoutNavigation(makeBalanceSheetScreen)},
-        {S::reportsPartyLedger, standIn("The party ledger report")},
+        {S::reportsPartyLedger, withoutNavigation(makePartyLedgerReportScreen)},
         {S::reportsStockSummary, withoutNavigation(makeStockSummaryScreen)},
         {S::reportsItemCategoryWise, withoutNavigation(makeItemCategoryWiseScreen)},
         {S::reportsStockDetail, withoutNavigation(makeStockDetailScreen)},

@@ -477,7 +477,7 @@ private Q_SLOTS:
         add(S::reportsBankStatement, "BankStatementScreen");
         add(S::reportsCashflow, "CashflowScreen");
         add(S::reportsBalanceSheet, "BalanceSheetScreen");
-        add(S::reportsPartyLedger, "The party ledger report will appear here.");
+        add(S::reportsPartyLedger, "PartyLedgerReportScreen");
         add(S::reportsStockSummary, "StockSummaryScreen");
         add(S::reportsItemCategoryWise, "ItemCategoryWiseReportScreen");
         add(S::reportsStockDetail, "StockDetailScreen");
