@@ -447,7 +447,7 @@ private Q_SLOTS:
         add(S::purchaseReturn, "PurchaseReturnsScreen");
         add(S::purchaseOrder, "PurchaseOrdersScreen");
         add(S::paymentOut, "PaymentsOutScreen");
-        add(S::invoices, "The invoices register will appear here.");
+        add(S::invoices, "InvoicesScreen");
         add(S::productCatalog, "ProductsScreen");
         add(S::products, "ProductsScreen");
         add(S::barcodes, "BarcodeSectionScreen");
