@@ -18,6 +18,7 @@
 #include "features/categories/categories_screen.h"
 #include "features/customers/customers_screen.h"
 #include "features/expenses/expenses_screen.h"
+#include "features/invoices/invoices_screen.h"
 #include "features/party_payments/payments_in_screen.h"
 #include "features/party_payments/payments_out_screen.h"
 #include "features/suppliers/suppliers_screen.h"
@@ -121,7 +122,8 @@ QString screenClass(QWidget *screen)
         || qobject_cast<GstReportScreen *>(screen) || qobject_cast<TeamScreen *>(screen)
         || qobject_cast<Gstr3bReportScreen *>(screen) || qobject_cast<Gstr1ReportScreen *>(screen)
         || qobject_cast<Gstr2ReportScreen *>(screen)
-        || qobject_cast<Gstr9ReportScreen *>(screen) || qobject_cast<SettingsScreen *>(screen))
+        || qobject_cast<Gstr9ReportScreen *>(screen) || qobject_cast<SettingsScreen *>(screen)
+        || qobject_cast<InvoicesScreen *>(screen))
         return QString::fromLatin1(screen->metaObject()->className());
     return {};
 }
