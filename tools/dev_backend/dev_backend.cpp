@@ -36,6 +36,7 @@
 #include "dev_backend/reports/hsn_sac_routes.h"
 #include "dev_backend/reports/stock_report_routes.h"
 #include "dev_backend/reports/register_report_routes.h"
+#include "dev_backend/reports/invoice_register_routes.h"
 #include "dev_backend/reports/cash_book_report_routes.h"
 #include "dev_backend/reports/profit_report_routes.h"
 #include "dev_backend/server/dev_control_routes.h"
@@ -197,6 +198,7 @@ void DevBackend::registerRoutes()
     registerGstRoutes(routes);
     registerStockReportRoutes(routes);
     registerRegisterReportRoutes(routes);
+    registerInvoiceRegisterRoutes(routes);
     registerCashBookReportRoutes(routes);
     registerProfitReportRoutes(routes);
     registerSummaryReportRoutes(routes);

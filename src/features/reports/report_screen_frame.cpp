@@ -179,19 +179,8 @@ void ReportScreenFrame::initialize()
 void ReportScreenFrame::buildSelector(const AppTheme &theme, QWidget *content, QVBoxLayout *column)
 {
     Clock &clock = m_session.clock();
-    ReportController *controller = m_controller;
-    m_selector = new ReportPeriodSelector(
-        theme, clock, m_settings.allowedTypes,
-        {
-            .onTypeChanged = [controller](ReportPeriodType type) { controller->setPeriodType(type); },
-            .onDayChanged = [controller](QDate day) { controller->setDay(day); },
-            .onMonthChanged = [controller](QDate month) { controller->setMonth(month); },
-            .onYearChanged = [controller](int year) { controller->setYear(year); },
-            .onQuarterChanged = [controller](int year, int quarter) { controller->setQuarter(year, quarter); },
-            .onFinancialYearChanged = [controller](int year) { controller->setFinancialYear(year); },
-            .onCustomRangeChanged = [controller](ReportDayRange days) { controller->setCustomRange(days); },
-        },
-        content);
+    m_selector = new ReportPeriodSelector(theme, clock, m_settings.allowedTypes, reportPeriodCallbacksOf(m_controller),
+                                          content);
     auto *selectorBox = new QWidget(content);
     auto *selectorLayout = new QVBoxLayout(selectorBox);
     selectorLayout->setContentsMargins(24, 24, 24, 0);

@@ -4,6 +4,8 @@
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/label_factory.h"
 
+#include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -20,8 +22,12 @@ ReportStatTile::ReportStatTile(const AppTheme &theme, const QString &label, bool
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
+    m_captionRow = new QHBoxLayout;
+    m_captionRow->setContentsMargins(0, 0, 0, 0);
+    m_captionRow->setSpacing(4);
     m_caption = createLabel(label, theme, {.role = AppTheme::BodySmall}, this);
-    column->addWidget(m_caption);
+    m_captionRow->addWidget(m_caption, 1);
+    column->addLayout(m_captionRow);
     m_value = createLabel(QString(), theme,
                           {.role = valueRole,
                            .color = emphasised ? TextColor::Primary : TextColor::Ink,
@@ -32,6 +38,15 @@ ReportStatTile::ReportStatTile(const AppTheme &theme, const QString &label, bool
     m_value->setFont(font);
     column->addWidget(m_value);
     setAccessibleName(label);
+}
+
+void ReportStatTile::setMarker(const QColor &color)
+{
+    auto *dot = new QFrame(this);
+    dot->setObjectName(QStringLiteral("statMarker"));
+    dot->setFixedSize(8, 8);
+    dot->setStyleSheet(QStringLiteral("QFrame#statMarker { background: %1; border-radius: 4px; }").arg(color.name()));
+    m_captionRow->insertWidget(0, dot, 0, Qt::AlignVCenter);
 }
 
 void ReportStatTile::setValue(const QString &text)

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class AppTheme;
+class QHBoxLayout;
 class QLabel;
 
 // One total of a report's summary: the label over the value. An emphasised tile shows its value
@@ -15,6 +16,8 @@ class ReportStatTile : public QWidget {
 public:
     ReportStatTile(const AppTheme &theme, const QString &label, bool emphasised, QWidget *parent = nullptr);
 
+    // An 8 px dot in color before the label, naming the tile's kind as its rows elsewhere do.
+    void setMarker(const QColor &color);
     // The value, already formatted.
     void setValue(const QString &text);
     // An amount and its text; the colour follows the amount as shown, so "0.00" never reads red.
@@ -28,6 +31,7 @@ public:
 private:
     void setValueColor(const QColor &color);
 
+    QHBoxLayout *m_captionRow;
     QLabel *m_caption;
     QLabel *m_value;
     bool m_emphasised;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QPointer>
 #include <QWidget>
 
 class BusyButton;
@@ -30,7 +29,7 @@ private:
     void refresh();
 
     const StoreSession &m_session;
-    QPointer<ReportsOverviewController> m_controller;
+    ReportsOverviewController *m_controller = nullptr; // made on first show, owned by the screen
     QStackedLayout *m_faces;
     QWidget *m_progressFace;
     QWidget *m_errorFace;

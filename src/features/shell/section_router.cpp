@@ -8,6 +8,7 @@
 #include "features/customers/customers_pages.h"
 #include "features/dashboard/dashboard_pages.h"
 #include "features/expenses/expenses_pages.h"
+#include "features/invoices/invoices_pages.h"
 #include "features/more/more_pages.h"
 #include "features/party_payments/party_payments_pages.h"
 #include "features/products/products_pages.h"
@@ -60,7 +61,7 @@ const std::map<NavSection, Factory> &SectionRouter::screens()
         {S::purchaseReturn, withoutNavigation(makePurchaseReturnsScreen)},
         {S::purchaseOrder, withoutNavigation(makePurchaseOrdersScreen)},
         {S::paymentOut, withoutNavigation(makePaymentsOutScreen)},
-        {S::invoices, standIn("The invoices register")},
+        {S::invoices, withoutNavigation(makeInvoicesScreen)},
         {S::productCatalog, withoutNavigation(makeProductsScreen)},
         {S::products, withoutNavigation(makeProductsScreen)},
         {S::barcodes, withoutNavigation(makeBarcodeSectionScreen)},

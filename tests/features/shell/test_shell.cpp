@@ -19,6 +19,7 @@
 #include "features/customers/customers_screen.h"
 #include "features/dashboard/dashboard_screen.h"
 #include "features/expenses/expenses_screen.h"
+#include "features/invoices/invoices_screen.h"
 #include "features/party_payments/payments_in_screen.h"
 #include "features/party_payments/payments_out_screen.h"
 #include "features/suppliers/suppliers_screen.h"
@@ -125,7 +126,8 @@ QString screenClass(QWidget *screen)
         || qobject_cast<GstReportScreen *>(screen) || qobject_cast<TeamScreen *>(screen)
         || qobject_cast<Gstr3bReportScreen *>(screen) || qobject_cast<Gstr1ReportScreen *>(screen)
         || qobject_cast<Gstr2ReportScreen *>(screen)
-        || qobject_cast<Gstr9ReportScreen *>(screen) || qobject_cast<SettingsScreen *>(screen))
+        || qobject_cast<Gstr9ReportScreen *>(screen) || qobject_cast<SettingsScreen *>(screen)
+        || qobject_cast<InvoicesScreen *>(screen))
         return QString::fromLatin1(screen->metaObject()->className());
     return {};
 }
@@ -451,7 +453,7 @@ private Q_SLOTS:
         add(S::purchaseReturn, "PurchaseReturnsScreen");
         add(S::purchaseOrder, "PurchaseOrdersScreen");
         add(S::paymentOut, "PaymentsOutScreen");
-        add(S::invoices, "The invoices register will appear here.");
+        add(S::invoices, "InvoicesScreen");
         add(S::productCatalog, "ProductsScreen");
         add(S::products, "ProductsScreen");
         add(S::barcodes, "BarcodeSectionScreen");
