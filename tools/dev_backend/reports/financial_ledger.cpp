@@ -10,6 +10,8 @@ namespace devbackend {
 
 namespace {
 
+constexpr auto financialIstOffset = std::chrono::minutes(330);
+
 bool datedWithin(const std::string &text, LedgerInstant from, LedgerInstant to)
 {
     const auto instant = parseInstant(text);
@@ -95,6 +97,15 @@ long long reportPaise(double rupees)
 double reportRupees(long long paise)
 {
     return static_cast<double>(paise) / 100;
+}
+
+std::pair<LedgerInstant, LedgerInstant> istMonthOf(LedgerInstant now)
+{
+    using namespace std::chrono;
+    const year_month_day today{floor<days>(now + financialIstOffset)};
+    const sys_days first = sys_days(today.year() / today.month() / 1);
+    const sys_days next = sys_days((today.year() / today.month() + months(1)) / 1);
+    return {first - financialIstOffset, next - financialIstOffset - milliseconds(1)};
 }
 
 Json ProfitLossFigures::json(LedgerInstant from, LedgerInstant to) const

@@ -15,6 +15,9 @@ namespace devbackend {
 long long reportPaise(double rupees);
 double reportRupees(long long paise);
 
+// The first and the last instant (23:59:59.999) of the India Standard Time month that holds now.
+std::pair<LedgerInstant, LedgerInstant> istMonthOf(LedgerInstant now);
+
 // A period's trading result: revenue is the taxable value of its bills of every tax mode after
 // their discounts, the cost of goods sold their quantities at the products' purchase prices now,
 // and the expenses those dated in it.
