@@ -207,9 +207,9 @@ void ReportsOverviewTest::anyFailureStoresNothing()
     QVERIFY(!controller.error());
     QCOMPARE(controller.summary()->monthSales.total, 111.0);
 
+    f.server.onJson("GET", overviewSummaryPath, 200, overviewBody(overviewSummaryJson(Json::array(), 222)));
     for (const QString &path : failing)
         f.server.onJson("GET", path, 503, R"({"message":"Down"})");
-    f.server.onJson("GET", overviewSummaryPath, 200, overviewBody(overviewSummaryJson(Json::array(), 222)));
     runTask(controller.load());
     QCOMPARE(controller.error(), std::optional<QString>(QStringLiteral("Down")));
     QCOMPARE(controller.summary()->monthSales.total, 111.0);

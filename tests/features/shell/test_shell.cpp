@@ -40,6 +40,7 @@
 #include "features/reports/gstr9_report_screen.h"
 #include "features/reports/hsn_sac_report_screen.h"
 #include "features/reports/report_screen_frame.h"
+#include "features/reports/reports_overview_screen.h"
 #include "features/returns/sale_returns_screen.h"
 #include "shell_fixture.h"
 #include "support/server_gate.h"
@@ -127,7 +128,7 @@ QString screenClass(QWidget *screen)
         || qobject_cast<Gstr3bReportScreen *>(screen) || qobject_cast<Gstr1ReportScreen *>(screen)
         || qobject_cast<Gstr2ReportScreen *>(screen)
         || qobject_cast<Gstr9ReportScreen *>(screen) || qobject_cast<SettingsScreen *>(screen)
-        || qobject_cast<InvoicesScreen *>(screen))
+        || qobject_cast<InvoicesScreen *>(screen) || qobject_cast<ReportsOverviewScreen *>(screen))
         return QString::fromLatin1(screen->metaObject()->className());
     return {};
 }
