@@ -9,6 +9,7 @@
 #include "core/api/resilient_client_io.h"
 #include "core/auth/auth_controller.h"
 #include "core/billing/billing_controller.h"
+#include "ui/widgets/first_use_warm_up.h"
 #include "ui/widgets/lazy_row_list.h"
 #include "ui/widgets/synced_text_field.h"
 #include "features/billing/billing_form_body.h"
@@ -86,6 +87,7 @@ struct Cart {
 };
 
 constexpr auto firstFormChildFlag = "--first-form-child";
+constexpr auto warmedFlag = "--warmed";
 
 // Handles what the event loop holds (layouts, paints, deferred deletes) until nothing is left.
 void drainEvents()
@@ -126,12 +128,15 @@ double threadCpuMs()
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
-// In a fresh process (see main): the first form the process builds, wall and processor ms, on
-// stdout. A window under the theme has been shown and painted before it, as the sign-in screen
-// and the shell are before a shop opens its first bill.
-int runFirstFormChild()
+// In a fresh process (see main): the first form the process builds, wall and processor ms, and
+// the processor ms of the idle warm-up before it (0 without), on stdout. A window under the theme
+// has been shown and painted before it, as the sign-in screen and the shell are before a shop
+// opens its first bill; with `warmed`, the warm-up the shell runs at idle after its first paint
+// runs before the form.
+int runFirstFormChild(bool warmed)
 {
     Cart cart;
+    double warmUpCpuMs = 0;
     {
         QWidget shown;
         auto *label = new QLabel(QStringLiteral("Tessaly"), &shown);
@@ -141,34 +146,45 @@ int runFirstFormChild()
         shown.resize(1200, 900);
         shown.show();
         drainEvents();
+        if (warmed) {
+            const double cpuBefore = threadCpuMs();
+            FirstUseWarmUp::run();
+            warmUpCpuMs = threadCpuMs() - cpuBefore;
+        }
     }
     drainEvents();
     QElapsedTimer timer;
     timer.start();
     const double cpuBefore = threadCpuMs();
     const std::unique_ptr<BillingFormBody> form = showForm(cart);
-    std::printf("%.3f %.3f\n", double(timer.nsecsElapsed()) / 1e6, threadCpuMs() - cpuBefore);
+    std::printf("%.3f %.3f %.3f\n", double(timer.nsecsElapsed()) / 1e6, threadCpuMs() - cpuBefore, warmUpCpuMs);
     std::fflush(stdout);
     return 0;
 }
 
+// /0: no warm-up before the form; /1: the shell's idle warm-up ran before it.
 void firstFormOfProcess(benchmark::State &state)
 {
     const QString self = QCoreApplication::applicationFilePath().section(QLatin1Char('/'), -1);
-    QList<double> wallMs, cpuMs;
+    QStringList arguments{QString::fromLatin1(firstFormChildFlag)};
+    if (state.range(0) != 0)
+        arguments << QString::fromLatin1(warmedFlag);
+    QList<double> wallMs, cpuMs, warmUpCpuMs;
     for (auto _ : state) {
-        const std::optional<ChildFigure> child = launchChild(self, {QString::fromLatin1(firstFormChildFlag)});
+        const std::optional<ChildFigure> child = launchChild(self, arguments);
         const QList<QByteArray> figures = child ? child->line.split(' ') : QList<QByteArray>();
-        if (figures.size() != 2) {
+        if (figures.size() != 3) {
             state.SkipWithError("the child did not report");
             return;
         }
         wallMs << figures[0].toDouble();
         cpuMs << figures[1].toDouble();
+        warmUpCpuMs << figures[2].toDouble();
         state.SetIterationTime(wallMs.back() / 1000);
     }
     state.counters["medianMs"] = medianOf(wallMs);
     state.counters["medianCpuMs"] = medianOf(cpuMs);
+    state.counters["warmUpCpuMs"] = medianOf(warmUpCpuMs);
 }
 
 void buildFormOf200Lines(benchmark::State &state)
@@ -290,7 +306,7 @@ void wheelScrollOverUnbuiltRows(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(firstFormOfProcess)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(firstFormOfProcess)->Arg(0)->Arg(1)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(buildFormOf200Lines)->Unit(benchmark::kMillisecond);
 BENCHMARK(keystrokeIn200LineCart)->Unit(benchmark::kMillisecond);
 BENCHMARK(previewAppliedIn200LineCart)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -303,7 +319,7 @@ int main(int argc, char **argv)
     AppFonts::registerAll();
     AppTheme::light().apply(app);
     if (argc > 1 && qstrcmp(argv[1], firstFormChildFlag) == 0)
-        return runFirstFormChild();
+        return runFirstFormChild(argc > 2 && qstrcmp(argv[2], warmedFlag) == 0);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

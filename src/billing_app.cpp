@@ -11,6 +11,7 @@
 #include "ui/shell/organization_gate.h"
 #include "ui/shell/store_session_host.h"
 #include "ui/theme/app_theme.h"
+#include "ui/widgets/first_use_warm_up.h"
 #include "features/app_version/app_version_pages.h"
 #include "features/auth/auth_pages.h"
 #include "features/marketing/marketing_pages.h"
@@ -18,10 +19,9 @@
 #include "features/search/search_pages.h"
 #include "features/shell/shell_pages.h"
 #include "platform/errors/app_error.h"
+#include "platform/ui/after_first_paint.h"
 #include "platform/ui/navigator.h"
 
-#include <QApplication>
-#include <QEvent>
 #include <QTimer>
 
 BillingApp::BillingApp(BillingAppServices services, const AppTheme &theme)
@@ -60,20 +60,9 @@ BillingApp::BillingApp(BillingAppServices services, const AppTheme &theme)
 
     // The first frame shows the version gate's loading screen; the tokens are read once it has
     // been painted, as the keyring can take its time to answer.
-    qApp->installEventFilter(this);
+    new AfterFirstPaint(&m_window, [this] { askForTokens(); });
     // A window that is never painted (started minimised, a screen that is off) still signs in.
     QTimer::singleShot(1000, this, [this] { askForTokens(); });
-}
-
-bool BillingApp::eventFilter(QObject *watched, QEvent *event)
-{
-    // Any part of the window: an opaque child can spare the window its own paint.
-    if (event->type() == QEvent::Paint && !m_tokensAsked && watched->isWidgetType()
-        && static_cast<QWidget *>(watched)->window() == &m_window) {
-        // After this paint has reached the screen.
-        QTimer::singleShot(0, this, [this] { askForTokens(); });
-    }
-    return QObject::eventFilter(watched, event);
 }
 
 void BillingApp::askForTokens()
@@ -81,7 +70,6 @@ void BillingApp::askForTokens()
     if (m_tokensAsked)
         return;
     m_tokensAsked = true;
-    qApp->removeEventFilter(this);
     (void)m_auth.bootstrap();
 }
 
@@ -117,7 +105,10 @@ QWidget *BillingApp::makeShell(OrganizationController &controller, const AppThem
         [session](QPointer<QWidget> shell) { (void)maybeShowMarketingBanner(shell, *session); },
         [](const QWidget *context) { (void)openCreateShopScreen(context); },
     };
-    host->setContent(new AppShell(controller, std::move(services), theme));
+    auto *shell = new AppShell(controller, std::move(services), theme);
+    // What the first form of the session would pay once, paid while the shop looks at the shell.
+    new AfterFirstPaint(shell, [shell] { FirstUseWarmUp::runAtIdle(shell); });
+    host->setContent(shell);
     return host;
 }
 

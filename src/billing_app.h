@@ -52,9 +52,6 @@ public:
     MainWindow &window() { return m_window; }
     AuthController &authController() { return m_auth; }
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     QWidget *makeOrganizationGate(const AppTheme &theme);
     QWidget *makeShell(OrganizationController &controller, const AppTheme &theme);

@@ -38,7 +38,8 @@ sys_days statementIstToday()
 }
 
 // The demo back-end, optionally with the busy year, with the owner's token "shop", "sales" for the
-// store manager (sales reports only) and "noReports" for a member without any report rights.
+// store manager (sales reports only), "viewer" for a member who may only view, "noReports" for a
+// member without any report rights and "noStore" for the owner before choosing a store.
 struct FinancialRouteBackend {
     std::unique_ptr<devbackend::DevBackend> backend;
     std::unique_ptr<httplib::Client> client;
@@ -57,6 +58,8 @@ struct FinancialRouteBackend {
         backend->store().accessTokens["shop"] = {"usr_1", "org_1", backend->now() + 1h};
         backend->store().accessTokens["sales"] = {"usr_5", "org_1", backend->now() + 1h};
         backend->store().accessTokens["noReports"] = {"usr_2", "org_4", backend->now() + 1h};
+        backend->store().accessTokens["noStore"] = {"usr_1", "", backend->now() + 1h};
+        backend->store().accessTokens["viewer"] = {"usr_4", "org_1", backend->now() + 1h};
     }
 
     httplib::Result raw(const std::string &target, const std::string &token = "shop")
@@ -210,7 +213,7 @@ private Q_SLOTS:
     void statementsAgree_data();
     void statementsAgree();
     void partyLedgersAgreeWithTheStatements();
-    void summariesAreTheCurrentMonth();
+    void summariesAreTheTrailingThirtyDays();
     void pastBalanceSheetTakesLaterRecordsBack();
     void bankStatementNamesTheGoods();
     void refusals_data();
@@ -274,19 +277,23 @@ void FinancialReportRoutesTest::partyLedgersAgreeWithTheStatements()
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(suppliers["partyCount"].get<int>(), 15);
+    // A member who may only view reads it; its files are refused to them (see refusals).
+    const auto viewed = b.raw("/reports/party-ledger?partyType=SUPPLIER", "viewer");
+    QVERIFY(viewed);
+    QCOMPARE(viewed->status, 200);
+    QCOMPARE(parsed(viewed)["partyCount"].get<int>(), 15);
     const Json dashboard =
         b.get("/reports/financial-dashboard" + FinancialRouteBackend::period(statementIstToday(), statementIstToday()));
     QCOMPARE(statementPaise(dashboard["outstandingDue"]), statementPaise(customers["totalDue"]));
 }
 
-// The tax summary and the profit and loss are the current IST month's, the same figures as the
-// GST report and the financial report of that month.
-void FinancialReportRoutesTest::summariesAreTheCurrentMonth()
+// The tax summary and the profit and loss cover the IST day 30 days back through today, the same
+// figures as the GST report and the financial report of those days.
+void FinancialReportRoutesTest::summariesAreTheTrailingThirtyDays()
 {
     FinancialRouteBackend b;
-    const year_month_day today{statementIstToday()};
-    const sys_days first = sys_days(today.year() / today.month() / 1);
-    const sys_days last = sys_days(today.year() / today.month() / std::chrono::last);
+    const sys_days first = statementIstToday() - days(30);
+    const sys_days last = statementIstToday();
     const std::string query = FinancialRouteBackend::period(first, last);
 
     const Json tax = b.get("/reports/tax-summary");
@@ -400,8 +407,18 @@ void FinancialReportRoutesTest::refusals_data()
     QTest::newRow("party ledger without a type") << "/reports/party-ledger/export.xlsx" << "shop" << 400;
     QTest::newRow("party ledger in lower case") << "/reports/party-ledger?partyType=customer" << "shop" << 400;
     QTest::newRow("party ledger, sales rights only") << "/reports/party-ledger?partyType=CUSTOMER" << "sales" << 403;
+    QTest::newRow("party ledger CSV, view rights only") << "/reports/party-ledger/export.csv?partyType=CUSTOMER"
+                                                        << "viewer" << 403;
+    QTest::newRow("party ledger Excel, view rights only") << "/reports/party-ledger/export.xlsx?partyType=SUPPLIER"
+                                                          << "viewer" << 403;
     QTest::newRow("tax summary, no report rights") << "/reports/tax-summary" << "noReports" << 403;
     QTest::newRow("profit and loss, no report rights") << "/reports/profit-loss" << "noReports" << 403;
+    for (const char *path : {"/reports/tax-summary", "/reports/profit-loss"}) {
+        const QString route = QString::fromLatin1(path);
+        QTest::addRow("%s with a period", path) << route + "?" + april << "shop" << 400;
+        QTest::addRow("%s with an empty query", path) << route + "?" << "shop" << 400;
+        QTest::addRow("%s without a store", path) << route << "noStore" << 403;
+    }
 }
 
 void FinancialReportRoutesTest::refusals()

@@ -28,6 +28,7 @@
 #include "dev_backend/reports/gst_routes.h"
 #include "dev_backend/reports/financial_report_routes.h"
 #include "dev_backend/reports/summary_report_routes.h"
+#include "dev_backend/reports/dashboard_routes.h"
 #include "dev_backend/reports/gstr3b_routes.h"
 #include "dev_backend/reports/gstr1_routes.h"
 #include "dev_backend/reports/gstr2_routes.h"
@@ -35,6 +36,7 @@
 #include "dev_backend/reports/hsn_sac_routes.h"
 #include "dev_backend/reports/stock_report_routes.h"
 #include "dev_backend/reports/register_report_routes.h"
+#include "dev_backend/reports/invoice_register_routes.h"
 #include "dev_backend/reports/cash_book_report_routes.h"
 #include "dev_backend/reports/profit_report_routes.h"
 #include "dev_backend/server/dev_control_routes.h"
@@ -42,6 +44,7 @@
 #include "dev_backend/server/route_call.h"
 #include "dev_backend/server/route_table.h"
 #include "dev_backend/store_data/export_routes.h"
+#include "dev_backend/store_data/backup_routes.h"
 
 #include <httplib.h>
 
@@ -195,10 +198,13 @@ void DevBackend::registerRoutes()
     registerGstRoutes(routes);
     registerStockReportRoutes(routes);
     registerRegisterReportRoutes(routes);
+    registerInvoiceRegisterRoutes(routes);
     registerCashBookReportRoutes(routes);
     registerProfitReportRoutes(routes);
     registerSummaryReportRoutes(routes);
+    registerDashboardRoutes(routes);
     registerExportRoutes(routes);
+    registerBackupRoutes(routes);
     registerFinancialReportRoutes(routes);
     registerGstr3bRoutes(routes);
     registerGstr1Routes(routes);

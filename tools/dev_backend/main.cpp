@@ -121,6 +121,7 @@ int main(int argc, char *argv[])
     devbackend::DemoStore store = devbackend::DemoStore::withDemoData();
     devbackend::seedGstr1Examples(store, std::chrono::system_clock::now());
     devbackend::seedGstr2Examples(store, std::chrono::system_clock::now());
+    devbackend::seedReturnExamples(store, std::chrono::system_clock::now());
     if (busyYear)
         devbackend::seedBusyYear(store, std::chrono::system_clock::now());
     devbackend::seedCashBookExamples(store, std::chrono::system_clock::now());

@@ -36,7 +36,8 @@ QByteArray renderReportPdfBlocks(const ReportPdfBlocks &blocks)
         content.push_back(pdf::gap(16));
         content.push_back(pdf::text(blocks.closingLine));
     }
-    QString subtitle = reportPdfPeriodText(blocks.from, blocks.to);
+    QString subtitle = blocks.fixedSubtitle.isEmpty() ? reportPdfPeriodText(blocks.from, blocks.to)
+                                                      : blocks.fixedSubtitle;
     if (!blocks.subtitleLead.isEmpty())
         subtitle = blocks.subtitleLead + QStringLiteral(" · ") + subtitle;
     return renderReportPdf(kit, blocks.title, subtitle, std::move(content));

@@ -32,6 +32,8 @@ struct ReportPdfBlocks {
     QDateTime to;
     // Put before the period in the subtitle with " · " when not empty (an account's name).
     QString subtitleLead;
+    // The whole subtitle in place of the period when not empty (a report of all time).
+    QString fixedSubtitle;
     std::vector<PdfStat> stats;
     std::vector<Section> sections;
     // A remark card (none when empty), 12 pt from the cards.

@@ -16,11 +16,15 @@ QString queryItems(const ReportQueryItems &items)
 
 } // namespace
 
+std::pair<QDateTime, QDateTime> reportDayBounds(const ReportDayRange &days)
+{
+    return {startOfIstDay(days.first), startOfIstDay(days.last.addDays(1)).addMSecs(-1)};
+}
+
 QString reportPeriodPath(const QString &path, const ReportDayRange &days, const ReportQueryItems &leading,
                          const ReportQueryItems &trailing)
 {
-    const QDateTime from = startOfIstDay(days.first);
-    const QDateTime to = startOfIstDay(days.last.addDays(1)).addMSecs(-1);
+    const auto [from, to] = reportDayBounds(days);
     const QString period = QStringLiteral("from=") + jsonDateTimeText(from) + QStringLiteral("&to=") +
                            jsonDateTimeText(to);
     const QString before = queryItems(leading);

@@ -18,7 +18,7 @@
 #include "ui/widgets/app_text_field.h"
 #include "ui/widgets/busy_button.h"
 #include "ui/widgets/submit_guard.h"
-#include "features/challans/done_dialog.h"
+#include "features/shared/done_dialog.h"
 #include "features/shared/customer_picker_field.h"
 #include "platform/ui/navigator.h"
 

@@ -15,7 +15,7 @@
 #include "ui/widgets/search_field.h"
 #include "ui/widgets/submit_guard.h"
 #include "ui/widgets/synced_text_field.h"
-#include "features/challans/done_dialog.h"
+#include "features/shared/done_dialog.h"
 #include "features/shared/customer_picker_field.h"
 #include "platform/ui/navigator.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <qcorotask.h>
+
 class QWidget;
 class StoreSession;
 
@@ -7,3 +9,6 @@ class StoreSession;
 QWidget *makeQuotationsScreen(const StoreSession &session);
 QWidget *makeProformaScreen(const StoreSession &session);
 QWidget *makeSaleOrderScreen(const StoreSession &session);
+
+// Pushes the page of a new quotation; completes when it has closed, whatever it returned.
+QCoro::Task<> openNewQuotationPage(const QWidget *context, const StoreSession &session);

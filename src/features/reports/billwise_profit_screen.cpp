@@ -3,7 +3,7 @@
 #include "core/reports/billwise_profit_controller.h"
 #include "core/reports/billwise_profit_pdf_builder.h"
 #include "features/reports/billwise_profit_table_rows.h"
-#include "features/reports/report_donut_card.h"
+#include "features/shared/report_donut_card.h"
 #include "features/reports/report_section_heading.h"
 #include "features/reports/report_summary_card.h"
 #include "features/reports/report_table.h"

@@ -2,8 +2,8 @@
 
 #include "core/reports/financial_dashboard_controller.h"
 #include "core/reports/financial_dashboard_pdf_builder.h"
-#include "features/reports/report_donut_card.h"
-#include "features/reports/report_donut_row.h"
+#include "features/shared/report_donut_card.h"
+#include "features/shared/report_donut_row.h"
 #include "features/reports/report_section_heading.h"
 #include "features/reports/report_stat_wrap.h"
 #include "ui/theme/app_theme.h"

@@ -6,7 +6,7 @@
 #include "core/reports/profit_and_loss_controller.h"
 #include "core/reports/profit_and_loss_pdf_builder.h"
 #include "features/reports/billwise_profit_table_rows.h"
-#include "features/reports/report_donut_card.h"
+#include "features/shared/report_donut_card.h"
 #include "features/reports/report_section_heading.h"
 #include "features/reports/report_summary_card.h"
 #include "features/reports/report_table.h"

@@ -1,6 +1,7 @@
 #include "features/reports/report_period_selector.h"
 
 #include "core/common/ist_time.h"
+#include "core/reports/report_period_controller_mixin.h"
 #include "core/reports/report_period_text.h"
 #include "features/reports/report_option_sheet.h"
 #include "platform/ui/ist_date_picker.h"
@@ -95,6 +96,19 @@ PeriodOptions periodOptions(const ReportPeriodSelection &selection, QDate today,
 }
 
 } // namespace
+
+ReportPeriodCallbacks reportPeriodCallbacksOf(ReportPeriodControllerMixin *controller)
+{
+    return {
+        .onTypeChanged = [controller](ReportPeriodType type) { controller->setPeriodType(type); },
+        .onDayChanged = [controller](QDate day) { controller->setDay(day); },
+        .onMonthChanged = [controller](QDate month) { controller->setMonth(month); },
+        .onYearChanged = [controller](int year) { controller->setYear(year); },
+        .onQuarterChanged = [controller](int year, int quarter) { controller->setQuarter(year, quarter); },
+        .onFinancialYearChanged = [controller](int year) { controller->setFinancialYear(year); },
+        .onCustomRangeChanged = [controller](ReportDayRange days) { controller->setCustomRange(days); },
+    };
+}
 
 ReportPeriodSelector::ReportPeriodSelector(const AppTheme &theme, Clock &clock, QList<ReportPeriodType> allowedTypes,
                                            ReportPeriodCallbacks callbacks, QWidget *parent)

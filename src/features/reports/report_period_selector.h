@@ -12,6 +12,7 @@
 class AppTextField;
 class AppTheme;
 class Clock;
+class ReportPeriodControllerMixin;
 class QPushButton;
 
 // What the selector reports; a report screen binds them to its controller's period setters.
@@ -24,6 +25,9 @@ struct ReportPeriodCallbacks {
     std::function<void(int)> onFinancialYearChanged;
     std::function<void(ReportDayRange)> onCustomRangeChanged;
 };
+
+// The seven period setters of controller, which must outlive the selector.
+ReportPeriodCallbacks reportPeriodCallbacksOf(ReportPeriodControllerMixin *controller);
 
 // The period control at the top of a dated report: a chip per allowed kind (none when only one
 // is allowed) and a field showing the period in force; a click on the field, or Enter or Space

@@ -80,9 +80,18 @@ void ReportScreenFrame::initialize()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    // A report of the stock now has no period: its ring or error then takes the whole body.
-    if (m_controller->isDated())
+    // A report of the stock now has no period: its ring or error then takes the whole body,
+    // under the screen's own controls when it has any.
+    if (m_controller->isDated()) {
         buildSelector(theme, content, column);
+    } else if (QWidget *above = buildAboveSelector(theme)) {
+        auto *aboveBox = new QWidget(content);
+        auto *aboveLayout = new QVBoxLayout(aboveBox);
+        aboveLayout->setContentsMargins(24, 24, 24, 0);
+        above->setParent(aboveBox);
+        aboveLayout->addWidget(above);
+        column->addWidget(aboveBox);
+    }
 
     m_firstLoad = new QWidget(content);
     m_firstLoad->setObjectName(QStringLiteral("reportFirstLoad"));
@@ -128,6 +137,8 @@ void ReportScreenFrame::initialize()
     connect(m_xlsx, &QPushButton::clicked, this, [this] { (void)exportFile(ReportController::ExportKind::xlsx); });
     connect(m_pdf, &QPushButton::clicked, this, [this] { (void)exportPdf(); });
     showingLayout->addWidget(exports);
+    if (!offersExports())
+        exports->hide();
 
     m_reloadFailed = new QWidget(m_showing);
     m_reloadFailed->setObjectName(QStringLiteral("reportReloadFailed"));
@@ -168,19 +179,8 @@ void ReportScreenFrame::initialize()
 void ReportScreenFrame::buildSelector(const AppTheme &theme, QWidget *content, QVBoxLayout *column)
 {
     Clock &clock = m_session.clock();
-    ReportController *controller = m_controller;
-    m_selector = new ReportPeriodSelector(
-        theme, clock, m_settings.allowedTypes,
-        {
-            .onTypeChanged = [controller](ReportPeriodType type) { controller->setPeriodType(type); },
-            .onDayChanged = [controller](QDate day) { controller->setDay(day); },
-            .onMonthChanged = [controller](QDate month) { controller->setMonth(month); },
-            .onYearChanged = [controller](int year) { controller->setYear(year); },
-            .onQuarterChanged = [controller](int year, int quarter) { controller->setQuarter(year, quarter); },
-            .onFinancialYearChanged = [controller](int year) { controller->setFinancialYear(year); },
-            .onCustomRangeChanged = [controller](ReportDayRange days) { controller->setCustomRange(days); },
-        },
-        content);
+    m_selector = new ReportPeriodSelector(theme, clock, m_settings.allowedTypes, reportPeriodCallbacksOf(m_controller),
+                                          content);
     auto *selectorBox = new QWidget(content);
     auto *selectorLayout = new QVBoxLayout(selectorBox);
     selectorLayout->setContentsMargins(24, 24, 24, 0);
@@ -216,6 +216,11 @@ QWidget *ReportScreenFrame::buildAboveSelector(const AppTheme &)
 QWidget *ReportScreenFrame::buildBelowSelector(const AppTheme &)
 {
     return nullptr;
+}
+
+bool ReportScreenFrame::offersExports() const
+{
+    return true;
 }
 
 QWidget *ReportScreenFrame::buildCover(const AppTheme &)
@@ -258,7 +263,9 @@ void ReportScreenFrame::refresh()
     m_pdf->setBusy(m_buildingPdf);
     const bool reloadFailed = controller.loadError().has_value() && !controller.isLoading();
     if (reloadFailed) {
-        QString text = QStringLiteral("Could not load the chosen period: ") + *controller.loadError();
+        QString text = (controller.isDated() ? QStringLiteral("Could not load the chosen period: ")
+                                             : QStringLiteral("Could not reload the report: ")) +
+                       *controller.loadError();
         if (const auto period = heldPeriod()) {
             text += QStringLiteral(" The figures below are for ") + paddedDateText(istDate(period->first)) +
                     QStringLiteral(" to ") + paddedDateText(istDate(period->second)) + QLatin1Char('.');

@@ -30,7 +30,7 @@ class StoreSession;
 // the older period's, and it says which), the body, a thin running bar while a reload runs, and
 // the ad slot. The controller is made the first time the screen is shown, from the store session,
 // and the first load starts then. A report without a period (its controller not dated) has no
-// selector and nothing above it; once it holds a report nothing reloads it.
+// selector: only the controls a screen puts above it stand there.
 class ReportScreenFrame : public QWidget {
     Q_OBJECT
 public:
@@ -65,11 +65,15 @@ protected:
 
     // The controller's first work once the screen is shown: the first load unless overridden.
     virtual void start();
-    // Controls that stand 16 px above the period selector; none unless overridden.
+    // Controls that stand 16 px above the period selector, or at the top of a report without one;
+    // none unless overridden.
     virtual QWidget *buildAboveSelector(const AppTheme &theme);
     // Controls 16 px below the period selector, shown whatever the body shows; none unless
     // overridden.
     virtual QWidget *buildBelowSelector(const AppTheme &theme);
+    // Whether the export row is offered, read when the screen is first shown; every member may
+    // export unless overridden (files of customer data need more).
+    virtual bool offersExports() const;
     // A view that can take the whole screen's place (none unless overridden), and whether it does
     // now, updated from the controller on every change.
     virtual QWidget *buildCover(const AppTheme &theme);

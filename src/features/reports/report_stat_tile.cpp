@@ -4,6 +4,8 @@
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/label_factory.h"
 
+#include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -15,12 +17,17 @@ ReportStatTile::ReportStatTile(const AppTheme &theme, const QString &label, bool
     m_plain = resolveTextColor(theme, valueRole, emphasised ? TextColor::Primary : TextColor::Ink);
     m_positive = resolveTextColor(theme, valueRole, TextColor::Primary);
     m_negative = resolveTextColor(theme, valueRole, TextColor::Error);
+    m_ink = resolveTextColor(theme, valueRole, TextColor::Ink);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    QLabel *caption = createLabel(label, theme, {.role = AppTheme::BodySmall}, this);
-    column->addWidget(caption);
+    m_captionRow = new QHBoxLayout;
+    m_captionRow->setContentsMargins(0, 0, 0, 0);
+    m_captionRow->setSpacing(4);
+    m_caption = createLabel(label, theme, {.role = AppTheme::BodySmall}, this);
+    m_captionRow->addWidget(m_caption, 1);
+    column->addLayout(m_captionRow);
     m_value = createLabel(QString(), theme,
                           {.role = valueRole,
                            .color = emphasised ? TextColor::Primary : TextColor::Ink,
@@ -31,6 +38,15 @@ ReportStatTile::ReportStatTile(const AppTheme &theme, const QString &label, bool
     m_value->setFont(font);
     column->addWidget(m_value);
     setAccessibleName(label);
+}
+
+void ReportStatTile::setMarker(const QColor &color)
+{
+    auto *dot = new QFrame(this);
+    dot->setObjectName(QStringLiteral("statMarker"));
+    dot->setFixedSize(8, 8);
+    dot->setStyleSheet(QStringLiteral("QFrame#statMarker { background: %1; border-radius: 4px; }").arg(color.name()));
+    m_captionRow->insertWidget(0, dot, 0, Qt::AlignVCenter);
 }
 
 void ReportStatTile::setValue(const QString &text)
@@ -50,6 +66,21 @@ void ReportStatTile::setAmount(double value, const QString &text)
     }
     const bool belowZero = formatDecimal(value, 2).startsWith(QLatin1Char('-'));
     setValueColor(belowZero ? m_negative : m_positive);
+}
+
+void ReportStatTile::setOwedAmount(double value)
+{
+    const QString text = formatMoney(value);
+    m_value->setText(text);
+    setAccessibleDescription(text);
+    const bool owed = value > 0 && formatDecimal(value, 2) != QStringLiteral("0.00");
+    setValueColor(owed ? m_negative : m_ink);
+}
+
+void ReportStatTile::setLabel(const QString &label)
+{
+    m_caption->setText(label);
+    setAccessibleName(label);
 }
 
 void ReportStatTile::setValueColor(const QColor &color)

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class AppTheme;
+class QHBoxLayout;
 class QLabel;
 
 // One total of a report's summary: the label over the value. An emphasised tile shows its value
@@ -15,17 +16,26 @@ class ReportStatTile : public QWidget {
 public:
     ReportStatTile(const AppTheme &theme, const QString &label, bool emphasised, QWidget *parent = nullptr);
 
+    // An 8 px dot in color before the label, naming the tile's kind as its rows elsewhere do.
+    void setMarker(const QColor &color);
     // The value, already formatted.
     void setValue(const QString &text);
     // An amount and its text; the colour follows the amount as shown, so "0.00" never reads red.
     void setAmount(double value, const QString &text);
+    // An amount still owed, as money: the error colour above zero as shown, the text colour
+    // otherwise.
+    void setOwedAmount(double value);
+    void setLabel(const QString &label);
     QLabel *valueLabel() const { return m_value; }
 
 private:
     void setValueColor(const QColor &color);
 
+    QHBoxLayout *m_captionRow;
+    QLabel *m_caption;
     QLabel *m_value;
     bool m_emphasised;
+    QColor m_ink;
     QColor m_plain;
     QColor m_positive;
     QColor m_negative;

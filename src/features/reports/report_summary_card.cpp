@@ -3,6 +3,9 @@
 #include "features/reports/report_stat_tile.h"
 #include "platform/ui/flow_layout.h"
 #include "ui/theme/app_theme.h"
+#include "ui/widgets/label_factory.h"
+
+#include <QLabel>
 
 #include <QStringList>
 #include <QVBoxLayout>
@@ -17,6 +20,11 @@ ReportSummaryCard::ReportSummaryCard(const AppTheme &theme, const QList<std::pai
                       .arg(theme.colors().surface.name(), theme.colors().outlineVariant.name()));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 16, 16, 16);
+    layout->setSpacing(12);
+    m_title = createLabel(QString(), theme, {.role = AppTheme::TitleMedium}, this);
+    m_title->setObjectName(QStringLiteral("reportSummaryTitle"));
+    m_title->hide();
+    layout->addWidget(m_title);
     auto *row = new QWidget(this);
     auto *flow = new FlowLayout(row, 32, 12);
     flow->setContentsMargins(0, 0, 0, 0);
@@ -26,6 +34,12 @@ ReportSummaryCard::ReportSummaryCard(const AppTheme &theme, const QList<std::pai
         m_tiles << tile;
     }
     layout->addWidget(row);
+}
+
+void ReportSummaryCard::setTitle(const QString &title)
+{
+    m_title->setText(title);
+    m_title->setVisible(!title.isEmpty());
 }
 
 void ReportSummaryCard::setValues(const QStringList &values)

@@ -7,15 +7,20 @@
 #include <utility>
 
 class AppTheme;
+class QLabel;
 class ReportStatTile;
 
 // A report's totals: stat tiles in a bordered card, in a row that wraps when the window is
-// narrow.
+// narrow, under the card's title when it has one.
 class ReportSummaryCard : public QFrame {
     Q_OBJECT
 public:
     // One tile per label, in order; an emphasised tile shows its value larger, in the primary colour.
     ReportSummaryCard(const AppTheme &theme, const QList<std::pair<QString, bool>> &tiles, QWidget *parent = nullptr);
+
+    // Shows title over the tiles; an empty title hides it.
+    void setTitle(const QString &title);
+    QLabel *titleLabel() const { return m_title; }
 
     const QList<ReportStatTile *> &tiles() const { return m_tiles; }
     // The tiles' values, already formatted, in the tiles' order.
@@ -24,5 +29,6 @@ public:
     void setAmounts(const QList<double> &amounts);
 
 private:
+    QLabel *m_title;
     QList<ReportStatTile *> m_tiles;
 };

@@ -59,6 +59,14 @@ QVariant ReportTableModel::data(const QModelIndex &index, int role) const
     }
 }
 
+void ReportTableModel::setHeaders(const QStringList &headers)
+{
+    for (qsizetype i = 0; i < m_columns.size() && i < headers.size(); ++i)
+        m_columns[i].header = headers.at(i);
+    if (!m_columns.isEmpty())
+        Q_EMIT headerDataChanged(Qt::Horizontal, 0, int(m_columns.size()) - 1);
+}
+
 QVariant ReportTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation != Qt::Horizontal || section < 0 || section >= m_columns.size())

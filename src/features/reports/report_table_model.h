@@ -7,6 +7,7 @@
 #include <QAbstractTableModel>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // One column of a report table: its header, whether it holds numbers (right-aligned), and the
 // widest its text is measured (0: no limit) for a column whose cells cut their own text.
@@ -38,6 +39,8 @@ public:
     ReportTableModel(const AppTheme &theme, QList<ReportColumn> columns, QObject *parent = nullptr);
 
     void setRows(QList<ReportRow> rows);
+    // New header texts, in column order (a report whose wording follows what it shows).
+    void setHeaders(const QStringList &headers);
     const ReportColumn &column(int index) const { return m_columns.at(index); }
 
     int rowCount(const QModelIndex &parent = {}) const override;

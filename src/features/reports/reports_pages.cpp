@@ -1,4 +1,5 @@
 #include "features/reports/reports_pages.h"
+#include "features/reports/reports_overview_screen.h"
 
 #include "features/reports/balance_sheet_screen.h"
 #include "features/reports/billwise_profit_screen.h"
@@ -20,11 +21,17 @@
 #include "features/reports/item_category_wise_report_screen.h"
 #include "features/reports/sale_purchase_by_category_item_report_screen.h"
 #include "features/reports/stock_detail_screen.h"
+#include "features/reports/party_ledger_report_screen.h"
 #include "features/reports/stock_summary_screen.h"
 
 QWidget *makeHsnSacReportScreen(const StoreSession &session)
 {
     return new HsnSacReportScreen(session);
+}
+
+QWidget *makeReportsOverviewScreen(const StoreSession &session)
+{
+    return new ReportsOverviewScreen(session);
 }
 
 QWidget *makeGstReportScreen(const StoreSession &session)
@@ -105,6 +112,11 @@ QWidget *makePurchaseRegisterScreen(const StoreSession &session)
 QWidget *makeExpenseRegisterScreen(const StoreSession &session)
 {
     return new ExpenseRegisterScreen(session);
+}
+
+QWidget *makePartyLedgerReportScreen(const StoreSession &session)
+{
+    return new PartyLedgerReportScreen(session);
 }
 
 QWidget *makeStockSummaryScreen(const StoreSession &session)

@@ -1,7 +1,14 @@
 #pragma once
 
+// What the invoices register builds on: the period control and the stat tile.
+#include "features/reports/report_period_selector.h"
+#include "features/reports/report_stat_tile.h"
+
 class QWidget;
 class StoreSession;
+
+// The reports overview section: six summary cards side by side.
+QWidget *makeReportsOverviewScreen(const StoreSession &session);
 
 // The sales summary by HSN/SAC section.
 QWidget *makeHsnSacReportScreen(const StoreSession &session);
@@ -53,6 +60,9 @@ QWidget *makePurchaseRegisterScreen(const StoreSession &session);
 
 // The expense register section.
 QWidget *makeExpenseRegisterScreen(const StoreSession &session);
+
+// The party ledger report section.
+QWidget *makePartyLedgerReportScreen(const StoreSession &session);
 
 // The stock summary section.
 QWidget *makeStockSummaryScreen(const StoreSession &session);

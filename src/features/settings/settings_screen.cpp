@@ -4,11 +4,11 @@
 #include "core/permissions/permission_map.h"
 #include "core/session/store_session.h"
 #include "features/settings/account_section.h"
+#include "features/settings/data_backup_section.h"
 #include "features/settings/data_export_section.h"
 #include "features/settings/invoice_numbering_section.h"
 #include "features/settings/invoice_theme_section.h"
 #include "features/settings/printing_section.h"
-#include "features/settings/settings_placeholders.h"
 #include "features/settings/shop_profile_section.h"
 #include "features/settings/stores_section.h"
 #include "features/settings/tax_section.h"
@@ -64,7 +64,7 @@ SettingsScreen::SettingsScreen(const StoreSession &session, QWidget *parent)
     };
     for (QWidget *card : storeCards)
         column->addWidget(spacedCard(card, settingsCardGap));
-    m_backup = spacedCard(makeDataBackupSection(theme), settingsCardGap);
+    m_backup = spacedCard(new DataBackupSection(theme, session), settingsCardGap);
     column->addWidget(m_backup);
     column->addWidget(spacedCard(new StoresSection(theme, session.organization()), settingsCardGap));
     column->addWidget(spacedCard(new AccountSection(theme, session.auth()), 48));

@@ -2,9 +2,9 @@
 
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_theme.h"
+#include "ui/widgets/painted_card_list.h"
 #include "ui/widgets/painted_row_keys.h"
 
-#include <QFrame>
 #include <QListView>
 #include <QMouseEvent>
 #include <QPainter>
@@ -35,24 +35,12 @@ DocumentCardDelegate::DocumentCardDelegate(const AppTheme &theme, QObject *paren
 QListView *DocumentCardDelegate::createList(const QString &name, QAbstractItemModel *model,
                                             DocumentCardDelegate *delegate, QWidget *parent)
 {
-    auto *list = new QListView(parent);
-    list->setObjectName(name);
-    list->setModel(model);
-    list->setItemDelegate(delegate);
-    list->setUniformItemSizes(true);
-    list->setFrameShape(QFrame::NoFrame);
-    list->setSelectionMode(QAbstractItemView::NoSelection);
-    PaintedRowKeys::attach(list, delegate);
-    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list->viewport()->setAutoFillBackground(false);
-    fitHeight(list);
-    return list;
+    return createPaintedCardList(name, model, delegate, delegate, kCardHeight + kCardGap, parent);
 }
 
 void DocumentCardDelegate::fitHeight(QListView *list)
 {
-    list->setFixedHeight(list->model()->rowCount() * (kCardHeight + kCardGap));
+    fitPaintedCardList(list, kCardHeight + kCardGap);
 }
 
 void DocumentCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,

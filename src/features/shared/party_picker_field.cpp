@@ -6,6 +6,7 @@
 #include "ui/widgets/label_factory.h"
 #include "core/common/user_error_text.h"
 #include "core/common/word_case.h"
+#include "features/shared/party_result_row.h"
 #include "ui/layout/circular_progress_indicator.h"
 #include "ui/theme/app_icons.h"
 #include "ui/widgets/app_text_field.h"
@@ -358,19 +359,7 @@ void PartyPickerField::refreshResults()
 
 QWidget *PartyPickerField::resultRow(int index) const
 {
-    const AppTheme &theme = AppTheme::current();
-    const Party &party = m_results.at(index);
-    auto *row = new QWidget;
-    auto *column = new QVBoxLayout(row);
-    column->setContentsMargins(12, 6, 12, 6);
-    column->setSpacing(0);
-    column->addWidget(createLabel(party.name, theme, {.role = AppTheme::BodyMedium, .wordWrap = false}, row));
-    const QString phone = party.phone.value_or(QString());
-    if (!phone.isEmpty())
-        column->addWidget(createLabel(phone, theme, {.role = AppTheme::BodySmall, .color = TextColor::Muted,
-                                                     .wordWrap = false},
-                                      row));
-    return row;
+    return partyResultRow(AppTheme::current(), m_results.at(index));
 }
 
 #include "moc_party_picker_field.cpp"

@@ -6,7 +6,9 @@
 #include "features/categories/categories_pages.h"
 #include "features/challans/challans_pages.h"
 #include "features/customers/customers_pages.h"
+#include "features/dashboard/dashboard_pages.h"
 #include "features/expenses/expenses_pages.h"
+#include "features/invoices/invoices_pages.h"
 #include "features/more/more_pages.h"
 #include "features/party_payments/party_payments_pages.h"
 #include "features/products/products_pages.h"
@@ -45,7 +47,7 @@ const std::map<NavSection, Factory> &SectionRouter::screens()
 {
     using S = NavSection;
     static const std::map<NavSection, Factory> table{
-        {S::dashboard, standIn("The dashboard")},
+        {S::dashboard, withoutNavigation(makeDashboardScreen)},
         {S::billing, withoutNavigation(makeBillsListScreen)},
         {S::sales, withoutNavigation(makeBillsListScreen)},
         {S::proformaInvoice, withoutNavigation(makeProformaScreen)},
@@ -59,7 +61,7 @@ const std::map<NavSection, Factory> &SectionRouter::screens()
         {S::purchaseReturn, withoutNavigation(makePurchaseReturnsScreen)},
         {S::purchaseOrder, withoutNavigation(makePurchaseOrdersScreen)},
         {S::paymentOut, withoutNavigation(makePaymentsOutScreen)},
-        {S::invoices, standIn("The invoices register")},
+        {S::invoices, withoutNavigation(makeInvoicesScreen)},
         {S::productCatalog, withoutNavigation(makeProductsScreen)},
         {S::products, withoutNavigation(makeProductsScreen)},
         {S::barcodes, withoutNavigation(makeBarcodeSectionScreen)},
@@ -73,7 +75,7 @@ const std::map<NavSection, Factory> &SectionRouter::screens()
         {S::accountsCash, makeCashAccountsScreen},
         {S::accountsCheque, makeChequeAccountsScreen},
         {S::accountsTransfer, withoutNavigation(makeTransferFundScreen)},
-        {S::reports, standIn("The reports overview")},
+        {S::reports, withoutNavigation(makeReportsOverviewScreen)},
         {S::reportsSales, withoutNavigation(makeSalesRegisterScreen)},
         {S::reportsPurchase, withoutNavigation(makePurchaseRegisterScreen)},
         {S::reportsExpense, withoutNavigation(makeExpenseRegisterScreen)},
@@ -85,7 +87,7 @@ const std::map<NavSection, Factory> &SectionRouter::screens()
         {S::reportsBankStatement, withoutNavigation(makeBankStatementScreen)},
         {S::reportsCashflow, withoutNavigation(makeCashflowScreen)},
         {S::reportsBalanceSheet, withoutNavigation(makeBalanceSheetScreen)},
-        {S::reportsPartyLedger, standIn("The party ledger report")},
+        {S::reportsPartyLedger, withoutNavigation(makePartyLedgerReportScreen)},
         {S::reportsStockSummary, withoutNavigation(makeStockSummaryScreen)},
         {S::reportsItemCategoryWise, withoutNavigation(makeItemCategoryWiseScreen)},
         {S::reportsStockDetail, withoutNavigation(makeStockDetailScreen)},

@@ -53,6 +53,7 @@ void PdfPainter::drawLine(const QPointF &from, const QPointF &to, double width, 
     QPen pen(color, width * k);
     pen.setCapStyle(Qt::FlatCap);
     m_painter.setPen(pen);
+    m_text.color.reset();
     m_painter.drawLine(::toDevice(from), ::toDevice(to));
 }
 
@@ -63,14 +64,21 @@ void PdfPainter::drawImage(const QRectF &target, const QImage &image, const QRec
 
 void PdfPainter::drawText(const QPointF &origin, const QString &text, const QFont &font, const QColor &color)
 {
-    m_painter.setFont(font);
-    m_painter.setPen(color);
+    if (m_text.font != font) {
+        m_painter.setFont(font);
+        m_text.font = font;
+    }
+    if (m_text.color != color) {
+        m_painter.setPen(color);
+        m_text.color = color;
+    }
     m_painter.drawText(::toDevice(origin), text);
 }
 
 void PdfPainter::pushClip(const QRectF &rect, double radius)
 {
     m_painter.save();
+    m_savedText.push_back(m_text);
     if (radius > 0) {
         QPainterPath path;
         path.addRoundedRect(rect, radius, radius);
@@ -83,4 +91,6 @@ void PdfPainter::pushClip(const QRectF &rect, double radius)
 void PdfPainter::popClip()
 {
     m_painter.restore();
+    m_text = m_savedText.back();
+    m_savedText.pop_back();
 }

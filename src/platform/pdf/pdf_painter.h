@@ -6,6 +6,9 @@
 #include <QPainterPath>
 #include <QRectF>
 
+#include <optional>
+#include <vector>
+
 class PdfTheme;
 class QPainter;
 
@@ -30,8 +33,17 @@ public:
     void popClip();
 
 private:
+    // The font and pen colour last given to the painter, so that a table of thousands of cells
+    // in one font and colour sets them once; a clip's restore brings back the ones before it.
+    struct TextState {
+        std::optional<QFont> font;
+        std::optional<QColor> color;
+    };
+
     QPainterPath toDevice(const QPainterPath &path) const;
 
     QPainter &m_painter;
     const PdfTheme &m_theme;
+    TextState m_text;
+    std::vector<TextState> m_savedText;
 };

@@ -49,6 +49,22 @@ PdfResolvedFont::PdfResolvedFont(const PdfFont &font, double pointSize)
 
 double PdfResolvedFont::advance(const QString &text) const
 {
+    // Long texts are rarely repeated; the cap keeps a long-lived thread's cache small.
+    constexpr qsizetype longestKept = 64;
+    constexpr qsizetype mostKept = 50'000;
+    if (text.size() > longestKept)
+        return measure(text);
+    if (const auto found = m_advances.constFind(text); found != m_advances.constEnd())
+        return *found;
+    if (m_advances.size() >= mostKept)
+        m_advances.clear();
+    const double width = measure(text);
+    m_advances.insert(text, width);
+    return width;
+}
+
+double PdfResolvedFont::measure(const QString &text) const
+{
     // Qt adds advances in 26.6 fixed point, which overflows past about 300,000 characters at
     // this resolution (a pasted megabyte measured 0 and was never wrapped). Text is not shaped
     // across pieces (no kerning, see PdfFont::qfont), so pieces of a long text add up exactly.

@@ -4,6 +4,8 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
+#include <QString>
 
 // A face at one size, with its metrics in points. Shared by every text of that face and size.
 class PdfResolvedFont {
@@ -22,8 +24,13 @@ public:
 private:
     PdfResolvedFont(const PdfFont &font, double pointSize);
 
+    double measure(const QString &text) const;
+
     QFont m_font;
     QFontMetricsF m_metrics;
+    // Advances of short texts already measured: a table repeats its dates, rates, names and
+    // amounts in row after row, and measures each cell more than once.
+    mutable QHash<QString, double> m_advances;
     double m_ascent;
     double m_descent;
     double m_lineHeight;

@@ -39,16 +39,19 @@ PdfTextNode::PdfTextNode(std::vector<PdfTextSpan> spans, PdfTextStyle style, Pdf
     : m_style(std::move(style))
     , m_options(options)
 {
+    std::vector<std::pair<int, PdfTextStyle>> starts;
     for (PdfTextSpan &span : spans) {
         QString text = std::move(span.text);
         text.remove(QLatin1Char('\r'));
         if (text.isEmpty())
             continue;
-        m_spanStarts.emplace_back(int(m_text.size()), m_style.merged(span.style));
+        starts.emplace_back(int(m_text.size()), m_style.merged(span.style));
         m_text += text;
     }
-    if (m_spanStarts.empty())
-        m_spanStarts.emplace_back(0, m_style);
+    if (starts.size() == 1)
+        m_style = std::move(starts.front().second);
+    else if (starts.size() > 1)
+        m_spanStarts = std::move(starts);
 }
 
 const PdfTextNode::Prepared &PdfTextNode::prepare(const PdfTheme &theme) const
@@ -57,11 +60,15 @@ const PdfTextNode::Prepared &PdfTextNode::prepare(const PdfTheme &theme) const
         return *m_prepared;
 
     Prepared prepared{theme.serial(), {}, {}, {}, std::nullopt};
-    for (size_t i = 0; i < m_spanStarts.size(); ++i) {
-        const auto &[start, style] = m_spanStarts[i];
-        const int end = i + 1 < m_spanStarts.size() ? m_spanStarts[i + 1].first : int(m_text.size());
+    const auto addRun = [&](int start, int end, const PdfTextStyle &style) {
         const PdfResolvedTextStyle resolved = PdfResolvedTextStyle::resolve(style, theme);
         prepared.runs.push_back({start, end, &PdfResolvedFont::get(resolved.font, resolved.size), resolved.color});
+    };
+    if (m_spanStarts.empty())
+        addRun(0, int(m_text.size()), m_style);
+    for (size_t i = 0; i < m_spanStarts.size(); ++i) {
+        const auto &[start, style] = m_spanStarts[i];
+        addRun(start, i + 1 < m_spanStarts.size() ? m_spanStarts[i + 1].first : int(m_text.size()), style);
     }
     int start = 0;
     while (true) {
@@ -128,7 +135,7 @@ std::vector<int> PdfTextNode::breakOpportunities(int start, int end) const
 }
 
 void PdfTextNode::wrapParagraph(const Prepared &prepared, int start, int end, double maxWidth,
-                                std::vector<Line> &lines) const
+                                Few<Line> &lines) const
 {
     const std::vector<int> stops = breakOpportunities(start, end);
     int lineStart = start;
@@ -219,26 +226,26 @@ const PdfTextNode::Layout &PdfTextNode::computeLayout(const PdfTheme &theme, con
     const double maxWidth = constraints.maxWidth;
     const size_t maxLines = m_options.maxLines > 0 ? size_t(m_options.maxLines) : SIZE_MAX;
     Layout layout;
-    for (size_t p = 0; p < prepared.paragraphs.size(); ++p) {
-        if (layout.lines.size() >= maxLines) {
+    for (qsizetype p = 0; p < prepared.paragraphs.size(); ++p) {
+        if (size_t(layout.lines.size()) >= maxLines) {
             layout.clipped = true;
             break;
         }
         const auto [start, end] = prepared.paragraphs[p];
-        std::vector<Line> lines;
+        Few<Line> lines;
         if (!m_options.wrap || prepared.paragraphWidths[p] <= maxWidth + pdfLayoutTolerance)
             lines.push_back(makeLine(prepared, start, end, prepared.paragraphWidths[p]));
         else
             wrapParagraph(prepared, start, end, maxWidth, lines);
 
-        const size_t room = maxLines - layout.lines.size();
-        if (lines.size() > room) {
+        const size_t room = maxLines - size_t(layout.lines.size());
+        if (size_t(lines.size()) > room) {
             // The last line kept runs on to the end of its paragraph, cut off at the edge.
-            lines.resize(room);
+            lines.resize(qsizetype(room));
             lines.back() = makeLine(prepared, lines.back().start, end);
             layout.clipped = true;
         }
-        layout.lines.insert(layout.lines.end(), lines.begin(), lines.end());
+        layout.lines.append(lines.constData(), lines.size());
     }
 
     double widest = 0;
@@ -306,6 +313,8 @@ void PdfTextNode::paintLine(PdfPainter &painter, const Prepared &prepared, const
             continue;
         const QString piece = m_text.mid(a, b - a);
         painter.drawText({x, baseline}, piece, run.font->font(), run.color);
+        if (b == line.end)
+            break; // the line's last piece: nothing follows it
         x += run.font->advance(piece);
     }
 }
@@ -333,7 +342,7 @@ void PdfTextNode::paginate(PdfPageCursor &cursor, double x, const PdfConstraints
         return;
     }
     // Too tall for the rest of the page: continue line by line.
-    for (size_t i = 0; i < layout.lines.size(); ++i) {
+    for (qsizetype i = 0; i < layout.lines.size(); ++i) {
         const QSizeF size(layout.size.width(), layout.lines[i].height);
         cursor.place(x, size, [this, constraints, i](PdfPainter &painter, const QPointF &origin) {
             const Layout &laid = computeLayout(painter.theme(), constraints);

@@ -7,6 +7,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QVarLengthArray>
 
 #include <optional>
 #include <vector>
@@ -26,6 +27,11 @@ public:
     void paginate(PdfPageCursor &cursor, double x, const PdfConstraints &constraints) const override;
 
 private:
+    // Most texts (a table cell, a label) are one run, one paragraph and one line: kept inline,
+    // so that a table of thousands of cells does not allocate each of them again and again.
+    template <typename T>
+    using Few = QVarLengthArray<T, 1>;
+
     // A stretch of the text in one resolved style.
     struct Run {
         int start;
@@ -35,10 +41,10 @@ private:
     };
     struct Prepared {
         quint64 theme;
-        std::vector<Run> runs;
+        Few<Run> runs;
         // Paragraphs as [start, end) ranges of the text, without their line feeds.
-        std::vector<std::pair<int, int>> paragraphs;
-        std::vector<double> paragraphWidths;
+        Few<std::pair<int, int>> paragraphs;
+        Few<double> paragraphWidths;
         std::optional<double> widestWord;
     };
     struct Line {
@@ -50,7 +56,7 @@ private:
     };
     struct Layout {
         QSizeF size;
-        std::vector<Line> lines;
+        Few<Line> lines;
         bool clipped = false;
     };
 
@@ -62,11 +68,12 @@ private:
     // Where the paragraph [start, end) may break: the end of each segment, the last at end.
     std::vector<int> breakOpportunities(int start, int end) const;
     void wrapParagraph(const Prepared &prepared, int start, int end, double maxWidth,
-                       std::vector<Line> &lines) const;
+                       Few<Line> &lines) const;
     void paintLine(PdfPainter &painter, const Prepared &prepared, const Line &line, const QPointF &topLeft,
                    double boxWidth) const;
 
     QString m_text;
+    // Where each span starts and its style; empty when the whole text is in m_style.
     std::vector<std::pair<int, PdfTextStyle>> m_spanStarts;
     PdfTextStyle m_style;
     PdfTextOptions m_options;

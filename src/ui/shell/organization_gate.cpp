@@ -140,7 +140,10 @@ void OrganizationGate::refresh()
             navigator->clearRoutes();
     }
 
-    if (page != m_page || (page == Page::Shell && storeId != m_shellStoreId)) {
+    // Opening the same store again (after a restore replaced its data) also builds a new shell,
+    // so no page keeps what it read before.
+    const bool reopened = switchEnded && page == Page::Shell && !controller.errorMessage();
+    if (page != m_page || (page == Page::Shell && storeId != m_shellStoreId) || reopened) {
         QWidget *next = build(page);
         show(next);
         if (m_current)

@@ -90,7 +90,14 @@ LazyRowList::Built LazyRowList::make(int index, QWidget *previous)
     QWidget *row = m_factory.build(index, this);
     // A row's own layout requests tell when its height may have changed.
     row->installEventFilter(this);
+    // Qt links each control by walking back from it over the widgets that take no focus, and the
+    // rows built before leave all of theirs at the end of the window's chain, where a new row
+    // lands: the row's own frame, focusable while it links, ends that walk at the row.
+    const Qt::FocusPolicy policy = row->focusPolicy();
+    if (policy == Qt::NoFocus)
+        row->setFocusPolicy(Qt::ClickFocus);
     const Built built{row, m_factory.chainFocus(row, previous)};
+    row->setFocusPolicy(policy);
     if (isVisible())
         row->show();
     return built;

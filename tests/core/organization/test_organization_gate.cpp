@@ -225,6 +225,38 @@ private Q_SLOTS:
             QCOMPARE(controller.errorMessage().has_value(), readStatus == 500);
         }
     }
+
+    // Opening the active store again (as after a restore) gives a new shell; a failed attempt
+    // keeps the one there is.
+    void reopenActiveStore_data()
+    {
+        QTest::addColumn<int>("exchangeStatus");
+        QTest::addColumn<bool>("newShell");
+        QTest::newRow("success: new shell") << 200 << true;
+        QTest::newRow("exchange 500: same shell") << 500 << false;
+    }
+
+    void reopenActiveStore()
+    {
+        QFETCH(int, exchangeStatus);
+        QFETCH(bool, newShell);
+        OrganizationGateFixture f;
+        f.s.listJson = StoreServer::list({"org_a", "org_b"});
+        f.s.preferences.values[OrganizationController::lastActiveIdKey] = QStringLiteral("org_a");
+        f.start();
+        QTRY_COMPARE(f.shown(), QStringLiteral("shell:org_a"));
+        QPointer<QLineEdit> before = f.shell(QStringLiteral("org_a"));
+
+        f.s.selectStatus[QStringLiteral("org_a")] = exchangeStatus;
+        auto reopening = startTask(f.gate->controller().selectOrganization(QStringLiteral("org_a")));
+        QTRY_VERIFY(reopening->finished);
+        QTRY_COMPARE(f.shown(), QStringLiteral("shell:org_a"));
+        QCOMPARE(f.shellsBuilt, newShell ? 2 : 1);
+        if (newShell)
+            QTRY_VERIFY(!before);
+        else
+            QVERIFY(before && before->isVisible());
+    }
 };
 
 TESSALY_TEST(OrganizationGateTest)

@@ -5,7 +5,7 @@
 #include "features/reports/cashflow_screen.h"
 #include "features/reports/day_book_screen.h"
 #include "features/reports/report_amount_cells.h"
-#include "features/reports/report_donut_card.h"
+#include "features/shared/report_donut_card.h"
 #include "features/reports/report_note_box.h"
 #include "features/reports/report_stat_tile.h"
 #include "features/reports/report_summary_card.h"

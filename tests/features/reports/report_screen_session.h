@@ -19,10 +19,11 @@ struct ReportScreenSession {
     FakeFileDialogs &files = session.doubles.fileDialogs;
     Screen *screen = new Screen(session.store());
 
-    // Shows the screen, at now on the clock, once the first reply is served (the test serves it).
-    void open(const QDateTime &now = utc("2025-05-10T06:00:00"))
+    // Shows the screen, at now on the clock, once the first reply is served (the test serves it),
+    // to a member with the rights given.
+    void open(const QDateTime &now = utc("2025-05-10T06:00:00"), const QByteArray &rights = R"({"reportsGst":"VIEW"})")
     {
-        serveMember(server, R"({"reportsGst":"VIEW"})");
+        serveMember(server, rights);
         session.signIn(QStringLiteral("tok"), QStringLiteral("org_a"));
         session.clock.setNow(now);
         session.show(screen);

@@ -323,7 +323,11 @@ void StockReportScreensTest::stockDetailProductFilterRequests()
             asked << QString::fromLatin1(request.target);
     }
     const QString period = QStringLiteral("?from=2025-04-30T18:30:00.000Z&to=2025-05-31T18:29:59.999Z");
-    QCOMPARE(asked, (QStringList{"/products", stockDetailPath + period}));
+    // Both go out together, so they may reach the server in either order.
+    asked.sort();
+    QStringList expected{"/products", stockDetailPath + period};
+    expected.sort();
+    QCOMPARE(asked, expected);
     // The filter stands while the first load runs.
     QComboBox *filter = s.screen->productFilter();
     QVERIFY(filter->isVisibleTo(s.screen));

@@ -149,7 +149,8 @@ void UnitsTaxTest::refusedUnitChanges()
     // Asked nothing: the request went at the first click.
     QTRY_COMPARE(f.snack(), QStringLiteral("Unit pcs is used by Tea"));
     QCOMPARE(sentWith(f, "DELETE").size(), 1);
-    QCOMPARE(unitChipNames(f), QStringList({"pcs", "kg"}));
+    // The chips are made again once the request is over; they show on the next turn of the loop.
+    QTRY_COMPARE(unitChipNames(f), QStringList({"pcs", "kg"}));
 }
 
 void UnitsTaxTest::readOnlyWithoutSettingsManage()

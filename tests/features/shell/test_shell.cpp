@@ -17,7 +17,9 @@
 #include "features/challans/delivery_challans_screen.h"
 #include "features/categories/categories_screen.h"
 #include "features/customers/customers_screen.h"
+#include "features/dashboard/dashboard_screen.h"
 #include "features/expenses/expenses_screen.h"
+#include "features/invoices/invoices_screen.h"
 #include "features/party_payments/payments_in_screen.h"
 #include "features/party_payments/payments_out_screen.h"
 #include "features/suppliers/suppliers_screen.h"
@@ -38,6 +40,7 @@
 #include "features/reports/gstr9_report_screen.h"
 #include "features/reports/hsn_sac_report_screen.h"
 #include "features/reports/report_screen_frame.h"
+#include "features/reports/reports_overview_screen.h"
 #include "features/returns/sale_returns_screen.h"
 #include "shell_fixture.h"
 #include "support/server_gate.h"
@@ -49,6 +52,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -108,6 +113,7 @@ QString screenClass(QWidget *screen)
     if (qobject_cast<ReportScreenFrame *>(screen))
         return QString::fromLatin1(screen->metaObject()->className());
     if (qobject_cast<AccountMenuScreen *>(screen) || qobject_cast<AccountsOverviewScreen *>(screen)
+        || qobject_cast<DashboardScreen *>(screen)
         || qobject_cast<BankAccountsScreen *>(screen) || qobject_cast<CashAccountsScreen *>(screen)
         || qobject_cast<ChequeAccountsScreen *>(screen) || qobject_cast<TransferFundScreen *>(screen)
         || qobject_cast<CustomersScreen *>(screen) || qobject_cast<ProductsScreen *>(screen)
@@ -121,7 +127,8 @@ QString screenClass(QWidget *screen)
         || qobject_cast<GstReportScreen *>(screen) || qobject_cast<TeamScreen *>(screen)
         || qobject_cast<Gstr3bReportScreen *>(screen) || qobject_cast<Gstr1ReportScreen *>(screen)
         || qobject_cast<Gstr2ReportScreen *>(screen)
-        || qobject_cast<Gstr9ReportScreen *>(screen) || qobject_cast<SettingsScreen *>(screen))
+        || qobject_cast<Gstr9ReportScreen *>(screen) || qobject_cast<SettingsScreen *>(screen)
+        || qobject_cast<InvoicesScreen *>(screen) || qobject_cast<ReportsOverviewScreen *>(screen))
         return QString::fromLatin1(screen->metaObject()->className());
     return {};
 }
@@ -231,7 +238,7 @@ private Q_SLOTS:
         ShellFixture f(R"({"billing":"VIEW"})");
         f.start();
         QCOMPARE(f.shell->selected(), S::dashboard);
-        QCOMPARE(bodyOf(f.shell), QStringLiteral("The dashboard will appear here."));
+        QCOMPARE(bodyOf(f.shell), QStringLiteral("DashboardScreen"));
         const QList<NavSection> shown = rows(f.shell->findChild<AppSidebar *>());
         QVERIFY(!shown.contains(S::dashboard));
         QVERIFY(shown.contains(S::billing));
@@ -433,7 +440,7 @@ private Q_SLOTS:
             QTest::newRow(qPrintable(NavSectionX::label(s) + QLatin1Char('/') + QString::number(int(s))))
                 << s << QString::fromUtf8(builds);
         };
-        add(S::dashboard, "The dashboard will appear here.");
+        add(S::dashboard, "DashboardScreen");
         add(S::billing, "BillsListScreen");
         add(S::sales, "BillsListScreen");
         add(S::proformaInvoice, "ProformaScreen");
@@ -447,7 +454,7 @@ private Q_SLOTS:
         add(S::purchaseReturn, "PurchaseReturnsScreen");
         add(S::purchaseOrder, "PurchaseOrdersScreen");
         add(S::paymentOut, "PaymentsOutScreen");
-        add(S::invoices, "The invoices register will appear here.");
+        add(S::invoices, "InvoicesScreen");
         add(S::productCatalog, "ProductsScreen");
         add(S::products, "ProductsScreen");
         add(S::barcodes, "BarcodeSectionScreen");
@@ -461,7 +468,7 @@ private Q_SLOTS:
         add(S::accountsCash, "CashAccountsScreen");
         add(S::accountsCheque, "ChequeAccountsScreen");
         add(S::accountsTransfer, "TransferFundScreen");
-        add(S::reports, "The reports overview will appear here.");
+        add(S::reports, "ReportsOverviewScreen");
         add(S::reportsSales, "SalesRegisterScreen");
         add(S::reportsPurchase, "PurchaseRegisterScreen");
         add(S::reportsExpense, "ExpenseRegisterScreen");
@@ -473,7 +480,7 @@ private Q_SLOTS:
         add(S::reportsBankStatement, "BankStatementScreen");
         add(S::reportsCashflow, "CashflowScreen");
         add(S::reportsBalanceSheet, "BalanceSheetScreen");
-        add(S::reportsPartyLedger, "The party ledger report will appear here.");
+        add(S::reportsPartyLedger, "PartyLedgerReportScreen");
         add(S::reportsStockSummary, "StockSummaryScreen");
         add(S::reportsItemCategoryWise, "ItemCategoryWiseReportScreen");
         add(S::reportsStockDetail, "StockDetailScreen");
@@ -580,7 +587,10 @@ private Q_SLOTS:
         QVERIFY(active->isSelected());
         click(active);
         QTest::qWait(0);
-        QVERIFY(f.server.requests().empty());
+        // Nothing but the dashboard's own load behind the menu.
+        const std::vector<RecordedRequest> sent = f.server.requests();
+        QVERIFY(std::all_of(sent.begin(), sent.end(),
+                            [](const RecordedRequest &r) { return r.path == QLatin1String("/dashboard/summary"); }));
         QVERIFY(!f.controller->isBusy());
 
         // While the switch runs, the rows are busy and "Create a new store" opens nothing.

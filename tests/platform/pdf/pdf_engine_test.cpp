@@ -596,6 +596,47 @@ void PdfEngineTest::textUsesTheThemeFaces()
     QCOMPARE(faces, QStringList({"Inter-Bold", "Inter-Regular"}));
 }
 
+// The painter keeps the face and colour it was last given; a cut-off text sets its own inside
+// a clip, and the text after it must not be drawn in what the clip's end brought back. The
+// last text is a single span with a style of its own over the paragraph's.
+void PdfEngineTest::textAfterClippedTextKeepsItsOwnFaceAndColour()
+{
+    const PdfTheme theme = PdfTheme::standard();
+    const PdfTextStyle strongRed{.color = red, .bold = true};
+    const InspectedPdf pdf(saveOneFlow({
+        pdf::text("Plain blue", {.color = blue}),
+        pdf::box({.width = 40}, pdf::text("Cut off in strong red", strongRed, {.maxLines = 1})),
+        pdf::richText({{"After", strongRed}}, {.color = blue}),
+    }));
+    const QRectF after = pdf.textBounds(0, "After");
+    QVERIFY(!after.isEmpty());
+    QVERIFY(pdf.pixelsLike(0, after, red) > 0);
+    QCOMPARE(pdf.pixelsLike(0, after, blue), 0);
+    const double boldWidth = pdf::text("After", {.bold = true}).layout(theme, {}).width();
+    const double regularWidth = pdf::text("After").layout(theme, {}).width();
+    QVERIFY(boldWidth - regularWidth > 0.5);
+    QVERIFY2(qAbs(after.width() - boldWidth) < qAbs(after.width() - regularWidth),
+             qPrintable(QStringLiteral("%1 drawn, %2 bold, %3 regular").arg(after.width()).arg(boldWidth).arg(regularWidth)));
+}
+
+// Widths are remembered per text: the same text in another face or at another size measures
+// its own width, and measuring again gives the same.
+void PdfEngineTest::widthsBelongToTheirFaceAndSize()
+{
+    const PdfTheme theme = PdfTheme::standard();
+    const auto width = [&theme](const QString &text, const PdfTextStyle &style) {
+        return pdf::text(text, style).layout(theme, {}).width();
+    };
+    for (const QString &text : {QStringLiteral("12,345.67"), QStringLiteral("Sharma Traders"), QStringLiteral("W").repeated(80)}) {
+        const double regular = width(text, {.size = 9});
+        QVERIFY(regular > 0);
+        QVERIFY2(width(text, {.size = 9, .bold = true}) > regular + 0.1, qPrintable(text));
+        // Twice the size, twice the width, up to the rounding of each advance.
+        QVERIFY2(qAbs(width(text, {.size = 18}) - 2 * regular) < regular * 1e-3, qPrintable(text));
+        QCOMPARE(width(text, {.size = 9}), regular);
+    }
+}
+
 // What a person copies or searches in the file must be what it shows: document numbers,
 // brackets, the rupee sign and the hyphens between capitals and digits.
 void PdfEngineTest::textReadsBackAsWritten()

@@ -40,6 +40,8 @@ private Q_SLOTS:
     void numbersAreSingleWords();
     void textAlignmentActsWithinTheParagraph();
     void textUsesTheThemeFaces();
+    void textAfterClippedTextKeepsItsOwnFaceAndColour();
+    void widthsBelongToTheirFaceAndSize();
     void textReadsBackAsWritten();
     void fontsThatCannotBeReadAreErrors();
     void wrapOfLabelsContinuesOnNextPage();

@@ -62,6 +62,29 @@ std::vector<Dated<Json>> purchasesOfPeriod(const PurchaseBook &purchases, Ledger
     return dated;
 }
 
+std::vector<Dated<Json>> saleReturnsOfPeriod(const ReturnBook &returns, LedgerInstant from, LedgerInstant to)
+{
+    std::vector<Dated<Json>> dated;
+    for (const ReturnBook::Return &saleReturn : returns.returns) {
+        if (const auto at = jsonInstantWithin(saleReturn.record, "createdAt", from, to))
+            dated.push_back({*at, &saleReturn.record});
+    }
+    sortByInstant(dated);
+    return dated;
+}
+
+std::vector<Dated<Json>> purchaseReturnsOfPeriod(const PurchaseReturnBook &returns, LedgerInstant from,
+                                                 LedgerInstant to)
+{
+    std::vector<Dated<Json>> dated;
+    for (const Json &purchaseReturn : returns.returns) {
+        if (const auto at = jsonInstantWithin(purchaseReturn, "createdAt", from, to))
+            dated.push_back({*at, &purchaseReturn});
+    }
+    sortByInstant(dated);
+    return dated;
+}
+
 std::vector<Dated<ExpenseBook::Expense>> expensesOfPeriod(const ExpenseBook &expenses, LedgerInstant from,
                                                           LedgerInstant to)
 {

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "dev_backend/billing/bill_store.h"
+#include "dev_backend/billing/return_book.h"
 #include "dev_backend/catalogue/catalog_store.h"
 #include "dev_backend/parties_and_accounts/account_book.h"
 #include "dev_backend/parties_and_accounts/expense_book.h"
 #include "dev_backend/parties_and_accounts/supplier_book.h"
 #include "dev_backend/purchases/purchase_book.h"
+#include "dev_backend/purchases/purchase_return_book.h"
 #include "dev_backend/reports/financial_ledger.h"
 #include "dev_backend/reports/gst_ledger.h"
 #include "dev_backend/reports/report_sheet.h"
@@ -27,6 +29,10 @@ struct Dated {
 
 std::vector<Dated<Json>> billsOfPeriod(const BillStore &bills, LedgerInstant from, LedgerInstant to);
 std::vector<Dated<Json>> purchasesOfPeriod(const PurchaseBook &purchases, LedgerInstant from, LedgerInstant to);
+// Returns by the instant they were recorded (createdAt).
+std::vector<Dated<Json>> saleReturnsOfPeriod(const ReturnBook &returns, LedgerInstant from, LedgerInstant to);
+std::vector<Dated<Json>> purchaseReturnsOfPeriod(const PurchaseReturnBook &returns, LedgerInstant from,
+                                                 LedgerInstant to);
 std::vector<Dated<ExpenseBook::Expense>> expensesOfPeriod(const ExpenseBook &expenses, LedgerInstant from,
                                                           LedgerInstant to);
 std::vector<Dated<AccountBook::Movement>> movementsOfPeriod(const AccountBook &accounts, LedgerInstant from,

@@ -357,7 +357,9 @@ void registerFinancialReportRoutes(RouteTable &routes)
     registerDatedReport(routes, "/reports/cashflow", access, cashflowStatement);
     registerDatedReport(routes, "/reports/balance-sheet", access, balanceSheetStatement);
     registerReport(routes, "/reports/bank-statement", access, bankStatementOf);
-    registerReport(routes, "/reports/party-ledger", access, partyLedgerStatement);
+    // Its files list every party's phone and dues: only members who manage the reports get them.
+    registerReport(routes, "/reports/party-ledger", access, partyLedgerStatement,
+                   access.managing("You do not have permission to export the party ledger."));
 }
 
 } // namespace devbackend

@@ -26,7 +26,8 @@ std::optional<ReportBounds> readReportBounds(RouteCall &call)
 }
 
 void registerReport(RouteTable &routes, const std::string &path, const RouteAccess &access,
-                    std::function<std::optional<ReportOutput>(RouteCall &call)> build)
+                    std::function<std::optional<ReportOutput>(RouteCall &call)> build,
+                    const std::optional<RouteAccess> &exportAccess)
 {
     enum class Shape { Json, Csv, Xlsx };
     const auto answer = [build](Shape shape) {
@@ -50,8 +51,9 @@ void registerReport(RouteTable &routes, const std::string &path, const RouteAcce
     };
     const std::string pattern = std::regex_replace(path, std::regex(R"([.\-])"), R"(\$&)");
     routes.get(pattern, access, answer(Shape::Json));
-    routes.get(pattern + R"(/export\.csv)", access, answer(Shape::Csv));
-    routes.get(pattern + R"(/export\.xlsx)", access, answer(Shape::Xlsx));
+    const RouteAccess &exporting = exportAccess ? *exportAccess : access;
+    routes.get(pattern + R"(/export\.csv)", exporting, answer(Shape::Csv));
+    routes.get(pattern + R"(/export\.xlsx)", exporting, answer(Shape::Xlsx));
 }
 
 void registerDatedReport(RouteTable &routes, const std::string &path, const RouteAccess &access,

@@ -32,9 +32,11 @@ struct ReportBounds {
 std::optional<ReportBounds> readReportBounds(RouteCall &call);
 
 // A report at path with its exports beside it: GET path, path/export.csv and path/export.xlsx.
-// build reads the query itself; when it refuses the call it answers and gives nothing.
+// build reads the query itself; when it refuses the call it answers and gives nothing. The
+// exports ask for exportAccess when given (files of customer data), else for access.
 void registerReport(RouteTable &routes, const std::string &path, const RouteAccess &access,
-                    std::function<std::optional<ReportOutput>(RouteCall &call)> build);
+                    std::function<std::optional<ReportOutput>(RouteCall &call)> build,
+                    const std::optional<RouteAccess> &exportAccess = std::nullopt);
 
 // A dated report at path with its exports beside it: GET path, path/export.csv and
 // path/export.xlsx, each over the ?from=&to= instants. A missing or unparsable bound, or from

@@ -2,10 +2,13 @@
 
 #include "dev_backend/dev_backend.h"
 #include "dev_backend/reports/financial_ledger.h"
+#include "dev_backend/reports/report_days.h"
 #include "dev_backend/server/route_call.h"
 #include "dev_backend/server/route_table.h"
 
 #include <algorithm>
+#include <chrono>
+#include <utility>
 
 namespace devbackend {
 
@@ -22,11 +25,30 @@ bool mayViewSomeReport(RouteCall &call)
     return false;
 }
 
+// The back-end chooses the period: a query is a caller's mistake, not a period to honour.
+bool refuseQuery(RouteCall &call)
+{
+    if (!call.hasQuery())
+        return false;
+    call.refuse(400, "This report takes no query.");
+    return true;
+}
+
+// The IST day 30 days before today through the end of today: the window the reports overview
+// asks the GST report for, so its "trailing 30 days" figures cover the same days.
+std::pair<LedgerInstant, LedgerInstant> trailingThirtyIstDays(LedgerInstant now)
+{
+    using namespace std::chrono;
+    constexpr auto ist = minutes(330);
+    const sys_days today = istDayOf(now);
+    return {today - days(30) - ist, today + days(1) - ist - milliseconds(1)};
+}
+
 void answerTaxSummary(RouteCall &call)
 {
-    if (!mayViewSomeReport(call))
+    if (!mayViewSomeReport(call) || refuseQuery(call))
         return;
-    const auto [from, to] = istMonthOf(call.backend().now());
+    const auto [from, to] = trailingThirtyIstDays(call.backend().now());
     long long taxable = 0, cgst = 0, sgst = 0, igst = 0;
     for (const GstLedgerLine &line : gstLedger(call.bills(), call.catalog(), from, to)) {
         taxable += line.taxablePaise;
@@ -54,9 +76,9 @@ void answerTaxSummary(RouteCall &call)
 
 void answerProfitLoss(RouteCall &call)
 {
-    if (!mayViewSomeReport(call))
+    if (!mayViewSomeReport(call) || refuseQuery(call))
         return;
-    const auto [from, to] = istMonthOf(call.backend().now());
+    const auto [from, to] = trailingThirtyIstDays(call.backend().now());
     call.reply(200, profitLossFigures(call.bills(), call.catalog(), call.expenses(), from, to).json(from, to));
 }
 

@@ -4,9 +4,9 @@ namespace devbackend {
 
 class RouteTable;
 
-// /reports/tax-summary and /reports/profit-loss: the current India Standard Time month's tax
-// collected and trading result, without a query or exports. The reports overview reads both, so
-// view rights on any report module will do.
+// /reports/tax-summary and /reports/profit-loss: the tax collected and the trading result of the
+// India Standard Time day 30 days back through today, without a query (one is refused) or
+// exports. The reports overview reads both, so view rights on any report module will do.
 void registerSummaryReportRoutes(RouteTable &routes);
 
 } // namespace devbackend

@@ -2,6 +2,9 @@
 
 #include "demo_logo_image.h"
 
+#include <algorithm>
+
+#include "dev_backend/billing/bill_pricing.h"
 #include "dev_backend/parties_and_accounts/supplier_statement_seed.h"
 #include "dev_backend/server/gst_demo_seed.h"
 
@@ -28,6 +31,53 @@ void seedTeam(DemoStore &store)
                                  std::string("rp_1")});
     store.memberships.push_back({"usr_8", "org_1", "AUDITOR",
                                  DemoStore::permissionsWith({}, {"reportsSales", "reportsFinancial", "reportsInventory", "reportsGst"})});
+}
+
+// Iyer & Sons Traders, where multi@ keeps the books as a CA without billing rights: a bank
+// account, this month's rent and a few bills of the last days, one paid into the account, one
+// part-paid and one unpaid, so the dashboard has figures and bills to list.
+void seedAccountantStore(DemoStore &store, DemoStore::TimePoint now)
+{
+    using namespace std::chrono;
+    const std::string id = "org_3";
+    store.catalogs[id] = CatalogStore::demo();
+    AccountBook &accounts = store.accountBooks[id];
+    accounts.accounts = {{"acc_iyer_bank", "Canara Current Account", "BANK", "Canara Bank", "Iyer & Sons Traders",
+                          std::nullopt, std::nullopt, 0}};
+    const auto istToday = floor<days>(now + minutes(330));
+    // Minutes into the IST day daysBack days ago, never after now.
+    const auto at = [&](int daysBack, int minuteOfDay) {
+        return isoInstant(std::min<system_clock::time_point>(
+            istToday - days(daysBack) + minutes(minuteOfDay) - minutes(330), now - minutes(1)));
+    };
+    const std::string opened = isoInstant(istToday - days(40) - minutes(330) + hours(4));
+    accounts.record(accounts.accounts[0], "atx_iyer_1", 50000, "OPENING_BALANCE", "Opening balance", opened);
+
+    ExpenseBook &expenses = store.expenseBooks[id];
+    expenses.categories = {{"exc_iyer_rent", "Rent"}};
+    const std::string rentPaid = at(0, 5);
+    expenses.expenses = {{"exp_iyer_1", "exc_iyer_rent", "acc_iyer_bank", 12000, rentPaid, "Godown rent"}};
+    accounts.record(accounts.accounts[0], "atx_iyer_2", -12000, "EXPENSE", "Godown rent", rentPaid, "exp_iyer_1");
+
+    BillStore &bills = store.billsOf(id);
+    Json &organization = store.organizations[id].record;
+    const BillStore::Author author{"usr_2", "Lakshmi Iyer"};
+    const auto addBill = [&](Json body, const std::string &when, double paidShare) {
+        body["taxMode"] = "WITH_GST";
+        body["billDate"] = when;
+        if (paidShare > 0) {
+            const double total = bills.priced("bills", body, store.catalogs[id], organization, author, when)["grandTotal"];
+            body["payments"] = Json::array({Json{{"accountId", "acc_iyer_bank"}, {"amount", roundToPaise(total * paidShare)}}});
+        }
+        const Json &made =
+            bills.add("bills", bills.priced("bills", body, store.catalogs[id], organization, author, when), organization, when)
+                .record;
+        BillStore::moveMoney(accounts, made, +1, bills.newId("atx_iyer_b"), when);
+    };
+    addBill(Json{{"items", Json::array({Json{{"productId", "prd_1"}, {"quantity", 10}}})}}, at(3, 660), 1);
+    addBill(Json{{"items", Json::array({Json{{"productId", "prd_6"}, {"quantity", 4}}, Json{{"productId", "prd_12"}, {"quantity", 2}}})}},
+            at(1, 900), 0.5);
+    addBill(Json{{"items", Json::array({Json{{"productId", "prd_3"}, {"quantity", 6}}})}}, at(0, 30), 0);
 }
 
 } // namespace
@@ -158,6 +208,7 @@ DemoStore DemoStore::withDemoData()
     store.purchaseReturnBooks["org_1"] = PurchaseReturnBook::demo(store.purchaseBooks["org_1"]);
     store.returnBooks["org_1"] = ReturnBook::demo(store.billBooks["org_1"], store.customerBooks["org_1"]);
     seedGstExamples(store, std::chrono::system_clock::now());
+    seedAccountantStore(store, std::chrono::system_clock::now());
     return store;
 }
 

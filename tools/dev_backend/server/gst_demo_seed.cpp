@@ -219,4 +219,31 @@ void seedBusyYear(DemoStore &store, DemoStore::TimePoint now)
     }
 }
 
+void seedReturnExamples(DemoStore &store, DemoStore::TimePoint now)
+{
+    const std::string when = gstSeedInstant(now);
+    const Json *cashews = nullptr;
+    for (const Json &purchase : store.purchaseBooks[demoStoreId].purchases) {
+        if (purchase["referenceNumber"] == "GCH/2291")
+            cashews = &purchase;
+    }
+    const Json *walkIn = nullptr;
+    for (const BillStore::Document &document : store.billsOf(demoStoreId).documents) {
+        if (document.family == "bills" && document.record["customerId"].is_null())
+            walkIn = &document.record;
+    }
+    if (!cashews || !walkIn)
+        return;
+    // Copies: recording a return may move the books they stand in.
+    const Json purchase = *cashews;
+    const Json bill = *walkIn;
+    PurchaseReturnBook::Books purchaseBooks{store.catalogs[demoStoreId], store.accountBooks[demoStoreId]};
+    store.purchaseReturnBooks[demoStoreId].record(purchase, {{&purchase["items"][0], 10}}, "Cracked bars",
+                                                  "DEBIT_NOTE", std::nullopt, &purchaseBooks, when);
+    const ReturnBook::Books saleBooks{store.catalogs[demoStoreId], store.accountBooks[demoStoreId],
+                                      store.customerBooks[demoStoreId]};
+    store.returnBooks[demoStoreId].record(bill, {{&bill["items"][0], 1}}, "Changed mind", "ACCOUNT",
+                                          std::string("acc_cash"), saleBooks, when);
+}
+
 } // namespace devbackend

@@ -22,6 +22,12 @@ void seedGstr1Examples(DemoStore &store, DemoStore::TimePoint now);
 // Dated today in India, never after now.
 void seedGstr2Examples(DemoStore &store, DemoStore::TimePoint now);
 
+// What the invoices register of the demo shop shows this month beside the bills, purchases and
+// store-credit returns above: a debit note for cracked soap sent back to Goa Cashew House and a
+// walk-in customer's refund out of Cash. Dated today in India, never after now; call after
+// seedGstr1Examples.
+void seedReturnExamples(DemoStore &store, DemoStore::TimePoint now);
+
 // A busy year for the demo shop: 12,000 bills with GST (one to four rates each, walk-ins and
 // customers in Maharashtra and Karnataka, cess on the 28 % goods) and 3,000 purchases, spread
 // over the financial year before the one that holds now. The same now gives the same data.

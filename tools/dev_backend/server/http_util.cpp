@@ -109,6 +109,19 @@ std::string randomDigits(int count)
     return out;
 }
 
+std::string sha256Hex(const std::string &text)
+{
+    unsigned char digest[SHA256_DIGEST_LENGTH];
+    SHA256(reinterpret_cast<const unsigned char *>(text.data()), text.size(), digest);
+    static const char hexDigits[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : digest) {
+        out += hexDigits[c >> 4];
+        out += hexDigits[c & 15];
+    }
+    return out;
+}
+
 std::string pkceChallenge(const std::string &verifier)
 {
     unsigned char digest[SHA256_DIGEST_LENGTH];

@@ -39,5 +39,7 @@ std::string randomToken(int bytes = 24);
 std::string randomDigits(int count);
 // base64url(SHA-256(text)) without padding, as PKCE's S256 method computes it.
 std::string pkceChallenge(const std::string &verifier);
+// SHA-256(text) in 64 lower-case hexadecimal digits.
+std::string sha256Hex(const std::string &text);
 
 } // namespace devbackend

@@ -151,6 +151,11 @@ std::optional<std::string> RouteCall::param(const std::string &key) const
     return m_request.get_param_value(key);
 }
 
+bool RouteCall::hasQuery() const
+{
+    return !m_request.params.empty() || m_request.target.find('?') != std::string::npos;
+}
+
 std::string RouteCall::header(const std::string &name) const
 {
     return m_request.get_header_value(name);

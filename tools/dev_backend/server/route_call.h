@@ -63,6 +63,8 @@ public:
     std::optional<std::string> query(const std::string &key) const;
     // A query parameter as the HTTP server decodes it ("+" stays); nothing when absent.
     std::optional<std::string> param(const std::string &key) const;
+    // Whether the target carries a query at all, even an empty one ("/path?").
+    bool hasQuery() const;
     std::string header(const std::string &name) const;
     // "http://" and the host the caller reached this server at, for addresses it is sent.
     std::string origin() const;

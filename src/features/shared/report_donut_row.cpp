@@ -1,6 +1,6 @@
-#include "features/reports/report_donut_row.h"
+#include "features/shared/report_donut_row.h"
 
-#include "features/reports/report_donut_card.h"
+#include "features/shared/report_donut_card.h"
 
 #include <QBoxLayout>
 #include <QResizeEvent>

@@ -1,4 +1,4 @@
-#include "features/reports/report_donut_card.h"
+#include "features/shared/report_donut_card.h"
 
 #include "ui/charts/donut_chart.h"
 

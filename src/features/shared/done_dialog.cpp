@@ -1,4 +1,4 @@
-#include "features/challans/done_dialog.h"
+#include "features/shared/done_dialog.h"
 
 #include "ui/widgets/label_factory.h"
 #include "ui/theme/app_theme.h"
@@ -15,7 +15,8 @@ constexpr int dialogWidth = 400;
 
 } // namespace
 
-DoneDialog::DoneDialog(const AppTheme &theme, const QString &title, const QString &text, QWidget *parent)
+DoneDialog::DoneDialog(const AppTheme &theme, const QString &title, const QString &text, const QString &buttonLabel,
+                       QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("doneDialog"));
@@ -31,16 +32,16 @@ DoneDialog::DoneDialog(const AppTheme &theme, const QString &title, const QStrin
     layout->addWidget(body);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    auto *done = new QPushButton(QStringLiteral("Done"), this);
+    auto *done = new QPushButton(buttonLabel, this);
     done->setObjectName(QStringLiteral("doneButton"));
     connect(done, &QPushButton::clicked, this, [this] { Navigator::popRoute(this); });
     buttons->addWidget(done);
     layout->addLayout(buttons);
 }
 
-QCoro::Task<> showDoneDialog(const QWidget *context, QString title, QString text)
+QCoro::Task<> showDoneDialog(const QWidget *context, QString title, QString text, QString buttonLabel)
 {
-    auto *dialog = new DoneDialog(AppTheme::current(), title, text);
+    auto *dialog = new DoneDialog(AppTheme::current(), title, text, buttonLabel);
     co_await showAppDialog(context, dialog);
 }
 

@@ -1,0 +1,18 @@
+#include "core/backup/backup_restore_result.h"
+
+qint64 BackupRestoreResult::totalRows() const
+{
+    qint64 total = 0;
+    for (const qint64 count : restoredCounts)
+        total += count;
+    return total;
+}
+
+BackupRestoreResult BackupRestoreResult::fromJson(const Json &json)
+{
+    BackupRestoreResult result;
+    const Json &counts = jsonObject(json, "restoredCounts");
+    for (auto it = counts.begin(); it != counts.end(); ++it)
+        result.restoredCounts.insert(QString::fromStdString(it.key()), jsonInt(counts, it.key()));
+    return result;
+}

@@ -1,0 +1,35 @@
+#include "core/reports/party_ledger_summary_pdf_builder.h"
+
+#include "core/common/number_format.h"
+
+ReportPdfBlocks partyLedgerSummaryPdfBlocks(const PartyLedgerSummaryReport &report)
+{
+    const bool customers = report.partyType == QStringLiteral("CUSTOMER");
+    const QString party = customers ? QStringLiteral("Customer") : QStringLiteral("Supplier");
+    const QString billed = customers ? QStringLiteral("Total Billed") : QStringLiteral("Total Purchased");
+
+    ReportPdfBlocks blocks;
+    blocks.title = party + QStringLiteral(" Ledger");
+    blocks.fixedSubtitle = QStringLiteral("All-time");
+    blocks.stats = {PdfStat(party + QLatin1Char('s'), QString::number(report.partyCount)),
+                    PdfStat(billed, formatMoney(report.totalBilled)),
+                    PdfStat(QStringLiteral("Total Paid"), formatMoney(report.totalPaid)),
+                    PdfStat(QStringLiteral("Total Due"), formatMoney(report.totalDue), true)};
+    ReportPdfBlocks::Section section{.title = party,
+                                     .headers = {party, QStringLiteral("Phone"), billed, QStringLiteral("Total Paid"),
+                                                 QStringLiteral("Total Due")},
+                                     .rows = {},
+                                     .rightAligned = {false, false, true, true, true}};
+    section.rows.reserve(size_t(report.rows.size()));
+    for (const PartyLedgerSummaryRow &row : report.rows) {
+        section.rows.push_back({row.name, row.phone.value_or(QString()), formatDecimal(row.totalBilled, 2),
+                                formatDecimal(row.totalPaid, 2), formatDecimal(row.totalDue, 2)});
+    }
+    blocks.sections.push_back(std::move(section));
+    return blocks;
+}
+
+QByteArray buildPartyLedgerSummaryPdf(const PartyLedgerSummaryReport &report)
+{
+    return renderReportPdfBlocks(partyLedgerSummaryPdfBlocks(report));
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "core/common/request_generation.h"
+#include "core/dashboard/dashboard_repository.h"
+#include "core/reports/gst_report_repository.h"
+#include "core/reports/report_summary_repository.h"
+
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+class AuthController;
+class Clock;
+
+// The four replies the reports overview puts side by side: the dashboard summary, the profit and
+// loss, the tax summary and the Basic GST report of the IST day 30 days back through today. A
+// load asks for all four at once and keeps them only when all four arrived, so the cards never
+// mix two loads' figures; after a failure the previous four stay. Overlapping loads: only the
+// latest stores anything and clears isLoading.
+class ReportsOverviewController : public QObject {
+    Q_OBJECT
+public:
+    static QString loadFailureText();
+
+    ReportsOverviewController(DashboardRepository dashboard, ReportSummaryRepository summaries,
+                              GstReportRepository gst, AuthController &auth, Clock &clock,
+                              QObject *parent = nullptr);
+
+    bool isLoading() const { return m_loading; }
+    // The latest load's failure; cleared when the next load starts.
+    const std::optional<QString> &error() const { return m_error; }
+    const std::optional<DashboardSummary> &summary() const { return m_summary; }
+    const std::optional<ProfitLossReport> &profitLoss() const { return m_profitLoss; }
+    const std::optional<TaxSummaryReport> &taxSummary() const { return m_taxSummary; }
+    const std::optional<GstReport> &gstReport() const { return m_gstReport; }
+    // All four replies are there (they are only ever stored together).
+    bool hasFigures() const { return m_summary.has_value(); }
+
+    // Never raises; ends when all four requests have ended.
+    QCoro::Task<> load();
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    DashboardRepository m_dashboard;
+    ReportSummaryRepository m_summaries;
+    GstReportRepository m_gst;
+    AuthController &m_auth;
+    Clock &m_clock;
+    RequestGeneration m_loads;
+    bool m_loading = false;
+    std::optional<QString> m_error;
+    std::optional<DashboardSummary> m_summary;
+    std::optional<ProfitLossReport> m_profitLoss;
+    std::optional<TaxSummaryReport> m_taxSummary;
+    std::optional<GstReport> m_gstReport;
+};

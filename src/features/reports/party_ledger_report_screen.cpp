@@ -1,0 +1,323 @@
+#include "features/reports/party_ledger_report_screen.h"
+
+#include "core/common/number_format.h"
+#include "core/permissions/permission_map.h"
+#include "core/reports/party_ledger_report_controller.h"
+#include "core/reports/party_ledger_summary_pdf_builder.h"
+#include "core/session/store_session.h"
+#include "features/customers/customers_pages.h"
+#include "features/reports/report_stat_tile.h"
+#include "features/reports/report_summary_card.h"
+#include "features/reports/report_table.h"
+#include "features/shared/party_result_row.h"
+#include "features/suppliers/suppliers_pages.h"
+#include "ui/layout/circular_progress_indicator.h"
+#include "ui/theme/app_icons.h"
+#include "ui/widgets/keyboard_search_dropdown.h"
+#include "ui/widgets/label_factory.h"
+#include "ui/widgets/search_field.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int partySearchSpinnerSize = 16;
+constexpr int partySearchSpinnerInset = 12;
+
+// The words that follow the party type shown.
+struct PartyLedgerWords {
+    QString parties;  // "Customers"
+    QString party;    // "Customer"
+    QString billed;   // "Total Billed"
+    QString empty;    // "No customers yet."
+};
+
+PartyLedgerWords partyLedgerWords(bool customers)
+{
+    if (customers) {
+        return {QStringLiteral("Customers"), QStringLiteral("Customer"), QStringLiteral("Total Billed"),
+                QStringLiteral("No customers yet.")};
+    }
+    return {QStringLiteral("Suppliers"), QStringLiteral("Supplier"), QStringLiteral("Total Purchased"),
+            QStringLiteral("No suppliers yet.")};
+}
+
+QPushButton *partyTypeChip(const QString &text, const QString &name, QWidget *parent)
+{
+    auto *chip = new QPushButton(text, parent);
+    chip->setObjectName(name);
+    chip->setProperty("variant", QStringLiteral("chip"));
+    chip->setCheckable(true);
+    return chip;
+}
+
+} // namespace
+
+QList<ReportRow> PartyLedgerReportScreen::tableRows(const QList<PartyLedgerSummaryRow> &rows)
+{
+    QList<ReportRow> table;
+    table.reserve(rows.size());
+    for (const PartyLedgerSummaryRow &row : rows) {
+        const bool owed = row.totalDue > 0 && formatDecimal(row.totalDue, 2) != QStringLiteral("0.00");
+        table.append({{.text = row.name},
+                      {.text = row.phone.value_or(QString())},
+                      {.text = formatMoney(row.totalBilled)},
+                      {.text = formatMoney(row.totalPaid)},
+                      {.text = formatMoney(row.totalDue), .color = owed ? TextColor::Error : TextColor::Role}});
+    }
+    return table;
+}
+
+PartyLedgerReportScreen::PartyLedgerReportScreen(const StoreSession &session, QWidget *parent)
+    : ReportScreenFrame(session,
+                        {.allowedTypes = {},
+                         .fileStem = QStringLiteral("party-ledger"),
+                         .loadFailureText = QStringLiteral("Failed to load the party ledger.")},
+                        parent)
+{
+    setObjectName(QStringLiteral("partyLedgerReportScreen"));
+}
+
+PartyLedgerReportController *PartyLedgerReportScreen::partyLedgerController() const
+{
+    return static_cast<PartyLedgerReportController *>(controller());
+}
+
+ReportController *PartyLedgerReportScreen::makeController(ApiClient api, AuthController &auth, Clock &clock)
+{
+    return new PartyLedgerReportController(FinancialReportsRepository(std::move(api)),
+                                           session().repository<CustomerRepository>(),
+                                           session().repository<SupplierRepository>(), auth, clock, this);
+}
+
+bool PartyLedgerReportScreen::offersExports() const
+{
+    return session().permissions().canManage(PermissionModule::ReportsFinancial);
+}
+
+QWidget *PartyLedgerReportScreen::buildAboveSelector(const AppTheme &theme)
+{
+    auto *header = new QWidget;
+    auto *column = new QVBoxLayout(header);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    QLabel *title = createLabel(QStringLiteral("Customer / Party Ledger"), theme, {.role = AppTheme::HeadlineSmall},
+                                header);
+    title->setObjectName(QStringLiteral("partyLedgerTitle"));
+    column->addWidget(title);
+    column->addSpacing(4);
+    column->addWidget(createLabel(QStringLiteral("All customers/suppliers at a glance, or search below to jump "
+                                                 "straight to one party's full ledger."),
+                                  theme, {.role = AppTheme::BodyMedium}, header));
+    column->addSpacing(24);
+
+    auto *chips = new QWidget(header);
+    auto *chipRow = new QHBoxLayout(chips);
+    chipRow->setContentsMargins(0, 0, 0, 0);
+    chipRow->setSpacing(8);
+    m_customersChip = partyTypeChip(QStringLiteral("Customers"), QStringLiteral("customersChip"), chips);
+    m_suppliersChip = partyTypeChip(QStringLiteral("Suppliers"), QStringLiteral("suppliersChip"), chips);
+    chipRow->addWidget(m_customersChip);
+    chipRow->addWidget(m_suppliersChip);
+    chipRow->addStretch(1);
+    connect(m_customersChip, &QPushButton::clicked, this,
+            [this] { setPartyType(PartyLedgerReportController::customerType); });
+    connect(m_suppliersChip, &QPushButton::clicked, this,
+            [this] { setPartyType(PartyLedgerReportController::supplierType); });
+    column->addWidget(chips);
+    column->addSpacing(16);
+
+    m_search = new SearchField(theme, QString(), QStringLiteral("partySearchField"));
+    m_clearSearch = m_search->addAction(AppIcons::icon(QStringLiteral("close"), theme.colors().mutedText),
+                                        QLineEdit::TrailingPosition);
+    m_clearSearch->setText(QStringLiteral("Clear search"));
+    m_clearSearch->setVisible(false);
+    connect(m_clearSearch, &QAction::triggered, this, [this] {
+        m_search->clear();
+        partyLedgerController()->clearSearch();
+    });
+    m_searchSpinner = new CircularProgressIndicator(theme.colors().primary, m_search);
+    m_searchSpinner->setFixedSize(partySearchSpinnerSize, partySearchSpinnerSize);
+    m_searchSpinner->hide();
+    m_search->installEventFilter(this);
+    connect(m_search, &QLineEdit::textChanged, this,
+            [this](const QString &text) { (void)partyLedgerController()->searchParty(text); });
+
+    m_results = new KeyboardSearchDropdown(theme, m_search, header);
+    m_results->setObjectName(QStringLiteral("partySearchResults"));
+    m_results->setMaxHeight(260);
+    connect(m_results, &KeyboardSearchDropdown::resultSelected, this, [this](int index) {
+        const QList<Party> &results = partyLedgerController()->shownResults();
+        if (index >= 0 && index < results.size())
+            (void)openParty(results.at(index));
+    });
+    column->addWidget(m_results);
+
+    m_searchError = createLabel(QString(), theme, {.role = AppTheme::BodySmall, .color = TextColor::Error}, header);
+    m_searchError->setObjectName(QStringLiteral("partySearchError"));
+    m_searchError->hide();
+    column->addSpacing(4);
+    column->addWidget(m_searchError);
+
+    connect(partyLedgerController(), &ReportController::changed, this, [this] { refreshSearch(); });
+    refreshSearch();
+    return header;
+}
+
+QWidget *PartyLedgerReportScreen::buildBody(const AppTheme &theme)
+{
+    auto *body = new QWidget;
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 8, 0, 0);
+    column->setSpacing(0);
+
+    m_summary = new ReportSummaryCard(theme,
+                                      {{QStringLiteral("Customers"), false},
+                                       {QStringLiteral("Total Billed"), false},
+                                       {QStringLiteral("Total Paid"), false},
+                                       {QStringLiteral("Total Due"), true}},
+                                      body);
+    m_summary->setObjectName(QStringLiteral("partyLedgerSummary"));
+    column->addWidget(m_summary);
+    column->addSpacing(32);
+
+    m_heading = createLabel(QString(), theme, {.role = AppTheme::TitleMedium}, body);
+    m_heading->setObjectName(QStringLiteral("partyLedgerHeading"));
+    column->addWidget(m_heading);
+    column->addSpacing(8);
+
+    m_table = new ReportTable(theme,
+                              {{QStringLiteral("Customer")},
+                               {QStringLiteral("Phone")},
+                               {QStringLiteral("Total Billed"), true},
+                               {QStringLiteral("Total Paid"), true},
+                               {QStringLiteral("Total Due"), true}},
+                              QString(), body);
+    m_table->setObjectName(QStringLiteral("partyLedgerTable"));
+    m_table->setRowsActivatable(true);
+    connect(m_table, &ReportTable::rowActivated, this, [this](int row) {
+        if (row >= 0 && row < m_tableRows.size())
+            (void)openParty(Party{m_tableRows.at(row).id, m_tableRows.at(row).name});
+    });
+    column->addWidget(m_table);
+    column->addSpacing(8);
+    return body;
+}
+
+void PartyLedgerReportScreen::refreshBody()
+{
+    const PartyLedgerReportController &controller = *partyLedgerController();
+    const std::optional<PartyLedgerSummaryReport> &report = controller.report();
+    if (!report)
+        return;
+    const bool customers = controller.showsCustomers();
+    const PartyLedgerWords words = partyLedgerWords(customers);
+    m_summary->setTitle(words.parties);
+    const QList<ReportStatTile *> &tiles = m_summary->tiles();
+    tiles.at(0)->setLabel(words.parties);
+    tiles.at(0)->setValue(QString::number(report->partyCount));
+    tiles.at(1)->setLabel(words.billed);
+    tiles.at(1)->setValue(formatMoney(report->totalBilled));
+    tiles.at(2)->setValue(formatMoney(report->totalPaid));
+    tiles.at(3)->setOwedAmount(report->totalDue);
+    m_heading->setText(QStringLiteral("All ") + words.parties);
+
+    // Searches refresh the screen on every keystroke: the table is filled only for a new report.
+    if (report->rows.constData() == m_tableRows.constData() && customers == m_tableShowsCustomers &&
+        !m_tableRows.isEmpty())
+        return;
+    m_tableRows = report->rows;
+    m_tableShowsCustomers = customers;
+    m_table->model()->setHeaders({words.party, QStringLiteral("Phone"), words.billed, QStringLiteral("Total Paid"),
+                                  QStringLiteral("Total Due")});
+    m_table->emptyLabel()->setText(words.empty);
+    m_table->setRows(tableRows(m_tableRows));
+}
+
+void PartyLedgerReportScreen::refreshSearch()
+{
+    const PartyLedgerReportController &controller = *partyLedgerController();
+    const bool customers = controller.showsCustomers();
+    m_customersChip->setChecked(customers);
+    m_suppliersChip->setChecked(!customers);
+    const QString hint = customers ? QStringLiteral("Search a specific customer by name or phone...")
+                                   : QStringLiteral("Search a specific supplier by name or phone...");
+    m_search->setPlaceholderText(hint);
+    m_search->setAccessibleName(hint);
+    m_searchSpinner->setVisible(controller.isSearching());
+    m_clearSearch->setVisible(!controller.isSearching() && !m_search->text().isEmpty());
+    placeSearchSpinner();
+    const QList<Party> &results = controller.shownResults();
+    // Loads and exports change the controller too: the rows are rebuilt only for a new list.
+    if (results.constData() != m_shownResults.constData() || results.size() != m_shownResults.size()) {
+        m_shownResults = results;
+        m_results->setResults(int(results.size()), [results](int index) {
+            return partyResultRow(AppTheme::current(), results.at(index), true);
+        });
+    }
+    m_results->setShowResults(controller.hasResults());
+    m_searchError->setText(controller.searchError().value_or(QString()));
+    m_searchError->setVisible(controller.searchError().has_value());
+}
+
+void PartyLedgerReportScreen::placeSearchSpinner()
+{
+    m_searchSpinner->move(m_search->width() - partySearchSpinnerInset - partySearchSpinnerSize,
+                          (m_search->height() - partySearchSpinnerSize) / 2);
+}
+
+bool PartyLedgerReportScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_search && event->type() == QEvent::Resize)
+        placeSearchSpinner();
+    return ReportScreenFrame::eventFilter(watched, event);
+}
+
+void PartyLedgerReportScreen::setPartyType(const QString &partyType)
+{
+    PartyLedgerReportController *controller = partyLedgerController();
+    if (partyType != controller->partyType()) {
+        m_search->clear();
+        controller->setPartyType(partyType);
+    }
+    // A click on the chosen chip unchecks it: it shows the type again.
+    refreshSearch();
+}
+
+QCoro::Task<> PartyLedgerReportScreen::openParty(Party party)
+{
+    if (m_openingLedger)
+        co_return;
+    QPointer<PartyLedgerReportScreen> guard(this);
+    QPointer<PartyLedgerReportController> controller = partyLedgerController();
+    m_openingLedger = true;
+    m_search->clear();
+    controller->clearSearch();
+    if (controller->showsCustomers())
+        co_await showPartyLedgerSheet(this, session(), std::move(party));
+    else
+        co_await showSupplierLedgerSheet(this, session(), std::move(party));
+    if (!guard || !controller)
+        co_return;
+    m_openingLedger = false;
+    co_await controller->load();
+}
+
+std::function<QByteArray()> PartyLedgerReportScreen::pdfBuild() const
+{
+    return [report = *partyLedgerController()->report()] { return buildPartyLedgerSummaryPdf(report); };
+}
+
+std::optional<std::pair<QDateTime, QDateTime>> PartyLedgerReportScreen::heldPeriod() const
+{
+    // All time, not a period.
+    return std::nullopt;
+}
+
+#include "moc_party_ledger_report_screen.cpp"

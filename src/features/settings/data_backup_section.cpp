@@ -1,0 +1,148 @@
+#include "features/settings/data_backup_section.h"
+
+#include "core/auth/auth_controller.h"
+#include "core/common/user_error_text.h"
+#include "core/organization/organization_controller.h"
+#include "core/permissions/permission_map.h"
+#include "core/session/store_session.h"
+#include "features/shared/done_dialog.h"
+#include "features/settings/restore_confirm_dialog.h"
+#include "features/settings/section_card.h"
+#include "platform/files/file_dialogs.h"
+#include "platform/time/clock.h"
+#include "platform/ui/flow_layout.h"
+#include "platform/ui/navigator.h"
+#include "ui/theme/app_theme.h"
+#include "ui/widgets/label_factory.h"
+
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+DataBackupSection::DataBackupSection(const AppTheme &theme, const StoreSession &session, QWidget *parent)
+    : QWidget(parent)
+    , m_session(session)
+    , m_repository(session.repository<BackupRepository>())
+{
+    setObjectName(QStringLiteral("dataBackupSection"));
+    auto *body = new QWidget;
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(createLabel(
+        QStringLiteral("Export this store's entire data as a single encrypted file, or restore from one taken "
+                       "earlier. Restoring replaces everything currently in this store with what's in the file -- "
+                       "only a file this platform produced can be restored."),
+        theme, {.role = AppTheme::BodySmall}, body));
+    column->addSpacing(16);
+    auto *buttonRow = new QWidget(body);
+    auto *buttons = new FlowLayout(buttonRow, 8, 8);
+    m_export = new QPushButton(QStringLiteral("Export backup"), buttonRow);
+    m_export->setObjectName(QStringLiteral("exportBackup"));
+    m_export->setProperty("variant", QStringLiteral("secondary"));
+    connect(m_export, &QPushButton::clicked, this, [this] { exportBackup(); });
+    m_restore = new QPushButton(QStringLiteral("Restore backup"), buttonRow);
+    m_restore->setObjectName(QStringLiteral("restoreBackup"));
+    m_restore->setProperty("variant", QStringLiteral("secondary"));
+    connect(m_restore, &QPushButton::clicked, this, [this] { pickAndRestore(); });
+    buttons->addWidget(m_export);
+    buttons->addWidget(m_restore);
+    column->addWidget(buttonRow);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new SectionCard(theme, QStringLiteral("Data backup"), body));
+}
+
+QString DataBackupSection::backupFileName(const QDateTime &now)
+{
+    return QStringLiteral("backup-") + QString::number(now.toMSecsSinceEpoch()) + QStringLiteral(".ksbak");
+}
+
+bool DataBackupSection::mayRun() const
+{
+    return !m_busy && m_session.permissions().canManage(PermissionModule::Settings);
+}
+
+QCoro::Task<> DataBackupSection::exportBackup()
+{
+    if (!mayRun())
+        co_return;
+    QPointer<DataBackupSection> guard(this);
+    setBusy(true);
+    try {
+        const BackupRepository repository = m_repository;
+        const auto download = [repository](QString token) { return repository.exportBackup(token); };
+        const QByteArray bytes = co_await m_session.auth().authorizedRequest(download);
+        if (!guard)
+            co_return;
+        if (m_session.fileDialogs().saveBytes(this, backupFileName(m_session.clock().now()), bytes) && guard)
+            showSnackBar(this, QStringLiteral("Backup downloaded."));
+    } catch (...) {
+        if (!guard)
+            co_return;
+        showSnackBar(this, userErrorText(std::current_exception(), QStringLiteral("Export failed.")));
+    }
+    if (guard)
+        setBusy(false);
+}
+
+QCoro::Task<> DataBackupSection::pickAndRestore()
+{
+    if (!mayRun())
+        co_return;
+    QPointer<DataBackupSection> guard(this);
+    std::optional<OpenedFile> file;
+    try {
+        file = m_session.fileDialogs().openFile(this, {QStringLiteral("ksbak")});
+    } catch (...) {
+        showSnackBar(this, QStringLiteral("Could not read the selected file."));
+        co_return;
+    }
+    if (!file)
+        co_return;
+
+    const QString storeId = m_session.storeId();
+    bool restored = false;
+    try {
+        const std::optional<Organization> &store = m_session.organization().organization();
+        const QString storeName = store ? store->name : QString();
+        const bool confirmed = co_await confirmRestore(this, storeName);
+        // A store switched meanwhile is not the one the user agreed to overwrite.
+        if (!guard || !confirmed || storeId != m_session.storeId())
+            co_return;
+        setBusy(true);
+        const BackupRepository repository = m_repository;
+        const auto upload = [repository, bytes = file->content, name = file->name](QString token) {
+            return repository.restoreBackup(token, bytes, name);
+        };
+        const BackupRestoreResult result = co_await m_session.auth().authorizedRequest(upload);
+        if (!guard)
+            co_return;
+        const QString restoredText =
+            QStringLiteral("Restored %1 record(s). Reload the app to see the restored data everywhere.")
+                .arg(result.totalRows());
+        co_await showDoneDialog(this, QStringLiteral("Backup restored"), restoredText, QStringLiteral("OK"));
+        restored = true;
+    } catch (...) {
+        if (!guard)
+            co_return;
+        showSnackBar(this, userErrorText(std::current_exception(), QStringLiteral("Restore failed.")));
+    }
+    if (!guard)
+        co_return;
+    setBusy(false);
+    // Open the store again through the switch path: every screen, and the store record the
+    // settings cards write back, then come from the restored data.
+    if (restored)
+        m_session.organization().selectOrganization(storeId);
+}
+
+void DataBackupSection::setBusy(bool busy)
+{
+    m_busy = busy;
+    m_export->setEnabled(!busy);
+    m_restore->setEnabled(!busy);
+}
+
+#include "moc_data_backup_section.cpp"

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "core/backup/backup_repository.h"
+
+#include <QDateTime>
+#include <QWidget>
+
+#include <qcorotask.h>
+
+class AppTheme;
+class QPushButton;
+class StoreSession;
+
+// The "Data backup" card: downloads the whole store as one back-end file, and restores such a
+// file after a confirmation that names the store. After a restore the store is opened again, so
+// no screen keeps showing the data from before it. The page shows the card only to members who
+// may manage the settings.
+class DataBackupSection : public QWidget {
+    Q_OBJECT
+public:
+    DataBackupSection(const AppTheme &theme, const StoreSession &session, QWidget *parent = nullptr);
+
+    bool isBusy() const { return m_busy; }
+
+    QCoro::Task<> exportBackup();
+    QCoro::Task<> pickAndRestore();
+
+    // "backup-<epoch milliseconds>.ksbak".
+    static QString backupFileName(const QDateTime &now);
+
+private:
+    // Not while one runs, and never without the right to manage the settings.
+    bool mayRun() const;
+    void setBusy(bool busy);
+
+    const StoreSession &m_session;
+    BackupRepository m_repository;
+    bool m_busy = false;
+    QPushButton *m_export = nullptr;
+    QPushButton *m_restore = nullptr;
+};

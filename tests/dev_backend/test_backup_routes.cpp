@@ -1,0 +1,192 @@
+#include "owner_backend.h"
+#include "support/test_main.h"
+
+#include <QTest>
+
+using devbackend::Json;
+
+namespace {
+
+httplib::Result uploadBackupFile(OwnerBackend &b, const std::string &content, const std::string &token = "shop",
+                                 const std::string &part = "file")
+{
+    httplib::MultipartFormDataItems items{{part, content, "backup-1741170000000.ksbak", "application/octet-stream"}};
+    return b.client->Post("/backup/restore", {{"Authorization", "Bearer " + token}}, items);
+}
+
+std::string downloadBackupFile(OwnerBackend &b, const std::string &token = "shop")
+{
+    const auto reply = b.client->Get("/backup/export", {{"Authorization", "Bearer " + token}});
+    if (!reply || reply->status != 200)
+        return {};
+    return reply->body;
+}
+
+// What a restore must bring back: the store's name, its first product's name, its customers.
+struct BackedUpFacts {
+    std::string storeName;
+    std::string firstProductName;
+    std::size_t customerCount = 0;
+    bool operator==(const BackedUpFacts &) const = default;
+};
+
+BackedUpFacts backedUpFactsOf(OwnerBackend &b)
+{
+    std::lock_guard lock(b.backend->mutex());
+    devbackend::DemoStore &store = b.backend->store();
+    return {store.organizations["org_1"].record["name"].get<std::string>(), store.catalogs["org_1"].products.at(0).name,
+            store.customerBooks["org_1"].customers.size()};
+}
+
+// The store part of a backup file: every book as the file carries it.
+Json backedUpStoreOf(const std::string &file)
+{
+    const std::size_t first = file.find('\n');
+    const std::size_t second = file.find('\n', first + 1);
+    return Json::parse(file.substr(first + 1, second - first - 1))["store"];
+}
+
+void changeTheStore(OwnerBackend &b)
+{
+    {
+        std::lock_guard lock(b.backend->mutex());
+        devbackend::DemoStore &store = b.backend->store();
+        store.catalogs["org_1"].products.at(0).name = "Renamed after the backup";
+        store.organizations["org_1"].record["name"] = "Renamed shop";
+    }
+    b.post("/customers", Json{{"name", "New since the backup"}});
+}
+
+} // namespace
+
+class BackupRoutesTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // Export, change, restore: the store is as it was, and the counts say what came back. A second
+    // export of the restored store carries exactly the same books.
+    void restoreBringsBackTheExportedData()
+    {
+        OwnerBackend b;
+        const BackedUpFacts before = backedUpFactsOf(b);
+        const auto exported = b.client->Get("/backup/export", {{"Authorization", "Bearer shop"}});
+        QVERIFY(exported);
+        QCOMPARE(exported->status, 200);
+        QCOMPARE(exported->get_header_value("Content-Type"), std::string("application/octet-stream"));
+
+        changeTheStore(b);
+        QVERIFY(backedUpFactsOf(b) != before);
+
+        const auto restored = uploadBackupFile(b, exported->body);
+        QVERIFY(restored);
+        QCOMPARE(restored->status, 200);
+        QVERIFY(backedUpFactsOf(b) == before);
+        const Json counts = Json::parse(restored->body)["restoredCounts"];
+        QVERIFY(counts["customers"] == Json(before.customerCount));
+        for (const auto &[kind, count] : counts.items())
+            QVERIFY2(count.is_number_integer(), kind.c_str());
+        QVERIFY(backedUpStoreOf(downloadBackupFile(b)) == backedUpStoreOf(exported->body));
+
+        // The same file restores again.
+        QCOMPARE(uploadBackupFile(b, exported->body)->status, 200);
+    }
+
+    // The file carries the data itself: a back-end started afresh restores it, and what it makes
+    // afterwards takes no id the restored books already hold.
+    void restoreAfterRestart()
+    {
+        std::string file;
+        BackedUpFacts before;
+        {
+            OwnerBackend first;
+            first.post("/customers", Json{{"name", "Made before the backup"}});
+            before = backedUpFactsOf(first);
+            file = downloadBackupFile(first);
+        }
+        QVERIFY(!file.empty());
+        OwnerBackend restarted;
+        QVERIFY(backedUpFactsOf(restarted) != before);
+        const auto restored = uploadBackupFile(restarted, file);
+        QVERIFY(restored);
+        QCOMPARE(restored->status, 200);
+        QVERIFY(backedUpFactsOf(restarted) == before);
+        QVERIFY(backedUpStoreOf(downloadBackupFile(restarted)) == backedUpStoreOf(file));
+
+        const auto added = restarted.post("/customers", Json{{"name", "Made after the restore"}});
+        QVERIFY(added);
+        QCOMPARE(added->status, 201);
+        const std::string newId = Json::parse(added->body)["id"].get<std::string>();
+        std::lock_guard lock(restarted.backend->mutex());
+        const auto &customers = restarted.backend->store().customerBooks["org_1"].customers;
+        QCOMPARE(std::count_if(customers.begin(), customers.end(),
+                               [&](const devbackend::PartyRecord &c) { return c.id == newId; }),
+                 1L);
+    }
+
+    // Anything but a whole backup of this store is refused before anything changes.
+    void refusedFilesChangeNothing_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("truncated") << 422 << QStringLiteral("This is not a backup file.");
+        QTest::newRow("edited") << 422 << QStringLiteral("This is not a backup file.");
+        QTest::newRow("another file") << 422 << QStringLiteral("This is not a backup file.");
+        QTest::newRow("another store's backup") << 422 << QStringLiteral("This backup belongs to another store.");
+        QTest::newRow("no file part") << 400 << QString();
+    }
+
+    void refusedFilesChangeNothing()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        OwnerBackend b;
+        {
+            std::lock_guard lock(b.backend->mutex());
+            b.backend->store().accessTokens["gupta"] = {"usr_2", "org_2", b.backend->now() + std::chrono::hours(1)};
+        }
+        const std::string own = downloadBackupFile(b);
+        QVERIFY(!own.empty());
+        changeTheStore(b);
+        const BackedUpFacts changed = backedUpFactsOf(b);
+
+        const QByteArray tag = QTest::currentDataTag();
+        const auto send = [&]() {
+            if (tag == "truncated")
+                return uploadBackupFile(b, own.substr(0, own.size() - 3));
+            if (tag == "edited") {
+                std::string edited = own;
+                const std::size_t at = edited.find("Sharma General Store");
+                edited.replace(at, 6, "Verma ");
+                return uploadBackupFile(b, edited);
+            }
+            if (tag == "another file")
+                return uploadBackupFile(b, "name,price\nTea,10\n");
+            if (tag == "another store's backup")
+                return uploadBackupFile(b, downloadBackupFile(b, "gupta"));
+            return uploadBackupFile(b, own, "shop", "upload");
+        };
+        const httplib::Result reply = send();
+        QVERIFY(reply);
+        QCOMPARE(reply->status, status);
+        const Json body = Json::parse(reply->body);
+        QVERIFY(body["message"].is_string());
+        if (!message.isEmpty())
+            QCOMPARE(QString::fromStdString(body["message"].get<std::string>()), message);
+        QVERIFY(backedUpFactsOf(b) == changed);
+    }
+
+    // Both directions need manage on the settings.
+    void viewerIsRefused()
+    {
+        OwnerBackend b;
+        const std::string own = downloadBackupFile(b);
+        {
+            std::lock_guard lock(b.backend->mutex());
+            b.backend->store().accessTokens["viewer"] = {"usr_4", "org_1", b.backend->now() + std::chrono::hours(1)};
+        }
+        QCOMPARE(b.client->Get("/backup/export", {{"Authorization", "Bearer viewer"}})->status, 403);
+        QCOMPARE(uploadBackupFile(b, own, "viewer")->status, 403);
+    }
+};
+
+TESSALY_TEST(BackupRoutesTest)
+#include "test_backup_routes.moc"

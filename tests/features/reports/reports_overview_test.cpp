@@ -1,0 +1,333 @@
+#include "reports_overview_test.h"
+
+#include "core/dashboard/dashboard_repository.h"
+#include "core/reports/reports_overview_controller.h"
+#include "features/reports/report_section.h"
+#include "features/reports/reports_overview_screen.h"
+#include "report_fixture.h"
+#include "report_screen_session.h"
+#include "support/gst_report_json.h"
+#include "support/test_main.h"
+#include "ui/theme/app_theme.h"
+#include "ui/widgets/label_factory.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <atomic>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+const QString overviewSummaryPath = QStringLiteral("/dashboard/summary");
+const QString overviewProfitPath = QStringLiteral("/reports/profit-loss");
+const QString overviewTaxPath = QStringLiteral("/reports/tax-summary");
+const QString overviewGstPath = QStringLiteral("/reports/gst");
+
+// A dashboard summary with the given money accounts, and month sales of monthTotal.
+Json overviewSummaryJson(const Json &accounts = Json::array({Json{{"accountId", "acc_1"},
+                                                                   {"accountName", "Cash"},
+                                                                   {"amount", 1500.5}}}),
+                         double monthTotal = 9000)
+{
+    const auto sales = [](int count, double total) { return Json{{"count", count}, {"total", total}}; };
+    return Json{{"todaySales", sales(2, 350)},
+                {"monthSales", sales(20, monthTotal)},
+                {"lastMonthSales", sales(31, 12000.25)},
+                {"dailySalesThisMonth", Json::array({100, 250.5})},
+                {"dailySalesLastMonth", Json::array({400})},
+                {"totalOutstandingDue", 780},
+                {"totalStoreCredit", 3},
+                {"lowStockCount", 4},
+                {"negativeStockCount", 2},
+                {"accountsTotalBalance", 1500.5},
+                {"monthExpenses", 90},
+                {"recentBills", Json::array()},
+                {"monthCashFlowByAccount", Json::array()},
+                {"accountBalances", accounts}};
+}
+
+Json overviewProfitJson(double costOfGoodsSold = 1200)
+{
+    return Json{{"from", "2025-04-09T18:30:00.000Z"}, {"to", "2025-05-10T18:29:59.999Z"},
+                {"revenue", 5000},                   {"costOfGoodsSold", costOfGoodsSold},
+                {"grossProfit", 5000 - costOfGoodsSold}, {"totalExpenses", 300},
+                {"netProfit", 4700 - costOfGoodsSold}};
+}
+
+Json overviewTaxJson()
+{
+    return Json{{"from", "2025-04-09T18:30:00.000Z"},
+                {"to", "2025-05-10T18:29:59.999Z"},
+                {"taxableAmount", 5000},
+                {"cgstCollected", 45},
+                {"sgstCollected", 45},
+                {"igstCollected", 0},
+                {"totalTaxCollected", 90},
+                {"glsCollected", 0}};
+}
+
+QByteArray overviewBody(const Json &json)
+{
+    return QByteArray::fromStdString(json.dump());
+}
+
+// All four replies of a good load on the server.
+void serveOverview(TestServer &server, const Json &summary = overviewSummaryJson(), const Json &gst = gstReportJson())
+{
+    server.onJson("GET", overviewSummaryPath, 200, overviewBody(summary));
+    server.onJson("GET", overviewProfitPath, 200, overviewBody(overviewProfitJson()));
+    server.onJson("GET", overviewTaxPath, 200, overviewBody(overviewTaxJson()));
+    server.onJson("GET", overviewGstPath, 200, overviewBody(gst));
+}
+
+// The four replies held back by the gate.
+void serveOverviewBehind(TestServer &server, ServerGate &gate)
+{
+    const std::map<QString, QByteArray> bodies{{overviewSummaryPath, overviewBody(overviewSummaryJson())},
+                                               {overviewProfitPath, overviewBody(overviewProfitJson())},
+                                               {overviewTaxPath, overviewBody(overviewTaxJson())},
+                                               {overviewGstPath, overviewBody(gstReportJson())}};
+    for (const auto &[path, body] : bodies) {
+        server.on("GET", path, [&gate, body](const httplib::Request &, httplib::Response &res) {
+            gate.wait();
+            ReportFixture::reply(res, 200, body.toStdString());
+        });
+    }
+}
+
+int overviewRequests(const TestServer &server, const QString &path)
+{
+    int count = 0;
+    for (const RecordedRequest &request : server.requests())
+        count += request.path == path ? 1 : 0;
+    return count;
+}
+
+ReportsOverviewController overviewController(ReportFixture &f)
+{
+    return ReportsOverviewController(DashboardRepository(f.api), ReportSummaryRepository(f.api),
+                                     GstReportRepository(f.api), f.auth, f.clock);
+}
+
+using OverviewSession = ReportScreenSession<ReportsOverviewScreen>;
+
+// The cards on screen: each title with its lines as "label=value".
+QList<std::pair<QString, QStringList>> overviewCards(const QWidget *screen)
+{
+    QList<std::pair<QString, QStringList>> cards;
+    for (const ReportSection *section : screen->findChildren<ReportSection *>()) {
+        const QList<QLabel *> labels = section->findChildren<QLabel *>(QStringLiteral("rowLabel"));
+        const QList<QLabel *> values = section->findChildren<QLabel *>(QStringLiteral("rowValue"));
+        QStringList lines;
+        for (qsizetype i = 0; i < labels.size() && i < values.size(); ++i)
+            lines.append(labels.at(i)->text() + QLatin1Char('=') + values.at(i)->text());
+        cards.append({section->accessibleName(), lines});
+    }
+    return cards;
+}
+
+} // namespace
+
+void ReportsOverviewTest::cleanup()
+{
+    TestMain::setProcessTimeZone(TestMain::timeZone);
+}
+
+// The four requests leave before any reply is in; the two summaries carry no query and the GST
+// report covers the IST day 30 days back through today, whatever the PC's own zone.
+void ReportsOverviewTest::fourRequestsInFlightTogether()
+{
+    ReportFixture f;
+    serveOverviewBehind(f.server, f.gate);
+    ReportsOverviewController controller = overviewController(f);
+    QSignalSpy changed(&controller, &ReportsOverviewController::changed);
+    const auto outcome = startTask(controller.load());
+    QVERIFY(controller.isLoading());
+    QTRY_COMPARE(f.gate.waiting(), 4);
+    QVERIFY(!outcome->finished);
+    for (const RecordedRequest &request : f.server.requests()) {
+        if (request.path == overviewGstPath)
+            QCOMPARE(request.rawQuery, QByteArray("from=2025-04-09T18:30:00.000Z&to=2025-05-10T18:29:59.999Z"));
+        else
+            QVERIFY2(!request.target.contains('?'), request.target.constData());
+    }
+    QCOMPARE(f.server.requests().size(), 4);
+    f.gate.open();
+    QTRY_VERIFY(outcome->finished);
+    QVERIFY(!outcome->failed());
+    QVERIFY(!controller.isLoading());
+    QVERIFY(!controller.error());
+    QVERIFY(controller.hasFigures());
+    QCOMPARE(controller.summary()->lowStockCount, 4);
+    QCOMPARE(controller.profitLoss()->costOfGoodsSold, 1200.0);
+    QVERIFY(controller.taxSummary());
+    QCOMPARE(controller.gstReport()->total.netPayable, -138.5);
+    QCOMPARE(changed.count(), 2);
+}
+
+void ReportsOverviewTest::anyFailureStoresNothing_data()
+{
+    QTest::addColumn<QStringList>("failing");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("error");
+    const QString fixed = ReportsOverviewController::loadFailureText();
+    QTest::newRow("tax summary refused") << QStringList{overviewTaxPath} << QByteArray(R"({"message":"Busy"})")
+                                         << "Busy";
+    QTest::newRow("summary malformed") << QStringList{overviewSummaryPath} << QByteArray(R"({"todaySales":1})")
+                                       << fixed;
+    QTest::newRow("GST report not JSON") << QStringList{overviewGstPath} << QByteArray("<html>") << fixed;
+    // The first failure in the fixed order names the error, whichever answered first.
+    QTest::newRow("profit and loss before GST") << QStringList{overviewGstPath, overviewProfitPath}
+                                                << QByteArray(R"({"message":"Busy"})") << "Busy";
+}
+
+// A load stores its four replies only when all four arrived; a failure keeps the previous four.
+void ReportsOverviewTest::anyFailureStoresNothing()
+{
+    QFETCH(QStringList, failing);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, error);
+    ReportFixture f;
+    serveOverview(f.server);
+    for (const QString &path : failing)
+        f.server.onJson("GET", path, body.startsWith('{') && body.contains("message") ? 503 : 200, body);
+    ReportsOverviewController controller = overviewController(f);
+    runTask(controller.load());
+    QCOMPARE(controller.error(), std::optional<QString>(error));
+    QVERIFY(!controller.isLoading());
+    QVERIFY(!controller.summary() && !controller.profitLoss() && !controller.taxSummary() && !controller.gstReport());
+    QCOMPARE(f.server.requests().size(), 4);
+
+    serveOverview(f.server, overviewSummaryJson(Json::array(), 111));
+    runTask(controller.load());
+    QVERIFY(!controller.error());
+    QCOMPARE(controller.summary()->monthSales.total, 111.0);
+
+    f.server.onJson("GET", overviewSummaryPath, 200, overviewBody(overviewSummaryJson(Json::array(), 222)));
+    for (const QString &path : failing)
+        f.server.onJson("GET", path, 503, R"({"message":"Down"})");
+    runTask(controller.load());
+    QCOMPARE(controller.error(), std::optional<QString>(QStringLiteral("Down")));
+    QCOMPARE(controller.summary()->monthSales.total, 111.0);
+    QVERIFY(controller.profitLoss() && controller.taxSummary() && controller.gstReport());
+}
+
+// Two loads answered out of order: the later one's figures stay and only it ends the loading.
+void ReportsOverviewTest::laterLoadWinsOverEarlier()
+{
+    ReportFixture f;
+    serveOverview(f.server);
+    auto summaries = std::make_shared<std::atomic<int>>(0);
+    f.server.on("GET", overviewSummaryPath, [&f, summaries](const httplib::Request &, httplib::Response &res) {
+        const bool first = summaries->fetch_add(1) == 0;
+        if (first)
+            f.gate.wait();
+        ReportFixture::reply(res, 200, overviewSummaryJson(Json::array(), first ? 1 : 2).dump());
+    });
+    ReportsOverviewController controller = overviewController(f);
+    const auto earlier = startTask(controller.load());
+    QTRY_COMPARE(f.gate.waiting(), 1);
+    const auto later = startTask(controller.load());
+    QTRY_VERIFY(later->finished);
+    QVERIFY(!earlier->finished);
+    QVERIFY(!controller.isLoading());
+    QCOMPARE(controller.summary()->monthSales.total, 2.0);
+    f.gate.open();
+    QTRY_VERIFY(earlier->finished);
+    QVERIFY(!earlier->failed());
+    QCOMPARE(controller.summary()->monthSales.total, 2.0);
+    QVERIFY(!controller.isLoading());
+}
+
+// A failing tax summary alone keeps the cards away, although nothing of it is shown; "Retry"
+// shows the spinner again and then the cards.
+void ReportsOverviewTest::failedFirstLoadShowsRetry()
+{
+    OverviewSession s;
+    serveOverview(s.server);
+    s.server.onJson("GET", overviewTaxPath, 503, R"({"message":"Tax service unavailable"})");
+    s.open();
+    QTRY_VERIFY(s.shown("overviewError"));
+    QCOMPARE(s.child<QLabel>("overviewError")->text(), QStringLiteral("Tax service unavailable"));
+    QVERIFY(!s.screen->controller()->summary());
+    QVERIFY(s.screen->findChildren<ReportSection *>().isEmpty());
+
+    s.server.on("GET", overviewTaxPath, [&s](const httplib::Request &, httplib::Response &res) {
+        s.gate.wait();
+        ReportFixture::reply(res, 200, overviewTaxJson().dump());
+    });
+    QTest::mouseClick(s.child<QPushButton>("retryButton"), Qt::LeftButton);
+    QTRY_COMPARE(s.gate.waiting(), 1);
+    QVERIFY(!s.shown("overviewError"));
+    QVERIFY(!s.shown("overviewGrid"));
+    s.gate.open();
+    QTRY_VERIFY(s.shown("overviewGrid"));
+    QCOMPARE(s.screen->findChildren<ReportSection *>().size(), 6);
+    QVERIFY(!s.shown("staleError"));
+}
+
+// The six cards in order with their lines: costs negated, the net's label from its sign, and a
+// store without money accounts has three lines on its accounts card.
+void ReportsOverviewTest::cardsShowTheFigures()
+{
+    OverviewSession s;
+    Json gst = gstReportJson();
+    gst["summary"]["total"]["netPayable"] = -250;
+    gst["purchases"]["entries"] = Json::array();
+    serveOverview(s.server, overviewSummaryJson(Json::array()), gst);
+    s.open();
+    QTRY_VERIFY(s.shown("overviewGrid"));
+    const QList<std::pair<QString, QStringList>> cards = overviewCards(s.screen);
+    const QList<std::pair<QString, QStringList>> expected{
+        {"Sales", {"Today=₹350.00", "This month=₹9000.00", "Last month=₹12000.25"}},
+        {"Products", {"Low stock=4", "Negative stock=2"}},
+        {"Income (trailing 30 days)",
+         {"Revenue=₹5000.00", "Cost of goods sold=₹-1200.00", "Gross profit=₹3800.00", "Expenses=₹-300.00",
+          "Net profit=₹3500.00"}},
+        {"Cash & Bank Accounts",
+         {"Total balance=₹1500.50", "Outstanding due (owed to you)=₹780.00", "Store credit issued=₹3.00"}},
+        {"Basic GST (trailing 30 days)",
+         {"Collected (sales)=₹246.52", "Paid (purchases)=₹385.02", "Net refundable / carried forward=₹250.00"}},
+        {"Purchases (trailing 30 days)", {"Entries=0", "Taxable amount=₹2000.00", "GST paid=₹360.00"}},
+    };
+    QCOMPARE(cards, expected);
+
+    const AppTheme &theme = AppTheme::current();
+    const QLabel *net = s.screen->findChildren<ReportSection *>().at(4)->findChildren<QLabel *>("rowValue").last();
+    QCOMPARE(net->palette().color(QPalette::WindowText),
+             resolveTextColor(theme, AppTheme::BodyLarge, TextColor::Primary));
+}
+
+// "Refresh" and F5 each start one load; F5 while a load runs starts none.
+void ReportsOverviewTest::refreshStartsOneLoad()
+{
+    OverviewSession s;
+    serveOverview(s.server);
+    s.open();
+    QTRY_VERIFY(s.shown("overviewGrid"));
+    QCOMPARE(overviewRequests(s.server, overviewSummaryPath), 1);
+
+    auto *refresh = s.child<QPushButton>("refreshButton");
+    QTest::mouseClick(refresh, Qt::LeftButton);
+    QTRY_COMPARE(overviewRequests(s.server, overviewSummaryPath), 2);
+    QTRY_VERIFY(!s.screen->controller()->isLoading());
+
+    serveOverviewBehind(s.server, s.gate);
+    s.screen->setFocus();
+    QTest::keyClick(s.screen, Qt::Key_F5);
+    QTRY_COMPARE(s.gate.waiting(), 4);
+    QVERIFY(!refresh->isEnabled());
+    QTest::keyClick(s.screen, Qt::Key_F5);
+    QTest::mouseClick(refresh, Qt::LeftButton);
+    s.gate.open();
+    QTRY_VERIFY(!s.screen->controller()->isLoading());
+    QCOMPARE(overviewRequests(s.server, overviewSummaryPath), 3);
+    QVERIFY(refresh->isEnabled());
+    QVERIFY(s.shown("overviewGrid"));
+}
+
+TESSALY_TEST(ReportsOverviewTest)

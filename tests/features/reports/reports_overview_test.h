@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QObject>
+
+class ReportsOverviewTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void cleanup();
+    void fourRequestsInFlightTogether();
+    void anyFailureStoresNothing_data();
+    void anyFailureStoresNothing();
+    void laterLoadWinsOverEarlier();
+    void failedFirstLoadShowsRetry();
+    void cardsShowTheFigures();
+    void refreshStartsOneLoad();
+};

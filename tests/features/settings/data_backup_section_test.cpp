@@ -1,0 +1,279 @@
+#include "data_backup_section_test.h"
+
+#include "features/settings/data_backup_section.h"
+#include "features/settings/restore_confirm_dialog.h"
+#include "settings_fixture.h"
+#include "support/test_main.h"
+
+#include <QLabel>
+#include <QTimeZone>
+
+namespace {
+
+// Backup bytes as no text codec would leave them: a NUL, a byte that is not UTF-8 and CRLF.
+const QByteArray backupFileBytes("TESSALY\0BACKUP\xFF\r\n", 17);
+
+const QString restoredRecordsText =
+    QStringLiteral("Restored %1 record(s). Reload the app to see the restored data everywhere.");
+
+QList<RecordedRequest> backupRequests(const SettingsFixture &f, const QString &path)
+{
+    QList<RecordedRequest> found;
+    for (const RecordedRequest &request : f.server.requests()) {
+        if (request.path == path)
+            found.append(request);
+    }
+    return found;
+}
+
+DataBackupSection *backupCard(const SettingsFixture &f)
+{
+    return f.find<DataBackupSection>(QStringLiteral("dataBackupSection"));
+}
+
+bool backupButtonsEnabled(const SettingsFixture &f)
+{
+    return f.button(QStringLiteral("exportBackup"))->isEnabled() && f.button(QStringLiteral("restoreBackup"))->isEnabled();
+}
+
+// The dialog on top of the window once it has opened.
+template <typename T = QWidget>
+T *openedBackupDialog(const SettingsFixture &f, const QString &name)
+{
+    if (!QTest::qWaitFor([&] { return f.session->navigator()->topContent()->objectName() == name; }))
+        return nullptr;
+    return qobject_cast<T *>(f.session->navigator()->topContent());
+}
+
+// Picks the backup file, and types word into the confirmation that opens.
+RestoreConfirmDialog *startBackupRestore(SettingsFixture &f, const QString &word)
+{
+    f.session->doubles.fileDialogs.fileToOpen = OpenedFile{QStringLiteral("backup-1741170000000.ksbak"), backupFileBytes};
+    f.button(QStringLiteral("restoreBackup"))->click();
+    auto *confirm = openedBackupDialog<RestoreConfirmDialog>(f, QStringLiteral("restoreConfirmDialog"));
+    if (confirm)
+        QTest::keyClicks(confirm->field()->lineEdit(), word);
+    return confirm;
+}
+
+} // namespace
+
+void DataBackupSectionTest::exportOutcomes_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("cancel");
+    QTest::addColumn<QString>("writeFailure");
+    QTest::addColumn<QString>("snack");
+    QTest::newRow("saved") << 200 << false << QString() << "Backup downloaded.";
+    QTest::newRow("back-end message") << 403 << false << QString() << "You may not back up this store";
+    QTest::newRow("save cancelled") << 200 << true << QString() << QString();
+    QTest::newRow("write failed") << 200 << false << "Disk full" << "Export failed.";
+}
+
+// The file is saved byte for byte under "backup-<epoch ms>.ksbak" from the session's clock.
+void DataBackupSectionTest::exportOutcomes()
+{
+    QFETCH(int, status);
+    QFETCH(bool, cancel);
+    QFETCH(QString, writeFailure);
+    QFETCH(QString, snack);
+    SettingsFixture f;
+    f.server.on("GET", "/backup/export", [status](const httplib::Request &, httplib::Response &res) {
+        res.status = status;
+        if (status == 200)
+            res.set_content(backupFileBytes.toStdString(), "application/octet-stream");
+        else
+            res.set_content(R"({"message":"You may not back up this store"})", "application/json");
+    });
+    f.session->clock.setNow(QDateTime::fromMSecsSinceEpoch(1741170000000, QTimeZone::utc()));
+    FakeFileDialogs &dialogs = f.session->doubles.fileDialogs;
+    dialogs.cancelSave = cancel;
+    dialogs.saveFailure = writeFailure;
+
+    f.button(QStringLiteral("exportBackup"))->click();
+    QVERIFY(!backupButtonsEnabled(f));
+    QTRY_VERIFY(!backupCard(f)->isBusy());
+    QCOMPARE(f.snack(), snack);
+    QCOMPARE(backupRequests(f, QStringLiteral("/backup/export")).size(), 1);
+    QVERIFY(backupButtonsEnabled(f));
+    QCOMPARE(dialogs.saveRequests,
+             status == 200 ? QList<QString>{QStringLiteral("backup-1741170000000.ksbak")} : QList<QString>{});
+    QCOMPARE(dialogs.saved.size(), snack == QLatin1String("Backup downloaded.") ? 1 : 0);
+    if (!dialogs.saved.isEmpty())
+        QCOMPARE(dialogs.saved[0].bytes, backupFileBytes);
+}
+
+void DataBackupSectionTest::confirmationWord_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("blanks and lower case") << " restore " << true;
+    QTest::newRow("mixed case") << "Restore" << true;
+    QTest::newRow("shorter") << "RESTOR" << false;
+    QTest::newRow("longer") << "RESTORE!" << false;
+    QTest::newRow("nothing") << "" << false;
+}
+
+// The confirmation names the store, has the field focused, and "Restore" waits for the word.
+void DataBackupSectionTest::confirmationWord()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, enabled);
+    SettingsFixture f;
+    RestoreConfirmDialog *confirm = startBackupRestore(f, typed);
+    QVERIFY(confirm);
+    QCOMPARE(confirm->findChild<QLabel *>(QStringLiteral("restoreStoreName"))->text(),
+             QStringLiteral("Store: Asha's Shop"));
+    QTRY_VERIFY(confirm->field()->lineEdit()->hasFocus());
+    QCOMPARE(confirm->restoreButton()->isEnabled(), enabled);
+    QCOMPARE(f.session->doubles.fileDialogs.openRequests, QList<QStringList>{QStringList{QStringLiteral("ksbak")}});
+}
+
+void DataBackupSectionTest::stoppedBeforeUpload_data()
+{
+    QTest::addColumn<QString>("stop");
+    QTest::addColumn<QString>("snack");
+    QTest::newRow("file dialog cancelled") << "pick" << QString();
+    QTest::newRow("file unreadable") << "read" << "Could not read the selected file.";
+    QTest::newRow("confirmation cancelled") << "cancel" << QString();
+    QTest::newRow("confirmation dismissed") << "escape" << QString();
+}
+
+// Nothing is sent and the card never turns busy.
+void DataBackupSectionTest::stoppedBeforeUpload()
+{
+    QFETCH(QString, stop);
+    QFETCH(QString, snack);
+    SettingsFixture f;
+    FakeFileDialogs &dialogs = f.session->doubles.fileDialogs;
+    if (stop == QLatin1String("pick")) {
+        f.button(QStringLiteral("restoreBackup"))->click();
+    } else if (stop == QLatin1String("read")) {
+        dialogs.fileToOpen = OpenedFile{QStringLiteral("backup-1.ksbak"), backupFileBytes};
+        dialogs.openFailure = QStringLiteral("Permission denied");
+        f.button(QStringLiteral("restoreBackup"))->click();
+    } else {
+        RestoreConfirmDialog *confirm = startBackupRestore(f, QStringLiteral("RESTORE"));
+        QVERIFY(confirm);
+        QVERIFY(backupButtonsEnabled(f));
+        if (stop == QLatin1String("cancel"))
+            QTest::mouseClick(confirm->findChild<QPushButton *>(QStringLiteral("restoreCancelButton")), Qt::LeftButton);
+        else
+            QTest::keyClick(confirm->field()->lineEdit(), Qt::Key_Escape);
+        QTRY_VERIFY(f.session->navigator()->topContent() != confirm);
+    }
+    QCOMPARE(dialogs.openRequests.size(), 1);
+    QTRY_COMPARE(f.snack(), snack);
+    QVERIFY(!backupCard(f)->isBusy());
+    QVERIFY(backupButtonsEnabled(f));
+    QVERIFY(f.server.requests().empty());
+}
+
+void DataBackupSectionTest::restoreOutcomes_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QString>("dialogText");
+    QTest::addColumn<QString>("snack");
+    QTest::newRow("counts") << 200 << QByteArray(R"({"restoredCounts":{"products":40,"customers":60,"bills":3}})")
+                            << restoredRecordsText.arg(103) << QString();
+    QTest::newRow("nothing restored") << 200 << QByteArray(R"({"restoredCounts":{}})") << restoredRecordsText.arg(0)
+                                      << QString();
+    QTest::newRow("a count that is not whole") << 200 << QByteArray(R"({"restoredCounts":{"products":2.0}})")
+                                               << QString() << "Restore failed.";
+    QTest::newRow("another store's file") << 422
+                                          << QByteArray(R"({"message":"This backup belongs to another store."})")
+                                          << QString() << "This backup belongs to another store.";
+}
+
+// The upload carries the picked file as it is; the reply is said in the result dialog or a snack bar.
+void DataBackupSectionTest::restoreOutcomes()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, reply);
+    QFETCH(QString, dialogText);
+    QFETCH(QString, snack);
+    SettingsFixture f;
+    f.server.onJson("POST", "/backup/restore", status, reply);
+    RestoreConfirmDialog *confirm = startBackupRestore(f, QStringLiteral("restore"));
+    QVERIFY(confirm);
+    QTest::mouseClick(confirm->restoreButton(), Qt::LeftButton);
+
+    if (!dialogText.isEmpty()) {
+        QWidget *result = openedBackupDialog(f, QStringLiteral("doneDialog"));
+        QVERIFY(result);
+        QCOMPARE(result->findChild<QLabel *>(QStringLiteral("dialogTitle"))->text(), QStringLiteral("Backup restored"));
+        QCOMPARE(result->findChild<QLabel *>(QStringLiteral("dialogText"))->text(), dialogText);
+        QTest::mouseClick(result->findChild<QPushButton *>(QStringLiteral("doneButton")), Qt::LeftButton);
+    }
+    QTRY_COMPARE(f.snack(), snack);
+    QTRY_VERIFY(!backupCard(f)->isBusy());
+    QVERIFY(backupButtonsEnabled(f));
+
+    const QList<RecordedRequest> uploads = backupRequests(f, QStringLiteral("/backup/restore"));
+    QCOMPARE(uploads.size(), 1);
+    QCOMPARE(uploads[0].parts.size(), 1);
+    const RecordedRequest::Part &part = uploads[0].parts[0];
+    QCOMPARE(part.name, QStringLiteral("file"));
+    QCOMPARE(part.fileName, QStringLiteral("backup-1741170000000.ksbak"));
+    QCOMPARE(part.contentType, QByteArray("application/octet-stream"));
+    QCOMPARE(part.content, backupFileBytes);
+    // Only a restore that went through opens the store again.
+    QTRY_COMPARE(backupRequests(f, QStringLiteral("/organizations/me")).size(), dialogText.isEmpty() ? 0 : 1);
+}
+
+// Both buttons stay disabled from the upload until "OK"; then the store is opened again through
+// the store switch, and the store record comes from the restored data.
+void DataBackupSectionTest::restoreThenStoreReopens()
+{
+    SettingsFixture f;
+    f.server.on("POST", "/backup/restore", [&f](const httplib::Request &, httplib::Response &res) {
+        f.gate.wait();
+        res.set_content(R"({"restoredCounts":{"products":1}})", "application/json");
+    });
+    RestoreConfirmDialog *confirm = startBackupRestore(f, QStringLiteral("RESTORE"));
+    QVERIFY(confirm);
+    QTest::mouseClick(confirm->restoreButton(), Qt::LeftButton);
+    QTRY_COMPARE(f.gate.waiting(), 1);
+    QVERIFY(!backupButtonsEnabled(f));
+    // A second press while the first runs starts nothing.
+    backupCard(f)->pickAndRestore();
+    backupCard(f)->exportBackup();
+
+    QByteArray restoredStore = SettingsFixture::ashaStore;
+    restoredStore.replace("Asha's Shop", "Asha's Old Shop");
+    f.server.onJson("GET", "/organizations/me", 200,
+                    R"({"organization":)" + restoredStore + R"(,"role":"OWNER","permissions":)" +
+                        SettingsFixture::manage + "}");
+    f.gate.open();
+    QWidget *result = openedBackupDialog(f, QStringLiteral("doneDialog"));
+    QVERIFY(result);
+    QVERIFY(!backupButtonsEnabled(f));
+    QVERIFY(backupRequests(f, QStringLiteral("/organizations/me")).isEmpty());
+
+    QTest::mouseClick(result->findChild<QPushButton *>(QStringLiteral("doneButton")), Qt::LeftButton);
+    QTRY_COMPARE(f.session->store().organization().organization()->name, QStringLiteral("Asha's Old Shop"));
+    QCOMPARE(backupRequests(f, QStringLiteral("/auth/select-organization")).size(), 1);
+    QCOMPARE(backupRequests(f, QStringLiteral("/organizations/me")).size(), 1);
+    QCOMPARE(backupRequests(f, QStringLiteral("/backup/restore")).size(), 1);
+    QCOMPARE(f.session->doubles.fileDialogs.openRequests.size(), 1);
+    QVERIFY(backupRequests(f, QStringLiteral("/backup/export")).isEmpty());
+    QTRY_VERIFY(backupButtonsEnabled(f));
+}
+
+// The page hides the card without manage on the settings, and the card itself sends nothing then.
+void DataBackupSectionTest::viewersCannotBackUp()
+{
+    SettingsFixture f(SettingsFixture::ashaStore, SettingsFixture::viewOnly);
+    DataBackupSection *card = backupCard(f);
+    QVERIFY(!card->isVisibleTo(f.screen));
+    f.session->doubles.fileDialogs.fileToOpen = OpenedFile{QStringLiteral("backup-1.ksbak"), backupFileBytes};
+    card->exportBackup();
+    card->pickAndRestore();
+    QTest::qWait(0);
+    QVERIFY(!card->isBusy());
+    QVERIFY(f.session->doubles.fileDialogs.openRequests.isEmpty());
+    QVERIFY(f.server.requests().empty());
+}
+
+TESSALY_TEST(DataBackupSectionTest)

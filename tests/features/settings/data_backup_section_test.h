@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QObject>
+
+class DataBackupSectionTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void exportOutcomes_data();
+    void exportOutcomes();
+    void confirmationWord_data();
+    void confirmationWord();
+    void stoppedBeforeUpload_data();
+    void stoppedBeforeUpload();
+    void restoreOutcomes_data();
+    void restoreOutcomes();
+    void restoreThenStoreReopens();
+    void viewersCannotBackUp();
+};
