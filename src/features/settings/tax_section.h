@@ -3,6 +3,7 @@
 #include <QList>
 #include <QSet>
 #include <QWidget>
+#include <qcorotask.h>
 
 class AppTheme;
 class FlowLayout;
