@@ -51,7 +51,7 @@ struct DashboardBenchSession {
         waitForFigures();
     }
 
-    void waitForFigures() const
+    void waitForFigures()
     {
         QEventLoop loop;
         while (!screen->controller()->summary() || screen->controller()->isLoading())

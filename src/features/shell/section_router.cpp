@@ -19,7 +19,6 @@
 #include "features/reports/reports_pages.h"
 #include "features/returns/returns_pages.h"
 #include "features/settings/settings_pages.h"
-#include "features/shell/section_stand_in.h"
 #include "features/suppliers/suppliers_pages.h"
 #include "features/team/team_pages.h"
 
@@ -28,12 +27,6 @@
 namespace {
 
 using Factory = SectionRouter::Factory;
-
-Factory standIn(const char *what)
-{
-    const QString message = QString::fromUtf8(what) + QStringLiteral(" will appear here.");
-    return [message](const StoreSession &, const NavigateCallback &) { return new SectionStandIn(message); };
-}
 
 // A section whose screen takes no part in the shell's navigation.
 Factory withoutNavigation(QWidget *(*make)(const StoreSession &))

@@ -18,6 +18,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -171,7 +172,10 @@ void InvoicesScreenTest::chipsAndSearchReload()
     QTest::keyClicks(screen->searchField(), QStringLiteral("IN"));
     QTRY_COMPARE(invoicesRequestTargets(s.server, QStringLiteral("/invoices")).size(), 2);
     QTRY_VERIFY(!screen->controller()->isLoading());
-    QVERIFY(invoicesRequestTargets(s.server, QStringLiteral("/invoices")).last().endsWith("&type=SALE&search=IN"));
+    // One request per key; they may reach the server in either order.
+    const auto typed = invoicesRequestTargets(s.server, QStringLiteral("/invoices"));
+    QVERIFY(std::any_of(typed.begin(), typed.end(),
+                        [](const QByteArray &target) { return target.endsWith("&type=SALE&search=IN"); }));
     QCOMPARE(screen->controller()->searchQuery(), QStringLiteral("IN"));
 
     s.server.clearRequests();

@@ -65,7 +65,7 @@ QStringList partyLedgerLoads(const TestServer &server)
     return types;
 }
 
-// The search text of every request to path, in order.
+// The search text of every request to path, sorted.
 QStringList partySearches(const TestServer &server, const QString &path)
 {
     QStringList searches;
@@ -73,6 +73,8 @@ QStringList partySearches(const TestServer &server, const QString &path)
         if (request.path == path)
             searches << QUrlQuery(QString::fromLatin1(request.rawQuery)).queryItemValue(QStringLiteral("search"));
     }
+    // One search per key, each on its own connection: they may reach the server in any order.
+    searches.sort();
     return searches;
 }
 
@@ -228,7 +230,7 @@ void PartyLedgerReportScreenTest::onlyTheLatestSearchLands()
     QVERIFY(controller->isSearching());
     QVERIFY(screen->searchSpinner()->isVisibleTo(screen));
     QTRY_COMPARE(partyResultNames(controller->customerResults()), QStringList{"Found abc"});
-    QCOMPARE(s.gate.waiting(), 2);
+    QTRY_COMPARE(s.gate.waiting(), 2);
     QVERIFY(!controller->isSearching());
     QVERIFY(!screen->searchSpinner()->isVisibleTo(screen));
     QVERIFY(screen->clearSearchAction()->isVisible());

@@ -27,7 +27,6 @@
 #include "features/team/team_screen.h"
 #include "features/more/account_menu_screen.h"
 #include "features/more/menu_tile.h"
-#include "features/shell/section_stand_in.h"
 #include "features/products/products_screen.h"
 #include "features/purchase_orders/purchase_orders_screen.h"
 #include "features/purchases/purchases_list_screen.h"
@@ -106,7 +105,7 @@ QStringList headings(const QWidget *list)
     return out;
 }
 
-// The class of a screen that is not a stand-in, or empty.
+// The class of a screen the shell knows, or empty.
 QString screenClass(QWidget *screen)
 {
     // Every report screen stands on the report frame.
@@ -133,12 +132,10 @@ QString screenClass(QWidget *screen)
     return {};
 }
 
-// What the shell's body shows: the stand-in's line, or the screen's class.
+// The class of the screen the shell's body shows.
 QString bodyOf(const AppShell *shell)
 {
-    QWidget *screen = qobject_cast<SectionRouter *>(shell->sectionScreen())->screen();
-    const QString name = screenClass(screen);
-    return name.isEmpty() ? qobject_cast<SectionStandIn *>(screen)->message() : name;
+    return screenClass(qobject_cast<SectionRouter *>(shell->sectionScreen())->screen());
 }
 
 QString title(const AppShell *shell)
@@ -509,10 +506,7 @@ private Q_SLOTS:
         AuthController auth(AuthRepository(ApiClient(createResilientClient(), server.baseUrl())), secrets);
         TestStoreSession store(auth, clock, server.baseUrl());
         SectionRouter screen(section, store.session, [&navigated](NavSection to) { navigated.append(to); });
-        QString built = screenClass(screen.screen());
-        if (built.isEmpty())
-            built = qobject_cast<SectionStandIn *>(screen.screen())->message();
-        QCOMPARE(built, builds);
+        QCOMPARE(screenClass(screen.screen()), builds);
         // The accounts pages reach the transfer page through the shell's callback.
         if (auto *transfer = screen.screen()->findChild<QPushButton *>(QStringLiteral("transferButton"))) {
             transfer->click();
