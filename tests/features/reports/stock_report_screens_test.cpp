@@ -330,7 +330,8 @@ void StockReportScreensTest::stockDetailProductFilterRequests()
     QCOMPARE(asked, expected);
     // The filter stands while the first load runs.
     QComboBox *filter = s.screen->productFilter();
-    QVERIFY(filter->isVisibleTo(s.screen));
+    // Children added to a shown page are shown on the next turn of the event loop.
+    QTRY_VERIFY(filter->isVisibleTo(s.screen));
     QCOMPARE(filter->currentIndex(), 0);
     QCOMPARE(filter->currentText(), QString());
     QCOMPARE(filter->lineEdit()->placeholderText(), QStringLiteral("All products"));
