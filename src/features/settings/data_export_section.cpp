@@ -16,6 +16,7 @@
 #include "ui/widgets/label_factory.h"
 #include "ui/widgets/segmented_button.h"
 
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
