@@ -109,6 +109,7 @@ QWidget *StockDetailScreen::buildBelowSelector(const AppTheme &theme)
     connect(m_filter, &QComboBox::activated, this, [this](int index) {
         m_typed = false;
         const QVariant id = m_filter->itemData(index);
+        m_chosenText = id.isNull() ? QString() : m_filter->itemText(index);
         // An empty field shows "All products" and takes a search without erasing it first.
         if (id.isNull())
             m_filter->lineEdit()->clear();
@@ -117,6 +118,13 @@ QWidget *StockDetailScreen::buildBelowSelector(const AppTheme &theme)
     connect(m_filter->lineEdit(), &QLineEdit::textEdited, this, [this](const QString &text) {
         m_typed = true;
         (void)stockDetailController()->searchProducts(text);
+    });
+    // A search left without a choice would read as the report's product: show the chosen one again.
+    connect(m_filter->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+        if (!m_typed)
+            return;
+        m_typed = false;
+        m_filter->lineEdit()->setText(m_chosenText);
     });
     // The filter stands in every state of the body, so it follows the controller itself.
     connect(controller(), &ReportController::changed, this, [this] { refreshFilter(); });

@@ -49,6 +49,8 @@ private:
     QStringList m_offeredIds;
     // The text is the user's own search, not a chosen entry's name.
     bool m_typed = false;
+    // The chosen entry's name, empty for "All products": what the field shows when not searching.
+    QString m_chosenText;
     QLabel *m_totalIn = nullptr;
     QLabel *m_totalOut = nullptr;
     ReportTable *m_table = nullptr;

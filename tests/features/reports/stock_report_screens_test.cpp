@@ -441,6 +441,30 @@ void StockReportScreensTest::stockDetailSearchesAsTyped()
     // Searching reloads nothing.
     QCOMPARE(stockDetailTargets(s.server).size(), 2);
     QVERIFY(!s.screen->productsFailedLine()->isVisibleTo(s.screen));
+
+    // Leaving a search without a choice shows the product the report is for again.
+    s.session.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&s.session.window));
+    filter->lineEdit()->setFocus();
+    QTRY_VERIFY(filter->lineEdit()->hasFocus());
+    filter->clearFocus();
+    QTRY_COMPARE(filter->currentText(), QStringLiteral("Rajma & Jeera"));
+    QCOMPARE(s.screen->stockDetailController()->selectedProductId(), std::optional<QString>(QStringLiteral("p3")));
+    QCOMPARE(stockDetailTargets(s.server).size(), 2);
+
+    // From "All products" the field empties again, its placeholder saying so.
+    filter->lineEdit()->setFocus();
+    QTRY_VERIFY(filter->lineEdit()->hasFocus());
+    // The chosen product is not among Milk's entries, so the next entry down is "All products".
+    QTest::keyClick(filter, Qt::Key_Down);
+    QCOMPARE(s.screen->stockDetailController()->selectedProductId(), std::nullopt);
+    QCOMPARE(filter->currentText(), QString());
+    QTest::keyClicks(filter->lineEdit(), QStringLiteral("m"));
+    QTRY_COMPARE(comboEntries(filter), (QStringList{"All products", "Milk"}));
+    QCOMPARE(filter->currentText(), QStringLiteral("m"));
+    filter->clearFocus();
+    QTRY_COMPARE(filter->currentText(), QString());
+    QCOMPARE(s.screen->stockDetailController()->selectedProductId(), std::nullopt);
 }
 
 // A failed search keeps the entries and the typed text with a line saying so; the next search
