@@ -303,6 +303,17 @@ QComboBox QAbstractItemView {
     selection-color: @ink@;
     outline: none;
 }
+/* A typed-in drop-down lists its entries as a plain view: give its rows the menu's height. */
+QComboBox[editable="true"] QAbstractItemView::item {
+    min-height: 36px;
+    padding: 0px 12px;
+    color: @ink@;
+    background-color: @surface@;
+}
+QComboBox[editable="true"] QAbstractItemView::item:selected,
+QComboBox[editable="true"] QAbstractItemView::item:hover {
+    background-color: @lightFill@;
+}
 
 QCheckBox, QRadioButton {
     color: @ink@;
