@@ -29,6 +29,9 @@ constexpr double kHitOuter = 84;
 constexpr double kSliceGap = 1.0 / 33;
 
 constexpr int kCenterGap = 2;
+// The centre's texts keep inside the hole, a few pixels clear of the ring's inner edge.
+constexpr double kHoleTextWidth = 2 * (kRingRadius - kRingWidth / 2) - 8;
+constexpr int kCaptionLines = 2;
 constexpr int kLegendGap = 16;
 constexpr int kEmptyHeight = 160;
 
@@ -324,16 +327,28 @@ void DonutChart::paintCenter(QPainter &painter)
 {
     const QFontMetricsF totalMetrics(m_totalFont);
     const QFontMetricsF labelMetrics(m_bodySmall);
-    const double blockHeight = totalMetrics.height() + kCenterGap + labelMetrics.height();
+    // A caption wider than the hole wraps onto a second line rather than run over the ring.
+    int labelFlags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap;
+    QString label = m_centerLabel;
+    const QRectF wrapped = labelMetrics.boundingRect(QRectF(0, 0, kHoleTextWidth, kRingBox), labelFlags, label);
+    double labelHeight = wrapped.height();
+    // More lines than the hole holds, or a word wider than it: one elided line.
+    if (labelHeight > kCaptionLines * labelMetrics.lineSpacing() + 0.5 || wrapped.width() > kHoleTextWidth + 0.5) {
+        labelFlags = Qt::AlignHCenter | Qt::AlignTop;
+        label = labelMetrics.elidedText(label, Qt::ElideRight, kHoleTextWidth);
+        labelHeight = labelMetrics.height();
+    }
+    const double blockHeight = totalMetrics.height() + kCenterGap + labelHeight;
     const double top = ringCenter().y() - blockHeight / 2;
-    const double left = ringCenter().x() - kRingBox / 2.0;
+    const double left = ringCenter().x() - kHoleTextWidth / 2;
     painter.setFont(m_totalFont);
     painter.setPen(m_ink);
-    painter.drawText(QRectF(left, top, kRingBox, totalMetrics.height()), Qt::AlignCenter, centerText());
+    painter.drawText(QRectF(left, top, kHoleTextWidth, totalMetrics.height()), Qt::AlignCenter,
+                     totalMetrics.elidedText(centerText(), Qt::ElideRight, kHoleTextWidth));
     painter.setFont(m_bodySmall);
     painter.setPen(m_muted);
-    const QRectF labelBox(left, top + totalMetrics.height() + kCenterGap, kRingBox, labelMetrics.height());
-    painter.drawText(labelBox, Qt::AlignCenter, labelMetrics.elidedText(m_centerLabel, Qt::ElideRight, kRingBox));
+    painter.drawText(QRectF(left, top + totalMetrics.height() + kCenterGap, kHoleTextWidth, labelHeight), labelFlags,
+                     label);
 }
 
 void DonutChart::paintLegendRow(QPainter &painter, int index)

@@ -121,18 +121,28 @@ void SalesTrendPainter::paint(QPainter &painter, std::optional<int> hoveredDay) 
 
 void SalesTrendPainter::paintGrid(QPainter &painter) const
 {
-    const QFontMetricsF metrics(m_style.label);
     painter.setFont(m_style.label);
     for (int k = 0; k <= 2; ++k) {
         const qreal y = baseline() - k / 2.0 * plotHeight();
         painter.setPen(QPen(m_style.grid, kGridWidth));
         painter.drawLine(QPointF(kLeft, y), QPointF(m_size.width() - kRight, y));
-        const QString text = QStringLiteral("₹") + formatCompactAmount(k * yMax() / 2);
-        const qreal width = metrics.horizontalAdvance(text);
         painter.setPen(m_style.axisText);
-        painter.drawText(QRectF(kAxisLabelRight - width, y - metrics.height() / 2, width, metrics.height()),
-                         Qt::AlignRight | Qt::AlignVCenter, text);
+        painter.drawText(gridLabelRect(k), Qt::AlignRight | Qt::AlignVCenter, gridLabel(k));
     }
+}
+
+QString SalesTrendPainter::gridLabel(int k) const
+{
+    return QStringLiteral("₹") + formatCompactAmount(k * yMax() / 2);
+}
+
+QRectF SalesTrendPainter::gridLabelRect(int k) const
+{
+    const QFontMetricsF metrics(m_style.label);
+    const qreal width = metrics.horizontalAdvance(gridLabel(k));
+    const qreal y = baseline() - k / 2.0 * plotHeight();
+    // A label wider than its room starts at the chart's edge rather than be cut off by it.
+    return QRectF(std::max<qreal>(0, kAxisLabelRight - width), y - metrics.height() / 2, width, metrics.height());
 }
 
 void SalesTrendPainter::paintDayLabels(QPainter &painter) const

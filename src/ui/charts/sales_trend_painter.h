@@ -49,6 +49,9 @@ public:
     int dayAt(qreal x) const;
     std::optional<QPointF> todayPoint() const;
     std::optional<QRectF> todayLabelRect() const;
+    // The amount beside grid line `k` (0 at the baseline, 2 at the top) and where it is drawn.
+    QString gridLabel(int k) const;
+    QRectF gridLabelRect(int k) const;
 
     void paint(QPainter &painter, std::optional<int> hoveredDay) const;
 

@@ -208,6 +208,43 @@ private Q_SLOTS:
         QCOMPARE(m_chart->shareText(1), QStringLiteral("38%"));
     }
 
+    // The centre's texts stay inside the hole whatever their length: outside it the chart paints
+    // the same as with no caption at all.
+    void captionKeepsInsideTheHole_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("two words") << QStringLiteral("total balance");
+        QTest::newRow("wraps") << QStringLiteral("received this month");
+        QTest::newRow("too long for two lines") << QStringLiteral("received from every customer in this month");
+        QTest::newRow("one long word") << QStringLiteral("receivedthismonthfromcustomers");
+    }
+
+    void captionKeepsInsideTheHole()
+    {
+        QFETCH(QString, caption);
+        m_chart->setSlices(slices({60, 40}));
+        m_chart->resize(m_chart->sizeHint().expandedTo(QSize(donutWidth, 0)));
+        m_chart->setCenterLabel(QString());
+        const QImage bare = m_chart->grab().toImage();
+        m_chart->setCenterLabel(caption);
+        const QImage captioned = m_chart->grab().toImage();
+        QCOMPARE(captioned.size(), bare.size());
+        // The ring's inner edge is at radius 54.
+        const QPointF center = ringCenter() * captioned.devicePixelRatio();
+        const double inner = 54 * captioned.devicePixelRatio();
+        int changedInside = 0;
+        for (int y = 0; y < captioned.height(); ++y) {
+            for (int x = 0; x < captioned.width(); ++x) {
+                if (captioned.pixel(x, y) == bare.pixel(x, y))
+                    continue;
+                const bool inside = std::hypot(x + 0.5 - center.x(), y + 0.5 - center.y()) < inner;
+                QVERIFY2(inside, qPrintable(QStringLiteral("caption painted at %1,%2").arg(x).arg(y)));
+                ++changedInside;
+            }
+        }
+        QVERIFY(changedInside > 0);
+    }
+
     void renderWithSelection()
     {
         m_chart->setSlices({{QStringLiteral("Cash"), 152340.5},

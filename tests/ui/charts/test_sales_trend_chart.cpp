@@ -296,6 +296,30 @@ private Q_SLOTS:
         QVERIFY(label.right() <= chartWidth);
     }
 
+    // Amounts beside the grid lines end 8 px before the plot; one wider than that room starts
+    // at the chart's edge instead of being cut off by it.
+    void gridLabelsStayInside_data()
+    {
+        QTest::addColumn<double>("peak");
+        QTest::newRow("hundreds") << 400.0;
+        QTest::newRow("tens of thousands") << 32700.0;
+        QTest::newRow("lakhs") << 987654.0;
+        QTest::newRow("crores") << 123456789.0;
+    }
+
+    void gridLabelsStayInside()
+    {
+        QFETCH(double, peak);
+        plotOf({0, peak}, {0, 0});
+        const SalesTrendPainter painter = m_plot->painter();
+        for (int k = 0; k <= 2; ++k) {
+            const QRectF rect = painter.gridLabelRect(k);
+            const QString label = painter.gridLabel(k);
+            QVERIFY2(rect.left() >= 0, qPrintable(label));
+            QVERIFY2(rect.right() == 36 || rect.left() == 0, qPrintable(label));
+        }
+    }
+
     void renderWithHoverTooltip()
     {
         SalesTrendChart chart(*m_theme);
