@@ -70,12 +70,14 @@ void CircularProgressIndicator::paintEvent(QPaintEvent *)
     const double start = tail + cycle * kMaxSweep + t * 360.0 * kTurnsPerLoop;
     const double sweep = head - tail + kMinSweep;
 
-    const int side = std::min(width(), height()) - kStrokeWidth;
+    const int box = std::min(width(), height());
+    const int stroke = box <= kSmallSide ? kSmallStrokeWidth : kStrokeWidth;
+    const int side = box - stroke;
     const QRectF arcRect((width() - side) / 2.0, (height() - side) / 2.0, side, side);
 
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(m_color, kStrokeWidth, Qt::SolidLine, Qt::FlatCap));
+    painter.setPen(QPen(m_color, stroke, Qt::SolidLine, Qt::FlatCap));
     // Qt counts angles anticlockwise from three o'clock in 1/16 degree; the arc
     // turns clockwise from twelve o'clock.
     painter.drawArc(arcRect, int(std::lround((90.0 - start) * 16)), int(std::lround(-sweep * 16)));

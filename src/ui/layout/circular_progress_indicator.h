@@ -14,6 +14,9 @@ class CircularProgressIndicator : public QWidget
 public:
     static constexpr int kSize = 36;
     static constexpr int kStrokeWidth = 4;
+    // Rings this small stand in buttons and fields, where they draw a thinner stroke.
+    static constexpr int kSmallSide = 20;
+    static constexpr int kSmallStrokeWidth = 2;
 
     explicit CircularProgressIndicator(const QColor &color, QWidget *parent = nullptr);
 

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -287,6 +288,43 @@ private Q_SLOTS:
         QCOMPARE(image.pixelColor(0, 0), QColor(0x2563EB));
         QCOMPARE(image.pixelColor(399, 299), QColor(0x2563EB));
         QCOMPARE(image.pixelColor(200, 60), QColor(0x2563EB));
+    }
+
+    // A ring of a button or a field (20 px or less) draws a 2-pixel stroke at its rim; the page's
+    // 36 px ring keeps its 4.
+    void indicatorStrokeFollowsItsSize_data()
+    {
+        QTest::addColumn<int>("side");
+        QTest::addColumn<double>("innerRadius");
+        QTest::newRow("16 in a button") << 16 << 6.0;
+        QTest::newRow("20 in a field") << 20 << 8.0;
+        QTest::newRow("36 on a page") << 36 << 14.0;
+    }
+
+    void indicatorStrokeFollowsItsSize()
+    {
+        QFETCH(int, side);
+        QFETCH(double, innerRadius);
+        QWidget host;
+        host.setAttribute(Qt::WA_StyledBackground);
+        host.setStyleSheet(QStringLiteral("background: white"));
+        auto *indicator = new CircularProgressIndicator(Qt::black, &host);
+        indicator->setFixedSize(side, side);
+        host.resize(side, side);
+        host.show();
+        const QImage image = indicator->grab().toImage();
+        const double dpr = image.devicePixelRatio();
+        int painted = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (image.pixelColor(x, y).lightness() > 200)
+                    continue;
+                ++painted;
+                const double r = std::hypot((x + 0.5) / dpr - side / 2.0, (y + 0.5) / dpr - side / 2.0);
+                QVERIFY2(r >= innerRadius - 0.5, qPrintable(QStringLiteral("painted at radius %1").arg(r)));
+            }
+        }
+        QVERIFY(painted > 0);
     }
 
     // The indicator animates while shown (a white arc that moves) and stops when
