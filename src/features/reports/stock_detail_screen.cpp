@@ -9,8 +9,6 @@
 #include "features/reports/report_total_lines.h"
 #include "ui/widgets/label_factory.h"
 
-#include <algorithm>
-
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -135,10 +133,13 @@ QWidget *StockDetailScreen::buildBelowSelector(const AppTheme &theme)
 void StockDetailScreen::refreshFilter()
 {
     const StockDetailController &controller = *stockDetailController();
-    if (m_filter->count() == 0 || controller.products().size() != m_offeredIds.size()
-        || !std::equal(m_offeredIds.cbegin(), m_offeredIds.cend(), controller.products().cbegin(),
-                       [](const QString &id, const Product &product) { return id == product.id; }))
-        refillFilter(controller.products());
+    const QList<Product> &products = controller.products();
+    // Entries after "All products" are the latest search's, unless a new one has come.
+    bool offered = m_filter->count() == products.size() + 1;
+    for (qsizetype i = 0; offered && i < products.size(); ++i)
+        offered = m_filter->itemData(int(i) + 1).toString() == products[i].id;
+    if (!offered)
+        refillFilter(products);
     m_productsFailed->setVisible(controller.productsFailed());
 }
 
@@ -150,11 +151,8 @@ void StockDetailScreen::refillFilter(const QList<Product> &products)
     const int cursor = edit->cursorPosition();
     m_filter->clear();
     m_filter->addItem(QStringLiteral("All products"), QVariant());
-    m_offeredIds.clear();
-    for (const Product &product : products) {
+    for (const Product &product : products)
         m_filter->addItem(product.name, product.id);
-        m_offeredIds.append(product.id);
-    }
     // The chosen product stays chosen even when this search no longer returns it.
     const std::optional<QString> &chosen = stockDetailController()->selectedProductId();
     const int index = chosen ? m_filter->findData(*chosen) : 0;

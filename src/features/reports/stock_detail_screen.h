@@ -45,8 +45,6 @@ private:
 
     QComboBox *m_filter = nullptr;
     QLabel *m_productsFailed = nullptr;
-    // The ids the drop-down offers after "All products".
-    QStringList m_offeredIds;
     // The text is the user's own search, not a chosen entry's name.
     bool m_typed = false;
     // The chosen entry's name, empty for "All products": what the field shows when not searching.

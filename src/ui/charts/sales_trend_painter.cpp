@@ -123,7 +123,7 @@ void SalesTrendPainter::paintGrid(QPainter &painter) const
 {
     painter.setFont(m_style.label);
     for (int k = 0; k <= 2; ++k) {
-        const qreal y = baseline() - k / 2.0 * plotHeight();
+        const qreal y = gridY(k);
         painter.setPen(QPen(m_style.grid, kGridWidth));
         painter.drawLine(QPointF(kLeft, y), QPointF(m_size.width() - kRight, y));
         painter.setPen(m_style.axisText);
@@ -140,7 +140,7 @@ QRectF SalesTrendPainter::gridLabelRect(int k) const
 {
     const QFontMetricsF metrics(m_style.label);
     const qreal width = metrics.horizontalAdvance(gridLabel(k));
-    const qreal y = baseline() - k / 2.0 * plotHeight();
+    const qreal y = gridY(k);
     // A label wider than its room starts at the chart's edge rather than be cut off by it.
     return QRectF(std::max<qreal>(0, kAxisLabelRight - width), y - metrics.height() / 2, width, metrics.height());
 }

@@ -58,6 +58,7 @@ public:
 private:
     qreal plotWidth() const { return m_size.width() - kLeft - kRight; }
     qreal plotHeight() const { return m_size.height() - kTop - kBottom; }
+    qreal gridY(int k) const { return baseline() - k / 2.0 * plotHeight(); }
     void paintGrid(QPainter &painter) const;
     void paintDayLabels(QPainter &painter) const;
     void paintLine(QPainter &painter, const QList<double> &values, const QColor &color) const;
