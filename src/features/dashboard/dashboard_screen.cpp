@@ -25,6 +25,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/busy_button.h"
 #include "ui/widgets/label_factory.h"
+#include "ui/widgets/retry_button.h"
 #include "ui/widgets/scrollable_page.h"
 #include "ui/widgets/varomint_native_ad.h"
 
@@ -40,14 +41,6 @@ namespace {
 
 enum DashboardFace { loadingFace, failedFace, figuresFace };
 enum QuickAction { createBillAction, newQuotationAction, productsAction };
-
-QPushButton *dashboardRetryButton(QWidget *parent, const QString &name)
-{
-    auto *retry = new QPushButton(QStringLiteral("Retry"), parent);
-    retry->setObjectName(name);
-    retry->setProperty("variant", QStringLiteral("secondary"));
-    return retry;
-}
 
 QPushButton *quickActionButton(const AppTheme &theme, const QString &label, const QString &icon, bool filled,
                                QWidget *parent)
@@ -117,7 +110,7 @@ void DashboardScreen::buildFailed()
     m_failedText->setAlignment(Qt::AlignCenter);
     column->addWidget(m_failedText);
     column->addSpacing(16);
-    QPushButton *retry = dashboardRetryButton(failed, QStringLiteral("dashboardRetry"));
+    QPushButton *retry = createRetryButton(QStringLiteral("dashboardRetry"), failed);
     connect(retry, &QPushButton::clicked, this, &DashboardScreen::startLoad);
     column->addWidget(retry, 0, Qt::AlignCenter);
     column->addStretch(1);
@@ -144,7 +137,7 @@ void DashboardScreen::buildFigures()
         createLabel(QString(), theme, {.role = AppTheme::BodyMedium, .color = TextColor::Error}, m_reloadFailed);
     m_reloadFailedText->setObjectName(QStringLiteral("dashboardReloadError"));
     reloadRow->addWidget(m_reloadFailedText, 1);
-    QPushButton *retry = dashboardRetryButton(m_reloadFailed, QStringLiteral("dashboardReloadRetry"));
+    QPushButton *retry = createRetryButton(QStringLiteral("dashboardReloadRetry"), m_reloadFailed);
     connect(retry, &QPushButton::clicked, this, &DashboardScreen::startLoad);
     reloadRow->addWidget(retry, 0, Qt::AlignVCenter);
     column->addWidget(m_reloadFailed);

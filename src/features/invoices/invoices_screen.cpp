@@ -13,6 +13,7 @@
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/label_factory.h"
+#include "ui/widgets/retry_button.h"
 #include "ui/widgets/literal_text.h"
 #include "ui/widgets/scrollable_page.h"
 #include "ui/widgets/search_field.h"
@@ -124,9 +125,7 @@ QWidget *InvoicesScreen::buildFailed(const AppTheme &theme, QWidget *parent)
     m_failedText->setObjectName(QStringLiteral("invoicesError"));
     m_failedText->setAlignment(Qt::AlignCenter);
     layout->addWidget(m_failedText);
-    auto *retry = new QPushButton(QStringLiteral("Retry"), failed);
-    retry->setObjectName(QStringLiteral("invoicesRetry"));
-    retry->setProperty("variant", QStringLiteral("secondary"));
+    QPushButton *retry = createRetryButton(QStringLiteral("invoicesRetry"), failed);
     connect(retry, &QPushButton::clicked, this, [this] { (void)m_controller->load(); });
     layout->addWidget(retry, 0, Qt::AlignCenter);
     layout->addStretch(1);

@@ -15,6 +15,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/busy_button.h"
 #include "ui/widgets/label_factory.h"
+#include "ui/widgets/retry_button.h"
 #include "ui/widgets/scrollable_page.h"
 #include "ui/widgets/varomint_native_ad.h"
 
@@ -24,7 +25,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
-
 
 namespace {
 
@@ -37,14 +37,6 @@ BusyButton *reportExportButton(const AppTheme &theme, const QString &label, cons
     button->setIcon(AppIcons::icon(icon, theme.colors().secondaryText, AppIcons::Style::Outlined));
     button->setIconSize(QSize(18, 18));
     return button;
-}
-
-QPushButton *reportRetryButton(QWidget *parent, const QString &name)
-{
-    auto *retry = new QPushButton(QStringLiteral("Retry"), parent);
-    retry->setObjectName(name);
-    retry->setProperty("variant", QStringLiteral("secondary"));
-    return retry;
 }
 
 } // namespace
@@ -110,7 +102,7 @@ void ReportScreenFrame::initialize()
     m_failedText->setObjectName(QStringLiteral("reportError"));
     m_failedText->setAlignment(Qt::AlignCenter);
     failedLayout->addWidget(m_failedText);
-    QPushButton *retryButton = reportRetryButton(m_failed, QStringLiteral("reportRetry"));
+    QPushButton *retryButton = createRetryButton(QStringLiteral("reportRetry"), m_failed);
     connect(retryButton, &QPushButton::clicked, this, [this] { this->retry(); });
     failedLayout->addWidget(retryButton, 0, Qt::AlignCenter);
     failedLayout->addStretch(1);
@@ -149,7 +141,7 @@ void ReportScreenFrame::initialize()
                                      m_reloadFailed);
     m_reloadFailedText->setObjectName(QStringLiteral("reportReloadError"));
     reloadRow->addWidget(m_reloadFailedText, 1);
-    QPushButton *reloadRetry = reportRetryButton(m_reloadFailed, QStringLiteral("reportReloadRetry"));
+    QPushButton *reloadRetry = createRetryButton(QStringLiteral("reportReloadRetry"), m_reloadFailed);
     connect(reloadRetry, &QPushButton::clicked, this, [this] { this->retry(); });
     reloadRow->addWidget(reloadRetry, 0, Qt::AlignVCenter);
     showingLayout->addWidget(m_reloadFailed);

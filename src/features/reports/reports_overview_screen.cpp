@@ -10,6 +10,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/busy_button.h"
 #include "ui/widgets/label_factory.h"
+#include "ui/widgets/retry_button.h"
 #include "ui/widgets/scrollable_page.h"
 #include "ui/widgets/varomint_native_ad.h"
 
@@ -19,18 +20,6 @@
 #include <QShortcut>
 #include <QStackedLayout>
 #include <QVBoxLayout>
-
-namespace {
-
-QPushButton *overviewRetryButton(const QString &name, QWidget *parent)
-{
-    auto *retry = new QPushButton(QStringLiteral("Retry"), parent);
-    retry->setObjectName(name);
-    retry->setProperty("variant", QStringLiteral("secondary"));
-    return retry;
-}
-
-} // namespace
 
 ReportsOverviewScreen::ReportsOverviewScreen(const StoreSession &session, QWidget *parent)
     : QWidget(parent)
@@ -52,7 +41,7 @@ ReportsOverviewScreen::ReportsOverviewScreen(const StoreSession &session, QWidge
     m_errorText->setObjectName(QStringLiteral("overviewError"));
     m_errorText->setAlignment(Qt::AlignCenter);
     failed->addWidget(m_errorText);
-    QPushButton *retry = overviewRetryButton(QStringLiteral("retryButton"), m_errorFace);
+    QPushButton *retry = createRetryButton(QStringLiteral("retryButton"), m_errorFace);
     connect(retry, &QPushButton::clicked, this, &ReportsOverviewScreen::reload);
     failed->addWidget(retry, 0, Qt::AlignCenter);
     failed->addStretch(1);
@@ -86,8 +75,6 @@ QWidget *ReportsOverviewScreen::buildCards()
     m_refresh->setIcon(AppIcons::icon(QStringLiteral("refresh"), theme.colors().primary));
     m_refresh->setProperty("variant", QStringLiteral("secondary"));
     m_refresh->setToolTip(QStringLiteral("Refresh (F5)"));
-    // Keeps its width while the spinner stands in for the label.
-    m_refresh->setMinimumWidth(m_refresh->sizeHint().width());
     connect(m_refresh, &QPushButton::clicked, this, &ReportsOverviewScreen::reload);
     heading->addWidget(m_refresh, 0, Qt::AlignVCenter);
     layout->addLayout(heading);
@@ -104,7 +91,7 @@ QWidget *ReportsOverviewScreen::buildCards()
     m_staleText = createLabel(QString(), theme, {.role = AppTheme::BodyMedium, .color = TextColor::Error}, m_staleError);
     m_staleText->setObjectName(QStringLiteral("staleError"));
     stale->addWidget(m_staleText, 1);
-    QPushButton *retry = overviewRetryButton(QStringLiteral("staleRetryButton"), m_staleError);
+    QPushButton *retry = createRetryButton(QStringLiteral("staleRetryButton"), m_staleError);
     connect(retry, &QPushButton::clicked, this, &ReportsOverviewScreen::reload);
     stale->addWidget(retry);
     layout->addWidget(m_staleError);
@@ -134,7 +121,6 @@ void ReportsOverviewScreen::reload()
 {
     if (!m_controller)
         return;
-    m_cardsStale = true;
     (void)m_controller->load();
 }
 
@@ -154,9 +140,8 @@ void ReportsOverviewScreen::refresh()
     m_staleText->setText(m_controller->error().value_or(QString()));
     m_staleError->setVisible(m_controller->error().has_value());
     // The cards are made again once a load has ended, from the four replies it stored.
-    if (!m_cardsStale || m_controller->isLoading())
+    if (m_controller->isLoading())
         return;
-    m_cardsStale = false;
     const AppTheme &theme = AppTheme::current();
     m_grid->clear();
     for (const auto &[title, rows] :

@@ -39,5 +39,4 @@ private:
     QWidget *m_staleError;
     QLabel *m_staleText;
     ReportsOverviewGrid *m_grid;
-    bool m_cardsStale = true;
 };

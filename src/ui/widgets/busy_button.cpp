@@ -20,6 +20,10 @@ void BusyButton::setBusy(bool busy)
 {
     if (busy == m_busy)
         return;
+    if (busy) {
+        m_idleSizeHint = QPushButton::sizeHint();
+        m_idleMinimumSizeHint = QPushButton::minimumSizeHint();
+    }
     m_busy = busy;
     // The icon would sit under the spinner, and a white mark hides a white spinner.
     if (busy) {
@@ -50,6 +54,16 @@ void BusyButton::refresh()
     setText(m_busy ? QString() : literalText(m_label));
     setEnabled(m_allowed && !m_busy);
     m_spinner->setVisible(m_busy);
+}
+
+QSize BusyButton::sizeHint() const
+{
+    return m_busy ? m_idleSizeHint : QPushButton::sizeHint();
+}
+
+QSize BusyButton::minimumSizeHint() const
+{
+    return m_busy ? m_idleMinimumSizeHint : QPushButton::minimumSizeHint();
 }
 
 void BusyButton::resizeEvent(QResizeEvent *event)

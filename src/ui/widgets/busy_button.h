@@ -17,6 +17,10 @@ public:
     // Enabled when not busy and allowed.
     void setAllowed(bool allowed);
 
+    // While busy the button keeps the size its label gave it, so nothing beside it moves.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
@@ -25,6 +29,8 @@ private:
 
     QString m_label;
     QIcon m_idleIcon;
+    QSize m_idleSizeHint;
+    QSize m_idleMinimumSizeHint;
     CircularProgressIndicator *m_spinner;
     bool m_busy = false;
     bool m_allowed = true;

@@ -7,6 +7,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -325,6 +326,31 @@ private Q_SLOTS:
         button.setBusy(false);
         QCOMPARE(button.icon().cacheKey(), mark.cacheKey());
         QCOMPARE(button.text(), QStringLiteral("Continue with Google"));
+    }
+
+    // The spinner stands in for the label without the button shrinking, so nothing beside it moves.
+    void busyButtonKeepsItsWidth()
+    {
+        QWidget row;
+        auto *layout = new QHBoxLayout(&row);
+        auto *button = new BusyButton(QStringLiteral("Refresh the whole report"), Qt::black, &row);
+        button->setIcon(AppIcons::icon(QStringLiteral("refresh"), Qt::black));
+        auto *neighbour = new QPushButton(QStringLiteral("Next"), &row);
+        layout->addWidget(button);
+        layout->addWidget(neighbour);
+        layout->addStretch(1);
+        row.resize(600, 60);
+        row.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&row));
+        const int idleWidth = button->width();
+        const int neighbourLeft = neighbour->x();
+        button->setBusy(true);
+        layout->activate();
+        QCOMPARE(button->width(), idleWidth);
+        QCOMPARE(neighbour->x(), neighbourLeft);
+        button->setBusy(false);
+        layout->activate();
+        QCOMPARE(button->width(), idleWidth);
     }
 
     void lastWordsStayTogether_data()
