@@ -107,7 +107,10 @@ QWidget *BillingApp::makeShell(OrganizationController &controller, const AppThem
     };
     auto *shell = new AppShell(controller, std::move(services), theme);
     // What the first form of the session would pay once, paid while the shop looks at the shell.
-    new AfterFirstPaint(shell, [shell] { FirstUseWarmUp::runAtIdle(shell); });
+    if (!m_warmUpStarted) {
+        m_warmUpStarted = true;
+        new AfterFirstPaint(shell, [shell] { FirstUseWarmUp::runAtIdle(shell); });
+    }
     host->setContent(shell);
     return host;
 }

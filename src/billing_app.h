@@ -63,6 +63,8 @@ private:
     AuthController m_auth;
     MainWindow m_window;
     bool m_tokensAsked = false;
+    // The warm-up pays once per process; later shells find its work done.
+    bool m_warmUpStarted = false;
 };
 
 // Lets analytics announce the start, then shows the root. A failure never leaves a process

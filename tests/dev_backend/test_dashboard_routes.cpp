@@ -15,7 +15,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// The demo back-end on 10 May 2025, 11:30 in India, asked with a token of the member's store.
+// The demo back-end seeded for today, asked with a token of the member's store.
 struct DashboardBackend {
     std::unique_ptr<devbackend::DevBackend> backend;
     std::unique_ptr<httplib::Client> client;

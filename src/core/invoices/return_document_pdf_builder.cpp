@@ -29,7 +29,7 @@ QByteArray buildReturnDocumentPdf(const InvoiceDocument &document, const Organiz
     std::vector<QStringList> rows;
     rows.reserve(size_t(document.items.size()));
     for (const InvoiceDocumentItem &item : document.items)
-        rows.push_back({item.productName, formatDecimal(item.quantity, 2), formatDecimal(item.amount, 2)});
+        rows.push_back({item.productName, formatQuantity(item.quantity), formatDecimal(item.amount, 2)});
     const PdfElement parties = pdf::row(
         {pdf::expanded(pdf::column({kit.sectionTitle(partyHeading), pdf::text(document.partyName)})),
          pdf::expanded(pdf::column(

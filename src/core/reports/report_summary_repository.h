@@ -4,7 +4,7 @@
 #include "core/reports/report_repository.h"
 #include "core/reports/tax_summary_report.h"
 
-// The two summaries of the current month that the reports overview reads. They take no period
+// The two summaries of the trailing 30 IST days that the reports overview reads. They take no period
 // and have no exports.
 class ReportSummaryRepository {
 public:

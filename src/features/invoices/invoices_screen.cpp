@@ -190,10 +190,7 @@ QWidget *InvoicesScreen::buildFilters(const AppTheme &theme, QWidget *parent)
         chip->setProperty("variant", QStringLiteral("chip"));
         chip->setCheckable(true);
         // The chip shows the controller's choice; a tap asks for its type, the chosen one too.
-        connect(chip, &QPushButton::clicked, this, [this, type = type] {
-            m_controller->setTypeFilter(type);
-            refresh();
-        });
+        connect(chip, &QPushButton::clicked, this, [this, type = type] { m_controller->setTypeFilter(type); });
         flow->addWidget(chip);
         m_chips << chip;
     }

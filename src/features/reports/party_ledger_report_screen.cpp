@@ -64,7 +64,7 @@ QList<ReportRow> PartyLedgerReportScreen::tableRows(const QList<PartyLedgerSumma
     QList<ReportRow> table;
     table.reserve(rows.size());
     for (const PartyLedgerSummaryRow &row : rows) {
-        const bool owed = row.totalDue > 0 && formatDecimal(row.totalDue, 2) != QStringLiteral("0.00");
+        const bool owed = shownMoneySign(row.totalDue) > 0;
         table.append({{.text = row.name},
                       {.text = row.phone.value_or(QString())},
                       {.text = formatMoney(row.totalBilled)},

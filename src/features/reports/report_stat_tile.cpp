@@ -73,7 +73,7 @@ void ReportStatTile::setOwedAmount(double value)
     const QString text = formatMoney(value);
     m_value->setText(text);
     setAccessibleDescription(text);
-    const bool owed = value > 0 && formatDecimal(value, 2) != QStringLiteral("0.00");
+    const bool owed = shownMoneySign(value) > 0;
     setValueColor(owed ? m_negative : m_ink);
 }
 

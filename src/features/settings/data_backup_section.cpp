@@ -96,10 +96,12 @@ QCoro::Task<> DataBackupSection::pickAndRestore()
     try {
         file = m_session.fileDialogs().openFile(this, {QStringLiteral("ksbak")});
     } catch (...) {
-        showSnackBar(this, QStringLiteral("Could not read the selected file."));
+        if (guard)
+            showSnackBar(this, QStringLiteral("Could not read the selected file."));
         co_return;
     }
-    if (!file)
+    // The file dialog runs its own event loop: a sign-out meanwhile takes this section away.
+    if (!guard || !file)
         co_return;
 
     const QString storeId = m_session.storeId();

@@ -31,7 +31,6 @@ RestoreConfirmDialog::RestoreConfirmDialog(const AppTheme &theme, const QString 
     // The store it is about, so a restore never lands in the wrong shop.
     QLabel *store = createLabel(QStringLiteral("Store: ") + storeName, theme, {.role = AppTheme::TitleMedium}, this);
     store->setObjectName(QStringLiteral("restoreStoreName"));
-    store->setTextFormat(Qt::PlainText);
     layout->addWidget(store);
     layout->addSpacing(8);
     layout->addWidget(createLabel(

@@ -10,6 +10,7 @@
 #include "features/suppliers/supplier_ledger_sheet.h"
 #include "report_fixture.h"
 #include "report_screen_session.h"
+#include "report_table_probe.h"
 #include "support/test_main.h"
 #include "ui/layout/circular_progress_indicator.h"
 #include "ui/widgets/keyboard_search_dropdown.h"
@@ -122,14 +123,6 @@ void openPartyLedger(PartyLedgerSession &s, const QByteArray &rights = partyLedg
     QTRY_VERIFY(partyLedgerShown(s));
 }
 
-QStringList partyLedgerHeaders(const ReportTable *table)
-{
-    QStringList headers;
-    for (int column = 0; column < table->model()->columnCount(); ++column)
-        headers << table->model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
-    return headers;
-}
-
 QStringList partyLedgerTileLabels(const ReportSummaryCard *card)
 {
     QStringList labels;
@@ -204,7 +197,7 @@ void PartyLedgerReportScreenTest::supplierWordingThroughout()
     QCOMPARE(partyLedgerTileLabels(screen->summaryCard()),
              (QStringList{"Suppliers=0", "Total Purchased=₹0.00", "Total Paid=₹0.00", "Total Due=₹0.00"}));
     QCOMPARE(screen->heading()->text(), QStringLiteral("All Suppliers"));
-    QCOMPARE(partyLedgerHeaders(screen->table()),
+    QCOMPARE(reportHeaders(screen->table()),
              (QStringList{"Supplier", "Phone", "Total Purchased", "Total Paid", "Total Due"}));
     QVERIFY(screen->table()->emptyLabel()->isVisibleTo(screen));
     QCOMPARE(screen->table()->emptyLabel()->text(), QStringLiteral("No suppliers yet."));

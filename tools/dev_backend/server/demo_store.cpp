@@ -45,10 +45,11 @@ void seedAccountantStore(DemoStore &store, DemoStore::TimePoint now)
     accounts.accounts = {{"acc_iyer_bank", "Canara Current Account", "BANK", "Canara Bank", "Iyer & Sons Traders",
                           std::nullopt, std::nullopt, 0}};
     const auto istToday = floor<days>(now + minutes(330));
-    // Minutes into the IST day daysBack days ago, never after now.
+    // Minutes into the IST day daysBack days ago, never after now and never before that day.
     const auto at = [&](int daysBack, int minuteOfDay) {
-        return isoInstant(std::min<system_clock::time_point>(
-            istToday - days(daysBack) + minutes(minuteOfDay) - minutes(330), now - minutes(1)));
+        const system_clock::time_point dayStart = istToday - days(daysBack) - minutes(330);
+        return isoInstant(std::max<system_clock::time_point>(
+            dayStart, std::min<system_clock::time_point>(dayStart + minutes(minuteOfDay), now - minutes(1))));
     };
     const std::string opened = isoInstant(istToday - days(40) - minutes(330) + hours(4));
     accounts.record(accounts.accounts[0], "atx_iyer_1", 50000, "OPENING_BALANCE", "Opening balance", opened);
