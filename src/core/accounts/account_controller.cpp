@@ -2,6 +2,7 @@
 
 #include "core/auth/auth_controller.h"
 #include "core/auth/request_failure.h"
+#include "core/common/settled_request.h"
 #include "core/common/user_error_text.h"
 
 #include <QPointer>
@@ -20,13 +21,10 @@ struct FirstFailure {
 template <typename T>
 QCoro::Task<std::optional<T>> settle(QCoro::Task<T> request, std::shared_ptr<FirstFailure> first)
 {
-    try {
-        co_return co_await std::move(request);
-    } catch (...) {
-        if (!first->message)
-            first->message = userErrorText(std::current_exception());
-    }
-    co_return std::nullopt;
+    SettledRequest<T> settled = co_await settleRequest(std::move(request));
+    if (settled.failure && !first->message)
+        first->message = userErrorText(settled.failure);
+    co_return std::move(settled.value);
 }
 
 } // namespace

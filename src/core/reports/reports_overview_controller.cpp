@@ -2,36 +2,12 @@
 
 #include "core/auth/auth_controller.h"
 #include "core/common/ist_time.h"
+#include "core/common/settled_request.h"
 #include "core/common/user_error_text.h"
 
 #include <QPointer>
 
 #include <exception>
-
-namespace {
-
-// A request's reply, or the failure it ended with.
-template <typename T>
-struct OverviewReply {
-    std::optional<T> value;
-    std::exception_ptr failure;
-};
-
-// Waits for a request that is already running and keeps its failure instead of raising it, so
-// every request started is waited for and none fails unreported.
-template <typename T>
-QCoro::Task<OverviewReply<T>> settleOverviewReply(QCoro::Task<T> request)
-{
-    OverviewReply<T> reply;
-    try {
-        reply.value = co_await std::move(request);
-    } catch (...) {
-        reply.failure = std::current_exception();
-    }
-    co_return reply;
-}
-
-} // namespace
 
 QString ReportsOverviewController::loadFailureText()
 {
@@ -77,10 +53,10 @@ QCoro::Task<> ReportsOverviewController::load()
         return gst.getGstReport(std::move(accessToken), window);
     });
 
-    OverviewReply<DashboardSummary> summary = co_await settleOverviewReply(std::move(summaryRequest));
-    OverviewReply<ProfitLossReport> profitLoss = co_await settleOverviewReply(std::move(profitLossRequest));
-    OverviewReply<TaxSummaryReport> taxSummary = co_await settleOverviewReply(std::move(taxSummaryRequest));
-    OverviewReply<GstReport> gstReport = co_await settleOverviewReply(std::move(gstRequest));
+    SettledRequest<DashboardSummary> summary = co_await settleRequest(std::move(summaryRequest));
+    SettledRequest<ProfitLossReport> profitLoss = co_await settleRequest(std::move(profitLossRequest));
+    SettledRequest<TaxSummaryReport> taxSummary = co_await settleRequest(std::move(taxSummaryRequest));
+    SettledRequest<GstReport> gstReport = co_await settleRequest(std::move(gstRequest));
     if (!guard || !m_loads.isCurrent(token))
         co_return;
 

@@ -1,6 +1,7 @@
 #include "dev_backend/reports/dashboard_routes.h"
 
 #include "dev_backend/dev_backend.h"
+#include "dev_backend/reports/business_records.h"
 #include "dev_backend/reports/financial_ledger.h"
 #include "dev_backend/reports/report_days.h"
 #include "dev_backend/server/route_call.h"
@@ -15,31 +16,19 @@ namespace {
 
 constexpr std::size_t dashboardRecentBills = 10;
 
-struct DatedBill {
-    LedgerInstant date;
-    const Json *record;
-};
-
 // The store's sales bills with a readable date, newest first.
-std::vector<DatedBill> datedBills(const BillStore &bills)
+std::vector<Dated<Json>> newestBillsFirst(const BillStore &store)
 {
-    std::vector<DatedBill> dated;
-    for (const BillStore::Document &document : bills.documents) {
-        const Json &bill = document.record;
-        if (document.family != "bills" || !bill["billDate"].is_string())
-            continue;
-        if (const auto date = parseInstant(bill["billDate"].get<std::string>()))
-            dated.push_back({*date, &bill});
-    }
-    std::stable_sort(dated.begin(), dated.end(), [](const DatedBill &a, const DatedBill &b) { return a.date > b.date; });
-    return dated;
+    std::vector<Dated<Json>> bills = billsOfPeriod(store, LedgerInstant::min(), LedgerInstant::max());
+    std::stable_sort(bills.begin(), bills.end(), [](const Dated<Json> &a, const Dated<Json> &b) { return a.at > b.at; });
+    return bills;
 }
 
-Json salesFigure(const std::vector<DatedBill> &bills, LedgerInstant from, LedgerInstant to)
+Json salesFigure(const std::vector<Dated<Json>> &bills, LedgerInstant from, LedgerInstant to)
 {
     long long count = 0, total = 0;
-    for (const DatedBill &bill : bills) {
-        if (bill.date >= from && bill.date <= to) {
+    for (const Dated<Json> &bill : bills) {
+        if (bill.at >= from && bill.at <= to) {
             ++count;
             total += reportPaise(bill.record->value("grandTotal", 0.0));
         }
@@ -48,11 +37,11 @@ Json salesFigure(const std::vector<DatedBill> &bills, LedgerInstant from, Ledger
 }
 
 // One total per IST day from the month's first day through last (both included).
-Json dailySales(const std::vector<DatedBill> &bills, std::chrono::sys_days first, std::chrono::sys_days last)
+Json dailySales(const std::vector<Dated<Json>> &bills, std::chrono::sys_days first, std::chrono::sys_days last)
 {
     std::map<std::chrono::sys_days, long long> byDay;
-    for (const DatedBill &bill : bills)
-        byDay[istDayOf(bill.date)] += reportPaise(bill.record->value("grandTotal", 0.0));
+    for (const Dated<Json> &bill : bills)
+        byDay[istDayOf(bill.at)] += reportPaise(bill.record->value("grandTotal", 0.0));
     Json days = Json::array();
     for (std::chrono::sys_days day = first; day <= last; day += std::chrono::days(1))
         days.push_back(reportRupees(byDay[day]));
@@ -85,9 +74,9 @@ void answerDashboardSummary(RouteCall &call)
     const LedgerInstant todayStart = today - minutes(330);
     const LedgerInstant todayEnd = todayStart + days(1) - milliseconds(1);
 
-    const std::vector<DatedBill> bills = datedBills(call.bills());
+    const std::vector<Dated<Json>> bills = newestBillsFirst(call.bills());
     long long due = 0;
-    for (const DatedBill &bill : bills)
+    for (const Dated<Json> &bill : bills)
         due += reportPaise(bill.record->value("dueAmount", 0.0));
     long long credit = 0;
     for (const CustomerBook::CreditNote &note : call.customers().creditNotes)
@@ -98,17 +87,14 @@ void answerDashboardSummary(RouteCall &call)
         negative += product.isNegativeStock() ? 1 : 0;
     }
     long long expenses = 0;
-    for (const ExpenseBook::Expense &expense : call.expenses().expenses) {
-        const auto date = parseInstant(expense.expenseDate);
-        if (date && *date >= monthStart && *date <= monthEnd)
-            expenses += reportPaise(expense.amount);
-    }
+    for (const Dated<ExpenseBook::Expense> &expense : expensesOfPeriod(call.expenses(), monthStart, monthEnd))
+        expenses += reportPaise(expense.record->amount);
 
     const AccountBook &accounts = call.accounts();
     std::map<std::string, long long> received;
-    for (const AccountBook::Movement &movement : accounts.movements) {
-        const auto at = parseInstant(movement.createdAt);
-        if (movement.amount > 0 && movement.type != "TRANSFER_IN" && at && *at >= monthStart && *at <= monthEnd)
+    for (const Dated<AccountBook::Movement> &dated : movementsOfPeriod(accounts, monthStart, monthEnd)) {
+        const AccountBook::Movement &movement = *dated.record;
+        if (movement.amount > 0 && movement.type != "TRANSFER_IN")
             received[movement.accountId] += reportPaise(movement.amount);
     }
     Json cashFlow = Json::array();

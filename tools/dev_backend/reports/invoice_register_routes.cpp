@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <map>
 #include <set>
 
@@ -21,12 +20,6 @@ struct RegisterEntry {
     LedgerInstant at;
     Json document;
 };
-
-std::string lowered(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return text;
-}
 
 Json textOr(const Json &record, const char *key, const char *otherwise)
 {
@@ -109,7 +102,7 @@ void listInvoices(RouteCall &call)
     const std::optional<std::set<std::string>> types = readTypes(call);
     if (!types)
         return;
-    const std::string search = lowered(call.query("search").value_or(""));
+    const std::string search = toLowerAscii(call.query("search").value_or(""));
     const LedgerInstant from = bounds->from;
     const LedgerInstant to = bounds->to;
 
@@ -118,7 +111,7 @@ void listInvoices(RouteCall &call)
         entries.push_back({at, documentOf("SALE", *bill, (*bill)["invoiceNumber"], textOr(*bill, "customerName", "Walk-in"),
                                           "billDate", "grandTotal")});
     for (const auto &[at, purchase] : purchasesOfPeriod(call.purchases(), from, to)) {
-        const Json own = "PUR-" + returnNumber(*purchase, "");
+        const Json own = returnNumber(*purchase, "PUR-");
         const Json number = purchase->value("referenceNumber", Json()).is_string() ? (*purchase)["referenceNumber"] : own;
         entries.push_back({at, documentOf("PURCHASE", *purchase, number,
                                           supplierNameOf(call.suppliers(), *purchase), "purchaseDate", "grandTotal")});
@@ -140,8 +133,8 @@ void listInvoices(RouteCall &call)
         tally.paise += recordPaise(entry.document, "amount");
         const bool typeMatches = types->empty() || types->contains(type);
         const bool textMatches = search.empty() ||
-                                 lowered(entry.document["number"].get<std::string>()).find(search) != std::string::npos ||
-                                 lowered(entry.document["partyName"].get<std::string>()).find(search) != std::string::npos;
+                                 toLowerAscii(entry.document["number"].get<std::string>()).find(search) != std::string::npos ||
+                                 toLowerAscii(entry.document["partyName"].get<std::string>()).find(search) != std::string::npos;
         if (typeMatches && textMatches)
             documents.push_back(std::move(entry.document));
     }

@@ -82,19 +82,25 @@ void randomBytes(unsigned char *out, int count)
     if (RAND_bytes(out, count) != 1)
         throw std::runtime_error("no random bytes");
 }
+
+std::string lowerHex(const unsigned char *bytes, std::size_t count)
+{
+    static const char hex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(count * 2);
+    for (std::size_t i = 0; i < count; ++i) {
+        out += hex[bytes[i] >> 4];
+        out += hex[bytes[i] & 15];
+    }
+    return out;
+}
 } // namespace
 
 std::string randomToken(int bytes)
 {
-    static const char hex[] = "0123456789abcdef";
     std::string raw(static_cast<size_t>(bytes), '\0');
     randomBytes(reinterpret_cast<unsigned char *>(raw.data()), bytes);
-    std::string out;
-    for (unsigned char c : raw) {
-        out += hex[c >> 4];
-        out += hex[c & 15];
-    }
-    return out;
+    return lowerHex(reinterpret_cast<const unsigned char *>(raw.data()), raw.size());
 }
 
 std::string randomDigits(int count)
@@ -113,13 +119,7 @@ std::string sha256Hex(const std::string &text)
 {
     unsigned char digest[SHA256_DIGEST_LENGTH];
     SHA256(reinterpret_cast<const unsigned char *>(text.data()), text.size(), digest);
-    static const char hexDigits[] = "0123456789abcdef";
-    std::string out;
-    for (unsigned char c : digest) {
-        out += hexDigits[c >> 4];
-        out += hexDigits[c & 15];
-    }
-    return out;
+    return lowerHex(digest, sizeof digest);
 }
 
 std::string pkceChallenge(const std::string &verifier)

@@ -65,11 +65,7 @@ Json countsOf(const StoreSnapshot &snapshot)
 
 void exportBackup(RouteCall &call)
 {
-    const StoreSnapshot snapshot{call.organizationId(), call.organization(), call.catalog(),
-                                 call.customers(),     call.suppliers(),    call.payments(),
-                                 call.accounts(),      call.expenses(),     call.bills(),
-                                 call.purchases(),     call.purchaseOrders(), call.challans(),
-                                 call.purchaseReturns(), call.returns()};
+    const StoreSnapshot snapshot = StoreSnapshot::of(call);
     // The id counter goes along, so records made after a restore in a fresh process never take
     // an id the restored books hold.
     const Json content{{"storeId", call.organizationId()},
@@ -99,19 +95,7 @@ void restoreBackup(RouteCall &call)
         return call.refuse(422, "This backup belongs to another store.");
 
     // Every check passed: the store's data is replaced in one step.
-    call.organization() = snapshot->organization;
-    call.catalog() = snapshot->catalog;
-    call.customers() = snapshot->customers;
-    call.suppliers() = snapshot->suppliers;
-    call.payments() = snapshot->payments;
-    call.accounts() = snapshot->accounts;
-    call.expenses() = snapshot->expenses;
-    call.bills() = snapshot->bills;
-    call.purchases() = snapshot->purchases;
-    call.purchaseOrders() = snapshot->purchaseOrders;
-    call.challans() = snapshot->challans;
-    call.purchaseReturns() = snapshot->purchaseReturns;
-    call.returns() = snapshot->returns;
+    snapshot->applyTo(call);
     call.store().nextId = std::max(call.store().nextId, (*content)["nextId"].get<long>());
     call.reply(200, Json{{"restoredCounts", countsOf(*snapshot)}});
 }

@@ -1,5 +1,7 @@
 #include "dev_backend/store_data/store_snapshot.h"
 
+#include "dev_backend/server/route_call.h"
+
 #include <optional>
 
 // An absent value is written as null and null is read back as absent.
@@ -87,6 +89,32 @@ BACKUP_MEMBERS(ReturnBook, returns, nextId)
 BACKUP_MEMBERS(StoreSnapshot, organizationId, organization, catalog, customers, suppliers,
                                    payments, accounts, expenses, bills, purchases, purchaseOrders, challans,
                                    purchaseReturns, returns)
+
+StoreSnapshot StoreSnapshot::of(RouteCall &call)
+{
+    return StoreSnapshot{call.organizationId(), call.organization(), call.catalog(),
+                         call.customers(),     call.suppliers(),    call.payments(),
+                         call.accounts(),      call.expenses(),     call.bills(),
+                         call.purchases(),     call.purchaseOrders(), call.challans(),
+                         call.purchaseReturns(), call.returns()};
+}
+
+void StoreSnapshot::applyTo(RouteCall &call) const
+{
+    call.organization() = organization;
+    call.catalog() = catalog;
+    call.customers() = customers;
+    call.suppliers() = suppliers;
+    call.payments() = payments;
+    call.accounts() = accounts;
+    call.expenses() = expenses;
+    call.bills() = bills;
+    call.purchases() = purchases;
+    call.purchaseOrders() = purchaseOrders;
+    call.challans() = challans;
+    call.purchaseReturns() = purchaseReturns;
+    call.returns() = returns;
+}
 
 Json StoreSnapshot::toJson() const
 {

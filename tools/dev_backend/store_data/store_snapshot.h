@@ -21,6 +21,8 @@ namespace devbackend {
 
 using Json = nlohmann::ordered_json;
 
+class RouteCall;
+
 // A store's data as a backup holds it: the store record and every book. Team access, presets and
 // the logo are not data and stay as they are.
 struct StoreSnapshot {
@@ -38,6 +40,11 @@ struct StoreSnapshot {
     ChallanBook challans;
     PurchaseReturnBook purchaseReturns;
     ReturnBook returns;
+
+    // The calling store's record and books, and putting them back: the one list of what a
+    // backup carries.
+    static StoreSnapshot of(RouteCall &call);
+    void applyTo(RouteCall &call) const;
 
     // Every member of every book, so a snapshot read back equals the one written.
     Json toJson() const;
