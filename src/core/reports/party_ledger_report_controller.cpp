@@ -35,9 +35,9 @@ PartyLedgerReportController::PartyLedgerReportController(FinancialReportsReposit
 
 void PartyLedgerReportController::setPartyType(const QString &partyType)
 {
-    if (partyType == m_partyType)
+    if (partyType == this->partyType())
         return;
-    m_partyType = partyType;
+    repository().partyType = partyType;
     dropReport();
     m_customerResults.clear();
     m_supplierResults.clear();
@@ -92,16 +92,4 @@ void PartyLedgerReportController::dropSearches()
     (void)m_searches.next();
     m_searching = false;
     m_searchError.reset();
-}
-
-QCoro::Task<> PartyLedgerReportController::load()
-{
-    repository().partyType = m_partyType;
-    return ReportRecordController::load();
-}
-
-QCoro::Task<std::optional<QByteArray>> PartyLedgerReportController::exportFile(ExportKind kind)
-{
-    repository().partyType = m_partyType;
-    return ReportRecordController::exportFile(kind);
 }

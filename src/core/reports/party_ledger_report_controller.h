@@ -33,8 +33,8 @@ public:
                                 SupplierRepository suppliers, AuthController &auth, Clock &clock,
                                 QObject *parent = nullptr);
 
-    const QString &partyType() const { return m_partyType; }
-    bool showsCustomers() const { return m_partyType == customerType; }
+    const QString &partyType() const { return repository().partyType; }
+    bool showsCustomers() const { return partyType() == customerType; }
     const QList<Customer> &customerResults() const { return m_customerResults; }
     const QList<Supplier> &supplierResults() const { return m_supplierResults; }
     // The results of the type shown.
@@ -53,15 +53,11 @@ public:
     // Empties both lists and drops the searches on their way.
     void clearSearch();
 
-    QCoro::Task<> load() override;
-    QCoro::Task<std::optional<QByteArray>> exportFile(ExportKind kind) override;
-
 private:
     void dropSearches();
 
     CustomerRepository m_customers;
     SupplierRepository m_suppliers;
-    QString m_partyType = customerType;
     QList<Customer> m_customerResults;
     QList<Supplier> m_supplierResults;
     RequestGeneration m_searches;

@@ -1,17 +1,19 @@
 #include "core/reports/party_ledger_summary_pdf_builder.h"
 
 #include "core/common/number_format.h"
+#include "core/reports/party_ledger_report_controller.h"
+#include "core/reports/party_ledger_words.h"
 
 ReportPdfBlocks partyLedgerSummaryPdfBlocks(const PartyLedgerSummaryReport &report)
 {
-    const bool customers = report.partyType == QStringLiteral("CUSTOMER");
-    const QString party = customers ? QStringLiteral("Customer") : QStringLiteral("Supplier");
-    const QString billed = customers ? QStringLiteral("Total Billed") : QStringLiteral("Total Purchased");
+    const PartyLedgerWords words = partyLedgerWords(report.partyType == PartyLedgerReportController::customerType);
+    const QString &party = words.party;
+    const QString &billed = words.billed;
 
     ReportPdfBlocks blocks;
     blocks.title = party + QStringLiteral(" Ledger");
     blocks.fixedSubtitle = QStringLiteral("All-time");
-    blocks.stats = {PdfStat(party + QLatin1Char('s'), QString::number(report.partyCount)),
+    blocks.stats = {PdfStat(words.parties, QString::number(report.partyCount)),
                     PdfStat(billed, formatMoney(report.totalBilled)),
                     PdfStat(QStringLiteral("Total Paid"), formatMoney(report.totalPaid)),
                     PdfStat(QStringLiteral("Total Due"), formatMoney(report.totalDue), true)};

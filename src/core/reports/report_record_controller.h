@@ -41,6 +41,7 @@ protected:
     // What the next load and exports ask with: a controller with keys of its own (an account)
     // sets them here; a request takes its copy when it starts.
     Repository &repository() { return m_repository; }
+    const Repository &repository() const { return m_repository; }
     // Forgets the held record (the next load's key changed, so it no longer describes it).
     void dropReport() { m_report.reset(); }
 

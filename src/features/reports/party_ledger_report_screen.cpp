@@ -4,6 +4,7 @@
 #include "core/permissions/permission_map.h"
 #include "core/reports/party_ledger_report_controller.h"
 #include "core/reports/party_ledger_summary_pdf_builder.h"
+#include "core/reports/party_ledger_words.h"
 #include "core/session/store_session.h"
 #include "features/customers/customers_pages.h"
 #include "features/reports/report_stat_tile.h"
@@ -29,24 +30,6 @@ namespace {
 
 constexpr int partySearchSpinnerSize = 16;
 constexpr int partySearchSpinnerInset = 12;
-
-// The words that follow the party type shown.
-struct PartyLedgerWords {
-    QString parties;  // "Customers"
-    QString party;    // "Customer"
-    QString billed;   // "Total Billed"
-    QString empty;    // "No customers yet."
-};
-
-PartyLedgerWords partyLedgerWords(bool customers)
-{
-    if (customers) {
-        return {QStringLiteral("Customers"), QStringLiteral("Customer"), QStringLiteral("Total Billed"),
-                QStringLiteral("No customers yet.")};
-    }
-    return {QStringLiteral("Suppliers"), QStringLiteral("Supplier"), QStringLiteral("Total Purchased"),
-            QStringLiteral("No suppliers yet.")};
-}
 
 QPushButton *partyTypeChip(const QString &text, const QString &name, QWidget *parent)
 {
@@ -229,11 +212,10 @@ void PartyLedgerReportScreen::refreshBody()
     m_heading->setText(QStringLiteral("All ") + words.parties);
 
     // Searches refresh the screen on every keystroke: the table is filled only for a new report.
-    if (report->rows.constData() == m_tableRows.constData() && customers == m_tableShowsCustomers &&
-        !m_tableRows.isEmpty())
+    // A type switch drops the report, so the other type's rows never share this buffer.
+    if (report->rows.constData() == m_tableRows.constData() && !m_tableRows.isEmpty())
         return;
     m_tableRows = report->rows;
-    m_tableShowsCustomers = customers;
     m_table->model()->setHeaders({words.party, QStringLiteral("Phone"), words.billed, QStringLiteral("Total Paid"),
                                   QStringLiteral("Total Due")});
     m_table->emptyLabel()->setText(words.empty);

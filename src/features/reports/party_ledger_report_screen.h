@@ -70,7 +70,6 @@ private:
     // The rows in the table: holding them keeps their buffer, so a new report never shares its
     // address and a refresh for a search leaves the table alone.
     QList<PartyLedgerSummaryRow> m_tableRows;
-    bool m_tableShowsCustomers = true;
     // The results in the box, held for the same reason.
     QList<Party> m_shownResults;
     bool m_openingLedger = false;
