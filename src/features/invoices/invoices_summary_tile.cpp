@@ -1,7 +1,7 @@
 #include "features/invoices/invoices_summary_tile.h"
 
 #include "core/common/number_format.h"
-#include "features/reports/reports_pages.h"
+#include "features/shared/report_stat_tile.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/label_factory.h"
 

@@ -5,10 +5,10 @@
 #include "core/reports/all_transactions_controller.h"
 #include "core/reports/all_transactions_pdf_builder.h"
 #include "features/reports/report_amount_cells.h"
-#include "features/shared/report_donut_card.h"
-#include "features/reports/report_stat_tile.h"
 #include "features/reports/report_summary_card.h"
 #include "features/reports/report_table.h"
+#include "features/shared/report_donut_card.h"
+#include "features/shared/report_stat_tile.h"
 
 #include <QLabel>
 #include <QTableView>

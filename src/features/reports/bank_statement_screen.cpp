@@ -6,9 +6,9 @@
 #include "core/reports/bank_statement_pdf_builder.h"
 #include "features/reports/report_amount_cells.h"
 #include "features/reports/report_product_names_delegate.h"
-#include "features/reports/report_stat_tile.h"
 #include "features/reports/report_summary_card.h"
 #include "features/reports/report_table.h"
+#include "features/shared/report_stat_tile.h"
 #include "ui/layout/circular_progress_indicator.h"
 
 #include <QComboBox>

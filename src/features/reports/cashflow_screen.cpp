@@ -5,9 +5,9 @@
 #include "core/reports/cashflow_pdf_builder.h"
 #include "features/reports/report_amount_cells.h"
 #include "features/reports/report_note_box.h"
-#include "features/reports/report_stat_tile.h"
 #include "features/reports/report_summary_card.h"
 #include "features/reports/report_table.h"
+#include "features/shared/report_stat_tile.h"
 
 #include <QLabel>
 #include <QTableView>

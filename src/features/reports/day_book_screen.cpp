@@ -6,11 +6,11 @@
 #include "core/reports/day_book_controller.h"
 #include "core/reports/day_book_pdf_builder.h"
 #include "features/reports/report_amount_cells.h"
-#include "features/shared/report_donut_card.h"
 #include "features/reports/report_note_box.h"
-#include "features/reports/report_stat_tile.h"
 #include "features/reports/report_summary_card.h"
 #include "features/reports/report_table.h"
+#include "features/shared/report_donut_card.h"
+#include "features/shared/report_stat_tile.h"
 
 #include <QLabel>
 #include <QTableView>

@@ -6,7 +6,7 @@
 #include "core/common/user_error_text.h"
 #include "core/pdf/pdf_off_thread.h"
 #include "core/session/store_session.h"
-#include "features/reports/report_period_selector.h"
+#include "features/shared/report_period_selector.h"
 #include "platform/files/file_dialogs.h"
 #include "platform/ui/flow_layout.h"
 #include "platform/ui/navigator.h"

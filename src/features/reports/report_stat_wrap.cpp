@@ -1,6 +1,6 @@
 #include "features/reports/report_stat_wrap.h"
 
-#include "features/reports/report_stat_tile.h"
+#include "features/shared/report_stat_tile.h"
 #include "platform/ui/flow_layout.h"
 
 ReportStatWrap::ReportStatWrap(const AppTheme &theme, const QList<std::pair<QString, bool>> &tiles, QWidget *parent)

@@ -1,6 +1,6 @@
 #include "features/reports/report_summary_card.h"
 
-#include "features/reports/report_stat_tile.h"
+#include "features/shared/report_stat_tile.h"
 #include "platform/ui/flow_layout.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/label_factory.h"

@@ -1,9 +1,5 @@
 #pragma once
 
-// What the invoices register builds on: the period control and the stat tile.
-#include "features/reports/report_period_selector.h"
-#include "features/reports/report_stat_tile.h"
-
 class QWidget;
 class StoreSession;
 

@@ -3,16 +3,16 @@
 #include "combo_entries.h"
 #include "core/reports/bank_statement_controller.h"
 #include "features/reports/bank_statement_screen.h"
-#include "features/reports/report_period_selector.h"
 #include "features/reports/report_product_names_delegate.h"
-#include "features/reports/report_stat_tile.h"
 #include "features/reports/report_summary_card.h"
 #include "features/reports/report_table.h"
+#include "features/shared/report_period_selector.h"
+#include "features/shared/report_stat_tile.h"
 #include "report_screen_session.h"
+#include "report_table_probe.h"
 #include "support/inspected_pdf.h"
 #include "support/task_runner.h"
 #include "support/test_main.h"
-#include "report_table_probe.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -5,16 +5,16 @@
 #include "features/reports/cashflow_screen.h"
 #include "features/reports/day_book_screen.h"
 #include "features/reports/report_amount_cells.h"
-#include "features/shared/report_donut_card.h"
 #include "features/reports/report_note_box.h"
-#include "features/reports/report_stat_tile.h"
 #include "features/reports/report_summary_card.h"
 #include "features/reports/report_table.h"
+#include "features/shared/report_donut_card.h"
+#include "features/shared/report_stat_tile.h"
 #include "report_screen_session.h"
+#include "report_table_probe.h"
 #include "support/inspected_pdf.h"
 #include "support/test_main.h"
 #include "ui/charts/donut_chart.h"
-#include "report_table_probe.h"
 
 #include <QLabel>
 #include <QPushButton>

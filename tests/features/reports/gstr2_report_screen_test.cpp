@@ -2,9 +2,9 @@
 
 #include "features/reports/gstr2_report_screen.h"
 #include "features/reports/report_note_box.h"
-#include "features/reports/report_stat_tile.h"
 #include "features/reports/report_summary_card.h"
 #include "features/reports/report_table.h"
+#include "features/shared/report_stat_tile.h"
 #include "report_fixture.h"
 #include "report_screen_session.h"
 #include "report_table_probe.h"

@@ -1,8 +1,8 @@
 #include "hsn_sac_report_screen_test.h"
 
 #include "features/reports/report_note_box.h"
-#include "features/reports/report_stat_tile.h"
 #include "features/reports/report_table.h"
+#include "features/shared/report_stat_tile.h"
 #include "report_fixture.h"
 #include "report_screen_session.h"
 #include "support/test_main.h"

@@ -2,8 +2,8 @@
 
 #include "core/reports/report_period_text.h"
 #include "features/customers/customers_session.h"
-#include "features/reports/report_option_sheet.h"
-#include "features/reports/report_period_selector.h"
+#include "features/shared/report_option_sheet.h"
+#include "features/shared/report_period_selector.h"
 #include "support/test_main.h"
 #include "support/utc_time.h"
 #include "ui/theme/app_theme.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "features/reports/report_stat_tile.h"
 #include "features/reports/report_summary_card.h"
 #include "features/reports/report_table.h"
 #include "features/reports/report_table_model.h"
+#include "features/shared/report_stat_tile.h"
 
 #include <QLabel>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "features/reports/report_option_sheet.h"
+#include "features/shared/report_option_sheet.h"
 
 #include "platform/ui/navigator.h"
 #include "ui/theme/app_icons.h"

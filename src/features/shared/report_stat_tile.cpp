@@ -1,4 +1,4 @@
-#include "features/reports/report_stat_tile.h"
+#include "features/shared/report_stat_tile.h"
 
 #include "core/common/number_format.h"
 #include "ui/theme/app_theme.h"

@@ -1,9 +1,9 @@
-#include "features/reports/report_period_selector.h"
+#include "features/shared/report_period_selector.h"
 
 #include "core/common/ist_time.h"
 #include "core/reports/report_period_controller_mixin.h"
 #include "core/reports/report_period_text.h"
-#include "features/reports/report_option_sheet.h"
+#include "features/shared/report_option_sheet.h"
 #include "platform/ui/ist_date_picker.h"
 #include "platform/ui/ist_date_range_picker.h"
 #include "ui/theme/app_icons.h"
