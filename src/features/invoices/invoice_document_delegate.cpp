@@ -3,6 +3,7 @@
 #include "features/invoices/invoice_document_list_model.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_theme.h"
+#include "ui/widgets/card_painting.h"
 #include "ui/widgets/painted_card_list.h"
 #include "ui/widgets/painted_row_keys.h"
 
@@ -10,7 +11,6 @@
 #include <QListView>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QTime>
 #include <QToolTip>
 
@@ -77,11 +77,7 @@ void InvoiceDocumentDelegate::paint(QPainter *painter, const QStyleOptionViewIte
     const qreal ratio = painter->device()->devicePixelRatioF();
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
-    QPainterPath outline;
-    outline.addRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), invoiceCardRadius, invoiceCardRadius);
-    painter->fillPath(outline, colors.surface);
-    painter->setPen(QPen(colors.outlineVariant, 1));
-    painter->drawPath(outline);
+    paintCardOutline(painter, card, invoiceCardRadius, colors);
 
     // Leading: the kind's icon on a circle of its colour at 12 %.
     const QColor typeColor = index.data(InvoiceDocumentListModel::TypeColorRole).value<QColor>();
@@ -107,42 +103,25 @@ void InvoiceDocumentDelegate::paint(QPainter *painter, const QStyleOptionViewIte
                                              AppIcons::Style::Outlined, ratio));
     }
 
-    const QString amount = index.data(InvoiceDocumentListModel::AmountRole).toString();
-    const QString typeLabel = index.data(InvoiceDocumentListModel::TypeLabelRole).toString();
-    const QFont amountFont = m_theme.font(AppTheme::TitleSmall);
+    const QFont titleFont = m_theme.font(AppTheme::TitleSmall);
+    const QColor titleColor = m_theme.textColor(AppTheme::TitleSmall);
     const QFont labelFont = m_theme.font(AppTheme::BodySmall);
-    const QFontMetrics amountMetrics(amountFont);
-    const QFontMetrics labelMetrics(labelFont);
-    const int trailingWidth = std::max(amountMetrics.horizontalAdvance(amount), labelMetrics.horizontalAdvance(typeLabel));
+    const CardTextLine amount{index.data(InvoiceDocumentListModel::AmountRole).toString(), titleFont, titleColor};
+    const CardTextLine typeLabel{index.data(InvoiceDocumentListModel::TypeLabelRole).toString(), labelFont,
+                                 colors.mutedText};
+    const int trailingWidth = std::max(QFontMetrics(titleFont).horizontalAdvance(amount.text),
+                                       QFontMetrics(labelFont).horizontalAdvance(typeLabel.text));
     const int trailingRight = button.left() - 8;
-    int y = card.center().y() - (amountMetrics.height() + labelMetrics.height()) / 2;
-    painter->setFont(amountFont);
-    painter->setPen(m_theme.textColor(AppTheme::TitleSmall));
-    painter->drawText(QRect(trailingRight - trailingWidth, y, trailingWidth, amountMetrics.height()),
-                      Qt::AlignRight | Qt::AlignVCenter, amount);
-    y += amountMetrics.height();
-    painter->setFont(labelFont);
-    painter->setPen(colors.mutedText);
-    painter->drawText(QRect(trailingRight - trailingWidth, y, trailingWidth, labelMetrics.height()),
-                      Qt::AlignRight | Qt::AlignVCenter, typeLabel);
+    paintCardTextLines(painter, trailingRight - trailingWidth, trailingWidth, card.center().y(), amount, typeLabel, 0,
+                       Qt::AlignRight, Qt::ElideNone);
 
     // The number over the party and date, cut short before the trailing texts.
     const int left = circle.right() + 1 + invoiceCardPadding;
     const int textWidth = std::max(0, trailingRight - trailingWidth - 12 - left);
-    const QFont titleFont = m_theme.font(AppTheme::TitleSmall);
-    const QFontMetrics titleMetrics(titleFont);
-    y = card.center().y() - (titleMetrics.height() + 2 + labelMetrics.height()) / 2;
-    painter->setFont(titleFont);
-    painter->setPen(m_theme.textColor(AppTheme::TitleSmall));
-    painter->drawText(QRect(left, y, textWidth, titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                      titleMetrics.elidedText(index.data(InvoiceDocumentListModel::NumberRole).toString(),
-                                              Qt::ElideRight, textWidth));
-    y += titleMetrics.height() + 2;
-    painter->setFont(labelFont);
-    painter->setPen(colors.mutedText);
-    painter->drawText(QRect(left, y, textWidth, labelMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                      labelMetrics.elidedText(index.data(InvoiceDocumentListModel::SubtitleRole).toString(),
-                                              Qt::ElideRight, textWidth));
+    paintCardTextLines(painter, left, textWidth, card.center().y(),
+                       {index.data(InvoiceDocumentListModel::NumberRole).toString(), titleFont, titleColor},
+                       {index.data(InvoiceDocumentListModel::SubtitleRole).toString(), labelFont, colors.mutedText}, 2,
+                       Qt::AlignLeft, Qt::ElideRight);
     painter->restore();
     PaintedRowKeys::paintFocusRing(painter, option, QRectF(card), invoiceCardRadius, colors.primary);
 }

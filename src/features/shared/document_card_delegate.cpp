@@ -2,6 +2,7 @@
 
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_theme.h"
+#include "ui/widgets/card_painting.h"
 #include "ui/widgets/painted_card_list.h"
 #include "ui/widgets/painted_row_keys.h"
 
@@ -50,11 +51,7 @@ void DocumentCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     const QRect card = cardRect(option.rect);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
-    QPainterPath outline;
-    outline.addRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), documentCardRadius, documentCardRadius);
-    painter->fillPath(outline, colors.surface);
-    painter->setPen(QPen(colors.outlineVariant, 1));
-    painter->drawPath(outline);
+    paintCardOutline(painter, card, documentCardRadius, colors);
 
     const int right = card.right() - padding;
     int trailingWidth = 0;
@@ -77,39 +74,22 @@ void DocumentCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
         painter->setPen(colors.onSurface);
         painter->drawText(box, Qt::AlignCenter, chip);
     } else {
-        const QString text = index.data(TrailingRole).toString();
-        const QString detail = index.data(TrailingDetailRole).toString();
-        const QFont textFont = m_theme.font(AppTheme::TitleSmall);
-        const QFontMetrics textMetrics(textFont);
-        trailingWidth = std::max(textMetrics.horizontalAdvance(text), smallMetrics.horizontalAdvance(detail));
-        int y = card.center().y() - (textMetrics.height() + smallMetrics.height()) / 2;
-        painter->setFont(textFont);
-        painter->setPen(m_theme.textColor(AppTheme::TitleSmall));
-        painter->drawText(QRect(right - trailingWidth, y, trailingWidth, textMetrics.height()),
-                          Qt::AlignRight | Qt::AlignVCenter, text);
-        y += textMetrics.height();
-        painter->setFont(smallFont);
-        painter->setPen(colors.mutedText);
-        painter->drawText(QRect(right - trailingWidth, y, trailingWidth, smallMetrics.height()),
-                          Qt::AlignRight | Qt::AlignVCenter, detail);
+        const CardTextLine text{index.data(TrailingRole).toString(), m_theme.font(AppTheme::TitleSmall),
+                                m_theme.textColor(AppTheme::TitleSmall)};
+        const CardTextLine detail{index.data(TrailingDetailRole).toString(), smallFont, colors.mutedText};
+        trailingWidth = std::max(QFontMetrics(text.font).horizontalAdvance(text.text),
+                                 smallMetrics.horizontalAdvance(detail.text));
+        paintCardTextLines(painter, right - trailingWidth, trailingWidth, card.center().y(), text, detail, 0,
+                           Qt::AlignRight, Qt::ElideNone);
     }
 
     const int left = card.left() + padding;
     const int textWidth = std::max(0, right - trailingWidth - 12 - left);
-    const QFont titleFont = m_theme.font(AppTheme::TitleMedium);
-    const QFont subtitleFont = m_theme.font(AppTheme::BodySmall);
-    const QFontMetrics titleMetrics(titleFont);
-    const QFontMetrics subtitleMetrics(subtitleFont);
-    int y = card.center().y() - (titleMetrics.height() + 2 + subtitleMetrics.height()) / 2;
-    painter->setFont(titleFont);
-    painter->setPen(m_theme.textColor(AppTheme::TitleMedium));
-    painter->drawText(QRect(left, y, textWidth, titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                      titleMetrics.elidedText(index.data(TitleRole).toString(), Qt::ElideRight, textWidth));
-    y += titleMetrics.height() + 2;
-    painter->setFont(subtitleFont);
-    painter->setPen(colors.mutedText);
-    painter->drawText(QRect(left, y, textWidth, subtitleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                      subtitleMetrics.elidedText(index.data(SubtitleRole).toString(), Qt::ElideRight, textWidth));
+    paintCardTextLines(painter, left, textWidth, card.center().y(),
+                       {index.data(TitleRole).toString(), m_theme.font(AppTheme::TitleMedium),
+                        m_theme.textColor(AppTheme::TitleMedium)},
+                       {index.data(SubtitleRole).toString(), m_theme.font(AppTheme::BodySmall), colors.mutedText}, 2,
+                       Qt::AlignLeft, Qt::ElideRight);
     painter->restore();
     PaintedRowKeys::paintFocusRing(painter, option, QRectF(card), documentCardRadius, colors.primary);
 }
