@@ -38,4 +38,15 @@ QCoro::Task<T> patchRecord(ApiClient api, QString path, Json body, QString token
     co_return T::fromJson(reply);
 }
 
+// Uploads a file as a multipart form, with the text fields given.
+template <typename T>
+QCoro::Task<T> postFileRecord(ApiClient api, QString path, QString token, QByteArray bytes, QString fileName,
+                              QList<std::pair<QString, QString>> fields = {})
+{
+    const Json reply =
+        co_await api.postMultipart(std::move(path), std::move(token), std::move(bytes), std::move(fileName),
+                                   std::move(fields));
+    co_return T::fromJson(reply);
+}
+
 QCoro::Task<> deleteAt(ApiClient api, QString path, QString token);

@@ -1,16 +1,6 @@
 #include "core/backup/backup_repository.h"
 
-namespace {
-
-// Takes copies of everything, so the repository may go away while the upload runs.
-QCoro::Task<BackupRestoreResult> uploadBackup(ApiClient api, QString token, QByteArray bytes, QString fileName)
-{
-    const Json reply = co_await api.postMultipart(QStringLiteral("/backup/restore"), token, std::move(bytes),
-                                                  std::move(fileName));
-    co_return BackupRestoreResult::fromJson(reply);
-}
-
-} // namespace
+#include "core/api/record_requests.h"
 
 BackupRepository::BackupRepository(ApiClient api)
     : m_api(std::move(api))
@@ -25,5 +15,6 @@ QCoro::Task<QByteArray> BackupRepository::exportBackup(QString bearerToken) cons
 QCoro::Task<BackupRestoreResult> BackupRepository::restoreBackup(QString bearerToken, QByteArray fileBytes,
                                                                  QString fileName) const
 {
-    return uploadBackup(m_api, std::move(bearerToken), std::move(fileBytes), std::move(fileName));
+    return postFileRecord<BackupRestoreResult>(m_api, QStringLiteral("/backup/restore"), std::move(bearerToken),
+                                               std::move(fileBytes), std::move(fileName));
 }

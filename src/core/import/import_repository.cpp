@@ -1,6 +1,7 @@
 #include "core/import/import_repository.h"
 
 #include "core/api/api_path.h"
+#include "core/api/record_requests.h"
 
 namespace {
 
@@ -19,23 +20,6 @@ QString mappingText(const ImportMapping &mapping)
     return QString::fromUtf8(serializeJson(object));
 }
 
-// Coroutines get copies of everything, so the repository may go away while an upload runs.
-
-QCoro::Task<ImportPreviewResult> uploadForPreview(ApiClient api, QString path, QString token, QByteArray bytes,
-                                                  QString fileName)
-{
-    const Json reply = co_await api.postMultipart(path, token, std::move(bytes), std::move(fileName));
-    co_return ImportPreviewResult::fromJson(reply);
-}
-
-QCoro::Task<ImportResult> uploadForImport(ApiClient api, QString path, QString token, QByteArray bytes,
-                                          QString fileName, QList<std::pair<QString, QString>> fields)
-{
-    const Json reply = co_await api.postMultipart(path, token, std::move(bytes), std::move(fileName),
-                                                  std::move(fields));
-    co_return ImportResult::fromJson(reply);
-}
-
 } // namespace
 
 ImportRepository::ImportRepository(ApiClient api)
@@ -47,7 +31,8 @@ QCoro::Task<ImportPreviewResult> ImportRepository::preview(QString bearerToken, 
                                                            QString fileName) const
 {
     const QString path = ApiPath{QStringLiteral("import"), entity, QStringLiteral("preview")};
-    return uploadForPreview(m_api, path, std::move(bearerToken), std::move(fileBytes), baseName(fileName));
+    return postFileRecord<ImportPreviewResult>(m_api, path, std::move(bearerToken), std::move(fileBytes),
+                                               baseName(fileName));
 }
 
 QCoro::Task<ImportResult> ImportRepository::apply(QString bearerToken, QString entity, QByteArray fileBytes,
@@ -55,6 +40,6 @@ QCoro::Task<ImportResult> ImportRepository::apply(QString bearerToken, QString e
 {
     const QString path = ApiPath{QStringLiteral("import"), entity};
     QList<std::pair<QString, QString>> fields{{QStringLiteral("mapping"), mappingText(mapping)}};
-    return uploadForImport(m_api, path, std::move(bearerToken), std::move(fileBytes), baseName(fileName),
-                           std::move(fields));
+    return postFileRecord<ImportResult>(m_api, path, std::move(bearerToken), std::move(fileBytes), baseName(fileName),
+                                        std::move(fields));
 }

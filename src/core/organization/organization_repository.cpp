@@ -1,6 +1,7 @@
 #include "core/organization/organization_repository.h"
 
 #include "core/api/api_exception.h"
+#include "core/api/record_requests.h"
 
 namespace {
 
@@ -42,15 +43,6 @@ QCoro::Task<Organization> patchOrganization(ApiClient api, QString token, Json b
     co_return Organization::fromJson(reply);
 }
 
-QCoro::Task<Organization> postLogo(ApiClient api, QString token, QByteArray bytes, QString fileName)
-{
-    const QString path = QStringLiteral("/organizations/logo");
-    // Named: a defaulted list argument would be built inside the co_await expression.
-    const QList<std::pair<QString, QString>> noFields;
-    const Json reply = co_await api.postMultipart(path, token, std::move(bytes), fileName, noFields);
-    co_return Organization::fromJson(reply);
-}
-
 } // namespace
 
 OrganizationRepository::OrganizationRepository(ApiClient api)
@@ -80,5 +72,6 @@ QCoro::Task<Organization> OrganizationRepository::update(QString bearerToken, Or
 
 QCoro::Task<Organization> OrganizationRepository::uploadLogo(QString bearerToken, QByteArray bytes, QString fileName) const
 {
-    return postLogo(m_api, bearerToken, std::move(bytes), fileName);
+    return postFileRecord<Organization>(m_api, QStringLiteral("/organizations/logo"), std::move(bearerToken),
+                                        std::move(bytes), std::move(fileName));
 }
