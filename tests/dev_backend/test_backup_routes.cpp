@@ -1,10 +1,16 @@
+#include "dev_backend/server/cash_book_demo_seed.h"
+#include "dev_backend/server/gst_demo_seed.h"
+#include "dev_backend/server/bounded_inflate.h"
 #include "dev_backend/store_data/backup_cipher.h"
 #include "owner_backend.h"
 #include "support/test_main.h"
 
 #include <QTest>
 
+#include <zlib.h>
+
 #include <functional>
+#include <map>
 #include <optional>
 
 using devbackend::Json;
@@ -46,8 +52,21 @@ BackedUpFacts backedUpFactsOf(OwnerBackend &b)
 Json backupContentOf(const std::string &file)
 {
     const std::size_t end = file.find('\n');
-    const std::optional<std::string> plain = devbackend::BackupCipher::open(file.substr(end + 1), file.substr(0, end));
-    return plain ? Json::parse(*plain) : Json();
+    const std::optional<std::string> deflated = devbackend::BackupCipher::open(file.substr(end + 1), file.substr(0, end));
+    if (!deflated)
+        return Json();
+    const auto plain = devbackend::BoundedInflate::run(*deflated, std::size_t(1) << 30);
+    return plain.outcome == devbackend::BoundedInflate::Outcome::Done ? Json::parse(plain.text) : Json();
+}
+
+std::string deflated(const std::string &plain)
+{
+    uLongf size = compressBound(plain.size());
+    std::string out(size, '\0');
+    compress2(reinterpret_cast<Bytef *>(out.data()), &size, reinterpret_cast<const Bytef *>(plain.data()), plain.size(),
+              Z_DEFAULT_COMPRESSION);
+    out.resize(size);
+    return out;
 }
 
 // The store part of a backup file: every book as the file carries it.
@@ -62,7 +81,7 @@ std::string resealed(const std::string &file, const std::function<void(Json &sto
     Json content = backupContentOf(file);
     edit(content["store"]);
     const std::string header = file.substr(0, file.find('\n'));
-    return header + "\n" + devbackend::BackupCipher::seal(content.dump(), header);
+    return header + "\n" + devbackend::BackupCipher::seal(deflated(content.dump()), header);
 }
 
 void changeTheStore(OwnerBackend &b)
@@ -144,6 +163,38 @@ private Q_SLOTS:
                  1L);
     }
 
+    // Every record the back-end itself writes passes the checks a restore makes: the demo shop as
+    // the app runs it (reverse charge, unregistered suppliers, returns, cash books), and a busy
+    // year's books, whose JSON alone is above what a request may carry, restore whole.
+    void everySeedRestores_data()
+    {
+        QTest::addColumn<bool>("busyYear");
+        QTest::newRow("as the app runs") << false;
+        QTest::newRow("busy year") << true;
+    }
+
+    void everySeedRestores()
+    {
+        QFETCH(bool, busyYear);
+        const auto now = std::chrono::system_clock::now();
+        devbackend::DemoStore store = devbackend::DemoStore::withDemoData();
+        devbackend::seedGstr1Examples(store, now);
+        devbackend::seedGstr2Examples(store, now);
+        devbackend::seedReturnExamples(store, now);
+        if (busyYear)
+            devbackend::seedBusyYear(store, now);
+        devbackend::seedCashBookExamples(store, now);
+        OwnerBackend b(std::move(store));
+        // A year of a busy shop takes seconds to write and to read back.
+        b.client->set_read_timeout(120);
+        const std::string file = downloadBackupFile(b);
+        QVERIFY(!file.empty());
+        const auto restored = uploadBackupFile(b, file);
+        QVERIFY(restored);
+        QCOMPARE(restored->status, 200);
+        QVERIFY(backedUpStoreOf(downloadBackupFile(b)) == backedUpStoreOf(file));
+    }
+
     // Anything but a whole backup of this store is refused before anything changes.
     void refusedFilesChangeNothing_data()
     {
@@ -165,6 +216,19 @@ private Q_SLOTS:
         QTest::newRow("store name not text") << 422 << QStringLiteral("The backup's store has no name.");
         QTest::newRow("customer name not text") << 422 << QStringLiteral("This is not a backup file.");
         QTest::newRow("bill total as text") << 422 << QStringLiteral("A document in the backup has an amount that is not valid.");
+        const QString amount = QStringLiteral("An amount in the backup is not valid.");
+        const QString text = QStringLiteral("A name or note in the backup is not valid.");
+        const QString document = QStringLiteral("A document in the backup is not valid.");
+        QTest::newRow("purchase total as text") << 422 << amount;
+        QTest::newRow("purchase line quantity as a list") << 422 << amount;
+        QTest::newRow("sale return line not an object") << 422 << document;
+        QTest::newRow("purchase without an id") << 422 << document;
+        QTest::newRow("product price past the limit") << 422 << amount;
+        QTest::newRow("customer name of a megabyte") << 422 << text;
+        QTest::newRow("supplier name reversed by a direction mark") << 422 << text;
+        QTest::newRow("purchase note with a NUL") << 422 << text;
+        QTest::newRow("payment date as a number") << 422 << QStringLiteral("This is not a backup file.");
+        QTest::newRow("bill lines nested past any book") << 422 << document;
         QTest::newRow("no file part") << 400 << QString();
     }
 
@@ -218,6 +282,28 @@ private Q_SLOTS:
                 return uploadBackupFile(b, resealed(own, [](Json &s) {
                     s["bills"]["documents"][0]["record"]["grandTotal"] = "100";
                 }));
+            const std::map<QByteArray, std::function<void(Json &)>> edits{
+                {"purchase total as text", [](Json &s) { s["purchases"]["purchases"][0]["grandTotal"] = "100"; }},
+                {"purchase line quantity as a list",
+                 [](Json &s) { s["purchases"]["purchases"][0]["items"][0]["quantity"] = Json::array({1}); }},
+                {"sale return line not an object", [](Json &s) { s["returns"]["returns"][0]["record"]["items"][0] = 5; }},
+                {"purchase without an id", [](Json &s) { s["purchases"]["purchases"][0].erase("id"); }},
+                {"product price past the limit", [](Json &s) { s["catalog"]["products"][0]["sellingPrice"] = 1e12; }},
+                {"customer name of a megabyte",
+                 [](Json &s) { s["customers"]["customers"][0]["name"] = std::string(1 << 20, 'a'); }},
+                {"supplier name reversed by a direction mark",
+                 [](Json &s) { s["suppliers"]["suppliers"][0]["name"] = "\u202Emoc.live@renwo"; }},
+                {"purchase note with a NUL", [](Json &s) { s["purchases"]["purchases"][0]["notes"] = std::string("a\0b", 3); }},
+                {"payment date as a number", [](Json &s) { s["payments"]["payments"][0]["paymentDate"] = 20250101; }},
+                {"bill lines nested past any book", [](Json &s) {
+                     Json deep = Json::array();
+                     for (int i = 0; i < 12; ++i)
+                         deep = Json::array({deep});
+                     s["bills"]["documents"][0]["record"]["items"][0]["parts"] = deep;
+                 }},
+            };
+            if (const auto edit = edits.find(tag); edit != edits.end())
+                return uploadBackupFile(b, resealed(own, edit->second));
             return uploadBackupFile(b, own, "shop", "upload");
         };
         const httplib::Result reply = send();

@@ -4,6 +4,7 @@
 #include "core/api/body_decoding.h"
 #include "core/api/format_error.h"
 #include "core/api/type_error.h"
+#include "core/api/unexpected_file_error.h"
 
 namespace {
 
@@ -100,8 +101,8 @@ QCoro::Task<QByteArray> fetchFile(std::shared_ptr<HttpClient> http, HttpRequest 
     if (received == mediaType)
         co_return std::move(response.body);
     if (received == "text/html")
-        throw FormatError(QStringLiteral("The server sent a web page instead of the file. Nothing was saved."));
-    throw FormatError(QStringLiteral("The server sent %1 instead of the file. Nothing was saved.")
+        throw UnexpectedFileError(QStringLiteral("The server sent a web page instead of the file. Nothing was saved."));
+    throw UnexpectedFileError(QStringLiteral("The server sent %1 instead of the file. Nothing was saved.")
                           .arg(received.isEmpty() ? QStringLiteral("an untyped reply") : QString::fromLatin1(received)));
 }
 

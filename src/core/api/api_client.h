@@ -39,8 +39,14 @@ public:
     // GET of the body bytes, untouched.
     QCoro::Task<QByteArray> getBytes(QString path, QString bearerToken) const;
     // GET of a file: the body bytes, untouched, when the reply's media type is mediaType (say
-    // "text/csv"); otherwise FormatError saying what came instead (a web page from a proxy, say).
+    // "text/csv"); otherwise UnexpectedFileError saying what came instead (a web page from a proxy, say).
     QCoro::Task<QByteArray> getFile(QString path, QString bearerToken, QByteArray mediaType) const;
+    // The media types of the two spreadsheet files the back-end exports.
+    static QByteArray csvMediaType() { return QByteArrayLiteral("text/csv"); }
+    static QByteArray xlsxMediaType()
+    {
+        return QByteArrayLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
+    }
     // POST of body as JSON; the reply as a JSON object (empty body: empty object).
     QCoro::Task<Json> post(QString path, Json body, std::optional<QString> bearerToken = std::nullopt) const;
     // POST of a create: as post(), with the action's key in the Idempotency-Key header.

@@ -1,11 +1,15 @@
 #include "core/common/user_error_text.h"
 
+#include "core/api/unexpected_file_error.h"
+
 QString userErrorText(const std::exception_ptr &error, const QString &otherwise)
 {
     try {
         if (error)
             std::rethrow_exception(error);
     } catch (const ApiException &e) {
+        return e.message();
+    } catch (const UnexpectedFileError &e) {
         return e.message();
     } catch (...) {
     }

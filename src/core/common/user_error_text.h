@@ -7,7 +7,7 @@
 #include <exception>
 
 // The text a person sees for a failure: an ApiException's message (the back-end's own words or
-// its generic sentence); for any other failure, otherwise: by default "Something went wrong.
+// its generic sentence), or an UnexpectedFileError's; for any other failure, otherwise: by default "Something went wrong.
 // Please try again.", or an operation's own sentence ("Could not generate the PDF.").
 QString userErrorText(const std::exception_ptr &error, const QString &otherwise = ApiException::genericMessage());
 

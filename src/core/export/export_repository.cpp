@@ -10,9 +10,8 @@ ExportRepository::ExportRepository(ApiClient api)
 
 QCoro::Task<QByteArray> ExportRepository::exportFile(QString bearerToken, QString dataset, QString formatWord) const
 {
-    const QByteArray mediaType = formatWord == QLatin1String("csv")
-                                     ? QByteArrayLiteral("text/csv")
-                                     : QByteArrayLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
+    const QByteArray mediaType =
+        formatWord == QLatin1String("csv") ? ApiClient::csvMediaType() : ApiClient::xlsxMediaType();
     return m_api.getFile(path(dataset, formatWord), std::move(bearerToken), mediaType);
 }
 

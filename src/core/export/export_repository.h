@@ -11,7 +11,7 @@
 // come back as the bytes received, so they are saved exactly as the back-end wrote them.
 //
 // Failures: ApiException for a reply outside 2xx; TypeError or FormatError for a table that does
-// not parse; FormatError for a file of another type (a proxy's web page with status 200).
+// not parse; UnexpectedFileError for a file of another type (a proxy's web page with status 200).
 class ExportRepository {
 public:
     explicit ExportRepository(ApiClient api);

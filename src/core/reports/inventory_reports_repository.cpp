@@ -58,17 +58,19 @@ QCoro::Task<StockDetailReport> InventoryReportsRepository::getStockDetail(QStrin
 }
 
 // The exports come back as the bytes received, like every report's: the CSV is saved exactly as
-// the back-end wrote it.
+// the back-end wrote it, and a reply of another type (a proxy's web page) is refused.
 QCoro::Task<QByteArray> InventoryReportsRepository::exportStockDetailXlsx(QString token, ReportDayRange days,
                                                                           std::optional<QString> productId) const
 {
-    return m_api.getBytes(stockDetailPath(QStringLiteral("/export.xlsx"), days, productId), std::move(token));
+    return m_api.getFile(stockDetailPath(QStringLiteral("/export.xlsx"), days, productId), std::move(token),
+                         ApiClient::xlsxMediaType());
 }
 
 QCoro::Task<QByteArray> InventoryReportsRepository::exportStockDetailCsv(QString token, ReportDayRange days,
                                                                          std::optional<QString> productId) const
 {
-    return m_api.getBytes(stockDetailPath(QStringLiteral("/export.csv"), days, productId), std::move(token));
+    return m_api.getFile(stockDetailPath(QStringLiteral("/export.csv"), days, productId), std::move(token),
+                         ApiClient::csvMediaType());
 }
 
 QCoro::Task<SalePurchaseByCategoryItemReport>

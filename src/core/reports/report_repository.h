@@ -48,12 +48,13 @@ public:
     QCoro::Task<QByteArray> exportCsv(QString token, std::optional<ReportDayRange> days,
                                       const ReportQueryItems &keys) const
     {
-        return m_api.getBytes(withQuery(m_path + QStringLiteral("/export.csv"), days, keys), token);
+        return m_api.getFile(withQuery(m_path + QStringLiteral("/export.csv"), days, keys), token, ApiClient::csvMediaType());
     }
     QCoro::Task<QByteArray> exportXlsx(QString token, std::optional<ReportDayRange> days,
                                        const ReportQueryItems &keys) const
     {
-        return m_api.getBytes(withQuery(m_path + QStringLiteral("/export.xlsx"), days, keys), token);
+        return m_api.getFile(withQuery(m_path + QStringLiteral("/export.xlsx"), days, keys), token,
+                             ApiClient::xlsxMediaType());
     }
 
 private:

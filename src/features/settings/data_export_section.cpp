@@ -1,6 +1,5 @@
 #include "features/settings/data_export_section.h"
 
-#include "core/api/format_error.h"
 #include "core/auth/auth_controller.h"
 #include "core/common/ist_time.h"
 #include "core/common/user_error_text.h"
@@ -120,14 +119,7 @@ QCoro::Task<> DataExportSection::exportDataset(Dataset dataset)
     } catch (...) {
         if (!guard)
             co_return;
-        const std::exception_ptr error = std::current_exception();
-        QString text = userErrorText(error, QStringLiteral("Export failed."));
-        try {
-            std::rethrow_exception(error);
-        } catch (const FormatError &wrongFile) {
-            text = wrongFile.message();
-        } catch (...) {
-        }
+        const QString text = userErrorText(std::current_exception(), QStringLiteral("Export failed."));
         showSnackBar(this, text);
     }
     if (!guard)

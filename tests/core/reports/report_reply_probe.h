@@ -5,6 +5,8 @@
 #include "support/task_runner.h"
 #include "support/test_server.h"
 
+#include <httplib.h>
+
 #include <QByteArray>
 #include <QNetworkAccessManager>
 #include <QString>
@@ -43,7 +45,11 @@ struct ReportReplyServer {
     void serve(const QString &path, const Json &reply)
     {
         server.onJson("GET", path, 200, QByteArray::fromStdString(reply.dump()));
-        server.onJson("GET", path + QStringLiteral("/export.csv"), 200, "Date,Amount");
-        server.onJson("GET", path + QStringLiteral("/export.xlsx"), 200, "PK");
+        server.on("GET", path + QStringLiteral("/export.csv"), [](const httplib::Request &, httplib::Response &res) {
+            res.set_content("Date,Amount", "text/csv; charset=utf-8");
+        });
+        server.on("GET", path + QStringLiteral("/export.xlsx"), [](const httplib::Request &, httplib::Response &res) {
+            res.set_content("PK", "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
+        });
     }
 };

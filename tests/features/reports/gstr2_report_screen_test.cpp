@@ -123,7 +123,7 @@ void Gstr2ReportScreenTest::emptyReportKeepsItsFrame()
         ReportFixture::reply(res, 200, "Section,Reference #", "text/csv");
     });
     s.server.on("GET", gstr2ScreenPath + "/export.xlsx", [](const httplib::Request &, httplib::Response &res) {
-        ReportFixture::reply(res, 200, "PK\x03\x04", "application/octet-stream");
+        ReportFixture::reply(res, 200, "PK\x03\x04", ReportFixture::xlsxType);
     });
     s.open();
     QTRY_VERIFY(s.shown("reportShowing"));

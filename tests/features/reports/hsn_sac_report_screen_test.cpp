@@ -182,7 +182,7 @@ void HsnSacReportScreenTest::exportsSaveTheirFiles()
     s.server.on("GET", hsnScreenPath + "/export.csv",
                 [](const httplib::Request &, httplib::Response &res) { ReportFixture::reply(res, 200, "a,b", "text/csv"); });
     s.server.on("GET", hsnScreenPath + "/export.xlsx", [](const httplib::Request &, httplib::Response &res) {
-        ReportFixture::reply(res, 200, "PK\x03\x04", "application/octet-stream");
+        ReportFixture::reply(res, 200, "PK\x03\x04", ReportFixture::xlsxType);
     });
     s.open();
     QTRY_VERIFY(s.shown("reportShowing"));

@@ -52,7 +52,7 @@ void serveRegister(ReportFixture &f, const RegisterKind &kind)
     f.server.on("GET", kind.path + QStringLiteral("/export.csv"),
                 [](const httplib::Request &, httplib::Response &res) { ReportFixture::reply(res, 200, "a,b\r\n", "text/csv"); });
     f.server.on("GET", kind.path + QStringLiteral("/export.xlsx"), [](const httplib::Request &, httplib::Response &res) {
-        ReportFixture::reply(res, 200, "PK", "application/octet-stream");
+        ReportFixture::reply(res, 200, "PK", ReportFixture::xlsxType);
     });
 }
 

@@ -74,7 +74,7 @@ void ReportControllerTest::oneQueryForAllThreeRequests()
     f.server.on("GET", hsnPath + "/export.csv",
                 [](const httplib::Request &, httplib::Response &res) { ReportFixture::reply(res, 200, "a", "text/csv"); });
     f.server.on("GET", hsnPath + "/export.xlsx", [](const httplib::Request &, httplib::Response &res) {
-        ReportFixture::reply(res, 200, "PK", "application/octet-stream");
+        ReportFixture::reply(res, 200, "PK", ReportFixture::xlsxType);
     });
     HsnSacReportController controller(HsnSacReportRepository(f.api), f.auth, f.clock);
     controller.setPeriod(controller.period().copyWith({.type = ReportPeriodType::quarter, .quarterIndex = 4}));
@@ -150,22 +150,33 @@ void ReportControllerTest::failedExportText_data()
 {
     QTest::addColumn<bool>("csv");
     QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("type");
     QTest::addColumn<QString>("text");
-    QTest::newRow("csv, message") << true << 500 << "Export down";
-    QTest::newRow("excel, message") << false << 500 << "Export down";
-    QTest::newRow("csv, signed out") << true << 0 << "Failed to export CSV.";
-    QTest::newRow("excel, signed out") << false << 0 << "Failed to export Excel.";
+    const QByteArray json = "application/json";
+    const QString webPage = QStringLiteral("The server sent a web page instead of the file. Nothing was saved.");
+    QTest::newRow("csv, message") << true << 500 << json << "Export down";
+    QTest::newRow("excel, message") << false << 500 << json << "Export down";
+    QTest::newRow("csv, signed out") << true << 0 << json << "Failed to export CSV.";
+    QTest::newRow("excel, signed out") << false << 0 << json << "Failed to export Excel.";
+    // A proxy's page or any other type with status 200 is not the file.
+    QTest::newRow("csv, web page") << true << 200 << QByteArray("text/html; charset=utf-8") << webPage;
+    QTest::newRow("excel, web page") << false << 200 << QByteArray("text/html") << webPage;
+    QTest::newRow("excel, a CSV") << false << 200 << QByteArray("text/csv")
+                                  << "The server sent text/csv instead of the file. Nothing was saved.";
 }
 
 void ReportControllerTest::failedExportText()
 {
     QFETCH(bool, csv);
     QFETCH(int, status);
+    QFETCH(QByteArray, type);
     QFETCH(QString, text);
     ReportFixture f;
     const QString path = hsnPath + (csv ? "/export.csv" : "/export.xlsx");
     if (status)
-        f.server.onJson("GET", path, status, R"({"message":"Export down"})");
+        f.server.on("GET", path, [status, type](const httplib::Request &, httplib::Response &res) {
+            ReportFixture::reply(res, status, R"({"message":"Export down"})", type.constData());
+        });
     HsnSacReportController controller(HsnSacReportRepository(f.api), f.auth, f.clock);
     if (!status)
         runTask(f.auth.logout());

@@ -49,6 +49,9 @@ struct ReportFixture {
                R"("totalTax":18,"totalValue":118})";
     }
 
+    // What the back-end sends an Excel export as.
+    static constexpr const char *xlsxType = "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet";
+
     static void reply(httplib::Response &res, int status, const std::string &body,
                       const char *type = "application/json")
     {

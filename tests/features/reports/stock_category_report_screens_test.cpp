@@ -76,7 +76,7 @@ void serveCategoryReportExports(TestServer &server, const QString &path)
     server.on("GET", path + "/export.csv",
               [](const httplib::Request &, httplib::Response &res) { ReportFixture::reply(res, 200, "a,b", "text/csv"); });
     server.on("GET", path + "/export.xlsx", [](const httplib::Request &, httplib::Response &res) {
-        ReportFixture::reply(res, 200, "PK\x03\x04", "application/octet-stream");
+        ReportFixture::reply(res, 200, "PK\x03\x04", ReportFixture::xlsxType);
     });
 }
 

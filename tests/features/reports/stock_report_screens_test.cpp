@@ -149,7 +149,7 @@ void StockReportScreensTest::stockSummaryAsksWithoutPeriod()
     s.server.on("GET", stockSummaryPath + "/export.csv",
                 [](const httplib::Request &, httplib::Response &res) { ReportFixture::reply(res, 200, "a,b", "text/csv"); });
     s.server.on("GET", stockSummaryPath + "/export.xlsx", [](const httplib::Request &, httplib::Response &res) {
-        ReportFixture::reply(res, 200, "PK\x03\x04", "application/octet-stream");
+        ReportFixture::reply(res, 200, "PK\x03\x04", ReportFixture::xlsxType);
     });
     s.open();
     QTRY_VERIFY(s.shown("reportShowing"));
@@ -313,7 +313,7 @@ void StockReportScreensTest::stockDetailProductFilterRequests()
     s.server.on("GET", stockDetailPath + "/export.csv",
                 [](const httplib::Request &, httplib::Response &res) { ReportFixture::reply(res, 200, "a,b", "text/csv"); });
     s.server.on("GET", stockDetailPath + "/export.xlsx", [](const httplib::Request &, httplib::Response &res) {
-        ReportFixture::reply(res, 200, "PK\x03\x04", "application/octet-stream");
+        ReportFixture::reply(res, 200, "PK\x03\x04", ReportFixture::xlsxType);
     });
     s.open();
     QTRY_COMPARE(s.gate.waiting(), 2);

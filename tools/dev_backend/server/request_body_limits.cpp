@@ -1,9 +1,9 @@
 #include "dev_backend/server/request_body_limits.h"
 
 #include "dev_backend/catalogue/catalog_store.h"
+#include "dev_backend/server/bounded_inflate.h"
 
 #include <httplib.h>
-#include <zlib.h>
 
 #include <cstdlib>
 #include <string>
@@ -51,37 +51,23 @@ std::optional<RouteAccess::Refusal> decodeRequestBody(const httplib::Request &re
 {
     if (!req.has_header(deferredCoding))
         return std::nullopt;
-    z_stream stream{};
-    // 15 + 32: zlib or gzip framing, told apart by the header.
-    if (inflateInit2(&stream, 15 + 32) != Z_OK)
-        return RouteAccess::Refusal{500, "The body could not be decoded."};
-    std::string decoded;
-    char chunk[64 * 1024];
-    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(req.body.data()));
-    stream.avail_in = static_cast<uInt>(req.body.size());
-    int result = Z_OK;
+    BoundedInflate::Result decoded = BoundedInflate::run(req.body, maxRequestBodyBytes);
     std::optional<RouteAccess::Refusal> refusal;
-    while (result != Z_STREAM_END) {
-        stream.next_out = reinterpret_cast<Bytef *>(chunk);
-        stream.avail_out = sizeof chunk;
-        result = inflate(&stream, Z_NO_FLUSH);
-        if (result != Z_OK && result != Z_STREAM_END) {
-            refusal = RouteAccess::Refusal{400, "The request body is not valid " + req.get_header_value(deferredCoding) + "."};
-            break;
-        }
-        decoded.append(chunk, sizeof chunk - stream.avail_out);
-        if (decoded.size() > maxRequestBodyBytes) {
-            refusal = RouteAccess::Refusal{413, "The request body can be at most " + capText + " once decoded."};
-            break;
-        }
-        if (result == Z_OK && stream.avail_in == 0 && stream.avail_out != 0) {
-            refusal = RouteAccess::Refusal{400, "The request body is cut short."};
-            break;
-        }
+    switch (decoded.outcome) {
+    case BoundedInflate::Outcome::Done:
+        break;
+    case BoundedInflate::Outcome::Corrupt:
+        refusal = RouteAccess::Refusal{400, "The request body is not valid " + req.get_header_value(deferredCoding) + "."};
+        break;
+    case BoundedInflate::Outcome::CutShort:
+        refusal = RouteAccess::Refusal{400, "The request body is cut short."};
+        break;
+    case BoundedInflate::Outcome::TooLarge:
+        refusal = RouteAccess::Refusal{413, "The request body can be at most " + capText + " once decoded."};
+        break;
     }
-    inflateEnd(&stream);
     if (!refusal)
-        const_cast<std::string &>(req.body) = std::move(decoded);
+        const_cast<std::string &>(req.body) = std::move(decoded.text);
     return refusal;
 }
 

@@ -1,16 +1,21 @@
 #include "dev_backend/store_data/backup_routes.h"
 
 #include "dev_backend/dev_backend.h"
+#include "dev_backend/server/bounded_inflate.h"
 #include "dev_backend/server/http_util.h"
 #include "dev_backend/server/route_call.h"
 #include "dev_backend/server/route_table.h"
 #include "dev_backend/store_data/backup_cipher.h"
+#include "dev_backend/store_data/backup_data_check.h"
 #include "dev_backend/store_data/store_snapshot.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <stdexcept>
+
+#include <zlib.h>
 
 namespace devbackend {
 
@@ -19,59 +24,28 @@ namespace {
 const RouteAccess backupAccess =
     RouteAccess::manage("settings", "You do not have permission to back up or restore this store");
 
-// A line naming the format and the store, then the backup's JSON sealed with AES-256-GCM under
-// that line: the content cannot be read without the back-end's key, and a file changed, cut or
-// relabelled for another store does not open.
-const std::string fileMagic = "TESSALY-DEV-BACKUP 3 ";
+// A line naming the format and the store, then the backup's JSON, deflated, sealed with
+// AES-256-GCM under that line: the content cannot be read without the back-end's key, and a file
+// changed, cut or relabelled for another store does not open. Deflated, a busy year's books (27 MB
+// of JSON) fit well within what a request may carry.
+const std::string fileMagic = "TESSALY-DEV-BACKUP 4 ";
+// The files of the previous format held the JSON as it is.
+const std::string plainFileMagic = "TESSALY-DEV-BACKUP 3 ";
+// What a backup's content may become once inflated.
+constexpr std::size_t maxContentBytes = 512 * 1024 * 1024;
 
 std::string backupFile(const std::string &storeId, const Json &content)
 {
     const std::string header = fileMagic + storeId;
-    return header + "\n" + BackupCipher::seal(content.dump(), header);
-}
-
-// Why a backup's data may not be restored, or empty. Every value the routes read as a given type
-// is checked before anything changes; the typed books were checked as they were read.
-std::string dataProblem(const StoreSnapshot &snapshot)
-{
-    const Json &organization = snapshot.organization;
-    if (!organization.is_object() || !organization.value("name", Json()).is_string())
-        return "The backup's store has no name.";
-    for (const char *key : {"address", "phone", "email", "gstin", "logoUrl"}) {
-        const Json value = organization.value(key, Json());
-        if (!value.is_null() && !value.is_string())
-            return std::string("The backup's store ") + key + " is not text.";
-    }
-    if (!organization.value("invoiceTheme", Json("")).is_string() || !organization.value("glsEnabled", Json(false)).is_boolean())
-        return "The backup's invoice settings are not valid.";
-    const Json &prefix = organization.value("invoicePrefix", Json());
-    const Json &next = organization.value("nextInvoiceSequence", Json());
-    if (!prefix.is_string() || !next.is_number_unsigned() || next.get<std::uint64_t>() < 1
-        || next.get<std::uint64_t>() > std::uint64_t(INT64_MAX))
-        return "The backup's invoice numbering is not valid.";
-    const std::string &text = prefix.get_ref<const std::string &>();
-    if (documentNumber(text, next.get<long>()).size() > maxInvoiceNumberLength
-        || !std::all_of(text.begin(), text.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '/'; }))
-        return "The backup's invoice numbering is not valid.";
-    if (next.get<long>() <= snapshot.bills.lastBillSequence(text))
-        return "The backup's next invoice number is not above the invoices it holds.";
-    for (const BillStore::Document &document : snapshot.bills.documents) {
-        const Json &record = document.record;
-        if (!record.is_object() || !record.value("id", Json()).is_string() || !record.value("invoiceNumber", Json()).is_string()
-            || !record.value("items", Json()).is_array() || !record.value("payments", Json::array()).is_array())
-            return "A document in the backup is not valid.";
-        for (const char *key : {"grandTotal", "paidAmount", "dueAmount"}) {
-            const Json value = record.value(key, Json(0));
-            if (!value.is_number() || !std::isfinite(value.get<double>()) || std::abs(value.get<double>()) > 1e13)
-                return "A document in the backup has an amount that is not valid.";
-        }
-        for (const char *key : {"customerId", "customerName", "notes"}) {
-            const Json value = record.value(key, Json());
-            if (!value.is_null() && !value.is_string())
-                return "A document in the backup is not valid.";
-        }
-    }
-    return {};
+    const std::string plain = content.dump();
+    uLongf size = compressBound(plain.size());
+    std::string deflated(size, '\0');
+    if (compress2(reinterpret_cast<Bytef *>(deflated.data()), &size, reinterpret_cast<const Bytef *>(plain.data()),
+                  plain.size(), Z_DEFAULT_COMPRESSION)
+        != Z_OK)
+        throw std::runtime_error("The backup could not be compressed.");
+    deflated.resize(size);
+    return header + "\n" + BackupCipher::seal(deflated, header);
 }
 
 Json countsOf(const StoreSnapshot &snapshot)
@@ -113,14 +87,21 @@ void restoreBackup(RouteCall &call)
         return call.refuse(400, "Choose a backup file to restore.");
     const std::string &file = upload->content;
     const std::size_t end = file.find('\n');
-    if (end == std::string::npos || file.compare(0, fileMagic.size(), fileMagic) != 0)
+    const bool deflated = file.compare(0, fileMagic.size(), fileMagic) == 0;
+    if (end == std::string::npos || (!deflated && file.compare(0, plainFileMagic.size(), plainFileMagic) != 0))
         return call.refuse(422, "This is not a backup file.");
     const std::string header = file.substr(0, end);
     if (header.substr(fileMagic.size()) != call.organizationId())
         return call.refuse(422, "This backup belongs to another store.");
-    const std::optional<std::string> opened = BackupCipher::open(file.substr(end + 1), header);
+    std::optional<std::string> opened = BackupCipher::open(file.substr(end + 1), header);
     if (!opened)
         return call.refuse(422, "This backup file was changed or damaged, or was not made by this server.");
+    if (deflated) {
+        BoundedInflate::Result inflated = BoundedInflate::run(*opened, maxContentBytes);
+        if (inflated.outcome != BoundedInflate::Outcome::Done)
+            return call.refuse(422, "This is not a backup file.");
+        opened = std::move(inflated.text);
+    }
     const Json content = Json::parse(*opened, nullptr, false);
     std::optional<StoreSnapshot> snapshot;
     if (content.is_object() && content.value("storeId", Json()) == call.organizationId()
@@ -135,7 +116,7 @@ void restoreBackup(RouteCall &call)
     if (snapshot->organizationId != call.organizationId()
         || snapshot->organization.value("id", Json()) != call.organizationId())
         return call.refuse(422, "This backup belongs to another store.");
-    if (const std::string problem = dataProblem(*snapshot); !problem.empty())
+    if (const std::string problem = BackupDataCheck::problem(*snapshot); !problem.empty())
         return call.refuse(422, problem);
 
     // Every check passed: the store's data is replaced in one step.
