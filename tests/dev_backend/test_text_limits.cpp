@@ -19,7 +19,8 @@ QByteArray bytesOf(const Json &body)
     return QByteArray::fromStdString(body.dump());
 }
 
-// What a refused text must leave alone: the store's profile, units, taxes, members and presets.
+// What a refused text must leave alone: the store's profile, units, taxes, members, presets,
+// parties, products, categories and challans.
 std::string textHoldings(OwnerBackend &b)
 {
     std::lock_guard lock(b.backend->mutex());
@@ -27,7 +28,11 @@ std::string textHoldings(OwnerBackend &b)
     const auto &catalog = store.catalogs["org_1"];
     return store.organizations["org_1"].record.dump() + "|" + std::to_string(catalog.units.size()) + "|"
            + std::to_string(catalog.taxGroups.size()) + "|" + std::to_string(catalog.taxRules.size()) + "|"
-           + std::to_string(store.memberships.size()) + "|" + std::to_string(store.rolePresets["org_1"].size());
+           + std::to_string(store.memberships.size()) + "|" + std::to_string(store.rolePresets["org_1"].size()) + "|"
+           + std::to_string(store.customerBooks["org_1"].customers.size()) + "|"
+           + std::to_string(store.supplierBooks["org_1"].suppliers.size()) + "|" + std::to_string(catalog.products.size())
+           + "|" + std::to_string(catalog.categories.size()) + "|"
+           + std::to_string(store.challanBooks["org_1"].challans.size());
 }
 
 httplib::Result send(OwnerBackend &b, const QString &method, const QString &path, const QByteArray &body)
@@ -88,10 +93,28 @@ private Q_SLOTS:
                                        << "Unit name" + hidden;
         QTest::newRow("unit of a megabyte") << "POST" << "/units" << bytesOf({{"name", megabyte}})
                                             << "Unit name can be at most 200 characters.";
+        QTest::newRow("customer of a megabyte") << "POST" << "/customers" << bytesOf({{"name", megabyte}})
+                                                << "Customer name can be at most 200 characters.";
+        QTest::newRow("supplier named in reverse") << "POST" << "/suppliers" << bytesOf({{"name", reversed}})
+                                                   << "Supplier name" + hidden;
+        QTest::newRow("customer's address of a megabyte")
+            << "POST" << "/customers" << bytesOf({{"name", "Asha"}, {"address", megabyte}})
+            << "Address can be at most 1000 characters.";
+        QTest::newRow("product with NUL")
+            << "POST" << "/products" << bytesOf({{"name", nul}, {"purchasePrice", 10}, {"sellingPrice", 12}})
+            << "Product name" + hidden;
+        QTest::newRow("product code of a megabyte")
+            << "POST" << "/products" << bytesOf({{"name", "Tea"}, {"sku", megabyte}, {"purchasePrice", 10}, {"sellingPrice", 12}})
+            << "SKU can be at most 200 characters.";
+        QTest::newRow("category of a megabyte") << "POST" << "/categories" << bytesOf({{"name", megabyte}})
+                                                << "Category name can be at most 200 characters.";
+        QTest::newRow("challan notes of a megabyte")
+            << "POST" << "/delivery-challans"
+            << bytesOf({{"items", Json::array({{{"productId", "prd_1"}, {"quantity", 1}}})}, {"notes", megabyte}})
+            << "Notes can be at most 1000 characters.";
     }
 
-    // Settings, team, taxes and units refuse what no person types, saying which field, and keep
-    // nothing of it.
+    // Every write route refuses what no person types, saying which field, and keeps nothing of it.
     void refusedTexts()
     {
         QFETCH(QString, method);
@@ -120,6 +143,7 @@ private Q_SLOTS:
         QTest::newRow("address on three lines")
             << "PATCH" << "/organizations/me" << bytesOf({{"name", "Kirana"}, {"address", "12 MG Road\r\nPune\n\t411001"}});
         QTest::newRow("unit in Devanagari") << "POST" << "/units" << bytesOf({{"name", "किलो"}});
+        QTest::newRow("customer of 200 Devanagari letters") << "POST" << "/customers" << bytesOf({{"name", haldi}});
         QTest::newRow("member with a joined name")
             << "POST" << "/team/invite"
             << bytesOf({{"email", "new@demo.tessaly.in"}, {"name", "क्‍ष Traders"}, {"role", "STORE_MANAGER"}});

@@ -105,6 +105,10 @@ void createChallan(RouteCall &call)
     std::optional<std::string> notes;
     if (const auto it = body->find("notes"); it != body->end() && it->is_string() && !it->get<std::string>().empty())
         notes = it->get<std::string>();
+    if (const auto refusal = notes ? FieldLimits::note(*notes, "Notes") : std::nullopt) {
+        call.refuse(422, *refusal);
+        return;
+    }
 
     const std::string now = call.now();
     const Json &challan = call.challans().add(customer, lines, notes, now);

@@ -2,6 +2,7 @@
 
 #include "dev_backend/server/route_call.h"
 #include "dev_backend/server/route_table.h"
+#include "dev_backend/server/field_limits.h"
 
 #include <algorithm>
 
@@ -29,8 +30,14 @@ std::string categoryNameOf(const Json &body, RouteCall &call)
 {
     const auto it = body.find("name");
     const std::string name = it != body.end() && it->is_string() ? trimSpaces(it->get<std::string>()) : "";
-    if (name.empty())
+    if (name.empty()) {
         call.refuse(422, "Category name is required");
+        return name;
+    }
+    if (const auto refusal = FieldLimits::name(name, "Category name")) {
+        call.refuse(422, *refusal);
+        return {};
+    }
     return name;
 }
 

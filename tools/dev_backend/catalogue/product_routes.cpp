@@ -128,6 +128,11 @@ std::string readEdit(const Json &body, CatalogStore &catalog, const std::string 
     }
     if (p.sku && trimSpaces(*p.sku).empty())
         p.sku.reset();
+    for (const auto &refusal : {FieldLimits::name(p.name, "Product name"), p.sku ? FieldLimits::name(*p.sku, "SKU") : std::nullopt,
+                                p.hsnSacCode ? FieldLimits::name(*p.hsnSacCode, "HSN/SAC code") : std::nullopt}) {
+        if (refusal)
+            return *refusal;
+    }
     if (p.hsnSacCode && p.hsnSacCode->empty())
         p.hsnSacCode.reset();
     for (const auto &[key, target] : {std::pair{"purchasePrice", &p.purchasePrice}, std::pair{"sellingPrice", &p.sellingPrice}}) {

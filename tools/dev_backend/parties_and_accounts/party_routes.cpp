@@ -5,6 +5,7 @@
 #include "dev_backend/server/route_call.h"
 #include "dev_backend/server/route_table.h"
 #include "dev_backend/server/text_checks.h"
+#include "dev_backend/server/field_limits.h"
 
 #include <algorithm>
 
@@ -67,6 +68,15 @@ std::string readParty(const Json &body, const std::string &noun, PartyRecord &pa
                                       std::pair{"gstin", &party.gstin}, std::pair{"address", &party.address}}) {
         if (std::string e = readPartyText(body, key, *target); !e.empty())
             return e;
+    }
+    // Names and contacts print on every document and show in every list: bounded, and free of
+    // characters that hide or reverse what is shown.
+    for (const auto &refusal :
+         {FieldLimits::name(party.name, noun + " name"), party.phone ? FieldLimits::name(*party.phone, "Phone") : std::nullopt,
+          party.email ? FieldLimits::name(*party.email, "Email") : std::nullopt,
+          party.address ? FieldLimits::note(*party.address, "Address") : std::nullopt}) {
+        if (refusal)
+            return *refusal;
     }
     if (party.gstin
         && (party.gstin->size() != 15 || !std::all_of(party.gstin->begin(), party.gstin->end(), isAsciiLetterOrDigit)))
