@@ -13,6 +13,7 @@
 #include <QNetworkAccessManager>
 #include <QTest>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 
@@ -154,7 +155,12 @@ void ReportRecordContractTest::salesReportsParse()
         QVERIFY2(!dayBook.failed(), qPrintable(label + ": " + contractFailure(dayBook)));
         const auto profit = runTask(repository.getProfitAndLoss(token, days), 60000);
         QVERIFY2(!profit.failed(), qPrintable(label + ": " + contractFailure(profit)));
-        QCOMPARE(billwise.value->rows.size(), sales.value->rows.size());
+        // Bill-wise profit lists the register's bills and, as rows of their own, the sale returns.
+        const auto returnRows = std::count_if(
+            billwise.value->rows.cbegin(), billwise.value->rows.cend(),
+            [](const BillwiseProfitRow &row) { return row.invoiceNumber.startsWith(QStringLiteral("Return of ")); });
+        QCOMPARE(billwise.value->rows.size() - returnRows, sales.value->rows.size());
+        QCOMPARE(profit.value->revenueTransactions.size(), billwise.value->rows.size());
         QCOMPARE(dayBook.value->entries.size(),
                  sales.value->rows.size() + purchases.value->rows.size() + expenses.value->rows.size());
         QCOMPARE(profit.value->expenseTransactions.size(), expenses.value->rows.size());

@@ -1,3 +1,4 @@
+#include "owner_backend.h"
 #include "dev_backend/dev_backend.h"
 #include "dev_backend/reports/gst_routes.h"
 #include "dev_backend/reports/gstr2_routes.h"
@@ -12,10 +13,12 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <map>
 #include <memory>
+#include <set>
 #include <mutex>
 
 using devbackend::Json;
@@ -69,14 +72,35 @@ struct ReturnBooks {
     Json gstr3b(ReturnBounds days)
     {
         return devbackend::gstr3bReport(store.billsOf("org_1"), store.catalogs["org_1"], store.purchaseBooks["org_1"],
-                                        days.from, days.to)
+                                        store.purchaseReturnBooks["org_1"], days.from, days.to)
             .reply;
     }
     Json gstr9(ReturnBounds days)
     {
         return devbackend::gstr9Report(store.billsOf("org_1"), store.catalogs["org_1"], store.purchaseBooks["org_1"],
-                                       days.from, days.to)
+                                       store.purchaseReturnBooks["org_1"], days.from, days.to)
             .reply;
+    }
+    // The tax of the goods sent back in the days to suppliers with a GSTIN, by head: the credit
+    // they take back.
+    std::map<std::string, long long> returnedCredit(ReturnBounds days)
+    {
+        std::map<std::string, long long> heads;
+        std::set<std::string> registered;
+        for (const Json &purchase : store.purchaseBooks["org_1"].purchases) {
+            if (purchase["supplierGstin"].is_string() && !purchase["supplierGstin"].get<std::string>().empty())
+                registered.insert(purchase["id"].get<std::string>());
+        }
+        for (const Json &returned : store.purchaseReturnBooks["org_1"].returns) {
+            const auto at = devbackend::parseInstant(returned["createdAt"].get<std::string>());
+            if (!at || *at < days.from || *at > days.to || !registered.contains(returned["purchaseId"]))
+                continue;
+            for (const Json &line : returned["items"]) {
+                for (const char *head : {"igst", "cgst", "sgst"})
+                    heads[head] += returnPaise(line[std::string(head) + "Amount"]);
+            }
+        }
+        return heads;
     }
     Json hsnSac(ReturnBounds days)
     {
@@ -97,9 +121,11 @@ void addReturnAmounts(const Json &json, const std::string &path, std::map<std::s
 
 // GSTR-3B says what the Basic GST report of the same days says: the outward heads are the
 // sales side's, the credit the purchases side's less the tax paid to unregistered suppliers (as
-// GSTR-2 lists them; no cess), taxable and nil-rated together the sales' taxable value, and each
-// head of 6.1 the report's summary head, its credit less that tax.
-void verifyGstr3bAgainstGstReport(const Json &gstr3b, const Json &gst, const Json &gstr2)
+// GSTR-2 lists them; no cess) and less the credit of goods sent back, taxable and nil-rated
+// together the sales' taxable value, and each head of 6.1 the report's summary head, its credit
+// less that tax. Both say the same bills were left out.
+void verifyGstr3bAgainstGstReport(const Json &gstr3b, const Json &gst, const Json &gstr2,
+                                  std::map<std::string, long long> returned)
 {
     const Json &sales = gst["sales"];
     std::map<std::string, long long> unregistered;
@@ -107,6 +133,8 @@ void verifyGstr3bAgainstGstReport(const Json &gstr3b, const Json &gst, const Jso
         for (const char *head : {"igst", "cgst", "sgst"})
             unregistered[head] += returnPaise(row[std::string(head) + "Amount"]);
     }
+    for (const char *head : {"igst", "cgst", "sgst"})
+        unregistered[head] += returned[head];
     const long long unregisteredTax = unregistered["igst"] + unregistered["cgst"] + unregistered["sgst"];
     Json purchases = gst["purchases"];
     const auto less = [&purchases](const char *key, long long paise) {
@@ -136,6 +164,7 @@ void verifyGstr3bAgainstGstReport(const Json &gstr3b, const Json &gst, const Jso
         QVERIFY2(returnPaise(net["paid"]) == returnPaise(summary["paid"]) - unregistered[head], head);
         QVERIFY2(returnPaise(net["netPayable"]) == returnPaise(summary["netPayable"]) + unregistered[head], head);
     }
+    QVERIFY(gstr3b["leftOutBills"] == gst["leftOutBills"]);
 }
 
 } // namespace
@@ -147,6 +176,12 @@ private Q_SLOTS:
     void figuresAgree();
     void demoShopHasNilRatedSalesAndARefundableHead();
     void routesRefuseAndExport();
+    void leftOutBillsAreCounted_data();
+    void leftOutBillsAreCounted();
+    void purchaseReturnsTakeBackCredit_data();
+    void purchaseReturnsTakeBackCredit();
+    void everySaleReturnIsACreditNote_data();
+    void everySaleReturnIsACreditNote();
 };
 
 void GstReturnRoutesTest::figuresAgree_data()
@@ -170,7 +205,7 @@ void GstReturnRoutesTest::figuresAgree()
                    sys_days(std::chrono::year(financialYear + 1) / April / 1) - days(1));
 
     const Json wholeYear = books.gstr3b(year);
-    verifyGstr3bAgainstGstReport(wholeYear, books.gst(year), books.gstr2(year));
+    verifyGstr3bAgainstGstReport(wholeYear, books.gst(year), books.gstr2(year), books.returnedCredit(year));
     if (busyYear)
         QVERIFY(returnPaise(wholeYear["outwardNilRated"]["taxableValue"]) > 0);
 
@@ -179,12 +214,12 @@ void GstReturnRoutesTest::figuresAgree()
         const year_month start = std::chrono::year(financialYear) / April + std::chrono::months(m);
         const ReturnBounds month = returnDays(sys_days(start / 1), sys_days(start / std::chrono::last));
         const Json gstr3b = books.gstr3b(month);
-        verifyGstr3bAgainstGstReport(gstr3b, books.gst(month), books.gstr2(month));
+        verifyGstr3bAgainstGstReport(gstr3b, books.gst(month), books.gstr2(month), books.returnedCredit(month));
         addReturnAmounts(gstr3b, "", months);
     }
     std::map<std::string, long long> yearAmounts;
     addReturnAmounts(wholeYear, "", yearAmounts);
-    QCOMPARE(yearAmounts.size(), std::size_t(5 + 1 + 5 + 12));
+    QCOMPARE(yearAmounts.size(), std::size_t(5 + 1 + 5 + 12 + 3));
     for (const auto &[path, paise] : yearAmounts)
         QVERIFY2(months[path] == paise, path.c_str());
 
@@ -206,6 +241,8 @@ void GstReturnRoutesTest::figuresAgree()
     QVERIFY(annual["itcAvailed"] == wholeYear["eligibleItc"]);
     QVERIFY(annual["taxPaid"] == wholeYear["netTaxPayable"]);
     QVERIFY(annual["hsnSac"] == books.hsnSac(year)["rows"]);
+    QVERIFY(annual["leftOutBills"] == wholeYear["leftOutBills"]);
+    QVERIFY(books.hsnSac(year)["leftOutBills"] == wholeYear["leftOutBills"]);
     QVERIFY(!annual["hsnSac"].empty());
 }
 
@@ -258,6 +295,165 @@ void GstReturnRoutesTest::routesRefuseAndExport()
         client.Get(("/reports/gstr9/export.csv" + query).c_str(), {{"Authorization", "Bearer shop"}});
     QVERIFY(annualCsv->body.find("\n9,Net payable (no cross-head set-off),") != std::string::npos);
     QVERIFY(annualCsv->body.find("\n17,HSN/SAC 7103,") != std::string::npos);
+}
+
+// A bill of each tax mode, as the owner makes it today, and every GST report of today before and
+// after it.
+namespace {
+
+const char *const todaysGstReports[] = {"/reports/gst", "/reports/gstr1", "/reports/gstr3b", "/reports/gstr9",
+                                        "/reports/hsn-sac-summary"};
+
+std::string todayQuery()
+{
+    const ReturnBounds today = returnDays(returnIstToday(), returnIstToday());
+    return "?from=" + devbackend::isoInstant(today.from) + "&to=" + devbackend::isoInstant(today.to);
+}
+
+Json todaysReport(OwnerBackend &b, const char *path)
+{
+    return parsed(b.get(path + todayQuery()));
+}
+
+// 100.00 of Parle-G (18 % within the state), paid in cash: 118.00 with GST, else 100.00 (under
+// reverse charge the buyer pays the tax to the government).
+Json paidBill(OwnerBackend &b, const char *taxMode, const char *customerId)
+{
+    const double total = std::string(taxMode) == "WITH_GST" ? 118 : 100;
+    Json body{{"items", Json::array({Json{{"productId", "prd_23"}, {"quantity", 1}, {"unitPriceOverride", 100}}})},
+              {"taxMode", taxMode},
+              {"payments", Json::array({Json{{"accountId", "acc_cash"}, {"amount", total}}})}};
+    if (customerId)
+        body["customerId"] = customerId;
+    const auto made = b.post("/bills", body);
+    return made && made->status == 201 ? parsed(made) : Json(Json::value_t::discarded);
+}
+
+} // namespace
+
+void GstReturnRoutesTest::leftOutBillsAreCounted_data()
+{
+    QTest::addColumn<QString>("taxMode");
+    QTest::addColumn<bool>("leftOut");
+    QTest::newRow("without GST") << "WITHOUT_GST" << true;
+    QTest::newRow("reverse charge") << "REVERSE_GST" << true;
+    QTest::newRow("with GST") << "WITH_GST" << false;
+}
+
+// Each GST report says how many bills it leaves out and their value, so that with them it comes
+// to the sales register.
+void GstReturnRoutesTest::leftOutBillsAreCounted()
+{
+    QFETCH(QString, taxMode);
+    QFETCH(bool, leftOut);
+    OwnerBackend b;
+    std::map<std::string, Json> before;
+    for (const char *path : todaysGstReports)
+        before[path] = todaysReport(b, path)["leftOutBills"];
+    const Json bill = paidBill(b, taxMode.toUtf8().constData(), nullptr);
+    QVERIFY(bill.is_object());
+    const long long tax = returnPaise(bill["cgstAmount"]) + returnPaise(bill["sgstAmount"])
+                          + returnPaise(bill["igstAmount"]) + returnPaise(bill["cessAmount"]);
+    QCOMPARE(tax, taxMode == "WITHOUT_GST" ? 0LL : 1800LL);
+    for (const char *path : todaysGstReports) {
+        const Json after = todaysReport(b, path)["leftOutBills"];
+        QVERIFY2(after.is_object(), path);
+        QVERIFY2(after["count"].get<long long>() - before[path]["count"].get<long long>() == (leftOut ? 1 : 0), path);
+        QVERIFY2(returnPaise(after["taxableValue"]) - returnPaise(before[path]["taxableValue"])
+                     == (leftOut ? returnPaise(bill["taxableAmount"]) : 0),
+                 path);
+        QVERIFY2(returnPaise(after["taxAmount"]) - returnPaise(before[path]["taxAmount"]) == (leftOut ? tax : 0), path);
+    }
+}
+
+void GstReturnRoutesTest::purchaseReturnsTakeBackCredit_data()
+{
+    QTest::addColumn<QString>("supplierId");
+    QTest::addColumn<QString>("supplierName");
+    QTest::addColumn<QString>("refundMethod");
+    QTest::addColumn<bool>("credited");
+    QTest::newRow("debit note, registered supplier") << "sup_1" << "Deccan Wholesale" << "DEBIT_NOTE" << true;
+    QTest::newRow("refund, registered supplier") << "sup_1" << "Deccan Wholesale" << "ACCOUNT" << true;
+    QTest::newRow("debit note, supplier without GSTIN")
+        << "sup_3" << "Shree Ganesh Distributors" << "DEBIT_NOTE" << false;
+}
+
+// Goods sent back take their input tax credit with them, in GSTR-3B and GSTR-9 alike; a purchase
+// that gave no credit takes none back.
+void GstReturnRoutesTest::purchaseReturnsTakeBackCredit()
+{
+    QFETCH(QString, supplierId);
+    QFETCH(QString, supplierName);
+    QFETCH(QString, refundMethod);
+    QFETCH(bool, credited);
+    OwnerBackend b;
+    Json body{{"supplierId", supplierId.toStdString()},
+              {"supplierName", supplierName.toStdString()},
+              {"purchaseDate", devbackend::isoInstant(b.backend->now())},
+              {"items", Json::array({Json{{"productId", "prd_23"}, {"quantity", 4}, {"purchaseRate", 50},
+                                          {"cgstPercent", 9}, {"sgstPercent", 9}, {"igstPercent", 0}}})}};
+    const auto made = b.post("/purchases", body);
+    QVERIFY(made);
+    QCOMPARE(made->status, 201);
+    const Json bought = parsed(made);
+    const long long itcBought = returnPaise(todaysReport(b, "/reports/gstr3b")["eligibleItc"]["totalItc"]);
+
+    Json request{{"purchaseId", bought["id"]},
+                 {"items", Json::array({Json{{"purchaseItemId", bought["items"][0]["id"]}, {"quantity", 1}}})},
+                 {"reason", "Damaged"},
+                 {"refundMethod", refundMethod.toStdString()}};
+    if (refundMethod == "ACCOUNT")
+        request["accountId"] = "acc_hdfc";
+    const auto returned = b.post("/purchase-returns", request);
+    QVERIFY(returned);
+    QCOMPARE(returned->status, 201);
+    const Json itc = todaysReport(b, "/reports/gstr3b")["eligibleItc"];
+    // A quarter of 36.00 of tax: 4.50 each of CGST and SGST.
+    QCOMPARE(itcBought - returnPaise(itc["totalItc"]), credited ? 900LL : 0LL);
+    QCOMPARE(returnPaise(itc["totalItc"]),
+             returnPaise(itc["igstAmount"]) + returnPaise(itc["cgstAmount"]) + returnPaise(itc["sgstAmount"]));
+    QVERIFY(todaysReport(b, "/reports/gstr9")["itcAvailed"] == itc);
+}
+
+void GstReturnRoutesTest::everySaleReturnIsACreditNote_data()
+{
+    QTest::addColumn<QString>("refundMethod");
+    QTest::addColumn<bool>("walkIn");
+    QTest::newRow("refunded in cash, walk-in") << "ACCOUNT" << true;
+    QTest::newRow("refunded in cash, customer") << "ACCOUNT" << false;
+    QTest::newRow("store credit") << "CREDIT_NOTE" << false;
+}
+
+// GSTR-1 lists every sale return of the period among its credit notes, whatever way its value
+// went back.
+void GstReturnRoutesTest::everySaleReturnIsACreditNote()
+{
+    QFETCH(QString, refundMethod);
+    QFETCH(bool, walkIn);
+    OwnerBackend b;
+    const Json bill = paidBill(b, "WITH_GST", walkIn ? nullptr : "cus_1");
+    QVERIFY(bill.is_object());
+    const std::size_t notesBefore = todaysReport(b, "/reports/gstr1")["creditNotes"].size();
+    Json request{{"billId", bill["id"]},
+                 {"items", Json::array({Json{{"billItemId", bill["items"][0]["id"]}, {"quantity", 1}}})},
+                 {"reason", "Damaged"},
+                 {"refundMethod", refundMethod.toStdString()}};
+    if (refundMethod == "ACCOUNT")
+        request["accountId"] = "acc_cash";
+    const auto res = b.post("/returns", request);
+    QVERIFY(res);
+    QCOMPARE(res->status, 201);
+    const Json returned = parsed(res);
+    const Json notes = todaysReport(b, "/reports/gstr1")["creditNotes"];
+    QCOMPARE(notes.size(), notesBefore + 1);
+    const auto note = std::find_if(notes.begin(), notes.end(), [&bill](const Json &row) {
+        return row["originalInvoiceNumber"] == bill["invoiceNumber"];
+    });
+    QVERIFY(note != notes.end());
+    QCOMPARE(returnPaise((*note)["amount"]), returnPaise(returned["totalRefundAmount"]));
+    QCOMPARE(returnPaise((*note)["amount"]), 11800LL);
+    QVERIFY(!(*note)["creditNoteNumber"].get<std::string>().empty());
+    QVERIFY((*note)["issuedAt"] == returned["createdAt"]);
 }
 
 TESSALY_TEST(GstReturnRoutesTest)

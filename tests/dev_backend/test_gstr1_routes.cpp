@@ -35,11 +35,14 @@ sys_days gstr1IstToday()
     return floor<days>(system_clock::now() + 330min);
 }
 
-// The three replies of one period, from the demo store's books.
+// The three replies of one period, from the demo store's books, and the period's sale returns:
+// how many and what they gave back.
 struct Gstr1Period {
     Json gstr1;
     Json gst;
     Json hsn;
+    std::size_t returns = 0;
+    long long returnedPaise = 0;
 
     Gstr1Period(devbackend::DemoStore &store, sys_days first, sys_days last)
     {
@@ -51,6 +54,13 @@ struct Gstr1Period {
                                          from, to)
                   .reply;
         hsn = devbackend::hsnSacSummary(bills, catalog, from, to).reply;
+        for (const auto &saleReturn : store.returnBooks["org_1"].returns) {
+            const auto at = devbackend::parseInstant(saleReturn.record["createdAt"].get<std::string>());
+            if (at && *at >= from && *at <= to) {
+                ++returns;
+                returnedPaise += gstr1Paise(saleReturn.record["totalRefundAmount"]);
+            }
+        }
     }
 };
 
@@ -88,6 +98,14 @@ void verifyGstr1Identities(const Gstr1Period &period)
     QCOMPARE(gstr1Paise(summary["totalTax"]), tax);
     QCOMPARE(gstr1Paise(summary["totalValue"]), gstr1Paise(summary["taxableAmount"]) + tax);
     QVERIFY(report["hsnSac"] == period.hsn["rows"]);
+    QVERIFY(report["leftOutBills"] == period.gst["leftOutBills"]);
+    QVERIFY(report["leftOutBills"] == period.hsn["leftOutBills"]);
+    // Every sale return is a credit note, whether it refunded money or issued store credit.
+    QCOMPARE(report["creditNotes"].size(), period.returns);
+    long long credited = 0;
+    for (const Json &note : report["creditNotes"])
+        credited += gstr1Paise(note["amount"]);
+    QCOMPARE(credited, period.returnedPaise);
 
     std::set<std::string> b2bBills;
     for (const Json &row : report["b2b"]) {

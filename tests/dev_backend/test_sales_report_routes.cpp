@@ -3,6 +3,7 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <map>
 
 #include <set>
@@ -81,6 +82,24 @@ std::set<std::string> billIdsWithGst(ReportRouteBackend &b)
     return ids;
 }
 
+// The taxable value each sale return recorded in IST days first..last takes back, by return.
+std::map<std::string, long long> returnedTaxableOf(ReportRouteBackend &b, sys_days first, sys_days last)
+{
+    const auto from = first - minutes(330);
+    const auto to = last + days(1) - minutes(330) - milliseconds(1);
+    std::map<std::string, long long> taxable;
+    std::lock_guard lock(b.backend->mutex());
+    for (const auto &saleReturn : b.backend->store().returnBooks["org_1"].returns) {
+        const auto at = devbackend::parseInstant(saleReturn.record["createdAt"].get<std::string>());
+        if (!at || *at < from || *at > to)
+            continue;
+        long long &sum = taxable[saleReturn.record["id"].get<std::string>()];
+        for (const Json &line : saleReturn.record["items"])
+            sum += routePaise(line["taxableAmount"]);
+    }
+    return taxable;
+}
+
 // The registers: totals are their rows, counts their rows, the charts their totals; the bills
 // with GST are the Basic GST report's sales and the purchases its purchase side.
 void verifyRegisters(const SalesPeriod &p, const std::set<std::string> &withGst)
@@ -95,17 +114,25 @@ void verifyRegisters(const SalesPeriod &p, const std::set<std::string> &withGst)
     verifySlices(sales["byPaymentStatus"], grand, false);
     verifySlices(sales["dailyTrend"], grand, true);
     verifyDateOrder(sales["rows"], "billDate");
-    long long gstTaxable = 0, gstTax = 0;
+    long long gstTaxable = 0, gstTax = 0, otherTaxable = 0;
+    std::size_t others = 0;
     for (const Json &row : sales["rows"]) {
         if (withGst.count(row["id"].get<std::string>())) {
             gstTaxable += routePaise(row["taxableAmount"]);
             gstTax += routePaise(row["taxAmount"]);
+        } else {
+            otherTaxable += routePaise(row["taxableAmount"]);
+            ++others;
         }
         QVERIFY(row["productNames"].is_array() && !row["productNames"].empty());
     }
     const Json &gstSales = p.gst["sales"];
     QCOMPARE(gstTaxable, routePaise(gstSales["totalTaxableAmount"]));
     QCOMPARE(gstTax, routePaise(gstSales["totalGstCollected"]) + routePaise(gstSales["totalCessCollected"]));
+    // What the GST report leaves out is the rest of the register.
+    QCOMPARE(p.gst["leftOutBills"]["count"].get<std::size_t>(), others);
+    QCOMPARE(routePaise(p.gst["leftOutBills"]["taxableValue"]), otherTaxable);
+    QCOMPARE(gstTaxable + routePaise(p.gst["leftOutBills"]["taxableValue"]), routePaise(sales["totalTaxableAmount"]));
 
     const Json &purchases = p.purchases;
     QVERIFY(purchases.is_object());
@@ -160,23 +187,35 @@ void verifyTransactions(const Json &report)
     verifyDateOrder(report["transactions"], "createdAt");
 }
 
-// Bill-wise profit is the sales register's bills at their taxable value; its totals are the
-// profit and loss statement's revenue and cost, whose rows are these and the expense register's.
-void verifyProfit(const SalesPeriod &p)
+// Bill-wise profit is the sales register's bills at their taxable value, and the period's sale
+// returns taking back the taxable value they refund; its totals are the profit and loss
+// statement's revenue and cost, whose rows are these and the expense register's.
+void verifyProfit(const SalesPeriod &p, std::map<std::string, long long> returnedTaxable)
 {
     const Json &billwise = p.billwise;
     QVERIFY(billwise.is_object());
-    QCOMPARE(billwise["rows"].size(), p.sales["rows"].size());
-    for (std::size_t i = 0; i < billwise["rows"].size(); ++i) {
-        const Json &row = billwise["rows"][i];
-        QVERIFY(row["id"] == p.sales["rows"][i]["id"]);
-        QCOMPARE(routePaise(row["revenue"]), routePaise(p.sales["rows"][i]["taxableAmount"]));
+    std::size_t bills = 0;
+    for (const Json &row : billwise["rows"]) {
+        const std::string id = row["id"].get<std::string>();
+        if (returnedTaxable.contains(id)) {
+            QCOMPARE(routePaise(row["revenue"]), -returnedTaxable[id]);
+            QVERIFY(routePaise(row["cogs"]) <= 0);
+            returnedTaxable.erase(id);
+        } else {
+            QVERIFY(bills < p.sales["rows"].size());
+            QVERIFY(row["id"] == p.sales["rows"][bills]["id"]);
+            QCOMPARE(routePaise(row["revenue"]), routePaise(p.sales["rows"][bills]["taxableAmount"]));
+            ++bills;
+        }
         const long long profit = routePaise(row["revenue"]) - routePaise(row["cogs"]);
         QCOMPARE(routePaise(row["profit"]), profit);
         const double revenue = row["revenue"].get<double>();
         const double margin = revenue == 0 ? 0 : std::round(double(profit) * 10000 / double(routePaise(row["revenue"]))) / 100;
         QCOMPARE(row["marginPercent"].get<double>(), margin);
     }
+    QCOMPARE(bills, p.sales["rows"].size());
+    QVERIFY(returnedTaxable.empty());
+    verifyDateOrder(billwise["rows"], "billDate");
     QCOMPARE(salesSumOf(billwise["rows"], "revenue"), routePaise(billwise["totalRevenue"]));
     QCOMPARE(salesSumOf(billwise["rows"], "cogs"), routePaise(billwise["totalCogs"]));
     QCOMPARE(salesSumOf(billwise["rows"], "profit"), routePaise(billwise["totalProfit"]));
@@ -232,6 +271,8 @@ private Q_SLOTS:
     void figuresAgree();
     void stockValueIsTheDashboardsInventory();
     void walkInsAndBillsWithoutGst();
+    void profitKeepsTheCostWhenSold_data();
+    void profitKeepsTheCostWhenSold();
     void transactionsRunInDateOrder();
     void refusals_data();
     void refusals();
@@ -255,7 +296,7 @@ void SalesReportRoutesTest::figuresAgree()
         const SalesPeriod period(b, ReportRouteBackend::dayQuery(first, last));
         verifyRegisters(period, withGst);
         verifyTransactions(period.transactions);
-        verifyProfit(period);
+        verifyProfit(period, returnedTaxableOf(b, first, last));
         verifyDayBook(period);
         yearBills = period.sales["rows"].size();
     }
@@ -304,7 +345,90 @@ void SalesReportRoutesTest::walkInsAndBillsWithoutGst()
     QCOMPARE(routePaise(p.gst["sales"]["totalTaxableAmount"]), 0LL);
     QVERIFY(p.billwise["rows"][0]["customerName"].is_null());
     verifyDayBook(p);
-    verifyProfit(p);
+    verifyProfit(p, {});
+    QCOMPARE(p.gst["leftOutBills"]["count"].get<int>(), 1);
+    QCOMPARE(routePaise(p.gst["leftOutBills"]["taxableValue"]), routePaise(row["taxableAmount"]));
+}
+
+void SalesReportRoutesTest::profitKeepsTheCostWhenSold_data()
+{
+    QTest::addColumn<bool>("boughtAgain");
+    QTest::addColumn<double>("returned");
+    QTest::newRow("bought again at another price") << true << 0.0;
+    QTest::newRow("returned whole") << false << 4.0;
+    QTest::newRow("bought again, then part returned") << true << 1.0;
+}
+
+// A sale's cost of goods is what the goods cost when sold, whatever a later purchase pays; a
+// return takes back its revenue and that cost, in bill-wise profit and in profit and loss alike.
+void SalesReportRoutesTest::profitKeepsTheCostWhenSold()
+{
+    QFETCH(bool, boughtAgain);
+    QFETCH(double, returned);
+    ReportRouteBackend b;
+    double cost = 0;
+    {
+        std::lock_guard lock(b.backend->mutex());
+        cost = b.backend->store().catalogs["org_1"].product("prd_23")->purchasePrice;
+    }
+    const sys_days today = ReportRouteBackend::istToday();
+    const std::string query = ReportRouteBackend::dayQuery(today, today);
+    const auto post = [&b](const char *path, const Json &body) {
+        const auto res = b.client->Post(path, {{"Authorization", "Bearer shop"}}, body.dump(), "application/json");
+        return res && res->status == 201 ? parsed(res) : Json(Json::value_t::discarded);
+    };
+    const Json before = b.json("/reports/profit-and-loss" + query)["profitLoss"];
+
+    const Json bill = post("/bills", Json{{"customerId", "cus_1"},
+                                          {"items", Json::array({Json{{"productId", "prd_23"}, {"quantity", 4},
+                                                                      {"unitPriceOverride", 100}}})}});
+    QVERIFY(bill.is_object());
+    if (boughtAgain) {
+        const Json bought = post("/purchases", Json{{"supplierId", "sup_1"},
+                                                   {"supplierName", "Deccan Wholesale"},
+                                                   {"purchaseDate", devbackend::isoInstant(b.backend->now())},
+                                                   {"items", Json::array({Json{{"productId", "prd_23"},
+                                                                               {"quantity", 10},
+                                                                               {"purchaseRate", cost + 37.5},
+                                                                               {"cgstPercent", 9},
+                                                                               {"sgstPercent", 9},
+                                                                               {"igstPercent", 0}}})}});
+        QVERIFY(bought.is_object());
+        std::lock_guard lock(b.backend->mutex());
+        QCOMPARE(b.backend->store().catalogs["org_1"].product("prd_23")->purchasePrice, cost + 37.5);
+    }
+    Json saleReturn;
+    if (returned > 0) {
+        saleReturn = post("/returns", Json{{"billId", bill["id"]},
+                                           {"items", Json::array({Json{{"billItemId", bill["items"][0]["id"]},
+                                                                       {"quantity", returned}}})},
+                                           {"reason", "Damaged"},
+                                           {"refundMethod", "CREDIT_NOTE"}});
+        QVERIFY(saleReturn.is_object());
+    }
+
+    const long long soldCost = std::llround(4 * cost * 100);
+    const long long returnedCost = std::llround(returned * cost * 100);
+    const long long returnedTaxable = std::llround(returned * 100 * 100);
+    const Json billwise = b.json("/reports/billwise-profit" + query);
+    const auto rowOf = [&billwise](const Json &id) {
+        const auto row = std::find_if(billwise["rows"].begin(), billwise["rows"].end(),
+                                      [&id](const Json &r) { return r["id"] == id; });
+        return row != billwise["rows"].end() ? *row : Json();
+    };
+    const Json billRow = rowOf(bill["id"]);
+    QCOMPARE(routePaise(billRow["revenue"]), 40000LL);
+    QCOMPARE(routePaise(billRow["cogs"]), soldCost);
+    if (returned > 0) {
+        const Json returnRow = rowOf(saleReturn["id"]);
+        QCOMPARE(routePaise(returnRow["revenue"]), -returnedTaxable);
+        QCOMPARE(routePaise(returnRow["cogs"]), -returnedCost);
+    }
+    const Json after = b.json("/reports/profit-and-loss" + query)["profitLoss"];
+    QCOMPARE(routePaise(after["revenue"]) - routePaise(before["revenue"]), 40000 - returnedTaxable);
+    QCOMPARE(routePaise(after["costOfGoodsSold"]) - routePaise(before["costOfGoodsSold"]), soldCost - returnedCost);
+    QCOMPARE(routePaise(after["revenue"]), routePaise(billwise["totalRevenue"]));
+    QCOMPARE(routePaise(after["costOfGoodsSold"]), routePaise(billwise["totalCogs"]));
 }
 
 // Iyer & Sons Traders' bills were recorded after this month's rent though made before it: the

@@ -55,5 +55,6 @@ inline nlohmann::ordered_json gstReportJson()
           {"total", head(246.52, 385.02, -138.5)}}},
         {"from", "2024-03-31T18:30:00.000Z"},
         {"to", "2024-04-30T18:29:59.999Z"},
+        {"leftOutBills", {{"count", 3}, {"taxableValue", 2500.5}, {"taxAmount", 45}}},
     };
 }

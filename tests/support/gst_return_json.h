@@ -26,6 +26,7 @@ inline nlohmann::ordered_json gstr3bReportJson()
           {"cgst", head(1125.05, 500, 625.05)},
           {"sgst", head(500, 500, 0)},
           {"cess", head(0, 0, -0.004)}}},
+        {"leftOutBills", {{"count", 2}, {"taxableValue", 1065}, {"taxAmount", 17.5}}},
     };
 }
 
@@ -57,5 +58,6 @@ inline nlohmann::ordered_json gstr9ReportJson()
           {"sgst", head(390, 40, 350)},
           {"cess", head(12, 0, 12)}}},
         {"hsnSac", Json::array({hsn("8471", 3, 100), hsn(nullptr, 1.5, 60)})},
+        {"leftOutBills", {{"count", 1}, {"taxableValue", 180}, {"taxAmount", 0}}},
     };
 }

@@ -57,5 +57,6 @@ inline nlohmann::ordered_json gstr1ReportJson()
           {"cessAmount", 12},
           {"totalTax", 319.76},
           {"totalValue", 5719.76}}},
+        {"leftOutBills", {{"count", 0}, {"taxableValue", 0}, {"taxAmount", 0}}},
     };
 }

@@ -104,6 +104,22 @@ BillPayment BillPayment::fromJson(const Json &json)
     return payment;
 }
 
+QList<double> Bill::billDiscountShares() const
+{
+    QList<double> shares;
+    shares.reserve(items.size());
+    PaiseSum spread;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        // A sum of one amount is that amount rounded to the paisa.
+        const double share = i + 1 == items.size() ? sumRupees({billDiscountAmount, -spread.rupees()})
+                             : subtotal > 0        ? sumRupees({billDiscountAmount * items[i].taxableAmount / subtotal})
+                                                   : 0.0;
+        spread.add(share);
+        shares.append(share);
+    }
+    return shares;
+}
+
 Bill Bill::fromJson(const Json &json)
 {
     Bill bill;

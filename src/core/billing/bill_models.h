@@ -67,6 +67,10 @@ struct Bill : GstFigures {
     QList<BillItem> items;
     QList<BillPayment> payments;
 
+    // Each line's share of the bill discount, spread as the back-end spreads it when it works out
+    // the tax: by the lines' totals, each to the paisa, the last line taking what is left.
+    QList<double> billDiscountShares() const;
+
     static Bill fromJson(const Json &json);
 };
 

@@ -3,6 +3,7 @@
 #include "core/common/date_text.h"
 #include "core/common/ist_time.h"
 #include "core/common/number_format.h"
+#include "core/common/paise.h"
 #include "core/invoice/invoice_theme.h"
 #include "core/pdf/pdf_kit.h"
 #include "platform/pdf/pdf_elements.h"
@@ -108,11 +109,19 @@ PdfTableRow tableRow(const QStringList &cells, const PdfTextStyle &style, std::o
     return row;
 }
 
+// With a bill discount, each line shows its share of it in a column of its own and its taxable
+// value after it, the value its tax was worked out on, so that the columns add up to the totals
+// below them.
 PdfElement itemsTable(const Bill &bill, const InvoiceStyle &style)
 {
-    static const QStringList headers{"Item", "Qty", "Rate", "Gross", "Disc", "Taxable", "GST%",
-                                     "CGST", "SGST", "IGST", "Cess", "Tax", "Total"};
-    static const double widths[] = {2.4, 0.7, 1.0, 1.0, 0.8, 1.0, 0.7, 0.9, 0.9, 0.9, 0.8, 0.9, 1.1};
+    const bool billDiscount = bill.billDiscountAmount > 0;
+    QStringList headers{"Item", "Qty", "Rate", "Gross", "Disc", "Taxable", "GST%", "CGST", "SGST", "IGST", "Cess",
+                        "Tax", "Total"};
+    std::vector<double> widths{2.4, 0.7, 1.0, 1.0, 0.8, 1.0, 0.7, 0.9, 0.9, 0.9, 0.8, 0.9, 1.1};
+    if (billDiscount) {
+        headers.insert(5, QStringLiteral("Bill Disc"));
+        widths.insert(widths.begin() + 5, 0.8);
+    }
 
     PdfTable table{.fullWidth = true, .border = PdfTableBorder::all(1, Qt::black)};
     for (double width : widths)
@@ -120,14 +129,19 @@ PdfElement itemsTable(const Bill &bill, const InvoiceStyle &style)
     table.rows.push_back(tableRow(headers, {.size = 7.5, .color = style.primary, .bold = true}, style.light, true));
 
     const PdfTextStyle body{.size = 7.5};
-    for (const BillItem &item : bill.items) {
-        table.rows.push_back(tableRow(
-            {item.productName, formatQuantity(item.quantity), amount(item.unitPriceAtSale),
-             amount(item.unitPriceAtSale * item.quantity), amountOrDash(item.itemDiscountAmount),
-             amount(item.taxableAmount), formatRate(item.cgstPercent + item.sgstPercent + item.igstPercent),
-             amountOrDash(item.cgstAmount), amountOrDash(item.sgstAmount), amountOrDash(item.igstAmount),
-             amountOrDash(item.cessAmount), amount(item.taxAmount()), amount(item.amountWithTax())},
-            body, std::nullopt, false));
+    const QList<double> shares = bill.billDiscountShares();
+    for (qsizetype i = 0; i < bill.items.size(); ++i) {
+        const BillItem &item = bill.items[i];
+        const double taxable = sumRupees({item.taxableAmount, -shares[i]});
+        QStringList cells{item.productName, formatQuantity(item.quantity), amount(item.unitPriceAtSale),
+                          amount(item.unitPriceAtSale * item.quantity), amountOrDash(item.itemDiscountAmount),
+                          amount(taxable), formatRate(item.cgstPercent + item.sgstPercent + item.igstPercent),
+                          amountOrDash(item.cgstAmount), amountOrDash(item.sgstAmount), amountOrDash(item.igstAmount),
+                          amountOrDash(item.cessAmount), amount(item.taxAmount()),
+                          amount(sumRupees({taxable, item.taxAmount()}))};
+        if (billDiscount)
+            cells.insert(5, amountOrDash(shares[i]));
+        table.rows.push_back(tableRow(cells, body, std::nullopt, false));
     }
     return pdf::table(std::move(table));
 }

@@ -17,8 +17,8 @@ ReportPdfFlow billwiseProfitPdfFlow(const BillwiseProfitReport &report)
         .title = QStringLiteral("Billwise Profit & Loss"),
         .subtitle = reportPdfPeriodText(report.from, report.to),
         .blocks = {
-            Flow::Note{QStringLiteral("COGS uses each product's current purchase price, not the price at the time of "
-                                      "sale.")},
+            Flow::Note{QStringLiteral("COGS uses the purchase price each product had when it was sold, kept on the "
+                                      "bill; sale returns take back their revenue and that cost.")},
             Flow::Gap{16},
             std::move(bills),
             Flow::Gap{16},

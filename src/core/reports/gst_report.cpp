@@ -27,5 +27,6 @@ GstReport GstReport::fromJson(const Json &json)
     report.total = GstHeadSummary::fromJson(jsonObject(summary, "total"));
     report.from = reportDateTime(json, "from");
     report.to = reportDateTime(json, "to");
+    report.leftOutBills = GstLeftOutBills::fromReply(json);
     return report;
 }

@@ -3,6 +3,7 @@
 #include "core/reports/gst_head_summary.h"
 #include "core/reports/gst_purchase_row.h"
 #include "core/reports/gst_report_side.h"
+#include "core/reports/gst_return_figures.h"
 #include "core/reports/gst_sales_invoice_row.h"
 
 #include <QDateTime>
@@ -19,6 +20,8 @@ struct GstReport {
     GstHeadSummary igst;
     GstHeadSummary cess;
     GstHeadSummary total;
+    // The bills the report leaves out; none from a back-end that does not say.
+    std::optional<GstLeftOutBills> leftOutBills;
 
     // Every key is required; TypeError or FormatError for a reply of another shape.
     static GstReport fromJson(const Json &json);

@@ -4,6 +4,7 @@
 #include "core/common/ist_time.h"
 #include "core/common/number_format.h"
 #include "core/reports/gst_head_pdf_table.h"
+#include "core/reports/gst_return_pdf.h"
 #include "core/reports/report_pdf.h"
 #include "platform/pdf/pdf_elements.h"
 
@@ -109,5 +110,7 @@ QByteArray buildGstReportPdf(const GstReport &report)
         kit.noteCard(QStringLiteral("For accounting/filing reference only -- not a government submission, not an "
                                     "income-tax computation.")),
     };
+    // First: what the report leaves out of the sales register.
+    insertLeftOutBillsNote(kit, content, 0, report.leftOutBills);
     return renderReportPdf(kit, QStringLiteral("Basic GST Report"), report.from, report.to, std::move(content));
 }

@@ -1,5 +1,6 @@
 #include "core/reports/gst_return_figures.h"
 
+
 GstReturnHeads GstReturnHeads::fromJson(const Json &json)
 {
     GstReturnHeads heads;
@@ -19,4 +20,25 @@ GstReturnItc GstReturnItc::fromJson(const Json &json)
     itc.cessAmount = jsonDouble(json, "cessAmount");
     itc.totalItc = jsonDouble(json, "totalItc");
     return itc;
+}
+
+std::optional<GstLeftOutBills> GstLeftOutBills::fromReply(const Json &reply)
+{
+    const Json *json = jsonOptionalObject(reply, "leftOutBills");
+    if (!json)
+        return std::nullopt;
+    return GstLeftOutBills{.count = jsonInt(*json, "count"),
+                           .taxableValue = jsonDouble(*json, "taxableValue"),
+                           .taxAmount = jsonDouble(*json, "taxAmount")};
+}
+
+QString GstLeftOutBills::text(const std::function<QString(double)> &money) const
+{
+    if (count == 0)
+        return QStringLiteral("No bill of this period was made \"Without GST\" or under reverse charge, so this report "
+                              "covers every bill of the sales register.");
+    return QStringLiteral("%1 made \"Without GST\" or under reverse charge %2 left out of this report: %3 taxable "
+                          "value, %4 tax. Add them to match the sales register.")
+        .arg(count == 1 ? QStringLiteral("1 bill") : QStringLiteral("%1 bills").arg(count),
+             count == 1 ? QStringLiteral("is") : QStringLiteral("are"), money(taxableValue), money(taxAmount));
 }

@@ -3,6 +3,11 @@
 #include "core/api/json.h"
 #include "core/reports/gst_head_summary.h"
 
+#include <QString>
+
+#include <functional>
+#include <optional>
+
 // The four GST heads of a return's tax table, IGST first, each as the back-end figured it.
 struct GstReturnHeads {
     GstHeadSummary igst;
@@ -24,4 +29,18 @@ struct GstReturnItc {
     double totalItc = 0;
 
     static GstReturnItc fromJson(const Json &json);
+};
+
+// The bills of a period that the GST reports leave out, those made "Without GST" or under reverse
+// charge: how many and their value, so the reports can be matched with the sales register.
+struct GstLeftOutBills {
+    qint64 count = 0;
+    double taxableValue = 0;
+    double taxAmount = 0;
+
+    // Nothing when the reply has no "leftOutBills" member.
+    static std::optional<GstLeftOutBills> fromReply(const Json &reply);
+    // The sentence a report shows about them, its amounts written by money: "₹" amounts on
+    // screen, bare ones on paper.
+    QString text(const std::function<QString(double)> &money) const;
 };

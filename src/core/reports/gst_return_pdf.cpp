@@ -2,6 +2,7 @@
 
 #include "core/common/number_format.h"
 #include "core/reports/gst_head_pdf_table.h"
+#include "platform/pdf/pdf_elements.h"
 
 PdfElement gstReturnHeadsPdfTable(const PdfKit &kit, const GstReturnHeads &heads)
 {
@@ -20,4 +21,13 @@ PdfElement gstReturnItcStatCards(const PdfKit &kit, const GstReturnItc &itc)
                           PdfStat(QStringLiteral("SGST"), formatDecimal(itc.sgstAmount, 2)),
                           PdfStat(QStringLiteral("Cess"), formatDecimal(itc.cessAmount, 2)),
                           PdfStat(QStringLiteral("Total ITC"), formatDecimal(itc.totalItc, 2), true)});
+}
+
+void insertLeftOutBillsNote(const PdfKit &kit, std::vector<PdfElement> &content, std::size_t at,
+                            const std::optional<GstLeftOutBills> &leftOut)
+{
+    if (!leftOut)
+        return;
+    const auto where = content.begin() + std::ptrdiff_t(at);
+    content.insert(content.insert(where, pdf::gap(16)), kit.noteCard(leftOut->text([](double value) { return formatDecimal(value, 2); })));
 }

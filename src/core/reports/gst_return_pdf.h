@@ -3,6 +3,9 @@
 #include "core/pdf/pdf_kit.h"
 #include "core/reports/gst_return_figures.h"
 
+#include <optional>
+#include <vector>
+
 // The pieces that the GST return PDFs share.
 
 // The tax table of a return: "Head", "Payable", "ITC Available", "Net" for IGST, CGST, SGST and
@@ -11,3 +14,8 @@ PdfElement gstReturnHeadsPdfTable(const PdfKit &kit, const GstReturnHeads &heads
 
 // The credit as five stat cards, IGST, CGST, SGST, Cess and the emphasised "Total ITC".
 PdfElement gstReturnItcStatCards(const PdfKit &kit, const GstReturnItc &itc);
+
+// Puts the sentence on the bills the report leaves out into its content at index at, as a note
+// card with a gap of 16 below it, when the reply said.
+void insertLeftOutBillsNote(const PdfKit &kit, std::vector<PdfElement> &content, std::size_t at,
+                            const std::optional<GstLeftOutBills> &leftOut);

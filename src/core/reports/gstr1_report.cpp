@@ -12,5 +12,6 @@ Gstr1Report Gstr1Report::fromJson(const Json &json)
     report.hsnSac = listOf<HsnSacSummaryRow>(jsonArray(json, "hsnSac"));
     report.creditNotes = listOf<Gstr1CreditNoteRow>(jsonArray(json, "creditNotes"));
     report.summary = Gstr1Summary::fromJson(jsonObject(json, "summary"));
+    report.leftOutBills = GstLeftOutBills::fromReply(json);
     return report;
 }

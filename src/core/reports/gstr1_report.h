@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/reports/gst_return_figures.h"
 #include "core/reports/gstr1_b2b_row.h"
 #include "core/reports/gstr1_b2c_row.h"
 #include "core/reports/gstr1_credit_note_row.h"
@@ -20,6 +21,8 @@ struct Gstr1Report {
     QList<HsnSacSummaryRow> hsnSac;
     QList<Gstr1CreditNoteRow> creditNotes;
     Gstr1Summary summary;
+    // The bills the report leaves out; none from a back-end that does not say.
+    std::optional<GstLeftOutBills> leftOutBills;
 
     // Every key is required; TypeError or FormatError for a reply of another shape.
     static Gstr1Report fromJson(const Json &json);

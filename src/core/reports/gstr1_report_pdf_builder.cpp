@@ -6,6 +6,7 @@
 #include "core/reports/gst_return_columns.h"
 #include "core/reports/hsn_sac_pdf_row.h"
 #include "core/reports/hsn_sac_report_pdf.h"
+#include "core/reports/gst_return_pdf.h"
 #include "core/reports/report_pdf.h"
 #include "platform/pdf/pdf_elements.h"
 
@@ -100,6 +101,8 @@ QByteArray buildGstr1ReportPdf(const Gstr1Report &report)
         pdf::gap(24),
         kit.noteCard(QStringLiteral("For accounting/filing reference only -- not a government submission.")),
     };
+    // Under the scope note: what the report leaves out of the sales register.
+    insertLeftOutBillsNote(kit, content, 2, report.leftOutBills);
     return renderReportPdf(kit, QStringLiteral("GSTR-1 (Outward Supplies)"), report.from, report.to,
                            std::move(content));
 }

@@ -27,5 +27,6 @@ Gstr3bReport Gstr3bReport::fromJson(const Json &json)
     report.outwardNilRated = Gstr3bOutwardNilRated::fromJson(jsonObject(json, "outwardNilRated"));
     report.eligibleItc = Gstr3bEligibleItc::fromJson(jsonObject(json, "eligibleItc"));
     report.netTaxPayable = Gstr3bNetTaxPayable::fromJson(jsonObject(json, "netTaxPayable"));
+    report.leftOutBills = GstLeftOutBills::fromReply(json);
     return report;
 }

@@ -35,6 +35,8 @@ struct Gstr3bReport {
     Gstr3bOutwardNilRated outwardNilRated;
     Gstr3bEligibleItc eligibleItc;
     Gstr3bNetTaxPayable netTaxPayable;
+    // The bills the report leaves out; none from a back-end that does not say.
+    std::optional<GstLeftOutBills> leftOutBills;
 
     // Every key is required; TypeError or FormatError for a reply of another shape.
     static Gstr3bReport fromJson(const Json &json);

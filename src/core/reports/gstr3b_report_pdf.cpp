@@ -12,10 +12,11 @@ QByteArray buildGstr3bReportPdf(const Gstr3bReport &report)
     const Gstr3bOutwardTaxable &taxable = report.outwardTaxable;
     std::vector<PdfElement> content{
         kit.noteCard(QStringLiteral(
-            "A working draft, not a ready-to-file return. Exports/SEZ, reverse-charge and non-GST supplies, the "
-            "state-wise inter-state breakdown, and exempt/nil-rated/non-GST inward supplies aren't tracked by this "
-            "app. Table 6.1 doesn't apply the real cross-head ITC set-off order. Always cross-check against the GST "
-            "portal before filing.")),
+            "A working draft, not a ready-to-file return. Exports/SEZ supplies, the state-wise inter-state "
+            "breakdown, and exempt/nil-rated/non-GST inward supplies aren't tracked by this app. Bills made "
+            "\"Without GST\" or under reverse charge are left out of 3.1; the next note says how many. Table 6.1 "
+            "doesn't apply the real cross-head ITC set-off order. Always cross-check against the GST portal before "
+            "filing.")),
         pdf::gap(16),
         kit.sectionTitle(QStringLiteral("3.1(a) Outward Taxable Supplies")),
         kit.statCards({PdfStat(QStringLiteral("Taxable Value"), amount(taxable.taxableValue)),
@@ -33,6 +34,8 @@ QByteArray buildGstr3bReportPdf(const Gstr3bReport &report)
         kit.sectionTitle(QStringLiteral("6.1 Payment of Tax (simplified per-head)")),
         gstReturnHeadsPdfTable(kit, report.netTaxPayable),
     };
+    // Under the scope note: what the report leaves out of the sales register.
+    insertLeftOutBillsNote(kit, content, 2, report.leftOutBills);
     return renderReportPdf(kit, QStringLiteral("GSTR-3B (Summary Return)"), report.from, report.to,
                            std::move(content));
 }

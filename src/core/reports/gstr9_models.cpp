@@ -23,5 +23,6 @@ Gstr9Report Gstr9Report::fromJson(const Json &json)
     report.itcAvailed = Gstr9ItcAvailed::fromJson(jsonObject(json, "itcAvailed"));
     report.taxPaid = Gstr9TaxPaid::fromJson(jsonObject(json, "taxPaid"));
     report.hsnSac = listOf<HsnSacSummaryRow>(jsonArray(json, "hsnSac"));
+    report.leftOutBills = GstLeftOutBills::fromReply(json);
     return report;
 }

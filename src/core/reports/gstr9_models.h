@@ -32,6 +32,8 @@ struct Gstr9Report {
     Gstr9ItcAvailed itcAvailed;
     Gstr9TaxPaid taxPaid;
     QList<HsnSacSummaryRow> hsnSac;
+    // The bills the report leaves out; none from a back-end that does not say.
+    std::optional<GstLeftOutBills> leftOutBills;
 
     // Every key is required; TypeError or FormatError for a reply of another shape.
     static Gstr9Report fromJson(const Json &json);

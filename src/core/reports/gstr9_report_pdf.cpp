@@ -42,5 +42,7 @@ QByteArray buildGstr9ReportPdf(const Gstr9Report &report)
                    QStringLiteral("Total Value")},
                   hsnRows),
     };
+    // Under the scope note: what the report leaves out of the sales register.
+    insertLeftOutBillsNote(kit, content, 2, report.leftOutBills);
     return renderReportPdf(kit, QStringLiteral("GSTR-9 (Annual Return)"), report.from, report.to, std::move(content));
 }

@@ -2,6 +2,7 @@
 
 #include "core/common/number_format.h"
 #include "core/reports/hsn_sac_pdf_row.h"
+#include "core/reports/gst_return_pdf.h"
 #include "core/reports/report_pdf.h"
 #include "platform/pdf/pdf_elements.h"
 
@@ -34,6 +35,8 @@ QByteArray buildHsnSacReportPdf(const HsnSacSummaryReport &report)
         pdf::gap(24),
         kit.noteCard(QStringLiteral("For accounting/filing reference only -- not a government submission.")),
     };
+    // First: what the report leaves out of the sales register.
+    insertLeftOutBillsNote(kit, content, 0, report.leftOutBills);
     return renderReportPdf(kit, QStringLiteral("Sales Summary by HSN/SAC"), report.from, report.to,
                            std::move(content));
 }

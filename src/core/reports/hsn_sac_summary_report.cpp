@@ -22,5 +22,6 @@ HsnSacSummaryReport HsnSacSummaryReport::fromJson(const Json &json)
     report.totalCessAmount = jsonDouble(json, "totalCessAmount");
     report.totalTax = jsonDouble(json, "totalTax");
     report.totalValue = jsonDouble(json, "totalValue");
+    report.leftOutBills = GstLeftOutBills::fromReply(json);
     return report;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/reports/gst_return_figures.h"
 #include "core/reports/hsn_sac_summary_row.h"
 
 #include <QDateTime>
@@ -17,6 +18,8 @@ struct HsnSacSummaryReport {
     double totalCessAmount = 0;
     double totalTax = 0;
     double totalValue = 0;
+    // The bills the report leaves out; none from a back-end that does not say.
+    std::optional<GstLeftOutBills> leftOutBills;
 
     // Whether some sales carry no code.
     bool hasRowWithoutCode() const;

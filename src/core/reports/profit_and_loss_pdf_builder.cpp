@@ -25,7 +25,7 @@ ReportPdfFlow profitAndLossPdfFlow(const ProfitAndLossReport &report)
     flow.blocks.push_back(Flow::Gap{24});
     flow.blocks.push_back(Flow::SectionTitle{QStringLiteral("Revenue transactions")});
     flow.blocks.push_back(
-        Flow::Caption{QStringLiteral("Every bill behind the Revenue and Cost of Goods Sold figures above.")});
+        Flow::Caption{QStringLiteral("Every bill and sale return behind the Revenue and Cost of Goods Sold figures above.")});
     flow.blocks.push_back(Flow::Gap{8});
     if (report.revenueTransactions.isEmpty()) {
         flow.blocks.push_back(Flow::Text{QStringLiteral("No sales in this period.")});

@@ -129,7 +129,7 @@ struct BillwiseProfitRow {
     QDateTime billDate;
     std::optional<QString> customerName; // none for a walk-in sale
     double revenue = 0;
-    double cogs = 0; // at each product's purchase price now, not at the time of sale
+    double cogs = 0; // at the purchase price each product had when sold; negative on a sale return's row
     double profit = 0;
     double marginPercent = 0;
 

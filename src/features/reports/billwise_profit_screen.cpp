@@ -38,8 +38,8 @@ QWidget *BillwiseProfitScreen::buildBody(const AppTheme &theme)
     column->setSpacing(0);
 
     addReportRemark(column, theme,
-                    QStringLiteral("Cost of Goods Sold uses each product's current purchase price, not the price at "
-                                   "the time of sale."),
+                    QStringLiteral("Cost of Goods Sold uses the purchase price each product had when it was sold, "
+                                   "kept on the bill; sale returns take back their revenue and that cost."),
                     body);
     column->addSpacing(24);
 

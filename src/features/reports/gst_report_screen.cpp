@@ -8,6 +8,7 @@
 #include "features/invoice/invoice_pages.h"
 #include "features/purchases/purchases_pages.h"
 #include "features/reports/gst_head_report_row.h"
+#include "features/reports/gst_return_section.h"
 #include "features/reports/report_table.h"
 
 #include <QFrame>
@@ -87,6 +88,7 @@ QWidget *GstReportScreen::buildBody(const AppTheme &theme)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
+    m_leftOut = addLeftOutBillsNote(column, theme, 0, 16);
     auto *card = new QFrame(body);
     card->setObjectName(QStringLiteral("gstSummaryCard"));
     card->setStyleSheet(QStringLiteral("#gstSummaryCard { background: %1; border: 1px solid %2; border-radius: 12px; }")
@@ -200,6 +202,7 @@ void GstReportScreen::refreshBody()
                           {formatMoney(row.sgstAmount)}, {formatMoney(row.igstAmount)}, {formatMoney(row.grandTotal)}});
     }
     m_purchases->setRows(std::move(purchases));
+    showLeftOutBills(m_leftOut, report->leftOutBills);
 }
 
 void GstReportScreen::openInvoice(int row)

@@ -3,6 +3,7 @@
 #include "features/reports/report_screen_frame.h"
 
 class GstReportController;
+class ReportNoteBox;
 class ReportTable;
 
 // The Basic GST report: GST collected on sales against GST paid on purchases head by head, then
@@ -18,6 +19,7 @@ public:
     ReportTable *invoices() const { return m_invoices; }
     ReportTable *purchaseRates() const { return m_purchaseRates; }
     ReportTable *purchases() const { return m_purchases; }
+    ReportNoteBox *leftOutBillsNote() const { return m_leftOut; }
 
 protected:
     ReportController *makeController(ApiClient api, AuthController &auth, Clock &clock) override;
@@ -35,4 +37,5 @@ private:
     ReportTable *m_invoices = nullptr;
     ReportTable *m_purchaseRates = nullptr;
     ReportTable *m_purchases = nullptr;
+    ReportNoteBox *m_leftOut = nullptr;
 };

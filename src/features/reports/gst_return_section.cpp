@@ -1,5 +1,7 @@
 #include "features/reports/gst_return_section.h"
 
+#include "core/common/number_format.h"
+#include "features/reports/report_note_box.h"
 #include "ui/widgets/label_factory.h"
 
 #include <QLabel>
@@ -18,4 +20,26 @@ void addGstReturnSection(QVBoxLayout *column, const AppTheme &theme, const QStri
     }
     column->addSpacing(8);
     column->addWidget(content);
+}
+
+ReportNoteBox *addLeftOutBillsNote(QVBoxLayout *column, const AppTheme &theme, int above, int below)
+{
+    // The note and its gaps stand in a holder of their own, so that hiding it leaves no gap.
+    auto *holder = new QWidget(column->parentWidget());
+    auto *stack = new QVBoxLayout(holder);
+    stack->setContentsMargins(0, above, 0, below);
+    stack->setSpacing(0);
+    auto *note = new ReportNoteBox(theme, QString(), ReportNoteBox::Tone::scope, holder);
+    note->setObjectName(QStringLiteral("gstLeftOutBillsNote"));
+    stack->addWidget(note);
+    holder->hide();
+    column->addWidget(holder);
+    return note;
+}
+
+void showLeftOutBills(ReportNoteBox *note, const std::optional<GstLeftOutBills> &leftOut)
+{
+    if (leftOut)
+        note->textLabel()->setText(leftOut->text(formatMoney));
+    note->parentWidget()->setVisible(leftOut.has_value());
 }

@@ -5,6 +5,7 @@
 #include "core/common/number_format.h"
 #include "core/reports/gstr1_report_controller.h"
 #include "core/reports/gstr1_report_pdf_builder.h"
+#include "features/reports/gst_return_section.h"
 #include "features/reports/gst_return_table_rows.h"
 #include "features/reports/hsn_sac_table_rows.h"
 #include "features/reports/report_note_box.h"
@@ -80,6 +81,7 @@ QWidget *Gstr1ReportScreen::buildBody(const AppTheme &theme)
     m_scope->setObjectName(QStringLiteral("gstr1ScopeNote"));
     column->addWidget(m_scope);
     column->addSpacing(16);
+    m_leftOut = addLeftOutBillsNote(column, theme, 0, 16);
 
     m_summary = new ReportSummaryCard(theme,
                                       {{QStringLiteral("B2B invoices"), false},
@@ -166,6 +168,7 @@ void Gstr1ReportScreen::refreshBody()
                       {note.originalInvoiceNumber}, {formatMoney(note.amount)}});
     }
     m_creditNotes->setRows(std::move(notes));
+    showLeftOutBills(m_leftOut, report->leftOutBills);
 }
 
 std::function<QByteArray()> Gstr1ReportScreen::pdfBuild() const

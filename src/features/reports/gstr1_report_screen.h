@@ -22,6 +22,7 @@ public:
     ReportTable *b2c() const { return m_b2c; }
     ReportTable *hsnSac() const { return m_hsnSac; }
     ReportTable *creditNotes() const { return m_creditNotes; }
+    ReportNoteBox *leftOutBillsNote() const { return m_leftOut; }
 
 protected:
     ReportController *makeController(ApiClient api, AuthController &auth, Clock &clock) override;
@@ -37,4 +38,5 @@ private:
     ReportTable *m_b2c = nullptr;
     ReportTable *m_hsnSac = nullptr;
     ReportTable *m_creditNotes = nullptr;
+    ReportNoteBox *m_leftOut = nullptr;
 };

@@ -45,12 +45,14 @@ QWidget *Gstr3bReportScreen::buildBody(const AppTheme &theme)
     column->addWidget(new ReportNoteBox(
         theme,
         QStringLiteral(
-            "A working draft of GSTR-3B, not a ready-to-file return. Exports/SEZ supplies, reverse-charge and non-GST "
-            "outward supplies, the state-wise inter-state breakdown, and exempt/nil-rated/non-GST inward supplies "
-            "aren't tracked by this app — add them manually if they apply. Table 6.1 below doesn't apply the real "
+            "A working draft of GSTR-3B, not a ready-to-file return. Exports/SEZ supplies, the state-wise inter-state "
+            "breakdown, and exempt/nil-rated/non-GST inward supplies aren't tracked by this app — add them manually "
+            "if they apply. Bills made \"Without GST\" or under reverse charge are left out of 3.1; the next note "
+            "says how many. Table 6.1 below doesn't apply the real "
             "cross-head ITC set-off order (IGST credit must offset IGST first, then CGST, then SGST). Always "
             "cross-check against the GST portal before filing."),
         ReportNoteBox::Tone::scope, body));
+    m_leftOut = addLeftOutBillsNote(column, theme, 16, 0);
 
     m_outwardTaxable = new ReportTable(theme,
                                        {{QStringLiteral("Taxable Value"), true},
@@ -75,8 +77,9 @@ QWidget *Gstr3bReportScreen::buildBody(const AppTheme &theme)
 
     m_itc = new GstItcTable(theme, QStringLiteral("Eligible ITC"), body);
     addGstReturnSection(column, theme, QStringLiteral("4. Eligible ITC"),
-                        QStringLiteral("One flat \"all other ITC\" figure from Purchase Entries — no import-of-goods, "
-                                       "reverse-charge, or ISD credit split, and no ITC reversal tracked."),
+                        QStringLiteral("One flat \"all other ITC\" figure from Purchase Entries, less the credit of "
+                                       "goods returned to suppliers — no import-of-goods, reverse-charge, or ISD "
+                                       "credit split."),
                         m_itc);
 
     m_payment = new GstTaxPaymentCard(theme, QStringLiteral("Payment of tax by head"), body);
@@ -103,6 +106,7 @@ void Gstr3bReportScreen::refreshBody()
     m_nilRated->setText(formatMoney(report->outwardNilRated.taxableValue));
     m_itc->setItc(report->eligibleItc);
     m_payment->setHeads(report->netTaxPayable);
+    showLeftOutBills(m_leftOut, report->leftOutBills);
 }
 
 std::function<QByteArray()> Gstr3bReportScreen::pdfBuild() const

@@ -2,10 +2,11 @@
 
 #include "features/reports/report_screen_frame.h"
 
-class Gstr3bReportController;
 class GstItcTable;
 class GstTaxPaymentCard;
+class Gstr3bReportController;
 class QLabel;
+class ReportNoteBox;
 class ReportTable;
 
 // GSTR-3B of any period as the return's tables under its scope note: 3.1(a) outward taxable
@@ -21,6 +22,7 @@ public:
     QLabel *nilRatedValue() const { return m_nilRated; }
     GstItcTable *itcTable() const { return m_itc; }
     GstTaxPaymentCard *paymentCard() const { return m_payment; }
+    ReportNoteBox *leftOutBillsNote() const { return m_leftOut; }
 
 protected:
     ReportController *makeController(ApiClient api, AuthController &auth, Clock &clock) override;
@@ -34,4 +36,5 @@ private:
     QLabel *m_nilRated = nullptr;
     GstItcTable *m_itc = nullptr;
     GstTaxPaymentCard *m_payment = nullptr;
+    ReportNoteBox *m_leftOut = nullptr;
 };

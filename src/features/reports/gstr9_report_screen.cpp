@@ -52,6 +52,7 @@ QWidget *Gstr9ReportScreen::buildBody(const AppTheme &theme)
             "app. Table 9 below doesn't apply the real cross-head ITC set-off order (IGST credit must offset IGST "
             "first, then CGST, then SGST). Always cross-check against the GST portal before filing."),
         ReportNoteBox::Tone::scope, body));
+    m_leftOut = addLeftOutBillsNote(column, theme, 16, 0);
 
     m_outward = new ReportTable(theme,
                                 {{QStringLiteral("Taxable Value"), true},
@@ -67,8 +68,9 @@ QWidget *Gstr9ReportScreen::buildBody(const AppTheme &theme)
 
     m_itc = new GstItcTable(theme, QStringLiteral("ITC availed for the year"), body);
     addGstReturnSection(column, theme, QStringLiteral("6. ITC Availed for the Year"),
-                        QStringLiteral("One flat \"all other ITC\" figure from Purchase Entries — no import-of-goods, "
-                                       "reverse-charge, or ISD credit split, and no ITC reversal tracked."),
+                        QStringLiteral("One flat \"all other ITC\" figure from Purchase Entries, less the credit of "
+                                       "goods returned to suppliers — no import-of-goods, reverse-charge, or ISD "
+                                       "credit split."),
                         m_itc);
 
     m_taxPaid = new GstTaxPaymentCard(theme, QStringLiteral("Tax paid by head"), body);
@@ -115,6 +117,7 @@ void Gstr9ReportScreen::refreshBody()
     for (const HsnSacSummaryRow &row : report->hsnSac)
         rows.append(hsnSacReportRow(row));
     m_hsnSac->setRows(std::move(rows));
+    showLeftOutBills(m_leftOut, report->leftOutBills);
 }
 
 std::function<QByteArray()> Gstr9ReportScreen::pdfBuild() const

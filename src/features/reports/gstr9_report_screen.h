@@ -2,9 +2,10 @@
 
 #include "features/reports/report_screen_frame.h"
 
-class Gstr9ReportController;
 class GstItcTable;
 class GstTaxPaymentCard;
+class Gstr9ReportController;
+class ReportNoteBox;
 class ReportTable;
 
 // GSTR-9 of a financial year, the current one first, as the return's tables under its scope
@@ -20,6 +21,7 @@ public:
     GstItcTable *itcTable() const { return m_itc; }
     GstTaxPaymentCard *taxPaidCard() const { return m_taxPaid; }
     ReportTable *hsnSacTable() const { return m_hsnSac; }
+    ReportNoteBox *leftOutBillsNote() const { return m_leftOut; }
 
 protected:
     ReportController *makeController(ApiClient api, AuthController &auth, Clock &clock) override;
@@ -33,4 +35,5 @@ private:
     GstItcTable *m_itc = nullptr;
     GstTaxPaymentCard *m_taxPaid = nullptr;
     ReportTable *m_hsnSac = nullptr;
+    ReportNoteBox *m_leftOut = nullptr;
 };

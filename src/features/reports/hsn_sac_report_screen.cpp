@@ -3,6 +3,7 @@
 #include "core/common/number_format.h"
 #include "core/reports/hsn_sac_report_controller.h"
 #include "core/reports/hsn_sac_report_pdf.h"
+#include "features/reports/gst_return_section.h"
 #include "features/reports/hsn_sac_table_rows.h"
 #include "features/reports/report_note_box.h"
 #include "features/reports/report_summary_card.h"
@@ -49,6 +50,7 @@ QWidget *HsnSacReportScreen::buildBody(const AppTheme &theme)
         ReportNoteBox::Tone::warning, body);
     m_hint->setObjectName(QStringLiteral("hsnNotSetHint"));
     column->addWidget(m_hint);
+    m_leftOut = addLeftOutBillsNote(column, theme, 0, 0);
 
     m_totals = new ReportSummaryCard(theme,
                                      {{QStringLiteral("Taxable value"), false},
@@ -70,6 +72,7 @@ void HsnSacReportScreen::refreshBody()
     if (!report)
         return;
     m_hint->setVisible(report->hasRowWithoutCode());
+    showLeftOutBills(m_leftOut, report->leftOutBills);
     m_totals->setValues({formatMoney(report->totalTaxableAmount), formatMoney(report->totalTax),
                          formatMoney(report->totalValue)});
     m_table->setRows(hsnSacTableRows(report->rows));

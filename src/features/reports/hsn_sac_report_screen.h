@@ -21,6 +21,7 @@ public:
     ReportTable *table() const { return m_table; }
     ReportNoteBox *notSetHint() const { return m_hint; }
     const QList<ReportStatTile *> &totals() const;
+    ReportNoteBox *leftOutBillsNote() const { return m_leftOut; }
 
 protected:
     ReportController *makeController(ApiClient api, AuthController &auth, Clock &clock) override;
@@ -33,4 +34,5 @@ private:
     ReportNoteBox *m_hint = nullptr;
     ReportSummaryCard *m_totals = nullptr;
     ReportTable *m_table = nullptr;
+    ReportNoteBox *m_leftOut = nullptr;
 };

@@ -64,8 +64,8 @@ QWidget *ProfitAndLossScreen::buildBody(const AppTheme &theme)
     column->setSpacing(0);
 
     addReportRemark(column, theme,
-                    QStringLiteral("Cost of Goods Sold uses each product's current purchase price, not the price at "
-                                   "the time of sale -- see the Financial Report page for the full caveat."),
+                    QStringLiteral("Cost of Goods Sold uses the purchase price each product had when it was sold, "
+                                   "kept on the bill; sale returns take back their revenue and that cost."),
                     body);
     column->addSpacing(24);
 
@@ -84,7 +84,7 @@ QWidget *ProfitAndLossScreen::buildBody(const AppTheme &theme)
     column->addSpacing(32);
 
     addReportSectionHeading(column, theme, QStringLiteral("Revenue transactions"),
-                            QStringLiteral("Every bill behind the Revenue and Cost of Goods Sold figures above."), 8,
+                            QStringLiteral("Every bill and sale return behind the Revenue and Cost of Goods Sold figures above."), 8,
                             body);
     m_revenue = new ReportTable(theme, billwiseProfitColumns(false), QStringLiteral("No sales in this period."), body);
     m_revenue->setObjectName(QStringLiteral("profitAndLossRevenue"));

@@ -10,6 +10,8 @@
 
 #include <QTest>
 
+#include <cmath>
+
 using invoice_fixtures::item;
 using invoice_fixtures::payload;
 
@@ -21,10 +23,29 @@ QString textOf(const Json &json, int page = 0)
 }
 
 // The cells of the first item row: the words after the header row's last word.
-QStringList itemRow(const QString &text, const QString &name)
+QStringList itemRow(const QString &text, const QString &name, int cells = 12)
 {
     const qsizetype at = text.indexOf(name);
-    return text.mid(at + name.size()).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts).mid(0, 12);
+    return text.mid(at + name.size()).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts).mid(0, cells);
+}
+
+// A line whose tax was worked out on its taxable value after its share of the bill discount, as
+// the back-end works it out: its CGST and SGST given.
+Json discountedLine(const char *name, double price, double quantity, double halfRate, double headAmount)
+{
+    Json line = item(name, price, quantity, halfRate, halfRate);
+    line["cgstAmount"] = headAmount;
+    line["sgstAmount"] = headAmount;
+    return line;
+}
+
+// The sum of one column over the rows of the named lines, in paise.
+qint64 columnPaise(const QString &text, const QStringList &names, int cells, int column)
+{
+    qint64 sum = 0;
+    for (const QString &name : names)
+        sum += qRound64(itemRow(text, name, cells).value(column).toDouble() * 100);
+    return sum;
 }
 
 } // namespace
@@ -109,16 +130,20 @@ void InvoicePdfTest::cellsAndSummary()
     Json &bill = json["bill"];
     // Within the state at 2.5 % + 2.5 %, a 0.125 % pair, and a 12.5 discount on the second line.
     bill["items"] = Json::array({item("Sugar", 40, 2, 2.5, 2.5), item("Stone", 100, 1, 0.125, 0.125, 0, 0, 12.5)});
+    bill["subtotal"] = 167.5;
     bill["billDiscountAmount"] = 25;
+    bill["taxableAmount"] = 142.5;
     bill["roundingAdjustment"] = -0.4;
     bill["notes"] = "Deliver by Friday.";
     const QString text = textOf(json);
 
-    QCOMPARE(itemRow(text, QStringLiteral("Sugar")),
-             (QStringList{"2.00", "40.00", "80.00", "-", "80.00", "5%", "2.00", "2.00", "-", "-", "4.00", "84.00"}));
-    QCOMPARE(itemRow(text, QStringLiteral("Stone")),
-             (QStringList{"1.00", "100.00", "100.00", "12.50", "87.50", "0.25%", "0.11", "0.11", "-", "-", "0.22",
-                          "87.72"}));
+    // The bill discount spread by the lines' totals, the last line taking what is left.
+    QCOMPARE(itemRow(text, QStringLiteral("Sugar"), 13),
+             (QStringList{"2.00", "40.00", "80.00", "-", "11.94", "68.06", "5%", "2.00", "2.00", "-", "-", "4.00",
+                          "72.06"}));
+    QCOMPARE(itemRow(text, QStringLiteral("Stone"), 13),
+             (QStringList{"1.00", "100.00", "100.00", "12.50", "13.06", "74.44", "0.25%", "0.11", "0.11", "-", "-",
+                          "0.22", "74.66"}));
     QVERIFY(text.contains(QStringLiteral("Discount -25.00")));
     QVERIFY(text.contains(QStringLiteral("Rounding -0.40")));
     QVERIFY(!text.contains(QStringLiteral("-0.00")));
@@ -135,6 +160,62 @@ void InvoicePdfTest::cellsAndSummary()
     const QString tiny = textOf(json);
     QVERIFY(tiny.contains(QStringLiteral("Discount 0.00")));
     QVERIFY(!tiny.contains(QStringLiteral("-0.00")));
+}
+
+void InvoicePdfTest::columnsAddUpToTheTotals_data()
+{
+    QTest::addColumn<QString>("theme");
+    QTest::addColumn<bool>("billDiscount");
+    for (InvoiceTheme theme : InvoiceThemeX::all)
+        QTest::newRow(qPrintable(InvoiceThemeX::wireName(theme))) << InvoiceThemeX::wireName(theme) << true;
+    QTest::newRow("no bill discount") << QStringLiteral("classic") << false;
+}
+
+// The line columns add up to the totals under them in every theme: the taxable values to the
+// taxable amount, the bill discount's shares to the discount, the line totals to the taxable
+// amount and its tax. 7 % off 913.31 is 63.93, taxed after it per line.
+void InvoicePdfTest::columnsAddUpToTheTotals()
+{
+    QFETCH(QString, theme);
+    QFETCH(bool, billDiscount);
+    Json json = payload("SALE", theme.toUtf8().constData());
+    Json &bill = json["bill"];
+    const QStringList names{QStringLiteral("Sugar"), QStringLiteral("Ghee"), QStringLiteral("Biscuits")};
+    if (billDiscount) {
+        bill["items"] = Json::array({discountedLine("Sugar", 40, 3, 2.5, 2.79), discountedLine("Ghee", 560, 1, 6, 31.25),
+                                     discountedLine("Biscuits", 33.33, 7, 9, 19.53)});
+        bill["billDiscountPercent"] = 7;
+        bill["billDiscountAmount"] = 63.93;
+        bill["taxableAmount"] = 849.38;
+        bill["cgstAmount"] = 53.57;
+        bill["sgstAmount"] = 53.57;
+    } else {
+        bill["items"] = Json::array({item("Sugar", 40, 3, 2.5, 2.5), item("Ghee", 560, 1, 6, 6),
+                                     discountedLine("Biscuits", 33.33, 7, 9, 21)});
+        bill["taxableAmount"] = 913.31;
+        bill["cgstAmount"] = 57.6;
+        bill["sgstAmount"] = 57.6;
+    }
+    bill["subtotal"] = 913.31;
+    const double taxable = bill["taxableAmount"].get<double>();
+    const double tax = bill["cgstAmount"].get<double>() * 2;
+    bill["grandTotal"] = std::round(taxable + tax);
+    bill["roundingAdjustment"] = bill["grandTotal"].get<double>() - taxable - tax;
+    const QString text = textOf(json);
+
+    const int cells = billDiscount ? 13 : 12;
+    const int taxableColumn = billDiscount ? 5 : 4;
+    QCOMPARE(columnPaise(text, names, cells, taxableColumn), qRound64(taxable * 100));
+    QCOMPARE(columnPaise(text, names, cells, cells - 1), qRound64(taxable * 100) + qRound64(tax * 100));
+    QVERIFY(text.contains(QStringLiteral("Taxable amount %1").arg(taxable, 0, 'f', 2)));
+    QVERIFY(text.contains(QStringLiteral("Total tax %1").arg(tax, 0, 'f', 2)));
+    // The header may wrap in its narrow column.
+    QCOMPARE(text.contains(QRegularExpression(QStringLiteral("Bill\\s+Disc"))), billDiscount);
+    if (billDiscount) {
+        QCOMPARE(columnPaise(text, names, cells, 4), 6393);
+        QVERIFY(text.contains(QStringLiteral("Discount -63.93")));
+        QCOMPARE(itemRow(text, QStringLiteral("Ghee"), cells).mid(4, 2), (QStringList{"39.20", "520.80"}));
+    }
 }
 
 void InvoicePdfTest::noBuyerNoBillTo()

@@ -14,6 +14,8 @@ private Q_SLOTS:
     void titleAndPaymentsByKind_data();
     void titleAndPaymentsByKind();
     void cellsAndSummary();
+    void columnsAddUpToTheTotals_data();
+    void columnsAddUpToTheTotals();
     void noBuyerNoBillTo();
     void dateInIndiaWhateverTheZone();
     void longBillRepeatsItsHeader();

@@ -128,7 +128,7 @@ void FinancialStatementPdfTest::profitAndLossLists_data()
     QTest::addColumn<bool>("withBills");
     QTest::addColumn<bool>("withExpenses");
     QTest::addColumn<QStringList>("outline");
-    const QString billsCaption = QStringLiteral("caption Every bill behind the Revenue and Cost of Goods Sold figures above.");
+    const QString billsCaption = QStringLiteral("caption Every bill and sale return behind the Revenue and Cost of Goods Sold figures above.");
     const QString expensesCaption = QStringLiteral("caption Every expense behind the Expenses figure above.");
     const QStringList head{"stats 5", "gap 24", "title Revenue transactions", billsCaption, "gap 8"};
     const QStringList middle{"gap 24", "title Expense transactions", expensesCaption, "gap 8"};
@@ -219,7 +219,7 @@ void FinancialStatementPdfTest::rendersEveryKindOfBlock()
     QVERIFY(statement.isReady());
     const QString text = statement.pageText(0);
     for (const char *needle : {"Profit & Loss", "01/05/2025 to 31/05/2025", "Revenue transactions",
-                               "Every bill behind the Revenue", "No sales in this period.", "Net Profit", "-25.00"})
+                               "Every bill and sale return behind the Revenue", "No sales in this period.", "Net Profit", "-25.00"})
         QVERIFY2(text.contains(QString::fromUtf8(needle)), needle);
     const InspectedPdf sheet(buildBalanceSheetPdf(statementPdfSheet(1, -1500)));
     const QString sheetText = sheet.pageText(0);
@@ -325,7 +325,8 @@ void FinancialStatementPdfTest::billwiseProfitBlocks()
              (QStringList{"note", "gap 16", "table Invoice #|Date|Customer|Revenue|COGS|Profit|Margin %", "gap 16",
                           "stats 3"}));
     QCOMPARE(std::get<Flow::Note>(flow.blocks.front()).text,
-             QStringLiteral("COGS uses each product's current purchase price, not the price at the time of sale."));
+             QStringLiteral("COGS uses the purchase price each product had when it was sold, kept on the bill; sale "
+                            "returns take back their revenue and that cost."));
     const std::vector<QStringList> rows = statementPdfBlocksOf<Flow::Table>(flow).at(0).rows;
     if (withBills) {
         QCOMPARE(rows, (std::vector<QStringList>{{"INV-2", "01/06/2025", "Walk-in", "100.00", "112.50", "-12.50", "-12.5"},

@@ -234,4 +234,51 @@ void GstReturnTest::gstr9PdfOfNoSalesPrintsTheHsnHeader()
              qPrintable(text));
 }
 
+void GstReturnTest::leftOutBillsAreSaid_data()
+{
+    QTest::addColumn<QByteArray>("leftOut"); // JSON; empty: the reply does not say
+    QTest::addColumn<QString>("sentence");
+    QTest::newRow("two bills") << QByteArray(R"({"count":2,"taxableValue":1065,"taxAmount":17.5})")
+                               << "2 bills made \"Without GST\" or under reverse charge are left out of this report: "
+                                  "1065.00 taxable value, 17.50 tax. Add them to match the sales register.";
+    QTest::newRow("one bill") << QByteArray(R"({"count":1,"taxableValue":180,"taxAmount":0})")
+                              << "1 bill made \"Without GST\" or under reverse charge is left out of this report: "
+                                 "180.00 taxable value, 0.00 tax.";
+    QTest::newRow("none") << QByteArray(R"({"count":0,"taxableValue":0,"taxAmount":0})")
+                          << "No bill of this period was made \"Without GST\" or under reverse charge";
+    QTest::newRow("not said") << QByteArray() << QString();
+}
+
+// GSTR-3B and GSTR-9 say on paper, under their scope notes, how many bills they leave out and
+// their value, in bare amounts; a reply that does not say prints nothing of it.
+void GstReturnTest::leftOutBillsAreSaid()
+{
+    QFETCH(QByteArray, leftOut);
+    QFETCH(QString, sentence);
+    Json quarterly = gstr3bReportJson();
+    Json annual = gstr9ReportJson();
+    for (Json *json : {&quarterly, &annual}) {
+        if (leftOut.isEmpty())
+            json->erase("leftOutBills");
+        else
+            (*json)["leftOutBills"] = Json::parse(leftOut.toStdString());
+    }
+    const Gstr3bReport report = Gstr3bReport::fromJson(quarterly);
+    QCOMPARE(report.leftOutBills.has_value(), !leftOut.isEmpty());
+    const QString texts[] = {InspectedPdf(buildGstr3bReportPdf(report)).flatText(),
+                             InspectedPdf(buildGstr9ReportPdf(Gstr9Report::fromJson(annual))).flatText()};
+    for (const QString &text : texts) {
+        const qsizetype scope = text.indexOf(QStringLiteral("before filing."));
+        QVERIFY(scope > 0);
+        if (sentence.isEmpty()) {
+            QVERIFY(!text.contains(QStringLiteral("left out of this report")));
+            QVERIFY(!text.contains(QStringLiteral("No bill of this period")));
+        } else {
+            // Right under the scope note, before the first table.
+            QVERIFY2(text.indexOf(sentence) > scope, qPrintable(text));
+            QVERIFY(text.indexOf(sentence) < text.indexOf(QStringLiteral("Head Payable")));
+        }
+    }
+}
+
 TESSALY_TEST(GstReturnTest)

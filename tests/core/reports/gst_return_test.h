@@ -16,4 +16,6 @@ private Q_SLOTS:
     void gstr9ValuesAsSent();
     void gstr9PdfShowsTheReply();
     void gstr9PdfOfNoSalesPrintsTheHsnHeader();
+    void leftOutBillsAreSaid_data();
+    void leftOutBillsAreSaid();
 };

@@ -171,9 +171,9 @@ void FinancialStatementScreensTest::profitAndLossShowsTheReply()
         values << tile->valueLabel()->text();
     QCOMPARE(values, (QStringList{"₹200.00", "₹220.00", "₹-20.00", "₹5.00", "₹-25.00"}));
     QCOMPARE(s.screen->revenueBreakdown()->donut()->shownSlices().size(), 2);
-    QVERIFY(statementHasLabel(s.screen, QStringLiteral("Cost of Goods Sold uses each product's current purchase price, "
-                                                       "not the price at the time of sale -- see the Financial Report "
-                                                       "page for the full caveat.")));
+    QVERIFY(statementHasLabel(s.screen, QStringLiteral("Cost of Goods Sold uses the purchase price each product had "
+                                                       "when it was sold, kept on the bill; sale returns take back "
+                                                       "their revenue and that cost.")));
 
     const ReportTable *bills = s.screen->revenueTable();
     QCOMPARE(bills->model()->rowCount(), 2);

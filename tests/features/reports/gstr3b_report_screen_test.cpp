@@ -4,6 +4,7 @@
 #include "features/reports/gst_itc_table.h"
 #include "features/reports/gst_tax_payment_card.h"
 #include "features/reports/gstr3b_report_screen.h"
+#include "features/reports/report_note_box.h"
 #include "features/reports/report_table.h"
 #include "features/shared/report_period_selector.h"
 #include "report_screen_session.h"
@@ -56,6 +57,12 @@ void Gstr3bReportScreenTest::bodyShowsTheReply()
     QCOMPARE(reportRowTexts(s.screen->outwardTaxableTable(), 0),
              (QStringList{"₹12500.50", "₹1429.50", "₹1125.05", "₹500.00", "₹0.00"}));
     QCOMPARE(s.screen->nilRatedValue()->text(), QStringLiteral("₹0.00"));
+    // What the return leaves out of the sales register, under its scope note.
+    const ReportNoteBox *leftOut = s.screen->leftOutBillsNote();
+    QVERIFY(leftOut->isVisibleTo(s.screen));
+    QCOMPARE(leftOut->textLabel()->text(),
+             QStringLiteral("2 bills made \"Without GST\" or under reverse charge are left out of this report: "
+                            "₹1065.00 taxable value, ₹17.50 tax. Add them to match the sales register."));
     QVERIFY(s.screen->nilRatedValue()->font().bold());
 
     const ReportTable *itc = s.screen->itcTable();

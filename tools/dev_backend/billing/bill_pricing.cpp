@@ -216,6 +216,9 @@ Json priceBill(const Json &body, const CatalogStore &catalog, const std::string 
             {"igstAmount", line.amounts[2]},
             {"cessPercent", billRate(3)},
             {"cessAmount", line.amounts[3]},
+            // What the goods cost the shop when sold, so a later purchase at another price leaves
+            // this sale's profit as it was.
+            {"purchasePriceAtSale", line.product->purchasePrice},
         });
         previewItems.push_back(Json{
             {"productId", line.product->id},

@@ -135,7 +135,7 @@ void keepAppliedCredit(const BillStore &book, const CustomerBook &customers, Jso
 }
 
 // The lines of an edited bill keep the ids of the old lines of the same product, in order, so
-// that whatever names a line of the bill still finds it.
+// that whatever names a line of the bill still finds it, and the cost the goods had when sold.
 void keepLineIds(const Json &old, Json &record)
 {
     std::vector<bool> taken(old["items"].size(), false);
@@ -144,6 +144,8 @@ void keepLineIds(const Json &old, Json &record)
             if (!taken[i] && old["items"][i]["productId"] == line["productId"]) {
                 taken[i] = true;
                 line["id"] = old["items"][i]["id"];
+                if (old["items"][i].contains("purchasePriceAtSale"))
+                    line["purchasePriceAtSale"] = old["items"][i]["purchasePriceAtSale"];
                 break;
             }
         }

@@ -15,6 +15,12 @@ CatalogStore::Product *CatalogStore::product(const std::string &id)
     return it == products.end() ? nullptr : &*it;
 }
 
+const CatalogStore::Product *CatalogStore::product(const std::string &id) const
+{
+    const auto it = std::find_if(products.begin(), products.end(), [&](const Product &p) { return p.id == id; });
+    return it == products.end() ? nullptr : &*it;
+}
+
 const CatalogStore::Category *CatalogStore::category(const std::string &id) const
 {
     const auto it = std::find_if(categories.begin(), categories.end(), [&](const Category &c) { return c.id == id; });

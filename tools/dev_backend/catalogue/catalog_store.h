@@ -86,6 +86,7 @@ struct CatalogStore {
     std::vector<StoredBarcode> barcodes; // in creation order
 
     Product *product(const std::string &id);
+    const Product *product(const std::string &id) const;
     const Category *category(const std::string &id) const;
     const Unit *unit(const std::string &id) const;
     const TaxGroup *taxGroup(const std::string &id) const;

@@ -120,6 +120,12 @@ Json reportTextOrNull(const std::optional<std::string> &text)
     return text ? Json(*text) : Json(nullptr);
 }
 
+std::string returnNumber(const Json &record, const std::string &prefix)
+{
+    const std::string id = record.value("id", "");
+    return prefix + id.substr(id.find('_') + 1);
+}
+
 long long taxPaiseOf(const Json &record)
 {
     if (record.value("taxMode", "") == "REVERSE_GST")
@@ -154,44 +160,46 @@ std::string expenseCategoryOf(const ExpenseBook &expenses, const ExpenseBook::Ex
     return category ? category->name : noCategory;
 }
 
-namespace {
-
-const CatalogStore::Product *productOf(const CatalogStore &catalog, const std::optional<std::string> &id)
-{
-    if (!id)
-        return nullptr;
-    const auto found = std::find_if(catalog.products.cbegin(), catalog.products.cend(),
-                                    [&](const CatalogStore::Product &product) { return product.id == *id; });
-    return found != catalog.products.cend() ? &*found : nullptr;
-}
-
-} // namespace
-
-long long cogsPaiseOf(const CatalogStore &catalog, const std::optional<std::string> &productId, double quantity)
-{
-    const CatalogStore::Product *product = productOf(catalog, productId);
-    return product ? std::llround(quantity * product->purchasePrice * 100) : 0;
-}
-
 BillProfit billProfitOf(const CatalogStore &catalog, const Json &bill)
 {
     BillProfit profit{recordPaise(bill, "taxableAmount"), 0};
     if (const auto items = bill.find("items"); items != bill.end() && items->is_array()) {
-        for (const Json &item : *items) {
-            const auto id = item.find("productId");
-            profit.cogs += cogsPaiseOf(catalog, id != item.end() && id->is_string() ? id->get<std::string>() : std::optional<std::string>(),
-                                       item.value("quantity", 0.0));
-        }
+        for (const Json &item : *items)
+            profit.cogs += saleCostPaise(catalog, item, item.value("quantity", 0.0));
     }
     return profit;
 }
 
-Json billwiseProfitRow(const Json &bill, const BillProfit &profit)
+BillProfit returnProfitOf(const CatalogStore &catalog, const BillStore &bills, const Json &saleReturn)
 {
-    // The margin to two places; a bill without revenue has none.
-    const double margin = profit.revenue == 0
+    const Json *bill = nullptr;
+    for (const BillStore::Document &document : bills.documents) {
+        if (document.family == "bills" && document.record["id"] == saleReturn["billId"])
+            bill = &document.record;
+    }
+    BillProfit profit;
+    for (const Json &line : saleReturn["items"]) {
+        profit.revenue -= recordPaise(line, "taxableAmount");
+        if (const Json *billItem = bill ? billItemOf(*bill, line) : nullptr)
+            profit.cogs -= saleCostPaise(catalog, *billItem, line.value("quantity", 0.0));
+    }
+    return profit;
+}
+
+namespace {
+
+double marginPercentOf(const BillProfit &profit)
+{
+    // The margin to two places; a row without revenue has none.
+    return profit.revenue == 0
         ? 0.0
         : std::round(static_cast<double>(profit.profit()) * 10000 / static_cast<double>(profit.revenue)) / 100;
+}
+
+} // namespace
+
+Json billwiseProfitRow(const Json &bill, const BillProfit &profit)
+{
     return Json{
         {"id", bill.value("id", "")},
         {"invoiceNumber", bill.value("invoiceNumber", "")},
@@ -200,7 +208,21 @@ Json billwiseProfitRow(const Json &bill, const BillProfit &profit)
         {"revenue", reportRupees(profit.revenue)},
         {"cogs", reportRupees(profit.cogs)},
         {"profit", reportRupees(profit.profit())},
-        {"marginPercent", margin},
+        {"marginPercent", marginPercentOf(profit)},
+    };
+}
+
+Json returnProfitRow(const Json &saleReturn, const BillProfit &profit)
+{
+    return Json{
+        {"id", saleReturn.value("id", "")},
+        {"invoiceNumber", "Return of " + saleReturn.value("invoiceNumber", "")},
+        {"billDate", saleReturn.value("createdAt", "")},
+        {"customerName", saleReturn.contains("customerName") ? saleReturn["customerName"] : Json(nullptr)},
+        {"revenue", reportRupees(profit.revenue)},
+        {"cogs", reportRupees(profit.cogs)},
+        {"profit", reportRupees(profit.profit())},
+        {"marginPercent", marginPercentOf(profit)},
     };
 }
 

@@ -42,6 +42,9 @@ std::vector<Dated<AccountBook::Movement>> movementsOfPeriod(const AccountBook &a
 long long recordPaise(const Json &record, const char *key);
 Json reportTextOrNull(const std::optional<std::string> &text);
 
+// "ret_7" with "SR-" gives "SR-7": a return's number is its place in its book.
+std::string returnNumber(const Json &record, const std::string &prefix);
+
 // The taxes a bill or purchase charges: CGST, SGST, IGST and cess; none on a reverse-charge bill,
 // whose tax the recipient pays and its total leaves out.
 long long taxPaiseOf(const Json &record);
@@ -52,18 +55,19 @@ std::string supplierNameOf(const Json &purchase);
 // The expense's category, "Uncategorized" when it has none or it is gone.
 std::string expenseCategoryOf(const ExpenseBook &expenses, const ExpenseBook::Expense &expense);
 
-// The cost of a quantity of a product sold: at its purchase price now (0 for a product gone).
-long long cogsPaiseOf(const CatalogStore &catalog, const std::optional<std::string> &productId, double quantity);
-
-// One bill's profit: revenue its taxable value, cost of goods at today's purchase prices.
+// One bill's profit: revenue its taxable value, cost of goods at the cost they had when sold.
+// A sale return's is the same taken back: the revenue and the cost of what came back, negative.
 struct BillProfit {
     long long revenue = 0;
     long long cogs = 0;
     long long profit() const { return revenue - cogs; }
 };
 BillProfit billProfitOf(const CatalogStore &catalog, const Json &bill);
+BillProfit returnProfitOf(const CatalogStore &catalog, const BillStore &bills, const Json &saleReturn);
 // The row of the bill-wise profit report (and of the profit and loss statement's revenue).
 Json billwiseProfitRow(const Json &bill, const BillProfit &profit);
+// A sale return's row there: its bill's customer, "Return of INV-000254", dated when recorded.
+Json returnProfitRow(const Json &saleReturn, const BillProfit &profit);
 // The row of the expense register (and of the profit and loss statement's expenses).
 Json expenseRow(const ExpenseBook &expenses, const ExpenseBook::Expense &expense);
 

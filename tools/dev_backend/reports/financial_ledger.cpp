@@ -104,6 +104,15 @@ long long unusedCreditAsOf(const CustomerBook &customers, const BillStore &bills
 
 } // namespace
 
+const Json *billItemOf(const Json &bill, const Json &returnedLine)
+{
+    for (const Json &item : bill["items"]) {
+        if (item["id"] == returnedLine["billItemId"])
+            return &item;
+    }
+    return nullptr;
+}
+
 ReceivableFigures receivableAsOf(DemoStore &store, const std::string &organizationId, LedgerInstant asOf)
 {
     ReceivableFigures figures;
@@ -189,32 +198,62 @@ Json ProfitLossFigures::json(LedgerInstant from, LedgerInstant to) const
                 {"netProfit", reportRupees(netProfit())}};
 }
 
-ProfitLossFigures profitLossFigures(const BillStore &bills, const CatalogStore &catalog, const ExpenseBook &expenses,
-                                    LedgerInstant from, LedgerInstant to)
+long long saleCostPaise(const CatalogStore &catalog, const Json &billItem, double quantity)
+{
+    if (const auto kept = billItem.find("purchasePriceAtSale"); kept != billItem.end() && kept->is_number())
+        return reportPaise(quantity * kept->get<double>());
+    const auto id = billItem.find("productId");
+    const CatalogStore::Product *product =
+        id != billItem.end() && id->is_string() ? catalog.product(id->get<std::string>()) : nullptr;
+    return product ? reportPaise(quantity * product->purchasePrice) : 0;
+}
+
+ProfitLossFigures profitLossFigures(const BillStore &bills, const ReturnBook &returns, const CatalogStore &catalog,
+                                    const ExpenseBook &expenses, LedgerInstant from, LedgerInstant to)
 {
     ProfitLossFigures figures;
     std::map<std::string, long long> byCategory;
-    std::map<std::string, const CatalogStore::Product *> products;
-    for (const CatalogStore::Product &product : catalog.products)
-        products.emplace(product.id, &product);
+    const auto categoryOf = [&catalog](const Json &item) {
+        const auto productId = item.find("productId");
+        return revenueCategoryName(catalog, productId != item.end() && productId->is_string()
+                                                ? catalog.product(productId->get<std::string>())
+                                                : nullptr);
+    };
+    std::map<std::string, const Json *> billsById;
     for (const BillStore::Document &document : bills.documents) {
         const Json &bill = document.record;
-        if (document.family != "bills" || !bill["billDate"].is_string()
-            || !datedWithin(bill["billDate"].get<std::string>(), from, to))
+        if (document.family != "bills")
+            continue;
+        billsById.emplace(bill["id"].get<std::string>(), &bill);
+        if (!bill["billDate"].is_string() || !datedWithin(bill["billDate"].get<std::string>(), from, to))
             continue;
         const std::vector<double> taxables = taxableValues(bill);
         for (std::size_t i = 0; i < taxables.size(); ++i) {
             const Json &item = bill["items"][i];
             const long long taxable = reportPaise(taxables[i]);
-            const auto productId = item.find("productId");
-            const auto found = productId != item.end() && productId->is_string()
-                                   ? products.find(productId->get<std::string>())
-                                   : products.end();
-            const CatalogStore::Product *product = found != products.end() ? found->second : nullptr;
             figures.revenue += taxable;
-            byCategory[revenueCategoryName(catalog, product)] += taxable;
-            if (product)
-                figures.costOfGoodsSold += reportPaise(item.value("quantity", 0.0) * product->purchasePrice);
+            byCategory[categoryOf(item)] += taxable;
+            figures.costOfGoodsSold += saleCostPaise(catalog, item, item.value("quantity", 0.0));
+        }
+    }
+    // A return takes back, in the period it is recorded, the revenue of what came back and the
+    // cost those goods were sold at.
+    for (const ReturnBook::Return &saleReturn : returns.returns) {
+        const Json &record = saleReturn.record;
+        if (!record["createdAt"].is_string() || !datedWithin(record["createdAt"].get<std::string>(), from, to))
+            continue;
+        const auto bill = record["billId"].is_string() ? billsById.find(record["billId"].get<std::string>())
+                                                       : billsById.end();
+        for (const Json &line : record["items"]) {
+            const long long taxable = reportPaise(line.value("taxableAmount", 0.0));
+            const Json *billItem = bill != billsById.end() ? billItemOf(*bill->second, line) : nullptr;
+            figures.revenue -= taxable;
+            if (billItem) {
+                byCategory[categoryOf(*billItem)] -= taxable;
+                figures.costOfGoodsSold -= saleCostPaise(catalog, *billItem, line.value("quantity", 0.0));
+            } else {
+                byCategory[categoryOf(line)] -= taxable;
+            }
         }
     }
     for (const ExpenseBook::Expense &expense : expenses.expenses) {

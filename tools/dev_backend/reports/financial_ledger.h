@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dev_backend/billing/return_book.h"
 #include "dev_backend/reports/gst_ledger.h"
 #include "dev_backend/server/demo_store.h"
 
@@ -18,9 +19,17 @@ double reportRupees(long long paise);
 // The first and the last instant (23:59:59.999) of the India Standard Time month that holds now.
 std::pair<LedgerInstant, LedgerInstant> istMonthOf(LedgerInstant now);
 
+// The cost of a quantity of a bill line: at the purchase price its product had when the bill was
+// made, kept on the line; a line made before lines kept it, at its product's purchase price now
+// (0 for a product gone).
+long long saleCostPaise(const CatalogStore &catalog, const Json &billItem, double quantity);
+// The line of bill a returned line came back from; nullptr when the bill holds it no more.
+const Json *billItemOf(const Json &bill, const Json &returnedLine);
+
 // A period's trading result: revenue is the taxable value of its bills of every tax mode after
-// their discounts, the cost of goods sold their quantities at the products' purchase prices now,
-// and the expenses those dated in it.
+// their discounts, less that of the sale returns recorded in it; the cost of goods sold is the
+// cost of the goods those bills sold less that of the goods returned, each at its cost when
+// sold; the expenses are those dated in it.
 struct ProfitLossFigures {
     long long revenue = 0;
     long long costOfGoodsSold = 0;
@@ -32,8 +41,8 @@ struct ProfitLossFigures {
     // The profit-and-loss reply: from, to and the five figures.
     Json json(LedgerInstant from, LedgerInstant to) const;
 };
-ProfitLossFigures profitLossFigures(const BillStore &bills, const CatalogStore &catalog, const ExpenseBook &expenses,
-                                    LedgerInstant from, LedgerInstant to);
+ProfitLossFigures profitLossFigures(const BillStore &bills, const ReturnBook &returns, const CatalogStore &catalog,
+                                    const ExpenseBook &expenses, LedgerInstant from, LedgerInstant to);
 
 // Money into and out of the accounts in a period by movement type; a transfer between two
 // accounts is in neither. otherExpenses are the period's expenses paid from no account.

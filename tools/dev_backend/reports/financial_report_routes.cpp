@@ -108,7 +108,7 @@ ReportOutput cashflowStatement(RouteCall &call, LedgerInstant from, LedgerInstan
 
 ReportOutput dashboardStatement(RouteCall &call, LedgerInstant from, LedgerInstant to)
 {
-    const ProfitLossFigures profit = profitLossFigures(call.bills(), call.catalog(), call.expenses(), from, to);
+    const ProfitLossFigures profit = profitLossFigures(call.bills(), call.returns(), call.catalog(), call.expenses(), from, to);
     const CashflowFigures cash = cashflowFigures(call.accounts(), call.expenses(), from, to);
     const BalanceSnapshot snapshot = balanceSnapshot(call.store(), call.organizationId(), reportNow(call));
     const std::vector<std::pair<std::string, long long>> assets{{"Bank & Cash", snapshot.accountTotal},

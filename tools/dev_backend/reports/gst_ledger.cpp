@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace devbackend {
 
@@ -135,6 +136,28 @@ std::vector<GstLedgerLine> gstLedger(const BillStore &bills, const CatalogStore 
     std::vector<GstLedgerLine> ledger = billLedger(bills, catalog, from, to);
     std::erase_if(ledger, [](const GstLedgerLine &line) { return line.taxMode != "WITH_GST"; });
     return ledger;
+}
+
+LeftOutBills leftOutBills(const BillStore &bills, const CatalogStore &catalog, LedgerInstant from, LedgerInstant to)
+{
+    LeftOutBills left;
+    std::set<std::string> counted;
+    for (const GstLedgerLine &line : billLedger(bills, catalog, from, to)) {
+        if (line.taxMode == "WITH_GST")
+            continue;
+        if (counted.insert(line.billId).second)
+            ++left.count;
+        left.taxablePaise += line.taxablePaise;
+        left.taxPaise += line.cgstPaise + line.sgstPaise + line.igstPaise + line.cessPaise;
+    }
+    return left;
+}
+
+Json LeftOutBills::json() const
+{
+    return Json{{"count", count},
+                {"taxableValue", static_cast<double>(taxablePaise) / 100},
+                {"taxAmount", static_cast<double>(taxPaise) / 100}};
 }
 
 } // namespace devbackend

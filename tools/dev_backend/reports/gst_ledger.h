@@ -71,4 +71,17 @@ std::vector<GstPurchaseLedgerLine> gstPurchaseLedger(const PurchaseBook &purchas
                                                      const CatalogStore &catalog, LedgerInstant from,
                                                      LedgerInstant to);
 
+// The bills of a period that no GST report counts, those made "Without GST" and those under
+// reverse charge, so that each report can say what it leaves out of the sales register: how
+// many, their taxable value and the tax their lines name (the recipient's, under reverse charge).
+struct LeftOutBills {
+    std::size_t count = 0;
+    long long taxablePaise = 0;
+    long long taxPaise = 0;
+
+    // "count", "taxableValue" and "taxAmount".
+    Json json() const;
+};
+LeftOutBills leftOutBills(const BillStore &bills, const CatalogStore &catalog, LedgerInstant from, LedgerInstant to);
+
 } // namespace devbackend

@@ -1,5 +1,8 @@
 #include "dev_backend/reports/gst_return_figures.h"
 
+#include <cmath>
+#include <set>
+
 namespace devbackend {
 
 namespace {
@@ -13,6 +16,18 @@ GstReturnJson gstReturnHeadJson(long long collected, long long paid)
                          {"netPayable", gstReturnRupees(collected - paid)}};
 }
 
+long long returnPaise(const GstReturnJson &line, const char *key)
+{
+    const auto it = line.find(key);
+    return it != line.end() && it->is_number() ? std::llround(it->get<double>() * 100) : 0;
+}
+
+bool hasSupplierGstin(const GstReturnJson &purchase)
+{
+    const auto gstin = purchase.find("supplierGstin");
+    return gstin != purchase.end() && gstin->is_string() && !gstin->get<std::string>().empty();
+}
+
 } // namespace
 
 double gstReturnRupees(long long paise)
@@ -21,7 +36,8 @@ double gstReturnRupees(long long paise)
 }
 
 GstReturnFigures GstReturnFigures::of(const BillStore &bills, const CatalogStore &catalog,
-                                      const PurchaseBook &purchases, LedgerInstant from, LedgerInstant to)
+                                      const PurchaseBook &purchases, const PurchaseReturnBook &purchaseReturns,
+                                      LedgerInstant from, LedgerInstant to)
 {
     GstReturnFigures figures;
     for (const GstLedgerLine &line : gstLedger(bills, catalog, from, to)) {
@@ -42,6 +58,24 @@ GstReturnFigures GstReturnFigures::of(const BillStore &bills, const CatalogStore
         figures.credit.cgst += line.cgstPaise;
         figures.credit.sgst += line.sgstPaise;
     }
+    // Goods sent back take their credit with them, in the period of the return.
+    std::set<std::string> creditedPurchases;
+    for (const GstReturnJson &purchase : purchases.purchases) {
+        if (hasSupplierGstin(purchase))
+            creditedPurchases.insert(purchase["id"].get<std::string>());
+    }
+    for (const GstReturnJson &returned : purchaseReturns.returns) {
+        const auto at = returned["createdAt"].is_string() ? parseInstant(returned["createdAt"].get<std::string>())
+                                                          : std::nullopt;
+        if (!at || *at < from || *at > to || !creditedPurchases.contains(returned["purchaseId"].get<std::string>()))
+            continue;
+        for (const Json &line : returned["items"]) {
+            figures.credit.igst -= returnPaise(line, "igstAmount");
+            figures.credit.cgst -= returnPaise(line, "cgstAmount");
+            figures.credit.sgst -= returnPaise(line, "sgstAmount");
+        }
+    }
+    figures.leftOut = leftOutBills(bills, catalog, from, to);
     return figures;
 }
 
@@ -85,7 +119,7 @@ ReportSheet GstReturnFigures::sheet(const Tables &tables) const
     sheet.rows = {
         sheetRow(tables.outward, "Outward taxable supplies", outwardTaxable, outwardTax),
         sheetRow(tables.nilRated, "Nil-rated / exempt supplies (0% lines)", nilRatedTaxable, {}),
-        sheetRow(tables.credit, "All other ITC (purchase entries)", std::nullopt, credit),
+        sheetRow(tables.credit, "All other ITC (purchase entries less returns)", std::nullopt, credit),
         sheetRow(tables.payment, "Tax payable", std::nullopt, outwardTax),
         sheetRow(tables.payment, "ITC available", std::nullopt, credit),
         sheetRow(tables.payment, "Net payable (no cross-head set-off)", std::nullopt, net),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dev_backend/purchases/purchase_return_book.h"
 #include "dev_backend/reports/gst_ledger.h"
 #include "dev_backend/reports/report_sheet.h"
 
@@ -13,8 +14,10 @@ namespace devbackend {
 
 // The figures that GSTR-3B and GSTR-9 share over from..to (both included), in paise, from the GST
 // ledger: outward supplies are the sales lines with a rate above 0, nil-rated the taxable value of
-// the 0 % lines, the credit the purchase lines' heads (purchases carry no cess), and each head's
-// net its collected tax less its credit, with no set-off between heads.
+// the 0 % lines, the credit the heads of the lines bought from suppliers with a GSTIN (purchases
+// carry no cess) less those of the goods returned to them in the period, and each head's net its
+// collected tax less its credit, with no set-off between heads. The bills left out are said
+// beside them.
 struct GstReturnFigures {
     struct Heads {
         long long igst = 0;
@@ -29,9 +32,10 @@ struct GstReturnFigures {
     Heads outwardTax;
     long long nilRatedTaxable = 0;
     Heads credit;
+    LeftOutBills leftOut;
 
     static GstReturnFigures of(const BillStore &bills, const CatalogStore &catalog, const PurchaseBook &purchases,
-                               LedgerInstant from, LedgerInstant to);
+                               const PurchaseReturnBook &purchaseReturns, LedgerInstant from, LedgerInstant to);
 
     // "igstAmount", "cgstAmount", "sgstAmount", "cessAmount", "totalItc" of the credit.
     nlohmann::ordered_json itcJson() const;

@@ -233,6 +233,7 @@ ReportOutput basicGstReport(const BillStore &bills, const CatalogStore &catalog,
     output.reply = Json{{"sales", gstSalesJson(sales)},
                         {"purchases", gstPurchasesJson(bought)},
                         {"summary", gstSummaryJson(sales.total, bought.total)},
+                        {"leftOutBills", leftOutBills(bills, catalog, from, to).json()},
                         {"from", isoInstant(from)},
                         {"to", isoInstant(to)}};
     output.sheet = gstSheet(sales, bought);

@@ -1,5 +1,6 @@
 #include "dev_backend/reports/gstr1_routes.h"
 
+#include "dev_backend/reports/business_records.h"
 #include "dev_backend/reports/gst_return_groups.h"
 #include "dev_backend/reports/hsn_sac_routes.h"
 #include "dev_backend/reports/report_days.h"
@@ -107,28 +108,33 @@ ReportOutput gstr1Report(const BillStore &bills, const CatalogStore &catalog, co
                               std::move(cells[5]), std::move(cells[6]), std::move(cells[8]), ReportSheet::text("")});
     }
 
+    // Every sale return of the period lowers the supplies it came back from: a store-credit note
+    // under its own number, a refund to an account under the return's.
     Json creditNotes = Json::array();
     for (const ReturnBook::Return &filed : returns.returns) {
         const Json &note = filed.record["creditNote"];
-        if (!note.is_object())
+        const bool issuedNote = note.is_object();
+        const Json &dated = issuedNote ? note : filed.record;
+        if (!dated["createdAt"].is_string())
             continue;
-        const std::string issuedAt = note["createdAt"].get<std::string>();
+        const std::string issuedAt = dated["createdAt"].get<std::string>();
         const auto issued = parseInstant(issuedAt);
         if (!issued || *issued < from || *issued > to)
             continue;
         const Json &customer = filed.record["customerName"];
         const std::string customerName = customer.is_string() ? customer.get<std::string>() : "";
         const std::string original = filed.record["invoiceNumber"].get<std::string>();
-        const double amount = note["amount"].get<double>();
-        creditNotes.push_back(Json{{"id", note["id"]},
-                                   {"creditNoteNumber", note["creditNoteNumber"]},
+        const std::string number =
+            issuedNote ? note["creditNoteNumber"].get<std::string>() : returnNumber(filed.record, "SR-");
+        const double amount = issuedNote ? note["amount"].get<double>() : filed.record["totalRefundAmount"].get<double>();
+        creditNotes.push_back(Json{{"id", issuedNote ? note["id"] : filed.record["id"]},
+                                   {"creditNoteNumber", number},
                                    {"issuedAt", issuedAt},
                                    {"customerName", customerName},
                                    {"originalInvoiceNumber", original},
                                    {"amount", amount}});
-        sheet.rows.push_back(gstr1SheetRow("Credit note", note["creditNoteNumber"].get<std::string>(),
-                                           istDateText(*issued), customerName, "", "", ReportSheet::text(""),
-                                           nullptr, std::llround(amount * 100), original));
+        sheet.rows.push_back(gstr1SheetRow("Credit note", number, istDateText(*issued), customerName, "", "",
+                                           ReportSheet::text(""), nullptr, std::llround(amount * 100), original));
     }
 
     output.reply = Json{{"from", isoInstant(from)},
@@ -137,6 +143,7 @@ ReportOutput gstr1Report(const BillStore &bills, const CatalogStore &catalog, co
                         {"b2c", std::move(b2cRows)},
                         {"hsnSac", std::move(hsn.reply["rows"])},
                         {"creditNotes", std::move(creditNotes)},
+                        {"leftOutBills", leftOutBills(bills, catalog, from, to).json()},
                         {"summary", Json{{"b2bInvoiceCount", b2bBills.size()},
                                          {"b2cInvoiceCount", groups.otherDocumentCount()},
                                          {"taxableAmount", gstr1Rupees(total.taxable)},

@@ -6,9 +6,9 @@
 namespace devbackend {
 
 ReportOutput gstr3bReport(const BillStore &bills, const CatalogStore &catalog, const PurchaseBook &purchases,
-                          LedgerInstant from, LedgerInstant to)
+                          const PurchaseReturnBook &purchaseReturns, LedgerInstant from, LedgerInstant to)
 {
-    const GstReturnFigures figures = GstReturnFigures::of(bills, catalog, purchases, from, to);
+    const GstReturnFigures figures = GstReturnFigures::of(bills, catalog, purchases, purchaseReturns, from, to);
     ReportOutput output;
     output.reply = Json{{"from", isoInstant(from)},
                         {"to", isoInstant(to)},
@@ -20,7 +20,8 @@ ReportOutput gstr3bReport(const BillStore &bills, const CatalogStore &catalog, c
                           {"cessAmount", gstReturnRupees(figures.outwardTax.cess)}}},
                         {"outwardNilRated", {{"taxableValue", gstReturnRupees(figures.nilRatedTaxable)}}},
                         {"eligibleItc", figures.itcJson()},
-                        {"netTaxPayable", figures.headsJson()}};
+                        {"netTaxPayable", figures.headsJson()},
+                        {"leftOutBills", figures.leftOut.json()}};
     output.sheet = figures.sheet({.outward = "3.1(a)", .nilRated = "3.1(c)", .credit = "4", .payment = "6.1"});
     return output;
 }
@@ -30,7 +31,7 @@ void registerGstr3bRoutes(RouteTable &routes)
     registerDatedReport(routes, "/reports/gstr3b",
                         RouteAccess::view("reportsGst", "You do not have permission to view GST reports."),
                         [](RouteCall &call, LedgerInstant from, LedgerInstant to) {
-                            return gstr3bReport(call.bills(), call.catalog(), call.purchases(),
+                            return gstr3bReport(call.bills(), call.catalog(), call.purchases(), call.purchaseReturns(),
                                                 from, to);
                         });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dev_backend/purchases/purchase_return_book.h"
 #include "dev_backend/reports/report_route.h"
 
 namespace devbackend {
@@ -8,7 +9,7 @@ class RouteTable;
 
 // GSTR-3B of from..to over one store's books, from the figures every GST return shares.
 ReportOutput gstr3bReport(const BillStore &bills, const CatalogStore &catalog, const PurchaseBook &purchases,
-                          LedgerInstant from, LedgerInstant to);
+                          const PurchaseReturnBook &purchaseReturns, LedgerInstant from, LedgerInstant to);
 
 // /reports/gstr3b and its CSV and Excel exports. Needs view rights on GST reports.
 void registerGstr3bRoutes(RouteTable &routes);

@@ -18,9 +18,9 @@ long long gstr9Paise(const Json &rupees)
 } // namespace
 
 ReportOutput gstr9Report(const BillStore &bills, const CatalogStore &catalog, const PurchaseBook &purchases,
-                         LedgerInstant from, LedgerInstant to)
+                         const PurchaseReturnBook &purchaseReturns, LedgerInstant from, LedgerInstant to)
 {
-    const GstReturnFigures figures = GstReturnFigures::of(bills, catalog, purchases, from, to);
+    const GstReturnFigures figures = GstReturnFigures::of(bills, catalog, purchases, purchaseReturns, from, to);
     const Json hsnRows = hsnSacSummary(bills, catalog, from, to).reply["rows"];
     ReportOutput output;
     output.reply = Json{{"from", isoInstant(from)},
@@ -34,7 +34,8 @@ ReportOutput gstr9Report(const BillStore &bills, const CatalogStore &catalog, co
                           {"cessAmount", gstReturnRupees(figures.outwardTax.cess)}}},
                         {"itcAvailed", figures.itcJson()},
                         {"taxPaid", figures.headsJson()},
-                        {"hsnSac", hsnRows}};
+                        {"hsnSac", hsnRows},
+                        {"leftOutBills", figures.leftOut.json()}};
     output.sheet = figures.sheet({.outward = "4", .nilRated = "5", .credit = "6", .payment = "9"});
     for (const Json &row : hsnRows) {
         const GstReturnFigures::Heads heads{gstr9Paise(row["igstAmount"]), gstr9Paise(row["cgstAmount"]),
@@ -51,7 +52,7 @@ void registerGstr9Routes(RouteTable &routes)
     registerDatedReport(routes, "/reports/gstr9",
                         RouteAccess::view("reportsGst", "You do not have permission to view GST reports."),
                         [](RouteCall &call, LedgerInstant from, LedgerInstant to) {
-                            return gstr9Report(call.bills(), call.catalog(), call.purchases(),
+                            return gstr9Report(call.bills(), call.catalog(), call.purchases(), call.purchaseReturns(),
                                                from, to);
                         });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dev_backend/purchases/purchase_return_book.h"
 #include "dev_backend/reports/report_route.h"
 
 namespace devbackend {
@@ -9,7 +10,7 @@ class RouteTable;
 // GSTR-9 of from..to over one store's books (the client asks for a financial year): the figures
 // every GST return shares under the annual return's keys, and the HSN/SAC summary of the same days.
 ReportOutput gstr9Report(const BillStore &bills, const CatalogStore &catalog, const PurchaseBook &purchases,
-                         LedgerInstant from, LedgerInstant to);
+                         const PurchaseReturnBook &purchaseReturns, LedgerInstant from, LedgerInstant to);
 
 // /reports/gstr9 and its CSV and Excel exports. Needs view rights on GST reports.
 void registerGstr9Routes(RouteTable &routes);

@@ -59,6 +59,7 @@ ReportOutput hsnSacSummary(const BillStore &bills, const CatalogStore &catalog, 
         {"totalCessAmount", rupees(total.cess)},
         {"totalTax", rupees(total.tax())},
         {"totalValue", rupees(total.value())},
+        {"leftOutBills", leftOutBills(bills, catalog, from, to).json()},
     };
     return output;
 }

@@ -39,13 +39,6 @@ Json nullableText(const Json &record, const char *key)
     return it != record.end() && it->is_string() ? *it : Json(nullptr);
 }
 
-// "ret_7" with "SR-" gives "SR-7": a return's number is its place in its book.
-std::string returnNumber(const Json &record, const std::string &prefix)
-{
-    const std::string id = record.value("id", "");
-    return prefix + id.substr(id.find('_') + 1);
-}
-
 Json documentOf(const std::string &type, const Json &record, const Json &number, const Json &party, const char *dateKey,
                 const char *amountKey)
 {

@@ -6,6 +6,8 @@
 #include "dev_backend/reports/report_route.h"
 #include "dev_backend/server/route_call.h"
 
+#include <algorithm>
+
 namespace devbackend {
 
 namespace {
@@ -25,19 +27,41 @@ std::vector<ReportSheet::Cell> billwiseProfitSheetRow(LedgerInstant at, const Js
             ReportSheet::number(row["marginPercent"].get<double>())};
 }
 
-ReportOutput billwiseProfit(RouteCall &call, LedgerInstant from, LedgerInstant to)
+struct ProfitRow {
+    LedgerInstant at;
+    BillProfit profit;
+    Json row;
+};
+
+// The period's bills and, as rows of their own dated when recorded, its sale returns, which take
+// back the revenue and the cost of what came back: the rows add up to the profit and loss.
+std::vector<ProfitRow> profitRowsOf(RouteCall &call, LedgerInstant from, LedgerInstant to)
 {
     const CatalogStore &catalog = call.catalog();
+    std::vector<ProfitRow> rows;
+    for (const auto &[at, bill] : billsOfPeriod(call.bills(), from, to)) {
+        const BillProfit profit = billProfitOf(catalog, *bill);
+        rows.push_back({at, profit, billwiseProfitRow(*bill, profit)});
+    }
+    for (const auto &[at, saleReturn] : saleReturnsOfPeriod(call.returns(), from, to)) {
+        const BillProfit profit = returnProfitOf(catalog, call.bills(), *saleReturn);
+        rows.push_back({at, profit, returnProfitRow(*saleReturn, profit)});
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const ProfitRow &a, const ProfitRow &b) { return a.at < b.at; });
+    return rows;
+}
+
+ReportOutput billwiseProfit(RouteCall &call, LedgerInstant from, LedgerInstant to)
+{
     ReportOutput output;
     output.sheet.headers = billwiseProfitHeaders;
     Json rows = Json::array();
     BillProfit total;
-    for (const auto &[at, bill] : billsOfPeriod(call.bills(), from, to)) {
-        const BillProfit profit = billProfitOf(catalog, *bill);
-        rows.push_back(billwiseProfitRow(*bill, profit));
-        output.sheet.rows.push_back(billwiseProfitSheetRow(at, rows.back()));
-        total.revenue += profit.revenue;
-        total.cogs += profit.cogs;
+    for (ProfitRow &row : profitRowsOf(call, from, to)) {
+        output.sheet.rows.push_back(billwiseProfitSheetRow(row.at, row.row));
+        rows.push_back(std::move(row.row));
+        total.revenue += row.profit.revenue;
+        total.cogs += row.profit.cogs;
     }
     output.sheet.rows.push_back({ReportSheet::text("Total"), ReportSheet::text(""), ReportSheet::text(""),
                                  ReportSheet::money(total.revenue), ReportSheet::money(total.cogs),
@@ -57,15 +81,15 @@ ReportOutput billwiseProfit(RouteCall &call, LedgerInstant from, LedgerInstant t
 
 ReportOutput profitAndLoss(RouteCall &call, LedgerInstant from, LedgerInstant to)
 {
-    const CatalogStore &catalog = call.catalog();
     const ExpenseBook &expenses = call.expenses();
-    const ProfitLossFigures figures = profitLossFigures(call.bills(), catalog, expenses, from, to);
+    const ProfitLossFigures figures =
+        profitLossFigures(call.bills(), call.returns(), call.catalog(), expenses, from, to);
     ReportOutput output;
     output.sheet.headers = billwiseProfitHeaders;
     Json revenue = Json::array();
-    for (const auto &[at, bill] : billsOfPeriod(call.bills(), from, to)) {
-        revenue.push_back(billwiseProfitRow(*bill, billProfitOf(catalog, *bill)));
-        output.sheet.rows.push_back(billwiseProfitSheetRow(at, revenue.back()));
+    for (ProfitRow &row : profitRowsOf(call, from, to)) {
+        output.sheet.rows.push_back(billwiseProfitSheetRow(row.at, row.row));
+        revenue.push_back(std::move(row.row));
     }
     Json spent = Json::array();
     for (const auto &[at, expense] : expensesOfPeriod(expenses, from, to)) {

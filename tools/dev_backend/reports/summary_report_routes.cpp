@@ -79,7 +79,7 @@ void answerProfitLoss(RouteCall &call)
     if (!mayViewSomeReport(call) || refuseQuery(call))
         return;
     const auto [from, to] = trailingThirtyIstDays(call.backend().now());
-    call.reply(200, profitLossFigures(call.bills(), call.catalog(), call.expenses(), from, to).json(from, to));
+    call.reply(200, profitLossFigures(call.bills(), call.returns(), call.catalog(), call.expenses(), from, to).json(from, to));
 }
 
 } // namespace
