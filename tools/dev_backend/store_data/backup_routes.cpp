@@ -106,7 +106,9 @@ void exportBackup(RouteCall &call)
     call.replyContent(200, backupFile(call.organizationId(), content), "application/octet-stream");
 }
 
-void restoreBackup(RouteCall &call)
+// Opens the uploaded file as a restore does; a check stops before anything changes and says
+// when the backup was taken.
+void openBackup(RouteCall &call, bool restore)
 {
     const auto upload = call.upload("file");
     if (!upload)
@@ -138,10 +140,23 @@ void restoreBackup(RouteCall &call)
     if (const std::string problem = dataProblem(*snapshot); !problem.empty())
         return call.refuse(422, problem);
 
+    if (!restore)
+        return call.reply(200, Json{{"takenAt", content.value("takenAt", Json())}});
+
     // Every check passed: the store's data is replaced in one step.
     snapshot->applyTo(call);
     call.store().nextId = std::max(call.store().nextId, content["nextId"].get<long>());
     call.reply(200, Json{{"restoredCounts", countsOf(*snapshot)}});
+}
+
+void restoreBackup(RouteCall &call)
+{
+    openBackup(call, true);
+}
+
+void checkBackup(RouteCall &call)
+{
+    openBackup(call, false);
 }
 
 } // namespace
@@ -149,6 +164,7 @@ void restoreBackup(RouteCall &call)
 void registerBackupRoutes(RouteTable &routes)
 {
     routes.get("/backup/export", backupAccess, exportBackup);
+    routes.post("/backup/check", backupAccess, checkBackup);
     routes.post("/backup/restore", backupAccess, restoreBackup);
 }
 
