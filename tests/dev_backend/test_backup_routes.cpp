@@ -18,10 +18,15 @@ using devbackend::Json;
 namespace {
 
 httplib::Result uploadBackupFile(OwnerBackend &b, const std::string &content, const std::string &token = "shop",
-                                 const std::string &part = "file")
+                                 const std::string &part = "file", const std::string &path = "/backup/restore")
 {
     httplib::MultipartFormDataItems items{{part, content, "backup-1741170000000.ksbak", "application/octet-stream"}};
-    return b.client->Post("/backup/restore", {{"Authorization", "Bearer " + token}}, items);
+    return b.client->Post(path, {{"Authorization", "Bearer " + token}}, items);
+}
+
+httplib::Result checkBackupFile(OwnerBackend &b, const std::string &content, const std::string &token = "shop")
+{
+    return uploadBackupFile(b, content, token, "file", "/backup/check");
 }
 
 std::string downloadBackupFile(OwnerBackend &b, const std::string &token = "shop")
@@ -316,6 +321,35 @@ private Q_SLOTS:
         QVERIFY(backedUpFactsOf(b) == changed);
     }
 
+    // A check opens the file as a restore would, says when the backup was taken and changes
+    // nothing; a file a restore would refuse is refused with the same words.
+    void checkOpensTheFileAndChangesNothing()
+    {
+        OwnerBackend b;
+        const std::string own = downloadBackupFile(b);
+        QVERIFY(!own.empty());
+        changeTheStore(b);
+        const BackedUpFacts changed = backedUpFactsOf(b);
+
+        const auto checked = checkBackupFile(b, own);
+        QVERIFY(checked);
+        QCOMPARE(checked->status, 200);
+        const Json taken = Json::parse(checked->body)["takenAt"];
+        QVERIFY(taken.is_string());
+        QVERIFY(taken == backupContentOf(own)["takenAt"]);
+        QVERIFY(backedUpFactsOf(b) == changed);
+
+        std::string damaged = own;
+        damaged[damaged.size() / 2] ^= 1;
+        for (const std::string &file : {damaged, std::string("name,price\nTea,10\n")}) {
+            const auto refused = checkBackupFile(b, file);
+            QVERIFY(refused);
+            QCOMPARE(refused->status, 422);
+            QVERIFY(Json::parse(refused->body)["message"] == Json::parse(uploadBackupFile(b, file)->body)["message"]);
+        }
+        QVERIFY(backedUpFactsOf(b) == changed);
+    }
+
     // Both directions need manage on the settings.
     void viewerIsRefused()
     {
@@ -327,6 +361,7 @@ private Q_SLOTS:
         }
         QCOMPARE(b.client->Get("/backup/export", {{"Authorization", "Bearer viewer"}})->status, 403);
         QCOMPARE(uploadBackupFile(b, own, "viewer")->status, 403);
+        QCOMPARE(checkBackupFile(b, own, "viewer")->status, 403);
     }
 };
 

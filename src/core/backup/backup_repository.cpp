@@ -12,6 +12,13 @@ QCoro::Task<QByteArray> BackupRepository::exportBackup(QString bearerToken) cons
     return m_api.getBytes(QStringLiteral("/backup/export"), std::move(bearerToken));
 }
 
+QCoro::Task<BackupCheckResult> BackupRepository::checkBackup(QString bearerToken, QByteArray fileBytes,
+                                                             QString fileName) const
+{
+    return postFileRecord<BackupCheckResult>(m_api, QStringLiteral("/backup/check"), std::move(bearerToken),
+                                             std::move(fileBytes), std::move(fileName));
+}
+
 QCoro::Task<BackupRestoreResult> BackupRepository::restoreBackup(QString bearerToken, QByteArray fileBytes,
                                                                  QString fileName, QString idempotencyKey) const
 {

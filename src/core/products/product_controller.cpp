@@ -2,65 +2,70 @@
 
 #include "core/auth/auth_controller.h"
 #include "core/auth/request_failure.h"
-#include "core/common/user_error_text.h"
-
-#include <QPointer>
 
 ProductController::ProductController(ProductRepository products, CategoryRepository categories, AuthController &auth,
                                      QObject *parent)
-    : QObject(parent)
+    : ListLoader(auth, parent, Paging::Pages)
     , m_productRepository(std::move(products))
     , m_categoryRepository(std::move(categories))
-    , m_auth(auth)
 {
 }
 
 QList<CategoryOption> ProductController::categoryOptions() const
 {
-    return categoryOptionsOf(m_categories);
+    return categoryOptionsOf(categories());
 }
 
-QCoro::Task<> ProductController::load()
+ProductController::Request ProductController::request(std::optional<PageRequest> page) const
 {
-    QPointer<ProductController> guard(this);
-    const RequestGeneration::Token generation = m_loads.next();
+    AuthController &controller = auth();
     const ProductRepository products = m_productRepository;
-    const CategoryRepository categories = m_categoryRepository;
     const QString search = m_searchText;
     const std::optional<QString> categoryId = m_categoryFilter;
-    AuthController &auth = m_auth;
-
-    m_loading = true;
-    m_error.reset();
-    Q_EMIT changed();
-
-    try {
-        const auto listProducts = [products, search, categoryId](QString token) {
-            return products.list(token, search, categoryId);
+    if (!page) {
+        const CategoryRepository categories = m_categoryRepository;
+        const QPointer<const ProductController> self(this);
+        const RequestGeneration::Token token = m_firstPages.next();
+        return [&controller, products, categories, search, categoryId, self, token] {
+            return firstPage(controller, products, categories, search, categoryId, self, token);
         };
-        const ProductPage page = co_await auth.authorizedRequest(listProducts);
-        if (!guard || !m_loads.isCurrent(generation))
-            co_return;
-        const auto listUnits = [products](QString token) { return products.listUnits(token); };
-        const QList<ProductUnit> units = co_await auth.authorizedRequest(listUnits);
-        if (!guard || !m_loads.isCurrent(generation))
-            co_return;
-        const auto getTree = [categories](QString token) { return categories.getTree(token); };
-        const QList<Category> tree = co_await auth.authorizedRequest(getTree);
-        if (!guard || !m_loads.isCurrent(generation))
-            co_return;
-        m_products = page.items;
-        m_total = page.total;
-        m_units = units;
-        m_categories = tree;
-    } catch (...) {
-        const QString message = userErrorText(std::current_exception());
-        if (!guard || !m_loads.isCurrent(generation))
-            co_return;
-        m_error = message;
     }
-    m_loading = false;
-    Q_EMIT changed();
+    const QList<ProductUnit> units = this->units();
+    const QList<Category> tree = categories();
+    return authorized([products, search, categoryId, page, units, tree](QString token) -> QCoro::Task<ProductCatalogue> {
+        return nextPage(products, token, search, categoryId, *page, units, tree);
+    });
+}
+
+QCoro::Task<ProductCatalogue> ProductController::firstPage(AuthController &auth, ProductRepository products,
+                                                           CategoryRepository categories, QString search,
+                                                           std::optional<QString> categoryId,
+                                                           QPointer<const ProductController> controller,
+                                                           RequestGeneration::Token token)
+{
+    const auto isCurrent = [&controller, token] { return controller && controller->m_firstPages.isCurrent(token); };
+    const auto listProducts = [products, search, categoryId](QString bearer) {
+        return products.list(bearer, search, categoryId);
+    };
+    ProductPage page = co_await auth.authorizedRequest(listProducts);
+    // A newer load took over; the loader drops this one whatever it carries.
+    if (!isCurrent())
+        co_return ProductCatalogue{};
+    const auto listUnits = [products](QString bearer) { return products.listUnits(bearer); };
+    QList<ProductUnit> units = co_await auth.authorizedRequest(listUnits);
+    if (!isCurrent())
+        co_return ProductCatalogue{};
+    const auto getTree = [categories](QString bearer) { return categories.getTree(bearer); };
+    QList<Category> tree = co_await auth.authorizedRequest(getTree);
+    co_return ProductCatalogue{std::move(page.items), page.total, std::move(units), std::move(tree)};
+}
+
+QCoro::Task<ProductCatalogue> ProductController::nextPage(ProductRepository products, QString bearer, QString search,
+                                                          std::optional<QString> categoryId, PageRequest page,
+                                                          QList<ProductUnit> units, QList<Category> tree)
+{
+    ProductPage next = co_await products.list(bearer, search, categoryId, page);
+    co_return ProductCatalogue{std::move(next.items), next.total, std::move(units), std::move(tree)};
 }
 
 QCoro::Task<> ProductController::search(QString text)
@@ -78,7 +83,7 @@ QCoro::Task<> ProductController::filterByCategory(std::optional<QString> categor
 QCoro::Task<bool> ProductController::createProduct(ProductInput input)
 {
     const ProductRepository repository = m_productRepository;
-    return mutate([repository, input](QString token) {
+    return changeThenReload([repository, input](QString token) {
         return callIgnoringReply(repository, &ProductRepository::create, token, input);
     });
 }
@@ -86,7 +91,7 @@ QCoro::Task<bool> ProductController::createProduct(ProductInput input)
 QCoro::Task<bool> ProductController::updateProduct(QString productId, ProductInput input)
 {
     const ProductRepository repository = m_productRepository;
-    return mutate([repository, productId, input](QString token) {
+    return changeThenReload([repository, productId, input](QString token) {
         return callIgnoringReply(repository, &ProductRepository::update, token, productId, input);
     });
 }
@@ -94,20 +99,15 @@ QCoro::Task<bool> ProductController::updateProduct(QString productId, ProductInp
 QCoro::Task<bool> ProductController::deleteProduct(QString productId)
 {
     const ProductRepository repository = m_productRepository;
-    return mutate([repository, productId](QString token) { return repository.remove(token, productId); });
+    return changeThenReload([repository, productId](QString token) { return repository.remove(token, productId); });
 }
 
 QCoro::Task<bool> ProductController::createUnit(QString name)
 {
     const ProductRepository repository = m_productRepository;
-    return mutate([repository, name](QString token) {
+    return changeThenReload([repository, name](QString token) {
         return callIgnoringReply(repository, &ProductRepository::createUnit, token, name);
     });
-}
-
-QCoro::Task<bool> ProductController::mutate(Request request)
-{
-    return changeThenReload<ProductController>(this, &ProductController::m_error, m_auth, std::move(request));
 }
 
 #include "moc_product_controller.cpp"

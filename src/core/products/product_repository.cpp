@@ -35,13 +35,15 @@ ProductRepository::ProductRepository(ApiClient api)
 }
 
 QCoro::Task<ProductPage> ProductRepository::list(QString bearerToken, std::optional<QString> search,
-                                                 std::optional<QString> categoryId) const
+                                                 std::optional<QString> categoryId,
+                                                 std::optional<PageRequest> page) const
 {
     QueryString query;
     if (search)
         query.addOptional(QStringLiteral("search"), *search);
     if (categoryId)
         query.add(QStringLiteral("categoryId"), *categoryId);
+    query.addPage(page);
     return getRecord<ProductPage>(m_api, query.appendTo(ApiPath{"products"}), bearerToken);
 }
 

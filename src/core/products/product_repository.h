@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/api/api_client.h"
+#include "core/common/page_request.h"
 #include "core/products/product_models.h"
 
 #include <QList>
@@ -23,9 +24,11 @@ class ProductRepository {
 public:
     explicit ProductRepository(ApiClient api);
 
-    // search is sent only when not empty, categoryId whenever given; no paging keys.
+    // search is sent only when not empty, categoryId whenever given; paging keys only for a page
+    // after the first.
     QCoro::Task<ProductPage> list(QString bearerToken, std::optional<QString> search = std::nullopt,
-                                  std::optional<QString> categoryId = std::nullopt) const;
+                                  std::optional<QString> categoryId = std::nullopt,
+                                  std::optional<PageRequest> page = std::nullopt) const;
     // ApiException 404 when no product carries the value.
     QCoro::Task<Product> findByBarcode(QString bearerToken, QString value) const;
     QCoro::Task<Product> create(QString bearerToken, ProductInput input) const;

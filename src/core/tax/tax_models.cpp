@@ -6,13 +6,22 @@ TaxRule TaxRule::fromJson(const Json &json)
     rule.id = jsonString(json, "id");
     rule.scope = jsonString(json, "scope");
     rule.categoryId = jsonOptionalString(json, "categoryId");
-    jsonOptionalString(json, "productId");
+    rule.productId = jsonOptionalString(json, "productId");
+    rule.productName = jsonOptionalString(json, "productName");
     rule.taxGroupId = jsonOptionalString(json, "taxGroupId");
     rule.name = jsonOptionalString(json, "name");
     rule.cgstPercent = jsonDouble(json, "cgstPercent");
     rule.sgstPercent = jsonDouble(json, "sgstPercent");
     rule.igstPercent = jsonDouble(json, "igstPercent");
     return rule;
+}
+
+ApplicableTaxRule ApplicableTaxRule::fromJson(const Json &json)
+{
+    const Json *rule = jsonOptionalObject(json, "rule");
+    if (!rule)
+        return {};
+    return {TaxRule::fromJson(*rule)};
 }
 
 TaxGroup TaxGroup::fromJson(const Json &json)

@@ -1,11 +1,8 @@
 #include "features/products/products_screen.h"
 
-#include "ui/widgets/painted_row_keys.h"
 #include "ui/widgets/search_field.h"
-#include "ui/widgets/varomint_native_ad.h"
 
-#include "ui/widgets/label_factory.h"
-#include "ui/layout/circular_progress_indicator.h"
+#include "ui/layout/list_page.h"
 #include "ui/layout/list_screen_header.h"
 #include "ui/layout/titled_page.h"
 #include "core/organization/organization_controller.h"
@@ -25,116 +22,67 @@
 #include <QAction>
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
-#include <QStackedLayout>
-
-namespace {
-
-QWidget *emptyState(const AppTheme &theme, QWidget *parent)
-{
-    auto *state = new QWidget(parent);
-    state->setObjectName(QStringLiteral("emptyState"));
-    auto *column = new QVBoxLayout(state);
-    column->setSpacing(8);
-    column->addStretch();
-    auto *icon = new QLabel(state);
-    icon->setPixmap(AppIcons::pixmap(QStringLiteral("inventory_2"), 48, theme.colors().primary,
-                                     AppIcons::Style::Rounded, state->devicePixelRatioF()));
-    column->addWidget(icon, 0, Qt::AlignHCenter);
-    QLabel *title = createLabel(QStringLiteral("No products yet"), theme, {AppTheme::TitleMedium}, state);
-    title->setAlignment(Qt::AlignCenter);
-    column->addWidget(title);
-    QLabel *text = createLabel(QStringLiteral("Add your first product, or bulk-import from a CSV/Excel file."), theme,
-                               {AppTheme::BodyMedium, TextColor::Muted}, state);
-    text->setAlignment(Qt::AlignCenter);
-    column->addWidget(text);
-    column->addStretch();
-    return state;
-}
-
-} // namespace
 
 ProductsScreen::ProductsScreen(const StoreSession &session, ImportOpener importOpener, QWidget *parent)
     : QWidget(parent)
     , m_session(session)
     , m_importOpener(importOpenerOrWizard(std::move(importOpener), session))
+    , m_controller(new ProductController(session.repository<ProductRepository>(),
+                                         session.repository<CategoryRepository>(), session.auth(), this))
+    , m_organization(&session.organization())
 {
     setObjectName(QStringLiteral("productsScreen"));
     const AppTheme &theme = AppTheme::current();
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(24, 24, 24, 0);
-    column->setSpacing(16);
 
-    m_import = new QPushButton(AppIcons::icon(QStringLiteral("upload_file"), theme.colors().primary,
-                                              AppIcons::Style::Rounded),
-                               QStringLiteral("Bulk import"), this);
-    m_import->setObjectName(QStringLiteral("bulkImportButton"));
-    m_import->setProperty("variant", QStringLiteral("secondary"));
-    m_add = new QPushButton(AppIcons::icon(QStringLiteral("add"), theme.colors().onPrimary, AppIcons::Style::Rounded),
-                            QStringLiteral("Add product"), this);
-    m_add->setObjectName(QStringLiteral("addProductButton"));
-    m_header = new ListScreenHeader(theme, QStringLiteral("Products"), QStringLiteral("0 product(s)"),
-                                    {m_import, m_add}, this);
-    m_header->setObjectName(QStringLiteral("header"));
-    column->addWidget(m_header);
+    m_import = ListPage::action(QStringLiteral("Bulk import"), QStringLiteral("upload_file"),
+                                QStringLiteral("bulkImportButton"), ListPage::ActionStyle::Outlined);
+    m_add = ListPage::action(QStringLiteral("Add product"), QStringLiteral("add"), QStringLiteral("addProductButton"),
+                             ListPage::ActionStyle::Filled);
+    m_page = new ListPage(*m_controller,
+                          {.title = QStringLiteral("Products"),
+                           .actions = {m_import, m_add},
+                           .listName = QStringLiteral("productList"),
+                           .errorName = QStringLiteral("errorLine"),
+                           .loadingName = QStringLiteral("productsLoading"),
+                           .emptyName = QStringLiteral("emptyState"),
+                           .empty = {.icon = QStringLiteral("inventory_2"),
+                                     .iconStyle = AppIcons::Style::Rounded,
+                                     .iconSize = 48,
+                                     .title = QStringLiteral("No products yet"),
+                                     .body = QStringLiteral("Add your first product, or bulk-import from a CSV/Excel file.")}},
+                          this);
+    m_page->header()->setObjectName(QStringLiteral("header"));
 
-    auto *searchRow = new QHBoxLayout;
-    searchRow->setSpacing(12);
-    m_search = new SearchField(theme, QStringLiteral("Search by name or SKU"), QStringLiteral("productSearch"), this);
-    searchRow->addWidget(m_search, 1);
-    m_header->placeActionsAfter(m_search);
-    m_filter = new QComboBox(this);
+    auto *searchRow = new QWidget(m_page);
+    auto *searchLayout = new QHBoxLayout(searchRow);
+    searchLayout->setContentsMargins(0, 0, 0, 0);
+    searchLayout->setSpacing(12);
+    m_search = new SearchField(theme, QStringLiteral("Search by name or SKU"), QStringLiteral("productSearch"), searchRow);
+    searchLayout->addWidget(m_search, 1);
+    m_filter = new QComboBox(searchRow);
     m_filter->setObjectName(QStringLiteral("categoryFilter"));
     m_filter->setAccessibleName(QStringLiteral("Category"));
     m_filter->setPlaceholderText(QStringLiteral("All categories"));
     m_filter->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_filter->hide();
-    searchRow->addWidget(m_filter);
-    column->addLayout(searchRow);
+    searchLayout->addWidget(m_filter);
+    m_page->addFilter(searchRow);
+    m_page->header()->placeActionsAfter(m_search);
 
-    m_error = createLabel(QString(), theme, {AppTheme::BodyMedium, TextColor::Error}, this);
-    m_error->setObjectName(QStringLiteral("errorLine"));
-    m_error->hide();
-    column->addWidget(m_error);
-    column->addWidget(new VaromintNativeAd(this));
-
-    auto *body = new QWidget(this);
-    m_body = new QStackedLayout(body);
-    m_spinner = new QWidget(body);
-    auto *spinnerLayout = new QVBoxLayout(m_spinner);
-    spinnerLayout->addWidget(new CircularProgressIndicator(theme.colors().primary, m_spinner), 0, Qt::AlignCenter);
     m_model = new ProductListModel(this);
     m_delegate = new ProductCardDelegate(theme, this);
-    m_list = new QListView(body);
-    m_list->setObjectName(QStringLiteral("productList"));
-    m_list->setModel(m_model);
-    m_list->setItemDelegate(m_delegate);
-    m_list->setUniformItemSizes(true);
-    m_list->setSelectionMode(QAbstractItemView::NoSelection);
-    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    // Cards take the list's width: a card never runs under a horizontal scroll bar.
-    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setAccessibleName(QStringLiteral("Products"));
-    PaintedRowKeys::attach(m_list, m_delegate);
-    m_list->viewport()->setAutoFillBackground(false);
-    m_list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
-    m_empty = emptyState(theme, body);
-    m_body->addWidget(m_spinner);
-    m_body->addWidget(m_list);
-    m_body->addWidget(m_empty);
-    column->addWidget(body, 1);
+    m_list = m_page->setPaintedRows(m_model, m_delegate);
 
-    connect(m_search, &QLineEdit::returnPressed, this, [this] {
-        if (m_controller)
-            (void)m_controller->search(m_search->text().trimmed());
-    });
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_page);
+
+    connect(m_search, &QLineEdit::returnPressed, this,
+            [this] { (void)m_controller->search(m_search->text().trimmed()); });
     connect(m_filter, &QComboBox::activated, this, [this](int index) {
-        if (!m_controller)
-            return;
         const QVariant id = m_filter->itemData(index);
         const std::optional<QString> categoryId = id.isValid() ? std::optional(id.toString()) : std::nullopt;
         (void)m_controller->filterByCategory(categoryId);
@@ -143,24 +91,9 @@ ProductsScreen::ProductsScreen(const StoreSession &session, ImportOpener importO
     connect(m_import, &QPushButton::clicked, this, [this] { (void)showImportSheet(); });
     connect(m_delegate, &ProductCardDelegate::actionTriggered, this,
             [this](const QModelIndex &index, ProductCardAction action) { triggerAction(index.row(), action); });
-    refresh();
-}
-
-void ProductsScreen::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (!m_controller)
-        start();
-}
-
-void ProductsScreen::start()
-{
-    m_organization = &m_session.organization();
     connect(m_organization, &OrganizationController::changed, this, &ProductsScreen::refresh);
-    m_controller = new ProductController(m_session.repository<ProductRepository>(),
-                                         m_session.repository<CategoryRepository>(), m_session.auth(), this);
     connect(m_controller, &ProductController::changed, this, &ProductsScreen::refresh);
-    (void)m_controller->load();
+    refresh();
 }
 
 void ProductsScreen::refresh()
@@ -169,30 +102,17 @@ void ProductsScreen::refresh()
     m_import->setVisible(m_canManage);
     m_add->setVisible(m_canManage);
     m_model->setCanManage(m_canManage);
-    if (!m_controller)
-        return;
 
-    m_header->setSubtitle(QString::number(m_controller->total()) + QStringLiteral(" product(s)"));
+    m_page->setSubtitle(ListPage::countText(m_controller->total(), QStringLiteral("product")));
     const QList<CategoryOption> options = m_controller->categoryOptions();
-    if (m_controller->products() != m_shownProducts || m_controller->units() != m_shownUnits ||
+    if (m_controller->items() != m_shownProducts || m_controller->units() != m_shownUnits ||
         options != m_shownOptions) {
-        m_shownProducts = m_controller->products();
+        m_shownProducts = m_controller->items();
         m_shownUnits = m_controller->units();
         m_shownOptions = options;
         m_model->setProducts(m_shownProducts, m_shownUnits, m_shownOptions);
     }
     refreshFilter();
-
-    const std::optional<QString> error = m_controller->error();
-    m_error->setText(error.value_or(QString()));
-    m_error->setVisible(error.has_value());
-
-    if (m_controller->isLoading() && m_controller->products().isEmpty())
-        m_body->setCurrentWidget(m_spinner);
-    else if (!m_controller->products().isEmpty())
-        m_body->setCurrentWidget(m_list);
-    else
-        m_body->setCurrentWidget(m_empty);
 }
 
 void ProductsScreen::refreshFilter()
@@ -242,7 +162,7 @@ QCoro::Task<> ProductsScreen::confirmDelete(Product product)
     try {
         const QString title = QStringLiteral("Delete product?");
         const bool confirmed = co_await confirmDeletion(this, title, product.name);
-        if (!guard || !confirmed || !m_controller)
+        if (!guard || !confirmed)
             co_return;
         m_model->setDeleting(productId, true);
         const bool deleted = co_await m_controller->deleteProduct(productId);
@@ -260,7 +180,7 @@ QCoro::Task<> ProductsScreen::confirmDelete(Product product)
 
 void ProductsScreen::showErrorIfAny()
 {
-    if (m_controller && m_controller->error() && isVisible())
+    if (m_controller->error() && isVisible())
         showSnackBar(this, *m_controller->error());
 }
 
@@ -272,7 +192,7 @@ QCoro::Task<> ProductsScreen::showStockHistory(Product product)
             if (controller)
                 (void)controller->load();
         };
-        co_await showStockHistorySheet(this, m_session, std::move(product), onChanged);
+        co_await showStockHistorySheet(this, m_session, std::move(product), m_shownOptions, onChanged);
     } catch (...) {
         // Nothing to report: the sheet shows its own failures.
     }
@@ -282,7 +202,7 @@ QCoro::Task<> ProductsScreen::showForm(std::optional<Product> editing, std::opti
 {
     try {
         ProductController *controller = m_controller;
-        if (!controller || !m_canManage)
+        if (!m_canManage)
             co_return;
         co_await showProductDialog(this, m_session, controller, std::move(editing), std::move(duplicateFrom));
     } catch (...) {
@@ -297,7 +217,7 @@ QCoro::Task<> ProductsScreen::showImportSheet()
         const QString entity = QStringLiteral("products");
         const QString label = QStringLiteral("Products");
         const std::optional<ImportResult> result = co_await m_importOpener(this, entity, label);
-        if (guard && m_controller && result && result->changedRecords())
+        if (guard && result && result->changedRecords())
             co_await m_controller->load();
     } catch (...) {
         // The wizard shows its own failures.

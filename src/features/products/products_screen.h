@@ -10,40 +10,33 @@
 
 #include <optional>
 
-class ListScreenHeader;
+class ListPage;
 class OrganizationController;
 class ProductCardDelegate;
 class ProductListModel;
 class QComboBox;
-class QLabel;
 class QLineEdit;
 class QListView;
 class QPushButton;
-class QStackedLayout;
 class StoreSession;
 enum class ProductCardAction;
 
 // The product list: a header with the back-end's count, a search on Enter by name or SKU, a
-// category filter, and one card per product with its price, stock and badges. Members with
-// manage rights on products add, edit, duplicate, delete and bulk-import; everyone can read a
-// product's stock history. Builds its controller when first shown.
+// category filter, and one card per product with its price, stock and badges, page after page as
+// the list scrolls. Members with manage rights on products add, edit, duplicate, delete and
+// bulk-import; everyone can read a product's stock history and GST rate. Loads when first shown.
 class ProductsScreen : public QWidget {
     Q_OBJECT
 public:
 
     explicit ProductsScreen(const StoreSession &session, ImportOpener importOpener = {}, QWidget *parent = nullptr);
 
-    // None until the screen is first shown.
     ProductController *controller() const { return m_controller; }
     ProductListModel *model() const { return m_model; }
     QListView *listView() const { return m_list; }
     ProductCardDelegate *delegate() const { return m_delegate; }
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
-    void start();
     void refresh();
     void refreshFilter();
     void triggerAction(int row, ProductCardAction action);
@@ -55,7 +48,7 @@ private:
 
     const StoreSession &m_session;
     ImportOpener m_importOpener;
-    QPointer<ProductController> m_controller;
+    ProductController *m_controller;
     QPointer<OrganizationController> m_organization;
     bool m_canManage = false;
     // What the model was last filled from; equal lists cost nothing to compare.
@@ -64,16 +57,12 @@ private:
     QList<CategoryOption> m_shownOptions;
     QList<CategoryOption> m_filterOptions;
 
-    ListScreenHeader *m_header;
+    ListPage *m_page;
     QPushButton *m_import;
     QPushButton *m_add;
     QLineEdit *m_search;
     QComboBox *m_filter;
-    QLabel *m_error;
-    QStackedLayout *m_body;
-    QWidget *m_spinner;
     QListView *m_list;
-    QWidget *m_empty;
     ProductListModel *m_model;
     ProductCardDelegate *m_delegate;
 };

@@ -3,6 +3,9 @@
 #include "core/api/idempotency_key.h"
 #include "core/api/network_error.h"
 #include "core/auth/auth_controller.h"
+#include "core/common/date_text.h"
+#include "core/common/ist_time.h"
+#include "core/common/safe_file_name.h"
 #include "core/common/user_error_text.h"
 #include "core/organization/organization_controller.h"
 #include "core/permissions/permission_map.h"
@@ -56,9 +59,16 @@ DataBackupSection::DataBackupSection(const AppTheme &theme, const StoreSession &
     layout->addWidget(new SectionCard(theme, QStringLiteral("Data backup"), body));
 }
 
-QString DataBackupSection::backupFileName(const QDateTime &now)
+QString DataBackupSection::backupFileName(const QString &storeName, QDate day)
 {
-    return QStringLiteral("backup-") + QString::number(now.toMSecsSinceEpoch()) + QStringLiteral(".ksbak");
+    return safeFileName(storeName + QStringLiteral(" backup ") + isoDateText(day), QStringLiteral("backup"))
+        + QStringLiteral(".ksbak");
+}
+
+QString DataBackupSection::storeName() const
+{
+    const std::optional<Organization> &store = m_session.organization().organization();
+    return store ? store->name : QString();
 }
 
 bool DataBackupSection::mayRun() const
@@ -78,7 +88,8 @@ QCoro::Task<> DataBackupSection::exportBackup()
         const QByteArray bytes = co_await m_session.auth().authorizedRequest(download);
         if (!guard)
             co_return;
-        if (m_session.fileDialogs().saveBytes(this, backupFileName(m_session.clock().now()), bytes) && guard)
+        const QString name = backupFileName(storeName(), todayIst(m_session.clock()));
+        if (m_session.fileDialogs().saveBytes(this, name, bytes) && guard)
             showSnackBar(this, QStringLiteral("Backup downloaded."));
     } catch (...) {
         if (!guard)
@@ -107,17 +118,33 @@ QCoro::Task<> DataBackupSection::pickAndRestore()
         co_return;
 
     const QString storeId = m_session.storeId();
+    const BackupRepository repository = m_repository;
+    // A file the back-end would refuse is refused before anyone types RESTORE for it.
+    std::optional<BackupCheckResult> checked;
+    setBusy(true);
+    try {
+        const auto check = [repository, bytes = file->content, name = file->name](QString token) {
+            return repository.checkBackup(token, bytes, name);
+        };
+        checked = co_await m_session.auth().authorizedRequest(check);
+    } catch (...) {
+        if (guard)
+            showSnackBar(this, userErrorText(std::current_exception(), QStringLiteral("Could not check the backup file.")));
+    }
+    if (!guard)
+        co_return;
+    setBusy(false);
+    if (!checked || storeId != m_session.storeId())
+        co_return;
+
     bool reopen = false; // the store's data may have changed
     bool unanswered = false;
     try {
-        const std::optional<Organization> &store = m_session.organization().organization();
-        const QString storeName = store ? store->name : QString();
-        const bool confirmed = co_await confirmRestore(this, storeName);
+        const bool confirmed = co_await confirmRestore(this, storeName(), checked->takenAt);
         // A store switched meanwhile is not the one the user agreed to overwrite.
         if (!guard || !confirmed || storeId != m_session.storeId())
             co_return;
         setBusy(true);
-        const BackupRepository repository = m_repository;
         const QString key = IdempotencyKey().forAttempt();
         const auto upload = [repository, bytes = file->content, name = file->name, key](QString token) {
             return repository.restoreBackup(token, bytes, name, key);
@@ -139,7 +166,7 @@ QCoro::Task<> DataBackupSection::pickAndRestore()
         }
         const BackupRestoreResult result = *answered;
         const QString restoredText =
-            QStringLiteral("Restored %1 record(s). Reload the app to see the restored data everywhere.")
+            QStringLiteral("Restored %1 record(s). The store opens again with the restored data when you press OK.")
                 .arg(result.totalRows());
         co_await showDoneDialog(this, QStringLiteral("Backup restored"), restoredText, QStringLiteral("OK"));
         reopen = true;

@@ -2,7 +2,7 @@
 
 #include "core/backup/backup_repository.h"
 
-#include <QDateTime>
+#include <QDate>
 #include <QWidget>
 
 #include <qcorotask.h>
@@ -12,7 +12,8 @@ class QPushButton;
 class StoreSession;
 
 // The "Data backup" card: downloads the whole store as one back-end file, and restores such a
-// file after a confirmation that names the store. After a restore the store is opened again, so
+// file once the back-end found it whole, after a confirmation that names the store and when the
+// backup was taken. After a restore the store is opened again, so
 // no screen keeps showing the data from before it. The page shows the card only to members who
 // may manage the settings.
 class DataBackupSection : public QWidget {
@@ -25,12 +26,13 @@ public:
     QCoro::Task<> exportBackup();
     QCoro::Task<> pickAndRestore();
 
-    // "backup-<epoch milliseconds>.ksbak".
-    static QString backupFileName(const QDateTime &now);
+    // "<store name> backup <yyyy-MM-dd>.ksbak", the name made safe for a file.
+    static QString backupFileName(const QString &storeName, QDate day);
 
 private:
     // Not while one runs, and never without the right to manage the settings.
     bool mayRun() const;
+    QString storeName() const;
     void setBusy(bool busy);
 
     const StoreSession &m_session;

@@ -1,5 +1,6 @@
 #include "features/settings/restore_confirm_dialog.h"
 
+#include "core/common/date_text.h"
 #include "platform/ui/navigator.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/app_text_field.h"
@@ -17,7 +18,8 @@ constexpr int restoreDialogWidth = 440;
 
 } // namespace
 
-RestoreConfirmDialog::RestoreConfirmDialog(const AppTheme &theme, const QString &storeName, QWidget *parent)
+RestoreConfirmDialog::RestoreConfirmDialog(const AppTheme &theme, const QString &storeName, const QDateTime &takenAt,
+                                           QWidget *parent)
     : QWidget(parent)
     , m_field(new AppTextField(theme, QString(), this))
 {
@@ -32,6 +34,12 @@ RestoreConfirmDialog::RestoreConfirmDialog(const AppTheme &theme, const QString 
     QLabel *store = createLabel(QStringLiteral("Store: ") + storeName, theme, {.role = AppTheme::TitleMedium}, this);
     store->setObjectName(QStringLiteral("restoreStoreName"));
     layout->addWidget(store);
+    layout->addSpacing(4);
+    // What the store goes back to: everything after this moment is lost.
+    QLabel *taken = createLabel(QStringLiteral("Backup taken: ") + istDateTimeText(takenAt), theme,
+                                {.role = AppTheme::TitleMedium}, this);
+    taken->setObjectName(QStringLiteral("restoreTakenAt"));
+    layout->addWidget(taken);
     layout->addSpacing(8);
     layout->addWidget(createLabel(
         QStringLiteral("This replaces ALL of this store's current data -- products, customers, bills, purchases, "
@@ -77,9 +85,9 @@ void RestoreConfirmDialog::showEvent(QShowEvent *event)
     m_field->lineEdit()->setFocus(Qt::OtherFocusReason);
 }
 
-QCoro::Task<bool> confirmRestore(const QWidget *context, QString storeName)
+QCoro::Task<bool> confirmRestore(const QWidget *context, QString storeName, QDateTime takenAt)
 {
-    auto *dialog = new RestoreConfirmDialog(AppTheme::current(), storeName);
+    auto *dialog = new RestoreConfirmDialog(AppTheme::current(), storeName, takenAt);
     const Navigator::Result answer = co_await showAppDialog(context, dialog);
     co_return answer && answer->toBool();
 }

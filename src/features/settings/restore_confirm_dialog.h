@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoro/QCoroTask>
+#include <QDateTime>
 #include <QString>
 #include <QWidget>
 
@@ -8,12 +9,13 @@ class AppTextField;
 class AppTheme;
 class QPushButton;
 
-// Asks before a restore replaces the store's data: names the store, and "Restore" stays disabled
-// until RESTORE is typed (any case, blanks around it allowed).
+// Asks before a restore replaces the store's data: names the store and when the backup was taken,
+// and "Restore" stays disabled until RESTORE is typed (any case, blanks around it allowed).
 class RestoreConfirmDialog : public QWidget {
     Q_OBJECT
 public:
-    RestoreConfirmDialog(const AppTheme &theme, const QString &storeName, QWidget *parent = nullptr);
+    RestoreConfirmDialog(const AppTheme &theme, const QString &storeName, const QDateTime &takenAt,
+                         QWidget *parent = nullptr);
 
     AppTextField *field() const { return m_field; }
     QPushButton *restoreButton() const { return m_restore; }
@@ -29,4 +31,4 @@ private:
 };
 
 // True only when "Restore" was pressed; Cancel, Escape or a tap outside answer no.
-QCoro::Task<bool> confirmRestore(const QWidget *context, QString storeName);
+QCoro::Task<bool> confirmRestore(const QWidget *context, QString storeName, QDateTime takenAt);

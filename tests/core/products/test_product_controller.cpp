@@ -76,7 +76,7 @@ struct ProductControllerFixture {
     QStringList productNames() const
     {
         QStringList names;
-        for (const Product &p : controller->products())
+        for (const Product &p : controller->items())
             names << p.name;
         return names;
     }
@@ -209,7 +209,7 @@ private Q_SLOTS:
         QTRY_VERIFY((olderAnswersFirst ? first : second)->finished);
         if (olderAnswersFirst) {
             QVERIFY(f.controller->isLoading());
-            QVERIFY(f.controller->products().isEmpty());
+            QVERIFY(f.controller->items().isEmpty());
         }
         (olderAnswersFirst ? newer : older).open();
         QTRY_VERIFY(first->finished && second->finished);

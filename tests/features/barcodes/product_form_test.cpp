@@ -386,3 +386,59 @@ void ProductFormTest::formStaysOpenWhileSaving()
 }
 
 TESSALY_TEST(ProductFormTest)
+
+void ProductFormTest::gstRateAndItsSource_data()
+{
+    QTest::addColumn<bool>("editing");
+    QTest::addColumn<int>("category"); // index chosen after opening; -1: as opened
+    QTest::addColumn<QByteArray>("query");
+    QTest::addColumn<QString>("shown");
+    // The back-end below: p1 has an override, Beverages a category rule, and the store a default.
+    QTest::newRow("product with an override") << true << -1 << QByteArray("productId=p1&categoryId=c1")
+                                              << "GST 5% · Product override";
+    QTest::newRow("new product: the store default") << false << -1 << QByteArray("categoryId=")
+                                                    << "GST 18% · Store default";
+    QTest::newRow("new product filed under a category") << false << 1 << QByteArray("categoryId=c1")
+                                                        << "GST 12% · Category: Beverages";
+    QTest::newRow("edited out of its category") << true << 0 << QByteArray("productId=p1&categoryId=")
+                                                << "GST 5% · Product override";
+}
+
+// The form asks the back-end which rule taxes the product as the form files it now, and shows the
+// rate with that rule; the question follows the category chosen.
+void ProductFormTest::gstRateAndItsSource()
+{
+    QFETCH(bool, editing);
+    QFETCH(int, category);
+    QFETCH(QByteArray, query);
+    QFETCH(QString, shown);
+    FormFixture f;
+    f.server.on("GET", "/tax-rules/applicable", [](const httplib::Request &req, httplib::Response &res) {
+        const auto rule = [](const char *scope, const char *target, double rate) {
+            return std::string(R"({"rule":{"id":"r","scope":")") + scope + R"(",)" + target + R"("cgstPercent":)"
+                + std::to_string(rate / 2) + R"(,"sgstPercent":)" + std::to_string(rate / 2) + R"(,"igstPercent":)"
+                + std::to_string(rate) + "}}";
+        };
+        if (req.get_param_value("productId") == "p1")
+            res.set_content(rule("PRODUCT", R"("productId":"p1",)", 5), "application/json");
+        else if (req.get_param_value("categoryId") == "c1")
+            res.set_content(rule("CATEGORY", R"("categoryId":"c1",)", 12), "application/json");
+        else
+            res.set_content(rule("STORE_DEFAULT", "", 18), "application/json");
+    });
+    ProductForm *form = f.open(editing ? std::optional(tea()) : std::nullopt, std::nullopt);
+    QVERIFY(form);
+    auto *line = form->findChild<QLabel *>(QStringLiteral("productGstRate"));
+    QVERIFY(line);
+    if (category >= 0) {
+        QTRY_VERIFY(line->text().startsWith(QStringLiteral("GST ")) && !line->text().contains(QStringLiteral("reading")));
+        form->findChild<QComboBox *>(QStringLiteral("categoryField"))->setCurrentIndex(category);
+    }
+    QTRY_COMPARE(line->text(), shown);
+    QByteArray sent;
+    for (const RecordedRequest &request : f.server.requests()) {
+        if (request.path == QLatin1String("/tax-rules/applicable"))
+            sent = request.rawQuery;
+    }
+    QCOMPARE(sent, query);
+}

@@ -20,6 +20,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -76,6 +77,48 @@ void ProductsScreenTest::headerCountsTheBackEndsTotal()
     QVERIFY(hasLabel(screen, QStringLiteral("250 product(s)")));
     QCOMPARE(screen->model()->rowCount(), 50);
     QVERIFY(screen->listView()->isVisible());
+}
+
+// The first request is the route's own, without paging keys; the end of the list asks for the
+// next page of the first one's size, with the search and filter kept, and the units and tree are
+// not read again.
+void ProductsScreenTest::scrolledToTheEndTheNextPageOfProductsComesBelow()
+{
+    CatalogFixture f;
+    f.tree = Json::array({Json{{"id", "c1"}, {"name", "Food"}, {"parentId", nullptr}}});
+    f.server.on("GET", "/products", [](const httplib::Request &req, httplib::Response &res) {
+        const bool second = req.get_param_value("page") == "2";
+        Json items = Json::array();
+        for (int i = second ? 31 : 1; i <= (second ? 40 : 30); ++i)
+            items.push_back(CatalogFixture::product("p" + std::to_string(i), "Item " + std::to_string(i)));
+        res.set_content(Json{{"items", items}, {"total", 40}}.dump(), "application/json");
+    });
+    ProductsScreen *screen = showLoadedProducts(f);
+    QVERIFY(screen);
+    QVERIFY(hasLabel(screen, QStringLiteral("40 product(s)")));
+    QCOMPARE(screen->model()->rowCount(), 30);
+    auto *filter = screen->findChild<QComboBox *>(QStringLiteral("categoryFilter"));
+    filter->setCurrentIndex(1);
+    Q_EMIT filter->activated(1);
+    QTRY_VERIFY(f.count("GET", "/products") == 2 && !screen->controller()->isLoading());
+    QCOMPARE(screen->model()->rowCount(), 30);
+
+    QScrollBar *bar = screen->listView()->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 0);
+    bar->setValue(bar->maximum());
+    QTRY_COMPARE(screen->model()->rowCount(), 40);
+    QCOMPARE(f.last("GET", "/products").target, QByteArray("/products?categoryId=c1&page=2&pageSize=30"));
+    QCOMPARE(screen->model()->index(39).data(Qt::DisplayRole).toString(), QStringLiteral("Item 40"));
+    QCOMPARE(f.count("GET", "/units"), 2);
+    QCOMPARE(f.count("GET", "/categories"), 2);
+    QCOMPARE(screen->controller()->units().size(), 1);
+    QCOMPARE(screen->controller()->categoryOptions().size(), 1);
+
+    // Every product is there: the end asks for nothing more.
+    QTRY_VERIFY(!screen->controller()->isLoadingMore());
+    bar->setValue(bar->maximum());
+    QCoreApplication::processEvents();
+    QCOMPARE(f.count("GET", "/products"), 3);
 }
 
 void ProductsScreenTest::searchSendsTheTrimmedText_data()

@@ -6,6 +6,7 @@ class ProductsScreenTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void headerCountsTheBackEndsTotal();
+    void scrolledToTheEndTheNextPageOfProductsComesBelow();
     void searchSendsTheTrimmedText_data();
     void searchSendsTheTrimmedText();
     void filterAppearsWithCategoriesAndNarrows();

@@ -16,7 +16,10 @@ namespace {
 const QByteArray backupFileBytes("TESSALY\0BACKUP\xFF\r\n", 17);
 
 const QString restoredRecordsText =
-    QStringLiteral("Restored %1 record(s). Reload the app to see the restored data everywhere.");
+    QStringLiteral("Restored %1 record(s). The store opens again with the restored data when you press OK.");
+
+// The back-end's word on the picked file: whole, taken at 19:00 in India on 1 March 2025.
+const QByteArray checkedBackupReply(R"({"takenAt":"2025-03-01T13:30:00.000Z"})");
 
 QList<RecordedRequest> backupRequests(const SettingsFixture &f, const QString &path)
 {
@@ -50,6 +53,7 @@ T *openedBackupDialog(const SettingsFixture &f, const QString &name)
 // Picks the backup file, and types word into the confirmation that opens.
 RestoreConfirmDialog *startBackupRestore(SettingsFixture &f, const QString &word)
 {
+    f.server.onJson("POST", "/backup/check", 200, checkedBackupReply);
     f.session->doubles.fileDialogs.fileToOpen = OpenedFile{QStringLiteral("backup-1741170000000.ksbak"), backupFileBytes};
     f.button(QStringLiteral("restoreBackup"))->click();
     auto *confirm = openedBackupDialog<RestoreConfirmDialog>(f, QStringLiteral("restoreConfirmDialog"));
@@ -72,7 +76,7 @@ void DataBackupSectionTest::exportOutcomes_data()
     QTest::newRow("write failed") << 200 << false << "Disk full" << "Export failed.";
 }
 
-// The file is saved byte for byte under "backup-<epoch ms>.ksbak" from the session's clock.
+// The file is saved byte for byte under the store's name and the day in India on the session's clock.
 void DataBackupSectionTest::exportOutcomes()
 {
     QFETCH(int, status);
@@ -87,7 +91,8 @@ void DataBackupSectionTest::exportOutcomes()
         else
             res.set_content(R"({"message":"You may not back up this store"})", "application/json");
     });
-    f.session->clock.setNow(QDateTime::fromMSecsSinceEpoch(1741170000000, QTimeZone::utc()));
+    // 20:00 on 4 March in UTC is already 5 March in India.
+    f.session->clock.setNow(QDateTime(QDate(2025, 3, 4), QTime(20, 0), QTimeZone::utc()));
     FakeFileDialogs &dialogs = f.session->doubles.fileDialogs;
     dialogs.cancelSave = cancel;
     dialogs.saveFailure = writeFailure;
@@ -99,7 +104,7 @@ void DataBackupSectionTest::exportOutcomes()
     QCOMPARE(backupRequests(f, QStringLiteral("/backup/export")).size(), 1);
     QVERIFY(backupButtonsEnabled(f));
     QCOMPARE(dialogs.saveRequests,
-             status == 200 ? QList<QString>{QStringLiteral("backup-1741170000000.ksbak")} : QList<QString>{});
+             status == 200 ? QList<QString>{QStringLiteral("Asha's Shop backup 2025-03-05.ksbak")} : QList<QString>{});
     QCOMPARE(dialogs.saved.size(), snack == QLatin1String("Backup downloaded.") ? 1 : 0);
     if (!dialogs.saved.isEmpty())
         QCOMPARE(dialogs.saved[0].bytes, backupFileBytes);
@@ -116,7 +121,8 @@ void DataBackupSectionTest::confirmationWord_data()
     QTest::newRow("nothing") << "" << false;
 }
 
-// The confirmation names the store, has the field focused, and "Restore" waits for the word.
+// The confirmation names the store and when the backup was taken, has the field focused, and
+// "Restore" waits for the word.
 void DataBackupSectionTest::confirmationWord()
 {
     QFETCH(QString, typed);
@@ -126,6 +132,8 @@ void DataBackupSectionTest::confirmationWord()
     QVERIFY(confirm);
     QCOMPARE(confirm->findChild<QLabel *>(QStringLiteral("restoreStoreName"))->text(),
              QStringLiteral("Store: Asha's Shop"));
+    QCOMPARE(confirm->findChild<QLabel *>(QStringLiteral("restoreTakenAt"))->text(),
+             QStringLiteral("Backup taken: 01/03/2025 19:00"));
     QTRY_VERIFY(confirm->field()->lineEdit()->hasFocus());
     QCOMPARE(confirm->restoreButton()->isEnabled(), enabled);
     QCOMPARE(f.session->doubles.fileDialogs.openRequests, QList<QStringList>{QStringList{QStringLiteral("ksbak")}});
@@ -141,7 +149,7 @@ void DataBackupSectionTest::stoppedBeforeUpload_data()
     QTest::newRow("confirmation dismissed") << "escape" << QString();
 }
 
-// Nothing is sent and the card never turns busy.
+// Nothing is restored and the card is not left busy; only a picked file was checked.
 void DataBackupSectionTest::stoppedBeforeUpload()
 {
     QFETCH(QString, stop);
@@ -168,7 +176,9 @@ void DataBackupSectionTest::stoppedBeforeUpload()
     QTRY_COMPARE(f.snack(), snack);
     QVERIFY(!backupCard(f)->isBusy());
     QVERIFY(backupButtonsEnabled(f));
-    QVERIFY(f.server.requests().empty());
+    const bool picked = stop == QLatin1String("cancel") || stop == QLatin1String("escape");
+    QCOMPARE(backupRequests(f, QStringLiteral("/backup/check")).size(), picked ? 1 : 0);
+    QCOMPARE(qsizetype(f.server.requests().size()), picked ? 1 : 0);
 }
 
 void DataBackupSectionTest::restoreOutcomes_data()
@@ -186,6 +196,49 @@ void DataBackupSectionTest::restoreOutcomes_data()
     QTest::newRow("another store's file") << 422
                                           << QByteArray(R"({"message":"This backup belongs to another store."})")
                                           << QString() << "This backup belongs to another store.";
+}
+
+void DataBackupSectionTest::aDamagedFileIsRefusedFirst_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QString>("snack");
+    QTest::newRow("damaged") << 422
+                             << QByteArray(R"({"message":"This backup file was changed or damaged, or was not made by this server."})")
+                             << "This backup file was changed or damaged, or was not made by this server.";
+    QTest::newRow("another store's file") << 422 << QByteArray(R"({"message":"This backup belongs to another store."})")
+                                          << "This backup belongs to another store.";
+    QTest::newRow("no time in the reply") << 200 << QByteArray(R"({"takenAt":null})")
+                                          << "Could not check the backup file.";
+}
+
+// The picked file goes to the back-end's check as it is; a file it refuses is refused there, before
+// anyone is asked to type RESTORE, and nothing is restored. The card is busy while the check runs.
+void DataBackupSectionTest::aDamagedFileIsRefusedFirst()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, reply);
+    QFETCH(QString, snack);
+    SettingsFixture f;
+    f.server.on("POST", "/backup/check", [&f, status, reply](const httplib::Request &, httplib::Response &res) {
+        f.gate.wait();
+        res.status = status;
+        res.set_content(reply.toStdString(), "application/json");
+    });
+    f.session->doubles.fileDialogs.fileToOpen = OpenedFile{QStringLiteral("backup-1741170000000.ksbak"), backupFileBytes};
+    f.button(QStringLiteral("restoreBackup"))->click();
+    QTRY_COMPARE(f.gate.waiting(), 1);
+    QVERIFY(!backupButtonsEnabled(f));
+    f.gate.open();
+    QTRY_COMPARE(f.snack(), snack);
+    QTRY_VERIFY(backupButtonsEnabled(f));
+    QVERIFY(f.session->navigator()->topContent()->objectName() != QStringLiteral("restoreConfirmDialog"));
+    const QList<RecordedRequest> checks = backupRequests(f, QStringLiteral("/backup/check"));
+    QCOMPARE(checks.size(), 1);
+    QCOMPARE(checks[0].parts.size(), 1);
+    QCOMPARE(checks[0].parts[0].name, QStringLiteral("file"));
+    QCOMPARE(checks[0].parts[0].content, backupFileBytes);
+    QVERIFY(backupRequests(f, QStringLiteral("/backup/restore")).isEmpty());
 }
 
 // The upload carries the picked file as it is; the reply is said in the result dialog or a snack bar.

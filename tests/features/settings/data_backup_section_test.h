@@ -11,6 +11,8 @@ private Q_SLOTS:
     void confirmationWord();
     void stoppedBeforeUpload_data();
     void stoppedBeforeUpload();
+    void aDamagedFileIsRefusedFirst_data();
+    void aDamagedFileIsRefusedFirst();
     void restoreOutcomes_data();
     void restoreOutcomes();
     void restoreThenStoreReopens();

@@ -80,7 +80,9 @@ void exportBackup(RouteCall &call)
     call.replyContent(200, backupFile(call.organizationId(), content), "application/octet-stream");
 }
 
-void restoreBackup(RouteCall &call)
+// Opens the uploaded file as a restore does; a check stops before anything changes and says
+// when the backup was taken.
+void openBackup(RouteCall &call, bool restore)
 {
     const auto upload = call.upload("file");
     if (!upload)
@@ -119,10 +121,23 @@ void restoreBackup(RouteCall &call)
     if (const std::string problem = BackupDataCheck::problem(*snapshot); !problem.empty())
         return call.refuse(422, problem);
 
+    if (!restore)
+        return call.reply(200, Json{{"takenAt", content.value("takenAt", Json())}});
+
     // Every check passed: the store's data is replaced in one step.
     snapshot->applyTo(call);
     call.store().nextId = std::max(call.store().nextId, content["nextId"].get<long>());
     call.reply(200, Json{{"restoredCounts", countsOf(*snapshot)}});
+}
+
+void restoreBackup(RouteCall &call)
+{
+    openBackup(call, true);
+}
+
+void checkBackup(RouteCall &call)
+{
+    openBackup(call, false);
 }
 
 } // namespace
@@ -130,6 +145,7 @@ void restoreBackup(RouteCall &call)
 void registerBackupRoutes(RouteTable &routes)
 {
     routes.get("/backup/export", backupAccess, exportBackup);
+    routes.post("/backup/check", backupAccess, checkBackup);
     routes.post("/backup/restore", backupAccess, restoreBackup);
 }
 
