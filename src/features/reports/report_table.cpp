@@ -1,5 +1,7 @@
 #include "features/reports/report_table.h"
 
+#include "features/reports/report_table_view.h"
+
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -34,7 +36,7 @@ ReportTable::ReportTable(const AppTheme &theme, QList<ReportColumn> columns, QSt
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    m_view = new QTableView(this);
+    m_view = new ReportTableView(this);
     m_view->setObjectName(QStringLiteral("reportTableView"));
     m_view->setModel(m_model);
     m_view->setSelectionMode(QAbstractItemView::NoSelection);

@@ -13,4 +13,5 @@ private Q_SLOTS:
     void keysMoveTheCurrentCell_data();
     void keysMoveTheCurrentCell();
     void longTableScrollsUnderItsHeader();
+    void screenReaderSeesTheRowsInSight();
 };
