@@ -222,6 +222,30 @@ void ReportTableTest::longTableScrollsUnderItsHeader()
     QVERIFY(shortView->rowViewportPosition(2) + shortView->rowHeight(2) <= shortView->viewport()->height());
 }
 
+void ReportTableTest::narrowTableCutsTextBeforeFigures()
+{
+    ReportTable table(AppTheme::current(),
+                      {{QStringLiteral("Date")}, {QStringLiteral("Description")}, {QStringLiteral("Amount"), true}},
+                      QStringLiteral("None."));
+    table.setRows({{{QStringLiteral("04/12/2026")},
+                    {QStringLiteral("INV-000011 · Meena Stores, against the quotation of the previous month")},
+                    {QStringLiteral("₹1,23,456.00")}}});
+    table.resize(460, 300);
+    table.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&table));
+    QTableView *view = table.view();
+    QHeaderView *header = view->horizontalHeader();
+    QTRY_VERIFY(header->sectionViewportPosition(2) + header->sectionSize(2) <= view->viewport()->width());
+    QVERIFY(header->sectionSize(2) >= header->sectionSizeHint(2));
+    QVERIFY(header->sectionSize(1) >= 160);
+    QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
+
+    // Given room, the text is whole again.
+    table.resize(1200, 300);
+    QTRY_VERIFY(header->sectionSize(1) > QFontMetrics(view->font()).horizontalAdvance(
+                                            view->model()->index(0, 1).data().toString()));
+}
+
 void ReportTableTest::screenReaderSeesTheRowsInSight()
 {
     constexpr int rows = 18000;

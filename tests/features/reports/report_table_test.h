@@ -6,6 +6,7 @@ class ReportTableTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void columnsFillTheWidth();
+    void narrowTableCutsTextBeforeFigures();
     void rowActivation_data();
     void rowActivation();
     void tabLeavesTheTable_data();
