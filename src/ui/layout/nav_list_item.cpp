@@ -2,6 +2,7 @@
 
 #include "ui/widgets/label_factory.h"
 #include "ui/widgets/literal_text.h"
+#include "ui/widgets/row_names.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -79,7 +80,8 @@ void NavListItem::setTrailing(bool expanded)
     m_trailing->setIconSize(QSize(18, 18));
     const QString tip = expanded ? QStringLiteral("Collapse") : QStringLiteral("Expand");
     m_trailing->setToolTip(tip);
-    m_trailing->setAccessibleName(tip);
+    // Every group has one: say which.
+    m_trailing->setAccessibleName(nameInRow(tip, NavSectionX::label(m_section)));
     m_trailing->setProperty("expanded", expanded);
 }
 
