@@ -20,8 +20,8 @@ QToolButton *cardIconButton(const QString &icon, const QColor &color, const QStr
     auto *button = new QToolButton(parent);
     button->setIcon(AppIcons::icon(icon, color, AppIcons::Style::Rounded));
     button->setIconSize(QSize(size, size));
-    button->setToolTip(toolTip);
     button->setAccessibleName(nameInRow(toolTip, category));
+    button->setToolTip(toolTip);
     return button;
 }
 
