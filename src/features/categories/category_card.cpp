@@ -1,6 +1,7 @@
 #include "features/categories/category_card.h"
 
 #include "ui/widgets/label_factory.h"
+#include "ui/widgets/row_names.h"
 #include "ui/theme/app_card.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_theme.h"
@@ -12,13 +13,15 @@
 
 namespace {
 
-QToolButton *cardIconButton(const QString &icon, const QColor &color, const QString &toolTip, int size, QWidget *parent)
+// Named with the category it acts on: every row has the same three buttons.
+QToolButton *cardIconButton(const QString &icon, const QColor &color, const QString &toolTip, const QString &category,
+                            int size, QWidget *parent)
 {
     auto *button = new QToolButton(parent);
     button->setIcon(AppIcons::icon(icon, color, AppIcons::Style::Rounded));
     button->setIconSize(QSize(size, size));
+    button->setAccessibleName(nameInRow(toolTip, category));
     button->setToolTip(toolTip);
-    button->setAccessibleName(toolTip);
     return button;
 }
 
@@ -71,14 +74,16 @@ QWidget *CategoryCard::nodeRow(const AppTheme &theme, const Category &node, bool
     const QString nodeName = node.name;
     if (!child) {
         QToolButton *add = cardIconButton(QStringLiteral("add"), colors.secondaryText, QStringLiteral("Add sub-category"),
-                                      size, row);
+                                          nodeName, size, row);
         connect(add, &QToolButton::clicked, this, [this, id, nodeName] { Q_EMIT addSubCategoryRequested(id, nodeName); });
         layout->addWidget(add);
     }
-    QToolButton *rename = cardIconButton(QStringLiteral("edit"), colors.secondaryText, QStringLiteral("Rename"), size, row);
+    QToolButton *rename = cardIconButton(QStringLiteral("edit"), colors.secondaryText, QStringLiteral("Rename"), nodeName,
+                                          size, row);
     connect(rename, &QToolButton::clicked, this, [this, id, nodeName] { Q_EMIT renameRequested(id, nodeName); });
     layout->addWidget(rename);
-    QToolButton *remove = cardIconButton(QStringLiteral("delete"), colors.error, QStringLiteral("Delete"), size, row);
+    QToolButton *remove = cardIconButton(QStringLiteral("delete"), colors.error, QStringLiteral("Delete"), nodeName,
+                                          size, row);
     connect(remove, &QToolButton::clicked, this, [this, id, nodeName] { Q_EMIT deleteRequested(id, nodeName); });
     layout->addWidget(remove);
     return row;

@@ -1,5 +1,7 @@
 #include "features/reports/report_table.h"
 
+#include "features/reports/report_table_view.h"
+
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -21,6 +23,8 @@ constexpr int reportTableCellPadding = 24;
 // Widths are measured on this many rows: enough to see the widest figures of a long report
 // without laying out thousands of cells.
 constexpr int reportTableMeasuredRows = 500;
+// A text column cut to make room for the figures keeps this much of its text.
+constexpr int reportTableShortestTextColumn = 160;
 // A long table inside a short page still shows this many rows.
 constexpr int reportTableMinimumShownRows = 5;
 
@@ -34,7 +38,7 @@ ReportTable::ReportTable(const AppTheme &theme, QList<ReportColumn> columns, QSt
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    m_view = new QTableView(this);
+    m_view = new ReportTableView(this);
     m_view->setObjectName(QStringLiteral("reportTableView"));
     m_view->setModel(m_model);
     m_view->setSelectionMode(QAbstractItemView::NoSelection);
@@ -149,14 +153,33 @@ void ReportTable::fitColumns()
 {
     // Content widths first; whatever the view has to spare is shared out evenly, so the table
     // fills its box instead of leaving a blank strip at the end.
+    QList<int> widths = m_contentWidths;
     int used = 0;
-    for (int width : m_contentWidths)
+    for (int width : widths)
         used += width;
-    const int columns = int(m_contentWidths.size());
-    const int spare = columns > 0 ? std::max(0, m_view->viewport()->width() - used) : 0;
+    const int columns = int(widths.size());
+    const int room = m_view->viewport()->width();
+    // Too narrow: long texts (descriptions, names) are cut before any figure goes out of sight,
+    // the widest first, none below what its header needs.
+    for (int excess = used - room; excess > 0;) {
+        int widest = -1;
+        for (int c = 0; c < columns; ++c) {
+            const int floor = std::max(reportTableShortestTextColumn, m_view->horizontalHeader()->sectionSizeHint(c));
+            if (!m_model->column(c).numeric && widths.at(c) > floor && (widest < 0 || widths.at(c) > widths.at(widest)))
+                widest = c;
+        }
+        if (widest < 0)
+            break;
+        const int floor = std::max(reportTableShortestTextColumn, m_view->horizontalHeader()->sectionSizeHint(widest));
+        const int cut = std::min(excess, widths.at(widest) - floor);
+        widths[widest] -= cut;
+        used -= cut;
+        excess -= cut;
+    }
+    const int spare = columns > 0 ? std::max(0, room - used) : 0;
     for (int c = 0; c < columns; ++c) {
         const int extra = spare / columns + (c < spare % columns ? 1 : 0);
-        m_view->horizontalHeader()->resizeSection(c, m_contentWidths.at(c) + extra);
+        m_view->horizontalHeader()->resizeSection(c, widths.at(c) + extra);
     }
 }
 

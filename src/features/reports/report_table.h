@@ -10,7 +10,8 @@ class QLabel;
 class QTableView;
 
 // A report's table, built from its column list: a bordered grid whose columns share out the
-// view's width and that scrolls sideways when its content is wider, or the empty text in its place
+// view's width, whose long texts are cut before a figure goes out of sight, and that scrolls
+// sideways when its content is wider still, or the empty text in its place
 // when there are no rows. Every row is on the page (the page scrolls, the table does not) unless
 // there are more than the page shows at once: then the table is as tall as the page and scrolls
 // its rows under a header that stays in sight, with its sideways scroll bar in reach.

@@ -74,9 +74,17 @@ PurchaseCartForm::PurchaseCartForm(const StoreSession &session, PurchaseCartCont
     m_rightGroup->setObjectName(QStringLiteral("rightGroup"));
     m_notesCard = buildNotesCard(m_rightGroup);
     m_right->addWidget(m_notesCard);
-    m_totalCard = buildTotalCard(options.saveText, m_rightGroup);
-    m_right->addWidget(m_totalCard);
     m_right->addStretch(1);
+    // The total and its save button stay in sight under the scrolling cards, however tall the
+    // page grows and whatever the window's height.
+    auto *footer = new QWidget(this);
+    footer->setObjectName(QStringLiteral("totalFooter"));
+    auto *footerRow = new QHBoxLayout(footer);
+    footerRow->setContentsMargins(pageInset, groupGap, pageInset, groupGap);
+    footerRow->addStretch(0);
+    m_totalCard = buildTotalCard(options.saveText, footer);
+    footerRow->addWidget(m_totalCard, 1);
+    static_cast<QVBoxLayout *>(layout())->addWidget(footer);
     m_groups->addWidget(leftGroup, 1, Qt::AlignTop);
     m_groups->addWidget(m_rightGroup, 0, Qt::AlignTop);
     arrangeGroups();
@@ -89,7 +97,8 @@ void PurchaseCartForm::addCardBeforeNotes(QWidget *card)
 
 void PurchaseCartForm::addCardBeforeTotal(QWidget *card)
 {
-    m_right->insertWidget(m_right->indexOf(m_totalCard), card);
+    // Last of the scrolling cards, just above the pinned total.
+    m_right->insertWidget(m_right->count() - 1, card);
 }
 
 QWidget *PurchaseCartForm::buildPendingPage(QWidget *page, const QString &title)
@@ -305,6 +314,8 @@ void PurchaseCartForm::arrangeGroups()
     m_groups->setDirection(sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     m_rightGroup->setMinimumWidth(sideBySide ? kRightGroupWidth : 0);
     m_rightGroup->setMaximumWidth(sideBySide ? kRightGroupWidth : QWIDGETSIZE_MAX);
+    m_totalCard->setMinimumWidth(sideBySide ? kRightGroupWidth : 0);
+    m_totalCard->setMaximumWidth(sideBySide ? kRightGroupWidth : QWIDGETSIZE_MAX);
 }
 
 QLabel *PurchaseCartForm::createRowText() const

@@ -26,8 +26,9 @@ class SupplierPickerField;
 class SyncedTextField;
 
 // The scrolling body that purchases and purchase orders are entered on: the "Supplier" and
-// "Items" cards on the left; on the right the cards a page adds, "Notes", and "Total" with the
-// save button. The groups stand side by side from a column of 840 up, the right one 340 wide.
+// "Items" cards on the left; on the right the cards a page adds and "Notes"; under them, pinned
+// in sight, "Total" with the save button. The groups stand side by side from a column of 840
+// up, the right one (and the total under it) 340 wide.
 // Cart rows are built lazily and keyed by product, so a field keeps its text when another line
 // goes, and an edit touches only its row and the totals.
 class PurchaseCartForm : public QWidget {
@@ -45,7 +46,7 @@ public:
     PurchaseCartForm(const StoreSession &session, PurchaseCartController &cart, Options options,
                      QWidget *parent = nullptr);
 
-    // A card of the page's own, in the right group above "Notes" or above "Total".
+    // A card of the page's own, in the right group above "Notes" or last (just above "Total").
     void addCardBeforeNotes(QWidget *card);
     void addCardBeforeTotal(QWidget *card);
     // Lays out an entry page: an app bar titled `title` over a progress indicator, which the

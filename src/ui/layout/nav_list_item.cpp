@@ -2,6 +2,7 @@
 
 #include "ui/widgets/label_factory.h"
 #include "ui/widgets/literal_text.h"
+#include "ui/widgets/row_names.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -78,8 +79,9 @@ void NavListItem::setTrailing(bool expanded)
     m_trailing->setIcon(AppIcons::icon(name, slate, AppIcons::Style::Rounded));
     m_trailing->setIconSize(QSize(18, 18));
     const QString tip = expanded ? QStringLiteral("Collapse") : QStringLiteral("Expand");
+    // Every group has one: say which. Named before its tooltip, which would otherwise name it.
+    m_trailing->setAccessibleName(nameInRow(tip, NavSectionX::label(m_section)));
     m_trailing->setToolTip(tip);
-    m_trailing->setAccessibleName(tip);
     m_trailing->setProperty("expanded", expanded);
 }
 

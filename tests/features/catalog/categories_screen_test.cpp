@@ -80,6 +80,9 @@ void CategoriesScreenTest::treeShowsTwoLevels()
     QVERIFY(!button(screen, "Snacks", "Add sub-category"));
     QVERIFY(button(screen, "Snacks", "Rename"));
     QVERIFY(button(screen, "Snacks", "Delete"));
+    // A screen reader hears which category each of the many alike buttons acts on.
+    QCOMPARE(button(screen, "Snacks", "Delete")->accessibleName(), QStringLiteral("Delete, Snacks"));
+    QCOMPARE(button(screen, "Food", "Add sub-category")->accessibleName(), QStringLiteral("Add sub-category, Food"));
 }
 
 void CategoriesScreenTest::addSubCategorySendsTheParent()

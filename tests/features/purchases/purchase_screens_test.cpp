@@ -117,6 +117,33 @@ void PurchaseScreensTest::groupsStandSideBySideFromAColumnOf840()
         QVERIFY(screen->rightGroup()->width() > PurchaseCartForm::kRightGroupWidth);
 }
 
+void PurchaseScreensTest::saveStaysInSight_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("1280x800") << QSize(1280, 800);
+    QTest::newRow("1366x768") << QSize(1366, 768);
+    QTest::newRow("800x700") << QSize(800, 700);
+}
+
+void PurchaseScreensTest::saveStaysInSight()
+{
+    QFETCH(QSize, size);
+    PurchaseScreensFixture f;
+    PurchaseEntryScreen *screen = f.showEntry(std::nullopt, size.width());
+    f.session.window.resize(size);
+    QTRY_COMPARE(screen->window()->size(), size);
+    BusyButton *save = screen->saveButton();
+    QTRY_VERIFY(save->isVisible());
+    const QRect onScreen(save->mapTo(screen, QPoint()), save->size());
+    QVERIFY2(screen->rect().contains(onScreen), qPrintable(QStringLiteral("%1,%2 in %3x%4")
+                                                               .arg(onScreen.bottom())
+                                                               .arg(onScreen.right())
+                                                               .arg(screen->width())
+                                                               .arg(screen->height())));
+    if (screen->isSideBySide())
+        QVERIFY(save->width() < PurchaseCartForm::kRightGroupWidth);
+}
+
 void PurchaseScreensTest::createRowOnlyAfterASearchThatFoundNothing()
 {
     PurchaseScreensFixture f;

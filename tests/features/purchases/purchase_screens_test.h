@@ -7,6 +7,8 @@ class PurchaseScreensTest : public QObject {
 private Q_SLOTS:
     void groupsStandSideBySideFromAColumnOf840_data();
     void groupsStandSideBySideFromAColumnOf840();
+    void saveStaysInSight_data();
+    void saveStaysInSight();
     void createRowOnlyAfterASearchThatFoundNothing();
     void newProductDialogNeedsBothPrices();
     void editPageShowsTheLoadedPurchase();

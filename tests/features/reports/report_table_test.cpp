@@ -3,6 +3,7 @@
 #include "features/reports/report_table.h"
 #include "support/test_main.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -15,6 +16,21 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// Walks the control tree as a screen reader's review does, depth first, until a control named
+// `name`; answers how many were visited (-1: never found).
+int visitedBefore(QAccessibleInterface *from, const QString &name, int &visited)
+{
+    ++visited;
+    if (from->text(QAccessible::Name) == name)
+        return visited;
+    for (int i = 0; i < from->childCount(); ++i) {
+        QAccessibleInterface *child = from->child(i);
+        if (child && visitedBefore(child, name, visited) >= 0)
+            return visited;
+    }
+    return -1;
+}
 
 QList<ReportRow> reportTableRows(int count)
 {
@@ -204,6 +220,89 @@ void ReportTableTest::longTableScrollsUnderItsHeader()
     QTableView *shortView = shortTable.table->view();
     QTRY_COMPARE(shortView->verticalScrollBar()->maximum(), 0);
     QVERIFY(shortView->rowViewportPosition(2) + shortView->rowHeight(2) <= shortView->viewport()->height());
+}
+
+void ReportTableTest::narrowTableCutsTextBeforeFigures()
+{
+    ReportTable table(AppTheme::current(),
+                      {{QStringLiteral("Date")}, {QStringLiteral("Description")}, {QStringLiteral("Amount"), true}},
+                      QStringLiteral("None."));
+    table.setRows({{{QStringLiteral("04/12/2026")},
+                    {QStringLiteral("INV-000011 · Meena Stores, against the quotation of the previous month")},
+                    {QStringLiteral("₹1,23,456.00")}}});
+    table.resize(460, 300);
+    table.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&table));
+    QTableView *view = table.view();
+    QHeaderView *header = view->horizontalHeader();
+    QTRY_VERIFY(header->sectionViewportPosition(2) + header->sectionSize(2) <= view->viewport()->width());
+    QVERIFY(header->sectionSize(2) >= header->sectionSizeHint(2));
+    QVERIFY(header->sectionSize(1) >= 160);
+    QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
+
+    // Given room, the text is whole again.
+    table.resize(1200, 300);
+    QTRY_VERIFY(header->sectionSize(1) > QFontMetrics(view->font()).horizontalAdvance(
+                                            view->model()->index(0, 1).data().toString()));
+}
+
+void ReportTableTest::screenReaderSeesTheRowsInSight()
+{
+    constexpr int rows = 18000;
+    ReportTablePage p(rows, true);
+    QVERIFY(p.activate());
+    QTableView *view = p.table->view();
+    QTRY_VERIFY(p.body->height() < 2 * p.page.viewport()->height());
+
+    QAccessibleInterface *table = QAccessible::queryAccessibleInterface(view);
+    QVERIFY(table);
+    QCOMPARE(table->role(), QAccessible::Table);
+    QAccessibleTableInterface *cells = table->tableInterface();
+    QVERIFY(cells);
+    QCOMPARE(cells->rowCount(), rows);
+    QCOMPARE(cells->columnCount(), 3);
+
+    // The headers and the rows in sight, not every cell.
+    const int inSight = view->viewport()->height() / view->rowHeight(0) + 1;
+    QVERIFY(table->childCount() > 3);
+    QVERIFY(table->childCount() <= 3 * (1 + inSight));
+    QCOMPARE(table->child(0)->role(), QAccessible::ColumnHeader);
+    QCOMPARE(table->child(2)->text(QAccessible::Name), QStringLiteral("Total"));
+    QCOMPARE(table->child(3)->text(QAccessible::Name), QStringLiteral("Invoice #, row 1: INV-0"));
+    for (int i = 0; i < table->childCount(); ++i)
+        QCOMPARE(table->indexOfChild(table->child(i)), i);
+
+    // What follows the table is a short walk away.
+    int visited = 0;
+    QVERIFY(visitedBefore(QAccessible::queryAccessibleInterface(&p.page), QStringLiteral("PDF"), visited) > 0);
+    QVERIFY2(visited < 200, qPrintable(QString::number(visited)));
+
+    // Any cell can still be asked for, named by its column and row.
+    QAccessibleInterface *last = cells->cellAt(rows - 1, 2);
+    QVERIFY(last);
+    QCOMPARE(last->text(QAccessible::Name), QStringLiteral("Total, row 18000: ₹1799900.00"));
+    QCOMPARE(last->tableCellInterface()->rowIndex(), rows - 1);
+    QVERIFY(last->state().offscreen);
+    QCOMPARE(table->indexOfChild(last), -1);
+
+    // Scrolled to the end, the children are the last rows, and the current cell is the focus child.
+    view->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(view->hasFocus());
+    QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+    QTRY_COMPARE(view->currentIndex().row(), rows - 1);
+    QAccessibleInterface *focus = table->focusChild();
+    QVERIFY(focus);
+    QCOMPARE(focus->text(QAccessible::Name), QStringLiteral("Total, row 18000: ₹1799900.00"));
+    QVERIFY(focus->state().focused);
+    QVERIFY(!focus->state().offscreen);
+    QCOMPARE(table->child(table->childCount() - 1)->text(QAccessible::Name), focus->text(QAccessible::Name));
+
+    // New rows drop the cells of the old ones.
+    const QAccessible::Id oldCell = QAccessible::uniqueId(last);
+    p.table->setRows(reportTableRows(2));
+    QVERIFY(!QAccessible::accessibleInterface(oldCell));
+    QCOMPARE(cells->rowCount(), 2);
+    QVERIFY(!cells->cellAt(2, 0));
 }
 
 TESSALY_TEST(ReportTableTest)

@@ -6,6 +6,7 @@ class ReportTableTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void columnsFillTheWidth();
+    void narrowTableCutsTextBeforeFigures();
     void rowActivation_data();
     void rowActivation();
     void tabLeavesTheTable_data();
@@ -13,4 +14,5 @@ private Q_SLOTS:
     void keysMoveTheCurrentCell_data();
     void keysMoveTheCurrentCell();
     void longTableScrollsUnderItsHeader();
+    void screenReaderSeesTheRowsInSight();
 };

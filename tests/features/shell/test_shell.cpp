@@ -353,8 +353,11 @@ private Q_SLOTS:
             QTRY_COMPARE(highlighted(sidebar), QList<NavSection>{S::sales});
             break;
         case NavCase::AccountsShortcutExpandsGroup: {
+            // Every group has the control; its name says which group it opens.
+            QCOMPARE(row(sidebar, S::reports)->trailing()->accessibleName(), QStringLiteral("Expand, Reports"));
             row(sidebar, S::reports)->trailing()->click();
             QTRY_VERIFY(sidebar->list()->isExpanded(S::reports));
+            QTRY_COMPARE(row(sidebar, S::reports)->trailing()->accessibleName(), QStringLiteral("Collapse, Reports"));
             click(row(sidebar, S::accounts));
             QVERIFY(sidebar->list()->isExpanded(S::accounts));
             row(sidebar, S::accounts)->trailing()->click();

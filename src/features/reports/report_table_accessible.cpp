@@ -1,0 +1,266 @@
+#include "features/reports/report_table_accessible.h"
+
+#include "features/reports/report_table_cell_accessible.h"
+
+#include <QHeaderView>
+#include <QTableView>
+
+namespace {
+
+QAccessibleInterface *reportTableFactory(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("ReportTableView"))
+        return new ReportTableAccessible(static_cast<QTableView *>(object));
+    return nullptr;
+}
+
+} // namespace
+
+QRect ReportTableAccessible::shownPart(const QWidget *widget)
+{
+    if (!widget->isVisible())
+        return {};
+    // What the widget's ancestors (the page's scroll area among them) leave uncut.
+    QRect shown = widget->rect();
+    for (const QWidget *up = widget->parentWidget(); up && !shown.isEmpty(); up = up->parentWidget()) {
+        shown &= QRect(widget->mapFrom(up, QPoint()), up->size());
+        if (up->isWindow())
+            break;
+    }
+    return shown;
+}
+
+ReportTableAccessible::ReportTableAccessible(QTableView *view)
+    : QAccessibleWidget(view, QAccessible::Table)
+{
+    // Qt tells an interface of model changes only while a screen reader listens; the cells must
+    // follow the rows either way.
+    if (view->model())
+        m_modelReset = QObject::connect(view->model(), &QAbstractItemModel::modelReset, view, [this] { forgetCells(); });
+}
+
+ReportTableAccessible::~ReportTableAccessible()
+{
+    QObject::disconnect(m_modelReset);
+    forgetCells();
+}
+
+void ReportTableAccessible::install()
+{
+    static const bool installed = (QAccessible::installFactory(reportTableFactory), true);
+    Q_UNUSED(installed);
+}
+
+QTableView *ReportTableAccessible::view() const
+{
+    return static_cast<QTableView *>(widget());
+}
+
+void *ReportTableAccessible::interface_cast(QAccessible::InterfaceType type)
+{
+    if (type == QAccessible::TableInterface)
+        return static_cast<QAccessibleTableInterface *>(this);
+    return QAccessibleWidget::interface_cast(type);
+}
+
+QPair<int, int> ReportTableAccessible::rowsInSight() const
+{
+    const int rows = rowCount();
+    const QRect seen = shownPart(view()->viewport());
+    if (rows == 0 || seen.isEmpty())
+        return {0, 0};
+    const int first = view()->rowAt(seen.top());
+    if (first < 0)
+        return {0, 0};
+    int last = view()->rowAt(seen.bottom());
+    if (last < 0)
+        last = rows - 1;
+    return {first, last - first + 1};
+}
+
+// The column headers, then the cells of the rows in sight, row by row.
+int ReportTableAccessible::childCount() const
+{
+    return columnCount() * (1 + rowsInSight().second);
+}
+
+QAccessibleInterface *ReportTableAccessible::child(int index) const
+{
+    const int columns = columnCount();
+    if (index < 0 || columns == 0)
+        return nullptr;
+    if (index < columns)
+        return headerAt(index);
+    const QPair<int, int> sight = rowsInSight();
+    const int row = index / columns - 1;
+    if (row >= sight.second)
+        return nullptr;
+    return cellAt(sight.first + row, index % columns);
+}
+
+int ReportTableAccessible::indexOfChild(const QAccessibleInterface *child) const
+{
+    const auto *cell = dynamic_cast<const ReportTableCellAccessible *>(child);
+    if (!cell || !cell->isValid() || cell->table() != this)
+        return -1;
+    const int columns = columnCount();
+    const int row = cell->rowIndex();
+    const int column = cell->columnIndex();
+    if (row < 0)
+        return column;
+    const QPair<int, int> sight = rowsInSight();
+    if (row < sight.first || row >= sight.first + sight.second)
+        return -1;
+    return (row - sight.first + 1) * columns + column;
+}
+
+QAccessibleInterface *ReportTableAccessible::childAt(int x, int y) const
+{
+    const QPoint global(x, y);
+    QHeaderView *header = view()->horizontalHeader();
+    if (header->isVisible() && header->rect().contains(header->mapFromGlobal(global))) {
+        const int column = header->logicalIndexAt(header->mapFromGlobal(global));
+        return column >= 0 ? headerAt(column) : nullptr;
+    }
+    const QModelIndex index = view()->indexAt(view()->viewport()->mapFromGlobal(global));
+    return index.isValid() ? cellAt(index.row(), index.column()) : nullptr;
+}
+
+QAccessibleInterface *ReportTableAccessible::focusChild() const
+{
+    const QModelIndex current = view()->currentIndex();
+    if (!view()->hasFocus() || !current.isValid())
+        return nullptr;
+    return cellAt(current.row(), current.column());
+}
+
+QAccessibleInterface *ReportTableAccessible::caption() const
+{
+    return nullptr;
+}
+
+QAccessibleInterface *ReportTableAccessible::summary() const
+{
+    return nullptr;
+}
+
+QAccessibleInterface *ReportTableAccessible::cellAt(int row, int column) const
+{
+    if (row < 0 || row >= rowCount())
+        return nullptr;
+    return cachedCell(row, column);
+}
+
+QAccessibleInterface *ReportTableAccessible::headerAt(int column) const
+{
+    if (view()->horizontalHeader()->isHidden())
+        return nullptr;
+    return cachedCell(-1, column);
+}
+
+QAccessibleInterface *ReportTableAccessible::cachedCell(int row, int column) const
+{
+    if (column < 0 || column >= columnCount())
+        return nullptr;
+    const QPair<int, int> key(row, column);
+    if (const auto found = m_cells.constFind(key); found != m_cells.constEnd())
+        return QAccessible::accessibleInterface(*found);
+    auto *cell = new ReportTableCellAccessible(view(), row, column);
+    m_cells.insert(key, QAccessible::registerAccessibleInterface(cell));
+    return cell;
+}
+
+void ReportTableAccessible::forgetCells()
+{
+    for (const QAccessible::Id id : std::as_const(m_cells))
+        QAccessible::deleteAccessibleInterface(id);
+    m_cells.clear();
+}
+
+// Report tables select nothing: the current cell carries the focus instead.
+int ReportTableAccessible::selectedCellCount() const
+{
+    return 0;
+}
+
+QList<QAccessibleInterface *> ReportTableAccessible::selectedCells() const
+{
+    return {};
+}
+
+QString ReportTableAccessible::columnDescription(int column) const
+{
+    return view()->model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+}
+
+QString ReportTableAccessible::rowDescription(int) const
+{
+    return {};
+}
+
+int ReportTableAccessible::selectedColumnCount() const
+{
+    return 0;
+}
+
+int ReportTableAccessible::selectedRowCount() const
+{
+    return 0;
+}
+
+int ReportTableAccessible::columnCount() const
+{
+    return view()->model() ? view()->model()->columnCount() : 0;
+}
+
+int ReportTableAccessible::rowCount() const
+{
+    return view()->model() ? view()->model()->rowCount() : 0;
+}
+
+QList<int> ReportTableAccessible::selectedColumns() const
+{
+    return {};
+}
+
+QList<int> ReportTableAccessible::selectedRows() const
+{
+    return {};
+}
+
+bool ReportTableAccessible::isColumnSelected(int) const
+{
+    return false;
+}
+
+bool ReportTableAccessible::isRowSelected(int) const
+{
+    return false;
+}
+
+bool ReportTableAccessible::selectRow(int)
+{
+    return false;
+}
+
+bool ReportTableAccessible::selectColumn(int)
+{
+    return false;
+}
+
+bool ReportTableAccessible::unselectRow(int)
+{
+    return false;
+}
+
+bool ReportTableAccessible::unselectColumn(int)
+{
+    return false;
+}
+
+void ReportTableAccessible::modelChange(QAccessibleTableModelChangeEvent *)
+{
+    // New rows are new cells: a reader holding an old one finds it gone rather than reading
+    // another row's figure under the old row's name.
+    forgetCells();
+}
