@@ -35,6 +35,9 @@ if(NOT _tessaly_revision)
     set(_tessaly_revision "dev")
 endif()
 
+# Where the build tree puts the plug-ins the app loads on first use (src/plugins).
+set(TESSALY_PLUGIN_DIR "${CMAKE_BINARY_DIR}/plugins")
+
 # configure_file rewrites the source only when its text changes.
 configure_file("${CMAKE_CURRENT_LIST_DIR}/build_settings.cpp.in"
                "${CMAKE_BINARY_DIR}/build_settings/build_settings.cpp" @ONLY)

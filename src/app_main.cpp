@@ -10,8 +10,8 @@
 #include "platform/links/desktop_link_opener.h"
 #include "platform/net/gui_app_lifecycle.h"
 #include "platform/net/network_information_monitor.h"
-#include "platform/printing/qt_pdf_print_service.h"
-#include "platform/storage/keychain_secure_store.h"
+#include "platform/printing/plugin_print_service.h"
+#include "platform/storage/plugin_secure_store.h"
 #include "platform/storage/settings_preferences_store.h"
 #include "platform/system/desktop_system_actions.h"
 #include "platform/system/heap_tuning.h"
@@ -38,13 +38,13 @@ int runTessaly(QApplication &app)
 
     Clock &clock = Clock::system();
     SettingsPreferencesStore preferences;
-    KeychainSecureStore secureStore;
+    PluginSecureStore secureStore;
     DesktopLinkOpener links;
     DesktopSystemActions system(links);
     SystemBrowserSignIn browserSignIn(links, system, clock);
     NetworkInformationMonitor connectivity;
     GuiAppLifecycle lifecycle;
-    QtPdfPrintService printService;
+    PluginPrintService printService;
     NativeFileDialogs fileDialogs(preferences);
     const AnalyticsBootstrap analytics{Ga4MeasurementProtocolClient(preferences, clock)};
 

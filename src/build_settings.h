@@ -23,4 +23,6 @@ int doh2Port();
 QString emailPlaceholder();
 QString footerTagline();
 QString buildRevision();
+// The build tree's folder of the plug-ins, where they are looked for after the executable's own.
+QString pluginBuildFolder();
 } // namespace BuildSettings

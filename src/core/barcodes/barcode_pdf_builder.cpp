@@ -1,7 +1,8 @@
 #include "core/barcodes/barcode_pdf_builder.h"
 
 #include "platform/pdf/pdf_elements.h"
-#include "platform/printing/pdf_rasterizer.h"
+#include "platform/pdf/pdf_error.h"
+#include "platform/printing/printing_plugin.h"
 
 namespace {
 
@@ -57,6 +58,8 @@ PdfDocument buildBarcodeLabelSheet(const QList<BarcodeEntry> &entries)
 
 QByteArray rasterizeFirstPageToPng(const PdfDocument &document)
 {
-    const PdfRasterizer rasterizer(document.save());
-    return PdfRasterizer::encodePng(rasterizer.renderPage(0, pngDpi));
+    PrintingPlugin *printing = PrintingPlugin::load();
+    if (!printing)
+        throw PdfError(QStringLiteral("The PDF renderer could not be loaded."));
+    return printing->firstPageAsPng(document.save(), pngDpi);
 }

@@ -3,14 +3,14 @@
 #include "platform/files/file_dialogs.h"
 #include "platform/pdf/pdf_error.h"
 #include "platform/printing/pdf_print_service.h"
+#include "platform/printing/printing_plugin.h"
 
-#include <QBuffer>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPdfDocument>
-#include <QPdfView>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <memory>
 
 PdfPreviewWidget::PdfPreviewWidget(const Builder &build, QString documentName, PdfPrintService &printService,
                                    FileDialogs &fileDialogs, QWidget *parent)
@@ -31,13 +31,15 @@ PdfPreviewWidget::PdfPreviewWidget(const Builder &build, QString documentName, P
     bar->addWidget(m_message, 1);
     layout->addLayout(bar);
 
+    // Parented after the buttons, so that Tab reaches them first.
+    std::unique_ptr<QWidget> pages;
     try {
         m_bytes = build();
-        m_buffer = new QBuffer(&m_bytes, this);
-        m_buffer->open(QIODevice::ReadOnly);
-        m_document = new QPdfDocument(this);
-        m_document->load(m_buffer);
-        if (m_document->status() != QPdfDocument::Status::Ready)
+        PrintingPlugin *printing = PrintingPlugin::load();
+        if (!printing)
+            throw PdfError(QStringLiteral("The PDF viewer could not be loaded."));
+        pages.reset(printing->createPageView(m_bytes));
+        if (!pages)
             throw PdfError(QStringLiteral("The PDF document could not be read."));
     } catch (const std::exception &) {
         m_bytes.clear();
@@ -62,11 +64,7 @@ PdfPreviewWidget::PdfPreviewWidget(const Builder &build, QString documentName, P
         bar->addWidget(share);
     }
 
-    m_view = new QPdfView(this);
-    m_view->setObjectName(QStringLiteral("pages"));
-    m_view->setPageMode(QPdfView::PageMode::MultiPage);
-    m_view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
-    m_view->setDocument(m_document);
+    m_view = pages.release();
     layout->addWidget(m_view, 1);
 }
 
@@ -74,15 +72,6 @@ void PdfPreviewWidget::setSummary(const QString &name, const QString &descriptio
 {
     m_view->setAccessibleName(name);
     m_view->setAccessibleDescription(description);
-}
-
-PdfPreviewWidget::~PdfPreviewWidget()
-{
-    // The view reads the document and the document reads the buffer over m_bytes: end them
-    // in that order, before the bytes go.
-    delete m_view;
-    delete m_document;
-    delete m_buffer;
 }
 
 void PdfPreviewWidget::showMessage(const QString &text)

@@ -7,11 +7,7 @@
 
 class FileDialogs;
 class PdfPrintService;
-class QBuffer;
 class QLabel;
-class QPdfDocument;
-class QPdfView;
-class QPushButton;
 
 // A PDF document on screen, with "Print" (the platform's print dialog) and "Share" (a copy saved
 // through the save dialog) when the print service can do them. The document is built once,
@@ -25,7 +21,6 @@ public:
     // documentName names the print job and is the suggested file name of a shared copy.
     PdfPreviewWidget(const Builder &build, QString documentName, PdfPrintService &printService,
                      FileDialogs &fileDialogs, QWidget *parent = nullptr);
-    ~PdfPreviewWidget() override;
 
     // What a screen reader hears of the pages, which it cannot read: "TAX INVOICE INV-0004" and
     // "Total ₹1180.00, customer Ravi Kumar".
@@ -43,8 +38,7 @@ private:
     PdfPrintService &m_printService;
     FileDialogs &m_fileDialogs;
     QByteArray m_bytes;
-    QBuffer *m_buffer = nullptr;
-    QPdfDocument *m_document = nullptr;
-    QPdfView *m_view = nullptr;
+    // The pages (a QPdfView of the printing plug-in); it holds its own copy of the bytes.
+    QWidget *m_view = nullptr;
     QLabel *m_message = nullptr;
 };

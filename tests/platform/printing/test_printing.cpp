@@ -4,6 +4,7 @@
 #include "platform/printing/pdf_page_printer.h"
 #include "platform/printing/pdf_preview_widget.h"
 #include "platform/printing/pdf_rasterizer.h"
+#include "platform/printing/plugin_print_service.h"
 #include "platform/printing/qt_pdf_print_service.h"
 #include "support/fake_file_dialogs.h"
 #include "support/fake_pdf_print_service.h"
@@ -263,6 +264,15 @@ private Q_SLOTS:
         for (const PrinterRef &printer : service.printers())
             QVERIFY(!printer.url.isEmpty() && !printer.name.isEmpty());
         QCOMPARE(service.capabilities().canListPrinters, !service.printers().isEmpty());
+    }
+
+    // The app's print service is the plug-in's: it can print, and lists what the plug-in's
+    // service lists.
+    void appPrintServiceComesFromThePlugin()
+    {
+        PluginPrintService service;
+        QVERIFY(service.capabilities().canPrint);
+        QCOMPARE(service.printers(), QtPdfPrintService().printers());
     }
 
     // Once the user has said "Print", a printer that refuses the job is an error, not the

@@ -1,3 +1,5 @@
+#include "platform/storage/keyring_plugin.h"
+#include "platform/storage/plugin_secure_store.h"
 #include "platform/storage/settings_preferences_store.h"
 #include "support/in_memory_secure_store.h"
 #include "support/task_runner.h"
@@ -57,6 +59,23 @@ private Q_SLOTS:
         const auto failed = runTask(store.write(QStringLiteral("auth.refreshToken"), QStringLiteral("r")));
         QVERIFY(failed.errorAs<SecureStoreError>().has_value());
         QVERIFY(!store.values.contains(QStringLiteral("auth.refreshToken")));
+    }
+
+    // The keyring's client comes from its plug-in: a read of a missing entry finds nothing, or,
+    // where no keyring answers, fails with the keyring's own reason as a SecureStoreError.
+    void keyringStoreReachesTheKeyringThroughItsPlugin()
+    {
+        QVERIFY(KeyringPlugin::load());
+        PluginSecureStore store(QStringLiteral("Tessaly tests"));
+        const auto outcome = runTask(store.read(QStringLiteral("no.such.entry")));
+        QVERIFY(outcome.finished);
+        if (outcome.failed()) {
+            const std::optional<SecureStoreError> error = outcome.errorAs<SecureStoreError>();
+            QVERIFY(error.has_value());
+            QVERIFY(error->message() != QStringLiteral("The keyring client could not be loaded."));
+        } else {
+            QCOMPARE(*outcome.value, std::optional<QString>());
+        }
     }
 };
 
