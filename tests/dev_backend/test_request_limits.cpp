@@ -8,6 +8,7 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -266,7 +267,13 @@ private Q_SLOTS:
             QVERIFY2(line.find("482913") == std::string::npos && line.find("r-secret-7") == std::string::npos, line.c_str());
             QVERIFY2(line.find("***") != std::string::npos, line.c_str());
         }
-        QVERIFY(logged().front().find("owner@demo.tessaly.in") != std::string::npos);
+        // httplib logs a request after its reply is sent, so the two lines may come in either order.
+        const std::vector<std::string> all = logged();
+        const auto verifyLine = std::find_if(all.begin(), all.end(), [](const std::string &line) {
+            return line.find("/auth/otp/verify") != std::string::npos;
+        });
+        QVERIFY(verifyLine != all.end());
+        QVERIFY2(verifyLine->find("owner@demo.tessaly.in") != std::string::npos, verifyLine->c_str());
     }
 };
 
