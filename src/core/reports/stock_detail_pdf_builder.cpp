@@ -1,6 +1,5 @@
 #include "core/reports/stock_detail_pdf_builder.h"
 
-#include "core/common/code_label.h"
 #include "core/common/date_text.h"
 #include "core/common/number_format.h"
 #include "core/reports/report_pdf.h"
@@ -14,7 +13,7 @@ ReportPdfFlow stockDetailPdfFlow(const StockDetailReport &report)
     table.rows.reserve(size_t(report.rows.size()));
     for (const StockLedgerRow &row : report.rows) {
         table.rows.push_back({istDateTimeText(row.createdAt), row.productName, formatQuantity(row.change),
-                              formatQuantity(row.resultingQty), codeLabel(row.reason), row.note.value_or(QString())});
+                              formatQuantity(row.resultingQty), row.reason, row.note.value_or(QString())});
     }
     return Flow{.title = QStringLiteral("Stock Detail"),
                 .subtitle = reportPdfPeriodText(report.from, report.to),

@@ -41,7 +41,7 @@ void PurchaseReturnsScreen::refresh()
         const bool hasReference = recorded.referenceNumber && !recorded.referenceNumber->isEmpty();
         cards.append({QStringLiteral("Ref ") + (hasReference ? *recorded.referenceNumber : recorded.supplierName),
                       recorded.supplierName + QStringLiteral(" · ") + recorded.reason + QStringLiteral(" · ") +
-                          paddedDateText(istDate(recorded.createdAt)),
+                          shortDateText(istDate(recorded.createdAt)),
                       formatMoney(recorded.totalRefundAmount),
                       recorded.isAccountRefund() ? QStringLiteral("Refunded from account")
                                                  : QStringLiteral("Debit note issued")});

@@ -49,7 +49,7 @@ void SaleReturnsScreen::refresh()
     for (const ReturnResult &recorded : m_controller->items()) {
         cards.append({QStringLiteral("Invoice ") + recorded.invoiceNumber,
                       recorded.customerName.value_or(QStringLiteral("Walk-in")) + QStringLiteral(" · ") +
-                          recorded.reason + QStringLiteral(" · ") + paddedDateText(istDate(recorded.createdAt)),
+                          recorded.reason + QStringLiteral(" · ") + shortDateText(istDate(recorded.createdAt)),
                       formatMoney(recorded.totalRefundAmount),
                       recorded.isAccountRefund() ? QStringLiteral("Refunded to account")
                                                  : QStringLiteral("Credit note issued")});

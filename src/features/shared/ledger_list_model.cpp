@@ -1,6 +1,6 @@
 #include "features/shared/ledger_list_model.h"
 
-#include "core/common/date_text.h"
+#include "core/common/ist_time.h"
 #include "core/common/number_format.h"
 #include "ui/widgets/painted_row_actions.h"
 
@@ -48,10 +48,10 @@ QVariant LedgerListModel::data(const QModelIndex &index, int role) const
     case Qt::AccessibleTextRole:
         return line.description;
     case Qt::AccessibleDescriptionRole:
-        return PaintedRowActions::summary({istDateTimeText(line.date), amountOf(line).second,
+        return PaintedRowActions::summary({dateText(line.date), amountOf(line).second,
                                            data(index, BalanceRole).toString()});
     case DateRole:
-        return istDateTimeText(line.date);
+        return dateText(line.date);
     case AmountRole:
         return amountOf(line).second;
     case SideRole:
@@ -79,6 +79,11 @@ std::pair<LedgerListModel::Side, QString> LedgerListModel::amountOf(const Statem
     if (onDebit)
         return {Side::Debit, QStringLiteral("+₹") + shownAmount(value)};
     return {Side::Credit, QStringLiteral("−₹") + shownAmount(value)};
+}
+
+QString LedgerListModel::dateText(const QDateTime &instant)
+{
+    return toIst(instant).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
 }
 
 #include "moc_ledger_list_model.cpp"

@@ -35,6 +35,8 @@ public:
     // not zero, else the other side when that is not; a negative amount stands on the opposite
     // side. "+₹" for a debit, "−₹" (U+2212) for a credit; nothing when both sides are zero.
     static std::pair<Side, QString> amountOf(const StatementLine &line);
+    // "2024-03-05 09:07", the time in India.
+    static QString dateText(const QDateTime &instant);
 
 protected:
     // lines in reply order; hasAction[i] tells whether lines[i] offers an action.

@@ -120,7 +120,7 @@ void StockReportPdfTest::stockSummaryWithoutRows()
 
 TESSALY_TEST(StockReportPdfTest)
 
-// The movements first, changes without "+", reasons by their labels (an unknown code as sent), times in India;
+// The movements first, changes without "+", reason codes as sent (known or not), times in India;
 // then a 16 pt gap and the two totals, plain.
 void StockReportPdfTest::stockDetailTableThenTwoCards()
 {
@@ -145,8 +145,8 @@ void StockReportPdfTest::stockDetailTableThenTwoCards()
     QCOMPARE(flow.blocks.size(), size_t(3));
     const auto &table = std::get<ReportPdfFlow::Table>(flow.blocks.at(0));
     QCOMPARE(table.headers, (QStringList{"Date", "Product", "Change", "Resulting Qty", "Reason", "Note"}));
-    QCOMPARE(table.rows.at(0), (QStringList{"01/04/2025 01:45", "Milk", "5.00", "4.00", "Sale", "walk-in"}));
-    QCOMPARE(table.rows.at(1), (QStringList{"02/04/2025 10:00", "Milk", "0.00", "4.00", "Manual adjustment", ""}));
+    QCOMPARE(table.rows.at(0), (QStringList{"01/04/2025 01:45", "Milk", "5.00", "4.00", "SALE", "walk-in"}));
+    QCOMPARE(table.rows.at(1), (QStringList{"02/04/2025 10:00", "Milk", "0.00", "4.00", "MANUAL_ADJUSTMENT", ""}));
     QCOMPARE(table.rows.at(2), (QStringList{"03/04/2025 17:30", "Milk", "-3.00", "4.00", "TRANSFER", ""}));
     QCOMPARE(std::get<ReportPdfFlow::Gap>(flow.blocks.at(1)).points, 16.0);
     QCOMPARE(stockPdfCardTexts(std::get<ReportPdfFlow::Stats>(flow.blocks.at(2)).cards),

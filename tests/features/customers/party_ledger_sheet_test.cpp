@@ -185,7 +185,7 @@ void PartyLedgerSheetTest::rowsAreNewestFirstWithTheBackEndsFigures()
     QCOMPARE(text(2, Qt::DisplayRole), QStringLiteral("Invoice INV-000001"));
     QCOMPARE(text(2, PartyLedgerListModel::AmountRole), QStringLiteral("+₹1500.00"));
     QCOMPARE(text(1, PartyLedgerListModel::AmountRole), QStringLiteral("−₹1000.00"));
-    QCOMPARE(text(2, PartyLedgerListModel::DateRole), QStringLiteral("05/03/2024 09:07"));
+    QCOMPARE(text(2, PartyLedgerListModel::DateRole), QStringLiteral("2024-03-05 09:07"));
     QCOMPARE(text(2, PartyLedgerListModel::BalanceRole), QStringLiteral("Balance ₹1500.00"));
     QCOMPARE(text(0, PartyLedgerListModel::BalanceRole), QStringLiteral("Balance ₹1500.00"));
 

@@ -148,7 +148,7 @@ void SupplierLedgerSheetTest::rowsAreNewestFirstWithAChevronForPurchases()
     QCOMPARE(data(2, Qt::DisplayRole).toString(), QStringLiteral("Purchase MP-501"));
     QCOMPARE(data(2, LedgerListModel::AmountRole).toString(), QStringLiteral("+₹1500.00"));
     QCOMPARE(data(1, LedgerListModel::AmountRole).toString(), QStringLiteral("−₹1000.00"));
-    QCOMPARE(data(2, LedgerListModel::DateRole).toString(), QStringLiteral("05/04/2024 09:30"));
+    QCOMPARE(data(2, LedgerListModel::DateRole).toString(), QStringLiteral("2024-04-05 09:30"));
     QCOMPARE(data(1, LedgerListModel::BalanceRole).toString(), QStringLiteral("Balance ₹500.00"));
     QVERIFY(data(2, LedgerListModel::ChargeRole).toBool());
     QVERIFY(!data(1, LedgerListModel::ChargeRole).toBool());
