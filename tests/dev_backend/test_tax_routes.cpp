@@ -84,9 +84,6 @@ private Q_SLOTS:
         QCOMPARE(rules[8]["categoryId"].get<std::string>(), std::string("cat_biscuits"));
         QCOMPARE(rules[9]["scope"].get<std::string>(), std::string("PRODUCT"));
         QVERIFY(rules[9]["productId"].is_string());
-        QVERIFY(rules[9]["productName"].is_string());
-        QVERIFY(!rules[9]["productName"].get<std::string>().empty());
-        QVERIFY(rules[0]["productName"].is_null());
         QVERIFY(rules[9]["name"].is_null());
     }
 
@@ -128,8 +125,8 @@ private Q_SLOTS:
         const Json rule = parsed(created);
         // Missing rates are 0; only the scope's target is kept; a blank label is none.
         QVERIFY(rule == Json({{"id", rule["id"]}, {"scope", "CATEGORY"}, {"categoryId", "cat_spices"},
-                             {"productId", nullptr}, {"productName", nullptr}, {"taxGroupId", nullptr},
-                             {"name", nullptr}, {"cgstPercent", 2.5}, {"sgstPercent", 2.5}, {"igstPercent", 0}}));
+                             {"productId", nullptr}, {"taxGroupId", nullptr}, {"name", nullptr},
+                             {"cgstPercent", 2.5}, {"sgstPercent", 2.5}, {"igstPercent", 0}}));
         QVERIFY(parsed(b.get("/tax-rules")).back()["id"] == rule["id"]);
         const std::string path = "/tax-rules/" + rule["id"].get<std::string>();
         QCOMPARE(b.del(path)->status, 204);
@@ -199,37 +196,6 @@ private Q_SLOTS:
         QCOMPARE(b.previewLine(parsed(product)["id"].get<std::string>())["sgstPercent"].get<double>(), 9.0);
         QCOMPARE(b.del("/tax-rules/tr_1")->status, 204);
         QCOMPARE(b.previewLine(parsed(product)["id"].get<std::string>())["sgstPercent"].get<double>(), 0.0);
-    }
-
-    // The rule a product's screens name is the one its bill lines take, also for a product as a
-    // form files it before it is saved (a category given, or none); an unknown product is refused.
-    void applicableRuleIsTheOneBillsTake()
-    {
-        TaxBackend b;
-        const auto applicable = [&b](const std::string &query) {
-            return parsed(b.get("/tax-rules/applicable" + query, "viewer"))["rule"];
-        };
-        QVERIFY(applicable("?productId=prd_4")["taxGroupId"] == Json("tg_0"));
-        QVERIFY(applicable("")["scope"] == Json("STORE_DEFAULT"));
-        QVERIFY(applicable("?categoryId=cat_biscuits")["name"] == Json("GST 18"));
-        QCOMPARE(b.post("/tax-rules", Json{{"scope", "CATEGORY"}, {"categoryId", "cat_groceries"},
-                                           {"cgstPercent", 1}, {"sgstPercent", 1}, {"igstPercent", 2}})->status,
-                 201);
-        QCOMPARE(applicable("?productId=prd_4")["igstPercent"].get<double>(), 2.0);
-        QCOMPARE(b.previewLine("prd_4")["cgstPercent"].get<double>(), 1.0);
-        // Filed under no category, the product falls back to its group's rule.
-        QVERIFY(applicable("?productId=prd_4&categoryId=")["taxGroupId"] == Json("tg_0"));
-
-        QCOMPARE(b.post("/tax-rules", Json{{"scope", "PRODUCT"}, {"productId", "prd_4"}, {"cgstPercent", 2.5},
-                                           {"sgstPercent", 2.5}, {"igstPercent", 5}})->status,
-                 201);
-        const Json override = applicable("?productId=prd_4&categoryId=");
-        QVERIFY(override["scope"] == Json("PRODUCT"));
-        QVERIFY(override["productName"] == Json("Tata Salt 1kg"));
-        QCOMPARE(b.previewLine("prd_4")["cgstPercent"].get<double>(), 2.5);
-
-        QCOMPARE(b.get("/tax-rules/applicable?productId=prd_none")->status, 404);
-        QCOMPARE(b.get("/tax-rules/applicable", "nobody")->status, 401);
     }
 };
 

@@ -6,22 +6,13 @@ TaxRule TaxRule::fromJson(const Json &json)
     rule.id = jsonString(json, "id");
     rule.scope = jsonString(json, "scope");
     rule.categoryId = jsonOptionalString(json, "categoryId");
-    rule.productId = jsonOptionalString(json, "productId");
-    rule.productName = jsonOptionalString(json, "productName");
+    jsonOptionalString(json, "productId");
     rule.taxGroupId = jsonOptionalString(json, "taxGroupId");
     rule.name = jsonOptionalString(json, "name");
     rule.cgstPercent = jsonDouble(json, "cgstPercent");
     rule.sgstPercent = jsonDouble(json, "sgstPercent");
     rule.igstPercent = jsonDouble(json, "igstPercent");
     return rule;
-}
-
-ApplicableTaxRule ApplicableTaxRule::fromJson(const Json &json)
-{
-    const Json *rule = jsonOptionalObject(json, "rule");
-    if (!rule)
-        return {};
-    return {TaxRule::fromJson(*rule)};
 }
 
 TaxGroup TaxGroup::fromJson(const Json &json)

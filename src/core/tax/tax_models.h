@@ -15,15 +15,13 @@ inline const QString product = QStringLiteral("PRODUCT");
 inline const QString group = QStringLiteral("GROUP");
 } // namespace TaxScope
 
-// A GST rule of the store: its scope (any word, held as it comes), the target it names (a product
-// override with its product's name) and the three percentages.
+// A GST rule of the store: its scope (any word, held as it comes), the target it names and the
+// three percentages. The JSON productId is checked but not kept, so a product override does not
+// know its product here.
 struct TaxRule {
     QString id;
     QString scope;
     std::optional<QString> categoryId;
-    std::optional<QString> productId;
-    // Absent from older replies, and null for a product no longer there.
-    std::optional<QString> productName;
     std::optional<QString> taxGroupId;
     std::optional<QString> name;
     double cgstPercent = 0;
@@ -33,17 +31,6 @@ struct TaxRule {
     // TypeError for a missing or mistyped required key, or a percentage that is not a number.
     static TaxRule fromJson(const Json &json);
     bool operator==(const TaxRule &) const = default;
-};
-
-// The rule that taxes a product, or none when no rule applies (not even a store default).
-struct ApplicableTaxRule {
-    std::optional<TaxRule> rule;
-
-    // The rate charged: the rule's IGST, which is its CGST and SGST together; 0 without a rule.
-    double gstPercent() const { return rule ? rule->igstPercent : 0; }
-
-    // No rule for a missing or null "rule"; TypeError for one that is not a rule.
-    static ApplicableTaxRule fromJson(const Json &json);
 };
 
 // A tag products carry so that one rule taxes them all.

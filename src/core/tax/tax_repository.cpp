@@ -1,7 +1,6 @@
 #include "core/tax/tax_repository.h"
 
 #include "core/api/api_path.h"
-#include "core/api/query_string.h"
 #include "core/api/record_requests.h"
 
 TaxRepository::TaxRepository(ApiClient api)
@@ -12,20 +11,6 @@ TaxRepository::TaxRepository(ApiClient api)
 QCoro::Task<QList<TaxRule>> TaxRepository::listRules(QString bearerToken) const
 {
     return getRecords<TaxRule>(m_api, ApiPath{"tax-rules"}, bearerToken);
-}
-
-QCoro::Task<ApplicableTaxRule> TaxRepository::applicableRule(QString bearerToken, std::optional<QString> productId,
-                                                             std::optional<QString> categoryId,
-                                                             std::optional<QString> taxGroupId) const
-{
-    QueryString query;
-    if (productId)
-        query.add(QStringLiteral("productId"), *productId);
-    if (categoryId)
-        query.add(QStringLiteral("categoryId"), *categoryId);
-    if (taxGroupId)
-        query.add(QStringLiteral("taxGroupId"), *taxGroupId);
-    return getRecord<ApplicableTaxRule>(m_api, query.appendTo(ApiPath{"tax-rules", "applicable"}), bearerToken);
 }
 
 QCoro::Task<TaxRule> TaxRepository::createRule(QString bearerToken, CreateTaxRuleInput input) const

@@ -15,12 +15,6 @@ public:
     QCoro::Task<QList<TaxRule>> listRules(QString bearerToken) const;
     QCoro::Task<TaxRule> createRule(QString bearerToken, CreateTaxRuleInput input) const;
     QCoro::Task<> deleteRule(QString bearerToken, QString ruleId) const;
-    // The rule that taxes the product with that id (none: a product not yet saved) when filed under
-    // categoryId and tagged taxGroupId; each of those, when given, stands in for the product's own
-    // (empty: none).
-    QCoro::Task<ApplicableTaxRule> applicableRule(QString bearerToken, std::optional<QString> productId,
-                                                  std::optional<QString> categoryId,
-                                                  std::optional<QString> taxGroupId) const;
 
     // An empty body counts as no groups.
     QCoro::Task<QList<TaxGroup>> listGroups(QString bearerToken) const;

@@ -4,7 +4,6 @@
 #include "core/common/input_limits.h"
 #include "core/common/number_format.h"
 #include "core/products/product_controller.h"
-#include "features/products/product_tax_line.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/app_text_field.h"
@@ -89,7 +88,7 @@ std::optional<QString> nonEmpty(const QString &text)
 
 } // namespace
 
-ProductForm::ProductForm(ProductController &controller, AuthController &auth, TaxRepository taxes, LocalDefaultsStore defaults,
+ProductForm::ProductForm(ProductController &controller, AuthController &auth, LocalDefaultsStore defaults,
                          std::optional<Product> editing, std::optional<Product> duplicateFrom, ProductFormStart start,
                          const AppTheme &theme, QWidget *parent)
     : QWidget(parent)
@@ -133,10 +132,6 @@ ProductForm::ProductForm(ProductController &controller, AuthController &auth, Ta
     for (const CategoryOption &option : m_controller.categoryOptions())
         m_category->addItem(option.label, option.id);
     layout->addWidget(captioned(theme, QStringLiteral("Category (optional)"), m_category, body));
-    m_gst = new ProductTaxLine(auth, std::move(taxes), theme, body);
-    m_gst->setCategoryOptions(m_controller.categoryOptions());
-    layout->addWidget(m_gst);
-    layout->addSpacing(8);
 
     m_unit = new QComboBox(body);
     m_unit->setObjectName(QStringLiteral("unitField"));
@@ -217,24 +212,16 @@ ProductForm::ProductForm(ProductController &controller, AuthController &auth, Ta
     }
     m_stock->setText(m_editing ? formatShortestDecimal(m_editing->stockQty) : QStringLiteral("0"));
     fillUnits(unitId);
-    readGstRate();
 
     connect(cancel, &QPushButton::clicked, this, [this] {
         if (!m_guard->isRunning())
             Navigator::popRoute(this);
     });
     connect(m_save, &QPushButton::clicked, this, &ProductForm::submit);
-    connect(m_category, &QComboBox::currentIndexChanged, this, &ProductForm::readGstRate);
     connect(m_newUnit, &QToolButton::clicked, this, &ProductForm::addUnit);
     // Remembered at once, whether or not the product is then saved; in an edit too.
     connect(m_barcode, &ProductBarcodeSection::modeChosen, this,
             [this](ProductBarcodeMode mode) { m_defaults.setString(m_auth, modeField, barcodeModeName(mode)); });
-}
-
-void ProductForm::readGstRate()
-{
-    const QString categoryId = m_category->currentIndex() > 0 ? m_category->currentData().toString() : QString();
-    (void)m_gst->load(m_editing ? std::optional(m_editing->id) : std::nullopt, categoryId);
 }
 
 void ProductForm::showEvent(QShowEvent *event)

@@ -11,8 +11,6 @@
 #include "ui/layout/circular_progress_indicator.h"
 #include "core/permissions/permission_map.h"
 #include "core/session/store_session.h"
-#include "core/tax/tax_repository.h"
-#include "features/products/product_tax_line.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/app_text_field.h"
@@ -44,8 +42,8 @@ QFrame *divider(QWidget *parent)
 
 } // namespace
 
-StockHistorySheet::StockHistorySheet(const StoreSession &session, Product product, QList<CategoryOption> categories,
-                                     std::function<void()> onChanged, QWidget *parent)
+StockHistorySheet::StockHistorySheet(const StoreSession &session, Product product, std::function<void()> onChanged,
+                                     QWidget *parent)
     : QWidget(parent)
     , m_product(std::move(product))
     , m_onChanged(std::move(onChanged))
@@ -63,9 +61,6 @@ StockHistorySheet::StockHistorySheet(const StoreSession &session, Product produc
                                 {AppTheme::HeadlineSmall, TextColor::Role, false, false, true}, this);
     title->setObjectName(QStringLiteral("sheetTitle"));
     column->addWidget(title);
-    m_gst = new ProductTaxLine(session.auth(), session.repository<TaxRepository>(), theme, this);
-    m_gst->setCategoryOptions(std::move(categories));
-    column->addWidget(m_gst);
 
     m_form = new QWidget(this);
     m_form->setObjectName(QStringLiteral("adjustmentForm"));
@@ -154,7 +149,6 @@ void StockHistorySheet::showEvent(QShowEvent *event)
     m_started = true;
     refresh();
     (void)load();
-    (void)m_gst->load(m_product.id, std::nullopt);
 }
 
 QCoro::Task<> StockHistorySheet::load()
@@ -308,9 +302,9 @@ void StockHistorySheet::refresh()
 }
 
 QCoro::Task<> showStockHistorySheet(const QWidget *context, const StoreSession &session, Product product,
-                                    QList<CategoryOption> categories, std::function<void()> onChanged)
+                                    std::function<void()> onChanged)
 {
-    auto *sheet = new StockHistorySheet(session, std::move(product), std::move(categories), std::move(onChanged));
+    auto *sheet = new StockHistorySheet(session, std::move(product), std::move(onChanged));
     auto *scope = new OrganizationScope(session.organization(), sheet);
     BottomSheetOptions options;
     options.initialFraction = 0.75;

@@ -6,7 +6,6 @@
 #include "core/common/sentence_text.h"
 #include "core/common/user_error_text.h"
 #include "core/pdf/pdf_off_thread.h"
-#include "core/reports/report_file_name.h"
 #include "core/session/store_session.h"
 #include "features/shared/report_period_selector.h"
 #include "platform/files/file_dialogs.h"
@@ -278,9 +277,6 @@ QCoro::Task<> ReportScreenFrame::exportFile(ReportController::ExportKind kind)
         QPointer<ReportController> controller = m_controller;
         if (controller->isExporting(kind))
             co_return;
-        // The period the request is sent for, before anything can change it.
-        const QString stem = reportFileName(m_settings.fileStem,
-                                            controller->isDated() ? std::optional(controller->range()) : std::nullopt);
         const std::optional<QByteArray> bytes = co_await controller->exportFile(kind);
         if (!guard || !controller)
             co_return;
@@ -290,7 +286,7 @@ QCoro::Task<> ReportScreenFrame::exportFile(ReportController::ExportKind kind)
         }
         const QString extension = kind == ReportController::ExportKind::csv ? QStringLiteral(".csv")
                                                                             : QStringLiteral(".xlsx");
-        saveBytes(stem + extension, *bytes);
+        saveBytes(m_settings.fileStem + extension, *bytes);
     } catch (...) {
         if (guard)
             showSnackBar(this, userErrorText(std::current_exception()));
@@ -315,22 +311,11 @@ QCoro::Task<> ReportScreenFrame::exportPdf()
     if (!guard)
         co_return;
     if (!bytes.isEmpty())
-        saveBytes(pdfFileStem() + QStringLiteral(".pdf"), bytes);
+        saveBytes(m_settings.fileStem + QStringLiteral(".pdf"), bytes);
     if (!guard)
         co_return;
     m_buildingPdf = false;
     refresh();
-}
-
-QString ReportScreenFrame::pdfFileStem() const
-{
-    // The PDF shows the figures held, which a failed reload may have left from another period.
-    std::optional<ReportDayRange> days;
-    if (const auto period = heldPeriod())
-        days = ReportDayRange{istDate(period->first), istDate(period->second)};
-    else if (m_controller->isDated())
-        days = m_controller->range();
-    return reportFileName(m_settings.fileStem, days);
 }
 
 void ReportScreenFrame::saveBytes(const QString &fileName, const QByteArray &bytes)

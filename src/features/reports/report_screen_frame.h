@@ -85,8 +85,6 @@ private:
     void refresh();
     QCoro::Task<> exportFile(ReportController::ExportKind kind);
     QCoro::Task<> exportPdf();
-    // The PDF's name: the stem and the period of the figures held.
-    QString pdfFileStem() const;
     void saveBytes(const QString &fileName, const QByteArray &bytes);
     void retry();
 

@@ -80,7 +80,7 @@ QString TaxRuleTile::scopeLabel(const TaxRule &rule, const TaxController &contro
     if (rule.scope == TaxScope::category)
         return QStringLiteral("Category: ") + labelOfCategory(rule.categoryId, controller);
     if (rule.scope == TaxScope::product)
-        return QStringLiteral("Product override: ") + rule.productName.value_or(QStringLiteral("unknown"));
+        return QStringLiteral("Product override");
     if (rule.scope == TaxScope::group)
         return QStringLiteral("Tax group: ") + nameOfGroup(rule.taxGroupId, controller);
     return rule.scope;

@@ -1,7 +1,6 @@
 #include "report_period_test.h"
 
 #include "core/common/ist_time.h"
-#include "core/reports/report_file_name.h"
 #include "core/reports/report_period_controller_mixin.h"
 #include "core/reports/report_period_query.h"
 #include "support/manual_clock.h"
@@ -182,36 +181,6 @@ void ReportPeriodTest::settersNotifyAndLoadOnceEach()
                                                                      QDate(2025, 5, 1), QDate(2025, 5, 10)}}));
     controller.setMonth(QDate(2024, 11, 30));
     QCOMPARE(controller.period().monthAnchor(), QDate(2024, 11, 1));
-}
-
-// Two periods of one report never share a file name, so saving one never replaces the other.
-void ReportPeriodTest::exportNamesCarryThePeriod_data()
-{
-    QTest::addColumn<QString>("stem");
-    QTest::addColumn<QDate>("first");
-    QTest::addColumn<QDate>("last");
-    QTest::addColumn<QString>("name");
-    const QDate none;
-    QTest::newRow("month") << "gstr1" << QDate(2026, 11, 1) << QDate(2026, 11, 30) << "gstr1_2026-11";
-    QTest::newRow("february of a leap year") << "gstr3b" << QDate(2028, 2, 1) << QDate(2028, 2, 29) << "gstr3b_2028-02";
-    QTest::newRow("day") << "day-book" << QDate(2026, 11, 5) << QDate(2026, 11, 5) << "day-book_2026-11-05";
-    QTest::newRow("financial year") << "gstr9" << QDate(2026, 4, 1) << QDate(2027, 3, 31) << "gstr9_FY2026-27";
-    QTest::newRow("financial year across a century") << "gstr9" << QDate(2099, 4, 1) << QDate(2100, 3, 31)
-                                                     << "gstr9_FY2099-00";
-    QTest::newRow("month cut short") << "gstr1" << QDate(2026, 11, 1) << QDate(2026, 11, 20)
-                                     << "gstr1_2026-11-01_to_2026-11-20";
-    QTest::newRow("quarter") << "gstr1" << QDate(2026, 10, 1) << QDate(2026, 12, 31) << "gstr1_2026-10-01_to_2026-12-31";
-    QTest::newRow("no period") << "stock-summary" << none << none << "stock-summary";
-}
-
-void ReportPeriodTest::exportNamesCarryThePeriod()
-{
-    QFETCH(QString, stem);
-    QFETCH(QDate, first);
-    QFETCH(QDate, last);
-    QFETCH(QString, name);
-    const std::optional<ReportDayRange> days = first.isValid() ? std::optional(ReportDayRange{first, last}) : std::nullopt;
-    QCOMPARE(reportFileName(stem, days), name);
 }
 
 TESSALY_GUILESS_TEST(ReportPeriodTest)

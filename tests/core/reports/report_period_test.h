@@ -13,6 +13,4 @@ private Q_SLOTS:
     void initialFollowsTheIstDay();
     void choicesOfOtherKindsAreKept();
     void settersNotifyAndLoadOnceEach();
-    void exportNamesCarryThePeriod_data();
-    void exportNamesCarryThePeriod();
 };

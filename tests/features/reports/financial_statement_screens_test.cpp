@@ -247,11 +247,11 @@ void FinancialStatementScreensTest::profitAndLossSavesItsPdf()
     QTRY_VERIFY(s.shown("reportShowing"));
     s.child<QPushButton>("exportPdfButton")->click();
     QTRY_COMPARE(s.files.saved.size(), 1);
-    QCOMPARE(s.files.saved.at(0).suggestedName, QStringLiteral("profit-and-loss_2025-05.pdf"));
+    QCOMPARE(s.files.saved.at(0).suggestedName, QStringLiteral("profit-and-loss.pdf"));
     const QString text = InspectedPdf(s.files.saved.at(0).bytes).pageText(0);
     QVERIFY(text.contains(QStringLiteral("01/05/2025 to 31/05/2025")));
     QVERIFY(text.contains(QStringLiteral("Walk-in")));
-    QTRY_COMPARE(s.snack(), QStringLiteral("profit-and-loss_2025-05.pdf downloaded."));
+    QTRY_COMPARE(s.snack(), QStringLiteral("profit-and-loss.pdf downloaded."));
 }
 
 void FinancialStatementScreensTest::balanceSheetRows_data()
@@ -331,11 +331,11 @@ void FinancialStatementScreensTest::balanceSheetSavesItsPdf()
     QTRY_VERIFY(s.shown("reportShowing"));
     s.child<QPushButton>("exportPdfButton")->click();
     QTRY_COMPARE(s.files.saved.size(), 1);
-    QCOMPARE(s.files.saved.at(0).suggestedName, QStringLiteral("balance-sheet_2025-05.pdf"));
+    QCOMPARE(s.files.saved.at(0).suggestedName, QStringLiteral("balance-sheet.pdf"));
     const QString text = InspectedPdf(s.files.saved.at(0).bytes).pageText(0);
     QVERIFY(text.contains(QStringLiteral("As of 01/04/2025")));
     QVERIFY(text.contains(QStringLiteral("Net Worth (Assets - Liabilities)")));
-    QTRY_COMPARE(s.snack(), QStringLiteral("balance-sheet_2025-05.pdf downloaded."));
+    QTRY_COMPARE(s.snack(), QStringLiteral("balance-sheet.pdf downloaded."));
 }
 
 // The three groups as sent, the emphasised figures coloured by sign, today's note, and the
@@ -443,11 +443,11 @@ void FinancialStatementScreensTest::billwiseProfitWithoutBills()
     QCOMPARE(s.screen->table()->emptyLabel()->text(), QStringLiteral("No sales in this period."));
     s.child<QPushButton>("exportPdfButton")->click();
     QTRY_COMPARE(s.files.saved.size(), 1);
-    QCOMPARE(s.files.saved.at(0).suggestedName, QStringLiteral("billwise-profit_2025-05.pdf"));
+    QCOMPARE(s.files.saved.at(0).suggestedName, QStringLiteral("billwise-profit.pdf"));
     const QString text = InspectedPdf(s.files.saved.at(0).bytes).pageText(0);
     QVERIFY(text.contains(QStringLiteral("Margin %")));
     QVERIFY(text.contains(QStringLiteral("Total Profit")));
-    QTRY_COMPARE(s.snack(), QStringLiteral("billwise-profit_2025-05.pdf downloaded."));
+    QTRY_COMPARE(s.snack(), QStringLiteral("billwise-profit.pdf downloaded."));
 }
 
 TESSALY_TEST(FinancialStatementScreensTest)

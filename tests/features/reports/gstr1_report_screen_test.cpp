@@ -127,10 +127,10 @@ void Gstr1ReportScreenTest::pdfSavesTheReportOnScreen()
     QTRY_VERIFY(s.shown("reportShowing"));
     s.child<QPushButton>("exportPdfButton")->click();
     QTRY_COMPARE(s.files.saved.size(), 1);
-    QCOMPARE(s.files.saved.at(0).suggestedName, QStringLiteral("gstr1_2025-04.pdf"));
+    QCOMPARE(s.files.saved.at(0).suggestedName, QStringLiteral("gstr1.pdf"));
     const InspectedPdf pdf(s.files.saved.at(0).bytes);
     QVERIFY(pdf.pageText(0).contains(QStringLiteral("GSTR-1 (Outward Supplies)")));
-    QTRY_COMPARE(s.snack(), QStringLiteral("gstr1_2025-04.pdf downloaded."));
+    QTRY_COMPARE(s.snack(), QStringLiteral("gstr1.pdf downloaded."));
 }
 
 TESSALY_TEST(Gstr1ReportScreenTest)

@@ -234,8 +234,8 @@ void StockCategoryReportScreensTest::salePurchaseTotalsAndTables()
         return;
     const QString pdf = InspectedPdf(s.files.saved.at(2).bytes).pageText(0).simplified();
     QCOMPARE(categoryReportSavedNames(s.files),
-             (QStringList{"sale-purchase-by-category-item_2025-05.csv", "sale-purchase-by-category-item_2025-05.xlsx",
-                          "sale-purchase-by-category-item_2025-05.pdf"}));
+             (QStringList{"sale-purchase-by-category-item.csv", "sale-purchase-by-category-item.xlsx",
+                          "sale-purchase-by-category-item.pdf"}));
     const QString period = QStringLiteral("?from=2025-04-30T18:30:00.000Z&to=2025-05-31T18:29:59.999Z");
     QCOMPARE(categoryReportTargets(s.server, salePurchasePath),
              (QStringList{salePurchasePath + period, salePurchasePath + "/export.csv" + period,

@@ -348,8 +348,8 @@ void StockReportScreensTest::stockDetailProductFilterRequests()
     QTRY_COMPARE(s.files.saved.size(), 1);
     s.child<QPushButton>("exportExcelButton")->click();
     QTRY_COMPARE(s.files.saved.size(), 2);
-    QCOMPARE(s.files.saved.at(0).suggestedName, QStringLiteral("stock-detail_2025-05.csv"));
-    QCOMPARE(s.files.saved.at(1).suggestedName, QStringLiteral("stock-detail_2025-05.xlsx"));
+    QCOMPARE(s.files.saved.at(0).suggestedName, QStringLiteral("stock-detail.csv"));
+    QCOMPARE(s.files.saved.at(1).suggestedName, QStringLiteral("stock-detail.xlsx"));
     QTest::keyClick(filter, Qt::Key_Up);
     QTRY_COMPARE(stockDetailTargets(s.server).size(), 5);
     QTRY_VERIFY(!s.controller().isLoading());
@@ -543,7 +543,7 @@ void StockReportScreensTest::stockDetailWithoutMovements()
     QCOMPARE(s.screen->table()->emptyLabel()->text(), QStringLiteral("No stock movements in this period."));
     s.child<QPushButton>("exportPdfButton")->click();
     QTRY_COMPARE(s.files.saved.size(), 1);
-    QCOMPARE(s.files.saved.at(0).suggestedName, QStringLiteral("stock-detail_2025-05.pdf"));
+    QCOMPARE(s.files.saved.at(0).suggestedName, QStringLiteral("stock-detail.pdf"));
     const QString text = InspectedPdf(s.files.saved.at(0).bytes).pageText(0).simplified();
     QVERIFY(text.contains(QStringLiteral("Stock Detail")));
     QVERIFY(text.contains(QStringLiteral("Total Out 0.00")));

@@ -179,8 +179,7 @@ void UnitsTaxTest::ruleTiles()
         ruleJson("r4", R"("scope":"CATEGORY","categoryId":"c_gone","cgstPercent":1,"sgstPercent":1,"igstPercent":2)"),
         ruleJson("r5", R"("scope":"GROUP","taxGroupId":"g1","cgstPercent":0.125,"sgstPercent":0.125,"igstPercent":0.25)"),
         ruleJson("r6", R"("scope":"GROUP","taxGroupId":"g_gone","cgstPercent":3,"sgstPercent":3,"igstPercent":6)"),
-        ruleJson("r7", R"("scope":"PRODUCT","productId":"p1","productName":"Tata Tea","name":"","cgstPercent":2.5,"sgstPercent":2.5,"igstPercent":5)"),
-        ruleJson("r9", R"("scope":"PRODUCT","productId":"p_gone","productName":null,"cgstPercent":1.5,"sgstPercent":1.5,"igstPercent":3)"),
+        ruleJson("r7", R"("scope":"PRODUCT","productId":"p1","name":"","cgstPercent":2.5,"sgstPercent":2.5,"igstPercent":5)"),
         ruleJson("r8", R"("scope":"CESS","name":"Cess","cgstPercent":0,"sgstPercent":0,"igstPercent":12)"),
     };
     SettingsFixture f(SettingsFixture::ashaStore, SettingsFixture::manage, [&](TestServer &server) {
@@ -197,8 +196,7 @@ void UnitsTaxTest::ruleTiles()
                        "Category: unknown | CGST 1.0% · SGST 1.0% · IGST 2.0%",
                        "Tax group: Sweets | CGST 0.125% · SGST 0.125% · IGST 0.25%",
                        "Tax group: unknown | CGST 3.0% · SGST 3.0% · IGST 6.0%",
-                       "Product override: Tata Tea | CGST 2.5% · SGST 2.5% · IGST 5.0%",
-                       "Product override: unknown | CGST 1.5% · SGST 1.5% · IGST 3.0%",
+                       "Product override | CGST 2.5% · SGST 2.5% · IGST 5.0%",
                        "Cess | CESS · CGST 0.0% · SGST 0.0% · IGST 12.0%",
                    }));
     QStringList chips;

@@ -23,15 +23,12 @@ Json taxGroupJson(const CatalogStore::TaxGroup &group)
     return Json{{"id", group.id}, {"name", group.name}};
 }
 
-// A product override names its product, so that a list of rules says which one it taxes.
-Json taxRuleJson(CatalogStore &catalog, const CatalogStore::TaxRule &rule)
+Json taxRuleJson(const CatalogStore::TaxRule &rule)
 {
-    const CatalogStore::Product *product = rule.productId ? catalog.product(*rule.productId) : nullptr;
     return Json{{"id", rule.id},
                 {"scope", rule.scope},
                 {"categoryId", taxRouteText(rule.categoryId)},
                 {"productId", taxRouteText(rule.productId)},
-                {"productName", product ? Json(product->name) : Json(nullptr)},
                 {"taxGroupId", taxRouteText(rule.taxGroupId)},
                 {"name", taxRouteText(rule.name)},
                 {"cgstPercent", rule.cgstPercent},
@@ -93,33 +90,9 @@ void deleteTaxGroup(RouteCall &call)
 void listTaxRules(RouteCall &call)
 {
     Json list = Json::array();
-    CatalogStore &catalog = call.catalog();
-    for (const auto &rule : catalog.taxRules)
-        list.push_back(taxRuleJson(catalog, rule));
+    for (const auto &rule : call.catalog().taxRules)
+        list.push_back(taxRuleJson(rule));
     call.reply(200, list);
-}
-
-// The rule that taxes a product as it is, or as a form describes it before it is saved: the
-// product's own record when productId names one, with categoryId and taxGroupId, when given,
-// in place of its own (empty: none). The rule is null when none applies.
-void applicableTaxRule(RouteCall &call)
-{
-    CatalogStore &catalog = call.catalog();
-    CatalogStore::Product product;
-    if (const auto productId = call.query("productId")) {
-        const CatalogStore::Product *held = catalog.product(*productId);
-        if (!held)
-            return call.refuse(404, "Product not found");
-        product = *held;
-    }
-    const auto given = [&call](const char *key, std::optional<std::string> &field) {
-        if (const auto value = call.query(key))
-            field = value->empty() ? std::nullopt : value;
-    };
-    given("categoryId", product.categoryId);
-    given("taxGroupId", product.taxGroupId);
-    const CatalogStore::TaxRule *rule = catalog.taxRuleFor(product);
-    call.reply(200, Json{{"rule", rule ? taxRuleJson(catalog, *rule) : Json(nullptr)}});
 }
 
 // A rate of the body: 0 when absent or null; nothing (and the reason) when it is no number from 0
@@ -218,7 +191,7 @@ void createTaxRule(RouteCall &call)
     }
     rule->id = call.newId("tr_");
     catalog.taxRules.push_back(std::move(*rule));
-    call.reply(201, taxRuleJson(catalog, catalog.taxRules.back()));
+    call.reply(201, taxRuleJson(catalog.taxRules.back()));
 }
 
 void deleteTaxRule(RouteCall &call)
@@ -240,7 +213,6 @@ void registerTaxRoutes(RouteTable &routes)
     routes.post("/tax-groups", changeTaxes, createTaxGroup);
     routes.remove(R"(/tax-groups/([^/]+))", changeTaxes, deleteTaxGroup);
     routes.get("/tax-rules", readTaxes, listTaxRules);
-    routes.get("/tax-rules/applicable", readTaxes, applicableTaxRule);
     routes.post("/tax-rules", changeTaxes, createTaxRule);
     routes.remove(R"(/tax-rules/([^/]+))", changeTaxes, deleteTaxRule);
 }
