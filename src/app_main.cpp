@@ -55,6 +55,9 @@ int runTessaly(QApplication &app)
                                [] { return createResilientClient(); }, BuildSettings::apiBaseUrl()},
             theme);
         root->window().show();
+        // Where no window manager hands a new window the keyboard, keys would reach a window
+        // that shows no focus and whose controls never learn they have it.
+        root->window().activateWindow();
     };
     const auto showError = [](QString message) {
         QMessageBox box(QMessageBox::Critical, QStringLiteral("Tessaly"),

@@ -53,6 +53,7 @@ void FindInvoiceForReturnScreen::showEvent(QShowEvent *event)
 void FindInvoiceForReturnScreen::initialize()
 {
     const AppTheme &theme = AppTheme::current();
+    const QString pageTitle = QStringLiteral("Find Invoice to Return");
     m_accounts = new PaymentAccountChoices(m_session.repository<AccountRepository>(), m_session.auth(), this);
     m_debounce = new Debouncer(m_session.clock(), kDebounceMs, this);
     connect(m_debounce, &Debouncer::fired, this, [this] { (void)search(m_pendingQuery); });
@@ -91,6 +92,8 @@ void FindInvoiceForReturnScreen::initialize()
     m_model = new DocumentCardModel(this);
     m_delegate = new DocumentCardDelegate(theme, this);
     m_list = DocumentCardDelegate::createList(QStringLiteral("invoiceResults"), m_model, m_delegate, page);
+    // A screen reader announces the list by the page's purpose, as every list page's list.
+    m_list->setAccessibleName(pageTitle);
     connect(m_delegate, &DocumentCardDelegate::opened, this, [this](int row) { (void)openReturn(row); });
     column->addWidget(m_list);
 
@@ -115,7 +118,7 @@ void FindInvoiceForReturnScreen::initialize()
     column->addWidget(m_empty);
     column->addStretch(1);
 
-    layout()->addWidget(new TitledPage(QStringLiteral("Find Invoice to Return"), body, this));
+    layout()->addWidget(new TitledPage(pageTitle, body, this));
     m_search->setFocus();
     refresh();
 }

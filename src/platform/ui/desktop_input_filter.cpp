@@ -91,7 +91,10 @@ bool DesktopInputFilter::eventFilter(QObject *watched, QEvent *event)
     case QEvent::KeyPress: {
         const auto *key = static_cast<QKeyEvent *>(event);
         QAbstractButton *button = pressableButton(watched);
-        if (!button || !isEnterKey(key) || !button->hasFocus() || !button->isEnabled())
+        // The window's own focus widget, not the application's: a window the platform has not
+        // activated (no window manager, or one that activates on click only) still gets keys,
+        // and Space presses its focused button, so Enter must too.
+        if (!button || !isEnterKey(key) || button->window()->focusWidget() != button || !button->isEnabled())
             return false;
         if (!key->isAutoRepeat())
             button->click();

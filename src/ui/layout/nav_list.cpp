@@ -6,7 +6,10 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QToolButton>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace {
 
@@ -93,13 +96,43 @@ bool NavList::isExpanded(NavSection group) const
 
 void NavList::rebuild()
 {
-    while (QLayoutItem *item = m_column->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
+    // Every row is built anew: the one that had the keyboard hands it to its successor before the
+    // old rows go, or hiding it would throw the focus to whatever follows in the window.
+    std::optional<NavSection> focusedSection;
+    bool focusOnTrailing = false;
+    QWidget *focus = window()->focusWidget();
+    for (QWidget *w = focus; w && w != this && isAncestorOf(w); w = w->parentWidget()) {
+        if (auto *item = qobject_cast<NavListItem *>(w)) {
+            focusedSection = item->section();
+            focusOnTrailing = w != focus;
+            break;
         }
+    }
+    QList<QWidget *> old;
+    while (QLayoutItem *item = m_column->takeAt(0)) {
+        if (QWidget *widget = item->widget())
+            old.append(widget);
         delete item;
     }
+    build();
+    if (focusedSection) {
+        for (NavListItem *item : findChildren<NavListItem *>()) {
+            // Rows of earlier builds linger until deleted: only those in the column now count.
+            if (item->section() != *focusedSection || m_column->indexOf(item->parentWidget()) < 0)
+                continue;
+            QWidget *target = focusOnTrailing && item->trailing() ? static_cast<QWidget *>(item->trailing()) : item;
+            target->setFocus(Qt::OtherFocusReason);
+            break;
+        }
+    }
+    for (QWidget *widget : std::as_const(old)) {
+        widget->hide();
+        widget->deleteLater();
+    }
+}
+
+void NavList::build()
+{
     const PermissionMap &permissions = m_controller.permissions();
     const bool sidebar = m_variant == NavListItem::Variant::Sidebar;
     const QMargins outer = sidebar ? QMargins(8, 2, 8, 2) : QMargins(0, 2, 0, 2);

@@ -14,7 +14,8 @@ class QVBoxLayout;
 // The two-level list of sections shared by the sidebar and the drawer: the visible top-level
 // sections, groups with their expand/collapse control, and, under an expanded group, its visible
 // members (report sub-groups headed); the sidebar's ends with "Account". Rebuilt whenever the store
-// controller notifies.
+// controller notifies or the selection or an expansion changes; a row that had the keyboard focus
+// (or its expand control) keeps it across the rebuild.
 class NavList : public QWidget {
     Q_OBJECT
 public:
@@ -31,6 +32,8 @@ public:
 
 private:
     void rebuild();
+    // Adds the rows for the current rights and expansion to the empty column.
+    void build();
     void addHeading(const QString &text);
 
     NavListItem::Variant m_variant;

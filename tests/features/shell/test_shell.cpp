@@ -47,6 +47,7 @@
 #include "support/test_store_session.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -422,6 +423,40 @@ private Q_SLOTS:
             break;
         }
         }
+    }
+
+    // A sidebar row used by keyboard keeps the keyboard on its own row (or on its expand
+    // control) although the list is built anew, so the walk goes on from where it was.
+    void sidebarKeepsTheKeyboardPlace_data()
+    {
+        QTest::addColumn<NavSection>("section");
+        QTest::addColumn<bool>("onTrailing");
+        QTest::addColumn<int>("key");
+        QTest::newRow("Return on a group") << S::billing << false << int(Qt::Key_Return);
+        QTest::newRow("Return on a member") << S::saleReturn << false << int(Qt::Key_Return);
+        QTest::newRow("Space on a group's expand control") << S::reports << true << int(Qt::Key_Space);
+    }
+    void sidebarKeepsTheKeyboardPlace()
+    {
+        QFETCH(NavSection, section);
+        QFETCH(bool, onTrailing);
+        QFETCH(int, key);
+        ShellFixture f;
+        f.start(900);
+        f.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
+        auto *sidebar = f.shell->findChild<AppSidebar *>();
+        click(row(sidebar, S::billing));
+        QTRY_VERIFY(row(sidebar, section));
+        const QPointer<NavListItem> before = row(sidebar, section);
+        QWidget *pressed = onTrailing ? static_cast<QWidget *>(before->trailing()) : before.data();
+        pressed->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), pressed);
+        QTest::keyClick(pressed, Qt::Key(key));
+        QTRY_VERIFY(!before || !before->isVisible());
+        NavListItem *after = row(sidebar, section);
+        QVERIFY(after);
+        QTRY_COMPARE(QApplication::focusWidget(), onTrailing ? static_cast<QWidget *>(after->trailing()) : after);
     }
 
     void sidebarListsWhatTheRightsAllow()

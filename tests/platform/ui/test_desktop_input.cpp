@@ -107,29 +107,42 @@ private Q_SLOTS:
         QTest::addColumn<int>("buttonClicks");
         QTest::addColumn<int>("toolClicks");
         QTest::addColumn<int>("fieldReturns");
+        QTest::addColumn<bool>("activeWindow");
         QTest::newRow("Return on a push button") << Target::PushButton << int(Qt::Key_Return)
-                                                 << Qt::KeyboardModifiers() << 1 << 0 << 0;
+                                                 << Qt::KeyboardModifiers() << 1 << 0 << 0 << true;
         QTest::newRow("keypad Enter on a push button") << Target::PushButton << int(Qt::Key_Enter)
-                                                       << Qt::KeyboardModifiers(Qt::KeypadModifier) << 1 << 0 << 0;
+                                                       << Qt::KeyboardModifiers(Qt::KeypadModifier) << 1 << 0 << 0
+                                                       << true;
         QTest::newRow("Return on a tool button") << Target::ToolButton << int(Qt::Key_Return)
-                                                 << Qt::KeyboardModifiers() << 0 << 1 << 0;
+                                                 << Qt::KeyboardModifiers() << 0 << 1 << 0 << true;
         QTest::newRow("Ctrl+Return presses nothing") << Target::PushButton << int(Qt::Key_Return)
-                                                     << Qt::KeyboardModifiers(Qt::ControlModifier) << 0 << 0 << 0;
+                                                     << Qt::KeyboardModifiers(Qt::ControlModifier) << 0 << 0 << 0
+                                                     << true;
         QTest::newRow("Return in a field is the field's") << Target::Field << int(Qt::Key_Return)
-                                                          << Qt::KeyboardModifiers() << 0 << 0 << 1;
+                                                          << Qt::KeyboardModifiers() << 0 << 0 << 1 << true;
+        // Keys reach a window no window manager activated; Space pressed its button, Enter did not.
+        QTest::newRow("Return in a window not activated") << Target::PushButton << int(Qt::Key_Return)
+                                                          << Qt::KeyboardModifiers() << 1 << 0 << 0 << false;
     }
     void enterPressesFocusedButton()
     {
         QFETCH(Target, target);
         QFETCH(int, key);
         QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(bool, activeWindow);
         InputHome h;
-        QVERIFY(h.activate());
+        if (activeWindow)
+            QVERIFY(h.activate());
         QWidget *focus = target == Target::PushButton ? static_cast<QWidget *>(h.button)
                          : target == Target::ToolButton ? static_cast<QWidget *>(h.tool)
                                                          : static_cast<QWidget *>(h.field);
         focus->setFocus(Qt::TabFocusReason);
-        QTRY_COMPARE(QApplication::focusWidget(), focus);
+        if (activeWindow)
+            QTRY_COMPARE(QApplication::focusWidget(), focus);
+        else {
+            QCOMPARE(h.window.focusWidget(), focus);
+            QVERIFY(!focus->hasFocus());
+        }
         QTest::keyClick(focus, Qt::Key(key), modifiers);
         QTEST(h.buttonClicks, "buttonClicks");
         QTEST(h.toolClicks, "toolClicks");

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
 #include <QVBoxLayout>
@@ -429,6 +430,31 @@ private Q_SLOTS:
         QTRY_VERIFY(error->isVisible());
         QTRY_VERIFY(area->viewport()->rect().contains(
             QRect(error->mapTo(area->viewport(), QPoint()), error->size())));
+    }
+
+    // Tab walks a form dialog's fields and buttons and wraps to its first field; the scrolling
+    // column around the fields is no stop of its own, where the focus would show nowhere.
+    void formTabStopsAreItsControls()
+    {
+        ManualClock clock;
+        MainWindow window(clock);
+        window.resize(800, 420);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto *form = new RefusingForm;
+        auto outcome = startTask(window.navigator()->showAppDialog(form));
+        const QList<QLineEdit *> fields = form->findChildren<QLineEdit *>();
+        QCOMPARE(fields.size(), 14);
+        QTRY_COMPARE(QApplication::focusWidget(), fields.first());
+        QList<QWidget *> stops;
+        for (int i = 0; i < 16; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            stops.append(QApplication::focusWidget());
+        }
+        QCOMPARE(stops.at(13), form->findChild<QPushButton *>(QStringLiteral("cancelButton")));
+        QCOMPARE(stops.at(14), form->findChild<QPushButton *>(QStringLiteral("saveButton")));
+        QCOMPARE(stops.at(15), fields.first());
     }
 
     void lastWordsStayTogether_data()
