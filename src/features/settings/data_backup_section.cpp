@@ -1,5 +1,6 @@
 #include "features/settings/data_backup_section.h"
 
+#include "core/api/api_exception.h"
 #include "core/api/idempotency_key.h"
 #include "core/api/network_error.h"
 #include "core/auth/auth_controller.h"
@@ -127,6 +128,13 @@ QCoro::Task<> DataBackupSection::pickAndRestore()
             return repository.checkBackup(token, bytes, name);
         };
         checked = co_await m_session.auth().authorizedRequest(check);
+    } catch (const ApiException &refused) {
+        // A back-end without the check (404) leaves the file to the restore's own checks, and the
+        // confirmation without the backup's date.
+        if (refused.statusCode() == 404)
+            checked = BackupCheckResult{};
+        else if (guard)
+            showSnackBar(this, userErrorText(std::current_exception(), QStringLiteral("Could not check the backup file.")));
     } catch (...) {
         if (guard)
             showSnackBar(this, userErrorText(std::current_exception(), QStringLiteral("Could not check the backup file.")));

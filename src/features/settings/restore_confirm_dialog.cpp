@@ -36,10 +36,12 @@ RestoreConfirmDialog::RestoreConfirmDialog(const AppTheme &theme, const QString 
     layout->addWidget(store);
     layout->addSpacing(4);
     // What the store goes back to: everything after this moment is lost.
-    QLabel *taken = createLabel(QStringLiteral("Backup taken: ") + istDateTimeText(takenAt), theme,
-                                {.role = AppTheme::TitleMedium}, this);
-    taken->setObjectName(QStringLiteral("restoreTakenAt"));
-    layout->addWidget(taken);
+    if (takenAt.isValid()) {
+        QLabel *taken = createLabel(QStringLiteral("Backup taken: ") + istDateTimeText(takenAt), theme,
+                                    {.role = AppTheme::TitleMedium}, this);
+        taken->setObjectName(QStringLiteral("restoreTakenAt"));
+        layout->addWidget(taken);
+    }
     layout->addSpacing(8);
     layout->addWidget(createLabel(
         QStringLiteral("This replaces ALL of this store's current data -- products, customers, bills, purchases, "

@@ -241,6 +241,23 @@ void DataBackupSectionTest::aDamagedFileIsRefusedFirst()
     QVERIFY(backupRequests(f, QStringLiteral("/backup/restore")).isEmpty());
 }
 
+// A back-end that has no check route (404) leaves the file to the restore's own checks: the
+// confirmation opens without the backup's date, and the restore goes ahead once agreed.
+void DataBackupSectionTest::aBackEndWithoutTheCheckStillRestores()
+{
+    SettingsFixture f;
+    f.server.onJson("POST", "/backup/check", 404, R"({"message":"Not found"})");
+    f.server.onJson("POST", "/backup/restore", 200, R"({"restoredCounts":{"customers":2}})");
+    f.session->doubles.fileDialogs.fileToOpen = OpenedFile{QStringLiteral("backup-1741170000000.ksbak"), backupFileBytes};
+    f.button(QStringLiteral("restoreBackup"))->click();
+    auto *confirm = openedBackupDialog<RestoreConfirmDialog>(f, QStringLiteral("restoreConfirmDialog"));
+    QVERIFY(confirm);
+    QVERIFY(!confirm->findChild<QLabel *>(QStringLiteral("restoreTakenAt")));
+    QTest::keyClicks(confirm->field()->lineEdit(), QStringLiteral("RESTORE"));
+    QTest::mouseClick(confirm->restoreButton(), Qt::LeftButton);
+    QTRY_COMPARE(backupRequests(f, QStringLiteral("/backup/restore")).size(), 1);
+}
+
 // The upload carries the picked file as it is; the reply is said in the result dialog or a snack bar.
 void DataBackupSectionTest::restoreOutcomes()
 {

@@ -13,6 +13,7 @@ private Q_SLOTS:
     void stoppedBeforeUpload();
     void aDamagedFileIsRefusedFirst_data();
     void aDamagedFileIsRefusedFirst();
+    void aBackEndWithoutTheCheckStillRestores();
     void restoreOutcomes_data();
     void restoreOutcomes();
     void restoreThenStoreReopens();
