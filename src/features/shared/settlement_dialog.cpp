@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int dialogWidth = 380;
+constexpr int settlementDialogWidth = 380;
 
 } // namespace
 
@@ -26,7 +26,7 @@ SettlementDialog::SettlementDialog(const Texts &texts, std::optional<double> due
                   .primaryText = texts.actionText,
                   .primaryName = QStringLiteral("settleButton"),
                   .result = QVariant(true),
-                  .fieldsWidth = dialogWidth - 48},
+                  .fieldsWidth = settlementDialogWidth - 48},
                  parent)
 {
     const AppTheme &theme = AppTheme::current();
