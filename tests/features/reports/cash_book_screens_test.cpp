@@ -28,7 +28,9 @@ const char *const cashBookMayTo = "2025-05-31T18:29:59.999Z";
 
 std::string cashBookPeriod()
 {
-    return std::string(R"("from":")") + cashBookMayFrom + R"(","to":")" + cashBookMayTo + R"(",)";
+    std::string period = R"("from":")";
+    period.append(cashBookMayFrom).append(R"(","to":")").append(cashBookMayTo).append(R"(",)");
+    return period;
 }
 
 QColor cashBookCellColor(const ReportTable *table, int row, int column)

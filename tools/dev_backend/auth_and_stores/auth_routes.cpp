@@ -37,7 +37,7 @@ Json tokenPair(RouteCall &call, const std::string &userId, const std::string &or
     const std::string access = randomToken();
     const std::string refresh = randomToken();
     store.accessTokens[access] = {userId, organizationId, call.backend().now() + accessTokenLifetime};
-    store.refreshTokens[refresh] = {userId, organizationId, call.backend().now() + refreshTokenLifetime};
+    store.refreshTokens[refresh] = {userId, organizationId, call.backend().now() + refreshTokenLifetime, {}, {}};
     return Json{{"accessToken", access}, {"refreshToken", refresh}};
 }
 
@@ -211,7 +211,7 @@ void refreshToken(RouteCall &call)
     std::string next = it->second.successor;
     if (!used) {
         next = randomToken();
-        store.refreshTokens[next] = {it->second.userId, it->second.organizationId, now + refreshTokenLifetime};
+        store.refreshTokens[next] = {it->second.userId, it->second.organizationId, now + refreshTokenLifetime, {}, {}};
         it->second.successor = next;
         it->second.usedAt = now;
     }
