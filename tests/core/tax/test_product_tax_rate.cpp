@@ -1,8 +1,16 @@
+#include "core/api/api_client.h"
+#include "core/api/resilient_client_io.h"
+#include "core/categories/category_repository.h"
 #include "core/tax/product_tax_rate.h"
+#include "core/tax/tax_repository.h"
+#include "dev_backend/dev_backend.h"
 
+#include "support/task_runner.h"
 #include "support/test_main.h"
 
 #include <QTest>
+
+#include <chrono>
 
 namespace {
 
@@ -134,6 +142,56 @@ private Q_SLOTS:
         QFETCH(ProductTaxTarget, product);
         QFETCH(QString, shown);
         QCOMPARE(ProductTaxRate::resolve(rules, product, rateTree()).text(rateTree(), rateGroups), shown);
+    }
+
+    // Every demo product is shown the rule the development back-end charges its bill lines by,
+    // with a rule on a top category (reached from its sub-categories) and a second rule for a
+    // group (never the one charged) added to the demo's.
+    void agreesWithTheBackEndOnEveryDemoProduct()
+    {
+        devbackend::DemoStore store = devbackend::DemoStore::withDemoData();
+        store.accessTokens["shop"] = {"usr_1", "org_1", std::chrono::system_clock::now() + std::chrono::hours(1)};
+        devbackend::CatalogStore &catalog = store.catalogs["org_1"];
+        devbackend::CatalogStore::TaxRule groceries;
+        groceries.id = "tr_groceries";
+        groceries.scope = "CATEGORY";
+        groceries.categoryId = "cat_groceries";
+        groceries.cgstPercent = 2.5;
+        groceries.sgstPercent = 2.5;
+        groceries.igstPercent = 5;
+        devbackend::CatalogStore::TaxRule secondGroup = groceries;
+        secondGroup.id = "tr_group_again";
+        secondGroup.scope = "GROUP";
+        secondGroup.categoryId.reset();
+        secondGroup.taxGroupId = "tg_5";
+        catalog.taxRules.push_back(groceries);
+        catalog.taxRules.push_back(secondGroup);
+        const devbackend::CatalogStore charged = catalog;
+        devbackend::DevBackend backend(std::move(store));
+        backend.setLogger([](const std::string &) {});
+        QVERIFY(backend.start() > 0);
+
+        const ApiClient api(createResilientClient(), QString::fromStdString(backend.baseUrl()));
+        const auto rules = runTask(TaxRepository(api).listRules(QStringLiteral("shop")));
+        QVERIFY2(!rules.failed(), "rules read");
+        const auto tree = runTask(CategoryRepository(api).getTree(QStringLiteral("shop")));
+        QVERIFY2(!tree.failed(), "categories read");
+
+        QSet<QString> scopesSeen;
+        for (const devbackend::CatalogStore::Product &product : charged.products) {
+            const auto text = [](const std::optional<std::string> &id) {
+                return id ? std::optional(QString::fromStdString(*id)) : std::nullopt;
+            };
+            const ProductTaxTarget target{QString::fromStdString(product.id), text(product.categoryId),
+                                          text(product.taxGroupId)};
+            const std::optional<TaxRule> shown = ProductTaxRate::resolve(*rules.value, target, *tree.value).rule();
+            const devbackend::CatalogStore::TaxRule *rule = charged.taxRuleFor(product);
+            QVERIFY2(shown && rule, product.name.c_str());
+            QCOMPARE(shown->id, QString::fromStdString(rule->id));
+            scopesSeen.insert(shown->scope);
+        }
+        // The demo reaches every level but the store default, which takes a product with neither.
+        QCOMPARE(scopesSeen, (QSet<QString>{TaxScope::product, TaxScope::category, TaxScope::group}));
     }
 };
 
