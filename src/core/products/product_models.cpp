@@ -22,6 +22,7 @@ Product Product::fromJson(const Json &json)
     product.hsnSacCode = jsonOptionalString(json, "hsnSacCode");
     product.categoryId = jsonOptionalString(json, "categoryId");
     product.unitId = jsonOptionalString(json, "unitId");
+    product.taxGroupId = jsonOptionalString(json, "taxGroupId");
     if (const Json *barcode = jsonOptionalObject(json, "barcode"))
         product.barcode = ProductBarcode::fromJson(*barcode);
     product.purchasePrice = jsonDouble(json, "purchasePrice");
@@ -31,7 +32,6 @@ Product Product::fromJson(const Json &json)
     product.isActive = jsonBool(json, "isActive");
     product.isLowStock = jsonBool(json, "isLowStock");
     product.isNegativeStock = jsonBool(json, "isNegativeStock");
-    jsonOptionalString(json, "taxGroupId");
     return product;
 }
 

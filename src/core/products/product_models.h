@@ -33,6 +33,8 @@ struct Product {
     std::optional<QString> hsnSacCode;
     std::optional<QString> categoryId;
     std::optional<QString> unitId;
+    // Kept for the rate its tax rules give it; no form edits it.
+    std::optional<QString> taxGroupId;
     std::optional<ProductBarcode> barcode;
     double purchasePrice = 0;
     double sellingPrice = 0;
@@ -42,8 +44,7 @@ struct Product {
     bool isLowStock = false;
     bool isNegativeStock = false;
 
-    // TypeError for a missing required member or a member of the wrong type (taxGroupId too,
-    // although it is not kept).
+    // TypeError for a missing required member or a member of the wrong type.
     static Product fromJson(const Json &json);
     bool operator==(const Product &) const = default;
 };

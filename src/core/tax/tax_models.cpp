@@ -6,7 +6,7 @@ TaxRule TaxRule::fromJson(const Json &json)
     rule.id = jsonString(json, "id");
     rule.scope = jsonString(json, "scope");
     rule.categoryId = jsonOptionalString(json, "categoryId");
-    jsonOptionalString(json, "productId");
+    rule.productId = jsonOptionalString(json, "productId");
     rule.taxGroupId = jsonOptionalString(json, "taxGroupId");
     rule.name = jsonOptionalString(json, "name");
     rule.cgstPercent = jsonDouble(json, "cgstPercent");

@@ -16,12 +16,12 @@ inline const QString group = QStringLiteral("GROUP");
 } // namespace TaxScope
 
 // A GST rule of the store: its scope (any word, held as it comes), the target it names and the
-// three percentages. The JSON productId is checked but not kept, so a product override does not
-// know its product here.
+// three percentages.
 struct TaxRule {
     QString id;
     QString scope;
     std::optional<QString> categoryId;
+    std::optional<QString> productId;
     std::optional<QString> taxGroupId;
     std::optional<QString> name;
     double cgstPercent = 0;

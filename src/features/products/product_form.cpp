@@ -4,6 +4,7 @@
 #include "core/common/input_limits.h"
 #include "core/common/number_format.h"
 #include "core/products/product_controller.h"
+#include "features/products/product_tax_line.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/app_text_field.h"
@@ -88,7 +89,7 @@ std::optional<QString> nonEmpty(const QString &text)
 
 } // namespace
 
-ProductForm::ProductForm(ProductController &controller, AuthController &auth, LocalDefaultsStore defaults,
+ProductForm::ProductForm(ProductController &controller, AuthController &auth, TaxRepository taxes, LocalDefaultsStore defaults,
                          std::optional<Product> editing, std::optional<Product> duplicateFrom, ProductFormStart start,
                          const AppTheme &theme, QWidget *parent)
     : QWidget(parent)
@@ -132,6 +133,9 @@ ProductForm::ProductForm(ProductController &controller, AuthController &auth, Lo
     for (const CategoryOption &option : m_controller.categoryOptions())
         m_category->addItem(option.label, option.id);
     layout->addWidget(captioned(theme, QStringLiteral("Category (optional)"), m_category, body));
+    m_gst = new ProductTaxLine(auth, std::move(taxes), {}, m_controller.categories(), theme, body);
+    layout->addWidget(m_gst);
+    layout->addSpacing(8);
 
     m_unit = new QComboBox(body);
     m_unit->setObjectName(QStringLiteral("unitField"));
@@ -212,6 +216,7 @@ ProductForm::ProductForm(ProductController &controller, AuthController &auth, Lo
     }
     m_stock->setText(m_editing ? formatShortestDecimal(m_editing->stockQty) : QStringLiteral("0"));
     fillUnits(unitId);
+    m_gst->setTarget(taxTarget());
 
     connect(cancel, &QPushButton::clicked, this, [this] {
         if (!m_guard->isRunning())
@@ -219,6 +224,7 @@ ProductForm::ProductForm(ProductController &controller, AuthController &auth, Lo
     });
     connect(m_save, &QPushButton::clicked, this, &ProductForm::submit);
     connect(m_newUnit, &QToolButton::clicked, this, &ProductForm::addUnit);
+    connect(m_category, &QComboBox::currentIndexChanged, this, [this] { m_gst->setTarget(taxTarget()); });
     // Remembered at once, whether or not the product is then saved; in an edit too.
     connect(m_barcode, &ProductBarcodeSection::modeChosen, this,
             [this](ProductBarcodeMode mode) { m_defaults.setString(m_auth, modeField, barcodeModeName(mode)); });
@@ -228,6 +234,18 @@ void ProductForm::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     m_name->lineEdit()->setFocus(Qt::OtherFocusReason);
+}
+
+ProductTaxTarget ProductForm::taxTarget() const
+{
+    ProductTaxTarget target;
+    if (m_editing) {
+        target.productId = m_editing->id;
+        target.taxGroupId = m_editing->taxGroupId;
+    }
+    if (m_category->currentIndex() > 0)
+        target.categoryId = m_category->currentData().toString();
+    return target;
 }
 
 void ProductForm::fillUnits(const std::optional<QString> &chosen)

@@ -3,6 +3,8 @@
 #include "core/barcodes/barcode_models.h"
 #include "core/common/local_defaults_store.h"
 #include "core/products/product_models.h"
+#include "core/tax/product_tax_rate.h"
+#include "core/tax/tax_repository.h"
 #include "features/products/product_barcode_section.h"
 
 #include <QCoro/QCoroTask>
@@ -15,6 +17,7 @@ class AppTheme;
 class AuthController;
 class BusyButton;
 class ProductController;
+class ProductTaxLine;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -29,13 +32,14 @@ struct ProductFormStart {
     bool freeBarcodesFailed = false;
 };
 
-// The product form: add (neither product given), duplicate or edit. Saving goes through the
-// controller; a refusal keeps the form open with the error and everything typed. While a save
+// The product form: add (neither product given), duplicate or edit. Under the category it shows,
+// read-only, the GST rate the store's tax rules give the product as filed now. Saving goes
+// through the controller; a refusal keeps the form open with the error and everything typed. While a save
 // runs "Save" is disabled and the dialog cannot be dismissed.
 class ProductForm : public QWidget {
     Q_OBJECT
 public:
-    ProductForm(ProductController &controller, AuthController &auth, LocalDefaultsStore defaults,
+    ProductForm(ProductController &controller, AuthController &auth, TaxRepository taxes, LocalDefaultsStore defaults,
                 std::optional<Product> editing, std::optional<Product> duplicateFrom, ProductFormStart start,
                 const AppTheme &theme, QWidget *parent = nullptr);
 
@@ -58,6 +62,9 @@ private:
     void addUnit();
     QCoro::Task<> createUnit();
     void showSaveError(const QString &text);
+    // The product as the form files it now; the tax group is the saved product's, which no form
+    // changes.
+    ProductTaxTarget taxTarget() const;
 
     ProductController &m_controller;
     AuthController &m_auth;
@@ -69,6 +76,7 @@ private:
     AppTextField *m_sku;
     AppTextField *m_hsn;
     QComboBox *m_category;
+    ProductTaxLine *m_gst;
     QComboBox *m_unit;
     QToolButton *m_newUnit;
     AppTextField *m_purchasePrice;

@@ -3,6 +3,7 @@
 #include "core/auth/auth_controller.h"
 #include "core/barcodes/barcode_repository.h"
 #include "core/session/store_session.h"
+#include "core/tax/tax_repository.h"
 #include "ui/theme/app_theme.h"
 #include "features/products/product_form.h"
 #include "platform/ui/navigator.h"
@@ -28,7 +29,7 @@ QCoro::Task<> showProductDialog(const QWidget *context, const StoreSession &sess
     }
     if (!guard)
         co_return;
-    auto *form = new ProductForm(*controller, auth, defaults, std::move(editing), std::move(duplicateFrom),
+    auto *form = new ProductForm(*controller, auth, session.repository<TaxRepository>(), defaults, std::move(editing), std::move(duplicateFrom),
                                  std::move(start), AppTheme::current());
     co_await showAppDialog(guard.data(), form);
 }

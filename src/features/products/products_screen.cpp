@@ -192,7 +192,7 @@ QCoro::Task<> ProductsScreen::showStockHistory(Product product)
             if (controller)
                 (void)controller->load();
         };
-        co_await showStockHistorySheet(this, m_session, std::move(product), onChanged);
+        co_await showStockHistorySheet(this, m_session, std::move(product), m_controller->categories(), onChanged);
     } catch (...) {
         // Nothing to report: the sheet shows its own failures.
     }

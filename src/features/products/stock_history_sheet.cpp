@@ -11,6 +11,8 @@
 #include "ui/layout/circular_progress_indicator.h"
 #include "core/permissions/permission_map.h"
 #include "core/session/store_session.h"
+#include "core/tax/tax_repository.h"
+#include "features/products/product_tax_line.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/app_text_field.h"
@@ -42,8 +44,8 @@ QFrame *divider(QWidget *parent)
 
 } // namespace
 
-StockHistorySheet::StockHistorySheet(const StoreSession &session, Product product, std::function<void()> onChanged,
-                                     QWidget *parent)
+StockHistorySheet::StockHistorySheet(const StoreSession &session, Product product, QList<Category> categoryTree,
+                                     std::function<void()> onChanged, QWidget *parent)
     : QWidget(parent)
     , m_product(std::move(product))
     , m_onChanged(std::move(onChanged))
@@ -61,6 +63,9 @@ StockHistorySheet::StockHistorySheet(const StoreSession &session, Product produc
                                 {AppTheme::HeadlineSmall, TextColor::Role, false, false, true}, this);
     title->setObjectName(QStringLiteral("sheetTitle"));
     column->addWidget(title);
+    column->addWidget(new ProductTaxLine(session.auth(), session.repository<TaxRepository>(),
+                                         {m_product.id, m_product.categoryId, m_product.taxGroupId},
+                                         std::move(categoryTree), theme, this));
 
     m_form = new QWidget(this);
     m_form->setObjectName(QStringLiteral("adjustmentForm"));
@@ -302,9 +307,9 @@ void StockHistorySheet::refresh()
 }
 
 QCoro::Task<> showStockHistorySheet(const QWidget *context, const StoreSession &session, Product product,
-                                    std::function<void()> onChanged)
+                                    QList<Category> categoryTree, std::function<void()> onChanged)
 {
-    auto *sheet = new StockHistorySheet(session, std::move(product), std::move(onChanged));
+    auto *sheet = new StockHistorySheet(session, std::move(product), std::move(categoryTree), std::move(onChanged));
     auto *scope = new OrganizationScope(session.organization(), sheet);
     BottomSheetOptions options;
     options.initialFraction = 0.75;

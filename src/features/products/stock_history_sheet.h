@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/categories/category_models.h"
 #include "core/common/request_generation.h"
 #include "core/products/product_repository.h"
 
@@ -14,13 +15,15 @@
 class AppTextField;
 class AuthController;
 class BusyButton;
+class ProductTaxLine;
 class QLabel;
 class QStackedLayout;
 class QVBoxLayout;
 class StoreSession;
 class SubmitGuard;
 
-// One product's stock ledger, in the order the back-end sends it, and, for a member with manage
+// One product's GST rate and where it comes from (the category tree names a category rule), its
+// stock ledger, in the order the back-end sends it, and, for a member with manage
 // rights on products, the form that records a stock adjustment (a signed change and a reason).
 // Loads once when first shown and again after each adjustment; only the latest load counts.
 // While "Apply" runs the sheet cannot be dismissed.
@@ -28,8 +31,8 @@ class StockHistorySheet : public QWidget {
     Q_OBJECT
 public:
     // onChanged runs (not awaited) after each adjustment the back-end accepted.
-    StockHistorySheet(const StoreSession &session, Product product, std::function<void()> onChanged,
-                      QWidget *parent = nullptr);
+    StockHistorySheet(const StoreSession &session, Product product, QList<Category> categoryTree,
+                      std::function<void()> onChanged, QWidget *parent = nullptr);
 
     bool isLoading() const { return m_loading; }
     bool isSubmitting() const { return m_submitting; }
@@ -81,4 +84,4 @@ private:
 // Opens the sheet over context's window, three quarters of its height, in a store scope of its
 // own; completes when it closes.
 QCoro::Task<> showStockHistorySheet(const QWidget *context, const StoreSession &session, Product product,
-                                    std::function<void()> onChanged);
+                                    QList<Category> categoryTree, std::function<void()> onChanged);

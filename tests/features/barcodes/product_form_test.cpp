@@ -39,6 +39,7 @@ Product tea()
     p.hsnSacCode = QStringLiteral("0902");
     p.categoryId = QStringLiteral("c1");
     p.unitId = QStringLiteral("u1");
+    p.taxGroupId = QStringLiteral("g3");
     p.barcode = ProductBarcode{QStringLiteral("8901030875014")};
     p.purchasePrice = 100;
     p.sellingPrice = 120.5;
@@ -46,6 +47,21 @@ Product tea()
     p.lowStockThreshold = 2;
     return p;
 }
+
+// The store default, a rule for Beverages (c1), an override for Tea (p1) and a group rule.
+const QByteArray formTaxRules =
+    R"([{"id":"r1","scope":"STORE_DEFAULT","categoryId":null,"productId":null,"taxGroupId":null,"name":null,)"
+    R"("cgstPercent":9,"sgstPercent":9,"igstPercent":18},)"
+    R"({"id":"r2","scope":"CATEGORY","categoryId":"c1","productId":null,"taxGroupId":null,"name":"Drinks",)"
+    R"("cgstPercent":6,"sgstPercent":6,"igstPercent":12},)"
+    R"({"id":"r3","scope":"PRODUCT","categoryId":null,"productId":"p1","taxGroupId":null,"name":null,)"
+    R"("cgstPercent":2.5,"sgstPercent":2.5,"igstPercent":5},)"
+    R"({"id":"r4","scope":"GROUP","categoryId":null,"productId":null,"taxGroupId":"g3","name":null,)"
+    R"("cgstPercent":1.5,"sgstPercent":1.5,"igstPercent":3}])";
+const QString storeDefaultText =
+    QStringLiteral("GST 18% (CGST 9% + SGST 9%, or IGST 18% out of state) · the store's default rate");
+const QString beveragesText = QStringLiteral(
+    R"(GST 12% (CGST 6% + SGST 6%, or IGST 12% out of state) · from the rule for category "Beverages")");
 
 const QByteArray productReply = R"({"id":"p1","name":"Tea","purchasePrice":1,"sellingPrice":1,"stockQty":0,)"
                                 R"("isActive":true,"isLowStock":false,"isNegativeStock":false})";
@@ -89,6 +105,11 @@ struct FormFixture : BarcodeCatalogFixture {
         Q_EMIT box->activated(index);
     }
 
+    static QLabel *gstLine(ProductForm *form)
+    {
+        return form->findChild<QLabel *>(QStringLiteral("productGstRate"));
+    }
+
     static void save(ProductForm *form)
     {
         QTest::mouseClick(form->findChild<QPushButton *>(QStringLiteral("saveButton")), Qt::LeftButton);
@@ -114,6 +135,7 @@ Json requestBody(const RecordedRequest &request)
 } // namespace
 
 Q_DECLARE_METATYPE(Edit)
+Q_DECLARE_METATYPE(Product)
 
 void ProductFormTest::duplicateOpensAsACopyAndCreates()
 {
@@ -203,7 +225,7 @@ void ProductFormTest::updateBody_data()
     const QStringList barcodeKeys{"barcodeId", "newBarcodeValue", "generateBarcode", "disconnectBarcode"};
     QTest::newRow("untouched") << Edit([](ProductForm *) {})
                                << QStringList{"name", "sku", "hsnSacCode", "categoryId", "unitId", "isActive"}
-                               << (QStringList{"stockQty"} + barcodeKeys);
+                               << (QStringList{"stockQty", "taxGroupId"} + barcodeKeys);
     QTest::newRow("stock changed") << Edit([](ProductForm *form) { FormFixture::setText(form, "stockField", "12"); })
                                    << QStringList{"stockQty"} << barcodeKeys;
     QTest::newRow("same stock written differently")
@@ -383,6 +405,81 @@ void ProductFormTest::formStaysOpenWhileSaving()
     QTRY_VERIFY(f.dialog->finished);
     QVERIFY(!f.top<ProductForm>());
     QCOMPARE(f.sent("PATCH", "/products/p1").size(), 1);
+}
+
+// A new product is taxed as the category chosen now says, worked out again at each choice from
+// the one reading of the rules.
+void ProductFormTest::gstRateFollowsTheCategoryChosen()
+{
+    FormFixture f;
+    f.server.onJson("GET", "/tax-rules", 200, formTaxRules);
+    ProductForm *form = f.open(std::nullopt, std::nullopt);
+    QVERIFY(form);
+    QLabel *line = f.gstLine(form);
+    QVERIFY(line);
+    QTRY_COMPARE(line->text(), storeDefaultText);
+    QCOMPARE(line->accessibleName(), QStringLiteral("GST rate"));
+    QCOMPARE(line->focusPolicy(), Qt::NoFocus);
+    auto *category = form->findChild<QComboBox *>(QStringLiteral("categoryField"));
+    category->setCurrentIndex(1);
+    QCOMPARE(line->text(), beveragesText);
+    category->setCurrentIndex(0);
+    QCOMPARE(line->text(), storeDefaultText);
+    QCOMPARE(f.sent("GET", "/tax-rules").size(), 1);
+    QCOMPARE(f.sent("GET", "/tax-groups").size(), 0);
+}
+
+void ProductFormTest::gstRateOfAProductOpened_data()
+{
+    QTest::addColumn<bool>("editing");
+    QTest::addColumn<Product>("product");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("edit: its own override")
+        << true << tea() << "GST 5% (CGST 2.5% + SGST 2.5%, or IGST 5% out of state) · set for this product";
+    QTest::newRow("duplicate: the copy has no override nor group") << false << tea() << beveragesText;
+    Product grouped = tea();
+    grouped.id = QStringLiteral("p2");
+    grouped.categoryId.reset();
+    QTest::newRow("edit: its tax group's rule")
+        << true << grouped
+        << R"(GST 3% (CGST 1.5% + SGST 1.5%, or IGST 3% out of state) · from the rule for tax group "Gold")";
+}
+
+void ProductFormTest::gstRateOfAProductOpened()
+{
+    QFETCH(bool, editing);
+    QFETCH(Product, product);
+    QFETCH(QString, shown);
+    FormFixture f;
+    f.server.onJson("GET", "/tax-rules", 200, formTaxRules);
+    f.server.onJson("GET", "/tax-groups", 200, R"([{"id":"g3","name":"Gold"}])");
+    ProductForm *form = editing ? f.open(product, std::nullopt) : f.open(std::nullopt, product);
+    QVERIFY(form);
+    QTRY_COMPARE(f.gstLine(form)->text(), shown);
+}
+
+// Rules that cannot be read are said to be so, and the product still saves, with no tax key in
+// its body.
+void ProductFormTest::unreadableRulesLeaveTheFormUsable()
+{
+    FormFixture f;
+    f.server.onJson("GET", "/tax-rules", 500, R"({"message":"Tax settings are unavailable"})");
+    ProductForm *form = f.open(std::nullopt, std::nullopt);
+    QVERIFY(form);
+    QTRY_COMPARE(f.gstLine(form)->text(), QStringLiteral("The GST rate could not be read: Tax settings are unavailable"));
+    f.setText(form, "nameField", QStringLiteral("Green tea"));
+    f.setText(form, "purchasePriceField", QStringLiteral("80"));
+    f.setText(form, "sellingPriceField", QStringLiteral("95"));
+    form->findChild<QComboBox *>(QStringLiteral("categoryField"))->setCurrentIndex(1);
+    QCOMPARE(f.gstLine(form)->text(), QStringLiteral("The GST rate could not be read: Tax settings are unavailable"));
+    f.save(form);
+    QTRY_VERIFY(f.dialog->finished);
+    QCOMPARE(f.sent("POST", "/products").size(), 1);
+    const Json body = requestBody(f.sent("POST", "/products").front());
+    QStringList keys;
+    for (const auto &[key, value] : body.items())
+        keys.append(QString::fromStdString(key));
+    QCOMPARE(keys, (QStringList{"name", "categoryId", "purchasePrice", "sellingPrice", "stockQty", "isActive"}));
 }
 
 TESSALY_TEST(ProductFormTest)

@@ -3,7 +3,7 @@
 #include <QObject>
 
 // The product form: how it opens, what it refuses, what it sends, the remembered barcode mode, a
-// unit made on the spot and the lock while saving.
+// unit made on the spot, the lock while saving and the GST rate it shows.
 class ProductFormTest : public QObject {
     Q_OBJECT
 
@@ -22,4 +22,8 @@ private Q_SLOTS:
     void newUnitIsChosenIgnoringCase();
     void refusedNewUnitShowsItsError();
     void formStaysOpenWhileSaving();
+    void gstRateFollowsTheCategoryChosen();
+    void gstRateOfAProductOpened_data();
+    void gstRateOfAProductOpened();
+    void unreadableRulesLeaveTheFormUsable();
 };

@@ -41,9 +41,14 @@ struct StockHistorySheetFixture {
     ProductsScreen *screen = nullptr;
     StockHistorySheet *sheet = nullptr;
 
-    explicit StockHistorySheetFixture(Json ledger = Json::array(), FirstRead firstRead = FirstRead::Answered)
+    // prepare runs before the screen shows, to set what the server answers.
+    explicit StockHistorySheetFixture(Json ledger = Json::array(), FirstRead firstRead = FirstRead::Answered,
+                                      Json product = CatalogFixture::product("p/1", "Assam Tea"),
+                                      const std::function<void(CatalogFixture &)> &prepare = {})
     {
-        f.products.push_back(CatalogFixture::product("p/1", "Assam Tea"));
+        if (prepare)
+            prepare(f);
+        f.products.push_back(std::move(product));
         f.ledger = std::move(ledger);
         f.server.on("GET", "/products/p/1/stock", [this, firstRead](const httplib::Request &, httplib::Response &res) {
             std::string body;
@@ -102,6 +107,68 @@ void StockHistorySheetTest::historyRows()
     QCOMPARE(s.rowTexts("ledgerReason"), (QStringList{"Adjustment · recount", "Sale", "OPENING"}));
     QCOMPARE(s.rowTexts("ledgerDate"), (QStringList{"01/04/2024", "30/03/2024", "01/03/2024"}));
     QCOMPARE(s.f.last("GET", "/products/p/1/stock").target, QByteArray("/products/p%2F1/stock"));
+}
+
+void StockHistorySheetTest::gstRateOfTheProduct_data()
+{
+    QTest::addColumn<QByteArray>("categoryId");
+    QTest::addColumn<QByteArray>("taxGroupId");
+    QTest::addColumn<int>("rulesStatus");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("a sub-category takes its parent's rule")
+        << QByteArray("c_juice") << QByteArray("g5") << 200
+        << R"(GST 12% (CGST 6% + SGST 6%, or IGST 12% out of state) · from the rule for category "Beverages")";
+    QTest::newRow("its tax group's rule, named")
+        << QByteArray("c_snacks") << QByteArray("g5") << 200
+        << R"(GST 5% (CGST 2.5% + SGST 2.5%, or IGST 5% out of state) · from the rule for tax group "Packaged food")";
+    QTest::newRow("neither: the store default")
+        << QByteArray("c_snacks") << QByteArray() << 200
+        << "GST 18% (CGST 9% + SGST 9%, or IGST 18% out of state) · the store's default rate";
+    QTest::newRow("rules unreadable") << QByteArray("c_juice") << QByteArray("g5") << 503
+                                      << "The GST rate could not be read: Tax settings are unavailable";
+}
+
+// The sheet says what the product's bill lines are charged, worked out from the store's rules with
+// the product's category (and those above it) and tax group.
+void StockHistorySheetTest::gstRateOfTheProduct()
+{
+    QFETCH(QByteArray, categoryId);
+    QFETCH(QByteArray, taxGroupId);
+    QFETCH(int, rulesStatus);
+    QFETCH(QString, shown);
+    const auto rule = [](const char *id, const char *scope, const char *key, const char *target, double rate) {
+        Json json{{"id", id}, {"scope", scope}, {"categoryId", nullptr}, {"productId", nullptr},
+                  {"taxGroupId", nullptr}, {"name", nullptr}, {"cgstPercent", rate / 2},
+                  {"sgstPercent", rate / 2}, {"igstPercent", rate}};
+        if (key)
+            json[key] = target;
+        return json;
+    };
+    Json product = CatalogFixture::product("p/1", "Assam Tea");
+    product["categoryId"] = categoryId.toStdString();
+    product["taxGroupId"] = taxGroupId.isEmpty() ? Json(nullptr) : Json(taxGroupId.toStdString());
+    StockHistorySheetFixture s(Json::array(), StockHistorySheetFixture::FirstRead::Answered, product, [&](CatalogFixture &f) {
+        f.tree = Json::parse(R"([{"id":"c_bev","name":"Beverages","parentId":null,"children":[)"
+                             R"({"id":"c_juice","name":"Juice","parentId":"c_bev","children":[]}]},)"
+                             R"({"id":"c_snacks","name":"Snacks","parentId":null,"children":[]}])");
+        f.server.onJson("GET", "/tax-groups", 200, R"([{"id":"g5","name":"Packaged food"}])");
+        if (rulesStatus != 200) {
+            f.server.onJson("GET", "/tax-rules", rulesStatus, R"({"message":"Tax settings are unavailable"})");
+            return;
+        }
+        const Json rules = Json::array({rule("r1", "STORE_DEFAULT", nullptr, nullptr, 18),
+                                        rule("r2", "GROUP", "taxGroupId", "g5", 5),
+                                        rule("r3", "CATEGORY", "categoryId", "c_bev", 12),
+                                        rule("r4", "PRODUCT", "productId", "p/2", 28)});
+        f.server.onJson("GET", "/tax-rules", 200, QByteArray::fromStdString(rules.dump()));
+    });
+    QVERIFY(s.sheet);
+    auto *line = s.sheet->findChild<QLabel *>(QStringLiteral("productGstRate"));
+    QVERIFY(line);
+    QTRY_COMPARE(line->text(), shown);
+    QCOMPARE(line->accessibleName(), QStringLiteral("GST rate"));
+    QCOMPARE(line->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(s.f.count("GET", "/tax-rules"), 1);
 }
 
 void StockHistorySheetTest::emptyLedger()
