@@ -1,6 +1,7 @@
 #include "ui/theme/app_fonts.h"
 
 #include <QFontDatabase>
+#include <QHash>
 #include <QResource>
 #include <QStringList>
 
@@ -64,11 +65,26 @@ bool AppFonts::registerSignInFaces()
 
 bool AppFonts::registerIconFaces()
 {
-    static const bool ok = addFaces({
-        QStringLiteral(":/fonts/MaterialIcons-Regular.ttf"),
-        QStringLiteral(":/fonts/MaterialIconsOutlined-Regular.otf"),
-        QStringLiteral(":/fonts/MaterialIconsRound-Regular.otf"),
-    });
+    const bool filled = registerIconFace(QStringLiteral("Material Icons"));
+    const bool outlined = registerIconFace(QStringLiteral("Material Icons Outlined"));
+    const bool rounded = registerIconFace(QStringLiteral("Material Icons Round"));
+    return filled && outlined && rounded;
+}
+
+bool AppFonts::registerIconFace(const QString &family)
+{
+    static const QHash<QString, QString> files{
+        {QStringLiteral("Material Icons"), QStringLiteral(":/fonts/MaterialIcons-Regular.ttf")},
+        {QStringLiteral("Material Icons Outlined"), QStringLiteral(":/fonts/MaterialIconsOutlined-Regular.otf")},
+        {QStringLiteral("Material Icons Round"), QStringLiteral(":/fonts/MaterialIconsRound-Regular.otf")},
+    };
+    // Only the UI thread draws icons.
+    static QHash<QString, bool> registered;
+    if (const auto known = registered.constFind(family); known != registered.cend())
+        return known.value();
+    const QString file = files.value(family);
+    const bool ok = !file.isEmpty() && addFace(file);
+    registered.insert(family, ok);
     return ok;
 }
 
