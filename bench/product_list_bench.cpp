@@ -5,6 +5,7 @@
 #include "bench_app.h"
 #include "core/api/json.h"
 #include "core/products/product_repository.h"
+#include "ui/theme/app_fonts.h"
 #include "ui/theme/app_theme.h"
 #include "features/products/product_card_delegate.h"
 #include "features/products/product_list_model.h"
@@ -52,6 +53,7 @@ void parseAndShowProductList(benchmark::State &state)
     const QByteArray reply = productsReply(static_cast<int>(state.range(0)));
     const QList<ProductUnit> units{{QStringLiteral("unit_pcs"), QStringLiteral("pcs")}};
     const QList<CategoryOption> categories{{QStringLiteral("cat_spices"), QStringLiteral("Staples > Spices")}};
+    AppFonts::registerTextFaces();
     const AppTheme theme = AppTheme::light();
     ProductListModel model;
     model.setCanManage(true);

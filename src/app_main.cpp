@@ -15,12 +15,14 @@
 #include "platform/storage/settings_preferences_store.h"
 #include "platform/system/desktop_system_actions.h"
 #include "platform/system/heap_tuning.h"
+#include "platform/ui/after_first_paint.h"
 #include "platform/time/clock.h"
 
 #include "build_settings.h"
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QTimer>
 
 #include <memory>
 
@@ -31,8 +33,9 @@ int runTessaly(QApplication &app)
     QApplication::setApplicationDisplayName(QStringLiteral("Tessaly"));
     keepLargeBlocksInHeap();
 
-    // Icon faces come with the first icon drawn.
-    AppFonts::registerTextFaces();
+    // Only the faces the sign-in screen draws: the others once the first frame is painted, icon
+    // faces with the first icon drawn.
+    AppFonts::registerSignInFaces();
     const AppTheme theme = AppTheme::light();
     theme.apply(app);
 
@@ -55,6 +58,13 @@ int runTessaly(QApplication &app)
                                [] { return createResilientClient(); }, BuildSettings::apiBaseUrl()},
             theme);
         root->window().show();
+        // What no screen needs before it is painted; a window that is never painted still gets it.
+        const auto afterFirstFrame = [&connectivity] {
+            AppFonts::registerTextFaces();
+            connectivity.watch();
+        };
+        new AfterFirstPaint(&root->window(), afterFirstFrame);
+        QTimer::singleShot(1000, &root->window(), afterFirstFrame);
         // Where no window manager hands a new window the keyboard, keys would reach a window
         // that shows no focus and whose controls never learn they have it.
         root->window().activateWindow();

@@ -1,6 +1,7 @@
 #include "support/test_main.h"
 
 #include "support/unexpected_warnings.h"
+#include "ui/theme/app_fonts.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -90,6 +91,8 @@ int main(int argc, char **argv)
     if (found->second.platform == TestMain::Platform::Widgets) {
         app = std::make_unique<QApplication>(count, arguments.data());
         app->setAttribute(Qt::AA_Use96Dpi, true);
+        // What the app has registered by the time any screen past the sign-in is built.
+        AppFonts::registerTextFaces();
     } else {
         app = std::make_unique<QCoreApplication>(count, arguments.data());
     }

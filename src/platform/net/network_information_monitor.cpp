@@ -3,6 +3,13 @@
 NetworkInformationMonitor::NetworkInformationMonitor(QObject *parent)
     : ConnectivityMonitor(parent)
 {
+}
+
+void NetworkInformationMonitor::watch()
+{
+    if (m_watching)
+        return;
+    m_watching = true;
     if (!QNetworkInformation::instance())
         QNetworkInformation::loadDefaultBackend();
     QNetworkInformation *information = QNetworkInformation::instance();
@@ -11,11 +18,13 @@ NetworkInformationMonitor::NetworkInformationMonitor(QObject *parent)
     const auto report = [this] { Q_EMIT changed(current()); };
     m_appWide.add(connect(information, &QNetworkInformation::reachabilityChanged, this, report));
     m_appWide.add(connect(information, &QNetworkInformation::transportMediumChanged, this, report));
+    if (information->reachability() == QNetworkInformation::Reachability::Disconnected)
+        report();
 }
 
 QList<ConnectivityMonitor::Connection> NetworkInformationMonitor::current() const
 {
-    const QNetworkInformation *information = QNetworkInformation::instance();
+    const QNetworkInformation *information = m_watching ? QNetworkInformation::instance() : nullptr;
     if (!information)
         return {Connection::Other};
     return connectionsFor(information->reachability(), information->transportMedium());

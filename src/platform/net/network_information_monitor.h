@@ -5,13 +5,18 @@
 
 #include <QNetworkInformation>
 
-// The connectivity monitor over the platform's QNetworkInformation backend. Where no backend
-// can be loaded, or it cannot tell, the machine counts as connected, so that the back-end's
-// answer decides.
+// The connectivity monitor over the platform's QNetworkInformation backend. Until watch() has
+// loaded it, where none can be loaded, or where it cannot tell, the machine counts as connected,
+// so that the back-end's answer decides.
 class NetworkInformationMonitor : public ConnectivityMonitor {
     Q_OBJECT
 public:
     explicit NetworkInformationMonitor(QObject *parent = nullptr);
+
+    // Loads the backend (its libraries are many, so not before the first frame) and follows it.
+    // Reports a change at once when it finds no connection, the one answer that differs from
+    // what the monitor has said until then. Idempotent.
+    void watch();
 
     QList<Connection> current() const override;
 
@@ -20,4 +25,5 @@ public:
 
 private:
     AppWideConnections m_appWide;
+    bool m_watching = false;
 };

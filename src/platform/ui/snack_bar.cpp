@@ -66,7 +66,7 @@ void SnackBar::present(const QString &text, SnackBarOptions options, const QObje
     auto *layout = static_cast<QHBoxLayout *>(this->layout());
     layout->setContentsMargins(shadowRoom + 16, shadowRoom, shadowRoom + (hasAction ? 8 : 16), shadowRoom);
     layout->activate();
-    reposition();
+    place();
     show();
     raise();
     m_timer->start(qMax(0, options.durationMs));
@@ -98,6 +98,13 @@ QString SnackBar::actionLabel() const
 }
 
 void SnackBar::reposition()
+{
+    // Measuring the text loads its font: a hidden bar waits until it is presented.
+    if (!isHidden())
+        place();
+}
+
+void SnackBar::place()
 {
     QWidget *area = parentWidget();
     if (!area)

@@ -31,7 +31,7 @@ public:
     QString actionLabel() const;
     QPushButton *actionButton() const { return m_action; }
 
-    // Places the bar at the bottom of its parent.
+    // Places the bar at the bottom of its parent while it shows.
     void reposition();
 
 protected:
@@ -42,6 +42,7 @@ protected:
 private:
     void runAction();
     void applyStyle();
+    void place();
 
     SnackBarStyle m_style;
     QLabel *m_label;

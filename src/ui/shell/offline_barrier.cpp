@@ -50,6 +50,7 @@ QLabel *centredText(const QString &text, const AppTheme &theme, AppTheme::TextRo
 OfflineBarrier::OfflineBarrier(const AppTheme &theme, QWidget *parent)
     : QWidget(parent)
     , m_cover(theme.colors().ink)
+    , m_badge(nullptr)
 {
     m_cover.setAlphaF(coverOpacity);
     // Clicks and wheel turns end here and never reach what lies beneath.
@@ -59,9 +60,10 @@ OfflineBarrier::OfflineBarrier(const AppTheme &theme, QWidget *parent)
     auto *column = new QWidget(this);
     column->setMaximumWidth(textMaxWidth);
 
-    auto *icon = new QLabel(column);
-    icon->setPixmap(badge(devicePixelRatioF()));
-    icon->setAlignment(Qt::AlignHCenter);
+    // The badge is drawn when the barrier first shows: its icon face need not load at start-up.
+    m_badge = new QLabel(column);
+    m_badge->setFixedHeight(badgeSize);
+    m_badge->setAlignment(Qt::AlignHCenter);
 
     QLabel *title =
         centredText(QStringLiteral("No internet connection"), theme, AppTheme::TitleLarge, TextColor::OnInk, column);
@@ -74,7 +76,7 @@ OfflineBarrier::OfflineBarrier(const AppTheme &theme, QWidget *parent)
     auto *layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(icon);
+    layout->addWidget(m_badge);
     layout->addSpacing(20);
     layout->addWidget(title);
     layout->addSpacing(8);
@@ -97,6 +99,13 @@ void OfflineBarrier::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(rect(), m_cover);
+}
+
+void OfflineBarrier::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_badge->pixmap().isNull())
+        m_badge->setPixmap(badge(devicePixelRatioF()));
 }
 
 #include "moc_offline_barrier.cpp"

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class AppTheme;
+class QLabel;
 
 // The full-window cover shown while the back-end cannot be reached: a dark, nearly opaque
 // slate with a message and a spinner. It takes every pointer event that lands on it and has
@@ -15,7 +16,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     QColor m_cover;
+    QLabel *m_badge;
 };

@@ -1,15 +1,29 @@
 #include "ui/theme/app_fonts.h"
 
 #include <QFontDatabase>
+#include <QHash>
+#include <QResource>
 #include <QStringList>
 
 namespace {
+
+// The font database keeps each face's bytes for as long as the process runs: an uncompressed
+// resource lends them where it lies in the binary instead of a heap copy.
+bool addFace(const QString &file)
+{
+    const QResource resource(file);
+    if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression)
+        return QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
+                   reinterpret_cast<const char *>(resource.data()), qsizetype(resource.size())))
+               >= 0;
+    return QFontDatabase::addApplicationFont(file) >= 0;
+}
 
 bool addFaces(const QStringList &files)
 {
     bool ok = true;
     for (const QString &file : files) {
-        if (QFontDatabase::addApplicationFont(file) < 0)
+        if (!addFace(file))
             ok = false;
     }
     return ok;
@@ -26,28 +40,51 @@ bool AppFonts::registerAll()
 
 bool AppFonts::registerTextFaces()
 {
+    const bool signIn = registerSignInFaces();
+    static const bool ok = addFaces({
+        QStringLiteral(":/fonts/Inter-Medium.otf"),
+        QStringLiteral(":/fonts/Inter-ExtraBold.otf"),
+        QStringLiteral(":/fonts/InterTabular-SemiBold.otf"),
+        QStringLiteral(":/fonts/InterTabular-ExtraBold.otf"),
+    });
+    return signIn && ok;
+}
+
+bool AppFonts::registerSignInFaces()
+{
     static const bool ok = addFaces({
         QStringLiteral(":/fonts/Inter-Regular.otf"),
-        QStringLiteral(":/fonts/Inter-Medium.otf"),
         QStringLiteral(":/fonts/Inter-SemiBold.otf"),
         QStringLiteral(":/fonts/Inter-Bold.otf"),
-        QStringLiteral(":/fonts/Inter-ExtraBold.otf"),
         QStringLiteral(":/fonts/InterTabular-Regular.otf"),
         QStringLiteral(":/fonts/InterTabular-Medium.otf"),
-        QStringLiteral(":/fonts/InterTabular-SemiBold.otf"),
         QStringLiteral(":/fonts/InterTabular-Bold.otf"),
-        QStringLiteral(":/fonts/InterTabular-ExtraBold.otf"),
     });
     return ok;
 }
 
 bool AppFonts::registerIconFaces()
 {
-    static const bool ok = addFaces({
-        QStringLiteral(":/fonts/MaterialIcons-Regular.ttf"),
-        QStringLiteral(":/fonts/MaterialIconsOutlined-Regular.otf"),
-        QStringLiteral(":/fonts/MaterialIconsRound-Regular.otf"),
-    });
+    const bool filled = registerIconFace(QStringLiteral("Material Icons"));
+    const bool outlined = registerIconFace(QStringLiteral("Material Icons Outlined"));
+    const bool rounded = registerIconFace(QStringLiteral("Material Icons Round"));
+    return filled && outlined && rounded;
+}
+
+bool AppFonts::registerIconFace(const QString &family)
+{
+    static const QHash<QString, QString> files{
+        {QStringLiteral("Material Icons"), QStringLiteral(":/fonts/MaterialIcons-Regular.ttf")},
+        {QStringLiteral("Material Icons Outlined"), QStringLiteral(":/fonts/MaterialIconsOutlined-Regular.otf")},
+        {QStringLiteral("Material Icons Round"), QStringLiteral(":/fonts/MaterialIconsRound-Regular.otf")},
+    };
+    // Only the UI thread draws icons.
+    static QHash<QString, bool> registered;
+    if (const auto known = registered.constFind(family); known != registered.cend())
+        return known.value();
+    const QString file = files.value(family);
+    const bool ok = !file.isEmpty() && addFace(file);
+    registered.insert(family, ok);
     return ok;
 }
 

@@ -10,11 +10,16 @@ public:
     // Adds every face to the application font database. Idempotent; needs a
     // QGuiApplication. Returns false when a face could not be loaded.
     static bool registerAll();
-    // The same for the text faces (both Inter families) only: what every screen needs before its
-    // first paint.
+    // The same for the text faces (both Inter families) only.
     static bool registerTextFaces();
-    // The same for the icon faces only, which the first icon drawn asks for.
+    // The same for the text faces the sign-in screen draws: what start-up needs before its first
+    // paint. registerTextFaces() adds the others.
+    static bool registerSignInFaces();
+    // The same for the icon faces only.
     static bool registerIconFaces();
+    // The same for the one icon face of family ("Material Icons", "Material Icons Outlined" or
+    // "Material Icons Round"), which the first icon drawn in it asks for.
+    static bool registerIconFace(const QString &family);
 
     // "Inter": proportional figures, for text that is not lined up in columns.
     static QString family();

@@ -24,7 +24,7 @@ QString AppIcons::family(Style style)
 
 QFont AppIcons::font(Style style, int pixelSize)
 {
-    AppFonts::registerIconFaces();
+    AppFonts::registerIconFace(family(style));
     QFont font(family(style));
     font.setPixelSize(std::max(1, pixelSize));
     // A missing ligature must not be drawn from another font's letters.

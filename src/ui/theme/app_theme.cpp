@@ -362,7 +362,9 @@ QDialog { background-color: @surface@; }
 
 AppTheme AppTheme::light()
 {
-    AppFonts::registerTextFaces();
+    // The rest come with AppFonts::registerTextFaces(), which start-up calls once the first
+    // frame is painted.
+    AppFonts::registerSignInFaces();
 
     AppTheme theme;
     AppColorScheme &c = theme.m_colors;

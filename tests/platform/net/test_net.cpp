@@ -44,10 +44,21 @@ private Q_SLOTS:
         QCOMPARE(NetworkInformationMonitor::connectionsFor(reachability, medium), connections);
     }
 
-    // Whatever backend this machine has (or none), the monitor answers with at least one entry.
+    // Whatever backend this machine has (or none), the monitor answers with at least one entry,
+    // before it loads the backend and after.
+    void monitorAnswersOnAnyMachine_data()
+    {
+        QTest::addColumn<bool>("watching");
+        QTest::newRow("before the backend") << false;
+        QTest::newRow("following the backend") << true;
+    }
+
     void monitorAnswersOnAnyMachine()
     {
+        QFETCH(bool, watching);
         NetworkInformationMonitor monitor;
+        if (watching)
+            monitor.watch();
         QVERIFY(!monitor.current().isEmpty());
     }
 };

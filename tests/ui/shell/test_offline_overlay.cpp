@@ -405,6 +405,11 @@ private Q_SLOTS:
         }
         QCOMPARE(texts, QStringList({QStringLiteral("No internet connection"),
                                      QStringLiteral("We'll reconnect automatically as soon as you're back online.")}));
+        // The badge is drawn only once the barrier shows; it must not show empty.
+        int badges = 0;
+        for (const QLabel *label : barrier->findChildren<QLabel *>())
+            badges += label->pixmap().isNull() ? 0 : 1;
+        QCOMPARE(badges, 1);
         QVERIFY(barrier->findChildren<QAbstractButton *>().isEmpty());
         auto *spinner = barrier->findChild<CircularProgressIndicator *>();
         QVERIFY(spinner);

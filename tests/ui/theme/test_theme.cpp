@@ -156,6 +156,33 @@ private Q_SLOTS:
         QVERIFY2(QFontDatabase::families().contains(family), qPrintable(family));
     }
 
+    // The faces are registered in parts (the sign-in screen's first, the rest after the first frame,
+    // each icon face with its first icon): together they must hold every face, once. Counted among
+    // the application's own fonts, as the machine may have a family of the same name installed.
+    void everyFaceIsRegisteredOnce_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<int>("faces");
+        QTest::newRow("plain text") << QStringLiteral("Inter") << 5;
+        QTest::newRow("tabular figures") << QStringLiteral("Inter Tabular") << 5;
+        QTest::newRow("filled icons") << AppIcons::family(AppIcons::Style::Filled) << 1;
+        QTest::newRow("outlined icons") << AppIcons::family(AppIcons::Style::Outlined) << 1;
+        QTest::newRow("rounded icons") << AppIcons::family(AppIcons::Style::Rounded) << 1;
+    }
+    void everyFaceIsRegisteredOnce()
+    {
+        QFETCH(QString, family);
+        QFETCH(int, faces);
+        QVERIFY(AppFonts::registerSignInFaces());
+        QVERIFY(AppFonts::registerTextFaces());
+        QVERIFY(AppFonts::registerIconFaces());
+        int found = 0;
+        // Ids count up from 0 in the order the faces were added; far fewer than this are.
+        for (int id = 0; id < 100; ++id)
+            found += int(QFontDatabase::applicationFontFamilies(id).contains(family));
+        QCOMPARE(found, faces);
+    }
+
     // The brand mark and the input arrows ship inside the binary.
     void imagesAreCompiledIn_data()
     {
