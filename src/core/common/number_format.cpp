@@ -11,9 +11,11 @@ const QString nonFiniteText = QStringLiteral("—");
 
 // |value| as decimal digits without leading zeros and the position of the decimal point among
 // them (digits "1005", point 1 for 1.005; digits "5", point -2 for 0.0005), taken from the
-// shortest text that reads back as the same double.
+// shortest text that reads back as the same double. Kept off the heap: a report formats every
+// figure of thousands of rows.
 struct DecimalDigits {
-    std::string digits;
+    char digits[24];
+    std::size_t count = 0;
     int point = 0;
 };
 
@@ -22,14 +24,18 @@ DecimalDigits shortestDigits(double value)
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
                                       std::chars_format::scientific);
-    const std::string text(buffer, result.ptr);
-    const auto e = text.find('e');
     DecimalDigits out;
-    for (std::size_t i = 0; i < e; ++i) {
-        if (text[i] != '.')
-            out.digits.push_back(text[i]);
+    const char *at = buffer;
+    for (; at < result.ptr && *at != 'e'; ++at) {
+        if (*at != '.')
+            out.digits[out.count++] = *at;
     }
-    out.point = std::stoi(text.substr(e + 1)) + 1;
+    const char *exponent = at + 1;
+    if (exponent < result.ptr && *exponent == '+')
+        ++exponent;
+    int power = 0;
+    std::from_chars(exponent, result.ptr, power);
+    out.point = power + 1;
     return out;
 }
 
@@ -43,9 +49,9 @@ std::string roundedScaledDigits(double value, int decimals, int shift)
     const int kept = d.point - shift + decimals;
     if (kept < 0)
         return {};
-    std::string out = d.digits.substr(0, std::min<std::size_t>(kept, d.digits.size()));
+    std::string out(d.digits, std::min<std::size_t>(kept, d.count));
     out.resize(kept, '0');
-    if (static_cast<std::size_t>(kept) < d.digits.size() && d.digits[kept] >= '5') {
+    if (static_cast<std::size_t>(kept) < d.count && d.digits[kept] >= '5') {
         int i = kept - 1;
         while (i >= 0 && out[i] == '9')
             out[i--] = '0';
