@@ -1,5 +1,6 @@
 #include "core/common/number_format.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -65,8 +66,9 @@ std::string roundedScaledDigits(double value, int decimals, int shift)
     return out;
 }
 
-// Digits with the point `decimals` from the right and the sign only when something is left.
-QString fixedText(bool negative, std::string digits, int decimals)
+// Digits with the point `decimals` from the right and the sign only when something is left,
+// after prefix, made in one string.
+QString fixedText(bool negative, std::string digits, int decimals, QStringView prefix)
 {
     const bool zero = digits.empty();
     if (digits.size() < static_cast<std::size_t>(decimals) + 1)
@@ -75,12 +77,16 @@ QString fixedText(bool negative, std::string digits, int decimals)
         digits.insert(digits.size() - decimals, 1, '.');
     if (negative && !zero)
         digits.insert(0, 1, '-');
-    return QString::fromLatin1(digits.data(), static_cast<qsizetype>(digits.size()));
+    QString text(prefix.size() + static_cast<qsizetype>(digits.size()), Qt::Uninitialized);
+    QChar *out = std::copy(prefix.begin(), prefix.end(), text.data());
+    for (const char c : digits)
+        *out++ = QLatin1Char(c);
+    return text;
 }
 
-QString scaledFixed(double value, int decimals, int shift)
+QString scaledFixed(double value, int decimals, int shift, QStringView prefix = {})
 {
-    return fixedText(std::signbit(value), roundedScaledDigits(value, decimals, shift), decimals);
+    return fixedText(std::signbit(value), roundedScaledDigits(value, decimals, shift), decimals, prefix);
 }
 
 bool isAsciiDigit(QChar c)
@@ -101,7 +107,7 @@ QString formatMoney(double value)
 {
     if (!std::isfinite(value))
         return nonFiniteText;
-    return QStringLiteral("₹") + formatDecimal(value, 2);
+    return scaledFixed(value, 2, 0, u"₹");
 }
 
 int shownMoneySign(double value)
