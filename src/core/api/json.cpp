@@ -1,6 +1,7 @@
 #include "core/api/json.h"
 
 #include "core/api/format_error.h"
+#include "core/api/json_tree_builder.h"
 #include "core/api/type_error.h"
 
 #include <cmath>
@@ -154,10 +155,10 @@ Json parseJson(const QByteArray &utf8)
 {
     if (nestsTooDeeply(utf8))
         throw FormatError(QStringLiteral("The reply is nested too deeply."));
-    Json parsed = Json::parse(utf8.cbegin(), utf8.cend(), nullptr, false);
-    if (parsed.is_discarded())
+    JsonTreeBuilder builder;
+    if (!Json::sax_parse(utf8.cbegin(), utf8.cend(), &builder))
         throw FormatError(QStringLiteral("The reply is not valid JSON."));
-    return parsed;
+    return builder.take();
 }
 
 QByteArray serializeJson(const Json &value)

@@ -2,6 +2,8 @@
 
 #include "core/common/ist_time.h"
 
+#include <iterator>
+
 namespace {
 
 QString formatted(QDate day, const char *format)
@@ -24,7 +26,16 @@ QString shortDateText(QDate day)
 
 QString paddedDateText(QDate day)
 {
-    return formatted(day, "dd/MM/yyyy");
+    // Written by hand for the years of four digits: a report of a year writes thousands of
+    // dates, and QDate reads its format text again for each.
+    const int year = day.isValid() ? day.year() : 0;
+    if (year < 1000 || year > 9999)
+        return formatted(day, "dd/MM/yyyy");
+    const auto digit = [](int value) { return QChar(u'0' + value); };
+    const QChar text[] = {digit(day.day() / 10), digit(day.day() % 10), u'/', digit(day.month() / 10),
+                          digit(day.month() % 10), u'/', digit(year / 1000), digit(year / 100 % 10),
+                          digit(year / 10 % 10), digit(year % 10)};
+    return QString(text, std::size(text));
 }
 
 QString isoDateText(QDate day)

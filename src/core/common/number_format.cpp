@@ -1,5 +1,6 @@
 #include "core/common/number_format.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -11,9 +12,11 @@ const QString nonFiniteText = QStringLiteral("—");
 
 // |value| as decimal digits without leading zeros and the position of the decimal point among
 // them (digits "1005", point 1 for 1.005; digits "5", point -2 for 0.0005), taken from the
-// shortest text that reads back as the same double.
+// shortest text that reads back as the same double. Kept off the heap: a report formats every
+// figure of thousands of rows.
 struct DecimalDigits {
-    std::string digits;
+    char digits[24];
+    std::size_t count = 0;
     int point = 0;
 };
 
@@ -22,14 +25,18 @@ DecimalDigits shortestDigits(double value)
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
                                       std::chars_format::scientific);
-    const std::string text(buffer, result.ptr);
-    const auto e = text.find('e');
     DecimalDigits out;
-    for (std::size_t i = 0; i < e; ++i) {
-        if (text[i] != '.')
-            out.digits.push_back(text[i]);
+    const char *at = buffer;
+    for (; at < result.ptr && *at != 'e'; ++at) {
+        if (*at != '.')
+            out.digits[out.count++] = *at;
     }
-    out.point = std::stoi(text.substr(e + 1)) + 1;
+    const char *exponent = at + 1;
+    if (exponent < result.ptr && *exponent == '+')
+        ++exponent;
+    int power = 0;
+    std::from_chars(exponent, result.ptr, power);
+    out.point = power + 1;
     return out;
 }
 
@@ -43,9 +50,9 @@ std::string roundedScaledDigits(double value, int decimals, int shift)
     const int kept = d.point - shift + decimals;
     if (kept < 0)
         return {};
-    std::string out = d.digits.substr(0, std::min<std::size_t>(kept, d.digits.size()));
+    std::string out(d.digits, std::min<std::size_t>(kept, d.count));
     out.resize(kept, '0');
-    if (static_cast<std::size_t>(kept) < d.digits.size() && d.digits[kept] >= '5') {
+    if (static_cast<std::size_t>(kept) < d.count && d.digits[kept] >= '5') {
         int i = kept - 1;
         while (i >= 0 && out[i] == '9')
             out[i--] = '0';
@@ -59,8 +66,9 @@ std::string roundedScaledDigits(double value, int decimals, int shift)
     return out;
 }
 
-// Digits with the point `decimals` from the right and the sign only when something is left.
-QString fixedText(bool negative, std::string digits, int decimals)
+// Digits with the point `decimals` from the right and the sign only when something is left,
+// after prefix, made in one string.
+QString fixedText(bool negative, std::string digits, int decimals, QStringView prefix)
 {
     const bool zero = digits.empty();
     if (digits.size() < static_cast<std::size_t>(decimals) + 1)
@@ -69,12 +77,16 @@ QString fixedText(bool negative, std::string digits, int decimals)
         digits.insert(digits.size() - decimals, 1, '.');
     if (negative && !zero)
         digits.insert(0, 1, '-');
-    return QString::fromLatin1(digits.data(), static_cast<qsizetype>(digits.size()));
+    QString text(prefix.size() + static_cast<qsizetype>(digits.size()), Qt::Uninitialized);
+    QChar *out = std::copy(prefix.begin(), prefix.end(), text.data());
+    for (const char c : digits)
+        *out++ = QLatin1Char(c);
+    return text;
 }
 
-QString scaledFixed(double value, int decimals, int shift)
+QString scaledFixed(double value, int decimals, int shift, QStringView prefix = {})
 {
-    return fixedText(std::signbit(value), roundedScaledDigits(value, decimals, shift), decimals);
+    return fixedText(std::signbit(value), roundedScaledDigits(value, decimals, shift), decimals, prefix);
 }
 
 bool isAsciiDigit(QChar c)
@@ -95,7 +107,7 @@ QString formatMoney(double value)
 {
     if (!std::isfinite(value))
         return nonFiniteText;
-    return QStringLiteral("₹") + formatDecimal(value, 2);
+    return scaledFixed(value, 2, 0, u"₹");
 }
 
 int shownMoneySign(double value)

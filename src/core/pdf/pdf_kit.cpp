@@ -2,6 +2,8 @@
 
 #include "platform/pdf/pdf_elements.h"
 
+#include <QHash>
+
 namespace {
 
 PdfFont loadFont(const QString &weight)
@@ -109,11 +111,28 @@ PdfElement PdfKit::table(const QStringList &headers, const std::vector<QStringLi
     };
 
     PdfTable table{.border = tableBorder()};
+    table.rows.reserve(rows.size() + 1);
     table.rows.push_back({makeRow(headers, {.font = m_semiBold, .size = fontSize, .color = heading}), headerFill,
                           PdfEdgeInsets::all(6), true});
+    // A body text that comes again in the same column (a date, a rate, a name, "0.00") shares one
+    // node: style, alignment and width are the column's, so it lays out and paints the same, and
+    // a year of rows no longer builds and measures a node for every cell.
     const PdfTextStyle body{.font = m_regular, .size = fontSize, .color = ink};
+    std::vector<QHash<QString, PdfElement>> seen;
     for (size_t r = 0; r < rows.size(); ++r) {
-        table.rows.push_back({makeRow(rows[r], body), r % 2 == 1 ? std::optional<QColor>(shade) : std::nullopt,
+        const QStringList &texts = rows[r];
+        if (seen.size() < size_t(texts.size()))
+            seen.resize(size_t(texts.size()));
+        std::vector<PdfTableCell> cells;
+        cells.reserve(size_t(texts.size()));
+        for (qsizetype c = 0; c < texts.size(); ++c) {
+            const PdfAlignment alignment = alignmentOf(c);
+            PdfElement &node = seen[size_t(c)][texts[c]];
+            if (node.isEmpty())
+                node = pdf::text(texts[c], body, {.align = textAlignFor(alignment)});
+            cells.emplace_back(node, alignment);
+        }
+        table.rows.push_back({std::move(cells), r % 2 == 1 ? std::optional<QColor>(shade) : std::nullopt,
                               PdfEdgeInsets::symmetric(6, 5), false});
     }
     return pdf::table(std::move(table));

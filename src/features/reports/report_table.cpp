@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -133,14 +135,31 @@ void ReportTable::measureColumns()
 {
     QHeaderView *header = m_view->horizontalHeader();
     const int rows = std::min(m_model->rowCount(), reportTableMeasuredRows);
+    // Cells take one of a few fonts and repeat their texts (dates, rates, "0.00"): each text is
+    // shaped once per font.
+    struct Measured {
+        QFont font;
+        QFontMetrics metrics;
+        QHash<QString, int> widths;
+    };
+    std::vector<Measured> fonts;
+    const auto advance = [&fonts](const QFont &font, const QString &text) {
+        auto known = std::find_if(fonts.begin(), fonts.end(), [&font](const Measured &m) { return m.font == font; });
+        if (known == fonts.end())
+            known = fonts.insert(fonts.end(), {font, QFontMetrics(font), {}});
+        auto width = known->widths.constFind(text);
+        if (width == known->widths.constEnd())
+            width = known->widths.insert(text, known->metrics.horizontalAdvance(text));
+        return *width;
+    };
     m_contentWidths.clear();
     for (int c = 0; c < m_model->columnCount(); ++c) {
         const int limit = m_model->column(c).textWidthLimit;
         int widest = std::max(header->sectionSizeHint(c), reportTableMinimumColumn);
         for (int r = 0; r < rows; ++r) {
             const QModelIndex index = m_model->index(r, c);
-            const QFontMetrics metrics(m_model->data(index, Qt::FontRole).value<QFont>());
-            int text = metrics.horizontalAdvance(m_model->data(index, Qt::DisplayRole).toString());
+            int text = advance(m_model->data(index, Qt::FontRole).value<QFont>(),
+                               m_model->data(index, Qt::DisplayRole).toString());
             if (limit > 0)
                 text = std::min(text, limit);
             widest = std::max(widest, text + reportTableCellPadding);

@@ -81,6 +81,30 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(FormatError, serializeJson(body));
     }
 
+    // Replies are read by our own tree builder: whatever the text, the value must be the one
+    // the library's parser makes, down to member order, a key written twice and number kinds.
+    void repliesReadAsTheLibraryReadsThem_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("rows of objects") << QByteArray(
+            R"({"from":"2024-04-01","rows":[{"n":"A-1","tax":12.5,"items":["x","y"]},{"n":"A-2","tax":0,"items":[]}],"count":2})");
+        QTest::newRow("key written twice") << QByteArray(R"({"a":1,"b":{"c":[1,{"d":2}]},"a":[3,{"e":null}],"z":true})");
+        QTest::newRow("twice inside a nested object") << QByteArray(R"([{"k":{"x":1,"y":2,"x":{"deep":[]}}},{"k":0}])");
+        QTest::newRow("empty containers") << QByteArray(R"({"o":{},"l":[],"ll":[[],[[]]],"oo":[{},{}]})");
+        QTest::newRow("number kinds") << QByteArray(R"([0,-7,18446744073709551615,9223372036854775807,1e3,-0.0,2.50])");
+        QTest::newRow("bare text") << QByteArray(R"("₹ चाय")");
+        QTest::newRow("bare null") << QByteArray("null");
+        QTest::newRow("space around") << QByteArray(" \n[ true , false ]\t");
+    }
+    void repliesReadAsTheLibraryReadsThem()
+    {
+        QFETCH(QByteArray, text);
+        const Json expected = Json::parse(text.cbegin(), text.cend());
+        const Json parsed = parseJson(text);
+        QVERIFY(parsed == expected);
+        QCOMPARE(parsed.dump(), expected.dump());
+    }
+
     void malformedJsonIsAFormatError_data()
     {
         QTest::addColumn<QByteArray>("text");

@@ -30,6 +30,8 @@ private Q_SLOTS:
         QTest::newRow("single digits") << QDate(2025, 3, 5) << "5/3/2025" << "05/03/2025" << "2025-03-05";
         QTest::newRow("double digits") << QDate(2024, 12, 31) << "31/12/2024" << "31/12/2024" << "2024-12-31";
         QTest::newRow("leap day") << QDate(2024, 2, 29) << "29/2/2024" << "29/02/2024" << "2024-02-29";
+        QTest::newRow("first four-digit year") << QDate(1000, 1, 9) << "9/1/1000" << "09/01/1000" << "1000-01-09";
+        QTest::newRow("three-digit year") << QDate(999, 10, 20) << "20/10/0999" << "20/10/0999" << "0999-10-20";
         QTest::newRow("invalid") << QDate() << "" << "" << "";
     }
 
