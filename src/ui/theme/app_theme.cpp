@@ -4,6 +4,7 @@
 #include "ui/theme/app_style.h"
 #include "ui/theme/style_tweaks.h"
 #include "ui/widgets/combo_box_accessible.h"
+#include "ui/widgets/scroll_area_accessible.h"
 
 #include <QApplication>
 #include <QHash>
@@ -617,5 +618,7 @@ void AppTheme::apply(QApplication &app) const
     app.setStyleSheet(styleSheet());
     // Combo boxes speak under their labels on every platform.
     ComboBoxAccessible::install();
+    // A screen reader's stale child index must not read past a scroll area's parts.
+    ScrollAreaAccessible::install();
     installedTheme() = *this;
 }

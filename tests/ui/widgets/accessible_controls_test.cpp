@@ -15,6 +15,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -236,6 +238,35 @@ void AccessibleControlsTest::comboBoxKeepsItsLabel()
     QTRY_VERIFY(combo->view()->isVisible());
     QVERIFY(face->state().expanded);
     combo->hidePopup();
+}
+
+// A screen reader counts a scroll area's parts and then asks for them one by one; when a scroll
+// bar hides in between (the list inside shrank), the part it counted last is no longer there and
+// must come back as nothing, not as whatever lies past the list: that read crashed the app.
+void AccessibleControlsTest::scrollAreaAnswersOnlyItsShownParts()
+{
+    QScrollArea area;
+    area.setWidgetResizable(true);
+    auto *content = new QWidget;
+    content->setMinimumHeight(600);
+    area.setWidget(content);
+    area.resize(240, 160);
+    area.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&area));
+    QTRY_VERIFY(area.verticalScrollBar()->isVisible());
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(&area);
+    QCOMPARE(face->childCount(), 2);
+    QCOMPARE(face->child(0)->object(), area.viewport());
+    QAccessibleInterface *bar = face->child(1);
+    QCOMPARE(bar->object(), area.verticalScrollBar()->parentWidget());
+    QCOMPARE(face->indexOfChild(bar), 1);
+
+    content->setMinimumHeight(40);
+    QTRY_VERIFY(!area.verticalScrollBar()->isVisible());
+    QCOMPARE(face->child(1), nullptr);
+    QCOMPARE(face->childCount(), 1);
+    QCOMPARE(face->indexOfChild(bar), -1);
+    QCOMPARE(face->child(-1), nullptr);
 }
 
 TESSALY_TEST(AccessibleControlsTest)

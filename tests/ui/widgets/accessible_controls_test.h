@@ -16,4 +16,5 @@ private Q_SLOTS:
     void segmentedButtonOffersItsChoices();
     void comboBoxKeepsItsLabel_data();
     void comboBoxKeepsItsLabel();
+    void scrollAreaAnswersOnlyItsShownParts();
 };
