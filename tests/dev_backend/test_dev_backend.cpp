@@ -194,6 +194,37 @@ private Q_SLOTS:
         QCOMPARE(f.post("/auth/refresh", {{"refreshToken", "revoked"}})->status, 401);
     }
 
+    // Signing out ends the sign-in: every token made from it, store-scoped or refreshed, is
+    // refused from then on; another sign-in of the same user goes on.
+    void signingOutEndsTheSignIn()
+    {
+        Fixture f;
+        const Json signedIn = f.signIn("owner@demo.tessaly.in");
+        const Json elsewhere = f.signIn("owner@demo.tessaly.in");
+        const Json inStore = parsed(f.post("/auth/select-organization", {{"organizationId", "org_1"}}, signedIn["accessToken"]));
+        const Json refreshed = parsed(f.post("/auth/refresh", {{"refreshToken", inStore["refreshToken"]}}));
+        QCOMPARE(f.get("/bills", refreshed["accessToken"])->status, 200);
+
+        const auto out = f.post("/auth/logout", {{"refreshToken", refreshed["refreshToken"]}}, refreshed["accessToken"]);
+        QCOMPARE(out->status, 204);
+        QVERIFY(out->body.empty());
+        for (const Json *pair : {&signedIn, &inStore, &refreshed}) {
+            QCOMPARE(f.get("/auth/me", (*pair)["accessToken"])->status, 401);
+            QCOMPARE(f.post("/auth/refresh", {{"refreshToken", (*pair)["refreshToken"]}})->status, 401);
+        }
+        QCOMPARE(f.get("/bills", inStore["accessToken"])->status, 401);
+        QCOMPARE(f.get("/auth/me", elsewhere["accessToken"])->status, 200);
+        QCOMPARE(f.post("/auth/refresh", {{"refreshToken", elsewhere["refreshToken"]}})->status, 200);
+
+        // The refresh token alone is enough, even once the access token has expired; twice is no error.
+        const Json again = f.signIn("owner@demo.tessaly.in");
+        f.now += 16min;
+        QCOMPARE(f.post("/auth/logout", {{"refreshToken", again["refreshToken"]}})->status, 204);
+        QCOMPARE(f.post("/auth/refresh", {{"refreshToken", again["refreshToken"]}})->status, 401);
+        QCOMPARE(f.post("/auth/logout", {{"refreshToken", again["refreshToken"]}})->status, 204);
+        QCOMPARE(f.post("/auth/logout", Json::object())->status, 400);
+    }
+
     void storeSelectionNeedsMembership()
     {
         Fixture f;

@@ -31,13 +31,13 @@ Json userJson(const DemoStore::User &user)
     return Json{{"id", user.id}, {"email", user.email}, {"name", nullptr}};
 }
 
-Json tokenPair(RouteCall &call, const std::string &userId, const std::string &organizationId)
+Json tokenPair(RouteCall &call, const std::string &userId, const std::string &organizationId, const std::string &sessionId)
 {
     DemoStore &store = call.store();
     const std::string access = randomToken();
     const std::string refresh = randomToken();
-    store.accessTokens[access] = {userId, organizationId, call.backend().now() + accessTokenLifetime};
-    store.refreshTokens[refresh] = {userId, organizationId, call.backend().now() + refreshTokenLifetime, {}, {}};
+    store.accessTokens[access] = {userId, organizationId, call.backend().now() + accessTokenLifetime, sessionId};
+    store.refreshTokens[refresh] = {userId, organizationId, call.backend().now() + refreshTokenLifetime, {}, {}, sessionId};
     return Json{{"accessToken", access}, {"refreshToken", refresh}};
 }
 
@@ -48,7 +48,7 @@ Json signInResult(RouteCall &call, const DemoStore::User &user)
         if (membership.userId == user.id && membership.status == "PENDING")
             membership.status = "ACTIVE";
     }
-    Json result = tokenPair(call, user.id, "");
+    Json result = tokenPair(call, user.id, "", randomToken());
     result["user"] = userJson(user);
     return result;
 }
@@ -211,12 +211,14 @@ void refreshToken(RouteCall &call)
     std::string next = it->second.successor;
     if (!used) {
         next = randomToken();
-        store.refreshTokens[next] = {it->second.userId, it->second.organizationId, now + refreshTokenLifetime, {}, {}};
+        store.refreshTokens[next] = {it->second.userId, it->second.organizationId, now + refreshTokenLifetime, {}, {},
+                                     it->second.sessionId};
         it->second.successor = next;
         it->second.usedAt = now;
     }
     const std::string access = randomToken();
-    store.accessTokens[access] = {it->second.userId, it->second.organizationId, now + accessTokenLifetime};
+    store.accessTokens[access] = {it->second.userId, it->second.organizationId, now + accessTokenLifetime,
+                                  it->second.sessionId};
     call.reply(200, Json{{"accessToken", access}, {"refreshToken", next}});
 }
 
@@ -237,7 +239,38 @@ void selectOrganization(RouteCall &call)
         call.refuse(403, "You are not a member of this store");
         return;
     }
-    call.reply(200, tokenPair(call, call.session().userId, *organizationId));
+    call.reply(200, tokenPair(call, call.session().userId, *organizationId, call.session().sessionId));
+}
+
+// Ends the sign-in the tokens come from: every access and refresh token made from it. A token made
+// outside a sign-in ends alone. Unknown or expired tokens are no error: signing out twice is fine.
+// Both by value: they may name entries this erases.
+void endSessionOf(DemoStore &store, const std::string sessionId, const std::string token)
+{
+    if (sessionId.empty()) {
+        store.accessTokens.erase(token);
+        store.refreshTokens.erase(token);
+        return;
+    }
+    std::erase_if(store.accessTokens, [&](const auto &entry) { return entry.second.sessionId == sessionId; });
+    std::erase_if(store.refreshTokens, [&](const auto &entry) { return entry.second.sessionId == sessionId; });
+}
+
+void signOut(RouteCall &call)
+{
+    const auto body = call.body();
+    if (!body)
+        return;
+    const auto refresh = call.textMember(*body, "refreshToken");
+    if (!refresh)
+        return;
+    DemoStore &store = call.store();
+    if (const auto it = store.refreshTokens.find(*refresh); it != store.refreshTokens.end())
+        endSessionOf(store, it->second.sessionId, *refresh);
+    const std::string access = call.bearerToken();
+    if (const auto it = store.accessTokens.find(access); !access.empty() && it != store.accessTokens.end())
+        endSessionOf(store, it->second.sessionId, access);
+    call.replyEmpty(204);
 }
 
 void badAuthorisationRequest(RouteCall &call)
@@ -295,6 +328,8 @@ void registerAuthRoutes(RouteTable &routes)
     routes.post("/auth/otp/verify", RouteAccess::anyone(), verifyCode);
     routes.post("/auth/login-google", RouteAccess::anyone(), signInWithProvider);
     routes.post("/auth/refresh", RouteAccess::anyone(), refreshToken);
+    // Open to anyone: an expired access token may still name the session to end.
+    routes.post("/auth/logout", RouteAccess::anyone(), signOut);
     routes.get("/auth/me", RouteAccess::signedIn(), currentUser);
     routes.post("/auth/select-organization", RouteAccess::signedIn(), selectOrganization);
     routes.get("/o/oauth2/v2/auth", RouteAccess::anyone(), providerPage);

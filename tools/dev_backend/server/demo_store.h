@@ -65,6 +65,9 @@ struct DemoStore {
         std::string userId;
         std::string organizationId; // empty until a store is selected
         TimePoint expiresAt;
+        // The sign-in it comes from: every token made from one sign-in (by store selection or
+        // refresh) shares it, and signing out ends them all. Empty for tokens made by hand.
+        std::string sessionId = {};
     };
     struct RefreshToken {
         std::string userId;
@@ -74,6 +77,7 @@ struct DemoStore {
         // requests that refreshed at the same moment all go on.
         std::string successor;
         TimePoint usedAt{};
+        std::string sessionId = {}; // as the access token's
     };
     struct OneTimeCode {
         std::string code;

@@ -167,6 +167,11 @@ std::string RouteCall::header(const std::string &name) const
     return m_request.get_header_value(name);
 }
 
+std::string RouteCall::bearerToken() const
+{
+    return devbackend::bearerToken(m_request);
+}
+
 std::string RouteCall::origin() const
 {
     return m_backend.baseUrl();

@@ -68,6 +68,8 @@ public:
     // Whether the target carries a query at all, even an empty one ("/path?").
     bool hasQuery() const;
     std::string header(const std::string &name) const;
+    // The token of an "Authorization: Bearer …" header, or empty; read even on routes open to anyone.
+    std::string bearerToken() const;
     // The server's own base address ("http://127.0.0.1:8787"), for addresses it hands out; never
     // the caller's Host header, which anyone may set.
     std::string origin() const;
