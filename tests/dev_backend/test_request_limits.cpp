@@ -172,6 +172,52 @@ private Q_SLOTS:
         QCOMPARE(res->status, 200);
     }
 
+    // A body nested past the parser's limit is refused as any malformed body, by anyone, and
+    // logged: no walk of it (the request log's masking, a route's checks) goes deeper.
+    void deeplyNestedBodiesAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<QByteArray>("token");
+        QTest::addColumn<int>("depth");
+        QTest::addColumn<QString>("message");
+        const QString tooDeep = "Request body nests deeper than 64 levels";
+        QTest::newRow("anyone, 100001 deep") << QByteArray("/auth/otp/request") << QByteArray() << 100001 << tooDeep;
+        QTest::newRow("anyone, 65 deep") << QByteArray("/auth/otp/request") << QByteArray() << 65 << tooDeep;
+        QTest::newRow("anyone, 64 deep") << QByteArray("/auth/otp/request") << QByteArray() << 64
+                                         << "email is required";
+        QTest::newRow("signed in, 100001 deep") << QByteArray("/customers") << QByteArray("shop") << 100001 << tooDeep;
+    }
+
+    void deeplyNestedBodiesAreRefused()
+    {
+        QFETCH(QByteArray, path);
+        QFETCH(QByteArray, token);
+        QFETCH(int, depth);
+        QFETCH(QString, message);
+        OwnerBackend b;
+        auto lines = std::make_shared<std::vector<std::string>>();
+        auto guard = std::make_shared<std::mutex>();
+        b.backend->setRequestLog([lines, guard](const std::string &line) {
+            std::lock_guard lock(*guard);
+            lines->push_back(line);
+        });
+        const std::size_t lists = std::size_t(depth) - 1; // inside the object
+        const std::string body = R"({"name":)" + std::string(lists, '[') + std::string(lists, ']') + R"(,"email":)"
+                                 + std::string(lists, '[') + std::string(lists, ']') + "}";
+        httplib::Headers headers;
+        if (!token.isEmpty())
+            headers.emplace("Authorization", "Bearer " + token.toStdString());
+        const auto res = b.client->Post(path.constData(), headers, body, "application/json");
+        QVERIFY(res);
+        QCOMPARE(res->status, 400);
+        QCOMPARE(QString::fromStdString(replyMessage(res)), message);
+        QTRY_VERIFY([&] {
+            std::lock_guard lock(*guard);
+            return lines->size() == 1 && lines->front().find(path.toStdString()) != std::string::npos;
+        }());
+        QCOMPARE(b.client->Get("/health")->status, 200);
+    }
+
     // Five wrong tries spend a code: the sixth is refused even with the right code.
     void theSixthTryAtACodeIsRefused()
     {

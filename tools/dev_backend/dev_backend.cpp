@@ -87,10 +87,10 @@ void shutDownConnectionsOn(int port)
 }
 
 // The body as the request log keeps it: sign-in codes, tokens and verifiers masked wherever they
-// sit in a JSON body.
+// sit in a JSON body. The parse bounds the walk's depth.
 std::string loggedBody(const std::string &body)
 {
-    Json parsed = Json::parse(body, nullptr, false);
+    Json parsed = parsedJson(body);
     if (parsed.is_discarded() || !parsed.is_object())
         return body;
     const std::function<void(Json &)> mask = [&mask](Json &value) {

@@ -4,6 +4,7 @@
 #include "dev_backend/import/import_entity.h"
 #include "dev_backend/parties_and_accounts/customer_routes.h"
 #include "dev_backend/parties_and_accounts/supplier_routes.h"
+#include "dev_backend/server/http_util.h"
 #include "dev_backend/server/route_call.h"
 #include "dev_backend/server/route_table.h"
 
@@ -95,7 +96,7 @@ std::optional<std::vector<std::pair<std::size_t, std::string>>> uploadedMapping(
                                                                                  const CsvTable &table)
 {
     const std::optional<RouteCall::Upload> part = call.upload("mapping");
-    const Json mapping = part ? Json::parse(part->content, nullptr, false) : Json();
+    const Json mapping = part ? parsedJson(part->content) : Json();
     if (!mapping.is_object()) {
         call.refuse(422, "mapping must be a JSON object of column numbers to field keys");
         return std::nullopt;

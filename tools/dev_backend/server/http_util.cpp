@@ -27,8 +27,43 @@ void sendError(httplib::Response &res, int status, const std::string &message)
     sendJson(res, status, Json{{"message", message}});
 }
 
+bool withinJsonDepth(std::string_view text)
+{
+    // One pass over the text, so that nothing deeper is ever built, walked or freed recursively.
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"')
+            inString = true;
+        else if ((c == '[' || c == '{') && ++depth > maxJsonDepth)
+            return false;
+        else if (c == ']' || c == '}')
+            --depth;
+    }
+    return true;
+}
+
+Json parsedJson(std::string_view text)
+{
+    if (!withinJsonDepth(text))
+        return Json(Json::value_t::discarded);
+    return Json::parse(text, nullptr, false);
+}
+
 std::optional<Json> objectBody(const httplib::Request &req, httplib::Response &res)
 {
+    if (!withinJsonDepth(req.body)) {
+        sendError(res, 400, "Request body nests deeper than " + std::to_string(maxJsonDepth) + " levels");
+        return std::nullopt;
+    }
     Json body = Json::parse(req.body, nullptr, false);
     if (body.is_discarded() || !body.is_object()) {
         sendError(res, 400, "Request body must be a JSON object");

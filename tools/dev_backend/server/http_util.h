@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace httplib {
 struct Request;
@@ -20,6 +21,14 @@ Json optionalText(const std::optional<std::string> &value);
 void sendJson(httplib::Response &res, int status, const Json &body);
 // The error shape every family answers with: {"message": "..."}.
 void sendError(httplib::Response &res, int status, const std::string &message);
+
+// How deep arrays and objects may nest in JSON read from a request or an uploaded file. Every walk
+// of such JSON (masking, checks, writing it out) recurses at most this deep.
+constexpr int maxJsonDepth = 64;
+// Whether text's arrays and objects nest at most maxJsonDepth deep (text need not be valid JSON).
+bool withinJsonDepth(std::string_view text);
+// text parsed as JSON; discarded when it is not JSON or nests deeper than maxJsonDepth.
+Json parsedJson(std::string_view text);
 
 // The request body as a JSON object; otherwise answers 400 and returns nothing.
 std::optional<Json> objectBody(const httplib::Request &req, httplib::Response &res);

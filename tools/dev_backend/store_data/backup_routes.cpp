@@ -104,7 +104,7 @@ void openBackup(RouteCall &call, bool restore)
             return call.refuse(422, "This is not a backup file.");
         opened = std::move(inflated.text);
     }
-    const Json content = Json::parse(*opened, nullptr, false);
+    const Json content = parsedJson(*opened);
     std::optional<StoreSnapshot> snapshot;
     if (content.is_object() && content.value("storeId", Json()) == call.organizationId()
         && content.value("nextId", Json()).is_number_unsigned() && content.contains("store")) {
