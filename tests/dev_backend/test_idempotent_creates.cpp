@@ -1,4 +1,5 @@
 #include "dev_backend/dev_backend.h"
+#include "dev_backend/server/idempotent_replies.h"
 #include "owner_backend.h"
 #include "support/reply_json.h"
 #include "support/test_main.h"
@@ -10,7 +11,9 @@
 #include <algorithm>
 #include <mutex>
 
+using devbackend::IdempotentReplies;
 using devbackend::Json;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -164,6 +167,42 @@ private Q_SLOTS:
         QVERIFY(refused->status >= 400);
         const auto made = postKeyed(b, "/bills", Json{{"items", {parle(1)}}, {"taxMode", "WITH_GST"}}.dump(), "k");
         QCOMPARE(made->status, 201);
+    }
+
+    // Kept replies go oldest first: when their day is over, and when there are too many of them
+    // or their bodies take too much room.
+    void keptRepliesGoOldestFirst()
+    {
+        const auto t0 = std::chrono::system_clock::now();
+        const auto reply = [](IdempotentReplies::TimePoint at, std::string body = "{}") {
+            return IdempotentReplies::Reply{"POST /bills", 201, std::move(body), "application/json", at};
+        };
+        IdempotentReplies dated;
+        dated.remember("org_1", "usr_1", "a", reply(t0));
+        dated.remember("org_1", "usr_1", "b", reply(t0 + 1h));
+        dated.remember("org_1", "usr_1", "c", reply(t0 + 2h));
+        dated.remember("org_1", "usr_1", "d", reply(t0 + 25h + 30min));
+        QVERIFY(!dated.find("org_1", "usr_1", "a") && !dated.find("org_1", "usr_1", "b"));
+        QVERIFY(dated.find("org_1", "usr_1", "c") && dated.find("org_1", "usr_1", "d"));
+        dated.forgetExpired(t0 + 26h + 1min);
+        QVERIFY(!dated.find("org_1", "usr_1", "c") && dated.find("org_1", "usr_1", "d"));
+
+        IdempotentReplies many;
+        for (std::size_t i = 0; i <= IdempotentReplies::maxReplies; ++i)
+            many.remember("org_1", "usr_1", "k" + std::to_string(i), reply(t0));
+        QCOMPARE(many.size(), IdempotentReplies::maxReplies);
+        QVERIFY(!many.find("org_1", "usr_1", "k0"));
+        QVERIFY(many.find("org_1", "usr_1", "k1"));
+        QVERIFY(many.find("org_1", "usr_1", "k" + std::to_string(IdempotentReplies::maxReplies)));
+
+        IdempotentReplies large;
+        const std::string megabyte(1024 * 1024, 'x');
+        const std::size_t count = IdempotentReplies::maxBytes / megabyte.size() + 1;
+        for (std::size_t i = 0; i < count; ++i)
+            large.remember("org_1", "usr_1", "k" + std::to_string(i), reply(t0, megabyte));
+        QVERIFY(large.bytes() <= IdempotentReplies::maxBytes);
+        QVERIFY(!large.find("org_1", "usr_1", "k0"));
+        QVERIFY(large.find("org_1", "usr_1", "k" + std::to_string(count - 1)));
     }
 
     void aMalformedKeyIsRefused_data()

@@ -4,19 +4,67 @@
 
 namespace devbackend {
 
+namespace {
+
+// Ids and keys hold no NUL, so the three never run together.
+std::string idOf(const std::string &organizationId, const std::string &userId, const std::string &key)
+{
+    std::string id;
+    id.reserve(organizationId.size() + userId.size() + key.size() + 2);
+    id.append(organizationId).append(1, '\0').append(userId).append(1, '\0').append(key);
+    return id;
+}
+
+std::size_t weightOf(const std::string &id, const IdempotentReplies::Reply &reply)
+{
+    return id.size() + reply.route.size() + reply.body.size() + reply.contentType.size();
+}
+
+} // namespace
+
 const IdempotentReplies::Reply *IdempotentReplies::find(const std::string &organizationId, const std::string &userId,
                                                         const std::string &key) const
 {
-    const auto it = m_replies.find({organizationId, userId, key});
-    return it == m_replies.end() ? nullptr : &it->second;
+    const auto it = m_byKey.find(idOf(organizationId, userId, key));
+    return it == m_byKey.end() ? nullptr : &it->second->reply;
 }
 
 void IdempotentReplies::remember(const std::string &organizationId, const std::string &userId, const std::string &key,
                                  Reply reply)
 {
-    const TimePoint oldest = reply.at - std::chrono::hours(24);
-    std::erase_if(m_replies, [oldest](const auto &entry) { return entry.second.at < oldest; });
-    m_replies[{organizationId, userId, key}] = std::move(reply);
+    forgetExpired(reply.at);
+    std::string id = idOf(organizationId, userId, key);
+    if (const auto it = m_byKey.find(id); it != m_byKey.end())
+        forget(it->second);
+    m_bytes += weightOf(id, reply);
+    m_byAge.push_back({id, std::move(reply)});
+    m_byKey.emplace(std::move(id), std::prev(m_byAge.end()));
+    while (m_byAge.size() > 1 && (m_byAge.size() > maxReplies || m_bytes > maxBytes))
+        forget(m_byAge.begin());
+}
+
+void IdempotentReplies::forgetExpired(TimePoint now)
+{
+    const TimePoint oldest = now - lifetime;
+    while (!m_byAge.empty() && m_byAge.front().reply.at < oldest)
+        forget(m_byAge.begin());
+}
+
+void IdempotentReplies::forget(std::list<Kept>::iterator kept)
+{
+    m_bytes -= weightOf(kept->id, kept->reply);
+    m_byKey.erase(kept->id);
+    m_byAge.erase(kept);
+}
+
+bool IdempotentReplies::hold(const std::string &organizationId, const std::string &userId, const std::string &key)
+{
+    return m_held.insert(idOf(organizationId, userId, key)).second;
+}
+
+void IdempotentReplies::release(const std::string &organizationId, const std::string &userId, const std::string &key)
+{
+    m_held.erase(idOf(organizationId, userId, key));
 }
 
 bool IdempotentReplies::isValidKey(const std::string &text)

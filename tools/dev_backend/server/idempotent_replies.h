@@ -1,15 +1,18 @@
 #pragma once
 
 #include <chrono>
-#include <map>
+#include <cstddef>
+#include <list>
+#include <set>
 #include <string>
-#include <tuple>
+#include <unordered_map>
 
 namespace devbackend {
 
 // The first reply to each create sent with an Idempotency-Key, kept per store and caller for a
 // day, so that a create sent again after its reply was lost answers with the document it made
-// instead of making another.
+// instead of making another. Replies are kept in the order they came: the oldest go first, when
+// their day is over or when the kept replies pass maxReplies or maxBytes of bodies.
 class IdempotentReplies {
 public:
     using TimePoint = std::chrono::system_clock::time_point;
@@ -21,16 +24,46 @@ public:
         TimePoint at;
     };
 
+    IdempotentReplies() = default;
+    // The index points into the list: moved whole it stays valid, copied it would not.
+    IdempotentReplies(const IdempotentReplies &) = delete;
+    IdempotentReplies &operator=(const IdempotentReplies &) = delete;
+    IdempotentReplies(IdempotentReplies &&) = default;
+    IdempotentReplies &operator=(IdempotentReplies &&) = default;
+
+    static constexpr std::chrono::hours lifetime{24};
+    static constexpr std::size_t maxReplies = 20000;
+    static constexpr std::size_t maxBytes = 64 * 1024 * 1024;
+
     // The reply kept for this key, or null.
     const Reply *find(const std::string &organizationId, const std::string &userId, const std::string &key) const;
-    // Keeps reply under key and forgets replies older than a day.
+    // Keeps reply under key; forgets the replies older than a day, then the oldest past the caps.
     void remember(const std::string &organizationId, const std::string &userId, const std::string &key, Reply reply);
+    // Forgets the replies older than a day at now.
+    void forgetExpired(TimePoint now);
+
+    // A create that lets other requests in while it runs holds its key meanwhile, so that the same
+    // create sent again then is not made a second time: false when the key is held already.
+    bool hold(const std::string &organizationId, const std::string &userId, const std::string &key);
+    void release(const std::string &organizationId, const std::string &userId, const std::string &key);
+
+    std::size_t size() const { return m_byKey.size(); }
+    std::size_t bytes() const { return m_bytes; }
 
     // Whether text may serve as a key: 1 to 200 visible ASCII characters.
     static bool isValidKey(const std::string &text);
 
 private:
-    std::map<std::tuple<std::string, std::string, std::string>, Reply> m_replies;
+    struct Kept {
+        std::string id;
+        Reply reply;
+    };
+    void forget(std::list<Kept>::iterator kept);
+
+    std::list<Kept> m_byAge; // oldest first
+    std::unordered_map<std::string, std::list<Kept>::iterator> m_byKey;
+    std::size_t m_bytes = 0;
+    std::set<std::string> m_held;
 };
 
 } // namespace devbackend

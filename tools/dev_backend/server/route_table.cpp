@@ -67,7 +67,9 @@ bool admit(DevBackend &backend, const RouteAccess &access, const httplib::Reques
 }
 
 // Runs handler, or, for a signed-in create sent again under the same Idempotency-Key, answers
-// what the first one answered. Only successes are kept: a refused create may be sent again.
+// what the first one answered. Only successes are kept: a refused create may be sent again. A
+// create that lets others in while it runs (an import) holds its key meanwhile: the same key sent
+// then is answered 409.
 void runOnce(DevBackend &backend, const RouteTable::Handler &handler, RouteCall &call, const httplib::Request &req,
              httplib::Response &res, const DemoStore::AccessToken *session)
 {
@@ -80,9 +82,10 @@ void runOnce(DevBackend &backend, const RouteTable::Handler &handler, RouteCall 
         sendError(res, 400, "The Idempotency-Key header must be 1 to 200 visible characters.");
         return;
     }
-    IdempotentReplies &replies = backend.store().idempotentReplies;
     const std::string route = req.method + " " + req.path;
-    if (const IdempotentReplies::Reply *kept = replies.find(session->organizationId, session->userId, key)) {
+    const std::string &store = session->organizationId;
+    const std::string &user = session->userId;
+    if (const IdempotentReplies::Reply *kept = backend.store().idempotentReplies.find(store, user, key)) {
         if (kept->route != route) {
             sendError(res, 422, "This Idempotency-Key was already used for another request.");
             return;
@@ -91,11 +94,22 @@ void runOnce(DevBackend &backend, const RouteTable::Handler &handler, RouteCall 
         res.set_content(kept->body, kept->contentType);
         return;
     }
-    handler(call);
-    if (res.status >= 200 && res.status <= 299) {
-        replies.remember(session->organizationId, session->userId, key,
-                         {route, res.status, res.body, res.get_header_value("Content-Type"), backend.now()});
+    if (!backend.store().idempotentReplies.hold(store, user, key)) {
+        res.set_header("Retry-After", "2");
+        sendError(res, 409, "This request is still being made. Try again in a moment.");
+        return;
     }
+    try {
+        handler(call);
+    } catch (...) {
+        backend.store().idempotentReplies.release(store, user, key);
+        throw;
+    }
+    // Looked up again: the handler may have let others change the store meanwhile.
+    IdempotentReplies &replies = backend.store().idempotentReplies;
+    replies.release(store, user, key);
+    if (res.status >= 200 && res.status <= 299)
+        replies.remember(store, user, key, {route, res.status, res.body, res.get_header_value("Content-Type"), backend.now()});
 }
 
 // Checks the caller against access and runs handler under the lock.
