@@ -9,6 +9,8 @@
 #include <QTest>
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 #include <mutex>
 
 using devbackend::IdempotentReplies;
@@ -203,6 +205,23 @@ private Q_SLOTS:
         QVERIFY(large.bytes() <= IdempotentReplies::maxBytes);
         QVERIFY(!large.find("org_1", "usr_1", "k0"));
         QVERIFY(large.find("org_1", "usr_1", "k" + std::to_string(count - 1)));
+    }
+
+    // Replies past their day go once the server has been quiet for a moment, without waiting for
+    // the next create.
+    void aQuietServerForgetsRepliesPastTheirDay()
+    {
+        OwnerBackend b;
+        auto now = std::make_shared<std::atomic<long long>>(b.backend->now().time_since_epoch().count());
+        b.backend->setNow([now] { return devbackend::DemoStore::TimePoint(devbackend::DemoStore::TimePoint::duration(now->load())); });
+        QCOMPARE(postKeyed(b, "/bills", Json{{"items", {parle(1)}}, {"taxMode", "WITH_GST"}}.dump(), "k")->status, 201);
+        const auto kept = [&b] {
+            std::unique_lock lock = b.backend->lockStore();
+            return b.backend->store().idempotentReplies.size();
+        };
+        QCOMPARE(kept(), std::size_t(1));
+        *now += std::chrono::duration_cast<std::chrono::system_clock::duration>(25h).count();
+        QTRY_COMPARE_WITH_TIMEOUT(kept(), std::size_t(0), 20000);
     }
 
     void aMalformedKeyIsRefused_data()

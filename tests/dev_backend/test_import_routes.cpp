@@ -7,9 +7,11 @@
 
 #include <QTest>
 
+#include <atomic>
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 using devbackend::CatalogStore;
 using devbackend::Json;
@@ -39,12 +41,25 @@ struct ImportBackend {
     httplib::Result upload(const std::string &path, const std::string &csv, const std::string &fileName = "stock.csv",
                            const std::optional<std::string> &mapping = std::nullopt, const std::string &token = "shop")
     {
+        return uploadWith(*client, path, csv, fileName, mapping, {{"Authorization", "Bearer " + token}});
+    }
+
+    static httplib::Result uploadWith(httplib::Client &client, const std::string &path, const std::string &csv,
+                                      const std::string &fileName, const std::optional<std::string> &mapping,
+                                      const httplib::Headers &headers)
+    {
         httplib::MultipartFormDataItems items;
         if (mapping)
             items.push_back({"mapping", *mapping, "", ""});
         if (!fileName.empty())
             items.push_back({"file", csv, fileName, "text/csv"});
-        return client->Post(path.c_str(), {{"Authorization", "Bearer " + token}}, items);
+        return client.Post(path.c_str(), headers, items);
+    }
+
+    std::size_t customerCount()
+    {
+        std::unique_lock lock = backend->lockStore();
+        return backend->store().customerBooks["org_1"].customers.size();
     }
 
     Json preview(const std::string &csv, const std::string &fileName = "stock.csv")
@@ -144,6 +159,13 @@ private Q_SLOTS:
         QTest::newRow("only a BOM and blank lines") << QByteArray("\xEF\xBB\xBF\r\n\r\n") << "stock.csv" << "empty";
         QTest::newRow("unterminated quote") << QByteArray("Name,Price\nTea,5\n\"Jam,10\nBread,3\n") << "stock.csv"
                                             << "Row 3 opens a quote";
+        QByteArray rows("Name\n");
+        for (int i = 0; i <= 100000; ++i)
+            rows += "Tea\n";
+        QTest::newRow("more rows than an import takes")
+            << rows << "stock.csv" << "The file has more than 100000 rows. Split it into files of at most 100000 rows";
+        QTest::newRow("larger than an import takes") << QByteArray("Name\n") + QByteArray(10 * 1024 * 1024, 'a')
+                                                     << "stock.csv" << "The file is larger than 10 MB.";
     }
 
     void unreadableFilesAreRefusedWithTheReason()
@@ -347,6 +369,67 @@ private Q_SLOTS:
             QVERIFY(replyMessage(res).find(entity) != std::string::npos);
         }
         QCOMPARE(b.catalog().products.size(), std::size_t(40));
+    }
+
+    // The largest file an import takes: every row is made once, other requests are answered while
+    // it runs, and the same import sent again with its key, while it runs or after, makes nothing.
+    void aLargeImportLetsOthersInAndIsMadeOnce()
+    {
+        using namespace std::chrono_literals;
+        ImportBackend b;
+        constexpr std::size_t rows = 100000;
+        std::string csv = "Name,Phone\n";
+        for (std::size_t i = 0; i < rows; ++i)
+            csv += "Bulk Customer " + std::to_string(i) + "," + std::to_string(9800000000 + i) + "\n";
+        const std::string mapping = R"({"0":"name","1":"phone"})";
+        const httplib::Headers keyed{{"Authorization", "Bearer shop"}, {"Idempotency-Key", "import-1"}};
+        const std::size_t before = b.customerCount();
+
+        std::atomic<bool> importing = true;
+        std::atomic<int> answeredMeanwhile = 0;
+        std::atomic<int> unanswered = 0;
+        std::thread prober([&] {
+            httplib::Client probe("127.0.0.1", b.backend->port());
+            probe.set_read_timeout(60s);
+            while (importing) {
+                const auto res = probe.Get("/health");
+                if (!res || res->status != 200) {
+                    ++unanswered;
+                    continue;
+                }
+                const std::size_t made = b.customerCount() - before;
+                if (made > 0 && made < rows)
+                    ++answeredMeanwhile;
+            }
+        });
+        std::optional<httplib::Result> first;
+        std::thread importer([&] {
+            httplib::Client client("127.0.0.1", b.backend->port());
+            client.set_read_timeout(300s);
+            first.emplace(ImportBackend::uploadWith(client, "/import/customers", csv, "customers.csv", mapping, keyed));
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(answeredMeanwhile > 0 || b.customerCount() - before == rows, 300000);
+        b.client->set_read_timeout(300s);
+        const auto repeated = ImportBackend::uploadWith(*b.client, "/import/customers", csv, "customers.csv", mapping, keyed);
+        importer.join();
+        importing = false;
+        prober.join();
+
+        QVERIFY(first && *first);
+        QCOMPARE((*first)->status, 200);
+        COMPARE_JSON(parsed(*first)["created"], rows);
+        COMPARE_JSON(parsed(*first)["failed"], 0);
+        QVERIFY(answeredMeanwhile > 0);
+        QCOMPARE(unanswered.load(), 0);
+        QVERIFY(repeated);
+        if (repeated->status == 409)
+            QVERIFY(!replyMessage(repeated).empty());
+        else
+            QCOMPARE(repeated->body, (*first)->body);
+        const auto after = ImportBackend::uploadWith(*b.client, "/import/customers", csv, "customers.csv", mapping, keyed);
+        QCOMPARE(after->status, 200);
+        QCOMPARE(after->body, (*first)->body);
+        QCOMPARE(b.customerCount() - before, rows);
     }
 
     // Customers and suppliers: a name already in the book (any case) updates it as a whole

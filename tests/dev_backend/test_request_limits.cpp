@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -61,6 +62,18 @@ int stalledConnection(int port)
     const char head[] = "POST /bills HTTP/1.1\r\nHost: x\r\n";
     (void)::send(fd, head, sizeof head - 1, 0);
     return fd;
+}
+
+// Whether the server closed fd (what it sent before is read and dropped).
+bool closedByServer(int fd)
+{
+    char chunk[512];
+    for (;;) {
+        const ssize_t got = ::recv(fd, chunk, sizeof chunk, MSG_DONTWAIT);
+        if (got > 0)
+            continue;
+        return got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
+    }
 }
 
 std::string codeFor(OwnerBackend &b, const std::string &email)
@@ -156,20 +169,32 @@ private Q_SLOTS:
         QVERIFY2(reply.find(R"({"message":"The request body can be at most 16 MB."})") != std::string::npos, reply.c_str());
     }
 
-    // Connections that stop half-way through their head hold a worker each until the read times
-    // out; the others are still served meanwhile.
-    void stalledConnectionsDoNotStopOthers()
+    // Callers that drip their heads cost a socket each, never a worker: with 200 of them, from
+    // the probe's own address, /health is answered every time. Past 64 connections from one
+    // address the one that has waited longest for its head makes room, and none outlives the 5 s
+    // a head may take.
+    void slowClientsDoNotHoldUpOthers()
     {
+        using namespace std::chrono_literals;
         OwnerBackend b;
-        std::vector<int> stalled;
-        for (int i = 0; i < 24; ++i)
-            stalled.push_back(stalledConnection(b.backend->port()));
-        b.client->set_read_timeout(std::chrono::seconds(3));
-        const auto res = b.client->Get("/health");
-        for (const int fd : stalled)
+        std::vector<int> slow;
+        for (int i = 0; i < 200; ++i)
+            slow.push_back(stalledConnection(b.backend->port()));
+        httplib::Client probe("127.0.0.1", b.backend->port());
+        probe.set_connection_timeout(10s);
+        probe.set_read_timeout(10s);
+        for (int round = 0; round < 5; ++round) {
+            for (const int fd : slow)
+                (void)::send(fd, "X", 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+            const auto res = probe.Get("/health");
+            QVERIFY(res);
+            QCOMPARE(res->status, 200);
+        }
+        const auto dropped = [&slow] { return std::count_if(slow.begin(), slow.end(), closedByServer); };
+        QVERIFY2(dropped() >= 200 - 64, std::to_string(dropped()).c_str());
+        QTRY_VERIFY_WITH_TIMEOUT(dropped() == 200, 20000);
+        for (const int fd : slow)
             close(fd);
-        QVERIFY(res);
-        QCOMPARE(res->status, 200);
     }
 
     // A body nested past the parser's limit is refused as any malformed body, by anyone, and

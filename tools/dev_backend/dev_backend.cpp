@@ -40,6 +40,7 @@
 #include "dev_backend/reports/cash_book_report_routes.h"
 #include "dev_backend/reports/profit_report_routes.h"
 #include "dev_backend/server/dev_control_routes.h"
+#include "dev_backend/server/http_server.h"
 #include "dev_backend/server/http_util.h"
 #include "dev_backend/server/route_call.h"
 #include "dev_backend/server/route_table.h"
@@ -48,43 +49,14 @@
 
 #include <httplib.h>
 
-#include <filesystem>
 #include <functional>
 #include <iostream>
 
-#include <netinet/in.h>
-#include <sys/socket.h>
+#include <malloc.h>
 
 namespace devbackend {
 
 namespace {
-
-// httplib hands out no accepted sockets, and its workers wait out the keep-alive time on an idle
-// connection before stop() can join them. Shutting down reading on every socket of this process that
-// serves the port ends those waits at once.
-void shutDownConnectionsOn(int port)
-{
-    std::error_code error;
-    for (const auto &entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
-        int fd = -1;
-        try {
-            fd = std::stoi(entry.path().filename().string());
-        } catch (const std::exception &) {
-            continue;
-        }
-        sockaddr_storage local{};
-        socklen_t length = sizeof(local);
-        if (getsockname(fd, reinterpret_cast<sockaddr *>(&local), &length) != 0)
-            continue;
-        int localPort = -1;
-        if (local.ss_family == AF_INET)
-            localPort = ntohs(reinterpret_cast<const sockaddr_in &>(local).sin_port);
-        else if (local.ss_family == AF_INET6)
-            localPort = ntohs(reinterpret_cast<const sockaddr_in6 &>(local).sin6_port);
-        if (localPort == port)
-            shutdown(fd, SHUT_RD);
-    }
-}
 
 // The body as the request log keeps it: sign-in codes, tokens and verifiers masked wherever they
 // sit in a JSON body. The parse bounds the walk's depth.
@@ -115,7 +87,7 @@ std::string loggedBody(const std::string &body)
 } // namespace
 
 DevBackend::DevBackend(DemoStore store)
-    : m_server(std::make_unique<httplib::Server>())
+    : m_server(std::make_unique<HttpServer>())
     , m_store(std::move(store))
     , m_logger([](const std::string &line) { std::cout << line << std::endl; })
     , m_now([] { return std::chrono::system_clock::now(); })
@@ -135,8 +107,16 @@ void DevBackend::setLogger(Logger logger)
 
 void DevBackend::setRequestLog(Logger log)
 {
-    std::lock_guard lock(m_mutex);
+    std::lock_guard lock(m_requestLogMutex);
     m_requestLog = std::move(log);
+}
+
+std::unique_lock<std::mutex> DevBackend::lockStore()
+{
+    ++m_waiting;
+    std::unique_lock lock(m_mutex);
+    --m_waiting;
+    return lock;
 }
 
 void DevBackend::log(const std::string &line)
@@ -168,20 +148,19 @@ std::optional<DemoStore::AccessToken> DevBackend::authenticate(const httplib::Re
 
 void DevBackend::registerRoutes()
 {
-    // Slow callers: a read waits 5 s for the next bytes, a connection lives 30 s at most (see
-    // ConnectionDeadline), and 64 workers serve, so a handful of dripping connections cannot
-    // take every worker.
-    m_server->set_read_timeout(5, 0);
-    m_server->set_keep_alive_timeout(5);
-    m_server->new_task_queue = [] { return new httplib::ThreadPool(64); };
-    // Without SO_REUSEPORT, so a second back-end cannot quietly share the port.
-    m_server->set_socket_options([](int sock) {
-        int yes = 1;
-        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    // Slow and idle callers are kept off the workers by the server itself (see HttpServer).
+    // Once it has been quiet for a while, replies kept past their day go, and the heap gives the
+    // pages freed by a busy spell back to the system.
+    m_server->whenIdle(std::chrono::seconds(2), [this] {
+        {
+            std::unique_lock lock = lockStore();
+            m_store.idempotentReplies.forgetExpired(now());
+        }
+        malloc_trim(0);
     });
     m_server->set_logger([this](const httplib::Request &req, const httplib::Response &res) {
         log(req.method + " " + req.target + " -> " + std::to_string(res.status));
-        std::lock_guard lock(m_mutex);
+        std::lock_guard lock(m_requestLogMutex);
         if (!m_requestLog)
             return;
         Json headers = Json::object();
@@ -248,26 +227,15 @@ void DevBackend::registerRoutes()
 int DevBackend::start(const std::string &host, int port)
 {
     m_host = host;
-    m_port = port == 0 ? m_server->bind_to_any_port(host) : (m_server->bind_to_port(host, port) ? port : -1);
-    if (m_port <= 0)
-        return m_port = -1;
-    m_thread = std::thread([this] { m_server->listen_after_bind(); });
-    m_deadline.start(m_port);
-    // stop() before the accept loop has started would be lost.
-    while (!m_server->is_running())
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    m_port = m_server->open(host, port);
+    if (m_port > 0)
+        m_server->start();
     return m_port;
 }
 
 void DevBackend::stop()
 {
-    m_deadline.stop();
-    if (m_server->is_running()) {
-        m_server->stop();
-        shutDownConnectionsOn(m_port);
-    }
-    if (m_thread.joinable())
-        m_thread.join();
+    m_server->close();
 }
 
 } // namespace devbackend

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "dev_backend/server/connection_deadline.h"
 #include "dev_backend/server/demo_store.h"
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -17,6 +18,8 @@ struct Response;
 } // namespace httplib
 
 namespace devbackend {
+
+class HttpServer;
 
 // The development back-end: serves the REST families over HTTP on a loopback address.
 // Tests start it in-process with port 0 (an ephemeral port); the executable on 8787.
@@ -58,6 +61,14 @@ public:
     // mutex() while they touch it.
     DemoStore &store() { return m_store; }
     std::mutex &mutex() { return m_mutex; }
+    // mutex(), taken as requests take it: counted while waiting, so that a long handler can see
+    // that others wait (othersWaiting()) and let them in.
+    std::unique_lock<std::mutex> lockStore();
+    bool othersWaiting() const { return m_waiting.load() > 0; }
+    // Counts the requests that may have changed the store (any but GET), so that a long handler
+    // that let others in can tell whether what it looked up still holds. Hold mutex().
+    void countChange() { ++m_changes; }
+    std::uint64_t changes() const { return m_changes; }
 
     // The access token of the request, or nothing after answering 401. Hold mutex().
     std::optional<DemoStore::AccessToken> authenticate(const httplib::Request &req, httplib::Response &res);
@@ -65,16 +76,17 @@ public:
 private:
     void registerRoutes();
 
-    std::unique_ptr<httplib::Server> m_server;
-    std::thread m_thread;
+    std::unique_ptr<HttpServer> m_server;
     int m_port = -1;
     std::string m_host;
     DemoStore m_store;
     std::mutex m_mutex;
+    std::atomic<int> m_waiting = 0;
+    std::uint64_t m_changes = 0;
     Logger m_logger;
+    std::mutex m_requestLogMutex;
     Logger m_requestLog;
     Now m_now;
-    ConnectionDeadline m_deadline{std::chrono::seconds(30)};
 };
 
 } // namespace devbackend

@@ -1,6 +1,7 @@
 #include "dev_backend/billing/bill_pricing.h"
 #include "dev_backend/import/import_cells.h"
 #include "dev_backend/import/import_entity.h"
+#include "dev_backend/import/import_lookups.h"
 #include "dev_backend/server/route_call.h"
 
 #include <optional>
@@ -23,7 +24,7 @@ std::optional<std::string> billInstant(const std::string &text)
 }
 
 // One row, one bill of one line, priced and filed like a bill made at the counter.
-RowResult importBill(RouteCall &call, const std::map<std::string, std::string> &cells)
+RowResult importBill(RouteCall &call, ImportLookups &lookups, const std::map<std::string, std::string> &cells)
 {
     CatalogStore &catalog = call.catalog();
     BillStore &book = call.bills();
@@ -31,12 +32,7 @@ RowResult importBill(RouteCall &call, const std::map<std::string, std::string> &
     const std::optional<std::string> productText = givenCell(cells, "product");
     if (!productText)
         return RowResult::failure("Product is required");
-    const CatalogStore::Product *product = nullptr;
-    for (const CatalogStore::Product &p : catalog.products) {
-        const std::string wanted = toLowerAscii(*productText);
-        if (toLowerAscii(p.name) == wanted || (p.sku && toLowerAscii(*p.sku) == wanted))
-            product = &p;
-    }
+    const CatalogStore::Product *product = lookups.productCalled(catalog, *productText);
     if (!product)
         return RowResult::failure("Product \"" + *productText + "\" not found");
     const std::optional<std::string> quantityText = givenCell(cells, "quantity");
@@ -55,7 +51,7 @@ RowResult importBill(RouteCall &call, const std::map<std::string, std::string> &
     }
     Json body{{"items", Json::array({line})}, {"taxMode", "WITH_GST"}};
     if (const auto text = givenCell(cells, "customer")) {
-        const PartyRecord *customer = call.customers().customerNamed(*text);
+        const PartyRecord *customer = lookups.partyNamed(call.customers().customers, *text);
         if (!customer)
             return RowResult::failure("Customer \"" + *text + "\" not found");
         body["customerId"] = customer->id;

@@ -61,6 +61,13 @@ bool isUtf8(const std::string &bytes)
     return true;
 }
 
+std::string tooManyRows(std::size_t maxRows)
+{
+    const std::string most = std::to_string(maxRows);
+    return "The file has more than " + most + " rows. Split it into files of at most " + most
+        + " rows and import them one by one.";
+}
+
 bool isBlank(const std::vector<std::string> &record)
 {
     for (const std::string &cell : record) {
@@ -72,7 +79,7 @@ bool isBlank(const std::vector<std::string> &record)
 
 } // namespace
 
-std::variant<CsvTable, CsvError> readCsv(const std::string &fileName, const std::string &bytes)
+std::variant<CsvTable, CsvError> readCsv(const std::string &fileName, const std::string &bytes, std::size_t maxRows)
 {
     if (isWorkbook(fileName, bytes))
         return CsvError{"This looks like an Excel workbook. The development back-end reads CSV only: save the sheet "
@@ -126,6 +133,9 @@ std::variant<CsvTable, CsvError> readCsv(const std::string &fileName, const std:
             if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
                 ++i;
             endRecord();
+            // Stopped early: trailing blank lines alone would not have made it fit.
+            if (records.size() > maxRows + 1 && !isBlank(records.back()))
+                return CsvError{tooManyRows(maxRows)};
         } else {
             cell += c;
             cellStarted = true;
@@ -139,6 +149,8 @@ std::variant<CsvTable, CsvError> readCsv(const std::string &fileName, const std:
         records.pop_back();
     if (records.empty())
         return CsvError{"The file is empty."};
+    if (records.size() > maxRows + 1)
+        return CsvError{tooManyRows(maxRows)};
 
     CsvTable table;
     for (const std::string &header : records.front())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <variant>
 #include <vector>
@@ -24,7 +25,8 @@ struct CsvError {
 // Reads an uploaded file as CSV: commas, RFC 4180 quoting (commas, doubled quotes and line breaks
 // inside quotes), CRLF or LF, UTF-8 with or without a byte-order mark. Trailing blank lines are
 // dropped and short records are kept short. Excel workbooks (by name or by their ZIP or OLE
-// signature), bytes that are not UTF-8, an empty file and an unterminated quote are errors.
-std::variant<CsvTable, CsvError> readCsv(const std::string &fileName, const std::string &bytes);
+// signature), bytes that are not UTF-8, an empty file, an unterminated quote and more than maxRows
+// records after the header are errors.
+std::variant<CsvTable, CsvError> readCsv(const std::string &fileName, const std::string &bytes, std::size_t maxRows);
 
 } // namespace devbackend

@@ -8,6 +8,7 @@
 
 namespace devbackend {
 
+class ImportLookups;
 class RouteCall;
 struct PartyFamily;
 
@@ -26,8 +27,10 @@ struct ImportEntity {
 
         static RowResult failure(std::string why) { return {Outcome::Failed, std::move(why)}; }
     };
-    // The mapped cells of one row by field key, blank cells included, into the caller's store.
-    using RowHandler = std::function<RowResult(RouteCall &call, const std::map<std::string, std::string> &cells)>;
+    // The mapped cells of one row by field key, blank cells included, into the caller's store;
+    // records are found through lookups, which the row keeps up to date with what it changes.
+    using RowHandler = std::function<RowResult(RouteCall &call, ImportLookups &lookups,
+                                               const std::map<std::string, std::string> &cells)>;
 
     std::string module; // the permission module whose manage right an import needs
     std::vector<Field> fields;

@@ -2,6 +2,7 @@
 
 #include "dev_backend/import/csv_reader.h"
 #include "dev_backend/import/import_entity.h"
+#include "dev_backend/import/import_lookups.h"
 #include "dev_backend/parties_and_accounts/customer_routes.h"
 #include "dev_backend/parties_and_accounts/supplier_routes.h"
 #include "dev_backend/server/http_util.h"
@@ -9,6 +10,7 @@
 #include "dev_backend/server/route_table.h"
 
 #include <cctype>
+#include <chrono>
 #include <set>
 
 namespace devbackend {
@@ -16,6 +18,12 @@ namespace devbackend {
 namespace {
 
 constexpr std::size_t sampleRowCount = 5;
+// The largest file an import takes, and the most rows: the preview refuses more, so a shop hears
+// it before mapping the columns.
+constexpr std::size_t maxFileBytes = 10 * 1024 * 1024;
+constexpr std::size_t maxRows = 100000;
+// How long an import keeps the store before it lets waiting requests in.
+constexpr auto turnLength = std::chrono::milliseconds(20);
 
 // The kinds of record that can be imported, by the path's word.
 const std::map<std::string, ImportEntity> &importEntities()
@@ -30,26 +38,50 @@ const std::map<std::string, ImportEntity> &importEntities()
     return entities;
 }
 
-// The uploaded file read as CSV; answers 400 (no file part) or 422 and gives nothing otherwise.
-std::optional<CsvTable> uploadedTable(RouteCall &call)
+std::string noAccessText(const std::string &name)
+{
+    return "You do not have access to import " + name;
+}
+
+// Whether the caller may still import entity after the import let others change the store.
+bool stillMayImport(RouteCall &call, const ImportEntity &entity)
+{
+    return call.isMember() && call.level(entity.module) == "MANAGE";
+}
+
+// The uploaded file read as CSV, away from the store; answers 400 (no file part), 403 (the
+// caller's rights went meanwhile) or 422 and gives nothing otherwise.
+std::optional<CsvTable> uploadedTable(RouteCall &call, const ImportEntity &entity, const std::string &name)
 {
     const std::optional<RouteCall::Upload> file = call.upload("file");
     if (!file) {
         call.refuse(400, "Upload the file as the form part \"file\"");
         return std::nullopt;
     }
-    auto read = readCsv(file->filename, file->content);
+    if (file->content.size() > maxFileBytes) {
+        call.refuse(422, "The file is larger than 10 MB. Split it into smaller files and import them one by one.");
+        return std::nullopt;
+    }
+    std::variant<CsvTable, CsvError> read;
+    call.withoutStore([&] {
+        read = readCsv(file->filename, file->content, maxRows);
+        // Blank records between the data are no rows to import; the others keep their numbers.
+        if (CsvTable *table = std::get_if<CsvTable>(&read)) {
+            std::erase_if(table->rows, [](const CsvTable::Row &row) {
+                return std::all_of(row.cells.begin(), row.cells.end(),
+                                   [](const std::string &cell) { return trimSpaces(cell).empty(); });
+            });
+        }
+    });
+    if (!stillMayImport(call, entity)) {
+        call.refuse(403, noAccessText(name));
+        return std::nullopt;
+    }
     if (const CsvError *error = std::get_if<CsvError>(&read)) {
         call.refuse(422, error->message);
         return std::nullopt;
     }
-    CsvTable table = std::move(std::get<CsvTable>(read));
-    // Blank records between the data are no rows to import; the others keep their numbers.
-    std::erase_if(table.rows, [](const CsvTable::Row &row) {
-        return std::all_of(row.cells.begin(), row.cells.end(),
-                           [](const std::string &cell) { return trimSpaces(cell).empty(); });
-    });
-    return table;
+    return std::move(std::get<CsvTable>(read));
 }
 
 // Lower-case ASCII letters and digits only (other bytes kept), so "Item Name", "item_name" and
@@ -136,9 +168,9 @@ std::optional<std::vector<std::pair<std::size_t, std::string>>> uploadedMapping(
     return columns;
 }
 
-void previewImport(RouteCall &call, const ImportEntity &entity)
+void previewImport(RouteCall &call, const ImportEntity &entity, const std::string &name)
 {
-    const std::optional<CsvTable> table = uploadedTable(call);
+    const std::optional<CsvTable> table = uploadedTable(call, entity, name);
     if (!table)
         return;
     Json samples = Json::array();
@@ -154,9 +186,9 @@ void previewImport(RouteCall &call, const ImportEntity &entity)
                          {"suggestedMapping", suggestedMapping(entity, table->headers)}});
 }
 
-void runImport(RouteCall &call, const ImportEntity &entity)
+void runImport(RouteCall &call, const ImportEntity &entity, const std::string &name)
 {
-    const std::optional<CsvTable> table = uploadedTable(call);
+    const std::optional<CsvTable> table = uploadedTable(call, entity, name);
     if (!table)
         return;
     const auto columns = uploadedMapping(call, entity, *table);
@@ -164,11 +196,28 @@ void runImport(RouteCall &call, const ImportEntity &entity)
         return;
     long created = 0, updated = 0, failed = 0;
     Json errors = Json::array();
+    ImportLookups lookups;
+    // A turn is counted from the end of its first row, which may build the lookups again: however
+    // large the store, each turn gets on with the rows. Zero: the turn's first row is to come.
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point turnStart{};
     for (const CsvTable::Row &row : table->rows) {
+        if (turnStart != Clock::time_point{} && Clock::now() - turnStart > turnLength) {
+            turnStart = {};
+            if (call.letOthersIn())
+                lookups.forget();
+            if (!stillMayImport(call, entity)) {
+                call.refuse(403, noAccessText(name) + " any more. The rows before row " + std::to_string(row.number)
+                                     + " were imported.");
+                return;
+            }
+        }
         std::map<std::string, std::string> cells;
         for (const auto &[column, key] : *columns)
             cells[key] = column < row.cells.size() ? row.cells[column] : std::string();
-        const ImportEntity::RowResult result = entity.importRow(call, cells);
+        const ImportEntity::RowResult result = entity.importRow(call, lookups, cells);
+        if (turnStart == Clock::time_point{})
+            turnStart = Clock::now();
         switch (result.outcome) {
         case ImportEntity::Outcome::Created:
             ++created;
@@ -200,11 +249,12 @@ void registerImportRoutes(RouteTable &routes)
 {
     // Importing changes records: the manage right of the entity's module.
     for (const auto &[name, entity] : importEntities()) {
-        const RouteAccess access = RouteAccess::manage(entity.module, "You do not have access to import " + name);
+        const RouteAccess access = RouteAccess::manage(entity.module, noAccessText(name));
         const ImportEntity *imported = &entity;
         routes.post("/import/" + name + "/preview", access,
-                    [imported](RouteCall &call) { previewImport(call, *imported); });
-        routes.post("/import/" + name, access, [imported](RouteCall &call) { runImport(call, *imported); });
+                    [imported, name](RouteCall &call) { previewImport(call, *imported, name); });
+        routes.post("/import/" + name, access,
+                    [imported, name](RouteCall &call) { runImport(call, *imported, name); });
     }
     routes.post(R"(/import/([^/]+)/preview)", RouteAccess::member(), unknownImport);
     routes.post(R"(/import/([^/]+))", RouteAccess::member(), unknownImport);

@@ -1,4 +1,5 @@
 #include "dev_backend/import/import_entity.h"
+#include "dev_backend/import/import_lookups.h"
 #include "dev_backend/parties_and_accounts/party_routes.h"
 #include "dev_backend/server/route_call.h"
 
@@ -11,7 +12,8 @@ using Outcome = ImportEntity::Outcome;
 
 // A row whose name matches a party of the family, ignoring case, updates that party as a whole
 // record; other rows create one. The same rules as a form's save.
-RowResult importParty(const PartyFamily &family, RouteCall &call, const std::map<std::string, std::string> &cells)
+RowResult importParty(const PartyFamily &family, RouteCall &call, ImportLookups &lookups,
+                      const std::map<std::string, std::string> &cells)
 {
     Json body = Json::object();
     for (const auto &[key, text] : cells)
@@ -20,13 +22,14 @@ RowResult importParty(const PartyFamily &family, RouteCall &call, const std::map
     if (std::string error = readParty(body, family.noun, read); !error.empty())
         return {Outcome::Failed, std::move(error)};
     std::vector<PartyRecord> &parties = family.parties(call.store(), call.organizationId());
-    if (PartyRecord *existing = PartyRecord::findNamed(parties, read.name)) {
+    if (PartyRecord *existing = lookups.partyNamed(parties, read.name)) {
         read.id = existing->id;
         *existing = read;
         return {Outcome::Updated, {}};
     }
     read.id = call.newId(family.idPrefix);
     parties.push_back(read);
+    lookups.partyAdded(parties);
     return {Outcome::Created, {}};
 }
 
@@ -50,8 +53,8 @@ ImportEntity partyImportEntity(const PartyFamily &family)
         {"mobile", "phone"}, {"phoneno", "phone"},    {"mobileno", "phone"}, {"emailid", "email"},
         {"gst", "gstin"},    {"gstno", "gstin"},      {"gstnumber", "gstin"},
     };
-    entity.importRow = [family](RouteCall &call, const std::map<std::string, std::string> &cells) {
-        return importParty(family, call, cells);
+    entity.importRow = [family](RouteCall &call, ImportLookups &lookups, const std::map<std::string, std::string> &cells) {
+        return importParty(family, call, lookups, cells);
     };
     return entity;
 }

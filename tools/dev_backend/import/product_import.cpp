@@ -1,5 +1,6 @@
 #include "dev_backend/import/import_cells.h"
 #include "dev_backend/import/import_entity.h"
+#include "dev_backend/import/import_lookups.h"
 #include "dev_backend/server/field_limits.h"
 #include "dev_backend/server/route_call.h"
 #include "dev_backend/server/text_checks.h"
@@ -47,17 +48,7 @@ std::optional<std::string> categoryId(const CatalogStore &catalog, const std::st
     return found.front()->id;
 }
 
-// The product a row updates: the one with its SKU, or without a SKU the one with its name.
-CatalogStore::Product *matchFor(CatalogStore &catalog, const std::optional<std::string> &sku, const std::string &name)
-{
-    for (CatalogStore::Product &p : catalog.products) {
-        if (sku ? (p.sku && toLowerAscii(*p.sku) == toLowerAscii(*sku)) : toLowerAscii(p.name) == toLowerAscii(name))
-            return &p;
-    }
-    return nullptr;
-}
-
-RowResult importProduct(RouteCall &call, const std::map<std::string, std::string> &cells)
+RowResult importProduct(RouteCall &call, ImportLookups &lookups, const std::map<std::string, std::string> &cells)
 {
     CatalogStore &catalog = call.catalog();
 
@@ -110,7 +101,8 @@ RowResult importProduct(RouteCall &call, const std::map<std::string, std::string
     const std::optional<std::string> sku = givenCell(cells, "sku");
     const std::optional<std::string> barcode = givenCell(cells, "barcode");
 
-    CatalogStore::Product *target = matchFor(catalog, sku, *name);
+    // The product a row updates: the one with its SKU, or without a SKU the one with its name.
+    CatalogStore::Product *target = sku ? lookups.productWithSku(catalog, *sku) : lookups.productNamed(catalog, *name);
     const double cost = purchasePrice.value_or(target ? target->purchasePrice : 0);
     const double stock = stockQty.value_or(target ? target->stockQty : 0);
     for (const auto &refusal :
@@ -121,10 +113,8 @@ RowResult importProduct(RouteCall &call, const std::map<std::string, std::string
             return RowResult::failure(*refusal);
     }
     if (barcode) {
-        for (const CatalogStore::Product &other : catalog.products) {
-            if (&other != target && other.barcode && other.barcode->value == *barcode)
-                return RowResult::failure("Barcode " + *barcode + " is already attached to " + other.name);
-        }
+        if (const CatalogStore::Product *other = lookups.barcodeHolder(catalog, *barcode, target))
+            return RowResult::failure("Barcode " + *barcode + " is already attached to " + other->name);
     }
 
     DemoStore &store = call.store();
@@ -134,6 +124,8 @@ RowResult importProduct(RouteCall &call, const std::map<std::string, std::string
         product.id = store.newId("prd_");
         catalog.products.push_back(product);
         target = &catalog.products.back();
+    } else {
+        lookups.productChanging(catalog, *target);
     }
     target->name = *name;
     target->sellingPrice = *sellingPrice;
@@ -151,6 +143,7 @@ RowResult importProduct(RouteCall &call, const std::map<std::string, std::string
         target->lowStockThreshold = lowStockThreshold;
     if (barcode && (!target->barcode || target->barcode->value != *barcode))
         target->barcode = CatalogStore::Barcode{store.newId("bc_"), *barcode};
+    lookups.productChanged(catalog, *target);
     if (stockQty && *stockQty != target->stockQty) {
         catalog.recordMovement(*target, store.newId("stk_"), *stockQty - target->stockQty,
                                creating ? "OPENING_STOCK" : "ADJUSTMENT", creating ? "Opening stock" : "Set by import",

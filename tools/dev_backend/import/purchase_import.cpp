@@ -1,6 +1,7 @@
 #include "dev_backend/server/route_call.h"
 #include "dev_backend/import/import_cells.h"
 #include "dev_backend/import/import_entity.h"
+#include "dev_backend/import/import_lookups.h"
 #include "dev_backend/purchases/purchase_book.h"
 
 namespace devbackend {
@@ -25,7 +26,7 @@ std::string readAmount(const std::map<std::string, std::string> &cells, const st
 }
 
 // One row, one unpaid purchase of one line, checked and filed like one entered in the app.
-RowResult importPurchase(RouteCall &call, const std::map<std::string, std::string> &cells)
+RowResult importPurchase(RouteCall &call, ImportLookups &lookups, const std::map<std::string, std::string> &cells)
 {
     const PurchaseReach reach = call.purchaseReach();
     PurchaseBook &book = call.purchases();
@@ -35,7 +36,7 @@ RowResult importPurchase(RouteCall &call, const std::map<std::string, std::strin
         return RowResult::failure("Supplier is required");
     Json body{{"supplierName", *supplierText}};
     // A supplier of the book is linked; any other name is kept as typed.
-    if (const PartyRecord *saved = PartyRecord::findNamed(reach.suppliers.suppliers, *supplierText)) {
+    if (const PartyRecord *saved = lookups.partyNamed(reach.suppliers.suppliers, *supplierText)) {
         body["supplierId"] = saved->id;
         body["supplierName"] = saved->name;
     }
@@ -43,12 +44,7 @@ RowResult importPurchase(RouteCall &call, const std::map<std::string, std::strin
     const std::optional<std::string> productText = givenCell(cells, "product");
     if (!productText)
         return RowResult::failure("Product is required");
-    const std::string wanted = toLowerAscii(*productText);
-    const CatalogStore::Product *product = nullptr;
-    for (const CatalogStore::Product &p : reach.catalog.products) {
-        if (toLowerAscii(p.name) == wanted || (p.sku && toLowerAscii(*p.sku) == wanted))
-            product = &p;
-    }
+    const CatalogStore::Product *product = lookups.productCalled(reach.catalog, *productText);
     if (!product)
         return RowResult::failure("Product \"" + *productText + "\" not found");
 

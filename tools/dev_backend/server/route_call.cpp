@@ -5,13 +5,17 @@
 
 #include <httplib.h>
 
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 
 namespace devbackend {
 
-RouteCall::RouteCall(DevBackend &backend, const httplib::Request &request, httplib::Response &response,
-                     const DemoStore::AccessToken *session, const DemoStore::Membership *member)
+RouteCall::RouteCall(DevBackend &backend, std::unique_lock<std::mutex> &lock, const httplib::Request &request,
+                     httplib::Response &response, const DemoStore::AccessToken *session,
+                     const DemoStore::Membership *member)
     : m_backend(backend)
+    , m_lock(lock)
     , m_request(request)
     , m_response(response)
     , m_session(session)
@@ -224,6 +228,38 @@ void RouteCall::replyContent(int status, const std::string &content, const std::
 void RouteCall::redirect(const std::string &location)
 {
     m_response.set_redirect(location);
+}
+
+bool RouteCall::letOthersIn()
+{
+    if (!m_backend.othersWaiting())
+        return false;
+    const std::uint64_t changes = m_backend.changes();
+    // The mutex is not fair: wait until those waiting have had the store (5 ms at most), or this
+    // thread would likely take it straight back.
+    withoutStore([this] {
+        using namespace std::chrono_literals;
+        for (int i = 0; i < 50 && m_backend.othersWaiting(); ++i)
+            std::this_thread::sleep_for(100us);
+    });
+    return m_backend.changes() != changes;
+}
+
+void RouteCall::withoutStore(const std::function<void()> &work)
+{
+    // The membership may move while others change the store: it is found again by its names.
+    const std::string userId = m_member ? m_member->userId : std::string();
+    const std::string organizationId = m_member ? m_member->organizationId : std::string();
+    m_lock.unlock();
+    try {
+        work();
+    } catch (...) {
+        m_lock = m_backend.lockStore();
+        throw;
+    }
+    m_lock = m_backend.lockStore();
+    if (m_member)
+        m_member = store().membershipOf(userId, organizationId);
 }
 
 } // namespace devbackend

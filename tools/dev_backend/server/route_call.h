@@ -3,6 +3,8 @@
 #include "dev_backend/server/demo_store.h"
 
 #include <cstddef>
+#include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -20,8 +22,8 @@ class DevBackend;
 // while the handler runs.
 class RouteCall {
 public:
-    RouteCall(DevBackend &backend, const httplib::Request &request, httplib::Response &response,
-              const DemoStore::AccessToken *session, const DemoStore::Membership *member);
+    RouteCall(DevBackend &backend, std::unique_lock<std::mutex> &lock, const httplib::Request &request,
+              httplib::Response &response, const DemoStore::AccessToken *session, const DemoStore::Membership *member);
 
     DevBackend &backend() const { return m_backend; }
     DemoStore &store() const;
@@ -34,6 +36,8 @@ public:
     const DemoStore::AccessToken &session() const;
     // The caller's membership and store, on member routes.
     const DemoStore::Membership &member() const;
+    // Whether the caller is still a member of the store, after letOthersIn().
+    bool isMember() const { return m_member != nullptr; }
     const std::string &organizationId() const;
     // The member's level on module: "NONE", "VIEW" or "MANAGE".
     std::string level(const std::string &module) const;
@@ -95,8 +99,19 @@ public:
     void replyContent(int status, const std::string &content, const std::string &contentType);
     void redirect(const std::string &location);
 
+    // For a handler that works through many rows: when other requests wait for the store, lets
+    // them in and takes the store back. True when any of them may have changed the store: what
+    // the handler holds into it (references, positions) must then be looked up again. The caller's
+    // membership is looked up again either way (see isMember()).
+    bool letOthersIn();
+    // Runs work without holding the store, so others may use it meanwhile: for a long step that
+    // touches only the request (reading an uploaded file). The same holds after it as after
+    // letOthersIn().
+    void withoutStore(const std::function<void()> &work);
+
 private:
     DevBackend &m_backend;
+    std::unique_lock<std::mutex> &m_lock;
     const httplib::Request &m_request;
     httplib::Response &m_response;
     const DemoStore::AccessToken *m_session;

@@ -116,7 +116,7 @@ void runOnce(DevBackend &backend, const RouteTable::Handler &handler, RouteCall 
 void serve(DevBackend &backend, const RouteAccess &access, const RouteTable::Handler &handler,
            const httplib::Request &req, httplib::Response &res)
 {
-    std::lock_guard lock(backend.mutex());
+    std::unique_lock lock = backend.lockStore();
     std::optional<DemoStore::AccessToken> session;
     const DemoStore::Membership *member = nullptr;
     if (!admit(backend, access, req, res, session, member))
@@ -125,8 +125,10 @@ void serve(DevBackend &backend, const RouteAccess &access, const RouteTable::Han
         sendError(res, refusal->status, refusal->message);
         return;
     }
-    RouteCall call(backend, req, res, session ? &*session : nullptr, member);
+    RouteCall call(backend, lock, req, res, session ? &*session : nullptr, member);
     runOnce(backend, handler, call, req, res, session ? &*session : nullptr);
+    if (req.method != "GET")
+        backend.countChange();
     if (backend.store().controls.cutsReply(req.method, req.path))
         cutReply(res);
 }
@@ -142,7 +144,7 @@ RouteTable::RouteTable(httplib::Server &server, DevBackend &backend)
         std::optional<RouteAccess::Refusal> refusal;
         Detour detour;
         {
-            std::lock_guard lock(backend.mutex());
+            std::unique_lock lock = backend.lockStore();
             const auto token = backend.store().accessTokens.find(bearerToken(req));
             const bool validToken = token != backend.store().accessTokens.end() && token->second.expiresAt >= backend.now();
             refusal = refuseBodyBeforeReading(req, validToken);

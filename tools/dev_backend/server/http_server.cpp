@@ -1,0 +1,497 @@
+#include "dev_backend/server/http_server.h"
+
+#include "dev_backend/server/request_body_limits.h"
+#include "dev_backend/server/socket_stream.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <string_view>
+
+#include <netdb.h>
+#include <strings.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/epoll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace devbackend {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto headTime = 5s;
+constexpr auto readWait = 5s;
+constexpr auto requestTime = 30s;
+constexpr auto replyTime = 30s;
+constexpr std::size_t maxPerAddress = 64;
+constexpr std::size_t maxConnections = 512;
+constexpr std::size_t workerCount = 32;
+constexpr std::size_t maxHeadBytes = 64 * 1024;
+constexpr int maxRequestsPerConnection = 100;
+constexpr auto sweepEvery = 50ms;
+
+std::string peerOf(const sockaddr_storage &address)
+{
+    char host[NI_MAXHOST] = {};
+    getnameinfo(reinterpret_cast<const sockaddr *>(&address), sizeof address, host, sizeof host, nullptr, 0,
+                NI_NUMERICHOST);
+    return host;
+}
+
+bool namesHeader(std::string_view line, std::string_view name)
+{
+    return line.size() > name.size() && line[name.size()] == ':' && strncasecmp(line.data(), name.data(), name.size()) == 0;
+}
+
+std::string_view valueOf(std::string_view line, std::size_t nameSize)
+{
+    std::string_view value = line.substr(nameSize + 1);
+    while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
+        value.remove_prefix(1);
+    while (!value.empty() && (value.back() == ' ' || value.back() == '\t'))
+        value.remove_suffix(1);
+    return value;
+}
+
+void closeSocket(int fd)
+{
+    ::shutdown(fd, SHUT_RDWR);
+    ::close(fd);
+}
+
+const char *reasonOf(int status)
+{
+    switch (status) {
+    case 408: return "Request Timeout";
+    case 431: return "Request Header Fields Too Large";
+    default: return "Service Unavailable";
+    }
+}
+
+} // namespace
+
+struct HttpServer::Connection {
+    int fd = -1;
+    std::string peer;
+    std::string buffer;           // read and not yet served
+    std::size_t scanned = 0;      // the head ends after this
+    std::size_t requestEnd = 0;   // once the head is read: head and body
+    bool bodyUnread = false;      // handed on at its head: its route refuses it without reading it
+    bool continueSent = false;
+    bool callerDone = false;      // the caller has sent all it will send
+    bool closeAfter = false;      // set by the worker
+    int served = 0;
+    Clock::time_point waitingSince; // for this request's head
+    Clock::time_point firstByte{};  // of this request
+    Clock::time_point lastByte{};
+
+    void nextRequest(Clock::time_point now)
+    {
+        scanned = 0;
+        requestEnd = 0;
+        bodyUnread = false;
+        continueSent = false;
+        waitingSince = now;
+        firstByte = lastByte = buffer.empty() ? Clock::time_point{} : now;
+    }
+};
+
+HttpServer::HttpServer() = default;
+
+HttpServer::~HttpServer()
+{
+    close();
+}
+
+int HttpServer::open(const std::string &host, int port)
+{
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_PASSIVE | AI_NUMERICSERV;
+    addrinfo *found = nullptr;
+    if (getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0)
+        return -1;
+    for (addrinfo *entry = found; entry && m_listener < 0; entry = entry->ai_next) {
+        const int fd = ::socket(entry->ai_family, entry->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, entry->ai_protocol);
+        if (fd < 0)
+            continue;
+        // Without SO_REUSEPORT, so a second back-end cannot quietly share the port.
+        int yes = 1;
+        setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        if (::bind(fd, entry->ai_addr, entry->ai_addrlen) == 0 && ::listen(fd, SOMAXCONN) == 0)
+            m_listener = fd;
+        else
+            ::close(fd);
+    }
+    freeaddrinfo(found);
+    if (m_listener < 0)
+        return -1;
+    sockaddr_storage bound{};
+    socklen_t length = sizeof bound;
+    getsockname(m_listener, reinterpret_cast<sockaddr *>(&bound), &length);
+    return ntohs(bound.ss_family == AF_INET6 ? reinterpret_cast<const sockaddr_in6 &>(bound).sin6_port
+                                             : reinterpret_cast<const sockaddr_in &>(bound).sin_port);
+}
+
+void HttpServer::whenIdle(std::chrono::milliseconds quiet, std::function<void()> task)
+{
+    m_quiet = quiet;
+    m_idleTask = std::move(task);
+}
+
+void HttpServer::start()
+{
+    m_epoll = epoll_create1(EPOLL_CLOEXEC);
+    m_wake = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    for (const int fd : {m_listener, m_wake}) {
+        epoll_event event{};
+        event.events = EPOLLIN;
+        event.data.fd = fd;
+        epoll_ctl(m_epoll, EPOLL_CTL_ADD, fd, &event);
+    }
+    m_stopping = false;
+    m_readerDone = false;
+    for (std::size_t i = 0; i < workerCount; ++i)
+        m_workers.emplace_back([this] { work(); });
+    m_reader = std::thread([this] { read(); });
+}
+
+void HttpServer::close()
+{
+    if (m_reader.joinable()) {
+        {
+            std::lock_guard lock(m_queueMutex);
+            m_stopping = true;
+        }
+        const std::uint64_t one = 1;
+        (void)::write(m_wake, &one, sizeof one);
+        m_reader.join();
+        m_queueReady.notify_all();
+        for (std::thread &worker : m_workers)
+            worker.join();
+        m_workers.clear();
+    }
+    for (int *fd : {&m_listener, &m_epoll, &m_wake}) {
+        if (*fd >= 0)
+            ::close(*fd);
+        *fd = -1;
+    }
+}
+
+void HttpServer::read()
+{
+    Clock::time_point lastSweep = Clock::now();
+    epoll_event events[128];
+    while (!m_stopping) {
+        const int count = epoll_wait(m_epoll, events, 128, int(sweepEvery.count()));
+        for (int i = 0; i < count; ++i) {
+            const int fd = events[i].data.fd;
+            if (fd == m_listener) {
+                acceptAll();
+            } else if (fd == m_wake) {
+                std::uint64_t ignored = 0;
+                (void)::read(m_wake, &ignored, sizeof ignored);
+                takeBack();
+            } else if (const auto it = m_reading.find(fd); it != m_reading.end()) {
+                receive(*it->second);
+                advance(fd);
+            }
+        }
+        const Clock::time_point now = Clock::now();
+        if (now - lastSweep >= sweepEvery) {
+            sweep(now);
+            lastSweep = now;
+        }
+        if (m_idleTask && !m_idleTaskRan && now - m_lastActivity >= m_quiet) {
+            std::unique_lock lock(m_queueMutex);
+            if (m_busy == 0 && m_ready.empty()) {
+                lock.unlock();
+                m_idleTask();
+                m_idleTaskRan = true;
+            }
+        }
+    }
+    // Closing: no new connection, none waiting for its request; those being served close after it.
+    {
+        std::lock_guard lock(m_returnMutex);
+        m_readerDone = true;
+        for (const std::unique_ptr<Connection> &connection : m_returned)
+            closeSocket(connection->fd);
+        m_returned.clear();
+    }
+    for (const auto &[fd, connection] : m_reading)
+        closeSocket(fd);
+    m_reading.clear();
+    ::close(m_listener);
+    m_listener = -1;
+}
+
+void HttpServer::acceptAll()
+{
+    for (;;) {
+        sockaddr_storage address{};
+        socklen_t length = sizeof address;
+        const int fd = accept4(m_listener, reinterpret_cast<sockaddr *>(&address), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd >= 0) {
+            admit(fd, peerOf(address));
+            continue;
+        }
+        if (errno == EINTR || errno == ECONNABORTED)
+            continue;
+        // Out of descriptors: the listener stays ready, so wait a little before trying again.
+        if (errno == EMFILE || errno == ENFILE)
+            std::this_thread::sleep_for(10ms);
+        return;
+    }
+}
+
+void HttpServer::admit(int fd, const std::string &peer)
+{
+    const auto fromPeer = m_openPerAddress.find(peer);
+    const bool full = fromPeer != m_openPerAddress.end() && fromPeer->second >= maxPerAddress;
+    if ((full && !makeRoom(peer)) || (m_open >= maxConnections && !makeRoom({}))) {
+        turnAway(fd, 503, "Too many connections. Try again in a moment.");
+        return;
+    }
+    // Replies leave whole (see SocketStream): nothing to gain from holding their last packet back.
+    int yes = 1;
+    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+    auto connection = std::make_unique<Connection>();
+    connection->fd = fd;
+    connection->peer = peer;
+    connection->nextRequest(Clock::now());
+    epoll_event event{};
+    event.events = EPOLLIN | EPOLLRDHUP;
+    event.data.fd = fd;
+    epoll_ctl(m_epoll, EPOLL_CTL_ADD, fd, &event);
+    m_reading[fd] = std::move(connection);
+    ++m_openPerAddress[peer];
+    ++m_open;
+}
+
+bool HttpServer::makeRoom(const std::string &peer)
+{
+    Connection *oldest = nullptr;
+    for (const auto &[fd, connection] : m_reading) {
+        if (connection->requestEnd == 0 && (peer.empty() || connection->peer == peer)
+            && (!oldest || connection->waitingSince < oldest->waitingSince))
+            oldest = connection.get();
+    }
+    if (!oldest)
+        return false;
+    drop(oldest->fd);
+    return true;
+}
+
+void HttpServer::receive(Connection &connection)
+{
+    char chunk[16 * 1024];
+    // A fair share per wake-up: the rest is read on the next.
+    for (int round = 0; round < 4; ++round) {
+        const ssize_t got = ::recv(connection.fd, chunk, sizeof chunk, 0);
+        if (got > 0) {
+            const Clock::time_point now = Clock::now();
+            if (connection.buffer.empty() && connection.firstByte == Clock::time_point{})
+                connection.firstByte = now;
+            connection.lastByte = now;
+            connection.buffer.append(chunk, std::size_t(got));
+            if (std::size_t(got) < sizeof chunk)
+                return;
+            continue;
+        }
+        if (got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
+            connection.callerDone = true;
+        return;
+    }
+}
+
+void HttpServer::advance(int fd)
+{
+    Connection &connection = *m_reading.at(fd);
+    std::string &buffer = connection.buffer;
+    if (connection.requestEnd == 0) {
+        const std::size_t end = buffer.find("\r\n\r\n", connection.scanned);
+        if (end == std::string::npos) {
+            connection.scanned = buffer.size() < 3 ? 0 : buffer.size() - 3;
+            if (buffer.size() > maxHeadBytes)
+                turnAway(fd, 431, "The request's line and headers can be at most 64 KB.");
+            else if (connection.callerDone)
+                drop(fd);
+            return;
+        }
+        const std::size_t headEnd = end + 4;
+        connection.requestEnd = headEnd;
+        bool expectsContinue = false;
+        std::string_view head(buffer.data(), end);
+        for (std::size_t lineStart = head.find("\r\n"); lineStart != std::string_view::npos;) {
+            lineStart += 2;
+            const std::size_t lineEnd = std::min(head.find("\r\n", lineStart), head.size());
+            const std::string_view line = head.substr(lineStart, lineEnd - lineStart);
+            if (namesHeader(line, "transfer-encoding")) {
+                connection.bodyUnread = true;
+            } else if (namesHeader(line, "expect")) {
+                const std::string_view value = valueOf(line, 6);
+                expectsContinue = value.size() == 12 && strncasecmp(value.data(), "100-continue", 12) == 0;
+            } else if (namesHeader(line, "content-length")) {
+                const std::string_view value = valueOf(line, 14);
+                const bool digits = !value.empty() && value.size() <= 12
+                    && std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
+                const std::size_t length = digits ? std::strtoull(std::string(value).c_str(), nullptr, 10) : 0;
+                // A body the route refuses on its head alone is not read.
+                if (!digits || length > maxRequestBodyBytes)
+                    connection.bodyUnread = true;
+                else
+                    connection.requestEnd = headEnd + length;
+            }
+            lineStart = lineEnd == head.size() ? std::string_view::npos : lineEnd;
+        }
+        if (connection.bodyUnread)
+            connection.requestEnd = headEnd;
+        buffer.reserve(connection.requestEnd);
+        if (expectsContinue && buffer.size() < connection.requestEnd && !connection.continueSent) {
+            static const std::string goOn = "HTTP/1.1 100 Continue\r\n\r\n";
+            (void)::send(fd, goOn.data(), goOn.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+            connection.continueSent = true;
+        }
+    }
+    if (buffer.size() >= connection.requestEnd)
+        dispatch(fd);
+    else if (connection.callerDone)
+        drop(fd);
+}
+
+void HttpServer::dispatch(int fd)
+{
+    const auto it = m_reading.find(fd);
+    epoll_ctl(m_epoll, EPOLL_CTL_DEL, fd, nullptr);
+    m_lastActivity = Clock::now();
+    m_idleTaskRan = false;
+    {
+        std::lock_guard lock(m_queueMutex);
+        m_ready.push_back(std::move(it->second));
+    }
+    m_reading.erase(it);
+    m_queueReady.notify_one();
+}
+
+void HttpServer::takeBack()
+{
+    std::vector<std::unique_ptr<Connection>> returned;
+    {
+        std::lock_guard lock(m_returnMutex);
+        returned.swap(m_returned);
+    }
+    const Clock::time_point now = Clock::now();
+    m_lastActivity = now;
+    for (std::unique_ptr<Connection> &connection : returned) {
+        const int fd = connection->fd;
+        if (connection->closeAfter) {
+            m_reading[fd] = std::move(connection);
+            drop(fd);
+            continue;
+        }
+        connection->nextRequest(now);
+        epoll_event event{};
+        event.events = EPOLLIN | EPOLLRDHUP;
+        event.data.fd = fd;
+        epoll_ctl(m_epoll, EPOLL_CTL_ADD, fd, &event);
+        m_reading[fd] = std::move(connection);
+        // A caller may have sent its next request behind the last one.
+        if (!m_reading[fd]->buffer.empty())
+            advance(fd);
+    }
+}
+
+void HttpServer::sweep(Clock::time_point now)
+{
+    std::vector<std::pair<int, const char *>> late;
+    for (const auto &[fd, connection] : m_reading) {
+        if (connection->requestEnd == 0 && now - connection->waitingSince > headTime)
+            late.emplace_back(fd, connection->buffer.empty() ? nullptr : "The request's line and headers took longer than 5 s.");
+        else if (connection->requestEnd != 0
+                 && (now - connection->lastByte > readWait || now - connection->firstByte > requestTime))
+            late.emplace_back(fd, "The request body took too long to arrive.");
+    }
+    for (const auto &[fd, message] : late) {
+        if (message)
+            turnAway(fd, 408, message);
+        else
+            drop(fd);
+    }
+}
+
+void HttpServer::drop(int fd)
+{
+    const auto it = m_reading.find(fd);
+    if (it != m_reading.end()) {
+        epoll_ctl(m_epoll, EPOLL_CTL_DEL, fd, nullptr);
+        const auto count = m_openPerAddress.find(it->second->peer);
+        if (count != m_openPerAddress.end() && --count->second == 0)
+            m_openPerAddress.erase(count);
+        --m_open;
+        m_reading.erase(it);
+    }
+    closeSocket(fd);
+}
+
+void HttpServer::turnAway(int fd, int status, const std::string &message)
+{
+    const std::string body = R"({"message":")" + message + R"("})";
+    const std::string reply = "HTTP/1.1 " + std::to_string(status) + " " + reasonOf(status)
+        + "\r\nContent-Type: application/json; charset=utf-8\r\nContent-Length: " + std::to_string(body.size())
+        + "\r\nConnection: close\r\n" + (status == 503 ? "Retry-After: 1\r\n" : "") + "\r\n" + body;
+    (void)::send(fd, reply.data(), reply.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    drop(fd);
+}
+
+void HttpServer::work()
+{
+    for (;;) {
+        std::unique_ptr<Connection> connection;
+        {
+            std::unique_lock lock(m_queueMutex);
+            m_queueReady.wait(lock, [this] { return m_stopping || !m_ready.empty(); });
+            if (m_ready.empty())
+                return;
+            connection = std::move(m_ready.front());
+            m_ready.pop_front();
+            ++m_busy;
+        }
+        serve(std::move(connection));
+        std::lock_guard lock(m_queueMutex);
+        --m_busy;
+    }
+}
+
+void HttpServer::serve(std::unique_ptr<Connection> connection)
+{
+    const bool last = ++connection->served >= maxRequestsPerConnection || connection->callerDone
+        || connection->bodyUnread || m_stopping;
+    SocketStream stream(connection->fd, std::move(connection->buffer), connection->firstByte + requestTime, readWait,
+                        replyTime);
+    bool closedByCaller = false;
+    const bool processed = process_request(stream, last, closedByCaller, nullptr);
+    // Sent even after a failed write: a reply cut on purpose leaves with what it had.
+    const bool answered = stream.flush() && processed;
+    // A body left unread (a refusal) would be taken for the next request.
+    const bool readWhole = stream.consumed() >= connection->requestEnd;
+    connection->buffer = stream.takeUnread();
+    connection->closeAfter = !answered || closedByCaller || last || !readWhole;
+    {
+        std::lock_guard lock(m_returnMutex);
+        if (!m_readerDone) {
+            m_returned.push_back(std::move(connection));
+            const std::uint64_t one = 1;
+            (void)::write(m_wake, &one, sizeof one);
+            return;
+        }
+    }
+    closeSocket(connection->fd);
+}
+
+} // namespace devbackend
