@@ -284,11 +284,13 @@ def nesting_probe(args):
             status, reply = backend.request("POST", "/auth/otp/request", body, {"Content-Type": "application/json"})
         except (OSError, http.client.HTTPException) as error:
             status, reply = "no answer (%s)" % error.__class__.__name__, b""
-        time.sleep(0.5)
+        # The request log is written after the reply: give a crash there the time to happen.
+        time.sleep(2)
         try:
             health = backend.request("GET", "/health", timeout=5)[0]
         except OSError:
             health = "no answer"
+        time.sleep(1)
         print("nesting: %s %s; then /health: %s; back-end %s"
               % (status, reply[:80].decode(errors="replace"), health,
                  "running" if backend.alive() else "died (exit status %s)" % backend.process.returncode), flush=True)
