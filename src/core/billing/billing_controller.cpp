@@ -5,6 +5,7 @@
 #include "core/api/state_error.h"
 #include "core/api/type_error.h"
 #include "core/auth/auth_controller.h"
+#include "core/common/gstin_check.h"
 #include "core/common/paise.h"
 #include "core/common/user_error_text.h"
 #include "platform/time/clock.h"
@@ -787,6 +788,11 @@ QCoro::Task<bool> BillingController::quickAddCustomer(QString name, QString phon
         notify();
         co_return false;
     }
+    if (const auto problem = GstinCheck::fieldProblem(gstin)) {
+        setError(problem);
+        notify();
+        co_return false;
+    }
     QPointer<BillingController> guard(this);
     setError(std::nullopt);
     m_busy = true;
@@ -798,7 +804,7 @@ QCoro::Task<bool> BillingController::quickAddCustomer(QString name, QString phon
         input.name = trimmedName;
         input.phone = phone;
         input.email = email;
-        input.gstin = gstin;
+        input.gstin = GstinCheck::normalised(gstin);
         input.address = address;
         const CustomerRepository customers = m_customers;
         const auto request = [customers, input](QString token) { return customers.create(token, input); };

@@ -82,7 +82,7 @@ void seedGstExamples(DemoStore &store, DemoStore::TimePoint now)
     addSeededPurchase(store,
                       Json{{"supplierId", "sup_12"},
                            {"supplierName", "Goa Cashew House"},
-                           {"supplierGstin", "30AAGFG4411K1Z7"},
+                           {"supplierGstin", "30AAGFG4411K1ZT"},
                            {"referenceNumber", "GCH/2291"},
                            {"purchaseDate", when},
                            {"items", Json::array({purchaseLine(catalog, *soap, 200, true)})}},
@@ -118,8 +118,8 @@ void seedGstr1Examples(DemoStore &store, DemoStore::TimePoint now)
 void seedGstr2Examples(DemoStore &store, DemoStore::TimePoint now)
 {
     const std::pair<const char *, const char *> registered[] = {
-        {"sup_3", "27AAGFS3371C1Z5"}, {"sup_5", "27ABBPK5623D1Z8"}, {"sup_6", "27AAACA9132F1Z2"},
-        {"sup_7", "27AAKCS2284H1ZX"}, {"sup_8", "29AAJFB6625M1Z1"}, {"sup_9", "27AADCR4410N1ZQ"},
+        {"sup_3", "27AAGFS3371C1ZC"}, {"sup_5", "27ABBPK5623D1Z1"}, {"sup_6", "27AAACA9132F1ZX"},
+        {"sup_7", "27AAKCS2284H1Z2"}, {"sup_8", "29AAJFB6625M1ZY"}, {"sup_9", "27AADCR4410N1Z9"},
     };
     SupplierBook &suppliers = store.supplierBooks[demoStoreId];
     for (const auto &[id, gstin] : registered) {
@@ -140,7 +140,7 @@ void seedGstr2Examples(DemoStore &store, DemoStore::TimePoint now)
                       when);
     addSeededPurchase(store,
                       Json{{"supplierName", "Hubballi Coir Works"},
-                           {"supplierGstin", "29AAHFH7719Q1Z3"},
+                           {"supplierGstin", "29AAHFH7719Q1ZH"},
                            {"referenceNumber", "HCW/118"},
                            {"purchaseDate", when},
                            {"items", Json::array({line("tg_12", 6, true)})}},
