@@ -51,7 +51,6 @@ constexpr int cardGap = 16;
 constexpr int customerListHeight = 260;
 constexpr int productListHeight = 240;
 constexpr int smallSpinner = 16;
-const QDate firstBillDay(2020, 1, 1);
 
 const QList<BillTaxMode> taxModes{BillTaxMode::withGst, BillTaxMode::withoutGst, BillTaxMode::reverseGst};
 
@@ -801,8 +800,9 @@ QCoro::Task<> BillingFormBody::pickDate()
     QPointer<BillingFormBody> guard(this);
     try {
         const QDateTime billDate = m_controller->billDate();
-        const QDate lastDay = todayIst(m_session.clock()).addDays(365);
-        const std::optional<QDate> day = co_await showIstDatePicker(this, firstBillDay, lastDay, istDate(billDate));
+        const QDate lastDay = lastDocumentDay(todayIst(m_session.clock()));
+        const std::optional<QDate> day =
+            co_await showIstDatePicker(this, firstDocumentDay(), lastDay, istDate(billDate));
         if (!guard || !day || !m_controller)
             co_return;
         m_controller->setBillDate(istMoment(*day, toIst(m_controller->billDate()).time()));

@@ -903,7 +903,8 @@ void BillingFormTest::pickersBuildIndianTime()
     QTRY_VERIFY(qobject_cast<IstDatePicker *>(f.session.navigator()->topContent()));
     auto *datePicker = qobject_cast<IstDatePicker *>(f.session.navigator()->topContent());
     QCOMPARE(datePicker->calendar()->selectedDate(), QDate(2025, 3, 5));
-    QCOMPARE(datePicker->calendar()->minimumDate(), QDate(2020, 1, 1));
+    // The days of GST, from 1 July 2017 to a year after today.
+    QCOMPARE(datePicker->calendar()->minimumDate(), QDate(2017, 7, 1));
     QCOMPARE(datePicker->calendar()->maximumDate(), QDate(2026, 3, 5));
     datePicker->findChild<QPushButton *>(QStringLiteral("datePickerOk"))->click();
     QTRY_VERIFY(f.session.navigator()->topContent()->findChild<BillingScreen *>());

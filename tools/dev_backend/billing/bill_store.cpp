@@ -2,6 +2,7 @@
 
 #include "dev_backend/billing/bill_pricing.h"
 #include "dev_backend/server/field_limits.h"
+#include "dev_backend/server/gst_calendar.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -24,8 +25,8 @@ Json BillStore::priced(const std::string &family, const Json &body, const Catalo
     }
     std::string billDate = now;
     if (const auto it = body.find("billDate"); it != body.end() && !it->is_null()) {
-        if (!it->is_string() || !parseInstant(it->get<std::string>()))
-            throw BillRefused("billDate must be an ISO-8601 instant.");
+        if (const auto problem = GstCalendar::documentDateProblem("Bill date", "billDate", *it, *parseInstant(now)))
+            throw BillRefused(*problem);
         billDate = it->get<std::string>();
     }
     std::optional<std::string> notes;
@@ -254,6 +255,9 @@ std::optional<std::chrono::system_clock::time_point> parseInstant(const std::str
     using namespace std::chrono;
     const year_month_day day{year(y), month(unsigned(mo)), std::chrono::day(unsigned(d))};
     if (!day.ok() || h > 23 || mi > 59 || s > 59)
+        return std::nullopt;
+    // Beyond what the clock's instants hold a day would wrap round to another.
+    if (sys_days(day) <= floor<days>(system_clock::time_point::min()) || sys_days(day) >= floor<days>(system_clock::time_point::max()))
         return std::nullopt;
     return sys_days(day) + hours(h) + minutes(mi) + seconds(s) + milliseconds(ms);
 }

@@ -3,6 +3,7 @@
 #include "dev_backend/billing/bill_store.h"
 #include "dev_backend/server/field_limits.h"
 #include "dev_backend/server/gstin_check.h"
+#include "dev_backend/server/gst_calendar.h"
 #include "dev_backend/server/money_rounding.h"
 
 #include <algorithm>
@@ -158,8 +159,9 @@ Json PurchaseBook::priced(const Json &body, const PurchaseReach &reach, const st
     if (supplierGstin.empty() && saved && saved->gstin)
         supplierGstin = *saved->gstin;
     const auto date = body.find("purchaseDate");
-    if (date == body.end() || !date->is_string() || !parseInstant(date->get<std::string>()))
-        throw PurchaseRefused("purchaseDate must be an ISO-8601 instant.");
+    if (const auto problem = GstCalendar::documentDateProblem("Purchase date", "purchaseDate",
+                                                              date != body.end() ? *date : Json(), *parseInstant(now)))
+        throw PurchaseRefused(*problem);
     const auto items = body.find("items");
     Json figures = previewOf(items == body.end() ? Json() : *items, reach.catalog);
     for (Json &line : figures["items"]) {
