@@ -599,7 +599,8 @@ void BillingFormBody::refresh()
     m_notesProblem->setText(notesProblem);
     m_notesProblem->setVisible(!notesProblem.isEmpty());
     m_totals->showState(c);
-    const QString error = c.error().value_or(QString());
+    // What the back-end refuses of the bill as it stands shows before Complete Bill is pressed.
+    const QString error = c.error().value_or(c.billRefusal().value_or(QString()));
     m_error->setText(error);
     m_error->setVisible(!error.isEmpty());
     m_submit->setBusy(c.isBusy());

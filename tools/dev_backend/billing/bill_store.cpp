@@ -35,6 +35,8 @@ Json BillStore::priced(const std::string &family, const Json &body, const Catalo
     if (const auto refusal = notes ? FieldLimits::note(*notes, "Notes") : std::nullopt)
         throw BillRefused(*refusal);
 
+    if (family == "bills")
+        requireHsnOnB2bLines(body, catalog, customer);
     const std::string storeGstin = organization["gstin"].is_string() ? organization["gstin"].get<std::string>() : "";
     Json figures = priceBill(body, catalog, storeGstin, customer, [this] { return newId("bit_"); });
 
