@@ -159,7 +159,7 @@ std::string rewindError(RouteCall &call, const Json &body)
     const auto prefix = body.find("invoicePrefix");
     const std::string issuedUnder =
         prefix != body.end() ? prefix->get<std::string>() : record["invoicePrefix"].get<std::string>();
-    const long last = call.bills().lastBillSequence(issuedUnder);
+    const long last = call.bills().highestIssued(issuedUnder);
     // Beyond the signed range is above any number issued.
     if ((next->is_number_unsigned() && next->get<std::uint64_t>() > std::uint64_t(INT64_MAX))
         || next->get<std::int64_t>() > last)

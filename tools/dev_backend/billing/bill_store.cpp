@@ -85,6 +85,7 @@ BillStore::Document &BillStore::add(const std::string &family, Json record, Json
                               + ", would be longer than " + std::to_string(maxInvoiceNumberLength)
                               + " characters. Choose another prefix in Settings.");
         organization["nextInvoiceSequence"] = sequence + 1;
+        issuedUpTo[prefix] = std::max(issuedUpTo[prefix], sequence);
     } else {
         sequence = nextSequence[family] + 1;
         nextSequence[family] = sequence;
@@ -111,6 +112,12 @@ long BillStore::lastBillSequence(const std::string &prefix) const
         last = std::max(last, std::stol(digits));
     }
     return last;
+}
+
+long BillStore::highestIssued(const std::string &prefix) const
+{
+    const auto issued = issuedUpTo.find(prefix);
+    return std::max(lastBillSequence(prefix), issued != issuedUpTo.end() ? issued->second : 0L);
 }
 
 void BillStore::moveStock(CatalogStore &catalog, const Json &record, int direction, const std::string &entryId,
