@@ -717,7 +717,7 @@ void BillingFormTest::refusedBillShowsBeforeItIsCompleted()
                                 "without the customer.";
     f.server.on("POST", "/bills/preview", [refusal](const httplib::Request &req, httplib::Response &res) {
         const Json body = Json::parse(req.body);
-        if (body.contains("customerId")) {
+        if (body.value("customerId", "") == "cus_27") {
             res.status = 422;
             res.set_content(Json{{"message", refusal}}.dump(), "application/json");
             return;
@@ -763,7 +763,7 @@ void BillingFormTest::quickAddChecksTheGstin()
     quickAdd->gstinField()->setText(QStringLiteral("27aapfu0939f1zv"));
     quickAdd->saveButton()->click();
     QTRY_COMPARE(f.backend.bodies("POST", "/customers").size(), 1);
-    QCOMPARE(f.backend.bodies("POST", "/customers").first()["gstin"], Json("27AAPFU0939F1ZV"));
+    QVERIFY(f.backend.bodies("POST", "/customers").first()["gstin"] == "27AAPFU0939F1ZV");
 }
 
 void BillingFormTest::completingShowsTheDialogThenTheInvoice()
