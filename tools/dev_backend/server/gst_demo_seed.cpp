@@ -97,22 +97,24 @@ void seedGstr1Examples(DemoStore &store, DemoStore::TimePoint now)
         Json body{{"items", std::move(items)}, {"taxMode", "WITH_GST"}, {"billDate", when}};
         if (customerId)
             body["customerId"] = *customerId;
-        // A copy: later bills may move the store's.
-        return Json(addSeededBill(store, body, when));
+        // Its id: later bills may move the store's records.
+        return addSeededBill(store, body, when)["id"].get<std::string>();
     };
-    // Salt & Spice Traders (27…) and Meena Stores (29…). Store credit leaves the bills as they are.
-    Json sameState = bill("cus_3", Json::array({saleLine(catalog, "tg_5", 4), saleLine(catalog, "tg_18", 6)}));
-    Json otherState = bill("cus_5", Json::array({saleLine(catalog, "tg_18", 3)}));
+    // Salt & Spice Traders (27…) and Meena Stores (29…). Their notes come off the bills' dues.
+    const std::string sameStateId =
+        bill("cus_3", Json::array({saleLine(catalog, "tg_5", 4), saleLine(catalog, "tg_18", 6)}));
+    const std::string otherStateId = bill("cus_5", Json::array({saleLine(catalog, "tg_18", 3)}));
     bill(std::nullopt,
          Json::array({saleLine(catalog, "tg_0", 2), saleLine(catalog, "tg_0_25", 1), saleLine(catalog, "tg_3", 1)}));
 
+    BillStore &bills = store.billsOf(demoStoreId);
     ReturnBook &returns = store.returnBooks[demoStoreId];
     const ReturnBook::Books books{store.catalogs[demoStoreId], store.accountBooks[demoStoreId],
-                                  store.customerBooks[demoStoreId]};
-    returns.record(sameState, {{&sameState["items"][0], 1}}, "Damaged packet", "CREDIT_NOTE", std::nullopt, books,
-                   when);
-    returns.record(otherState, {{&otherState["items"][0], 1}}, "Wrong flavour", "CREDIT_NOTE", std::nullopt, books,
-                   when);
+                                  store.customerBooks[demoStoreId], bills};
+    for (const auto &[id, reason] : {std::pair{sameStateId, "Damaged packet"}, std::pair{otherStateId, "Wrong flavour"}}) {
+        Json &seeded = bills.find("bills", id)->record;
+        returns.record(seeded, {{&seeded["items"][0], 1}}, reason, "CREDIT_NOTE", std::nullopt, books, when);
+    }
 }
 
 void seedGstr2Examples(DemoStore &store, DemoStore::TimePoint now)
@@ -250,7 +252,7 @@ void seedReturnExamples(DemoStore &store, DemoStore::TimePoint now)
     store.purchaseReturnBooks[demoStoreId].record(purchase, {{&purchase["items"][0], 10}}, "Cracked bars",
                                                   "DEBIT_NOTE", std::nullopt, &purchaseBooks, when);
     const ReturnBook::Books saleBooks{store.catalogs[demoStoreId], store.accountBooks[demoStoreId],
-                                      store.customerBooks[demoStoreId]};
+                                      store.customerBooks[demoStoreId], store.billsOf(demoStoreId)};
     store.returnBooks[demoStoreId].record(bill, {{&bill["items"][0], 1}}, "Changed mind", "ACCOUNT",
                                           std::string("acc_cash"), saleBooks, when);
 }
