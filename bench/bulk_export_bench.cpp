@@ -55,8 +55,8 @@ Json invoiceJson(const std::string &id)
     return Json{{"bill", bill},
                 {"organization",
                  {{"name", "Sharma General Store"}, {"address", "12 Station Road, Pune"},
-                  {"gstin", "27ABCDE1234F1Z5"}, {"invoiceTheme", "classic"}}},
-                {"customer", {{"name", "Salt & Spice Traders"}, {"gstin", "27AAACS1234L1Z2"}}}};
+                  {"gstin", "27ABCDE1234F1Z0"}, {"invoiceTheme", "classic"}}},
+                {"customer", {{"name", "Salt & Spice Traders"}, {"gstin", "27AAACS1234L1ZF"}}}};
 }
 
 // A signed-in member on a test server that serves every bill's invoice after a delay.

@@ -49,9 +49,9 @@ InvoiceView invoice(int lines)
     return InvoiceView::fromJson(Json{
         {"bill", bill},
         {"organization",
-         {{"name", "Sharma General Store"}, {"address", "12 Station Road, Pune"}, {"gstin", "27ABCDE1234F1Z5"},
+         {{"name", "Sharma General Store"}, {"address", "12 Station Road, Pune"}, {"gstin", "27ABCDE1234F1Z0"},
           {"invoiceTheme", "modernBlue"}}},
-        {"customer", {{"name", "Salt & Spice Traders"}, {"gstin", "27AAACS1234L1Z2"}}}});
+        {"customer", {{"name", "Salt & Spice Traders"}, {"gstin", "27AAACS1234L1ZF"}}}});
 }
 
 void oneInvoice(benchmark::State &state)

@@ -9,6 +9,7 @@
 #include "ui/shell/organization_gate.h"
 #include "core/permissions/role_display.h"
 #include "ui/theme/app_theme.h"
+#include "ui/widgets/app_text_field.h"
 #include "dev_backend/dev_backend.h"
 #include "features/auth/login_screen.h"
 #include "features/organization/create_shop_screen.h"
@@ -206,8 +207,8 @@ private Q_SLOTS:
         QVERIFY(!f.visible<StorePickerScreen>());
     }
 
-    // new@ has no store: the form shows the back-end's refusal of a bad GSTIN, then a valid
-    // shop opens.
+    // new@ has no store: the form says what is wrong with a bad GSTIN under its field and sends
+    // nothing, then a valid shop opens.
     void newUserCreatesAShop()
     {
         StoreFlowFixture f;
@@ -217,11 +218,11 @@ private Q_SLOTS:
         form->findChild<QLineEdit *>(QStringLiteral("shopNameField"))->setText(QStringLiteral("Corner Shop"));
         form->findChild<QLineEdit *>(QStringLiteral("gstinField"))->setText(QStringLiteral("27ABC"));
         QTest::mouseClick(form->findChild<QPushButton *>(QStringLiteral("createShopButton")), Qt::LeftButton);
-        auto *error = form->findChild<QLabel *>(QStringLiteral("createShopError"));
-        QTRY_VERIFY(error->isVisible());
-        QCOMPARE(error->text(), QStringLiteral("GSTIN must be 15 characters, like 27ABCDE1234F1Z5"));
+        QCOMPARE(form->findChild<AppTextField *>(QStringLiteral("gstinField"))->errorText(),
+                 QStringLiteral("GSTIN must have 15 characters; this one has 5."));
+        QVERIFY(!form->findChild<QLabel *>(QStringLiteral("createShopError"))->isVisible());
 
-        form->findChild<QLineEdit *>(QStringLiteral("gstinField"))->setText(QStringLiteral("27ABCDE1234F1Z5"));
+        form->findChild<QLineEdit *>(QStringLiteral("gstinField"))->setText(QStringLiteral("27ABCDE1234F1Z0"));
         QTest::mouseClick(form->findChild<QPushButton *>(QStringLiteral("createShopButton")), Qt::LeftButton);
         QTRY_COMPARE(f.homeStoreName(), QStringLiteral("Corner Shop"));
         QCOMPARE(f.homeRole(), QStringLiteral("Owner"));

@@ -168,6 +168,94 @@ private Q_SLOTS:
                  1L);
     }
 
+    void restoreNeverIssuesANumberAgain_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("bill") << 0;
+        QTest::newRow("credit note") << 1;
+        QTest::newRow("sale return") << 2;
+        QTest::newRow("quotation") << 3;
+        QTest::newRow("delivery challan") << 4;
+        QTest::newRow("debit note") << 5;
+        QTest::newRow("purchase made of an order") << 6;
+    }
+
+    // A number made after the backup was taken has been given out: once the older backup is
+    // restored, the next document of its kind carries on after it, and the invoice numbering
+    // cannot be set back to it.
+    void restoreNeverIssuesANumberAgain()
+    {
+        QFETCH(int, kind);
+        OwnerBackend b;
+        const std::string file = downloadBackupFile(b);
+        const auto text = [](const Json &value) { return value.is_string() ? value.get<std::string>() : std::string(); };
+        const auto make = [&b, kind, &text]() -> std::string {
+            const Json bill =
+                parsed(b.post("/bills", Json{{"customerId", "cus_1"},
+                                             {"taxMode", "WITH_GST"},
+                                             {"items", {{{"productId", "prd_23"}, {"quantity", 2}}}}}));
+            const auto returned = [&b, &bill](const char *method) {
+                Json body{{"billId", bill["id"]},
+                          {"items", {{{"billItemId", bill["items"][0]["id"]}, {"quantity", 1}}}},
+                          {"reason", "Damaged"},
+                          {"refundMethod", method}};
+                if (std::string(method) == "ACCOUNT")
+                    body["accountId"] = "acc_hdfc";
+                return parsed(b.post("/returns", body));
+            };
+            const Json purchase = Json{{"supplierId", "sup_1"},
+                                       {"supplierName", "Deccan Wholesale"},
+                                       {"items", {{{"productId", "prd_23"}, {"quantity", 5}, {"purchaseRate", 80},
+                                                   {"cgstPercent", 9}, {"sgstPercent", 9}, {"igstPercent", 0}}}}};
+            switch (kind) {
+            case 0:
+                return text(bill["invoiceNumber"]);
+            case 1:
+                return text(returned("CREDIT_NOTE")["creditNote"]["creditNoteNumber"]);
+            case 2:
+                return text(returned("ACCOUNT")["id"]);
+            case 3:
+                return text(parsed(b.post("/quotations", Json{{"customerId", "cus_1"}, {"taxMode", "WITH_GST"},
+                                                              {"items", {{{"productId", "prd_23"}, {"quantity", 1}}}}}))["invoiceNumber"]);
+            case 4:
+                return text(parsed(b.post("/delivery-challans",
+                                          Json{{"items", {{{"productId", "prd_23"}, {"quantity", 1}}}}}))["challanNumber"]);
+            case 5: {
+                Json bought = purchase;
+                bought["purchaseDate"] = devbackend::isoInstant(b.backend->now());
+                const Json made = parsed(b.post("/purchases", bought));
+                return text(parsed(b.post("/purchase-returns",
+                                          Json{{"purchaseId", made["id"]},
+                                               {"items", {{{"purchaseItemId", made["items"][0]["id"]}, {"quantity", 1}}}},
+                                               {"reason", "Cracked"},
+                                               {"refundMethod", "DEBIT_NOTE"}}))["debitNote"]["debitNoteNumber"]);
+            }
+            default: {
+                const Json order = parsed(b.post("/purchase-orders", purchase));
+                const std::string path = "/purchase-orders/" + text(order["id"]) + "/convert";
+                return text(parsed(b.post(path, Json::object()))["referenceNumber"]);
+            }
+            }
+        };
+        const std::string issued = make();
+        QVERIFY(!issued.empty());
+        QCOMPARE(uploadBackupFile(b, file)->status, 200);
+        const std::string next = make();
+        QVERIFY2(next != issued, next.c_str());
+        if (kind == 0) {
+            QCOMPARE(next, std::string("INV-") + std::string(6 - std::to_string(std::stol(issued.substr(4)) + 1).size(), '0')
+                               + std::to_string(std::stol(issued.substr(4)) + 1));
+            // A third restore, with the two bills gone: the numbering still cannot go back to them.
+            QCOMPARE(uploadBackupFile(b, file)->status, 200);
+            const auto rewind = b.patch("/organizations/me", Json{{"name", "Sharma General Store"},
+                                                                  {"invoicePrefix", "INV-"},
+                                                                  {"nextInvoiceSequence", std::stol(next.substr(4))}});
+            QCOMPARE(rewind->status, 422);
+            QCOMPARE(replyMessage(rewind), "Next number must be above " + std::to_string(std::stol(next.substr(4)))
+                                               + ", the last invoice issued.");
+        }
+    }
+
     // Every record the back-end itself writes passes the checks a restore makes: the demo shop as
     // the app runs it (reverse charge, unregistered suppliers, returns, cash books), and a busy
     // year's books, whose JSON alone is above what a request may carry, restore whole.

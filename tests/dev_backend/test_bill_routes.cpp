@@ -389,7 +389,7 @@ private Q_SLOTS:
         BillBackend b;
         const Json invoice = parsed(b.get("/bills/" + parsed(b.get("/bills?search=INV-000012"))["items"][0]["id"].get<std::string>() + "/invoice"));
         QVERIFY(invoice["organization"]["invoiceTheme"] == "modernBlue");
-        QVERIFY(invoice["organization"]["gstin"] == "27ABCDE1234F1Z5");
+        QVERIFY(invoice["organization"]["gstin"] == "27ABCDE1234F1Z0");
         QVERIFY(invoice["customer"]["name"] == "Salt & Spice Traders");
         QVERIFY(invoice["bill"]["cessAmount"].get<double>() > 0);
         // Phones as shops write them, for the WhatsApp hand-off: blanks, a trunk 0, a country

@@ -7,8 +7,8 @@ using devbackend::Json;
 
 namespace {
 
-const char *const karnatakaGstin = "29ABCDE1234F1Z5";
-const char *const maharashtraGstin = "27ABCDE1234F1Z5";
+const char *const karnatakaGstin = "29ABCDE1234F1ZW";
+const char *const maharashtraGstin = "27ABCDE1234F1Z0";
 
 // Today's month as the dated reports take it, wide enough for a document made now.
 std::string thisYear()

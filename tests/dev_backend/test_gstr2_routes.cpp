@@ -177,7 +177,7 @@ void Gstr2RoutesTest::seedShowsEachKindOfRow()
         if (row["referenceNumber"].is_null())
             unreferencedRates.insert(row["ratePercent"].get<double>());
         typedGstin = typedGstin
-                     || (row["supplierName"] == "Hubballi Coir Works" && row["supplierGstin"] == "29AAHFH7719Q1Z3"
+                     || (row["supplierName"] == "Hubballi Coir Works" && row["supplierGstin"] == "29AAHFH7719Q1ZH"
                          && routePaise(row["igstAmount"]) > 0 && routePaise(row["cgstAmount"]) == 0);
     }
     QVERIFY(typedGstin);

@@ -131,7 +131,7 @@ private Q_SLOTS:
         QTest::newRow("sequence as text") << QByteArray(R"({"name":"S","nextInvoiceSequence":"5"})");
         QTest::newRow("sequence with decimals") << QByteArray(R"({"name":"S","nextInvoiceSequence":1.5})");
         QTest::newRow("malformed GSTIN") << QByteArray(R"({"name":"S","gstin":"27ABCDE1234F1"})");
-        QTest::newRow("lower-case GSTIN") << QByteArray(R"({"name":"S","gstin":"27abcde1234f1z5"})");
+        QTest::newRow("GSTIN of state 99") << QByteArray(R"({"name":"S","gstin":"99AAPFU0939F1ZK"})");
     }
 
     void createRefusesBadBodies()
@@ -150,7 +150,7 @@ private Q_SLOTS:
         OrganizationBackend b;
         const std::string token = b.token("usr_3");
         const auto res = b.post("/organizations", {{"name", " Corner Shop "}, {"invoicePrefix", "CS/"},
-                                                   {"gstin", "27ABCDE1234F1Z5"}}, token);
+                                                   {"gstin", "27ABCDE1234F1Z0"}}, token);
         QCOMPARE(res->status, 201);
         const Json org = parsed(res);
         QVERIFY(org["name"] == "Corner Shop");

@@ -21,7 +21,7 @@ using namespace std::chrono_literals;
 namespace {
 
 // The demo back-end with the owner's token "shop" and "noGst" for a member of another store
-// without rights on GST reports; the products of org_1 with and without an HSN/SAC code.
+// without rights on GST reports; a product of org_1 with an HSN/SAC code and one without.
 struct ReportBackend {
     std::unique_ptr<devbackend::DevBackend> backend;
     std::unique_ptr<httplib::Client> client;
@@ -46,9 +46,14 @@ struct ReportBackend {
                 codedProduct = product.id;
                 codedProductCode = *product.hsnSacCode;
             }
-            if (!product.hsnSacCode && uncodedProduct.empty())
-                uncodedProduct = product.id;
         }
+        // Every seeded product has its code; one without stands for a product a bill to a buyer
+        // without a GSTIN may still carry.
+        devbackend::CatalogStore::Product uncoded = *store.catalogs["org_1"].product(codedProduct);
+        uncoded.id = uncodedProduct = "prd_uncoded";
+        uncoded.name = "Loose Jaggery";
+        uncoded.hsnSacCode.reset();
+        store.catalogs["org_1"].products.push_back(uncoded);
     }
 
     httplib::Result get(const std::string &path, const std::string &token = "shop")

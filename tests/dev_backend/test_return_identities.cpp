@@ -153,28 +153,33 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("bill");
         QTest::addColumn<QString>("refundMethod");
+        QTest::addColumn<bool>("late"); // past the time limit of a credit note: no tax comes back
         const Json twoLines = Json::array({soldLine("prd_23", 3, 100), soldLine("prd_12", 2, 620)});
-        QTest::newRow("within the state, store credit") << soldBill(twoLines, "cus_1") << "CREDIT_NOTE";
-        QTest::newRow("across states") << soldBill(twoLines, "cus_5") << "ACCOUNT";
-        QTest::newRow("walk-in, rounded") << soldBill(Json::array({soldLine("prd_23", 3, 60)}), nullptr) << "ACCOUNT";
+        QTest::newRow("within the state, store credit") << soldBill(twoLines, "cus_1") << "CREDIT_NOTE" << false;
+        QTest::newRow("across states") << soldBill(twoLines, "cus_5") << "ACCOUNT" << false;
+        QTest::newRow("walk-in, rounded") << soldBill(Json::array({soldLine("prd_23", 3, 60)}), nullptr) << "ACCOUNT" << false;
         QTest::newRow("reverse charge: no tax back")
-            << soldBill(Json::array({soldLine("prd_23", 3, 60)}), "cus_5", "REVERSE_GST") << "CREDIT_NOTE";
-        QTest::newRow("without GST") << soldBill(twoLines, "cus_1", "WITHOUT_GST") << "ACCOUNT";
-        QTest::newRow("28 % and cess") << soldBill(Json::array({soldLine("prd_21", 3, 40)}), "cus_1") << "ACCOUNT";
+            << soldBill(Json::array({soldLine("prd_23", 3, 60)}), "cus_5", "REVERSE_GST") << "CREDIT_NOTE" << false;
+        QTest::newRow("without GST") << soldBill(twoLines, "cus_1", "WITHOUT_GST") << "ACCOUNT" << false;
+        QTest::newRow("28 % and cess") << soldBill(Json::array({soldLine("prd_21", 3, 40)}), "cus_1") << "ACCOUNT" << false;
         QTest::newRow("decimal quantities")
             << soldBill(Json::array({soldLine("prd_3", 0.75, 58), soldLine("prd_23", 0.333, 99.99)}), "cus_1")
-            << "ACCOUNT";
+            << "ACCOUNT" << false;
         QTest::newRow("line and bill discounts")
             << soldBill(Json::array({soldLine("prd_23", 3, 10.01, {{"itemDiscountPercent", 12.5}}),
                                      soldLine("prd_12", 3, 10.01), soldLine("prd_21", 3, 10.01)}),
                         "cus_1", "WITH_GST", {{"billDiscountPercent", 7}})
-            << "CREDIT_NOTE";
+            << "CREDIT_NOTE" << false;
+        QTest::newRow("past the time limit of a credit note")
+            << soldBill(twoLines, "cus_1", "WITH_GST", {{"billDate", "2017-07-01T05:00:00.000Z"}}) << "CREDIT_NOTE"
+            << true;
     }
 
     void returnsAddUpToTheBill()
     {
         QFETCH(QByteArray, bill);
         QFETCH(QString, refundMethod);
+        QFETCH(bool, late);
         OwnerBackend b;
         const Json body = Json::parse(bill.toStdString());
         const std::string customer = body.value("customerId", "");
@@ -206,7 +211,10 @@ private Q_SLOTS:
             const double roundOff = step == 2 ? billed["roundingAdjustment"].get<double>() : 0.0;
             QCOMPARE(total, toPlaces(*lines + roundOff, 2));
             if (refundMethod == "CREDIT_NOTE") {
+                // Nothing was paid: the note comes off the bill's due whole, none is store credit.
                 QCOMPARE(returned["creditNote"]["amount"].get<double>(), total);
+                QCOMPARE(returned["creditNote"]["remainingAmount"].get<double>(), 0.0);
+                QCOMPARE(returned["dueReduction"].get<double>(), total);
                 due = toPlaces(due - total, 2);
             } else {
                 // Nothing was paid on these bills: nothing goes back as money, all comes off the due.
@@ -222,15 +230,18 @@ private Q_SLOTS:
         }
 
         QCOMPARE(refunded, billed["grandTotal"].get<double>());
-        QCOMPARE(toPlaces(sums["taxableAmount"], 2), billed["taxableAmount"].get<double>());
+        // Late, the whole worth of the lines comes back as value, none as tax.
+        QCOMPARE(toPlaces(sums["taxableAmount"], 2),
+                 late ? toPlaces(billed["grandTotal"].get<double>() - billed["roundingAdjustment"].get<double>(), 2)
+                      : billed["taxableAmount"].get<double>());
         for (const char *head : heads)
-            QCOMPARE(toPlaces(sums[head], 2), taxed ? billed[head].get<double>() : 0.0);
+            QCOMPARE(toPlaces(sums[head], 2), taxed && !late ? billed[head].get<double>() : 0.0);
         for (const auto &[product, before] : stock)
             QCOMPARE(toPlaces(b.stockOf(product), 3), toPlaces(before, 3));
         QCOMPARE(toPlaces(b.balanceOf("acc_hdfc"), 2), toPlaces(bank - paidOut, 2));
         // The whole bill came back: nothing is due on it, whichever way it was settled.
         const Json after = parsed(b.get("/bills/" + billed["id"].get<std::string>()));
-        QCOMPARE(after["dueAmount"].get<double>(), refundMethod == "ACCOUNT" ? 0.0 : billed["dueAmount"].get<double>());
+        QCOMPARE(after["dueAmount"].get<double>(), 0.0);
         // Nothing is left to return.
         const Json more{{"billId", billed["id"]},
                         {"items", {{{"billItemId", billed["items"][0]["id"]}, {"quantity", 0.001}}}},
@@ -331,22 +342,30 @@ private Q_SLOTS:
         due = toPlaces(due - 50, 2);
         QCOMPARE(statementFault(b, ledger, "totalBilled", due), QString());
 
-        const auto returnOne = [&](int line, const char *method) {
-            Json request{{"billId", first["id"]},
-                         {"items", {{{"billItemId", first["items"][line]["id"]}, {"quantity", 1}}}},
+        // A bill paid in full: goods back from it are all store credit.
+        const Json paid = parsed(b.post("/bills", Json{{"customerId", "cus_5"},
+                                                       {"taxMode", "WITH_GST"},
+                                                       {"items", {soldLine("prd_23", 2, 100)}},
+                                                       {"payments", {{{"accountId", "acc_hdfc"}, {"amount", 236}}}}}));
+        QCOMPARE(paid["dueAmount"].get<double>(), 0.0);
+        QCOMPARE(statementFault(b, ledger, "totalBilled", due), QString());
+        const auto returnOne = [&](const Json &bill, int line, const char *method) {
+            Json request{{"billId", bill["id"]},
+                         {"items", {{{"billItemId", bill["items"][line]["id"]}, {"quantity", 1}}}},
                          {"reason", "Damaged"},
                          {"refundMethod", method}};
             if (std::string(method) == "ACCOUNT")
                 request["accountId"] = "acc_hdfc";
             return parsed(b.post("/returns", request));
         };
-        const Json credited = returnOne(0, "CREDIT_NOTE");
+        const Json credited = returnOne(paid, 0, "CREDIT_NOTE");
         const double credit = credited["totalRefundAmount"].get<double>();
+        QCOMPARE(credited["creditNote"]["remainingAmount"].get<double>(), credit);
         due = toPlaces(due - credit, 2);
         QCOMPARE(statementFault(b, ledger, "totalBilled", due), QString());
         // Only the 100 paid on the bill goes back as money; the rest of the return comes off the bill.
         const double bank = b.balanceOf("acc_hdfc");
-        const Json refunded = returnOne(1, "ACCOUNT");
+        const Json refunded = returnOne(first, 1, "ACCOUNT");
         QCOMPARE(refunded["refundedAmount"].get<double>(), 100.0);
         QCOMPARE(refunded["dueReduction"].get<double>(), toPlaces(refunded["totalRefundAmount"].get<double>() - 100, 2));
         QCOMPARE(toPlaces(b.balanceOf("acc_hdfc"), 2), toPlaces(bank - 100, 2));

@@ -27,7 +27,7 @@ inline Json invoiceJson(std::optional<std::string> customerPhone, bool hasCustom
                   {"address", "12 Station Road, Pune"},
                   {"phone", "9876543210"},
                   {"email", nullptr},
-                  {"gstin", "27ABCDE1234F1Z5"},
+                  {"gstin", "27ABCDE1234F1Z0"},
                   {"logoUrl", nullptr},
                   {"invoiceTheme", "classic"}}},
                 {"customer", customer}};

@@ -5,6 +5,7 @@
 #include "core/api/state_error.h"
 #include "core/api/type_error.h"
 #include "core/auth/auth_controller.h"
+#include "core/common/gstin_check.h"
 #include "core/common/paise.h"
 #include "core/common/user_error_text.h"
 #include "platform/time/clock.h"
@@ -254,6 +255,7 @@ QCoro::Task<BillingController::PreviewOutcome> BillingController::refreshPreview
     if (m_items.isEmpty()) {
         m_preview.reset();
         m_paymentRefusal.reset();
+        m_billRefusal.reset();
         m_seededRates.clear();
         m_previewedEdit.reset();
         m_previewLoading = false;
@@ -265,6 +267,7 @@ QCoro::Task<BillingController::PreviewOutcome> BillingController::refreshPreview
         // The figures would not be this bill's: the form falls back to the estimate.
         m_preview.reset();
         m_paymentRefusal.reset();
+        m_billRefusal.reset();
         m_previewedEdit.reset();
         m_previewLoading = false;
         notify();
@@ -285,29 +288,49 @@ QCoro::Task<BillingController::PreviewOutcome> BillingController::refreshPreview
         const BillingRepository bills = m_bills;
         std::optional<BillPreview> preview;
         std::optional<QString> paymentRefusal;
+        std::optional<QString> billRefusal;
         try {
             const auto request = [bills, input](QString token) { return bills.preview(token, input); };
             preview = co_await m_auth->authorizedRequest(request);
         } catch (const ApiException &e) {
-            if (!input.payments || e.statusCode() != 422)
+            if (e.statusCode() != 422)
                 throw;
-            paymentRefusal = e.message();
+            (input.payments ? paymentRefusal : billRefusal) = e.message();
         }
         if (!guard || !m_previews.isCurrent(generation))
             co_return PreviewOutcome{PreviewOutcome::superseded, {}};
-        if (!preview) {
+        if (!preview && paymentRefusal) {
             // Refused with the typed payment: the same bill without it tells whether the payment
             // was the reason, and gives the figures that stay on screen.
             if (!m_auth)
                 throw StateError(QStringLiteral("authorizedRequest called while not authenticated."));
             CreateBillInput unpaid = input;
             unpaid.payments.reset();
-            const auto retry = [bills, unpaid](QString token) { return bills.preview(token, unpaid); };
-            preview = co_await m_auth->authorizedRequest(retry);
+            try {
+                const auto retry = [bills, unpaid](QString token) { return bills.preview(token, unpaid); };
+                preview = co_await m_auth->authorizedRequest(retry);
+            } catch (const ApiException &e) {
+                if (e.statusCode() != 422)
+                    throw;
+                billRefusal = e.message();
+                paymentRefusal.reset();
+            }
             if (!guard || !m_previews.isCurrent(generation))
                 co_return PreviewOutcome{PreviewOutcome::superseded, {}};
         }
+        if (billRefusal) {
+            // The bill as it stands cannot be made: the form says why at once, before Complete
+            // Bill, and falls back to the estimate.
+            m_preview.reset();
+            m_paymentRefusal.reset();
+            m_previewedEdit.reset();
+            m_billRefusal = billRefusal;
+            m_previewLoading = false;
+            notify();
+            co_return PreviewOutcome{PreviewOutcome::failed, *billRefusal};
+        }
         applyPreview(*preview, mode, editAtStart);
+        m_billRefusal.reset();
         m_paymentRefusal = paymentRefusal;
         m_previewLoading = false;
         notify();
@@ -322,6 +345,7 @@ QCoro::Task<BillingController::PreviewOutcome> BillingController::refreshPreview
         // on the lines. Only a submit reports the failure.
         m_preview.reset();
         m_paymentRefusal.reset();
+        m_billRefusal.reset();
         m_previewedEdit.reset();
         m_previewLoading = false;
         notify();
@@ -787,6 +811,11 @@ QCoro::Task<bool> BillingController::quickAddCustomer(QString name, QString phon
         notify();
         co_return false;
     }
+    if (const auto problem = GstinCheck::fieldProblem(gstin)) {
+        setError(problem);
+        notify();
+        co_return false;
+    }
     QPointer<BillingController> guard(this);
     setError(std::nullopt);
     m_busy = true;
@@ -798,7 +827,7 @@ QCoro::Task<bool> BillingController::quickAddCustomer(QString name, QString phon
         input.name = trimmedName;
         input.phone = phone;
         input.email = email;
-        input.gstin = gstin;
+        input.gstin = GstinCheck::normalised(gstin);
         input.address = address;
         const CustomerRepository customers = m_customers;
         const auto request = [customers, input](QString token) { return customers.create(token, input); };
@@ -909,6 +938,7 @@ void BillingController::resetAfterCreation()
     m_previews.next();
     m_preview.reset();
     m_paymentRefusal.reset();
+    m_billRefusal.reset();
     m_seededRates.clear();
     m_previewLoading = false;
 }

@@ -111,6 +111,10 @@ public:
     // Why the back-end refused the typed payment in the latest preview, whose figures are then
     // the bill's without it; none when it took the payment.
     const std::optional<QString> &paymentRefusal() const { return m_paymentRefusal; }
+    // Why the back-end refused the bill itself in the latest preview (a line's product without
+    // the HSN code a registered customer's bill needs, and the like); the form shows it before
+    // Complete Bill. None when the preview took it.
+    const std::optional<QString> &billRefusal() const { return m_billRefusal; }
     std::optional<QString> billDiscountProblem() const;
     // Why the notes, or the reason of an edit, are too long; none while they are not.
     std::optional<QString> notesProblem() const;
@@ -234,6 +238,7 @@ private:
     std::optional<BillPreview> m_preview;
     BillTaxMode m_previewedTaxMode = BillTaxMode::withGst;
     std::optional<QString> m_paymentRefusal;
+    std::optional<QString> m_billRefusal;
     QHash<QString, SeededRates> m_seededRates; // by product id, from the latest preview
     bool m_previewLoading = false;
     bool m_draftsSuppressed = false;

@@ -42,6 +42,16 @@ QDate todayIst(const Clock &clock)
     return istDate(clock.now());
 }
 
+QDate firstDocumentDay()
+{
+    return QDate(2017, 7, 1);
+}
+
+QDate lastDocumentDay(QDate today)
+{
+    return today.addYears(1);
+}
+
 QDateTime startOfIstDay(QDate day)
 {
     return QDateTime(day, QTime(0, 0), Qt::UTC).addSecs(-istOffsetSeconds);

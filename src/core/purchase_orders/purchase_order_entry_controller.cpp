@@ -1,5 +1,7 @@
 #include "core/purchase_orders/purchase_order_entry_controller.h"
 
+#include "core/common/gstin_check.h"
+
 PurchaseOrderEntryController::PurchaseOrderEntryController(PurchaseOrderRepository orders,
                                                            PurchaseRepository purchases, ProductRepository products,
                                                            AuthController &auth, Clock &clock, QObject *parent)
@@ -18,7 +20,7 @@ PurchaseOrderInput PurchaseOrderEntryController::buildInput() const
     if (!phone.isEmpty())
         input.supplierPhone = phone;
     if (supplierGstin())
-        input.supplierGstin = supplierGstin()->trimmed();
+        input.supplierGstin = GstinCheck::normalised(*supplierGstin());
     input.items = cart();
     input.notes = notes();
     return input;

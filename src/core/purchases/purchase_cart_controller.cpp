@@ -1,6 +1,7 @@
 #include "core/purchases/purchase_cart_controller.h"
 
 #include "core/auth/auth_controller.h"
+#include "core/common/gstin_check.h"
 #include "core/common/debouncer.h"
 #include "core/common/number_format.h"
 #include "core/common/paise.h"
@@ -304,6 +305,11 @@ std::optional<QString> PurchaseCartController::cartProblem() const
     if (std::optional<QString> problem =
             InputLimits::textFieldProblem(QStringLiteral("Supplier name"), supplierName, InputLimits::TextKind::name))
         return problem;
+    // A GSTIN typed here is checked; the picked supplier's is taken as it is stored.
+    if (m_supplierGstin && !(m_supplier && m_supplier->gstin == GstinCheck::normalised(*m_supplierGstin))) {
+        if (std::optional<QString> problem = GstinCheck::fieldProblem(*m_supplierGstin))
+            return QStringLiteral("Supplier ") + *problem;
+    }
     if (m_notes)
         return InputLimits::textFieldProblem(QStringLiteral("Notes"), *m_notes, InputLimits::TextKind::note);
     return std::nullopt;

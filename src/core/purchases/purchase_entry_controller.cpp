@@ -1,6 +1,7 @@
 #include "core/purchases/purchase_entry_controller.h"
 
 #include "core/auth/auth_controller.h"
+#include "core/common/gstin_check.h"
 #include "core/common/ist_time.h"
 #include "core/common/number_format.h"
 #include "core/common/user_error_text.h"
@@ -124,7 +125,7 @@ PurchaseInput PurchaseEntryController::buildInput() const
     if (!phone.isEmpty())
         input.supplierPhone = phone;
     if (supplierGstin())
-        input.supplierGstin = supplierGstin()->trimmed();
+        input.supplierGstin = GstinCheck::normalised(*supplierGstin());
     const QString reference = m_referenceNumber.trimmed();
     if (!reference.isEmpty())
         input.referenceNumber = reference;

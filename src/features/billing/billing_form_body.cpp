@@ -51,7 +51,6 @@ constexpr int cardGap = 16;
 constexpr int customerListHeight = 260;
 constexpr int productListHeight = 240;
 constexpr int smallSpinner = 16;
-const QDate firstBillDay(2020, 1, 1);
 
 const QList<BillTaxMode> taxModes{BillTaxMode::withGst, BillTaxMode::withoutGst, BillTaxMode::reverseGst};
 
@@ -600,7 +599,8 @@ void BillingFormBody::refresh()
     m_notesProblem->setText(notesProblem);
     m_notesProblem->setVisible(!notesProblem.isEmpty());
     m_totals->showState(c);
-    const QString error = c.error().value_or(QString());
+    // What the back-end refuses of the bill as it stands shows before Complete Bill is pressed.
+    const QString error = c.error().value_or(c.billRefusal().value_or(QString()));
     m_error->setText(error);
     m_error->setVisible(!error.isEmpty());
     m_submit->setBusy(c.isBusy());
@@ -801,8 +801,9 @@ QCoro::Task<> BillingFormBody::pickDate()
     QPointer<BillingFormBody> guard(this);
     try {
         const QDateTime billDate = m_controller->billDate();
-        const QDate lastDay = todayIst(m_session.clock()).addDays(365);
-        const std::optional<QDate> day = co_await showIstDatePicker(this, firstBillDay, lastDay, istDate(billDate));
+        const QDate lastDay = lastDocumentDay(todayIst(m_session.clock()));
+        const std::optional<QDate> day =
+            co_await showIstDatePicker(this, firstDocumentDay(), lastDay, istDate(billDate));
         if (!guard || !day || !m_controller)
             co_return;
         m_controller->setBillDate(istMoment(*day, toIst(m_controller->billDate()).time()));

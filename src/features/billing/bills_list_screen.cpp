@@ -42,7 +42,6 @@
 namespace {
 
 constexpr int panelFadeMs = 180;
-const QDate firstPickableDay(2020, 1, 1);
 
 struct SortEntry {
     const char *label;
@@ -431,7 +430,7 @@ QCoro::Task<> BillsListScreen::pickDay()
     try {
         const QDate today = todayIst(m_session.clock());
         const QDate initial = m_controller->customDate().value_or(today);
-        const std::optional<QDate> day = co_await showIstDatePicker(this, firstPickableDay, today, initial);
+        const std::optional<QDate> day = co_await showIstDatePicker(this, firstDocumentDay(), today, initial);
         if (!guard || !day)
             co_return;
         m_controller->setDateFilter(BillsDateFilter::custom, *day);
@@ -449,7 +448,7 @@ QCoro::Task<> BillsListScreen::pickRange()
         IstDayRange initial{QDate(today.year(), today.month(), 1), today};
         if (m_controller->rangeStart() && m_controller->rangeEnd())
             initial = {*m_controller->rangeStart(), *m_controller->rangeEnd()};
-        const std::optional<IstDayRange> range = co_await showIstDateRangePicker(this, firstPickableDay, today, initial);
+        const std::optional<IstDayRange> range = co_await showIstDateRangePicker(this, firstDocumentDay(), today, initial);
         if (!guard || !range)
             co_return;
         m_controller->setDateRange(range->first, range->second);

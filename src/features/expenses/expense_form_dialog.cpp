@@ -103,6 +103,7 @@ ExpenseFormDialog::ExpenseFormDialog(ExpenseController &controller, PaymentAccou
         m_accountId = accounts.accounts().first().id;
     connect(&accounts, &PaymentAccountChoices::changed, this, &ExpenseFormDialog::refreshAccounts);
     refreshAccounts();
+    m_lastDay = lastDocumentDay(todayIst(clock));
     setDate(m_editing ? istDate(m_editing->expenseDate) : todayIst(clock));
 }
 
@@ -137,7 +138,7 @@ QCoro::Task<> ExpenseFormDialog::pickDate()
 {
     QPointer<ExpenseFormDialog> guard(this);
     try {
-        const std::optional<QDate> day = co_await showIstDatePicker(this, firstDay(), lastDay(), m_date);
+        const std::optional<QDate> day = co_await showIstDatePicker(this, firstDocumentDay(), m_lastDay, m_date);
         if (guard && day)
             setDate(*day);
     } catch (...) {

@@ -28,10 +28,6 @@ class QPushButton;
 class ExpenseFormDialog : public FormDialog {
     Q_OBJECT
 public:
-    // Days the date picker offers.
-    static QDate firstDay() { return QDate(2000, 1, 1); }
-    static QDate lastDay() { return QDate(2100, 1, 1); }
-
     ExpenseFormDialog(ExpenseController &controller, PaymentAccountChoices &accounts,
                       QList<ExpenseCategory> categories, Clock &clock, std::optional<Expense> editing,
                       QWidget *parent = nullptr);
@@ -54,6 +50,7 @@ private:
     std::optional<Expense> m_editing;
     std::optional<QString> m_accountId;
     QDate m_date;
+    QDate m_lastDay; // the last day the date picker offers
 
     AppTextField *m_amount;
     QComboBox *m_category;

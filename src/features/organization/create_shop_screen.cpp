@@ -1,6 +1,7 @@
 #include "features/organization/create_shop_screen.h"
 #include "features/organization/organization_pages.h"
 
+#include "core/common/gstin_check.h"
 #include "core/common/input_limits.h"
 #include "ui/widgets/label_factory.h"
 #include "ui/widgets/scrollable_page.h"
@@ -168,7 +169,10 @@ bool CreateShopScreen::validate()
                   : (prefixError.isEmpty() ? InvoiceNumbering::lengthFault(prefix, *sequence) : std::nullopt);
     m_startingNumber->setErrorText(numberError.value_or(QString()));
 
-    return !nameProblem && prefixError.isEmpty() && !numberError;
+    const std::optional<QString> gstinProblem = GstinCheck::fieldProblem(m_gstin->text());
+    m_gstin->setErrorText(gstinProblem.value_or(QString()));
+
+    return !nameProblem && prefixError.isEmpty() && !numberError && !gstinProblem;
 }
 
 void CreateShopScreen::submit()
@@ -189,7 +193,7 @@ QCoro::Task<> CreateShopScreen::create()
     input.address = m_address->text().trimmed();
     input.phone = m_phone->text().trimmed();
     input.email = m_email->text().trimmed();
-    input.gstin = m_gstin->text().trimmed();
+    input.gstin = GstinCheck::normalised(m_gstin->text());
     const QString prefix = m_prefix->text().trimmed();
     if (!prefix.isEmpty())
         input.invoicePrefix = prefix;

@@ -42,7 +42,8 @@ PurchaseReturnDialog::PurchaseReturnDialog(Purchase purchase, QList<Account> acc
                                            AuthController &auth, PurchaseReturnRepository repository, bool canManage,
                                            Recorded onRecorded, QWidget *parent)
     : ReturnDialog(purchaseTexts(purchase), returnableLines(purchase), std::move(accounts), accountsFailed,
-                   {.paid = purchase.paidAmount, .noteAllowed = true}, canManage, auth, parent)
+                   {.paid = purchase.paidAmount, .noteAllowed = true, .noteEffect = QString(), .taxNotice = QString()},
+                   canManage, auth, parent)
     , m_purchaseId(purchase.id)
     , m_repository(std::move(repository))
     , m_onRecorded(std::move(onRecorded))

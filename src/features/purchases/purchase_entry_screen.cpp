@@ -273,10 +273,10 @@ QCoro::Task<> PurchaseEntryScreen::pickDate()
 {
     QPointer<PurchaseEntryScreen> guard(this);
     try {
-        const QDate first(2020, 1, 1);
+        // Goods are bought by today at the latest.
         const QDate today = todayIst(m_session.clock());
         const QDate held = m_controller->purchaseDate();
-        const std::optional<QDate> picked = co_await showIstDatePicker(this, first, today, held);
+        const std::optional<QDate> picked = co_await showIstDatePicker(this, firstDocumentDay(), today, held);
         if (guard && picked)
             m_controller->setPurchaseDate(*picked);
     } catch (...) {

@@ -1,8 +1,10 @@
 #include "features/returns/record_return_dialog.h"
 
 #include "core/auth/auth_controller.h"
+#include "core/common/ist_time.h"
 #include "core/common/number_format.h"
 #include "core/permissions/permission_map.h"
+#include "core/returns/credit_note_time_limit.h"
 #include "core/returns/returned_quantities.h"
 #include "core/session/store_session.h"
 #include "platform/ui/navigator.h"
@@ -33,13 +35,26 @@ ReturnDialogTexts saleTexts(QString title)
             .sendFailed = QStringLiteral("Failed to process the return.")};
 }
 
+// A credit note comes off what the bill still owes first; only the rest is store credit.
+QString noteEffectText(double due)
+{
+    if (shownMoneySign(due) <= 0)
+        return QStringLiteral("Nothing is due on this bill, so all of it becomes store credit.");
+    return QStringLiteral("Up to ") + formatMoney(due) +
+           QStringLiteral(" (what this bill still owes) comes off its due first; only the rest becomes store credit.");
+}
+
 } // namespace
 
 RecordReturnDialog::RecordReturnDialog(QList<Account> accounts, AuthController &auth, Bill bill,
                                        ReturnRepository repository, QString title, RecordReturnOptions options,
-                                       bool canManage, QWidget *parent)
+                                       bool canManage, QDate today, QWidget *parent)
     : ReturnDialog(saleTexts(std::move(title)), returnableLines(bill), std::move(accounts), options.accountsFailed,
-                   {.paid = bill.paidAmount, .noteAllowed = bill.customerId.has_value()}, canManage, auth, parent)
+                   {.paid = bill.paidAmount,
+                    .noteAllowed = bill.customerId.has_value(),
+                    .noteEffect = noteEffectText(bill.dueAmount),
+                    .taxNotice = CreditNoteTimeLimit::notice(istDate(bill.billDate), today).value_or(QString())},
+                   canManage, auth, parent)
     , m_billId(bill.id)
     , m_repository(std::move(repository))
     , m_options(std::move(options))
@@ -86,19 +101,30 @@ QCoro::Task<> showRecordReturnDialog(const QWidget *context, const StoreSession 
     };
     auto *dialog = new RecordReturnDialog(std::move(accounts), session.auth(), std::move(bill),
                                           session.repository<ReturnRepository>(), std::move(title), std::move(options),
-                                          canManage);
+                                          canManage, todayIst(session.clock()));
     const DialogOptions dialogOptions;
     co_await showAppDialog(context, dialog, dialogOptions);
     if (!caller || !*recorded)
         co_return;
     const ReturnResult &result = **recorded;
     const QString amount = formatMoney(result.totalRefundAmount);
-    QString text = result.creditNote ? QStringLiteral("Refunded ") + amount + QStringLiteral(" as store credit ") +
-                                           result.creditNote->creditNoteNumber + QStringLiteral(".")
-                                     : QStringLiteral("Refunded ") + formatMoney(result.moneyRefunded()) +
-                                           QStringLiteral(" to the account.");
-    if (!result.creditNote && shownMoneySign(result.dueReduction) > 0)
-        text += QStringLiteral(" ") + formatMoney(result.dueReduction) + QStringLiteral(" came off the bill's due.");
+    const bool offDue = shownMoneySign(result.dueReduction) > 0;
+    QString text;
+    if (result.creditNote && offDue) {
+        // The note came off the bill's due first; only the rest is store credit.
+        const double credit = result.totalRefundAmount - result.dueReduction;
+        text = QStringLiteral("Credit note ") + result.creditNote->creditNoteNumber + QStringLiteral(" of ") + amount +
+               QStringLiteral(": ") + formatMoney(result.dueReduction) + QStringLiteral(" came off the bill's due");
+        text += shownMoneySign(credit) > 0 ? QStringLiteral(", ") + formatMoney(credit) + QStringLiteral(" is store credit.")
+                                           : QStringLiteral(".");
+    } else if (result.creditNote) {
+        text = QStringLiteral("Refunded ") + amount + QStringLiteral(" as store credit ") +
+               result.creditNote->creditNoteNumber + QStringLiteral(".");
+    } else {
+        text = QStringLiteral("Refunded ") + formatMoney(result.moneyRefunded()) + QStringLiteral(" to the account.");
+        if (offDue)
+            text += QStringLiteral(" ") + formatMoney(result.dueReduction) + QStringLiteral(" came off the bill's due.");
+    }
     ::showSnackBar(caller, text);
 }
 

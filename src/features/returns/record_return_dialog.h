@@ -21,8 +21,10 @@ class StoreSession;
 class RecordReturnDialog : public ReturnDialog {
     Q_OBJECT
 public:
+    // today: the IST day the return is recorded, which decides whether it still lowers GST.
     RecordReturnDialog(QList<Account> accounts, AuthController &auth, Bill bill, ReturnRepository repository,
-                       QString title, RecordReturnOptions options, bool canManage, QWidget *parent = nullptr);
+                       QString title, RecordReturnOptions options, bool canManage, QDate today,
+                       QWidget *parent = nullptr);
 
 private:
     QCoro::Task<QHash<QString, double>> loadReturnedBefore() override;

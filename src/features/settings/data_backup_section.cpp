@@ -174,7 +174,9 @@ QCoro::Task<> DataBackupSection::pickAndRestore()
         }
         const BackupRestoreResult result = *answered;
         const QString restoredText =
-            QStringLiteral("Restored %1 record(s). The store opens again with the restored data when you press OK.")
+            QStringLiteral("Restored %1 record(s). Numbering carries on after the highest bill, credit note and "
+                           "other document numbers already issued, so none is issued twice. The store opens again with "
+                           "the restored data when you press OK.")
                 .arg(result.totalRows());
         co_await showDoneDialog(this, QStringLiteral("Backup restored"), restoredText, QStringLiteral("OK"));
         reopen = true;

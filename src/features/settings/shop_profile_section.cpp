@@ -1,5 +1,6 @@
 #include "features/settings/shop_profile_section.h"
 
+#include "core/common/gstin_check.h"
 #include "core/organization/organization_controller.h"
 #include "core/session/store_session.h"
 #include "features/settings/logo_preview.h"
@@ -115,12 +116,16 @@ QCoro::Task<> ShopProfileSection::save()
 {
     if (!m_controller.organization() || m_controller.isBusy() || !canEdit())
         co_return;
+    const std::optional<QString> gstinProblem = GstinCheck::fieldProblem(m_gstin->text());
+    m_gstin->setErrorText(gstinProblem.value_or(QString()));
+    if (gstinProblem)
+        co_return;
     OrganizationInput input;
     input.name = m_name->text().trimmed();
     input.address = m_address->text().trimmed();
     input.phone = m_phone->text().trimmed();
     input.email = m_email->text().trimmed();
-    input.gstin = m_gstin->text().trimmed();
+    input.gstin = GstinCheck::normalised(m_gstin->text());
     input.glsEnabled = m_gls->isChecked();
     const QString done = QStringLiteral("Shop profile saved.");
     co_await sendUpdate(std::move(input), done);

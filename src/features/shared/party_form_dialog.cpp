@@ -1,6 +1,7 @@
 #include "features/shared/party_form_dialog.h"
 
 #include "core/api/api_exception.h"
+#include "core/common/gstin_check.h"
 #include "core/common/input_limits.h"
 #include "core/parties/party_controller.h"
 #include "ui/widgets/app_text_field.h"
@@ -24,6 +25,12 @@ AppTextField *field(const QString &label, const QString &name, const std::option
 std::optional<QString> trimmedText(const AppTextField *field)
 {
     const QString text = field->text().trimmed();
+    return text.isEmpty() ? std::nullopt : std::optional(text);
+}
+
+std::optional<QString> gstinText(const AppTextField *field)
+{
+    const QString text = GstinCheck::normalised(field->text());
     return text.isEmpty() ? std::nullopt : std::optional(text);
 }
 
@@ -65,7 +72,7 @@ PartyFormDialog::PartyFormDialog(PartyController &controller, QString noun, std:
 
 PartyInput PartyFormDialog::input() const
 {
-    return PartyInput{m_name->text().trimmed(), trimmedText(m_phone), trimmedText(m_email), trimmedText(m_gstin),
+    return PartyInput{m_name->text().trimmed(), trimmedText(m_phone), trimmedText(m_email), gstinText(m_gstin),
                          trimmedText(m_address)};
 }
 
@@ -76,7 +83,9 @@ QCoro::Task<bool> PartyFormDialog::save()
         ? std::optional<QString>(QStringLiteral("Enter a name"))
         : InputLimits::textProblem(name, InputLimits::TextKind::name);
     m_name->setErrorText(nameProblem.value_or(QString()));
-    if (nameProblem || !m_controller)
+    const std::optional<QString> gstinProblem = GstinCheck::fieldProblem(m_gstin->text());
+    m_gstin->setErrorText(gstinProblem.value_or(QString()));
+    if (nameProblem || gstinProblem || !m_controller)
         co_return false;
     QPointer<PartyFormDialog> guard(this);
     QPointer<PartyController> controller = m_controller;

@@ -1,6 +1,7 @@
 #include "features/shared/party_picker_field.h"
 
 #include "core/auth/auth_controller.h"
+#include "core/common/gstin_check.h"
 #include "core/common/debouncer.h"
 #include "core/common/input_limits.h"
 #include "ui/widgets/label_factory.h"
@@ -299,11 +300,18 @@ QCoro::Task<> PartyPickerField::saveNewParty()
         refresh();
         co_return;
     }
+    if (const auto problem = GstinCheck::fieldProblem(m_gstin->text())) {
+        m_formError = problem;
+        refresh();
+        co_return;
+    }
+    const QString gstin = GstinCheck::normalised(m_gstin->text());
     QPointer<PartyPickerField> guard(this);
     m_saving = true;
     m_formError.reset();
     refresh();
-    const PartyInput input{name, trimmedOrNone(m_phone), trimmedOrNone(m_email), trimmedOrNone(m_gstin),
+    const PartyInput input{name, trimmedOrNone(m_phone), trimmedOrNone(m_email),
+                           gstin.isEmpty() ? std::nullopt : std::optional(gstin),
                               trimmedOrNone(m_address)};
     const PartyRepository repository = m_repository;
     std::optional<Party> created;

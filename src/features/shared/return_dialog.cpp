@@ -78,6 +78,13 @@ ReturnDialog::ReturnDialog(ReturnDialogTexts texts, QList<ReturnableLine> lines,
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
+    if (!money.taxNotice.isEmpty()) {
+        QLabel *notice = createLabel(money.taxNotice, theme, {.role = AppTheme::BodySmall, .color = TextColor::Danger},
+                                     content);
+        notice->setObjectName(QStringLiteral("returnTaxNotice"));
+        notice->setWordWrap(true);
+        column->addWidget(notice);
+    }
     column->addWidget(createLabel(QStringLiteral("Enter the quantity to return for each item (leave blank for none)."),
                                   theme, {.role = AppTheme::BodySmall, .color = TextColor::Muted}, content));
     for (const ReturnableLine &line : std::as_const(m_lines)) {
@@ -145,6 +152,13 @@ ReturnDialog::ReturnDialog(ReturnDialogTexts texts, QList<ReturnableLine> lines,
     accountsError->setVisible(accountsFailed);
     accountColumn->addWidget(accountsError);
     column->addWidget(m_accountBox);
+    if (!money.noteEffect.isEmpty()) {
+        m_noteEffect = createLabel(money.noteEffect, theme, {.role = AppTheme::BodySmall, .color = TextColor::Muted},
+                                   content);
+        m_noteEffect->setObjectName(QStringLiteral("noteEffect"));
+        m_noteEffect->setWordWrap(true);
+        column->addWidget(m_noteEffect);
+    }
 
     m_returnsError = createLabel(QString(), theme, {.role = AppTheme::BodySmall, .color = TextColor::Error}, content);
     m_returnsError->setObjectName(QStringLiteral("earlierReturnsError"));
@@ -211,6 +225,8 @@ QCoro::Task<> ReturnDialog::loadEarlierReturns()
 void ReturnDialog::refresh()
 {
     m_accountBox->setVisible(m_method->currentData().toString() == accountMethod);
+    if (m_noteEffect)
+        m_noteEffect->setVisible(m_method->currentData().toString() == m_texts.noteMethod);
     m_submit->setAllowed(m_canManage && !m_loadingReturns);
 }
 

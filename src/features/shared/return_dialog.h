@@ -46,6 +46,12 @@ struct ReturnDialogTexts {
 struct ReturnDocumentMoney {
     double paid = 0;
     bool noteAllowed = true;
+    // Said while the note is chosen: how it settles against what the document still owes; empty
+    // for nothing to say.
+    QString noteEffect;
+    // Said before the return is sent when it will not lower GST (a credit note past its time
+    // limit); empty otherwise.
+    QString taxNotice;
 };
 
 // A checked return, ready to send: the lines in document order, the trimmed reason, the method
@@ -59,7 +65,9 @@ struct ReturnChoice {
 
 // The return dialog both kinds share: a quantity per line (blank for none), a reason and a refund
 // to an account or as a note. The refund to an account says it goes no higher than what was paid
-// on the document; with nothing paid the note is chosen first, where it may be issued. On opening it loads the earlier returns, with the submit button
+// on the document; with nothing paid the note is chosen first, where it may be issued. What the
+// document gives to say (how a note settles, a return that will not lower GST) stands above the
+// submit button before anything is sent. On opening it loads the earlier returns, with the submit button
 // disabled meanwhile, so no line can go back beyond what the document holds less what came back
 // before (what the document holds alone when they cannot be loaded, which it says). Only members
 // who may manage the document can send; while a return is sent the button is disabled and the
@@ -106,6 +114,7 @@ private:
     QWidget *m_accountBox = nullptr;
     QComboBox *m_account = nullptr;
     QLabel *m_refundLimit = nullptr;
+    QLabel *m_noteEffect = nullptr;
     QLabel *m_returnsError = nullptr;
     QLabel *m_message = nullptr;
     BusyButton *m_submit = nullptr;

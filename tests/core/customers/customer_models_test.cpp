@@ -26,7 +26,7 @@ const char *const ledgerJson = R"({"customer":{"id":"c1","name":"Asha Traders"},
 const char *const creditNoteJson = R"({"id":"cn_1","creditNoteNumber":"CN-0001","customerId":"c1","amount":500,
     "remainingAmount":0,"createdAt":"2026-11-18T06:30:00.000Z"})";
 
-const char *const customerPageJson = R"({"items":[{"id":"c1","name":"Asha Traders","phone":null,"gstin":"27AAPFA1234C1Z5",
+const char *const customerPageJson = R"({"items":[{"id":"c1","name":"Asha Traders","phone":null,"gstin":"27AAPFA1234C1ZV",
     "balance":12}],"total":1})";
 
 // Replaces (or, with "-", removes) key in the object at pointer inside json.
@@ -52,8 +52,8 @@ void CustomerModelsTest::inputWritesOnlyFilledFields_data()
     QTest::addColumn<CustomerInput>("input");
     QTest::addColumn<QByteArray>("json");
     QTest::newRow("empty phone, no email, spaced address")
-        << CustomerInput{"Asha", QString(), std::nullopt, QStringLiteral("27AAPFA1234C1Z5"), QStringLiteral(" ")}
-        << QByteArray(R"({"name":"Asha","gstin":"27AAPFA1234C1Z5","address":" "})");
+        << CustomerInput{"Asha", QString(), std::nullopt, QStringLiteral("27AAPFA1234C1ZV"), QStringLiteral(" ")}
+        << QByteArray(R"({"name":"Asha","gstin":"27AAPFA1234C1ZV","address":" "})");
     QTest::newRow("every field, in order")
         << CustomerInput{"Kiran", QStringLiteral("98220"), QStringLiteral("k@x.in"), QStringLiteral("G"),
                          QStringLiteral("Pune")}

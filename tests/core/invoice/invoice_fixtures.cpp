@@ -57,14 +57,14 @@ Json payload(const char *type, const char *theme)
                   {"address", "12 Station Road, Pune"},
                   {"phone", "9876543210"},
                   {"email", "owner@demo.tessaly.in"},
-                  {"gstin", "27ABCDE1234F1Z5"},
+                  {"gstin", "27ABCDE1234F1Z0"},
                   {"logoUrl", nullptr},
                   {"invoiceTheme", theme}}},
                 {"customer",
                  {{"name", "Salt & Spice Traders"},
                   {"phone", "9822000001"},
                   {"email", nullptr},
-                  {"gstin", "27AAACS1234L1Z2"},
+                  {"gstin", "27AAACS1234L1ZF"},
                   {"address", "45 Market Yard, Pune"}}}};
 }
 

@@ -152,7 +152,7 @@ void InvoicePdfTest::cellsAndSummary()
     QVERIFY(text.contains(QStringLiteral("Total tax 36.00")));
     QVERIFY(text.contains(QStringLiteral("Billed by: Ramesh Sharma")));
     QVERIFY(text.contains(QStringLiteral("Bill to")));
-    QVERIFY(text.contains(QStringLiteral("GSTIN: 27AAACS1234L1Z2")));
+    QVERIFY(text.contains(QStringLiteral("GSTIN: 27AAACS1234L1ZF")));
     QVERIFY(text.contains(QStringLiteral("Notes\nDeliver by Friday.")));
 
     // A discount that rounds to nothing never reads "-0.00".

@@ -46,7 +46,7 @@ struct SupplierRepositoryFixture {
 // What the edit dialog sends after the phone was emptied: the trimmed empty text.
 SupplierInput editedInput()
 {
-    return SupplierInput{QStringLiteral("Deccan"), QString(), std::nullopt, QStringLiteral("27AADCD4521K1Z3"),
+    return SupplierInput{QStringLiteral("Deccan"), QString(), std::nullopt, QStringLiteral("27AADCD4521K1ZP"),
                          QStringLiteral("Pune")};
 }
 
@@ -74,11 +74,11 @@ void SupplierRepositoryTest::requestsGoWhereTheyShould_data()
         << QByteArray("/suppliers?search=++") << QByteArray();
     QTest::newRow("create") << SupplierCall([](const SupplierRepository &r) { return ignoring(r.create("t", editedInput())); })
                             << "POST" << QByteArray("/suppliers")
-                            << QByteArray(R"({"name":"Deccan","gstin":"27AADCD4521K1Z3","address":"Pune"})");
+                            << QByteArray(R"({"name":"Deccan","gstin":"27AADCD4521K1ZP","address":"Pune"})");
     QTest::newRow("update leaves an emptied phone out")
         << SupplierCall([](const SupplierRepository &r) { return ignoring(r.update("t", QStringLiteral("s 1"), editedInput())); })
         << "PATCH" << QByteArray("/suppliers/s%201")
-        << QByteArray(R"({"name":"Deccan","gstin":"27AADCD4521K1Z3","address":"Pune"})");
+        << QByteArray(R"({"name":"Deccan","gstin":"27AADCD4521K1ZP","address":"Pune"})");
     QTest::newRow("delete, id encoded")
         << SupplierCall([](const SupplierRepository &r) { return r.remove("t", QStringLiteral("s/1")); }) << "DELETE"
         << QByteArray("/suppliers/s%2F1") << QByteArray();

@@ -283,10 +283,10 @@ void PurchaseEntryControllerTest::clearingAPickedSupplierForgetsItsDetails()
 {
     PurchaseEntryControllerFixture f;
     Supplier deccan{QStringLiteral("sup_1"), QStringLiteral("Deccan Wholesale"), QStringLiteral("9823045001"),
-                    std::nullopt, QStringLiteral("27AADCD4521K1Z3"), std::nullopt};
+                    std::nullopt, QStringLiteral("27AADCD4521K1ZP"), std::nullopt};
     f.controller->setSupplier(deccan);
     QCOMPARE(f.controller->supplierPhone(), QStringLiteral("9823045001"));
-    QCOMPARE(f.controller->supplierGstin(), std::optional(QStringLiteral("27AADCD4521K1Z3")));
+    QCOMPARE(f.controller->supplierGstin(), std::optional(QStringLiteral("27AADCD4521K1ZP")));
     f.controller->setSupplier(std::nullopt);
     QVERIFY(f.controller->supplierName().isEmpty());
     QVERIFY(f.controller->supplierPhone().isEmpty());
@@ -294,6 +294,49 @@ void PurchaseEntryControllerTest::clearingAPickedSupplierForgetsItsDetails()
     f.controller->addToCart(f.product("a", "Atta"));
     QVERIFY(!f.submit());
     QCOMPARE(f.controller->errorMessage(), std::optional(QStringLiteral("Enter the supplier's name.")));
+}
+
+// A supplier GSTIN typed on the purchase is checked before anything is sent, and goes in
+// capitals; the picked supplier's, as stored, goes as it is.
+void PurchaseEntryControllerTest::typedSupplierGstinIsChecked_data()
+{
+    QTest::addColumn<bool>("picked");
+    QTest::addColumn<QString>("gstin");
+    QTest::addColumn<QString>("message"); // empty: sent
+    QTest::addColumn<QString>("sent");
+    QTest::newRow("typed, state 99") << false << "99AAPFU0939F1ZK"
+                                     << "Supplier GSTIN starts with 99, which is not a GST state or territory code."
+                                     << "";
+    QTest::newRow("typed, wrong last character")
+        << false << "27AAPFU0939F1ZW"
+        << "Supplier GSTIN check character (the last) does not match the rest: look for a typing mistake." << "";
+    QTest::newRow("typed in lower case") << false << "27aapfu0939f1zv" << "" << "27AAPFU0939F1ZV";
+    QTest::newRow("the picked supplier's, stored before the check") << true << "27ABCDE1234F1Z5" << ""
+                                                                    << "27ABCDE1234F1Z5";
+}
+
+void PurchaseEntryControllerTest::typedSupplierGstinIsChecked()
+{
+    QFETCH(bool, picked);
+    QFETCH(QString, gstin);
+    QFETCH(QString, message);
+    QFETCH(QString, sent);
+    PurchaseEntryControllerFixture f;
+    if (picked)
+        f.controller->setSupplier(Supplier{QStringLiteral("sup_1"), QStringLiteral("Deccan Wholesale"), std::nullopt,
+                                           std::nullopt, gstin, std::nullopt});
+    else
+        f.controller->setSupplierName(QStringLiteral("Patil Traders"));
+    f.controller->setSupplierGstin(gstin);
+    f.controller->addToCart(f.product(QStringLiteral("a"), QStringLiteral("Atta")));
+    if (!message.isEmpty()) {
+        QVERIFY(!f.submit());
+        QCOMPARE(f.controller->errorMessage(), std::optional(message));
+        QCOMPARE(f.count("POST", "/purchases"), 0);
+        return;
+    }
+    QVERIFY(f.submit());
+    QCOMPARE(QString::fromStdString(f.lastBody("POST", "/purchases")["supplierGstin"].get<std::string>()), sent);
 }
 
 void PurchaseEntryControllerTest::quickCreateSendsThreeKeysAndAddsOne()

@@ -17,6 +17,8 @@ private Q_SLOTS:
     void editPaymentsAreKeptOrRemovedAsShown_data();
     void editPaymentsAreKeptOrRemovedAsShown();
     void clearingAPickedSupplierForgetsItsDetails();
+    void typedSupplierGstinIsChecked_data();
+    void typedSupplierGstinIsChecked();
     void quickCreateSendsThreeKeysAndAddsOne();
     void aFailedSearchOffersNoCreation();
     void aCartThatIsNotFiniteFailsBeforeSending();

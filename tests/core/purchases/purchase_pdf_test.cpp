@@ -23,7 +23,7 @@ Organization store()
 // is 41, and a grand total that is not their sum, as the back-end may round it.
 Purchase fullPurchase()
 {
-    Json json = parseJson(purchaseJson("p1", R"(,"supplierPhone":"98220 11111","supplierGstin":"27ABCDE1234F1Z5",)"
+    Json json = parseJson(purchaseJson("p1", R"(,"supplierPhone":"98220 11111","supplierGstin":"27ABCDE1234F1Z0",)"
                                              R"("referenceNumber":"PB-104","notes":"Two cartons damaged")"));
     json["purchaseDate"] = "2025-03-04T20:00:00.000Z";
     json["igstAmount"] = 5;
@@ -41,7 +41,7 @@ void PurchasePdfTest::showsTheStoreSupplierLinesAndTotals()
     QCOMPARE(pdf.pageSize(0).toSize(), QSize(595, 842));
     const QString text = pdf.pageText(0);
     for (const char *shown :
-         {"Asha's Shop", "Purchase record", "Supplier", "Deccan Wholesale", "98220 11111", "GSTIN: 27ABCDE1234F1Z5",
+         {"Asha's Shop", "Purchase record", "Supplier", "Deccan Wholesale", "98220 11111", "GSTIN: 27ABCDE1234F1Z0",
           "Reference: PB-104", "Date: 05/03/2025", "Items", "Item Qty Rate GST Total", "Atta 2.00 100.00 36.00 200.00",
           "Subtotal", "₹200.00", "Grand Total", "₹999.00", "Two cartons damaged", "Page 1 of 1"})
         QVERIFY2(text.contains(QString::fromUtf8(shown)), shown);

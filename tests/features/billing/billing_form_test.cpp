@@ -706,6 +706,66 @@ void BillingFormTest::customerWithoutMatchesOffersOnlyTheFooter()
     QVERIFY(!search->isListShown());
 }
 
+// The back-end's refusal of the bill as it stands (a line without the HSN code a registered
+// customer's bill needs) shows as soon as the preview meets it, before Complete Bill is pressed;
+// a press sends nothing, and a bill it takes clears the refusal.
+void BillingFormTest::refusedBillShowsBeforeItIsCompleted()
+{
+    BillingFormFixture f;
+    const std::string refusal = "Tata Salt 1kg has no HSN code. A bill to a customer with a GSTIN needs an HSN code "
+                                "of at least 4 digits on every line: add it to the product in Products, or bill "
+                                "without the customer.";
+    f.server.on("POST", "/bills/preview", [refusal](const httplib::Request &req, httplib::Response &res) {
+        const Json body = Json::parse(req.body);
+        if (body.value("customerId", "") == "cus_27") {
+            res.status = 422;
+            res.set_content(Json{{"message", refusal}}.dump(), "application/json");
+            return;
+        }
+        res.set_content(FakeBillingBackend::price(body).dump(), "application/json");
+    });
+    f.open();
+    f.addProduct(0);
+    f.settle();
+    auto *error = f.form()->findChild<QLabel *>(QStringLiteral("billingError"));
+    QVERIFY(!error->isVisibleTo(f.form()));
+
+    f.controller().selectCustomer(
+        Customer{QStringLiteral("cus_27"), QStringLiteral("Asha Traders"), std::nullopt, std::nullopt,
+                 QStringLiteral("27AAPFA1234C1ZV")});
+    f.settle();
+    QTRY_COMPARE(error->text().toStdString(), refusal);
+    QVERIFY(error->isVisibleTo(f.form()));
+    f.form()->submitButton()->click();
+    QTRY_VERIFY(!f.controller().isBusy());
+    QCOMPARE(error->text().toStdString(), refusal);
+    QVERIFY(f.backend.bodies("POST", "/bills").isEmpty());
+
+    f.controller().selectCustomer(Customer{QStringLiteral("cus_29"), QStringLiteral("Meena Stores")});
+    f.settle();
+    QTRY_VERIFY(f.controller().preview());
+    QVERIFY(!f.controller().billRefusal());
+}
+
+// The quick-add box checks a GSTIN before it sends anything and sends it in capitals.
+void BillingFormTest::quickAddChecksTheGstin()
+{
+    BillingFormFixture f;
+    f.open();
+    f.form()->quickAddForm()->show();
+    QuickAddCustomerForm *quickAdd = f.form()->quickAddForm();
+    quickAdd->nameField()->setText(QStringLiteral("Zed Traders"));
+    quickAdd->gstinField()->setText(QStringLiteral("27AAPFU0939F1ZW"));
+    quickAdd->saveButton()->click();
+    QTRY_COMPARE(quickAdd->findChild<QLabel *>(QStringLiteral("quickAddError"))->text(),
+                 QStringLiteral("GSTIN check character (the last) does not match the rest: look for a typing mistake."));
+    QVERIFY(f.backend.bodies("POST", "/customers").isEmpty());
+    quickAdd->gstinField()->setText(QStringLiteral("27aapfu0939f1zv"));
+    quickAdd->saveButton()->click();
+    QTRY_COMPARE(f.backend.bodies("POST", "/customers").size(), 1);
+    QVERIFY(f.backend.bodies("POST", "/customers").first()["gstin"] == "27AAPFU0939F1ZV");
+}
+
 void BillingFormTest::completingShowsTheDialogThenTheInvoice()
 {
     BillingFormFixture f;
@@ -903,7 +963,8 @@ void BillingFormTest::pickersBuildIndianTime()
     QTRY_VERIFY(qobject_cast<IstDatePicker *>(f.session.navigator()->topContent()));
     auto *datePicker = qobject_cast<IstDatePicker *>(f.session.navigator()->topContent());
     QCOMPARE(datePicker->calendar()->selectedDate(), QDate(2025, 3, 5));
-    QCOMPARE(datePicker->calendar()->minimumDate(), QDate(2020, 1, 1));
+    // The days of GST, from 1 July 2017 to a year after today.
+    QCOMPARE(datePicker->calendar()->minimumDate(), QDate(2017, 7, 1));
     QCOMPARE(datePicker->calendar()->maximumDate(), QDate(2026, 3, 5));
     datePicker->findChild<QPushButton *>(QStringLiteral("datePickerOk"))->click();
     QTRY_VERIFY(f.session.navigator()->topContent()->findChild<BillingScreen *>());

@@ -28,6 +28,8 @@ private Q_SLOTS:
     void barcodeEnterKeepsTheFocus();
     void productHitsShowAndAClickAddsOne();
     void customerWithoutMatchesOffersOnlyTheFooter();
+    void refusedBillShowsBeforeItIsCompleted();
+    void quickAddChecksTheGstin();
     void completingShowsTheDialogThenTheInvoice();
     void aBillWhoseReplyWasLostIsSentAgainUnderItsKey();
     void viewRightsCannotComplete();

@@ -363,7 +363,7 @@ void BillsListScreenTest::pickedDayIsTheIndianDayOnAPcBehindIndia()
     auto *picker = qobject_cast<IstDatePicker *>(f.session.navigator()->topContent());
     QCOMPARE(picker->calendar()->selectedDate(), QDate(2025, 3, 5));
     QCOMPARE(picker->calendar()->maximumDate(), QDate(2025, 3, 5));
-    QCOMPARE(picker->calendar()->minimumDate(), QDate(2020, 1, 1));
+    QCOMPARE(picker->calendar()->minimumDate(), QDate(2017, 7, 1));
 
     picker->findChild<QPushButton *>(QStringLiteral("datePickerOk"))->click();
     f.waitIdle();

@@ -214,7 +214,10 @@ void ChallanBackendTest::storeCreditReturnRaisesStockAndIssuesANote()
     QCOMPARE(b.stockOf(product), before + 1);
     QVERIFY(made.value->creditNote);
     QCOMPARE(made.value->creditNote->creditNoteNumber, QStringLiteral("CN-0003"));
-    QCOMPARE(made.value->creditNote->remainingAmount, made.value->totalRefundAmount);
+    // The note comes off what the bill still owes first; only the rest is store credit.
+    const double offDue = std::min(made.value->totalRefundAmount, bill["dueAmount"].get<double>());
+    QCOMPARE(made.value->dueReduction, offDue);
+    QCOMPARE(made.value->creditNote->remainingAmount, std::round((made.value->totalRefundAmount - offDue) * 100) / 100);
     const double share = bill["subtotal"].get<double>() > 0
                              ? bill["billDiscountAmount"].get<double>() * line["lineTotal"].get<double>() /
                                    bill["subtotal"].get<double>()

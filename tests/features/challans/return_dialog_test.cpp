@@ -37,7 +37,7 @@ QList<Account> cashAccount()
     return {cash};
 }
 
-std::string recordedJson(bool creditNote)
+std::string recordedJson(bool creditNote, const Json &change = Json::object())
 {
     Json result{{"id", "r9"},           {"billId", "b1"},       {"invoiceNumber", "INV-00001"}, {"customerName", nullptr},
                 {"reason", "Torn"},      {"refundMethod", creditNote ? "CREDIT_NOTE" : "ACCOUNT"},
@@ -46,6 +46,7 @@ std::string recordedJson(bool creditNote)
     if (creditNote)
         result["creditNote"] = Json{{"id", "cn9"}, {"creditNoteNumber", "CN-0003"}, {"customerId", "c1"},
                                     {"amount", 250}, {"remainingAmount", 250}, {"createdAt", "2025-03-05T08:35:00.000Z"}};
+    result.merge_patch(change);
     return result.dump();
 }
 
@@ -156,6 +157,49 @@ void ReturnDialogTest::refundOffersWhatWasPaid()
     QCOMPARE(f.dialog->findChild<QLabel *>(QStringLiteral("refundLimit"))->text(), limit);
 }
 
+// Store credit comes off what the bill still owes first: the dialog says so, and how much, while
+// it is chosen.
+void ReturnDialogTest::creditNoteSaysWhatComesOffTheDue_data()
+{
+    QTest::addColumn<QByteArray>("bill");
+    QTest::addColumn<QString>("effect");
+    QTest::newRow("due") << QByteArray(R"({"paidAmount":0,"dueAmount":863,"customerId":"c1"})")
+                         << "Up to ₹863.00 (what this bill still owes) comes off its due first; only the rest becomes "
+                            "store credit.";
+    QTest::newRow("nothing due") << QByteArray(R"({"paidAmount":250,"dueAmount":0,"customerId":"c1"})")
+                                 << "Nothing is due on this bill, so all of it becomes store credit.";
+}
+
+void ReturnDialogTest::creditNoteSaysWhatComesOffTheDue()
+{
+    QFETCH(QByteArray, bill);
+    QFETCH(QString, effect);
+    ReturnDialogFixture f(cashAccount(), billingManageRights, false, Json::parse(bill.toStdString()));
+    auto *method = f.dialog->findChild<QComboBox *>(QStringLiteral("refundMethod"));
+    auto *said = f.dialog->findChild<QLabel *>(QStringLiteral("noteEffect"));
+    QCOMPARE(said->text(), effect);
+    method->setCurrentIndex(1);
+    Q_EMIT method->activated(1);
+    QVERIFY(said->isVisibleTo(f.dialog));
+    method->setCurrentIndex(0);
+    Q_EMIT method->activated(0);
+    QVERIFY(!said->isVisibleTo(f.dialog));
+}
+
+// A credit note past its time limit lowers no tax: the dialog says why and until when before
+// anything is sent; one in time says nothing of it.
+void ReturnDialogTest::lateCreditNoteSaysItLowersNoTax()
+{
+    ReturnDialogFixture late(cashAccount(), billingManageRights, false,
+                             Json{{"billDate", "2023-06-01T05:00:00.000Z"}});
+    QCOMPARE(late.label("returnTaxNotice"),
+             QStringLiteral("A GST credit note for a bill of FY 2023-24 could be issued until 30/11/2024. This return "
+                            "is recorded without a tax adjustment and left out of GSTR-1; the refund is the same."));
+    ReturnDialogFixture inTime(cashAccount(), billingManageRights, false,
+                               Json{{"billDate", "2024-04-01T05:00:00.000Z"}});
+    QVERIFY(!inTime.dialog->findChild<QLabel *>(QStringLiteral("returnTaxNotice")));
+}
+
 void ReturnDialogTest::earlierReturnsBoundEachLine()
 {
     ReturnDialogFixture f;
@@ -252,18 +296,27 @@ void ReturnDialogTest::doubleClickSendsOneReturn()
 void ReturnDialogTest::successSaysWhatWasRefunded_data()
 {
     QTest::addColumn<bool>("creditNote");
+    QTest::addColumn<QByteArray>("change");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("account") << false << QStringLiteral("Refunded ₹250.00 to the account.");
-    QTest::newRow("store credit") << true << QStringLiteral("Refunded ₹250.00 as store credit CN-0003.");
+    QTest::newRow("account") << false << QByteArray("{}") << QStringLiteral("Refunded ₹250.00 to the account.");
+    QTest::newRow("store credit") << true << QByteArray("{}") << QStringLiteral("Refunded ₹250.00 as store credit CN-0003.");
+    QTest::newRow("credit note, all off the due")
+        << true << QByteArray(R"({"dueReduction":250,"creditNote":{"remainingAmount":0}})")
+        << QStringLiteral("Credit note CN-0003 of ₹250.00: ₹250.00 came off the bill's due.");
+    QTest::newRow("credit note, part off the due")
+        << true << QByteArray(R"({"dueReduction":100,"creditNote":{"remainingAmount":150}})")
+        << QStringLiteral("Credit note CN-0003 of ₹250.00: ₹100.00 came off the bill's due, ₹150.00 is store credit.");
 }
 
 void ReturnDialogTest::successSaysWhatWasRefunded()
 {
     QFETCH(bool, creditNote);
+    QFETCH(QByteArray, change);
     QFETCH(QString, text);
     ReturnDialogFixture f;
-    f.server.onJson("POST", "/returns", 201, QByteArray::fromStdString(recordedJson(creditNote)));
+    f.server.onJson("POST", "/returns", 201,
+                    QByteArray::fromStdString(recordedJson(creditNote, Json::parse(change.toStdString()))));
     f.quantity(QStringLiteral("bi2"), QStringLiteral("1"));
     f.reason(QStringLiteral("Torn"));
     QTest::mouseClick(f.process(), Qt::LeftButton);

@@ -9,6 +9,9 @@ private Q_SLOTS:
     void unreadableQuantitiesAreRefused();
     void refundOffersWhatWasPaid_data();
     void refundOffersWhatWasPaid();
+    void creditNoteSaysWhatComesOffTheDue_data();
+    void creditNoteSaysWhatComesOffTheDue();
+    void lateCreditNoteSaysItLowersNoTax();
     void earlierReturnsBoundEachLine();
     void inputBeyondTheLimitsIsNotSent();
     void failedEarlierReturnsLeaveTheBilledBound();

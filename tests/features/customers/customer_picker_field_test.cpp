@@ -221,17 +221,24 @@ void CustomerPickerFieldTest::createdCustomerIsPickedBeforeTheReset()
 void CustomerPickerFieldTest::failedCreationStaysInTheForm()
 {
     CustomerPickerFixture f;
-    f.server.onJson("POST", "/customers", 422, R"({"message":"GSTIN must be 15 letters and digits"})");
+    f.server.onJson("POST", "/customers", 422, R"({"message":"This GSTIN is already a customer's"})");
     f.tap();
     QTRY_VERIFY(f.picker->isLoaded());
     Q_EMIT f.picker->dropdown()->footerSelected();
     f.formField("newCustomerName")->setText(QStringLiteral("Meena"));
-    f.formField("newCustomerGstin")->setText(QStringLiteral("27X"));
+    // A GSTIN that is not one stops in the form, saying what is wrong, and sends nothing.
+    f.formField("newCustomerGstin")->setText(QStringLiteral("99AAPFU0939F1ZK"));
+    f.picker->findChild<QPushButton *>(QStringLiteral("newCustomerSave"))->click();
+    QCOMPARE(f.picker->formError(),
+             std::optional(QStringLiteral("GSTIN starts with 99, which is not a GST state or territory code.")));
+    QVERIFY(f.targets(QStringLiteral("POST")).isEmpty());
+    f.formField("newCustomerGstin")->setText(QStringLiteral("29aapfu0939f1zr"));
     f.picker->findChild<QPushButton *>(QStringLiteral("newCustomerSave"))->click();
     QTRY_VERIFY(!f.picker->isSaving());
-    QCOMPARE(f.picker->formError(), std::optional(QStringLiteral("GSTIN must be 15 letters and digits")));
+    QCOMPARE(f.picker->formError(), std::optional(QStringLiteral("This GSTIN is already a customer's")));
+    QCOMPARE(f.server.lastRequest().body, QByteArray(R"({"name":"Meena","gstin":"29AAPFU0939F1ZR"})"));
     QVERIFY(f.picker->isFormOpen());
-    QCOMPARE(f.formField("newCustomerGstin")->text(), QStringLiteral("27X"));
+    QCOMPARE(f.formField("newCustomerGstin")->text(), QStringLiteral("29aapfu0939f1zr"));
     QVERIFY(f.reported.isEmpty());
 }
 

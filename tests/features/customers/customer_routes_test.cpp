@@ -118,7 +118,7 @@ void CustomerRoutesTest::changesAreChecked_data()
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<int>("status");
     QTest::newRow("created") << QByteArray("POST") << QByteArray("/customers") << QByteArray("shop")
-                             << QByteArray(R"({"name":" Ravi ","gstin":"27aapfa1234c1z5"})") << 201;
+                             << QByteArray(R"({"name":" Ravi ","gstin":"27aapfa1234c1zv"})") << 201;
     QTest::newRow("blank name") << QByteArray("POST") << QByteArray("/customers") << QByteArray("shop")
                                 << QByteArray(R"({"name":"  "})") << 422;
     QTest::newRow("no name") << QByteArray("POST") << QByteArray("/customers") << QByteArray("shop")
@@ -154,14 +154,15 @@ void CustomerRoutesTest::changesAreChecked()
     if (status >= 400) {
         QVERIFY(reply["message"].is_string());
         if (status == 422)
-            QVERIFY(reply["message"] == (body.contains("gstin") ? "GSTIN must be 15 letters and digits"
-                                                                 : "Customer name is required"));
+            QVERIFY(reply["message"] == (!body.contains("gstin") ? "Customer name is required"
+                                         : body.contains("-")  ? "GSTIN may hold only letters and digits."
+                                                               : "GSTIN must have 15 characters; this one has 11."));
         // Nothing changed.
         QCOMPARE(parsed(b.get("/customers"))["total"].get<int>(), 60);
         QVERIFY(parsed(b.get("/customers/cus_2"))["name"] == "Kiran Stores");
     } else {
         QVERIFY(reply["name"] == "Ravi");
-        QVERIFY(reply["gstin"] == "27AAPFA1234C1Z5");
+        QVERIFY(reply["gstin"] == "27AAPFA1234C1ZV");
         QVERIFY(reply["phone"].is_null());
         QVERIFY(parsed(b.get("/customers/" + reply["id"].get<std::string>()))["name"] == "Ravi");
     }

@@ -265,7 +265,7 @@ void CustomersScreenTest::scrolledToTheEndTheNextPageOfCustomersComesBelow()
 void CustomersScreenTest::failedSaveShowsInTheDialogAndUnderTheSearch()
 {
     CustomersScreenFixture f;
-    f.server.onJson("POST", "/customers", 422, R"({"message":"GSTIN must be 15 letters and digits"})");
+    f.server.onJson("POST", "/customers", 422, R"({"message":"This GSTIN is already a customer's"})");
     f.child<QPushButton>(QStringLiteral("addCustomerButton"))->click();
     QTRY_VERIFY(f.dialog());
     PartyFormDialog *dialog = f.dialog();
@@ -281,16 +281,28 @@ void CustomersScreenTest::failedSaveShowsInTheDialogAndUnderTheSearch()
     QVERIFY(f.targets(QStringLiteral("POST")).isEmpty());
 
     setField(dialog, "nameField", QStringLiteral("  New Shop "));
+    // A GSTIN that is not one stops under its field, saying what is wrong.
     setField(dialog, "gstinField", QStringLiteral("27ABC"));
     dialog->findChild<QPushButton *>(QStringLiteral("saveButton"))->click();
+    QCOMPARE(dialog->findChild<AppTextField *>(QStringLiteral("gstinField"))->errorText(),
+             QStringLiteral("GSTIN must have 15 characters; this one has 5."));
+    setField(dialog, "gstinField", QStringLiteral("27AAPFU0939F1ZW"));
+    dialog->findChild<QPushButton *>(QStringLiteral("saveButton"))->click();
+    QCOMPARE(dialog->findChild<AppTextField *>(QStringLiteral("gstinField"))->errorText(),
+             QStringLiteral("GSTIN check character (the last) does not match the rest: look for a typing mistake."));
+    QVERIFY(f.targets(QStringLiteral("POST")).isEmpty());
+
+    // One typed in lower case goes in capitals.
+    setField(dialog, "gstinField", QStringLiteral("27aapfu0939f1zv"));
+    dialog->findChild<QPushButton *>(QStringLiteral("saveButton"))->click();
     QTRY_COMPARE(dialog->findChild<QLabel *>(QStringLiteral("customerFormError"))->text(),
-                 QStringLiteral("GSTIN must be 15 letters and digits"));
+                 QStringLiteral("This GSTIN is already a customer's"));
+    QCOMPARE(dialog->findChild<AppTextField *>(QStringLiteral("gstinField"))->errorText(), QString());
     QVERIFY(dialog->findChild<QLabel *>(QStringLiteral("customerFormError"))->isVisibleTo(dialog));
     QCOMPARE(f.dialog(), dialog);
-    QCOMPARE(f.child<QLabel>(QStringLiteral("customersError"))->text(),
-             QStringLiteral("GSTIN must be 15 letters and digits"));
+    QCOMPARE(f.child<QLabel>(QStringLiteral("customersError"))->text(), QStringLiteral("This GSTIN is already a customer's"));
     QVERIFY(f.shown(QStringLiteral("customersError")));
-    QCOMPARE(f.server.lastRequest().body, QByteArray(R"({"name":"New Shop","gstin":"27ABC"})"));
+    QCOMPARE(f.server.lastRequest().body, QByteArray(R"({"name":"New Shop","gstin":"27AAPFU0939F1ZV"})"));
 }
 
 void CustomersScreenTest::savingAnEditLeavesAnEmptiedPhoneOut()

@@ -288,12 +288,13 @@ void ExpensesScreenTest::editKeepsTheDayAndAddsTheReason()
     QCOMPARE(dialog->findChild<QComboBox *>(QStringLiteral("expenseAccountField"))->currentText(),
              QStringLiteral("Cash"));
 
-    // The picker offers 2000 to 2100 and a cancel changes nothing.
+    // The picker offers the days of GST, from 1 July 2017 to a year after today (1 January 2026 in
+    // India), and a cancel changes nothing.
     dialog->findChild<QPushButton *>(QStringLiteral("expenseDateButton"))->click();
     IstDatePicker *picker = nullptr;
     QTRY_VERIFY((picker = f.top<IstDatePicker>()));
-    QCOMPARE(picker->calendar()->minimumDate(), QDate(2000, 1, 1));
-    QCOMPARE(picker->calendar()->maximumDate(), QDate(2100, 1, 1));
+    QCOMPARE(picker->calendar()->minimumDate(), QDate(2017, 7, 1));
+    QCOMPARE(picker->calendar()->maximumDate(), QDate(2027, 1, 1));
     QCOMPARE(picker->calendar()->selectedDate(), QDate(2025, 3, 5));
     Navigator::popRoute(picker);
     QTRY_COMPARE(f.top<ExpenseFormDialog>(), dialog);

@@ -90,27 +90,33 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("prefix");
         QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("gstin");
         QTest::addColumn<QString>("errorField"); // the field that shows the message
         QTest::addColumn<QString>("message");
 
-        QTest::newRow("three spaces") << "   " << "" << "" << "shopNameField" << "Enter your shop name";
-        QTest::newRow("11-character prefix") << "Shop" << "ABCDEFGHIJK" << "" << "prefixField"
+        QTest::newRow("three spaces") << "   " << "" << "" << "" << "shopNameField" << "Enter your shop name";
+        QTest::newRow("11-character prefix") << "Shop" << "ABCDEFGHIJK" << "" << "" << "prefixField"
                                              << "Keep it to 10 characters or fewer";
-        QTest::newRow("space in the prefix") << "Shop" << "AB C" << "" << "prefixField"
+        QTest::newRow("space in the prefix") << "Shop" << "AB C" << "" << "" << "prefixField"
                                              << "Letters, numbers, \"-\" and \"/\" only";
-        QTest::newRow("underscore in the prefix") << "Shop" << "AB_" << "" << "prefixField"
+        QTest::newRow("underscore in the prefix") << "Shop" << "AB_" << "" << "" << "prefixField"
                                                   << "Letters, numbers, \"-\" and \"/\" only";
-        QTest::newRow("17-character number") << "Shop" << "ABCDEFGHIJ" << "1234567" << "startingNumberField"
+        QTest::newRow("17-character number") << "Shop" << "ABCDEFGHIJ" << "1234567" << "" << "startingNumberField"
                                              << "ABCDEFGHIJ1234567 has 17 characters; an invoice number can have at most 16";
-        QTest::newRow("default prefix, 13 digits") << "Shop" << "" << "1000000000000" << "startingNumberField"
+        QTest::newRow("default prefix, 13 digits") << "Shop" << "" << "1000000000000" << "" << "startingNumberField"
                                                    << "INV-1000000000000 has 17 characters; an invoice number can have at most 16";
-        QTest::newRow("0") << "Shop" << "" << "0" << "startingNumberField" << "Enter a whole number, 1 or higher";
-        QTest::newRow("abc") << "Shop" << "" << "abc" << "startingNumberField" << "Enter a whole number, 1 or higher";
-        QTest::newRow("past 64 bits") << "Shop" << "" << "99999999999999999999" << "startingNumberField"
+        QTest::newRow("0") << "Shop" << "" << "0" << "" << "startingNumberField" << "Enter a whole number, 1 or higher";
+        QTest::newRow("abc") << "Shop" << "" << "abc" << "" << "startingNumberField" << "Enter a whole number, 1 or higher";
+        QTest::newRow("past 64 bits") << "Shop" << "" << "99999999999999999999" << "" << "startingNumberField"
                                       << "Enter a whole number, 1 or higher";
-        QTest::newRow("full-width digits") << "Shop" << "" << QString::fromUtf8("１２") << "startingNumberField"
+        QTest::newRow("full-width digits") << "Shop" << "" << QString::fromUtf8("１２") << "" << "startingNumberField"
                                           << "Enter a whole number, 1 or higher";
-        QTest::newRow("a sign") << "Shop" << "" << "+5" << "startingNumberField" << "Enter a whole number, 1 or higher";
+        QTest::newRow("GSTIN of state 99") << "Shop" << "" << "" << "99AAPFU0939F1ZK" << "gstinField"
+                                           << "GSTIN starts with 99, which is not a GST state or territory code.";
+        QTest::newRow("GSTIN with a wrong last character")
+            << "Shop" << "" << "" << "27ABCDE1234F1Z5" << "gstinField"
+            << "GSTIN check character (the last) does not match the rest: look for a typing mistake.";
+        QTest::newRow("a sign") << "Shop" << "" << "+5" << "" << "startingNumberField" << "Enter a whole number, 1 or higher";
     }
 
     void createShopValidation()
@@ -118,6 +124,7 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(QString, prefix);
         QFETCH(QString, number);
+        QFETCH(QString, gstin);
         QFETCH(QString, errorField);
         QFETCH(QString, message);
 
@@ -126,6 +133,7 @@ private Q_SLOTS:
         fill(screen, "shopNameField", name);
         fill(screen, "prefixField", prefix);
         fill(screen, "startingNumberField", number);
+        fill(screen, "gstinField", gstin);
         QTest::mouseClick(child<QPushButton>(screen, "createShopButton"), Qt::LeftButton);
 
         QCOMPARE(screen->findChild<AppTextField *>(errorField)->errorText(), message);
@@ -153,8 +161,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("body");
 
         QTest::newRow("name only") << " Corner Shop " << "" << "" << "" << "" << QByteArray(R"({"name":"Corner Shop"})");
-        QTest::newRow("everything") << "Shop" << " 98765 43210 " << "27abcde1234f1z5" << "AB/" << "42"
-                                    << QByteArray(R"({"name":"Shop","phone":"98765 43210","gstin":"27abcde1234f1z5",)"
+        QTest::newRow("everything") << "Shop" << " 98765 43210 " << " 27abcde1234f1z0" << "AB/" << "42"
+                                    << QByteArray(R"({"name":"Shop","phone":"98765 43210","gstin":"27ABCDE1234F1Z0",)"
                                                   R"("invoicePrefix":"AB/","nextInvoiceSequence":42})");
         // "INV-" and twelve digits fill the sixteen characters an invoice number may have.
         QTest::newRow("largest number") << "Shop" << "" << "" << "" << "999999999999"

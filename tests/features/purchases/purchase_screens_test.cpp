@@ -226,7 +226,7 @@ void PurchaseScreensTest::pickedSupplierFillsItsFieldsAndFocusMovesToProducts()
     PurchaseScreensFixture f;
     f.server.onJson("GET", "/suppliers", 200,
                     R"({"items":[{"id":"s1","name":"Deccan Wholesale","phone":"9822011000",)"
-                    R"("gstin":"27ABCDE1234F1Z5"}],"total":1})");
+                    R"("gstin":"27ABCDE1234F1Z0"}],"total":1})");
     PurchaseEntryScreen *screen = f.showEntry();
     auto *query = screen->supplierPicker()->findChild<QLineEdit *>(QStringLiteral("supplierQueryField"));
     query->setFocus();
@@ -239,7 +239,7 @@ void PurchaseScreensTest::pickedSupplierFillsItsFieldsAndFocusMovesToProducts()
     QCOMPARE(screen->findChild<SyncedTextField *>(QStringLiteral("supplierPhone"))->text(),
              QStringLiteral("9822011000"));
     QCOMPARE(screen->findChild<SyncedTextField *>(QStringLiteral("supplierGstin"))->text(),
-             QStringLiteral("27ABCDE1234F1Z5"));
+             QStringLiteral("27ABCDE1234F1Z0"));
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(screen->productSearch()));
 
     // Clearing the pick empties what it filled, even in the focused field.

@@ -53,10 +53,10 @@ void Gstr1ReportScreenTest::bodyShowsTheReply()
     const ReportTable *b2b = s.screen->b2b();
     QCOMPARE(reportHeaders(b2b), (QStringList{"Invoice #", "Date", "Customer", "GSTIN", "Rate %", "Taxable", "CGST",
                                              "SGST", "IGST", "Cess", "Invoice Value"}));
-    QCOMPARE(reportRowTexts(b2b, 0), (QStringList{"INV-7", "01/04/2025", "Salt & Spice Traders", "27AAACS1234L1Z2", "5%",
+    QCOMPARE(reportRowTexts(b2b, 0), (QStringList{"INV-7", "01/04/2025", "Salt & Spice Traders", "27AAACS1234L1ZF", "5%",
                                                  "₹400.00", "₹10.00", "₹10.00", "₹0.00", "₹0.00", "₹420.00"}));
     QCOMPARE(reportRowTexts(b2b, 1).mid(0, 5),
-             (QStringList{"INV-7", "01/04/2025", "Salt & Spice Traders", "27AAACS1234L1Z2", "18%"}));
+             (QStringList{"INV-7", "01/04/2025", "Salt & Spice Traders", "27AAACS1234L1ZF", "18%"}));
     QCOMPARE(reportRowTexts(b2b, 2).at(8), QStringLiteral("₹144.00"));
     QCOMPARE(b2b->model()->headerData(4, Qt::Horizontal, Qt::TextAlignmentRole).value<int>() & Qt::AlignRight,
              int(Qt::AlignRight));

@@ -57,11 +57,11 @@ void Gstr2ReportScreenTest::bodyShowsTheReply()
     const ReportTable *b2b = s.screen->b2b();
     QCOMPARE(reportHeaders(b2b), (QStringList{"Reference #", "Date", "Supplier", "GSTIN", "Rate %", "Taxable", "CGST",
                                              "SGST", "IGST", "Invoice Value"}));
-    QCOMPARE(reportRowTexts(b2b, 0), (QStringList{"—", "01/04/2025", "Shree Ganesh Distributors", "27AAGFS3371C1Z5",
+    QCOMPARE(reportRowTexts(b2b, 0), (QStringList{"—", "01/04/2025", "Shree Ganesh Distributors", "27AAGFS3371C1ZC",
                                                  "0.25%", "₹400.00", "₹0.50", "₹0.50", "₹0.00", "₹401.00"}));
     QCOMPARE(reportRowTexts(b2b, 1).mid(4, 3), (QStringList{"18%", "₹1000.00", "₹-12.50"}));
     QCOMPARE(reportRowTexts(b2b, 2).mid(0, 5),
-             (QStringList{"", "12/04/2025", "Hubballi Coir Works", "29AAHFH7719Q1Z3", "12%"}));
+             (QStringList{"", "12/04/2025", "Hubballi Coir Works", "29AAHFH7719Q1ZH", "12%"}));
     QCOMPARE(reportRowTexts(b2b, 2).at(8), QStringLiteral("₹144.00"));
     QCOMPARE(b2b->model()->headerData(4, Qt::Horizontal, Qt::TextAlignmentRole).value<int>() & Qt::AlignRight,
              int(Qt::AlignRight));

@@ -16,7 +16,9 @@ namespace {
 const QByteArray backupFileBytes("TESSALY\0BACKUP\xFF\r\n", 17);
 
 const QString restoredRecordsText =
-    QStringLiteral("Restored %1 record(s). The store opens again with the restored data when you press OK.");
+    QStringLiteral("Restored %1 record(s). Numbering carries on after the highest bill, credit note and "
+                   "other document numbers already issued, so none is issued twice. The store opens again with "
+                   "the restored data when you press OK.");
 
 // The back-end's word on the picked file: whole, taken at 19:00 in India on 1 March 2025.
 const QByteArray checkedBackupReply(R"({"takenAt":"2025-03-01T13:30:00.000Z"})");

@@ -26,7 +26,7 @@
 struct SettingsFixture {
     static inline const QByteArray ashaStore =
         R"({"id":"org_a","name":"Asha's Shop","address":"12 MG Road","phone":"9876543210","email":"a@shop.in",)"
-        R"("gstin":"27ABCDE1234F1Z5","glsEnabled":false,"invoiceTheme":"modernBlue","invoicePrefix":"INV-",)"
+        R"("gstin":"27ABCDE1234F1Z0","glsEnabled":false,"invoiceTheme":"modernBlue","invoicePrefix":"INV-",)"
         R"("nextInvoiceSequence":7})";
     static inline const QByteArray manage = R"({"settings":"MANAGE"})";
     static inline const QByteArray viewOnly = R"({"settings":"VIEW"})";

@@ -41,25 +41,25 @@ void ShopProfileTest::bodiesSent_data()
     QTest::newRow("profile as filled")
         << none << "profile"
         << QByteArray(R"({"name":"Asha's Shop","address":"12 MG Road","phone":"9876543210","email":"a@shop.in",)"
-                      R"("gstin":"27ABCDE1234F1Z5","glsEnabled":false})");
+                      R"("gstin":"27ABCDE1234F1Z0","glsEnabled":false})");
     QTest::newRow("profile, phone emptied, blanks trimmed")
-        << ProfileEdits{{"phoneField", "   "}, {"addressField", "  14 MG Road \t"}, {"gstinField", " 27abcde1234f1z5 "}}
+        << ProfileEdits{{"phoneField", "   "}, {"addressField", "  14 MG Road \t"}, {"gstinField", " 27abcde1234f1z0 "}}
         << "profile"
-        << QByteArray(R"({"name":"Asha's Shop","address":"14 MG Road","email":"a@shop.in","gstin":"27abcde1234f1z5",)"
+        << QByteArray(R"({"name":"Asha's Shop","address":"14 MG Road","email":"a@shop.in","gstin":"27ABCDE1234F1Z0",)"
                       R"("glsEnabled":false})");
     QTest::newRow("profile, blank name, GLS on")
         << ProfileEdits{{"shopNameField", "  "}, {"gls", "on"}} << "profile"
         << QByteArray(R"({"name":"","address":"12 MG Road","phone":"9876543210","email":"a@shop.in",)"
-                      R"("gstin":"27ABCDE1234F1Z5","glsEnabled":true})");
+                      R"("gstin":"27ABCDE1234F1Z0","glsEnabled":true})");
     QTest::newRow("design after an unsaved address")
         << ProfileEdits{{"addressField", "Somewhere else"}, {"phoneField", ""}} << "design"
         << QByteArray(R"({"name":"Asha's Shop","address":"12 MG Road","phone":"9876543210","email":"a@shop.in",)"
-                      R"("gstin":"27ABCDE1234F1Z5","glsEnabled":false,"invoiceTheme":"tealWave"})");
+                      R"("gstin":"27ABCDE1234F1Z0","glsEnabled":false,"invoiceTheme":"tealWave"})");
     QTest::newRow("numbering, prefix trimmed, number an integer")
         << ProfileEdits{{"addressField", "Somewhere else"}, {"prefixField", "SHOP/ "}, {"nextNumberField", " 300 "}}
         << "numbering"
         << QByteArray(R"({"name":"Asha's Shop","address":"12 MG Road","phone":"9876543210","email":"a@shop.in",)"
-                      R"("gstin":"27ABCDE1234F1Z5","glsEnabled":false,"invoiceTheme":"modernBlue",)"
+                      R"("gstin":"27ABCDE1234F1Z0","glsEnabled":false,"invoiceTheme":"modernBlue",)"
                       R"("invoicePrefix":"SHOP/","nextInvoiceSequence":300})");
 }
 
@@ -90,6 +90,22 @@ void ShopProfileTest::bodiesSent()
     QTRY_COMPARE(f.patchBodies().size(), 1);
     QCOMPARE(f.patchBodies().first(), body);
     QTRY_COMPARE(f.snack(), snack);
+}
+
+// A GSTIN that is not one stops under its field, saying what is wrong, and nothing is sent.
+void ShopProfileTest::gstinIsCheckedBeforeSaving()
+{
+    SettingsFixture f;
+    f.type("gstinField", QStringLiteral("27AAPF10939F1ZO"));
+    f.button("saveProfileButton")->click();
+    QCOMPARE(f.field("gstinField")->errorText(),
+             QStringLiteral("GSTIN characters 3 to 12 must be a PAN: five letters, four digits and a letter."));
+    QVERIFY(f.patchBodies().isEmpty());
+    f.type("gstinField", QStringLiteral("29AAPFU0939F1ZR"));
+    f.button("saveProfileButton")->click();
+    QTRY_COMPARE(f.patchBodies().size(), 1);
+    QVERIFY(f.patchBodies().first().contains(R"("gstin":"29AAPFU0939F1ZR")"));
+    QCOMPARE(f.field("gstinField")->errorText(), QString());
 }
 
 // A logo upload replaces the store record; the profile's unsaved edits stay in their fields.

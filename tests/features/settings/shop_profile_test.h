@@ -7,6 +7,7 @@ class ShopProfileTest : public QObject {
 private Q_SLOTS:
     void bodiesSent_data();
     void bodiesSent();
+    void gstinIsCheckedBeforeSaving();
     void logoUploadKeepsEditsAndShowsTheLogo();
     void logoRefusals_data();
     void logoRefusals();

@@ -1,6 +1,7 @@
 #include "dev_backend/auth_and_stores/organization_routes.h"
 
 #include "dev_backend/server/field_limits.h"
+#include "dev_backend/server/gstin_check.h"
 #include "dev_backend/server/route_call.h"
 #include "dev_backend/server/route_table.h"
 #include "dev_backend/server/text_checks.h"
@@ -18,18 +19,6 @@ constexpr std::size_t maxLogoBytes = 2 * 1024 * 1024;
 constexpr std::size_t maxPrefixLength = maxInvoiceNumberLength - 6;
 
 const char *const contactKeys[] = {"address", "phone", "email", "gstin"};
-
-// Two digits of the state, the PAN (five letters, four digits, a letter), the entity number, "Z" and
-// a check character.
-bool isGstin(const std::string &text)
-{
-    const auto letters = [&text](std::size_t from, std::size_t count) {
-        return std::all_of(text.begin() + from, text.begin() + from + count, isAsciiUpper);
-    };
-    const auto letterOrDigit = [](char c) { return isAsciiUpper(c) || (c >= '0' && c <= '9'); };
-    return text.size() == 15 && digitRun(text.substr(0, 2)) == 2 && letters(2, 5) && digitRun(text.substr(7, 4)) == 4
-           && letters(11, 1) && text[12] != '0' && letterOrDigit(text[12]) && text[13] == 'Z' && letterOrDigit(text[14]);
-}
 
 // The first fault of a store body, or empty. Creation and update both carry the name; other keys
 // that are absent pass, and every present key must have its type.
@@ -54,9 +43,9 @@ std::string validationError(const Json &body)
                 return *refusal;
         }
     }
-    if (const auto it = body.find("gstin"); it != body.end() && it->is_string()) {
-        if (!it->get_ref<const std::string &>().empty() && !isGstin(it->get_ref<const std::string &>()))
-            return "GSTIN must be 15 characters, like 27ABCDE1234F1Z5";
+    if (const auto it = body.find("gstin"); it != body.end() && it->is_string() && !it->get_ref<const std::string &>().empty()) {
+        if (const auto problem = GstinCheck::problem(GstinCheck::normalised(it->get_ref<const std::string &>())))
+            return *problem;
     }
     if (const auto it = body.find("glsEnabled"); it != body.end() && !it->is_boolean())
         return "glsEnabled must be true or false";
@@ -100,7 +89,7 @@ void applyProfile(Json &record, const Json &body, bool clearMissingContacts)
     for (const char *key : contactKeys) {
         const auto it = body.find(key);
         if (it != body.end() && it->is_string() && !it->get_ref<const std::string &>().empty())
-            record[key] = *it;
+            record[key] = key == std::string("gstin") ? Json(GstinCheck::normalised(it->get<std::string>())) : *it;
         else if (clearMissingContacts || it != body.end())
             record[key] = nullptr;
     }
@@ -170,7 +159,7 @@ std::string rewindError(RouteCall &call, const Json &body)
     const auto prefix = body.find("invoicePrefix");
     const std::string issuedUnder =
         prefix != body.end() ? prefix->get<std::string>() : record["invoicePrefix"].get<std::string>();
-    const long last = call.bills().lastBillSequence(issuedUnder);
+    const long last = call.bills().highestIssued(issuedUnder);
     // Beyond the signed range is above any number issued.
     if ((next->is_number_unsigned() && next->get<std::uint64_t>() > std::uint64_t(INT64_MAX))
         || next->get<std::int64_t>() > last)

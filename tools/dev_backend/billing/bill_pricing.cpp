@@ -1,6 +1,7 @@
 #include "dev_backend/billing/bill_pricing.h"
 
 #include "dev_backend/server/field_limits.h"
+#include "dev_backend/server/text_checks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -275,6 +276,28 @@ void refuseInactiveProducts(const Json &body, const CatalogStore &catalog, const
         if (!onBill)
             throw BillRefused("Line " + std::to_string(number) + " (" + product->name
                               + "): this product is inactive and cannot be added to a bill.");
+    }
+}
+
+void requireHsnOnB2bLines(const Json &body, const CatalogStore &catalog, const BillStore::Party *customer)
+{
+    const auto items = body.find("items");
+    const Json taxMode = body.value("taxMode", Json("WITH_GST"));
+    if (!customer || !customer->gstin || customer->gstin->empty() || taxMode == "WITHOUT_GST" || items == body.end()
+        || !items->is_array())
+        return;
+    for (const Json &item : *items) {
+        const Json id = item.is_object() ? item.value("productId", Json(nullptr)) : Json(nullptr);
+        const auto product = std::find_if(catalog.products.begin(), catalog.products.end(),
+                                          [&id](const CatalogStore::Product &p) { return id == p.id; });
+        if (product == catalog.products.end())
+            continue;
+        const std::string code = product->hsnSacCode.value_or("");
+        if (isDigits(code, 4, 8))
+            continue;
+        const std::string fault = code.empty() ? " has no HSN code" : " has the HSN code " + code + ", under 4 digits";
+        throw BillRefused(product->name + fault + ". A bill to a customer with a GSTIN needs an HSN code of at least 4 "
+                          "digits on every line: add it to the product in Products, or bill without the customer.");
     }
 }
 

@@ -38,4 +38,9 @@ Json priceBill(const Json &body, const CatalogStore &catalog, const std::string 
 // if any.
 void refuseInactiveProducts(const Json &body, const CatalogStore &catalog, const Json *kept);
 
+// A GST bill to a customer with a GSTIN is a B2B invoice, whose every line needs its product's
+// HSN code of at least 4 digits: raises BillRefused naming the first product without one and
+// what to do. Bills to other buyers, and bills without GST, pass.
+void requireHsnOnB2bLines(const Json &body, const CatalogStore &catalog, const BillStore::Party *customer);
+
 } // namespace devbackend

@@ -163,6 +163,7 @@ void previewBill(RouteCall &call)
                                                ? call.bills().party((*body)["customerId"].get<std::string>())
                                                : nullptr;
         refuseInactiveProducts(*body, call.catalog(), nullptr);
+        requireHsnOnB2bLines(*body, call.catalog(), customer);
         const Json &organization = call.organization();
         const std::string gstin = organization["gstin"].is_string() ? organization["gstin"].get<std::string>() : "";
         const Json figures = priceBill(*body, call.catalog(), gstin, customer, [] { return std::string("preview"); });

@@ -2,6 +2,7 @@
 
 #include "dev_backend/billing/bill_pricing.h"
 #include "dev_backend/server/field_limits.h"
+#include "dev_backend/server/gst_calendar.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -24,8 +25,8 @@ Json BillStore::priced(const std::string &family, const Json &body, const Catalo
     }
     std::string billDate = now;
     if (const auto it = body.find("billDate"); it != body.end() && !it->is_null()) {
-        if (!it->is_string() || !parseInstant(it->get<std::string>()))
-            throw BillRefused("billDate must be an ISO-8601 instant.");
+        if (const auto problem = GstCalendar::documentDateProblem("Bill date", "billDate", *it, *parseInstant(now)))
+            throw BillRefused(*problem);
         billDate = it->get<std::string>();
     }
     std::optional<std::string> notes;
@@ -34,6 +35,8 @@ Json BillStore::priced(const std::string &family, const Json &body, const Catalo
     if (const auto refusal = notes ? FieldLimits::note(*notes, "Notes") : std::nullopt)
         throw BillRefused(*refusal);
 
+    if (family == "bills")
+        requireHsnOnB2bLines(body, catalog, customer);
     const std::string storeGstin = organization["gstin"].is_string() ? organization["gstin"].get<std::string>() : "";
     Json figures = priceBill(body, catalog, storeGstin, customer, [this] { return newId("bit_"); });
 
@@ -82,6 +85,7 @@ BillStore::Document &BillStore::add(const std::string &family, Json record, Json
                               + ", would be longer than " + std::to_string(maxInvoiceNumberLength)
                               + " characters. Choose another prefix in Settings.");
         organization["nextInvoiceSequence"] = sequence + 1;
+        issuedUpTo[prefix] = std::max(issuedUpTo[prefix], sequence);
     } else {
         sequence = nextSequence[family] + 1;
         nextSequence[family] = sequence;
@@ -108,6 +112,12 @@ long BillStore::lastBillSequence(const std::string &prefix) const
         last = std::max(last, std::stol(digits));
     }
     return last;
+}
+
+long BillStore::highestIssued(const std::string &prefix) const
+{
+    const auto issued = issuedUpTo.find(prefix);
+    return std::max(lastBillSequence(prefix), issued != issuedUpTo.end() ? issued->second : 0L);
 }
 
 void BillStore::moveStock(CatalogStore &catalog, const Json &record, int direction, const std::string &entryId,
@@ -254,6 +264,9 @@ std::optional<std::chrono::system_clock::time_point> parseInstant(const std::str
     using namespace std::chrono;
     const year_month_day day{year(y), month(unsigned(mo)), std::chrono::day(unsigned(d))};
     if (!day.ok() || h > 23 || mi > 59 || s > 59)
+        return std::nullopt;
+    // Beyond what the clock's instants hold a day would wrap round to another.
+    if (sys_days(day) <= floor<days>(system_clock::time_point::min()) || sys_days(day) >= floor<days>(system_clock::time_point::max()))
         return std::nullopt;
     return sys_days(day) + hours(h) + minutes(mi) + seconds(s) + milliseconds(ms);
 }

@@ -42,6 +42,9 @@ struct BillStore {
     std::vector<Document> documents; // in the order made
     std::vector<CreditApplication> creditApplications; // oldest first
     std::map<std::string, long> nextSequence; // by family; bills use the store's own counter
+    // The highest invoice sequence ever issued under each prefix, also of bills since deleted or
+    // taken away by a restore: no backup carries it, so a restore cannot lower it.
+    std::map<std::string, long> issuedUpTo;
 
     long nextId = 1;
     std::string newId(const std::string &prefix);
@@ -65,6 +68,8 @@ struct BillStore {
     Document &add(const std::string &family, Json record, Json &organization, const std::string &now);
     // The highest sequence among the bills numbered prefix followed by digits only; 0 when none.
     long lastBillSequence(const std::string &prefix) const;
+    // The highest sequence ever issued under prefix: the bills held, and issuedUpTo.
+    long highestIssued(const std::string &prefix) const;
     // Moves the stock of a bill's lines: -1 sells them, +1 takes the sale back.
     static void moveStock(CatalogStore &catalog, const Json &record, int direction, const std::string &entryId,
                           const std::string &now);

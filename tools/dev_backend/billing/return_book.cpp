@@ -1,6 +1,7 @@
 #include "dev_backend/billing/return_book.h"
 
 #include "dev_backend/billing/bill_pricing.h"
+#include "dev_backend/server/gst_calendar.h"
 
 #include <algorithm>
 #include <cmath>
@@ -106,8 +107,10 @@ ReturnBook::Priced ReturnBook::priced(const Json &bill, const std::vector<Line> 
 
 ReturnSettlement ReturnBook::settlementOf(const Json &bill, const std::string &method, double total) const
 {
-    if (method != "ACCOUNT")
-        return {};
+    if (method != "ACCOUNT") {
+        const double offDue = std::max(0.0, std::min(total, number(bill, "dueAmount")));
+        return {0, roundToPaise(offDue)};
+    }
     std::vector<const Json *> earlier;
     for (const Return &r : returns) {
         if (r.record["billId"] == bill["id"])
@@ -133,7 +136,17 @@ const ReturnBook::Return &ReturnBook::file(Json &bill, const std::vector<Line> &
     const std::string invoiceNumber = bill["invoiceNumber"].get<std::string>();
     Priced made = priced(bill, lines, id);
     const double total = made.total;
-    const ReturnSettlement settled = settlementOf(bill, method, total);
+    // The seeds' notes were settled as they recorded them.
+    const ReturnSettlement settled = books || method == "ACCOUNT" ? settlementOf(bill, method, total) : ReturnSettlement{};
+    const bool taxAdjusted =
+        GstCalendar::creditNoteInTime(*parseInstant(bill["billDate"].get<std::string>()), *parseInstant(now));
+    if (!taxAdjusted) {
+        for (Json &line : made.items) {
+            line["taxableAmount"] = line["refundAmount"];
+            for (const char *head : {"cgstAmount", "sgstAmount", "igstAmount", "cessAmount"})
+                line[head] = 0.0;
+        }
+    }
     for (std::size_t row = 0; books && row < lines.size(); ++row) {
         const Json &billItem = *lines[row].first;
         if (CatalogStore::Product *product = books->catalog.product(billItem["productId"].get<std::string>()))
@@ -150,8 +163,12 @@ const ReturnBook::Return &ReturnBook::file(Json &bill, const std::vector<Line> &
             const long sequence = customers.nextCreditNote++;
             char number[24];
             std::snprintf(number, sizeof number, "CN-%04ld", sequence);
-            customers.creditNotes.push_back({"cn_" + std::to_string(sequence), number, *customerId, total, total, now});
+            customers.creditNotes.push_back({"cn_" + std::to_string(sequence), number, *customerId, total,
+                                             roundToPaise(total - settled.dueReduction), now});
             issued = &customers.creditNotes.back();
+            if (books && settled.dueReduction > 0)
+                books->bills.creditApplications.push_back(
+                    {bill["id"].get<std::string>(), issued->id, settled.dueReduction, now});
         } else {
             // What the seeds recorded of the note's use stays used.
             const double used = issued->amount - issued->remainingAmount;
@@ -178,10 +195,16 @@ const ReturnBook::Return &ReturnBook::file(Json &bill, const std::vector<Line> &
               {"billId", bill["id"]},
               {"invoiceNumber", invoiceNumber},
               {"customerName", bill["customerName"]}};
-    returns.push_back({returnRecord(std::move(head), reason, method, accountId, total, settled, now,
-                                    std::move(made.items), "creditNote", std::move(creditNote)),
-                       customerId});
+    Json record = returnRecord(std::move(head), reason, method, accountId, total, settled, now, std::move(made.items),
+                               "creditNote", std::move(creditNote));
+    record["taxAdjusted"] = taxAdjusted;
+    returns.push_back({std::move(record), customerId});
     return returns.back();
+}
+
+bool ReturnBook::adjustsTax(const Json &record)
+{
+    return record.value("taxAdjusted", true);
 }
 
 ReturnBook ReturnBook::demo(BillStore &bills, CustomerBook &customers)

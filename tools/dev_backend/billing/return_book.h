@@ -30,6 +30,7 @@ struct ReturnBook {
         CatalogStore &catalog;
         AccountBook &accounts;
         CustomerBook &customers;
+        BillStore &bills; // where a credit note's use against its own bill is recorded
     };
 
     // What a returned quantity of a bill line gives back, in the split of the billed line: the
@@ -53,13 +54,21 @@ struct ReturnBook {
     double refundOf(const Json &bill, const std::vector<Line> &lines) const;
 
     // How a return of total against bill settles by method: "ACCOUNT" pays back at most what was
-    // paid on the bill less earlier refunds and takes the rest off its due.
+    // paid on the bill less earlier refunds and takes the rest off its due; "CREDIT_NOTE" first
+    // comes off the bill's due, and only what goes beyond it is store credit.
     ReturnSettlement settlementOf(const Json &bill, const std::string &method, double total) const;
+
+    // Whether a recorded return lowers GST: a credit note past its time limit (see GstCalendar)
+    // is recorded without a tax adjustment and stays out of the GST returns.
+    static bool adjustsTax(const Json &record);
 
     // Records a checked return against bill and puts the goods back in stock. "ACCOUNT" pays the
     // refund out of the account with a movement and lowers the bill's due by the rest;
     // "CREDIT_NOTE" issues the customer's book's next note ("CN-0003" after two, never a number
-    // given before) to the bill's customer.
+    // given before) to the bill's customer, worth the whole return, and applies it to the bill's
+    // due first. Recorded after the time limit of a GST credit note for the bill (30 November after
+    // its financial year), the return gives back the same money but its lines carry no tax: their
+    // whole worth is taxable value given back, and "taxAdjusted" is false.
     const Return &record(Json &bill, const std::vector<Line> &lines, const std::string &reason,
                          const std::string &method, const std::optional<std::string> &accountId, Books books,
                          const std::string &now);

@@ -58,7 +58,7 @@ void createReturn(RouteCall &call)
         }
     }
     const ReturnBook::Return &recorded = book.record(bill, made.lines, made.reason, made.method, made.accountId,
-                                                     {call.catalog(), accounts, call.customers()}, call.now());
+                                                     {call.catalog(), accounts, call.customers(), call.bills()}, call.now());
     call.reply(201, recorded.record);
 }
 

@@ -17,13 +17,13 @@ struct SeedCustomer {
 };
 
 const SeedCustomer regulars[] = {
-    {"Asha Traders", "9822011001", "accounts@ashatraders.in", "27AAPFA1234C1Z5",
+    {"Asha Traders", "9822011001", "accounts@ashatraders.in", "27AAPFA1234C1ZV",
      "Shop 4, Laxmi Road, Pune, Maharashtra 411030"},
     {"Kiran Stores", "9822011002", "", "", ""},
-    {"Salt & Spice Traders", "98765 43210", "orders@saltspice.in", "27AAACS1234L1Z2",
+    {"Salt & Spice Traders", "98765 43210", "orders@saltspice.in", "27AAACS1234L1ZF",
      "45 Market Yard, Pune, Maharashtra 411037"},
     {"Ravi Kumar", "09876543210", "", "", "Flat 4, Kothrud, Pune"},
-    {"Meena Stores", "+91 98765 43210", "", "29AABCM5678K1Z9", "12 MG Road, Bengaluru, Karnataka 560001"},
+    {"Meena Stores", "+91 98765 43210", "", "29AABCM5678K1ZU", "12 MG Road, Bengaluru, Karnataka 560001"},
     {"Deshmukh Caterers", "9890012345", "deshmukh.caterers@gmail.com", "", ""},
     {"Sunita Joshi", "9765432109", "", "", ""},
     {"Hotel Shreyas", "02025531234", "purchase@hotelshreyas.in", "", ""},

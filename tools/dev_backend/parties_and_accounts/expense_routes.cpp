@@ -1,6 +1,7 @@
 #include "dev_backend/parties_and_accounts/expense_routes.h"
 
 #include "dev_backend/server/field_limits.h"
+#include "dev_backend/server/gst_calendar.h"
 #include "dev_backend/server/http_util.h"
 #include "dev_backend/server/page_window.h"
 #include "dev_backend/server/route_call.h"
@@ -88,14 +89,12 @@ std::optional<ExpenseFields> readFields(const Json &body, const ExpenseBook &boo
             return std::nullopt;
         }
     }
-    const auto date = body.find("expenseDate");
-    const auto instant = date != body.end() && date->is_string() ? parseInstant(date->get<std::string>())
-                                                                 : std::nullopt;
-    if (!instant) {
-        call.refuse(422, "expenseDate must be an ISO-8601 instant.");
+    const Json date = body.value("expenseDate", Json());
+    if (const auto problem = GstCalendar::documentDateProblem("Expense date", "expenseDate", date, *parseInstant(call.now()))) {
+        call.refuse(422, *problem);
         return std::nullopt;
     }
-    fields.expenseDate = isoInstant(*instant);
+    fields.expenseDate = isoInstant(*parseInstant(date.get<std::string>()));
     return fields;
 }
 

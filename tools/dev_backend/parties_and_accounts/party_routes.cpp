@@ -4,8 +4,8 @@
 #include "dev_backend/server/page_window.h"
 #include "dev_backend/server/route_call.h"
 #include "dev_backend/server/route_table.h"
-#include "dev_backend/server/text_checks.h"
 #include "dev_backend/server/field_limits.h"
+#include "dev_backend/server/gstin_check.h"
 
 #include <algorithm>
 
@@ -78,12 +78,11 @@ std::string readParty(const Json &body, const std::string &noun, PartyRecord &pa
         if (refusal)
             return *refusal;
     }
-    if (party.gstin
-        && (party.gstin->size() != 15 || !std::all_of(party.gstin->begin(), party.gstin->end(), isAsciiLetterOrDigit)))
-        return "GSTIN must be 15 letters and digits";
-    if (party.gstin)
-        std::transform(party.gstin->begin(), party.gstin->end(), party.gstin->begin(),
-                       [](unsigned char c) { return char(std::toupper(c)); });
+    if (party.gstin) {
+        party.gstin = GstinCheck::normalised(*party.gstin);
+        if (const auto problem = GstinCheck::problem(*party.gstin))
+            return *problem;
+    }
     return {};
 }
 

@@ -36,12 +36,12 @@ struct PartyFamily {
 Json partyJson(const PartyRecord &party);
 
 // Reads the editable record of a create or update body into party (trimmed, blank as none, GSTIN
-// upper-cased); the error message ("<noun> name is required" and the like), or empty.
+// upper-cased and checked); the error message ("<noun> name is required" and the like), or empty.
 std::string readParty(const Json &body, const std::string &noun, PartyRecord &party);
 
 // GET /<collection> (name order, the first 50, search on name, phone or e-mail), POST, PATCH (the
 // whole editable record: what is left out is cleared) and DELETE /<collection>/<id>. A blank name
-// or a GSTIN that is not 15 letters and digits answers 422.
+// or a GSTIN that fails GstinCheck answers 422.
 void registerPartyRoutes(RouteTable &routes, const PartyFamily &family);
 
 // A party's statement, made under the store's lock.

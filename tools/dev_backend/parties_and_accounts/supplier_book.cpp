@@ -15,9 +15,9 @@ struct SeedSupplier {
 };
 
 const SeedSupplier seeds[] = {
-    {"Deccan Wholesale", "9823045001", "orders@deccanwholesale.in", "27AADCD4521K1Z3",
+    {"Deccan Wholesale", "9823045001", "orders@deccanwholesale.in", "27AADCD4521K1ZP",
      "Gala 12, Market Yard, Gultekdi, Pune, Maharashtra 411037"},
-    {"Mehta Packaging", "9823045002", "sales@mehtapackaging.in", "27AAKFM7788B1Z9", "Bhosari MIDC, Pune 411026"},
+    {"Mehta Packaging", "9823045002", "sales@mehtapackaging.in", "27AAKFM7788B1ZV", "Bhosari MIDC, Pune 411026"},
     {"Shree Ganesh Distributors", "9823045003", "", "", ""},
     {"Patil Dairy Farm", "9850123456", "", "", "Hadapsar, Pune"},
     {"Konkan Spices Co.", "", "konkanspices@gmail.com", "", ""},

@@ -2,6 +2,8 @@
 
 #include "dev_backend/billing/bill_store.h"
 #include "dev_backend/server/field_limits.h"
+#include "dev_backend/server/gstin_check.h"
+#include "dev_backend/server/gst_calendar.h"
 #include "dev_backend/server/money_rounding.h"
 
 #include <algorithm>
@@ -147,13 +149,19 @@ Json PurchaseBook::priced(const Json &body, const PurchaseReach &reach, const st
     const PartyRecord *saved = supplierId.empty() ? nullptr : reach.suppliers.supplier(supplierId);
     if (!supplierId.empty() && !saved)
         throw PurchaseRefused("Supplier not found.");
-    // The purchase keeps the supplier's GSTIN as it stood, for the GST returns to read.
-    std::string supplierGstin = memberText(body, "supplierGstin");
+    // The purchase keeps the supplier's GSTIN as it stood, for the GST returns to read. One typed
+    // here is checked; the saved supplier's is taken as it is stored.
+    std::string supplierGstin = GstinCheck::normalised(memberText(body, "supplierGstin"));
+    if (!supplierGstin.empty() && !(saved && saved->gstin == supplierGstin)) {
+        if (const auto problem = GstinCheck::problem(supplierGstin))
+            throw PurchaseRefused(*problem);
+    }
     if (supplierGstin.empty() && saved && saved->gstin)
         supplierGstin = *saved->gstin;
     const auto date = body.find("purchaseDate");
-    if (date == body.end() || !date->is_string() || !parseInstant(date->get<std::string>()))
-        throw PurchaseRefused("purchaseDate must be an ISO-8601 instant.");
+    if (const auto problem = GstCalendar::documentDateProblem("Purchase date", "purchaseDate",
+                                                              date != body.end() ? *date : Json(), *parseInstant(now)))
+        throw PurchaseRefused(*problem);
     const auto items = body.find("items");
     Json figures = previewOf(items == body.end() ? Json() : *items, reach.catalog);
     for (Json &line : figures["items"]) {

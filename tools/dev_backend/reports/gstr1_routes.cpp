@@ -109,9 +109,12 @@ ReportOutput gstr1Report(const BillStore &bills, const CatalogStore &catalog, co
     }
 
     // Every sale return of the period lowers the supplies it came back from: a store-credit note
-    // under its own number, a refund to an account under the return's.
+    // under its own number, a refund to an account under the return's. One past the time limit of
+    // a credit note lowers no tax and is not filed.
     Json creditNotes = Json::array();
     for (const ReturnBook::Return &filed : returns.returns) {
+        if (!ReturnBook::adjustsTax(filed.record))
+            continue;
         const Json &note = filed.record["creditNote"];
         const bool issuedNote = note.is_object();
         const Json &dated = issuedNote ? note : filed.record;

@@ -168,7 +168,7 @@ DemoStore DemoStore::withDemoData()
     sharma["address"] = "12 Station Road, Pune, Maharashtra 411001";
     sharma["phone"] = "9876543210";
     sharma["email"] = "owner@demo.tessaly.in";
-    sharma["gstin"] = "27ABCDE1234F1Z5";
+    sharma["gstin"] = "27ABCDE1234F1Z0";
     sharma["invoiceTheme"] = "modernBlue";
     store.organizations["org_1"] = {"org_1", sharma};
     store.memberships.push_back({"usr_1", "org_1", "OWNER", permissionsAll("MANAGE")});

@@ -82,7 +82,7 @@ void seedGstExamples(DemoStore &store, DemoStore::TimePoint now)
     addSeededPurchase(store,
                       Json{{"supplierId", "sup_12"},
                            {"supplierName", "Goa Cashew House"},
-                           {"supplierGstin", "30AAGFG4411K1Z7"},
+                           {"supplierGstin", "30AAGFG4411K1ZT"},
                            {"referenceNumber", "GCH/2291"},
                            {"purchaseDate", when},
                            {"items", Json::array({purchaseLine(catalog, *soap, 200, true)})}},
@@ -97,29 +97,31 @@ void seedGstr1Examples(DemoStore &store, DemoStore::TimePoint now)
         Json body{{"items", std::move(items)}, {"taxMode", "WITH_GST"}, {"billDate", when}};
         if (customerId)
             body["customerId"] = *customerId;
-        // A copy: later bills may move the store's.
-        return Json(addSeededBill(store, body, when));
+        // Its id: later bills may move the store's records.
+        return addSeededBill(store, body, when)["id"].get<std::string>();
     };
-    // Salt & Spice Traders (27…) and Meena Stores (29…). Store credit leaves the bills as they are.
-    Json sameState = bill("cus_3", Json::array({saleLine(catalog, "tg_5", 4), saleLine(catalog, "tg_18", 6)}));
-    Json otherState = bill("cus_5", Json::array({saleLine(catalog, "tg_18", 3)}));
+    // Salt & Spice Traders (27…) and Meena Stores (29…). Their notes come off the bills' dues.
+    const std::string sameStateId =
+        bill("cus_3", Json::array({saleLine(catalog, "tg_5", 4), saleLine(catalog, "tg_18", 6)}));
+    const std::string otherStateId = bill("cus_5", Json::array({saleLine(catalog, "tg_18", 3)}));
     bill(std::nullopt,
          Json::array({saleLine(catalog, "tg_0", 2), saleLine(catalog, "tg_0_25", 1), saleLine(catalog, "tg_3", 1)}));
 
+    BillStore &bills = store.billsOf(demoStoreId);
     ReturnBook &returns = store.returnBooks[demoStoreId];
     const ReturnBook::Books books{store.catalogs[demoStoreId], store.accountBooks[demoStoreId],
-                                  store.customerBooks[demoStoreId]};
-    returns.record(sameState, {{&sameState["items"][0], 1}}, "Damaged packet", "CREDIT_NOTE", std::nullopt, books,
-                   when);
-    returns.record(otherState, {{&otherState["items"][0], 1}}, "Wrong flavour", "CREDIT_NOTE", std::nullopt, books,
-                   when);
+                                  store.customerBooks[demoStoreId], bills};
+    for (const auto &[id, reason] : {std::pair{sameStateId, "Damaged packet"}, std::pair{otherStateId, "Wrong flavour"}}) {
+        Json &seeded = bills.find("bills", id)->record;
+        returns.record(seeded, {{&seeded["items"][0], 1}}, reason, "CREDIT_NOTE", std::nullopt, books, when);
+    }
 }
 
 void seedGstr2Examples(DemoStore &store, DemoStore::TimePoint now)
 {
     const std::pair<const char *, const char *> registered[] = {
-        {"sup_3", "27AAGFS3371C1Z5"}, {"sup_5", "27ABBPK5623D1Z8"}, {"sup_6", "27AAACA9132F1Z2"},
-        {"sup_7", "27AAKCS2284H1ZX"}, {"sup_8", "29AAJFB6625M1Z1"}, {"sup_9", "27AADCR4410N1ZQ"},
+        {"sup_3", "27AAGFS3371C1ZC"}, {"sup_5", "27ABBPK5623D1Z1"}, {"sup_6", "27AAACA9132F1ZX"},
+        {"sup_7", "27AAKCS2284H1Z2"}, {"sup_8", "29AAJFB6625M1ZY"}, {"sup_9", "27AADCR4410N1Z9"},
     };
     SupplierBook &suppliers = store.supplierBooks[demoStoreId];
     for (const auto &[id, gstin] : registered) {
@@ -140,7 +142,7 @@ void seedGstr2Examples(DemoStore &store, DemoStore::TimePoint now)
                       when);
     addSeededPurchase(store,
                       Json{{"supplierName", "Hubballi Coir Works"},
-                           {"supplierGstin", "29AAHFH7719Q1Z3"},
+                           {"supplierGstin", "29AAHFH7719Q1ZH"},
                            {"referenceNumber", "HCW/118"},
                            {"purchaseDate", when},
                            {"items", Json::array({line("tg_12", 6, true)})}},
@@ -250,7 +252,7 @@ void seedReturnExamples(DemoStore &store, DemoStore::TimePoint now)
     store.purchaseReturnBooks[demoStoreId].record(purchase, {{&purchase["items"][0], 10}}, "Cracked bars",
                                                   "DEBIT_NOTE", std::nullopt, &purchaseBooks, when);
     const ReturnBook::Books saleBooks{store.catalogs[demoStoreId], store.accountBooks[demoStoreId],
-                                      store.customerBooks[demoStoreId]};
+                                      store.customerBooks[demoStoreId], store.billsOf(demoStoreId)};
     store.returnBooks[demoStoreId].record(bill, {{&bill["items"][0], 1}}, "Changed mind", "ACCOUNT",
                                           std::string("acc_cash"), saleBooks, when);
 }

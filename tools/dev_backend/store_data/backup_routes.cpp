@@ -124,7 +124,8 @@ void openBackup(RouteCall &call, bool restore)
     if (!restore)
         return call.reply(200, Json{{"takenAt", content.value("takenAt", Json())}});
 
-    // Every check passed: the store's data is replaced in one step.
+    // Every check passed: the store's data is replaced in one step, its numbering never behind.
+    snapshot->keepCountersAhead(call);
     snapshot->applyTo(call);
     call.store().nextId = std::max(call.store().nextId, content["nextId"].get<long>());
     call.reply(200, Json{{"restoredCounts", countsOf(*snapshot)}});

@@ -2,6 +2,7 @@
 
 #include "dev_backend/server/route_call.h"
 
+#include <algorithm>
 #include <optional>
 
 // An absent value is written as null and null is read back as absent.
@@ -114,6 +115,34 @@ void StoreSnapshot::applyTo(RouteCall &call) const
     call.challans() = challans;
     call.purchaseReturns() = purchaseReturns;
     call.returns() = returns;
+}
+
+void StoreSnapshot::keepCountersAhead(RouteCall &call)
+{
+    const auto ahead = [](long &restored, long live) { restored = std::max(restored, live); };
+    const BillStore &liveBills = call.bills();
+    bills.issuedUpTo = liveBills.issuedUpTo;
+    const Json &liveOrganization = call.organization();
+    if (liveOrganization["invoicePrefix"].is_string()) {
+        const std::string prefix = liveOrganization["invoicePrefix"].get<std::string>();
+        ahead(bills.issuedUpTo[prefix], liveBills.highestIssued(prefix));
+    }
+    const std::string prefix = organization["invoicePrefix"].get<std::string>();
+    ahead(bills.issuedUpTo[prefix], bills.lastBillSequence(prefix));
+    organization["nextInvoiceSequence"] =
+        std::max(organization["nextInvoiceSequence"].get<long>(), bills.issuedUpTo[prefix] + 1);
+    for (const auto &[family, next] : liveBills.nextSequence)
+        ahead(bills.nextSequence[family], next);
+    ahead(bills.nextId, liveBills.nextId);
+    ahead(customers.nextCreditNote, call.customers().nextCreditNote);
+    ahead(purchases.nextId, call.purchases().nextId);
+    ahead(purchases.nextReferenceNumber, call.purchases().nextReferenceNumber);
+    ahead(purchaseOrders.nextId, call.purchaseOrders().nextId);
+    ahead(challans.nextSequence, call.challans().nextSequence);
+    ahead(challans.nextId, call.challans().nextId);
+    ahead(purchaseReturns.nextId, call.purchaseReturns().nextId);
+    ahead(purchaseReturns.nextDebitNote, call.purchaseReturns().nextDebitNote);
+    ahead(returns.nextId, call.returns().nextId);
 }
 
 Json StoreSnapshot::toJson() const

@@ -45,6 +45,10 @@ struct StoreSnapshot {
     // backup carries.
     static StoreSnapshot of(RouteCall &call);
     void applyTo(RouteCall &call) const;
+    // Before a restore applies: every document counter and id counter carries on from the higher
+    // of the store's own and the backup's, and the next invoice number from above the highest ever
+    // issued under the backup's prefix, so no number already given out is issued again.
+    void keepCountersAhead(RouteCall &call);
 
     // Every member of every book, so a snapshot read back equals the one written.
     Json toJson() const;
