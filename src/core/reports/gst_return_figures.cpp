@@ -8,6 +8,8 @@ GstReturnHeads GstReturnHeads::fromJson(const Json &json)
     heads.cgst = GstHeadSummary::fromJson(jsonObject(json, "cgst"));
     heads.sgst = GstHeadSummary::fromJson(jsonObject(json, "sgst"));
     heads.cess = GstHeadSummary::fromJson(jsonObject(json, "cess"));
+    if (const Json *total = jsonOptionalObject(json, "total"))
+        heads.total = GstHeadSummary::fromJson(*total);
     return heads;
 }
 

@@ -14,8 +14,10 @@ struct GstReturnHeads {
     GstHeadSummary cgst;
     GstHeadSummary sgst;
     GstHeadSummary cess;
+    // The four heads together; none from a back-end that does not send "total".
+    std::optional<GstHeadSummary> total;
 
-    // "igst", "cgst", "sgst", "cess" in that order, each required.
+    // "igst", "cgst", "sgst", "cess" in that order, each required; "total" when there.
     static GstReturnHeads fromJson(const Json &json);
 };
 
