@@ -1,18 +1,20 @@
-// The reports overview from its four replies to painted cards: the dashboard summary, the profit
-// and loss, the tax summary and the Basic GST report of 30 days (60 invoices and 20 purchases)
-// parsed, the six cards built into the grid of a 1280 px window, laid out and painted. The CPU
+// The reports overview from its five replies to painted cards: the dashboard summary, the profit
+// and loss, the tax summary, the Basic GST report of 30 days (60 invoices and 20 purchases) and
+// GSTR-3B parsed, the six cards built into the grid of a 1280 px window, laid out and painted. The CPU
 // column is the UI thread's time. Run with QT_QPA_PLATFORM=offscreen.
 
 #include "bench_app.h"
 #include "core/api/json.h"
 #include "core/dashboard/dashboard_summary.h"
 #include "core/reports/gst_report.h"
+#include "core/reports/gstr3b_models.h"
 #include "core/reports/profit_loss_report.h"
 #include "core/reports/tax_summary_report.h"
 #include "features/reports/report_section.h"
 #include "features/reports/reports_overview_grid.h"
 #include "features/reports/reports_overview_sections.h"
 #include "support/gst_report_json.h"
+#include "support/gst_return_json.h"
 #include "ui/theme/app_theme.h"
 
 #include <benchmark/benchmark.h>
@@ -30,6 +32,7 @@ struct OverviewReplies {
     QByteArray profitLoss;
     QByteArray taxSummary;
     QByteArray gst;
+    QByteArray gstr3b;
 };
 
 OverviewReplies overviewReplies()
@@ -61,7 +64,8 @@ OverviewReplies overviewReplies()
     for (int i = 0; i < 19; ++i)
         gst["purchases"]["entries"].push_back(gst["purchases"]["entries"][0]);
     return {QByteArray::fromStdString(summary.dump()), QByteArray::fromStdString(profit.dump()),
-            QByteArray::fromStdString(tax.dump()), QByteArray::fromStdString(gst.dump())};
+            QByteArray::fromStdString(tax.dump()), QByteArray::fromStdString(gst.dump()),
+            QByteArray::fromStdString(gstr3bReportJson().dump())};
 }
 
 void repliesToPaintedCards(benchmark::State &state)
@@ -82,9 +86,10 @@ void repliesToPaintedCards(benchmark::State &state)
         const ProfitLossReport profitLoss = ProfitLossReport::fromJson(parseJson(replies.profitLoss));
         const TaxSummaryReport taxSummary = TaxSummaryReport::fromJson(parseJson(replies.taxSummary));
         const GstReport gst = GstReport::fromJson(parseJson(replies.gst));
+        const Gstr3bReport gstr3b = Gstr3bReport::fromJson(parseJson(replies.gstr3b));
         benchmark::DoNotOptimize(&taxSummary);
         grid->clear();
-        for (const auto &[title, rows] : reportsOverviewSections(summary, profitLoss, gst))
+        for (const auto &[title, rows] : reportsOverviewSections(summary, profitLoss, gst, gstr3b))
             grid->addCard(new ReportSection(theme, title, rows));
         window.layout()->activate();
         window.render(&canvas);

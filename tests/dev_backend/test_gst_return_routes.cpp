@@ -71,14 +71,16 @@ struct ReturnBooks {
     }
     Json gstr3b(ReturnBounds days)
     {
-        return devbackend::gstr3bReport(store.billsOf("org_1"), store.catalogs["org_1"], store.purchaseBooks["org_1"],
-                                        store.purchaseReturnBooks["org_1"], days.from, days.to)
+        return devbackend::gstr3bReport(store.billsOf("org_1"), store.catalogs["org_1"], store.returnBooks["org_1"],
+                                        store.purchaseBooks["org_1"], store.purchaseReturnBooks["org_1"], days.from,
+                                        days.to)
             .reply;
     }
     Json gstr9(ReturnBounds days)
     {
-        return devbackend::gstr9Report(store.billsOf("org_1"), store.catalogs["org_1"], store.purchaseBooks["org_1"],
-                                       store.purchaseReturnBooks["org_1"], days.from, days.to)
+        return devbackend::gstr9Report(store.billsOf("org_1"), store.catalogs["org_1"], store.returnBooks["org_1"],
+                                       store.purchaseBooks["org_1"], store.purchaseReturnBooks["org_1"], days.from,
+                                       days.to)
             .reply;
     }
     // The tax of the goods sent back in the days to suppliers with a GSTIN, by head: the credit
@@ -102,6 +104,37 @@ struct ReturnBooks {
         }
         return heads;
     }
+    // What the sale returns of bills with GST recorded in the days take off the supplies, read
+    // from the returns themselves: "count", the taxable value of lines at a rate above 0
+    // ("taxable") and at 0 % ("nilRated"), and each head.
+    std::map<std::string, long long> returnedSales(ReturnBounds days)
+    {
+        std::map<std::string, long long> sums;
+        std::map<std::string, const Json *> lines;
+        std::set<std::string> withGst;
+        for (const auto &document : store.billsOf("org_1").documents) {
+            if (document.record.value("taxMode", "WITH_GST") == "WITH_GST")
+                withGst.insert(document.record["id"].get<std::string>());
+            for (const Json &line : document.record["items"])
+                lines[line["id"].get<std::string>()] = &line;
+        }
+        for (const auto &saleReturn : store.returnBooks["org_1"].returns) {
+            const Json &record = saleReturn.record;
+            const auto at = devbackend::parseInstant(record["createdAt"].get<std::string>());
+            if (!at || *at < days.from || *at > days.to || !withGst.contains(record["billId"].get<std::string>()))
+                continue;
+            ++sums["count"];
+            for (const Json &line : record["items"]) {
+                const Json &billed = *lines.at(line["billItemId"].get<std::string>());
+                const double rate = billed.value("cgstPercent", 0.0) + billed.value("sgstPercent", 0.0)
+                                    + billed.value("igstPercent", 0.0);
+                sums[rate > 0 ? "taxable" : "nilRated"] += returnPaise(line["taxableAmount"]);
+                for (const char *head : {"igst", "cgst", "sgst", "cess"})
+                    sums[head] += returnPaise(line[std::string(head) + "Amount"]);
+            }
+        }
+        return sums;
+    }
     Json hsnSac(ReturnBounds days)
     {
         return devbackend::hsnSacSummary(store.billsOf("org_1"), store.catalogs["org_1"], days.from, days.to).reply;
@@ -119,13 +152,15 @@ void addReturnAmounts(const Json &json, const std::string &path, std::map<std::s
     }
 }
 
-// GSTR-3B says what the Basic GST report of the same days says: the outward heads are the
-// sales side's, the credit the purchases side's less the tax paid to unregistered suppliers (as
-// GSTR-2 lists them; no cess) and less the credit of goods sent back, taxable and nil-rated
-// together the sales' taxable value, and each head of 6.1 the report's summary head, its credit
-// less that tax. Both say the same bills were left out.
+// GSTR-3B says what the Basic GST report of the same days says, as filed: the outward heads are
+// the sales side's less the credit notes of the days (sale returns of bills with GST, as the
+// returns recorded them), taxable and nil-rated together the sales' taxable value less theirs;
+// the credit is the purchases side's less the tax paid to unregistered suppliers (as GSTR-2 lists
+// them; no cess) and less the credit of goods sent back (the debit notes); each head of 6.1 is
+// the report's summary head with those taken off, and the total head their sum. Both say the
+// same bills were left out.
 void verifyGstr3bAgainstGstReport(const Json &gstr3b, const Json &gst, const Json &gstr2,
-                                  std::map<std::string, long long> returned)
+                                  std::map<std::string, long long> returned, std::map<std::string, long long> sold)
 {
     const Json &sales = gst["sales"];
     std::map<std::string, long long> unregistered;
@@ -133,8 +168,12 @@ void verifyGstr3bAgainstGstReport(const Json &gstr3b, const Json &gst, const Jso
         for (const char *head : {"igst", "cgst", "sgst"})
             unregistered[head] += returnPaise(row[std::string(head) + "Amount"]);
     }
-    for (const char *head : {"igst", "cgst", "sgst"})
+    const Json &debitNotes = gstr3b["debitNotes"];
+    for (const char *head : {"igst", "cgst", "sgst"}) {
+        QVERIFY2(returnPaise(debitNotes[std::string(head) + "Amount"]) == returned[head], head);
         unregistered[head] += returned[head];
+    }
+    QCOMPARE(returnPaise(debitNotes["totalItc"]), returned["igst"] + returned["cgst"] + returned["sgst"]);
     const long long unregisteredTax = unregistered["igst"] + unregistered["cgst"] + unregistered["sgst"];
     Json purchases = gst["purchases"];
     const auto less = [&purchases](const char *key, long long paise) {
@@ -144,26 +183,39 @@ void verifyGstr3bAgainstGstReport(const Json &gstr3b, const Json &gst, const Jso
     less("totalCgstPaid", unregistered["cgst"]);
     less("totalSgstPaid", unregistered["sgst"]);
     less("totalGstPaid", unregisteredTax);
+
+    const Json &notes = gstr3b["creditNotes"];
+    QCOMPARE(notes["count"].get<long long>(), sold["count"]);
+    QCOMPARE(returnPaise(notes["taxableValue"]), sold["taxable"]);
+    QCOMPARE(returnPaise(notes["nilRatedValue"]), sold["nilRated"]);
+    QCOMPARE(returnPaise(notes["taxAmount"]), sold["igst"] + sold["cgst"] + sold["sgst"] + sold["cess"]);
     const Json &outward = gstr3b["outwardTaxable"];
     QCOMPARE(returnPaise(outward["taxableValue"]) + returnPaise(gstr3b["outwardNilRated"]["taxableValue"]),
-             returnPaise(sales["totalTaxableAmount"]));
-    QCOMPARE(returnPaise(outward["igstAmount"]), returnPaise(sales["totalIgstCollected"]));
-    QCOMPARE(returnPaise(outward["cgstAmount"]), returnPaise(sales["totalCgstCollected"]));
-    QCOMPARE(returnPaise(outward["sgstAmount"]), returnPaise(sales["totalSgstCollected"]));
-    QCOMPARE(returnPaise(outward["cessAmount"]), returnPaise(sales["totalCessCollected"]));
+             returnPaise(sales["totalTaxableAmount"]) - sold["taxable"] - sold["nilRated"]);
+    QCOMPARE(returnPaise(outward["igstAmount"]), returnPaise(sales["totalIgstCollected"]) - sold["igst"]);
+    QCOMPARE(returnPaise(outward["cgstAmount"]), returnPaise(sales["totalCgstCollected"]) - sold["cgst"]);
+    QCOMPARE(returnPaise(outward["sgstAmount"]), returnPaise(sales["totalSgstCollected"]) - sold["sgst"]);
+    QCOMPARE(returnPaise(outward["cessAmount"]), returnPaise(sales["totalCessCollected"]) - sold["cess"]);
     const Json &itc = gstr3b["eligibleItc"];
     QCOMPARE(returnPaise(itc["igstAmount"]), returnPaise(purchases["totalIgstPaid"]));
     QCOMPARE(returnPaise(itc["cgstAmount"]), returnPaise(purchases["totalCgstPaid"]));
     QCOMPARE(returnPaise(itc["sgstAmount"]), returnPaise(purchases["totalSgstPaid"]));
     QCOMPARE(returnPaise(itc["cessAmount"]), 0LL);
     QCOMPARE(returnPaise(itc["totalItc"]), returnPaise(purchases["totalGstPaid"]));
+    std::map<std::string, long long> totals;
     for (const char *head : {"igst", "cgst", "sgst", "cess"}) {
         const Json &summary = gst["summary"][head];
         const Json &net = gstr3b["netTaxPayable"][head];
-        QVERIFY2(returnPaise(net["collected"]) == returnPaise(summary["collected"]), head);
+        QVERIFY2(returnPaise(net["collected"]) == returnPaise(summary["collected"]) - sold[head], head);
         QVERIFY2(returnPaise(net["paid"]) == returnPaise(summary["paid"]) - unregistered[head], head);
-        QVERIFY2(returnPaise(net["netPayable"]) == returnPaise(summary["netPayable"]) + unregistered[head], head);
+        QVERIFY2(returnPaise(net["netPayable"])
+                     == returnPaise(summary["netPayable"]) - sold[head] + unregistered[head],
+                 head);
+        for (const char *figure : {"collected", "paid", "netPayable"})
+            totals[figure] += returnPaise(net[figure]);
     }
+    for (const char *figure : {"collected", "paid", "netPayable"})
+        QVERIFY2(returnPaise(gstr3b["netTaxPayable"]["total"][figure]) == totals[figure], figure);
     QVERIFY(gstr3b["leftOutBills"] == gst["leftOutBills"]);
 }
 
@@ -182,6 +234,8 @@ private Q_SLOTS:
     void purchaseReturnsTakeBackCredit();
     void everySaleReturnIsACreditNote_data();
     void everySaleReturnIsACreditNote();
+    void creditNotesComeOffOutwardSupplies_data();
+    void creditNotesComeOffOutwardSupplies();
 };
 
 void GstReturnRoutesTest::figuresAgree_data()
@@ -205,7 +259,8 @@ void GstReturnRoutesTest::figuresAgree()
                    sys_days(std::chrono::year(financialYear + 1) / April / 1) - days(1));
 
     const Json wholeYear = books.gstr3b(year);
-    verifyGstr3bAgainstGstReport(wholeYear, books.gst(year), books.gstr2(year), books.returnedCredit(year));
+    verifyGstr3bAgainstGstReport(wholeYear, books.gst(year), books.gstr2(year), books.returnedCredit(year),
+                                 books.returnedSales(year));
     if (busyYear)
         QVERIFY(returnPaise(wholeYear["outwardNilRated"]["taxableValue"]) > 0);
 
@@ -214,12 +269,14 @@ void GstReturnRoutesTest::figuresAgree()
         const year_month start = std::chrono::year(financialYear) / April + std::chrono::months(m);
         const ReturnBounds month = returnDays(sys_days(start / 1), sys_days(start / std::chrono::last));
         const Json gstr3b = books.gstr3b(month);
-        verifyGstr3bAgainstGstReport(gstr3b, books.gst(month), books.gstr2(month), books.returnedCredit(month));
+        verifyGstr3bAgainstGstReport(gstr3b, books.gst(month), books.gstr2(month), books.returnedCredit(month),
+                                     books.returnedSales(month));
         addReturnAmounts(gstr3b, "", months);
     }
     std::map<std::string, long long> yearAmounts;
     addReturnAmounts(wholeYear, "", yearAmounts);
-    QCOMPARE(yearAmounts.size(), std::size_t(5 + 1 + 5 + 12 + 3));
+    // 3.1(a), 3.1(c), 4, 6.1 with its total, the left-out bills, the credit and the debit notes.
+    QCOMPARE(yearAmounts.size(), std::size_t(5 + 1 + 5 + 15 + 4 + 8 + 6));
     for (const auto &[path, paise] : yearAmounts)
         QVERIFY2(months[path] == paise, path.c_str());
 
@@ -240,6 +297,19 @@ void GstReturnRoutesTest::figuresAgree()
     }
     QVERIFY(annual["itcAvailed"] == wholeYear["eligibleItc"]);
     QVERIFY(annual["taxPaid"] == wholeYear["netTaxPayable"]);
+    QVERIFY(annual["creditNotes"] == wholeYear["creditNotes"]);
+    QVERIFY(annual["debitNotes"] == wholeYear["debitNotes"]);
+    // The rows before the notes less the notes are the year's figures as filed.
+    for (const char *key : {"taxableValue", "nilRatedValue", "igstAmount", "cgstAmount", "sgstAmount", "cessAmount"}) {
+        QVERIFY2(returnPaise(annual["suppliesMade"][key]) - returnPaise(annual["creditNotes"][key])
+                     == returnPaise(annual["outwardSupplies"][key]),
+                 key);
+    }
+    for (const char *key : {"igstAmount", "cgstAmount", "sgstAmount", "cessAmount", "totalItc"}) {
+        QVERIFY2(returnPaise(annual["itcFromPurchases"][key]) - returnPaise(annual["debitNotes"][key])
+                     == returnPaise(annual["itcAvailed"][key]),
+                 key);
+    }
     QVERIFY(annual["hsnSac"] == books.hsnSac(year)["rows"]);
     QVERIFY(annual["leftOutBills"] == wholeYear["leftOutBills"]);
     QVERIFY(books.hsnSac(year)["leftOutBills"] == wholeYear["leftOutBills"]);
@@ -340,8 +410,9 @@ void GstReturnRoutesTest::leftOutBillsAreCounted_data()
     QTest::newRow("with GST") << "WITH_GST" << false;
 }
 
-// Each GST report says how many bills it leaves out and their value, so that with them it comes
-// to the sales register.
+// Each GST report says how many bills it leaves out, their value and their tax as the sales
+// register counts it (none under reverse charge, whose tax the recipient pays and which is said
+// apart), so that with them it comes to the sales register in value and in tax alike.
 void GstReturnRoutesTest::leftOutBillsAreCounted()
 {
     QFETCH(QString, taxMode);
@@ -355,14 +426,47 @@ void GstReturnRoutesTest::leftOutBillsAreCounted()
     const long long tax = returnPaise(bill["cgstAmount"]) + returnPaise(bill["sgstAmount"])
                           + returnPaise(bill["igstAmount"]) + returnPaise(bill["cessAmount"]);
     QCOMPARE(tax, taxMode == "WITHOUT_GST" ? 0LL : 1800LL);
+    const bool reverseCharge = taxMode == "REVERSE_GST";
+    const Json register_ = todaysReport(b, "/reports/sales-register");
     for (const char *path : todaysGstReports) {
-        const Json after = todaysReport(b, path)["leftOutBills"];
+        const Json report = todaysReport(b, path);
+        const Json &after = report["leftOutBills"];
         QVERIFY2(after.is_object(), path);
+        const auto grew = [&](const char *key) {
+            return returnPaise(after[key]) - returnPaise(before[path][key]);
+        };
         QVERIFY2(after["count"].get<long long>() - before[path]["count"].get<long long>() == (leftOut ? 1 : 0), path);
-        QVERIFY2(returnPaise(after["taxableValue"]) - returnPaise(before[path]["taxableValue"])
-                     == (leftOut ? returnPaise(bill["taxableAmount"]) : 0),
-                 path);
-        QVERIFY2(returnPaise(after["taxAmount"]) - returnPaise(before[path]["taxAmount"]) == (leftOut ? tax : 0), path);
+        QVERIFY2(grew("taxableValue") == (leftOut ? returnPaise(bill["taxableAmount"]) : 0), path);
+        QVERIFY2(grew("taxAmount") == (leftOut && !reverseCharge ? tax : 0), path);
+        QVERIFY2(grew("reverseChargeTax") == (reverseCharge ? tax : 0), path);
+
+        // What the report counts of the bills with GST, before any credit note.
+        long long taxable = 0, taxed = 0;
+        if (std::string(path) == "/reports/gst") {
+            taxable = returnPaise(report["sales"]["totalTaxableAmount"]);
+            taxed = returnPaise(report["sales"]["totalGstCollected"]) + returnPaise(report["sales"]["totalCessCollected"]);
+        } else if (std::string(path) == "/reports/gstr1") {
+            taxable = returnPaise(report["summary"]["taxableAmount"]);
+            taxed = returnPaise(report["summary"]["totalTax"]);
+        } else if (std::string(path) == "/reports/gstr3b") {
+            const Json &outward = report["outwardTaxable"];
+            const Json &notes = report["creditNotes"];
+            taxable = returnPaise(outward["taxableValue"]) + returnPaise(report["outwardNilRated"]["taxableValue"])
+                      + returnPaise(notes["taxableValue"]) + returnPaise(notes["nilRatedValue"]);
+            taxed = returnPaise(outward["igstAmount"]) + returnPaise(outward["cgstAmount"])
+                    + returnPaise(outward["sgstAmount"]) + returnPaise(outward["cessAmount"])
+                    + returnPaise(notes["taxAmount"]);
+        } else if (std::string(path) == "/reports/gstr9") {
+            const Json &made = report["suppliesMade"];
+            taxable = returnPaise(made["taxableValue"]) + returnPaise(made["nilRatedValue"]);
+            taxed = returnPaise(made["igstAmount"]) + returnPaise(made["cgstAmount"]) + returnPaise(made["sgstAmount"])
+                    + returnPaise(made["cessAmount"]);
+        } else {
+            taxable = returnPaise(report["totalTaxableAmount"]);
+            taxed = returnPaise(report["totalTax"]);
+        }
+        QVERIFY2(taxable + returnPaise(after["taxableValue"]) == returnPaise(register_["totalTaxableAmount"]), path);
+        QVERIFY2(taxed + returnPaise(after["taxAmount"]) == returnPaise(register_["totalTax"]), path);
     }
 }
 
@@ -396,7 +500,9 @@ void GstReturnRoutesTest::purchaseReturnsTakeBackCredit()
     QVERIFY(made);
     QCOMPARE(made->status, 201);
     const Json bought = parsed(made);
-    const long long itcBought = returnPaise(todaysReport(b, "/reports/gstr3b")["eligibleItc"]["totalItc"]);
+    const Json before = todaysReport(b, "/reports/gstr3b");
+    const long long itcBought = returnPaise(before["eligibleItc"]["totalItc"]);
+    const Json annualBefore = todaysReport(b, "/reports/gstr9");
 
     Json request{{"purchaseId", bought["id"]},
                  {"items", Json::array({Json{{"purchaseItemId", bought["items"][0]["id"]}, {"quantity", 1}}})},
@@ -412,7 +518,16 @@ void GstReturnRoutesTest::purchaseReturnsTakeBackCredit()
     QCOMPARE(itcBought - returnPaise(itc["totalItc"]), credited ? 900LL : 0LL);
     QCOMPARE(returnPaise(itc["totalItc"]),
              returnPaise(itc["igstAmount"]) + returnPaise(itc["cgstAmount"]) + returnPaise(itc["sgstAmount"]));
-    QVERIFY(todaysReport(b, "/reports/gstr9")["itcAvailed"] == itc);
+    // The debit note is said apart, and GSTR-9 keeps the credit from purchases in its own row.
+    const Json after = todaysReport(b, "/reports/gstr3b");
+    QCOMPARE(after["debitNotes"]["count"].get<long long>() - before["debitNotes"]["count"].get<long long>(),
+             credited ? 1LL : 0LL);
+    QCOMPARE(returnPaise(after["debitNotes"]["totalItc"]) - returnPaise(before["debitNotes"]["totalItc"]),
+             credited ? 900LL : 0LL);
+    const Json annual = todaysReport(b, "/reports/gstr9");
+    QVERIFY(annual["itcAvailed"] == itc);
+    QVERIFY(annual["itcFromPurchases"] == annualBefore["itcFromPurchases"]);
+    QVERIFY(annual["debitNotes"] == after["debitNotes"]);
 }
 
 void GstReturnRoutesTest::everySaleReturnIsACreditNote_data()
@@ -454,6 +569,81 @@ void GstReturnRoutesTest::everySaleReturnIsACreditNote()
     QCOMPARE(returnPaise((*note)["amount"]), 11800LL);
     QVERIFY(!(*note)["creditNoteNumber"].get<std::string>().empty());
     QVERIFY((*note)["issuedAt"] == returned["createdAt"]);
+}
+
+void GstReturnRoutesTest::creditNotesComeOffOutwardSupplies_data()
+{
+    QTest::addColumn<QString>("productId");
+    QTest::addColumn<QString>("taxMode");
+    QTest::addColumn<QString>("refundMethod");
+    QTest::addColumn<long long>("taxable"); // what comes off 3.1(a), in paise
+    QTest::addColumn<long long>("nilRated"); // what comes off 3.1(c)
+    QTest::addColumn<long long>("tax");
+    // 100.00 of Parle-G at 18 % within the state; of milk at 0 %.
+    QTest::newRow("store credit, 18 %") << "prd_23" << "WITH_GST" << "CREDIT_NOTE" << 10000LL << 0LL << 1800LL;
+    QTest::newRow("refund, 18 %") << "prd_23" << "WITH_GST" << "ACCOUNT" << 10000LL << 0LL << 1800LL;
+    QTest::newRow("refund, 0 %") << "prd_15" << "WITH_GST" << "ACCOUNT" << 0LL << 10000LL << 0LL;
+    QTest::newRow("bill without GST") << "prd_23" << "WITHOUT_GST" << "CREDIT_NOTE" << 0LL << 0LL << 0LL;
+    QTest::newRow("reverse charge") << "prd_23" << "REVERSE_GST" << "ACCOUNT" << 0LL << 0LL << 0LL;
+}
+
+// A sale return of a bill with GST is a credit note that GSTR-3B's 3.1 and GSTR-9's outward
+// supplies are net of, in the period it is recorded, at the rate of the line it takes back;
+// GSTR-9 keeps the supplies made and lists the note in its own row; GSTR-1 lists it. A return of a
+// bill no GST report counts changes none of them.
+void GstReturnRoutesTest::creditNotesComeOffOutwardSupplies()
+{
+    QFETCH(QString, productId);
+    QFETCH(QString, taxMode);
+    QFETCH(QString, refundMethod);
+    QFETCH(long long, taxable);
+    QFETCH(long long, nilRated);
+    QFETCH(long long, tax);
+    OwnerBackend b;
+    Json body{{"items", Json::array({Json{{"productId", productId.toStdString()}, {"quantity", 1},
+                                          {"unitPriceOverride", 100}}})},
+              {"taxMode", taxMode.toStdString()},
+              {"customerId", "cus_1"}};
+    const auto made = b.post("/bills", body);
+    QVERIFY(made);
+    QCOMPARE(made->status, 201);
+    const Json bill = parsed(made);
+    const Json before3b = todaysReport(b, "/reports/gstr3b");
+    const Json before9 = todaysReport(b, "/reports/gstr9");
+    const std::size_t listedBefore = todaysReport(b, "/reports/gstr1")["creditNotes"].size();
+
+    Json request{{"billId", bill["id"]},
+                 {"items", Json::array({Json{{"billItemId", bill["items"][0]["id"]}, {"quantity", 1}}})},
+                 {"reason", "Damaged"},
+                 {"refundMethod", refundMethod.toStdString()}};
+    if (refundMethod == "ACCOUNT")
+        request["accountId"] = "acc_cash";
+    const auto returned = b.post("/returns", request);
+    QVERIFY(returned);
+    QCOMPARE(returned->status, 201);
+
+    const bool noted = taxMode == "WITH_GST";
+    const Json after3b = todaysReport(b, "/reports/gstr3b");
+    const auto fell = [](const Json &before, const Json &after, const char *pointer) {
+        return returnPaise(before[Json::json_pointer(pointer)]) - returnPaise(after[Json::json_pointer(pointer)]);
+    };
+    QCOMPARE(fell(before3b, after3b, "/outwardTaxable/taxableValue"), taxable);
+    QCOMPARE(fell(before3b, after3b, "/outwardNilRated/taxableValue"), nilRated);
+    QCOMPARE(fell(before3b, after3b, "/outwardTaxable/cgstAmount") + fell(before3b, after3b, "/outwardTaxable/sgstAmount"),
+             tax);
+    QCOMPARE(fell(before3b, after3b, "/netTaxPayable/total/collected"), tax);
+    QCOMPARE(after3b["creditNotes"]["count"].get<long long>() - before3b["creditNotes"]["count"].get<long long>(),
+             noted ? 1LL : 0LL);
+    QCOMPARE(fell(after3b, before3b, "/creditNotes/taxAmount"), tax);
+
+    const Json after9 = todaysReport(b, "/reports/gstr9");
+    QVERIFY(after9["suppliesMade"] == before9["suppliesMade"]);
+    QVERIFY(after9["creditNotes"] == after3b["creditNotes"]);
+    QCOMPARE(fell(before9, after9, "/outwardSupplies/taxableValue"), taxable);
+    QCOMPARE(fell(before9, after9, "/outwardSupplies/nilRatedValue"), nilRated);
+    QCOMPARE(fell(after9, before9, "/creditNotes/taxableValue"), taxable);
+    QCOMPARE(fell(after9, before9, "/creditNotes/nilRatedValue"), nilRated);
+    QCOMPARE(todaysReport(b, "/reports/gstr1")["creditNotes"].size(), listedBefore + (noted ? 1 : 0));
 }
 
 TESSALY_TEST(GstReturnRoutesTest)

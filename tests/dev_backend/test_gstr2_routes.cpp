@@ -38,7 +38,9 @@ struct Gstr2Period {
         const devbackend::PurchaseBook &purchases = store.purchaseBooks["org_1"];
         gstr2 = devbackend::gstr2Report(purchases, catalog, from, to).reply;
         gst = devbackend::basicGstReport(bills, catalog, purchases, from, to).reply;
-        gstr3b = devbackend::gstr3bReport(bills, catalog, purchases, store.purchaseReturnBooks["org_1"], from, to).reply;
+        gstr3b = devbackend::gstr3bReport(bills, catalog, store.returnBooks["org_1"], purchases,
+                                          store.purchaseReturnBooks["org_1"], from, to)
+                     .reply;
     }
 };
 

@@ -114,7 +114,7 @@ void verifyRegisters(const SalesPeriod &p, const std::set<std::string> &withGst)
     verifySlices(sales["byPaymentStatus"], grand, false);
     verifySlices(sales["dailyTrend"], grand, true);
     verifyDateOrder(sales["rows"], "billDate");
-    long long gstTaxable = 0, gstTax = 0, otherTaxable = 0;
+    long long gstTaxable = 0, gstTax = 0, otherTaxable = 0, otherTax = 0;
     std::size_t others = 0;
     for (const Json &row : sales["rows"]) {
         if (withGst.count(row["id"].get<std::string>())) {
@@ -122,6 +122,7 @@ void verifyRegisters(const SalesPeriod &p, const std::set<std::string> &withGst)
             gstTax += routePaise(row["taxAmount"]);
         } else {
             otherTaxable += routePaise(row["taxableAmount"]);
+            otherTax += routePaise(row["taxAmount"]);
             ++others;
         }
         QVERIFY(row["productNames"].is_array() && !row["productNames"].empty());
@@ -129,10 +130,14 @@ void verifyRegisters(const SalesPeriod &p, const std::set<std::string> &withGst)
     const Json &gstSales = p.gst["sales"];
     QCOMPARE(gstTaxable, routePaise(gstSales["totalTaxableAmount"]));
     QCOMPARE(gstTax, routePaise(gstSales["totalGstCollected"]) + routePaise(gstSales["totalCessCollected"]));
-    // What the GST report leaves out is the rest of the register.
-    QCOMPARE(p.gst["leftOutBills"]["count"].get<std::size_t>(), others);
-    QCOMPARE(routePaise(p.gst["leftOutBills"]["taxableValue"]), otherTaxable);
-    QCOMPARE(gstTaxable + routePaise(p.gst["leftOutBills"]["taxableValue"]), routePaise(sales["totalTaxableAmount"]));
+    // What the GST report leaves out is the rest of the register, in value and in tax as the
+    // register counts it.
+    const Json &leftOut = p.gst["leftOutBills"];
+    QCOMPARE(leftOut["count"].get<std::size_t>(), others);
+    QCOMPARE(routePaise(leftOut["taxableValue"]), otherTaxable);
+    QCOMPARE(routePaise(leftOut["taxAmount"]), otherTax);
+    QCOMPARE(gstTaxable + routePaise(leftOut["taxableValue"]), routePaise(sales["totalTaxableAmount"]));
+    QCOMPARE(gstTax + routePaise(leftOut["taxAmount"]), routePaise(sales["totalTax"]));
 
     const Json &purchases = p.purchases;
     QVERIFY(purchases.is_object());

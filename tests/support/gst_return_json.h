@@ -61,3 +61,23 @@ inline nlohmann::ordered_json gstr9ReportJson()
         {"leftOutBills", {{"count", 1}, {"taxableValue", 180}, {"taxAmount", 0}}},
     };
 }
+
+// A GSTR-3B or GSTR-9 reply with the notes its figures are net of: 2 credit notes (300.00 taxable
+// value at a rate, 40.00 at 0 %, 54.00 tax: IGST 10, CGST 22, SGST 22) and 1 debit note taking
+// back 18.00 of credit (CGST 9, SGST 9); a GSTR-9 also with the figures before them.
+inline nlohmann::ordered_json withGstReturnNotes(nlohmann::ordered_json json)
+{
+    using Json = nlohmann::ordered_json;
+    json["creditNotes"] = Json{{"count", 2},       {"taxableValue", 300}, {"nilRatedValue", 40},
+                               {"igstAmount", 10}, {"cgstAmount", 22},    {"sgstAmount", 22},
+                               {"cessAmount", 0},  {"taxAmount", 54}};
+    json["debitNotes"] = Json{{"count", 1},       {"igstAmount", 0}, {"cgstAmount", 9},
+                              {"sgstAmount", 9},  {"cessAmount", 0}, {"totalItc", 18}};
+    if (json.contains("outwardSupplies")) {
+        json["suppliesMade"] = Json{{"taxableValue", 290},  {"nilRatedValue", 290.5}, {"igstAmount", 1389.5},
+                                    {"cgstAmount", 112},    {"sgstAmount", 62},      {"cessAmount", 12}};
+        json["itcFromPurchases"] = Json{{"igstAmount", 1500}, {"cgstAmount", 99},  {"sgstAmount", 49},
+                                        {"cessAmount", 0},    {"totalItc", 1518}};
+    }
+    return json;
+}

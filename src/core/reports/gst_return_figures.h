@@ -14,8 +14,10 @@ struct GstReturnHeads {
     GstHeadSummary cgst;
     GstHeadSummary sgst;
     GstHeadSummary cess;
+    // The four heads together; none from a back-end that does not send "total".
+    std::optional<GstHeadSummary> total;
 
-    // "igst", "cgst", "sgst", "cess" in that order, each required.
+    // "igst", "cgst", "sgst", "cess" in that order, each required; "total" when there.
     static GstReturnHeads fromJson(const Json &json);
 };
 
@@ -32,11 +34,14 @@ struct GstReturnItc {
 };
 
 // The bills of a period that the GST reports leave out, those made "Without GST" or under reverse
-// charge: how many and their value, so the reports can be matched with the sales register.
+// charge: how many, their value and their tax as the sales register counts it (none under
+// reverse charge), so the reports can be matched with the register, and the tax the recipients
+// of the reverse-charge bills pay themselves.
 struct GstLeftOutBills {
     qint64 count = 0;
     double taxableValue = 0;
     double taxAmount = 0;
+    double reverseChargeTax = 0; // 0 from a back-end that does not say
 
     // Nothing when the reply has no "leftOutBills" member.
     static std::optional<GstLeftOutBills> fromReply(const Json &reply);

@@ -23,11 +23,19 @@ PdfElement gstReturnItcStatCards(const PdfKit &kit, const GstReturnItc &itc)
                           PdfStat(QStringLiteral("Total ITC"), formatDecimal(itc.totalItc, 2), true)});
 }
 
+void insertGstReportNote(const PdfKit &kit, std::vector<PdfElement> &content, std::size_t at,
+                         const std::optional<QString> &text)
+{
+    if (!text)
+        return;
+    const auto where = content.begin() + std::ptrdiff_t(at);
+    content.insert(content.insert(where, pdf::gap(16)), kit.noteCard(*text));
+}
+
 void insertLeftOutBillsNote(const PdfKit &kit, std::vector<PdfElement> &content, std::size_t at,
                             const std::optional<GstLeftOutBills> &leftOut)
 {
-    if (!leftOut)
-        return;
-    const auto where = content.begin() + std::ptrdiff_t(at);
-    content.insert(content.insert(where, pdf::gap(16)), kit.noteCard(leftOut->text([](double value) { return formatDecimal(value, 2); })));
+    insertGstReportNote(kit, content, at,
+                        leftOut ? std::optional(leftOut->text([](double value) { return formatDecimal(value, 2); }))
+                                : std::nullopt);
 }

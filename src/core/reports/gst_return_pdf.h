@@ -15,7 +15,10 @@ PdfElement gstReturnHeadsPdfTable(const PdfKit &kit, const GstReturnHeads &heads
 // The credit as five stat cards, IGST, CGST, SGST, Cess and the emphasised "Total ITC".
 PdfElement gstReturnItcStatCards(const PdfKit &kit, const GstReturnItc &itc);
 
-// Puts the sentence on the bills the report leaves out into its content at index at, as a note
-// card with a gap of 16 below it, when the reply said.
+// Puts text into the content at index at, as a note card with a gap of 16 below it, when there is
+// one.
+void insertGstReportNote(const PdfKit &kit, std::vector<PdfElement> &content, std::size_t at,
+                         const std::optional<QString> &text);
+// The sentence on the bills the report leaves out, inserted so, when the reply said.
 void insertLeftOutBillsNote(const PdfKit &kit, std::vector<PdfElement> &content, std::size_t at,
                             const std::optional<GstLeftOutBills> &leftOut);

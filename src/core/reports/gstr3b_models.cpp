@@ -28,5 +28,6 @@ Gstr3bReport Gstr3bReport::fromJson(const Json &json)
     report.eligibleItc = Gstr3bEligibleItc::fromJson(jsonObject(json, "eligibleItc"));
     report.netTaxPayable = Gstr3bNetTaxPayable::fromJson(jsonObject(json, "netTaxPayable"));
     report.leftOutBills = GstLeftOutBills::fromReply(json);
+    report.notes = GstReturnNotes::fromReply(json);
     return report;
 }

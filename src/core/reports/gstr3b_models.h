@@ -1,10 +1,11 @@
 #pragma once
 
 #include "core/reports/gst_return_figures.h"
+#include "core/reports/gst_return_notes.h"
 
 #include <QDateTime>
 
-// Table 3.1(a): outward taxable supplies.
+// Table 3.1(a): outward taxable supplies, net of the period's credit notes.
 struct Gstr3bOutwardTaxable {
     double taxableValue = 0;
     double igstAmount = 0;
@@ -37,6 +38,8 @@ struct Gstr3bReport {
     Gstr3bNetTaxPayable netTaxPayable;
     // The bills the report leaves out; none from a back-end that does not say.
     std::optional<GstLeftOutBills> leftOutBills;
+    // The credit and debit notes 3.1 and 4 are net of; none from a back-end that does not say.
+    std::optional<GstReturnNotes> notes;
 
     // Every key is required; TypeError or FormatError for a reply of another shape.
     static Gstr3bReport fromJson(const Json &json);

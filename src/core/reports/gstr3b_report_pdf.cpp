@@ -18,7 +18,7 @@ QByteArray buildGstr3bReportPdf(const Gstr3bReport &report)
             "doesn't apply the real cross-head ITC set-off order. Always cross-check against the GST portal before "
             "filing.")),
         pdf::gap(16),
-        kit.sectionTitle(QStringLiteral("3.1(a) Outward Taxable Supplies")),
+        kit.sectionTitle(QStringLiteral("3.1(a) Outward Taxable Supplies (net of credit notes)")),
         kit.statCards({PdfStat(QStringLiteral("Taxable Value"), amount(taxable.taxableValue)),
                        PdfStat(QStringLiteral("IGST"), amount(taxable.igstAmount)),
                        PdfStat(QStringLiteral("CGST"), amount(taxable.cgstAmount)),
@@ -28,13 +28,15 @@ QByteArray buildGstr3bReportPdf(const Gstr3bReport &report)
         kit.sectionTitle(QStringLiteral("3.1(c) Outward Nil-Rated / Exempt Supplies (approximate)")),
         pdf::text(amount(report.outwardNilRated.taxableValue)),
         pdf::gap(16),
-        kit.sectionTitle(QStringLiteral("4. Eligible ITC (Cess not captured on Purchases)")),
+        kit.sectionTitle(QStringLiteral("4. Eligible ITC (net of debit notes; Cess not captured on Purchases)")),
         gstReturnItcStatCards(kit, report.eligibleItc),
         pdf::gap(16),
         kit.sectionTitle(QStringLiteral("6.1 Payment of Tax (simplified per-head)")),
         gstReturnHeadsPdfTable(kit, report.netTaxPayable),
     };
-    // Under the scope note: what the report leaves out of the sales register.
+    // Under the scope note: what the report leaves out of the sales register, then the notes its
+    // figures are net of.
+    insertGstReportNote(kit, content, 2, report.notes ? std::optional(report.notes->text(amount)) : std::nullopt);
     insertLeftOutBillsNote(kit, content, 2, report.leftOutBills);
     return renderReportPdf(kit, QStringLiteral("GSTR-3B (Summary Return)"), report.from, report.to,
                            std::move(content));

@@ -24,5 +24,10 @@ Gstr9Report Gstr9Report::fromJson(const Json &json)
     report.taxPaid = Gstr9TaxPaid::fromJson(jsonObject(json, "taxPaid"));
     report.hsnSac = listOf<HsnSacSummaryRow>(jsonArray(json, "hsnSac"));
     report.leftOutBills = GstLeftOutBills::fromReply(json);
+    report.notes = GstReturnNotes::fromReply(json);
+    if (const Json *made = jsonOptionalObject(json, "suppliesMade"))
+        report.suppliesMade = Gstr9OutwardSupplies::fromJson(*made);
+    if (const Json *bought = jsonOptionalObject(json, "itcFromPurchases"))
+        report.itcFromPurchases = GstReturnItc::fromJson(*bought);
     return report;
 }

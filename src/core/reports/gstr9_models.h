@@ -1,12 +1,13 @@
 #pragma once
 
 #include "core/reports/gst_return_figures.h"
+#include "core/reports/gst_return_notes.h"
 #include "core/reports/hsn_sac_summary_row.h"
 
 #include <QDateTime>
 #include <QList>
 
-// Tables 4 and 5: the year's outward supplies.
+// Tables 4 and 5: the year's outward supplies (as filed, net of the credit notes; or before them).
 struct Gstr9OutwardSupplies {
     double taxableValue = 0;
     double nilRatedValue = 0;
@@ -18,7 +19,7 @@ struct Gstr9OutwardSupplies {
     static Gstr9OutwardSupplies fromJson(const Json &json);
 };
 
-// Table 6: the year's credit from purchase entries.
+// Table 6: the year's credit from purchase entries (as filed, net of the debit notes; or before them).
 using Gstr9ItcAvailed = GstReturnItc;
 // Table 9: per head, the tax payable, the credit available and the back-end's net.
 using Gstr9TaxPaid = GstReturnHeads;
@@ -34,6 +35,11 @@ struct Gstr9Report {
     QList<HsnSacSummaryRow> hsnSac;
     // The bills the report leaves out; none from a back-end that does not say.
     std::optional<GstLeftOutBills> leftOutBills;
+    // The year's credit and debit notes, and the supplies and credit before them, which the
+    // return lists in rows of their own; none from a back-end that does not say.
+    std::optional<GstReturnNotes> notes;
+    std::optional<Gstr9OutwardSupplies> suppliesMade;
+    std::optional<GstReturnItc> itcFromPurchases;
 
     // Every key is required; TypeError or FormatError for a reply of another shape.
     static Gstr9Report fromJson(const Json &json);

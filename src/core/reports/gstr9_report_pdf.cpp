@@ -22,7 +22,7 @@ QByteArray buildGstr9ReportPdf(const Gstr9Report &report)
             "app. Table 9 doesn't apply the real cross-head ITC set-off order. Always cross-check against the GST "
             "portal before filing.")),
         pdf::gap(16),
-        kit.sectionTitle(QStringLiteral("4 + 5. Outward Supplies for the Year")),
+        kit.sectionTitle(QStringLiteral("4 + 5. Outward Supplies for the Year (net of credit notes)")),
         kit.statCards({PdfStat(QStringLiteral("Taxable Value"), amount(outward.taxableValue)),
                        PdfStat(QStringLiteral("Nil-Rated"), amount(outward.nilRatedValue)),
                        PdfStat(QStringLiteral("IGST"), amount(outward.igstAmount)),
@@ -30,7 +30,8 @@ QByteArray buildGstr9ReportPdf(const Gstr9Report &report)
                        PdfStat(QStringLiteral("SGST"), amount(outward.sgstAmount)),
                        PdfStat(QStringLiteral("Cess"), amount(outward.cessAmount))}),
         pdf::gap(16),
-        kit.sectionTitle(QStringLiteral("6. ITC Availed for the Year (Cess not captured on Purchases)")),
+        kit.sectionTitle(
+            QStringLiteral("6. ITC Availed for the Year (net of debit notes; Cess not captured on Purchases)")),
         gstReturnItcStatCards(kit, report.itcAvailed),
         pdf::gap(16),
         kit.sectionTitle(QStringLiteral("9. Tax Paid for the Year (simplified per-head)")),
@@ -42,7 +43,48 @@ QByteArray buildGstr9ReportPdf(const Gstr9Report &report)
                    QStringLiteral("Total Value")},
                   hsnRows),
     };
-    // Under the scope note: what the report leaves out of the sales register.
+    // Each net figure with the rows it comes from: before the notes, and the notes taken off.
+    if (report.suppliesMade && report.itcFromPurchases && report.notes) {
+        std::map<int, PdfAlignment> figures;
+        for (int column = 1; column <= 6; ++column)
+            figures[column] = PdfAlignment::centerRight();
+        const GstReturnNotes::Credit &credit = report.notes->credit;
+        const Gstr9OutwardSupplies &made = *report.suppliesMade;
+        const std::vector<QStringList> outwardRows{
+            {QStringLiteral("Supplies made"), amount(made.taxableValue), amount(made.nilRatedValue),
+             amount(made.igstAmount), amount(made.cgstAmount), amount(made.sgstAmount), amount(made.cessAmount)},
+            {QStringLiteral("Credit notes issued (less)"), amount(-credit.taxableValue), amount(-credit.nilRatedValue),
+             amount(-credit.igstAmount), amount(-credit.cgstAmount), amount(-credit.sgstAmount),
+             amount(-credit.cessAmount)},
+            {QStringLiteral("As filed"), amount(outward.taxableValue), amount(outward.nilRatedValue),
+             amount(outward.igstAmount), amount(outward.cgstAmount), amount(outward.sgstAmount),
+             amount(outward.cessAmount)}};
+        const GstReturnItc &bought = *report.itcFromPurchases;
+        const GstReturnItc &debit = report.notes->debit;
+        const GstReturnItc &availed = report.itcAvailed;
+        const std::vector<QStringList> itcRows{
+            {QStringLiteral("From purchase entries"), amount(bought.igstAmount), amount(bought.cgstAmount),
+             amount(bought.sgstAmount), amount(bought.cessAmount), amount(bought.totalItc)},
+            {QStringLiteral("Debit notes, goods returned (less)"), amount(-debit.igstAmount), amount(-debit.cgstAmount),
+             amount(-debit.sgstAmount), amount(-debit.cessAmount), amount(-debit.totalItc)},
+            {QStringLiteral("As filed"), amount(availed.igstAmount), amount(availed.cgstAmount),
+             amount(availed.sgstAmount), amount(availed.cessAmount), amount(availed.totalItc)}};
+        // After the ITC cards, then after the outward cards, so the first insertion keeps its place.
+        content.insert(content.begin() + 7,
+                       {pdf::gap(8),
+                        kit.table({QStringLiteral("Particulars"), QStringLiteral("IGST"), QStringLiteral("CGST"),
+                                   QStringLiteral("SGST"), QStringLiteral("Cess"), QStringLiteral("Total ITC")},
+                                  itcRows, figures)});
+        content.insert(content.begin() + 4,
+                       {pdf::gap(8),
+                        kit.table({QStringLiteral("Particulars"), QStringLiteral("Taxable Value"),
+                                   QStringLiteral("Nil-Rated"), QStringLiteral("IGST"), QStringLiteral("CGST"),
+                                   QStringLiteral("SGST"), QStringLiteral("Cess")},
+                                  outwardRows, figures)});
+    }
+    // Under the scope note: what the report leaves out of the sales register, then the notes its
+    // figures are net of.
+    insertGstReportNote(kit, content, 2, report.notes ? std::optional(report.notes->text(amount)) : std::nullopt);
     insertLeftOutBillsNote(kit, content, 2, report.leftOutBills);
     return renderReportPdf(kit, QStringLiteral("GSTR-9 (Annual Return)"), report.from, report.to, std::move(content));
 }

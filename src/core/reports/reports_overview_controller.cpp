@@ -15,12 +15,14 @@ QString ReportsOverviewController::loadFailureText()
 }
 
 ReportsOverviewController::ReportsOverviewController(DashboardRepository dashboard, ReportSummaryRepository summaries,
-                                                     GstReportRepository gst, AuthController &auth, Clock &clock,
-                                                     Sources sources, QObject *parent)
+                                                     GstReportRepository gst, Gstr3bReportRepository gstr3b,
+                                                     AuthController &auth, Clock &clock, Sources sources,
+                                                     QObject *parent)
     : QObject(parent)
     , m_dashboard(std::move(dashboard))
     , m_summaries(std::move(summaries))
     , m_gst(std::move(gst))
+    , m_gstr3b(std::move(gstr3b))
     , m_auth(auth)
     , m_clock(clock)
     , m_sources(sources)
@@ -53,9 +55,13 @@ QCoro::Task<> ReportsOverviewController::load()
             return summaries.getTaxSummary(std::move(accessToken));
         });
     std::optional<QCoro::Task<GstReport>> gstRequest;
+    std::optional<QCoro::Task<Gstr3bReport>> gstr3bRequest;
     if (m_sources.gst) {
         gstRequest = m_auth.authorizedRequest([gst = m_gst, window](QString accessToken) {
             return gst.getGstReport(std::move(accessToken), window);
+        });
+        gstr3bRequest = m_auth.authorizedRequest([gstr3b = m_gstr3b, window](QString accessToken) {
+            return gstr3b.getReport(std::move(accessToken), window);
         });
     }
 
@@ -67,11 +73,15 @@ QCoro::Task<> ReportsOverviewController::load()
     SettledRequest<GstReport> gstReport;
     if (gstRequest)
         gstReport = co_await settleRequest(std::move(*gstRequest));
+    SettledRequest<Gstr3bReport> gstr3bReport;
+    if (gstr3bRequest)
+        gstr3bReport = co_await settleRequest(std::move(*gstr3bRequest));
     if (!guard || !m_loads.isCurrent(token))
         co_return;
 
     std::exception_ptr failure = summary.failure;
-    for (const std::exception_ptr &later : {profitLoss.failure, taxSummary.failure, gstReport.failure}) {
+    for (const std::exception_ptr &later :
+         {profitLoss.failure, taxSummary.failure, gstReport.failure, gstr3bReport.failure}) {
         if (!failure)
             failure = later;
     }
@@ -82,6 +92,7 @@ QCoro::Task<> ReportsOverviewController::load()
         m_profitLoss = std::move(profitLoss.value);
         m_taxSummary = std::move(taxSummary.value);
         m_gstReport = std::move(gstReport.value);
+        m_gstr3bReport = std::move(gstr3bReport.value);
     }
     m_loading = false;
     Q_EMIT changed();

@@ -3,6 +3,7 @@
 #include "core/common/request_generation.h"
 #include "core/dashboard/dashboard_repository.h"
 #include "core/reports/gst_report_repository.h"
+#include "core/reports/gstr3b_report_repository.h"
 #include "core/reports/report_summary_repository.h"
 
 #include <QObject>
@@ -20,10 +21,10 @@ struct ReportsOverviewSources {
     bool gst = true;
 };
 
-// The four replies the reports overview puts side by side: the dashboard summary, the profit and
-// loss, the tax summary and the Basic GST report of the IST day 30 days back through today. The
-// summary and the GST report are asked for only when the member may see them (Sources); the
-// others every member may. A load asks for its replies at once and keeps them only when all
+// The replies the reports overview puts side by side: the dashboard summary, the profit and loss,
+// the tax summary, and the Basic GST report and GSTR-3B of the IST day 30 days back through today
+// (the net of GST is GSTR-3B's, from the same input tax credit). The summary and the GST reports
+// are asked for only when the member may see them (Sources); the others every member may. A load asks for its replies at once and keeps them only when all
 // arrived, so the cards never mix two loads' figures; after a failure the previous ones stay.
 // Overlapping loads: only the latest stores anything and clears isLoading.
 class ReportsOverviewController : public QObject {
@@ -34,7 +35,8 @@ public:
     using Sources = ReportsOverviewSources;
 
     ReportsOverviewController(DashboardRepository dashboard, ReportSummaryRepository summaries,
-                              GstReportRepository gst, AuthController &auth, Clock &clock,
+                              GstReportRepository gst, Gstr3bReportRepository gstr3b, AuthController &auth,
+                              Clock &clock,
                               Sources sources = {}, QObject *parent = nullptr);
 
     bool isLoading() const { return m_loading; }
@@ -44,11 +46,12 @@ public:
     const std::optional<ProfitLossReport> &profitLoss() const { return m_profitLoss; }
     const std::optional<TaxSummaryReport> &taxSummary() const { return m_taxSummary; }
     const std::optional<GstReport> &gstReport() const { return m_gstReport; }
+    const std::optional<Gstr3bReport> &gstr3bReport() const { return m_gstr3bReport; }
     // A load's replies are there (they are only ever stored together); the summary and the GST
     // report only where Sources asks for them.
     bool hasFigures() const { return m_profitLoss.has_value(); }
 
-    // Never raises; ends when all four requests have ended.
+    // Never raises; ends when all its requests have ended.
     QCoro::Task<> load();
 
 Q_SIGNALS:
@@ -58,6 +61,7 @@ private:
     DashboardRepository m_dashboard;
     ReportSummaryRepository m_summaries;
     GstReportRepository m_gst;
+    Gstr3bReportRepository m_gstr3b;
     AuthController &m_auth;
     Clock &m_clock;
     Sources m_sources;
@@ -68,4 +72,5 @@ private:
     std::optional<ProfitLossReport> m_profitLoss;
     std::optional<TaxSummaryReport> m_taxSummary;
     std::optional<GstReport> m_gstReport;
+    std::optional<Gstr3bReport> m_gstr3bReport;
 };

@@ -22,7 +22,8 @@ void addGstReturnSection(QVBoxLayout *column, const AppTheme &theme, const QStri
     column->addWidget(content);
 }
 
-ReportNoteBox *addLeftOutBillsNote(QVBoxLayout *column, const AppTheme &theme, int above, int below)
+ReportNoteBox *addGstReportNote(QVBoxLayout *column, const AppTheme &theme, int above, int below,
+                                const QString &objectName)
 {
     // The note and its gaps stand in a holder of their own, so that hiding it leaves no gap.
     auto *holder = new QWidget(column->parentWidget());
@@ -30,16 +31,26 @@ ReportNoteBox *addLeftOutBillsNote(QVBoxLayout *column, const AppTheme &theme, i
     stack->setContentsMargins(0, above, 0, below);
     stack->setSpacing(0);
     auto *note = new ReportNoteBox(theme, QString(), ReportNoteBox::Tone::scope, holder);
-    note->setObjectName(QStringLiteral("gstLeftOutBillsNote"));
+    note->setObjectName(objectName);
     stack->addWidget(note);
     holder->hide();
     column->addWidget(holder);
     return note;
 }
 
+void showGstReportNote(ReportNoteBox *note, const std::optional<QString> &text)
+{
+    if (text)
+        note->textLabel()->setText(*text);
+    note->parentWidget()->setVisible(text.has_value());
+}
+
+ReportNoteBox *addLeftOutBillsNote(QVBoxLayout *column, const AppTheme &theme, int above, int below)
+{
+    return addGstReportNote(column, theme, above, below, QStringLiteral("gstLeftOutBillsNote"));
+}
+
 void showLeftOutBills(ReportNoteBox *note, const std::optional<GstLeftOutBills> &leftOut)
 {
-    if (leftOut)
-        note->textLabel()->setText(leftOut->text(formatMoney));
-    note->parentWidget()->setVisible(leftOut.has_value());
+    showGstReportNote(note, leftOut ? std::optional(leftOut->text(formatMoney)) : std::nullopt);
 }

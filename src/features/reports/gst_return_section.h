@@ -16,9 +16,14 @@ class ReportNoteBox;
 void addGstReturnSection(QVBoxLayout *column, const AppTheme &theme, const QString &title, const QString &caption,
                          QWidget *content);
 
-// The scope note on the bills a GST report leaves out ("Without GST" and reverse charge), added to
-// column with the gaps given above and below it, and hidden with them until showLeftOutBills()
-// has what the reply said.
+// A scope note added to column with the gaps given above and below it, and hidden with them until
+// showGstReportNote() has its text.
+ReportNoteBox *addGstReportNote(QVBoxLayout *column, const AppTheme &theme, int above, int below,
+                                const QString &objectName);
+// Shows the note with text, or hides it (and its gap) when there is none.
+void showGstReportNote(ReportNoteBox *note, const std::optional<QString> &text);
+
+// The note on the bills a GST report leaves out ("Without GST" and reverse charge).
 ReportNoteBox *addLeftOutBillsNote(QVBoxLayout *column, const AppTheme &theme, int above, int below);
-// Shows the note with its sentence, or hides it (and its gap) when the reply did not say.
+// Shows the note with its sentence, or hides it when the reply did not say.
 void showLeftOutBills(ReportNoteBox *note, const std::optional<GstLeftOutBills> &leftOut);

@@ -53,6 +53,7 @@ QWidget *Gstr3bReportScreen::buildBody(const AppTheme &theme)
             "cross-check against the GST portal before filing."),
         ReportNoteBox::Tone::scope, body));
     m_leftOut = addLeftOutBillsNote(column, theme, 16, 0);
+    m_notes = addGstReportNote(column, theme, 16, 0, QStringLiteral("gstReturnNotesNote"));
 
     m_outwardTaxable = new ReportTable(theme,
                                        {{QStringLiteral("Taxable Value"), true},
@@ -63,7 +64,9 @@ QWidget *Gstr3bReportScreen::buildBody(const AppTheme &theme)
                                        QString(), body);
     m_outwardTaxable->setObjectName(QStringLiteral("gstr3bOutwardTaxable"));
     m_outwardTaxable->view()->setAccessibleName(QStringLiteral("Outward taxable supplies"));
-    addGstReturnSection(column, theme, QStringLiteral("3.1(a) Outward Taxable Supplies"), QString(), m_outwardTaxable);
+    addGstReturnSection(column, theme, QStringLiteral("3.1(a) Outward Taxable Supplies"),
+                        QStringLiteral("Net of the credit notes issued in this period, as filed."),
+                        m_outwardTaxable);
 
     m_nilRated = createLabel(QString(), theme, {.role = AppTheme::TitleLarge}, body);
     m_nilRated->setObjectName(QStringLiteral("gstr3bNilRated"));
@@ -72,14 +75,15 @@ QWidget *Gstr3bReportScreen::buildBody(const AppTheme &theme)
     m_nilRated->setFont(bold);
     addGstReturnSection(column, theme, QStringLiteral("3.1(c) Outward Nil-Rated / Exempt Supplies"),
                         QStringLiteral("Approximate — every 0%-rate sales line lands here, whether it's genuinely "
-                                       "nil-rated by law or just entered at 0% (this app can't tell the two apart)."),
+                                       "nil-rated by law or just entered at 0% (this app can't tell the two apart). "
+                                       "Net of the credit notes on such lines."),
                         m_nilRated);
 
-    m_itc = new GstItcTable(theme, QStringLiteral("Eligible ITC"), body);
+    m_itc = new GstItcTable(theme, QStringLiteral("Eligible ITC"), false, body);
     addGstReturnSection(column, theme, QStringLiteral("4. Eligible ITC"),
-                        QStringLiteral("One flat \"all other ITC\" figure from Purchase Entries, less the credit of "
-                                       "goods returned to suppliers — no import-of-goods, reverse-charge, or ISD "
-                                       "credit split."),
+                        QStringLiteral("One flat \"all other ITC\" figure from Purchase Entries, net of the debit "
+                                       "notes on goods returned to suppliers — no import-of-goods, reverse-charge, or "
+                                       "ISD credit split."),
                         m_itc);
 
     m_payment = new GstTaxPaymentCard(theme, QStringLiteral("Payment of tax by head"), body);
@@ -107,6 +111,7 @@ void Gstr3bReportScreen::refreshBody()
     m_itc->setItc(report->eligibleItc);
     m_payment->setHeads(report->netTaxPayable);
     showLeftOutBills(m_leftOut, report->leftOutBills);
+    showGstReportNote(m_notes, report->notes ? std::optional(report->notes->text(formatMoney)) : std::nullopt);
 }
 
 std::function<QByteArray()> Gstr3bReportScreen::pdfBuild() const

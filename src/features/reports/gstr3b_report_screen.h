@@ -23,6 +23,7 @@ public:
     GstItcTable *itcTable() const { return m_itc; }
     GstTaxPaymentCard *paymentCard() const { return m_payment; }
     ReportNoteBox *leftOutBillsNote() const { return m_leftOut; }
+    ReportNoteBox *notesNote() const { return m_notes; }
 
 protected:
     ReportController *makeController(ApiClient api, AuthController &auth, Clock &clock) override;
@@ -37,4 +38,5 @@ private:
     GstItcTable *m_itc = nullptr;
     GstTaxPaymentCard *m_payment = nullptr;
     ReportNoteBox *m_leftOut = nullptr;
+    ReportNoteBox *m_notes = nullptr;
 };

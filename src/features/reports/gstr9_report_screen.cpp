@@ -53,9 +53,11 @@ QWidget *Gstr9ReportScreen::buildBody(const AppTheme &theme)
             "first, then CGST, then SGST). Always cross-check against the GST portal before filing."),
         ReportNoteBox::Tone::scope, body));
     m_leftOut = addLeftOutBillsNote(column, theme, 16, 0);
+    m_notes = addGstReportNote(column, theme, 16, 0, QStringLiteral("gstReturnNotesNote"));
 
     m_outward = new ReportTable(theme,
-                                {{QStringLiteral("Taxable Value"), true},
+                                {{QStringLiteral("Particulars")},
+                                 {QStringLiteral("Taxable Value"), true},
                                  {QStringLiteral("Nil-Rated"), true},
                                  {QStringLiteral("IGST"), true},
                                  {QStringLiteral("CGST"), true},
@@ -64,13 +66,16 @@ QWidget *Gstr9ReportScreen::buildBody(const AppTheme &theme)
                                 QString(), body);
     m_outward->setObjectName(QStringLiteral("gstr9OutwardSupplies"));
     m_outward->view()->setAccessibleName(QStringLiteral("Outward supplies for the year"));
-    addGstReturnSection(column, theme, QStringLiteral("4 + 5. Outward Supplies for the Year"), QString(), m_outward);
+    addGstReturnSection(column, theme, QStringLiteral("4 + 5. Outward Supplies for the Year"),
+                        QStringLiteral("The supplies made, the credit notes issued on them in their own row, and the "
+                                       "net the return reports."),
+                        m_outward);
 
-    m_itc = new GstItcTable(theme, QStringLiteral("ITC availed for the year"), body);
+    m_itc = new GstItcTable(theme, QStringLiteral("ITC availed for the year"), true, body);
     addGstReturnSection(column, theme, QStringLiteral("6. ITC Availed for the Year"),
-                        QStringLiteral("One flat \"all other ITC\" figure from Purchase Entries, less the credit of "
-                                       "goods returned to suppliers — no import-of-goods, reverse-charge, or ISD "
-                                       "credit split."),
+                        QStringLiteral("One flat \"all other ITC\" figure from Purchase Entries, the debit notes on "
+                                       "goods returned to suppliers in their own row, and the net availed — no "
+                                       "import-of-goods, reverse-charge, or ISD credit split."),
                         m_itc);
 
     m_taxPaid = new GstTaxPaymentCard(theme, QStringLiteral("Tax paid by head"), body);
@@ -103,14 +108,34 @@ void Gstr9ReportScreen::refreshBody()
     const std::optional<Gstr9Report> &report = gstr9Controller()->report();
     if (!report)
         return;
-    const Gstr9OutwardSupplies &outward = report->outwardSupplies;
-    m_outward->setRows({{{formatMoney(outward.taxableValue)},
-                         {formatMoney(outward.nilRatedValue)},
-                         {formatMoney(outward.igstAmount)},
-                         {formatMoney(outward.cgstAmount)},
-                         {formatMoney(outward.sgstAmount)},
-                         {formatMoney(outward.cessAmount)}}});
-    m_itc->setItc(report->itcAvailed);
+    const auto outwardRow = [](const QString &particulars, const Gstr9OutwardSupplies &supplies, bool bold) {
+        return ReportRow{{particulars, TextColor::Role, bold},
+                         {formatMoney(supplies.taxableValue), TextColor::Role, bold},
+                         {formatMoney(supplies.nilRatedValue), TextColor::Role, bold},
+                         {formatMoney(supplies.igstAmount), TextColor::Role, bold},
+                         {formatMoney(supplies.cgstAmount), TextColor::Role, bold},
+                         {formatMoney(supplies.sgstAmount), TextColor::Role, bold},
+                         {formatMoney(supplies.cessAmount), TextColor::Role, bold}};
+    };
+    QList<ReportRow> outwardRows;
+    QList<std::pair<QString, GstReturnItc>> itcLines;
+    if (report->suppliesMade && report->itcFromPurchases && report->notes) {
+        // The notes stand in their rows as they count against the year: less.
+        const GstReturnNotes::Credit &credit = report->notes->credit;
+        outwardRows.append(outwardRow(QStringLiteral("Supplies made"), *report->suppliesMade, false));
+        outwardRows.append(outwardRow(QStringLiteral("Credit notes issued (less)"),
+                                      {-credit.taxableValue, -credit.nilRatedValue, -credit.igstAmount,
+                                       -credit.cgstAmount, -credit.sgstAmount, -credit.cessAmount},
+                                      false));
+        const GstReturnItc &debit = report->notes->debit;
+        itcLines.append({QStringLiteral("From purchase entries"), *report->itcFromPurchases});
+        itcLines.append({QStringLiteral("Debit notes, goods returned (less)"),
+                         {-debit.igstAmount, -debit.cgstAmount, -debit.sgstAmount, -debit.cessAmount, -debit.totalItc}});
+    }
+    outwardRows.append(outwardRow(QStringLiteral("Outward supplies (as filed)"), report->outwardSupplies, true));
+    itcLines.append({QStringLiteral("ITC availed (as filed)"), report->itcAvailed});
+    m_outward->setRows(std::move(outwardRows));
+    m_itc->setLines(itcLines);
     m_taxPaid->setHeads(report->taxPaid);
     QList<ReportRow> rows;
     rows.reserve(report->hsnSac.size());
@@ -118,6 +143,7 @@ void Gstr9ReportScreen::refreshBody()
         rows.append(hsnSacReportRow(row));
     m_hsnSac->setRows(std::move(rows));
     showLeftOutBills(m_leftOut, report->leftOutBills);
+    showGstReportNote(m_notes, report->notes ? std::optional(report->notes->text(formatMoney)) : std::nullopt);
 }
 
 std::function<QByteArray()> Gstr9ReportScreen::pdfBuild() const

@@ -22,6 +22,7 @@ public:
     GstTaxPaymentCard *taxPaidCard() const { return m_taxPaid; }
     ReportTable *hsnSacTable() const { return m_hsnSac; }
     ReportNoteBox *leftOutBillsNote() const { return m_leftOut; }
+    ReportNoteBox *notesNote() const { return m_notes; }
 
 protected:
     ReportController *makeController(ApiClient api, AuthController &auth, Clock &clock) override;
@@ -36,4 +37,5 @@ private:
     GstTaxPaymentCard *m_taxPaid = nullptr;
     ReportTable *m_hsnSac = nullptr;
     ReportNoteBox *m_leftOut = nullptr;
+    ReportNoteBox *m_notes = nullptr;
 };

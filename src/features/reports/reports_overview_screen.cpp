@@ -117,7 +117,8 @@ void ReportsOverviewScreen::showEvent(QShowEvent *event)
                                                      .gst = permissions.canView(PermissionModule::ReportsGst)};
     m_controller = new ReportsOverviewController(
         m_session.repository<DashboardRepository>(), m_session.repository<ReportSummaryRepository>(),
-        m_session.repository<GstReportRepository>(), m_session.auth(), m_session.clock(), sources, this);
+        m_session.repository<GstReportRepository>(), m_session.repository<Gstr3bReportRepository>(), m_session.auth(),
+        m_session.clock(), sources, this);
     connect(m_controller, &ReportsOverviewController::changed, this, &ReportsOverviewScreen::refresh);
     reload();
 }
@@ -144,13 +145,14 @@ void ReportsOverviewScreen::refresh()
     m_refresh->setBusy(m_controller->isLoading());
     m_staleText->setText(m_controller->error().value_or(QString()));
     m_staleError->setVisible(m_controller->error().has_value());
-    // The cards are made again once a load has ended, from the four replies it stored.
+    // The cards are made again once a load has ended, from the replies it stored.
     if (m_controller->isLoading())
         return;
     const AppTheme &theme = AppTheme::current();
     m_grid->clear();
     for (const auto &[title, rows] :
-         reportsOverviewSections(m_controller->summary(), *m_controller->profitLoss(), m_controller->gstReport()))
+         reportsOverviewSections(m_controller->summary(), *m_controller->profitLoss(), m_controller->gstReport(),
+                                 m_controller->gstr3bReport()))
         m_grid->addCard(new ReportSection(theme, title, rows));
 }
 

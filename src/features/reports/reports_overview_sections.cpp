@@ -9,7 +9,8 @@
 
 QList<ReportsOverviewSection> reportsOverviewSections(const std::optional<DashboardSummary> &summary,
                                                       const ProfitLossReport &profitLoss,
-                                                      const std::optional<GstReport> &gst)
+                                                      const std::optional<GstReport> &gst,
+                                                      const std::optional<Gstr3bReport> &gstr3b)
 {
     using Row = ReportSection::Row;
     QList<ReportsOverviewSection> sections;
@@ -41,13 +42,18 @@ QList<ReportsOverviewSection> reportsOverviewSections(const std::optional<Dashbo
         sections.append({QStringLiteral("Cash & Bank Accounts"), accounts});
     }
     if (gst) {
-        const double net = gst->total.netPayable;
+        // The net is the one GSTR-3B files: output tax less the credit it allows.
+        const bool asFiled = gstr3b && gstr3b->netTaxPayable.total;
+        const GstHeadSummary &total = asFiled ? *gstr3b->netTaxPayable.total : gst->total;
+        const double net = total.netPayable;
         const QString netLabel = isRefundableNet(net) ? QStringLiteral("Net refundable / carried forward")
                                                       : QStringLiteral("Net payable");
-        sections.append({QStringLiteral("Basic GST (trailing 30 days)"),
-                         {{.label = QStringLiteral("Collected (sales)"), .value = gst->total.collected},
-                          {.label = QStringLiteral("Paid (purchases)"), .value = gst->total.paid},
-                          {.label = netLabel, .value = std::abs(net), .bold = true, .signColoured = true}}});
+        sections.append(
+            {QStringLiteral("Basic GST (trailing 30 days)"),
+             {{.label = QStringLiteral("Collected (sales)"), .value = total.collected},
+              {.label = asFiled ? QStringLiteral("ITC (purchases)") : QStringLiteral("Paid (purchases)"),
+               .value = total.paid},
+              {.label = netLabel, .value = std::abs(net), .bold = true, .signColoured = true}}});
         sections.append(
             {QStringLiteral("Purchases (trailing 30 days)"),
              {{.label = QStringLiteral("Entries"), .value = double(gst->purchases.rows.size()), .isCount = true},

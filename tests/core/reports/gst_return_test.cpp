@@ -128,7 +128,8 @@ void GstReturnTest::gstr3bPdfShowsTheReply()
           QStringLiteral("A working draft, not a ready-to-file return."),
           QStringLiteral("3.1(a) Outward Taxable Supplies"), QStringLiteral("12500.50"),
           QStringLiteral("3.1(c) Outward Nil-Rated / Exempt Supplies (approximate) 345.50"),
-          QStringLiteral("4. Eligible ITC (Cess not captured on Purchases)"), QStringLiteral("Total ITC"),
+          QStringLiteral("4. Eligible ITC (net of debit notes; Cess not captured on Purchases)"),
+          QStringLiteral("Total ITC"),
           QStringLiteral("3000.00"), QStringLiteral("6.1 Payment of Tax (simplified per-head)"),
           QStringLiteral("Head Payable ITC Available Net"), QStringLiteral("IGST 1429.50 2250.00 820.50 (refundable)"),
           QStringLiteral("CGST 1125.05 500.00 625.05 (payable)"), QStringLiteral("SGST 500.00 500.00 0.00 (payable)"),
@@ -206,7 +207,7 @@ void GstReturnTest::gstr9PdfShowsTheReply()
          {QStringLiteral("GSTR-9 (Annual Return)"), QStringLiteral("01/04/2024 to 31/03/2025"),
           QStringLiteral("A working draft, not a ready-to-file return. GSTR-2A/2B reconciliation"),
           QStringLiteral("4 + 5. Outward Supplies for the Year"), QStringLiteral("Nil-Rated"), QStringLiteral("250.50"),
-          QStringLiteral("6. ITC Availed for the Year (Cess not captured on Purchases)"),
+          QStringLiteral("6. ITC Availed for the Year (net of debit notes; Cess not captured on Purchases)"),
           QStringLiteral("9. Tax Paid for the Year (simplified per-head)"),
           QStringLiteral("Head Payable ITC Available Net"), QStringLiteral("IGST 1379.50 1500.00 120.50 (refundable)"),
           QStringLiteral("CGST 90.00 90.00 0.00 (payable)"), QStringLiteral("SGST 390.00 40.00 350.00 (payable)"),
@@ -238,19 +239,27 @@ void GstReturnTest::leftOutBillsAreSaid_data()
 {
     QTest::addColumn<QByteArray>("leftOut"); // JSON; empty: the reply does not say
     QTest::addColumn<QString>("sentence");
-    QTest::newRow("two bills") << QByteArray(R"({"count":2,"taxableValue":1065,"taxAmount":17.5})")
+    QTest::newRow("two bills") << QByteArray(R"({"count":2,"taxableValue":1065,"taxAmount":0,"reverseChargeTax":17.5})")
                                << "2 bills made \"Without GST\" or under reverse charge are left out of this report: "
-                                  "1065.00 taxable value, 17.50 tax. Add them to match the sales register.";
-    QTest::newRow("one bill") << QByteArray(R"({"count":1,"taxableValue":180,"taxAmount":0})")
-                              << "1 bill made \"Without GST\" or under reverse charge is left out of this report: "
-                                 "180.00 taxable value, 0.00 tax.";
-    QTest::newRow("none") << QByteArray(R"({"count":0,"taxableValue":0,"taxAmount":0})")
+                                  "1065.00 taxable value, 0.00 tax as the sales register counts it. Add them to match "
+                                  "the sales register. The recipients of the reverse-charge bills pay their tax, 17.50, "
+                                  "to the government themselves; neither this report nor the register counts it.";
+    QTest::newRow("one bill without GST") << QByteArray(R"({"count":1,"taxableValue":180,"taxAmount":0,"reverseChargeTax":0})")
+                                          << "1 bill made \"Without GST\" or under reverse charge is left out of this "
+                                             "report: 180.00 taxable value, 0.00 tax as the sales register counts it. "
+                                             "Add them to match the sales register.";
+    // A back-end that does not say the reverse-charge tax: nothing is said of it.
+    QTest::newRow("reverse-charge tax not said") << QByteArray(R"({"count":1,"taxableValue":180,"taxAmount":0})")
+                                                 << "180.00 taxable value, 0.00 tax as the sales register counts it. "
+                                                    "Add them to match the sales register.";
+    QTest::newRow("none") << QByteArray(R"({"count":0,"taxableValue":0,"taxAmount":0,"reverseChargeTax":0})")
                           << "No bill of this period was made \"Without GST\" or under reverse charge";
     QTest::newRow("not said") << QByteArray() << QString();
 }
 
-// GSTR-3B and GSTR-9 say on paper, under their scope notes, how many bills they leave out and
-// their value, in bare amounts; a reply that does not say prints nothing of it.
+// GSTR-3B and GSTR-9 say on paper, under their scope notes, how many bills they leave out, their
+// value and tax as the register counts it, and apart the tax the recipients pay under reverse
+// charge, in bare amounts; a reply that does not say prints nothing of it.
 void GstReturnTest::leftOutBillsAreSaid()
 {
     QFETCH(QByteArray, leftOut);
@@ -278,7 +287,53 @@ void GstReturnTest::leftOutBillsAreSaid()
             QVERIFY2(text.indexOf(sentence) > scope, qPrintable(text));
             QVERIFY(text.indexOf(sentence) < text.indexOf(QStringLiteral("Head Payable")));
         }
+        // The tax the recipients pay is said only when there is some.
+        QCOMPARE(text.contains(QStringLiteral("recipients of the reverse-charge bills")),
+                 sentence.contains(QStringLiteral("recipients")));
     }
+}
+
+void GstReturnTest::notesAreSaid_data()
+{
+    QTest::addColumn<bool>("withNotes");
+    QTest::newRow("credit and debit notes") << true;
+    QTest::newRow("a reply that does not say") << false;
+}
+
+// Both returns say on paper, under the left-out note, what their figures are net of; GSTR-9 also
+// lists the supplies and the credit before the notes, the notes taken off, and the figures as
+// filed, each column adding up.
+void GstReturnTest::notesAreSaid()
+{
+    QFETCH(bool, withNotes);
+    const auto notes = [withNotes](Json json) { return withNotes ? withGstReturnNotes(std::move(json)) : json; };
+    const Gstr3bReport quarterly = Gstr3bReport::fromJson(notes(gstr3bReportJson()));
+    const Gstr9Report annual = Gstr9Report::fromJson(notes(gstr9ReportJson()));
+    QCOMPARE(quarterly.notes.has_value(), withNotes);
+    QCOMPARE(annual.suppliesMade.has_value(), withNotes);
+    const QString sentence = QStringLiteral(
+        "Outward supplies are net of the 2 credit notes issued in this period: 300.00 taxable value and 40.00 of 0% "
+        "lines, 54.00 tax taken off. The ITC is net of the 1 debit note on goods returned to suppliers: 18.00 of "
+        "credit taken back.");
+    const QString texts[] = {InspectedPdf(buildGstr3bReportPdf(quarterly)).flatText(),
+                             InspectedPdf(buildGstr9ReportPdf(annual)).flatText()};
+    for (const QString &text : texts) {
+        QCOMPARE(text.contains(sentence), withNotes);
+        if (withNotes) {
+            QVERIFY2(text.indexOf(sentence) > text.indexOf(QStringLiteral("Add them to match the sales register.")),
+                     qPrintable(text));
+        }
+    }
+    const QString &annualText = texts[1];
+    const QString rows[] = {
+        QStringLiteral("Supplies made 290.00 290.50 1389.50 112.00 62.00 12.00"),
+        QStringLiteral("Credit notes issued (less) -300.00 -40.00 -10.00 -22.00 -22.00 0.00"),
+        QStringLiteral("As filed -10.00 250.50 1379.50 90.00 40.00 12.00"),
+        QStringLiteral("From purchase entries 1500.00 99.00 49.00 0.00 1518.00"),
+        QStringLiteral("Debit notes, goods returned (less) 0.00 -9.00 -9.00 0.00 -18.00"),
+        QStringLiteral("As filed 1500.00 90.00 40.00 0.00 1500.00")};
+    for (const QString &row : rows)
+        QVERIFY2(annualText.contains(row) == withNotes, qPrintable(row + QStringLiteral(" in: ") + annualText));
 }
 
 TESSALY_TEST(GstReturnTest)

@@ -18,4 +18,6 @@ private Q_SLOTS:
     void gstr9PdfOfNoSalesPrintsTheHsnHeader();
     void leftOutBillsAreSaid_data();
     void leftOutBillsAreSaid();
+    void notesAreSaid_data();
+    void notesAreSaid();
 };

@@ -62,7 +62,10 @@ void Gstr3bReportScreenTest::bodyShowsTheReply()
     QVERIFY(leftOut->isVisibleTo(s.screen));
     QCOMPARE(leftOut->textLabel()->text(),
              QStringLiteral("2 bills made \"Without GST\" or under reverse charge are left out of this report: "
-                            "₹1065.00 taxable value, ₹17.50 tax. Add them to match the sales register."));
+                            "₹1065.00 taxable value, ₹17.50 tax as the sales register counts it. Add them to match "
+                            "the sales register."));
+    // A reply that does not say what its figures are net of shows no note of it.
+    QVERIFY(!s.screen->notesNote()->isVisibleTo(s.screen));
     QVERIFY(s.screen->nilRatedValue()->font().bold());
 
     const ReportTable *itc = s.screen->itcTable();
@@ -98,6 +101,26 @@ void Gstr3bReportScreenTest::bodyShowsTheReply()
 }
 
 // All six kinds are offered as chips, and each one chosen asks for its own days.
+// The credit and debit notes 3.1 and 4 are net of are said in a note of their own, under the
+// left-out bills, with what the figures were before them left to the return as filed.
+void Gstr3bReportScreenTest::notesAreSaidUnderTheLeftOutBills()
+{
+    Gstr3bScreenSession s;
+    s.server.onJson("GET", gstr3bScreenPath, 200, gstr3bScreenReply(withGstReturnNotes(gstr3bReportJson())));
+    s.open();
+    QTRY_VERIFY(s.shown("reportShowing"));
+    const ReportNoteBox *notes = s.screen->notesNote();
+    QVERIFY(notes->isVisibleTo(s.screen));
+    QCOMPARE(notes->textLabel()->text(),
+             QStringLiteral("Outward supplies are net of the 2 credit notes issued in this period: ₹300.00 taxable "
+                            "value and ₹40.00 of 0% lines, ₹54.00 tax taken off. The ITC is net of the 1 debit note "
+                            "on goods returned to suppliers: ₹18.00 of credit taken back."));
+    QVERIFY(notes->mapTo(s.screen, QPoint()).y() > s.screen->leftOutBillsNote()->mapTo(s.screen, QPoint()).y());
+    QVERIFY(notes->mapTo(s.screen, QPoint()).y()
+            < s.screen->outwardTaxableTable()->mapTo(s.screen, QPoint()).y());
+    QCOMPARE(reportRowTexts(s.screen->outwardTaxableTable(), 0).first(), QStringLiteral("₹12500.50"));
+}
+
 void Gstr3bReportScreenTest::everyKindOfPeriodReloads()
 {
     Gstr3bScreenSession s;

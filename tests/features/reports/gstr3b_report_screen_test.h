@@ -6,6 +6,7 @@ class Gstr3bReportScreenTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void bodyShowsTheReply();
+    void notesAreSaidUnderTheLeftOutBills();
     void everyKindOfPeriodReloads();
     void pdfSavesTheReportOnScreen();
 };

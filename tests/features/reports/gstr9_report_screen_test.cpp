@@ -4,6 +4,7 @@
 #include "features/reports/gst_itc_table.h"
 #include "features/reports/gst_tax_payment_card.h"
 #include "features/reports/gstr9_report_screen.h"
+#include "features/reports/report_note_box.h"
 #include "features/reports/report_table.h"
 #include "features/shared/report_option_sheet.h"
 #include "features/shared/report_period_selector.h"
@@ -96,12 +97,17 @@ void Gstr9ReportScreenTest::bodyShowsTheReply()
     s.open();
     QTRY_VERIFY(s.shown("reportShowing"));
 
+    // A reply without the notes' rows: the figures as filed alone.
+    QCOMPARE(s.screen->outwardSuppliesTable()->model()->rowCount(), 1);
     QCOMPARE(reportRowTexts(s.screen->outwardSuppliesTable(), 0),
-             (QStringList{"₹-10.00", "₹250.50", "₹1379.50", "₹90.00", "₹40.00", "₹12.00"}));
+             (QStringList{"Outward supplies (as filed)", "₹-10.00", "₹250.50", "₹1379.50", "₹90.00", "₹40.00",
+                          "₹12.00"}));
     const ReportTable *itc = s.screen->itcTable();
-    QCOMPARE(reportRowTexts(itc, 0), (QStringList{"₹1500.00", "₹90.00", "₹40.00", "₹0.00", "₹1500.00"}));
-    QVERIFY(gstr9CellData(itc, 0, 4, Qt::FontRole).value<QFont>().bold());
-    QVERIFY(!gstr9CellData(itc, 0, 0, Qt::FontRole).value<QFont>().bold());
+    QCOMPARE(itc->model()->rowCount(), 1);
+    QCOMPARE(reportRowTexts(itc, 0),
+             (QStringList{"ITC availed (as filed)", "₹1500.00", "₹90.00", "₹40.00", "₹0.00", "₹1500.00"}));
+    QVERIFY(gstr9CellData(itc, 0, 5, Qt::FontRole).value<QFont>().bold());
+    QVERIFY(!s.screen->notesNote()->isVisibleTo(s.screen));
 
     const ReportTable *heads = s.screen->taxPaidCard()->table();
     QCOMPARE(heads->model()->rowCount(), 4);
@@ -122,6 +128,38 @@ void Gstr9ReportScreenTest::bodyShowsTheReply()
     QCOMPARE(gstr9CellData(hsn, 1, 0, Qt::ForegroundRole).value<QColor>(), colors.error);
     QCOMPARE(hsn->model()->rowCount(), 2);
     QVERIFY(!hsn->emptyLabel()->isVisibleTo(s.screen));
+}
+
+// The year's supplies made and credit from purchases, the credit and debit notes taken off in
+// rows of their own, and the figures as filed in bold below them; the note says how many.
+void Gstr9ReportScreenTest::notesStandInTheirOwnRows()
+{
+    Gstr9ScreenSession s;
+    s.server.onJson("GET", gstr9ScreenPath, 200, gstr9ScreenReply(withGstReturnNotes(gstr9ReportJson())));
+    s.open();
+    QTRY_VERIFY(s.shown("reportShowing"));
+    const ReportTable *outward = s.screen->outwardSuppliesTable();
+    QCOMPARE(outward->model()->rowCount(), 3);
+    QCOMPARE(reportRowTexts(outward, 0),
+             (QStringList{"Supplies made", "₹290.00", "₹290.50", "₹1389.50", "₹112.00", "₹62.00", "₹12.00"}));
+    QCOMPARE(reportRowTexts(outward, 1), (QStringList{"Credit notes issued (less)", "₹-300.00", "₹-40.00", "₹-10.00",
+                                                      "₹-22.00", "₹-22.00", "₹0.00"}));
+    QCOMPARE(reportRowTexts(outward, 2).at(1), QStringLiteral("₹-10.00"));
+    QVERIFY(gstr9CellData(outward, 2, 1, Qt::FontRole).value<QFont>().bold());
+    QVERIFY(!gstr9CellData(outward, 1, 1, Qt::FontRole).value<QFont>().bold());
+    const ReportTable *itc = s.screen->itcTable();
+    QCOMPARE(itc->model()->rowCount(), 3);
+    QCOMPARE(reportRowTexts(itc, 0),
+             (QStringList{"From purchase entries", "₹1500.00", "₹99.00", "₹49.00", "₹0.00", "₹1518.00"}));
+    QCOMPARE(reportRowTexts(itc, 1), (QStringList{"Debit notes, goods returned (less)", "₹0.00", "₹-9.00", "₹-9.00",
+                                                  "₹0.00", "₹-18.00"}));
+    QCOMPARE(reportRowTexts(itc, 2).last(), QStringLiteral("₹1500.00"));
+    const ReportNoteBox *notes = s.screen->notesNote();
+    QVERIFY(notes->isVisibleTo(s.screen));
+    QCOMPARE(notes->textLabel()->text(),
+             QStringLiteral("Outward supplies are net of the 2 credit notes issued in this period: ₹300.00 taxable "
+                            "value and ₹40.00 of 0% lines, ₹54.00 tax taken off. The ITC is net of the 1 debit note "
+                            "on goods returned to suppliers: ₹18.00 of credit taken back."));
 }
 
 void Gstr9ReportScreenTest::emptyHsnListSaysSo()
@@ -163,11 +201,11 @@ void Gstr9ReportScreenTest::anEarlierYearReloadsUnderTheOldFigures()
     QTest::keyClick(years, Qt::Key_Return);
     QTRY_COMPARE(later.waiting(), 1);
     QVERIFY(s.shown("reportReloading"));
-    QCOMPARE(reportRowTexts(s.screen->outwardSuppliesTable(), 0).first(), QStringLiteral("₹-10.00"));
+    QCOMPARE(reportRowTexts(s.screen->outwardSuppliesTable(), 0).at(1), QStringLiteral("₹-10.00"));
     QCOMPARE(s.screen->selector()->field()->text(), QStringLiteral("FY 2022-23"));
     later.open();
     QTRY_VERIFY(!s.controller().isLoading());
-    QCOMPARE(reportRowTexts(s.screen->outwardSuppliesTable(), 0).first(), QStringLiteral("₹777.00"));
+    QCOMPARE(reportRowTexts(s.screen->outwardSuppliesTable(), 0).at(1), QStringLiteral("₹777.00"));
     QVERIFY(!s.shown("reportReloading"));
     QCOMPARE(gstr9Queries(s.server).last(), QByteArray("from=2022-03-31T18:30:00.000Z&to=2023-03-31T18:29:59.999Z"));
 }

@@ -9,6 +9,7 @@ private Q_SLOTS:
     void opensOnTheCurrentFinancialYear_data();
     void opensOnTheCurrentFinancialYear();
     void bodyShowsTheReply();
+    void notesStandInTheirOwnRows();
     void emptyHsnListSaysSo();
     void anEarlierYearReloadsUnderTheOldFigures();
     void pdfSavesTheReportOnScreen();

@@ -8,6 +8,7 @@
 #include "report_fixture.h"
 #include "report_screen_session.h"
 #include "support/gst_report_json.h"
+#include "support/gst_return_json.h"
 #include "support/test_main.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/label_factory.h"
@@ -28,6 +29,15 @@ const QString overviewSummaryPath = QStringLiteral("/dashboard/summary");
 const QString overviewProfitPath = QStringLiteral("/reports/profit-loss");
 const QString overviewTaxPath = QStringLiteral("/reports/tax-summary");
 const QString overviewGstPath = QStringLiteral("/reports/gst");
+const QString overviewGstr3bPath = QStringLiteral("/reports/gstr3b");
+
+// GSTR-3B of the same days with its total head: 2000.00 collected, 2100.00 of credit, -100 net.
+Json overviewGstr3bJson()
+{
+    Json gstr3b = gstr3bReportJson();
+    gstr3b["netTaxPayable"]["total"] = Json{{"collected", 2000}, {"paid", 2100}, {"netPayable", -100}};
+    return gstr3b;
+}
 
 // A dashboard summary with the given money accounts, and month sales of monthTotal.
 Json overviewSummaryJson(const Json &accounts = Json::array({Json{{"accountId", "acc_1"},
@@ -77,22 +87,24 @@ QByteArray overviewBody(const Json &json)
     return QByteArray::fromStdString(json.dump());
 }
 
-// All four replies of a good load on the server.
+// All five replies of a good load on the server.
 void serveOverview(TestServer &server, const Json &summary = overviewSummaryJson(), const Json &gst = gstReportJson())
 {
     server.onJson("GET", overviewSummaryPath, 200, overviewBody(summary));
     server.onJson("GET", overviewProfitPath, 200, overviewBody(overviewProfitJson()));
     server.onJson("GET", overviewTaxPath, 200, overviewBody(overviewTaxJson()));
     server.onJson("GET", overviewGstPath, 200, overviewBody(gst));
+    server.onJson("GET", overviewGstr3bPath, 200, overviewBody(overviewGstr3bJson()));
 }
 
-// The four replies held back by the gate.
+// The five replies held back by the gate.
 void serveOverviewBehind(TestServer &server, ServerGate &gate)
 {
     const std::map<QString, QByteArray> bodies{{overviewSummaryPath, overviewBody(overviewSummaryJson())},
                                                {overviewProfitPath, overviewBody(overviewProfitJson())},
                                                {overviewTaxPath, overviewBody(overviewTaxJson())},
-                                               {overviewGstPath, overviewBody(gstReportJson())}};
+                                               {overviewGstPath, overviewBody(gstReportJson())},
+                                               {overviewGstr3bPath, overviewBody(overviewGstr3bJson())}};
     for (const auto &[path, body] : bodies) {
         server.on("GET", path, [&gate, body](const httplib::Request &, httplib::Response &res) {
             gate.wait();
@@ -112,7 +124,7 @@ int overviewRequests(const TestServer &server, const QString &path)
 ReportsOverviewController overviewController(ReportFixture &f)
 {
     return ReportsOverviewController(DashboardRepository(f.api), ReportSummaryRepository(f.api),
-                                     GstReportRepository(f.api), f.auth, f.clock);
+                                     GstReportRepository(f.api), Gstr3bReportRepository(f.api), f.auth, f.clock);
 }
 
 using OverviewSession = ReportScreenSession<ReportsOverviewScreen>;
@@ -142,9 +154,9 @@ void ReportsOverviewTest::cleanup()
     TestMain::setProcessTimeZone(TestMain::timeZone);
 }
 
-// The four requests leave before any reply is in; the two summaries carry no query and the GST
-// report covers the IST day 30 days back through today, whatever the PC's own zone.
-void ReportsOverviewTest::fourRequestsInFlightTogether()
+// The five requests leave before any reply is in; the two summaries carry no query and the GST
+// reports cover the IST day 30 days back through today, whatever the PC's own zone.
+void ReportsOverviewTest::everyRequestInFlightTogether()
 {
     ReportFixture f;
     serveOverviewBehind(f.server, f.gate);
@@ -152,15 +164,15 @@ void ReportsOverviewTest::fourRequestsInFlightTogether()
     QSignalSpy changed(&controller, &ReportsOverviewController::changed);
     const auto outcome = startTask(controller.load());
     QVERIFY(controller.isLoading());
-    QTRY_COMPARE(f.gate.waiting(), 4);
+    QTRY_COMPARE(f.gate.waiting(), 5);
     QVERIFY(!outcome->finished);
     for (const RecordedRequest &request : f.server.requests()) {
-        if (request.path == overviewGstPath)
+        if (request.path == overviewGstPath || request.path == overviewGstr3bPath)
             QCOMPARE(request.rawQuery, QByteArray("from=2025-04-09T18:30:00.000Z&to=2025-05-10T18:29:59.999Z"));
         else
             QVERIFY2(!request.target.contains('?'), request.target.constData());
     }
-    QCOMPARE(f.server.requests().size(), 4);
+    QCOMPARE(f.server.requests().size(), 5);
     f.gate.open();
     QTRY_VERIFY(outcome->finished);
     QVERIFY(!outcome->failed());
@@ -171,6 +183,7 @@ void ReportsOverviewTest::fourRequestsInFlightTogether()
     QCOMPARE(controller.profitLoss()->costOfGoodsSold, 1200.0);
     QVERIFY(controller.taxSummary());
     QCOMPARE(controller.gstReport()->total.netPayable, -138.5);
+    QCOMPARE(controller.gstr3bReport()->netTaxPayable.total->netPayable, -100.0);
     QCOMPARE(changed.count(), 2);
 }
 
@@ -201,19 +214,22 @@ void ReportsOverviewTest::onlyTheCardsTheMemberMaySee()
     // As the back-end answers a member without the right.
     if (!summary)
         f.server.onJson("GET", overviewSummaryPath, 403, R"({"message":"No dashboard"})");
-    if (!gst)
+    if (!gst) {
         f.server.onJson("GET", overviewGstPath, 403, R"({"message":"No GST reports"})");
+        f.server.onJson("GET", overviewGstr3bPath, 403, R"({"message":"No GST reports"})");
+    }
     ReportsOverviewController controller(DashboardRepository(f.api), ReportSummaryRepository(f.api),
-                                         GstReportRepository(f.api), f.auth, f.clock,
-                                         {.summary = summary, .gst = gst});
+                                         GstReportRepository(f.api), Gstr3bReportRepository(f.api), f.auth,
+                                         f.clock, {.summary = summary, .gst = gst});
     runTask(controller.load());
     QVERIFY(!controller.error());
     QVERIFY(controller.hasFigures());
     QCOMPARE(overviewRequests(f.server, overviewSummaryPath), summary ? 1 : 0);
     QCOMPARE(overviewRequests(f.server, overviewGstPath), gst ? 1 : 0);
+    QCOMPARE(overviewRequests(f.server, overviewGstr3bPath), gst ? 1 : 0);
     QStringList titles;
-    for (const auto &[title, rows] :
-         reportsOverviewSections(controller.summary(), *controller.profitLoss(), controller.gstReport()))
+    for (const auto &[title, rows] : reportsOverviewSections(controller.summary(), *controller.profitLoss(),
+                                                             controller.gstReport(), controller.gstr3bReport()))
         titles.append(title);
     QCOMPARE(titles, cards);
 }
@@ -229,12 +245,14 @@ void ReportsOverviewTest::anyFailureStoresNothing_data()
     QTest::newRow("summary malformed") << QStringList{overviewSummaryPath} << QByteArray(R"({"todaySales":1})")
                                        << fixed;
     QTest::newRow("GST report not JSON") << QStringList{overviewGstPath} << QByteArray("<html>") << fixed;
+    QTest::newRow("GSTR-3B refused") << QStringList{overviewGstr3bPath} << QByteArray(R"({"message":"Busy"})")
+                                     << "Busy";
     // The first failure in the fixed order names the error, whichever answered first.
     QTest::newRow("profit and loss before GST") << QStringList{overviewGstPath, overviewProfitPath}
                                                 << QByteArray(R"({"message":"Busy"})") << "Busy";
 }
 
-// A load stores its four replies only when all four arrived; a failure keeps the previous four.
+// A load stores its replies only when all arrived; a failure keeps the previous ones.
 void ReportsOverviewTest::anyFailureStoresNothing()
 {
     QFETCH(QStringList, failing);
@@ -248,8 +266,9 @@ void ReportsOverviewTest::anyFailureStoresNothing()
     runTask(controller.load());
     QCOMPARE(controller.error(), std::optional<QString>(error));
     QVERIFY(!controller.isLoading());
-    QVERIFY(!controller.summary() && !controller.profitLoss() && !controller.taxSummary() && !controller.gstReport());
-    QCOMPARE(f.server.requests().size(), 4);
+    QVERIFY(!controller.summary() && !controller.profitLoss() && !controller.taxSummary() && !controller.gstReport()
+            && !controller.gstr3bReport());
+    QCOMPARE(f.server.requests().size(), 5);
 
     serveOverview(f.server, overviewSummaryJson(Json::array(), 111));
     runTask(controller.load());
@@ -262,7 +281,7 @@ void ReportsOverviewTest::anyFailureStoresNothing()
     runTask(controller.load());
     QCOMPARE(controller.error(), std::optional<QString>(QStringLiteral("Down")));
     QCOMPARE(controller.summary()->monthSales.total, 111.0);
-    QVERIFY(controller.profitLoss() && controller.taxSummary() && controller.gstReport());
+    QVERIFY(controller.profitLoss() && controller.taxSummary() && controller.gstReport() && controller.gstr3bReport());
 }
 
 // Two loads answered out of order: the later one's figures stay and only it ends the loading.
@@ -319,8 +338,9 @@ void ReportsOverviewTest::failedFirstLoadShowsRetry()
     QVERIFY(!s.shown("staleError"));
 }
 
-// The six cards in order with their lines: costs negated, the net's label from its sign, and a
-// store without money accounts has three lines on its accounts card.
+// The six cards in order with their lines: costs negated, the GST card GSTR-3B's total head with
+// the net's label from its sign, and a store without money accounts has three lines on its
+// accounts card.
 void ReportsOverviewTest::cardsShowTheFigures()
 {
     OverviewSession s;
@@ -340,7 +360,7 @@ void ReportsOverviewTest::cardsShowTheFigures()
         {"Cash & Bank Accounts",
          {"Total balance=₹1500.50", "Outstanding due (owed to you)=₹780.00", "Store credit issued=₹3.00"}},
         {"Basic GST (trailing 30 days)",
-         {"Collected (sales)=₹246.52", "Paid (purchases)=₹385.02", "Net refundable / carried forward=₹250.00"}},
+         {"Collected (sales)=₹2000.00", "ITC (purchases)=₹2100.00", "Net refundable / carried forward=₹100.00"}},
         {"Purchases (trailing 30 days)", {"Entries=0", "Taxable amount=₹2000.00", "GST paid=₹360.00"}},
     };
     QCOMPARE(cards, expected);
@@ -373,7 +393,7 @@ void ReportsOverviewTest::refreshStartsOneLoad()
     serveOverviewBehind(s.server, s.gate);
     s.screen->setFocus();
     QTest::keyClick(s.screen, Qt::Key_F5);
-    QTRY_COMPARE(s.gate.waiting(), 4);
+    QTRY_COMPARE(s.gate.waiting(), 5);
     QVERIFY(!refresh->isEnabled());
     QTest::keyClick(s.screen, Qt::Key_F5);
     QTest::mouseClick(refresh, Qt::LeftButton);
@@ -382,6 +402,38 @@ void ReportsOverviewTest::refreshStartsOneLoad()
     QCOMPARE(overviewRequests(s.server, overviewSummaryPath), 3);
     QVERIFY(refresh->isEnabled());
     QVERIFY(s.shown("overviewGrid"));
+}
+
+void ReportsOverviewTest::gstCardNetsGstr3bsCredit_data()
+{
+    QTest::addColumn<bool>("withTotal");
+    QTest::addColumn<QStringList>("lines");
+    // GSTR-3B's total: output tax less the credit it allows (tax paid to suppliers without a GSTIN
+    // and credit given back by debit notes left out), which the Basic GST report's paid counts.
+    QTest::newRow("GSTR-3B's total head") << true
+                                          << QStringList{"Collected (sales)=2000.00", "ITC (purchases)=2100.00",
+                                                         "Net refundable / carried forward=100.00"};
+    // A back-end whose GSTR-3B has no total: the Basic GST report's figures under their own names.
+    QTest::newRow("no total in GSTR-3B") << false
+                                         << QStringList{"Collected (sales)=246.52", "Paid (purchases)=385.02",
+                                                        "Net refundable / carried forward=138.50"};
+}
+
+void ReportsOverviewTest::gstCardNetsGstr3bsCredit()
+{
+    QFETCH(bool, withTotal);
+    QFETCH(QStringList, lines);
+    const GstReport gst = GstReport::fromJson(gstReportJson());
+    const Gstr3bReport gstr3b = Gstr3bReport::fromJson(withTotal ? overviewGstr3bJson() : gstr3bReportJson());
+    const ProfitLossReport profitLoss = ProfitLossReport::fromJson(overviewProfitJson());
+    QStringList shown;
+    for (const auto &[title, rows] : reportsOverviewSections(std::nullopt, profitLoss, gst, gstr3b)) {
+        if (title != QStringLiteral("Basic GST (trailing 30 days)"))
+            continue;
+        for (const ReportSection::Row &row : rows)
+            shown.append(row.label + QLatin1Char('=') + QString::number(row.value, 'f', 2));
+    }
+    QCOMPARE(shown, lines);
 }
 
 TESSALY_TEST(ReportsOverviewTest)

@@ -6,7 +6,7 @@ class ReportsOverviewTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void cleanup();
-    void fourRequestsInFlightTogether();
+    void everyRequestInFlightTogether();
     void onlyTheCardsTheMemberMaySee_data();
     void onlyTheCardsTheMemberMaySee();
     void anyFailureStoresNothing_data();
@@ -14,5 +14,7 @@ private Q_SLOTS:
     void laterLoadWinsOverEarlier();
     void failedFirstLoadShowsRetry();
     void cardsShowTheFigures();
+    void gstCardNetsGstr3bsCredit_data();
+    void gstCardNetsGstr3bsCredit();
     void refreshStartsOneLoad();
 };

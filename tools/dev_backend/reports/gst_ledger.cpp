@@ -148,7 +148,9 @@ LeftOutBills leftOutBills(const BillStore &bills, const CatalogStore &catalog, L
         if (counted.insert(line.billId).second)
             ++left.count;
         left.taxablePaise += line.taxablePaise;
-        left.taxPaise += line.cgstPaise + line.sgstPaise + line.igstPaise + line.cessPaise;
+        // The register counts no tax on a reverse-charge bill: the recipient pays it.
+        const long long tax = line.cgstPaise + line.sgstPaise + line.igstPaise + line.cessPaise;
+        (line.taxMode == "REVERSE_GST" ? left.reverseChargeTaxPaise : left.taxPaise) += tax;
     }
     return left;
 }
@@ -157,7 +159,8 @@ Json LeftOutBills::json() const
 {
     return Json{{"count", count},
                 {"taxableValue", static_cast<double>(taxablePaise) / 100},
-                {"taxAmount", static_cast<double>(taxPaise) / 100}};
+                {"taxAmount", static_cast<double>(taxPaise) / 100},
+                {"reverseChargeTax", static_cast<double>(reverseChargeTaxPaise) / 100}};
 }
 
 } // namespace devbackend

@@ -73,13 +73,15 @@ std::vector<GstPurchaseLedgerLine> gstPurchaseLedger(const PurchaseBook &purchas
 
 // The bills of a period that no GST report counts, those made "Without GST" and those under
 // reverse charge, so that each report can say what it leaves out of the sales register: how
-// many, their taxable value and the tax their lines name (the recipient's, under reverse charge).
+// many, their taxable value and their tax as the register counts it (none under reverse charge),
+// and apart from that the tax the recipients of the reverse-charge bills pay themselves.
 struct LeftOutBills {
     std::size_t count = 0;
     long long taxablePaise = 0;
     long long taxPaise = 0;
+    long long reverseChargeTaxPaise = 0;
 
-    // "count", "taxableValue" and "taxAmount".
+    // "count", "taxableValue", "taxAmount" and "reverseChargeTax".
     Json json() const;
 };
 LeftOutBills leftOutBills(const BillStore &bills, const CatalogStore &catalog, LedgerInstant from, LedgerInstant to);

@@ -1,5 +1,7 @@
 #include "dev_backend/reports/gst_return_figures.h"
 
+#include "dev_backend/reports/gst_credit_notes.h"
+
 #include <cmath>
 #include <set>
 
@@ -35,28 +37,42 @@ double gstReturnRupees(long long paise)
     return static_cast<double>(paise) / 100;
 }
 
-GstReturnFigures GstReturnFigures::of(const BillStore &bills, const CatalogStore &catalog,
+GstReturnFigures::Heads GstReturnFigures::Heads::minus(const Heads &other) const
+{
+    return Heads{igst - other.igst, cgst - other.cgst, sgst - other.sgst, cess - other.cess};
+}
+
+GstReturnFigures GstReturnFigures::of(const BillStore &bills, const CatalogStore &catalog, const ReturnBook &returns,
                                       const PurchaseBook &purchases, const PurchaseReturnBook &purchaseReturns,
                                       LedgerInstant from, LedgerInstant to)
 {
     GstReturnFigures figures;
     for (const GstLedgerLine &line : gstLedger(bills, catalog, from, to)) {
         if (line.ratePercent > 0)
-            figures.outwardTaxable += line.taxablePaise;
+            figures.suppliedTaxable += line.taxablePaise;
         else
-            figures.nilRatedTaxable += line.taxablePaise;
-        figures.outwardTax.igst += line.igstPaise;
-        figures.outwardTax.cgst += line.cgstPaise;
-        figures.outwardTax.sgst += line.sgstPaise;
-        figures.outwardTax.cess += line.cessPaise;
+            figures.suppliedNilRated += line.taxablePaise;
+        figures.suppliedTax.igst += line.igstPaise;
+        figures.suppliedTax.cgst += line.cgstPaise;
+        figures.suppliedTax.sgst += line.sgstPaise;
+        figures.suppliedTax.cess += line.cessPaise;
+    }
+    for (const GstCreditNote &note : gstCreditNotes(bills, returns, from, to)) {
+        ++figures.creditNoteCount;
+        figures.creditNoteTaxable += note.rated.taxable;
+        figures.creditNoteNilRated += note.nilRatedPaise;
+        figures.creditNoteTax.igst += note.rated.igst;
+        figures.creditNoteTax.cgst += note.rated.cgst;
+        figures.creditNoteTax.sgst += note.rated.sgst;
+        figures.creditNoteTax.cess += note.rated.cess;
     }
     for (const GstPurchaseLedgerLine &line : gstPurchaseLedger(purchases, catalog, from, to)) {
         // Tax paid to a supplier without a GSTIN is no input tax credit.
         if (!line.supplierGstin || line.supplierGstin->empty())
             continue;
-        figures.credit.igst += line.igstPaise;
-        figures.credit.cgst += line.cgstPaise;
-        figures.credit.sgst += line.sgstPaise;
+        figures.purchaseCredit.igst += line.igstPaise;
+        figures.purchaseCredit.cgst += line.cgstPaise;
+        figures.purchaseCredit.sgst += line.sgstPaise;
     }
     // Goods sent back take their credit with them, in the period of the return.
     std::set<std::string> creditedPurchases;
@@ -69,17 +85,22 @@ GstReturnFigures GstReturnFigures::of(const BillStore &bills, const CatalogStore
                                                           : std::nullopt;
         if (!at || *at < from || *at > to || !creditedPurchases.contains(returned["purchaseId"].get<std::string>()))
             continue;
+        ++figures.debitNoteCount;
         for (const Json &line : returned["items"]) {
-            figures.credit.igst -= returnPaise(line, "igstAmount");
-            figures.credit.cgst -= returnPaise(line, "cgstAmount");
-            figures.credit.sgst -= returnPaise(line, "sgstAmount");
+            figures.debitNoteCredit.igst += returnPaise(line, "igstAmount");
+            figures.debitNoteCredit.cgst += returnPaise(line, "cgstAmount");
+            figures.debitNoteCredit.sgst += returnPaise(line, "sgstAmount");
         }
     }
+    figures.outwardTaxable = figures.suppliedTaxable - figures.creditNoteTaxable;
+    figures.nilRatedTaxable = figures.suppliedNilRated - figures.creditNoteNilRated;
+    figures.outwardTax = figures.suppliedTax.minus(figures.creditNoteTax);
+    figures.credit = figures.purchaseCredit.minus(figures.debitNoteCredit);
     figures.leftOut = leftOutBills(bills, catalog, from, to);
     return figures;
 }
 
-nlohmann::ordered_json GstReturnFigures::itcJson() const
+nlohmann::ordered_json GstReturnFigures::itcJson(const Heads &credit)
 {
     return GstReturnJson{{"igstAmount", gstReturnRupees(credit.igst)},
                          {"cgstAmount", gstReturnRupees(credit.cgst)},
@@ -88,12 +109,38 @@ nlohmann::ordered_json GstReturnFigures::itcJson() const
                          {"totalItc", gstReturnRupees(credit.total())}};
 }
 
+nlohmann::ordered_json GstReturnFigures::suppliesJson(long long taxable, long long nilRated, const Heads &tax)
+{
+    return GstReturnJson{{"taxableValue", gstReturnRupees(taxable)},
+                         {"nilRatedValue", gstReturnRupees(nilRated)},
+                         {"igstAmount", gstReturnRupees(tax.igst)},
+                         {"cgstAmount", gstReturnRupees(tax.cgst)},
+                         {"sgstAmount", gstReturnRupees(tax.sgst)},
+                         {"cessAmount", gstReturnRupees(tax.cess)}};
+}
+
 nlohmann::ordered_json GstReturnFigures::headsJson() const
 {
     return GstReturnJson{{"igst", gstReturnHeadJson(outwardTax.igst, credit.igst)},
                          {"cgst", gstReturnHeadJson(outwardTax.cgst, credit.cgst)},
                          {"sgst", gstReturnHeadJson(outwardTax.sgst, credit.sgst)},
-                         {"cess", gstReturnHeadJson(outwardTax.cess, credit.cess)}};
+                         {"cess", gstReturnHeadJson(outwardTax.cess, credit.cess)},
+                         {"total", gstReturnHeadJson(outwardTax.total(), credit.total())}};
+}
+
+nlohmann::ordered_json GstReturnFigures::creditNotesJson() const
+{
+    GstReturnJson notes{{"count", creditNoteCount}};
+    notes.update(suppliesJson(creditNoteTaxable, creditNoteNilRated, creditNoteTax));
+    notes["taxAmount"] = gstReturnRupees(creditNoteTax.total());
+    return notes;
+}
+
+nlohmann::ordered_json GstReturnFigures::debitNotesJson() const
+{
+    GstReturnJson notes{{"count", debitNoteCount}};
+    notes.update(itcJson(debitNoteCredit));
+    return notes;
 }
 
 std::vector<ReportSheet::Cell> GstReturnFigures::sheetRow(const char *table, std::string particulars,
@@ -111,19 +158,30 @@ std::vector<ReportSheet::Cell> GstReturnFigures::sheetRow(const char *table, std
 
 ReportSheet GstReturnFigures::sheet(const Tables &tables) const
 {
-    const Heads net{outwardTax.igst - credit.igst, outwardTax.cgst - credit.cgst, outwardTax.sgst - credit.sgst,
-                    outwardTax.cess - credit.cess};
+    const Heads net = outwardTax.minus(credit);
     ReportSheet sheet;
     sheet.headers = {"Table",    "Particulars", "Taxable Value (₹)", "IGST (₹)",
                      "CGST (₹)", "SGST (₹)",    "Cess (₹)",          "Total Tax (₹)"};
-    sheet.rows = {
-        sheetRow(tables.outward, "Outward taxable supplies", outwardTaxable, outwardTax),
-        sheetRow(tables.nilRated, "Nil-rated / exempt supplies (0% lines)", nilRatedTaxable, {}),
-        sheetRow(tables.credit, "All other ITC (purchase entries less returns)", std::nullopt, credit),
-        sheetRow(tables.payment, "Tax payable", std::nullopt, outwardTax),
-        sheetRow(tables.payment, "ITC available", std::nullopt, credit),
-        sheetRow(tables.payment, "Net payable (no cross-head set-off)", std::nullopt, net),
-    };
+    if (tables.creditNotes) {
+        sheet.rows.push_back(sheetRow(tables.outward, "Taxable supplies made", suppliedTaxable, suppliedTax));
+        sheet.rows.push_back(sheetRow(tables.creditNotes, "Credit notes issued (less)", -creditNoteTaxable,
+                                      creditNoteTax.negated()));
+    }
+    sheet.rows.push_back(
+        sheetRow(tables.outward, "Outward taxable supplies, net of credit notes", outwardTaxable, outwardTax));
+    sheet.rows.push_back(sheetRow(tables.nilRated, "Nil-rated / exempt supplies (0% lines), net of credit notes",
+                                  nilRatedTaxable, {}));
+    if (tables.creditNotes) {
+        sheet.rows.push_back(
+            sheetRow(tables.credit, "ITC from purchase entries", std::nullopt, purchaseCredit));
+        sheet.rows.push_back(sheetRow(tables.credit, "Goods returned to suppliers, debit notes (less)", std::nullopt,
+                                      debitNoteCredit.negated()));
+    }
+    sheet.rows.push_back(
+        sheetRow(tables.credit, "All other ITC (purchase entries less returns to suppliers)", std::nullopt, credit));
+    sheet.rows.push_back(sheetRow(tables.payment, "Tax payable", std::nullopt, outwardTax));
+    sheet.rows.push_back(sheetRow(tables.payment, "ITC available", std::nullopt, credit));
+    sheet.rows.push_back(sheetRow(tables.payment, "Net payable (no cross-head set-off)", std::nullopt, net));
     return sheet;
 }
 

@@ -1,6 +1,6 @@
 #include "dev_backend/reports/gstr1_routes.h"
 
-#include "dev_backend/reports/business_records.h"
+#include "dev_backend/reports/gst_credit_notes.h"
 #include "dev_backend/reports/gst_return_groups.h"
 #include "dev_backend/reports/hsn_sac_routes.h"
 #include "dev_backend/reports/report_days.h"
@@ -108,36 +108,19 @@ ReportOutput gstr1Report(const BillStore &bills, const CatalogStore &catalog, co
                               std::move(cells[5]), std::move(cells[6]), std::move(cells[8]), ReportSheet::text("")});
     }
 
-    // Every sale return of the period lowers the supplies it came back from: a store-credit note
-    // under its own number, a refund to an account under the return's. One past the time limit of
-    // a credit note lowers no tax and is not filed.
+    // Every sale return of a bill with GST in the period lowers the supplies it came back from,
+    // as GSTR-3B and GSTR-9 net them.
     Json creditNotes = Json::array();
-    for (const ReturnBook::Return &filed : returns.returns) {
-        if (!ReturnBook::adjustsTax(filed.record))
-            continue;
-        const Json &note = filed.record["creditNote"];
-        const bool issuedNote = note.is_object();
-        const Json &dated = issuedNote ? note : filed.record;
-        if (!dated["createdAt"].is_string())
-            continue;
-        const std::string issuedAt = dated["createdAt"].get<std::string>();
-        const auto issued = parseInstant(issuedAt);
-        if (!issued || *issued < from || *issued > to)
-            continue;
-        const Json &customer = filed.record["customerName"];
-        const std::string customerName = customer.is_string() ? customer.get<std::string>() : "";
-        const std::string original = filed.record["invoiceNumber"].get<std::string>();
-        const std::string number =
-            issuedNote ? note["creditNoteNumber"].get<std::string>() : returnNumber(filed.record, "SR-");
-        const double amount = issuedNote ? note["amount"].get<double>() : filed.record["totalRefundAmount"].get<double>();
-        creditNotes.push_back(Json{{"id", issuedNote ? note["id"] : filed.record["id"]},
-                                   {"creditNoteNumber", number},
-                                   {"issuedAt", issuedAt},
-                                   {"customerName", customerName},
-                                   {"originalInvoiceNumber", original},
-                                   {"amount", amount}});
-        sheet.rows.push_back(gstr1SheetRow("Credit note", number, istDateText(*issued), customerName, "", "",
-                                           ReportSheet::text(""), nullptr, std::llround(amount * 100), original));
+    for (const GstCreditNote &note : gstCreditNotes(bills, returns, from, to)) {
+        creditNotes.push_back(Json{{"id", note.id},
+                                   {"creditNoteNumber", note.number},
+                                   {"issuedAt", note.issuedAt},
+                                   {"customerName", note.customerName},
+                                   {"originalInvoiceNumber", note.originalInvoiceNumber},
+                                   {"amount", gstr1Rupees(note.amountPaise)}});
+        sheet.rows.push_back(gstr1SheetRow("Credit note", note.number, istDateText(note.instant), note.customerName,
+                                           "", "", ReportSheet::text(""), nullptr, note.amountPaise,
+                                           note.originalInvoiceNumber));
     }
 
     output.reply = Json{{"from", isoInstant(from)},

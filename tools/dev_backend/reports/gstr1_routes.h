@@ -10,7 +10,8 @@ class RouteTable;
 // GSTR-1 of from..to (both included) over one store's books, all from the GST ledger: bills to
 // customers with a GSTIN one row per bill and rate (bill date order, then rate); the other bills
 // summed per kind of supply (inter-state: the line carries IGST) and rate; the HSN/SAC summary
-// of the same days; the credit notes issued, listed only; and the period's counts and totals.
+// of the same days; the credit notes of bills with GST, listed only; and the period's counts and
+// totals.
 // The reply and the table its exports write.
 ReportOutput gstr1Report(const BillStore &bills, const CatalogStore &catalog, const ReturnBook &returns,
                          LedgerInstant from, LedgerInstant to);

@@ -5,10 +5,12 @@
 
 namespace devbackend {
 
-ReportOutput gstr3bReport(const BillStore &bills, const CatalogStore &catalog, const PurchaseBook &purchases,
-                          const PurchaseReturnBook &purchaseReturns, LedgerInstant from, LedgerInstant to)
+ReportOutput gstr3bReport(const BillStore &bills, const CatalogStore &catalog, const ReturnBook &returns,
+                          const PurchaseBook &purchases, const PurchaseReturnBook &purchaseReturns,
+                          LedgerInstant from, LedgerInstant to)
 {
-    const GstReturnFigures figures = GstReturnFigures::of(bills, catalog, purchases, purchaseReturns, from, to);
+    const GstReturnFigures figures =
+        GstReturnFigures::of(bills, catalog, returns, purchases, purchaseReturns, from, to);
     ReportOutput output;
     output.reply = Json{{"from", isoInstant(from)},
                         {"to", isoInstant(to)},
@@ -19,9 +21,11 @@ ReportOutput gstr3bReport(const BillStore &bills, const CatalogStore &catalog, c
                           {"sgstAmount", gstReturnRupees(figures.outwardTax.sgst)},
                           {"cessAmount", gstReturnRupees(figures.outwardTax.cess)}}},
                         {"outwardNilRated", {{"taxableValue", gstReturnRupees(figures.nilRatedTaxable)}}},
-                        {"eligibleItc", figures.itcJson()},
+                        {"eligibleItc", GstReturnFigures::itcJson(figures.credit)},
                         {"netTaxPayable", figures.headsJson()},
-                        {"leftOutBills", figures.leftOut.json()}};
+                        {"leftOutBills", figures.leftOut.json()},
+                        {"creditNotes", figures.creditNotesJson()},
+                        {"debitNotes", figures.debitNotesJson()}};
     output.sheet = figures.sheet({.outward = "3.1(a)", .nilRated = "3.1(c)", .credit = "4", .payment = "6.1"});
     return output;
 }
@@ -31,8 +35,8 @@ void registerGstr3bRoutes(RouteTable &routes)
     registerDatedReport(routes, "/reports/gstr3b",
                         RouteAccess::view("reportsGst", "You do not have permission to view GST reports."),
                         [](RouteCall &call, LedgerInstant from, LedgerInstant to) {
-                            return gstr3bReport(call.bills(), call.catalog(), call.purchases(), call.purchaseReturns(),
-                                                from, to);
+                            return gstr3bReport(call.bills(), call.catalog(), call.returns(), call.purchases(),
+                                                call.purchaseReturns(), from, to);
                         });
 }
 

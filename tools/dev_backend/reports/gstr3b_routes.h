@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dev_backend/billing/return_book.h"
 #include "dev_backend/purchases/purchase_return_book.h"
 #include "dev_backend/reports/report_route.h"
 
@@ -7,9 +8,11 @@ namespace devbackend {
 
 class RouteTable;
 
-// GSTR-3B of from..to over one store's books, from the figures every GST return shares.
-ReportOutput gstr3bReport(const BillStore &bills, const CatalogStore &catalog, const PurchaseBook &purchases,
-                          const PurchaseReturnBook &purchaseReturns, LedgerInstant from, LedgerInstant to);
+// GSTR-3B of from..to over one store's books, from the figures every GST return shares: 3.1 net
+// of the period's credit notes and 4 net of its debit notes, both said beside them.
+ReportOutput gstr3bReport(const BillStore &bills, const CatalogStore &catalog, const ReturnBook &returns,
+                          const PurchaseBook &purchases, const PurchaseReturnBook &purchaseReturns,
+                          LedgerInstant from, LedgerInstant to);
 
 // /reports/gstr3b and its CSV and Excel exports. Needs view rights on GST reports.
 void registerGstr3bRoutes(RouteTable &routes);

@@ -17,26 +17,30 @@ long long gstr9Paise(const Json &rupees)
 
 } // namespace
 
-ReportOutput gstr9Report(const BillStore &bills, const CatalogStore &catalog, const PurchaseBook &purchases,
-                         const PurchaseReturnBook &purchaseReturns, LedgerInstant from, LedgerInstant to)
+ReportOutput gstr9Report(const BillStore &bills, const CatalogStore &catalog, const ReturnBook &returns,
+                         const PurchaseBook &purchases, const PurchaseReturnBook &purchaseReturns,
+                         LedgerInstant from, LedgerInstant to)
 {
-    const GstReturnFigures figures = GstReturnFigures::of(bills, catalog, purchases, purchaseReturns, from, to);
+    const GstReturnFigures figures =
+        GstReturnFigures::of(bills, catalog, returns, purchases, purchaseReturns, from, to);
     const Json hsnRows = hsnSacSummary(bills, catalog, from, to).reply["rows"];
     ReportOutput output;
     output.reply = Json{{"from", isoInstant(from)},
                         {"to", isoInstant(to)},
                         {"outwardSupplies",
-                         {{"taxableValue", gstReturnRupees(figures.outwardTaxable)},
-                          {"nilRatedValue", gstReturnRupees(figures.nilRatedTaxable)},
-                          {"igstAmount", gstReturnRupees(figures.outwardTax.igst)},
-                          {"cgstAmount", gstReturnRupees(figures.outwardTax.cgst)},
-                          {"sgstAmount", gstReturnRupees(figures.outwardTax.sgst)},
-                          {"cessAmount", gstReturnRupees(figures.outwardTax.cess)}}},
-                        {"itcAvailed", figures.itcJson()},
+                         GstReturnFigures::suppliesJson(figures.outwardTaxable, figures.nilRatedTaxable,
+                                                        figures.outwardTax)},
+                        {"suppliesMade",
+                         GstReturnFigures::suppliesJson(figures.suppliedTaxable, figures.suppliedNilRated,
+                                                        figures.suppliedTax)},
+                        {"creditNotes", figures.creditNotesJson()},
+                        {"itcAvailed", GstReturnFigures::itcJson(figures.credit)},
+                        {"itcFromPurchases", GstReturnFigures::itcJson(figures.purchaseCredit)},
+                        {"debitNotes", figures.debitNotesJson()},
                         {"taxPaid", figures.headsJson()},
                         {"hsnSac", hsnRows},
                         {"leftOutBills", figures.leftOut.json()}};
-    output.sheet = figures.sheet({.outward = "4", .nilRated = "5", .credit = "6", .payment = "9"});
+    output.sheet = figures.sheet({.outward = "4", .nilRated = "5", .credit = "6", .payment = "9", .creditNotes = "4I"});
     for (const Json &row : hsnRows) {
         const GstReturnFigures::Heads heads{gstr9Paise(row["igstAmount"]), gstr9Paise(row["cgstAmount"]),
                                             gstr9Paise(row["sgstAmount"]), gstr9Paise(row["cessAmount"])};
@@ -52,8 +56,8 @@ void registerGstr9Routes(RouteTable &routes)
     registerDatedReport(routes, "/reports/gstr9",
                         RouteAccess::view("reportsGst", "You do not have permission to view GST reports."),
                         [](RouteCall &call, LedgerInstant from, LedgerInstant to) {
-                            return gstr9Report(call.bills(), call.catalog(), call.purchases(), call.purchaseReturns(),
-                                               from, to);
+                            return gstr9Report(call.bills(), call.catalog(), call.returns(), call.purchases(),
+                                               call.purchaseReturns(), from, to);
                         });
 }
 
