@@ -126,6 +126,13 @@ ApiClient::ApiClient(std::shared_ptr<HttpClient> http, QString baseUrl)
 {
 }
 
+ApiClient ApiClient::withDeadline(int deadlineMs) const
+{
+    ApiClient copy = *this;
+    copy.m_deadlineMs = deadlineMs;
+    return copy;
+}
+
 HttpRequest ApiClient::buildRequest(QByteArray method, const QString &path, const std::optional<QString> &bearerToken,
                                     bool hasBody, const QString &idempotencyKey) const
 {
@@ -141,6 +148,7 @@ HttpRequest ApiClient::buildRequest(QByteArray method, const QString &path, cons
         request.headers.append({QByteArrayLiteral("Authorization"), bearer(*bearerToken)});
     if (!idempotencyKey.isEmpty())
         request.headers.append({idempotencyHeader, idempotencyKey.toUtf8()});
+    request.deadlineMs = deadlineMs(RequestDeadline::callMs);
     return request;
 }
 
@@ -156,17 +164,23 @@ QCoro::Task<Json> ApiClient::getList(QString path, QString bearerToken) const
 
 QCoro::Task<QString> ApiClient::getText(QString path, QString bearerToken) const
 {
-    return fetchText(m_http, buildRequest("GET", path, bearerToken, false));
+    HttpRequest request = buildRequest("GET", path, bearerToken, false);
+    request.deadlineMs = deadlineMs(RequestDeadline::fileMs);
+    return fetchText(m_http, std::move(request));
 }
 
 QCoro::Task<QByteArray> ApiClient::getBytes(QString path, QString bearerToken) const
 {
-    return fetchBytes(m_http, buildRequest("GET", path, bearerToken, false));
+    HttpRequest request = buildRequest("GET", path, bearerToken, false);
+    request.deadlineMs = deadlineMs(RequestDeadline::fileMs);
+    return fetchBytes(m_http, std::move(request));
 }
 
 QCoro::Task<QByteArray> ApiClient::getFile(QString path, QString bearerToken, QByteArray mediaType) const
 {
-    return fetchFile(m_http, buildRequest("GET", path, bearerToken, false), std::move(mediaType));
+    HttpRequest request = buildRequest("GET", path, bearerToken, false);
+    request.deadlineMs = deadlineMs(RequestDeadline::fileMs);
+    return fetchFile(m_http, std::move(request), std::move(mediaType));
 }
 
 QCoro::Task<Json> ApiClient::post(QString path, Json body, std::optional<QString> bearerToken) const
@@ -202,6 +216,7 @@ QCoro::Task<Json> ApiClient::postMultipart(QString path, QString bearerToken, QB
     upload.file.contentType = guessContentType(fileName);
     upload.file.fileName = std::move(fileName);
     upload.file.bytes = std::move(fileBytes);
+    upload.deadlineMs = deadlineMs(RequestDeadline::fileMs);
     return uploadMultipart(m_http, std::move(upload));
 }
 
