@@ -1,6 +1,7 @@
 #include "core/auth/auth_controller.h"
 
 #include "core/common/user_error_text.h"
+#include "platform/logging/log_categories.h"
 #include "platform/storage/secure_store.h"
 
 namespace {
@@ -18,7 +19,8 @@ QCoro::Task<> endServerSession(AuthRepository repository, std::optional<QString>
     try {
         co_await repository.signOut(*accessToken, *refreshToken);
     } catch (...) {
-        // Signed out here all the same.
+        qCWarning(logSession).noquote() << QStringLiteral("Signed out here; the server did not end the session:")
+                                        << failureLogLine(std::current_exception());
     }
 }
 
@@ -323,6 +325,8 @@ QCoro::Task<> AuthController::endSessionByFault()
 {
     const bool draftKept = m_keptDraftCheck && m_keptDraftCheck(*this);
     m_errorMessage = draftKept ? sessionEndedDraftKeptText : sessionEndedText;
+    qCWarning(logSession) << "The server refused the session; signed out" << (draftKept ? "with" : "without")
+                          << "a bill kept as a draft";
     co_await signOutLocally();
 }
 
