@@ -8,6 +8,7 @@
 #include "platform/auth/system_browser_sign_in.h"
 #include "platform/files/native_file_dialogs.h"
 #include "platform/links/desktop_link_opener.h"
+#include "platform/logging/log_file.h"
 #include "platform/net/gui_app_lifecycle.h"
 #include "platform/net/network_information_monitor.h"
 #include "platform/printing/plugin_print_service.h"
@@ -31,6 +32,9 @@ int runTessaly(QApplication &app)
     QApplication::setApplicationName(QStringLiteral("Tessaly"));
     QApplication::setOrganizationName(QStringLiteral("Tessaly"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tessaly"));
+    // First, so that it outlives everything that could log; opened by the first line only.
+    LogFile log(LogFile::defaultPath());
+    log.install();
     keepLargeBlocksInHeap();
 
     // Only the faces the sign-in screen draws: the others once the first frame is painted, icon

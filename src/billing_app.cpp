@@ -3,6 +3,8 @@
 #include "build_settings.h"
 #include "ui/shell/app_version_gate.h"
 #include "core/app_version/app_version_repository.h"
+#include "core/billing/billing_draft_store.h"
+#include "core/organization/organization_controller.h"
 #include "ui/shell/auth_gate.h"
 #include "ui/shell/auth_scope.h"
 #include "ui/shell/offline_barrier.h"
@@ -19,6 +21,7 @@
 #include "features/search/search_pages.h"
 #include "features/shell/shell_pages.h"
 #include "platform/errors/app_error.h"
+#include "platform/storage/preferences_store.h"
 #include "platform/ui/after_first_paint.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/window_placement.h"
@@ -33,6 +36,12 @@ BillingApp::BillingApp(BillingAppServices services, const AppTheme &theme)
 {
     const AnalyticsBootstrap analytics = m_services.analytics;
     m_auth.setSignedInHook([analytics] { analytics.logSignUp(); });
+    // The bill a fault interrupts is in its draft: in the store the user was in, under the user.
+    PreferencesStore &preferences = m_services.preferences;
+    m_auth.setKeptDraftCheck([&preferences](const AuthController &auth) {
+        const std::optional<QString> storeId = preferences.get(OrganizationController::lastActiveIdKey);
+        return storeId && BillingDraftStore(preferences, *storeId).draftCount(auth) > 0;
+    });
 
     m_window.setWindowTitle(QStringLiteral("Tessaly"));
     (new WindowPlacement(m_window, m_services.preferences, MainWindow::preferredSize))->restore();

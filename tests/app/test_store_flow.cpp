@@ -5,6 +5,9 @@
 #include "ui/layout/store_header.h"
 #include "ui/layout/titled_page.h"
 #include "ui/layout/store_list_tile.h"
+#include "core/billing/billing_controller.h"
+#include "core/billing/billing_draft_store.h"
+#include "core/billing/billing_tabs_controller.h"
 #include "core/organization/organization_controller.h"
 #include "ui/shell/organization_gate.h"
 #include "core/permissions/role_display.h"
@@ -148,6 +151,36 @@ struct StoreFlowFixture {
         return nullptr;
     }
 
+    // The billing page, opened from the bills list by button; the bill of its tab in front, once
+    // it has loaded (its accounts are in).
+    BillingController *openBilling(const QString &button)
+    {
+        visible<AppShell>()->select(NavSection::billing);
+        if (!QTest::qWaitFor([&] { return visible<QPushButton>(button) != nullptr; }))
+            return nullptr;
+        QTest::mouseClick(visible<QPushButton>(button), Qt::LeftButton);
+        BillingController *bill = nullptr;
+        if (!QTest::qWaitFor([&] {
+                auto *tabs = app->window().findChild<BillingTabsController *>();
+                const BillingTabEntry *tab = tabs && !tabs->isRestoring() ? tabs->activeTab() : nullptr;
+                bill = tab ? tab->controller : nullptr;
+                return bill && !bill->accounts().isEmpty();
+            }))
+            return nullptr;
+        return bill;
+    }
+
+    // The drafts kept in the preferences, whoever's.
+    QStringList draftKeys() const
+    {
+        QStringList keys;
+        for (const QString &key : preferences.values.keys()) {
+            if (key.startsWith(BillingDraftStore::draftPrefix))
+                keys.append(key);
+        }
+        return keys;
+    }
+
     void openSwitcher()
     {
         QTest::mouseClick(visible<StoreHeader>(), Qt::LeftButton);
@@ -205,6 +238,54 @@ private Q_SLOTS:
         f.signIn(QStringLiteral("multi@demo.tessaly.in"));
         QTRY_COMPARE(f.homeStoreName(), QStringLiteral("Iyer & Sons Traders"));
         QVERIFY(!f.visible<StorePickerScreen>());
+    }
+
+    // The back-end forgets every session (it restarted) while a bill is being completed: the
+    // sign-in page says why and that the bill is kept; its draft is under its user and store,
+    // never "unknown"; signed in again, the tab brings it back, and once the bill is made the
+    // draft is gone.
+    void sessionEndedMidBillKeepsItsDraft()
+    {
+        StoreFlowFixture f;
+        f.signIn(QStringLiteral("owner@demo.tessaly.in"));
+        QTRY_VERIFY(f.visible<AppShell>());
+        const QString owner = f.app->authController().accountId() + QLatin1Char('.');
+        QVERIFY(owner.size() > 1);
+
+        BillingController *bill = f.openBilling(QStringLiteral("newBillButton"));
+        QVERIFY(bill);
+        QVERIFY(!runTask(bill->addProductByBarcode(QStringLiteral("8904043901015"))).failed());
+        QCOMPARE(bill->items().size(), 1);
+        f.clock.advance(500);
+        // The preview the edit asked for has come back: the next request is the bill's own.
+        QTRY_VERIFY(bill->preview() && !bill->isPreviewLoading());
+        QCOMPARE(f.draftKeys().size(), 1);
+        QVERIFY2(f.draftKeys().first().startsWith(BillingDraftStore::draftPrefix + owner), qPrintable(f.draftKeys().first()));
+
+        {
+            std::lock_guard lock(f.backend->mutex());
+            f.backend->store().accessTokens.clear();
+            f.backend->store().refreshTokens.clear();
+        }
+        auto saved = startTask(bill->submit());
+        QTRY_VERIFY(saved->finished);
+        QTRY_VERIFY(f.visible<LoginScreen>());
+        QLabel *why = f.visible<QLabel>(QStringLiteral("emailStepError"));
+        QVERIFY(why);
+        QCOMPARE(why->text(), AuthController::sessionEndedDraftKeptText);
+        const QStringList kept = f.draftKeys();
+        QCOMPARE(kept.size(), 1);
+        QVERIFY2(kept.first().startsWith(BillingDraftStore::draftPrefix + owner), qPrintable(kept.first()));
+
+        f.signIn(QStringLiteral("owner@demo.tessaly.in"));
+        QTRY_VERIFY(f.visible<AppShell>());
+        // The bills list offers the draft, whose tab brings the bill back.
+        bill = f.openBilling(QStringLiteral("openDraftsButton"));
+        QVERIFY(bill);
+        QTRY_COMPARE(bill->items().size(), 1);
+        const auto made = runTask(bill->submit());
+        QVERIFY2(!made.failed() && made.value->has_value(), qPrintable(bill->error().value_or(made.errorText())));
+        QCOMPARE(f.draftKeys(), QStringList());
     }
 
     // new@ has no store: the form says what is wrong with a bad GSTIN under its field and sends

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QLoggingCategory>
 #include <QStandardPaths>
 #include <QTest>
 #include <QThread>
@@ -86,6 +87,7 @@ int main(int argc, char **argv)
 
     TestMain::setProcessTimeZone(TestMain::timeZone);
     QStandardPaths::setTestModeEnabled(true);
+    QLoggingCategory::setFilterRules(QString::fromLatin1(TestMain::logRules));
 
     std::unique_ptr<QCoreApplication> app;
     if (found->second.platform == TestMain::Platform::Widgets) {

@@ -20,6 +20,10 @@ namespace TestMain {
 
 inline constexpr const char *timeZone = "America/Los_Angeles";
 
+// The logging rules while tests run: the core's log of failures and sessions stays quiet, as
+// tests make such failures on purpose; a test of the log turns it on, then sets these back.
+inline constexpr const char *logRules = "tessaly.core.*.warning=false";
+
 enum class Platform { Widgets, Guiless };
 using Factory = std::unique_ptr<QObject> (*)();
 

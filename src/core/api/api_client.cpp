@@ -6,6 +6,8 @@
 #include "core/api/type_error.h"
 #include "core/api/unexpected_file_error.h"
 
+#include <QStringList>
+
 namespace {
 
 const QByteArray jsonContentType = QByteArrayLiteral("application/json; charset=utf-8");
@@ -118,12 +120,55 @@ QCoro::Task<Json> uploadMultipart(std::shared_ptr<HttpClient> http, MultipartReq
     co_return decodeObject(response);
 }
 
+// "METHOD /path?key=…": what the log may say of a request. Query values can be a customer's
+// name or a search; the keys say enough.
+QString requestLine(const QByteArray &method, const QString &path)
+{
+    const qsizetype question = path.indexOf(QLatin1Char('?'));
+    QString line = QString::fromLatin1(method) + QLatin1Char(' ') + path.left(question);
+    if (question < 0)
+        return line;
+    QStringList keys;
+    for (const QString &pair : path.mid(question + 1).split(QLatin1Char('&'), Qt::SkipEmptyParts))
+        keys.append(pair.section(QLatin1Char('='), 0, 0) + QStringLiteral("=…"));
+    return line + QLatin1Char('?') + keys.join(QLatin1Char('&'));
+}
+
+// The task, with the request named on any failure of the client's own on the way up.
+template <typename T>
+QCoro::Task<T> naming(QString line, QCoro::Task<T> task)
+{
+    try {
+        co_return co_await std::move(task);
+    } catch (AppError &error) {
+        error.setRequestLine(line);
+        throw;
+    }
+}
+
+QCoro::Task<> naming(QString line, QCoro::Task<> task)
+{
+    try {
+        co_await std::move(task);
+    } catch (AppError &error) {
+        error.setRequestLine(line);
+        throw;
+    }
+}
+
 } // namespace
 
 ApiClient::ApiClient(std::shared_ptr<HttpClient> http, QString baseUrl)
     : m_http(std::move(http))
     , m_baseUrl(std::move(baseUrl))
 {
+}
+
+ApiClient ApiClient::withDeadline(int deadlineMs) const
+{
+    ApiClient copy = *this;
+    copy.m_deadlineMs = deadlineMs;
+    return copy;
 }
 
 HttpRequest ApiClient::buildRequest(QByteArray method, const QString &path, const std::optional<QString> &bearerToken,
@@ -141,52 +186,60 @@ HttpRequest ApiClient::buildRequest(QByteArray method, const QString &path, cons
         request.headers.append({QByteArrayLiteral("Authorization"), bearer(*bearerToken)});
     if (!idempotencyKey.isEmpty())
         request.headers.append({idempotencyHeader, idempotencyKey.toUtf8()});
+    request.deadlineMs = deadlineMs(RequestDeadline::callMs);
     return request;
 }
 
 QCoro::Task<Json> ApiClient::get(QString path, std::optional<QString> bearerToken) const
 {
-    return fetchObject(m_http, buildRequest("GET", path, bearerToken, false));
+    return naming(requestLine("GET", path), fetchObject(m_http, buildRequest("GET", path, bearerToken, false)));
 }
 
 QCoro::Task<Json> ApiClient::getList(QString path, QString bearerToken) const
 {
-    return fetchList(m_http, buildRequest("GET", path, bearerToken, false));
+    return naming(requestLine("GET", path), fetchList(m_http, buildRequest("GET", path, bearerToken, false)));
 }
 
 QCoro::Task<QString> ApiClient::getText(QString path, QString bearerToken) const
 {
-    return fetchText(m_http, buildRequest("GET", path, bearerToken, false));
+    HttpRequest request = buildRequest("GET", path, bearerToken, false);
+    request.deadlineMs = deadlineMs(RequestDeadline::fileMs);
+    return naming(requestLine("GET", path), fetchText(m_http, std::move(request)));
 }
 
 QCoro::Task<QByteArray> ApiClient::getBytes(QString path, QString bearerToken) const
 {
-    return fetchBytes(m_http, buildRequest("GET", path, bearerToken, false));
+    HttpRequest request = buildRequest("GET", path, bearerToken, false);
+    request.deadlineMs = deadlineMs(RequestDeadline::fileMs);
+    return naming(requestLine("GET", path), fetchBytes(m_http, std::move(request)));
 }
 
 QCoro::Task<QByteArray> ApiClient::getFile(QString path, QString bearerToken, QByteArray mediaType) const
 {
-    return fetchFile(m_http, buildRequest("GET", path, bearerToken, false), std::move(mediaType));
+    HttpRequest request = buildRequest("GET", path, bearerToken, false);
+    request.deadlineMs = deadlineMs(RequestDeadline::fileMs);
+    return naming(requestLine("GET", path), fetchFile(m_http, std::move(request), std::move(mediaType)));
 }
 
 QCoro::Task<Json> ApiClient::post(QString path, Json body, std::optional<QString> bearerToken) const
 {
-    return sendObject(m_http, buildRequest("POST", path, bearerToken, true), std::move(body));
+    return naming(requestLine("POST", path), sendObject(m_http, buildRequest("POST", path, bearerToken, true), std::move(body)));
 }
 
 QCoro::Task<Json> ApiClient::postCreate(QString path, Json body, QString bearerToken, QString idempotencyKey) const
 {
-    return sendObject(m_http, buildRequest("POST", path, bearerToken, true, idempotencyKey), std::move(body));
+    return naming(requestLine("POST", path),
+                  sendObject(m_http, buildRequest("POST", path, bearerToken, true, idempotencyKey), std::move(body)));
 }
 
 QCoro::Task<Json> ApiClient::patch(QString path, Json body, QString bearerToken) const
 {
-    return sendObject(m_http, buildRequest("PATCH", path, bearerToken, true), std::move(body));
+    return naming(requestLine("PATCH", path), sendObject(m_http, buildRequest("PATCH", path, bearerToken, true), std::move(body)));
 }
 
 QCoro::Task<> ApiClient::deleteRequest(QString path, QString bearerToken) const
 {
-    return fetchNothing(m_http, buildRequest("DELETE", path, bearerToken, false));
+    return naming(requestLine("DELETE", path), fetchNothing(m_http, buildRequest("DELETE", path, bearerToken, false)));
 }
 
 QCoro::Task<Json> ApiClient::postMultipart(QString path, QString bearerToken, QByteArray fileBytes, QString fileName,
@@ -202,7 +255,8 @@ QCoro::Task<Json> ApiClient::postMultipart(QString path, QString bearerToken, QB
     upload.file.contentType = guessContentType(fileName);
     upload.file.fileName = std::move(fileName);
     upload.file.bytes = std::move(fileBytes);
-    return uploadMultipart(m_http, std::move(upload));
+    upload.deadlineMs = deadlineMs(RequestDeadline::fileMs);
+    return naming(requestLine("POST", path), uploadMultipart(m_http, std::move(upload)));
 }
 
 QByteArray ApiClient::guessContentType(const QString &fileName)

@@ -30,6 +30,11 @@ public:
     explicit ApiClient(std::shared_ptr<HttpClient> http,
                        QString baseUrl = BuildSettings::apiBaseUrl());
 
+    // A copy whose every request must end within deadlineMs, reply included (a call that is not
+    // worth waiting long for). Otherwise a call has RequestDeadline::callMs and a file transfer
+    // RequestDeadline::fileMs.
+    ApiClient withDeadline(int deadlineMs) const;
+
     // GET of a JSON object; an empty body gives an empty object.
     QCoro::Task<Json> get(QString path, std::optional<QString> bearerToken = std::nullopt) const;
     // GET of a JSON array; an empty body gives an empty array.
@@ -71,6 +76,10 @@ private:
     HttpRequest buildRequest(QByteArray method, const QString &path, const std::optional<QString> &bearerToken,
                              bool hasBody, const QString &idempotencyKey = {}) const;
 
+    // The request's deadline: the one this copy was given, else usualMs.
+    int deadlineMs(int usualMs) const { return m_deadlineMs.value_or(usualMs); }
+
     std::shared_ptr<HttpClient> m_http;
     QString m_baseUrl;
+    std::optional<int> m_deadlineMs;
 };

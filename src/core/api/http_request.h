@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/api/request_deadline.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QUrl>
@@ -12,4 +14,6 @@ struct HttpRequest {
     QUrl url;
     QList<std::pair<QByteArray, QByteArray>> headers; // sent in this order
     QByteArray body;
+    // The whole exchange ends within this, reply included.
+    int deadlineMs = RequestDeadline::callMs;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/api/request_deadline.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -20,4 +22,6 @@ struct MultipartRequest {
     QList<std::pair<QByteArray, QByteArray>> headers;
     QList<std::pair<QString, QString>> fields;
     File file;
+    // The whole exchange ends within this, the upload and the reply included.
+    int deadlineMs = RequestDeadline::fileMs;
 };

@@ -118,8 +118,8 @@ QByteArray quotedParameter(const QString &value)
 } // namespace
 
 QCoro::Task<HttpResponse> exchange(std::shared_ptr<InFlightReplies> replies, QNetworkRequest request,
-                                   QByteArray method, QByteArray body, std::shared_ptr<Clock> clock, int openingMs,
-                                   int headersMs)
+                                   QByteArray method, QByteArray body, std::shared_ptr<Clock> clock, int wholeMs,
+                                   int openingMs, int headersMs)
 {
     if (replies->isClosed())
         throw closedError();
@@ -128,7 +128,7 @@ QCoro::Task<HttpResponse> exchange(std::shared_ptr<InFlightReplies> replies, QNe
     QNetworkReply *reply = body.isEmpty() && method != "POST" && method != "PATCH"
         ? manager.sendCustomRequest(request, method)
         : manager.sendCustomRequest(request, method, body);
-    auto *deadline = new ReplyDeadline(reply, std::move(clock), openingMs, headersMs);
+    auto *deadline = new ReplyDeadline(reply, std::move(clock), wholeMs, openingMs, headersMs);
     co_return co_await finish(std::move(replies), reply, deadline);
 }
 
@@ -155,6 +155,6 @@ QCoro::Task<HttpResponse> exchangeMultipart(std::shared_ptr<InFlightReplies> rep
 
     QNetworkReply *reply = sharedNetworkAccessManager().post(request, multiPart);
     multiPart->setParent(reply);
-    auto *deadline = new ReplyDeadline(reply, std::move(clock), 0, 0);
+    auto *deadline = new ReplyDeadline(reply, std::move(clock), form.deadlineMs, 0, 0);
     co_return co_await finish(std::move(replies), reply, deadline);
 }

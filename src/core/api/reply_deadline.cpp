@@ -5,7 +5,8 @@
 
 #include <QNetworkReply>
 
-ReplyDeadline::ReplyDeadline(QNetworkReply *reply, std::shared_ptr<Clock> clock, int openingMs, int headersMs)
+ReplyDeadline::ReplyDeadline(QNetworkReply *reply, std::shared_ptr<Clock> clock, int wholeMs, int openingMs,
+                             int headersMs)
     : QObject(reply)
     , m_clock(std::move(clock))
     , m_reply(reply)
@@ -19,6 +20,9 @@ ReplyDeadline::ReplyDeadline(QNetworkReply *reply, std::shared_ptr<Clock> clock,
         m_headersTimer = makeTimer(QStringLiteral("No reply headers within %1 s").arg(headersMs / 1000));
     m_idleTimer = makeTimer(QStringLiteral("No data sent or received for %1 s").arg(idleMs / 1000));
     m_idleTimer->start(idleMs);
+    // Made after the others: a reply silent all along says so rather than that it was late.
+    m_wholeTimer = makeTimer(QStringLiteral("The reply did not finish within %1 s").arg(wholeMs / 1000));
+    m_wholeTimer->start(wholeMs);
 
     // A reused connection has no handshake, so the request going out also ends the opening.
     connect(reply, &QNetworkReply::encrypted, this, &ReplyDeadline::opened);
@@ -74,6 +78,7 @@ void ReplyDeadline::stopAll()
     // Nothing is armed after this: the reply ended or a limit passed.
     m_done = true;
     m_headersArmed = true;
+    m_wholeTimer->stop();
     if (m_openingTimer)
         m_openingTimer->stop();
     if (m_headersTimer)

@@ -103,7 +103,7 @@ QCoro::Task<HttpResponse> sendFollowingRedirects(std::shared_ptr<InFlightReplies
         QNetworkRequest hop = byAddress ? byAddressRequest(request.url, request.headers, address)
                                         : networkRequest(request.url, request.headers);
         HttpResponse response = co_await exchange(replies, std::move(hop), request.method, request.body, clock,
-                                                  openingMs, 0);
+                                                  request.deadlineMs, openingMs, 0);
 
         const QByteArray location = response.header("Location");
         if (request.method != "GET" || !isRedirect(response.statusCode) || location.isEmpty())
@@ -183,7 +183,8 @@ QCoro::Task<Resolution> resolveViaDoh(std::shared_ptr<InFlightReplies> replies, 
             const QByteArray method = QByteArrayLiteral("GET");
             const QByteArray noBody;
             const HttpResponse response =
-                co_await exchange(replies, std::move(query), method, noBody, clock, stepMs, stepMs);
+                co_await exchange(replies, std::move(query), method, noBody, clock, RequestDeadline::callMs,
+                                  stepMs, stepMs);
             if (const std::optional<QString> address = firstARecord(response.body)) {
                 DohCache::store(host, *address);
                 resolution.address = *address;

@@ -23,7 +23,8 @@
 // GET requests follow at most 5 redirects, never from https to http, and drop the Authorization
 // header when a redirect leaves the origin; other methods return a redirect as it is.
 //
-// Every exchange fails after 60 s of clock time without a byte moving. The client and each of its
+// Every exchange fails after 60 s of clock time without a byte moving, and when its request's
+// deadline passes before the reply has ended (RequestDeadline). The client and each of its
 // requests share ownership of clock (the system clock when null), so a request still running
 // after its client is gone never reaches a clock that is gone too.
 std::shared_ptr<HttpClient> createResilientClient(QList<DohResolver> resolvers = DohResolver::fromBuildSettings(),

@@ -1,12 +1,28 @@
 #include "core/auth/auth_controller.h"
 
 #include "core/common/user_error_text.h"
+#include "platform/logging/log_categories.h"
 #include "platform/storage/secure_store.h"
 
 namespace {
 
 const QString storageWarningText = QStringLiteral(
     "Your sign-in could not be saved on this computer. You will need to sign in again next time.");
+
+// Asks the back-end to end the session of the tokens given, if any. Never raises: signing out
+// goes on whatever the back-end answers.
+QCoro::Task<> endServerSession(AuthRepository repository, std::optional<QString> accessToken,
+                               std::optional<QString> refreshToken)
+{
+    if (!accessToken || !refreshToken)
+        co_return;
+    try {
+        co_await repository.signOut(*accessToken, *refreshToken);
+    } catch (...) {
+        qCWarning(logSession).noquote() << QStringLiteral("Signed out here; the server did not end the session:")
+                                        << failureLogLine(std::current_exception());
+    }
+}
 
 } // namespace
 
@@ -17,6 +33,13 @@ AuthController::AuthController(AuthRepository repository, SecureStore &tokenStor
     , m_tokenStore(tokenStore)
     , m_google(google)
 {
+}
+
+QString AuthController::accountId() const
+{
+    if (m_user && !m_user->id.isEmpty())
+        return m_user->id;
+    return m_accountId;
 }
 
 QString AuthController::messageFor(const std::exception_ptr &error)
@@ -43,9 +66,11 @@ QCoro::Task<> AuthController::bootstrap()
     SecureStore &store = m_tokenStore;
     std::optional<QString> access;
     std::optional<QString> refresh;
+    std::optional<QString> account;
     try {
         access = co_await store.read(accessTokenKey);
         refresh = co_await store.read(refreshTokenKey);
+        account = co_await store.read(accountIdKey);
     } catch (...) {
         // No keyring: nothing was saved, so the user signs in again.
         access.reset();
@@ -62,6 +87,7 @@ QCoro::Task<> AuthController::bootstrap()
     }
     m_accessToken = access;
     m_refreshToken = refresh;
+    m_accountId = account.value_or(QString());
     m_status = AuthStatus::Authenticated;
     ++m_session;
     Q_EMIT changed();
@@ -74,6 +100,11 @@ QCoro::Task<> AuthController::bootstrap()
             co_return;
         m_user = profile;
         Q_EMIT changed();
+        // A sign-in saved without its id (or with another's) gets it for the next start.
+        if (profile.id != m_accountId) {
+            m_accountId = profile.id;
+            co_await storeAccountId(profile.id);
+        }
     } catch (...) {
         // A refused refresh has signed out already; anything else leaves the user signed in.
     }
@@ -180,9 +211,13 @@ QCoro::Task<> AuthController::completeLogin(VerifyOtpResult result)
     m_accessToken = result.accessToken;
     m_refreshToken = result.refreshToken;
     m_user = result.user;
+    m_accountId = result.user.id;
     m_status = AuthStatus::Authenticated;
     ++m_session;
     co_await storeTokens(result.accessToken, result.refreshToken);
+    if (!guard)
+        co_return;
+    co_await storeAccountId(result.user.id);
     if (!guard)
         co_return;
     if (m_signedInHook)
@@ -207,6 +242,17 @@ QCoro::Task<> AuthController::storeTokens(QString accessToken, QString refreshTo
         m_storageWarning.reset();
     else
         m_storageWarning = storageWarningText;
+}
+
+QCoro::Task<> AuthController::storeAccountId(QString accountId)
+{
+    SecureStore &store = m_tokenStore;
+    try {
+        co_await store.write(accountIdKey, accountId);
+    } catch (const SecureStoreError &) {
+        // The tokens' own write has said whether the sign-in is kept; without the id a restored
+        // sign-in learns it from the profile.
+    }
 }
 
 QCoro::Task<AuthController::RefreshResult> AuthController::refreshSession(quint64 session)
@@ -268,12 +314,31 @@ QCoro::Task<> AuthController::selectOrganization(QString organizationId)
 
 QCoro::Task<> AuthController::logout()
 {
+    // Sent first, on copies of the tokens: the local sign-out below forgets them, and may wait on
+    // the keyring.
+    QCoro::Task<> serverSide = endServerSession(m_repository, m_accessToken, m_refreshToken);
+    co_await signOutLocally();
+    co_await serverSide;
+}
+
+QCoro::Task<> AuthController::endSessionByFault()
+{
+    const bool draftKept = m_keptDraftCheck && m_keptDraftCheck(*this);
+    m_errorMessage = draftKept ? sessionEndedDraftKeptText : sessionEndedText;
+    qCWarning(logSession) << "The server refused the session; signed out" << (draftKept ? "with" : "without")
+                          << "a bill kept as a draft";
+    co_await signOutLocally();
+}
+
+QCoro::Task<> AuthController::signOutLocally()
+{
     QPointer<AuthController> guard(this);
     SecureStore &store = m_tokenStore;
     ++m_session;
     m_accessToken.reset();
     m_refreshToken.reset();
     m_user.reset();
+    m_accountId.clear();
     m_pendingEmail.reset();
     m_status = AuthStatus::Unauthenticated;
     // Listeners close everything that belonged to the session now, not after the keyring,
@@ -283,6 +348,7 @@ QCoro::Task<> AuthController::logout()
     try {
         co_await store.remove(accessTokenKey);
         co_await store.remove(refreshTokenKey);
+        co_await store.remove(accountIdKey);
     } catch (const SecureStoreError &) {
         removed = false;
     }

@@ -23,10 +23,13 @@ class AuthController : public QObject {
 public:
     static inline const QString accessTokenKey = QStringLiteral("auth.accessToken");
     static inline const QString refreshTokenKey = QStringLiteral("auth.refreshToken");
-    // Why the user was signed out when a request was refused even after the session was renewed.
-    static inline const QString sessionRefusedText =
-        QStringLiteral("You were signed out because the server refused this session even after renewing it. "
-                       "Please sign in again.");
+    // Saved with the tokens, so that a restored sign-in knows whose it is before the profile loads.
+    static inline const QString accountIdKey = QStringLiteral("auth.userId");
+    // Why the sign-in page is back when a fault ended the session (the back-end refused the
+    // refresh, or the call again after it), and whether the bill on screen is kept as a draft.
+    static inline const QString sessionEndedText = QStringLiteral("Your session ended. Sign in again.");
+    static inline const QString sessionEndedDraftKeptText =
+        QStringLiteral("Your session ended. Sign in again: your bill is kept as a draft.");
 
     // google may be null where no browser sign-in is offered.
     AuthController(AuthRepository repository, SecureStore &tokenStore, GoogleAuthService *google = nullptr,
@@ -37,6 +40,10 @@ public:
     std::optional<QString> accessToken() const { return m_accessToken; }
     std::optional<QString> refreshToken() const { return m_refreshToken; }
     std::optional<AuthUser> user() const { return m_user; }
+    // Whose the session is: the profile's id, or before it has loaded the id saved with the
+    // restored tokens; empty when signed out (or when a sign-in saved before ids were kept is
+    // restored and its profile has not loaded).
+    QString accountId() const;
     std::optional<QString> errorMessage() const { return m_errorMessage; }
     bool isLoading() const { return m_loading; }
     // Set when the credential store refused the tokens: signed in for this run only.
@@ -44,6 +51,9 @@ public:
 
     // Called after every completed sign-in (the analytics event).
     void setSignedInHook(std::function<void()> hook) { m_signedInHook = std::move(hook); }
+    // Asked, still signed in, as a fault ends the session: whether the user's unsaved bill is kept
+    // as a draft, which the sign-in page then says.
+    void setKeptDraftCheck(std::function<bool(const AuthController &)> check) { m_keptDraftCheck = std::move(check); }
 
     // Restores the saved sign-in, then fetches the profile. Never raises.
     QCoro::Task<> bootstrap();
@@ -56,7 +66,8 @@ public:
 
     // Exchanges the tokens for the tokens of one store. Raises on failure.
     QCoro::Task<> selectOrganization(QString organizationId);
-    // Signs out locally; the back-end is not told.
+    // The user's sign-out: asks the back-end to end the session (briefly, best effort: its answer
+    // changes nothing) and signs out locally at once, whatever the back-end says.
     QCoro::Task<> logout();
 
     // Runs request(accessToken). On a 401 while a refresh token is held, refreshes once and runs
@@ -98,6 +109,12 @@ private:
     // Refreshes the access token of the given session.
     QCoro::Task<RefreshResult> refreshSession(quint64 session);
 
+    // Forgets the tokens, here and in the keyring.
+    QCoro::Task<> signOutLocally();
+    // The back-end refused the session: signs out locally, and the sign-in page says why.
+    QCoro::Task<> endSessionByFault();
+    QCoro::Task<> storeAccountId(QString accountId);
+
     void setLoading();
     void clearLoading();
     QCoro::Task<> completeLogin(VerifyOtpResult result);
@@ -107,12 +124,14 @@ private:
     SecureStore &m_tokenStore;
     GoogleAuthService *m_google;
     std::function<void()> m_signedInHook;
+    std::function<bool(const AuthController &)> m_keptDraftCheck;
 
     AuthStatus m_status = AuthStatus::Unknown;
     std::optional<QString> m_pendingEmail;
     std::optional<QString> m_accessToken;
     std::optional<QString> m_refreshToken;
     std::optional<AuthUser> m_user;
+    QString m_accountId; // the restored one, until the profile says
     std::optional<QString> m_errorMessage;
     std::optional<QString> m_storageWarning;
     bool m_loading = false;
@@ -146,10 +165,8 @@ QCoro::Task<T> AuthController::runAuthorized(F request)
         }
         if (retried) {
             // Refused even with a fresh token: the session is over, and the sign-in page says why.
-            if (guard && session == m_session) {
-                m_errorMessage = sessionRefusedText;
-                co_await logout();
-            }
+            if (guard && session == m_session)
+                co_await endSessionByFault();
             std::rethrow_exception(unauthorized);
         }
         if (!guard || !m_refreshToken || session != m_session)
@@ -159,7 +176,7 @@ QCoro::Task<T> AuthController::runAuthorized(F request)
         if (refreshed.outcome == RefreshOutcome::SessionEnded || !guard)
             std::rethrow_exception(unauthorized);
         if (refreshed.outcome == RefreshOutcome::Refused)
-            co_await logout();
+            co_await endSessionByFault();
         if (refreshed.outcome != RefreshOutcome::Refreshed)
             std::rethrow_exception(refreshed.error);
     }

@@ -1,5 +1,6 @@
 #include "core/auth/auth_repository.h"
 
+#include "core/api/api_exception.h"
 #include "core/api/api_path.h"
 
 namespace {
@@ -39,6 +40,38 @@ QCoro::Task<AuthUser> getUser(ApiClient api, QString path, QString bearerToken)
     co_return AuthUser::fromJson(co_await api.get(path, bearerToken));
 }
 
+Json refreshBody(const QString &refreshToken)
+{
+    return textObject({{"refreshToken", refreshToken}});
+}
+
+Json signOutBody(const QString &refreshToken)
+{
+    Json body = Json::object();
+    body["refresh_token"] = toJson(refreshToken);
+    return body;
+}
+
+QCoro::Task<> postSignOut(ApiClient api, QString logoutPath, QString refreshPath, QString bearerToken,
+                          QString refreshToken)
+{
+    try {
+        const Json body = signOutBody(refreshToken);
+        co_await api.post(logoutPath, body, bearerToken);
+        co_return;
+    } catch (const ApiException &e) {
+        if (e.statusCode() != 401)
+            throw;
+    }
+    // The access token has expired: renewed once, it still ends the session.
+    const Json renewal = refreshBody(refreshToken);
+    const AuthTokens renewed = co_await postForRefresh(api, refreshPath, renewal);
+    // A rotated refresh token is the one the back-end now holds for the session.
+    const QString current = renewed.refreshToken.isEmpty() ? refreshToken : renewed.refreshToken;
+    const Json retried = signOutBody(current);
+    co_await api.post(logoutPath, retried, renewed.accessToken);
+}
+
 } // namespace
 
 AuthRepository::AuthRepository(ApiClient api)
@@ -64,7 +97,7 @@ QCoro::Task<VerifyOtpResult> AuthRepository::loginWithGoogle(QString code, QStri
 
 QCoro::Task<AuthTokens> AuthRepository::refresh(QString refreshToken) const
 {
-    return postForRefresh(m_api, ApiPath{"auth", "refresh"}, textObject({{"refreshToken", refreshToken}}));
+    return postForRefresh(m_api, ApiPath{"auth", "refresh"}, refreshBody(refreshToken));
 }
 
 QCoro::Task<AuthTokens> AuthRepository::selectOrganization(QString bearerToken, QString organizationId) const
@@ -76,4 +109,10 @@ QCoro::Task<AuthTokens> AuthRepository::selectOrganization(QString bearerToken, 
 QCoro::Task<AuthUser> AuthRepository::fetchProfile(QString bearerToken) const
 {
     return getUser(m_api, ApiPath{"auth", "me"}, bearerToken);
+}
+
+QCoro::Task<> AuthRepository::signOut(QString bearerToken, QString refreshToken) const
+{
+    return postSignOut(m_api.withDeadline(signOutDeadlineMs), ApiPath{"auth", "logout"}, ApiPath{"auth", "refresh"},
+                       std::move(bearerToken), std::move(refreshToken));
 }

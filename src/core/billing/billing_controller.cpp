@@ -682,14 +682,17 @@ QCoro::Task<> BillingController::addProductByBarcode(QString code)
             co_return;
         addToCart(product);
     } catch (const ApiException &e) {
+        const bool unknownCode = e.statusCode() == 404;
+        const QString text = userErrorText(std::current_exception());
         if (!guard)
             co_return;
-        setError(e.statusCode() == 404 ? barcodeNotFound : e.message());
+        setError(unknownCode ? barcodeNotFound : text);
         notify();
     } catch (...) {
+        const QString text = userErrorText(std::current_exception());
         if (!guard)
             co_return;
-        setError(ApiException::genericMessage());
+        setError(text);
         notify();
     }
 }

@@ -74,11 +74,11 @@ BillingDraftStore::BillingDraftStore(PreferencesStore &preferences, QString orga
 
 QString BillingDraftStore::scope(const AuthController &auth) const
 {
-    QString owner = QStringLiteral("unknown");
-    if (const auto user = auth.user(); user && !user->id.isEmpty())
-        owner = user->id;
-    else if (const auto email = auth.pendingEmail())
-        owner = *email;
+    if (m_owner.isEmpty())
+        m_owner = auth.accountId();
+    QString owner = m_owner;
+    if (owner.isEmpty())
+        owner = auth.pendingEmail().value_or(QStringLiteral("unknown"));
     return owner + QLatin1Char('.') + m_organizationId;
 }
 

@@ -24,8 +24,10 @@ struct DraftTabIndex {
 
 // The unsaved bills of the billing tabs and the index of those tabs, kept in the preferences
 // per user and store: another user, or the same user in another store, sees other tabs. The
-// user part is the signed-in user's id, else the address of the sign-in in progress, else
-// "unknown".
+// user part is the signed-in account's id, else the address of the sign-in in progress, else
+// "unknown". A store serves one session: the account id, once known, stays its user, so a draft
+// written as the session ends (a tab closing after the back-end refused the session) stays with
+// its user.
 class BillingDraftStore {
 public:
     BillingDraftStore(PreferencesStore &preferences, QString organizationId);
@@ -58,4 +60,5 @@ private:
 
     PreferencesStore &m_preferences;
     QString m_organizationId;
+    mutable QString m_owner; // the account id, once known
 };

@@ -1,8 +1,13 @@
 #include "core/common/user_error_text.h"
 
+#include "core/api/network_error.h"
 #include "core/api/unexpected_file_error.h"
+#include "core/common/log_redaction.h"
+#include "platform/logging/log_categories.h"
 
-QString userErrorText(const std::exception_ptr &error, const QString &otherwise)
+namespace {
+
+QString shownText(const std::exception_ptr &error, const QString &otherwise)
 {
     try {
         if (error)
@@ -14,6 +19,21 @@ QString userErrorText(const std::exception_ptr &error, const QString &otherwise)
     } catch (...) {
     }
     return otherwise;
+}
+
+} // namespace
+
+QString userErrorText(const std::exception_ptr &error, const QString &otherwise)
+{
+    const QString text = shownText(error, otherwise);
+    if (logFailures().isWarningEnabled()) {
+        QString line = failureLogLine(error);
+        const QString shown = redactedForLog(text);
+        if (!line.endsWith(shown))
+            line += QStringLiteral(" (shown: ") + shown + QLatin1Char(')');
+        qCWarning(logFailures).noquote() << line;
+    }
+    return text;
 }
 
 QString errorDetailText(const std::exception_ptr &error)
@@ -28,4 +48,29 @@ QString errorDetailText(const std::exception_ptr &error)
     } catch (...) {
     }
     return ApiException::genericMessage();
+}
+
+QString failureLogLine(const std::exception_ptr &error)
+{
+    QString outcome;
+    QString request;
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const ApiException &e) {
+        request = e.requestLine();
+        outcome = QString::number(e.statusCode());
+    } catch (const NetworkError &e) {
+        request = e.requestLine();
+        outcome = QStringLiteral("no reply");
+    } catch (const AppError &e) {
+        request = e.requestLine();
+    } catch (...) {
+    }
+    QString line = request;
+    if (!outcome.isEmpty())
+        line += (line.isEmpty() ? QString() : QStringLiteral(" → ")) + outcome;
+    if (!line.isEmpty())
+        line += QStringLiteral(": ");
+    return redactedForLog(line + errorDetailText(error));
 }

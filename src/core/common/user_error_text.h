@@ -9,9 +9,16 @@
 // The text a person sees for a failure: an ApiException's message (the back-end's own words or
 // its generic sentence), or an UnexpectedFileError's; for any other failure, otherwise: by default "Something went wrong.
 // Please try again.", or an operation's own sentence ("Could not generate the PDF.").
+// Each call leaves a line in the log (the failures category): the request it came from, the
+// reply's status or that none came, the failure's own description and the sentence shown.
 QString userErrorText(const std::exception_ptr &error, const QString &otherwise = ApiException::genericMessage());
 
 // The failure's own description, for the few places that show it (sign-in's "Could not reach
 // the server: …"): the message of the client's errors, what() of another std::exception, else
 // the generic sentence.
 QString errorDetailText(const std::exception_ptr &error);
+
+// What the log says of a failure: "POST /bills → 422: <message>", "GET /bills → no reply:
+// <why>", or the description of a failure that no request caused; masked for the log
+// (redactedForLog).
+QString failureLogLine(const std::exception_ptr &error);

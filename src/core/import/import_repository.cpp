@@ -36,10 +36,11 @@ QCoro::Task<ImportPreviewResult> ImportRepository::preview(QString bearerToken, 
 }
 
 QCoro::Task<ImportResult> ImportRepository::apply(QString bearerToken, QString entity, QByteArray fileBytes,
-                                                  QString fileName, ImportMapping mapping) const
+                                                  QString fileName, ImportMapping mapping,
+                                                  QString idempotencyKey) const
 {
     const QString path = ApiPath{QStringLiteral("import"), entity};
     QList<std::pair<QString, QString>> fields{{QStringLiteral("mapping"), mappingText(mapping)}};
     return postFileRecord<ImportResult>(m_api, path, std::move(bearerToken), std::move(fileBytes), baseName(fileName),
-                                        std::move(fields));
+                                        std::move(fields), std::move(idempotencyKey));
 }

@@ -26,9 +26,11 @@ public:
     QCoro::Task<ImportPreviewResult> preview(QString bearerToken, QString entity, QByteArray fileBytes,
                                              QString fileName) const;
     // Imports the file with the mapping, sent as the one text field "mapping": compact JSON of the
-    // column numbers in decimal to the keys, in the mapping's order ({} when empty).
+    // column numbers in decimal to the keys, in the mapping's order ({} when empty). The key is the
+    // user's action's, the same on every try of it: an import whose reply was lost, sent again,
+    // imports nothing twice.
     QCoro::Task<ImportResult> apply(QString bearerToken, QString entity, QByteArray fileBytes, QString fileName,
-                                    ImportMapping mapping) const;
+                                    ImportMapping mapping, QString idempotencyKey) const;
 
 private:
     ApiClient m_api;

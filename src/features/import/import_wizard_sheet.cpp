@@ -1,7 +1,7 @@
 #include "features/import/import_wizard_sheet.h"
 
-#include "core/api/api_exception.h"
 #include "core/auth/auth_controller.h"
+#include "core/common/user_error_text.h"
 #include "core/session/store_session.h"
 #include "ui/widgets/label_factory.h"
 #include "ui/layout/circular_progress_indicator.h"
@@ -42,18 +42,6 @@ QLabel *errorLabel(const QString &name, const AppTheme &theme, QWidget *parent)
     label->setObjectName(name);
     label->hide();
     return label;
-}
-
-// The failure's text: the back-end's message for a reply, otherwise the step's own sentence.
-QString failureText(const std::exception_ptr &error, const QString &otherwise)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const ApiException &e) {
-        return e.message();
-    } catch (...) {
-        return otherwise;
-    }
 }
 
 } // namespace
@@ -259,6 +247,8 @@ QCoro::Task<> ImportWizardSheet::pickAndPreview()
             co_return;
         m_fileBytes = file->content;
         m_fileName = file->name;
+        // Another file is another import.
+        m_importKey.settle();
         m_preview = std::move(preview);
         showPreview();
     } catch (...) {
@@ -267,7 +257,7 @@ QCoro::Task<> ImportWizardSheet::pickAndPreview()
     if (!guard)
         co_return;
     if (failure)
-        m_error = failureText(failure, previewFailed);
+        m_error = userErrorText(failure, previewFailed);
     m_busy = false;
     refresh();
 }
@@ -365,12 +355,14 @@ QCoro::Task<> ImportWizardSheet::runImport(ImportMapping mapping)
         const QString entity = m_entity;
         const QByteArray bytes = m_fileBytes;
         const QString name = m_fileName;
-        const auto upload = [repository, entity, bytes, name, mapping](QString token) {
-            return repository.apply(std::move(token), entity, bytes, name, mapping);
+        const QString key = m_importKey.forAttempt();
+        const auto upload = [repository, entity, bytes, name, mapping, key](QString token) {
+            return repository.apply(std::move(token), entity, bytes, name, mapping, key);
         };
         ImportResult result = co_await auth.authorizedRequest(upload);
         if (!guard)
             co_return;
+        m_importKey.settle();
         m_result = std::move(result);
         showResult();
         Q_EMIT imported(*m_result);
@@ -380,7 +372,7 @@ QCoro::Task<> ImportWizardSheet::runImport(ImportMapping mapping)
     if (!guard)
         co_return;
     if (failure)
-        m_error = failureText(failure, importFailed);
+        m_error = userErrorText(failure, importFailed);
     m_busy = false;
     refresh();
 }

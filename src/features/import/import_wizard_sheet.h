@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/idempotency_key.h"
 #include "core/import/import_models.h"
 #include "core/import/import_repository.h"
 #include "ui/theme/app_theme.h"
@@ -83,6 +84,7 @@ private:
     std::optional<QString> m_error;
     QByteArray m_fileBytes;
     QString m_fileName;
+    IdempotencyKey m_importKey; // the file's: every try of importing it is one import
     std::optional<ImportPreviewResult> m_preview;
     // In the order each column was first set: the suggestion's order, then the user's.
     QList<ColumnChoice> m_mapping;

@@ -1,9 +1,9 @@
 #include "features/search/global_search_delegate.h"
 #include "features/search/search_pages.h"
 
-#include "core/api/api_exception.h"
 #include "core/auth/auth_controller.h"
 #include "core/common/debouncer.h"
+#include "core/common/user_error_text.h"
 #include "core/session/store_session.h"
 #include "ui/widgets/arrow_key_column.h"
 #include "ui/widgets/label_factory.h"
@@ -156,12 +156,9 @@ QCoro::Task<> GlobalSearchDelegate::runSearch(RequestGeneration::Token token, QS
         if (!guard || !m_generation.isCurrent(token))
             co_return;
         showResults(results);
-    } catch (const ApiException &e) {
-        if (guard && m_generation.isCurrent(token))
-            showMessage(BodyState::Failed, e.message());
     } catch (...) {
         if (guard && m_generation.isCurrent(token))
-            showMessage(BodyState::Failed, QStringLiteral("Search failed."));
+            showMessage(BodyState::Failed, userErrorText(std::current_exception(), QStringLiteral("Search failed.")));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/ui/scope_lookup.h"
 
+#include "platform/logging/log_categories.h"
 #include "platform/ui/route_layer.h"
 
 const QWidget *scopeParent(const QWidget *widget)
@@ -17,6 +18,6 @@ MissingScopeError missingScope(const char *scopeName, const QWidget *widget)
     const QString message = QStringLiteral("No %1 encloses %2: open its route with the opening view as context, "
                                            "or wrap the content in a scope.")
                                 .arg(QString::fromLatin1(scopeName), where);
-    qWarning("%s", qUtf8Printable(message));
+    qCWarning(logPlatform).noquote() << message;
     return MissingScopeError(message);
 }

@@ -27,6 +27,7 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <thread>
 
 namespace {
 
@@ -854,6 +855,66 @@ private Q_SLOTS:
         QCOMPARE(error->code(), QNetworkReply::TimeoutError);
         QCOMPARE(error->message(), QStringLiteral("No data sent or received for 60 s"));
         gate.open();
+    }
+
+    // A reply that keeps coming a byte at a time (10 bytes a second) never trips the idle limit, so
+    // only the request's deadline for the whole exchange ends it: a list waiting on it shows its
+    // error and Retry instead of spinning for ever. Files have longer than calls; a call that is
+    // not worth waiting for has its own.
+    void drippingReplyEndsAtTheDeadline_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("deadlineMs");
+        QTest::newRow("a list of records") << "list" << 60'000;
+        QTest::newRow("a file") << "file" << 300'000;
+        QTest::newRow("a brief call") << "brief" << 5'000;
+    }
+    void drippingReplyEndsAtTheDeadline()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, deadlineMs);
+        auto dripped = std::make_shared<std::atomic<int>>(0);
+        const auto drip = [dripped](const httplib::Request &, httplib::Response &res) {
+            // A type the server does not compress, which would hold the bytes back.
+            res.set_chunked_content_provider("application/octet-stream", [dripped](std::size_t, httplib::DataSink &sink) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                if (!sink.write("[", 1))
+                    return false;
+                ++*dripped;
+                return true;
+            });
+        };
+        m_server->on(QStringLiteral("GET"), QStringLiteral("/bills"), drip);
+        m_server->on(QStringLiteral("POST"), QStringLiteral("/auth/logout"), drip);
+        const auto clock = std::make_shared<ManualClock>();
+        const ApiClient api(createResilientClient({}, clock), m_server->baseUrl());
+        const QString token = QStringLiteral("tok");
+        const QString path = QStringLiteral("/bills");
+        std::shared_ptr<TaskOutcome<void>> outcome;
+        if (kind == "list")
+            outcome = startTask(ignoring(api.getList(path, token)));
+        else if (kind == "file")
+            outcome = startTask(ignoring(api.getBytes(path, token)));
+        else
+            outcome = startTask(ignoring(api.withDeadline(deadlineMs).post(QStringLiteral("/auth/logout"), Json::object(), token)));
+        QTRY_VERIFY(*dripped >= 2);
+
+        // Steps of a quarter of the idle limit, each with bytes arriving, up to a moment before the
+        // deadline: a busy machine may hold the client's reading back through one or two of them.
+        for (int elapsed = 0; elapsed < deadlineMs - 1;) {
+            const int step = std::min(15'000, deadlineMs - 1 - elapsed);
+            clock->advance(step);
+            elapsed += step;
+            QVERIFY2(!outcome->finished, qPrintable(outcome->errorText()));
+            const int seen = *dripped;
+            QTRY_VERIFY(*dripped >= seen + 2);
+        }
+        clock->advance(1);
+        QTRY_VERIFY(outcome->finished);
+        const auto error = outcome->errorAs<NetworkError>();
+        QVERIFY2(error, qPrintable(outcome->errorText()));
+        QCOMPARE(error->code(), QNetworkReply::TimeoutError);
+        QCOMPARE(error->message(), QStringLiteral("The reply did not finish within %1 s").arg(deadlineMs / 1000));
     }
 
     // An interim status as the final reply: the real reply still on the connection must never be

@@ -260,9 +260,10 @@ private Q_SLOTS:
         const ApiClient api(client(clock), apiUrl(host));
         auto outcome = startTask(api.get(QStringLiteral("/items")));
         QTRY_COMPARE(gate.waiting(), 1);
-        // The client arms the wait for the headers once it sees its request go out: its idle and
-        // connection limits first, then the headers limit and the idle limit again as bytes move.
-        QTRY_COMPARE(clock->starts(), 5);
+        // The client arms the wait for the headers once it sees its request go out: its connection,
+        // idle and whole-exchange limits first, then the headers limit and the idle limit again as
+        // bytes move.
+        QTRY_COMPARE(clock->starts(), 6);
         clock->advance(7999);
         QVERIFY(!outcome->finished);
         QCOMPARE(m_doh2->requestCount(), 0);

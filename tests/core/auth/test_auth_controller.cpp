@@ -3,6 +3,7 @@
 #include "core/api/resilient_client_io.h"
 #include "core/auth/auth_controller.h"
 #include "support/in_memory_secure_store.h"
+#include "support/manual_clock.h"
 #include "support/server_gate.h"
 #include "support/task_runner.h"
 #include "support/test_main.h"
@@ -13,6 +14,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <mutex>
+
 Q_DECLARE_METATYPE(AuthStatus)
 
 namespace {
@@ -21,7 +24,8 @@ namespace {
 struct AuthControllerFixture {
     TestServer server;
     InMemorySecureStore store;
-    ApiClient api{createResilientClient(), server.baseUrl()};
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
+    ApiClient api{createResilientClient({}, clock), server.baseUrl()};
     AuthController auth{AuthRepository(api), store};
 
     // Signs in through the saved tokens, with a profile that answers.
@@ -118,9 +122,8 @@ private Q_SLOTS:
         QCOMPARE(f.countOf("/thing"), retryStatus ? 2 : 1);
         QCOMPARE(f.auth.status() == AuthStatus::Unauthenticated, signedOut);
         QCOMPARE(f.auth.accessToken().value_or(QString()), heldAccessToken);
-        // Refused after a good refresh: the sign-in page says why the user is there.
-        QCOMPARE(f.auth.errorMessage().value_or(QString()),
-                 retryStatus == 401 ? AuthController::sessionRefusedText : QString());
+        // Signed out by the back-end's refusal: the sign-in page says why the user is there.
+        QCOMPARE(f.auth.errorMessage().value_or(QString()), signedOut ? AuthController::sessionEndedText : QString());
         if (signedOut) {
             QVERIFY(f.store.values.isEmpty());
             QVERIFY(!f.auth.refreshToken());
@@ -130,6 +133,129 @@ private Q_SLOTS:
             QCOMPARE(f.store.values.value(AuthController::refreshTokenKey), QStringLiteral("r1"));
             QCOMPARE(changed.count(), 0); // a refresh notifies nobody
         }
+    }
+
+    // A session the back-end refuses ends with the reason on the sign-in page, which also says
+    // whether the bill being made is kept as a draft: asked while the session is still known, so
+    // its drafts can be found. The back-end, which refused the session, is not asked to end it.
+    void faultSignOutSaysWhy_data()
+    {
+        QTest::addColumn<int>("refreshStatus");
+        QTest::addColumn<bool>("draftKept");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("refresh refused, draft kept") << 401 << true << AuthController::sessionEndedDraftKeptText;
+        QTest::newRow("refresh refused, no draft") << 401 << false << AuthController::sessionEndedText;
+        QTest::newRow("refused after a refresh, draft kept") << 200 << true << AuthController::sessionEndedDraftKeptText;
+    }
+    void faultSignOutSaysWhy()
+    {
+        QFETCH(int, refreshStatus);
+        QFETCH(bool, draftKept);
+        QFETCH(QString, shown);
+        AuthControllerFixture f;
+        f.signIn();
+        f.server.onJson("GET", "/thing", 401, R"({"message":"expired"})");
+        f.server.onJson("POST", "/auth/refresh", refreshStatus,
+                        refreshStatus == 200 ? R"({"accessToken":"new"})" : R"({"message":"revoked"})");
+        QStringList askedFor;
+        f.auth.setKeptDraftCheck([&askedFor, draftKept](const AuthController &auth) {
+            askedFor.append(auth.accountId());
+            return draftKept;
+        });
+
+        QVERIFY(runTask(f.thing()).failed());
+        QCOMPARE(f.auth.status(), AuthStatus::Unauthenticated);
+        QCOMPARE(f.auth.errorMessage().value_or(QString()), shown);
+        QCOMPARE(askedFor, QStringList{QStringLiteral("usr_1")});
+        QCOMPARE(f.countOf("/auth/logout"), 0);
+        QVERIFY(f.auth.accountId().isEmpty());
+    }
+
+    // The user's sign-out asks the back-end to end the session, with the refresh token in the
+    // body and the access token as usual (renewed once when it has expired), and signs out here
+    // at once, whatever the back-end answers or however long it takes to.
+    void userSignOutEndsTheSessionOnTheServer_data()
+    {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QStringList>("sent"); // each sign-out request: bearer token | body
+        const QString first = QStringLiteral(R"(old|{"refresh_token":"r1"})");
+        QTest::newRow("ended") << "204" << QStringList{first};
+        QTest::newRow("server fails") << "500" << QStringList{first};
+        QTest::newRow("server gone") << "gone" << QStringList{};
+        QTest::newRow("no answer") << "held" << QStringList{first};
+        QTest::newRow("access token expired")
+            << "expired" << QStringList{first, QStringLiteral(R"(a2|{"refresh_token":"r2"})")};
+    }
+    void userSignOutEndsTheSessionOnTheServer()
+    {
+        QFETCH(QString, server);
+        QFETCH(QStringList, sent);
+        AuthControllerFixture f;
+        f.signIn();
+        ServerGate gate;
+        std::mutex sentMutex;
+        QStringList received;
+        f.server.on("POST", "/auth/logout", [&](const httplib::Request &req, httplib::Response &res) {
+            const std::string bearer = req.get_header_value("Authorization");
+            {
+                std::lock_guard lock(sentMutex);
+                received.append(QString::fromStdString(bearer.substr(7) + "|" + req.body));
+            }
+            if (server == "held")
+                gate.wait();
+            if (server == "expired" && bearer == "Bearer old")
+                authReply(res, 401, R"({"message":"expired"})");
+            else
+                res.status = server == "500" ? 500 : 204;
+        });
+        f.server.onJson("POST", "/auth/refresh", 200, R"({"accessToken":"a2","refreshToken":"r2"})");
+        if (server == "gone")
+            f.server.stop();
+
+        auto outcome = startTask(f.auth.logout());
+        // Signed out here before the back-end has answered.
+        QCOMPARE(f.auth.status(), AuthStatus::Unauthenticated);
+        QVERIFY(!f.auth.accessToken());
+        if (server == "held") {
+            QTRY_COMPARE(gate.waiting(), 1);
+            f.clock->advance(AuthRepository::signOutDeadlineMs - 1);
+            QVERIFY(!outcome->finished);
+            f.clock->advance(1);
+        }
+        QTRY_VERIFY(outcome->finished);
+        gate.open();
+        QVERIFY2(!outcome->failed(), qPrintable(outcome->errorText()));
+        QVERIFY(f.store.values.isEmpty());
+        std::lock_guard lock(sentMutex);
+        QCOMPARE(received, sent);
+    }
+
+    // A restored sign-in knows whose it is before its profile has loaded (the drafts of the
+    // bills are kept by it); the profile's id wins and is kept for the next start; signing out
+    // forgets it.
+    void accountIdComesWithTheTokens()
+    {
+        AuthControllerFixture f;
+        f.store.values[AuthController::accessTokenKey] = QStringLiteral("a");
+        f.store.values[AuthController::refreshTokenKey] = QStringLiteral("r");
+        f.store.values[AuthController::accountIdKey] = QStringLiteral("usr_1");
+        ServerGate gate;
+        f.server.on("GET", "/auth/me", [&gate](const httplib::Request &, httplib::Response &res) {
+            gate.wait();
+            authReply(res, 200, R"({"id":"usr_2","email":"a@shop.in"})");
+        });
+        auto outcome = startTask(f.auth.bootstrap());
+        QTRY_COMPARE(gate.waiting(), 1);
+        QCOMPARE(f.auth.status(), AuthStatus::Authenticated);
+        QCOMPARE(f.auth.accountId(), QStringLiteral("usr_1"));
+        gate.open();
+        QTRY_VERIFY(outcome->finished);
+        QCOMPARE(f.auth.accountId(), QStringLiteral("usr_2"));
+        QCOMPARE(f.store.values.value(AuthController::accountIdKey), QStringLiteral("usr_2"));
+
+        runTask(f.auth.logout());
+        QVERIFY(f.auth.accountId().isEmpty());
+        QVERIFY(!f.store.values.contains(AuthController::accountIdKey));
     }
 
     // A rotated refresh token replaces the one sent, in memory and in the store.
@@ -348,6 +474,7 @@ private Q_SLOTS:
         QVERIFY(!f.auth.errorMessage());
         QCOMPARE(f.store.values.value(AuthController::accessTokenKey), QStringLiteral("A"));
         QCOMPARE(f.store.values.value(AuthController::refreshTokenKey), QStringLiteral("R"));
+        QCOMPARE(f.store.values.value(AuthController::accountIdKey), QStringLiteral("usr_9"));
         QCOMPARE(signedIn, 1);
 
         f.server.stop();

@@ -75,6 +75,41 @@ void BillingDraftStoreTest::keysAreScopedToUserThenPendingEmailThenUnknown()
     QCOMPARE(store.loadIndex(signedIn).tabIds, QStringList{QStringLiteral("a")});
 }
 
+// A restored sign-in keeps its drafts under its user before the profile has loaded, and a draft
+// written as the session ends (the tab closing once the back-end refused the session) stays
+// with its user too: nothing goes under "unknown", where no one would find it again.
+void BillingDraftStoreTest::draftsStayWithTheirUserAsTheSessionEnds()
+{
+    TestServer server;
+    server.onJson("GET", "/auth/me", 401, R"({"message":"expired"})");
+    server.onJson("POST", "/auth/refresh", 401, R"({"message":"revoked"})");
+    InMemorySecureStore secrets;
+    secrets.values[AuthController::accessTokenKey] = QStringLiteral("tok");
+    secrets.values[AuthController::refreshTokenKey] = QStringLiteral("refresh");
+    secrets.values[AuthController::accountIdKey] = QStringLiteral("usr_7");
+    AuthController auth(AuthRepository(ApiClient(createResilientClient(), server.baseUrl())), secrets);
+    InMemoryPreferencesStore prefs;
+    BillingDraftStore store(prefs, QStringLiteral("org_9"));
+    const Json draft{{"notes", "x"}};
+    // A bill typed while the profile is on its way; another written as its tab closes.
+    connect(&auth, &AuthController::changed, &auth, [&] {
+        const QString tab = auth.status() == AuthStatus::Authenticated ? QStringLiteral("tab_1") : QStringLiteral("tab_2");
+        store.save(auth, tab, draft);
+    });
+    auth.setKeptDraftCheck(
+        [&store](const AuthController &ending) { return store.load(ending, QStringLiteral("tab_1")).has_value(); });
+
+    runTask(auth.bootstrap());
+    QCOMPARE(auth.status(), AuthStatus::Unauthenticated);
+    QCOMPARE(auth.errorMessage(), AuthController::sessionEndedDraftKeptText);
+    QStringList keys = prefs.values.keys();
+    keys.sort();
+    QCOMPARE(keys, (QStringList{BillingDraftStore::draftPrefix + QStringLiteral("usr_7.org_9.tab_1"),
+                                BillingDraftStore::draftPrefix + QStringLiteral("usr_7.org_9.tab_2"),
+                                BillingDraftStore::savedAtPrefix + QStringLiteral("usr_7.org_9.tab_1"),
+                                BillingDraftStore::savedAtPrefix + QStringLiteral("usr_7.org_9.tab_2")}));
+}
+
 void BillingDraftStoreTest::loadLeavesAnUnreadableDraftInPlace_data()
 {
     QTest::addColumn<QString>("text");

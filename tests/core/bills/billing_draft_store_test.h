@@ -8,6 +8,7 @@ class BillingDraftStoreTest : public QObject {
 private Q_SLOTS:
     void savedAtGoesWithTheDraft();
     void keysAreScopedToUserThenPendingEmailThenUnknown();
+    void draftsStayWithTheirUserAsTheSessionEnds();
     void loadLeavesAnUnreadableDraftInPlace_data();
     void loadLeavesAnUnreadableDraftInPlace();
     void indexReadsLeniently_data();

@@ -1,11 +1,26 @@
+#include "core/api/api_client.h"
 #include "core/api/api_exception.h"
 #include "core/api/format_error.h"
 #include "core/api/network_error.h"
 #include "core/api/state_error.h"
 #include "core/api/type_error.h"
+#include "core/api/resilient_client_io.h"
+#include "core/api/shared_network_access.h"
+#include "core/common/log_redaction.h"
 #include "core/common/user_error_text.h"
+#include "platform/logging/log_file.h"
+#include "support/refusing_port.h"
+#include "support/task_runner.h"
 #include "support/test_main.h"
+#include "support/test_server.h"
 
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
@@ -27,6 +42,28 @@ std::exception_ptr caught(const Thrower &thrower)
     }
     return nullptr;
 }
+
+// The app's log file in a folder of the test's own, taking the core's failures while it lives.
+struct LoggedRun {
+    QTemporaryDir dir;
+    LogFile log{dir.filePath(QStringLiteral("tessaly.log"))};
+
+    LoggedRun()
+    {
+        log.install();
+        QLoggingCategory::setFilterRules(QStringLiteral("tessaly.core.*.warning=true"));
+    }
+    ~LoggedRun() { QLoggingCategory::setFilterRules(QString::fromLatin1(TestMain::logRules)); }
+
+    QStringList lines(const QString &path) const
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+            return {};
+        return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    QStringList lines() const { return lines(log.path()); }
+};
 
 } // namespace
 
@@ -76,6 +113,86 @@ private Q_SLOTS:
         QCOMPARE(userErrorText(error), text);
         QCOMPARE(userErrorText(error, QStringLiteral("Could not generate the PDF.")), withOwnSentence);
         QCOMPARE(errorDetailText(error), detail);
+    }
+
+    // A failure a person is told of leaves one line in the log file: the time, the request with
+    // its query's keys but not their values, the reply's status (or that none came), the
+    // failure's own words and what was shown. Never the token, nor what names a person.
+    void failureLeavesOneLogLine_data()
+    {
+        QTest::addColumn<bool>("answered");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("refused by the back-end")
+            << true << "GET /search?q=…&page=… → 401: No session for [e-mail], call [number]";
+        QTest::newRow("no reply")
+            << false
+            << "GET /search?q=…&page=… → no reply: Connection refused (shown: Something went wrong. Please try again.)";
+    }
+    void failureLeavesOneLogLine()
+    {
+        QFETCH(bool, answered);
+        QFETCH(QString, logged);
+        LoggedRun run;
+        TestServer server;
+        server.onJson("GET", "/search", 401, R"({"message":"No session for asha.rao@shop.in, call 98765 43210"})");
+        const RefusingPort refusing;
+        const QString base = answered ? server.baseUrl() : QStringLiteral("http://127.0.0.1:%1").arg(refusing.port());
+        const ApiClient api(createResilientClient(), base);
+        const QString token = QStringLiteral("eyJhbGciOiJIUzI1NiJ9.c2VjcmV0LXNlc3Npb24.c2lnbmF0dXJlLWhlcmU");
+        const auto outcome = runTask(api.get(QStringLiteral("/search?q=Asha+Rao&page=2"), token));
+        QVERIFY(outcome.failed());
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^GET /search")));
+        userErrorText(outcome.error);
+        const QStringList lines = run.lines();
+        QCOMPARE(lines.size(), 1);
+        const QString line = lines.first();
+        QVERIFY2(line.endsWith(QStringLiteral(" warning tessaly.core.failures: ") + logged), qPrintable(line));
+        QVERIFY(QDateTime::fromString(line.section(QLatin1Char(' '), 0, 0), Qt::ISODateWithMs).isValid());
+        for (const QString &secret : {token.left(20), QStringLiteral("Asha"), QStringLiteral("asha"),
+                                      QStringLiteral("98765")})
+            QVERIFY2(!line.contains(secret), qPrintable(line));
+        sharedNetworkAccessManager().clearConnectionCache();
+    }
+
+    // What the log masks in any text it is given, and what it leaves.
+    void logMasksWhatCouldNameAPerson_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("address with a query") << "Error transferring https://api.shop.in/search?q=Asha%20Rao - closed"
+                                              << "Error transferring https://api.shop.in/search?… - closed";
+        QTest::newRow("e-mail") << "No account for asha@shop.in." << "No account for [e-mail].";
+        QTest::newRow("phone") << "Call +91 98765 43210 now" << "Call [number] now";
+        QTest::newRow("sign-in code") << "Code 493817 is wrong" << "Code [number] is wrong";
+        QTest::newRow("GSTIN and PAN") << "GSTIN 27ABCDE1234F1Z5, PAN ABCDE1234F" << "GSTIN [tax id], PAN [tax id]";
+        QTest::newRow("bearer token") << "Authorization: Bearer r1-secret" << "Authorization: Bearer [token]";
+        QTest::newRow("left as it is") << "Line 1 (Tata Salt 1kg): only 12 left on 2026-12-16, bill_1234567"
+                                       << "Line 1 (Tata Salt 1kg): only 12 left on 2026-12-16, bill_1234567";
+    }
+    void logMasksWhatCouldNameAPerson()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, logged);
+        QCOMPARE(redactedForLog(text), logged);
+    }
+
+    // The log stays small: past its size it starts afresh, keeping the one before beside it.
+    void logFileStartsAfreshPastItsSize()
+    {
+        LoggedRun run;
+        const QString text(200, QLatin1Char('x'));
+        const int lineCount = int(LogFile::maxBytes / 200) + 10;
+        for (int i = 0; i < lineCount; ++i)
+            run.log.append(QtWarningMsg, QStringLiteral("tessaly.core.failures"), QString::number(i) + text);
+        QCOMPARE(run.log.previousPath(), run.dir.filePath(QStringLiteral("tessaly.1.log")));
+        const QStringList previous = run.lines(run.log.previousPath());
+        const QStringList current = run.lines();
+        QVERIFY(QFileInfo(run.log.previousPath()).size() <= LogFile::maxBytes);
+        QVERIFY(QFileInfo(run.log.path()).size() <= LogFile::maxBytes);
+        QCOMPARE(previous.size() + current.size(), lineCount);
+        QVERIFY(current.last().contains(QString::number(lineCount - 1) + text));
+        QCOMPARE(QDir(run.dir.path()).entryList(QDir::Files).size(), 2);
     }
 };
 

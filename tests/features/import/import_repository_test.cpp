@@ -176,13 +176,15 @@ void ImportRepositoryTest::applySendsTheMappingBeforeTheFile()
     Server s;
     s.server.onJson("POST", "/import/customers", 200, resultJson);
 
-    const auto outcome = runTask(s.repository.apply("tok", "customers", csvBytes, "Customers.csv", mapping));
+    const auto outcome = runTask(s.repository.apply("tok", "customers", csvBytes, "Customers.csv", mapping,
+                                                      "key-1"));
     QVERIFY2(!outcome.failed(), qPrintable(outcome.errorText()));
     QCOMPARE(outcome.value->created, 5);
 
     const RecordedRequest request = s.server.lastRequest();
     QCOMPARE(request.target, QByteArray("/import/customers"));
     QVERIFY(!request.hasHeader("X-Client-Platform"));
+    QCOMPARE(request.header("Idempotency-Key"), QByteArray("key-1"));
     QCOMPARE(request.parts.size(), 2);
     QCOMPARE(request.parts.at(0).name, QStringLiteral("mapping"));
     QVERIFY(request.parts.at(0).fileName.isEmpty());
@@ -204,7 +206,7 @@ void ImportRepositoryTest::refusalCarriesTheBackEndsMessage()
 
     // A 2xx reply that does not parse is not the back-end's refusal.
     s.server.onJson("POST", "/import/products", 200, "");
-    const auto apply = runTask(s.repository.apply("tok", "products", csvBytes, "a.csv", {}));
+    const auto apply = runTask(s.repository.apply("tok", "products", csvBytes, "a.csv", {}, "key-1"));
     QVERIFY(apply.failed());
     QVERIFY(!apply.errorAs<ApiException>());
 }
@@ -228,7 +230,8 @@ void ImportRepositoryTest::refreshedTokenUploadsAgain()
 
     const ImportRepository repository = s.repository;
     const auto upload = [repository](QString token) {
-        return repository.apply(std::move(token), "products", csvBytes, "a.csv", ImportMapping{{1, "sellingPrice"}});
+        return repository.apply(std::move(token), "products", csvBytes, "a.csv", ImportMapping{{1, "sellingPrice"}},
+                                "key-1");
     };
     const auto outcome = runTask(auth.authorizedRequest(upload));
     QVERIFY2(!outcome.failed(), qPrintable(outcome.errorText()));
@@ -242,6 +245,8 @@ void ImportRepositoryTest::refreshedTokenUploadsAgain()
     QCOMPARE(uploads.size(), std::size_t(2));
     QCOMPARE(uploads[0].header("Authorization"), QByteArray("Bearer old"));
     QCOMPARE(uploads[1].header("Authorization"), QByteArray("Bearer new"));
+    // The retry with the new token is the same import.
+    QCOMPARE(uploads[1].header("Idempotency-Key"), QByteArray("key-1"));
     QCOMPARE(uploads[1].parts.size(), 2);
     for (qsizetype i = 0; i < 2; ++i) {
         QCOMPARE(uploads[1].parts.at(i).name, uploads[0].parts.at(i).name);

@@ -477,6 +477,44 @@ void ImportWizardTest::failedImportStaysOnMatchStep()
     QVERIFY(f.child<QPushButton>("importButton")->isEnabled());
 }
 
+void ImportWizardTest::triedAgainImportKeepsItsKey_data()
+{
+    QTest::addColumn<bool>("otherFile");
+    QTest::newRow("Import pressed again") << false;
+    QTest::newRow("a file picked again") << true;
+}
+
+// An import refused or lost is tried again under the same key, so the back-end imports its rows
+// once; picking a file again starts another import, with a key of its own.
+void ImportWizardTest::triedAgainImportKeepsItsKey()
+{
+    QFETCH(bool, otherFile);
+    const QByteArray refusal = R"({"message":"A file can have at most 10,000 rows."})";
+    ImportWizardFixture f(200, {}, 422, refusal);
+    f.toMatchStep();
+    f.click("importButton");
+    QTRY_COMPARE(f.shownError(), QStringLiteral("A file can have at most 10,000 rows."));
+
+    f.server.onJson("POST", "/import/products", 200, reportJson);
+    if (otherFile) {
+        f.click("backButton");
+        QTRY_COMPARE(f.sheet->step(), Step::pickFile);
+        f.click("chooseFileButton");
+        QTRY_COMPARE(f.sheet->step(), Step::mapFields);
+    }
+    f.click("importButton");
+    QTRY_COMPARE(f.sheet->step(), Step::result);
+
+    QList<QByteArray> keys;
+    for (const RecordedRequest &r : f.server.requests()) {
+        if (r.path == QLatin1String("/import/products"))
+            keys.append(r.header("Idempotency-Key"));
+    }
+    QCOMPARE(keys.size(), 2);
+    QVERIFY(!keys.at(0).isEmpty());
+    QCOMPARE(keys.at(1) == keys.at(0), !otherFile);
+}
+
 void ImportWizardTest::reportIsReturnedHoweverTheSheetCloses_data()
 {
     QTest::addColumn<bool>("byDone");

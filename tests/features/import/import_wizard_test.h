@@ -22,6 +22,8 @@ private Q_SLOTS:
     void sentMappingFollowsFirstChoices();
     void failedImportStaysOnMatchStep_data();
     void failedImportStaysOnMatchStep();
+    void triedAgainImportKeepsItsKey_data();
+    void triedAgainImportKeepsItsKey();
     void reportIsReturnedHoweverTheSheetCloses_data();
     void reportIsReturnedHoweverTheSheetCloses();
     void closingBeforeAnImportReturnsNone();
