@@ -48,11 +48,15 @@ QLabel *errorLabel(const AppTheme &theme, QWidget *parent, AppTheme::TextRole ro
     return l;
 }
 
-// A raster image (1x and 2x), so that the screen does not load the SVG plug-in.
+// A raster picture, read as a picture: an icon would ask every image plug-in (SVG among them)
+// what the file is.
 QLabel *brandImage(QWidget *parent)
 {
+    const bool dense = parent->devicePixelRatioF() > 1;
+    QPixmap picture(dense ? QStringLiteral(":/images/brand@2x.png") : QStringLiteral(":/images/brand.png"));
+    picture.setDevicePixelRatio(dense ? 2 : 1);
     auto *image = new QLabel(parent);
-    image->setPixmap(QIcon(QStringLiteral(":/images/brand.png")).pixmap(QSize(160, 40)));
+    image->setPixmap(picture);
     return image;
 }
 
