@@ -122,7 +122,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("change");
         for (const char *change : {"text", "font", "word wrap", "margin", "indent", "maximum width", "padding",
-                                   "alignment", "markup"})
+                                   "frame", "alignment", "markup"})
             QTest::newRow(change) << QString::fromLatin1(change);
     }
     void sizesFollowEveryChange()
@@ -155,6 +155,8 @@ private Q_SLOTS:
                 l->setMaximumWidth(90);
             else if (change == "padding")
                 l->setContentsMargins(5, 7, 11, 13);
+            else if (change == "frame")
+                l->setFrameStyle(QFrame::Box | QFrame::Plain);
             else if (change == "alignment")
                 l->setAlignment(Qt::AlignRight | Qt::AlignBottom);
             else if (change == "markup")
