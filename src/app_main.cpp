@@ -14,6 +14,7 @@
 #include "platform/printing/plugin_print_service.h"
 #include "platform/storage/plugin_secure_store.h"
 #include "platform/storage/settings_preferences_store.h"
+#include "platform/storage/tracked_secure_store.h"
 #include "platform/system/desktop_system_actions.h"
 #include "platform/system/heap_tuning.h"
 #include "platform/ui/after_first_paint.h"
@@ -37,15 +38,14 @@ int runTessaly(QApplication &app)
     log.install();
     keepLargeBlocksInHeap();
 
-    // Only the faces the sign-in screen draws: the others once the first frame is painted, icon
-    // faces with the first icon drawn.
-    AppFonts::registerSignInFaces();
     const AppTheme theme = AppTheme::light();
     theme.apply(app);
 
     Clock &clock = Clock::system();
     SettingsPreferencesStore preferences;
-    PluginSecureStore secureStore;
+    // The keyring's client loads on the first call that needs it: not at all for a signed-out start.
+    PluginSecureStore keyring;
+    TrackedSecureStore secureStore(keyring, preferences);
     DesktopLinkOpener links;
     DesktopSystemActions system(links);
     SystemBrowserSignIn browserSignIn(links, system, clock);
@@ -62,13 +62,14 @@ int runTessaly(QApplication &app)
                                [] { return createResilientClient(); }, BuildSettings::apiBaseUrl()},
             theme);
         root->window().show();
-        // What no screen needs before it is painted; a window that is never painted still gets it.
-        const auto afterFirstFrame = [&connectivity] {
-            AppFonts::registerTextFaces();
-            connectivity.watch();
-        };
-        new AfterFirstPaint(&root->window(), afterFirstFrame);
-        QTimer::singleShot(1000, &root->window(), afterFirstFrame);
+        // The first frame is a loading screen, which draws no text: the text faces come once it is
+        // painted, before any screen with text is built (icon faces come with the first icon
+        // drawn). A window that is never painted still gets them.
+        new AfterFirstPaint(&root->window(), [] { AppFonts::registerTextFaces(); });
+        QTimer::singleShot(1000, &root->window(), [] { AppFonts::registerTextFaces(); });
+        // The network backend's libraries are many: not before the first screen is painted.
+        QObject::connect(root.get(), &BillingApp::firstScreenPainted, &root->window(),
+                         [&connectivity] { connectivity.watch(); });
         // Where no window manager hands a new window the keyboard, keys would reach a window
         // that shows no focus and whose controls never learn they have it.
         root->window().activateWindow();

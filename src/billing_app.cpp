@@ -12,6 +12,7 @@
 #include "ui/layout/app_shell.h"
 #include "ui/shell/organization_gate.h"
 #include "ui/shell/store_session_host.h"
+#include "ui/theme/app_fonts.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/first_use_warm_up.h"
 #include "features/app_version/app_version_pages.h"
@@ -50,15 +51,17 @@ BillingApp::BillingApp(BillingAppServices services, const AppTheme &theme)
     navigator->setSnackBarStyle(theme.snackBarStyle());
 
     // The gates live in core and know no feature screen: the root hands them their screens.
-    const auto loginScreen = [this, &theme] {
+    const auto loginScreen = [this, &theme](QWidget *parent) {
         const LoginBuildTexts texts{BuildSettings::emailPlaceholder(), BuildSettings::footerTagline(),
                                     BuildSettings::buildRevision()};
-        return makeLoginScreen(m_auth, m_services.system, m_services.clock, theme, texts);
+        return makeLoginScreen(m_auth, m_services.system, m_services.clock, theme, texts, parent);
     };
-    const auto organizationGate = [this, &theme] { return makeOrganizationGate(theme); };
+    const auto organizationGate = [this, &theme](QWidget *parent) { return makeOrganizationGate(theme, parent); };
     auto *authGate = new AuthGate(m_auth, loginScreen, organizationGate, theme);
     LinkOpener &links = m_services.links;
     const auto updateScreen = [&links, &theme](std::optional<LatestAppVersion> latest) {
+        // A refusal that comes before the first frame is painted finds the text faces too.
+        AppFonts::registerTextFaces();
         return makeAppUpdateRequiredScreen(std::move(latest), links, theme);
     };
     const AppVersionRepository versions(ApiClient(m_services.makeHttpClient(), m_services.baseUrl));
@@ -71,9 +74,33 @@ BillingApp::BillingApp(BillingAppServices services, const AppTheme &theme)
 
     // The first frame shows the version gate's loading screen; the tokens are read once it has
     // been painted, as the keyring can take its time to answer.
-    new AfterFirstPaint(&m_window, [this] { askForTokens(); });
+    new AfterFirstPaint(&m_window, [this] {
+        m_windowPainted = true;
+        askForTokens();
+    });
     // A window that is never painted (started minimised, a screen that is off) still signs in.
-    QTimer::singleShot(1000, this, [this] { askForTokens(); });
+    QTimer::singleShot(1000, this, [this] {
+        askForTokens();
+        if (!m_windowPainted)
+            reportFirstScreen();
+    });
+    connect(&m_auth, &AuthController::changed, this, [this, authGate] { watchFirstScreen(authGate); });
+}
+
+void BillingApp::watchFirstScreen(QWidget *authGate)
+{
+    if (m_firstScreenWatched || m_auth.status() == AuthStatus::Unknown)
+        return;
+    m_firstScreenWatched = true;
+    new AfterFirstPaint(authGate, [this] { reportFirstScreen(); });
+}
+
+void BillingApp::reportFirstScreen()
+{
+    if (m_firstScreenReported)
+        return;
+    m_firstScreenReported = true;
+    Q_EMIT firstScreenPainted();
 }
 
 void BillingApp::askForTokens()
@@ -84,7 +111,7 @@ void BillingApp::askForTokens()
     (void)m_auth.bootstrap();
 }
 
-QWidget *BillingApp::makeOrganizationGate(const AppTheme &theme)
+QWidget *BillingApp::makeOrganizationGate(const AppTheme &theme, QWidget *parent)
 {
     OrganizationGatePages pages{
         [&theme](OrganizationController &controller) {
@@ -97,7 +124,7 @@ QWidget *BillingApp::makeOrganizationGate(const AppTheme &theme)
         m_auth,
         OrganizationGateServices{m_services.preferences, m_services.analytics, m_services.makeHttpClient,
                                  m_services.baseUrl},
-        std::move(pages), theme);
+        std::move(pages), theme, parent);
 }
 
 QWidget *BillingApp::makeShell(OrganizationController &controller, const AppTheme &theme)

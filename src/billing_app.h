@@ -52,17 +52,29 @@ public:
     MainWindow &window() { return m_window; }
     AuthController &authController() { return m_auth; }
 
+Q_SIGNALS:
+    // Once, when the first screen past the loading screens (the sign-in screen, or what follows a
+    // saved sign-in) has been painted; a window not painted within a second has it then. What no
+    // first screen needs waits for it.
+    void firstScreenPainted();
+
 private:
-    QWidget *makeOrganizationGate(const AppTheme &theme);
+    QWidget *makeOrganizationGate(const AppTheme &theme, QWidget *parent);
     QWidget *makeShell(OrganizationController &controller, const AppTheme &theme);
     // Reads the stored sign-in, once.
     void askForTokens();
+    // Once the sign-in state is known, the gate's screen is the first screen.
+    void watchFirstScreen(QWidget *authGate);
+    void reportFirstScreen();
 
     BillingAppServices m_services;
     GoogleAuthService m_google;
     AuthController m_auth;
     MainWindow m_window;
     bool m_tokensAsked = false;
+    bool m_windowPainted = false;
+    bool m_firstScreenWatched = false;
+    bool m_firstScreenReported = false;
     // The warm-up pays once per process; later shells find its work done.
     bool m_warmUpStarted = false;
 };

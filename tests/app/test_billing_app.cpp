@@ -3,6 +3,7 @@
 #include "core/api/resilient_client_io.h"
 #include "ui/shell/app_version_gate.h"
 #include "ui/shell/auth_scope.h"
+#include "ui/shell/offline_barrier.h"
 #include "ui/layout/loading_screen.h"
 #include "core/api/state_error.h"
 #include "ui/theme/app_theme.h"
@@ -28,6 +29,7 @@
 
 #include <QLabel>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -38,6 +40,25 @@ public:
     {
         throw BrowserSignInError(QStringLiteral("no browser in tests"));
         co_return QUrl();
+    }
+};
+
+// Notes the paints of the widgets of one type and of what they hold.
+template <typename T>
+struct PaintWatcher : QObject {
+    int painted = 0;
+    PaintWatcher() { qApp->installEventFilter(this); }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+            for (auto *widget = static_cast<QWidget *>(watched); widget; widget = widget->parentWidget()) {
+                if (qobject_cast<T *>(widget)) {
+                    ++painted;
+                    break;
+                }
+            }
+        }
+        return false;
     }
 };
 
@@ -157,6 +178,38 @@ private Q_SLOTS:
         QLabel outside;
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^No AuthScope encloses")));
         QVERIFY_THROWS_EXCEPTION(MissingScopeError, AuthScope::of(&outside));
+    }
+
+    // What no first screen needs (the network backend) waits until the login screen has been
+    // painted, not the loading screen before it; a backend that then finds no connection still
+    // raises the offline barrier.
+    void deferredWorkWaitsForTheFirstScreenPainted()
+    {
+        BillingAppFixture f;
+        ServerGate versionReply;
+        f.server.on("GET", "/app-versions/status", [&](const httplib::Request &, httplib::Response &res) {
+            versionReply.wait();
+            res.set_content(R"({"isBlocked":false,"latestVersion":null})", "application/json");
+        });
+        f.server.onJson("GET", "/health", 200, R"({"status":"ok"})");
+        PaintWatcher<LoadingScreen> loadingPaints;
+        PaintWatcher<LoginScreen> loginPaints;
+        int loginPaintsWhenReported = -1;
+        f.start();
+        QObject::connect(f.app.get(), &BillingApp::firstScreenPainted, f.app.get(), [&] {
+            loginPaintsWhenReported = loginPaints.painted;
+            f.connectivity.setCurrent({ConnectivityMonitor::Connection::None});
+            f.connectivity.report({ConnectivityMonitor::Connection::None});
+        });
+        QSignalSpy reported(f.app.get(), &BillingApp::firstScreenPainted);
+        QTRY_VERIFY(loadingPaints.painted > 0);
+        QTRY_COMPARE(f.app->authController().status(), AuthStatus::Unauthenticated);
+        QVERIFY(!f.shows<OfflineBarrier>());
+        QCOMPARE(reported.count(), 0);
+        versionReply.open();
+        QTRY_COMPARE(reported.count(), 1);
+        QVERIFY(loginPaintsWhenReported > 0);
+        QTRY_VERIFY(f.shows<OfflineBarrier>());
     }
 
     // Saved tokens: the login screen never appears.

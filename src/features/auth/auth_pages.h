@@ -8,6 +8,6 @@ class Clock;
 class QWidget;
 class SystemActions;
 
-// What the sign-in gate shows while nobody is signed in.
+// What the sign-in gate shows while nobody is signed in, made inside parent.
 QWidget *makeLoginScreen(AuthController &auth, SystemActions &system, Clock &clock, const AppTheme &theme,
-                         const LoginBuildTexts &texts);
+                         const LoginBuildTexts &texts, QWidget *parent);

@@ -31,13 +31,8 @@ namespace {
 
 constexpr int columnMaxWidth = 420;
 constexpr int emailStep = 0;
-constexpr int codeStep = 1;
 const QColor providerBlue(0x1A, 0x73, 0xE8);
-
-void tint(QWidget *widget, const QColor &color)
-{
-    widget->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
-}
+constexpr int featureTileSize = 40;
 
 // The screen's own copy; texts that come from elsewhere are plain.
 QLabel *label(const QString &text, const AppTheme &theme, AppTheme::TextRole role, QWidget *parent,
@@ -53,11 +48,33 @@ QLabel *errorLabel(const AppTheme &theme, QWidget *parent, AppTheme::TextRole ro
     return l;
 }
 
+// A raster picture, read as a picture: an icon would ask every image plug-in (SVG among them)
+// what the file is.
 QLabel *brandImage(QWidget *parent)
 {
+    const bool dense = parent->devicePixelRatioF() > 1;
+    QPixmap picture(dense ? QStringLiteral(":/images/brand@2x.png") : QStringLiteral(":/images/brand.png"));
+    picture.setDevicePixelRatio(dense ? 2 : 1);
     auto *image = new QLabel(parent);
-    image->setPixmap(QIcon(QStringLiteral(":/images/brand.svg")).pixmap(QSize(160, 40)));
+    image->setPixmap(picture);
     return image;
+}
+
+// A feature's icon on its tinted rounded tile, drawn once into the pixmap: no style sheet.
+QPixmap featureTile(const QString &icon, const AppTheme &theme, qreal ratio)
+{
+    QPixmap tile(QSize(featureTileSize, featureTileSize) * ratio);
+    tile.setDevicePixelRatio(ratio);
+    tile.fill(Qt::transparent);
+    QPainter p(&tile);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(theme.colors().primaryLight);
+    p.drawRoundedRect(QRectF(0, 0, featureTileSize, featureTileSize), 10, 10);
+    constexpr int glyph = 22;
+    const qreal inset = (featureTileSize - glyph) / 2.0;
+    p.drawPixmap(QPointF(inset, inset), AppIcons::pixmap(icon, glyph, theme.colors().primary, AppIcons::Style::Rounded, ratio));
+    return tile;
 }
 
 // The provider's mark: a white square with a "G".
@@ -85,9 +102,9 @@ QWidget *dividerWithOr(const AppTheme &theme, QWidget *parent)
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     for (int i = 0; i < 2; ++i) {
+        // The theme draws a horizontal line in its divider colour.
         auto *line = new QFrame(row);
         line->setFrameShape(QFrame::HLine);
-        tint(line, theme.colors().outlineVariant);
         layout->addWidget(line, 1);
         if (i == 0)
             layout->addWidget(label(QStringLiteral("or"), theme, AppTheme::LabelMedium, row));
@@ -108,11 +125,12 @@ LoginScreen::LoginScreen(AuthController &auth, SystemActions &system, Clock &clo
 {
     connect(m_countdownTimer, &ClockTimer::timeout, this, &LoginScreen::tick);
 
+    // Every part is made inside its parent: a part built apart and then placed is styled twice.
     QWidget *content = makeScrollablePage(this);
     auto *row = new QHBoxLayout(content);
     row->setContentsMargins(24, 24, 24, 24);
     row->setSpacing(48);
-    m_brandPanel = buildBrandPanel();
+    m_brandPanel = buildBrandPanel(content);
     row->addWidget(m_brandPanel, 1);
 
     auto *column = new QWidget(content);
@@ -121,22 +139,23 @@ LoginScreen::LoginScreen(AuthController &auth, SystemActions &system, Clock &clo
     columnLayout->setContentsMargins(0, 0, 0, 0);
     columnLayout->addStretch(1);
     m_steps = new QStackedWidget(column);
-    m_steps->addWidget(buildEmailStep());
-    m_steps->addWidget(buildCodeStep());
+    m_steps->addWidget(buildEmailStep(m_steps));
     columnLayout->addWidget(m_steps);
     columnLayout->addStretch(1);
-    columnLayout->addWidget(buildFooter());
+    columnLayout->addWidget(buildFooter(column));
     row->addWidget(column, 1, Qt::AlignHCenter);
-    m_submit = new SubmitGuard(this, {m_sendCode, m_google, m_continue});
+    m_submit = new SubmitGuard(this, {m_sendCode, m_google});
 
     connect(&m_auth, &AuthController::changed, this, &LoginScreen::refresh);
-    m_steps->setCurrentIndex(m_auth.status() == AuthStatus::OtpSent ? codeStep : emailStep);
+    // The code step is built when it is first shown.
+    if (m_auth.status() == AuthStatus::OtpSent)
+        m_steps->setCurrentIndex(ensureCodeStep());
     refresh();
 }
 
-QWidget *LoginScreen::buildEmailStep()
+QWidget *LoginScreen::buildEmailStep(QWidget *parent)
 {
-    auto *step = new QWidget;
+    auto *step = new QWidget(parent);
     auto *layout = new QVBoxLayout(step);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
@@ -183,9 +202,19 @@ QWidget *LoginScreen::buildEmailStep()
     return step;
 }
 
-QWidget *LoginScreen::buildCodeStep()
+int LoginScreen::ensureCodeStep()
 {
-    auto *step = new QWidget;
+    if (!m_codeStep) {
+        m_codeStep = buildCodeStep(m_steps);
+        m_steps->addWidget(m_codeStep);
+        m_submit->addButton(m_continue);
+    }
+    return m_steps->indexOf(m_codeStep);
+}
+
+QWidget *LoginScreen::buildCodeStep(QWidget *parent)
+{
+    auto *step = new QWidget(parent);
     auto *layout = new QVBoxLayout(step);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
@@ -256,9 +285,9 @@ QWidget *LoginScreen::buildCodeStep()
     return step;
 }
 
-QWidget *LoginScreen::buildBrandPanel()
+QWidget *LoginScreen::buildBrandPanel(QWidget *parent)
 {
-    auto *panel = new QWidget;
+    auto *panel = new QWidget(parent);
     auto *layout = new QVBoxLayout(panel);
     layout->setContentsMargins(24, 24, 24, 24);
     layout->setSpacing(12);
@@ -286,11 +315,8 @@ QWidget *LoginScreen::buildBrandPanel()
         rowLayout->setContentsMargins(0, 0, 0, 0);
         rowLayout->setSpacing(12);
         auto *tile = new QLabel(row);
-        tile->setFixedSize(40, 40);
-        tile->setAlignment(Qt::AlignCenter);
-        tile->setPixmap(AppIcons::pixmap(QString::fromLatin1(feature.icon), 22, m_theme.colors().primary,
-                                         AppIcons::Style::Rounded, devicePixelRatioF()));
-        tile->setStyleSheet(QStringLiteral("background: %1; border-radius: 10px;").arg(m_theme.colors().primaryLight.name()));
+        tile->setFixedSize(featureTileSize, featureTileSize);
+        tile->setPixmap(featureTile(QString::fromLatin1(feature.icon), m_theme, devicePixelRatioF()));
         rowLayout->addWidget(tile, 0, Qt::AlignTop);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
@@ -303,9 +329,9 @@ QWidget *LoginScreen::buildBrandPanel()
     return panel;
 }
 
-QWidget *LoginScreen::buildFooter()
+QWidget *LoginScreen::buildFooter(QWidget *parent)
 {
-    auto *footer = new QWidget;
+    auto *footer = new QWidget(parent);
     auto *layout = new QVBoxLayout(footer);
     layout->setContentsMargins(0, 16, 0, 0);
     layout->setSpacing(2);
@@ -336,7 +362,7 @@ void LoginScreen::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     // The screen may have been built outside the window it shows in, where a focus
     // given in the constructor is lost: the step's field takes it now.
-    if (m_steps->currentIndex() == codeStep)
+    if (isShowingCodeStep())
         m_codeInput->focusFirst();
     else
         m_email->setFocus(Qt::OtherFocusReason);
@@ -397,8 +423,14 @@ void LoginScreen::tick()
     refresh();
 }
 
-void LoginScreen::showStep(int index)
+bool LoginScreen::isShowingCodeStep() const
 {
+    return m_codeStep && m_steps->currentWidget() == m_codeStep;
+}
+
+void LoginScreen::showStep(bool code)
+{
+    const int index = code ? ensureCodeStep() : emailStep;
     if (m_steps->currentIndex() == index)
         return;
     QWidget *page = m_steps->widget(index);
@@ -413,7 +445,7 @@ void LoginScreen::showStep(int index)
     // The effect costs a render pass per frame; drop it once the page is in.
     connect(fade, &QPropertyAnimation::finished, page, [page] { page->setGraphicsEffect(nullptr); });
     fade->start(QAbstractAnimation::DeleteWhenStopped);
-    if (index == codeStep)
+    if (code)
         m_codeInput->focusFirst();
     else
         m_email->setFocus(Qt::OtherFocusReason);
@@ -431,14 +463,25 @@ void LoginScreen::refresh()
     m_sendCode->setBusy(loading);
     m_google->setBusy(loading);
 
-    // Code step
+    const bool code = m_auth.status() == AuthStatus::OtpSent;
+    if (code)
+        ensureCodeStep();
+    if (m_codeStep)
+        refreshCodeStep(loading, error);
+
+    // Last, so the step that comes in is enabled when it takes the focus.
+    showStep(code);
+}
+
+void LoginScreen::refreshCodeStep(bool loading, const std::optional<QString> &error)
+{
     m_back->setEnabled(!loading);
     m_sentTo->setText(withoutLoneLastWord(QStringLiteral("We've sent a 6-digit code to ")
                                           + m_auth.pendingEmail().value_or(QString())
                                           + QStringLiteral(". It expires in 5 minutes.")));
     // Disabled while the code is checked, the boxes lose the focus; a refused code gives it
     // back to the first box, so the code can be typed again at once.
-    const bool refused = m_checking && !loading && error && m_steps->currentIndex() == codeStep;
+    const bool refused = m_checking && !loading && error && isShowingCodeStep();
     m_checking = loading;
     m_codeInput->setEnabled(!loading);
     m_codeInput->setHasError(error.has_value());
@@ -460,9 +503,6 @@ void LoginScreen::refresh()
 
     m_continue->setBusy(loading);
     m_continue->setAllowed(m_code.size() == OtpCodeInput::length);
-
-    // Last, so the step that comes in is enabled when it takes the focus.
-    showStep(m_auth.status() == AuthStatus::OtpSent ? codeStep : emailStep);
 }
 
 #include "moc_login_screen.cpp"

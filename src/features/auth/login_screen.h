@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 class AppTextField;
 class AppTheme;
 class AuthController;
@@ -41,10 +43,13 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    QWidget *buildEmailStep();
-    QWidget *buildCodeStep();
-    QWidget *buildBrandPanel();
-    QWidget *buildFooter();
+    QWidget *buildEmailStep(QWidget *parent);
+    QWidget *buildCodeStep(QWidget *parent);
+    QWidget *buildBrandPanel(QWidget *parent);
+    QWidget *buildFooter(QWidget *parent);
+    // Builds the code step the first time it is needed; answers its index among the steps.
+    int ensureCodeStep();
+    bool isShowingCodeStep() const;
 
     void submitEmail();
     void submitCode(const QString &code);
@@ -53,7 +58,8 @@ private:
     void startResendCooldown();
     void tick();
     void refresh();
-    void showStep(int index);
+    void refreshCodeStep(bool loading, const std::optional<QString> &error);
+    void showStep(bool code);
 
     AuthController &m_auth;
     SystemActions &m_system;
@@ -76,7 +82,8 @@ private:
     BusyButton *m_sendCode = nullptr;
     BusyButton *m_google = nullptr;
 
-    // Code step
+    // Code step, built on demand
+    QWidget *m_codeStep = nullptr;
     QToolButton *m_back = nullptr;
     QLabel *m_sentTo = nullptr;
     OtpCodeInput *m_codeInput = nullptr;

@@ -133,18 +133,6 @@ BillingFormBody::BillingFormBody(const StoreSession &session, BillingController 
     left->addWidget(buildCustomerCard(theme));
     left->addWidget(buildItemsCard(theme));
     left->addStretch(1);
-    m_right = new QWidget(content);
-    m_right->setObjectName(QStringLiteral("billingRightGroup"));
-    auto *right = new QVBoxLayout(m_right);
-    right->setContentsMargins(0, 0, 0, 0);
-    right->setSpacing(cardGap);
-    right->addWidget(buildDiscountCard(theme));
-    right->addWidget(buildDateCard(theme));
-    right->addWidget(buildPaymentCard(theme));
-    right->addWidget(buildNotesCard(theme));
-    if (controller.isEditing())
-        right->addWidget(buildReasonCard(theme));
-    m_totalCard = buildTotalCard(theme);
     m_groups->addWidget(m_left);
     m_padding->addLayout(m_groups);
     m_padding->addStretch(1);
@@ -153,6 +141,8 @@ BillingFormBody::BillingFormBody(const StoreSession &session, BillingController 
 
     // Side by side, the right group scrolls on its own and the total card stands under it, so
     // the totals, the messages and the submit button stay in view however long the cart is.
+    // Both are built there, the layout a shop's window takes: a group moved to another column
+    // once styled would be styled again.
     m_side = new QWidget(m_page);
     m_side->setObjectName(QStringLiteral("billingSide"));
     m_sideColumn = new QVBoxLayout(m_side);
@@ -165,7 +155,7 @@ BillingFormBody::BillingFormBody(const StoreSession &session, BillingController 
     m_sideScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Tab goes from the right group's last field to the total card's button, not to the area.
     m_sideScroll->setFocusPolicy(Qt::NoFocus);
-    auto *sideContent = new QWidget;
+    auto *sideContent = new QWidget(m_sideScroll);
     m_sideGroups = new QVBoxLayout(sideContent);
     m_sideGroups->setContentsMargins(0, 24, 0, 0);
     m_sideGroups->addStretch(1);
@@ -174,8 +164,21 @@ BillingFormBody::BillingFormBody(const StoreSession &session, BillingController 
     columns->addWidget(m_side);
     outer->addWidget(m_page, 1);
 
+    m_right = new QWidget(sideContent);
+    m_right->setObjectName(QStringLiteral("billingRightGroup"));
+    auto *right = new QVBoxLayout(m_right);
+    right->setContentsMargins(0, 0, 0, 0);
+    right->setSpacing(cardGap);
+    right->addWidget(buildDiscountCard(theme));
+    right->addWidget(buildDateCard(theme));
+    right->addWidget(buildPaymentCard(theme));
+    right->addWidget(buildNotesCard(theme));
+    if (controller.isEditing())
+        right->addWidget(buildReasonCard(theme));
+    m_totalCard = buildTotalCard(theme, m_side);
+    placeGroups(true);
+
     connect(&controller, &BillingController::changed, this, &BillingFormBody::refresh);
-    updateLayout();
     refresh();
 }
 
@@ -462,7 +465,7 @@ QWidget *BillingFormBody::buildReasonCard(const AppTheme &theme)
     return new AppCard(theme, body, AppCard::kDefaultPadding, QStringLiteral("Reason for this edit"));
 }
 
-QWidget *BillingFormBody::buildTotalCard(const AppTheme &theme)
+QWidget *BillingFormBody::buildTotalCard(const AppTheme &theme, QWidget *parent)
 {
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
@@ -483,7 +486,7 @@ QWidget *BillingFormBody::buildTotalCard(const AppTheme &theme)
     m_submit->setAllowed(false);
     connect(m_submit, &QPushButton::clicked, this, [this] { (void)submit(); });
     column->addWidget(m_submit);
-    return new AppCard(theme, body, AppCard::kDefaultPadding, QStringLiteral("Total"));
+    return new AppCard(theme, body, AppCard::kDefaultPadding, QStringLiteral("Total"), parent);
 }
 
 bool BillingFormBody::isSideBySide() const
@@ -522,6 +525,13 @@ void BillingFormBody::updateLayout()
     if (m_sideBySide == wide)
         return;
     m_sideBySide = wide;
+    if (m_placedWide != wide)
+        placeGroups(wide);
+}
+
+void BillingFormBody::placeGroups(bool wide)
+{
+    m_placedWide = wide;
     // Moved between the two columns; the focus order stays as built.
     m_groups->removeWidget(m_right);
     m_groups->removeWidget(m_totalCard);
@@ -541,7 +551,12 @@ void BillingFormBody::updateLayout()
         }
         m_padding->setContentsMargins(24, 24, 24, 24 + 48);
     }
-    m_side->setVisible(wide);
+    // Hidden for the narrow layout only: showing the column of an unshown form would style it
+    // ahead of the form.
+    if (!wide)
+        m_side->hide();
+    else if (m_side->isHidden() && m_side->testAttribute(Qt::WA_WState_ExplicitShowHide))
+        m_side->show();
     // The side column is as wide as its cards and the scroll bar that may come.
     m_side->setFixedWidth(rightGroupWidth + 24 + m_sideScroll->verticalScrollBar()->sizeHint().width());
 }

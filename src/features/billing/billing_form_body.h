@@ -84,7 +84,7 @@ private:
     QWidget *buildPaymentCard(const AppTheme &theme);
     QWidget *buildNotesCard(const AppTheme &theme);
     QWidget *buildReasonCard(const AppTheme &theme);
-    QWidget *buildTotalCard(const AppTheme &theme);
+    QWidget *buildTotalCard(const AppTheme &theme, QWidget *parent);
 
     void refresh();
     void refreshCustomer();
@@ -97,6 +97,7 @@ private:
     QCoro::Task<bool> confirmWalkInDue();
     void refreshReasonProblem();
     void updateLayout();
+    void placeGroups(bool wide);
     void takeStartingValues();
     void onBarcodeEntered();
     void focusBarcode();
@@ -131,6 +132,7 @@ private:
     QScrollArea *m_sideScroll = nullptr;
     QVBoxLayout *m_sideGroups = nullptr;
     std::optional<bool> m_sideBySide; // none before the first layout
+    bool m_placedWide = false; // where the right group and the total card stand
 
     KeyboardSearchDropdown *m_customerDropdown = nullptr;
     QLineEdit *m_customerField = nullptr;

@@ -13,7 +13,7 @@ class NetworkInformationMonitor : public ConnectivityMonitor {
 public:
     explicit NetworkInformationMonitor(QObject *parent = nullptr);
 
-    // Loads the backend (its libraries are many, so not before the first frame) and follows it.
+    // Loads the backend (its libraries are many, so not before the first screen) and follows it.
     // Reports a change at once when it finds no connection, the one answer that differs from
     // what the monitor has said until then. Idempotent.
     void watch();

@@ -32,3 +32,8 @@ void SettingsPreferencesStore::remove(const QString &key)
     m_settings.remove(storageKey(key));
     m_settings.sync();
 }
+
+bool SettingsPreferencesStore::isEmpty() const
+{
+    return m_settings.allKeys().isEmpty();
+}

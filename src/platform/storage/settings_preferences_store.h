@@ -12,6 +12,7 @@ public:
     std::optional<QString> get(const QString &key) const override;
     void set(const QString &key, const QString &value) override;
     void remove(const QString &key) override;
+    bool isEmpty() const override;
 
 private:
     // Dotted keys are stored as they are; QSettings would read "/" as a group separator.

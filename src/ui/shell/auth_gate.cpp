@@ -21,15 +21,16 @@ AuthGate::AuthGate(AuthController &auth, ScreenFactory loginScreen, ScreenFactor
     refresh();
 }
 
+// Made inside the gate: a screen built apart and then placed would be styled a second time.
 QWidget *AuthGate::build(Page page)
 {
     switch (page) {
     case Page::Login:
-        return m_loginScreen();
+        return m_loginScreen(this);
     case Page::Loading:
-        return new LoadingScreen(m_theme);
+        return new LoadingScreen(m_theme, this);
     case Page::SignedIn:
-        return m_signedInPage();
+        return m_signedInPage(this);
     }
     return nullptr;
 }

@@ -15,9 +15,9 @@ class QStackedLayout;
 class AuthGate : public QWidget {
     Q_OBJECT
 public:
-    // Each builds a fresh screen: the login screen each time the user is signed out, the page
-    // that follows sign-in (the store gate) at each sign-in.
-    using ScreenFactory = std::function<QWidget *()>;
+    // Each builds a fresh screen inside the gate (its parent): the login screen each time the
+    // user is signed out, the page that follows sign-in (the store gate) at each sign-in.
+    using ScreenFactory = std::function<QWidget *(QWidget *parent)>;
 
     AuthGate(AuthController &auth, ScreenFactory loginScreen, ScreenFactory signedInPage, const AppTheme &theme,
              QWidget *parent = nullptr);

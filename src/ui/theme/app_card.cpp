@@ -144,8 +144,18 @@ void AppCard::clipChild()
     // Content that reaches into the rounded corners (a list without padding) is
     // cut to the card's inner shape, so it never covers the corners.
     const QRect childRect = m_child->geometry();
+    // Clear of the four corner squares, the child keeps its own shape: most cards pad theirs.
+    const QRect inner = rect().adjusted(1, 1, -1, -1);
+    const int corner = kCornerRadius - 1;
+    const QRect across = inner.adjusted(0, corner, 0, -corner);
+    const QRect down = inner.adjusted(corner, 0, -corner, 0);
+    if (across.contains(childRect) || down.contains(childRect)) {
+        if (!m_child->mask().isEmpty())
+            m_child->clearMask();
+        return;
+    }
     QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), kCornerRadius - 1, kCornerRadius - 1);
+    shape.addRoundedRect(QRectF(inner), corner, corner);
     const QRegion inside = QRegion(shape.toFillPolygon().toPolygon()).intersected(childRect);
     if (inside == QRegion(childRect))
         m_child->clearMask();

@@ -40,25 +40,17 @@ bool AppFonts::registerAll()
 
 bool AppFonts::registerTextFaces()
 {
-    const bool signIn = registerSignInFaces();
-    static const bool ok = addFaces({
-        QStringLiteral(":/fonts/Inter-Medium.otf"),
-        QStringLiteral(":/fonts/Inter-ExtraBold.otf"),
-        QStringLiteral(":/fonts/InterTabular-SemiBold.otf"),
-        QStringLiteral(":/fonts/InterTabular-ExtraBold.otf"),
-    });
-    return signIn && ok;
-}
-
-bool AppFonts::registerSignInFaces()
-{
     static const bool ok = addFaces({
         QStringLiteral(":/fonts/Inter-Regular.otf"),
+        QStringLiteral(":/fonts/Inter-Medium.otf"),
         QStringLiteral(":/fonts/Inter-SemiBold.otf"),
         QStringLiteral(":/fonts/Inter-Bold.otf"),
+        QStringLiteral(":/fonts/Inter-ExtraBold.otf"),
         QStringLiteral(":/fonts/InterTabular-Regular.otf"),
         QStringLiteral(":/fonts/InterTabular-Medium.otf"),
+        QStringLiteral(":/fonts/InterTabular-SemiBold.otf"),
         QStringLiteral(":/fonts/InterTabular-Bold.otf"),
+        QStringLiteral(":/fonts/InterTabular-ExtraBold.otf"),
     });
     return ok;
 }

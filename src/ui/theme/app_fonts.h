@@ -10,11 +10,9 @@ public:
     // Adds every face to the application font database. Idempotent; needs a
     // QGuiApplication. Returns false when a face could not be loaded.
     static bool registerAll();
-    // The same for the text faces (both Inter families) only.
+    // The same for the text faces (both Inter families) only. Start-up calls it once the first
+    // frame (a loading screen, which draws no text) is painted.
     static bool registerTextFaces();
-    // The same for the text faces the sign-in screen draws: what start-up needs before its first
-    // paint. registerTextFaces() adds the others.
-    static bool registerSignInFaces();
     // The same for the icon faces only.
     static bool registerIconFaces();
     // The same for the one icon face of family ("Material Icons", "Material Icons Outlined" or

@@ -363,10 +363,6 @@ QDialog { background-color: @surface@; }
 
 AppTheme AppTheme::light()
 {
-    // The rest come with AppFonts::registerTextFaces(), which start-up calls once the first
-    // frame is painted.
-    AppFonts::registerSignInFaces();
-
     AppTheme theme;
     AppColorScheme &c = theme.m_colors;
     c.ink = opaque(primitive::slate900);

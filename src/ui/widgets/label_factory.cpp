@@ -1,6 +1,7 @@
 #include "ui/widgets/label_factory.h"
 
 #include "ui/widgets/elided_label.h"
+#include "ui/widgets/measured_label.h"
 
 #include <QLabel>
 
@@ -39,7 +40,7 @@ QColor resolveTextColor(const AppTheme &theme, AppTheme::TextRole role, TextColo
 
 QLabel *createLabel(const QString &text, const AppTheme &theme, const LabelOptions &options, QWidget *parent)
 {
-    auto *label = new QLabel(parent);
+    auto *label = new MeasuredLabel(parent);
     label->setTextFormat(options.ownCopy ? Qt::AutoText : Qt::PlainText);
     label->setText(text);
     label->setWordWrap(options.wordWrap);

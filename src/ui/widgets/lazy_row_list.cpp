@@ -178,10 +178,15 @@ void LazyRowList::buildAhead()
         return;
     QElapsedTimer slice;
     slice.start();
+    // A row more only when one more like the last still fits in the slice: a frame that comes
+    // while the slice runs waits for the slice, not for a row past it.
+    qint64 lastRowNs = 0;
     do {
+        const qint64 before = slice.nsecsElapsed();
         m_rows.push_back(makeNext());
         bottom += rowHeight(m_rows.back(), width()) + rowGap;
-    } while (builtCount() < count() && bottom < wanted && slice.nsecsElapsed() < aheadSliceNs);
+        lastRowNs = slice.nsecsElapsed() - before;
+    } while (builtCount() < count() && bottom < wanted && slice.nsecsElapsed() + lastRowNs <= aheadSliceNs);
     placeRows();
     grown();
     if (builtCount() < count() && bottom < wanted)

@@ -13,6 +13,11 @@ SubmitGuard::SubmitGuard(QWidget *form, QList<BusyButton *> buttons)
         m_buttons.append(button);
 }
 
+void SubmitGuard::addButton(BusyButton *button)
+{
+    m_buttons.append(button);
+}
+
 QCoro::Task<bool> SubmitGuard::run(Action action)
 {
     if (m_running)

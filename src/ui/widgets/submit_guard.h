@@ -24,6 +24,8 @@ public:
     explicit SubmitGuard(QWidget *form, QList<BusyButton *> buttons = {});
 
     bool isRunning() const { return m_running; }
+    // A button of a part built after the guard; it shows busy from the next submit on.
+    void addButton(BusyButton *button);
 
     // Runs action unless a submit is running already; then action is not called and the task
     // completes at once with false. Otherwise it completes with true once action has finished, or

@@ -116,6 +116,64 @@ private Q_SLOTS:
         QVERIFY(!label->wordWrap());
     }
 
+    // A factory label keeps what it measured, but never past a change that moves its size: after
+    // each change it measures as a label made afresh with the same settings.
+    void sizesFollowEveryChange_data()
+    {
+        QTest::addColumn<QString>("change");
+        for (const char *change : {"text", "font", "word wrap", "margin", "indent", "maximum width", "padding",
+                                   "frame", "alignment", "markup"})
+            QTest::newRow(change) << QString::fromLatin1(change);
+    }
+    void sizesFollowEveryChange()
+    {
+        QFETCH(QString, change);
+        QLabel *label = createLabel(QStringLiteral("Ravi Kirana Stores, Bengaluru"), *m_theme,
+                                    {.role = AppTheme::BodyMedium, .ownCopy = true}, nullptr);
+        const std::unique_ptr<QLabel> owner(label);
+        QLabel fresh;
+        const auto settle = [](QLabel *l) {
+            // What a layout asks while it is built: the cached sizes before the change.
+            (void)l->sizeHint();
+            (void)l->minimumSizeHint();
+            for (const int width : {60, 120, 240})
+                (void)l->heightForWidth(width);
+        };
+        settle(label);
+        const auto apply = [&change](QLabel *l) {
+            if (change == "text")
+                l->setText(QStringLiteral("Ravi Kirana Stores and General Merchants, Bengaluru North"));
+            else if (change == "font")
+                l->setFont(QFont(l->font().family(), 22));
+            else if (change == "word wrap")
+                l->setWordWrap(false);
+            else if (change == "margin")
+                l->setMargin(9);
+            else if (change == "indent")
+                l->setIndent(30);
+            else if (change == "maximum width")
+                l->setMaximumWidth(90);
+            else if (change == "padding")
+                l->setContentsMargins(5, 7, 11, 13);
+            else if (change == "frame")
+                l->setFrameStyle(QFrame::Box | QFrame::Plain);
+            else if (change == "alignment")
+                l->setAlignment(Qt::AlignRight | Qt::AlignBottom);
+            else if (change == "markup")
+                l->setText(QStringLiteral("<h1>Ravi Kirana Stores, Bengaluru</h1>"));
+        };
+        apply(label);
+        fresh.setTextFormat(label->textFormat());
+        fresh.setText(QStringLiteral("Ravi Kirana Stores, Bengaluru"));
+        fresh.setWordWrap(true);
+        fresh.setFont(m_theme->font(AppTheme::BodyMedium));
+        apply(&fresh);
+        QCOMPARE(label->sizeHint(), fresh.sizeHint());
+        QCOMPARE(label->minimumSizeHint(), fresh.minimumSizeHint());
+        for (const int width : {60, 120, 240})
+            QCOMPARE(label->heightForWidth(width), fresh.heightForWidth(width));
+    }
+
 private:
     std::optional<AppTheme> m_theme;
 };

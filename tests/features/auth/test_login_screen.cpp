@@ -154,6 +154,30 @@ private Q_SLOTS:
         QCOMPARE(field->lineEdit()->accessibleName(), QStringLiteral("Email address"));
     }
 
+    // The code step is built when first needed: a screen made while a code is out (the gate
+    // builds a new one) opens on it, says where the code went, and a typed code signs in.
+    void screenMadeWhileACodeIsOutOpensOnTheCodeStep()
+    {
+        LoginScreenFixture f;
+        f.reachCodeStep();
+        LoginScreen again(f.auth, f.system, f.clock, f.theme, LoginScreen::BuildTexts{});
+        again.resize(1000, 760);
+        again.show();
+        again.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&again));
+        auto *sentTo = again.findChild<QLabel *>(QStringLiteral("sentToLabel"));
+        QVERIFY(sentTo && sentTo->isVisible());
+        QVERIFY(sentTo->text().contains(QStringLiteral("owner@shop.in")));
+        auto *first = again.findChild<QLineEdit *>(QStringLiteral("codeBox0"));
+        QVERIFY(first->hasFocus());
+        QVERIFY(!again.findChild<AppTextField *>(QStringLiteral("emailField"))->isVisible());
+        f.server.onJson("POST", "/auth/otp/verify", 200,
+                        R"({"accessToken":"a","refreshToken":"r","user":{"id":"usr_1","email":"owner@shop.in"}})");
+        typeDigits(QStringLiteral("123456"));
+        QTRY_COMPARE(f.auth.status(), AuthStatus::Authenticated);
+        QCOMPARE(f.server.lastRequest().body, QByteArray(R"({"email":"owner@shop.in","code":"123456"})"));
+    }
+
     // A refused code leaves the digits in the boxes, drawn in the error colour like the
     // outlines, in the focused box too.
     void refusedCodeDrawsTheDigitsRed()

@@ -1,11 +1,40 @@
 #include "platform/storage/keyring_plugin.h"
 #include "platform/storage/plugin_secure_store.h"
 #include "platform/storage/settings_preferences_store.h"
+#include "platform/storage/tracked_secure_store.h"
+#include "support/in_memory_preferences_store.h"
 #include "support/in_memory_secure_store.h"
 #include "support/task_runner.h"
 #include "support/test_main.h"
 
 #include <QTest>
+
+namespace {
+
+const QString accessKey = QStringLiteral("auth.accessToken");
+
+// A keyring that counts how often it is asked.
+class CountingKeyring : public InMemorySecureStore {
+public:
+    int reads = 0;
+
+    QCoro::Task<std::optional<QString>> read(QString key) override
+    {
+        ++reads;
+        return InMemorySecureStore::read(std::move(key));
+    }
+};
+
+// What a read through a new tracked store (a restart) answers, and whether it reached the keyring.
+std::pair<std::optional<QString>, bool> readAfterRestart(CountingKeyring &keyring, PreferencesStore &preferences)
+{
+    TrackedSecureStore store(keyring, preferences);
+    const int before = keyring.reads;
+    const auto outcome = runTask(store.read(accessKey));
+    return {outcome.value ? *outcome.value : std::nullopt, keyring.reads > before};
+}
+
+} // namespace
 
 class StorageTest : public QObject {
     Q_OBJECT
@@ -59,6 +88,65 @@ private Q_SLOTS:
         const auto failed = runTask(store.write(QStringLiteral("auth.refreshToken"), QStringLiteral("r")));
         QVERIFY(failed.errorAs<SecureStoreError>().has_value());
         QVERIFY(!store.values.contains(QStringLiteral("auth.refreshToken")));
+    }
+
+    // A key the store never wrote is read without the keyring: on a new install, and once a read
+    // from the keyring has found nothing. Preferences from before the notes send the first read
+    // to the keyring, whatever it holds.
+    void trackedStoreAsksTheKeyringOnlyForWhatItMayHold_data()
+    {
+        QTest::addColumn<bool>("newInstall");
+        QTest::addColumn<bool>("saved"); // the keyring holds a token from an earlier version
+        QTest::addColumn<bool>("firstAsks");
+        QTest::addColumn<bool>("laterAsks");
+        QTest::newRow("new install") << true << false << false << false;
+        QTest::newRow("earlier version, signed in") << false << true << true << true;
+        QTest::newRow("earlier version, signed out") << false << false << true << false;
+    }
+    void trackedStoreAsksTheKeyringOnlyForWhatItMayHold()
+    {
+        QFETCH(bool, newInstall);
+        QFETCH(bool, saved);
+        QFETCH(bool, firstAsks);
+        QFETCH(bool, laterAsks);
+        InMemoryPreferencesStore preferences;
+        if (!newInstall)
+            preferences.values[QStringLiteral("organization.lastActiveId")] = QStringLiteral("org_1");
+        CountingKeyring keyring;
+        if (saved)
+            keyring.values[accessKey] = QStringLiteral("a");
+        const std::optional<QString> expected = saved ? std::optional<QString>(QStringLiteral("a")) : std::nullopt;
+        QCOMPARE(readAfterRestart(keyring, preferences), std::make_pair(expected, firstAsks));
+        // The window keeps its place when the app closes: the preferences are no longer empty.
+        preferences.values[QStringLiteral("window.geometry")] = QStringLiteral("0,0,1280,800");
+        QCOMPARE(readAfterRestart(keyring, preferences), std::make_pair(expected, laterAsks));
+    }
+
+    // A sign-in saved on a new install is read from the keyring at the next start; once removed,
+    // the keyring is not asked again; a write the keyring refused leaves the next read to it.
+    void trackedStoreFollowsWritesAndRemovals()
+    {
+        InMemoryPreferencesStore preferences;
+        CountingKeyring keyring;
+        {
+            TrackedSecureStore store(keyring, preferences);
+            QVERIFY(!runTask(store.read(accessKey)).failed());
+            QCOMPARE(keyring.reads, 0);
+            QVERIFY(!runTask(store.write(accessKey, QStringLiteral("a"))).failed());
+        }
+        QCOMPARE(keyring.values.value(accessKey), QStringLiteral("a"));
+        QCOMPARE(readAfterRestart(keyring, preferences), std::make_pair(std::optional<QString>(QStringLiteral("a")), true));
+        {
+            TrackedSecureStore store(keyring, preferences);
+            QVERIFY(!runTask(store.remove(accessKey)).failed());
+        }
+        QCOMPARE(readAfterRestart(keyring, preferences), std::make_pair(std::optional<QString>(), false));
+        keyring.failWrites = true;
+        {
+            TrackedSecureStore store(keyring, preferences);
+            QVERIFY(runTask(store.write(accessKey, QStringLiteral("b"))).errorAs<SecureStoreError>().has_value());
+        }
+        QCOMPARE(readAfterRestart(keyring, preferences), std::make_pair(std::optional<QString>(), true));
     }
 
     // The keyring's client comes from its plug-in: a read of a missing entry finds nothing, or,

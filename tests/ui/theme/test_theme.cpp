@@ -16,6 +16,7 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGlyphRun>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QPaintEvent>
@@ -156,8 +157,8 @@ private Q_SLOTS:
         QVERIFY2(QFontDatabase::families().contains(family), qPrintable(family));
     }
 
-    // The faces are registered in parts (the sign-in screen's first, the rest after the first frame,
-    // each icon face with its first icon): together they must hold every face, once. Counted among
+    // The faces are registered in parts (the text faces after the first frame, each icon face
+    // with its first icon): together they must hold every face, once. Counted among
     // the application's own fonts, as the machine may have a family of the same name installed.
     void everyFaceIsRegisteredOnce_data()
     {
@@ -173,7 +174,6 @@ private Q_SLOTS:
     {
         QFETCH(QString, family);
         QFETCH(int, faces);
-        QVERIFY(AppFonts::registerSignInFaces());
         QVERIFY(AppFonts::registerTextFaces());
         QVERIFY(AppFonts::registerIconFaces());
         int found = 0;
@@ -183,11 +183,19 @@ private Q_SLOTS:
         QCOMPARE(found, faces);
     }
 
-    // The brand mark and the input arrows ship inside the binary.
+    // The brand mark ships inside the binary as pictures for ordinary and double-density screens.
+    void brandImageIsCompiledIn()
+    {
+        for (const int scale : {1, 2}) {
+            const QImage image(scale == 1 ? QStringLiteral(":/images/brand.png") : QStringLiteral(":/images/brand@2x.png"));
+            QCOMPARE(image.size(), QSize(40, 40) * scale);
+        }
+    }
+
+    // The input arrows ship inside the binary.
     void imagesAreCompiledIn_data()
     {
         QTest::addColumn<QString>("path");
-        QTest::newRow("brand") << QStringLiteral(":/images/brand.svg");
         QTest::newRow("chevron down") << QStringLiteral(":/images/chevron_down.svg");
         QTest::newRow("chevron up") << QStringLiteral(":/images/chevron_up.svg");
     }
