@@ -62,17 +62,29 @@ void PdfPainter::drawImage(const QRectF &target, const QImage &image, const QRec
     m_painter.drawImage(::toDevice(target), image, source);
 }
 
-void PdfPainter::drawText(const QPointF &origin, const QString &text, const QFont &font, const QColor &color)
+void PdfPainter::setTextColor(const QColor &color)
 {
-    if (m_text.font != font) {
-        m_painter.setFont(font);
-        m_text.font = font;
-    }
     if (m_text.color != color) {
         m_painter.setPen(color);
         m_text.color = color;
     }
-    m_painter.drawText(::toDevice(origin), text);
+}
+
+void PdfPainter::drawText(const QPointF &origin, QStringView text, const PdfResolvedFont &face, const QColor &color)
+{
+    setTextColor(color);
+    if (face.simpleGlyphs(text, m_glyphs, m_positions)) {
+        if (m_run.rawFont() != face.rawFont())
+            m_run.setRawFont(face.rawFont());
+        m_run.setRawData(m_glyphs.constData(), m_positions.constData(), int(m_glyphs.size()));
+        m_painter.drawGlyphRun(::toDevice(origin), m_run);
+        return;
+    }
+    if (m_text.font != face.font()) {
+        m_painter.setFont(face.font());
+        m_text.font = face.font();
+    }
+    m_painter.drawText(::toDevice(origin), text.toString());
 }
 
 void PdfPainter::pushClip(const QRectF &rect, double radius)

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/pdf/pdf_resolved_font.h"
+
 #include <QColor>
 #include <QFont>
+#include <QGlyphRun>
 #include <QImage>
 #include <QPainterPath>
 #include <QRectF>
@@ -25,8 +28,8 @@ public:
     void strokePath(const QPainterPath &path, double width, const QColor &color);
     void drawLine(const QPointF &from, const QPointF &to, double width, const QColor &color);
     void drawImage(const QRectF &target, const QImage &image, const QRectF &source);
-    // One line of text in one font, its baseline starting at origin.
-    void drawText(const QPointF &origin, const QString &text, const QFont &font, const QColor &color);
+    // One line of text in one face, its baseline starting at origin.
+    void drawText(const QPointF &origin, QStringView text, const PdfResolvedFont &face, const QColor &color);
 
     // Limits drawing to a rectangle (rounded by radius) until the matching popClip().
     void pushClip(const QRectF &rect, double radius = 0);
@@ -41,9 +44,15 @@ private:
     };
 
     QPainterPath toDevice(const QPainterPath &path) const;
+    void setTextColor(const QColor &color);
 
     QPainter &m_painter;
     const PdfTheme &m_theme;
     TextState m_text;
     std::vector<TextState> m_savedText;
+    // Text the face sets without shaping goes to the painter as glyphs, skipping the text
+    // engine that a drawText would run for each of a table's cells.
+    QGlyphRun m_run;
+    PdfResolvedFont::Glyphs m_glyphs;
+    PdfResolvedFont::GlyphPositions m_positions;
 };

@@ -5,7 +5,6 @@
 #include <QHash>
 
 #include <algorithm>
-
 #include <memory>
 
 namespace {
@@ -50,20 +49,90 @@ PdfResolvedFont::PdfResolvedFont(const PdfFont &font, double pointSize)
 {
 }
 
-double PdfResolvedFont::advance(const QString &text) const
+double PdfResolvedFont::advance(QStringView text) const
 {
+    // Most cells (amounts, dates, numbers, names in Latin letters) add up their characters'
+    // advances; only the rest goes through the text engine.
+    double simpleWidth = 0;
+    for (const QChar character : text) {
+        const SimpleGlyph &glyph = simpleGlyph(character.unicode());
+        if (glyph.kind != SimpleGlyph::Kind::simple) {
+            simpleWidth = -1;
+            break;
+        }
+        simpleWidth += glyph.advance;
+    }
+    if (simpleWidth >= 0)
+        return simpleWidth / PdfMetricDevice::scale;
+
     // Long texts are rarely repeated; the cap keeps a long-lived thread's cache small.
     constexpr qsizetype longestKept = 64;
     constexpr qsizetype mostKept = 50'000;
+    const QString whole = text.toString();
     if (text.size() > longestKept)
-        return measure(text);
-    if (const auto found = m_advances.constFind(text); found != m_advances.constEnd())
+        return measure(whole);
+    if (const auto found = m_advances.constFind(whole); found != m_advances.constEnd())
         return *found;
     if (m_advances.size() >= mostKept)
         m_advances.clear();
-    const double width = measure(text);
-    m_advances.insert(text, width);
+    const double width = measure(whole);
+    m_advances.insert(whole, width);
     return width;
+}
+
+bool PdfResolvedFont::simpleGlyphs(QStringView text, Glyphs &glyphs, GlyphPositions &positions) const
+{
+    glyphs.resize(text.size());
+    positions.resize(text.size());
+    double x = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const SimpleGlyph &glyph = simpleGlyph(text[i].unicode());
+        if (glyph.kind != SimpleGlyph::Kind::simple) {
+            glyphs.clear();
+            positions.clear();
+            return false;
+        }
+        glyphs[i] = glyph.glyph;
+        positions[i] = QPointF(x, 0);
+        x += glyph.advance;
+    }
+    return true;
+}
+
+const PdfResolvedFont::SimpleGlyph &PdfResolvedFont::simpleGlyph(char16_t character) const
+{
+    constexpr char16_t known = 0x2200;
+    static const SimpleGlyph engine{SimpleGlyph::Kind::engine};
+    if (character >= known)
+        return engine;
+    if (m_simpleGlyphs.empty())
+        m_simpleGlyphs.resize(known / 256);
+    std::unique_ptr<SimpleGlyph[]> &page = m_simpleGlyphs[character / 256];
+    if (!page)
+        page = std::make_unique<SimpleGlyph[]>(256);
+    SimpleGlyph &glyph = page[character % 256];
+    if (glyph.kind != SimpleGlyph::Kind::unknown)
+        return glyph;
+    glyph.kind = SimpleGlyph::Kind::engine;
+    // The text engine leaves Latin and common characters unshaped in these faces (see
+    // PdfFont::qfont): one glyph each, from the character map, with its own advance. Anything
+    // it treats otherwise (controls and other unprinted characters, marks that attach, line
+    // separators, other scripts) stays with the engine.
+    const QChar c(character);
+    const bool plain = c.isPrint() && !c.isMark() && c.category() != QChar::Separator_Line
+                       && c.category() != QChar::Separator_Paragraph
+                       && (c.script() == QChar::Script_Latin || c.script() == QChar::Script_Common);
+    if (!plain)
+        return glyph;
+    quint32 index = 0;
+    int count = 1;
+    if (!m_raw.glyphIndexesForChars(&c, 1, &index, &count) || count != 1 || index == 0)
+        return glyph;
+    QPointF advance;
+    if (!m_raw.advancesForGlyphIndexes(&index, &advance, 1, QRawFont::SeparateAdvances))
+        return glyph;
+    glyph = {SimpleGlyph::Kind::simple, index, advance.x()};
+    return glyph;
 }
 
 const PdfResolvedFont &PdfResolvedFont::faceFor(char32_t character) const

@@ -133,7 +133,7 @@ double PdfTextNode::measure(const Prepared &prepared, int start, int end) const
         const int a = std::max(start, run.start);
         const int b = std::min(end, run.end);
         if (a < b)
-            width += run.font->advance(m_text.mid(a, b - a));
+            width += run.font->advance(QStringView(m_text).mid(a, b - a));
     }
     return width;
 }
@@ -379,8 +379,8 @@ void PdfTextNode::paintLine(PdfPainter &painter, const Prepared &prepared, const
         const int b = std::min(line.end, run.end);
         if (a >= b)
             continue;
-        const QString piece = m_text.mid(a, b - a);
-        painter.drawText({x, baseline}, piece, run.font->font(), run.color);
+        const QStringView piece = QStringView(m_text).mid(a, b - a);
+        painter.drawText({x, baseline}, piece, *run.font, run.color);
         if (b == line.end)
             break; // the line's last piece: nothing follows it
         x += run.font->advance(piece);
