@@ -2,9 +2,11 @@
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/app_text_field.h"
 #include "ui/widgets/busy_button.h"
+#include "ui/widgets/chip_group.h"
 #include "ui/widgets/form_dialog.h"
 #include "ui/widgets/note_field_factory.h"
 #include "ui/widgets/text_wrap.h"
+#include "platform/ui/desktop_input_filter.h"
 #include "platform/ui/main_window.h"
 #include "platform/ui/navigator.h"
 #include "support/manual_clock.h"
@@ -455,6 +457,78 @@ private Q_SLOTS:
         QCOMPARE(stops.at(13), form->findChild<QPushButton *>(QStringLiteral("cancelButton")));
         QCOMPARE(stops.at(14), form->findChild<QPushButton *>(QStringLiteral("saveButton")));
         QCOMPARE(stops.at(15), fields.first());
+    }
+
+    // A row of chips is one Tab stop: Tab enters on the chosen chip, the arrows move the focus
+    // along the row without choosing, Space chooses, and Tab comes back where the user left.
+    void chipGroupIsOneTabStop()
+    {
+        DesktopInputFilter desktop;
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *before = new QLineEdit(&window);
+        auto *group = new ChipGroup(QStringLiteral("Report period"), ChipGroup::Flow::Scrolls, &window);
+        auto *after = new QPushButton(QStringLiteral("PDF"), &window);
+        layout->addWidget(before);
+        layout->addWidget(group);
+        layout->addWidget(after);
+        QList<QPushButton *> chips;
+        int picked = -1;
+        for (const QString &text : {QStringLiteral("Today"), QStringLiteral("Month"), QStringLiteral("Quarter"),
+                                    QStringLiteral("Year")}) {
+            chips.append(group->addChip(text));
+            const int index = int(chips.size()) - 1;
+            connect(chips.last(), &QPushButton::clicked, &window, [&picked, index] { picked = index; });
+        }
+        group->setCheckedIndex(1);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QCOMPARE(QAccessible::queryAccessibleInterface(group)->text(QAccessible::Name), QStringLiteral("Report period"));
+
+        const auto key = [](int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(k), modifiers);
+        };
+        before->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(before->hasFocus());
+        key(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), chips.at(1));
+        key(Qt::Key_Right);
+        QCOMPARE(QApplication::focusWidget(), chips.at(2));
+        QCOMPARE(picked, -1);
+        key(Qt::Key_End);
+        QCOMPARE(QApplication::focusWidget(), chips.at(3));
+        key(Qt::Key_Right);
+        QCOMPARE(QApplication::focusWidget(), chips.at(3));
+        key(Qt::Key_Left);
+        key(Qt::Key_Space);
+        QCOMPARE(picked, 2);
+        key(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), after);
+        key(Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), chips.at(2));
+        key(Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), before);
+
+        // The screen shows another choice: Tab enters there.
+        group->setCheckedIndex(0);
+        QVERIFY(chips.at(0)->isChecked() && !chips.at(1)->isChecked());
+        key(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), chips.at(0));
+        key(Qt::Key_Home);
+        QCOMPARE(QApplication::focusWidget(), chips.at(0));
+
+        // Chips made again once the window shows (the categories came in) keep the group's place
+        // between the field and the button.
+        group->clear();
+        chips = {group->addChip(QStringLiteral("All")), group->addChip(QStringLiteral("Rent"))};
+        group->setCheckedIndex(1);
+        QTRY_VERIFY(chips.at(1)->isVisible());
+        before->setFocus(Qt::TabFocusReason);
+        key(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), chips.at(1));
+        key(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), after);
     }
 
     void lastWordsStayTogether_data()
