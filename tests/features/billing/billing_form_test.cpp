@@ -734,8 +734,11 @@ void BillingFormTest::completingShowsTheDialogThenTheInvoice()
     QVERIFY(f.backend.bodies("POST", "/bills").isEmpty());
     f.form()->submitButton()->click();
     QTRY_VERIFY(f.top<QPushButton>(QStringLiteral("confirmButton")));
-    f.top<QPushButton>(QStringLiteral("confirmButton"))->click();
+    // The question opens on its answer: Return gives it.
+    QCOMPARE(QApplication::focusWidget(), f.top<QPushButton>(QStringLiteral("confirmButton")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QTRY_VERIFY(f.top<BillCompletedDialog>());
+    QCOMPARE(QApplication::focusWidget(), f.top<QPushButton>(QStringLiteral("completedViewInvoiceButton")));
     QCOMPARE(f.top<QLabel>(QStringLiteral("completedInvoiceNumber"))->text(), QStringLiteral("Invoice INV-000042"));
     f.top<QPushButton>(QStringLiteral("completedViewInvoiceButton"))->click();
     QTRY_VERIFY(qobject_cast<InvoicePreviewScreen *>(f.session.navigator()->topContent()));

@@ -54,6 +54,19 @@ void sendKey(QWidget *target, QEvent::Type type, int key, bool autoRepeat)
 
 } // namespace
 
+// Counts the key presses that reach a widget.
+class KeyPressCounter : public QObject {
+public:
+    int presses = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        presses += event->type() == QEvent::KeyPress ? 1 : 0;
+        return false;
+    }
+};
+
 class KeyboardSearchDropdownTest : public QObject {
     Q_OBJECT
 
@@ -229,7 +242,8 @@ private Q_SLOTS:
         QCOMPARE(m_dropdown->highlightedRow(), 3);
     }
 
-    // Every committing key picks, and the field and focus chain still act on it afterwards.
+    // Every committing key picks, and the field and focus chain still act on it afterwards; a
+    // Return goes no further than the field, where it would press a dialog's default button too.
     void commitKeys_data()
     {
         QTest::addColumn<int>("key");
@@ -252,13 +266,17 @@ private Q_SLOTS:
         showActive();
         QSignalSpy picked(m_dropdown, &KeyboardSearchDropdown::resultSelected);
         QSignalSpy returned(field(), &QLineEdit::returnPressed);
+        KeyPressCounter beyond;
+        m_window->installEventFilter(&beyond);
         QTest::keyClick(field(), Qt::Key_Down);
         QTest::keyClick(field(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        m_window->removeEventFilter(&beyond);
         QCOMPARE(picked.count(), 1);
         QCOMPARE(picked.first().first().toInt(), 1);
         if (focusAfter.isEmpty()) {
             QVERIFY(field()->hasFocus());
             QCOMPARE(returned.count(), 1);
+            QCOMPARE(beyond.presses, 0);
         } else {
             QTRY_COMPARE(QApplication::focusWidget()->objectName(), focusAfter);
         }

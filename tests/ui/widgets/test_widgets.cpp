@@ -9,6 +9,7 @@
 #include "platform/ui/desktop_input_filter.h"
 #include "platform/ui/main_window.h"
 #include "platform/ui/navigator.h"
+#include "support/focus_trail.h"
 #include "support/manual_clock.h"
 #include "support/task_runner.h"
 #include "support/test_main.h"
@@ -145,6 +146,44 @@ protected:
         co_return false;
     }
 };
+
+// A payment form: a name and an amount that must be a number.
+class PaymentForm : public FormDialog {
+public:
+    PaymentForm()
+        : FormDialog({.title = QStringLiteral("Record payment-out")})
+    {
+        name = new AppTextField(AppTheme::current(), QStringLiteral("Paid to"), fieldArea());
+        amount = new AppTextField(AppTheme::current(), QStringLiteral("Amount"), fieldArea());
+        fields()->addWidget(name);
+        fields()->addWidget(amount);
+    }
+
+    AppTextField *name;
+    AppTextField *amount;
+    int saves = 0;
+
+protected:
+    QCoro::Task<bool> save() override
+    {
+        ++saves;
+        bool number = false;
+        amount->text().toDouble(&number);
+        amount->setErrorText(number ? QString() : QStringLiteral("Enter a number."));
+        co_return number;
+    }
+};
+
+// The page beneath the dialogs: a store button that takes the focus, as the sidebar's does.
+QWidget *storePage()
+{
+    auto *page = new QWidget;
+    auto *layout = new QVBoxLayout(page);
+    auto *store = new QPushButton(QStringLiteral("Sharma General Store"), page);
+    store->setObjectName(QStringLiteral("storeButton"));
+    layout->addWidget(store);
+    return page;
+}
 
 } // namespace
 
@@ -435,15 +474,18 @@ private Q_SLOTS:
     }
 
     // Tab walks a form dialog's fields and buttons and wraps to its first field; the scrolling
-    // column around the fields is no stop of its own, where the focus would show nowhere.
+    // column around the fields is no stop of its own, where the focus would show nowhere. A
+    // screen reader hears each of them, "Cancel" too, and never the page's store button behind.
     void formTabStopsAreItsControls()
     {
         ManualClock clock;
         MainWindow window(clock);
+        window.navigator()->setHome(storePage());
         window.resize(800, 420);
         window.show();
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
+        const FocusTrail trail;
         auto *form = new RefusingForm;
         auto outcome = startTask(window.navigator()->showAppDialog(form));
         const QList<QLineEdit *> fields = form->findChildren<QLineEdit *>();
@@ -457,6 +499,32 @@ private Q_SLOTS:
         QCOMPARE(stops.at(13), form->findChild<QPushButton *>(QStringLiteral("cancelButton")));
         QCOMPARE(stops.at(14), form->findChild<QPushButton *>(QStringLiteral("saveButton")));
         QCOMPARE(stops.at(15), fields.first());
+        QVERIFY(trail.stayedIn(form));
+    }
+
+    // A form dialog opens with the caret in its first field and Return there saves at once; a
+    // refused save puts the caret in the field in error, and Return from there saves again.
+    void formReturnSavesAndErrorTakesTheCaret()
+    {
+        ManualClock clock;
+        MainWindow window(clock);
+        window.navigator()->setHome(storePage());
+        window.resize(800, 600);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto *form = new PaymentForm;
+        auto outcome = startTask(window.navigator()->showAppDialog(form));
+        QCOMPARE(QApplication::focusWidget(), form->name->lineEdit());
+        QTest::keyClicks(form->name->lineEdit(), QStringLiteral("Gupta Traders"));
+        QTest::keyClick(form->name->lineEdit(), Qt::Key_Return);
+        QTRY_COMPARE(form->saves, 1);
+        QCOMPARE(form->amount->errorText(), QStringLiteral("Enter a number."));
+        QTRY_COMPARE(QApplication::focusWidget(), form->amount->lineEdit());
+        QTest::keyClicks(form->amount->lineEdit(), QStringLiteral("250"));
+        QTest::keyClick(form->amount->lineEdit(), Qt::Key_Enter, Qt::KeypadModifier);
+        QTRY_VERIFY(outcome->finished);
+        QCOMPARE(form->saves, 2);
     }
 
     // A row of chips is one Tab stop: Tab enters on the chosen chip, the arrows move the focus
