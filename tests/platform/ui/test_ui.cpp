@@ -165,6 +165,28 @@ QCoro::Task<Navigator::Result> openRoute(Navigator *navigator, Kind kind, QWidge
     return navigator->push(content);
 }
 
+// Counts the events of one type that reach a widget.
+class EventCounter : public QObject {
+public:
+    EventCounter(QObject *watched, QEvent::Type type)
+        : m_type(type)
+    {
+        watched->installEventFilter(this);
+    }
+
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        count += event->type() == m_type ? 1 : 0;
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+};
+
 // A scope as the sign-in and store scopes are: a wrapper widget around one child, found by type.
 class TestScope : public QWidget {
     Q_OBJECT
@@ -931,6 +953,32 @@ private Q_SLOTS:
         QVERIFY(bar->isVisible());
         h.clock.advance(1);
         QVERIFY(!bar->isVisible());
+    }
+
+    // A message is read from the tree while it shows: the bar is a notification named by its
+    // message, with its action inside. A Linux screen reader speaks a notification as it appears,
+    // so a message that replaces another appears anew.
+    void snackBarAnnouncesItsMessage()
+    {
+        Harness h;
+        SnackBar *bar = h.navigator->snackBar();
+        EventCounter shows(bar, QEvent::Show);
+        showSnackBar(h.homeButton, QStringLiteral("Refunded ₹268.80 to the account."));
+        QCOMPARE(shows.count, 1);
+        QAccessibleInterface *read = QAccessible::queryAccessibleInterface(bar);
+        QCOMPARE(read->role(), QAccessible::Notification);
+        QCOMPARE(read->text(QAccessible::Name), QStringLiteral("Refunded ₹268.80 to the account."));
+        QCOMPARE(read->childCount(), 0);
+        QAccessibleInterface *above = QAccessible::queryAccessibleInterface(h.navigator);
+        QVERIFY(above->indexOfChild(read) >= 0);
+        QVERIFY(!read->state().invisible);
+
+        showSnackBar(h.homeButton, QStringLiteral("Could not save the PDF."),
+                     {.actionLabel = QStringLiteral("Retry"), .onAction = [] {}});
+        QCOMPARE(shows.count, 2);
+        QCOMPARE(read->text(QAccessible::Name), QStringLiteral("Could not save the PDF."));
+        QCOMPARE(read->childCount(), 1);
+        QCOMPARE(read->child(0)->text(QAccessible::Name), QStringLiteral("Retry"));
     }
 
     // The bar floats above the bottom edge, inside the sides.
