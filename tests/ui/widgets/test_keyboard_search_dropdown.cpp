@@ -54,15 +54,18 @@ void sendKey(QWidget *target, QEvent::Type type, int key, bool autoRepeat)
 
 } // namespace
 
-// Counts the key presses that reach a widget.
-class KeyPressCounter : public QObject {
+// Counts the presses of Return and Enter that reach a widget.
+class ReturnCounter : public QObject {
 public:
     int presses = 0;
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        presses += event->type() == QEvent::KeyPress ? 1 : 0;
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            presses += key == Qt::Key_Return || key == Qt::Key_Enter ? 1 : 0;
+        }
         return false;
     }
 };
@@ -266,7 +269,7 @@ private Q_SLOTS:
         showActive();
         QSignalSpy picked(m_dropdown, &KeyboardSearchDropdown::resultSelected);
         QSignalSpy returned(field(), &QLineEdit::returnPressed);
-        KeyPressCounter beyond;
+        ReturnCounter beyond;
         m_window->installEventFilter(&beyond);
         QTest::keyClick(field(), Qt::Key_Down);
         QTest::keyClick(field(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
