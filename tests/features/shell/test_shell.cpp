@@ -46,7 +46,10 @@
 #include "support/test_main.h"
 #include "support/test_store_session.h"
 
+#include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
+#include <QHeaderView>
 #include <QPointer>
 #include <QLabel>
 #include <QPushButton>
@@ -493,6 +496,26 @@ private Q_SLOTS:
         }
         QCOMPARE(inSidebar, sidebarStops.size());
         QVERIFY(f.shell->isAncestorOf(QApplication::focusWidget()));
+    }
+
+    // Every list and table of every section says what it lists, even before anything loaded.
+    void listsAndTablesAreNamed()
+    {
+        ShellFixture f;
+        f.start(1100);
+        for (const auto &[section, factory] : SectionRouter::screens()) {
+            f.shell->select(section);
+            QCoreApplication::processEvents();
+            for (QAbstractItemView *view : f.shell->sectionScreen()->findChildren<QAbstractItemView *>()) {
+                // Popups (a combo box's list) are named by their owner, a table's header is its own.
+                if (view->window() != f.shell->window() || qobject_cast<QHeaderView *>(view))
+                    continue;
+                QAccessibleInterface *face = QAccessible::queryAccessibleInterface(view);
+                QVERIFY2(face && !face->text(QAccessible::Name).isEmpty(),
+                         qPrintable(bodyOf(f.shell) + QLatin1Char(' ') + view->objectName() + QLatin1Char(' ')
+                                    + QString::fromLatin1(view->metaObject()->className())));
+            }
+        }
     }
 
     void sidebarListsWhatTheRightsAllow()
