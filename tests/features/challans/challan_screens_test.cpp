@@ -309,6 +309,12 @@ void ChallanScreensTest::unpricedOrUnreadableInputSendsNothing()
     QCOMPARE((*amountField)->errorText(), amountError);
     const auto priceFields = screen->findChildren<QLineEdit *>(QStringLiteral("priceField"));
     QCOMPARE(qobject_cast<AppTextField *>(priceFields.at(1)->parentWidget())->errorText(), priceError);
+    // Every line's price field says whose price it is.
+    for (QLineEdit *price : priceFields) {
+        const QWidget *line = price->parentWidget()->parentWidget();
+        const QString product = line->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly).constFirst()->text();
+        QCOMPARE(price->accessibleName(), QStringLiteral("Price ₹, ") + product);
+    }
 }
 
 void ChallanScreensTest::escapeOnTheDoneNoteClosesThePage()
