@@ -89,10 +89,26 @@ QWidget *rowWithButtons(int row)
     return card;
 }
 
-struct ListPageFixture {
+// The loaders answer without a server: an auth controller for their signature only.
+struct ListPageAuth {
     InMemorySecureStore secrets;
     AuthController auth{AuthRepository(ApiClient(createResilientClient(), QStringLiteral("http://127.0.0.1:9"))),
                         secrets};
+};
+
+// A page of rows named as every test here names them.
+ListPage::Options listPageOptions(const QString &title, const QList<QWidget *> &actions = {})
+{
+    return {.title = title,
+            .actions = actions,
+            .listName = QStringLiteral("rowList"),
+            .errorName = QStringLiteral("rowsError"),
+            .loadingName = QStringLiteral("rowsLoading"),
+            .emptyName = QStringLiteral("rowsEmpty"),
+            .empty = {.icon = QStringLiteral("people"), .title = QStringLiteral("No rows")}};
+}
+
+struct ListPageFixture : ListPageAuth {
     InstantRowsLoader loader;
     QWidget window;
     ListPage *page;
@@ -102,14 +118,7 @@ struct ListPageFixture {
         : loader(auth, rows)
     {
         loader.failing = failing;
-        page = new ListPage(loader,
-                            {.title = QStringLiteral("Rows"),
-                             .listName = QStringLiteral("rowList"),
-                             .errorName = QStringLiteral("rowsError"),
-                             .loadingName = QStringLiteral("rowsLoading"),
-                             .emptyName = QStringLiteral("rowsEmpty"),
-                             .empty = {.icon = QStringLiteral("payments"), .title = QStringLiteral("No rows")}},
-                            &window);
+        page = new ListPage(loader, listPageOptions(QStringLiteral("Rows")), &window);
         page->setWidgetRows([this](int row) {
             ++built;
             auto *button = new QPushButton(QStringLiteral("Row %1").arg(row));
@@ -174,23 +183,14 @@ private Q_SLOTS:
     // import", "Add …"), then what follows the search.
     void searchIsTheFirstStop()
     {
-        InMemorySecureStore secrets;
-        AuthController auth{AuthRepository(ApiClient(createResilientClient(), QStringLiteral("http://127.0.0.1:9"))),
-                            secrets};
+        ListPageAuth session;
+        AuthController &auth = session.auth;
         InstantRowsLoader loader(auth, 2);
         QWidget window;
         auto *sidebar = new QPushButton(QStringLiteral("Customers"), &window);
         auto *import = new QPushButton(QStringLiteral("Bulk import"));
         auto *add = new QPushButton(QStringLiteral("Add customer"));
-        auto *page = new ListPage(loader,
-                                  {.title = QStringLiteral("Customers"),
-                                   .actions = {import, add},
-                                   .listName = QStringLiteral("rowList"),
-                                   .errorName = QStringLiteral("rowsError"),
-                                   .loadingName = QStringLiteral("rowsLoading"),
-                                   .emptyName = QStringLiteral("rowsEmpty"),
-                                   .empty = {.icon = QStringLiteral("people"), .title = QStringLiteral("No customers")}},
-                                  &window);
+        auto *page = new ListPage(loader, listPageOptions(QStringLiteral("Customers"), {import, add}), &window);
         QLineEdit *search = page->addSearchField(QStringLiteral("Search by name"), QStringLiteral("search"));
         auto *filter = new QPushButton(QStringLiteral("All"));
         page->addFilter(filter);
@@ -214,22 +214,13 @@ private Q_SLOTS:
     // and its own buttons), however many rows there are: Tab goes round the page in a few presses.
     void theMainActionPrecedesTheRows()
     {
-        InMemorySecureStore secrets;
-        AuthController auth{AuthRepository(ApiClient(createResilientClient(), QStringLiteral("http://127.0.0.1:9"))),
-                            secrets};
+        ListPageAuth session;
+        AuthController &auth = session.auth;
         InstantRowsLoader loader(auth, 55);
         QWidget window;
         auto *sidebar = new QPushButton(QStringLiteral("Quotations"), &window);
         auto *add = new QPushButton(QStringLiteral("New quotation"));
-        auto *page = new ListPage(loader,
-                                  {.title = QStringLiteral("Quotations"),
-                                   .actions = {add},
-                                   .listName = QStringLiteral("rowList"),
-                                   .errorName = QStringLiteral("rowsError"),
-                                   .loadingName = QStringLiteral("rowsLoading"),
-                                   .emptyName = QStringLiteral("rowsEmpty"),
-                                   .empty = {.icon = QStringLiteral("request_quote"), .title = QStringLiteral("None")}},
-                                  &window);
+        auto *page = new ListPage(loader, listPageOptions(QStringLiteral("Quotations"), {add}), &window);
         RowWidgetView *rows = page->setWidgetRows(rowWithButtons);
         auto *line = new QHBoxLayout(&window);
         line->addWidget(sidebar);
@@ -263,19 +254,11 @@ private Q_SLOTS:
     void endThatLoadsAPageMovesTheCurrentRow()
     {
         QFETCH(int, key);
-        InMemorySecureStore secrets;
-        AuthController auth{AuthRepository(ApiClient(createResilientClient(), QStringLiteral("http://127.0.0.1:9"))),
-                            secrets};
+        ListPageAuth session;
+        AuthController &auth = session.auth;
         PagedRowsLoader loader(auth);
         QWidget window;
-        auto *page = new ListPage(loader,
-                                  {.title = QStringLiteral("Customers"),
-                                   .listName = QStringLiteral("rowList"),
-                                   .errorName = QStringLiteral("rowsError"),
-                                   .loadingName = QStringLiteral("rowsLoading"),
-                                   .emptyName = QStringLiteral("rowsEmpty"),
-                                   .empty = {.icon = QStringLiteral("people"), .title = QStringLiteral("None")}},
-                                  &window);
+        auto *page = new ListPage(loader, listPageOptions(QStringLiteral("Customers")), &window);
         RowWidgetView *rows = page->setWidgetRows(rowWithButtons);
         (new QVBoxLayout(&window))->addWidget(page);
         window.resize(800, 600);
