@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
@@ -170,6 +171,7 @@ QWidget *PartyLedgerReportScreen::buildBody(const AppTheme &theme)
                                {QStringLiteral("Total Due"), true}},
                               QString(), body);
     m_table->setObjectName(QStringLiteral("partyLedgerTable"));
+    m_table->view()->setAccessibleName(QStringLiteral("Parties"));
     m_table->setRowsActivatable(true);
     connect(m_table, &ReportTable::rowActivated, this, [this](int row) {
         // The walk-in line has no statement of its own.
@@ -198,6 +200,7 @@ void PartyLedgerReportScreen::refreshBody()
     tiles.at(2)->setValue(formatMoney(report->totalPaid));
     tiles.at(3)->setOwedAmount(report->totalDue);
     m_heading->setText(QStringLiteral("All ") + words.parties);
+    m_table->view()->setAccessibleName(m_heading->text());
 
     // Searches refresh the screen on every keystroke: the table is filled only for a new report.
     // A type switch drops the report, so the other type's rows never share this buffer.

@@ -177,6 +177,8 @@ void ExpensesScreenTest::headerAndCards()
     // A category that is not loaded; no account; an empty note; 20:00 UTC is the next day in India.
     QCOMPARE(data(2, ExpenseListModel::TitleRole), QStringLiteral("Uncategorized"));
     QCOMPARE(data(2, ExpenseListModel::SubtitleRole), QStringLiteral("2025-03-25 · No account"));
+    // Each row is read whole: its category alone would read alike for many rows.
+    QCOMPARE(data(1, Qt::AccessibleTextRole), QStringLiteral("Tea & snacks, 2025-03-05 · Cash, ₹250.00"));
     QVERIFY(!f.screen->findChild<QWidget *>(QStringLiteral("expensesEmpty"))->isVisibleTo(f.screen));
 }
 
