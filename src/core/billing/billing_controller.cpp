@@ -661,6 +661,8 @@ void BillingController::addToCart(const Product &product)
     m_productSearches.next();
     m_searchingProducts = false;
     m_productResults.clear();
+    // What went wrong finding an item ("No product found for this barcode.") is past.
+    setError(std::nullopt);
     scheduleSideEffects();
 }
 

@@ -1,6 +1,7 @@
 #include "features/accounts/account_card.h"
 
 #include "ui/widgets/label_factory.h"
+#include "ui/widgets/row_names.h"
 #include "ui/theme/app_card.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_theme.h"
@@ -55,12 +56,12 @@ AccountCard::AccountCard(const AppTheme &theme, Account account, Action onHistor
                   std::move(onNewEntry), false);
     if (onEdit)
         addAction(QStringLiteral("edit"), QStringLiteral("editButton"), QString(), ink, std::move(onEdit), true)
-            ->setAccessibleName(QStringLiteral("Edit"));
+            ->setAccessibleName(nameInRow(QStringLiteral("Edit"), m_account.name));
     if (onDelete)
         m_delete = addAction(QStringLiteral("delete"), QStringLiteral("deleteButton"), QString(), theme.colors().error,
                              std::move(onDelete), true);
     if (m_delete)
-        m_delete->setAccessibleName(QStringLiteral("Delete"));
+        m_delete->setAccessibleName(nameInRow(QStringLiteral("Delete"), m_account.name));
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -74,7 +75,8 @@ QToolButton *AccountCard::addAction(const QString &icon, const QString &name, co
     button->setObjectName(name);
     button->setIcon(AppIcons::icon(icon, color, outlined ? AppIcons::Style::Outlined : AppIcons::Style::Filled));
     button->setToolTip(toolTip);
-    button->setAccessibleName(toolTip);
+    // Every card has the same buttons: each says which account it acts on.
+    button->setAccessibleName(nameInRow(toolTip, m_account.name));
     connect(button, &QToolButton::clicked, this, [action] { action(); });
     static_cast<QHBoxLayout *>(m_actions->layout())->addWidget(button, 0, Qt::AlignTop);
     return button;

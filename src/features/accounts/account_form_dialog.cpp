@@ -94,6 +94,7 @@ AccountFormDialog::AccountFormDialog(const AppTheme &theme, AccountController *c
     m_cancel->setProperty("variant", QStringLiteral("text"));
     connect(m_cancel, &QPushButton::clicked, this, [this] { Navigator::popRoute(this); });
     m_save = new BusyButton(QStringLiteral("Save"), Qt::white, this);
+    m_save->setDefault(true);
     m_save->setObjectName(QStringLiteral("saveButton"));
     connect(m_save, &QPushButton::clicked, this, &AccountFormDialog::submit);
     actions->addWidget(m_cancel);
@@ -164,7 +165,11 @@ void AccountFormDialog::submit()
 
 QCoro::Task<> AccountFormDialog::save()
 {
-    if (!validate() || !m_controller)
+    if (!validate()) {
+        AppTextField::focusFirstError(this);
+        co_return;
+    }
+    if (!m_controller)
         co_return;
     QPointer<AccountFormDialog> guard(this);
     m_cancel->setEnabled(false);

@@ -51,6 +51,7 @@ AccountHistorySheet::AccountHistorySheet(const StoreSession &session, const AppT
     m_empty->setObjectName(QStringLiteral("historyEmpty"));
     m_empty->setAlignment(Qt::AlignCenter);
     m_list = new TransactionListView(theme, TransactionListModel::Title::WithResultingBalance, body);
+    m_list->setAccessibleName(QStringLiteral("Transactions"));
     m_list->setObjectName(QStringLiteral("historyList"));
     m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_list->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);

@@ -4,6 +4,7 @@
 #include "core/auth/auth_controller.h"
 #include "ui/widgets/label_factory.h"
 #include "ui/widgets/scrollable_page.h"
+#include "ui/widgets/widget_row_keys.h"
 #include "ui/layout/circular_progress_indicator.h"
 #include "ui/layout/list_screen_header.h"
 #include "core/organization/organization_controller.h"
@@ -127,9 +128,14 @@ AccountTypeScreen::AccountTypeScreen(const StoreSession &session, Config config,
     auto *listLayout = new QVBoxLayout(column);
     listLayout->setContentsMargins(24, 8, 24, 24);
     listLayout->setSpacing(12);
-    m_cards = new QVBoxLayout;
+    auto *cardList = new QWidget(column);
+    cardList->setObjectName(QStringLiteral("accountCards"));
+    cardList->setAccessibleName(m_config.title);
+    m_cards = new QVBoxLayout(cardList);
+    m_cards->setContentsMargins(0, 0, 0, 0);
     m_cards->setSpacing(12);
-    listLayout->addLayout(m_cards);
+    m_cardKeys = new WidgetRowKeys(cardList);
+    listLayout->addWidget(cardList);
     listLayout->addSpacing(12);
     listLayout->addWidget(createLabel(QStringLiteral("All transactions"), theme, {.role = AppTheme::TitleMedium}, column));
     m_noTransactions = createLabel(QStringLiteral("No transactions recorded yet."), theme,
@@ -137,6 +143,7 @@ AccountTypeScreen::AccountTypeScreen(const StoreSession &session, Config config,
     m_noTransactions->setObjectName(QStringLiteral("noTransactions"));
     listLayout->addWidget(m_noTransactions);
     m_transactions = new TransactionListView(theme, TransactionListModel::Title::WithAccountName);
+    m_transactions->setAccessibleName(QStringLiteral("All transactions"));
     m_transactions->setObjectName(QStringLiteral("transactionList"));
     m_transactionsCard = new AppCard(theme, m_transactions, QMargins(0, 8, 0, 8));
     listLayout->addWidget(m_transactionsCard);
@@ -199,11 +206,13 @@ void AccountTypeScreen::refresh()
 void AccountTypeScreen::fillCards()
 {
     const AppTheme &theme = AppTheme::current();
+    m_cardKeys->holdFocus();
     while (QLayoutItem *item = m_cards->takeAt(0)) {
         delete item->widget();
         delete item;
     }
     const bool manage = canManage();
+    QList<QWidget *> cards;
     for (const Account &account : m_controller->accounts()) {
         const auto history = [this, account] { (void)showAccountHistorySheet(this, m_session, account); };
         AccountCard::Action edit;
@@ -224,7 +233,9 @@ void AccountTypeScreen::fillCards()
         if (card->deleteButton() && account.id == m_deleting)
             card->deleteButton()->setEnabled(false);
         m_cards->addWidget(card);
+        cards.append(card);
     }
+    m_cardKeys->setRows(cards);
 }
 
 QCoro::Task<> AccountTypeScreen::confirmAndDelete(Account account)

@@ -17,6 +17,7 @@ class QStackedLayout;
 class StoreSession;
 class QVBoxLayout;
 class TransactionListView;
+class WidgetRowKeys;
 
 // The page of one account type: a header with the count, "Transfer" and (for managers) the add
 // button; the cards of the type's accounts with their history and, for managers, entry, edit and
@@ -62,6 +63,7 @@ private:
     QWidget *m_emptyPage;
     QWidget *m_listPage;
     QVBoxLayout *m_cards;
+    WidgetRowKeys *m_cardKeys;
     QLabel *m_noTransactions;
     QWidget *m_transactionsCard;
     TransactionListView *m_transactions;

@@ -161,6 +161,7 @@ QWidget *AccountsOverviewScreen::buildContent()
     m_noTransactions->setObjectName(QStringLiteral("noTransactions"));
     layout->addWidget(m_noTransactions);
     m_transactions = new TransactionListView(theme, TransactionListModel::Title::WithAccountName);
+    m_transactions->setAccessibleName(QStringLiteral("All transactions"));
     m_transactions->setObjectName(QStringLiteral("transactionList"));
     m_transactionsCard = new AppCard(theme, m_transactions, QMargins(0, 8, 0, 8));
     layout->addWidget(m_transactionsCard);

@@ -65,8 +65,6 @@ ManualEntryDialog::ManualEntryDialog(const AppTheme &theme, Account account, Acc
     m_note->lineEdit()->setObjectName(QStringLiteral("noteField"));
     column->addWidget(m_amount);
     column->addWidget(m_note);
-    submitOnEnter(m_amount->lineEdit());
-    submitOnEnter(m_note->lineEdit());
     m_amount->lineEdit()->setFocus(Qt::OtherFocusReason);
 }
 

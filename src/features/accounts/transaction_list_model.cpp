@@ -3,6 +3,7 @@
 #include "core/common/date_text.h"
 #include "core/common/ist_time.h"
 #include "core/common/number_format.h"
+#include "ui/widgets/painted_row_actions.h"
 
 TransactionListModel::TransactionListModel(Title title, QObject *parent)
     : QAbstractListModel(parent)
@@ -36,6 +37,9 @@ QVariant TransactionListModel::data(const QModelIndex &index, int role) const
         return dateText(transaction);
     case IncomingRole:
         return isIncoming(transaction);
+    case Qt::AccessibleTextRole:
+        return PaintedRowActions::summary(
+            {titleText(transaction, m_title), subtitleText(transaction), dateText(transaction)});
     default:
         return {};
     }

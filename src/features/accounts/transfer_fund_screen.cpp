@@ -143,6 +143,7 @@ TransferFundScreen::TransferFundScreen(const StoreSession &session, QWidget *par
     m_noTransfers->setObjectName(QStringLiteral("noTransfers"));
     layout->addWidget(m_noTransfers);
     m_transfers = new TransactionListView(theme, TransactionListModel::Title::WithAccountName);
+    m_transfers->setAccessibleName(QStringLiteral("Recent transfers"));
     m_transfers->setObjectName(QStringLiteral("transferList"));
     m_transfersCard = new AppCard(theme, m_transfers, QMargins(0, 8, 0, 8));
     layout->addWidget(m_transfersCard);

@@ -22,7 +22,8 @@ BarcodeCreateDialog::BarcodeCreateDialog(BarcodeController &controller, const Ap
                   .primaryText = QStringLiteral("Create"),
                   .titleRole = AppTheme::HeadlineSmall,
                   .fieldsWidth = barcodeFieldsWidth,
-                  .scrolls = false},
+                  .scrolls = false,
+                  .returnSubmits = false},
                  parent)
     , m_controller(controller)
     , m_value(new AppTextField(theme, QStringLiteral("Value (optional)"), fieldArea()))

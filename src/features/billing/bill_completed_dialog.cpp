@@ -68,6 +68,7 @@ BillCompletedDialog::BillCompletedDialog(const Bill &bill, QPointer<InvoiceShare
     });
     auto *view = new QPushButton(QStringLiteral("View invoice"), this);
     view->setObjectName(QStringLiteral("completedViewInvoiceButton"));
+    view->setDefault(true);
     connect(view, &QPushButton::clicked, this, [this] { Navigator::popRoute(this, QVariant(viewInvoiceAnswer)); });
     m_actions->addWidget(close);
     m_actions->addWidget(download);

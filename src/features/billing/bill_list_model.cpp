@@ -42,9 +42,10 @@ QVariant BillListModel::data(const QModelIndex &index, int role) const
         return bill.paymentStatus;
     case SelectedRole:
         return m_selected.contains(bill.id);
-    case Qt::AccessibleDescriptionRole:
+    case Qt::AccessibleTextRole:
         return PaintedRowActions::summary(
-            {data(index, SubtitleRole).toString(), formatMoney(bill.grandTotal), data(index, DueTextRole).toString(),
+            {bill.invoiceNumber, data(index, SubtitleRole).toString(), formatMoney(bill.grandTotal),
+             data(index, DueTextRole).toString(),
              BillCardDelegate::statusText(bill.paymentStatus),
              m_selected.contains(bill.id) ? QStringLiteral("Selected") : QString()});
     default:

@@ -294,8 +294,6 @@ QWidget *BillingFormBody::buildItemsCard(const AppTheme &theme)
     barcode->setIcon(AppIcons::icon(QStringLiteral("qr_code_scanner"), theme.colors().mutedText));
     barcode->setAccessibleName(QStringLiteral("Barcode"));
     m_barcode = barcode;
-    // A scanner types into it; Tab goes past it to the fields people fill by hand.
-    m_barcode->setFocusPolicy(Qt::ClickFocus);
     connect(m_barcode, &QLineEdit::returnPressed, this, &BillingFormBody::onBarcodeEntered);
     column->addWidget(m_barcode);
     column->addSpacing(8);

@@ -12,6 +12,7 @@
 #include "core/session/store_session.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_theme.h"
+#include "ui/widgets/chip_group.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "features/billing/bill_card_delegate.h"
 #include "features/billing/bill_detail_screen.h"
@@ -22,7 +23,6 @@
 #include "features/billing/bulk_invoice_export.h"
 #include "features/billing/preparing_pdf_dialog.h"
 #include "platform/files/file_dialogs.h"
-#include "platform/ui/flow_layout.h"
 #include "platform/ui/ist_date_picker.h"
 #include "platform/ui/ist_date_range_picker.h"
 #include "platform/ui/navigator.h"
@@ -69,13 +69,17 @@ constexpr StatusEntry statusEntries[] = {
     {"Due", "DUE"},
 };
 
-QPushButton *chip(const QString &text, QWidget *parent)
-{
-    auto *button = new QPushButton(literalText(text), parent);
-    button->setProperty("variant", QStringLiteral("chip"));
-    button->setCheckable(true);
-    return button;
-}
+struct DateEntry {
+    const char *label;
+    const char *name;
+    BillsDateFilter filter;
+};
+
+constexpr DateEntry dateEntries[] = {
+    {"All", "allDatesChip", BillsDateFilter::all},
+    {"Today", "todayChip", BillsDateFilter::today},
+    {"Yesterday", "yesterdayChip", BillsDateFilter::yesterday},
+};
 
 // A strip tinted with the primary colour, for the drafts banner and the selection bar.
 QWidget *tintedStrip(const QString &name, QWidget *parent)
@@ -282,41 +286,31 @@ QWidget *BillsListScreen::buildFilterPanel(QWidget *parent)
     sortRow->addStretch(1);
     column->addLayout(sortRow);
 
-    auto *dates = new QWidget(panel);
-    auto *dateFlow = new FlowLayout(dates, 8, 8);
+    m_dates = new ChipGroup(QStringLiteral("Bill date"), ChipGroup::Flow::Wraps, panel);
     const auto dateChip = [&](const char *text, const char *name, BillsDateFilter filter) {
-        QPushButton *button = chip(QString::fromUtf8(text), dates);
+        QPushButton *button = m_dates->addChip(QString::fromUtf8(text));
         button->setObjectName(QString::fromUtf8(name));
-        button->setProperty("dateFilter", int(filter));
         connect(button, &QPushButton::clicked, this, [this, filter] { m_controller->setDateFilter(filter); });
-        dateFlow->addWidget(button);
-        m_dateChips << button;
     };
-    dateChip("All", "allDatesChip", BillsDateFilter::all);
-    dateChip("Today", "todayChip", BillsDateFilter::today);
-    dateChip("Yesterday", "yesterdayChip", BillsDateFilter::yesterday);
-    m_dayChip = chip(QString(), dates);
+    for (const DateEntry &entry : dateEntries)
+        dateChip(entry.label, entry.name, entry.filter);
+    m_dayChip = m_dates->addChip(QString());
     m_dayChip->setObjectName(QStringLiteral("pickDateChip"));
     connect(m_dayChip, &QPushButton::clicked, this, [this] { (void)pickDay(); });
-    dateFlow->addWidget(m_dayChip);
-    m_rangeChip = chip(QString(), dates);
+    m_rangeChip = m_dates->addChip(QString());
     m_rangeChip->setObjectName(QStringLiteral("dateRangeChip"));
     connect(m_rangeChip, &QPushButton::clicked, this, [this] { (void)pickRange(); });
-    dateFlow->addWidget(m_rangeChip);
-    column->addWidget(dates);
+    column->addWidget(m_dates);
 
-    auto *statuses = new QWidget(panel);
-    auto *statusFlow = new FlowLayout(statuses, 8, 8);
+    m_statuses = new ChipGroup(QStringLiteral("Payment status"), ChipGroup::Flow::Wraps, panel);
     for (const StatusEntry &entry : statusEntries) {
-        QPushButton *button = chip(QString::fromUtf8(entry.label), statuses);
+        QPushButton *button = m_statuses->addChip(QString::fromUtf8(entry.label));
         const std::optional<QString> status =
             entry.status ? std::optional<QString>(QString::fromUtf8(entry.status)) : std::nullopt;
         button->setObjectName(QStringLiteral("statusChip") + (status ? *status : QStringLiteral("Any")));
         connect(button, &QPushButton::clicked, this, [this, status] { m_controller->setPaymentStatusFilter(status); });
-        statusFlow->addWidget(button);
-        m_statusChips << button;
     }
-    column->addWidget(statuses);
+    column->addWidget(m_statuses);
 
     m_panelOpacity = new QGraphicsOpacityEffect(panel);
     m_panelOpacity->setOpacity(1.0);
@@ -368,24 +362,32 @@ void BillsListScreen::refresh()
         const QSignalBlocker blocker(m_sort);
         m_sort->setCurrentIndex(m_sort->findData(int(controller.sortBy())));
     }
-    for (QPushButton *button : std::as_const(m_dateChips))
-        button->setChecked(BillsDateFilter(button->property("dateFilter").toInt()) == controller.dateFilter());
+    // The fixed days, then the picked day and the range.
+    int checkedDate = -1;
+    for (int i = 0; i < int(std::size(dateEntries)); ++i) {
+        if (dateEntries[i].filter == controller.dateFilter())
+            checkedDate = i;
+    }
     const bool custom = controller.dateFilter() == BillsDateFilter::custom;
-    m_dayChip->setChecked(custom);
+    const bool range = controller.dateFilter() == BillsDateFilter::range;
+    if (custom || range)
+        checkedDate = int(std::size(dateEntries)) + (custom ? 0 : 1);
+    m_dates->setCheckedIndex(checkedDate);
     m_dayChip->setText(custom && controller.customDate() ? shortDateText(*controller.customDate())
                                                          : QStringLiteral("Pick a date"));
-    const bool range = controller.dateFilter() == BillsDateFilter::range;
     const bool rangeSet = controller.rangeStart() && controller.rangeEnd();
-    m_rangeChip->setChecked(range);
     m_rangeChip->setText(range && rangeSet ? shortDateText(*controller.rangeStart()) + QStringLiteral(" - ") +
                                                  shortDateText(*controller.rangeEnd())
                                            : QStringLiteral("Date range"));
-    for (int i = 0; i < m_statusChips.size(); ++i) {
+    int checkedStatus = -1;
+    for (int i = 0; i < int(std::size(statusEntries)); ++i) {
         const char *status = statusEntries[i].status;
         const std::optional<QString> own =
             status ? std::optional<QString>(QString::fromUtf8(status)) : std::nullopt;
-        m_statusChips.at(i)->setChecked(own == controller.paymentStatus());
+        if (own == controller.paymentStatus())
+            checkedStatus = i;
     }
+    m_statuses->setCheckedIndex(checkedStatus);
 
     // Only a load that replaced the rows resets the model; a next page adds its rows below.
     if (controller.replacements() != m_shownReplacements) {

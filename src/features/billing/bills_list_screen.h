@@ -11,6 +11,7 @@
 class BillCardDelegate;
 struct BulkExportBill;
 class BillListModel;
+class ChipGroup;
 class BillsListController;
 class ListPage;
 class QCheckBox;
@@ -81,10 +82,11 @@ private:
     QGraphicsOpacityEffect *m_panelOpacity = nullptr;
     QPropertyAnimation *m_panelFade = nullptr;
     QComboBox *m_sort = nullptr;
-    QList<QPushButton *> m_dateChips;
+    ChipGroup *m_dates = nullptr; // the fixed days, the picked day, the range
     QPushButton *m_dayChip = nullptr;
     QPushButton *m_rangeChip = nullptr;
-    QList<QPushButton *> m_statusChips;
+    ChipGroup *m_statuses = nullptr; // one per status entry
+
     QWidget *m_selectionBar = nullptr;
     QLabel *m_selectionText = nullptr;
     QPushButton *m_downloadAll = nullptr;

@@ -2,6 +2,7 @@
 
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_theme.h"
+#include "ui/widgets/row_names.h"
 #include "ui/widgets/text_elision.h"
 
 #include <QHBoxLayout>
@@ -35,7 +36,6 @@ TabChip::TabChip(std::function<void()> onTap, std::function<void()> onClose, QWi
     m_close->setIconSize(QSize(closeIconSize, closeIconSize));
     m_close->setAutoRaise(true);
     m_close->setToolTip(QStringLiteral("Close"));
-    m_close->setAccessibleName(QStringLiteral("Close"));
     connect(m_close, &QToolButton::clicked, this, [onClose = std::move(onClose)] { onClose(); });
     row->addWidget(m_close, 0, Qt::AlignVCenter);
 }
@@ -52,9 +52,24 @@ void TabChip::setLabel(const QString &label)
     if (label == m_label)
         return;
     m_label = label;
-    setAccessibleName(label);
+    updateNames();
     updateGeometry();
     update();
+}
+
+void TabChip::setPlace(int place, int count)
+{
+    m_place = place;
+    m_count = count;
+    updateNames();
+}
+
+void TabChip::updateNames()
+{
+    // Two tabs without a customer read alike but for their place.
+    const QString name = m_label + QStringLiteral(", tab %1 of %2").arg(m_place).arg(m_count);
+    setAccessibleName(name);
+    m_close->setAccessibleName(nameInRow(QStringLiteral("Close"), name));
 }
 
 QString TabChip::shownLabel() const

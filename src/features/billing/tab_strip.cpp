@@ -97,9 +97,12 @@ void TabStrip::refresh()
             m_row->insertWidget(int(i), m_chips.value(ids[i]));
         m_shownIds = ids;
     }
+    const int count = int(m_tabs.tabs().size());
+    int place = 0;
     for (const BillingTabEntry &tab : m_tabs.tabs()) {
         TabChip *chip = m_chips.value(tab.id);
         const std::optional<Customer> &customer = tab.controller->customer();
+        chip->setPlace(++place, count);
         chip->setLabel(customer ? customer->name : QStringLiteral("New bill"));
         chip->setActive(m_tabs.activeTabId() == tab.id);
     }

@@ -4,6 +4,7 @@
 
 #include "ui/widgets/label_factory.h"
 #include "ui/widgets/scrollable_page.h"
+#include "ui/widgets/widget_row_keys.h"
 #include "ui/layout/circular_progress_indicator.h"
 #include "ui/layout/list_screen_header.h"
 #include "core/organization/organization_controller.h"
@@ -105,6 +106,8 @@ CategoriesScreen::CategoriesScreen(const StoreSession &session, QWidget *parent)
     m_empty = emptyState(theme, body);
     m_cards = new QWidget(body);
     m_cards->setObjectName(QStringLiteral("categoryCards"));
+    m_cards->setAccessibleName(QStringLiteral("Categories"));
+    m_rowKeys = new WidgetRowKeys(m_cards);
     m_cardsLayout = new QVBoxLayout(m_cards);
     m_cardsLayout->setContentsMargins(0, 0, 0, 0);
     m_cardsLayout->setSpacing(12);
@@ -169,11 +172,13 @@ void CategoriesScreen::rebuildCards()
     m_cardsBuilt = true;
     m_shownTree = m_controller->categories();
     m_shownCanManage = m_canManage;
+    m_rowKeys->holdFocus();
     while (QLayoutItem *item = m_cardsLayout->takeAt(0)) {
         delete item->widget();
         delete item;
     }
     const AppTheme &theme = AppTheme::current();
+    QList<QWidget *> rows;
     for (const Category &category : std::as_const(m_shownTree)) {
         auto *card = new CategoryCard(theme, category, m_canManage, m_cards);
         connect(card, &CategoryCard::addSubCategoryRequested, this, [this](const QString &id, const QString &name) {
@@ -185,7 +190,9 @@ void CategoriesScreen::rebuildCards()
         connect(card, &CategoryCard::deleteRequested, this,
                 [this](const QString &id, const QString &name) { (void)confirmDelete(Node{id, name}); });
         m_cardsLayout->addWidget(card);
+        rows.append(card->rows());
     }
+    m_rowKeys->setRows(rows);
 }
 
 QCoro::Task<> CategoriesScreen::showCategoryDialog(std::optional<Node> editing, std::optional<Node> parent)

@@ -12,6 +12,7 @@ class QLabel;
 class QPushButton;
 class QStackedLayout;
 class QVBoxLayout;
+class WidgetRowKeys;
 class StoreSession;
 
 // The store's category tree two levels deep, one card per top-level category. Members with
@@ -60,4 +61,5 @@ private:
     QWidget *m_empty;
     QWidget *m_cards;
     QVBoxLayout *m_cardsLayout;
+    WidgetRowKeys *m_rowKeys;
 };

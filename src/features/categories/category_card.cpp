@@ -37,9 +37,11 @@ CategoryCard::CategoryCard(const AppTheme &theme, const Category &category, bool
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    column->addWidget(nodeRow(theme, category, false, canManage, content));
+    m_rows.append(nodeRow(theme, category, false, canManage, content));
     for (const Category &child : category.children)
-        column->addWidget(nodeRow(theme, child, true, canManage, content));
+        m_rows.append(nodeRow(theme, child, true, canManage, content));
+    for (QWidget *row : std::as_const(m_rows))
+        column->addWidget(row);
     outer->addWidget(new AppCard(theme, content));
 }
 

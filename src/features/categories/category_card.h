@@ -2,6 +2,7 @@
 
 #include "core/categories/category_models.h"
 
+#include <QList>
 #include <QWidget>
 
 class AppTheme;
@@ -14,6 +15,9 @@ class CategoryCard : public QWidget {
 public:
     CategoryCard(const AppTheme &theme, const Category &category, bool canManage, QWidget *parent = nullptr);
 
+    // The category's row, then its sub-categories', top to bottom: the rows of the list.
+    QList<QWidget *> rows() const { return m_rows; }
+
 Q_SIGNALS:
     // The node acted on, by id and name.
     void addSubCategoryRequested(const QString &parentId, const QString &parentName);
@@ -22,4 +26,6 @@ Q_SIGNALS:
 
 private:
     QWidget *nodeRow(const AppTheme &theme, const Category &node, bool child, bool canManage, QWidget *parent);
+
+    QList<QWidget *> m_rows;
 };

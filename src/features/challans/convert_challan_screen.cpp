@@ -4,6 +4,7 @@
 #include "core/auth/auth_controller.h"
 #include "core/challans/delivery_challan_repository.h"
 #include "ui/widgets/label_factory.h"
+#include "ui/widgets/row_names.h"
 #include "core/common/input_limits.h"
 #include "core/common/number_format.h"
 #include "core/billing/billing_repository.h"
@@ -99,6 +100,8 @@ void ConvertChallanScreen::initialize()
         rowLayout->addWidget(quantity, 1);
         auto *price = new AppTextField(theme, QStringLiteral("Price ₹"), row);
         price->lineEdit()->setObjectName(QStringLiteral("priceField"));
+        // Every line has a price field: each says whose price it is.
+        price->lineEdit()->setAccessibleName(nameInRow(price->label(), line.productName));
         price->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
         price->setFixedWidth(priceWidth);
         connect(price->lineEdit(), &QLineEdit::textChanged, this, [this, index, price](const QString &text) {

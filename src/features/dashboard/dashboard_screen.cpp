@@ -25,6 +25,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/busy_button.h"
 #include "ui/widgets/label_factory.h"
+#include "ui/widgets/widget_row_keys.h"
 #include "ui/widgets/retry_button.h"
 #include "ui/widgets/scrollable_page.h"
 #include "ui/widgets/varomint_native_ad.h"
@@ -166,12 +167,16 @@ void DashboardScreen::buildFigures()
 
     column->addWidget(createLabel(QStringLiteral("Recent bills"), theme, {.role = AppTheme::TitleMedium}, page));
     column->addSpacing(8);
-    m_billsColumn = new QVBoxLayout;
+    auto *bills = new QWidget(page);
+    bills->setObjectName(QStringLiteral("recentBills"));
+    bills->setAccessibleName(QStringLiteral("Recent bills"));
+    m_billKeys = new WidgetRowKeys(bills);
+    m_billsColumn = new QVBoxLayout(bills);
     m_billsColumn->setContentsMargins(0, 0, 0, 0);
     m_billsColumn->setSpacing(8);
-    column->addLayout(m_billsColumn);
+    column->addWidget(bills);
 
-    m_noBills = new DashboardOutlinedBox(theme, page);
+    m_noBills = new DashboardOutlinedBox(theme, bills);
     m_noBills->setObjectName(QStringLiteral("noRecentBills"));
     auto *emptyColumn = new QVBoxLayout(m_noBills);
     emptyColumn->setContentsMargins(24, 24, 24, 24);
@@ -277,6 +282,7 @@ void DashboardScreen::showFigures()
 
 void DashboardScreen::showRecentBills()
 {
+    m_billKeys->holdFocus();
     qDeleteAll(m_billRows);
     m_billRows.clear();
     const QList<RecentBillSummary> &bills = m_controller->summary()->recentBills;
@@ -290,6 +296,7 @@ void DashboardScreen::showRecentBills()
         m_billsColumn->addWidget(row);
         m_billRows.append(row);
     }
+    m_billKeys->setRows({m_billRows.cbegin(), m_billRows.cend()});
 }
 
 QCoro::Task<> DashboardScreen::openQuickAction(int action)

@@ -14,6 +14,7 @@ class QPushButton;
 class QStackedWidget;
 class QVBoxLayout;
 class RecentBillRow;
+class WidgetRowKeys;
 class ReportDonutRow;
 class SalesTrendChart;
 class StoreSession;
@@ -67,5 +68,6 @@ private:
     DashboardStatGrid *m_stats = nullptr;
     QVBoxLayout *m_billsColumn = nullptr;
     QList<RecentBillRow *> m_billRows;
+    WidgetRowKeys *m_billKeys = nullptr;
     QWidget *m_noBills = nullptr;
 };

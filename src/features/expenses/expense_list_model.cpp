@@ -74,8 +74,9 @@ QVariant ExpenseListModel::data(const QModelIndex &index, int role) const
         return subtitleOf(expense);
     case AmountRole:
         return formatMoney(expense.amount);
-    case Qt::AccessibleDescriptionRole:
-        return PaintedRowActions::summary({subtitleOf(expense), formatMoney(expense.amount)});
+    case Qt::AccessibleTextRole:
+        return PaintedRowActions::summary(
+            {titleOf(expense, m_categories), subtitleOf(expense), formatMoney(expense.amount)});
     case DeletingRole:
         return m_deleting.contains(expense.id);
     default:

@@ -7,22 +7,18 @@
 #include "core/permissions/permission_map.h"
 #include "core/session/store_session.h"
 #include "ui/widgets/deletion_reason_dialog.h"
-#include "ui/widgets/literal_text.h"
+#include "ui/widgets/chip_group.h"
 #include "ui/widgets/text_prompt_dialog.h"
 #include "features/expenses/expense_form_dialog.h"
 #include "features/expenses/expense_list_model.h"
 #include "features/shared/payment_account_choices.h"
 #include "platform/ui/navigator.h"
 
-#include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr int chipRowHeight = 40;
 
 // "This will permanently delete this ₹250.00 expense and reverse it from Cash."
 QString deletionWarning(const Expense &expense)
@@ -68,22 +64,9 @@ ExpensesScreen::ExpensesScreen(const StoreSession &session, QWidget *parent)
                               this);
     m_page = page;
 
-    m_chipStrip = new QScrollArea(page);
-    m_chipStrip->setObjectName(QStringLiteral("categoryChips"));
-    m_chipStrip->setFrameShape(QFrame::NoFrame);
-    m_chipStrip->setWidgetResizable(true);
-    m_chipStrip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_chipStrip->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_chipStrip->setFixedHeight(chipRowHeight);
-    auto *chips = new QWidget(m_chipStrip);
-    chips->setAutoFillBackground(false);
-    m_chipRow = new QHBoxLayout(chips);
-    m_chipRow->setContentsMargins(0, 0, 0, 0);
-    m_chipRow->setSpacing(8);
-    m_chipRow->addStretch(1);
-    m_chipStrip->setWidget(chips);
-    m_chipStrip->viewport()->setAutoFillBackground(false);
-    page->addFilter(m_chipStrip);
+    m_chips = new ChipGroup(QStringLiteral("Category"), ChipGroup::Flow::Scrolls, page);
+    m_chips->setObjectName(QStringLiteral("categoryChips"));
+    page->addFilter(m_chips);
 
     m_model = new ExpenseListModel(this);
     m_delegate = new ExpenseCardDelegate(theme, this);
@@ -115,17 +98,12 @@ void ExpensesScreen::refreshChips()
 {
     const QList<ExpenseCategory> &categories = m_controller->categories();
     if (categories != m_chipCategories) {
-        qDeleteAll(m_chips);
-        m_chips.clear();
+        m_chips->clear();
         m_chipCategories = categories;
         const auto addChip = [this](const QString &label, const std::optional<QString> &categoryId) {
-            auto *chip = new QPushButton(literalText(label));
-            chip->setProperty("variant", QStringLiteral("chip"));
-            chip->setCheckable(true);
+            QPushButton *chip = m_chips->addChip(label);
             // A tap on the chip already chosen loads it again; it never clears the filter.
             connect(chip, &QPushButton::clicked, this, [this, categoryId] { (void)filter(categoryId); });
-            m_chipRow->insertWidget(int(m_chips.size()), chip);
-            m_chips.append(chip);
         };
         if (!categories.isEmpty()) {
             addChip(QStringLiteral("All"), std::nullopt);
@@ -133,10 +111,14 @@ void ExpensesScreen::refreshChips()
                 addChip(category.name, category.id);
         }
     }
-    m_chipStrip->setVisible(!m_chips.isEmpty());
+    m_chips->setVisible(!m_chips->chips().isEmpty());
     const std::optional<QString> selected = m_controller->selectedCategoryId();
-    for (qsizetype i = 0; i < m_chips.size(); ++i)
-        m_chips.at(i)->setChecked(i == 0 ? !selected : selected == m_chipCategories.at(i - 1).id);
+    int checked = 0;
+    for (qsizetype i = 0; i < m_chipCategories.size(); ++i) {
+        if (selected == m_chipCategories.at(i).id)
+            checked = int(i) + 1;
+    }
+    m_chips->setCheckedIndex(checked);
 }
 
 void ExpensesScreen::onCardAction(ExpenseCardDelegate::Action action, int row)

@@ -12,12 +12,11 @@
 
 class AuthController;
 class ExpenseController;
+class ChipGroup;
 class ExpenseListModel;
 class ListPage;
 class PaymentAccountChoices;
-class QHBoxLayout;
 class QPushButton;
-class QScrollArea;
 class StoreSession;
 
 // The expense book: the expenses of the chosen category with their count and sum, a row of
@@ -50,9 +49,7 @@ private:
     PaymentAccountChoices *m_accounts = nullptr;
     ListPage *m_page = nullptr;
     QPushButton *m_newCategory = nullptr;
-    QScrollArea *m_chipStrip = nullptr;
-    QHBoxLayout *m_chipRow = nullptr;
-    QList<QPushButton *> m_chips; // "All", then one per category of m_chipCategories
+    ChipGroup *m_chips = nullptr; // "All", then one per category of m_chipCategories
     QList<ExpenseCategory> m_chipCategories;
     ExpenseListModel *m_model = nullptr;
     ExpenseCardDelegate *m_delegate = nullptr;

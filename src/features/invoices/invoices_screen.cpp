@@ -14,7 +14,7 @@
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/label_factory.h"
-#include "ui/widgets/literal_text.h"
+#include "ui/widgets/chip_group.h"
 #include "ui/widgets/retry_button.h"
 #include "ui/widgets/scrollable_page.h"
 #include "ui/widgets/search_field.h"
@@ -181,27 +181,26 @@ QWidget *InvoicesScreen::buildFilters(const AppTheme &theme, QWidget *parent)
     auto *layout = new QVBoxLayout(filters);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    auto *chips = new QWidget(filters);
-    chips->setObjectName(QStringLiteral("invoiceTypeChips"));
-    auto *flow = new FlowLayout(chips, 8, 8);
-    flow->setContentsMargins(0, 0, 0, 0);
+    m_chips = new ChipGroup(QStringLiteral("Document type"), ChipGroup::Flow::Wraps, filters);
+    m_chips->setObjectName(QStringLiteral("invoiceTypeChips"));
     for (const auto &[label, type] : invoiceTypeChips()) {
-        auto *chip = new QPushButton(literalText(label), chips);
+        QPushButton *chip = m_chips->addChip(label);
         chip->setObjectName(QStringLiteral("invoiceTypeChip"));
-        chip->setProperty("variant", QStringLiteral("chip"));
-        chip->setCheckable(true);
         // The chip shows the controller's choice; a tap asks for its type, the chosen one too.
         connect(chip, &QPushButton::clicked, this, [this, type = type] { m_controller->setTypeFilter(type); });
-        flow->addWidget(chip);
-        m_chips << chip;
     }
-    layout->addWidget(chips);
+    layout->addWidget(m_chips);
     m_search = new SearchField(theme, QStringLiteral("Search by number or party name"),
                                QStringLiteral("invoiceSearchField"), filters);
     m_search->setMaximumWidth(420);
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) { m_controller->setSearchQuery(text); });
     layout->addWidget(m_search);
     return filters;
+}
+
+const QList<QPushButton *> &InvoicesScreen::typeChips() const
+{
+    return m_chips->chips();
 }
 
 QWidget *InvoicesScreen::buildEmpty(const AppTheme &theme, QWidget *parent)
@@ -231,8 +230,12 @@ void InvoicesScreen::refresh()
     m_failed->setVisible(!report && !c.isLoading());
     m_failedText->setText(c.error().value_or(InvoicesController::loadFailureText));
     m_register->setVisible(report.has_value());
-    for (int i = 0; i < m_chips.size(); ++i)
-        m_chips.at(i)->setChecked(invoiceTypeChips().at(i).second == c.typeFilter());
+    int checkedType = -1;
+    for (qsizetype i = 0; i < invoiceTypeChips().size(); ++i) {
+        if (invoiceTypeChips().at(i).second == c.typeFilter())
+            checkedType = int(i);
+    }
+    m_chips->setCheckedIndex(checkedType);
     m_reloadError->setVisible(report && c.error());
     m_reloadError->setText(c.error().value_or(QString()));
     if (!report)

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class AppTheme;
+class ChipGroup;
 class InvoiceDocumentDelegate;
 class InvoiceDocumentListModel;
 class InvoiceDocumentPrinter;
@@ -33,7 +34,7 @@ public:
     InvoiceDocumentPrinter *printer() const { return m_printer; }
     ReportPeriodSelector *selector() const { return m_selector; }
     const QList<InvoicesSummaryTile *> &summaryTiles() const { return m_tiles; }
-    const QList<QPushButton *> &typeChips() const { return m_chips; }
+    const QList<QPushButton *> &typeChips() const;
     QLineEdit *searchField() const { return m_search; }
     QListView *documentList() const { return m_list; }
     InvoiceDocumentListModel *documents() const { return m_model; }
@@ -62,7 +63,7 @@ private:
     QLabel *m_failedText = nullptr;
     QWidget *m_register = nullptr;
     QList<InvoicesSummaryTile *> m_tiles;
-    QList<QPushButton *> m_chips;
+    ChipGroup *m_chips = nullptr;
     QLineEdit *m_search = nullptr;
     QLabel *m_reloadError = nullptr;
     QWidget *m_empty = nullptr;

@@ -62,8 +62,6 @@ PartyPaymentDialog::PartyPaymentDialog(const StoreSession &session, Direction di
     m_note->setObjectName(QStringLiteral("paymentNoteField"));
     m_note->lineEdit()->setObjectName(QStringLiteral("paymentNoteField"));
     column->addWidget(m_note);
-    submitOnEnter(m_amount->lineEdit());
-    submitOnEnter(m_note->lineEdit());
 
     // The first account is chosen when the dialog opens with accounts at hand; accounts that
     // arrive later are offered, but the choice stays with the user.

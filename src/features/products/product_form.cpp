@@ -340,8 +340,10 @@ QCoro::Task<> ProductForm::save()
 {
     QPointer<ProductForm> guard(this);
     const std::optional<ProductInput> input = validatedInput();
-    if (!input)
+    if (!input) {
+        AppTextField::focusFirstError(this);
         co_return;
+    }
     bool saved = false;
     if (m_editing)
         saved = co_await m_controller.updateProduct(m_editing->id, *input);

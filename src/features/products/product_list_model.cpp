@@ -70,10 +70,9 @@ QVariant ProductListModel::data(const QModelIndex &index, int role) const
     const Product &product = row.product;
     switch (role) {
     case NameRole:
-    case Qt::AccessibleTextRole:
         return product.name;
-    case Qt::AccessibleDescriptionRole: {
-        QStringList parts;
+    case Qt::AccessibleTextRole: {
+        QStringList parts{product.name};
         for (ProductBadge badge : badgesFor(product))
             parts.append(badgeText(badge));
         parts << formatMoney(product.sellingPrice) << stockText(product.stockQty, row.unitName)

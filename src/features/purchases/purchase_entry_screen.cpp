@@ -5,6 +5,7 @@
 #include "core/common/date_text.h"
 #include "core/common/ist_time.h"
 #include "ui/widgets/label_factory.h"
+#include "ui/widgets/row_names.h"
 #include "core/common/number_format.h"
 #include "core/common/user_error_text.h"
 #include "core/permissions/permission_map.h"
@@ -216,6 +217,8 @@ void PurchaseEntryScreen::refresh()
     }
     m_form->refresh();
     m_date->setText(shortDateText(controller.purchaseDate()));
+    // Named by what it is, then the date it holds.
+    m_date->setAccessibleName(nameInRow(QStringLiteral("Purchase date"), m_date->text()));
     refreshPayment();
     m_form->saveButton()->setBusy(controller.isSaving());
     m_form->saveButton()->setAllowed(m_canManage);

@@ -48,8 +48,8 @@ QVariant PurchaseListModel::data(const QModelIndex &index, int role) const
         return formatMoney(item.grandTotal);
     case SubtotalTextRole:
         return QStringLiteral("Subtotal ") + formatMoney(item.subtotal);
-    case Qt::AccessibleDescriptionRole:
-        return PaintedRowActions::summary({subtitleOf(item), formatMoney(item.grandTotal),
+    case Qt::AccessibleTextRole:
+        return PaintedRowActions::summary({item.supplierName, subtitleOf(item), formatMoney(item.grandTotal),
                                            data(index, SubtotalTextRole).toString()});
     case IdRole:
         return item.id;

@@ -57,7 +57,6 @@ QuotationConvertDialog::QuotationConvertDialog(Bill document, QList<Account> acc
     m_amount = new AppTextField(theme, QStringLiteral("Amount paid now"), form);
     m_amount->lineEdit()->setObjectName(QStringLiteral("convertAmountField"));
     m_amount->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    submitOnEnter(m_amount->lineEdit());
     column->addWidget(m_amount);
     m_amountError = createLabel(QString(), theme, {.role = AppTheme::BodySmall, .color = TextColor::Error}, form);
     m_amountError->setObjectName(QStringLiteral("convertAmountError"));

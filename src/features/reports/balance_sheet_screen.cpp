@@ -12,6 +12,7 @@
 #include "ui/widgets/label_factory.h"
 
 #include <QLabel>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
@@ -25,11 +26,12 @@ QList<ReportRow> balanceSheetTableRows(const QList<BalanceSheetLine> &lines)
     return rows;
 }
 
-ReportTable *balanceSheetTable(const AppTheme &theme, const QString &name, QWidget *parent)
+ReportTable *balanceSheetTable(const AppTheme &theme, const QString &name, const QString &title, QWidget *parent)
 {
     auto *table = new ReportTable(theme, {{QStringLiteral("Item")}, {QStringLiteral("Amount"), true}}, QString(),
                                   parent);
     table->setObjectName(name);
+    table->view()->setAccessibleName(title);
     return table;
 }
 
@@ -76,12 +78,13 @@ QWidget *BalanceSheetScreen::buildBody(const AppTheme &theme)
     column->addSpacing(24);
 
     addReportSectionHeading(column, theme, QStringLiteral("Assets"), QString(), 8, body);
-    m_assets = balanceSheetTable(theme, QStringLiteral("balanceSheetAssets"), body);
+    m_assets = balanceSheetTable(theme, QStringLiteral("balanceSheetAssets"), QStringLiteral("Assets"), body);
     column->addWidget(m_assets);
     column->addSpacing(32);
 
     addReportSectionHeading(column, theme, QStringLiteral("Liabilities"), QString(), 8, body);
-    m_liabilities = balanceSheetTable(theme, QStringLiteral("balanceSheetLiabilities"), body);
+    m_liabilities = balanceSheetTable(theme, QStringLiteral("balanceSheetLiabilities"), QStringLiteral("Liabilities"),
+                                      body);
     column->addWidget(m_liabilities);
     column->addSpacing(32);
 

@@ -8,6 +8,7 @@
 #include "features/reports/report_summary_card.h"
 #include "features/reports/report_table.h"
 
+#include <QTableView>
 #include <QVBoxLayout>
 
 BillwiseProfitScreen::BillwiseProfitScreen(const StoreSession &session, QWidget *parent)
@@ -58,6 +59,7 @@ QWidget *BillwiseProfitScreen::buildBody(const AppTheme &theme)
     addReportSectionHeading(column, theme, QStringLiteral("Invoices"), QString(), 8, body);
     m_table = new ReportTable(theme, billwiseProfitColumns(true), QStringLiteral("No sales in this period."), body);
     m_table->setObjectName(QStringLiteral("billwiseProfitTable"));
+    m_table->view()->setAccessibleName(QStringLiteral("Invoices"));
     column->addWidget(m_table);
     column->addSpacing(16);
     return body;

@@ -9,6 +9,7 @@
 #include "features/reports/report_summary_card.h"
 #include "features/reports/report_table.h"
 
+#include <QTableView>
 #include <QVBoxLayout>
 
 HsnSacReportScreen::HsnSacReportScreen(const StoreSession &session, QWidget *parent)
@@ -62,6 +63,7 @@ QWidget *HsnSacReportScreen::buildBody(const AppTheme &theme)
     m_table = new ReportTable(theme, hsnSacTableColumns(QStringLiteral("Taxable Value")),
                               QStringLiteral("No sales in this period."), body);
     m_table->setObjectName(QStringLiteral("hsnTable"));
+    m_table->view()->setAccessibleName(QStringLiteral("Sales by HSN/SAC"));
     column->addWidget(m_table);
     return body;
 }

@@ -14,31 +14,23 @@
 #include "features/suppliers/suppliers_pages.h"
 #include "ui/layout/circular_progress_indicator.h"
 #include "ui/theme/app_icons.h"
+#include "ui/widgets/chip_group.h"
 #include "ui/widgets/keyboard_search_dropdown.h"
 #include "ui/widgets/label_factory.h"
 #include "ui/widgets/search_field.h"
 
 #include <QAction>
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
 
 constexpr int partySearchSpinnerSize = 16;
 constexpr int partySearchSpinnerInset = 12;
-
-QPushButton *partyTypeChip(const QString &text, const QString &name, QWidget *parent)
-{
-    auto *chip = new QPushButton(text, parent);
-    chip->setObjectName(name);
-    chip->setProperty("variant", QStringLiteral("chip"));
-    chip->setCheckable(true);
-    return chip;
-}
 
 } // namespace
 
@@ -100,20 +92,16 @@ QWidget *PartyLedgerReportScreen::buildAboveSelector(const AppTheme &theme)
                                   theme, {.role = AppTheme::BodyMedium}, header));
     column->addSpacing(24);
 
-    auto *chips = new QWidget(header);
-    auto *chipRow = new QHBoxLayout(chips);
-    chipRow->setContentsMargins(0, 0, 0, 0);
-    chipRow->setSpacing(8);
-    m_customersChip = partyTypeChip(QStringLiteral("Customers"), QStringLiteral("customersChip"), chips);
-    m_suppliersChip = partyTypeChip(QStringLiteral("Suppliers"), QStringLiteral("suppliersChip"), chips);
-    chipRow->addWidget(m_customersChip);
-    chipRow->addWidget(m_suppliersChip);
-    chipRow->addStretch(1);
+    m_partyTypes = new ChipGroup(QStringLiteral("Parties"), ChipGroup::Flow::Wraps, header);
+    m_customersChip = m_partyTypes->addChip(QStringLiteral("Customers"));
+    m_customersChip->setObjectName(QStringLiteral("customersChip"));
+    m_suppliersChip = m_partyTypes->addChip(QStringLiteral("Suppliers"));
+    m_suppliersChip->setObjectName(QStringLiteral("suppliersChip"));
     connect(m_customersChip, &QPushButton::clicked, this,
             [this] { setPartyType(PartyLedgerReportController::customerType); });
     connect(m_suppliersChip, &QPushButton::clicked, this,
             [this] { setPartyType(PartyLedgerReportController::supplierType); });
-    column->addWidget(chips);
+    column->addWidget(m_partyTypes);
     column->addSpacing(16);
 
     m_search = new SearchField(theme, QString(), QStringLiteral("partySearchField"));
@@ -183,6 +171,7 @@ QWidget *PartyLedgerReportScreen::buildBody(const AppTheme &theme)
                                {QStringLiteral("Total Due"), true}},
                               QString(), body);
     m_table->setObjectName(QStringLiteral("partyLedgerTable"));
+    m_table->view()->setAccessibleName(QStringLiteral("Parties"));
     m_table->setRowsActivatable(true);
     connect(m_table, &ReportTable::rowActivated, this, [this](int row) {
         // The walk-in line has no statement of its own.
@@ -211,6 +200,7 @@ void PartyLedgerReportScreen::refreshBody()
     tiles.at(2)->setValue(formatMoney(report->totalPaid));
     tiles.at(3)->setOwedAmount(report->totalDue);
     m_heading->setText(QStringLiteral("All ") + words.parties);
+    m_table->view()->setAccessibleName(m_heading->text());
 
     // Searches refresh the screen on every keystroke: the table is filled only for a new report.
     // A type switch drops the report, so the other type's rows never share this buffer.
@@ -227,8 +217,7 @@ void PartyLedgerReportScreen::refreshSearch()
 {
     const PartyLedgerReportController &controller = *partyLedgerController();
     const bool customers = controller.showsCustomers();
-    m_customersChip->setChecked(customers);
-    m_suppliersChip->setChecked(!customers);
+    m_partyTypes->setCheckedIndex(customers ? 0 : 1);
     const QString hint = customers ? QStringLiteral("Search a specific customer by name or phone...")
                                    : QStringLiteral("Search a specific supplier by name or phone...");
     m_search->setPlaceholderText(hint);

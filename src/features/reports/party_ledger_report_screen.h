@@ -6,6 +6,7 @@
 #include "features/reports/report_table_model.h"
 
 class KeyboardSearchDropdown;
+class ChipGroup;
 class CircularProgressIndicator;
 class PartyLedgerReportController;
 class QAction;
@@ -57,6 +58,7 @@ private:
     // shows) and reloads the report once it closes.
     QCoro::Task<> openParty(Party party);
 
+    ChipGroup *m_partyTypes = nullptr;
     QPushButton *m_customersChip = nullptr;
     QPushButton *m_suppliersChip = nullptr;
     SearchField *m_search = nullptr;

@@ -11,6 +11,7 @@
 #include "features/reports/report_summary_card.h"
 #include "features/reports/report_table.h"
 
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
@@ -88,6 +89,7 @@ QWidget *ProfitAndLossScreen::buildBody(const AppTheme &theme)
                             body);
     m_revenue = new ReportTable(theme, billwiseProfitColumns(false), QStringLiteral("No sales in this period."), body);
     m_revenue->setObjectName(QStringLiteral("profitAndLossRevenue"));
+    m_revenue->view()->setAccessibleName(QStringLiteral("Revenue transactions"));
     column->addWidget(m_revenue);
     column->addSpacing(32);
 
@@ -96,6 +98,7 @@ QWidget *ProfitAndLossScreen::buildBody(const AppTheme &theme)
     m_expenses = new ReportTable(theme, profitAndLossExpenseColumns(), QStringLiteral("No expenses in this period."),
                                  body);
     m_expenses->setObjectName(QStringLiteral("profitAndLossExpenses"));
+    m_expenses->view()->setAccessibleName(QStringLiteral("Expense transactions"));
     column->addWidget(m_expenses);
     column->addSpacing(16);
     return body;

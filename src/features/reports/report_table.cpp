@@ -5,7 +5,10 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHash>
+#include <QApplication>
 #include <QHeaderView>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScrollArea>
@@ -30,6 +33,65 @@ constexpr int reportTableShortestTextColumn = 160;
 // A long table inside a short page still shows this many rows.
 constexpr int reportTableMinimumShownRows = 5;
 
+// A cell's text keeps half the padding either side, so neighbouring figures never touch; a cell
+// the view cuts at its edge shows no part of a figure (a part of a number reads as another
+// number) and elides a text there.
+class ReportCellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem cell(option);
+        initStyleOption(&cell, index);
+        const QString text = cell.text;
+        cell.text.clear();
+        const QWidget *widget = option.widget;
+        QStyle *style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
+        if (text.isEmpty())
+            return;
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, &cell, widget) + 1;
+        const int inset = std::max(0, reportTableCellPadding / 2 - margin);
+        cell.text = text;
+        QRect area = style->subElementRect(QStyle::SE_ItemViewItemText, &cell, widget).adjusted(inset, 0, -inset, 0);
+        QRect shown = option.rect;
+        if (const auto *view = qobject_cast<const QAbstractItemView *>(widget))
+            shown = shown.intersected(view->viewport()->rect());
+        const QFontMetrics metrics(cell.font);
+        const bool figure = cell.displayAlignment & Qt::AlignRight;
+        const int cutRight = std::max(0, area.right() - (shown.right() - inset));
+        if (shown.left() > option.rect.left() || (figure && cutRight > 0))
+            return;
+        area.setRight(area.right() - cutRight);
+        const QString fitted = figure ? text : metrics.elidedText(text, Qt::ElideRight, area.width());
+        if (figure && metrics.horizontalAdvance(text) > area.width())
+            return;
+        painter->save();
+        painter->setFont(cell.font);
+        painter->setPen(cell.palette.color(cell.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled,
+                                           QPalette::Text));
+        painter->drawText(area, int(cell.displayAlignment), fitted);
+        painter->restore();
+    }
+};
+
+// Headers that the view cuts at its edge are elided there, never clipped mid-letter.
+class ReportTableHeader : public QHeaderView {
+public:
+    explicit ReportTableHeader(QWidget *parent)
+        : QHeaderView(Qt::Horizontal, parent)
+    {
+        setTextElideMode(Qt::ElideRight);
+    }
+
+protected:
+    void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override
+    {
+        QHeaderView::paintSection(painter, rect.intersected(viewport()->rect()), logicalIndex);
+    }
+};
+
 } // namespace
 
 ReportTable::ReportTable(const AppTheme &theme, QList<ReportColumn> columns, QString emptyText, QWidget *parent)
@@ -42,7 +104,9 @@ ReportTable::ReportTable(const AppTheme &theme, QList<ReportColumn> columns, QSt
 
     m_view = new ReportTableView(this);
     m_view->setObjectName(QStringLiteral("reportTableView"));
+    m_view->setHorizontalHeader(new ReportTableHeader(m_view));
     m_view->setModel(m_model);
+    m_view->setItemDelegate(new ReportCellDelegate(m_view));
     m_view->setSelectionMode(QAbstractItemView::NoSelection);
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_view->setShowGrid(false);
@@ -153,9 +217,10 @@ void ReportTable::measureColumns()
         return *width;
     };
     m_contentWidths.clear();
+    m_bodyWidths.clear();
     for (int c = 0; c < m_model->columnCount(); ++c) {
         const int limit = m_model->column(c).textWidthLimit;
-        int widest = std::max(header->sectionSizeHint(c), reportTableMinimumColumn);
+        int widest = reportTableMinimumColumn;
         for (int r = 0; r < rows; ++r) {
             const QModelIndex index = m_model->index(r, c);
             int text = advance(m_model->data(index, Qt::FontRole).value<QFont>(),
@@ -164,7 +229,8 @@ void ReportTable::measureColumns()
                 text = std::min(text, limit);
             widest = std::max(widest, text + reportTableCellPadding);
         }
-        m_contentWidths << widest;
+        m_bodyWidths << widest;
+        m_contentWidths << std::max(widest, header->sectionSizeHint(c));
     }
 }
 
@@ -191,6 +257,25 @@ void ReportTable::fitColumns()
             break;
         const int floor = std::max(reportTableShortestTextColumn, m_view->horizontalHeader()->sectionSizeHint(widest));
         const int cut = std::min(excess, widths.at(widest) - floor);
+        widths[widest] -= cut;
+        used -= cut;
+        excess -= cut;
+    }
+    // Still too narrow: headers give way (elided with "…") to the cells under them, the longest
+    // first, and texts go down to their shortest; figures keep their whole width.
+    for (int excess = used - room; excess > 0;) {
+        const auto floorOf = [this](int c) {
+            const int body = m_bodyWidths.at(c);
+            return m_model->column(c).numeric ? body : std::min(body, reportTableShortestTextColumn);
+        };
+        int widest = -1;
+        for (int c = 0; c < columns; ++c) {
+            if (widths.at(c) > floorOf(c) && (widest < 0 || widths.at(c) - floorOf(c) > widths.at(widest) - floorOf(widest)))
+                widest = c;
+        }
+        if (widest < 0)
+            break;
+        const int cut = std::min(excess, widths.at(widest) - floorOf(widest));
         widths[widest] -= cut;
         used -= cut;
         excess -= cut;

@@ -10,8 +10,9 @@ class QLabel;
 class QTableView;
 
 // A report's table, built from its column list: a bordered grid whose columns share out the
-// view's width, whose long texts are cut before a figure goes out of sight, and that scrolls
-// sideways when its content is wider still, or the empty text in its place
+// view's width, whose long texts are cut, then its headers elided, before a figure goes out of
+// sight, and that scrolls sideways when its content is wider still (a figure at the edge then
+// shows whole or not at all), or the empty text in its place
 // when there are no rows. Every row is on the page (the page scrolls, the table does not) unless
 // there are more than the page shows at once: then the table is as tall as the page and scrolls
 // its rows under a header that stays in sight, with its sideways scroll bar in reach.
@@ -48,7 +49,9 @@ private:
     ReportTableModel *m_model;
     QTableView *m_view;
     QLabel *m_empty;
+    // Each column's width for its header and cells, and for its cells alone.
     QList<int> m_contentWidths;
+    QList<int> m_bodyWidths;
     // The viewport of the page's scroll area; only its identity and height are read, so a page
     // going away (its viewport's last events reach the filter) is never touched as a scroll area.
     QPointer<QObject> m_pageViewport;

@@ -10,6 +10,7 @@
 #include "ui/widgets/label_factory.h"
 
 #include <QLabel>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
@@ -118,6 +119,7 @@ QWidget *StockSummaryScreen::buildBody(const AppTheme &theme)
                                {QString()}},
                               QString(), body);
     m_table->setObjectName(QStringLiteral("stockSummaryTable"));
+    m_table->view()->setAccessibleName(QStringLiteral("Stock summary"));
     column->addWidget(m_table);
     column->addSpacing(8);
     return body;
@@ -138,6 +140,7 @@ void StockSummaryScreen::refreshBody()
     m_cards.at(5)->setVisible(report->negativeStockCount > 0);
     // The rows shown, which may be fewer than the products counted.
     m_heading->setText(QString::number(report->rows.size()) + QStringLiteral(" product(s)"));
+    m_table->view()->setAccessibleName(QStringLiteral("Stock summary, ") + m_heading->text());
     m_table->setRows(stockSummaryTableRows(report->rows));
 }
 

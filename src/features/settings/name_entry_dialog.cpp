@@ -2,7 +2,6 @@
 
 #include "ui/widgets/app_text_field.h"
 
-#include <QLineEdit>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -29,8 +28,6 @@ NameEntryDialog::NameEntryDialog(const Texts &texts, Send send, QWidget *parent)
     m_field = new AppTextField(AppTheme::current(), texts.fieldLabel, fieldArea());
     m_field->setObjectName(texts.fieldName);
     fields()->addWidget(m_field);
-    submitOnEnter(m_field->lineEdit());
-    setInitialFocus(m_field->lineEdit());
 }
 
 QCoro::Task<bool> NameEntryDialog::save()

@@ -6,6 +6,7 @@
 #include "platform/ui/navigator.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/label_factory.h"
+#include "ui/widgets/row_names.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -16,6 +17,7 @@ StoreSettingsCard::StoreSettingsCard(const AppTheme &theme, OrganizationControll
                                      QWidget *parent)
     : QWidget(parent)
     , m_controller(controller)
+    , m_title(title)
 {
     auto *body = new QWidget;
     m_column = new QVBoxLayout(body);
@@ -38,6 +40,7 @@ void StoreSettingsCard::addSaveRow(const AppTheme &theme, const QString &label, 
     m_saveLabel = label;
     m_save = new QPushButton(label, body);
     m_save->setObjectName(name);
+    m_save->setAccessibleName(nameInRow(label, m_title));
     m_column->addWidget(m_save, 0, Qt::AlignRight);
 }
 
@@ -53,6 +56,8 @@ void StoreSettingsCard::refreshSaveRow(bool allowed)
     m_error->setVisible(m_errorText.has_value());
     m_save->setVisible(canEdit());
     m_save->setText(busy ? QStringLiteral("Saving...") : m_saveLabel);
+    // Several cards have a "Save": each says which card it saves.
+    m_save->setAccessibleName(nameInRow(m_save->text(), m_title));
     m_save->setEnabled(allowed && m_controller.organization().has_value() && !busy);
 }
 

@@ -41,6 +41,7 @@ protected:
     OrganizationController &m_controller;
 
 private:
+    QString m_title;
     QVBoxLayout *m_column = nullptr;
     QLabel *m_error = nullptr;
     QPushButton *m_save = nullptr;

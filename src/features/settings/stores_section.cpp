@@ -7,6 +7,7 @@
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/label_factory.h"
+#include "ui/widgets/tab_order.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -33,12 +34,12 @@ StoresSection::StoresSection(const AppTheme &theme, OrganizationController &cont
     m_error->setObjectName(QStringLiteral("storesError"));
     column->addWidget(m_error);
     column->addSpacing(8);
-    auto *create = new QPushButton(AppIcons::icon(QStringLiteral("add"), theme.colors().primary),
+    m_create = new QPushButton(AppIcons::icon(QStringLiteral("add"), theme.colors().primary),
                                    QStringLiteral("Create a new store"), body);
-    create->setObjectName(QStringLiteral("createStoreButton"));
-    create->setProperty("variant", QStringLiteral("secondary"));
-    connect(create, &QPushButton::clicked, this, [this] { (void)openCreateShopScreen(this); });
-    column->addWidget(create, 0, Qt::AlignLeft);
+    m_create->setObjectName(QStringLiteral("createStoreButton"));
+    m_create->setProperty("variant", QStringLiteral("secondary"));
+    connect(m_create, &QPushButton::clicked, this, [this] { (void)openCreateShopScreen(this); });
+    column->addWidget(m_create, 0, Qt::AlignLeft);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -73,6 +74,8 @@ void StoresSection::refresh()
         }
         m_rows->addWidget(tile);
         m_tiles.append(tile);
+        // Made after the page: in Tab order where it stands, above "Create a new store".
+        placeBeforeInTabOrder(tile, m_create);
     }
     const std::optional<QString> &error = m_controller.errorMessage();
     m_error->setText(error.value_or(QString()));

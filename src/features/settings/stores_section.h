@@ -6,6 +6,7 @@
 class AppTheme;
 class OrganizationController;
 class QLabel;
+class QPushButton;
 class QVBoxLayout;
 class StoreListTile;
 
@@ -26,4 +27,5 @@ private:
     QVBoxLayout *m_rows = nullptr;
     QList<StoreListTile *> m_tiles;
     QLabel *m_error = nullptr;
+    QPushButton *m_create = nullptr;
 };

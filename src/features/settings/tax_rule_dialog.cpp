@@ -121,7 +121,6 @@ TaxRuleDialog::TaxRuleDialog(TaxController &controller, QWidget *parent)
     });
     connect(m_productDropdown, &KeyboardSearchDropdown::resultSelected, this, &TaxRuleDialog::pickProduct);
     connect(&controller, &TaxController::changed, this, &TaxRuleDialog::showProductResults);
-    setInitialFocus(m_scope);
     showScope();
 }
 

@@ -17,6 +17,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/label_factory.h"
+#include "ui/widgets/widget_row_keys.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -105,6 +106,8 @@ QWidget *TaxSection::buildGroupsCard()
     column->addWidget(m_noGroups);
     m_chipArea = new QWidget(body);
     m_chipArea->setObjectName(QStringLiteral("taxGroupChips"));
+    m_chipArea->setAccessibleName(QStringLiteral("Tax groups"));
+    m_chipKeys = new WidgetRowKeys(m_chipArea);
     m_chips = new FlowLayout(m_chipArea, 8, 8);
     m_chips->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_chipArea);
@@ -129,9 +132,14 @@ QWidget *TaxSection::buildRulesCard()
     m_noRules = createLabel(QStringLiteral("No tax rules yet."), m_theme, {.role = AppTheme::BodyMedium}, body);
     m_noRules->setObjectName(QStringLiteral("noTaxRules"));
     column->addWidget(m_noRules);
-    m_tiles = new QVBoxLayout;
+    auto *tiles = new QWidget(body);
+    tiles->setObjectName(QStringLiteral("taxRuleList"));
+    tiles->setAccessibleName(QStringLiteral("Tax rules"));
+    m_tileKeys = new WidgetRowKeys(tiles);
+    m_tiles = new QVBoxLayout(tiles);
+    m_tiles->setContentsMargins(0, 0, 0, 0);
     m_tiles->setSpacing(0);
-    column->addLayout(m_tiles);
+    column->addWidget(tiles);
     column->addSpacing(16);
     m_addRule = taxAddButton(m_theme, QStringLiteral("Add tax rule"), QStringLiteral("addTaxRuleButton"), body);
     connect(m_addRule, &QPushButton::clicked, this, [this] { (void)addRule(); });
@@ -153,6 +161,8 @@ void TaxSection::refresh()
     const bool manages = canManage();
 
     // A chip or row may be the sender that started this change: it goes once its signal has returned.
+    m_chipKeys->holdFocus();
+    m_tileKeys->holdFocus();
     for (RemovableChip *chip : std::as_const(m_chipWidgets)) {
         m_chips->removeWidget(chip);
         chip->hide();
@@ -169,6 +179,7 @@ void TaxSection::refresh()
         m_chips->addWidget(chip);
         m_chipWidgets.append(chip);
     }
+    m_chipKeys->setRows({m_chipWidgets.cbegin(), m_chipWidgets.cend()});
     // Lists that could not be read are not "nothing yet": the rules card says why.
     m_noGroups->setVisible(controller.groups().isEmpty() && !controller.loadFailed());
     m_chipArea->setVisible(!controller.groups().isEmpty());
@@ -183,7 +194,7 @@ void TaxSection::refresh()
     }
     m_tileWidgets.clear();
     for (const TaxRule &rule : controller.rules()) {
-        auto *tile = new TaxRuleTile(m_theme, rule, controller, manages);
+        auto *tile = new TaxRuleTile(m_theme, rule, controller, manages, m_tiles->parentWidget());
         tile->setDeleting(m_deleting.contains(rule.id));
         const QString id = rule.id;
         const QString title = tile->titleText();
@@ -191,6 +202,7 @@ void TaxSection::refresh()
         m_tiles->addWidget(tile);
         m_tileWidgets.append(tile);
     }
+    m_tileKeys->setRows({m_tileWidgets.cbegin(), m_tileWidgets.cend()});
     m_noRules->setVisible(controller.rules().isEmpty() && !controller.loadFailed());
     m_addRule->setVisible(manages);
 }

@@ -15,6 +15,7 @@ class SectionCard;
 class StoreSession;
 class TaxController;
 class TaxRuleTile;
+class WidgetRowKeys;
 
 // The store's tax groups and GST rules: a "Tax" card with a spinner until the first lists arrive,
 // then the "Tax groups" card (chips) and the "Tax rules" card (one row per rule, the controller's
@@ -53,5 +54,7 @@ private:
     QLabel *m_noRules;
     QVBoxLayout *m_tiles;
     QList<TaxRuleTile *> m_tileWidgets;
+    WidgetRowKeys *m_chipKeys;
+    WidgetRowKeys *m_tileKeys;
     QPushButton *m_addRule;
 };

@@ -15,6 +15,7 @@
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/label_factory.h"
+#include "ui/widgets/widget_row_keys.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -62,6 +63,8 @@ UnitsSection::UnitsSection(const AppTheme &theme, const StoreSession &session, Q
     column->addWidget(m_empty);
     m_chipArea = new QWidget(body);
     m_chipArea->setObjectName(QStringLiteral("unitChips"));
+    m_chipArea->setAccessibleName(QStringLiteral("Units"));
+    m_chipKeys = new WidgetRowKeys(m_chipArea);
     m_chips = new FlowLayout(m_chipArea, 8, 8);
     m_chips->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_chipArea);
@@ -167,6 +170,7 @@ QCoro::Task<> UnitsSection::deleteUnit(ProductUnit unit)
 
 void UnitsSection::rebuildChips()
 {
+    m_chipKeys->holdFocus();
     for (RemovableChip *chip : std::as_const(m_chipWidgets)) {
         m_chips->removeWidget(chip);
         chip->hide();
@@ -182,6 +186,7 @@ void UnitsSection::rebuildChips()
         m_chips->addWidget(chip);
         m_chipWidgets.append(chip);
     }
+    m_chipKeys->setRows({m_chipWidgets.cbegin(), m_chipWidgets.cend()});
     refresh();
 }
 

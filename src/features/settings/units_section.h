@@ -16,6 +16,7 @@ class QLabel;
 class QPushButton;
 class RemovableChip;
 class StoreSession;
+class WidgetRowKeys;
 
 // The "Units" card: the units products are counted in, as chips, with "Add unit" and a delete mark
 // on each for a member who manages the settings. Loads when built and after every change made here.
@@ -51,5 +52,6 @@ private:
     QWidget *m_chipArea;
     FlowLayout *m_chips;
     QList<RemovableChip *> m_chipWidgets;
+    WidgetRowKeys *m_chipKeys;
     QPushButton *m_add;
 };

@@ -10,12 +10,11 @@ DocumentCardModel::DocumentCardModel(QObject *parent)
 
 QVariant DocumentCardModel::data(const QModelIndex &index, int role) const
 {
-    if (role == Qt::AccessibleTextRole)
-        return QStandardItemModel::data(index, DocumentCardDelegate::TitleRole);
-    if (role != Qt::AccessibleDescriptionRole)
+    if (role != Qt::AccessibleTextRole)
         return QStandardItemModel::data(index, role);
     const auto text = [&](int cardRole) { return QStandardItemModel::data(index, cardRole).toString(); };
-    return PaintedRowActions::summary({text(DocumentCardDelegate::SubtitleRole), text(DocumentCardDelegate::TrailingRole),
+    return PaintedRowActions::summary({text(DocumentCardDelegate::TitleRole), text(DocumentCardDelegate::SubtitleRole),
+                                       text(DocumentCardDelegate::TrailingRole),
                                        text(DocumentCardDelegate::TrailingDetailRole),
                                        text(DocumentCardDelegate::ChipRole),
                                        text(DocumentCardDelegate::CheckTextRole)});

@@ -45,10 +45,9 @@ QVariant LedgerListModel::data(const QModelIndex &index, int role) const
     const StatementLine &line = m_lines.at(index.row());
     switch (role) {
     case DescriptionRole:
-    case Qt::AccessibleTextRole:
         return line.description;
-    case Qt::AccessibleDescriptionRole:
-        return PaintedRowActions::summary({dateText(line.date), amountOf(line).second,
+    case Qt::AccessibleTextRole:
+        return PaintedRowActions::summary({line.description, dateText(line.date), amountOf(line).second,
                                            data(index, BalanceRole).toString()});
     case DateRole:
         return dateText(line.date);

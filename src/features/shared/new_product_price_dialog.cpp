@@ -52,6 +52,7 @@ NewProductPriceDialog::NewProductPriceDialog(const AppTheme &theme, const QStrin
     cancel->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, [this] { Navigator::popRoute(this); });
     auto *create = new QPushButton(literalText(QStringLiteral("Create & add")), this);
+    create->setDefault(true);
     create->setObjectName(QStringLiteral("newProductCreate"));
     create->setAutoDefault(false);
     connect(create, &QPushButton::clicked, this, &NewProductPriceDialog::confirm);

@@ -63,10 +63,8 @@ PartyFormDialog::PartyFormDialog(PartyController &controller, QString noun, std:
     m_gstin = field(QStringLiteral("GSTIN (optional)"), QStringLiteral("gstinField"),
                     party ? party->gstin : std::nullopt, theme, form);
     m_gstin->lineEdit()->setInputMethodHints(Qt::ImhUppercaseOnly);
-    for (AppTextField *f : {m_name, m_phone, m_email, m_address, m_gstin}) {
+    for (AppTextField *f : {m_name, m_phone, m_email, m_address, m_gstin})
         fields()->addWidget(f);
-        submitOnEnter(f->lineEdit());
-    }
     m_name->lineEdit()->setFocus(Qt::OtherFocusReason);
 }
 

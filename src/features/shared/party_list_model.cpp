@@ -1,5 +1,7 @@
 #include "features/shared/party_list_model.h"
 
+#include "ui/widgets/painted_row_actions.h"
+
 namespace {
 
 QString subtitleOf(const Party &party)
@@ -41,8 +43,9 @@ QVariant PartyListModel::data(const QModelIndex &index, int role) const
     case NameRole:
         return party.name;
     case SubtitleRole:
-    case Qt::AccessibleDescriptionRole:
         return subtitleOf(party);
+    case Qt::AccessibleTextRole:
+        return PaintedRowActions::summary({party.name, subtitleOf(party)});
     default:
         return {};
     }

@@ -12,6 +12,7 @@
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/busy_button.h"
+#include "ui/widgets/tab_order.h"
 #include "ui/widgets/keyboard_search_dropdown.h"
 #include "ui/widgets/lazy_row_list.h"
 #include "ui/widgets/search_field.h"
@@ -93,12 +94,15 @@ PurchaseCartForm::PurchaseCartForm(const StoreSession &session, PurchaseCartCont
 void PurchaseCartForm::addCardBeforeNotes(QWidget *card)
 {
     m_right->insertWidget(m_right->indexOf(m_notesCard), card);
+    // Built after the form: its controls come before the notes' in Tab order, as on the screen.
+    placeBeforeInTabOrder(card, m_notesCard);
 }
 
 void PurchaseCartForm::addCardBeforeTotal(QWidget *card)
 {
     // Last of the scrolling cards, just above the pinned total.
     m_right->insertWidget(m_right->count() - 1, card);
+    placeBeforeInTabOrder(card, m_totalCard);
 }
 
 QWidget *PurchaseCartForm::buildPendingPage(QWidget *page, const QString &title)

@@ -9,15 +9,13 @@
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/app_text_field.h"
-#include "ui/widgets/literal_text.h"
+#include "ui/widgets/chip_group.h"
 
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -125,20 +123,10 @@ ReportPeriodSelector::ReportPeriodSelector(const AppTheme &theme, Clock &clock, 
     column->setSpacing(8);
 
     if (m_allowedTypes.size() > 1) {
-        auto *strip = new QScrollArea(this);
-        strip->setObjectName(QStringLiteral("periodTypeChips"));
-        strip->setFrameShape(QFrame::NoFrame);
-        strip->setWidgetResizable(true);
-        strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        auto *chips = new QWidget(strip);
-        auto *row = new QHBoxLayout(chips);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(4);
+        m_chips = new ChipGroup(QStringLiteral("Report period"), ChipGroup::Flow::Scrolls, this);
+        m_chips->setObjectName(QStringLiteral("periodTypeChips"));
         for (const ReportPeriodType type : std::as_const(m_allowedTypes)) {
-            auto *chip = new QPushButton(literalText(reportPeriodChipText(type)), chips);
-            chip->setProperty("variant", QStringLiteral("chip"));
-            chip->setCheckable(true);
+            QPushButton *chip = m_chips->addChip(reportPeriodChipText(type));
             chip->setObjectName(QStringLiteral("periodChip") + reportPeriodChipText(type).remove(QLatin1Char(' ')));
             // The chip shows the selection it is given; a click, Space or a screen reader's
             // toggle reports its kind and waits for the selection to come back.
@@ -147,15 +135,8 @@ ReportPeriodSelector::ReportPeriodSelector(const AppTheme &theme, Clock &clock, 
                 chip->setChecked(m_selection.type() == type);
                 m_callbacks.onTypeChanged(type);
             });
-            row->addWidget(chip);
-            m_chips << chip;
         }
-        row->addStretch(1);
-        strip->setWidget(chips);
-        strip->viewport()->setAutoFillBackground(false);
-        chips->setAutoFillBackground(false);
-        strip->setFixedHeight(chips->sizeHint().height() + 4);
-        column->addWidget(strip);
+        column->addWidget(m_chips);
     }
 
     m_field = new AppTextField(theme, QString(), this);
@@ -175,13 +156,15 @@ ReportPeriodSelector::ReportPeriodSelector(const AppTheme &theme, Clock &clock, 
 void ReportPeriodSelector::setSelection(const ReportPeriodSelection &selection)
 {
     m_selection = selection;
-    for (int i = 0; i < m_chips.size(); ++i) {
-        const bool selected = m_allowedTypes.at(i) == selection.type();
-        const QSignalBlocker quiet(m_chips.at(i));
-        m_chips.at(i)->setChecked(selected);
-    }
+    if (m_chips)
+        m_chips->setCheckedIndex(int(m_allowedTypes.indexOf(selection.type())));
     m_field->setLabel(reportPeriodFieldLabel(selection.type()));
     m_field->setText(reportPeriodValueText(selection, todayIst(m_clock)));
+}
+
+QList<QPushButton *> ReportPeriodSelector::chips() const
+{
+    return m_chips ? m_chips->chips() : QList<QPushButton *>();
 }
 
 bool ReportPeriodSelector::eventFilter(QObject *watched, QEvent *event)

@@ -11,6 +11,7 @@
 
 class AppTextField;
 class AppTheme;
+class ChipGroup;
 class Clock;
 class ReportPeriodControllerMixin;
 class QPushButton;
@@ -44,7 +45,7 @@ public:
     const ReportPeriodSelection &selection() const { return m_selection; }
 
     AppTextField *field() const { return m_field; }
-    QList<QPushButton *> chips() const { return m_chips; }
+    QList<QPushButton *> chips() const;
 
     // Opens the picker of the kind in force (its scrim keeps a second one from opening);
     // finishes when it closes.
@@ -62,6 +63,7 @@ private:
     QList<ReportPeriodType> m_allowedTypes;
     ReportPeriodCallbacks m_callbacks;
     ReportPeriodSelection m_selection;
-    QList<QPushButton *> m_chips;
+    // The kinds of period; none when only one is allowed.
+    ChipGroup *m_chips = nullptr;
     AppTextField *m_field = nullptr;
 };

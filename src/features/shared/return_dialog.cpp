@@ -179,6 +179,7 @@ ReturnDialog::ReturnDialog(ReturnDialogTexts texts, QList<ReturnableLine> lines,
     cancel->setProperty("variant", QStringLiteral("text"));
     connect(cancel, &QPushButton::clicked, this, [this] { Navigator::popRoute(this); });
     m_submit = new BusyButton(m_texts.submit, theme.colors().onPrimary, this);
+    m_submit->setDefault(true);
     m_submit->setObjectName(QStringLiteral("returnSubmitButton"));
     connect(m_submit, &QPushButton::clicked, this, &ReturnDialog::submit);
     buttons->addWidget(cancel);
@@ -252,6 +253,7 @@ std::optional<ReturnChoice> ReturnDialog::checkedChoice()
         const ReturnableLine &line = m_lines.at(index);
         if (const std::optional<QString> problem = returnQuantityProblem(m_quantities.at(index)->text())) {
             showMessage(InputLimits::FieldProblem{QStringLiteral("Qty"), *problem}.textForLine(line.productName));
+            m_quantities.at(index)->setFocus(Qt::OtherFocusReason);
             return std::nullopt;
         }
         const std::optional<double> quantity = parseDecimal(m_quantities.at(index)->text().trimmed());

@@ -51,7 +51,6 @@ SettlementDialog::SettlementDialog(const Texts &texts, std::optional<double> due
     m_amount = new AppTextField(theme, texts.amountLabel, form);
     m_amount->lineEdit()->setObjectName(QStringLiteral("settlementAmount"));
     m_amount->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    submitOnEnter(m_amount->lineEdit());
     column->addWidget(m_amount);
 }
 

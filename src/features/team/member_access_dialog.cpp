@@ -4,10 +4,10 @@
 #include "core/permissions/role_display.h"
 #include "core/team/team_controller.h"
 #include "features/team/permission_matrix_editor.h"
-#include "platform/ui/flow_layout.h"
 #include "platform/ui/navigator.h"
 #include "ui/theme/app_icons.h"
 #include "ui/widgets/app_text_field.h"
+#include "ui/widgets/chip_group.h"
 #include "ui/widgets/label_factory.h"
 
 #include <QCheckBox>
@@ -36,29 +36,16 @@ const BuiltInRolePreset *builtInPreset(const TeamController &controller, const Q
     return nullptr;
 }
 
-QPushButton *choiceChip(const QString &label, const QString &icon, const AppTheme &theme, QWidget *parent)
+// A chip for a role or a preset, whose names come from the store's data ("&" stays a character).
+QPushButton *choiceChip(ChipGroup *group, const QString &label, const QString &icon, const AppTheme &theme)
 {
-    // Names come from the store's data: "&" stays a character.
-    auto *chip = new QPushButton(QString(label).replace(QLatin1Char('&'), QStringLiteral("&&")), parent);
-    chip->setProperty("variant", QStringLiteral("chip"));
-    chip->setCheckable(true);
+    QPushButton *chip = group->addChip(label);
     chip->setAccessibleName(label);
     if (!icon.isEmpty()) {
         chip->setIcon(AppIcons::icon(icon, theme.colors().secondaryText));
         chip->setIconSize(QSize(16, 16));
     }
     return chip;
-}
-
-// Chips that wrap at the dialog's width, 8 px apart both ways.
-QWidget *chipWrap(const QList<QPushButton *> &chips, QWidget *parent)
-{
-    auto *area = new QWidget(parent);
-    auto *flow = new FlowLayout(area, 8, 8);
-    flow->setContentsMargins(0, 0, 0, 0);
-    for (QPushButton *chip : chips)
-        flow->addWidget(chip);
-    return area;
 }
 
 } // namespace
@@ -106,7 +93,6 @@ MemberAccessDialog::MemberAccessDialog(TeamController &controller, PermissionMap
         m_email->setObjectName(QStringLiteral("memberEmailField"));
         m_email->setHint(QStringLiteral("Works whether or not they already have an account"));
         m_email->lineEdit()->setInputMethodHints(Qt::ImhEmailCharactersOnly);
-        submitOnEnter(m_email->lineEdit());
         column->addWidget(m_email);
         column->addSpacing(16);
         // Start on CA when the editor may hand it out; otherwise on a blank custom map.
@@ -120,17 +106,16 @@ MemberAccessDialog::MemberAccessDialog(TeamController &controller, PermissionMap
     }
 
     column->addWidget(createLabel(QStringLiteral("Role"), theme, {AppTheme::LabelLarge}, form));
+    m_roles = new ChipGroup(QStringLiteral("Role"), ChipGroup::Flow::Wraps, form);
     for (const QString &role : builtInRoles) {
-        QPushButton *chip = choiceChip(roleLabel(role), roleIcon(role), theme, form);
+        QPushButton *chip = choiceChip(m_roles, roleLabel(role), roleIcon(role), theme);
         chip->setObjectName(QStringLiteral("roleChip_") + role);
         connect(chip, &QPushButton::clicked, this, [this, role] { pickBuiltInRole(role); });
-        m_roleChips.append(chip);
     }
-    QPushButton *customChip = choiceChip(QStringLiteral("Custom"), QStringLiteral("tune"), theme, form);
+    QPushButton *customChip = choiceChip(m_roles, QStringLiteral("Custom"), QStringLiteral("tune"), theme);
     customChip->setObjectName(QStringLiteral("roleChip_CUSTOM"));
     connect(customChip, &QPushButton::clicked, this, &MemberAccessDialog::pickCustomBlank);
-    m_roleChips.append(customChip);
-    column->addWidget(chipWrap(m_roleChips, form));
+    column->addWidget(m_roles);
 
     m_description = createLabel(QString(), theme, {AppTheme::BodySmall, TextColor::Muted}, form);
     m_description->setObjectName(QStringLiteral("roleDescription"));
@@ -142,10 +127,8 @@ MemberAccessDialog::MemberAccessDialog(TeamController &controller, PermissionMap
     presetColumn->setSpacing(4);
     presetColumn->addWidget(
         createLabel(QStringLiteral("Start from a saved preset"), theme, {AppTheme::LabelMedium}, m_presetSection));
-    m_presetChipArea = new QWidget(m_presetSection);
-    auto *presetChipLayout = new QVBoxLayout(m_presetChipArea);
-    presetChipLayout->setContentsMargins(0, 0, 0, 0);
-    presetColumn->addWidget(m_presetChipArea);
+    m_presets = new ChipGroup(QStringLiteral("Saved preset"), ChipGroup::Flow::Wraps, m_presetSection);
+    presetColumn->addWidget(m_presets);
     column->addWidget(m_presetSection);
 
     column->addSpacing(8);
@@ -227,23 +210,31 @@ TeamAccessInput MemberAccessDialog::accessToSend() const
 
 void MemberAccessDialog::refresh()
 {
-    for (qsizetype i = 0; i < m_roleChips.size(); ++i) {
+    const QList<QPushButton *> &roleChips = m_roles->chips();
+    int checkedRole = -1;
+    for (qsizetype i = 0; i < roleChips.size(); ++i) {
         const QString role = i < builtInRoles.size() ? builtInRoles[i] : custom;
-        m_roleChips[i]->setChecked(role == m_role);
+        if (role == m_role)
+            checkedRole = int(i);
         if (role != custom) {
             const BuiltInRolePreset *preset = builtInPreset(m_controller, role);
-            m_roleChips[i]->setEnabled(grantable(preset ? preset->permissions : PermissionMap()));
+            roleChips[i]->setEnabled(grantable(preset ? preset->permissions : PermissionMap()));
         }
     }
+    m_roles->setCheckedIndex(checkedRole);
     m_description->setVisible(m_role != custom);
     m_description->setText(roleDescriptionFor(m_controller, m_role));
 
     rebuildPresetChips();
-    m_presetSection->setVisible(m_role == custom && !m_presetChips.isEmpty());
-    for (qsizetype i = 0; i < m_presetChips.size(); ++i) {
-        m_presetChips[i]->setChecked(m_presetId == m_chipPresets[i].id);
-        m_presetChips[i]->setEnabled(grantable(m_chipPresets[i].permissions));
+    const QList<QPushButton *> &presetChips = m_presets->chips();
+    m_presetSection->setVisible(m_role == custom && !presetChips.isEmpty());
+    int checkedPreset = -1;
+    for (qsizetype i = 0; i < presetChips.size(); ++i) {
+        if (m_presetId == m_chipPresets[i].id)
+            checkedPreset = int(i);
+        presetChips[i]->setEnabled(grantable(m_chipPresets[i].permissions));
     }
+    m_presets->setCheckedIndex(checkedPreset);
 
     m_matrix->setPermissions(m_permissions);
     m_saveAsPreset->setVisible(m_role == custom);
@@ -258,22 +249,15 @@ void MemberAccessDialog::rebuildPresetChips()
     const QList<CustomRolePreset> presets =
         m_controller.presets() ? m_controller.presets()->custom : QList<CustomRolePreset>();
     // Only a changed list rebuilds, so a chip is never deleted under its own click.
-    if (presets == m_chipPresets && (m_presetRows || presets.isEmpty()))
+    if (presets == m_chipPresets && m_presets->chips().size() == presets.size())
         return;
-    delete m_presetRows;
-    m_presetRows = nullptr;
-    m_presetChips.clear();
+    m_presets->clear();
     m_chipPresets = presets;
     const AppTheme &theme = AppTheme::current();
     for (const CustomRolePreset &preset : presets) {
-        QPushButton *chip = choiceChip(preset.name, QString(), theme, m_presetChipArea);
+        QPushButton *chip = choiceChip(m_presets, preset.name, QString(), theme);
         chip->setObjectName(QStringLiteral("presetChip_") + preset.id);
         connect(chip, &QPushButton::clicked, this, [this, preset] { pickCustomPreset(preset); });
-        m_presetChips.append(chip);
-    }
-    if (!m_presetChips.isEmpty()) {
-        m_presetRows = chipWrap(m_presetChips, m_presetChipArea);
-        m_presetChipArea->layout()->addWidget(m_presetRows);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <optional>
 
 class AppTextField;
+class ChipGroup;
 class PermissionMatrixEditor;
 class QCheckBox;
 class QLabel;
@@ -53,12 +54,10 @@ private:
 
     AppTextField *m_name = nullptr;
     AppTextField *m_email = nullptr;
-    QList<QPushButton *> m_roleChips; // the four roles, then "Custom"
+    ChipGroup *m_roles = nullptr; // the four roles, then "Custom"
     QLabel *m_description = nullptr;
     QWidget *m_presetSection = nullptr;
-    QWidget *m_presetChipArea = nullptr;
-    QWidget *m_presetRows = nullptr;
-    QList<QPushButton *> m_presetChips;
+    ChipGroup *m_presets = nullptr; // one per preset of m_chipPresets
     QList<CustomRolePreset> m_chipPresets;
     PermissionMatrixEditor *m_matrix = nullptr;
     QCheckBox *m_saveAsPreset = nullptr;

@@ -65,7 +65,6 @@ MemberRow::MemberRow(const AppTheme &theme, const TeamMember &member, Trailing t
     const QColor muted = theme.colors().mutedText;
     const bool owner = isOwner(member);
     const QString shown = member.user.name && !member.user.name->isEmpty() ? *member.user.name : member.user.email;
-    setAccessibleName(shown);
 
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 8, 0, 8);
@@ -109,6 +108,12 @@ MemberRow::MemberRow(const AppTheme &theme, const TeamMember &member, Trailing t
     }
     second->addStretch(1);
     text->addLayout(second);
+    // Read as a person sees the row: who, whether invited, in what role.
+    QStringList spoken{shown};
+    if (member.status == QStringLiteral("PENDING"))
+        spoken.append(QStringLiteral("Invited"));
+    spoken.append(role);
+    setAccessibleName(spoken.join(QStringLiteral(", ")));
     layout->addLayout(text, 1);
 
     if (trailing == Trailing::Menu) {

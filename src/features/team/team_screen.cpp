@@ -15,6 +15,7 @@
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/label_factory.h"
 #include "ui/widgets/scrollable_page.h"
+#include "ui/widgets/widget_row_keys.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -87,6 +88,9 @@ TeamScreen::TeamScreen(const StoreSession &session, QWidget *parent)
     content->addLayout(head);
     content->addSpacing(24);
     auto *rows = new QWidget;
+    rows->setObjectName(QStringLiteral("memberList"));
+    rows->setAccessibleName(QStringLiteral("Members"));
+    m_rowKeys = new WidgetRowKeys(rows);
     m_rows = new QVBoxLayout(rows);
     m_rows->setContentsMargins(0, 0, 0, 0);
     m_rows->setSpacing(0);
@@ -123,6 +127,7 @@ void TeamScreen::refresh()
 
 void TeamScreen::rebuildRows()
 {
+    m_rowKeys->holdFocus();
     while (QLayoutItem *item = m_rows->takeAt(0)) {
         delete item->widget();
         delete item;
@@ -146,6 +151,7 @@ void TeamScreen::rebuildRows()
         m_rows->addWidget(row);
         m_rowWidgets.append(row);
     }
+    m_rowKeys->setRows({m_rowWidgets.cbegin(), m_rowWidgets.cend()});
 }
 
 QCoro::Task<> TeamScreen::openAccessDialog(std::optional<TeamMember> existing)

@@ -17,6 +17,7 @@ class QStackedWidget;
 class QVBoxLayout;
 class StoreSession;
 class TeamController;
+class WidgetRowKeys;
 
 // Who may open the store: every member with role and access, and for members who manage the
 // team "Invite" and a menu per row to edit or remove access. It loads when it opens and on
@@ -42,5 +43,6 @@ private:
     QPushButton *m_invite = nullptr;
     QVBoxLayout *m_rows = nullptr;
     QList<MemberRow *> m_rowWidgets;
+    WidgetRowKeys *m_rowKeys = nullptr;
     QList<TeamMember> m_shownMembers;
 };

@@ -73,6 +73,10 @@ bool DesktopInputFilter::eventFilter(QObject *watched, QEvent *event)
             if (widget->focusPolicy() == Qt::WheelFocus)
                 widget->setFocusPolicy(Qt::StrongFocus);
         }
+        // The controls inside are the Tab stops, and a focused one is scrolled into view: the
+        // area itself would be a stop without a name that shows the focus nowhere.
+        if (auto *area = qobject_cast<QScrollArea *>(watched))
+            area->setFocusPolicy(Qt::NoFocus);
         return false;
     case QEvent::Wheel:
         if (takesWheelOnlyWithFocus(watched) && !static_cast<QWidget *>(watched)->hasFocus()) {

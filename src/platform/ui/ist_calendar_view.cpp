@@ -1,5 +1,7 @@
 #include "platform/ui/ist_calendar_view.h"
 
+#include "platform/ui/ist_calendar_accessible.h"
+
 #include <QDateTime>
 #include <QKeyEvent>
 #include <QPainter>
@@ -45,6 +47,7 @@ IstCalendarView::IstCalendarView(QWidget *parent)
     if (auto *grid = findChild<QTableView *>(QStringLiteral("qt_calendar_calendarview"))) {
         grid->setTabKeyNavigation(false);
         grid->installEventFilter(this);
+        IstCalendarAccessible::install(grid);
         m_grid = grid;
     }
 }

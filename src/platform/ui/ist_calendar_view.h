@@ -10,13 +10,15 @@
 //
 // By keyboard: arrows move the day, Return, keypad Enter and Space pick it as a click does (Return
 // also activates it, as a double click does), and Tab leaves the grid for the next control. The
-// month buttons are named for the screen reader.
+// month buttons are named for the screen reader, and the grid reads as a table of days by their
+// full dates under weekday headers (IstCalendarAccessible).
 class IstCalendarView : public QCalendarWidget {
     Q_OBJECT
 public:
     explicit IstCalendarView(QWidget *parent = nullptr);
 
     void setToday(QDate today);
+    QDate today() const { return m_today; }
     // The days drawn as a range, both ends included; an invalid last leaves only first marked.
     void setMarkedRange(QDate first, QDate last);
 

@@ -10,8 +10,7 @@
 #include "platform/ui/top_layer.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QKeyEvent>
+#include <QCoreApplication>
 #include <QMouseEvent>
 
 #include <memory>
@@ -102,14 +101,10 @@ Navigator::Navigator(Clock &clock, QWidget *parent)
     m_routes.append(new PageRoute(this, nullptr));
     restack();
     QCoreApplication::instance()->installEventFilter(this);
-    m_appWide.add(connect(qApp, &QApplication::focusChanged, this,
-                          [this](QWidget *old, QWidget *now) { keepFocusInside(old, now); }));
 }
 
 Navigator::~Navigator()
 {
-    // Deleting the routes moves the focus.
-    m_appWide.drop();
     QCoreApplication::instance()->removeEventFilter(this);
     // Routes go while this object is still whole; their waiters resume later, from the event
     // loop, and find the widgets gone.
@@ -175,13 +170,18 @@ QCoro::Task<Navigator::Result> Navigator::open(RouteLayer *route, const QWidget 
     connect(route, &RouteLayer::contentDestroyed, this, [this, route] {
         closeFrom(m_routes.indexOf(route), std::nullopt);
     });
+    // Hidden or disabled beneath the route, the focused control would hand the focus on to
+    // whichever control follows it in the window, inside the route or not.
+    if (QWidget *focused = window()->focusWidget(); focused && isAncestorOf(focused))
+        focused->clearFocus();
     m_routes.append(route);
     restack();
     route->layoutContent();
-    // Keys go to the new route from the start, not to the field that had the focus beneath.
+    // Keys go to the new route from the start, not to the field that had the focus beneath, and
+    // to a control a screen reader can name: Return works at once.
     QWidget *focus = window()->focusWidget();
     if (!focus || !route->isAncestorOf(focus))
-        route->setFocus(Qt::OtherFocusReason);
+        route->firstFocus()->setFocus(Qt::OtherFocusReason);
     return RouteCompletion::result(route->completion());
 }
 
@@ -283,7 +283,11 @@ void Navigator::restack()
             break;
         }
     }
+    // Beneath a modal route nothing takes the focus or a screen reader's actions (a press on a
+    // sidebar item), which no event filter sees.
+    const bool modalOnTop = m_routes.last()->isModal();
     for (qsizetype i = 0; i < m_routes.size(); ++i) {
+        m_routes[i]->setEnabled(!modalOnTop || i == m_routes.size() - 1);
         m_routes[i]->setVisible(i >= lowestShown);
         m_routes[i]->raise();
     }
@@ -342,12 +346,6 @@ bool Navigator::eventFilter(QObject *watched, QEvent *event)
             static_cast<PageRoute *>(m_routes.last())->goBack();
         return true;
     }
-    if (event->type() == QEvent::KeyPress && isAncestorOf(target)) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        m_tabbing = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
-        if (m_tabbing)
-            m_lastTabBackward = key->key() == Qt::Key_Backtab || key->modifiers().testFlag(Qt::ShiftModifier);
-    }
     return !acceptsInput(target);
 }
 
@@ -358,33 +356,6 @@ void Navigator::resizeEvent(QResizeEvent *event)
         route->setGeometry(rect());
     m_topLayer->setGeometry(rect());
     m_snackBar->reposition();
-}
-
-void Navigator::keepFocusInside(QWidget *old, QWidget *now)
-{
-    const bool tabbed = std::exchange(m_tabbing, false);
-    // The top layer sits above every route and may keep the focus it takes.
-    if (!now || !isAncestorOf(now) || contains(m_topLayer, now))
-        return;
-    RouteLayer *top = m_routes.last();
-    if (!top->isModal() || top->isAncestorOf(now))
-        return;
-    // Something beneath took the focus (a list that finished loading, a field focused by the
-    // program): it goes back where it was.
-    if (!tabbed && old && top->isAncestorOf(old) && old->isVisible() && old->isEnabled()) {
-        old->setFocus(Qt::OtherFocusReason);
-        return;
-    }
-    // The focus left the modal route (Tab past its last field): wrap around inside it.
-    QList<QWidget *> focusable;
-    for (QWidget *w = top->nextInFocusChain(); w && w != top; w = w->nextInFocusChain()) {
-        if (top->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled())
-            focusable.append(w);
-    }
-    QWidget *target = top;
-    if (!focusable.isEmpty())
-        target = m_lastTabBackward ? focusable.last() : focusable.first();
-    target->setFocus(m_lastTabBackward ? Qt::BacktabFocusReason : Qt::TabFocusReason);
 }
 
 QCoro::Task<Navigator::Result> pushPage(const QWidget *context, QWidget *page)

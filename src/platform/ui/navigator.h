@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/ui/app_wide_connections.h"
 #include "platform/ui/bottom_sheet_options.h"
 #include "platform/ui/dialog_options.h"
 #include "platform/ui/route_style.h"
@@ -97,16 +96,11 @@ private:
     QWidget *inputLayer() const;
     bool acceptsInput(const QWidget *target) const;
     bool blocksShortcut(const QObject *receiver) const;
-    void keepFocusInside(QWidget *old, QWidget *now);
 
     QList<RouteLayer *> m_routes;
     SnackBar *m_snackBar;
     TopLayer *m_topLayer;
     RouteStyle m_routeStyle;
-    bool m_lastTabBackward = false;
-    // A Tab or Shift+Tab is being handled: a focus that leaves the modal route wraps around.
-    bool m_tabbing = false;
-    AppWideConnections m_appWide; // last: goes first
 };
 
 // The same operations, for a widget inside the navigator's window, which is recorded as the

@@ -16,9 +16,6 @@ RouteBodyScrollArea::RouteBodyScrollArea(QWidget *body, QWidget *parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     setWidget(body);
-    // The body's controls are the Tab stops, and a focused one is scrolled into view: the area
-    // itself would be a stop that shows the focus nowhere.
-    setFocusPolicy(Qt::NoFocus);
     // The card's background shows through (setWidget turns the body's fill on).
     viewport()->setAutoFillBackground(false);
     body->setAutoFillBackground(false);

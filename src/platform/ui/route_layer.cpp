@@ -4,6 +4,8 @@
 #include "platform/ui/route_completion.h"
 
 #include <QKeyEvent>
+#include <QPushButton>
+#include <QToolButton>
 
 RouteLayer::RouteLayer(RouteKind kind, Navigator *navigator)
     : QWidget(navigator)
@@ -69,13 +71,71 @@ void RouteLayer::resizeEvent(QResizeEvent *event)
     layoutContent();
 }
 
+bool RouteLayer::isTabStop(const QWidget *widget) const
+{
+    // A widget with a focus proxy hands the focus on; the proxy is the stop.
+    return widget != this && isAncestorOf(widget) && (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus
+        && !widget->focusProxy() && widget->isVisible() && widget->isEnabled();
+}
+
+QWidget *RouteLayer::firstFocus() const
+{
+    QWidget *firstStop = nullptr;
+    QWidget *defaultButton = nullptr;
+    for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if (!isTabStop(w))
+            continue;
+        const auto *push = qobject_cast<const QPushButton *>(w);
+        if (!push && !qobject_cast<const QToolButton *>(w))
+            return w;
+        if (!firstStop)
+            firstStop = w;
+        if (!defaultButton && push && push->isDefault())
+            defaultButton = w;
+    }
+    if (defaultButton)
+        return defaultButton;
+    return firstStop ? firstStop : const_cast<RouteLayer *>(this);
+}
+
+bool RouteLayer::focusNextPrevChild(bool next)
+{
+    if (!isModal())
+        return QWidget::focusNextPrevChild(next);
+    // Tab goes round the route's own controls. The focus never passes through a control beneath
+    // on its way, where a screen reader would announce that control instead of the one reached.
+    QWidget *from = window()->focusWidget();
+    if (!from || (from != this && !isAncestorOf(from)))
+        from = this;
+    for (QWidget *w = next ? from->nextInFocusChain() : from->previousInFocusChain(); w && w != from;
+         w = next ? w->nextInFocusChain() : w->previousInFocusChain()) {
+        if (isTabStop(w)) {
+            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return true;
+}
+
 void RouteLayer::keyPressEvent(QKeyEvent *event)
 {
-    // Reached only when the focused widget inside the route left Escape alone.
+    // Reached only when the focused widget inside the route left the key alone.
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         event->accept();
         m_navigator->dismiss(this);
         return;
+    }
+    // Return in a one-line field, as in any desktop dialog, gives the route's default answer.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        const QList<QPushButton *> buttons = findChildren<QPushButton *>();
+        for (QPushButton *button : buttons) {
+            if (button->isDefault() && button->isVisible() && button->isEnabled()) {
+                event->accept();
+                button->click();
+                return;
+            }
+        }
     }
     QWidget::keyPressEvent(event);
 }

@@ -13,7 +13,8 @@ enum class RouteKind { Page, Dialog, BottomSheet, Drawer };
 
 // One entry of the navigator's stack: a layer over the whole navigator holding the route's
 // content. Pages are opaque and hide what lies beneath them; the other kinds are modal and
-// draw a scrim over the routes beneath.
+// draw a scrim over the routes beneath. Return that no control took presses the content's
+// default button (QPushButton::setDefault), as in a desktop dialog.
 class RouteLayer : public QWidget {
     Q_OBJECT
 public:
@@ -44,6 +45,10 @@ public:
     // that to their layout.
     virtual void layoutContent() {}
 
+    // Where the keyboard starts in a route just opened: its first field, else its default button
+    // (a confirmation's answer), else its first Tab stop; the layer itself when it has none.
+    QWidget *firstFocus() const;
+
     // The route whose layer holds widget, or none.
     static RouteLayer *containing(const QWidget *widget);
 
@@ -60,8 +65,12 @@ protected:
 
     void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
+    // Whether Tab stops at widget: a control of this route that can take the focus now.
+    bool isTabStop(const QWidget *widget) const;
+
     RouteKind m_kind;
     Navigator *m_navigator;
     bool m_dismissible = false;

@@ -4,16 +4,60 @@
 #include "platform/time/clock_timer.h"
 #include "platform/ui/box_shadow.h"
 
-#include <QPainterPath>
-
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 
 namespace {
+
+// A screen reader meets the bar as a notification that reads its message: Linux screen readers
+// speak a notification as it appears. The label that paints the message stays out of the tree,
+// so the message is not read twice.
+class SnackBarAccessible : public QAccessibleWidget {
+public:
+    explicit SnackBarAccessible(SnackBar *bar)
+        : QAccessibleWidget(bar, QAccessible::Notification)
+    {
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        return kind == QAccessible::Name ? bar()->text() : QAccessibleWidget::text(kind);
+    }
+
+    int childCount() const override { return action() ? 1 : 0; }
+
+    QAccessibleInterface *child(int index) const override
+    {
+        return index == 0 && action() ? QAccessible::queryAccessibleInterface(action()) : nullptr;
+    }
+
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        return child && action() && child->object() == action() ? 0 : -1;
+    }
+
+private:
+    SnackBar *bar() const { return static_cast<SnackBar *>(widget()); }
+    QPushButton *action() const
+    {
+        QPushButton *button = bar()->actionButton();
+        return button->isVisibleTo(bar()) ? button : nullptr;
+    }
+};
+
+QAccessibleInterface *snackBarAccessible(const QString &, QObject *object)
+{
+    if (auto *bar = qobject_cast<SnackBar *>(object))
+        return new SnackBarAccessible(bar);
+    return nullptr;
+}
+
 // The bar floats this far from the sides and the bottom of the navigator.
 constexpr int sideMargin = 15;
 constexpr int bottomMargin = 10;
@@ -28,6 +72,8 @@ SnackBar::SnackBar(Clock &clock, QWidget *parent)
     , m_action(new QPushButton(this))
     , m_timer(clock.createTimer(this))
 {
+    static const bool readable = (QAccessible::installFactory(snackBarAccessible), true);
+    Q_UNUSED(readable);
     setObjectName(QStringLiteral("snackBar"));
     m_label->setObjectName(QStringLiteral("snackBarText"));
     m_label->setWordWrap(true);
@@ -67,6 +113,8 @@ void SnackBar::present(const QString &text, SnackBarOptions options, const QObje
     layout->setContentsMargins(shadowRoom + 16, shadowRoom, shadowRoom + (hasAction ? 8 : 16), shadowRoom);
     layout->activate();
     place();
+    // A message that replaces another appears anew, so that it is announced too.
+    hide();
     show();
     raise();
     m_timer->start(qMax(0, options.durationMs));

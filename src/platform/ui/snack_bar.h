@@ -14,7 +14,8 @@ class QLabel;
 class QPushButton;
 
 // The transient message floating above the bottom edge of the navigator. There is one bar;
-// presenting a message replaces whatever it showed.
+// presenting a message replaces whatever it showed. A screen reader finds it in the tree as a
+// notification named by its message, announced as it appears.
 class SnackBar : public QWidget {
     Q_OBJECT
 public:

@@ -78,6 +78,7 @@ void DonutChart::setSlices(const QList<ChartSlice> &slices)
 {
     m_slices = slices;
     prepare();
+    describe();
     m_hoveredRow = -1;
     m_pressed.reset();
     updateGeometry();
@@ -87,6 +88,7 @@ void DonutChart::setSlices(const QList<ChartSlice> &slices)
 void DonutChart::setCenterLabel(const QString &label)
 {
     m_centerLabel = label;
+    describe();
     updateGeometry();
     update();
 }
@@ -94,6 +96,7 @@ void DonutChart::setCenterLabel(const QString &label)
 void DonutChart::setValuePrefix(const QString &prefix)
 {
     m_prefix = prefix;
+    describe();
     updateGeometry();
     update();
 }
@@ -135,9 +138,24 @@ std::optional<int> DonutChart::selectedIndex() const
     return std::nullopt;
 }
 
+void DonutChart::describe()
+{
+    // The figures are painted: a screen reader reads them here, as the ring and legend show them.
+    if (isEmpty()) {
+        setAccessibleDescription(QString());
+        return;
+    }
+    QStringList parts{centerText() + QLatin1Char(' ') + m_centerLabel};
+    for (int index = 0; index < m_shown.size(); ++index)
+        parts.append(m_shown[index].label + QStringLiteral(" ") + m_prefix + formatCompactAmount(m_shown[index].value)
+                     + QStringLiteral(", ") + shareText(index));
+    setAccessibleDescription(parts.join(QStringLiteral("; ")));
+}
+
 void DonutChart::setCenterValue(std::optional<double> value)
 {
     m_centerValue = value;
+    describe();
     update();
 }
 

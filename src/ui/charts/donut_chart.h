@@ -15,7 +15,8 @@ class AppTheme;
 // A ring chart of how a total splits into named parts: the short total in the centre, one legend
 // row per part below. Up to six parts show; from seven on, the five largest and an "Other" part.
 // A click on a part of the ring or on its legend row selects it (a second click clears it); the
-// selection only emphasises that part and survives new slices.
+// selection only emphasises that part and survives new slices. A screen reader reads the total and
+// every part with its amount and share in the chart's description.
 class DonutChart : public QWidget {
     Q_OBJECT
 
@@ -65,6 +66,8 @@ private:
     };
 
     void prepare();
+    // Its accessible description: the centre's total, then each part shown with its share.
+    void describe();
     bool isEmpty() const { return m_shown.isEmpty(); }
     QPointF ringCenter() const;
     int legendTop() const;

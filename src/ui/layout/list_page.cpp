@@ -196,7 +196,6 @@ QListView *ListPage::setPaintedRows(QAbstractItemModel *model, QAbstractItemDele
     list->setFocusPolicy(Qt::NoFocus);
     list->setMouseTracking(true);
     list->viewport()->setAutoFillBackground(false);
-    list->setAccessibleName(m_options.title);
     // Rows that name their actions are reached by keyboard too.
     if (auto *actions = dynamic_cast<PaintedRowActions *>(delegate))
         PaintedRowKeys::attach(list, actions);
@@ -219,6 +218,8 @@ void ListPage::setRows(QListView *list)
 {
     m_list = list;
     m_list->setObjectName(m_options.listName);
+    // Read as "Quotations, list", not as a nameless list.
+    m_list->setAccessibleName(m_options.title);
     m_rowsSlot->addWidget(m_list);
     connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, &ListPage::loadMoreAtEnd);
     refresh();

@@ -1,5 +1,7 @@
 #include "ui/layout/nav_list.h"
 
+#include "ui/widgets/tab_order.h"
+
 #include "ui/widgets/label_factory.h"
 #include "core/organization/organization_controller.h"
 #include "core/permissions/permission_map.h"
@@ -115,6 +117,8 @@ void NavList::rebuild()
         delete item;
     }
     build();
+    // The new rows are made last: in Tab order they go where the list stands, before the page.
+    placeContentInTabOrder(this);
     if (focusedSection) {
         for (NavListItem *item : findChildren<NavListItem *>()) {
             // Rows of earlier builds linger until deleted: only those in the column now count.

@@ -99,6 +99,20 @@ void AppTextField::setErrorText(const QString &text)
     update();
 }
 
+bool AppTextField::focusFirstError(const QWidget *form)
+{
+    // In the order Tab visits them, which is the order people read the form in.
+    for (QWidget *w = form->nextInFocusChain(); w && w != form; w = w->nextInFocusChain()) {
+        auto *field = qobject_cast<AppTextField *>(w);
+        if (!field || !form->isAncestorOf(field) || !field->hasError() || !field->isVisible())
+            continue;
+        if (!field->m_edit->hasFocus())
+            field->m_edit->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    return false;
+}
+
 void AppTextField::updateDescription()
 {
     m_edit->setAccessibleDescription(hasError() ? m_errorText : m_helperText);

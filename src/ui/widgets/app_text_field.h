@@ -44,6 +44,8 @@ public:
     QString errorText() const { return m_errorText; }
     void setErrorText(const QString &text);
     bool hasError() const { return !m_errorText.isEmpty(); }
+    // Puts the caret in the first field under form that shows an error; false when none does.
+    static bool focusFirstError(const QWidget *form);
 
     // Decorations inside the box, before and after the text.
     void setPrefixIcon(const QIcon &icon);

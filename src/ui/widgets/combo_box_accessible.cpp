@@ -1,6 +1,7 @@
 #include "ui/widgets/combo_box_accessible.h"
 
 #include <QAbstractItemView>
+#include <QItemSelectionModel>
 #include <QComboBox>
 #include <QKeySequence>
 #include <QLineEdit>
@@ -40,8 +41,10 @@ int ComboBoxAccessible::childCount() const
 
 QAccessibleInterface *ComboBoxAccessible::child(int index) const
 {
-    if (index == 0)
+    if (index == 0) {
+        selectChoiceInList();
         return QAccessible::queryAccessibleInterface(comboBox()->view());
+    }
     if (index == 1 && comboBox()->isEditable())
         return QAccessible::queryAccessibleInterface(comboBox()->lineEdit());
     return nullptr;
@@ -72,9 +75,30 @@ QAccessibleInterface *ComboBoxAccessible::focusChild() const
     return comboBox()->isEditable() ? child(1) : nullptr;
 }
 
+QString ComboBoxAccessible::choice() const
+{
+    return comboBox()->isEditable() ? comboBox()->lineEdit()->text() : comboBox()->currentText();
+}
+
+void ComboBoxAccessible::selectChoiceInList() const
+{
+    QComboBox *box = comboBox();
+    // An open list shows the item under the keyboard, which is not chosen yet.
+    if (box->view()->isVisible())
+        return;
+    QItemSelectionModel *selection = box->view()->selectionModel();
+    if (!selection)
+        return;
+    const QModelIndex current = box->model()->index(box->currentIndex(), box->modelColumn(), box->rootModelIndex());
+    if (!current.isValid())
+        selection->clear();
+    else if (!selection->isSelected(current) || selection->selectedIndexes().size() != 1)
+        selection->setCurrentIndex(current, QItemSelectionModel::ClearAndSelect);
+}
+
 QString ComboBoxAccessible::text(QAccessible::Text t) const
 {
-    const QString choice = comboBox()->isEditable() ? comboBox()->lineEdit()->text() : comboBox()->currentText();
+    const QString choice = this->choice();
     switch (t) {
     case QAccessible::Name: {
         // Its label; only a combo box nobody labelled is called by its choice.
@@ -104,9 +128,16 @@ QStringList ComboBoxAccessible::actionNames() const
     return {showMenuAction(), pressAction()};
 }
 
+void *ComboBoxAccessible::interface_cast(QAccessible::InterfaceType type)
+{
+    if (type == QAccessible::TextInterface)
+        return static_cast<QAccessibleTextInterface *>(this);
+    return QAccessibleWidget::interface_cast(type);
+}
+
 void ComboBoxAccessible::doAction(const QString &actionName)
 {
-    if (actionName != showMenuAction() && actionName != pressAction())
+    if ((actionName != showMenuAction() && actionName != pressAction()) || !comboBox()->isEnabled())
         return;
     if (comboBox()->view()->isVisible())
         comboBox()->hidePopup();
@@ -116,5 +147,61 @@ void ComboBoxAccessible::doAction(const QString &actionName)
 
 QStringList ComboBoxAccessible::keyBindingsForAction(const QString &) const
 {
+    return {};
+}
+
+QString ComboBoxAccessible::text(int startOffset, int endOffset) const
+{
+    const QString text = choice();
+    startOffset = qBound(0, startOffset, int(text.size()));
+    endOffset = endOffset < 0 ? int(text.size()) : qBound(startOffset, endOffset, int(text.size()));
+    return text.mid(startOffset, endOffset - startOffset);
+}
+
+int ComboBoxAccessible::characterCount() const
+{
+    return int(choice().size());
+}
+
+int ComboBoxAccessible::cursorPosition() const
+{
+    return 0;
+}
+
+void ComboBoxAccessible::setCursorPosition(int) {}
+
+void ComboBoxAccessible::selection(int, int *startOffset, int *endOffset) const
+{
+    *startOffset = 0;
+    *endOffset = 0;
+}
+
+int ComboBoxAccessible::selectionCount() const
+{
+    return 0;
+}
+
+void ComboBoxAccessible::addSelection(int, int) {}
+
+void ComboBoxAccessible::removeSelection(int) {}
+
+void ComboBoxAccessible::setSelection(int, int, int) {}
+
+QRect ComboBoxAccessible::characterRect(int) const
+{
+    return {};
+}
+
+int ComboBoxAccessible::offsetAtPoint(const QPoint &) const
+{
+    return -1;
+}
+
+void ComboBoxAccessible::scrollToSubstring(int, int) {}
+
+QString ComboBoxAccessible::attributes(int offset, int *startOffset, int *endOffset) const
+{
+    *startOffset = offset;
+    *endOffset = offset;
     return {};
 }

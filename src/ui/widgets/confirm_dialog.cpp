@@ -42,6 +42,9 @@ ConfirmDialog::ConfirmDialog(const AppTheme &theme, const QString &title, const 
     if (tone == Tone::Destructive)
         m_confirm->setProperty("variant", QStringLiteral("danger"));
     connect(m_confirm, &QPushButton::clicked, this, [this] { Navigator::popRoute(this, QVariant(true)); });
+    // The dialog opens on its default answer, so Return gives it at once: the confirming one,
+    // unless it destroys something.
+    (tone == Tone::Destructive ? m_cancel : m_confirm)->setDefault(true);
     buttons->addWidget(m_cancel);
     buttons->addWidget(m_confirm);
     layout->addLayout(buttons);

@@ -7,7 +7,8 @@
 class AppTheme;
 class QPushButton;
 
-// A question with two answers: a title, a text and "Cancel" beside the confirming button.
+// A question with two answers: a title, a text and "Cancel" beside the confirming button. The
+// confirming button is the default answer, "Cancel" when the confirmation destroys something.
 class ConfirmDialog : public QWidget {
     Q_OBJECT
 public:

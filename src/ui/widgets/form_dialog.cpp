@@ -3,14 +3,13 @@
 #include "core/common/user_error_text.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/route_body_scroll_area.h"
+#include "ui/widgets/app_text_field.h"
 #include "ui/widgets/busy_button.h"
 #include "ui/widgets/label_factory.h"
 #include "ui/widgets/submit_guard.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -66,6 +65,7 @@ FormDialog::FormDialog(Options options, QWidget *parent)
     connect(m_cancel, &QPushButton::clicked, this, [this] { Navigator::popRoute(this); });
     m_primary = new BusyButton(options.primaryText, theme.colors().onPrimary, this);
     m_primary->setObjectName(options.primaryName);
+    m_primary->setDefault(options.returnSubmits);
     connect(m_primary, &QPushButton::clicked, this, &FormDialog::submit);
     buttons->addWidget(m_cancel);
     buttons->addWidget(m_primary);
@@ -77,36 +77,6 @@ void FormDialog::submit()
 {
     const SubmitGuard::Action action = [this] { return runSave(); };
     (void)m_guard->run(action);
-}
-
-void FormDialog::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (std::exchange(m_focusPlaced, true))
-        return;
-    // After the route has placed the dialog: a focus set while it was built, or while the route
-    // moved it into a scroll area, does not survive the move.
-    QMetaObject::invokeMethod(this, &FormDialog::placeInitialFocus, Qt::QueuedConnection);
-}
-
-void FormDialog::placeInitialFocus()
-{
-    const QWidget *focused = QApplication::focusWidget();
-    if (focused && isAncestorOf(focused))
-        return;
-    QWidget *target = m_initialFocus;
-    for (QWidget *w = nextInFocusChain(); !target && w != this; w = w->nextInFocusChain()) {
-        if (m_fieldArea->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(this)
-            && w->isEnabled())
-            target = w;
-    }
-    if (target)
-        target->setFocus(Qt::OtherFocusReason);
-}
-
-void FormDialog::submitOnEnter(QLineEdit *field)
-{
-    connect(field, &QLineEdit::returnPressed, this, &FormDialog::submit);
 }
 
 void FormDialog::showError(const QString &text)
@@ -143,6 +113,8 @@ QCoro::Task<> FormDialog::runSave()
     m_cancel->setEnabled(true);
     if (saved)
         Navigator::popRoute(this, m_result.isValid() ? Navigator::Result(m_result) : std::nullopt);
+    else
+        AppTextField::focusFirstError(m_fieldArea);
 }
 
 #include "moc_form_dialog.cpp"

@@ -2,7 +2,6 @@
 
 #include "ui/theme/app_theme.h"
 
-#include <QPointer>
 #include <QVariant>
 #include <QWidget>
 
@@ -10,20 +9,19 @@
 
 class BusyButton;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
 class SubmitGuard;
 
 // The frame of a dialog that sends a form: the title, the fields (scrolling when taller than the
 // window), the error line under them, and "Cancel" beside the primary button at the foot.
-// The primary button, Enter in a field given to submitOnEnter() and submit() run save() under a
-// SubmitGuard: one at a time, the primary button busy, "Cancel" disabled and the dialog not
-// dismissable while it runs. The dialog closes when save() answers true (with Options::result,
-// for an opener that asks whether it was saved); otherwise it stays open with everything typed,
-// and save() has said why (showError() or a field's own error). Escape closes it as any dialog
-// route, except while a save runs. It opens with the caret in its first field (or the one given
-// to setInitialFocus()).
+// The primary button (the default one, unless Options::returnSubmits is off: Return in a one-line
+// field presses it) and submit() run save() under a SubmitGuard: one at a time, the primary button
+// busy, "Cancel" disabled and the dialog not dismissable while it runs. The dialog closes when
+// save() answers true (with Options::result, for an opener that asks whether it was saved);
+// otherwise it stays open with everything typed, save() has said why (showError() or a field's own
+// error), and the caret goes to the first field in error. Escape closes it as any dialog route,
+// except while a save runs. It opens with the caret in its first field.
 //
 // A dialog is its fields and its save():
 //
@@ -52,6 +50,9 @@ public:
         // the window.
         int fieldsWidth = 420;
         bool scrolls = true;
+        // Off for a form a scanner types into: a scanner ends its value with Return, which must
+        // not send the form.
+        bool returnSubmits = true;
     };
 
     explicit FormDialog(Options options, QWidget *parent = nullptr);
@@ -67,12 +68,6 @@ protected:
     // Where the fields go, in order; the error line stays under them.
     QWidget *fieldArea() const { return m_fieldArea; }
     QVBoxLayout *fields() const { return m_fields; }
-    // Enter in field submits the form.
-    void submitOnEnter(QLineEdit *field);
-    // Where the caret is when the dialog opens; by default its first field.
-    void setInitialFocus(QWidget *field) { m_initialFocus = field; }
-
-    void showEvent(QShowEvent *event) override;
     // The error line under the fields; an empty text hides it.
     void showError(const QString &text);
     QLabel *errorLine() const { return m_error; }
@@ -81,7 +76,6 @@ protected:
 
 private:
     QCoro::Task<> runSave();
-    void placeInitialFocus();
 
     QWidget *m_fieldArea = nullptr;
     QVBoxLayout *m_fields = nullptr;
@@ -90,6 +84,4 @@ private:
     BusyButton *m_primary = nullptr;
     SubmitGuard *m_guard = nullptr;
     QVariant m_result;
-    QPointer<QWidget> m_initialFocus;
-    bool m_focusPlaced = false;
 };

@@ -14,6 +14,8 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
+#include <utility>
+
 namespace {
 
 constexpr int kListGap = 4;
@@ -288,6 +290,8 @@ bool KeyboardSearchDropdown::eventFilter(QObject *watched, QEvent *event)
         return false;
     }
     if (watched == m_field) {
+        if (event->type() == QEvent::KeyPress)
+            m_pickedByReturn = false;
         if (event->type() == QEvent::KeyPress && isListShown()) {
             // Key presses include auto-repeats; releases never come here as presses.
             switch (static_cast<QKeyEvent *>(event)->key()) {
@@ -299,6 +303,9 @@ bool KeyboardSearchDropdown::eventFilter(QObject *watched, QEvent *event)
                 break;
             case Qt::Key_Return:
             case Qt::Key_Enter:
+                m_pickedByReturn = true;
+                pick(m_highlighted);
+                break;
             case Qt::Key_Tab:
             case Qt::Key_Backtab:
                 pick(m_highlighted);
@@ -343,6 +350,11 @@ void KeyboardSearchDropdown::keyPressEvent(QKeyEvent *event)
     // The field leaves Up and Down unused; once they moved the highlight they stop here instead
     // of scrolling an enclosing form by a line.
     if (isListShown() && (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)) {
+        event->accept();
+        return;
+    }
+    // Return that picked a row, once the field has seen it, presses no default button of a dialog.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && std::exchange(m_pickedByReturn, false)) {
         event->accept();
         return;
     }

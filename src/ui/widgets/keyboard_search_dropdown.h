@@ -17,7 +17,8 @@ class QVariantAnimation;
 // Down move a highlight, Return, keypad Enter and Tab (Shift+Tab too) pick the highlighted row.
 // The caller owns the text and the search: it hands in the results, an optional footer row and
 // whether the list shows. The keys are observed, never consumed, so the field and the focus
-// chain still act on them; the dropdown never changes the text, hides its list or moves focus.
+// chain still act on them; a Return that picked a row stops once the field has had it, and presses
+// no dialog's default button. The dropdown never changes the text, hides its list or moves focus.
 class KeyboardSearchDropdown : public QWidget {
     Q_OBJECT
 
@@ -88,4 +89,6 @@ private:
     int m_highlighted = 0;
     int m_maxHeight = 240;
     bool m_showResults = false;
+    // The Return on its way through the field picked a row.
+    bool m_pickedByReturn = false;
 };

@@ -22,7 +22,8 @@ public:
     // Runs the action at position of rowActions(index), as a click on it would.
     virtual void runRowAction(const QModelIndex &index, int position) = 0;
 
-    // A row's accessible description: what its card shows, the empty parts left out.
+    // A row's accessible name: what its card shows, in the order it shows it (number, party, date,
+    // amount, status), the empty parts left out.
     static QString summary(QStringList parts)
     {
         parts.removeAll(QString());

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QContextMenuEvent>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
@@ -17,6 +18,35 @@ PaintedRowKeys::PaintedRowKeys(QAbstractItemView *view, PaintedRowActions *actio
     view->setFocusPolicy(Qt::StrongFocus);
     view->installEventFilter(this);
     view->viewport()->installEventFilter(this);
+    if (QAbstractItemModel *model = view->model()) {
+        connect(model, &QAbstractItemModel::rowsInserted, this, &PaintedRowKeys::onRowsAdded);
+        connect(model, &QAbstractItemModel::modelReset, this, &PaintedRowKeys::onRowsAdded);
+    }
+    if (QItemSelectionModel *selection = view->selectionModel())
+        connect(selection, &QItemSelectionModel::currentChanged, this, &PaintedRowKeys::onCurrentChanged);
+}
+
+void PaintedRowKeys::onCurrentChanged(const QModelIndex &current)
+{
+    // Moved by key onto the last row: the next page that this scroll brings takes the current row on.
+    const int rows = m_view->model()->rowCount(m_view->rootIndex());
+    m_awaitingFrom = !m_byMouse && !m_placing && current.isValid() && current.row() == rows - 1 ? rows : -1;
+}
+
+void PaintedRowKeys::onRowsAdded()
+{
+    QAbstractItemModel *model = m_view->model();
+    if (m_awaitingFrom < 0 || model->rowCount(m_view->rootIndex()) <= m_awaitingFrom)
+        return;
+    const int from = std::exchange(m_awaitingFrom, -1);
+    if (!m_view->hasFocus())
+        return;
+    const QModelIndex first = model->index(from, 0, m_view->rootIndex());
+    // Moved here by the program, not by a key: no further page is awaited.
+    m_placing = true;
+    m_view->setCurrentIndex(first);
+    m_placing = false;
+    m_view->scrollTo(first);
 }
 
 PaintedRowKeys *PaintedRowKeys::attach(QAbstractItemView *view, PaintedRowActions *actions)
@@ -106,7 +136,11 @@ bool PaintedRowKeys::onKey(const QKeyEvent &key)
 bool PaintedRowKeys::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        m_byMouse = true;
+        break;
     case QEvent::KeyPress:
+        m_byMouse = false;
         if (watched == m_view && onKey(*static_cast<QKeyEvent *>(event)))
             return true;
         break;

@@ -17,7 +17,8 @@ class QStyleOptionViewItem;
 
 // Keyboard and context menu for a list of painted rows: the list takes the focus, the arrows move
 // its current row, Enter runs the row's only action or lists its actions, and the context-menu
-// key, Shift+F10 or a right click list them in a menu of named entries.
+// key, Shift+F10 or a right click list them in a menu of named entries. A key that moves onto the
+// last row of a list that then loads its next page moves on to the first row of that page.
 class PaintedRowKeys : public QObject {
     Q_OBJECT
 public:
@@ -40,9 +41,15 @@ private:
     PaintedRowKeys(QAbstractItemView *view, PaintedRowActions *actions);
 
     bool onKey(const QKeyEvent &key);
+    void onCurrentChanged(const QModelIndex &current);
+    void onRowsAdded();
     QPoint belowRow(const QModelIndex &row) const;
 
     QAbstractItemView *m_view;
     PaintedRowActions *m_actions;
     QPointer<QMenu> m_menu;
+    // The row count when a key moved onto the last row, until more rows come.
+    int m_awaitingFrom = -1;
+    bool m_byMouse = false;
+    bool m_placing = false;
 };

@@ -1,13 +1,14 @@
 #include "ui/widgets/row_widget_view.h"
 
+#include "ui/widgets/list_row_accessible.h"
 #include "ui/widgets/row_names.h"
+#include "ui/widgets/widget_row_keys.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QEvent>
-#include <QLabel>
 #include <QScrollBar>
 #include <QPointer>
 #include <QStyledItemDelegate>
@@ -77,44 +78,6 @@ private:
     RowWidgetView *view() const { return static_cast<RowWidgetView *>(widget()); }
 };
 
-// One row: an item of the list, named by its labels unless it has a name of its own.
-class RowAccessible : public QAccessibleWidget {
-public:
-    RowAccessible(QWidget *row, RowWidgetView *view)
-        : QAccessibleWidget(row, QAccessible::ListItem)
-        , m_view(view)
-    {
-    }
-
-    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(m_view); }
-
-    QString text(QAccessible::Text t) const override
-    {
-        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
-            return RowWidgetView::rowText(widget());
-        return QAccessibleWidget::text(t);
-    }
-
-private:
-    QPointer<RowWidgetView> m_view;
-};
-
-// What a screen reader reads of a row's shown labels, in order: their plain text, or the name of
-// a picture.
-QStringList spokenLabels(const QWidget *row)
-{
-    QStringList parts;
-    for (QLabel *label : row->findChildren<QLabel *>()) {
-        if (!label->isVisibleTo(row))
-            continue;
-        const QAccessibleInterface *face = QAccessible::queryAccessibleInterface(label);
-        const QString text = face ? face->text(QAccessible::Name).simplified() : QString();
-        if (!text.isEmpty())
-            parts.append(text);
-    }
-    return parts;
-}
-
 QAccessibleInterface *rowAccessibleFactory(const QString &className, QObject *object)
 {
     if (className == QLatin1String("RowWidgetView"))
@@ -123,7 +86,7 @@ QAccessibleInterface *rowAccessibleFactory(const QString &className, QObject *ob
     QWidget *viewport = widget ? widget->parentWidget() : nullptr;
     auto *view = viewport ? qobject_cast<RowWidgetView *>(viewport->parentWidget()) : nullptr;
     if (view && view->viewport() == viewport && view->rowOf(widget) >= 0)
-        return new RowAccessible(widget, view);
+        return new ListRowAccessible(widget, view);
     return nullptr;
 }
 
@@ -139,8 +102,10 @@ RowWidgetView::RowWidgetView(Build build, QWidget *parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSelectionMode(QAbstractItemView::NoSelection);
     setFrameShape(QFrame::NoFrame);
-    // The rows' own controls take the focus, not the list.
-    setFocusPolicy(Qt::NoFocus);
+    // One Tab stop, its current row; the other rows' controls are out of the Tab chain.
+    m_keys = new WidgetRowKeys(this, {.count = [this] { return rowCount(); },
+                                      .row = [this](int row) { return rowWidget(row); },
+                                      .indexOf = [this](const QWidget *widget) { return rowOf(widget); }});
     viewport()->setAutoFillBackground(false);
     setItemDelegate(new RowSizeDelegate(
         [this](int row) { return QSize(viewport()->width() - 2 * spacing(), rowHeight(row)); }, this));
@@ -181,14 +146,9 @@ int RowWidgetView::rowOf(const QWidget *widget) const
     return -1;
 }
 
-QString RowWidgetView::rowText(const QWidget *rowWidget)
-{
-    return spokenLabels(rowWidget).join(QStringLiteral(", "));
-}
-
 void RowWidgetView::nameRow(int row, QWidget *widget)
 {
-    const QStringList labels = spokenLabels(widget);
+    const QStringList labels = ListRowAccessible::spokenLabels(widget);
     const QString text = labels.join(QStringLiteral(", "));
     const QModelIndex index = model()->index(row, 0, rootIndex());
     model()->setData(index, text, Qt::DisplayRole);
@@ -241,6 +201,7 @@ void RowWidgetView::buildRows(int through)
             const int estimate = rowHeight(row);
             setIndexWidget(index, widget);
             nameRow(row, widget);
+            m_keys->adopt(widget);
             if (rowHeight(row) != estimate)
                 grew = true;
         }
@@ -253,14 +214,25 @@ void RowWidgetView::buildRows(int through)
 
 void RowWidgetView::reset()
 {
+    // The rows' widgets go: the focus waits on the list for the new ones.
+    m_keys->holdFocus();
     QListView::reset();
     buildRows();
+    m_keys->restoreFocus();
+}
+
+void RowWidgetView::rowsAboutToBeRemoved(const QModelIndex &parent, int start, int end)
+{
+    m_keys->holdFocus();
+    QListView::rowsAboutToBeRemoved(parent, start, end);
 }
 
 void RowWidgetView::rowsInserted(const QModelIndex &parent, int start, int end)
 {
     QListView::rowsInserted(parent, start, end);
     buildRows();
+    m_keys->rowsAdded(start);
+    m_keys->restoreFocus();
 }
 
 void RowWidgetView::scrollContentsBy(int dx, int dy)

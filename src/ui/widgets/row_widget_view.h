@@ -6,6 +6,8 @@
 
 #include <functional>
 
+class WidgetRowKeys;
+
 // A scrolling list whose rows are widgets (cards with buttons that a keyboard and a screen reader
 // reach), over a model of as many rows as the list holds. A row's widget is built only when the
 // row comes within a screen below the view, or when the focus moves on from the row above it; it
@@ -16,7 +18,8 @@
 // A screen reader finds each row as an item of the list, named with the texts of its labels, with
 // the row's controls inside it; the model's rows carry the same text (display and accessible
 // text), and each button of a row is named with the row it acts on ("Convert to bill, QT-0004":
-// its own name, then the row's first label).
+// its own name, then the row's first label). The list is one Tab stop with the arrows inside
+// (WidgetRowKeys): Tab reaches the current row, then that row's controls.
 //
 //     auto *rows = new RowWidgetView([this](int row) { return paymentRow(m_controller->items().at(row)); });
 //     rows->setModel(countModel);
@@ -36,13 +39,13 @@ public:
     QWidget *rowWidget(int row);
     // The row whose widget is widget, or -1.
     int rowOf(const QWidget *widget) const;
-    // What a row's labels say, joined: the row's name for a screen reader.
-    static QString rowText(const QWidget *rowWidget);
+    WidgetRowKeys *keys() const { return m_keys; }
 
     void reset() override;
 
 protected:
     void rowsInserted(const QModelIndex &parent, int start, int end) override;
+    void rowsAboutToBeRemoved(const QModelIndex &parent, int start, int end) override;
     void scrollContentsBy(int dx, int dy) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -58,6 +61,7 @@ private:
     void nameRow(int row, QWidget *widget);
 
     Build m_build;
+    WidgetRowKeys *m_keys = nullptr;
     bool m_building = false;
     AppWideConnections m_appWide; // last: goes first
 };

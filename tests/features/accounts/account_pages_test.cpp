@@ -108,6 +108,10 @@ void AccountPagesTest::rowTexts()
     QCOMPARE(row.data(TransactionListModel::SubtitleRole).toString(), subtitle);
     QCOMPARE(row.data(TransactionListModel::DateRole).toString(), date);
     QCOMPARE(row.data(TransactionListModel::IncomingRole).toBool(), incoming);
+    // A screen reader hears the row as it shows: amount, what it was, when.
+    QStringList shown{titleText, subtitle, date};
+    shown.removeAll(QString());
+    QCOMPARE(row.data(Qt::AccessibleTextRole).toString(), shown.join(QStringLiteral(", ")));
 }
 
 // No CHEQUE key: the Cheque tile shows ₹0.00; a negative bank total leaves the ring but the centre
@@ -216,6 +220,9 @@ void AccountPagesTest::typePageRights()
     for (QToolButton *b : visible<QToolButton>(card))
         buttons << b->objectName();
     QCOMPARE(buttons, cardButtons);
+    // Every card has the same buttons: each names the account it acts on.
+    for (QToolButton *b : visible<QToolButton>(card))
+        QVERIFY2(b->accessibleName().endsWith(QStringLiteral(", SBI Savings")), qPrintable(b->accessibleName()));
     QCOMPARE(!visible<QPushButton>(screen, QStringLiteral("addAccountButton")).isEmpty(), canAdd);
     // The header lines up with the cards and keeps its buttons clear of the page's edge.
     const auto *header = screen->findChild<ListScreenHeader *>();

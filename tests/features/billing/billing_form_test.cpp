@@ -576,6 +576,11 @@ void BillingFormTest::keyboardPathsThroughTheForm_data()
     QTest::newRow("an unknown barcode keeps the barcode field") << "barcode" << "0000" << int(Qt::Key_Return)
                                                                << "barcode";
     QTest::newRow("Tab from the notes reaches Complete Bill") << "notes" << "" << int(Qt::Key_Tab) << "submit";
+    // A scanner types into the barcode field, so it stays on the way there and back.
+    QTest::newRow("Tab from the barcode reaches the product search")
+        << "barcode" << "" << int(Qt::Key_Tab) << "product search";
+    QTest::newRow("Shift+Tab from the product search comes back to the barcode")
+        << "product search" << "" << int(Qt::Key_Backtab) << "barcode";
 }
 
 void BillingFormTest::keyboardPathsThroughTheForm()
@@ -611,7 +616,7 @@ void BillingFormTest::keyboardPathsThroughTheForm()
             QTRY_VERIFY(form->customerSearch()->isListShown() && form->customerSearch()->rowCount() == 2);
     }
     QTest::keyClick(start, Qt::Key(key));
-    if (from == QLatin1String("barcode"))
+    if (from == QLatin1String("barcode") && key == Qt::Key_Return)
         QTRY_COMPARE(form->errorLabel()->text(), QStringLiteral("No product found for this barcode."));
     if (from == QLatin1String("customer search"))
         QTRY_COMPARE(f.controller().customer()->name, QStringLiteral("Asha Traders"));
@@ -661,12 +666,19 @@ void BillingFormTest::barcodeEnterKeepsTheFocus()
     QVERIFY(barcode->hasFocus());
     QCOMPARE(f.server.requestCount(), 0);
 
+    QTest::keyClicks(barcode, QStringLiteral("0000"));
+    QTest::keyClick(barcode, Qt::Key_Return);
+    QTRY_COMPARE(f.form()->errorLabel()->text(), QStringLiteral("No product found for this barcode."));
+    QVERIFY(barcode->hasFocus());
+
     QTest::keyClicks(barcode, QStringLiteral("8903"));
     QTest::keyClick(barcode, Qt::Key_Return);
     QVERIFY(barcode->text().isEmpty());
     QVERIFY(barcode->hasFocus());
     QTRY_COMPARE(f.form()->cartRows()->count(), 1);
     QCOMPARE(f.controller().items().first().productName, QStringLiteral("Parle-G 800g"));
+    // The code that was not found is past once an item came in.
+    QTRY_COMPARE(f.form()->errorLabel()->text(), QString());
 }
 
 // At 1280×800 the product hits show under the search field, not in a list of no height, and a
@@ -794,8 +806,11 @@ void BillingFormTest::completingShowsTheDialogThenTheInvoice()
     QVERIFY(f.backend.bodies("POST", "/bills").isEmpty());
     f.form()->submitButton()->click();
     QTRY_VERIFY(f.top<QPushButton>(QStringLiteral("confirmButton")));
-    f.top<QPushButton>(QStringLiteral("confirmButton"))->click();
+    // The question opens on its answer: Return gives it.
+    QCOMPARE(QApplication::focusWidget(), f.top<QPushButton>(QStringLiteral("confirmButton")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QTRY_VERIFY(f.top<BillCompletedDialog>());
+    QCOMPARE(QApplication::focusWidget(), f.top<QPushButton>(QStringLiteral("completedViewInvoiceButton")));
     QCOMPARE(f.top<QLabel>(QStringLiteral("completedInvoiceNumber"))->text(), QStringLiteral("Invoice INV-000042"));
     f.top<QPushButton>(QStringLiteral("completedViewInvoiceButton"))->click();
     QTRY_VERIFY(qobject_cast<InvoicePreviewScreen *>(f.session.navigator()->topContent()));

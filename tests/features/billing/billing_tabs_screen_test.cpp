@@ -119,7 +119,7 @@ void BillingTabsScreenTest::opensTheSavedTabs()
 }
 
 // The chips are buttons a keyboard reaches with Tab and switches with Space or Enter, named by
-// their whole label for a screen reader.
+// their whole label and their place for a screen reader.
 void BillingTabsScreenTest::chipsSwitchByKeyboard_data()
 {
     QTest::addColumn<int>("key");
@@ -136,8 +136,11 @@ void BillingTabsScreenTest::chipsSwitchByKeyboard()
     QTRY_COMPARE(f.labels(), (QStringList{"Asha", "Ravi*"}));
     TabChip *asha = f.screen->tabStrip()->chips().first();
     QVERIFY(asha->focusPolicy() & Qt::TabFocus);
-    QCOMPARE(QAccessible::queryAccessibleInterface(asha)->text(QAccessible::Name), QStringLiteral("Asha"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(asha)->text(QAccessible::Name), QStringLiteral("Asha, tab 1 of 2"));
     QCOMPARE(QAccessible::queryAccessibleInterface(asha)->role(), QAccessible::PushButton);
+    // Its close button says which tab it closes.
+    QCOMPARE(QAccessible::queryAccessibleInterface(asha->closeButton())->text(QAccessible::Name),
+             QStringLiteral("Close, Asha, tab 1 of 2"));
     asha->setFocus(Qt::TabFocusReason);
     QTRY_VERIFY(asha->hasFocus());
     QTest::keyClick(asha, Qt::Key(key));
@@ -198,6 +201,9 @@ void BillingTabsScreenTest::chipFollowsTheCustomer()
     QCOMPARE(f.labels(), QStringList{"Asha Traders*"});
     controller.changeCustomer();
     QCOMPARE(f.labels(), QStringList{"New bill*"});
+    // A tab without a customer is not read as the "New bill" button beside the tabs.
+    TabChip *chip = f.screen->tabStrip()->chips()[0];
+    QCOMPARE(QAccessible::queryAccessibleInterface(chip)->text(QAccessible::Name), QStringLiteral("New bill, tab 1 of 1"));
     controller.selectCustomer(Customer{QStringLiteral("cus_9"), QStringLiteral("Sri Venkateswara General Stores")});
     const QString shown = f.screen->tabStrip()->chips()[0]->shownLabel();
     QVERIFY2(shown.endsWith(QChar(0x2026)), qPrintable(shown));

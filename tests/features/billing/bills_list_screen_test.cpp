@@ -177,6 +177,10 @@ void BillsListScreenTest::cardReadsNumberCustomerDayAndStatus()
     QCOMPARE(second.data(BillListModel::SubtitleRole).toString(), QStringLiteral("Salt & Spice · 5/3/2025 · by Ravi"));
     QCOMPARE(second.data(BillListModel::DueTextRole).toString(), QString());
     QCOMPARE(second.data(BillListModel::AmountTextRole).toString(), QStringLiteral("₹100.00"));
+    // A screen reader hears the card whole: number, customer, day, amount, due and status.
+    QCOMPARE(first.data(Qt::AccessibleTextRole).toString(),
+             QStringLiteral("INV-00077, Walk-in · 5/3/2025, ") + first.data(BillListModel::AmountTextRole).toString()
+                 + QStringLiteral(", Due ₹100.00, Unpaid"));
     QCOMPARE(BillCardDelegate::statusText(QStringLiteral("PARTIAL")), QStringLiteral("Partially paid"));
     QCOMPARE(BillCardDelegate::statusText(QStringLiteral("PAID")), QStringLiteral("Paid"));
 }

@@ -1,6 +1,7 @@
 #include "ist_pickers_test.h"
 
 #include "platform/ui/ist_date_picker.h"
+#include "platform/ui/ist_calendar_view.h"
 #include "platform/ui/ist_date_range_picker.h"
 #include "platform/ui/main_window.h"
 #include "platform/ui/navigator.h"
@@ -8,7 +9,11 @@
 #include "support/task_runner.h"
 #include "support/test_main.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QLocale>
+#include <QSignalSpy>
+#include <QTableView>
 #include <QCalendarWidget>
 #include <QPushButton>
 #include <QTest>
@@ -177,3 +182,66 @@ void IstPickersTest::calendarMarksTheRangeAndToday()
 }
 
 TESSALY_TEST(IstPickersTest)
+
+void IstPickersTest::calendarReadsAsATableOfDays_data()
+{
+    QTest::addColumn<QDate>("month");
+    // March 2025 begins on a Saturday; September 2025 on a Monday, the grid's first column, where
+    // the grid shows a whole week of August above it.
+    QTest::newRow("March 2025") << QDate(2025, 3, 1);
+    QTest::newRow("September 2025") << QDate(2025, 9, 1);
+}
+
+// The day grid is a table named by its month, with the weekdays as column headers and each day
+// named by its full date: the date a click on that cell picks.
+void IstPickersTest::calendarReadsAsATableOfDays()
+{
+    QFETCH(QDate, month);
+    IstCalendarView view;
+    view.setDateRange(QDate(2020, 1, 1), QDate(2030, 12, 31));
+    view.setFirstDayOfWeek(Qt::Monday);
+    view.setSelectedDate(month.addDays(9));
+    view.setToday(month.addDays(3));
+    view.resize(420, 320);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    auto *grid = view.findChild<QTableView *>(QStringLiteral("qt_calendar_calendarview"));
+    QAccessibleInterface *table = QAccessible::queryAccessibleInterface(grid);
+    QVERIFY(table);
+    QCOMPARE(table->role(), QAccessible::Table);
+    QCOMPARE(table->text(QAccessible::Name), QLocale().standaloneMonthName(month.month()) + QLatin1Char(' ')
+                                                 + QString::number(month.year()));
+    QAccessibleTableInterface *cells = table->tableInterface();
+    QVERIFY(cells);
+    QCOMPARE(cells->columnCount(), 7);
+    QCOMPARE(table->child(0)->role(), QAccessible::ColumnHeader);
+    QCOMPARE(table->child(0)->text(QAccessible::Name), QStringLiteral("Monday"));
+    QCOMPARE(table->child(6)->text(QAccessible::Name), QStringLiteral("Sunday"));
+
+    QSignalSpy clicked(&view, &QCalendarWidget::clicked);
+    const QString format = QStringLiteral("dddd, d MMMM yyyy");
+    for (const auto &[row, column] : {std::pair{0, 0}, std::pair{0, 6}, std::pair{2, 3}, std::pair{5, 6}}) {
+        QAccessibleInterface *cell = cells->cellAt(row, column);
+        QVERIFY(cell);
+        QCOMPARE(cell->role(), QAccessible::Cell);
+        QCOMPARE(table->indexOfChild(cell), (row + 1) * 7 + column);
+        const QString name = cell->text(QAccessible::Name);
+        const QPoint centre = grid->viewport()->mapFromGlobal(cell->rect().center());
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centre);
+        QVERIFY(!clicked.isEmpty());
+        const QDate picked = clicked.takeLast().at(0).toDate();
+        QString expected = QLocale().toString(picked, format);
+        if (picked == view.today())
+            expected += QStringLiteral(", today");
+        QCOMPARE(name, expected);
+        // A day of the month before or after turns the page: back to the month under test.
+        view.setCurrentPage(month.year(), month.month());
+        QVERIFY(cell->state().selected);
+    }
+    // The picked day is the table's one selected cell.
+    view.setSelectedDate(month.addDays(3));
+    const QList<QAccessibleInterface *> selected = cells->selectedCells();
+    QCOMPARE(selected.size(), 1);
+    QCOMPARE(selected.first()->text(QAccessible::Name), QLocale().toString(month.addDays(3), format)
+                                                            + QStringLiteral(", today"));
+}

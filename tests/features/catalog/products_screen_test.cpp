@@ -273,9 +273,8 @@ void ProductsScreenTest::keyboardReachesACardsActions()
         QTRY_VERIFY(list->hasFocus());
         const QModelIndex card = list->currentIndex();
         QCOMPARE(card.row(), 0);
-        QCOMPARE(card.data(Qt::AccessibleTextRole).toString(), QStringLiteral("Assam Tea"));
-        QCOMPARE(card.data(Qt::AccessibleDescriptionRole).toString(),
-                 QStringLiteral("Low stock, ₹12.50, 2 pcs in stock, SKU TEA-1"));
+        QCOMPARE(card.data(Qt::AccessibleTextRole).toString(),
+                 QStringLiteral("Assam Tea, Low stock, ₹12.50, 2 pcs in stock, SKU TEA-1"));
 
         QTest::keyClick(list, Qt::Key_Return);
         if (rights == CatalogFixture::Rights::Manage) {

@@ -157,9 +157,8 @@ void ChallanScreensTest::statusesShowAsTheyCome()
     QCOMPARE(model->index(1, 0).data(DocumentCardDelegate::ChipRole).toString(), chip);
     QCOMPARE(model->index(1, 0).data(DocumentCardDelegate::CheckRole).toBool(), chip.isEmpty());
     // A screen reader hears the status whether a chip or a check mark shows it.
-    QCOMPARE(model->index(1, 0).data(Qt::AccessibleTextRole).toString(), QStringLiteral("DC-2"));
-    QCOMPARE(model->index(1, 0).data(Qt::AccessibleDescriptionRole).toString(),
-             QStringLiteral("Asha Traders · 3 item(s) · 5/3/2025, ") + status);
+    QCOMPARE(model->index(1, 0).data(Qt::AccessibleTextRole).toString(),
+             QStringLiteral("DC-2, Asha Traders · 3 item(s) · 5/3/2025, ") + status);
 
     auto *detail = f.push(new DeliveryChallanDetailScreen(f.session.store(), QStringLiteral("d1")));
     QTRY_VERIFY(detail->challan().has_value());
@@ -310,6 +309,12 @@ void ChallanScreensTest::unpricedOrUnreadableInputSendsNothing()
     QCOMPARE((*amountField)->errorText(), amountError);
     const auto priceFields = screen->findChildren<QLineEdit *>(QStringLiteral("priceField"));
     QCOMPARE(qobject_cast<AppTextField *>(priceFields.at(1)->parentWidget())->errorText(), priceError);
+    // Every line's price field says whose price it is.
+    for (QLineEdit *price : priceFields) {
+        const QWidget *line = price->parentWidget()->parentWidget();
+        const QString product = line->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly).constFirst()->text();
+        QCOMPARE(price->accessibleName(), QStringLiteral("Price ₹, ") + product);
+    }
 }
 
 void ChallanScreensTest::escapeOnTheDoneNoteClosesThePage()

@@ -216,8 +216,9 @@ void CustomersScreenTest::keyboardOpensTheLedger()
     QListView *list = f.screen->listView();
     list->setFocus(Qt::TabFocusReason);
     QTRY_VERIFY(list->hasFocus());
-    QCOMPARE(list->currentIndex().data(Qt::AccessibleDescriptionRole).toString(),
-             QStringLiteral("9822011001 · a@asha.in"));
+    // Read whole, as the card shows it: name, phone and e-mail.
+    QCOMPARE(list->currentIndex().data(Qt::AccessibleTextRole).toString(),
+             QStringLiteral("Asha Traders, 9822011001 · a@asha.in"));
     QTest::keyClick(list, Qt::Key_Return);
     QTRY_COMPARE(f.session.navigator()->routeCount(), 2);
     QCOMPARE(f.session.navigator()->topContent()->objectName(), QStringLiteral("partyLedgerSheet"));

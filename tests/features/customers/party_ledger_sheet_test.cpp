@@ -411,9 +411,9 @@ void PartyLedgerSheetTest::keyboardListsALinesActions()
     QTRY_VERIFY(list->hasFocus());
     const QModelIndex line = f.model()->index(2);
     list->setCurrentIndex(line);
-    QCOMPARE(line.data(Qt::AccessibleTextRole), line.data(LedgerListModel::DescriptionRole));
-    QCOMPARE(line.data(Qt::AccessibleDescriptionRole).toString(),
-             QStringList({line.data(LedgerListModel::DateRole).toString(), line.data(LedgerListModel::AmountRole).toString(),
+    QCOMPARE(line.data(Qt::AccessibleTextRole).toString(),
+             QStringList({line.data(LedgerListModel::DescriptionRole).toString(),
+                          line.data(LedgerListModel::DateRole).toString(), line.data(LedgerListModel::AmountRole).toString(),
                           line.data(LedgerListModel::BalanceRole).toString()})
                  .join(QStringLiteral(", ")));
     QTest::keyClick(list, Qt::Key_Menu);

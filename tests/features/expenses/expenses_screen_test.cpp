@@ -22,7 +22,6 @@
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollArea>
 
 using Json = nlohmann::ordered_json;
 
@@ -154,7 +153,7 @@ void ExpensesScreenTest::rightsDecideTheActions()
     QCOMPARE(f.button("newCategoryButton") != nullptr, canManage);
     auto *delegate = qobject_cast<ExpenseCardDelegate *>(f.list()->itemDelegate());
     QCOMPARE(delegate->actions().size(), canManage ? 2 : 0);
-    QVERIFY(f.screen->findChild<QScrollArea *>(QStringLiteral("categoryChips"))->isVisibleTo(f.screen));
+    QVERIFY(f.screen->findChild<QWidget *>(QStringLiteral("categoryChips"))->isVisibleTo(f.screen));
     QCOMPARE(f.model()->rowCount(), 3);
     // A click where the bin would be opens nothing for a viewer.
     f.clickCard(0, ExpenseCardDelegate::Action::Delete);
@@ -178,6 +177,8 @@ void ExpensesScreenTest::headerAndCards()
     // A category that is not loaded; no account; an empty note; 20:00 UTC is the next day in India.
     QCOMPARE(data(2, ExpenseListModel::TitleRole), QStringLiteral("Uncategorized"));
     QCOMPARE(data(2, ExpenseListModel::SubtitleRole), QStringLiteral("2025-03-25 · No account"));
+    // Each row is read whole: its category alone would read alike for many rows.
+    QCOMPARE(data(1, Qt::AccessibleTextRole), QStringLiteral("Tea & snacks, 2025-03-05 · Cash, ₹250.00"));
     QVERIFY(!f.screen->findChild<QWidget *>(QStringLiteral("expensesEmpty"))->isVisibleTo(f.screen));
 }
 
@@ -185,7 +186,7 @@ void ExpensesScreenTest::chipsFilterAndReload()
 {
     ExpensesScreenFixture f;
     QList<QPushButton *> chips;
-    for (QPushButton *b : f.screen->findChild<QScrollArea *>(QStringLiteral("categoryChips"))->findChildren<QPushButton *>())
+    for (QPushButton *b : f.screen->findChild<QWidget *>(QStringLiteral("categoryChips"))->findChildren<QPushButton *>())
         chips << b;
     QCOMPARE(chips.size(), 3);
     QCOMPARE(chips[0]->text(), QStringLiteral("All"));
@@ -213,7 +214,7 @@ void ExpensesScreenTest::chipsFilterAndReload()
 void ExpensesScreenTest::noCategoriesNoChips()
 {
     ExpensesScreenFixture f(expensesManage, "[]");
-    QVERIFY(!f.screen->findChild<QScrollArea *>(QStringLiteral("categoryChips"))->isVisibleTo(f.screen));
+    QVERIFY(!f.screen->findChild<QWidget *>(QStringLiteral("categoryChips"))->isVisibleTo(f.screen));
     QCOMPARE(f.model()->rowCount(), 3);
 }
 

@@ -117,6 +117,41 @@ void PurchaseScreensTest::groupsStandSideBySideFromAColumnOf840()
         QVERIFY(screen->rightGroup()->width() > PurchaseCartForm::kRightGroupWidth);
 }
 
+// The reference, date and payment fields, added to the form after it was built, come before the
+// notes and "Save purchase" in Tab order, as they stand on the screen.
+void PurchaseScreensTest::fieldsComeBeforeSaveInTabOrder()
+{
+    PurchaseScreensFixture f;
+    PurchaseEntryScreen *screen = f.showEntry();
+    QTRY_VERIFY(screen->totals());
+    auto *reference = screen->findChild<QLineEdit *>(QStringLiteral("referenceNumber"));
+    QVERIFY(reference);
+    QList<QWidget *> order{reference};
+    for (QWidget *w = reference->nextInFocusChain(); w != reference && order.size() < 400; w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(screen) && screen->isAncestorOf(w))
+            order << w;
+    }
+    const auto at = [&order, screen](const QString &name) {
+        for (qsizetype i = 0; i < order.size(); ++i) {
+            if (order.at(i)->objectName() == name && screen->isAncestorOf(order.at(i)))
+                return i;
+        }
+        return qsizetype(-1);
+    };
+    // The date button is named by what it is, then the date it holds.
+    auto *date = screen->findChild<QPushButton *>(QStringLiteral("purchaseDate"));
+    QCOMPARE(date->accessibleName(), QStringLiteral("Purchase date, ") + date->text());
+    const qsizetype save = at(QStringLiteral("savePurchase"));
+    QVERIFY(save > 0);
+    qsizetype previous = 0;
+    for (const QString &name : {QStringLiteral("purchaseDate"), QStringLiteral("paymentAccount"),
+                                QStringLiteral("purchasePaymentAmount")}) {
+        const qsizetype place = at(name);
+        QVERIFY2(place > previous && place < save, qPrintable(name));
+        previous = place;
+    }
+}
+
 void PurchaseScreensTest::saveStaysInSight_data()
 {
     QTest::addColumn<QSize>("size");

@@ -9,6 +9,7 @@ private Q_SLOTS:
     void groupsStandSideBySideFromAColumnOf840();
     void saveStaysInSight_data();
     void saveStaysInSight();
+    void fieldsComeBeforeSaveInTabOrder();
     void createRowOnlyAfterASearchThatFoundNothing();
     void newProductDialogNeedsBothPrices();
     void editPageShowsTheLoadedPurchase();

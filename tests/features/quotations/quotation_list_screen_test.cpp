@@ -196,10 +196,11 @@ void QuotationListScreenTest::conversionRunsOnceAndHoldsTheDialog()
     QTRY_COMPARE(f.gate.waiting(), 1);
     QVERIFY(!convert->isEnabled());
     QVERIFY(!dialog->findChild<QPushButton *>(QStringLiteral("cancelButton"))->isEnabled());
-    // The card's own actions wait too.
-    QVERIFY(!f.card(0)->findChild<QToolButton *>(QStringLiteral("convertButton"))->isEnabled());
-    QVERIFY(!f.card(0)->findChild<QToolButton *>(QStringLiteral("deleteButton"))->isEnabled());
-    QVERIFY(f.card(1)->findChild<QToolButton *>(QStringLiteral("convertButton"))->isEnabled());
+    // The card's own actions wait too. (The dialog over the list disables the whole page
+    // beneath it; what counts here is each card's own state.)
+    QVERIFY(!f.card(0)->findChild<QToolButton *>(QStringLiteral("convertButton"))->isEnabledTo(f.card(0)));
+    QVERIFY(!f.card(0)->findChild<QToolButton *>(QStringLiteral("deleteButton"))->isEnabledTo(f.card(0)));
+    QVERIFY(f.card(1)->findChild<QToolButton *>(QStringLiteral("convertButton"))->isEnabledTo(f.card(1)));
     QTest::keyClick(dialog, Qt::Key_Escape);
     QCOMPARE(f.top(), dialog);
     f.gate.open();

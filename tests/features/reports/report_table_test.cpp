@@ -84,6 +84,21 @@ int reportTableColumnsWidth(const QTableView *view)
     return width;
 }
 
+// The x positions in rect (of image) where anything darker than the table's white is drawn.
+QList<int> reportTableInk(const QImage &image, const QRect &rect)
+{
+    QList<int> columns;
+    for (int x = std::max(0, rect.left()); x <= std::min(image.width() - 1, rect.right()); ++x) {
+        for (int y = std::max(0, rect.top()); y <= std::min(image.height() - 1, rect.bottom()); ++y) {
+            if (qGray(image.pixel(x, y)) < 160) {
+                columns.append(x);
+                break;
+            }
+        }
+    }
+    return columns;
+}
+
 } // namespace
 
 // A narrow table spreads over its box; a wide one keeps its content widths and scrolls sideways.
@@ -244,6 +259,80 @@ void ReportTableTest::narrowTableCutsTextBeforeFigures()
     table.resize(1200, 300);
     QTRY_VERIFY(header->sectionSize(1) > QFontMetrics(view->font()).horizontalAdvance(
                                             view->model()->index(0, 1).data().toString()));
+}
+
+// Long headers over short figures: short of room, the headers are elided and the figures keep
+// their whole width, so the table needs no sideways scroll; a figure and the text after it keep a
+// gap between them.
+void ReportTableTest::headersGiveWayToFigures()
+{
+    ReportTable table(AppTheme::current(),
+                      {{QStringLiteral("Head")},
+                       {QStringLiteral("Integrated tax collected on sales"), true},
+                       {QStringLiteral("Integrated tax paid on purchases"), true},
+                       {QStringLiteral("Net")}},
+                      QString());
+    table.setRows({{{QStringLiteral("IGST")}, {QStringLiteral("₹24.30")}, {QStringLiteral("₹88,888.88")},
+                    {QStringLiteral("₹88,864.58 payable")}}});
+    table.resize(460, 200);
+    table.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&table));
+    QTableView *view = table.view();
+    QHeaderView *header = view->horizontalHeader();
+    QTRY_COMPARE(view->horizontalScrollBar()->maximum(), 0);
+    QVERIFY2(header->sectionSize(1) < header->sectionSizeHint(1),
+             qPrintable(QStringLiteral("%1 %2 %3 %4 / %5 hint %6").arg(header->sectionSize(0)).arg(header->sectionSize(1))
+                            .arg(header->sectionSize(2)).arg(header->sectionSize(3)).arg(view->viewport()->width())
+                            .arg(header->sectionSizeHint(1))));
+    const QFontMetrics figures(view->model()->index(0, 2).data(Qt::FontRole).value<QFont>());
+    QVERIFY(header->sectionSize(2) >= figures.horizontalAdvance(QStringLiteral("₹88,888.88")) + 24);
+
+    // The right-aligned figure and the left-aligned text of the next column do not touch.
+    const QImage image = view->viewport()->grab().toImage();
+    const QRect row = view->visualRect(view->model()->index(0, 2)).united(view->visualRect(view->model()->index(0, 3)));
+    const int boundary = header->sectionViewportPosition(3);
+    const QList<int> ink = reportTableInk(image, row);
+    int lastOfFigure = -1;
+    int firstOfText = -1;
+    for (int x : ink) {
+        if (x < boundary)
+            lastOfFigure = x;
+        else if (firstOfText < 0)
+            firstOfText = x;
+    }
+    QVERIFY(lastOfFigure > 0);
+    QVERIFY(firstOfText > 0);
+    QVERIFY2(firstOfText - lastOfFigure >= 16, qPrintable(QStringLiteral("%1 to %2").arg(lastOfFigure).arg(firstOfText)));
+}
+
+// Too narrow even for its figures, the table scrolls sideways; the column the edge cuts shows no
+// part of its figure, while the whole columns show theirs.
+void ReportTableTest::aFigureAtTheEdgeIsWholeOrNotShown()
+{
+    QList<ReportColumn> columns;
+    ReportRow cells;
+    for (int c = 0; c < 5; ++c) {
+        columns.append({QStringLiteral("Tax %1").arg(c), true});
+        cells.append({QStringLiteral("₹88,888.88")});
+    }
+    ReportTable table(AppTheme::current(), columns, QString());
+    table.setRows({cells});
+    table.show();
+    QTableView *view = table.view();
+    QHeaderView *header = view->horizontalHeader();
+    QVERIFY(QTest::qWaitForWindowExposed(&table));
+    // The edge in the middle of the third column.
+    QTRY_VERIFY(header->sectionSize(2) > 0);
+    table.resize(header->sectionSize(0) + header->sectionSize(1) + header->sectionSize(2) / 2
+                     + (table.width() - view->viewport()->width()),
+                 200);
+    QTRY_VERIFY(view->horizontalScrollBar()->maximum() > 0);
+    QTRY_VERIFY(header->sectionViewportPosition(2) + header->sectionSize(2) > view->viewport()->width());
+    const QImage image = view->viewport()->grab().toImage();
+    const QRect whole = view->visualRect(view->model()->index(0, 1));
+    const QRect cut = view->visualRect(view->model()->index(0, 2)).intersected(view->viewport()->rect());
+    QVERIFY(!reportTableInk(image, whole.adjusted(0, 4, 0, -4)).isEmpty());
+    QVERIFY(reportTableInk(image, cut.adjusted(0, 4, 0, -4)).isEmpty());
 }
 
 void ReportTableTest::screenReaderSeesTheRowsInSight()

@@ -7,6 +7,8 @@ class ReportTableTest : public QObject {
 private Q_SLOTS:
     void columnsFillTheWidth();
     void narrowTableCutsTextBeforeFigures();
+    void headersGiveWayToFigures();
+    void aFigureAtTheEdgeIsWholeOrNotShown();
     void rowActivation_data();
     void rowActivation();
     void tabLeavesTheTable_data();

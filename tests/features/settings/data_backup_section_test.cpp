@@ -38,9 +38,11 @@ DataBackupSection *backupCard(const SettingsFixture &f)
     return f.find<DataBackupSection>(QStringLiteral("dataBackupSection"));
 }
 
+// The card's own state: a dialog over the settings disables the whole page beneath it.
 bool backupButtonsEnabled(const SettingsFixture &f)
 {
-    return f.button(QStringLiteral("exportBackup"))->isEnabled() && f.button(QStringLiteral("restoreBackup"))->isEnabled();
+    return f.button(QStringLiteral("exportBackup"))->isEnabledTo(f.screen)
+        && f.button(QStringLiteral("restoreBackup"))->isEnabledTo(f.screen);
 }
 
 // The dialog on top of the window once it has opened.

@@ -7,8 +7,13 @@
 #include "support/test_main.h"
 #include "ui/layout/store_list_tile.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QTest>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -154,3 +159,58 @@ void SettingsScreenTest::accountCardSignsOutAtOnce()
 }
 
 TESSALY_TEST(SettingsScreenTest)
+
+// Tab goes down the page as it shows, the lists loaded after the page (units, tax groups, tax
+// rules) included: each list is one stop where it stands, not its Delete buttons at the end; each
+// card's "Save" says which card it saves.
+void SettingsScreenTest::tabGoesFromTopToBottom()
+{
+    SettingsFixture f(SettingsFixture::ashaStore, SettingsFixture::manage, [](TestServer &server) {
+        server.onJson("GET", "/units", 200, R"([{"id":"u1","name":"pcs"},{"id":"u2","name":"kg"}])");
+        server.onJson("GET", "/tax-groups", 200, R"([{"id":"g1","name":"Sweets"},{"id":"g2","name":"Gold"}])");
+        server.onJson("GET", "/tax-rules", 200,
+                      R"([{"id":"r2","scope":"CESS","name":"Cess","cgstPercent":0,"sgstPercent":0,"igstPercent":12},)"
+                      R"({"id":"r3","scope":"CESS","name":"Cess on tobacco","cgstPercent":0,"sgstPercent":0,"igstPercent":5}])");
+    });
+    QCOMPARE(f.button("saveProfileButton")->accessibleName(), QStringLiteral("Save, Shop profile"));
+    QCOMPARE(f.button("saveNumberingButton")->accessibleName(), QStringLiteral("Save, Invoice numbering"));
+    f.session->window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f.session->window));
+    // The rows the loads brought are shown by the layouts' next pass.
+    QTRY_VERIFY(f.find<QWidget>("taxRuleTile")->isVisible());
+    // The logo's upload button is the page's first control.
+    QWidget *first = f.button("uploadLogoButton");
+    first->setFocus(Qt::TabFocusReason);
+    QList<QWidget *> stops{first};
+    for (int press = 0; press < 200; ++press) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget *now = QApplication::focusWidget();
+        if (!now || now == first || !f.screen->isAncestorOf(now))
+            break;
+        // The page's own scroll area is no control of it.
+        if (qobject_cast<QScrollArea *>(now))
+            continue;
+        stops << now;
+    }
+    QVERIFY(stops.size() > 10);
+    int deletes = 0;
+    for (qsizetype i = 1; i < stops.size(); ++i) {
+        const int above = stops.at(i - 1)->mapTo(f.screen, QPoint()).y();
+        const int here = stops.at(i)->mapTo(f.screen, QPoint()).y();
+        // Side by side controls share a line, give or take their own heights.
+        QVERIFY2(here >= above - 24,
+                 qPrintable(stops.at(i - 1)->objectName() + QStringLiteral(" then ") + stops.at(i)->objectName()
+                            + QLatin1Char(' ') + QString::fromLatin1(stops.at(i)->metaObject()->className()) + QLatin1Char(' ')
+                            + stops.at(i)->accessibleName() + QLatin1Char(' ')
+                            + QString::fromLatin1(stops.at(i)->parentWidget()->metaObject()->className())));
+        const QString name = stops.at(i)->objectName();
+        deletes += name == QStringLiteral("chipDeleteMark") || name == QStringLiteral("deleteRuleButton");
+    }
+    // Each list is its current row, then that row's Delete: three lists, three Deletes of six.
+    QStringList names;
+    for (QWidget *stop : std::as_const(stops))
+        names << stop->objectName() + QLatin1Char('/') + stop->accessibleName();
+    QVERIFY2(deletes == 3, qPrintable(names.join(QStringLiteral(" | "))));
+    QVERIFY(stops.contains(f.find<QWidget>("addUnitButton")));
+    QVERIFY(stops.contains(f.find<QWidget>("addTaxRuleButton")));
+}

@@ -10,5 +10,6 @@ private Q_SLOTS:
     void currentStoreRowSendsNothing();
     void sharedBusyHoldsEveryCard();
     void failedSaveShowsInProfileAndStores();
+    void tabGoesFromTopToBottom();
     void accountCardSignsOutAtOnce();
 };

@@ -46,7 +46,10 @@
 #include "support/test_main.h"
 #include "support/test_store_session.h"
 
+#include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
+#include <QHeaderView>
 #include <QPointer>
 #include <QLabel>
 #include <QPushButton>
@@ -457,6 +460,62 @@ private Q_SLOTS:
         NavListItem *after = row(sidebar, section);
         QVERIFY(after);
         QTRY_COMPARE(QApplication::focusWidget(), onTrailing ? static_cast<QWidget *>(after->trailing()) : after);
+    }
+
+    // The sidebar comes before the page in Tab order, as it stands on the screen, also after its
+    // rows were built anew by a choice.
+    void sidebarComesBeforeThePage()
+    {
+        ShellFixture f;
+        f.start(1100);
+        f.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
+        auto *sidebar = f.shell->findChild<AppSidebar *>();
+        click(row(sidebar, S::billing));
+        QTRY_VERIFY(row(sidebar, S::sales));
+        click(row(sidebar, S::dashboard));
+        QTRY_COMPARE(bodyOf(f.shell), QStringLiteral("DashboardScreen"));
+        QCoreApplication::processEvents();
+        QList<QWidget *> sidebarStops;
+        for (QWidget *w : sidebar->findChildren<QWidget *>()) {
+            if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled())
+                sidebarStops << w;
+        }
+        QVERIFY(sidebarStops.size() > 5);
+        row(sidebar, S::dashboard)->setFocus(Qt::TabFocusReason);
+        // Backwards to the sidebar's first stop, then forwards through all of it: the page comes after.
+        while (sidebar->isAncestorOf(QApplication::focusWidget())
+               && QApplication::focusWidget() != sidebarStops.constFirst())
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        int inSidebar = 1;
+        for (int press = 0; press < 2 * sidebarStops.size(); ++press) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            if (!sidebar->isAncestorOf(QApplication::focusWidget()))
+                break;
+            ++inSidebar;
+        }
+        QCOMPARE(inSidebar, sidebarStops.size());
+        QVERIFY(f.shell->isAncestorOf(QApplication::focusWidget()));
+    }
+
+    // Every list and table of every section says what it lists, even before anything loaded.
+    void listsAndTablesAreNamed()
+    {
+        ShellFixture f;
+        f.start(1100);
+        for (const auto &[section, factory] : SectionRouter::screens()) {
+            f.shell->select(section);
+            QCoreApplication::processEvents();
+            for (QAbstractItemView *view : f.shell->sectionScreen()->findChildren<QAbstractItemView *>()) {
+                // Popups (a combo box's list) are named by their owner, a table's header is its own.
+                if (view->window() != f.shell->window() || qobject_cast<QHeaderView *>(view))
+                    continue;
+                QAccessibleInterface *face = QAccessible::queryAccessibleInterface(view);
+                QVERIFY2(face && !face->text(QAccessible::Name).isEmpty(),
+                         qPrintable(bodyOf(f.shell) + QLatin1Char(' ') + view->objectName() + QLatin1Char(' ')
+                                    + QString::fromLatin1(view->metaObject()->className())));
+            }
+        }
     }
 
     void sidebarListsWhatTheRightsAllow()

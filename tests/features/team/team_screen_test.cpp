@@ -37,7 +37,7 @@ TeamMember memberOf(const QString &userId, const QString &email, const QString &
 MemberRow *rowOf(TeamScreen *screen, const QString &shown)
 {
     for (MemberRow *row : screen->findChildren<MemberRow *>()) {
-        if (row->accessibleName() == shown)
+        if (row->findChild<QLabel *>(QStringLiteral("memberName"))->text() == shown)
             return row;
     }
     return nullptr;

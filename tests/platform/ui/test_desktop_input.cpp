@@ -223,6 +223,21 @@ private Q_SLOTS:
         QCOMPARE(h.scroll->viewport()->rect().contains(shown), scrolls);
     }
 
+    // A scroll area is no Tab stop: Tab goes from the control before it straight to the first
+    // control inside, and back, never to the area itself, which has no name and shows no focus.
+    void scrollAreaIsNoTabStop()
+    {
+        InputHome h;
+        QVERIFY(h.activate());
+        QCOMPARE(h.scroll->focusPolicy(), Qt::NoFocus);
+        h.tool->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(h.tool->hasFocus());
+        QTest::keyClick(h.tool, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), h.combo);
+        QTest::keyClick(h.combo, Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), h.tool);
+    }
+
     // The first window fits the screen's available area with its frame: on a 1366×768 screen
     // with a task bar, the bottom edge of a 1280×800 window would be off-screen. A remembered
     // place is kept while it still fits, and dropped when its screen is gone or smaller.

@@ -6,6 +6,7 @@
 #include "platform/ui/snack_bar.h"
 #include "platform/ui/snack_bar_style.h"
 #include "platform/ui/top_layer.h"
+#include "support/focus_trail.h"
 #include "support/manual_clock.h"
 #include "support/task_runner.h"
 #include "support/test_main.h"
@@ -163,6 +164,28 @@ QCoro::Task<Navigator::Result> openRoute(Navigator *navigator, Kind kind, QWidge
     }
     return navigator->push(content);
 }
+
+// Counts the events of one type that reach a widget.
+class EventCounter : public QObject {
+public:
+    EventCounter(QObject *watched, QEvent::Type type)
+        : m_type(type)
+    {
+        watched->installEventFilter(this);
+    }
+
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        count += event->type() == m_type ? 1 : 0;
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+};
 
 // A scope as the sign-in and store scopes are: a wrapper widget around one child, found by type.
 class TestScope : public QWidget {
@@ -469,7 +492,9 @@ private Q_SLOTS:
     }
 
     // Tab past the last field of a dialog wraps to its first field instead of leaving the
-    // focus on the page beneath, where keys would be lost; Backtab wraps the other way.
+    // focus on the page beneath, where keys would be lost; Backtab wraps the other way. On the
+    // way the focus touches nothing beneath: a screen reader, which names the last control that
+    // took the focus, names the one reached, not the page's button.
     void tabStaysInsideDialog()
     {
         Harness h;
@@ -484,10 +509,88 @@ private Q_SLOTS:
 
         last->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), last);
+        const FocusTrail trail;
         QTest::keyClick(last, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), first);
         QTest::keyClick(first, Qt::Key_Backtab);
         QCOMPARE(QApplication::focusWidget(), last);
+        QCOMPARE(trail.widgets(), (QList<QPointer<QWidget>>{first, last}));
+    }
+
+    // A route opens with the keyboard on a control a screen reader names, so Return works at
+    // once: the first field (past a page's Back button), else the default answer of a
+    // confirmation, else the first button. Return in the field presses the default button.
+    void firstFocus_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<QStringList>("controls"); // "button", "default", "field"; in order
+        QTest::addColumn<int>("focused");          // the index of the control that has the focus
+        QTest::newRow("form") << Kind::Dialog << QStringList{"button", "field", "field", "default"} << 1;
+        QTest::newRow("confirmation") << Kind::Dialog << QStringList{"button", "default"} << 1;
+        QTest::newRow("buttons") << Kind::Dialog << QStringList{"button", "button"} << 0;
+        QTest::newRow("sheet") << Kind::Sheet << QStringList{"button", "field"} << 1;
+        QTest::newRow("page") << Kind::Page << QStringList{"button", "field", "button"} << 1;
+    }
+    void firstFocus()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(QStringList, controls);
+        QFETCH(int, focused);
+        Harness h;
+        QVERIFY(h.activate());
+        h.homeButton->setFocus();
+        auto *content = new QWidget;
+        auto *layout = new QVBoxLayout(content);
+        layout->addWidget(new QLabel(QStringLiteral("Save a walk-in bill with ₹80.00 due?"), content));
+        QList<QWidget *> made;
+        int answers = 0;
+        for (const QString &control : std::as_const(controls)) {
+            QWidget *widget = nullptr;
+            if (control == QLatin1String("field")) {
+                widget = new QLineEdit(content);
+            } else {
+                auto *button = new QPushButton(QStringLiteral("Answer %1").arg(made.size()), content);
+                button->setDefault(control == QLatin1String("default"));
+                if (button->isDefault())
+                    connect(button, &QPushButton::clicked, button, [&answers] { ++answers; });
+                widget = button;
+            }
+            layout->addWidget(widget);
+            made.append(widget);
+        }
+        const FocusTrail trail;
+        Outcome outcome = startTask(openRoute(h.navigator, kind, content));
+        QCOMPARE(QApplication::focusWidget(), made.at(focused));
+        // Nothing nameless took the focus on the way (the route's layer).
+        QCOMPARE(trail.widgets(), QList<QPointer<QWidget>>{made.at(focused)});
+        QTest::keyClick(made.at(focused), Qt::Key_Return);
+        QCOMPARE(answers, controls.contains(QStringLiteral("default")) ? 1 : 0);
+        QVERIFY(h.navigator->pop());
+        QTRY_COMPARE(QApplication::focusWidget(), h.homeButton);
+    }
+
+    // Beneath a modal route a screen reader can neither press a button nor focus a field: they
+    // read as disabled until the route closes.
+    void modalRouteRefusesAccessibleActionsBeneath()
+    {
+        Harness h;
+        QVERIFY(h.activate());
+        QAccessibleInterface *button = QAccessible::queryAccessibleInterface(h.homeButton);
+        QAccessibleInterface *field = QAccessible::queryAccessibleInterface(h.homeField);
+        auto *content = new QLineEdit;
+        Outcome outcome = startTask(h.navigator->showAppDialog(content));
+        QTRY_COMPARE(QApplication::focusWidget(), content);
+        QVERIFY(button->state().disabled);
+        button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        field->actionInterface()->doAction(QAccessibleActionInterface::setFocusAction());
+        settle();
+        QCOMPARE(h.homeClicks, 0);
+        QCOMPARE(QApplication::focusWidget(), content);
+
+        QVERIFY(h.navigator->pop());
+        QVERIFY(!button->state().disabled);
+        button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_COMPARE(h.homeClicks, 1);
     }
 
     // A modal route keeps the focus however something beneath asks for it (a list that finished
@@ -850,6 +953,32 @@ private Q_SLOTS:
         QVERIFY(bar->isVisible());
         h.clock.advance(1);
         QVERIFY(!bar->isVisible());
+    }
+
+    // A message is read from the tree while it shows: the bar is a notification named by its
+    // message, with its action inside. A Linux screen reader speaks a notification as it appears,
+    // so a message that replaces another appears anew.
+    void snackBarAnnouncesItsMessage()
+    {
+        Harness h;
+        SnackBar *bar = h.navigator->snackBar();
+        EventCounter shows(bar, QEvent::Show);
+        showSnackBar(h.homeButton, QStringLiteral("Refunded ₹268.80 to the account."));
+        QCOMPARE(shows.count, 1);
+        QAccessibleInterface *read = QAccessible::queryAccessibleInterface(bar);
+        QCOMPARE(read->role(), QAccessible::Notification);
+        QCOMPARE(read->text(QAccessible::Name), QStringLiteral("Refunded ₹268.80 to the account."));
+        QCOMPARE(read->childCount(), 0);
+        QAccessibleInterface *above = QAccessible::queryAccessibleInterface(h.navigator);
+        QVERIFY(above->indexOfChild(read) >= 0);
+        QVERIFY(!read->state().invisible);
+
+        showSnackBar(h.homeButton, QStringLiteral("Could not save the PDF."),
+                     {.actionLabel = QStringLiteral("Retry"), .onAction = [] {}});
+        QCOMPARE(shows.count, 2);
+        QCOMPARE(read->text(QAccessible::Name), QStringLiteral("Could not save the PDF."));
+        QCOMPARE(read->childCount(), 1);
+        QCOMPARE(read->child(0)->text(QAccessible::Name), QStringLiteral("Retry"));
     }
 
     // The bar floats above the bottom edge, inside the sides.

@@ -2,6 +2,7 @@
 #include "ui/theme/app_theme.h"
 #include "support/test_main.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QMouseEvent>
@@ -206,6 +207,17 @@ private Q_SLOTS:
         m_chart->setSlices(slices({5, 3}));
         QCOMPARE(m_chart->shareText(0), QStringLiteral("63%"));
         QCOMPARE(m_chart->shareText(1), QStringLiteral("38%"));
+    }
+
+    // The painted figures reach a screen reader in the chart's description: the total, then each
+    // part shown with its amount and share, as the ring and legend show them; nothing when empty.
+    void describesItsFigures()
+    {
+        m_chart->setSlices(slices({1500, 500}));
+        QCOMPARE(QAccessible::queryAccessibleInterface(m_chart.get())->text(QAccessible::Description),
+                 QStringLiteral("₹2.0K total balance; Part 1 ₹1.5K, 75%; Part 2 ₹500, 25%"));
+        m_chart->setSlices({});
+        QCOMPARE(m_chart->accessibleDescription(), QString());
     }
 
     // The centre's texts stay inside the hole whatever their length: outside it the chart paints

@@ -5,9 +5,11 @@
 #include "core/common/list_loader.h"
 #include "ui/layout/list_page.h"
 #include "ui/theme/app_theme.h"
+#include "ui/widgets/widget_row_keys.h"
 #include "support/in_memory_secure_store.h"
 #include "support/test_main.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -54,10 +56,59 @@ private:
     int m_rows;
 };
 
-struct ListPageFixture {
+// Pages of 20 rows out of 60, answered at once.
+class PagedRowsLoader : public ListLoader<ItemPage<PageRowItem>> {
+public:
+    explicit PagedRowsLoader(AuthController &auth)
+        : ListLoader(auth, nullptr, Paging::Pages, QStringLiteral("Could not load the rows."))
+    {
+    }
+
+private:
+    Request request(std::optional<PageRequest> page) const override
+    {
+        const int number = page ? page->page : 1;
+        return [number]() -> QCoro::Task<ItemPage<PageRowItem>> {
+            QList<PageRowItem> items;
+            for (int i = (number - 1) * 20; i < number * 20; ++i)
+                items.append(PageRowItem{QString::number(i)});
+            co_return ItemPage<PageRowItem>{std::move(items), 60};
+        };
+    }
+};
+
+// A row as the lists build theirs: its text and two buttons.
+QWidget *rowWithButtons(int row)
+{
+    auto *card = new QWidget;
+    auto *line = new QHBoxLayout(card);
+    line->addWidget(new QLabel(QStringLiteral("Row %1").arg(row)), 1);
+    line->addWidget(new QPushButton(QStringLiteral("Open")));
+    line->addWidget(new QPushButton(QStringLiteral("Delete")));
+    card->setFixedHeight(60);
+    return card;
+}
+
+// The loaders answer without a server: an auth controller for their signature only.
+struct ListPageAuth {
     InMemorySecureStore secrets;
     AuthController auth{AuthRepository(ApiClient(createResilientClient(), QStringLiteral("http://127.0.0.1:9"))),
                         secrets};
+};
+
+// A page of rows named as every test here names them.
+ListPage::Options listPageOptions(const QString &title, const QList<QWidget *> &actions = {})
+{
+    return {.title = title,
+            .actions = actions,
+            .listName = QStringLiteral("rowList"),
+            .errorName = QStringLiteral("rowsError"),
+            .loadingName = QStringLiteral("rowsLoading"),
+            .emptyName = QStringLiteral("rowsEmpty"),
+            .empty = {.icon = QStringLiteral("people"), .title = QStringLiteral("No rows")}};
+}
+
+struct ListPageFixture : ListPageAuth {
     InstantRowsLoader loader;
     QWidget window;
     ListPage *page;
@@ -67,14 +118,7 @@ struct ListPageFixture {
         : loader(auth, rows)
     {
         loader.failing = failing;
-        page = new ListPage(loader,
-                            {.title = QStringLiteral("Rows"),
-                             .listName = QStringLiteral("rowList"),
-                             .errorName = QStringLiteral("rowsError"),
-                             .loadingName = QStringLiteral("rowsLoading"),
-                             .emptyName = QStringLiteral("rowsEmpty"),
-                             .empty = {.icon = QStringLiteral("payments"), .title = QStringLiteral("No rows")}},
-                            &window);
+        page = new ListPage(loader, listPageOptions(QStringLiteral("Rows")), &window);
         page->setWidgetRows([this](int row) {
             ++built;
             auto *button = new QPushButton(QStringLiteral("Row %1").arg(row));
@@ -139,23 +183,14 @@ private Q_SLOTS:
     // import", "Add …"), then what follows the search.
     void searchIsTheFirstStop()
     {
-        InMemorySecureStore secrets;
-        AuthController auth{AuthRepository(ApiClient(createResilientClient(), QStringLiteral("http://127.0.0.1:9"))),
-                            secrets};
+        ListPageAuth session;
+        AuthController &auth = session.auth;
         InstantRowsLoader loader(auth, 2);
         QWidget window;
         auto *sidebar = new QPushButton(QStringLiteral("Customers"), &window);
         auto *import = new QPushButton(QStringLiteral("Bulk import"));
         auto *add = new QPushButton(QStringLiteral("Add customer"));
-        auto *page = new ListPage(loader,
-                                  {.title = QStringLiteral("Customers"),
-                                   .actions = {import, add},
-                                   .listName = QStringLiteral("rowList"),
-                                   .errorName = QStringLiteral("rowsError"),
-                                   .loadingName = QStringLiteral("rowsLoading"),
-                                   .emptyName = QStringLiteral("rowsEmpty"),
-                                   .empty = {.icon = QStringLiteral("people"), .title = QStringLiteral("No customers")}},
-                                  &window);
+        auto *page = new ListPage(loader, listPageOptions(QStringLiteral("Customers"), {import, add}), &window);
         QLineEdit *search = page->addSearchField(QStringLiteral("Search by name"), QStringLiteral("search"));
         auto *filter = new QPushButton(QStringLiteral("All"));
         page->addFilter(filter);
@@ -173,6 +208,71 @@ private Q_SLOTS:
             stops << QApplication::focusWidget();
         }
         QCOMPARE(stops, (QList<QWidget *>{search, import, add, filter}));
+    }
+
+    // The page's main action comes before the rows, and the rows are one stop (the current row
+    // and its own buttons), however many rows there are: Tab goes round the page in a few presses.
+    void theMainActionPrecedesTheRows()
+    {
+        ListPageAuth session;
+        AuthController &auth = session.auth;
+        InstantRowsLoader loader(auth, 55);
+        QWidget window;
+        auto *sidebar = new QPushButton(QStringLiteral("Quotations"), &window);
+        auto *add = new QPushButton(QStringLiteral("New quotation"));
+        auto *page = new ListPage(loader, listPageOptions(QStringLiteral("Quotations"), {add}), &window);
+        RowWidgetView *rows = page->setWidgetRows(rowWithButtons);
+        auto *line = new QHBoxLayout(&window);
+        line->addWidget(sidebar);
+        line->addWidget(page);
+        window.resize(900, 600);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTRY_VERIFY(rows->builtCount() > 3);
+        QCOMPARE(QAccessible::queryAccessibleInterface(rows)->text(QAccessible::Name), QStringLiteral("Quotations"));
+        sidebar->setFocus(Qt::TabFocusReason);
+        QList<QWidget *> stops;
+        for (int i = 0; i < 5; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            stops << QApplication::focusWidget();
+        }
+        QWidget *first = rows->rowWidget(0);
+        const QList<QPushButton *> buttons = first->findChildren<QPushButton *>();
+        QCOMPARE(stops, (QList<QWidget *>{add, first, buttons.at(0), buttons.at(1), sidebar}));
+    }
+
+    // End onto the last row loads the next page, and the current row moves onto its first row;
+    // so does Page Down onto the last one.
+    void endThatLoadsAPageMovesTheCurrentRow_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("End") << int(Qt::Key_End);
+        QTest::newRow("Page Down") << int(Qt::Key_PageDown);
+    }
+
+    void endThatLoadsAPageMovesTheCurrentRow()
+    {
+        QFETCH(int, key);
+        ListPageAuth session;
+        AuthController &auth = session.auth;
+        PagedRowsLoader loader(auth);
+        QWidget window;
+        auto *page = new ListPage(loader, listPageOptions(QStringLiteral("Customers")), &window);
+        RowWidgetView *rows = page->setWidgetRows(rowWithButtons);
+        (new QVBoxLayout(&window))->addWidget(page);
+        window.resize(800, 600);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTRY_COMPARE(rows->model()->rowCount(), 20);
+        rows->rowWidget(0)->setFocus(Qt::TabFocusReason);
+        // Page Down goes a page at a time: as many presses as it takes to reach the last row.
+        while (rows->keys()->currentRow() < 19)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        QTRY_COMPARE(rows->model()->rowCount(), 40);
+        QTRY_COMPARE(rows->keys()->currentRow(), 20);
+        QCOMPARE(QApplication::focusWidget(), rows->rowWidget(20));
     }
 };
 

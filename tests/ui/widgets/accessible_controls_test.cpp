@@ -190,7 +190,8 @@ void AccessibleControlsTest::segmentedButtonOffersItsChoices()
     QCOMPARE(group->text(QAccessible::Name), QStringLiteral("Tax mode"));
 }
 
-// A combo box is named by its label, whatever it holds; what it holds is its value.
+// A combo box is named by its label, whatever it holds; what it holds is its value, and where a
+// Linux screen reader looks for it, which carries no value: its text and its list's selected item.
 void AccessibleControlsTest::comboBoxKeepsItsLabel_data()
 {
     QTest::addColumn<QString>("ownName");
@@ -230,6 +231,13 @@ void AccessibleControlsTest::comboBoxKeepsItsLabel()
         combo->setCurrentIndex(choice);
         QCOMPARE(face->text(QAccessible::Name), label);
         QCOMPARE(face->text(QAccessible::Value), combo->itemText(choice));
+        QAccessibleTextInterface *text = face->textInterface();
+        QVERIFY(text);
+        QCOMPARE(text->text(0, text->characterCount()), combo->itemText(choice));
+        QAccessibleTableInterface *list = face->child(0)->tableInterface();
+        QVERIFY(list);
+        for (int row = 0; row < combo->count(); ++row)
+            QCOMPARE(list->cellAt(row, 0)->state().selected, row == choice);
     }
     QCOMPARE(face->childCount(), editable ? 2 : 1);
     QCOMPARE(face->child(0)->object(), combo->view());

@@ -137,4 +137,48 @@ void PaintedRowKeysTest::rightClickListsThatRowsActions()
     QCOMPARE(h.menuEntries(), QStringList());
 }
 
+void PaintedRowKeysTest::aNextPageTakesTheCurrentRowOn_data()
+{
+    QTest::addColumn<bool>("byKey");
+    QTest::addColumn<bool>("reset");
+    QTest::addColumn<int>("currentRow");
+    // A list that pages appends its rows or replaces the model with the longer list.
+    QTest::newRow("End, rows appended") << true << false << 3;
+    QTest::newRow("End, model replaced") << true << true << 3;
+    QTest::newRow("clicked onto the last row") << false << false << 2;
+}
+
+// End onto the last row, and then the next page comes: the current row moves onto its first row
+// rather than staying behind (or going back to the top when the model is replaced).
+void PaintedRowKeysTest::aNextPageTakesTheCurrentRowOn()
+{
+    QFETCH(bool, byKey);
+    QFETCH(bool, reset);
+    QFETCH(int, currentRow);
+    PaintedRowsHarness h;
+    QVERIFY(QTest::qWaitForWindowActive(&h.view));
+    h.view.setFocus(Qt::TabFocusReason);
+    QVERIFY(h.view.hasFocus());
+    h.view.setCurrentIndex(h.model.index(0, 0));
+    if (byKey) {
+        QTest::keyClick(&h.view, Qt::Key_End);
+    } else {
+        const QPoint last = h.view.visualRect(h.model.index(2, 0)).center();
+        QTest::mouseClick(h.view.viewport(), Qt::LeftButton, {}, last);
+    }
+    QCOMPARE(h.view.currentIndex().row(), 2);
+    const QStringList next{"Tea", "Sugar"};
+    if (reset) {
+        QStringList all{"Assam Tea", "Parle-G", "Salt"};
+        all << next;
+        h.model.clear();
+        for (const QString &title : std::as_const(all))
+            h.model.appendRow(new QStandardItem(title));
+    } else {
+        for (const QString &title : next)
+            h.model.appendRow(new QStandardItem(title));
+    }
+    QCOMPARE(h.view.currentIndex().row(), currentRow);
+}
+
 TESSALY_TEST(PaintedRowKeysTest)

@@ -9,4 +9,6 @@ private Q_SLOTS:
     void keyOnARow_data();
     void keyOnARow();
     void rightClickListsThatRowsActions();
+    void aNextPageTakesTheCurrentRowOn_data();
+    void aNextPageTakesTheCurrentRowOn();
 };

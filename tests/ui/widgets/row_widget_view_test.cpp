@@ -1,11 +1,16 @@
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/row_widget_view.h"
+#include "ui/widgets/widget_row_keys.h"
 #include "support/test_main.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTest>
 #include <QToolButton>
@@ -50,6 +55,45 @@ QAccessibleInterface *findByName(QAccessibleInterface *face, const QString &name
     }
     return nullptr;
 }
+
+// A field, the list and a button, as a page has them, with the window active.
+struct TabbedRows {
+    explicit TabbedRows(int rows)
+    {
+        auto *column = new QVBoxLayout(&window);
+        before = new QLineEdit(&window);
+        column->addWidget(before);
+        view = new RowWidgetView(documentRow, &window);
+        view->setModel(&model);
+        column->addWidget(view);
+        after = new QPushButton(QStringLiteral("After"), &window);
+        column->addWidget(after);
+        window.resize(600, 400);
+        window.show();
+        window.activateWindow();
+        model.setRowCount(rows);
+    }
+
+    // Where the focus goes at each press of key, from the focused widget.
+    QList<QWidget *> stops(Qt::Key key, Qt::KeyboardModifiers modifiers, int presses) const
+    {
+        QList<QWidget *> out;
+        for (int i = 0; i < presses; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+            out << QApplication::focusWidget();
+        }
+        return out;
+    }
+
+    QWidget *row(int index) const { return view->indexWidget(model.index(index, 0)); }
+    QWidget *button(int index, const char *name) const { return row(index)->findChild<QWidget *>(name); }
+
+    QWidget window;
+    QStandardItemModel model{0, 1};
+    QLineEdit *before;
+    RowWidgetView *view;
+    QPushButton *after;
+};
 
 } // namespace
 
@@ -103,6 +147,131 @@ private Q_SLOTS:
         QCOMPARE(list->indexOfChild(farRow), far);
         QVERIFY(findByName(farRow, QStringLiteral("Convert to bill, QT-0150")));
         QVERIFY(list->child(200) == nullptr);
+    }
+
+    // The list is one Tab stop: Tab reaches the current row, read whole, then that row's own
+    // buttons, then what follows the list; the other rows' buttons are not in the way.
+    void aListOfRowsIsOneTabStop()
+    {
+        TabbedRows t(40);
+        QVERIFY(QTest::qWaitForWindowActive(&t.window));
+        QTRY_VERIFY(t.view->builtCount() > 3);
+        t.before->setFocus(Qt::TabFocusReason);
+        QCOMPARE(t.stops(Qt::Key_Tab, Qt::NoModifier, 5),
+                 (QList<QWidget *>{t.row(0), t.button(0, "convertButton"), t.button(0, "viewButton"), t.after, t.before}));
+        // Back from the button after the list: the current row, then the field before it.
+        t.after->setFocus(Qt::TabFocusReason);
+        QCOMPARE(t.stops(Qt::Key_Backtab, Qt::ShiftModifier, 2), (QList<QWidget *>{t.row(0), t.before}));
+
+        // The focused row is what a screen reader reads: an item of the list named by its labels.
+        t.row(0)->setFocus(Qt::TabFocusReason);
+        QAccessibleInterface *focused = QAccessible::queryAccessibleInterface(QApplication::focusWidget());
+        QCOMPARE(focused->role(), QAccessible::ListItem);
+        QCOMPARE(focused->text(QAccessible::Name), QStringLiteral("QT-0000, ₹1180.00 · Pending"));
+        QVERIFY(focused->state().focused);
+        QCOMPARE(focused->parent(), QAccessible::queryAccessibleInterface(t.view));
+    }
+
+    // Arrows move the current row, and Tab then goes into that row's buttons; End reaches the
+    // last row even when it was not built.
+    void arrowsMoveTheCurrentRow_data()
+    {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<int>("row");
+        QTest::newRow("Down") << QList<int>{Qt::Key_Down} << 1;
+        QTest::newRow("Down twice, Up") << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Up} << 1;
+        QTest::newRow("Up on the first row stays") << QList<int>{Qt::Key_Up} << 0;
+        QTest::newRow("End") << QList<int>{Qt::Key_End} << 299;
+        QTest::newRow("End, Home") << QList<int>{Qt::Key_End, Qt::Key_Home} << 0;
+        // -1: as many rows as the view shows.
+        QTest::newRow("Page Down") << QList<int>{Qt::Key_PageDown} << -1;
+    }
+
+    void arrowsMoveTheCurrentRow()
+    {
+        QFETCH(QList<int>, keys);
+        QFETCH(int, row);
+        TabbedRows t(300);
+        QVERIFY(QTest::qWaitForWindowActive(&t.window));
+        QTRY_VERIFY(t.view->builtCount() > 3);
+        t.before->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(t.before, Qt::Key_Tab);
+        for (int key : keys)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        if (row < 0)
+            row = t.view->height() / t.row(0)->height();
+        QCOMPARE(t.view->keys()->currentRow(), row);
+        QCOMPARE(QApplication::focusWidget(), t.row(row));
+        QVERIFY(t.view->viewport()->rect().intersects(t.row(row)->geometry()));
+        QCOMPARE(t.stops(Qt::Key_Tab, Qt::NoModifier, 2),
+                 (QList<QWidget *>{t.button(row, "convertButton"), t.button(row, "viewButton")}));
+        // Up from a row's button goes to the row above.
+        if (row > 0) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+            QCOMPARE(QApplication::focusWidget(), t.row(row - 1));
+        }
+    }
+
+    // The context-menu key, Shift+F10 or Enter on a row list its buttons by name; an entry
+    // presses that row's button.
+    void rowActionsAreReachedFromTheRow()
+    {
+        TabbedRows t(10);
+        QVERIFY(QTest::qWaitForWindowActive(&t.window));
+        QTRY_VERIFY(t.view->builtCount() > 3);
+        int converted = -1;
+        for (int row = 0; row < t.view->builtCount(); ++row)
+            connect(static_cast<QToolButton *>(t.button(row, "convertButton")), &QToolButton::clicked, &t.window,
+                    [&converted, row] { converted = row; });
+        t.row(2)->setFocus(Qt::TabFocusReason);
+        for (const auto &[key, modifiers] : {std::pair{Qt::Key_Menu, Qt::NoModifier},
+                                             std::pair{Qt::Key_F10, Qt::ShiftModifier},
+                                             std::pair{Qt::Key_Return, Qt::NoModifier}}) {
+            QTest::keyClick(t.row(2), key, modifiers);
+            QMenu *menu = t.view->keys()->menu();
+            QVERIFY(menu);
+            QTRY_VERIFY(menu->isVisible());
+            QStringList entries;
+            for (const QAction *entry : menu->actions())
+                entries << entry->text();
+            QCOMPARE(entries, (QStringList{"Convert to bill", "View"}));
+            menu->close();
+        }
+        QTest::keyClick(t.row(2), Qt::Key_Menu);
+        t.view->keys()->menu()->actions().constFirst()->trigger();
+        QCOMPARE(converted, 2);
+    }
+
+    // End onto the last row, and then a next page arrives: the current row moves onto the first
+    // new row, where the user was going.
+    void aNextPageTakesTheCurrentRowOn()
+    {
+        TabbedRows t(10);
+        QVERIFY(QTest::qWaitForWindowActive(&t.window));
+        QTRY_VERIFY(t.view->builtCount() > 3);
+        t.before->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(t.before, Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+        QCOMPARE(QApplication::focusWidget(), t.row(9));
+        t.model.setRowCount(20);
+        QTRY_COMPARE(QApplication::focusWidget(), t.row(10));
+        QCOMPARE(t.view->keys()->currentRow(), 10);
+        // A page that comes without a key asking for it leaves the current row alone.
+        t.model.setRowCount(30);
+        QCOMPARE(QApplication::focusWidget(), t.row(10));
+    }
+
+    // Rows built again (a row's state changed) keep the keyboard on the same row.
+    void rebuiltRowsKeepTheFocus()
+    {
+        TabbedRows t(10);
+        QVERIFY(QTest::qWaitForWindowActive(&t.window));
+        QTRY_VERIFY(t.view->builtCount() > 3);
+        t.row(3)->setFocus(Qt::TabFocusReason);
+        t.model.removeRows(0, 10);
+        t.model.setRowCount(10);
+        QTRY_VERIFY(t.row(3));
+        QCOMPARE(QApplication::focusWidget(), t.row(3));
     }
 };
 

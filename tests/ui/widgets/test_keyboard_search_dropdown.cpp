@@ -54,6 +54,22 @@ void sendKey(QWidget *target, QEvent::Type type, int key, bool autoRepeat)
 
 } // namespace
 
+// Counts the presses of Return and Enter that reach a widget.
+class ReturnCounter : public QObject {
+public:
+    int presses = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            presses += key == Qt::Key_Return || key == Qt::Key_Enter ? 1 : 0;
+        }
+        return false;
+    }
+};
+
 class KeyboardSearchDropdownTest : public QObject {
     Q_OBJECT
 
@@ -229,7 +245,8 @@ private Q_SLOTS:
         QCOMPARE(m_dropdown->highlightedRow(), 3);
     }
 
-    // Every committing key picks, and the field and focus chain still act on it afterwards.
+    // Every committing key picks, and the field and focus chain still act on it afterwards; a
+    // Return goes no further than the field, where it would press a dialog's default button too.
     void commitKeys_data()
     {
         QTest::addColumn<int>("key");
@@ -252,13 +269,17 @@ private Q_SLOTS:
         showActive();
         QSignalSpy picked(m_dropdown, &KeyboardSearchDropdown::resultSelected);
         QSignalSpy returned(field(), &QLineEdit::returnPressed);
+        ReturnCounter beyond;
+        m_window->installEventFilter(&beyond);
         QTest::keyClick(field(), Qt::Key_Down);
         QTest::keyClick(field(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        m_window->removeEventFilter(&beyond);
         QCOMPARE(picked.count(), 1);
         QCOMPARE(picked.first().first().toInt(), 1);
         if (focusAfter.isEmpty()) {
             QVERIFY(field()->hasFocus());
             QCOMPARE(returned.count(), 1);
+            QCOMPARE(beyond.presses, 0);
         } else {
             QTRY_COMPARE(QApplication::focusWidget()->objectName(), focusAfter);
         }

@@ -2,11 +2,14 @@
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/app_text_field.h"
 #include "ui/widgets/busy_button.h"
+#include "ui/widgets/chip_group.h"
 #include "ui/widgets/form_dialog.h"
 #include "ui/widgets/note_field_factory.h"
 #include "ui/widgets/text_wrap.h"
+#include "platform/ui/desktop_input_filter.h"
 #include "platform/ui/main_window.h"
 #include "platform/ui/navigator.h"
+#include "support/focus_trail.h"
 #include "support/manual_clock.h"
 #include "support/task_runner.h"
 #include "support/test_main.h"
@@ -143,6 +146,44 @@ protected:
         co_return false;
     }
 };
+
+// A payment form: a name and an amount that must be a number.
+class PaymentForm : public FormDialog {
+public:
+    PaymentForm()
+        : FormDialog({.title = QStringLiteral("Record payment-out")})
+    {
+        name = new AppTextField(AppTheme::current(), QStringLiteral("Paid to"), fieldArea());
+        amount = new AppTextField(AppTheme::current(), QStringLiteral("Amount"), fieldArea());
+        fields()->addWidget(name);
+        fields()->addWidget(amount);
+    }
+
+    AppTextField *name;
+    AppTextField *amount;
+    int saves = 0;
+
+protected:
+    QCoro::Task<bool> save() override
+    {
+        ++saves;
+        bool number = false;
+        amount->text().toDouble(&number);
+        amount->setErrorText(number ? QString() : QStringLiteral("Enter a number."));
+        co_return number;
+    }
+};
+
+// The page beneath the dialogs: a store button that takes the focus, as the sidebar's does.
+QWidget *storePage()
+{
+    auto *page = new QWidget;
+    auto *layout = new QVBoxLayout(page);
+    auto *store = new QPushButton(QStringLiteral("Sharma General Store"), page);
+    store->setObjectName(QStringLiteral("storeButton"));
+    layout->addWidget(store);
+    return page;
+}
 
 } // namespace
 
@@ -433,15 +474,18 @@ private Q_SLOTS:
     }
 
     // Tab walks a form dialog's fields and buttons and wraps to its first field; the scrolling
-    // column around the fields is no stop of its own, where the focus would show nowhere.
+    // column around the fields is no stop of its own, where the focus would show nowhere. A
+    // screen reader hears each of them, "Cancel" too, and never the page's store button behind.
     void formTabStopsAreItsControls()
     {
         ManualClock clock;
         MainWindow window(clock);
+        window.navigator()->setHome(storePage());
         window.resize(800, 420);
         window.show();
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
+        const FocusTrail trail;
         auto *form = new RefusingForm;
         auto outcome = startTask(window.navigator()->showAppDialog(form));
         const QList<QLineEdit *> fields = form->findChildren<QLineEdit *>();
@@ -455,6 +499,104 @@ private Q_SLOTS:
         QCOMPARE(stops.at(13), form->findChild<QPushButton *>(QStringLiteral("cancelButton")));
         QCOMPARE(stops.at(14), form->findChild<QPushButton *>(QStringLiteral("saveButton")));
         QCOMPARE(stops.at(15), fields.first());
+        QVERIFY(trail.stayedIn(form));
+    }
+
+    // A form dialog opens with the caret in its first field and Return there saves at once; a
+    // refused save puts the caret in the field in error, and Return from there saves again.
+    void formReturnSavesAndErrorTakesTheCaret()
+    {
+        ManualClock clock;
+        MainWindow window(clock);
+        window.navigator()->setHome(storePage());
+        window.resize(800, 600);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto *form = new PaymentForm;
+        auto outcome = startTask(window.navigator()->showAppDialog(form));
+        QCOMPARE(QApplication::focusWidget(), form->name->lineEdit());
+        QTest::keyClicks(form->name->lineEdit(), QStringLiteral("Gupta Traders"));
+        QTest::keyClick(form->name->lineEdit(), Qt::Key_Return);
+        QTRY_COMPARE(form->saves, 1);
+        QCOMPARE(form->amount->errorText(), QStringLiteral("Enter a number."));
+        QTRY_COMPARE(QApplication::focusWidget(), form->amount->lineEdit());
+        QTest::keyClicks(form->amount->lineEdit(), QStringLiteral("250"));
+        QTest::keyClick(form->amount->lineEdit(), Qt::Key_Enter, Qt::KeypadModifier);
+        QTRY_VERIFY(outcome->finished);
+        QCOMPARE(form->saves, 2);
+    }
+
+    // A row of chips is one Tab stop: Tab enters on the chosen chip, the arrows move the focus
+    // along the row without choosing, Space chooses, and Tab comes back where the user left.
+    void chipGroupIsOneTabStop()
+    {
+        DesktopInputFilter desktop;
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *before = new QLineEdit(&window);
+        auto *group = new ChipGroup(QStringLiteral("Report period"), ChipGroup::Flow::Scrolls, &window);
+        auto *after = new QPushButton(QStringLiteral("PDF"), &window);
+        layout->addWidget(before);
+        layout->addWidget(group);
+        layout->addWidget(after);
+        QList<QPushButton *> chips;
+        int picked = -1;
+        for (const QString &text : {QStringLiteral("Today"), QStringLiteral("Month"), QStringLiteral("Quarter"),
+                                    QStringLiteral("Year")}) {
+            chips.append(group->addChip(text));
+            const int index = int(chips.size()) - 1;
+            connect(chips.last(), &QPushButton::clicked, &window, [&picked, index] { picked = index; });
+        }
+        group->setCheckedIndex(1);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QCOMPARE(QAccessible::queryAccessibleInterface(group)->text(QAccessible::Name), QStringLiteral("Report period"));
+
+        const auto key = [](int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(k), modifiers);
+        };
+        before->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(before->hasFocus());
+        key(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), chips.at(1));
+        key(Qt::Key_Right);
+        QCOMPARE(QApplication::focusWidget(), chips.at(2));
+        QCOMPARE(picked, -1);
+        key(Qt::Key_End);
+        QCOMPARE(QApplication::focusWidget(), chips.at(3));
+        key(Qt::Key_Right);
+        QCOMPARE(QApplication::focusWidget(), chips.at(3));
+        key(Qt::Key_Left);
+        key(Qt::Key_Space);
+        QCOMPARE(picked, 2);
+        key(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), after);
+        key(Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), chips.at(2));
+        key(Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), before);
+
+        // The screen shows another choice: Tab enters there.
+        group->setCheckedIndex(0);
+        QVERIFY(chips.at(0)->isChecked() && !chips.at(1)->isChecked());
+        key(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), chips.at(0));
+        key(Qt::Key_Home);
+        QCOMPARE(QApplication::focusWidget(), chips.at(0));
+
+        // Chips made again once the window shows (the categories came in) keep the group's place
+        // between the field and the button.
+        group->clear();
+        chips = {group->addChip(QStringLiteral("All")), group->addChip(QStringLiteral("Rent"))};
+        group->setCheckedIndex(1);
+        QTRY_VERIFY(chips.at(1)->isVisible());
+        before->setFocus(Qt::TabFocusReason);
+        key(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), chips.at(1));
+        key(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), after);
     }
 
     void lastWordsStayTogether_data()

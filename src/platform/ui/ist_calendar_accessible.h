@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QAccessibleWidget>
+#include <QDate>
+#include <QHash>
+
+class IstCalendarView;
+class QTableView;
+
+// The day grid of a date picker's calendar for a screen reader: a table named by the month it
+// shows ("December 2026"), whose column headers are the weekdays by their full names and whose
+// cells are the days by their full dates ("Thursday, 17 December 2026"), the picked one
+// selected, today said so, days out of reach disabled. The day the arrows are on is the focus
+// child. Its children are the seven headers, then the days week by week, as the grid announces them.
+class IstCalendarAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
+public:
+    // The calendar's grid takes this interface.
+    static void install(QTableView *grid);
+
+    IstCalendarAccessible(QTableView *grid, IstCalendarView *calendar);
+    ~IstCalendarAccessible() override;
+
+    QString text(QAccessible::Text t) const override;
+    int childCount() const override;
+    QAccessibleInterface *child(int index) const override;
+    int indexOfChild(const QAccessibleInterface *child) const override;
+    QAccessibleInterface *childAt(int x, int y) const override;
+    QAccessibleInterface *focusChild() const override;
+    void *interface_cast(QAccessible::InterfaceType type) override;
+
+    QAccessibleInterface *caption() const override;
+    QAccessibleInterface *summary() const override;
+    QAccessibleInterface *cellAt(int row, int column) const override;
+    int selectedCellCount() const override;
+    QList<QAccessibleInterface *> selectedCells() const override;
+    QString columnDescription(int column) const override;
+    QString rowDescription(int row) const override;
+    int selectedColumnCount() const override;
+    int selectedRowCount() const override;
+    int columnCount() const override;
+    int rowCount() const override;
+    QList<int> selectedColumns() const override;
+    QList<int> selectedRows() const override;
+    bool isColumnSelected(int column) const override;
+    bool isRowSelected(int row) const override;
+    bool selectRow(int row) override;
+    bool selectColumn(int column) override;
+    bool unselectRow(int row) override;
+    bool unselectColumn(int column) override;
+    void modelChange(QAccessibleTableModelChangeEvent *event) override;
+
+    QTableView *grid() const;
+    IstCalendarView *calendar() const { return m_calendar; }
+    // The day in week row and column, or an invalid date; the grid's model row of the week.
+    QDate dateAt(int row, int column) const;
+    static int modelRow(int row) { return row + 1; }
+    // A weekday's full name, by column.
+    QString weekday(int column) const;
+
+private:
+    // Row -1: a column header.
+    QAccessibleInterface *cachedCell(int row, int column) const;
+
+    IstCalendarView *m_calendar;
+    mutable QHash<int, QAccessible::Id> m_cells;
+};

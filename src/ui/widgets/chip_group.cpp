@@ -1,0 +1,155 @@
+#include "ui/widgets/chip_group.h"
+
+#include "platform/ui/flow_layout.h"
+#include "ui/widgets/literal_text.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace {
+
+// Room above and below the chips of a scrolling row for the focus ring around them.
+constexpr int chipRingRoom = 3;
+constexpr int chipGap = 8;
+
+} // namespace
+
+ChipGroup::ChipGroup(const QString &name, Flow flow, QWidget *parent)
+    : QWidget(parent)
+{
+    setAccessibleName(name);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    if (flow == Flow::Wraps) {
+        auto *wrap = new QWidget(this);
+        m_row = new FlowLayout(wrap, chipGap, chipGap);
+        m_row->setContentsMargins(0, 0, 0, 0);
+        outer->addWidget(wrap);
+        return;
+    }
+    m_strip = new QScrollArea(this);
+    m_strip->setFrameShape(QFrame::NoFrame);
+    m_strip->setWidgetResizable(true);
+    m_strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    auto *chips = new QWidget(m_strip);
+    auto *row = new QHBoxLayout(chips);
+    row->setContentsMargins(chipRingRoom, chipRingRoom, chipRingRoom, chipRingRoom);
+    row->setSpacing(chipGap);
+    row->addStretch(1);
+    m_row = row;
+    m_strip->setWidget(chips);
+    m_strip->viewport()->setAutoFillBackground(false);
+    chips->setAutoFillBackground(false);
+    outer->addWidget(m_strip);
+}
+
+QPushButton *ChipGroup::addChip(const QString &text)
+{
+    auto *chip = new QPushButton(literalText(text), m_row->parentWidget());
+    chip->setProperty("variant", QStringLiteral("chip"));
+    chip->setCheckable(true);
+    chip->installEventFilter(this);
+    // A widget made once the window exists joins the end of its focus chain: the chip goes after
+    // the one before it, the first after the group, whose place is borrowed for a moment (the
+    // order is set only between controls that take the focus).
+    chip->setFocusPolicy(Qt::ClickFocus);
+    if (m_chips.isEmpty()) {
+        const Qt::FocusPolicy own = focusPolicy();
+        setFocusPolicy(Qt::ClickFocus);
+        QWidget::setTabOrder(this, chip);
+        setFocusPolicy(own);
+    } else {
+        QWidget::setTabOrder(m_chips.last(), chip);
+    }
+    if (auto *row = qobject_cast<QBoxLayout *>(m_row)) {
+        // Before the stretch that keeps the chips at the start.
+        row->insertWidget(int(m_chips.size()), chip);
+        // The row is as tall as a chip and its ring; it scrolls only sideways.
+        m_strip->setFixedHeight(qMax(m_strip->minimumHeight(), chip->sizeHint().height() + 2 * chipRingRoom));
+    } else {
+        m_row->addWidget(chip);
+    }
+    m_chips.append(chip);
+    makeTabStop(reachable(0, 1));
+    return chip;
+}
+
+void ChipGroup::clear()
+{
+    qDeleteAll(m_chips);
+    m_chips.clear();
+}
+
+void ChipGroup::setCheckedIndex(int index)
+{
+    for (int i = 0; i < m_chips.size(); ++i) {
+        const QSignalBlocker quiet(m_chips.at(i));
+        m_chips.at(i)->setChecked(i == index);
+    }
+    const QPushButton *checked = m_chips.value(index);
+    makeTabStop(checked && checked->isEnabledTo(this) ? checked : reachable(0, 1));
+}
+
+QPushButton *ChipGroup::reachable(qsizetype from, int step) const
+{
+    for (qsizetype i = from; i >= 0 && i < m_chips.size(); i += step) {
+        // Disabled by the chip's own state, not by a dialog over the group.
+        if (m_chips.at(i)->isEnabledTo(this))
+            return m_chips.at(i);
+    }
+    return nullptr;
+}
+
+void ChipGroup::makeTabStop(const QPushButton *chip)
+{
+    for (QPushButton *each : std::as_const(m_chips))
+        each->setFocusPolicy(each == chip ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+bool ChipGroup::eventFilter(QObject *watched, QEvent *event)
+{
+    const qsizetype at = m_chips.indexOf(static_cast<QPushButton *>(watched));
+    if (at < 0)
+        return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::FocusIn) {
+        // Tab comes back to the chip the user left.
+        makeTabStop(m_chips.at(at));
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const auto *key = static_cast<QKeyEvent *>(event);
+    if (key->modifiers() & ~Qt::KeypadModifier)
+        return false;
+    QPushButton *to = nullptr;
+    switch (key->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        to = reachable(at - 1, -1);
+        break;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        to = reachable(at + 1, 1);
+        break;
+    case Qt::Key_Home:
+        to = reachable(0, 1);
+        break;
+    case Qt::Key_End:
+        to = reachable(m_chips.size() - 1, -1);
+        break;
+    default:
+        return false;
+    }
+    // A keyboard focus: the chip shows its ring and scrolls into view.
+    if (to)
+        to->setFocus(m_chips.indexOf(to) < at ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+    return true;
+}
+
+#include "moc_chip_group.cpp"
