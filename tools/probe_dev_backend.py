@@ -186,38 +186,77 @@ def bill_writer(port, token, keyed, deadline, results):
     results.put((latencies, failed))
 
 
+def report_reader(port, token, deadline, results):
+    """One reader process: the whole history's sales register, day book and a page of bills, in
+    turn on one kept-alive connection until deadline."""
+    paths = ["/reports/sales-register?from=2000-01-01T00:00:00Z&to=2100-01-01T00:00:00Z",
+             "/reports/day-book?from=2000-01-01T00:00:00Z&to=2100-01-01T00:00:00Z", "/bills?pageSize=200"]
+    connection = http.client.HTTPConnection("127.0.0.1", port, timeout=60)
+    latencies, failed = [], 0
+    while time.time() < deadline:
+        started = time.monotonic()
+        try:
+            connection.request("GET", paths[len(latencies) % len(paths)], headers={"Authorization": "Bearer " + token})
+            reply = connection.getresponse()
+            reply.read()
+            if reply.status != 200:
+                failed += 1
+        except (OSError, http.client.HTTPException):
+            failed += 1
+            connection.close()
+            connection = http.client.HTTPConnection("127.0.0.1", port, timeout=60)
+            continue
+        latencies.append(time.monotonic() - started)
+    results.put((latencies, failed))
+
+
 def load_probe(args):
-    """Bills created by many writers at once, without and then with an Idempotency-Key, each on a
-    back-end of its own."""
+    """Bills created by many writers at once, without and then with an Idempotency-Key, and then
+    with a key while readers ask for whole-history reports (the heap they leave behind shows
+    whether memory goes back when idle); each run on a back-end of its own."""
     context = multiprocessing.get_context("fork")
-    for keyed in (False, True):
+    runs = [(False, 0), (True, 0)] + ([(True, args.readers)] if args.readers > 0 else [])
+    for keyed, readers in runs:
         backend = Backend(args.backend)
         try:
             start_rss = backend.rss_mb()
             start_cpu = backend.cpu_seconds()
-            results = context.Queue()
+            written, read = context.Queue(), context.Queue()
             deadline = time.time() + args.seconds
-            writers = [context.Process(target=bill_writer, args=(backend.port, backend.token, keyed, deadline, results))
+            workers = [context.Process(target=bill_writer, args=(backend.port, backend.token, keyed, deadline, written))
                        for _ in range(args.threads)]
-            for writer in writers:
-                writer.start()
+            workers += [context.Process(target=report_reader, args=(backend.port, backend.token, deadline, read))
+                        for _ in range(readers)]
+            for worker in workers:
+                worker.start()
             latencies, errors = [], 0
-            for _ in writers:
-                mine, failed = results.get()
+            for _ in range(args.threads):
+                mine, failed = written.get()
                 latencies.extend(mine)
                 errors += failed
-            for writer in writers:
-                writer.join()
+            read_latencies, read_errors = [], 0
+            for _ in range(readers):
+                mine, failed = read.get()
+                read_latencies.extend(mine)
+                read_errors += failed
+            for worker in workers:
+                worker.join()
             busy_rss = backend.rss_mb()
             cpu = backend.cpu_seconds() - start_cpu
             time.sleep(args.idle)
             idle_rss = backend.rss_mb()
-            print("load %s key: %d bills in %d s (%.0f/s), %d errors, p50 %s, p95 %s, max %s; back-end CPU %.2f ms "
-                  "a bill; RSS %.0f MB at start, %.0f MB at the end, %.0f MB after %d s idle"
-                  % ("with a" if keyed else "without a", len(latencies), args.seconds, len(latencies) / args.seconds,
-                     errors, ms(percentile(latencies, 0.5)), ms(percentile(latencies, 0.95)),
-                     ms(max(latencies, default=float("nan"))), 1000 * cpu / max(1, len(latencies)), start_rss,
-                     busy_rss, idle_rss, args.idle), flush=True)
+            reads = ""
+            if readers:
+                reads = (" and %d readers (%d reads, %d errors, p50 %s, p95 %s, max %s)"
+                         % (readers, len(read_latencies), read_errors, ms(percentile(read_latencies, 0.5)),
+                            ms(percentile(read_latencies, 0.95)), ms(max(read_latencies, default=float("nan")))))
+            print("load %s key%s: %d bills in %d s (%.0f/s), %d errors, p50 %s, p95 %s, max %s; back-end CPU %.2f ms "
+                  "a request; RSS %.0f MB at start, %.0f MB at the end, %.0f MB after %d s idle"
+                  % ("with a" if keyed else "without a", reads, len(latencies), args.seconds,
+                     len(latencies) / args.seconds, errors, ms(percentile(latencies, 0.5)),
+                     ms(percentile(latencies, 0.95)), ms(max(latencies, default=float("nan"))),
+                     1000 * cpu / max(1, len(latencies) + len(read_latencies)), start_rss, busy_rss, idle_rss,
+                     args.idle), flush=True)
         finally:
             backend.stop()
 
@@ -342,6 +381,8 @@ def main():
     parser.add_argument("probes", nargs="*", metavar="probe", help="load, slow, nesting or import (all by default)")
     parser.add_argument("--backend", default="build/tools/dev_backend/tessaly-dev-backend")
     parser.add_argument("--threads", type=int, default=20, help="load: writers")
+    parser.add_argument("--readers", type=int, default=4,
+                        help="load: readers of whole-history reports in a third run, with a key (0: no such run)")
     parser.add_argument("--seconds", type=int, default=40, help="load: seconds per run")
     parser.add_argument("--idle", type=int, default=15, help="load: seconds idle before RSS is read again")
     parser.add_argument("--slow-connections", type=int, default=200)
