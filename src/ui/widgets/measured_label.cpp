@@ -24,8 +24,12 @@ bool MeasuredLabel::keepsSizes() const
     const Shape now{text(),   alignment(), textFormat(),      wordWrap(),      buddy() != nullptr, indent(),
                     margin(), maximumWidth(), contentsMargins(), sizePolicy()};
     if (!(now == m_shape)) {
+        // Qt's label keeps its own hints past a new maximum width or size policy: drop them too.
+        const bool hinted = m_hint || m_minimumHint;
         m_shape = now;
         forget();
+        if (hinted)
+            const_cast<MeasuredLabel *>(this)->setIndent(indent());
     }
     return true;
 }
