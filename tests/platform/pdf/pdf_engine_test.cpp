@@ -4,13 +4,18 @@
 #include "platform/pdf/pdf_elements.h"
 #include "platform/pdf/pdf_error.h"
 #include "platform/pdf/pdf_font.h"
+#include "platform/pdf/pdf_metric_device.h"
 #include "platform/pdf/pdf_node.h"
+#include "platform/pdf/pdf_painter.h"
+#include "platform/pdf/pdf_resolved_font.h"
 #include "support/inspected_pdf.h"
 #include "support/test_main.h"
 
 #include <QBuffer>
 #include <QImageWriter>
+#include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QTest>
 
 #include <cmath>
@@ -38,6 +43,22 @@ QByteArray saveOneFlow(std::vector<PdfElement> content, PdfPageFormat format = P
     PdfDocument document;
     document.addFlow({.format = format, .content = std::move(content), .footer = numberedFooter()});
     return document.save();
+}
+
+// One A4 page drawn on a painter in PdfMetricDevice units, as PdfDocument draws.
+QByteArray pageDrawnBy(const std::function<void(QPainter &)> &draw)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(PdfMetricDevice::dpi);
+    writer.setPageSize(QPageSize(QSizeF(595.28, 841.89), QPageSize::Point, QString(), QPageSize::ExactMatch));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter painter(&writer);
+    draw(painter);
+    painter.end();
+    return bytes;
 }
 
 PdfElement swatch(const QColor &color, std::optional<double> width = std::nullopt, double height = 20)
@@ -714,6 +735,61 @@ void PdfEngineTest::devanagariPrintsInItsOwnGlyphs()
     QCOMPARE(page.count(QStringLiteral("पाउडर (खुला)")), 3);
     QVERIFY(page.contains(QStringLiteral("Sharma ")));
     QVERIFY(page.contains(QStringLiteral(") 2.50 kg")));
+}
+
+void PdfEngineTest::textIsSetAsQtsTextEngineSetsIt_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<double>("size");
+    QTest::newRow("amount") << "12,34,567.89" << false << 9.0;
+    QTest::newRow("rupees, bold") << "₹1,24,500.00" << true << 12.5;
+    QTest::newRow("document number") << "INV-000123 / CN-7" << false << 7.5;
+    QTest::newRow("kerning pairs") << "AVATAR Wave To Yoyo LT" << false << 19.0;
+    QTest::newRow("punctuation") << "“Sharma & Sons” — (Pune) 18% @ 5.00 kg; #7 [x] {y} <z> ~ ‘q’ …" << false << 9.0;
+    QTest::newRow("accents") << "Café Müller Ñandú Øre" << true << 9.0;
+    QTest::newRow("no-break space") << "Rs.\u00A0500" << false << 9.0;
+    QTest::newRow("combining accent") << "Cafe\u0301" << false << 9.0;
+    QTest::newRow("soft hyphen") << "Pack\u00ADaged" << false << 9.0;
+    QTest::newRow("tab") << "Qty\t2" << false << 9.0;
+    QTest::newRow("greek") << "Ωμέγα" << false << 9.0;
+    QTest::newRow("devanagari") << "हल्दी पाउडर (खुला)" << false << 9.0;
+    QTest::newRow("a face's missing sign") << "Box ☃ 2" << false << 9.0;
+    QTest::newRow("spaces around") << "  padded  " << false << 9.0;
+}
+
+// Text drawn by the PDF painter shows the same glyphs, in the same places and with the same
+// width, as Qt's text engine sets it, whether or not the painter took its own way to them.
+void PdfEngineTest::textIsSetAsQtsTextEngineSetsIt()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, bold);
+    QFETCH(double, size);
+    const PdfTheme theme = PdfTheme::standard();
+    // The face a text node gives the text's first character (Devanagari has its own).
+    const PdfResolvedFont &face = PdfResolvedFont::get(theme.font(bold, false), size).faceFor(text.front().unicode());
+    const QFontMetricsF metrics(face.font(), &PdfMetricDevice::instance());
+    QCOMPARE(face.advance(text), metrics.horizontalAdvance(text) / PdfMetricDevice::scale);
+
+    const QPointF origin(40.5, 100.25);
+    const InspectedPdf drawn(pageDrawnBy([&](QPainter &painter) {
+        PdfPainter pdfPainter(painter, theme);
+        pdfPainter.drawText(origin, text, face, red);
+    }));
+    const InspectedPdf engine(pageDrawnBy([&](QPainter &painter) {
+        painter.setFont(face.font());
+        painter.setPen(red);
+        painter.drawText(origin * PdfMetricDevice::scale, text);
+    }));
+    QCOMPARE(drawn.glyphsDrawn(), engine.glyphsDrawn());
+    QCOMPARE(drawn.pageText(0), engine.pageText(0));
+    const QString shown = engine.pageText(0).trimmed();
+    if (!shown.isEmpty()) {
+        const QRectF a = drawn.textBounds(0, shown);
+        const QRectF b = engine.textBounds(0, shown);
+        QVERIFY2(qAbs(a.left() - b.left()) < 0.01 && qAbs(a.right() - b.right()) < 0.01 && qAbs(a.top() - b.top()) < 0.01,
+                 qPrintable(QStringLiteral("%1 against %2").arg(QDebug::toString(a), QDebug::toString(b))));
+    }
 }
 
 // A missing or damaged face fails the document build with PdfError rather than falling back

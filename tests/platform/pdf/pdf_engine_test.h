@@ -46,6 +46,8 @@ private Q_SLOTS:
     void widthsBelongToTheirFaceAndSize();
     void textReadsBackAsWritten();
     void devanagariPrintsInItsOwnGlyphs();
+    void textIsSetAsQtsTextEngineSetsIt_data();
+    void textIsSetAsQtsTextEngineSetsIt();
     void fontsThatCannotBeReadAreErrors();
     void wrapOfLabelsContinuesOnNextPage();
     void imagesAreDrawn_data();
