@@ -5,8 +5,10 @@
 #include "dev_backend/parties_and_accounts/supplier_book.h"
 #include "dev_backend/purchases/purchase_book.h"
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,6 +61,16 @@ struct GstPurchaseLedgerLine {
 };
 
 using LedgerInstant = std::chrono::system_clock::time_point;
+
+// The items dated from..to (both included) of items kept in date order.
+template <typename Item>
+std::span<const Item> keptOfPeriod(const std::vector<Item> &items, LedgerInstant Item::*at, LedgerInstant from,
+                                   LedgerInstant to)
+{
+    const auto first = std::ranges::lower_bound(items, from, {}, at);
+    const auto last = std::ranges::upper_bound(first, items.end(), to, {}, at);
+    return {first, last};
+}
 
 // The bills of a period that no GST report counts, those made "Without GST" and those under
 // reverse charge, so that each report can say what it leaves out of the sales register: how

@@ -6,18 +6,6 @@
 
 namespace devbackend {
 
-namespace {
-
-template <typename Document>
-std::span<const Document> documentPeriod(const std::vector<Document> &documents, LedgerInstant from, LedgerInstant to)
-{
-    const auto first = std::ranges::lower_bound(documents, from, {}, &Document::at);
-    const auto last = std::ranges::upper_bound(first, documents.end(), to, {}, &Document::at);
-    return {first, last};
-}
-
-} // namespace
-
 std::pair<std::size_t, std::size_t> ReportDocuments::holdNames(const Json &record)
 {
     const std::size_t first = m_names.size();
@@ -69,12 +57,12 @@ std::shared_ptr<const ReportDocuments> ReportDocuments::build(const BillStore &b
 
 std::span<const KeptBill> ReportDocuments::bills(LedgerInstant from, LedgerInstant to) const
 {
-    return documentPeriod(m_bills, from, to);
+    return keptOfPeriod(m_bills, &KeptBill::at, from, to);
 }
 
 std::span<const KeptPurchase> ReportDocuments::purchases(LedgerInstant from, LedgerInstant to) const
 {
-    return documentPeriod(m_purchases, from, to);
+    return keptOfPeriod(m_purchases, &KeptPurchase::at, from, to);
 }
 
 std::span<const std::string_view> ReportDocuments::namesOf(const KeptBill &bill) const

@@ -3,7 +3,6 @@
 #include "dev_backend/billing/bill_pricing.h"
 #include "dev_backend/reports/business_records.h"
 
-#include <algorithm>
 #include <cmath>
 #include <unordered_map>
 
@@ -17,12 +16,15 @@ double ledgerNumber(const Json &record, const char *key)
     return it != record.end() && it->is_number() ? it->get<double>() : 0;
 }
 
-template <typename Line>
-std::span<const Line> ledgerPeriod(const std::vector<Line> &lines, LedgerInstant from, LedgerInstant to)
+// CGST + SGST + IGST of a bill's or a purchase's line.
+double lineRatePercent(const Json &item)
 {
-    const auto first = std::ranges::lower_bound(lines, from, {}, &Line::instant);
-    const auto last = std::ranges::upper_bound(first, lines.end(), to, {}, &Line::instant);
-    return {first, last};
+    return ledgerNumber(item, "cgstPercent") + ledgerNumber(item, "sgstPercent") + ledgerNumber(item, "igstPercent");
+}
+
+bool taxedAsIgst(const Json &item)
+{
+    return ledgerNumber(item, "igstPercent") > 0 || recordPaise(item, "igstAmount") != 0;
 }
 
 } // namespace
@@ -82,9 +84,8 @@ std::shared_ptr<const ReportLedgers> ReportLedgers::build(const BillStore &bills
                 .customerGstin = customerGstin,
                 .hsnSacCode = codeOf(productId),
                 .quantity = ledgerNumber(item, "quantity"),
-                .ratePercent = ledgerNumber(item, "cgstPercent") + ledgerNumber(item, "sgstPercent")
-                               + ledgerNumber(item, "igstPercent"),
-                .interstate = ledgerNumber(item, "igstPercent") > 0 || recordPaise(item, "igstAmount") != 0,
+                .ratePercent = lineRatePercent(item),
+                .interstate = taxedAsIgst(item),
                 .taxablePaise = std::llround(taxables[i] * 100),
                 .cgstPaise = recordPaise(item, "cgstAmount"),
                 .sgstPaise = recordPaise(item, "sgstAmount"),
@@ -119,9 +120,8 @@ std::shared_ptr<const ReportLedgers> ReportLedgers::build(const BillStore &bills
                 .supplierGstin = supplierGstin,
                 .hsnSacCode = codeOf(productId),
                 .quantity = ledgerNumber(item, "quantity"),
-                .ratePercent = ledgerNumber(item, "cgstPercent") + ledgerNumber(item, "sgstPercent")
-                               + ledgerNumber(item, "igstPercent"),
-                .interstate = ledgerNumber(item, "igstPercent") > 0 || recordPaise(item, "igstAmount") != 0,
+                .ratePercent = lineRatePercent(item),
+                .interstate = taxedAsIgst(item),
                 .taxablePaise = recordPaise(item, "lineTotal"),
                 .cgstPaise = recordPaise(item, "cgstAmount"),
                 .sgstPaise = recordPaise(item, "sgstAmount"),
@@ -135,17 +135,17 @@ std::shared_ptr<const ReportLedgers> ReportLedgers::build(const BillStore &bills
 
 std::span<const GstLedgerLine> ReportLedgers::billLines(LedgerInstant from, LedgerInstant to) const
 {
-    return ledgerPeriod(m_billLines, from, to);
+    return keptOfPeriod(m_billLines, &GstLedgerLine::instant, from, to);
 }
 
 std::span<const GstLedgerLine> ReportLedgers::gstLines(LedgerInstant from, LedgerInstant to) const
 {
-    return ledgerPeriod(m_gstLines, from, to);
+    return keptOfPeriod(m_gstLines, &GstLedgerLine::instant, from, to);
 }
 
 std::span<const GstPurchaseLedgerLine> ReportLedgers::purchaseLines(LedgerInstant from, LedgerInstant to) const
 {
-    return ledgerPeriod(m_purchaseLines, from, to);
+    return keptOfPeriod(m_purchaseLines, &GstPurchaseLedgerLine::instant, from, to);
 }
 
 LeftOutBills ReportLedgers::leftOut(LedgerInstant from, LedgerInstant to) const
