@@ -27,9 +27,7 @@ struct BusyYear {
     BusyYear()
     {
         const auto [from, to] = busyFinancialYear();
-        reply = devbackend::basicGstReport(store.billsOf("org_1"), store.catalogs["org_1"],
-                                           store.purchaseBooks["org_1"], from, to)
-                    .reply.dump();
+        reply = devbackend::basicGstReport(devbackend::ReportBooks::of(store, "org_1"), from, to).reply.dump();
     }
 };
 

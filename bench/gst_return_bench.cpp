@@ -40,13 +40,11 @@ struct BusyReturnYear {
 
     devbackend::ReportOutput gstr9(devbackend::LedgerInstant first, devbackend::LedgerInstant last)
     {
-        return devbackend::gstr9Report(store.billsOf("org_1"), store.catalogs["org_1"], store.returnBooks["org_1"],
-                                       store.purchaseBooks["org_1"], store.purchaseReturnBooks["org_1"], first, last);
+        return devbackend::gstr9Report(devbackend::ReportBooks::of(store, "org_1"), first, last);
     }
     devbackend::ReportOutput gstr3b(devbackend::LedgerInstant first, devbackend::LedgerInstant last)
     {
-        return devbackend::gstr3bReport(store.billsOf("org_1"), store.catalogs["org_1"], store.returnBooks["org_1"],
-                                        store.purchaseBooks["org_1"], store.purchaseReturnBooks["org_1"], first, last);
+        return devbackend::gstr3bReport(devbackend::ReportBooks::of(store, "org_1"), first, last);
     }
 };
 

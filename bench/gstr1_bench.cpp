@@ -24,9 +24,7 @@ struct BusyGstr1Year {
     BusyGstr1Year()
     {
         const auto [from, to] = busyFinancialYear();
-        reply = devbackend::gstr1Report(store.billsOf("org_1"), store.catalogs["org_1"], store.returnBooks["org_1"],
-                                        from, to)
-                    .reply.dump();
+        reply = devbackend::gstr1Report(devbackend::ReportBooks::of(store, "org_1"), from, to).reply.dump();
     }
 };
 

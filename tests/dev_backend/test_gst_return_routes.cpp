@@ -59,29 +59,23 @@ struct ReturnBooks {
             devbackend::seedBusyYear(store, system_clock::now());
     }
 
+    devbackend::ReportBooks books() { return devbackend::ReportBooks::of(store, "org_1"); }
+
     Json gst(ReturnBounds days)
     {
-        return devbackend::basicGstReport(store.billsOf("org_1"), store.catalogs["org_1"], store.purchaseBooks["org_1"],
-                                          days.from, days.to)
-            .reply;
+        return devbackend::basicGstReport(books(), days.from, days.to).reply;
     }
     Json gstr2(ReturnBounds days)
     {
-        return devbackend::gstr2Report(store.purchaseBooks["org_1"], store.catalogs["org_1"], days.from, days.to).reply;
+        return devbackend::gstr2Report(books(), days.from, days.to).reply;
     }
     Json gstr3b(ReturnBounds days)
     {
-        return devbackend::gstr3bReport(store.billsOf("org_1"), store.catalogs["org_1"], store.returnBooks["org_1"],
-                                        store.purchaseBooks["org_1"], store.purchaseReturnBooks["org_1"], days.from,
-                                        days.to)
-            .reply;
+        return devbackend::gstr3bReport(books(), days.from, days.to).reply;
     }
     Json gstr9(ReturnBounds days)
     {
-        return devbackend::gstr9Report(store.billsOf("org_1"), store.catalogs["org_1"], store.returnBooks["org_1"],
-                                       store.purchaseBooks["org_1"], store.purchaseReturnBooks["org_1"], days.from,
-                                       days.to)
-            .reply;
+        return devbackend::gstr9Report(books(), days.from, days.to).reply;
     }
     // The tax of the goods sent back in the days to suppliers with a GSTIN, by head: the credit
     // they take back.
@@ -137,7 +131,7 @@ struct ReturnBooks {
     }
     Json hsnSac(ReturnBounds days)
     {
-        return devbackend::hsnSacSummary(store.billsOf("org_1"), store.catalogs["org_1"], days.from, days.to).reply;
+        return devbackend::hsnSacSummary(books(), days.from, days.to).reply;
     }
 };
 

@@ -47,13 +47,10 @@ struct Gstr1Period {
     Gstr1Period(devbackend::DemoStore &store, sys_days first, sys_days last)
     {
         const auto [from, to] = gstr1Bounds(first, last);
-        const devbackend::BillStore &bills = store.billsOf("org_1");
-        const devbackend::CatalogStore &catalog = store.catalogs["org_1"];
-        gstr1 = devbackend::gstr1Report(bills, catalog, store.returnBooks["org_1"], from, to).reply;
-        gst = devbackend::basicGstReport(bills, catalog, store.purchaseBooks["org_1"],
-                                         from, to)
-                  .reply;
-        hsn = devbackend::hsnSacSummary(bills, catalog, from, to).reply;
+        const devbackend::ReportBooks books = devbackend::ReportBooks::of(store, "org_1");
+        gstr1 = devbackend::gstr1Report(books, from, to).reply;
+        gst = devbackend::basicGstReport(books, from, to).reply;
+        hsn = devbackend::hsnSacSummary(books, from, to).reply;
         for (const auto &saleReturn : store.returnBooks["org_1"].returns) {
             const auto at = devbackend::parseInstant(saleReturn.record["createdAt"].get<std::string>());
             if (at && *at >= from && *at <= to) {
@@ -217,8 +214,7 @@ void Gstr1RoutesTest::seedShowsEachKindOfRow()
     // The exports write every section.
     const auto [from, to] = gstr1Bounds(sys_days(today.year() / today.month() / 1), gstr1IstToday());
     const std::string csv =
-        devbackend::gstr1Report(store.billsOf("org_1"), store.catalogs["org_1"], store.returnBooks["org_1"], from, to)
-            .sheet.csv();
+        devbackend::gstr1Report(devbackend::ReportBooks::of(store, "org_1"), from, to).sheet.csv();
     for (const char *section : {"\nSummary,", "\nB2B,", "\nB2C,,,,Intra-state,0.25,", "\nHSN/SAC,", "\nCredit note,CN-"})
         QVERIFY2(csv.find(section) != std::string::npos, section);
 }

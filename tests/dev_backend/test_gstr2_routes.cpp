@@ -33,14 +33,10 @@ struct Gstr2Period {
     Gstr2Period(devbackend::DemoStore &store, sys_days first, sys_days last)
     {
         const auto [from, to] = gstr2Bounds(first, last);
-        const devbackend::BillStore &bills = store.billsOf("org_1");
-        const devbackend::CatalogStore &catalog = store.catalogs["org_1"];
-        const devbackend::PurchaseBook &purchases = store.purchaseBooks["org_1"];
-        gstr2 = devbackend::gstr2Report(purchases, catalog, from, to).reply;
-        gst = devbackend::basicGstReport(bills, catalog, purchases, from, to).reply;
-        gstr3b = devbackend::gstr3bReport(bills, catalog, store.returnBooks["org_1"], purchases,
-                                          store.purchaseReturnBooks["org_1"], from, to)
-                     .reply;
+        const devbackend::ReportBooks books = devbackend::ReportBooks::of(store, "org_1");
+        gstr2 = devbackend::gstr2Report(books, from, to).reply;
+        gst = devbackend::basicGstReport(books, from, to).reply;
+        gstr3b = devbackend::gstr3bReport(books, from, to).reply;
     }
 };
 
@@ -197,9 +193,7 @@ void Gstr2RoutesTest::seedShowsEachKindOfRow()
     // The exports write every block, the reference-less purchase with a dash.
     const auto [from, to] = gstr2Bounds(monthStart, today);
     const std::string csv =
-        devbackend::gstr2Report(store.purchaseBooks["org_1"], store.catalogs["org_1"],
-                                from, to)
-            .sheet.csv();
+        devbackend::gstr2Report(devbackend::ReportBooks::of(store, "org_1"), from, to).sheet.csv();
     for (const char *section : {"\nSummary,", "\nB2B,—,", "\nUnregistered,,,,Inter-state,", "\nHSN/SAC,7103,",
                                 ",0.25,"})
         QVERIFY2(csv.find(section) != std::string::npos, section);

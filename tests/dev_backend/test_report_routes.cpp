@@ -135,6 +135,8 @@ private Q_SLOTS:
     void refusals_data();
     void refusals();
     void exportsCarryTheSameRows();
+    void aReportAfterAWriteShowsIt_data();
+    void aReportAfterAWriteShowsIt();
 };
 
 void ReportRoutesTest::hsnSummaryAddsUpAndPutsTheUncodedLast()
@@ -276,6 +278,165 @@ void ReportRoutesTest::exportsCarryTheSameRows()
     QVERIFY(sheet.find("<t xml:space=\"preserve\">Taxable Value (\u20b9)</t>") != std::string::npos);
     QVERIFY(sheet.find("<t xml:space=\"preserve\">Not set</t>") != std::string::npos);
     QVERIFY(sheet.find("<row r=\"" + std::to_string(report["rows"].size() + 2) + "\">") != std::string::npos);
+}
+
+void ReportRoutesTest::aReportAfterAWriteShowsIt_data()
+{
+    QTest::addColumn<QString>("write");
+    for (const char *write : {"bill made", "bill paid", "bill deleted", "quotation converted", "bills imported",
+                              "sale return", "purchase made", "purchase return", "product's code", "expense",
+                              "backup restored"})
+        QTest::newRow(write) << QString::fromUtf8(write);
+}
+
+// Reports keep what they built of the books from one request to the next; every kind of write,
+// by whichever route family, is in the next report.
+void ReportRoutesTest::aReportAfterAWriteShowsIt()
+{
+    QFETCH(QString, write);
+    ReportBackend b;
+    const auto call = [&b](const char *method, const std::string &path, const Json &body) {
+        return b.client->send([&] {
+            httplib::Request request;
+            request.method = method;
+            request.path = path;
+            request.headers = {{"Authorization", "Bearer shop"}};
+            request.body = body.dump();
+            request.set_header("Content-Type", "application/json");
+            return request;
+        }());
+    };
+    const auto made = [&call](const std::string &path, const Json &body) {
+        const auto res = call("POST", path, body);
+        return res && (res->status == 201 || res->status == 200) ? parsed(res) : Json(Json::value_t::discarded);
+    };
+    // Every day the store may have documents on.
+    const std::string allTime = "?from=2017-06-30T18:30:00.000Z&to="
+                                + devbackend::isoInstant(std::chrono::system_clock::now() + std::chrono::days(400));
+    const auto report = [&b, &allTime](const std::string &path) {
+        const auto res = b.get(path + allTime);
+        return res && res->status == 200 ? parsed(res) : Json();
+    };
+    const Json parleG{{"productId", "prd_23"}, {"quantity", 1}, {"unitPriceOverride", 100}};
+    const auto newBill = [&made, &parleG] {
+        return made("/bills", Json{{"items", Json::array({parleG})}, {"customerId", "cus_1"}});
+    };
+    const std::string family = write.toStdString();
+
+    if (family == "bill made" || family == "bill deleted" || family == "quotation converted"
+        || family == "bills imported" || family == "backup restored") {
+        Json bill;
+        if (family == "bill deleted")
+            bill = newBill();
+        std::string backup, quotation, csv;
+        if (family == "backup restored") {
+            backup = b.get("/backup/export")->body;
+            QVERIFY(newBill().is_object());
+        }
+        if (family == "quotation converted")
+            quotation = made("/quotations", Json{{"taxMode", "WITH_GST"}, {"items", Json::array({parleG})}})["id"]
+                            .get<std::string>();
+        const long long before = report("/reports/sales-register")["invoiceCount"].get<long long>();
+        const Json gstBefore = report("/reports/gstr1")["summary"];
+        const Json soldBefore = report("/reports/sale-purchase-by-category-item")["totalSoldValue"];
+        long long change = 1;
+        if (family == "bill made") {
+            QVERIFY(newBill().is_object());
+        } else if (family == "bill deleted") {
+            QCOMPARE(call("DELETE", "/bills/" + bill["id"].get<std::string>() + "?reason=Typed+twice", Json())->status, 204);
+            change = -1;
+        } else if (family == "quotation converted") {
+            QVERIFY(made("/quotations/" + quotation + "/convert", Json::object()).is_object());
+        } else if (family == "bills imported") {
+            const std::string today = devbackend::isoInstant(std::chrono::system_clock::now()).substr(0, 10);
+            const std::string sheet = "Bill Date,Customer Name,Item Name,Qty,Rate\n" + today + ",,Parle-G 800g,2,95\n";
+            httplib::MultipartFormDataItems file{{"file", sheet, "bills.csv", "text/csv"}};
+            const auto preview = b.client->Post("/import/bills/preview", {{"Authorization", "Bearer shop"}}, file);
+            QCOMPARE(preview->status, 200);
+            file.push_back({"mapping", parsed(preview)["suggestedMapping"].dump(), "", ""});
+            const auto imported = b.client->Post("/import/bills", {{"Authorization", "Bearer shop"}}, file);
+            QCOMPARE(imported->status, 200);
+            QCOMPARE(parsed(imported)["created"].get<int>(), 1);
+        } else {
+            httplib::MultipartFormDataItems file{{"file", backup, "store.ksbak", "application/octet-stream"}};
+            QCOMPARE(b.client->Post("/backup/restore", {{"Authorization", "Bearer shop"}}, file)->status, 200);
+            change = -1;
+        }
+        QCOMPARE(report("/reports/sales-register")["invoiceCount"].get<long long>(), before + change);
+        QVERIFY(report("/reports/gstr1")["summary"] != gstBefore);
+        QVERIFY(report("/reports/sale-purchase-by-category-item")["totalSoldValue"] != soldBefore);
+    } else if (family == "bill paid") {
+        const Json bill = newBill();
+        const Json row = report("/reports/sales-register")["rows"].back();
+        QVERIFY(row["id"] == bill["id"]);
+        QCOMPARE(row["paymentStatus"].get<std::string>(), std::string("DUE"));
+        QVERIFY(made("/bills/" + bill["id"].get<std::string>() + "/payments",
+                     Json{{"accountId", "acc_hdfc"}, {"amount", 10}}).is_object());
+        QCOMPARE(report("/reports/sales-register")["rows"].back()["paymentStatus"].get<std::string>(),
+                 std::string("PARTIAL"));
+    } else if (family == "sale return") {
+        const Json bill = newBill();
+        const std::size_t before = report("/reports/gstr1")["creditNotes"].size();
+        QVERIFY(made("/returns", Json{{"billId", bill["id"]},
+                                      {"items", Json::array({Json{{"billItemId", bill["items"][0]["id"]},
+                                                                  {"quantity", 1}}})},
+                                      {"reason", "Damaged"},
+                                      {"refundMethod", "CREDIT_NOTE"}})
+                    .is_object());
+        QCOMPARE(report("/reports/gstr1")["creditNotes"].size(), before + 1);
+    } else if (family == "purchase made" || family == "purchase return") {
+        const Json body{{"supplierId", "sup_1"},
+                        {"supplierName", "Deccan Wholesale"},
+                        {"purchaseDate", devbackend::isoInstant(b.backend->now())},
+                        {"items", Json::array({Json{{"productId", "prd_23"}, {"quantity", 4}, {"purchaseRate", 50},
+                                                    {"cgstPercent", 9}, {"sgstPercent", 9}, {"igstPercent", 0}}})}};
+        Json purchase;
+        if (family == "purchase return")
+            purchase = made("/purchases", body);
+        const long long entries = report("/reports/purchase-register")["entryCount"].get<long long>();
+        const Json gstBefore = report("/reports/gst")["purchases"];
+        const Json gstr2Before = report("/reports/gstr2")["summary"];
+        const long long credit = paise(report("/reports/gstr3b")["eligibleItc"]["totalItc"]);
+        if (family == "purchase made") {
+            QVERIFY(made("/purchases", body).is_object());
+            QCOMPARE(report("/reports/purchase-register")["entryCount"].get<long long>(), entries + 1);
+            QCOMPARE(report("/reports/gst")["purchases"]["entries"].size(), gstBefore["entries"].size() + 1);
+            QVERIFY(report("/reports/gstr2")["summary"] != gstr2Before);
+        } else {
+            QVERIFY(made("/purchase-returns", Json{{"purchaseId", purchase["id"]},
+                                                   {"items", Json::array({Json{{"purchaseItemId",
+                                                                                purchase["items"][0]["id"]},
+                                                                               {"quantity", 1}}})},
+                                                   {"reason", "Damaged"},
+                                                   {"refundMethod", "DEBIT_NOTE"}})
+                        .is_object());
+            QCOMPARE(paise(report("/reports/gstr3b")["eligibleItc"]["totalItc"]), credit - 900);
+        }
+    } else if (family == "product's code") {
+        QVERIFY(report("/reports/hsn-sac-summary")["rows"].dump().find("19059010") == std::string::npos);
+        Json edited;
+        {
+            std::lock_guard lock(b.backend->mutex());
+            const auto *product = b.backend->store().catalogs["org_1"].product("prd_23");
+            edited = Json{{"name", product->name},
+                          {"sku", product->sku ? Json(*product->sku) : Json(nullptr)},
+                          {"hsnSacCode", "19059010"},
+                          {"categoryId", product->categoryId ? Json(*product->categoryId) : Json(nullptr)},
+                          {"unitId", product->unitId ? Json(*product->unitId) : Json(nullptr)},
+                          {"purchasePrice", product->purchasePrice},
+                          {"sellingPrice", product->sellingPrice},
+                          {"isActive", product->isActive}};
+        }
+        const auto res = call("PATCH", "/products/prd_23", edited);
+        QVERIFY2(res->status == 200, res->body.c_str());
+        QVERIFY(report("/reports/hsn-sac-summary")["rows"].dump().find("19059010") != std::string::npos);
+    } else {
+        const std::size_t before = report("/reports/day-book")["entries"].size();
+        QVERIFY(made("/expenses", Json{{"amount", 120}, {"accountId", "acc_cash"},
+                                       {"expenseDate", devbackend::isoInstant(b.backend->now())}, {"note", "Tea"}})
+                    .is_object());
+        QCOMPARE(report("/reports/day-book")["entries"].size(), before + 1);
+    }
 }
 
 TESSALY_TEST(ReportRoutesTest)

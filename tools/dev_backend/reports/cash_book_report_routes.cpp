@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <span>
 
 namespace devbackend {
 
@@ -65,8 +66,8 @@ ReportOutput allTransactions(RouteCall &call, LedgerInstant from, LedgerInstant 
 
 struct DayBookEntry {
     LedgerInstant at;
-    std::string date;
-    std::string type;
+    std::string_view date;
+    const char *type;
     std::string description;
     long long amount = 0;
     bool in = false;
@@ -74,22 +75,27 @@ struct DayBookEntry {
 
 ReportOutput dayBook(RouteCall &call, LedgerInstant from, LedgerInstant to)
 {
+    const ReportBooks books = ReportBooks::of(call.store(), call.organizationId());
     std::vector<DayBookEntry> entries;
-    for (const auto &[at, bill] : billsOfPeriod(call.bills(), from, to)) {
-        const Json &customer = bill->contains("customerName") ? (*bill)["customerName"] : Json(nullptr);
-        entries.push_back({at, bill->value("billDate", ""), "SALE",
-                           bill->value("invoiceNumber", "") + " · " +
-                               (customer.is_string() ? customer.get<std::string>() : std::string("Walk-in")),
-                           recordPaise(*bill, "grandTotal"), true});
+    const std::span<const KeptBill> bills = books.documents().bills(from, to);
+    const std::span<const KeptPurchase> purchases = books.documents().purchases(from, to);
+    entries.reserve(bills.size() + purchases.size());
+    for (const KeptBill &bill : bills) {
+        std::string description(bill.invoiceNumber);
+        description += " · ";
+        description += bill.customerName.value_or("Walk-in");
+        entries.push_back({bill.at, bill.billDate, "SALE", std::move(description), bill.grandTotalPaise, true});
     }
-    for (const auto &[at, purchase] : purchasesOfPeriod(call.purchases(), from, to)) {
-        const auto reference = purchase->find("referenceNumber");
-        const std::string number = reference != purchase->end() && reference->is_string()
-            ? " " + reference->get<std::string>()
-            : std::string();
-        entries.push_back({at, purchase->value("purchaseDate", ""), "PURCHASE",
-                           "Purchase" + number + " · " + supplierNameOf(*purchase),
-                           recordPaise(*purchase, "grandTotal"), false});
+    for (const KeptPurchase &purchase : purchases) {
+        std::string description = "Purchase";
+        if (purchase.referenceNumber) {
+            description += ' ';
+            description += *purchase.referenceNumber;
+        }
+        description += " · ";
+        description += purchase.supplierName;
+        entries.push_back({purchase.at, purchase.purchaseDate, "PURCHASE", std::move(description),
+                           purchase.grandTotalPaise, false});
     }
     const ExpenseBook &expenses = call.expenses();
     for (const auto &[at, expense] : expensesOfPeriod(expenses, from, to)) {
@@ -102,7 +108,9 @@ ReportOutput dayBook(RouteCall &call, LedgerInstant from, LedgerInstant to)
 
     ReportOutput output;
     output.sheet.headers = {"Date", "Type", "Description", "In (₹)", "Out (₹)"};
+    output.sheet.rows.reserve(entries.size() + 1);
     Json rows = Json::array();
+    rows.get_ref<Json::array_t &>().reserve(entries.size());
     long long in = 0, out = 0;
     SliceSums byType;
     for (const DayBookEntry &entry : entries) {
@@ -123,7 +131,7 @@ ReportOutput dayBook(RouteCall &call, LedgerInstant from, LedgerInstant to)
     output.reply = Json{
         {"from", isoInstant(from)},
         {"to", isoInstant(to)},
-        {"entries", rows},
+        {"entries", std::move(rows)},
         {"totalIn", reportRupees(in)},
         {"totalOut", reportRupees(out)},
         {"net", reportRupees(in - out)},

@@ -5,25 +5,29 @@
 #include "dev_backend/parties_and_accounts/supplier_book.h"
 #include "dev_backend/purchases/purchase_book.h"
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace devbackend {
 
-// One line of a bill as every report reads it, money in integer paise as the bill rounded it.
-// Only the lines of "WITH_GST" bills are in the GST reports; bills without GST and under reverse
-// charge are in no GST report.
+// One line of a bill as every report reads it, money in integer paise as the bill rounded it; its
+// texts are views of those the ledgers hold (report_ledgers.h). Only the lines of "WITH_GST"
+// bills are in the GST reports; bills without GST and under reverse charge are in no GST report.
 struct GstLedgerLine {
-    std::string billId;
-    std::string taxMode;
-    std::optional<std::string> productId;
-    std::string invoiceNumber;
-    std::string billDate; // ISO 8601, UTC
-    std::optional<std::string> customerName;
-    std::optional<std::string> customerGstin;
-    std::optional<std::string> hsnSacCode; // the product's code now; none when it has none
+    std::string_view billId;
+    std::string_view taxMode;
+    std::optional<std::string_view> productId;
+    std::string_view invoiceNumber;
+    std::string_view billDate; // ISO 8601, UTC
+    std::chrono::system_clock::time_point instant; // the bill date
+    std::optional<std::string_view> customerName;
+    std::optional<std::string_view> customerGstin;
+    std::optional<std::string_view> hsnSacCode; // the product's code now; none when it has none
     double quantity = 0;
     double ratePercent = 0; // CGST + SGST + IGST
     bool interstate = false; // taxed as IGST
@@ -38,13 +42,14 @@ struct GstLedgerLine {
 // One line of a purchase as the GST reports read it, money in integer paise as the purchase
 // rounded it. Purchases carry no cess.
 struct GstPurchaseLedgerLine {
-    std::string purchaseId;
-    std::optional<std::string> productId;
-    std::optional<std::string> referenceNumber;
-    std::string purchaseDate; // ISO 8601, UTC
-    std::string supplierName; // the saved supplier's, else the one typed
-    std::optional<std::string> supplierGstin;
-    std::optional<std::string> hsnSacCode; // the product's code now; none when it has none
+    std::string_view purchaseId;
+    std::optional<std::string_view> productId;
+    std::optional<std::string_view> referenceNumber;
+    std::string_view purchaseDate; // ISO 8601, UTC
+    std::chrono::system_clock::time_point instant; // the purchase date
+    std::string_view supplierName; // the saved supplier's, else the one typed
+    std::optional<std::string_view> supplierGstin;
+    std::optional<std::string_view> hsnSacCode; // the product's code now; none when it has none
     double quantity = 0;
     double ratePercent = 0; // CGST + SGST + IGST
     bool interstate = false; // taxed as IGST
@@ -57,19 +62,15 @@ struct GstPurchaseLedgerLine {
 
 using LedgerInstant = std::chrono::system_clock::time_point;
 
-// The lines of the store's bills of every tax mode dated from..to (both included), in the bills'
-// order.
-std::vector<GstLedgerLine> billLedger(const BillStore &bills, const CatalogStore &catalog, LedgerInstant from,
-                                      LedgerInstant to);
-
-// The lines of the store's "WITH_GST" bills dated from..to (both included), in the bills' order.
-std::vector<GstLedgerLine> gstLedger(const BillStore &bills, const CatalogStore &catalog, LedgerInstant from,
-                                     LedgerInstant to);
-
-// The lines of the store's purchases dated from..to (both included), in the purchases' order.
-std::vector<GstPurchaseLedgerLine> gstPurchaseLedger(const PurchaseBook &purchases,
-                                                     const CatalogStore &catalog, LedgerInstant from,
-                                                     LedgerInstant to);
+// The items dated from..to (both included) of items kept in date order.
+template <typename Item>
+std::span<const Item> keptOfPeriod(const std::vector<Item> &items, LedgerInstant Item::*at, LedgerInstant from,
+                                   LedgerInstant to)
+{
+    const auto first = std::ranges::lower_bound(items, from, {}, at);
+    const auto last = std::ranges::upper_bound(first, items.end(), to, {}, at);
+    return {first, last};
+}
 
 // The bills of a period that no GST report counts, those made "Without GST" and those under
 // reverse charge, so that each report can say what it leaves out of the sales register: how
@@ -84,6 +85,5 @@ struct LeftOutBills {
     // "count", "taxableValue", "taxAmount" and "reverseChargeTax".
     Json json() const;
 };
-LeftOutBills leftOutBills(const BillStore &bills, const CatalogStore &catalog, LedgerInstant from, LedgerInstant to);
 
 } // namespace devbackend

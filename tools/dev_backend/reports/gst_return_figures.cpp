@@ -42,12 +42,10 @@ GstReturnFigures::Heads GstReturnFigures::Heads::minus(const Heads &other) const
     return Heads{igst - other.igst, cgst - other.cgst, sgst - other.sgst, cess - other.cess};
 }
 
-GstReturnFigures GstReturnFigures::of(const BillStore &bills, const CatalogStore &catalog, const ReturnBook &returns,
-                                      const PurchaseBook &purchases, const PurchaseReturnBook &purchaseReturns,
-                                      LedgerInstant from, LedgerInstant to)
+GstReturnFigures GstReturnFigures::of(const ReportBooks &books, LedgerInstant from, LedgerInstant to)
 {
     GstReturnFigures figures;
-    for (const GstLedgerLine &line : gstLedger(bills, catalog, from, to)) {
+    for (const GstLedgerLine &line : books.ledgers().gstLines(from, to)) {
         if (line.ratePercent > 0)
             figures.suppliedTaxable += line.taxablePaise;
         else
@@ -57,7 +55,7 @@ GstReturnFigures GstReturnFigures::of(const BillStore &bills, const CatalogStore
         figures.suppliedTax.sgst += line.sgstPaise;
         figures.suppliedTax.cess += line.cessPaise;
     }
-    for (const GstCreditNote &note : gstCreditNotes(bills, returns, from, to)) {
+    for (const GstCreditNote &note : gstCreditNotes(books.bills, books.returns, from, to)) {
         ++figures.creditNoteCount;
         figures.creditNoteTaxable += note.rated.taxable;
         figures.creditNoteNilRated += note.nilRatedPaise;
@@ -66,7 +64,7 @@ GstReturnFigures GstReturnFigures::of(const BillStore &bills, const CatalogStore
         figures.creditNoteTax.sgst += note.rated.sgst;
         figures.creditNoteTax.cess += note.rated.cess;
     }
-    for (const GstPurchaseLedgerLine &line : gstPurchaseLedger(purchases, catalog, from, to)) {
+    for (const GstPurchaseLedgerLine &line : books.ledgers().purchaseLines(from, to)) {
         // Tax paid to a supplier without a GSTIN is no input tax credit.
         if (!line.supplierGstin || line.supplierGstin->empty())
             continue;
@@ -76,11 +74,11 @@ GstReturnFigures GstReturnFigures::of(const BillStore &bills, const CatalogStore
     }
     // Goods sent back take their credit with them, in the period of the return.
     std::set<std::string> creditedPurchases;
-    for (const GstReturnJson &purchase : purchases.purchases) {
+    for (const GstReturnJson &purchase : books.purchases.purchases) {
         if (hasSupplierGstin(purchase))
             creditedPurchases.insert(purchase["id"].get<std::string>());
     }
-    for (const GstReturnJson &returned : purchaseReturns.returns) {
+    for (const GstReturnJson &returned : books.purchaseReturns.returns) {
         const auto at = returned["createdAt"].is_string() ? parseInstant(returned["createdAt"].get<std::string>())
                                                           : std::nullopt;
         if (!at || *at < from || *at > to || !creditedPurchases.contains(returned["purchaseId"].get<std::string>()))
@@ -96,7 +94,7 @@ GstReturnFigures GstReturnFigures::of(const BillStore &bills, const CatalogStore
     figures.nilRatedTaxable = figures.suppliedNilRated - figures.creditNoteNilRated;
     figures.outwardTax = figures.suppliedTax.minus(figures.creditNoteTax);
     figures.credit = figures.purchaseCredit.minus(figures.debitNoteCredit);
-    figures.leftOut = leftOutBills(bills, catalog, from, to);
+    figures.leftOut = books.ledgers().leftOut(from, to);
     return figures;
 }
 

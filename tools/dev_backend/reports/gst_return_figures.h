@@ -2,7 +2,7 @@
 
 #include "dev_backend/billing/return_book.h"
 #include "dev_backend/purchases/purchase_return_book.h"
-#include "dev_backend/reports/gst_ledger.h"
+#include "dev_backend/reports/report_books.h"
 #include "dev_backend/reports/report_sheet.h"
 
 #include <nlohmann/json.hpp>
@@ -51,9 +51,7 @@ struct GstReturnFigures {
     Heads credit;
     LeftOutBills leftOut;
 
-    static GstReturnFigures of(const BillStore &bills, const CatalogStore &catalog, const ReturnBook &returns,
-                               const PurchaseBook &purchases, const PurchaseReturnBook &purchaseReturns,
-                               LedgerInstant from, LedgerInstant to);
+    static GstReturnFigures of(const ReportBooks &books, LedgerInstant from, LedgerInstant to);
 
     // "igstAmount", "cgstAmount", "sgstAmount", "cessAmount", "totalItc" of a credit.
     static nlohmann::ordered_json itcJson(const Heads &credit);

@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -47,11 +48,11 @@ public:
     struct Consolidated {
         double ratePercent = 0;
         GstReturnSums sums;
-        std::set<std::string> documents;
+        std::set<std::string_view> documents;
     };
 
-    // Adds a line of document id dated at; the line must outlive the groups.
-    void add(const Line &line, const std::string &id, LedgerInstant at, bool registered, double ratePercent,
+    // Adds a line of document id dated at; the line and the id must outlive the groups.
+    void add(const Line &line, std::string_view id, LedgerInstant at, bool registered, double ratePercent,
              bool interstate, const GstReturnSums &sums)
     {
         const long long rateKey = std::llround(ratePercent * 1000);
@@ -87,9 +88,9 @@ public:
 
 private:
     std::vector<Document> m_registered;
-    std::unordered_map<std::string, std::size_t> m_registeredIndex;
+    std::unordered_map<std::string_view, std::size_t> m_registeredIndex;
     std::map<std::pair<bool, long long>, Consolidated> m_others;
-    std::set<std::string> m_otherDocuments;
+    std::set<std::string_view> m_otherDocuments;
     GstReturnSums m_total;
 };
 

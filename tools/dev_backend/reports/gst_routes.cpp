@@ -17,10 +17,10 @@ using GstSums = GstReturnSums;
 
 // One bill or purchase of the period with the sums of its ledger lines.
 struct GstDocument {
-    std::string id;
-    std::optional<std::string> number;
-    std::optional<std::string> party;
-    std::string date;
+    std::string_view id;
+    std::optional<std::string_view> number;
+    std::optional<std::string_view> party;
+    std::string_view date;
     LedgerInstant instant;
     GstSums sums;
     long long totalPaise = 0;
@@ -38,13 +38,13 @@ double gstRupees(long long paise)
     return static_cast<double>(paise) / 100;
 }
 
-Json gstOptionalText(const std::optional<std::string> &text)
+Json gstOptionalText(const std::optional<std::string_view> &text)
 {
     return text ? Json(*text) : Json(nullptr);
 }
 
 // Adds a ledger line to its document (made on its first line) and to its rate.
-void addGstLine(GstSide &side, std::unordered_map<std::string, std::size_t> &index, const GstDocument &document,
+void addGstLine(GstSide &side, std::unordered_map<std::string_view, std::size_t> &index, const GstDocument &document,
                 double ratePercent, const GstSums &sums)
 {
     const auto [at, added] = index.emplace(document.id, side.documents.size());
@@ -63,13 +63,13 @@ void sortGstDocuments(GstSide &side)
                      [](const GstDocument &a, const GstDocument &b) { return a.instant < b.instant; });
 }
 
-GstSide gstSalesSide(const BillStore &bills, const CatalogStore &catalog, LedgerInstant from, LedgerInstant to)
+GstSide gstSalesSide(const ReportLedgers &ledgers, LedgerInstant from, LedgerInstant to)
 {
     GstSide side;
-    std::unordered_map<std::string, std::size_t> index;
-    for (const GstLedgerLine &line : gstLedger(bills, catalog, from, to)) {
-        const GstDocument document{line.billId,   line.invoiceNumber, line.customerName, line.billDate,
-                                   *parseInstant(line.billDate), {}, line.billTotalPaise};
+    std::unordered_map<std::string_view, std::size_t> index;
+    for (const GstLedgerLine &line : ledgers.gstLines(from, to)) {
+        const GstDocument document{line.billId, line.invoiceNumber, line.customerName, line.billDate,
+                                   line.instant, {},           line.billTotalPaise};
         addGstLine(side, index, document, line.ratePercent,
                    {line.taxablePaise, line.cgstPaise, line.sgstPaise, line.igstPaise, line.cessPaise});
     }
@@ -77,14 +77,13 @@ GstSide gstSalesSide(const BillStore &bills, const CatalogStore &catalog, Ledger
     return side;
 }
 
-GstSide gstPurchaseSide(const PurchaseBook &purchases, const CatalogStore &catalog,
-                        LedgerInstant from, LedgerInstant to)
+GstSide gstPurchaseSide(const ReportLedgers &ledgers, LedgerInstant from, LedgerInstant to)
 {
     GstSide side;
-    std::unordered_map<std::string, std::size_t> index;
-    for (const GstPurchaseLedgerLine &line : gstPurchaseLedger(purchases, catalog, from, to)) {
-        const GstDocument document{line.purchaseId,   line.referenceNumber, line.supplierName, line.purchaseDate,
-                                   *parseInstant(line.purchaseDate), {}, line.purchaseTotalPaise};
+    std::unordered_map<std::string_view, std::size_t> index;
+    for (const GstPurchaseLedgerLine &line : ledgers.purchaseLines(from, to)) {
+        const GstDocument document{line.purchaseId, line.referenceNumber, line.supplierName, line.purchaseDate,
+                                   line.instant,    {},                   line.purchaseTotalPaise};
         addGstLine(side, index, document, line.ratePercent,
                    {line.taxablePaise, line.cgstPaise, line.sgstPaise, line.igstPaise, 0});
     }
@@ -195,8 +194,9 @@ void addGstSideToSheet(ReportSheet &sheet, const GstSide &side, const std::strin
                        const std::string &rates, const std::string &noParty)
 {
     for (const GstDocument &document : side.documents) {
-        sheet.rows.push_back(gstSheetRow(documents, document.number.value_or("—"), istDateText(document.instant),
-                                         document.party.value_or(noParty), document.sums.taxable, document.sums,
+        sheet.rows.push_back(gstSheetRow(documents, std::string(document.number.value_or("—")),
+                                         istDateText(document.instant), std::string(document.party.value_or(noParty)),
+                                         document.sums.taxable, document.sums,
                                          document.totalPaise));
     }
     for (const auto &[key, rate] : side.byRate) {
@@ -224,16 +224,15 @@ ReportSheet gstSheet(const GstSide &sales, const GstSide &purchases)
 
 } // namespace
 
-ReportOutput basicGstReport(const BillStore &bills, const CatalogStore &catalog, const PurchaseBook &purchases,
-                            LedgerInstant from, LedgerInstant to)
+ReportOutput basicGstReport(const ReportBooks &books, LedgerInstant from, LedgerInstant to)
 {
-    const GstSide sales = gstSalesSide(bills, catalog, from, to);
-    const GstSide bought = gstPurchaseSide(purchases, catalog, from, to);
+    const GstSide sales = gstSalesSide(books.ledgers(), from, to);
+    const GstSide bought = gstPurchaseSide(books.ledgers(), from, to);
     ReportOutput output;
     output.reply = Json{{"sales", gstSalesJson(sales)},
                         {"purchases", gstPurchasesJson(bought)},
                         {"summary", gstSummaryJson(sales.total, bought.total)},
-                        {"leftOutBills", leftOutBills(bills, catalog, from, to).json()},
+                        {"leftOutBills", books.ledgers().leftOut(from, to).json()},
                         {"from", isoInstant(from)},
                         {"to", isoInstant(to)}};
     output.sheet = gstSheet(sales, bought);
@@ -245,8 +244,7 @@ void registerGstRoutes(RouteTable &routes)
     registerDatedReport(routes, "/reports/gst",
                         RouteAccess::view("reportsGst", "You do not have permission to view GST reports."),
                         [](RouteCall &call, LedgerInstant from, LedgerInstant to) {
-                            return basicGstReport(call.bills(), call.catalog(), call.purchases(),
-                                                  from, to);
+                            return basicGstReport(ReportBooks::of(call.store(), call.organizationId()), from, to);
                         });
 }
 

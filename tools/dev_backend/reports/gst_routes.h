@@ -10,8 +10,7 @@ class RouteTable;
 // the GST ledger's bills, the purchases side from its purchases, each by document in date order
 // and by rate ascending, and per head collected, paid and their difference; the total head is
 // the sum of the four. The reply and the table its exports write.
-ReportOutput basicGstReport(const BillStore &bills, const CatalogStore &catalog, const PurchaseBook &purchases,
-                            LedgerInstant from, LedgerInstant to);
+ReportOutput basicGstReport(const ReportBooks &books, LedgerInstant from, LedgerInstant to);
 
 // /reports/gst and its CSV and Excel exports. Needs view rights on GST reports.
 void registerGstRoutes(RouteTable &routes);

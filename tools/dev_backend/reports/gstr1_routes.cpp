@@ -45,13 +45,11 @@ std::vector<ReportSheet::Cell> gstr1SheetRow(std::string section, std::string nu
 
 } // namespace
 
-ReportOutput gstr1Report(const BillStore &bills, const CatalogStore &catalog, const ReturnBook &returns,
-                         LedgerInstant from, LedgerInstant to)
+ReportOutput gstr1Report(const ReportBooks &books, LedgerInstant from, LedgerInstant to)
 {
-    const std::vector<GstLedgerLine> ledger = gstLedger(bills, catalog, from, to);
     Gstr1Groups groups;
-    for (const GstLedgerLine &line : ledger) {
-        groups.add(line, line.billId, *parseInstant(line.billDate), hasGstin(line), line.ratePercent, line.interstate,
+    for (const GstLedgerLine &line : books.ledgers().gstLines(from, to)) {
+        groups.add(line, line.billId, line.instant, hasGstin(line), line.ratePercent, line.interstate,
                    {line.taxablePaise, line.cgstPaise, line.sgstPaise, line.igstPaise, line.cessPaise});
     }
     const std::vector<Gstr1Groups::Document> b2bBills = groups.registered();
@@ -76,8 +74,9 @@ ReportOutput gstr1Report(const BillStore &bills, const CatalogStore &catalog, co
                                                            {"customerGstin", *line.customerGstin},
                                                            {"ratePercent", rate.first}},
                                                       "invoiceValue", true));
-            sheet.rows.push_back(gstr1SheetRow("B2B", line.invoiceNumber, istDateText(bill.instant),
-                                               line.customerName.value_or(""), *line.customerGstin,
+            sheet.rows.push_back(gstr1SheetRow("B2B", std::string(line.invoiceNumber), istDateText(bill.instant),
+                                               std::string(line.customerName.value_or("")),
+                                               std::string(*line.customerGstin),
                                                ReportSheet::rateText(rate.first), ReportSheet::text(""), &rate.second,
                                                rate.second.value()));
         }
@@ -97,7 +96,7 @@ ReportOutput gstr1Report(const BillStore &bills, const CatalogStore &catalog, co
     }
 
     // The HSN/SAC summary's own rows of the same days, without its total.
-    ReportOutput hsn = hsnSacSummary(bills, catalog, from, to);
+    ReportOutput hsn = hsnSacSummary(books, from, to);
     if (!hsn.sheet.rows.empty())
         hsn.sheet.rows.pop_back();
     for (std::vector<ReportSheet::Cell> &cells : hsn.sheet.rows) {
@@ -111,7 +110,7 @@ ReportOutput gstr1Report(const BillStore &bills, const CatalogStore &catalog, co
     // Every sale return of a bill with GST in the period lowers the supplies it came back from,
     // as GSTR-3B and GSTR-9 net them.
     Json creditNotes = Json::array();
-    for (const GstCreditNote &note : gstCreditNotes(bills, returns, from, to)) {
+    for (const GstCreditNote &note : gstCreditNotes(books.bills, books.returns, from, to)) {
         creditNotes.push_back(Json{{"id", note.id},
                                    {"creditNoteNumber", note.number},
                                    {"issuedAt", note.issuedAt},
@@ -129,7 +128,7 @@ ReportOutput gstr1Report(const BillStore &bills, const CatalogStore &catalog, co
                         {"b2c", std::move(b2cRows)},
                         {"hsnSac", std::move(hsn.reply["rows"])},
                         {"creditNotes", std::move(creditNotes)},
-                        {"leftOutBills", leftOutBills(bills, catalog, from, to).json()},
+                        {"leftOutBills", books.ledgers().leftOut(from, to).json()},
                         {"summary", Json{{"b2bInvoiceCount", b2bBills.size()},
                                          {"b2cInvoiceCount", groups.otherDocumentCount()},
                                          {"taxableAmount", gstr1Rupees(total.taxable)},
@@ -147,7 +146,7 @@ void registerGstr1Routes(RouteTable &routes)
     registerDatedReport(routes, "/reports/gstr1",
                         RouteAccess::view("reportsGst", "You do not have permission to view GST reports."),
                         [](RouteCall &call, LedgerInstant from, LedgerInstant to) {
-                            return gstr1Report(call.bills(), call.catalog(), call.returns(), from, to);
+                            return gstr1Report(ReportBooks::of(call.store(), call.organizationId()), from, to);
                         });
 }
 

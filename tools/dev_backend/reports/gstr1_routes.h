@@ -1,6 +1,5 @@
 #pragma once
 
-#include "dev_backend/billing/return_book.h"
 #include "dev_backend/reports/report_route.h"
 
 namespace devbackend {
@@ -13,8 +12,7 @@ class RouteTable;
 // of the same days; the credit notes of bills with GST, listed only; and the period's counts and
 // totals.
 // The reply and the table its exports write.
-ReportOutput gstr1Report(const BillStore &bills, const CatalogStore &catalog, const ReturnBook &returns,
-                         LedgerInstant from, LedgerInstant to);
+ReportOutput gstr1Report(const ReportBooks &books, LedgerInstant from, LedgerInstant to);
 
 // /reports/gstr1 and its CSV and Excel exports. Needs view rights on GST reports.
 void registerGstr1Routes(RouteTable &routes);

@@ -37,14 +37,12 @@ std::vector<ReportSheet::Cell> gstr2SheetRow(std::string section, std::string re
 
 } // namespace
 
-ReportOutput gstr2Report(const PurchaseBook &purchases, const CatalogStore &catalog,
-                         LedgerInstant from, LedgerInstant to)
+ReportOutput gstr2Report(const ReportBooks &books, LedgerInstant from, LedgerInstant to)
 {
-    const std::vector<GstPurchaseLedgerLine> ledger = gstPurchaseLedger(purchases, catalog, from, to);
     Gstr2Groups groups;
     HsnSacTally hsn;
-    for (const GstPurchaseLedgerLine &line : ledger) {
-        groups.add(line, line.purchaseId, *parseInstant(line.purchaseDate), fromRegisteredSupplier(line),
+    for (const GstPurchaseLedgerLine &line : books.ledgers().purchaseLines(from, to)) {
+        groups.add(line, line.purchaseId, line.instant, fromRegisteredSupplier(line),
                    line.ratePercent, line.interstate,
                    {line.taxablePaise, line.cgstPaise, line.sgstPaise, line.igstPaise, 0});
         hsn.add(line.hsnSacCode,
@@ -73,8 +71,9 @@ ReportOutput gstr2Report(const PurchaseBook &purchases, const CatalogStore &cata
                      {"supplierGstin", *line.supplierGstin},
                      {"ratePercent", rate.first}},
                 "invoiceValue", false));
-            sheet.rows.push_back(gstr2SheetRow("B2B", line.referenceNumber.value_or("—"),
-                                               istDateText(purchase.instant), line.supplierName, *line.supplierGstin,
+            sheet.rows.push_back(gstr2SheetRow("B2B", std::string(line.referenceNumber.value_or("—")),
+                                               istDateText(purchase.instant), std::string(line.supplierName),
+                                               std::string(*line.supplierGstin),
                                                ReportSheet::rateText(rate.first), ReportSheet::text(""), rate.second));
         }
     }
@@ -119,7 +118,7 @@ void registerGstr2Routes(RouteTable &routes)
     registerDatedReport(routes, "/reports/gstr2",
                         RouteAccess::view("reportsGst", "You do not have permission to view GST reports."),
                         [](RouteCall &call, LedgerInstant from, LedgerInstant to) {
-                            return gstr2Report(call.purchases(), call.catalog(), from, to);
+                            return gstr2Report(ReportBooks::of(call.store(), call.organizationId()), from, to);
                         });
 }
 

@@ -12,8 +12,7 @@ class RouteTable;
 // supply (inter-state: the line carries IGST) and rate; the HSN/SAC summary of what was bought by
 // each product's code now; and the period's counts and totals, which are the Basic GST report's
 // purchase side. Purchase returns are in no figure. The reply and the table its exports write.
-ReportOutput gstr2Report(const PurchaseBook &purchases, const CatalogStore &catalog,
-                         LedgerInstant from, LedgerInstant to);
+ReportOutput gstr2Report(const ReportBooks &books, LedgerInstant from, LedgerInstant to);
 
 // /reports/gstr2 and its CSV and Excel exports. Needs view rights on GST reports.
 void registerGstr2Routes(RouteTable &routes);

@@ -5,12 +5,9 @@
 
 namespace devbackend {
 
-ReportOutput gstr3bReport(const BillStore &bills, const CatalogStore &catalog, const ReturnBook &returns,
-                          const PurchaseBook &purchases, const PurchaseReturnBook &purchaseReturns,
-                          LedgerInstant from, LedgerInstant to)
+ReportOutput gstr3bReport(const ReportBooks &books, LedgerInstant from, LedgerInstant to)
 {
-    const GstReturnFigures figures =
-        GstReturnFigures::of(bills, catalog, returns, purchases, purchaseReturns, from, to);
+    const GstReturnFigures figures = GstReturnFigures::of(books, from, to);
     ReportOutput output;
     output.reply = Json{{"from", isoInstant(from)},
                         {"to", isoInstant(to)},
@@ -35,8 +32,7 @@ void registerGstr3bRoutes(RouteTable &routes)
     registerDatedReport(routes, "/reports/gstr3b",
                         RouteAccess::view("reportsGst", "You do not have permission to view GST reports."),
                         [](RouteCall &call, LedgerInstant from, LedgerInstant to) {
-                            return gstr3bReport(call.bills(), call.catalog(), call.returns(), call.purchases(),
-                                                call.purchaseReturns(), from, to);
+                            return gstr3bReport(ReportBooks::of(call.store(), call.organizationId()), from, to);
                         });
 }
 

@@ -17,13 +17,10 @@ long long gstr9Paise(const Json &rupees)
 
 } // namespace
 
-ReportOutput gstr9Report(const BillStore &bills, const CatalogStore &catalog, const ReturnBook &returns,
-                         const PurchaseBook &purchases, const PurchaseReturnBook &purchaseReturns,
-                         LedgerInstant from, LedgerInstant to)
+ReportOutput gstr9Report(const ReportBooks &books, LedgerInstant from, LedgerInstant to)
 {
-    const GstReturnFigures figures =
-        GstReturnFigures::of(bills, catalog, returns, purchases, purchaseReturns, from, to);
-    const Json hsnRows = hsnSacSummary(bills, catalog, from, to).reply["rows"];
+    const GstReturnFigures figures = GstReturnFigures::of(books, from, to);
+    const Json hsnRows = hsnSacSummary(books, from, to).reply["rows"];
     ReportOutput output;
     output.reply = Json{{"from", isoInstant(from)},
                         {"to", isoInstant(to)},
@@ -56,8 +53,7 @@ void registerGstr9Routes(RouteTable &routes)
     registerDatedReport(routes, "/reports/gstr9",
                         RouteAccess::view("reportsGst", "You do not have permission to view GST reports."),
                         [](RouteCall &call, LedgerInstant from, LedgerInstant to) {
-                            return gstr9Report(call.bills(), call.catalog(), call.returns(), call.purchases(),
-                                               call.purchaseReturns(), from, to);
+                            return gstr9Report(ReportBooks::of(call.store(), call.organizationId()), from, to);
                         });
 }
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "dev_backend/billing/return_book.h"
-#include "dev_backend/purchases/purchase_return_book.h"
 #include "dev_backend/reports/report_route.h"
 
 namespace devbackend {
@@ -12,9 +10,7 @@ class RouteTable;
 // every GST return shares under the annual return's keys, the supplies made and the credit from
 // purchases before the year's credit and debit notes beside the notes themselves, and the HSN/SAC
 // summary of the same days.
-ReportOutput gstr9Report(const BillStore &bills, const CatalogStore &catalog, const ReturnBook &returns,
-                         const PurchaseBook &purchases, const PurchaseReturnBook &purchaseReturns,
-                         LedgerInstant from, LedgerInstant to);
+ReportOutput gstr9Report(const ReportBooks &books, LedgerInstant from, LedgerInstant to);
 
 // /reports/gstr9 and its CSV and Excel exports. Needs view rights on GST reports.
 void registerGstr9Routes(RouteTable &routes);

@@ -27,10 +27,10 @@ std::vector<ReportSheet::Cell> sheetRow(ReportSheet::Cell first, ReportSheet::Ce
 
 } // namespace
 
-ReportOutput hsnSacSummary(const BillStore &bills, const CatalogStore &catalog, LedgerInstant from, LedgerInstant to)
+ReportOutput hsnSacSummary(const ReportBooks &books, LedgerInstant from, LedgerInstant to)
 {
     HsnSacTally tally;
-    for (const GstLedgerLine &line : gstLedger(bills, catalog, from, to)) {
+    for (const GstLedgerLine &line : books.ledgers().gstLines(from, to)) {
         tally.add(line.hsnSacCode,
                   {line.quantity, {line.taxablePaise, line.cgstPaise, line.sgstPaise, line.igstPaise, line.cessPaise}});
     }
@@ -59,7 +59,7 @@ ReportOutput hsnSacSummary(const BillStore &bills, const CatalogStore &catalog, 
         {"totalCessAmount", rupees(total.cess)},
         {"totalTax", rupees(total.tax())},
         {"totalValue", rupees(total.value())},
-        {"leftOutBills", leftOutBills(bills, catalog, from, to).json()},
+        {"leftOutBills", books.ledgers().leftOut(from, to).json()},
     };
     return output;
 }
@@ -69,7 +69,7 @@ void registerHsnSacRoutes(RouteTable &routes)
     registerDatedReport(routes, "/reports/hsn-sac-summary",
                         RouteAccess::view("reportsGst", "You do not have permission to view GST reports."),
                         [](RouteCall &call, LedgerInstant from, LedgerInstant to) {
-                            return hsnSacSummary(call.bills(), call.catalog(), from, to);
+                            return hsnSacSummary(ReportBooks::of(call.store(), call.organizationId()), from, to);
                         });
 }
 

@@ -15,12 +15,14 @@ double HsnSacSums::roundedQuantity() const
     return std::round(quantity * 1000) / 1000;
 }
 
-void HsnSacTally::add(const std::optional<std::string> &code, const HsnSacSums &sums)
+void HsnSacTally::add(const std::optional<std::string_view> &code, const HsnSacSums &sums)
 {
-    if (code)
-        m_byCode[*code].add(sums);
-    else
+    if (code) {
+        const auto found = m_byCode.find(*code);
+        (found != m_byCode.end() ? found->second : m_byCode[std::string(*code)]).add(sums);
+    } else {
         (m_withoutCode ? *m_withoutCode : m_withoutCode.emplace()).add(sums);
+    }
 }
 
 std::vector<std::pair<std::optional<std::string>, HsnSacSums>> HsnSacTally::rows() const

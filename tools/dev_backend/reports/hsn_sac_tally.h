@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -26,7 +27,7 @@ struct HsnSacSums {
 // purchase side read them alike.
 class HsnSacTally {
 public:
-    void add(const std::optional<std::string> &code, const HsnSacSums &sums);
+    void add(const std::optional<std::string_view> &code, const HsnSacSums &sums);
 
     // Each code with its sums, codes in order, the lines without a code last.
     std::vector<std::pair<std::optional<std::string>, HsnSacSums>> rows() const;
@@ -38,7 +39,7 @@ public:
 
 private:
     // std::nullopt would sort first in a map; the lines without a code go last, so they are kept apart.
-    std::map<std::string, HsnSacSums> m_byCode;
+    std::map<std::string, HsnSacSums, std::less<>> m_byCode;
     std::optional<HsnSacSums> m_withoutCode;
 };
 

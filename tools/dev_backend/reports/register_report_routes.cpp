@@ -5,65 +5,86 @@
 #include "dev_backend/reports/report_route.h"
 #include "dev_backend/server/route_call.h"
 
+#include <span>
+#include <string_view>
+
 namespace devbackend {
 
 namespace {
 
-std::string joinedNames(const Json &names)
+std::string joinedNames(std::span<const std::string_view> names)
 {
     std::string joined;
-    for (const Json &name : names)
-        joined += (joined.empty() ? "" : ", ") + name.get<std::string>();
+    for (const std::string_view name : names) {
+        if (!joined.empty())
+            joined += ", ";
+        joined += name;
+    }
     return joined;
+}
+
+Json namesJson(std::span<const std::string_view> names)
+{
+    Json json = Json::array();
+    for (const std::string_view name : names)
+        json.push_back(name);
+    return json;
+}
+
+Json optionalTextJson(const std::optional<std::string_view> &text)
+{
+    return text ? Json(*text) : Json(nullptr);
 }
 
 ReportOutput salesRegister(RouteCall &call, LedgerInstant from, LedgerInstant to)
 {
+    const ReportBooks books = ReportBooks::of(call.store(), call.organizationId());
+    const std::span<const KeptBill> bills = books.documents().bills(from, to);
     ReportOutput output;
     output.sheet.headers = {"Date",    "Invoice #", "Customer", "Products", "Taxable (₹)",
                             "Tax (₹)", "Grand Total (₹)", "Status"};
+    output.sheet.rows.reserve(bills.size() + 1);
     Json rows = Json::array();
+    rows.get_ref<Json::array_t &>().reserve(bills.size());
     long long taxable = 0, tax = 0, grand = 0;
     SliceSums byStatus;
     std::vector<std::pair<LedgerInstant, long long>> byDay;
-    for (const auto &[at, bill] : billsOfPeriod(call.bills(), from, to)) {
-        const long long billTaxable = recordPaise(*bill, "taxableAmount");
-        const long long billTax = taxPaiseOf(*bill);
-        const long long billGrand = recordPaise(*bill, "grandTotal");
-        const std::string status = bill->value("paymentStatus", "");
-        const Json names = productNamesOf(*bill);
-        rows.push_back(Json{{"id", bill->value("id", "")},
-                            {"invoiceNumber", bill->value("invoiceNumber", "")},
-                            {"billDate", bill->value("billDate", "")},
-                            {"customerName", bill->contains("customerName") ? (*bill)["customerName"] : Json(nullptr)},
-                            {"productNames", names},
-                            {"taxableAmount", reportRupees(billTaxable)},
-                            {"taxAmount", reportRupees(billTax)},
-                            {"grandTotal", reportRupees(billGrand)},
-                            {"paymentStatus", status}});
-        taxable += billTaxable;
-        tax += billTax;
-        grand += billGrand;
-        byStatus.add(status, billGrand);
-        byDay.emplace_back(at, billGrand);
-        const Json &customer = rows.back()["customerName"];
-        output.sheet.rows.push_back({ReportSheet::text(istDateText(at)), ReportSheet::text(bill->value("invoiceNumber", "")),
-                                     ReportSheet::text(customer.is_string() ? customer.get<std::string>() : "Walk-in"),
-                                     ReportSheet::text(joinedNames(names)), ReportSheet::money(billTaxable),
-                                     ReportSheet::money(billTax), ReportSheet::money(billGrand),
-                                     ReportSheet::text(status)});
+    byDay.reserve(bills.size());
+    for (const KeptBill &bill : bills) {
+        const std::span<const std::string_view> names = books.documents().namesOf(bill);
+        rows.push_back(Json{{"id", bill.id},
+                            {"invoiceNumber", bill.invoiceNumber},
+                            {"billDate", bill.billDate},
+                            {"customerName", optionalTextJson(bill.customerName)},
+                            {"productNames", namesJson(names)},
+                            {"taxableAmount", reportRupees(bill.taxablePaise)},
+                            {"taxAmount", reportRupees(bill.taxPaise)},
+                            {"grandTotal", reportRupees(bill.grandTotalPaise)},
+                            {"paymentStatus", bill.paymentStatus}});
+        taxable += bill.taxablePaise;
+        tax += bill.taxPaise;
+        grand += bill.grandTotalPaise;
+        byStatus.add(std::string(bill.paymentStatus), bill.grandTotalPaise);
+        byDay.emplace_back(bill.at, bill.grandTotalPaise);
+        output.sheet.rows.push_back({ReportSheet::text(istDateText(bill.at)),
+                                     ReportSheet::text(std::string(bill.invoiceNumber)),
+                                     ReportSheet::text(std::string(bill.customerName.value_or("Walk-in"))),
+                                     ReportSheet::text(joinedNames(names)), ReportSheet::money(bill.taxablePaise),
+                                     ReportSheet::money(bill.taxPaise), ReportSheet::money(bill.grandTotalPaise),
+                                     ReportSheet::text(std::string(bill.paymentStatus))});
     }
     output.sheet.rows.push_back({ReportSheet::text("Total"), ReportSheet::text(""), ReportSheet::text(""),
                                  ReportSheet::text(""), ReportSheet::money(taxable), ReportSheet::money(tax),
                                  ReportSheet::money(grand), ReportSheet::text("")});
+    const std::size_t count = rows.size();
     output.reply = Json{
         {"from", isoInstant(from)},
         {"to", isoInstant(to)},
-        {"rows", rows},
+        {"rows", std::move(rows)},
         {"totalTaxableAmount", reportRupees(taxable)},
         {"totalTax", reportRupees(tax)},
         {"totalGrandTotal", reportRupees(grand)},
-        {"invoiceCount", rows.size()},
+        {"invoiceCount", count},
         {"byPaymentStatus", byStatus.json()},
         {"dailyTrend", dailyTrend(byDay, from, to)},
     };
@@ -72,50 +93,51 @@ ReportOutput salesRegister(RouteCall &call, LedgerInstant from, LedgerInstant to
 
 ReportOutput purchaseRegister(RouteCall &call, LedgerInstant from, LedgerInstant to)
 {
+    const ReportBooks books = ReportBooks::of(call.store(), call.organizationId());
+    const std::span<const KeptPurchase> purchases = books.documents().purchases(from, to);
     ReportOutput output;
     output.sheet.headers = {"Date",         "Reference #", "Supplier",       "Products",
                             "Subtotal (₹)", "Tax (₹)",     "Grand Total (₹)"};
+    output.sheet.rows.reserve(purchases.size() + 1);
     Json rows = Json::array();
+    rows.get_ref<Json::array_t &>().reserve(purchases.size());
     long long subtotal = 0, tax = 0, grand = 0;
     SliceSums bySupplier;
     std::vector<std::pair<LedgerInstant, long long>> byDay;
-    for (const auto &[at, purchase] : purchasesOfPeriod(call.purchases(), from, to)) {
-        const long long purchaseSubtotal = recordPaise(*purchase, "subtotal");
-        const long long purchaseTax = taxPaiseOf(*purchase);
-        const long long purchaseGrand = recordPaise(*purchase, "grandTotal");
-        const std::string supplier = supplierNameOf(*purchase);
-        const Json names = productNamesOf(*purchase);
-        const Json reference = purchase->contains("referenceNumber") ? (*purchase)["referenceNumber"] : Json(nullptr);
-        rows.push_back(Json{{"id", purchase->value("id", "")},
-                            {"referenceNumber", reference},
-                            {"purchaseDate", purchase->value("purchaseDate", "")},
-                            {"supplierName", supplier},
-                            {"productNames", names},
-                            {"subtotal", reportRupees(purchaseSubtotal)},
-                            {"taxAmount", reportRupees(purchaseTax)},
-                            {"grandTotal", reportRupees(purchaseGrand)}});
-        subtotal += purchaseSubtotal;
-        tax += purchaseTax;
-        grand += purchaseGrand;
-        bySupplier.add(supplier, purchaseGrand);
-        byDay.emplace_back(at, purchaseGrand);
-        output.sheet.rows.push_back({ReportSheet::text(istDateText(at)),
-                                     ReportSheet::text(reference.is_string() ? reference.get<std::string>() : "—"),
-                                     ReportSheet::text(supplier), ReportSheet::text(joinedNames(names)),
-                                     ReportSheet::money(purchaseSubtotal), ReportSheet::money(purchaseTax),
-                                     ReportSheet::money(purchaseGrand)});
+    for (const KeptPurchase &purchase : purchases) {
+        const std::span<const std::string_view> names = books.documents().namesOf(purchase);
+        rows.push_back(Json{{"id", purchase.id},
+                            {"referenceNumber", optionalTextJson(purchase.referenceNumber)},
+                            {"purchaseDate", purchase.purchaseDate},
+                            {"supplierName", purchase.supplierName},
+                            {"productNames", namesJson(names)},
+                            {"subtotal", reportRupees(purchase.subtotalPaise)},
+                            {"taxAmount", reportRupees(purchase.taxPaise)},
+                            {"grandTotal", reportRupees(purchase.grandTotalPaise)}});
+        subtotal += purchase.subtotalPaise;
+        tax += purchase.taxPaise;
+        grand += purchase.grandTotalPaise;
+        bySupplier.add(std::string(purchase.supplierName), purchase.grandTotalPaise);
+        byDay.emplace_back(purchase.at, purchase.grandTotalPaise);
+        output.sheet.rows.push_back({ReportSheet::text(istDateText(purchase.at)),
+                                     ReportSheet::text(std::string(purchase.referenceNumber.value_or("—"))),
+                                     ReportSheet::text(std::string(purchase.supplierName)),
+                                     ReportSheet::text(joinedNames(names)), ReportSheet::money(purchase.subtotalPaise),
+                                     ReportSheet::money(purchase.taxPaise),
+                                     ReportSheet::money(purchase.grandTotalPaise)});
     }
     output.sheet.rows.push_back({ReportSheet::text("Total"), ReportSheet::text(""), ReportSheet::text(""),
                                  ReportSheet::text(""), ReportSheet::money(subtotal), ReportSheet::money(tax),
                                  ReportSheet::money(grand)});
+    const std::size_t count = rows.size();
     output.reply = Json{
         {"from", isoInstant(from)},
         {"to", isoInstant(to)},
-        {"rows", rows},
+        {"rows", std::move(rows)},
         {"totalSubtotal", reportRupees(subtotal)},
         {"totalTax", reportRupees(tax)},
         {"totalGrandTotal", reportRupees(grand)},
-        {"entryCount", rows.size()},
+        {"entryCount", count},
         {"bySupplier", bySupplier.json()},
         {"dailyTrend", dailyTrend(byDay, from, to)},
     };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dev_backend/reports/gst_ledger.h"
+#include "dev_backend/reports/report_books.h"
 #include "dev_backend/reports/report_sheet.h"
 #include "dev_backend/server/route_access.h"
 

@@ -2,6 +2,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -29,11 +30,11 @@ std::string csvField(const std::string &given, bool numeric)
     return quoted + '"';
 }
 
-// Escaped for XML; the control characters XML 1.0 cannot hold (all below a space but tab, line
-// feed and carriage return, and U+FFFE, U+FFFF) are dropped, or the workbook would not open.
-std::string xmlText(const std::string &text)
+// Appends text escaped for XML; the control characters XML 1.0 cannot hold (all below a space but
+// tab, line feed and carriage return, and U+FFFE, U+FFFF) are dropped, or the workbook would not
+// open.
+void appendXmlText(std::string &xml, std::string_view text)
 {
-    std::string escaped;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         const auto byte = static_cast<unsigned char>(c);
@@ -45,14 +46,13 @@ std::string xmlText(const std::string &text)
             continue;
         }
         switch (c) {
-        case '&': escaped += "&amp;"; break;
-        case '<': escaped += "&lt;"; break;
-        case '>': escaped += "&gt;"; break;
-        case '"': escaped += "&quot;"; break;
-        default: escaped += c;
+        case '&': xml += "&amp;"; break;
+        case '<': xml += "&lt;"; break;
+        case '>': xml += "&gt;"; break;
+        case '"': xml += "&quot;"; break;
+        default: xml += c;
         }
     }
-    return escaped;
 }
 
 // "A", "B", … "Z", "AA": the workbook's column letters.
@@ -64,19 +64,29 @@ std::string columnName(std::size_t index)
     return name;
 }
 
-std::string sheetRow(std::size_t rowIndex, const std::vector<ReportSheet::Cell> &cells)
+// Appends one row of the sheet, its cells under the columns' letters.
+void appendSheetRow(std::string &xml, std::size_t rowIndex, const std::vector<ReportSheet::Cell> &cells,
+                    const std::vector<std::string> &columns)
 {
     const std::string row = std::to_string(rowIndex + 1);
-    std::string xml = "<row r=\"" + row + "\">";
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        const std::string ref = columnName(i) + row;
-        if (cells[i].numeric)
-            xml += "<c r=\"" + ref + "\"><v>" + cells[i].text + "</v></c>";
-        else
-            xml += "<c r=\"" + ref + "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">" + xmlText(cells[i].text)
-                   + "</t></is></c>";
+    xml += "<row r=\"";
+    xml += row;
+    xml += "\">";
+    for (std::size_t i = 0; i < cells.size() && i < columns.size(); ++i) {
+        xml += "<c r=\"";
+        xml += columns[i];
+        xml += row;
+        if (cells[i].numeric) {
+            xml += "\"><v>";
+            xml += cells[i].text;
+            xml += "</v></c>";
+        } else {
+            xml += "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">";
+            appendXmlText(xml, cells[i].text);
+            xml += "</t></is></c>";
+        }
     }
-    return xml + "</row>";
+    xml += "</row>";
 }
 
 // Owns a libzip archive written into memory.
@@ -105,10 +115,15 @@ public:
         // libzip reads the bytes when the archive closes.
         const std::string &kept = m_contents.emplace_back(std::move(content));
         zip_source_t *file = zip_source_buffer(m_archive, kept.data(), kept.size(), 0);
-        if (!file || zip_file_add(m_archive, name, file, ZIP_FL_ENC_UTF_8) < 0) {
+        const zip_int64_t index = file ? zip_file_add(m_archive, name, file, ZIP_FL_ENC_UTF_8) : -1;
+        if (index < 0) {
             zip_source_free(file);
             throw std::runtime_error("Could not write the workbook.");
         }
+        // The quickest deflate: a year's sheet of markup shrinks nearly as far, in a fraction of
+        // the time the default level takes.
+        if (zip_set_file_compression(m_archive, zip_uint64_t(index), ZIP_CM_DEFLATE, 1) < 0)
+            throw std::runtime_error("Could not write the workbook.");
     }
 
     std::string bytes()
@@ -190,12 +205,23 @@ std::string ReportSheet::csv() const
 
 std::string ReportSheet::xlsx() const
 {
+    std::size_t width = headers.size();
+    for (const auto &row : rows)
+        width = std::max(width, row.size());
+    std::vector<std::string> columns;
+    for (std::size_t i = 0; i < width; ++i)
+        columns.push_back(columnName(i));
     std::vector<Cell> headerCells;
     for (const std::string &header : headers)
         headerCells.push_back(text(header));
-    std::string sheetData = sheetRow(0, headerCells);
+    // The sheet written once, in place: a year's report has some hundred thousand cells.
+    std::string sheet = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+                        R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)";
+    sheet.reserve(sheet.size() + (rows.size() + 1) * (width * 48 + 16));
+    appendSheetRow(sheet, 0, headerCells, columns);
     for (std::size_t i = 0; i < rows.size(); ++i)
-        sheetData += sheetRow(i + 1, rows[i]);
+        appendSheetRow(sheet, i + 1, rows[i], columns);
+    sheet += "</sheetData></worksheet>";
 
     MemoryZip zip;
     zip.add("[Content_Types].xml",
@@ -220,10 +246,7 @@ std::string ReportSheet::xlsx() const
             R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
             R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/>)"
             R"(</Relationships>)");
-    zip.add("xl/worksheets/sheet1.xml",
-            R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
-            R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)" + sheetData
-                + "</sheetData></worksheet>");
+    zip.add("xl/worksheets/sheet1.xml", std::move(sheet));
     return zip.bytes();
 }
 

@@ -292,13 +292,13 @@ ReportOutput salePurchaseByCategoryItem(RouteCall &call, LedgerInstant from, Led
 {
     const CatalogStore &catalog = call.catalog();
     // Each line's quantity and taxable value rounded on its own, as the bill and the purchase did.
-    std::map<std::string, SalePurchaseSums> byProduct;
-    for (const GstLedgerLine &line : billLedger(call.bills(), catalog, from, to)) {
-        if (line.productId) {
+    std::map<std::string_view, SalePurchaseSums> byProduct;
+    const ReportBooks books = ReportBooks::of(call.store(), call.organizationId());
+    for (const GstLedgerLine &line : books.ledgers().billLines(from, to)) {
+        if (line.productId)
             byProduct[*line.productId].add({stockMilli(line.quantity), line.taxablePaise, 0, 0});
-        }
     }
-    for (const GstPurchaseLedgerLine &line : gstPurchaseLedger(call.purchases(), catalog, from, to)) {
+    for (const GstPurchaseLedgerLine &line : books.ledgers().purchaseLines(from, to)) {
         if (line.productId)
             byProduct[*line.productId].add({0, 0, stockMilli(line.quantity), line.taxablePaise});
     }

@@ -2,6 +2,7 @@
 
 #include "dev_backend/dev_backend.h"
 #include "dev_backend/reports/financial_ledger.h"
+#include "dev_backend/reports/report_books.h"
 #include "dev_backend/reports/report_days.h"
 #include "dev_backend/server/route_call.h"
 #include "dev_backend/server/route_table.h"
@@ -50,7 +51,8 @@ void answerTaxSummary(RouteCall &call)
         return;
     const auto [from, to] = trailingThirtyIstDays(call.backend().now());
     long long taxable = 0, cgst = 0, sgst = 0, igst = 0;
-    for (const GstLedgerLine &line : gstLedger(call.bills(), call.catalog(), from, to)) {
+    const ReportBooks books = ReportBooks::of(call.store(), call.organizationId());
+    for (const GstLedgerLine &line : books.ledgers().gstLines(from, to)) {
         taxable += line.taxablePaise;
         cgst += line.cgstPaise;
         sgst += line.sgstPaise;

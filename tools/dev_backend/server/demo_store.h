@@ -18,8 +18,10 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <cstdint>
 #include <initializer_list>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +29,9 @@
 namespace devbackend {
 
 using Json = nlohmann::ordered_json;
+
+class ReportDocuments;
+class ReportLedgers;
 
 // The demo shop's data, held in memory for the life of the process. Records are kept as the
 // JSON the REST families send, so a field name differs only where the wire format does.
@@ -160,6 +165,17 @@ struct DemoStore {
 
     // The first replies to creates sent with an Idempotency-Key.
     IdempotentReplies idempotentReplies;
+
+    // Counted by the route table for every request but a read, whatever it changes: what is kept
+    // of the books for reports is good only at the revision it was built at.
+    std::uint64_t revision = 0;
+    // What the report routes built of each store's books, by store id (see reports/report_books.h).
+    struct KeptReports {
+        std::uint64_t revision = 0;
+        std::shared_ptr<const ReportLedgers> ledgers;
+        std::shared_ptr<const ReportDocuments> documents;
+    };
+    std::map<std::string, KeptReports> keptReports;
 
     // Uploaded logos by store id.
     struct Logo {

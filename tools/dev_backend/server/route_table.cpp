@@ -112,11 +112,33 @@ void runOnce(DevBackend &backend, const RouteTable::Handler &handler, RouteCall 
         replies.remember(store, user, key, {route, res.status, res.body, res.get_header_value("Content-Type"), backend.now()});
 }
 
+// Counts a request that may write, however it ends, so that nothing kept of the books before it
+// is read again.
+class WriteCount {
+public:
+    explicit WriteCount(DemoStore *store)
+        : m_store(store)
+    {
+    }
+    ~WriteCount()
+    {
+        if (m_store)
+            ++m_store->revision;
+    }
+    WriteCount(const WriteCount &) = delete;
+    WriteCount &operator=(const WriteCount &) = delete;
+
+private:
+    DemoStore *m_store;
+};
+
 // Checks the caller against access and runs handler under the lock.
 void serve(DevBackend &backend, const RouteAccess &access, const RouteTable::Handler &handler,
            const httplib::Request &req, httplib::Response &res)
 {
     std::unique_lock lock = backend.lockStore();
+    // Every route but a read may change the books.
+    const WriteCount written(req.method == "GET" ? nullptr : &backend.store());
     std::optional<DemoStore::AccessToken> session;
     const DemoStore::Membership *member = nullptr;
     if (!admit(backend, access, req, res, session, member))
