@@ -24,8 +24,13 @@ bool MeasuredLabel::keepsSizes() const
     const Shape now{text(),   alignment(), textFormat(),      wordWrap(),      buddy() != nullptr, indent(),
                     margin(), maximumWidth(), contentsMargins(), sizePolicy()};
     if (!(now == m_shape)) {
+        // Qt's label keeps its own hints across a new maximum width, which bounds where it
+        // wraps; setting its indent again is what drops them. Not for a first measure.
+        const bool widthBoundMoved = !m_shape.text.isEmpty() && now.maximumWidth != m_shape.maximumWidth;
         m_shape = now;
         forget();
+        if (widthBoundMoved)
+            const_cast<MeasuredLabel *>(this)->setIndent(indent());
     }
     return true;
 }
