@@ -17,6 +17,7 @@
 #include <QFrame>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -53,7 +54,12 @@ QLabel *errorLabel(const AppTheme &theme, QWidget *parent, AppTheme::TextRole ro
 QLabel *brandImage(QWidget *parent)
 {
     const bool dense = parent->devicePixelRatioF() > 1;
-    QPixmap picture(dense ? QStringLiteral(":/images/brand@2x.png") : QStringLiteral(":/images/brand.png"));
+    // Read as PNG and nothing else: a reader that may guess loads every image plug-in to ask it
+    // first, even for a named format.
+    QImageReader reader(dense ? QStringLiteral(":/images/brand@2x.png") : QStringLiteral(":/images/brand.png"),
+                        "png");
+    reader.setAutoDetectImageFormat(false);
+    QPixmap picture = QPixmap::fromImage(reader.read());
     picture.setDevicePixelRatio(dense ? 2 : 1);
     auto *image = new QLabel(parent);
     image->setPixmap(picture);

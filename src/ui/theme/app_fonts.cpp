@@ -5,17 +5,43 @@
 #include <QResource>
 #include <QStringList>
 
+#if defined(Q_OS_LINUX)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 namespace {
+
+// Adding a face reads every glyph of it once to learn what it covers, which leaves the whole
+// file resident; drawing later reads only the glyphs it draws. The pages wholly inside the face's
+// bytes are let go (they are read-only file pages of the binary, read again when touched), so the
+// faces do not stay resident together.
+void releaseFacePages(const uchar *data, qint64 size)
+{
+#if defined(Q_OS_LINUX)
+    const auto page = quintptr(sysconf(_SC_PAGESIZE));
+    const quintptr first = (quintptr(data) + page - 1) / page * page;
+    const quintptr end = (quintptr(data) + quintptr(size)) / page * page;
+    if (end > first)
+        madvise(reinterpret_cast<void *>(first), end - first, MADV_DONTNEED);
+#else
+    Q_UNUSED(data);
+    Q_UNUSED(size);
+#endif
+}
 
 // The font database keeps each face's bytes for as long as the process runs: an uncompressed
 // resource lends them where it lies in the binary instead of a heap copy.
 bool addFace(const QString &file)
 {
     const QResource resource(file);
-    if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression)
-        return QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
-                   reinterpret_cast<const char *>(resource.data()), qsizetype(resource.size())))
-               >= 0;
+    if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression) {
+        const bool added = QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
+                               reinterpret_cast<const char *>(resource.data()), qsizetype(resource.size())))
+                           >= 0;
+        releaseFacePages(resource.data(), resource.size());
+        return added;
+    }
     return QFontDatabase::addApplicationFont(file) >= 0;
 }
 

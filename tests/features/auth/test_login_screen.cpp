@@ -29,6 +29,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 // A login screen on the test server, shown in a window that has the keyboard focus.
@@ -286,7 +288,12 @@ private Q_SLOTS:
         QVERIFY(isPrimary(image.pixelColor(button.center().x(), button.bottom() + 3)));
         const QColor shadow = image.pixelColor(button.center().x(), button.bottom() + 5);
         QVERIFY2(shadow.blue() > shadow.red() + 4 && shadow.lightness() < 250, qPrintable(shadow.name()));
-
+        // The brand mark above the heading is read and shown.
+        const QList<QLabel *> labels = f.screen->findChildren<QLabel *>();
+        QVERIFY(std::any_of(labels.cbegin(), labels.cend(), [](const QLabel *label) {
+            const QPixmap picture = label->pixmap();
+            return label->isVisible() && !picture.isNull() && picture.deviceIndependentSize() == QSizeF(40, 40);
+        }));
     }
 
     // The sentence under the heading never ends with one word alone on its last line.
