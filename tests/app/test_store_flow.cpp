@@ -40,6 +40,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <mutex>
 #include <regex>
 
@@ -108,6 +109,13 @@ struct StoreFlowFixture {
                 return m[1];
         }
         return {};
+    }
+
+    // Whether the back-end has answered a request whose log line starts so ("POST /path -> ").
+    bool answered(const std::string &start)
+    {
+        std::lock_guard lock(linesMutex);
+        return std::any_of(lines.begin(), lines.end(), [&start](const std::string &line) { return line.starts_with(start); });
     }
 
     // Signs in through the e-mail code, as the login screen does.
@@ -238,6 +246,25 @@ private Q_SLOTS:
         f.signIn(QStringLiteral("multi@demo.tessaly.in"));
         QTRY_COMPARE(f.homeStoreName(), QStringLiteral("Iyer & Sons Traders"));
         QVERIFY(!f.visible<StorePickerScreen>());
+    }
+
+    // Log out on the Account page, by keyboard: the back-end is asked to end the session, and the
+    // sign-in page comes back with no word of a fault whatever it answered (one that has no such
+    // route says 404).
+    void logOutAsksTheBackEndToEndTheSession()
+    {
+        StoreFlowFixture f;
+        f.signIn(QStringLiteral("owner@demo.tessaly.in"));
+        QTRY_VERIFY(f.visible<AppShell>());
+        f.visible<AppShell>()->select(NavSection::more);
+        QTRY_VERIFY(f.visible<QPushButton>(QStringLiteral("logOutButton")));
+        QPushButton *logOut = f.visible<QPushButton>(QStringLiteral("logOutButton"));
+        logOut->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(logOut, Qt::Key_Space);
+        QTRY_VERIFY(f.visible<LoginScreen>());
+        QVERIFY(!f.visible<QLabel>(QStringLiteral("emailStepError")));
+        QTRY_VERIFY(f.secureStore.values.isEmpty());
+        QTRY_VERIFY(f.answered("POST /auth/logout -> "));
     }
 
     // The back-end forgets every session (it restarted) while a bill is being completed: the

@@ -181,6 +181,7 @@ private Q_SLOTS:
         const QString first = QStringLiteral(R"(old|{"refresh_token":"r1"})");
         QTest::newRow("ended") << "204" << QStringList{first};
         QTest::newRow("server fails") << "500" << QStringList{first};
+        QTest::newRow("older back-end without the route") << "404" << QStringList{first};
         QTest::newRow("server gone") << "gone" << QStringList{};
         QTest::newRow("no answer") << "held" << QStringList{first};
         QTest::newRow("access token expired")
@@ -205,6 +206,8 @@ private Q_SLOTS:
                 gate.wait();
             if (server == "expired" && bearer == "Bearer old")
                 authReply(res, 401, R"({"message":"expired"})");
+            else if (server == "404")
+                authReply(res, 404, R"({"message":"Not found"})");
             else
                 res.status = server == "500" ? 500 : 204;
         });
@@ -226,6 +229,8 @@ private Q_SLOTS:
         gate.open();
         QVERIFY2(!outcome->failed(), qPrintable(outcome->errorText()));
         QVERIFY(f.store.values.isEmpty());
+        // Only a refused access token is worth renewing to end the session.
+        QCOMPARE(f.countOf("/auth/refresh"), server == "expired" ? 1 : 0);
         std::lock_guard lock(sentMutex);
         QCOMPARE(received, sent);
     }
