@@ -13,4 +13,6 @@ private Q_SLOTS:
     void rangePickerByKeyboard_data();
     void rangePickerByKeyboard();
     void calendarMarksTheRangeAndToday();
+    void documentDayPickersOfferTheDaysOfGst_data();
+    void documentDayPickersOfferTheDaysOfGst();
 };
