@@ -34,7 +34,7 @@ QDate istDate(const QDateTime &instant);
 QDate todayIst(const Clock &clock);
 
 // The days a document or payment may carry, as the back-end holds them: from the start of GST
-// (1 July 2017) to a year after today. Every date picker of a document offers only these.
+// (1 July 2017) to a year after today. The document day pickers offer only these.
 QDate firstDocumentDay();
 QDate lastDocumentDay(QDate today);
 // The UTC instant at which the day begins in India (00:00:00.000 IST).

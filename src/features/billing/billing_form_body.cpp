@@ -24,10 +24,10 @@
 #include "features/billing/bill_completed_dialog.h"
 #include "features/billing/bill_totals_panel.h"
 #include "features/shared/cart_row.h"
+#include "features/shared/document_day_pickers.h"
 #include "features/billing/invoice_share_actions.h"
 #include "features/billing/quick_add_customer_form.h"
 #include "features/invoice/invoice_pages.h"
-#include "platform/ui/ist_date_picker.h"
 #include "platform/ui/ist_time_picker.h"
 #include "platform/ui/navigator.h"
 
@@ -814,9 +814,8 @@ QCoro::Task<> BillingFormBody::pickDate()
     QPointer<BillingFormBody> guard(this);
     try {
         const QDateTime billDate = m_controller->billDate();
-        const QDate lastDay = lastDocumentDay(todayIst(m_session.clock()));
-        const std::optional<QDate> day =
-            co_await showIstDatePicker(this, firstDocumentDay(), lastDay, istDate(billDate));
+        const std::optional<QDate> day = co_await pickDocumentDay(this, todayIst(m_session.clock()),
+                                                                  DocumentDayReach::aYearAhead, istDate(billDate));
         if (!guard || !day || !m_controller)
             co_return;
         m_controller->setBillDate(istMoment(*day, toIst(m_controller->billDate()).time()));

@@ -22,9 +22,8 @@
 
 #include "features/billing/bulk_invoice_export.h"
 #include "features/billing/preparing_pdf_dialog.h"
+#include "features/shared/document_day_pickers.h"
 #include "platform/files/file_dialogs.h"
-#include "platform/ui/ist_date_picker.h"
-#include "platform/ui/ist_date_range_picker.h"
 #include "platform/ui/navigator.h"
 
 #include <QCheckBox>
@@ -432,7 +431,7 @@ QCoro::Task<> BillsListScreen::pickDay()
     try {
         const QDate today = todayIst(m_session.clock());
         const QDate initial = m_controller->customDate().value_or(today);
-        const std::optional<QDate> day = co_await showIstDatePicker(this, firstDocumentDay(), today, initial);
+        const std::optional<QDate> day = co_await pickDocumentDay(this, today, DocumentDayReach::today, initial);
         if (!guard || !day)
             co_return;
         m_controller->setDateFilter(BillsDateFilter::custom, *day);
@@ -450,7 +449,7 @@ QCoro::Task<> BillsListScreen::pickRange()
         IstDayRange initial{QDate(today.year(), today.month(), 1), today};
         if (m_controller->rangeStart() && m_controller->rangeEnd())
             initial = {*m_controller->rangeStart(), *m_controller->rangeEnd()};
-        const std::optional<IstDayRange> range = co_await showIstDateRangePicker(this, firstDocumentDay(), today, initial);
+        const std::optional<IstDayRange> range = co_await pickDocumentDays(this, today, initial);
         if (!guard || !range)
             co_return;
         m_controller->setDateRange(range->first, range->second);

@@ -10,8 +10,8 @@
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/app_text_field.h"
 #include "ui/widgets/note_field_factory.h"
+#include "features/shared/document_day_pickers.h"
 #include "features/shared/payment_account_choices.h"
-#include "platform/ui/ist_date_picker.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -103,8 +103,8 @@ ExpenseFormDialog::ExpenseFormDialog(ExpenseController &controller, PaymentAccou
         m_accountId = accounts.accounts().first().id;
     connect(&accounts, &PaymentAccountChoices::changed, this, &ExpenseFormDialog::refreshAccounts);
     refreshAccounts();
-    m_lastDay = lastDocumentDay(todayIst(clock));
-    setDate(m_editing ? istDate(m_editing->expenseDate) : todayIst(clock));
+    m_today = todayIst(clock);
+    setDate(m_editing ? istDate(m_editing->expenseDate) : m_today);
 }
 
 void ExpenseFormDialog::showEvent(QShowEvent *event)
@@ -138,7 +138,7 @@ QCoro::Task<> ExpenseFormDialog::pickDate()
 {
     QPointer<ExpenseFormDialog> guard(this);
     try {
-        const std::optional<QDate> day = co_await showIstDatePicker(this, firstDocumentDay(), m_lastDay, m_date);
+        const std::optional<QDate> day = co_await pickDocumentDay(this, m_today, DocumentDayReach::aYearAhead, m_date);
         if (guard && day)
             setDate(*day);
     } catch (...) {

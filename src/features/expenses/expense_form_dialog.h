@@ -50,7 +50,7 @@ private:
     std::optional<Expense> m_editing;
     std::optional<QString> m_accountId;
     QDate m_date;
-    QDate m_lastDay; // the last day the date picker offers
+    QDate m_today; // as the dialog opened: the date picker reaches a year past it
 
     AppTextField *m_amount;
     QComboBox *m_category;

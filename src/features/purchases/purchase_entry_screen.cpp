@@ -19,8 +19,8 @@
 #include "ui/widgets/busy_button.h"
 #include "ui/widgets/submit_guard.h"
 #include "ui/shell/organization_scope.h"
+#include "features/shared/document_day_pickers.h"
 #include "features/shared/purchase_cart_form.h"
-#include "platform/ui/ist_date_picker.h"
 #include "platform/ui/navigator.h"
 
 #include <QComboBox>
@@ -276,10 +276,9 @@ QCoro::Task<> PurchaseEntryScreen::pickDate()
 {
     QPointer<PurchaseEntryScreen> guard(this);
     try {
-        // Goods are bought by today at the latest.
         const QDate today = todayIst(m_session.clock());
         const QDate held = m_controller->purchaseDate();
-        const std::optional<QDate> picked = co_await showIstDatePicker(this, firstDocumentDay(), today, held);
+        const std::optional<QDate> picked = co_await pickDocumentDay(this, today, DocumentDayReach::today, held);
         if (guard && picked)
             m_controller->setPurchaseDate(*picked);
     } catch (...) {

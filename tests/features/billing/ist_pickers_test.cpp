@@ -1,5 +1,6 @@
 #include "ist_pickers_test.h"
 
+#include "features/shared/document_day_pickers.h"
 #include "platform/ui/ist_date_picker.h"
 #include "platform/ui/ist_calendar_view.h"
 #include "platform/ui/ist_date_range_picker.h"
@@ -179,6 +180,69 @@ void IstPickersTest::calendarMarksTheRangeAndToday()
     QVERIFY(header);
     const QImage top = header->grab().toImage();
     QVERIFY(istPixelsNear(top, highlight) > top.width() * top.height() / 2);
+}
+
+// The pickers of a document's day offer what the back-end accepts: nothing before 1 July 2017,
+// when GST began, and nothing past today or a year after it; a day held outside (a record
+// stored before) opens on the nearest day offered, and OK answers that day.
+void IstPickersTest::documentDayPickersOfferTheDaysOfGst_data()
+{
+    QTest::addColumn<QString>("picker"); // "day", "day a year ahead" or "range"
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QDate>("initialFirst");
+    QTest::addColumn<QDate>("initialLast"); // the range's only
+    QTest::addColumn<QDate>("lastOffered");
+    QTest::addColumn<QDate>("answerFirst");
+    QTest::addColumn<QDate>("answerLast");
+    const QDate today(2026, 12, 17);
+    QTest::newRow("a bill held on the day before GST") << "day a year ahead" << today << QDate(2017, 6, 30) << QDate()
+                                                        << QDate(2027, 12, 17) << QDate(2017, 7, 1) << QDate();
+    QTest::newRow("a bill held in 9999") << "day a year ahead" << today << QDate(9999, 1, 1) << QDate()
+                                         << QDate(2027, 12, 17) << QDate(2027, 12, 17) << QDate();
+    QTest::newRow("a bill on 29 February reaches 28 February") << "day a year ahead" << QDate(2028, 2, 29)
+                                                               << QDate(2028, 2, 29) << QDate() << QDate(2029, 2, 28)
+                                                               << QDate(2028, 2, 29) << QDate();
+    QTest::newRow("a purchase held tomorrow") << "day" << today << QDate(2026, 12, 18) << QDate() << today << today
+                                              << QDate();
+    QTest::newRow("a purchase held in 1970") << "day" << today << QDate(1970, 1, 1) << QDate() << today
+                                             << QDate(2017, 7, 1) << QDate();
+    QTest::newRow("a range from 2001 to next year") << "range" << today << QDate(2001, 1, 1) << QDate(2027, 1, 1)
+                                                    << today << QDate(2017, 7, 1) << today;
+}
+
+void IstPickersTest::documentDayPickersOfferTheDaysOfGst()
+{
+    QFETCH(QString, picker);
+    QFETCH(QDate, today);
+    QFETCH(QDate, initialFirst);
+    QFETCH(QDate, initialLast);
+    QFETCH(QDate, lastOffered);
+    QFETCH(QDate, answerFirst);
+    QFETCH(QDate, answerLast);
+    ManualClock clock;
+    MainWindow window(clock);
+    window.show();
+    if (picker == QLatin1String("range")) {
+        auto outcome = startTask(pickDocumentDays(window.navigator(), today, {initialFirst, initialLast}));
+        QTRY_VERIFY(qobject_cast<IstDateRangePicker *>(window.navigator()->topContent()));
+        auto *shown = static_cast<IstDateRangePicker *>(window.navigator()->topContent());
+        QCOMPARE(shown->calendar()->minimumDate(), QDate(2017, 7, 1));
+        QCOMPARE(shown->calendar()->maximumDate(), lastOffered);
+        shown->findChild<QPushButton *>(QStringLiteral("dateRangeSave"))->click();
+        QTRY_VERIFY(outcome->finished);
+        QCOMPARE(outcome->value->value_or(IstDayRange()), IstDayRange(answerFirst, answerLast));
+        return;
+    }
+    const DocumentDayReach reach =
+        picker == QLatin1String("day") ? DocumentDayReach::today : DocumentDayReach::aYearAhead;
+    auto outcome = startTask(pickDocumentDay(window.navigator(), today, reach, initialFirst));
+    QTRY_VERIFY(qobject_cast<IstDatePicker *>(window.navigator()->topContent()));
+    auto *shown = static_cast<IstDatePicker *>(window.navigator()->topContent());
+    QCOMPARE(shown->calendar()->minimumDate(), QDate(2017, 7, 1));
+    QCOMPARE(shown->calendar()->maximumDate(), lastOffered);
+    shown->findChild<QPushButton *>(QStringLiteral("datePickerOk"))->click();
+    QTRY_VERIFY(outcome->finished);
+    QCOMPARE(outcome->value->value_or(QDate()), answerFirst);
 }
 
 TESSALY_TEST(IstPickersTest)

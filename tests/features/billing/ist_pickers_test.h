@@ -15,4 +15,6 @@ private Q_SLOTS:
     void calendarMarksTheRangeAndToday();
     void calendarReadsAsATableOfDays_data();
     void calendarReadsAsATableOfDays();
+    void documentDayPickersOfferTheDaysOfGst_data();
+    void documentDayPickersOfferTheDaysOfGst();
 };

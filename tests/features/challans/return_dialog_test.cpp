@@ -187,17 +187,40 @@ void ReturnDialogTest::creditNoteSaysWhatComesOffTheDue()
 }
 
 // A credit note past its time limit lowers no tax: the dialog says why and until when before
-// anything is sent; one in time says nothing of it.
+// anything is sent, whichever refund is chosen; one in time says nothing of it. Today is 5 March
+// 2025 in India, so bills of FY 2023-24 are past 30/11/2024 and bills of FY 2024-25 are in time; the
+// year of a bill is that of its day in India.
+void ReturnDialogTest::lateCreditNoteSaysItLowersNoTax_data()
+{
+    QTest::addColumn<QString>("billDate");
+    QTest::addColumn<QString>("notice"); // empty: none
+    const QString late = QStringLiteral("A GST credit note for a bill of FY 2023-24 could be issued until 30/11/2024. "
+                                        "This return is recorded without a tax adjustment and left out of GSTR-1; the "
+                                        "refund is the same.");
+    QTest::newRow("June 2023") << "2023-06-01T05:00:00.000Z" << late;
+    QTest::newRow("31 March 2024, 11:59 pm in India") << "2024-03-31T18:29:00.000Z" << late;
+    QTest::newRow("1 April 2024, midnight in India") << "2024-03-31T18:30:00.000Z" << "";
+    QTest::newRow("March 2025") << "2025-03-01T05:00:00.000Z" << "";
+}
+
 void ReturnDialogTest::lateCreditNoteSaysItLowersNoTax()
 {
-    ReturnDialogFixture late(cashAccount(), billingManageRights, false,
-                             Json{{"billDate", "2023-06-01T05:00:00.000Z"}});
-    QCOMPARE(late.label("returnTaxNotice"),
-             QStringLiteral("A GST credit note for a bill of FY 2023-24 could be issued until 30/11/2024. This return "
-                            "is recorded without a tax adjustment and left out of GSTR-1; the refund is the same."));
-    ReturnDialogFixture inTime(cashAccount(), billingManageRights, false,
-                               Json{{"billDate", "2024-04-01T05:00:00.000Z"}});
-    QVERIFY(!inTime.dialog->findChild<QLabel *>(QStringLiteral("returnTaxNotice")));
+    QFETCH(QString, billDate);
+    QFETCH(QString, notice);
+    ReturnDialogFixture f(cashAccount(), billingManageRights, false, Json{{"billDate", billDate.toStdString()}});
+    auto *said = f.dialog->findChild<QLabel *>(QStringLiteral("returnTaxNotice"));
+    if (notice.isEmpty()) {
+        QVERIFY(!said);
+        return;
+    }
+    QVERIFY(said);
+    QCOMPARE(said->text(), notice);
+    auto *method = f.dialog->findChild<QComboBox *>(QStringLiteral("refundMethod"));
+    for (int index : {0, 1}) {
+        method->setCurrentIndex(index);
+        Q_EMIT method->activated(index);
+        QVERIFY(said->isVisibleTo(f.dialog));
+    }
 }
 
 void ReturnDialogTest::earlierReturnsBoundEachLine()

@@ -11,6 +11,7 @@ private Q_SLOTS:
     void refundOffersWhatWasPaid();
     void creditNoteSaysWhatComesOffTheDue_data();
     void creditNoteSaysWhatComesOffTheDue();
+    void lateCreditNoteSaysItLowersNoTax_data();
     void lateCreditNoteSaysItLowersNoTax();
     void earlierReturnsBoundEachLine();
     void inputBeyondTheLimitsIsNotSent();
