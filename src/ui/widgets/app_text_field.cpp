@@ -5,6 +5,7 @@
 #include "ui/widgets/text_elision.h"
 
 #include <QEvent>
+#include <QResizeEvent>
 #include <QFontMetricsF>
 #include <QLineEdit>
 #include <QPainter>
@@ -25,6 +26,7 @@ constexpr int kMessageGap = 4;
 constexpr int kLineEditTextInset = 2;
 constexpr int kMinimumTextWidth = 40;
 constexpr int kPreferredTextWidth = 200;
+constexpr int kMaxMessageLines = 3;
 
 QFont scaled(QFont font, qreal scale)
 {
@@ -87,15 +89,21 @@ void AppTextField::setHint(const QString &hint)
 
 void AppTextField::setHelperText(const QString &text)
 {
+    const int before = messageHeight();
     m_helperText = text;
     updateDescription();
+    if (messageHeight() != before)
+        updateGeometry();
     update();
 }
 
 void AppTextField::setErrorText(const QString &text)
 {
+    const int before = messageHeight();
     m_errorText = text;
     updateDescription();
+    if (messageHeight() != before)
+        updateGeometry();
     update();
 }
 
@@ -155,7 +163,20 @@ int AppTextField::boxHeight() const
 
 int AppTextField::messageHeight() const
 {
-    return QFontMetrics(m_theme.font(AppTheme::BodySmall)).height();
+    // One line is always reserved; a message longer than the field wraps onto more lines
+    // rather than losing its end.
+    const QFontMetrics metrics(m_theme.font(AppTheme::BodySmall));
+    const QString message = hasError() ? m_errorText : m_helperText;
+    if (message.isEmpty())
+        return metrics.height();
+    const int icons = (m_prefixIcon.isNull() ? 0 : AppTheme::kIconSize + kContentPadding)
+        + (m_suffixIcon.isNull() ? 0 : AppTheme::kIconSize + kContentPadding);
+    const int fieldWidth = testAttribute(Qt::WA_Resized) ? width() : 2 * kContentPadding + icons + kPreferredTextWidth;
+    const int room = qMax(1, fieldWidth - 2 * kContentPadding);
+    const int wrapped = metrics.boundingRect(QRect(0, 0, room, kMaxMessageLines * metrics.height()),
+                                             Qt::TextWordWrap, message)
+                            .height();
+    return qBound(metrics.height(), wrapped, kMaxMessageLines * metrics.height());
 }
 
 QRect AppTextField::outlineRect() const
@@ -240,6 +261,9 @@ void AppTextField::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     layoutEdit();
+    // A new width can wrap the message onto another number of lines.
+    if (event->oldSize().width() != width() && !(hasError() ? m_errorText : m_helperText).isEmpty())
+        updateGeometry();
 }
 
 void AppTextField::paintEvent(QPaintEvent *)
@@ -332,8 +356,11 @@ void AppTextField::paintEvent(QPaintEvent *)
             messageColor = disabledText;
         painter.setFont(messageFont);
         painter.setPen(messageColor);
-        painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter,
-                         elidedToWidth(QFontMetrics(messageFont), message, line.width()));
+        const QFontMetrics metrics(messageFont);
+        if (line.height() > metrics.height())
+            painter.drawText(line, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, message);
+        else
+            painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, elidedToWidth(metrics, message, line.width()));
     }
 }
 

@@ -11,7 +11,8 @@ class QVariantAnimation;
 // label that rests inside the box while the field is empty and unfocused and floats
 // onto the outline otherwise, a hint shown while the label floats over an empty field,
 // optional prefix and suffix icons, and one line under the box for helper or error
-// text. That line is always reserved, so an error appearing moves nothing around it.
+// text. That line is always reserved, so a short error appearing moves nothing around
+// it; a message longer than the field wraps onto up to three lines.
 //
 // The label is the field's accessible name; the error (or helper) text its description.
 // Editing goes through lineEdit(): text, validators, echo mode and its signals.

@@ -342,6 +342,30 @@ private Q_SLOTS:
         QCOMPARE(host.below->geometry(), belowBefore);
     }
 
+    // A message longer than the field wraps: the field grows by the lines it needs, the words on
+    // its second line are painted, and a short message brings the field back to one line.
+    void longErrorWrapsUnderTheField()
+    {
+        FieldHost host(theme());
+        const int oneLine = host.field->height();
+        const QRect belowBefore = host.below->geometry();
+        host.field->setErrorText(
+            QStringLiteral("GSTIN check character (the last) does not match the rest: look for a typing mistake."));
+        host.window.layout()->activate();
+        QCoreApplication::processEvents();
+        const int lineHeight = QFontMetrics(theme().font(AppTheme::BodySmall)).height();
+        QVERIFY2(host.field->height() >= oneLine + lineHeight, qPrintable(QString::number(host.field->height())));
+        QVERIFY(host.below->geometry().top() > belowBefore.top());
+        const QRect secondLine(host.box().left() + 8, host.field->height() - lineHeight, 150, lineHeight);
+        QVERIFY2(isRed(darkestIn(host.shot(), secondLine)), qPrintable(rgbName(darkestIn(host.shot(), secondLine))));
+
+        host.field->setErrorText(QStringLiteral("Enter a valid GSTIN"));
+        host.window.layout()->activate();
+        QCoreApplication::processEvents();
+        QCOMPARE(host.field->height(), oneLine);
+        QCOMPARE(host.below->geometry(), belowBefore);
+    }
+
     // Screen readers announce the label, and the error with it.
     void labelIsTheAccessibleName()
     {
