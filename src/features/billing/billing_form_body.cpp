@@ -3,6 +3,7 @@
 #include "core/billing/billing_controller.h"
 #include "core/common/date_text.h"
 #include "core/common/ist_time.h"
+#include "ui/widgets/row_names.h"
 #include "ui/widgets/label_factory.h"
 #include "core/common/number_format.h"
 #include "core/common/user_error_text.h"
@@ -604,6 +605,9 @@ void BillingFormBody::refresh()
     refreshRows();
     m_dateButton->setText(paddedDateText(istDate(c.billDate())));
     m_timeButton->setText(istTimeText(c.billDate()));
+    // Named by what they set, then what they hold.
+    m_dateButton->setAccessibleName(nameInRow(QStringLiteral("Date"), m_dateButton->text()));
+    m_timeButton->setAccessibleName(nameInRow(QStringLiteral("Time"), m_timeButton->text()));
     refreshPayment();
     const QString discountProblem = c.billDiscountProblem().value_or(QString());
     if (m_billDiscount->errorText() != discountProblem)

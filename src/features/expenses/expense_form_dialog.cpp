@@ -3,6 +3,7 @@
 #include "core/api/api_exception.h"
 #include "core/common/date_text.h"
 #include "core/common/ist_time.h"
+#include "ui/widgets/row_names.h"
 #include "ui/widgets/label_factory.h"
 #include "core/common/input_limits.h"
 #include "core/common/number_format.h"
@@ -78,7 +79,6 @@ ExpenseFormDialog::ExpenseFormDialog(ExpenseController &controller, PaymentAccou
     column->addWidget(fieldLabel(QStringLiteral("Date"), form));
     m_dateButton = new QPushButton(form);
     m_dateButton->setObjectName(QStringLiteral("expenseDateButton"));
-    m_dateButton->setAccessibleName(QStringLiteral("Date"));
     m_dateButton->setProperty("variant", QStringLiteral("secondary"));
     connect(m_dateButton, &QPushButton::clicked, this, [this] { (void)pickDate(); });
     column->addWidget(m_dateButton, 0, Qt::AlignLeft);
@@ -132,6 +132,7 @@ void ExpenseFormDialog::setDate(QDate day)
 {
     m_date = day;
     m_dateButton->setText(isoDateText(day));
+    m_dateButton->setAccessibleName(nameInRow(QStringLiteral("Date"), m_dateButton->text()));
 }
 
 QCoro::Task<> ExpenseFormDialog::pickDate()

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyleOption>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -76,7 +77,9 @@ public:
     }
 };
 
-// Headers that the view cuts at its edge are elided there, never clipped mid-letter.
+// A header keeps the cells' room either side of its label, so a right-aligned header and a
+// left-aligned one after it never touch; one that the view cuts at its edge is elided there,
+// never clipped mid-letter.
 class ReportTableHeader : public QHeaderView {
 public:
     explicit ReportTableHeader(QWidget *parent)
@@ -86,9 +89,37 @@ public:
     }
 
 protected:
+    QSize sectionSizeFromContents(int logicalIndex) const override
+    {
+        return QHeaderView::sectionSizeFromContents(logicalIndex) + QSize(2 * labelInset(), 0);
+    }
+
     void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override
     {
-        QHeaderView::paintSection(painter, rect.intersected(viewport()->rect()), logicalIndex);
+        const QRect shown = rect.intersected(viewport()->rect());
+        if (!shown.isValid())
+            return;
+        QStyleOptionHeaderV2 section;
+        initStyleOption(&section);
+        initStyleOptionForIndex(&section, logicalIndex);
+        section.rect = shown;
+        const QVariant font = model()->headerData(logicalIndex, orientation(), Qt::FontRole);
+        if (font.canConvert<QFont>())
+            painter->setFont(font.value<QFont>());
+        style()->drawControl(QStyle::CE_HeaderSection, &section, painter, this);
+        QStyleOptionHeaderV2 label(section);
+        label.textElideMode = textElideMode();
+        const int inset = labelInset();
+        label.rect = style()->subElementRect(QStyle::SE_HeaderLabel, &section, this).adjusted(inset, 0, -inset, 0);
+        if (label.rect.isValid())
+            style()->drawControl(QStyle::CE_HeaderLabel, &label, painter, this);
+    }
+
+private:
+    // What the label needs beyond the style's own margin to sit where the cells' texts do.
+    int labelInset() const
+    {
+        return std::max(0, reportTableCellPadding / 2 - style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this));
     }
 };
 

@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QPointer>
 
 #include <memory>
 
@@ -180,8 +181,20 @@ QCoro::Task<Navigator::Result> Navigator::open(RouteLayer *route, const QWidget 
     // Keys go to the new route from the start, not to the field that had the focus beneath, and
     // to a control a screen reader can name: Return works at once.
     QWidget *focus = window()->focusWidget();
-    if (!focus || !route->isAncestorOf(focus))
-        route->firstFocus()->setFocus(Qt::OtherFocusReason);
+    if (!focus || !route->isAncestorOf(focus)) {
+        QWidget *first = route->firstFocus();
+        first->setFocus(Qt::OtherFocusReason);
+        // Controls that content makes as it is first shown appear only once the event loop has
+        // run: until then the focus waits on the layer or a page's Back button, and moves on to
+        // the first field then, unless the user moved it.
+        QMetaObject::invokeMethod(
+            route,
+            [route, first = QPointer<QWidget>(first)] {
+                if (first && first->hasFocus())
+                    route->firstFocus()->setFocus(Qt::OtherFocusReason);
+            },
+            Qt::QueuedConnection);
+    }
     return RouteCompletion::result(route->completion());
 }
 

@@ -82,13 +82,15 @@ int cornerRadiusOf(const QWidget *widget)
     return kButtonRadius;
 }
 
-// Buttons that show only an icon are announced by their tooltip.
+// Buttons that show only an icon are announced by their tooltip, unless the code named them
+// itself after setting it (a row's button naming its row): polish must not undo that name.
 void nameIconButton(QAbstractButton *button)
 {
-    if (button->text().isEmpty() && !button->toolTip().isEmpty()
-        && (button->accessibleName().isEmpty() || button->property("tooltipName").toBool())) {
+    const QString name = button->accessibleName();
+    const bool namedByCode = !name.isEmpty() && name != button->property("tooltipName").toString();
+    if (button->text().isEmpty() && !button->toolTip().isEmpty() && !namedByCode) {
         button->setAccessibleName(button->toolTip());
-        button->setProperty("tooltipName", true);
+        button->setProperty("tooltipName", button->toolTip());
     }
 }
 

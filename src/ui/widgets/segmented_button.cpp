@@ -55,6 +55,8 @@ public:
             return state;
         state.checkable = true;
         state.checked = m_button->selectedIndex() == m_index;
+        state.focusable = true;
+        state.focused = state.checked && m_button->hasFocus();
         state.disabled = !m_button->isEnabled() || !m_button->isSegmentEnabled(m_index);
         state.invisible = !m_button->isVisible();
         return state;
@@ -170,6 +172,30 @@ void SegmentedButton::setSelectedIndex(int index)
     }
     QAccessibleValueChangeEvent value(this, m_labels.value(m_selected));
     QAccessible::updateAccessibility(&value);
+    if (hasFocus())
+        announceChoice();
+}
+
+void SegmentedButton::announceChoice()
+{
+    // A Linux screen reader reads no value of a group: the focus is reported on the chosen
+    // segment, which it reads as a checked radio button of the named group.
+    QAccessibleEvent focus(this, QAccessible::Focus);
+    focus.setChild(m_selected);
+    QAccessible::updateAccessibility(&focus);
+}
+
+void SegmentedButton::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    // Qt reports the focus on the group itself once this returns; the segment comes after it.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (hasFocus())
+                announceChoice();
+        },
+        Qt::QueuedConnection);
 }
 
 void SegmentedButton::setSegmentEnabled(int index, bool enabled)

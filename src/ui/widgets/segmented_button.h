@@ -38,8 +38,11 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
 
 private:
+    void announceChoice();
+
     const AppTheme &m_theme;
     QStringList m_labels;
     int m_selected = 0;

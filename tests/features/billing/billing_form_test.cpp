@@ -993,6 +993,11 @@ void BillingFormTest::pickersBuildIndianTime()
     QTRY_COMPARE(f.controller().billDate(), QDateTime(QDate(2025, 3, 4), QTime(20, 0), Qt::UTC));
     QCOMPARE(f.form()->findChild<QPushButton *>(QStringLiteral("billDateButton"))->text(), QStringLiteral("05/03/2025"));
     QCOMPARE(f.form()->findChild<QPushButton *>(QStringLiteral("billTimeButton"))->text(), QStringLiteral("01:30 AM"));
+    // A screen reader hears what each button sets and the value it holds.
+    QCOMPARE(f.form()->findChild<QPushButton *>(QStringLiteral("billDateButton"))->accessibleName(),
+             QStringLiteral("Date, 05/03/2025"));
+    QCOMPARE(f.form()->findChild<QPushButton *>(QStringLiteral("billTimeButton"))->accessibleName(),
+             QStringLiteral("Time, 01:30 AM"));
 }
 
 TESSALY_TEST(BillingFormTest)

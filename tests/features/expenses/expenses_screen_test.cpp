@@ -284,6 +284,8 @@ void ExpensesScreenTest::editKeepsTheDayAndAddsTheReason()
     QCOMPARE(dialogField(dialog, "expenseAmountField")->text(), QStringLiteral("250.0"));
     QCOMPARE(dialog->findChild<QPushButton *>(QStringLiteral("expenseDateButton"))->text(),
              QStringLiteral("2025-03-05"));
+    QCOMPARE(dialog->findChild<QPushButton *>(QStringLiteral("expenseDateButton"))->accessibleName(),
+             QStringLiteral("Date, 2025-03-05"));
     QCOMPARE(dialog->findChild<QComboBox *>(QStringLiteral("expenseCategoryField"))->currentText(),
              QStringLiteral("Tea & snacks"));
     QCOMPARE(dialog->findChild<QComboBox *>(QStringLiteral("expenseAccountField"))->currentText(),

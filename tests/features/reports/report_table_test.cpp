@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 // Walks the control tree as a screen reader's review does, depth first, until a control named
@@ -97,6 +99,19 @@ QList<int> reportTableInk(const QImage &image, const QRect &rect)
         }
     }
     return columns;
+}
+
+// The last inked x before boundary and the first from it on (-1: none).
+std::pair<int, int> inkEitherSide(const QList<int> &ink, int boundary)
+{
+    std::pair<int, int> sides{-1, -1};
+    for (int x : ink) {
+        if (x < boundary)
+            sides.first = x;
+        else if (sides.second < 0)
+            sides.second = x;
+    }
+    return sides;
 }
 
 } // namespace
@@ -291,18 +306,32 @@ void ReportTableTest::headersGiveWayToFigures()
     const QImage image = view->viewport()->grab().toImage();
     const QRect row = view->visualRect(view->model()->index(0, 2)).united(view->visualRect(view->model()->index(0, 3)));
     const int boundary = header->sectionViewportPosition(3);
-    const QList<int> ink = reportTableInk(image, row);
-    int lastOfFigure = -1;
-    int firstOfText = -1;
-    for (int x : ink) {
-        if (x < boundary)
-            lastOfFigure = x;
-        else if (firstOfText < 0)
-            firstOfText = x;
-    }
+    const auto [lastOfFigure, firstOfText] = inkEitherSide(reportTableInk(image, row), boundary);
     QVERIFY(lastOfFigure > 0);
     QVERIFY(firstOfText > 0);
     QVERIFY2(firstOfText - lastOfFigure >= 16, qPrintable(QStringLiteral("%1 to %2").arg(lastOfFigure).arg(firstOfText)));
+}
+
+// A right-aligned header and the left-aligned one after it keep the cells' gap between them
+// ("Paid" and "Net" read as one word when they touch).
+void ReportTableTest::neighbouringHeadersKeepAGap()
+{
+    ReportTable table(AppTheme::current(),
+                      {{QStringLiteral("Head")}, {QStringLiteral("Paid"), true}, {QStringLiteral("Net")}}, QString());
+    table.setRows({{{QStringLiteral("CGST")}, {QStringLiteral("₹203.65")}, {QStringLiteral("₹113.25 (payable)")}}});
+    table.resize(600, 200);
+    table.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&table));
+    QHeaderView *header = table.view()->horizontalHeader();
+    QTRY_VERIFY(header->sectionSize(2) > 0);
+    const QImage image = header->grab().toImage();
+    const int boundary = header->sectionViewportPosition(2);
+    const QRect band(header->sectionViewportPosition(1), header->height() / 3,
+                     header->sectionSize(1) + header->sectionSize(2), header->height() / 3);
+    const auto [lastOfPaid, firstOfNet] = inkEitherSide(reportTableInk(image, band), boundary);
+    QVERIFY(lastOfPaid > 0);
+    QVERIFY(firstOfNet > 0);
+    QVERIFY2(firstOfNet - lastOfPaid >= 16, qPrintable(QStringLiteral("%1 to %2").arg(lastOfPaid).arg(firstOfNet)));
 }
 
 // Too narrow even for its figures, the table scrolls sideways; the column the edge cuts shows no

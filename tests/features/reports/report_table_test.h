@@ -8,6 +8,7 @@ private Q_SLOTS:
     void columnsFillTheWidth();
     void narrowTableCutsTextBeforeFigures();
     void headersGiveWayToFigures();
+    void neighbouringHeadersKeepAGap();
     void aFigureAtTheEdgeIsWholeOrNotShown();
     void rowActivation_data();
     void rowActivation();

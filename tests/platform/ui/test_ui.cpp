@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QShortcut>
+#include <QShowEvent>
 #include <QStandardPaths>
 #include <QTest>
 #include <QVBoxLayout>
@@ -95,6 +96,24 @@ struct Harness {
     {
         window.activateWindow();
         return QTest::qWaitForWindowActive(&window);
+    }
+};
+
+// Content that makes its controls as it is first shown, when it can find its scopes.
+class MadeWhenShown : public QWidget {
+public:
+    QLineEdit *field = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QWidget::showEvent(event);
+        if (field)
+            return;
+        auto *layout = new QVBoxLayout(this);
+        layout->addWidget(new QLabel(QStringLiteral("New delivery challan"), this));
+        field = new QLineEdit(this);
+        layout->addWidget(field);
     }
 };
 
@@ -565,6 +584,28 @@ private Q_SLOTS:
         QCOMPARE(trail.widgets(), QList<QPointer<QWidget>>{made.at(focused)});
         QTest::keyClick(made.at(focused), Qt::Key_Return);
         QCOMPARE(answers, controls.contains(QStringLiteral("default")) ? 1 : 0);
+        QVERIFY(h.navigator->pop());
+        QTRY_COMPARE(QApplication::focusWidget(), h.homeButton);
+    }
+
+    // Controls made as the content is first shown appear only once the event loop has run; the
+    // first of them takes the focus then, not the nameless layer that held it meanwhile.
+    void firstFocusWaitsForControlsMadeWhenShown_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::newRow("page") << Kind::Page;
+        QTest::newRow("dialog") << Kind::Dialog;
+    }
+    void firstFocusWaitsForControlsMadeWhenShown()
+    {
+        QFETCH(Kind, kind);
+        Harness h;
+        QVERIFY(h.activate());
+        h.homeButton->setFocus();
+        auto *content = new MadeWhenShown;
+        Outcome outcome = startTask(openRoute(h.navigator, kind, content));
+        QVERIFY(content->field);
+        QTRY_COMPARE(QApplication::focusWidget(), content->field);
         QVERIFY(h.navigator->pop());
         QTRY_COMPARE(QApplication::focusWidget(), h.homeButton);
     }

@@ -720,6 +720,16 @@ private Q_SLOTS:
         QCOMPARE(QAccessible::queryAccessibleInterface(&back)->text(QAccessible::Name),
                  QStringLiteral("Back to the e-mail step"));
 
+        // Named by the code after its tooltip (a row's button naming its row): showing it keeps
+        // that name.
+        QToolButton history;
+        history.setIcon(AppIcons::icon(QStringLiteral("history"), Qt::black));
+        history.setToolTip(QStringLiteral("Transaction history"));
+        history.setAccessibleName(QStringLiteral("Transaction history, HDFC Current Account"));
+        history.ensurePolished();
+        QCOMPARE(QAccessible::queryAccessibleInterface(&history)->text(QAccessible::Name),
+                 QStringLiteral("Transaction history, HDFC Current Account"));
+
         QPushButton labelled(QStringLiteral("Save"));
         labelled.setToolTip(QStringLiteral("Saves the bill"));
         labelled.ensurePolished();

@@ -188,6 +188,16 @@ void AccessibleControlsTest::segmentedButtonOffersItsChoices()
     modes.setSelectedIndex(0);
     QCOMPARE(group->text(QAccessible::Value), QStringLiteral("With GST"));
     QCOMPARE(group->text(QAccessible::Name), QStringLiteral("Tax mode"));
+
+    // A Linux screen reader reads no value of a group: focused, the control has its chosen
+    // segment read as the focused one, a checked radio button of the named group.
+    modes.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&modes));
+    modes.clearFocus();
+    QVERIFY(!group->child(0)->state().focused);
+    modes.setFocus(Qt::TabFocusReason);
+    QVERIFY(group->child(0)->state().focused);
+    QVERIFY(!group->child(1)->state().focused);
 }
 
 // A combo box is named by its label, whatever it holds; what it holds is its value, and where a
