@@ -1,5 +1,6 @@
 #include "platform/ui/route_body_scroll_area.h"
 
+#include <QEvent>
 #include <QScrollBar>
 
 namespace {
@@ -43,6 +44,15 @@ bool RouteBodyScrollArea::hasHeightForWidth() const
 int RouteBodyScrollArea::heightForWidth(int width) const
 {
     return widget()->heightForWidth(qMax(0, width - verticalScrollBar()->sizeHint().width()));
+}
+
+bool RouteBodyScrollArea::eventFilter(QObject *watched, QEvent *event)
+{
+    // The content grew or shrank (a message wrapped, a section opened): the card is sized from
+    // this area's hint, so it must hear of it where there is room to grow.
+    if (watched == widget() && event->type() == QEvent::LayoutRequest)
+        updateGeometry();
+    return QScrollArea::eventFilter(watched, event);
 }
 
 #include "moc_route_body_scroll_area.cpp"

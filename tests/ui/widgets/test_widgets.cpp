@@ -477,6 +477,32 @@ private Q_SLOTS:
 
     // A form dialog taller than the window shows its error line in view, not below the fold
     // of its scrolling fields where nobody sees it.
+    // A field's message that wraps makes the dialog taller where the window has room, so the
+    // whole message shows without scrolling.
+    void wrappedFieldMessageGrowsTheDialog()
+    {
+        ManualClock clock;
+        MainWindow window(clock);
+        window.resize(800, 700);
+        window.show();
+        auto *form = new PaymentForm;
+        auto outcome = startTask(window.navigator()->showAppDialog(form));
+        QScrollArea *area = nullptr;
+        for (QWidget *up = form->amount->parentWidget(); up && !area; up = up->parentWidget())
+            area = qobject_cast<QScrollArea *>(up);
+        QVERIFY(area);
+        QTRY_VERIFY(area->viewport()->height() > 0);
+        QTRY_VERIFY(area->widget()->height() <= area->viewport()->height());
+        const int before = form->amount->height();
+        form->amount->setErrorText(QStringLiteral(
+            "GSTIN check character (the last) does not match the rest: look for a typing mistake, then "
+            "try again with the GSTIN as printed on the certificate."));
+        QTRY_VERIFY(form->amount->height() > before);
+        QTRY_VERIFY(area->widget()->height() <= area->viewport()->height());
+        QVERIFY(area->viewport()->rect().contains(
+            QRect(form->amount->mapTo(area->viewport(), QPoint()), form->amount->size())));
+    }
+
     void formErrorScrollsIntoView()
     {
         ManualClock clock;
