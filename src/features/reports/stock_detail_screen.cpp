@@ -88,6 +88,8 @@ QWidget *StockDetailScreen::buildBelowSelector(const AppTheme &theme)
     m_filter->setInsertPolicy(QComboBox::NoInsert);
     m_filter->setCompleter(nullptr);
     m_filter->lineEdit()->setPlaceholderText(QStringLiteral("All products"));
+    // The field takes the focus, so it is what a screen reader names.
+    m_filter->lineEdit()->setAccessibleName(m_filter->accessibleName());
     m_filter->setMinimumWidth(280);
     m_filter->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     layout->addWidget(m_filter);

@@ -52,6 +52,7 @@
 #include <QHeaderView>
 #include <QPointer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -498,8 +499,8 @@ private Q_SLOTS:
         QVERIFY(f.shell->isAncestorOf(QApplication::focusWidget()));
     }
 
-    // Every list and table of every section says what it lists, even before anything loaded.
-    void listsAndTablesAreNamed()
+    // Every list, table and field of every section says what it is, even before anything loaded.
+    void listsTablesAndFieldsAreNamed()
     {
         ShellFixture f;
         f.start(1100);
@@ -514,6 +515,15 @@ private Q_SLOTS:
                 QVERIFY2(face && !face->text(QAccessible::Name).isEmpty(),
                          qPrintable(bodyOf(f.shell) + QLatin1Char(' ') + view->objectName() + QLatin1Char(' ')
                                     + QString::fromLatin1(view->metaObject()->className())));
+            }
+            // Every field typed into says what it is for, an editable drop-down's too.
+            for (QLineEdit *edit : f.shell->sectionScreen()->findChildren<QLineEdit *>()) {
+                if (edit->window() != f.shell->window() || !(edit->focusPolicy() & Qt::TabFocus))
+                    continue;
+                QAccessibleInterface *face = QAccessible::queryAccessibleInterface(edit);
+                QVERIFY2(face && !face->text(QAccessible::Name).isEmpty(),
+                         qPrintable(bodyOf(f.shell) + QLatin1Char(' ') + edit->objectName() + QLatin1Char(' ')
+                                    + edit->parentWidget()->objectName()));
             }
         }
     }
