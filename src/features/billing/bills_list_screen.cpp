@@ -379,11 +379,10 @@ void BillsListScreen::refresh()
                                                  shortDateText(*controller.rangeEnd())
                                            : QStringLiteral("Date range"));
     int checkedStatus = -1;
+    const std::optional<QString> chosen = controller.paymentStatus();
     for (int i = 0; i < int(std::size(statusEntries)); ++i) {
         const char *status = statusEntries[i].status;
-        const std::optional<QString> own =
-            status ? std::optional<QString>(QString::fromUtf8(status)) : std::nullopt;
-        if (own == controller.paymentStatus())
+        if (status ? chosen && *chosen == QLatin1StringView(status) : !chosen)
             checkedStatus = i;
     }
     m_statuses->setCheckedIndex(checkedStatus);

@@ -56,6 +56,8 @@ std::vector<GstCreditNote> gstCreditNotes(const BillStore &bills, const ReturnBo
             .customerName = customer.is_string() ? customer.get<std::string>() : "",
             .originalInvoiceNumber = record["invoiceNumber"].get<std::string>(),
             .amountPaise = recordPaise(issuedNote ? note : record, issuedNote ? "amount" : "totalRefundAmount"),
+            .rated = {},
+            .nilRatedPaise = 0,
         };
         for (const Json &line : record["items"]) {
             // Split as the returns split the bills' lines: the 0 % lines' value is nil-rated.

@@ -11,8 +11,9 @@ namespace devbackend {
 // A sale return of a "WITH_GST" bill recorded in a period, as the GST returns read it: a
 // store-credit note under its own number, a refund to an account under the return's ("SR-7"),
 // and what it takes off the bill's supplies: the taxable value of the lines at a rate above 0
-// with the tax of every line, and apart from them the value of the lines at 0 %. Returns of bills no GST report counts ("Without GST",
-// reverse charge) carry no GST and are in none.
+// with the tax of every line, and apart from them the value of the lines at 0 %. Returns of bills
+// no GST report counts ("Without GST", reverse charge) carry no GST and are in none; nor does a
+// note past its time limit, which lowers no tax.
 struct GstCreditNote {
     std::string id;
     std::string number;
