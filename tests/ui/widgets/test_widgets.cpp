@@ -174,6 +174,16 @@ protected:
     }
 };
 
+// The scroll area a control of a form dialog scrolls in.
+QScrollArea *scrollAreaAround(const QWidget *control)
+{
+    for (QWidget *up = control->parentWidget(); up; up = up->parentWidget()) {
+        if (auto *area = qobject_cast<QScrollArea *>(up))
+            return area;
+    }
+    return nullptr;
+}
+
 // The page beneath the dialogs: a store button that takes the focus, as the sidebar's does.
 QWidget *storePage()
 {
@@ -475,8 +485,6 @@ private Q_SLOTS:
         QCOMPARE(note->toPlainText(), QStringLiteral("Deliver\nby noon"));
     }
 
-    // A form dialog taller than the window shows its error line in view, not below the fold
-    // of its scrolling fields where nobody sees it.
     // A field's message that wraps makes the dialog taller where the window has room, so the
     // whole message shows without scrolling.
     void wrappedFieldMessageGrowsTheDialog()
@@ -487,9 +495,7 @@ private Q_SLOTS:
         window.show();
         auto *form = new PaymentForm;
         auto outcome = startTask(window.navigator()->showAppDialog(form));
-        QScrollArea *area = nullptr;
-        for (QWidget *up = form->amount->parentWidget(); up && !area; up = up->parentWidget())
-            area = qobject_cast<QScrollArea *>(up);
+        QScrollArea *area = scrollAreaAround(form->amount);
         QVERIFY(area);
         QTRY_VERIFY(area->viewport()->height() > 0);
         QTRY_VERIFY(area->widget()->height() <= area->viewport()->height());
@@ -503,6 +509,8 @@ private Q_SLOTS:
             QRect(form->amount->mapTo(area->viewport(), QPoint()), form->amount->size())));
     }
 
+    // A form dialog taller than the window shows its error line in view, not below the fold
+    // of its scrolling fields where nobody sees it.
     void formErrorScrollsIntoView()
     {
         ManualClock clock;
@@ -512,9 +520,7 @@ private Q_SLOTS:
         auto *form = new RefusingForm;
         auto outcome = startTask(window.navigator()->showAppDialog(form));
         auto *error = form->findChild<QLabel *>(QStringLiteral("formError"));
-        QScrollArea *area = nullptr;
-        for (QWidget *up = error->parentWidget(); up && !area; up = up->parentWidget())
-            area = qobject_cast<QScrollArea *>(up);
+        QScrollArea *area = scrollAreaAround(error);
         QVERIFY(area);
         QTRY_VERIFY(area->widget()->height() > area->viewport()->height());
         form->submit();
