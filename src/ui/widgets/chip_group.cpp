@@ -3,6 +3,7 @@
 #include "platform/ui/flow_layout.h"
 #include "ui/widgets/literal_text.h"
 
+#include <algorithm>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -114,7 +115,10 @@ void ChipGroup::makeTabStop(const QPushButton *chip)
 
 bool ChipGroup::eventFilter(QObject *watched, QEvent *event)
 {
-    const qsizetype at = m_chips.indexOf(static_cast<QPushButton *>(watched));
+    // Compared as objects: a chip being destroyed is no longer a button.
+    const auto found = std::find_if(m_chips.cbegin(), m_chips.cend(),
+                                    [watched](const QObject *chip) { return chip == watched; });
+    const qsizetype at = found == m_chips.cend() ? -1 : found - m_chips.cbegin();
     if (at < 0)
         return QWidget::eventFilter(watched, event);
     if (event->type() == QEvent::FocusIn) {

@@ -116,6 +116,13 @@ RowWidgetView::RowWidgetView(Build build, QWidget *parent)
     Q_UNUSED(accessible);
 }
 
+RowWidgetView::~RowWidgetView()
+{
+    // The keys ask this view for its rows while the rows go: they must go first.
+    delete m_keys;
+    m_keys = nullptr;
+}
+
 int RowWidgetView::rowCount() const
 {
     return model() ? model()->rowCount(rootIndex()) : 0;

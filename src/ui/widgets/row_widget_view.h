@@ -41,6 +41,8 @@ public:
     int rowOf(const QWidget *widget) const;
     WidgetRowKeys *keys() const { return m_keys; }
 
+    ~RowWidgetView() override;
+
     void reset() override;
 
 protected:

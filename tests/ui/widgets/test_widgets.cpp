@@ -25,6 +25,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <memory>
 #include <optional>
 
 namespace {
@@ -161,12 +162,13 @@ public:
 
     AppTextField *name;
     AppTextField *amount;
-    int saves = 0;
+    // Shared, so it can be read once the closed dialog is gone.
+    std::shared_ptr<int> saves = std::make_shared<int>(0);
 
 protected:
     QCoro::Task<bool> save() override
     {
-        ++saves;
+        ++*saves;
         bool number = false;
         amount->text().toDouble(&number);
         amount->setErrorText(number ? QString() : QStringLiteral("Enter a number."));
@@ -571,16 +573,17 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(&window));
         auto *form = new PaymentForm;
         auto outcome = startTask(window.navigator()->showAppDialog(form));
+        const std::shared_ptr<int> saves = form->saves;
         QCOMPARE(QApplication::focusWidget(), form->name->lineEdit());
         QTest::keyClicks(form->name->lineEdit(), QStringLiteral("Gupta Traders"));
         QTest::keyClick(form->name->lineEdit(), Qt::Key_Return);
-        QTRY_COMPARE(form->saves, 1);
+        QTRY_COMPARE(*saves, 1);
         QCOMPARE(form->amount->errorText(), QStringLiteral("Enter a number."));
         QTRY_COMPARE(QApplication::focusWidget(), form->amount->lineEdit());
         QTest::keyClicks(form->amount->lineEdit(), QStringLiteral("250"));
         QTest::keyClick(form->amount->lineEdit(), Qt::Key_Enter, Qt::KeypadModifier);
         QTRY_VERIFY(outcome->finished);
-        QCOMPARE(form->saves, 2);
+        QCOMPARE(*saves, 2);
     }
 
     // A row of chips is one Tab stop: Tab enters on the chosen chip, the arrows move the focus
