@@ -125,8 +125,8 @@ def main():
               ("Day book", "volume", "/reports/day-book" + query)]
     builds = []
     port = 18700
-    for spec in args.builds:
-        name, executable = spec.split("=", 1)
+    for build in args.builds:
+        name, executable = build.split("=", 1)
         backends = {}
         for seed in ("busy", "volume"):
             backends[seed] = Backend(executable, "--busy-year" if seed == "busy" else "volume", port)
