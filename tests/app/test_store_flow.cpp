@@ -34,6 +34,9 @@
 #include "support/task_runner.h"
 #include "support/test_main.h"
 
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -248,14 +251,19 @@ private Q_SLOTS:
         QVERIFY(!f.visible<StorePickerScreen>());
     }
 
-    // Log out on the Account page, by keyboard: the back-end is asked to end the session, and the
-    // sign-in page comes back with no word of a fault whatever it answered (one that has no such
-    // route says 404).
-    void logOutAsksTheBackEndToEndTheSession()
+    // Log out on the Account page, by keyboard: the back-end ends the session, so neither token
+    // the app held opens it again, and the sign-in page comes back with no word of a fault.
+    void logOutEndsTheSessionOnTheBackEnd()
     {
         StoreFlowFixture f;
         f.signIn(QStringLiteral("owner@demo.tessaly.in"));
         QTRY_VERIFY(f.visible<AppShell>());
+        const std::string access = f.app->authController().accessToken().value_or(QString()).toStdString();
+        const std::string refresh = f.app->authController().refreshToken().value_or(QString()).toStdString();
+        QVERIFY(!access.empty() && !refresh.empty());
+        httplib::Client backend("127.0.0.1", f.backend->port());
+        const httplib::Headers bearer{{"Authorization", "Bearer " + access}};
+        QCOMPARE(backend.Get("/auth/me", bearer)->status, 200);
         f.visible<AppShell>()->select(NavSection::more);
         QTRY_VERIFY(f.visible<QPushButton>(QStringLiteral("logOutButton")));
         QPushButton *logOut = f.visible<QPushButton>(QStringLiteral("logOutButton"));
@@ -264,7 +272,10 @@ private Q_SLOTS:
         QTRY_VERIFY(f.visible<LoginScreen>());
         QVERIFY(!f.visible<QLabel>(QStringLiteral("emailStepError")));
         QTRY_VERIFY(f.secureStore.values.isEmpty());
-        QTRY_VERIFY(f.answered("POST /auth/logout -> "));
+        QTRY_VERIFY(f.answered("POST /auth/logout -> 204"));
+        QCOMPARE(backend.Get("/auth/me", bearer)->status, 401);
+        const std::string refreshBody = nlohmann::json{{"refreshToken", refresh}}.dump();
+        QCOMPARE(backend.Post("/auth/refresh", refreshBody, "application/json")->status, 401);
     }
 
     // The back-end forgets every session (it restarted) while a bill is being completed: the

@@ -40,23 +40,17 @@ QCoro::Task<AuthUser> getUser(ApiClient api, QString path, QString bearerToken)
     co_return AuthUser::fromJson(co_await api.get(path, bearerToken));
 }
 
-Json refreshBody(const QString &refreshToken)
+// The body of a refresh and of a sign-out alike.
+Json refreshTokenBody(const QString &refreshToken)
 {
     return textObject({{"refreshToken", refreshToken}});
-}
-
-Json signOutBody(const QString &refreshToken)
-{
-    Json body = Json::object();
-    body["refresh_token"] = toJson(refreshToken);
-    return body;
 }
 
 QCoro::Task<> postSignOut(ApiClient api, QString logoutPath, QString refreshPath, QString bearerToken,
                           QString refreshToken)
 {
     try {
-        const Json body = signOutBody(refreshToken);
+        const Json body = refreshTokenBody(refreshToken);
         co_await api.post(logoutPath, body, bearerToken);
         co_return;
     } catch (const ApiException &e) {
@@ -64,11 +58,11 @@ QCoro::Task<> postSignOut(ApiClient api, QString logoutPath, QString refreshPath
             throw;
     }
     // The access token has expired: renewed once, it still ends the session.
-    const Json renewal = refreshBody(refreshToken);
+    const Json renewal = refreshTokenBody(refreshToken);
     const AuthTokens renewed = co_await postForRefresh(api, refreshPath, renewal);
     // A rotated refresh token is the one the back-end now holds for the session.
     const QString current = renewed.refreshToken.isEmpty() ? refreshToken : renewed.refreshToken;
-    const Json retried = signOutBody(current);
+    const Json retried = refreshTokenBody(current);
     co_await api.post(logoutPath, retried, renewed.accessToken);
 }
 
@@ -97,7 +91,7 @@ QCoro::Task<VerifyOtpResult> AuthRepository::loginWithGoogle(QString code, QStri
 
 QCoro::Task<AuthTokens> AuthRepository::refresh(QString refreshToken) const
 {
-    return postForRefresh(m_api, ApiPath{"auth", "refresh"}, refreshBody(refreshToken));
+    return postForRefresh(m_api, ApiPath{"auth", "refresh"}, refreshTokenBody(refreshToken));
 }
 
 QCoro::Task<AuthTokens> AuthRepository::selectOrganization(QString bearerToken, QString organizationId) const

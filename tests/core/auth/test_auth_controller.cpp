@@ -11,6 +11,8 @@
 
 #include <httplib.h>
 
+#include <QLoggingCategory>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -59,6 +61,14 @@ void authReply(httplib::Response &res, int status, const char *json)
     res.status = status;
     res.set_content(json, "application/json");
 }
+
+// Turns on the log of how sessions end, which tests keep quiet, for one test.
+struct SessionLogOn {
+    SessionLogOn() { QLoggingCategory::setFilterRules(QStringLiteral("tessaly.core.session.warning=true")); }
+    ~SessionLogOn() { QLoggingCategory::setFilterRules(QString::fromLatin1(TestMain::logRules)); }
+    SessionLogOn(const SessionLogOn &) = delete;
+    SessionLogOn &operator=(const SessionLogOn &) = delete;
+};
 
 } // namespace
 
@@ -172,25 +182,33 @@ private Q_SLOTS:
     }
 
     // The user's sign-out asks the back-end to end the session, with the refresh token in the
-    // body and the access token as usual (renewed once when it has expired), and signs out here
-    // at once, whatever the back-end answers or however long it takes to.
+    // body as a refresh sends it and the access token as usual (renewed once when it has expired),
+    // and signs out here at once, whatever the back-end answers or however long it takes to. A
+    // session the back-end did not end leaves a line in the log.
     void userSignOutEndsTheSessionOnTheServer_data()
     {
         QTest::addColumn<QString>("server");
         QTest::addColumn<QStringList>("sent"); // each sign-out request: bearer token | body
-        const QString first = QStringLiteral(R"(old|{"refresh_token":"r1"})");
-        QTest::newRow("ended") << "204" << QStringList{first};
-        QTest::newRow("server fails") << "500" << QStringList{first};
-        QTest::newRow("older back-end without the route") << "404" << QStringList{first};
-        QTest::newRow("server gone") << "gone" << QStringList{};
-        QTest::newRow("no answer") << "held" << QStringList{first};
+        QTest::addColumn<bool>("logged");
+        const QString first = QStringLiteral(R"(old|{"refreshToken":"r1"})");
+        QTest::newRow("ended") << "204" << QStringList{first} << false;
+        QTest::newRow("server fails") << "500" << QStringList{first} << true;
+        QTest::newRow("body refused") << "400" << QStringList{first} << true;
+        QTest::newRow("older back-end without the route") << "404" << QStringList{first} << true;
+        QTest::newRow("server gone") << "gone" << QStringList{} << true;
+        QTest::newRow("no answer") << "held" << QStringList{first} << true;
         QTest::newRow("access token expired")
-            << "expired" << QStringList{first, QStringLiteral(R"(a2|{"refresh_token":"r2"})")};
+            << "expired" << QStringList{first, QStringLiteral(R"(a2|{"refreshToken":"r2"})")} << false;
     }
     void userSignOutEndsTheSessionOnTheServer()
     {
         QFETCH(QString, server);
         QFETCH(QStringList, sent);
+        QFETCH(bool, logged);
+        SessionLogOn sessionLog;
+        if (logged)
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression(QStringLiteral("^Signed out here; the server did not end the session:")));
         AuthControllerFixture f;
         f.signIn();
         ServerGate gate;
@@ -208,6 +226,8 @@ private Q_SLOTS:
                 authReply(res, 401, R"({"message":"expired"})");
             else if (server == "404")
                 authReply(res, 404, R"({"message":"Not found"})");
+            else if (server == "400")
+                authReply(res, 400, R"({"message":"refreshToken is required"})");
             else
                 res.status = server == "500" ? 500 : 204;
         });

@@ -29,6 +29,7 @@
 #include <QLayout>
 #include <QPointer>
 
+#include <atomic>
 #include <memory>
 
 // A signed-in member in store "org_a" (of "org_a" and "org_b") with the given rights, and the
@@ -51,6 +52,8 @@ struct ShellFixture {
     QList<QPointer<QWidget>> bannerAsks;
     int searchesOpened = 0;
     int createShopOpened = 0;
+    // Sign-outs the server took, named by their refresh token.
+    std::atomic<int> sessionsEnded = 0;
 
     explicit ShellFixture(QByteArray permissions = allRights())
     {
@@ -71,7 +74,16 @@ struct ShellFixture {
                                 R"("},"role":"OWNER","permissions":)" + permissions.toStdString() + "}",
                             "application/json");
         });
-        server.onJson("POST", "/auth/logout", 200, "{}");
+        // As the back-end: the sign-in to end is named by its refresh token, or the request is refused.
+        server.on("POST", "/auth/logout", [this](const httplib::Request &req, httplib::Response &res) {
+            const Json body = Json::parse(req.body, nullptr, false);
+            const bool named = body.is_object() && body.contains("refreshToken") && body["refreshToken"].is_string();
+            res.status = named ? 204 : 400;
+            if (named)
+                ++sessionsEnded;
+            else
+                res.set_content(R"({"message":"refreshToken is required"})", "application/json");
+        });
         // The accounts pages load as soon as they are shown.
         server.onJson("GET", "/accounts", 200, "[]");
         server.onJson("GET", "/accounts/transactions", 200, R"({"items":[],"total":0})");
