@@ -3,6 +3,10 @@
 
 #include <QTest>
 
+#include <functional>
+#include <tuple>
+#include <vector>
+
 using devbackend::Json;
 
 namespace {
@@ -53,7 +57,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("message");
-        const QString hidden = QStringLiteral(" can't contain control characters or text-direction marks.");
+        const QString hidden = QStringLiteral(" can't contain control characters or invisible characters.");
         QTest::newRow("shop name of a megabyte") << "PATCH" << "/organizations/me" << bytesOf({{"name", megabyte}})
                                                  << "Shop name can be at most 200 characters.";
         QTest::newRow("shop name with NUL") << "PATCH" << "/organizations/me" << bytesOf({{"name", nul}})
@@ -112,6 +116,44 @@ private Q_SLOTS:
             << "POST" << "/delivery-challans"
             << bytesOf({{"items", Json::array({{{"productId", "prd_1"}, {"quantity", 1}}})}, {"notes", megabyte}})
             << "Notes can be at most 1000 characters.";
+
+        // A character that shows as nothing makes "Amit Gaikwad" and "Amit\u200bGaikwad" two names that
+        // look alike: refused in every field a person types, as control characters are.
+        const std::vector<std::pair<const char *, std::string>> characters{
+            {"U+0085", "\u0085"}, {"U+200B", "\u200B"}, {"U+FEFF", "\uFEFF"}};
+        const auto product = [](const std::string &name) {
+            return Json{{"name", name}, {"purchasePrice", 10}, {"sellingPrice", 12}};
+        };
+        const std::vector<std::tuple<const char *, const char *, const char *, std::function<Json(const std::string &)>>> fields{
+            {"PATCH", "/organizations/me", "Shop name", [](const std::string &t) { return Json{{"name", t}}; }},
+            {"POST", "/customers", "Customer name", [](const std::string &t) { return Json{{"name", t}}; }},
+            {"POST", "/suppliers", "Supplier name", [](const std::string &t) { return Json{{"name", t}}; }},
+            {"POST", "/products", "Product name", product},
+            {"POST", "/categories", "Category name", [](const std::string &t) { return Json{{"name", t}}; }},
+            {"POST", "/units", "Unit name", [](const std::string &t) { return Json{{"name", t}}; }},
+            {"POST", "/customers", "Address", [](const std::string &t) { return Json{{"name", "Asha"}, {"address", t}}; }},
+        };
+        for (const auto &[method, path, label, body] : fields) {
+            for (const auto &[code, character] : characters) {
+                QTest::addRow("%s %s with %s", method, path, code)
+                    << method << path << bytesOf(body("Amit" + character + "Gaikwad")) << label + hidden;
+            }
+        }
+        QTest::newRow("soft hyphen") << "POST" << "/customers" << bytesOf({{"name", "Amit\u00ADGaikwad"}})
+                                     << "Customer name" + hidden;
+        QTest::newRow("word joiner") << "POST" << "/units" << bytesOf({{"name", "k\u2060g"}}) << "Unit name" + hidden;
+        QTest::newRow("line separator") << "POST" << "/customers" << bytesOf({{"name", "Asha"}, {"address", "MG Road\u2028Pune"}})
+                                        << "Address" + hidden;
+        QTest::newRow("Hangul filler") << "POST" << "/suppliers" << bytesOf({{"name", "Deccan\u3164"}})
+                                       << "Supplier name" + hidden;
+        QTest::newRow("tag character") << "POST" << "/categories" << bytesOf({{"name", "Tea\U000E0041"}})
+                                       << "Category name" + hidden;
+        QTest::newRow("joiner between Latin letters") << "POST" << "/products" << bytesOf(product("Amit\u200DGaikwad"))
+                                                      << "Product name" + hidden;
+        QTest::newRow("non-joiner at the start") << "POST" << "/customers" << bytesOf({{"name", "\u200CAsha"}})
+                                                 << "Customer name" + hidden;
+        QTest::newRow("variation selector after a Latin letter")
+            << "POST" << "/customers" << bytesOf({{"name", "Asha\uFE0F"}}) << "Customer name" + hidden;
     }
 
     // Every write route refuses what no person types, saying which field, and keeps nothing of it.
@@ -147,6 +189,13 @@ private Q_SLOTS:
         QTest::newRow("member with a joined name")
             << "POST" << "/team/invite"
             << bytesOf({{"email", "new@demo.tessaly.in"}, {"name", "क्‍ष Traders"}, {"role", "STORE_MANAGER"}});
+        // The joiners shape Indic and Urdu words, and emoji; a variation selector shows an emoji.
+        QTest::newRow("Devanagari with a non-joiner") << "POST" << "/customers" << bytesOf({{"name", "क्\u200Cष"}});
+        QTest::newRow("Bengali ya-phala") << "POST" << "/customers" << bytesOf({{"name", "র\u200D্যাব"}});
+        QTest::newRow("Urdu with a non-joiner") << "POST" << "/suppliers" << bytesOf({{"name", "خان\u200Cصاحب"}});
+        QTest::newRow("emoji presentation") << "POST" << "/categories" << bytesOf({{"name", "Sweets \u2764\uFE0F"}});
+        QTest::newRow("emoji sequence")
+            << "POST" << "/units" << bytesOf({{"name", "\U0001F468\u200D\U0001F469\u200D\U0001F467"}});
     }
 
     void acceptedTexts()

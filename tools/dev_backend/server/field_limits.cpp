@@ -1,5 +1,7 @@
 #include "dev_backend/server/field_limits.h"
 
+#include "dev_backend/server/text_checks.h"
+
 #include <cmath>
 
 namespace devbackend {
@@ -24,25 +26,6 @@ std::size_t characters(const std::string &text)
             ++count;
     }
     return count;
-}
-
-// Whether text holds a control character other than tab and line breaks, or a text-direction
-// control: U+061C, U+200E, U+200F, U+202A to U+202E, U+2066 to U+2069.
-bool hasHiddenControl(const std::string &text)
-{
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7F)
-            return true;
-        const auto next = [&](std::size_t k) { return i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : 0; };
-        if (c == 0xD8 && next(1) == 0x9C)
-            return true;
-        if (c == 0xE2 && next(1) == 0x80 && (next(2) == 0x8E || next(2) == 0x8F || (next(2) >= 0xAA && next(2) <= 0xAE)))
-            return true;
-        if (c == 0xE2 && next(1) == 0x81 && next(2) >= 0xA6 && next(2) <= 0xA9)
-            return true;
-    }
-    return false;
 }
 
 } // namespace
@@ -83,8 +66,8 @@ std::optional<std::string> FieldLimits::text(const std::string &text, const std:
 {
     if (characters(text) > max)
         return field + " can be at most " + std::to_string(max) + " characters.";
-    if (hasHiddenControl(text))
-        return field + " can't contain control characters or text-direction marks.";
+    if (hasInvisibleCharacter(text))
+        return field + " can't contain control characters or invisible characters.";
     return std::nullopt;
 }
 

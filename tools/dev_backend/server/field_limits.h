@@ -26,7 +26,7 @@ struct FieldLimits {
     static std::optional<std::string> value(double rupees, const std::string &field);
     static std::optional<std::string> lineCount(std::size_t count);
     // A text a person typed, at most max characters, with no control character but tab and line
-    // breaks and no text-direction mark, which can show a name reversed ("owner@evil.com").
+    // breaks and no invisible character (see hasInvisibleCharacter).
     static std::optional<std::string> text(const std::string &text, const std::string &field, std::size_t max);
     static std::optional<std::string> name(const std::string &text, const std::string &field);
     static std::optional<std::string> note(const std::string &text, const std::string &field);

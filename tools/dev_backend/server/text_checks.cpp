@@ -1,6 +1,76 @@
 #include "dev_backend/server/text_checks.h"
 
+#include <utility>
+
 namespace devbackend {
+
+namespace {
+
+// The character that starts at text[at] and its length in bytes; a malformed one as one byte of
+// no meaning here (U+FFFD).
+std::pair<char32_t, std::size_t> characterAt(std::string_view text, std::size_t at)
+{
+    const auto byte = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    if (lead < 0x80)
+        return {lead, 1};
+    std::size_t length = 0;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        length = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF)
+        length = 3;
+    else if (lead >= 0xF0 && lead <= 0xF4)
+        length = 4;
+    if (length == 0 || at + length > text.size())
+        return {0xFFFD, 1};
+    char32_t code = lead & (0xFF >> (length + 1));
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(at + i) & 0xC0) != 0x80)
+            return {0xFFFD, 1};
+        code = (code << 6) | (byte(at + i) & 0x3F);
+    }
+    const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < least[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        return {0xFFFD, 1};
+    return {code, length};
+}
+
+bool within(char32_t c, char32_t first, char32_t last)
+{
+    return c >= first && c <= last;
+}
+
+bool isVariationSelector(char32_t c)
+{
+    return within(c, 0xFE00, 0xFE0F);
+}
+
+// Whether c shows as nothing wherever it stands (see hasInvisibleCharacter).
+bool isAlwaysInvisible(char32_t c)
+{
+    if (c < 0x20)
+        return c != '\t' && c != '\n' && c != '\r';
+    return within(c, 0x7F, 0x9F) || c == 0xAD || c == 0x34F || c == 0x61C || c == 0x115F || c == 0x1160
+           || c == 0x17B4 || c == 0x17B5 || within(c, 0x180B, 0x180F) || c == 0x200B || c == 0x200E || c == 0x200F
+           || within(c, 0x2028, 0x202E) || within(c, 0x2060, 0x206F) || c == 0x3164 || c == 0xFEFF || c == 0xFFA0
+           || within(c, 0xFFF0, 0xFFFB) || within(c, 0x1BCA0, 0x1BCA3) || within(c, 0x1D173, 0x1D17A)
+           || within(c, 0xE0000, 0xE0FFF);
+}
+
+// Whether c, invisible itself, shapes the character before it, previous (0 at the start).
+bool shapesPrevious(char32_t c, char32_t previous)
+{
+    const bool joinsLetters = within(previous, 0x600, 0x6FF) || within(previous, 0x900, 0xDFF);
+    if (c == 0x200C)
+        return joinsLetters;
+    if (c == 0x200D)
+        return joinsLetters || previous == 0xFE0F || previous >= 0x1F000;
+    if (isVariationSelector(c))
+        return previous >= 0x2000 && !isVariationSelector(previous);
+    return false;
+}
+
+} // namespace
 
 std::size_t digitRun(std::string_view text, std::size_t from)
 {
@@ -23,6 +93,20 @@ bool isAsciiUpper(char c)
 bool isAsciiLetterOrDigit(char c)
 {
     return isAsciiUpper(c) || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+bool hasInvisibleCharacter(std::string_view text)
+{
+    char32_t previous = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        const auto [c, length] = characterAt(text, at);
+        const bool shaping = c == 0x200C || c == 0x200D || isVariationSelector(c);
+        if (isAlwaysInvisible(c) || (shaping && !shapesPrevious(c, previous)))
+            return true;
+        previous = c;
+        at += length;
+    }
+    return false;
 }
 
 } // namespace devbackend

@@ -15,4 +15,19 @@ bool isDigits(std::string_view text, std::size_t min, std::size_t max);
 bool isAsciiLetterOrDigit(char c);
 bool isAsciiUpper(char c);
 
+// Whether UTF-8 text holds a character that shows as nothing or changes how its neighbours show,
+// so that two texts that look alike differ ("Amit Gaikwad" and "Amit\u200bGaikwad") or one shows
+// reversed ("owner@evil.com"):
+// - control characters: U+0000 to U+001F but tab, line feed and carriage return; U+007F to U+009F;
+// - U+00AD, U+034F, U+061C, U+115F, U+1160, U+17B4, U+17B5, U+180B to U+180F, U+200B, U+200E,
+//   U+200F, U+2028 to U+202E, U+2060 to U+206F, U+3164, U+FEFF, U+FFA0, U+FFF0 to U+FFFB,
+//   U+1BCA0 to U+1BCA3, U+1D173 to U+1D17A, U+E0000 to U+E0FFF;
+// - the joiners U+200C and U+200D, except right after a letter or sign of the Arabic block
+//   (U+0600 to U+06FF, Urdu) or of the Indic blocks (U+0900 to U+0DFF), where they choose how
+//   letters join; U+200D also right after U+FE0F or a character from U+1F000 up (emoji sequences);
+// - the variation selectors U+FE00 to U+FE0F, except right after a character from U+2000 up that is
+//   not one itself (an emoji's presentation: U+2764 U+FE0F, a red heart).
+// A byte that starts no well-formed character is left to other checks.
+bool hasInvisibleCharacter(std::string_view text);
+
 } // namespace devbackend
