@@ -141,8 +141,37 @@ private Q_SLOTS:
         }
     }
 
-    void keysAreHeldPerCallerAndRoute()
+    // A key names one request of one caller: sent again by them with another route or other
+    // content it is refused, saying why, and makes nothing; the same content spelt otherwise
+    // (members in another order, other spacing) is the same request. Another caller's key is
+    // their own.
+    void aKeyNamesOneRequest_data()
     {
+        QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("token");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("firstDocument"); // answered with the document the key first made
+        QTest::addColumn<int>("billsMade");
+        const QByteArray first = bytes(Json{{"items", {parle(1)}}, {"taxMode", "WITH_GST"}});
+        QTest::newRow("sent again") << QByteArray("/bills") << first << QByteArray("shop") << 201 << true << 0;
+        QTest::newRow("spelt otherwise")
+            << QByteArray("/bills")
+            << QByteArray(R"({ "taxMode": "WITH_GST",  "items": [ { "quantity": 1, "productId": "prd_23" } ] })")
+            << QByteArray("shop") << 201 << true << 0;
+        QTest::newRow("another quantity") << QByteArray("/bills") << bytes(Json{{"items", {parle(2)}}, {"taxMode", "WITH_GST"}})
+                                          << QByteArray("shop") << 422 << false << 0;
+        QTest::newRow("another route") << QByteArray("/quotations") << first << QByteArray("shop") << 422 << false << 0;
+        QTest::newRow("another caller") << QByteArray("/bills") << first << QByteArray("other") << 201 << false << 1;
+    }
+    void aKeyNamesOneRequest()
+    {
+        QFETCH(QByteArray, path);
+        QFETCH(QByteArray, body);
+        QFETCH(QByteArray, token);
+        QFETCH(int, status);
+        QFETCH(bool, firstDocument);
+        QFETCH(int, billsMade);
         OwnerBackend b;
         {
             std::lock_guard lock(b.backend->mutex());
@@ -150,16 +179,74 @@ private Q_SLOTS:
             store.memberships.push_back({"usr_2", "org_1", "STAFF", devbackend::DemoStore::permissionsAll("MANAGE")});
             store.accessTokens["other"] = {"usr_2", "org_1", b.backend->now() + std::chrono::hours(1)};
         }
-        const std::string bill = Json{{"items", {parle(1)}}, {"taxMode", "WITH_GST"}}.dump();
-        const auto first = postKeyed(b, "/bills", bill, "same");
+        const auto first = postKeyed(b, "/bills", Json{{"items", {parle(1)}}, {"taxMode", "WITH_GST"}}.dump(), "same");
         QCOMPARE(first->status, 201);
-        const auto byOther = postKeyed(b, "/bills", bill, "same", "other");
-        QCOMPARE(byOther->status, 201);
-        QVERIFY(parsed(byOther)["id"] != parsed(first)["id"]);
+        const std::size_t bills = billCount(b);
+        const long ids = idsIssued(b);
 
-        const auto elsewhere = postKeyed(b, "/quotations", Json{{"taxMode", "WITH_GST"}, {"items", {parle(1)}}}.dump(), "same");
-        QCOMPARE(elsewhere->status, 422);
-        QCOMPARE(replyMessage(elsewhere), std::string("This Idempotency-Key was already used for another request."));
+        const auto again = postKeyed(b, path.toStdString(), body.toStdString(), "same", token.toStdString());
+        QVERIFY(again);
+        QCOMPARE(again->status, status);
+        QCOMPARE(again->body == first->body, firstDocument);
+        QCOMPARE(billCount(b), bills + std::size_t(billsMade));
+        if (status == 422) {
+            QCOMPARE(replyMessage(again), std::string("This was already saved with other details (its Idempotency-Key was "
+                                                      "used for another request). Reload to see what was saved."));
+            QCOMPARE(idsIssued(b), ids);
+        }
+    }
+
+    // An upload is the same request sent again when its parts are, whatever boundary separates
+    // them; another file under the same key is refused.
+    void anUploadSentAgainIsOneImport()
+    {
+        OwnerBackend b;
+        const auto import = [&b](const std::string &csv) {
+            const httplib::MultipartFormDataItems parts{{"file", csv, "customers.csv", "text/csv"},
+                                                        {"mapping", R"({"0":"name"})", "mapping.json", "application/json"}};
+            return b.client->Post("/import/customers", keyed("shop", "upload"), parts);
+        };
+        const auto customers = [&b] {
+            std::lock_guard lock(b.backend->mutex());
+            return b.backend->store().customerBooks["org_1"].customers.size();
+        };
+        const std::size_t before = customers();
+        const auto first = import("Name\nAsha Rao\nRavi Iyer\n");
+        QCOMPARE(first->status, 200);
+        QCOMPARE(customers(), before + 2);
+        const auto again = import("Name\nAsha Rao\nRavi Iyer\n");
+        QCOMPARE(again->status, 200);
+        QCOMPARE(again->body, first->body);
+        const auto other = import("Name\nMeena Shah\n");
+        QCOMPARE(other->status, 422);
+        QCOMPARE(customers(), before + 2);
+    }
+
+    // A restore takes away the documents made since the backup: a create sent again after it, as
+    // the app does when the reply was lost, is made anew, never answered with a document that no
+    // longer exists.
+    void aCreateSentAgainAfterARestoreIsMadeAnew()
+    {
+        OwnerBackend b;
+        const auto backup = b.get("/backup/export");
+        QCOMPARE(backup->status, 200);
+        const std::string bill = Json{{"items", {parle(1)}}, {"taxMode", "WITH_GST"}}.dump();
+        const auto made = postKeyed(b, "/bills", bill, "after-backup");
+        QCOMPARE(made->status, 201);
+        const std::string lostId = parsed(made)["id"].get<std::string>();
+
+        const httplib::MultipartFormDataItems file{{"file", backup->body, "backup.ksbak", "application/octet-stream"}};
+        QCOMPARE(b.client->Post("/backup/restore", {{"Authorization", "Bearer shop"}}, file)->status, 200);
+        QCOMPARE(b.get("/bills/" + lostId)->status, 404);
+
+        const auto retried = postKeyed(b, "/bills", bill, "after-backup");
+        QCOMPARE(retried->status, 201);
+        const std::string id = parsed(retried)["id"].get<std::string>();
+        const auto shown = b.get("/bills/" + id);
+        QCOMPARE(shown->status, 200);
+        QVERIFY(parsed(shown)["invoiceNumber"] != parsed(made)["invoiceNumber"]);
+        // Made once more, and from then on kept as the key's document.
+        QCOMPARE(postKeyed(b, "/bills", bill, "after-backup")->body, retried->body);
     }
 
     void aRefusedCreateIsNotKept()
@@ -177,7 +264,7 @@ private Q_SLOTS:
     {
         const auto t0 = std::chrono::system_clock::now();
         const auto reply = [](IdempotentReplies::TimePoint at, std::string body = "{}") {
-            return IdempotentReplies::Reply{"POST /bills", 201, std::move(body), "application/json", at};
+            return IdempotentReplies::Reply{"POST /bills", "sent", 201, std::move(body), "application/json", at};
         };
         IdempotentReplies dated;
         dated.remember("org_1", "usr_1", "a", reply(t0));

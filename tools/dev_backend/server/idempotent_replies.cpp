@@ -17,7 +17,7 @@ std::string idOf(const std::string &organizationId, const std::string &userId, c
 
 std::size_t weightOf(const std::string &id, const IdempotentReplies::Reply &reply)
 {
-    return id.size() + reply.route.size() + reply.body.size() + reply.contentType.size();
+    return id.size() + reply.route.size() + reply.request.size() + reply.body.size() + reply.contentType.size();
 }
 
 } // namespace
@@ -48,6 +48,17 @@ void IdempotentReplies::forgetExpired(TimePoint now)
     const TimePoint oldest = now - lifetime;
     while (!m_byAge.empty() && m_byAge.front().reply.at < oldest)
         forget(m_byAge.begin());
+}
+
+void IdempotentReplies::forgetStore(const std::string &organizationId)
+{
+    const std::string prefix = organizationId + '\0';
+    for (auto it = m_byAge.begin(); it != m_byAge.end();) {
+        const auto next = std::next(it);
+        if (it->id.starts_with(prefix))
+            forget(it);
+        it = next;
+    }
 }
 
 void IdempotentReplies::forget(std::list<Kept>::iterator kept)

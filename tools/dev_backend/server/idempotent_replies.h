@@ -12,12 +12,14 @@ namespace devbackend {
 // The first reply to each create sent with an Idempotency-Key, kept per store and caller for a
 // day, so that a create sent again after its reply was lost answers with the document it made
 // instead of making another. Replies are kept in the order they came: the oldest go first, when
-// their day is over or when the kept replies pass maxReplies or maxBytes of bodies.
+// their day is over or when the kept replies pass maxReplies or maxBytes of bodies. A store's
+// replies go when its data is replaced by a restore: the documents they name may be gone.
 class IdempotentReplies {
 public:
     using TimePoint = std::chrono::system_clock::time_point;
     struct Reply {
-        std::string route; // method and path the key was first sent with
+        std::string route;   // method and path the key was first sent with
+        std::string request; // a digest of what was sent with it (see RouteTable)
         int status = 0;
         std::string body;
         std::string contentType;
@@ -41,6 +43,8 @@ public:
     void remember(const std::string &organizationId, const std::string &userId, const std::string &key, Reply reply);
     // Forgets the replies older than a day at now.
     void forgetExpired(TimePoint now);
+    // Forgets every reply kept for the store.
+    void forgetStore(const std::string &organizationId);
 
     // A create that lets other requests in while it runs holds its key meanwhile, so that the same
     // create sent again then is not made a second time: false when the key is held already.

@@ -7,13 +7,17 @@
 #include "dev_backend/server/route_call.h"
 
 #include <httplib.h>
+#include <openssl/evp.h>
 
 #include <mutex>
-#include <thread>
 
 namespace devbackend {
 
 namespace {
+
+const std::string keyReusedText =
+    "This was already saved with other details (its Idempotency-Key was used for another request). Reload to see "
+    "what was saved.";
 
 bool mayView(const std::string &level)
 {
@@ -66,10 +70,59 @@ bool admit(DevBackend &backend, const RouteAccess &access, const httplib::Reques
     return true;
 }
 
+// A JSON value with its objects' members in name order and every number as a double, so that the same
+// value spelt otherwise (members in another order, 1 or 1.0) dumps alike.
+nlohmann::json canonicalOf(const Json &value)
+{
+    if (value.is_number())
+        return value.get<double>();
+    if (value.is_array()) {
+        nlohmann::json items = nlohmann::json::array();
+        for (const Json &item : value)
+            items.push_back(canonicalOf(item));
+        return items;
+    }
+    if (value.is_object()) {
+        nlohmann::json members = nlohmann::json::object();
+        for (const auto &[key, member] : value.items())
+            members[key] = canonicalOf(member);
+        return members;
+    }
+    return nlohmann::json(value);
+}
+
+// A digest of what a create asks for, alike for the same request sent again: its query and its
+// body, JSON by value (members in any order, any spacing, 1 or 1.0) and a multipart form by its
+// parts (the boundary differs on every try).
+std::string requestDigest(const httplib::Request &req)
+{
+    const std::size_t mark = req.target.find('?');
+    std::string sent = mark == std::string::npos ? std::string() : req.target.substr(mark + 1);
+    sent.push_back('\0');
+    const auto add = [&sent](const std::string &part) { sent.append(std::to_string(part.size())).append(1, ':').append(part); };
+    if (req.is_multipart_form_data()) {
+        for (const auto &[name, part] : req.files) {
+            add(name);
+            add(part.filename);
+            add(part.content_type);
+            add(part.content);
+        }
+    } else if (const Json json = parsedJson(req.body); !json.is_discarded()) {
+        add(canonicalOf(json).dump());
+    } else {
+        add(req.body);
+    }
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_Digest(sent.data(), sent.size(), digest, &length, EVP_sha256(), nullptr);
+    return std::string(reinterpret_cast<const char *>(digest), length);
+}
+
 // Runs handler, or, for a signed-in create sent again under the same Idempotency-Key, answers
-// what the first one answered. Only successes are kept: a refused create may be sent again. A
-// create that lets others in while it runs (an import) holds its key meanwhile: the same key sent
-// then is answered 409.
+// what the first one answered. A key sent with another route or other content is refused: its
+// first request was made, and answering with that one's document would pass off one request as
+// another. Only successes are kept: a refused create may be sent again. A create that lets others
+// in while it runs (an import) holds its key meanwhile: the same key sent then is answered 409.
 void runOnce(DevBackend &backend, const RouteTable::Handler &handler, RouteCall &call, const httplib::Request &req,
              httplib::Response &res, const DemoStore::AccessToken *session)
 {
@@ -85,9 +138,10 @@ void runOnce(DevBackend &backend, const RouteTable::Handler &handler, RouteCall 
     const std::string route = req.method + " " + req.path;
     const std::string &store = session->organizationId;
     const std::string &user = session->userId;
+    std::string digest = requestDigest(req);
     if (const IdempotentReplies::Reply *kept = backend.store().idempotentReplies.find(store, user, key)) {
-        if (kept->route != route) {
-            sendError(res, 422, "This Idempotency-Key was already used for another request.");
+        if (kept->route != route || kept->request != digest) {
+            sendError(res, 422, keyReusedText);
             return;
         }
         res.status = kept->status;
@@ -109,7 +163,8 @@ void runOnce(DevBackend &backend, const RouteTable::Handler &handler, RouteCall 
     IdempotentReplies &replies = backend.store().idempotentReplies;
     replies.release(store, user, key);
     if (res.status >= 200 && res.status <= 299)
-        replies.remember(store, user, key, {route, res.status, res.body, res.get_header_value("Content-Type"), backend.now()});
+        replies.remember(store, user, key,
+                         {route, std::move(digest), res.status, res.body, res.get_header_value("Content-Type"), backend.now()});
 }
 
 // Counts a request that may write, however it ends, so that nothing kept of the books before it

@@ -128,6 +128,8 @@ void openBackup(RouteCall &call, bool restore)
     snapshot->keepCountersAhead(call);
     snapshot->applyTo(call);
     call.store().nextId = std::max(call.store().nextId, content["nextId"].get<long>());
+    // A create sent again after this must not be answered with a document the restore took away.
+    call.store().idempotentReplies.forgetStore(call.organizationId());
     call.reply(200, Json{{"restoredCounts", countsOf(*snapshot)}});
 }
 
