@@ -317,9 +317,49 @@ private Q_SLOTS:
         QCOMPARE(refresh(parsed(third)["refreshToken"].get<std::string>())->status, 401);
     }
 
-    // The request log keeps what was asked, never a code or a token that would sign someone in.
-    void theRequestLogMasksSecrets()
+    // The request log keeps what was asked, never a code or a token that would sign someone in:
+    // masked in a JSON body, wherever and however spelt; any other body, where nothing marks a
+    // secret, is written as its size alone.
+    void theRequestLogWritesNoSecret_data()
     {
+        QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("secret");
+        QTest::addColumn<QByteArray>("written"); // what the line shows of the body
+        const QByteArray json = "application/json";
+        const QByteArray leftOut = " bytes not written: not a JSON object or array]";
+        QTest::newRow("sign-in code") << QByteArray("/auth/otp/verify") << json
+                                      << QByteArray(R"({"email":"owner@demo.tessaly.in","code":"482913"})")
+                                      << QByteArray("482913") << QByteArray("owner@demo.tessaly.in");
+        QTest::newRow("refresh token") << QByteArray("/auth/refresh") << json
+                                       << QByteArray(R"({"refreshToken":"r-secret-7"})") << QByteArray("r-secret-7")
+                                       << QByteArray(R"(\"refreshToken\":\"***\")");
+        QTest::newRow("token spelt otherwise, in a list") << QByteArray("/auth/logout") << json
+                                                          << QByteArray(R"([{"refresh_token":"r-secret-8"}])")
+                                                          << QByteArray("r-secret-8") << QByteArray("***");
+        QTest::newRow("JSON text, not an object") << QByteArray("/auth/refresh") << json
+                                                  << QByteArray(R"("r-secret-9")") << QByteArray("r-secret-9")
+                                                  << QByteArray("[12" + leftOut);
+        QTest::newRow("a form") << QByteArray("/auth/otp/verify") << QByteArray("application/x-www-form-urlencoded")
+                                << QByteArray("email=a%40b.in&code=482913") << QByteArray("482913")
+                                << QByteArray("[26" + leftOut);
+        const QByteArray deep = QByteArray(R"({"refreshToken":)") + QByteArray(70, '[') + R"("r-secret-10")"
+                                + QByteArray(70, ']') + "}";
+        QTest::newRow("nested too deep") << QByteArray("/auth/refresh") << json << deep << QByteArray("r-secret-10")
+                                         << QByteArray("[" + QByteArray::number(deep.size()) + leftOut);
+        QTest::newRow("a file") << QByteArray("/import/customers") << QByteArray("multipart/form-data; boundary=b")
+                                << QByteArray("--b\r\nContent-Disposition: form-data; name=\"file\"; filename=\"c.csv\"\r\n\r\n"
+                                              "Name,Phone\nAsha Rao,9876543210\r\n--b--\r\n")
+                                << QByteArray("9876543210") << QByteArray(" bytes not written: a form's parts]");
+    }
+    void theRequestLogWritesNoSecret()
+    {
+        QFETCH(QByteArray, path);
+        QFETCH(QByteArray, contentType);
+        QFETCH(QByteArray, body);
+        QFETCH(QByteArray, secret);
+        QFETCH(QByteArray, written);
         OwnerBackend b;
         auto lines = std::make_shared<std::vector<std::string>>();
         auto guard = std::make_shared<std::mutex>();
@@ -327,24 +367,16 @@ private Q_SLOTS:
             std::lock_guard lock(*guard);
             lines->push_back(line);
         });
-        (void)verify(b, "owner@demo.tessaly.in", "482913");
-        (void)b.client->Post("/auth/refresh", Json{{"refreshToken", "r-secret-7"}}.dump(), "application/json");
+        QVERIFY(b.client->Post(path.constData(), body.toStdString(), contentType.constData()));
         const auto logged = [&] {
             std::lock_guard lock(*guard);
             return *lines;
         };
-        QTRY_COMPARE(logged().size(), std::size_t(2));
-        for (const std::string &line : logged()) {
-            QVERIFY2(line.find("482913") == std::string::npos && line.find("r-secret-7") == std::string::npos, line.c_str());
-            QVERIFY2(line.find("***") != std::string::npos, line.c_str());
-        }
-        // httplib logs a request after its reply is sent, so the two lines may come in either order.
-        const std::vector<std::string> all = logged();
-        const auto verifyLine = std::find_if(all.begin(), all.end(), [](const std::string &line) {
-            return line.find("/auth/otp/verify") != std::string::npos;
-        });
-        QVERIFY(verifyLine != all.end());
-        QVERIFY2(verifyLine->find("owner@demo.tessaly.in") != std::string::npos, verifyLine->c_str());
+        QTRY_COMPARE(logged().size(), std::size_t(1));
+        const std::string line = logged().front();
+        QVERIFY2(Json::parse(line, nullptr, false).is_object(), line.c_str());
+        QVERIFY2(line.find(secret.toStdString()) == std::string::npos, line.c_str());
+        QVERIFY2(line.find(written.toStdString()) != std::string::npos, line.c_str());
     }
 };
 

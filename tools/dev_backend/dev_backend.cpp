@@ -58,13 +58,33 @@ namespace devbackend {
 
 namespace {
 
-// The body as the request log keeps it: sign-in codes, tokens and verifiers masked wherever they
-// sit in a JSON body. The parse bounds the walk's depth.
-std::string loggedBody(const std::string &body)
+// Whether a member of this name may hold a secret: a sign-in code, a token, a verifier, a password.
+bool namesSecret(const std::string &key)
 {
-    Json parsed = parsedJson(body);
-    if (parsed.is_discarded() || !parsed.is_object())
+    const std::string lower = toLowerAscii(key);
+    return lower == "code" || lower.find("token") != std::string::npos || lower.find("verifier") != std::string::npos
+           || lower.find("password") != std::string::npos || lower.find("secret") != std::string::npos;
+}
+
+// The body as the request log keeps it: JSON with every member that may hold a secret masked,
+// wherever it sits. Anything else (a file, a form, text, JSON nested too deep to walk) could
+// carry a secret where no name marks it, so only its size is written. The parse bounds the
+// walk's depth.
+std::string loggedBody(const httplib::Request &req)
+{
+    // httplib takes a form's parts out of the body as it reads them.
+    if (req.is_multipart_form_data()) {
+        std::size_t size = 0;
+        for (const auto &[name, part] : req.files)
+            size += part.content.size();
+        return "[" + std::to_string(size) + " bytes not written: a form's parts]";
+    }
+    const std::string &body = req.body;
+    if (body.empty())
         return body;
+    Json parsed = parsedJson(body);
+    if (parsed.is_discarded() || !parsed.is_structured())
+        return "[" + std::to_string(body.size()) + " bytes not written: not a JSON object or array]";
     const std::function<void(Json &)> mask = [&mask](Json &value) {
         if (value.is_array()) {
             for (Json &item : value)
@@ -74,7 +94,7 @@ std::string loggedBody(const std::string &body)
         if (!value.is_object())
             return;
         for (auto &[key, member] : value.items()) {
-            if (key == "code" || key == "refreshToken" || key == "accessToken" || key == "codeVerifier")
+            if (namesSecret(key))
                 member = "***";
             else
                 mask(member);
@@ -173,7 +193,7 @@ void DevBackend::registerRoutes()
                           {"path", req.path},
                           {"query", mark == std::string::npos ? std::string() : req.target.substr(mark + 1)},
                           {"headers", headers},
-                          {"body", loggedBody(req.body)}}
+                          {"body", loggedBody(req)}}
                          .dump(-1, ' ', false, Json::error_handler_t::replace));
     });
 

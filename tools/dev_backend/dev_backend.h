@@ -46,7 +46,8 @@ public:
     // One line per request and the messages meant for the developer (sign-in codes).
     void setLogger(Logger logger);
     // A JSON line per request: method, path, raw query, headers (the bearer token left out) and
-    // body, with sign-in codes and tokens masked. None by default.
+    // body: a JSON one with sign-in codes, tokens and other secrets masked, of any other only its
+    // size. None by default.
     void setRequestLog(Logger log);
     void log(const std::string &line);
     // A message the developer must not miss in the request log (a sign-in code): logged

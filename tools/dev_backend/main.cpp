@@ -6,11 +6,12 @@
 // --banner none|no-link|bad-link|broken-image changes the active marketing banner;
 // --fail-store-list answers the first N store-list requests with 503, --fail-store-read answers
 // every read of that store with 500; --request-log FILE appends a JSON line per request (the
-// bearer token left out, sign-in codes and tokens masked); --busy-year adds a previous financial year of 12,000 bills and 3,000
+// bearer token left out, sign-in codes and tokens masked, a body that is not JSON written as its size); --busy-year adds a previous financial year of 12,000 bills and 3,000
 // purchases to the demo shop; --seed-volume year adds the previous financial year of a busy shop
-// (50 paid bills a day, six purchases a week, two expenses a day). Latencies, failures and the invoice theme can be changed while it runs
-// through POST /dev/control (see dev_control_routes.h). "listening on" is printed only once the port is bound; when it
-// cannot be bound the program says so and exits with status 1.
+// (50 paid bills a day, six purchases a week, two expenses a day); --dev-control opens POST /dev/control, through
+// which latencies, failures, cut replies and the invoice theme can be changed while it runs (see
+// dev_control_routes.h; without the flag the route does not exist). "listening on" is printed only once the port is
+// bound; when it cannot be bound the program says so and exits with status 1.
 #include "dev_backend/dev_backend.h"
 #include "dev_backend/server/cash_book_demo_seed.h"
 #include "dev_backend/server/gst_demo_seed.h"
