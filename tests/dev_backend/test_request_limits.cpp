@@ -17,6 +17,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -61,6 +62,29 @@ int stalledConnection(int port)
     }
     const char head[] = "POST /bills HTTP/1.1\r\nHost: x\r\n";
     (void)::send(fd, head, sizeof head - 1, 0);
+    return fd;
+}
+
+// A connection from source (an address of 127/8) that has sent a whole head announcing a body of
+// 2,000 bytes, then the body's first byte.
+int slowBody(int port, const std::string &source)
+{
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in from{};
+    from.sin_family = AF_INET;
+    inet_pton(AF_INET, source.c_str(), &from.sin_addr);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::bind(fd, reinterpret_cast<sockaddr *>(&from), sizeof from) != 0
+        || ::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
+        close(fd);
+        return -1;
+    }
+    const std::string head = "POST /customers HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n"
+                             "Content-Length: 2000\r\n\r\n{";
+    (void)::send(fd, head.data(), head.size(), MSG_NOSIGNAL);
     return fd;
 }
 
@@ -195,6 +219,56 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(dropped() == 200, 20000);
         for (const int fd : slow)
             close(fd);
+    }
+
+    // Callers that send a whole head and then their body a byte at a time, from nine addresses,
+    // 64 each: more than the server keeps open at once. While they keep it up (a byte each round,
+    // and a new connection for every one closed), /health and a signed-in read from another
+    // address are answered every time: the slowest bodies of the busiest addresses make room.
+    void slowBodiesFromSeveralAddressesShutNoOneOut()
+    {
+        using namespace std::chrono_literals;
+        constexpr int addresses = 9;
+        constexpr int perAddress = 64;
+        rlimit files{};
+        getrlimit(RLIMIT_NOFILE, &files);
+        files.rlim_cur = std::max<rlim_t>(files.rlim_cur, std::min<rlim_t>(files.rlim_max, 4096));
+        setrlimit(RLIMIT_NOFILE, &files);
+        if (files.rlim_cur < 2 * addresses * perAddress + 256)
+            QSKIP("The process may not open enough files for this many connections.");
+        OwnerBackend b;
+        const int port = b.backend->port();
+        std::vector<std::pair<std::string, int>> slow;
+        for (int a = 2; a < 2 + addresses; ++a) {
+            const std::string source = "127.0.0." + std::to_string(a);
+            for (int i = 0; i < perAddress; ++i)
+                slow.emplace_back(source, slowBody(port, source));
+        }
+        httplib::Client probe("127.0.0.1", port);
+        probe.set_connection_timeout(10s);
+        probe.set_read_timeout(10s);
+        int closed = 0;
+        for (int round = 0; round < 5; ++round) {
+            for (auto &[source, fd] : slow) {
+                if (fd >= 0 && ::send(fd, " ", 1, MSG_NOSIGNAL | MSG_DONTWAIT) == 1 && !closedByServer(fd))
+                    continue;
+                ++closed;
+                if (fd >= 0)
+                    close(fd);
+                fd = slowBody(port, source);
+            }
+            const auto health = probe.Get("/health");
+            QVERIFY(health);
+            QCOMPARE(health->status, 200);
+            const auto read = probe.Get("/bills?pageSize=1", {{"Authorization", "Bearer shop"}});
+            QVERIFY(read);
+            QCOMPARE(read->status, 200);
+        }
+        QVERIFY2(closed >= addresses * perAddress - 512, std::to_string(closed).c_str());
+        for (const auto &[source, fd] : slow) {
+            if (fd >= 0)
+                close(fd);
+        }
     }
 
     // A body nested past the parser's limit is refused as any malformed body, by anyone, and

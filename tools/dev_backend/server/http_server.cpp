@@ -33,6 +33,7 @@ constexpr std::size_t workerCount = 32;
 constexpr std::size_t maxHeadBytes = 64 * 1024;
 constexpr int maxRequestsPerConnection = 100;
 constexpr auto sweepEvery = 50ms;
+constexpr const char *tooManyText = "Too many connections. Try again in a moment.";
 
 std::string peerOf(const sockaddr_storage &address)
 {
@@ -255,7 +256,7 @@ void HttpServer::admit(int fd, const std::string &peer)
     const auto fromPeer = m_openPerAddress.find(peer);
     const bool full = fromPeer != m_openPerAddress.end() && fromPeer->second >= maxPerAddress;
     if ((full && !makeRoom(peer)) || (m_open >= maxConnections && !makeRoom({}))) {
-        turnAway(fd, 503, "Too many connections. Try again in a moment.");
+        turnAway(fd, 503, tooManyText);
         return;
     }
     // Replies leave whole (see SocketStream): nothing to gain from holding their last packet back.
@@ -276,15 +277,35 @@ void HttpServer::admit(int fd, const std::string &peer)
 
 bool HttpServer::makeRoom(const std::string &peer)
 {
-    Connection *oldest = nullptr;
+    const Clock::time_point now = Clock::now();
+    // Ranked by its address's share, then waiting for a head before sending a body, then the
+    // longest wait for a head or the fewest body bytes a second.
+    const auto worse = [this, now](const Connection &a, const Connection &b) {
+        const std::size_t aShare = m_openPerAddress.at(a.peer);
+        const std::size_t bShare = m_openPerAddress.at(b.peer);
+        if (aShare != bShare)
+            return aShare > bShare;
+        const bool aIdle = a.requestEnd == 0;
+        if (aIdle != (b.requestEnd == 0))
+            return aIdle;
+        if (aIdle)
+            return a.waitingSince < b.waitingSince;
+        const double aSeconds = std::chrono::duration<double>(now - a.firstByte).count();
+        const double bSeconds = std::chrono::duration<double>(now - b.firstByte).count();
+        return double(a.buffer.size()) * bSeconds < double(b.buffer.size()) * aSeconds;
+    };
+    Connection *victim = nullptr;
     for (const auto &[fd, connection] : m_reading) {
-        if (connection->requestEnd == 0 && (peer.empty() || connection->peer == peer)
-            && (!oldest || connection->waitingSince < oldest->waitingSince))
-            oldest = connection.get();
+        if ((peer.empty() || connection->peer == peer) && (!victim || worse(*connection, *victim)))
+            victim = connection.get();
     }
-    if (!oldest)
+    if (!victim)
         return false;
-    drop(oldest->fd);
+    // A caller cut off in the middle of a request is told why; an idle connection just closes.
+    if (victim->requestEnd != 0)
+        turnAway(victim->fd, 503, tooManyText);
+    else
+        drop(victim->fd);
     return true;
 }
 

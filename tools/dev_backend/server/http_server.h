@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -24,11 +25,16 @@ namespace devbackend {
 //   them (connected, or its last reply sent): an idle connection is closed then too.
 // - A body may pause 5 s at most and must have arrived 30 s after the request's first byte; the
 //   reply then has 30 s of its own, each write waiting 5 s at most.
-// - One address keeps at most 64 connections open, and all addresses 512. A connection past the
-//   cap takes the place of its address's (or anyone's) connection that has waited longest for a
-//   head; when none is waiting it is answered 503.
+// - One address keeps at most 64 connections open, and all addresses 512. A connection past its
+//   address's cap takes the place of one of that address's own; past the cap of all, one of the
+//   address that holds the most. Of those, the one that has waited longest for its head goes
+//   first, then the one whose body arrives slowest; when all of them are being served the new
+//   connection is answered 503. So slow callers from a few addresses never shut others out.
 class HttpServer : public httplib::Server {
 public:
+    // How long a whole request waits before a worker takes it, by method and decoded path.
+    using Delay = std::function<std::chrono::milliseconds(std::string_view method, std::string_view path)>;
+
     HttpServer();
     ~HttpServer() override;
 
