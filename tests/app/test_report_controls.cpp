@@ -55,7 +55,7 @@ struct DevBackendReport {
     {
         devbackend::DemoStore store = devbackend::DemoStore::withDemoData();
         store.accessTokens["shop"] = {"usr_1", "org_1", std::chrono::system_clock::now() + std::chrono::hours(1)};
-        backend = std::make_unique<devbackend::DevBackend>(std::move(store));
+        backend = std::make_unique<devbackend::DevBackend>(std::move(store), devbackend::DevControlRoute::Open);
         backend->setLogger([](const std::string &) {});
         baseUrl = QStringLiteral("http://127.0.0.1:") + QString::number(backend->start());
         secrets.values[AuthController::accessTokenKey] = QStringLiteral("shop");

@@ -15,10 +15,11 @@ struct OwnerBackend {
     std::unique_ptr<devbackend::DevBackend> backend;
     std::unique_ptr<httplib::Client> client;
 
-    explicit OwnerBackend(devbackend::DemoStore store = devbackend::DemoStore::withDemoData())
+    explicit OwnerBackend(devbackend::DemoStore store = devbackend::DemoStore::withDemoData(),
+                          devbackend::DevControlRoute controlRoute = devbackend::DevControlRoute::Closed)
     {
         using namespace std::chrono_literals;
-        backend = std::make_unique<devbackend::DevBackend>(std::move(store));
+        backend = std::make_unique<devbackend::DevBackend>(std::move(store), controlRoute);
         backend->setLogger([](const std::string &) {});
         client = std::make_unique<httplib::Client>("127.0.0.1", backend->start());
         std::lock_guard lock(backend->mutex());

@@ -23,9 +23,9 @@ struct BillBackend {
     std::unique_ptr<devbackend::DevBackend> backend;
     std::unique_ptr<httplib::Client> client;
 
-    BillBackend()
+    explicit BillBackend(devbackend::DevControlRoute controlRoute = devbackend::DevControlRoute::Closed)
     {
-        backend = std::make_unique<devbackend::DevBackend>(devbackend::DemoStore::withDemoData());
+        backend = std::make_unique<devbackend::DevBackend>(devbackend::DemoStore::withDemoData(), controlRoute);
         backend->setLogger([](const std::string &) {});
         client = std::make_unique<httplib::Client>("127.0.0.1", backend->start());
         client->set_url_encode(false);
@@ -343,7 +343,7 @@ private Q_SLOTS:
 
     void developmentControls()
     {
-        BillBackend b;
+        BillBackend b(devbackend::DevControlRoute::Open);
         std::vector<std::string> logged;
         std::mutex loggedMutex;
         b.backend->setRequestLog([&](const std::string &line) {

@@ -110,7 +110,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, sourceBody);
         QFETCH(QByteArray, path);
         QFETCH(QByteArray, body);
-        OwnerBackend b;
+        OwnerBackend b(devbackend::DemoStore::withDemoData(), devbackend::DevControlRoute::Open);
         std::string target = path.toStdString();
         if (!sourcePath.isEmpty()) {
             const auto source = b.post(sourcePath.toStdString(), Json::parse(sourceBody.toStdString()));

@@ -62,6 +62,24 @@ class RunScriptTest(unittest.TestCase):
         with socket.socket() as s:
             s.bind(("127.0.0.1", port))
 
+    def test_development_controls_only_when_asked_for(self):
+        for args, status in (((), "404"), (("--dev-control",), "200")):
+            with self.subTest(args=args):
+                port = free_port()
+                # This app asks the back-end for a development control and notes the answer.
+                app = os.path.join(self.build.name, "src", "tessaly")
+                with open(app, "w") as f:
+                    f.write("#!/usr/bin/env python3\n"
+                            "import http.client\n"
+                            "c = http.client.HTTPConnection('127.0.0.1', %d, timeout=30)\n"
+                            "c.request('POST', '/dev/control', '{}', {'Content-Type': 'application/json'})\n"
+                            "open('%s', 'w').write(str(c.getresponse().status))\n" % (port, self.mark))
+                os.chmod(app, 0o755)
+                result = self.run_script("--port", str(port), *args)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                with open(self.mark) as f:
+                    self.assertEqual(f.read(), status)
+
     def test_port_must_be_a_number(self):
         result = self.run_script("--port", "eighty")
         self.assertEqual(result.returncode, 2)

@@ -40,6 +40,7 @@
 #include "dev_backend/reports/cash_book_report_routes.h"
 #include "dev_backend/reports/profit_report_routes.h"
 #include "dev_backend/server/dev_control_routes.h"
+#include "dev_backend/server/dev_controls.h"
 #include "dev_backend/server/http_server.h"
 #include "dev_backend/server/http_util.h"
 #include "dev_backend/server/route_call.h"
@@ -106,8 +107,9 @@ std::string loggedBody(const httplib::Request &req)
 
 } // namespace
 
-DevBackend::DevBackend(DemoStore store)
+DevBackend::DevBackend(DemoStore store, DevControlRoute controlRoute)
     : m_server(std::make_unique<HttpServer>())
+    , m_devControls(controlRoute == DevControlRoute::Open ? std::make_unique<DevControls>() : nullptr)
     , m_store(std::move(store))
     , m_logger([](const std::string &line) { std::cout << line << std::endl; })
     , m_now([] { return std::chrono::system_clock::now(); })
@@ -224,7 +226,12 @@ void DevBackend::registerRoutes()
     registerReturnRoutes(routes);
     registerPurchaseReturnRoutes(routes);
     registerBillSettlementRoutes(routes);
-    registerDevControlRoutes(routes);
+    if (m_devControls) {
+        registerDevControlRoutes(routes, *m_devControls);
+        m_server->delayBefore([controls = m_devControls.get()](std::string_view method, std::string_view path) {
+            return controls->latencyOf(method, path);
+        });
+    }
     registerBarcodeRoutes(routes);
     registerHsnSacRoutes(routes);
     registerGstRoutes(routes);

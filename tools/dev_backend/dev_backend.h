@@ -19,7 +19,12 @@ struct Response;
 
 namespace devbackend {
 
+class DevControls;
 class HttpServer;
+
+// Whether the back-end serves POST /dev/control, which makes it slow or fail on demand (see
+// dev_control_routes.h): only when asked to, by a test or with --dev-control.
+enum class DevControlRoute { Closed, Open };
 
 // The development back-end: serves the REST families over HTTP on a loopback address.
 // Tests start it in-process with port 0 (an ephemeral port); the executable on 8787.
@@ -28,7 +33,7 @@ public:
     using Logger = std::function<void(const std::string &line)>;
     using Now = std::function<DemoStore::TimePoint()>;
 
-    explicit DevBackend(DemoStore store = DemoStore::withDemoData());
+    explicit DevBackend(DemoStore store = DemoStore::withDemoData(), DevControlRoute controlRoute = DevControlRoute::Closed);
     ~DevBackend();
 
     DevBackend(const DevBackend &) = delete;
@@ -71,6 +76,9 @@ public:
     void countChange() { ++m_changes; }
     std::uint64_t changes() const { return m_changes; }
 
+    // The development controls, when the control route is open; null otherwise.
+    DevControls *devControls() { return m_devControls.get(); }
+
     // The access token of the request, or nothing after answering 401. Hold mutex().
     std::optional<DemoStore::AccessToken> authenticate(const httplib::Request &req, httplib::Response &res);
 
@@ -78,6 +86,7 @@ private:
     void registerRoutes();
 
     std::unique_ptr<HttpServer> m_server;
+    std::unique_ptr<DevControls> m_devControls;
     int m_port = -1;
     std::string m_host;
     DemoStore m_store;

@@ -1,7 +1,6 @@
 // tessaly-dev-backend [--block-version VERSION] [--banner MODE] [--fail-store-list N]
-// [--fail-store-read STORE_ID] [--request-log FILE] [--busy-year] [--seed-volume year] [port]: the development
-// back-end on 127.0.0.1
-// (default port 8787).
+// [--fail-store-read STORE_ID] [--request-log FILE] [--busy-year] [--seed-volume year] [--dev-control] [port]:
+// the development back-end on 127.0.0.1 (default port 8787).
 // --block-version reports that application version as blocked, so the update screen can be seen;
 // --banner none|no-link|bad-link|broken-image changes the active marketing banner;
 // --fail-store-list answers the first N store-list requests with 503, --fail-store-read answers
@@ -43,12 +42,13 @@ int main(int argc, char *argv[])
     std::string requestLogPath;
     bool busyYear = false;
     bool volumeYear = false;
+    auto controlRoute = devbackend::DevControlRoute::Closed;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "-h" || arg == "--help") {
             std::cout << "usage: tessaly-dev-backend [--block-version VERSION] [--banner MODE]"
                          " [--fail-store-list N] [--fail-store-read STORE_ID] [--request-log FILE] [--busy-year]"
-                         " [--seed-volume year] [port]\n";
+                         " [--seed-volume year] [--dev-control] [port]\n";
             return 0;
         }
         if (arg == "--block-version") {
@@ -93,6 +93,10 @@ int main(int argc, char *argv[])
         }
         if (arg == "--busy-year") {
             busyYear = true;
+            continue;
+        }
+        if (arg == "--dev-control") {
+            controlRoute = devbackend::DevControlRoute::Open;
             continue;
         }
         if (arg == "--seed-volume") {
@@ -149,7 +153,7 @@ int main(int argc, char *argv[])
     store.bannerMode = bannerMode;
     store.failStoreListRemaining = failStoreList;
     store.failStoreReadId = failStoreRead;
-    devbackend::DevBackend backend(std::move(store));
+    devbackend::DevBackend backend(std::move(store), controlRoute);
     std::ofstream requestLog;
     if (!requestLogPath.empty()) {
         requestLog.open(requestLogPath, std::ios::app);
@@ -167,6 +171,8 @@ int main(int argc, char *argv[])
     std::cout << "barcodes of Sharma General Store to scan:\n" << sampleBarcodes << std::flush;
     if (!blockedVersion.empty())
         std::cout << "reporting version " << blockedVersion << " as blocked" << std::endl;
+    if (controlRoute == devbackend::DevControlRoute::Open)
+        std::cout << "development controls open at POST /dev/control" << std::endl;
 
     int received = 0;
     sigwait(&stopSignals, &received);

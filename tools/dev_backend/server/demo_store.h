@@ -5,7 +5,6 @@
 #include "dev_backend/catalogue/catalog_store.h"
 #include "dev_backend/billing/challan_book.h"
 #include "dev_backend/parties_and_accounts/customer_book.h"
-#include "dev_backend/server/dev_controls.h"
 #include "dev_backend/server/idempotent_replies.h"
 #include "dev_backend/parties_and_accounts/expense_book.h"
 #include "dev_backend/parties_and_accounts/party_payment_book.h"
@@ -159,9 +158,6 @@ struct DemoStore {
     // store answers 500.
     int failStoreListRemaining = 0;
     std::string failStoreReadId;
-
-    // Latencies and failures asked for through the development control route.
-    DevControls controls;
 
     // The first replies to creates sent with an Idempotency-Key.
     IdempotentReplies idempotentReplies;

@@ -58,6 +58,19 @@ std::string_view valueOf(std::string_view line, std::size_t nameSize)
     return value;
 }
 
+// The method and the decoded path of the request whose head starts text.
+std::pair<std::string_view, std::string> methodAndPathOf(std::string_view text)
+{
+    const std::string_view line = text.substr(0, text.find("\r\n"));
+    const std::size_t space = line.find(' ');
+    if (space == std::string_view::npos)
+        return {line, {}};
+    std::string_view target = line.substr(space + 1);
+    target = target.substr(0, target.find(' '));
+    target = target.substr(0, target.find('?'));
+    return {line.substr(0, space), httplib::detail::decode_url(std::string(target), false)};
+}
+
 void closeSocket(int fd)
 {
     ::shutdown(fd, SHUT_RDWR);
@@ -145,6 +158,11 @@ void HttpServer::whenIdle(std::chrono::milliseconds quiet, std::function<void()>
     m_idleTask = std::move(task);
 }
 
+void HttpServer::delayBefore(Delay delay)
+{
+    m_delay = std::move(delay);
+}
+
 void HttpServer::start()
 {
     m_epoll = epoll_create1(EPOLL_CLOEXEC);
@@ -189,7 +207,12 @@ void HttpServer::read()
     Clock::time_point lastSweep = Clock::now();
     epoll_event events[128];
     while (!m_stopping) {
-        const int count = epoll_wait(m_epoll, events, 128, int(sweepEvery.count()));
+        auto timeout = sweepEvery;
+        if (!m_held.empty()) {
+            const auto untilDue = std::chrono::ceil<std::chrono::milliseconds>(m_held.begin()->first - Clock::now());
+            timeout = std::clamp(untilDue, std::chrono::milliseconds(0), timeout);
+        }
+        const int count = epoll_wait(m_epoll, events, 128, int(timeout.count()));
         for (int i = 0; i < count; ++i) {
             const int fd = events[i].data.fd;
             if (fd == m_listener) {
@@ -204,13 +227,14 @@ void HttpServer::read()
             }
         }
         const Clock::time_point now = Clock::now();
+        releaseHeld(now);
         if (now - lastSweep >= sweepEvery) {
             sweep(now);
             lastSweep = now;
         }
         if (m_idleTask && !m_idleTaskRan && now - m_lastActivity >= m_quiet) {
             std::unique_lock lock(m_queueMutex);
-            if (m_busy == 0 && m_ready.empty()) {
+            if (m_busy == 0 && m_ready.empty() && m_held.empty()) {
                 lock.unlock();
                 m_idleTask();
                 m_idleTaskRan = true;
@@ -228,6 +252,9 @@ void HttpServer::read()
     for (const auto &[fd, connection] : m_reading)
         closeSocket(fd);
     m_reading.clear();
+    for (const auto &[due, connection] : m_held)
+        closeSocket(connection->fd);
+    m_held.clear();
     ::close(m_listener);
     m_listener = -1;
 }
@@ -390,14 +417,34 @@ void HttpServer::dispatch(int fd)
 {
     const auto it = m_reading.find(fd);
     epoll_ctl(m_epoll, EPOLL_CTL_DEL, fd, nullptr);
-    m_lastActivity = Clock::now();
+    const Clock::time_point now = Clock::now();
+    m_lastActivity = now;
     m_idleTaskRan = false;
+    std::unique_ptr<Connection> connection = std::move(it->second);
+    m_reading.erase(it);
+    if (m_delay) {
+        const auto [method, path] = methodAndPathOf(connection->buffer);
+        if (const std::chrono::milliseconds wait = m_delay(method, path); wait.count() > 0) {
+            m_held.emplace(now + wait, std::move(connection));
+            return;
+        }
+    }
+    enqueue(std::move(connection));
+}
+
+void HttpServer::enqueue(std::unique_ptr<Connection> connection)
+{
     {
         std::lock_guard lock(m_queueMutex);
-        m_ready.push_back(std::move(it->second));
+        m_ready.push_back(std::move(connection));
     }
-    m_reading.erase(it);
     m_queueReady.notify_one();
+}
+
+void HttpServer::releaseHeld(Clock::time_point now)
+{
+    while (!m_held.empty() && m_held.begin()->first <= now)
+        enqueue(std::move(m_held.extract(m_held.begin()).mapped()));
 }
 
 void HttpServer::takeBack()

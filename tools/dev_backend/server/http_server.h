@@ -50,6 +50,9 @@ public:
     // Runs task on the reading thread when no request has come or been served for quiet, once
     // per quiet spell. Set before start().
     void whenIdle(std::chrono::milliseconds quiet, std::function<void()> task);
+    // Asks delay of every whole request, on the reading thread; a request given a wait is held
+    // there, taking no worker, until it has passed. Set before start().
+    void delayBefore(Delay delay);
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -63,6 +66,8 @@ private:
     void receive(Connection &connection);
     void advance(int fd);
     void dispatch(int fd);
+    void enqueue(std::unique_ptr<Connection> connection);
+    void releaseHeld(Clock::time_point now);
     void takeBack();
     void sweep(Clock::time_point now);
     void drop(int fd);
@@ -77,6 +82,8 @@ private:
 
     // The reading thread's own.
     std::map<int, std::unique_ptr<Connection>> m_reading;
+    // Whole requests waiting out their delay, by when it ends.
+    std::multimap<Clock::time_point, std::unique_ptr<Connection>> m_held;
     std::map<std::string, std::size_t> m_openPerAddress;
     std::size_t m_open = 0;
     Clock::time_point m_lastActivity{};
@@ -95,6 +102,7 @@ private:
 
     std::chrono::milliseconds m_quiet{0};
     std::function<void()> m_idleTask;
+    Delay m_delay;
 };
 
 } // namespace devbackend

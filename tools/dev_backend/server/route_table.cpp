@@ -1,6 +1,7 @@
 #include "dev_backend/server/route_table.h"
 
 #include "dev_backend/dev_backend.h"
+#include "dev_backend/server/dev_controls.h"
 #include "dev_backend/server/http_util.h"
 #include "dev_backend/server/idempotent_replies.h"
 #include "dev_backend/server/request_body_limits.h"
@@ -206,7 +207,7 @@ void serve(DevBackend &backend, const RouteAccess &access, const RouteTable::Han
     runOnce(backend, handler, call, req, res, session ? &*session : nullptr);
     if (req.method != "GET")
         backend.countChange();
-    if (backend.store().controls.cutsReply(req.method, req.path))
+    if (DevControls *controls = backend.devControls(); controls && controls->cutsReply(req.method, req.path))
         cutReply(res);
 }
 
@@ -219,14 +220,11 @@ RouteTable::RouteTable(httplib::Server &server, DevBackend &backend)
 {
     m_server.set_pre_routing_handler([&backend = m_backend, gate = m_gate](const httplib::Request &req, httplib::Response &res) {
         std::optional<RouteAccess::Refusal> refusal;
-        Detour detour;
         {
             std::unique_lock lock = backend.lockStore();
             const auto token = backend.store().accessTokens.find(bearerToken(req));
             const bool validToken = token != backend.store().accessTokens.end() && token->second.expiresAt >= backend.now();
             refusal = refuseBodyBeforeReading(req, validToken);
-            if (!refusal && *gate)
-                detour = (*gate)(backend.store(), req.method, req.path);
         }
         if (refusal) {
             // The body stays unread: the connection must not carry another request after it.
@@ -234,11 +232,11 @@ RouteTable::RouteTable(httplib::Server &server, DevBackend &backend)
             sendError(res, refusal->status, refusal->message);
             return httplib::Server::HandlerResponse::Handled;
         }
-        if (detour.delay.count() > 0)
-            std::this_thread::sleep_for(detour.delay);
-        if (!detour.refusal)
+        if (*gate)
+            refusal = (*gate)(req.method, req.path);
+        if (!refusal)
             return httplib::Server::HandlerResponse::Unhandled;
-        sendError(res, detour.refusal->status, detour.refusal->message);
+        sendError(res, refusal->status, refusal->message);
         return httplib::Server::HandlerResponse::Handled;
     });
 }

@@ -2,7 +2,6 @@
 
 #include "dev_backend/server/route_access.h"
 
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -16,7 +15,6 @@ namespace devbackend {
 
 class DevBackend;
 class RouteCall;
-struct DemoStore;
 
 // Where the route families register: each route with its access and a handler. The table answers
 // what the access refuses (401, 403 or the family's own refusal), holds the back-end's lock for the
@@ -24,13 +22,8 @@ struct DemoStore;
 class RouteTable {
 public:
     using Handler = std::function<void(RouteCall &call)>;
-    // What happens to a request before its route: a wait, then an answer in its place or none.
-    struct Detour {
-        std::chrono::milliseconds delay{0};
-        std::optional<RouteAccess::Refusal> refusal;
-    };
-    // Looks at every request before it is routed, under the lock; the wait is spent outside it.
-    using Gate = std::function<Detour(DemoStore &store, const std::string &method, const std::string &path)>;
+    // Looks at every request before it is routed: an answer in its place, or none.
+    using Gate = std::function<std::optional<RouteAccess::Refusal>(const std::string &method, const std::string &path)>;
 
     // Installs the step every request passes before its route: a body that must not be read is
     // refused on the request's head (see request_body_limits.h), then the gate, if any, runs.
