@@ -1,18 +1,28 @@
 #!/usr/bin/env python3
-"""Probes the development back-end under load, slow clients, a deeply nested body and a large
-import, and prints the figures: latencies (p50, p95, max), requests per second, the process's
-resident memory, and how fast /health answers meanwhile.
+"""Probes the development back-end under load, slow clients, slow bodies from several addresses, a
+deeply nested body, a large import, sign-out, the development controls, keyed creates after a
+restore and with another body, invisible characters in names and what the request log writes, and
+prints the figures: latencies (p50, p95, max), requests per second, the process's resident
+memory, how fast /health answers meanwhile, and the statuses the back-end answers.
 
 Each probe starts its own back-end on a free port of 127.0.0.1 and stops it afterwards:
 
     tools/probe_dev_backend.py [--backend build/tools/dev_backend/tessaly-dev-backend] \\
-        [load] [slow] [nesting] [import]
+        [load] [slow] [slow-body] [nesting] [import] [logout] [control] [restore] [key-reuse] \\
+        [invisible] [request-log]
 
-With no probe named, all four run. Standard library only.
+With no probe named, all of them run. A back-end that predates --dev-control is probed without it.
+
+    tools/probe_dev_backend.py app-logout --listen PORT --upstream http://127.0.0.1:PORT2
+
+is a recording proxy for the real app: it forwards the app's requests on PORT to the back-end at
+PORT2, and once the app has sent POST /auth/logout it prints what was sent and answered and whether
+the tokens the app held still open the session, then exits. Standard library only.
 """
 
 import argparse
 import http.client
+import http.server
 import json
 import multiprocessing
 import os
@@ -27,6 +37,12 @@ import uuid
 
 OWNER = "owner@demo.tessaly.in"
 BILL = json.dumps({"items": [{"productId": "prd_23", "quantity": 1}], "taxMode": "WITH_GST"})
+
+
+def takes_dev_control(path):
+    """Whether the back-end at path knows --dev-control (older ones serve the controls to anyone)."""
+    usage = subprocess.run([path, "--help"], capture_output=True, text=True, timeout=30).stdout
+    return "--dev-control" in usage
 
 
 def free_port():
@@ -49,16 +65,18 @@ def ms(seconds):
 class Backend:
     """A back-end process of its own, signed in as the demo shop's owner."""
 
-    def __init__(self, path, extra=()):
+    def __init__(self, path, extra=(), dev_control=False):
         self.port = free_port()
         self.codes = {}
         self.listening = threading.Event()
-        self.process = subprocess.Popen([path, *extra, str(self.port)], stdout=subprocess.PIPE,
-                                        stderr=subprocess.STDOUT, text=True, bufsize=1)
+        self.dev_control = dev_control and takes_dev_control(path)
+        arguments = [path, *extra] + (["--dev-control"] if self.dev_control else []) + [str(self.port)]
+        self.process = subprocess.Popen(arguments, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
+                                        bufsize=1)
         threading.Thread(target=self._read_console, daemon=True).start()
         if not self.listening.wait(30):
             raise SystemExit("the back-end did not start")
-        self.token = self._sign_in()
+        self.token, self.refresh_token = self._sign_in()
 
     def _read_console(self):
         for line in self.process.stdout:
@@ -78,7 +96,9 @@ class Backend:
             connection.close()
 
     def _sign_in(self):
+        """A fresh sign-in of the owner in the demo shop: its access and refresh tokens."""
         json_type = {"Content-Type": "application/json"}
+        self.codes.pop(OWNER, None)
         self.request("POST", "/auth/otp/request", json.dumps({"email": OWNER}), json_type)
         for _ in range(100):
             if OWNER in self.codes:
@@ -89,7 +109,19 @@ class Backend:
         token = json.loads(body)["accessToken"]
         status, body = self.request("POST", "/auth/select-organization", json.dumps({"organizationId": "org_1"}),
                                     {**json_type, "Authorization": "Bearer " + token})
-        return json.loads(body)["accessToken"]
+        tokens = json.loads(body)
+        return tokens["accessToken"], tokens["refreshToken"]
+
+    def post_json(self, path, value, headers=None, timeout=60):
+        status, body = self.request("POST", path, json.dumps(value),
+                                    {"Content-Type": "application/json", **(headers or {})}, timeout)
+        return status, body
+
+    def session_opens(self, access, refresh):
+        """Whether each token still opens the session: /auth/me's and /auth/refresh's statuses."""
+        me = self.request("GET", "/auth/me", headers={"Authorization": "Bearer " + access})[0]
+        renewed = self.post_json("/auth/refresh", {"refreshToken": refresh})[0]
+        return me, renewed
 
     def auth(self, extra=None):
         return {"Authorization": "Bearer " + self.token, **(extra or {})}
@@ -376,6 +408,316 @@ def import_probe(args):
             backend.stop()
 
 
+def slow_body_probe(args):
+    """Connections from several loopback addresses (at most 64 each) that send a whole head
+    announcing a body of 2,000 bytes and then a body byte every few seconds, reconnecting when
+    closed, while /health is asked every second and a signed-in read every five."""
+    backend = Backend(args.backend)
+    head = (b"POST /customers HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+            b"Content-Length: 2000\r\n\r\n")
+    sources = ["127.0.0.%d" % (2 + i) for i in range(args.body_addresses)]
+    stopping = threading.Event()
+    counts = {"connections": 0, "closed": 0}
+
+    def connect(source):
+        try:
+            sock = socket.socket()
+            sock.bind((source, 0))
+            sock.settimeout(5)
+            sock.connect(("127.0.0.1", backend.port))
+            sock.sendall(head)
+            sock.setblocking(False)
+            counts["connections"] += 1
+            return sock
+        except OSError:
+            return None
+
+    def drip():
+        slow = [(sources[i % len(sources)], None) for i in range(args.body_connections)]
+        slow = [(source, connect(source)) for source, _ in slow]
+        while not stopping.wait(args.drip):
+            for index, (source, sock) in enumerate(slow):
+                try:
+                    if sock is None:
+                        raise OSError
+                    sock.send(b" ")
+                    if sock.recv(4096, socket.MSG_PEEK | socket.MSG_DONTWAIT) is not None:
+                        raise OSError  # answered (a refusal) or closed
+                except BlockingIOError:
+                    continue
+                except OSError:
+                    pass
+                counts["closed"] += 1
+                if sock:
+                    sock.close()
+                slow[index] = (source, connect(source))
+        for _, sock in slow:
+            if sock:
+                sock.close()
+
+    def ask(path, headers, results):
+        started = time.monotonic()
+        try:
+            status, _ = backend.request("GET", path, headers=headers, timeout=30)
+        except (OSError, http.client.HTTPException):
+            status = "no answer"
+        results.append((status, time.monotonic() - started))
+
+    dripper = threading.Thread(target=drip, daemon=True)
+    dripper.start()
+    try:
+        time.sleep(args.drip + 1)
+        health, reads, threads = [], [], []
+        for second in range(args.body_seconds):
+            asked = [("/health", {}, health)]
+            if second % 5 == 0:
+                asked.append(("/bills?pageSize=20", backend.auth(), reads))
+            for request in asked:
+                threads.append(threading.Thread(target=ask, args=request, daemon=True))
+                threads[-1].start()
+            time.sleep(1)
+        for thread in threads:
+            thread.join(40)
+
+        def summary(results):
+            answered = [took for status, took in results if status == 200]
+            others = {}
+            for status, _ in results:
+                if status != 200:
+                    others[status] = others.get(status, 0) + 1
+            return ("%d of %d answered (%d within 1 s, max %s)%s"
+                    % (len(answered), len(results), sum(1 for took in answered if took <= 1.0),
+                       ms(max(answered, default=float("nan"))),
+                       "".join(", %d %s" % (n, status) for status, n in sorted(others.items(), key=str))))
+
+        print("slow bodies (%d connections over %d addresses, a byte every %g s, %d s): /health %s; signed-in "
+              "reads %s; %d connections made, %d closed by the server"
+              % (args.body_connections, len(sources), args.drip, args.body_seconds, summary(health), summary(reads),
+                 counts["connections"], counts["closed"]), flush=True)
+    finally:
+        stopping.set()
+        dripper.join()
+        backend.stop()
+
+
+def logout_probe(args):
+    """Sign-out on the route: the body the app used to send, then the documented one; after each,
+    whether the access and refresh tokens still open the session."""
+    backend = Backend(args.backend)
+    try:
+        for name in ("refresh_token", "refreshToken"):
+            access, refresh = backend._sign_in()
+            status, reply = backend.post_json("/auth/logout", {name: refresh}, {"Authorization": "Bearer " + access})
+            me, renewed = backend.session_opens(access, refresh)
+            print("logout with {\"%s\": …}: %s %s; then /auth/me %s, /auth/refresh %s"
+                  % (name, status, reply[:60].decode(errors="replace"), me, renewed), flush=True)
+    finally:
+        backend.stop()
+
+
+def control_probe(args):
+    """The development control route: without the flag, called with no token; then, with the flag
+    where the back-end knows it, a long latency on /health with more callers waiting than the
+    back-end has workers, and how long a signed-in read takes meanwhile."""
+    backend = Backend(args.backend)
+    try:
+        status, _ = backend.post_json("/dev/control", {"failures": [{"route": "GET /bills", "status": 500,
+                                                                     "repeat": True}]})
+        bills = backend.request("GET", "/bills?pageSize=1", headers=backend.auth())[0]
+        print("control, started without --dev-control: POST /dev/control with no token %s; then GET /bills %s"
+              % (status, bills), flush=True)
+    finally:
+        backend.stop()
+    backend = Backend(args.backend, dev_control=True)
+    waiting = []
+    try:
+        status, _ = backend.post_json("/dev/control", {"latency": [{"route": "GET /health", "ms": 20000}]})
+        # More than the back-end's 32 workers, fewer than the 64 connections one address may keep.
+        for _ in range(48):
+            sock = socket.create_connection(("127.0.0.1", backend.port))
+            sock.sendall(b"GET /health HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n")
+            waiting.append(sock)
+        time.sleep(0.5)
+        started = time.monotonic()
+        try:
+            bills = backend.request("GET", "/bills?pageSize=1", headers=backend.auth(), timeout=60)[0]
+        except (OSError, http.client.HTTPException):
+            bills = "no answer"
+        print("control, %s: latency of 20 s on /health %s; with 48 callers waiting for /health, GET /bills %s in %s"
+              % ("started with --dev-control" if backend.dev_control else "no such flag", status, bills,
+                 ms(time.monotonic() - started)), flush=True)
+    finally:
+        for sock in waiting:
+            sock.close()
+        backend.stop()
+
+
+def keyed_bill(backend, key, quantity=1):
+    body = {"items": [{"productId": "prd_23", "quantity": quantity}], "taxMode": "WITH_GST"}
+    status, reply = backend.post_json("/bills", body, backend.auth({"Idempotency-Key": key}))
+    return status, json.loads(reply) if reply.startswith(b"{") else {}
+
+
+def restore_probe(args):
+    """A backup exported, a bill made with a key, the backup restored, and the same create sent
+    again as the app does after a lost reply: what it answers, and whether that bill exists."""
+    backend = Backend(args.backend)
+    try:
+        status, backup = backend.request("GET", "/backup/export", headers=backend.auth())
+        key = str(uuid.uuid4())
+        made_status, made = keyed_bill(backend, key)
+        body, content_type = multipart([("file", "backup.ksbak", "application/octet-stream", backup)])
+        restored = backend.request("POST", "/backup/restore", body, backend.auth({"Content-Type": content_type}))[0]
+        gone = backend.request("GET", "/bills/" + made.get("id", "none"), headers=backend.auth())[0]
+        again_status, again = keyed_bill(backend, key)
+        exists = backend.request("GET", "/bills/" + again.get("id", "none"), headers=backend.auth())[0]
+        print("restore: bill %s %s; restore %s, then GET it %s; the same create sent again: %s %s, GET /bills/<its id> %s"
+              % (made_status, made.get("invoiceNumber"), restored, gone, again_status, again.get("invoiceNumber"),
+                 exists), flush=True)
+    finally:
+        backend.stop()
+
+
+def key_reuse_probe(args):
+    """The same Idempotency-Key sent with another body."""
+    backend = Backend(args.backend)
+    try:
+        key = str(uuid.uuid4())
+        first_status, first = keyed_bill(backend, key, 1)
+        second_status, second = keyed_bill(backend, key, 2)
+        print("key reuse: quantity 1 %s %s; same key, quantity 2: %s %s"
+              % (first_status, first.get("invoiceNumber"), second_status,
+                 second.get("invoiceNumber") or second.get("message")), flush=True)
+    finally:
+        backend.stop()
+
+
+def invisible_probe(args):
+    """Names holding a character that shows as nothing, on the routes that take names."""
+    backend = Backend(args.backend)
+    try:
+        routes = [("/customers", {}), ("/suppliers", {}), ("/products", {"purchasePrice": 10, "sellingPrice": 12}),
+                  ("/categories", {}), ("/units", {})]
+        results = []
+        for character in ("\u0085", "\u200b", "\ufeff", "\u2060", "\u00ad"):
+            for path, extra in routes:
+                name = "Amit%sGaikwad %s" % (character, uuid.uuid4().hex[:6])
+                status, reply = backend.post_json(path, {"name": name, **extra}, backend.auth())
+                results.append((status, "U+%04X %s" % (ord(character), path), reply))
+        accepted = [label for status, label, _ in results if status in (200, 201)]
+        refused = [reply for status, _, reply in results if status == 422]
+        print("invisible characters: %d of %d names accepted%s; %d refused%s"
+              % (len(accepted), len(results), " (%s)" % ", ".join(accepted) if accepted else "", len(refused),
+                 ", e.g. %s" % refused[0][:90].decode(errors="replace") if refused else ""), flush=True)
+    finally:
+        backend.stop()
+
+
+def request_log_probe(args):
+    """Bodies that are not a JSON object, and one nested too deep, each with a secret in it: whether
+    the request log writes the secret."""
+    log = "/tmp/probe-dev-backend-log-%d.log" % os.getpid()
+    backend = Backend(args.backend, ["--request-log", log])
+    try:
+        secrets = {"a JSON string": ('"s3cret-%s"', "application/json"),
+                   "a form": ("code=%s", "application/x-www-form-urlencoded"),
+                   "nested 70 deep": ('{"refreshToken":' + "[" * 70 + '"%s"' + "]" * 70 + "}", "application/json")}
+        written = []
+        for label, (template, content_type) in secrets.items():
+            secret = uuid.uuid4().hex
+            backend.request("POST", "/auth/refresh", template % secret, {"Content-Type": content_type})
+            time.sleep(0.5)
+            with open(log) as lines:
+                if secret in lines.read():
+                    written.append(label)
+        print("request log: a secret written in clear for %d of %d bodies%s"
+              % (len(written), len(secrets), " (%s)" % ", ".join(written) if written else ""), flush=True)
+    finally:
+        backend.stop()
+        if os.path.exists(log):
+            os.remove(log)
+
+
+class RecordingProxy(threading.Thread):
+    """Forwards each request on a port of its own to the back-end and notes the tokens the replies
+    hand out, until the app has logged out; then asks whether those tokens still open the session."""
+
+    def __init__(self, listen, upstream):
+        super().__init__(daemon=True)
+        self.listen, self.upstream = listen, upstream.rstrip("/").split("//", 1)[1]
+        self.access, self.refresh = None, None
+        self.logged_out = threading.Event()
+        self.logout = None
+
+    def run(self):
+        proxy = self
+
+        class Handler(http.server.BaseHTTPRequestHandler):
+            protocol_version = "HTTP/1.1"
+
+            def forward(self):
+                length = int(self.headers.get("Content-Length") or 0)
+                body = self.rfile.read(length) if length else None
+                headers = {k: v for k, v in self.headers.items() if k.lower() not in ("host", "connection")}
+                host, port = proxy.upstream.split(":")
+                upstream = http.client.HTTPConnection(host, int(port), timeout=120)
+                upstream.request(self.command, self.path, body=body, headers=headers)
+                reply = upstream.getresponse()
+                content = reply.read()
+                self.send_response(reply.status)
+                for name, value in reply.getheaders():
+                    if name.lower() not in ("transfer-encoding", "connection", "content-length"):
+                        self.send_header(name, value)
+                self.send_header("Content-Length", str(len(content)))
+                self.end_headers()
+                self.wfile.write(content)
+                proxy.note(self.command, self.path, self.headers.get("Authorization", ""), body, reply.status, content)
+
+            do_GET = do_POST = do_PATCH = do_DELETE = do_PUT = forward
+
+            def log_message(self, *args):
+                pass
+
+        server = http.server.ThreadingHTTPServer(("127.0.0.1", self.listen), Handler)
+        server.daemon_threads = True
+        server.serve_forever()
+
+    def note(self, method, path, authorization, body, status, content):
+        if path.startswith("/auth/") and content.startswith(b"{"):
+            tokens = json.loads(content)
+            self.access = tokens.get("accessToken", self.access)
+            self.refresh = tokens.get("refreshToken", self.refresh)
+        if authorization.startswith("Bearer "):
+            self.access = authorization[7:]
+        if method == "POST" and path == "/auth/logout":
+            sent = json.loads(body) if body else {}
+            self.logout = (sorted(sent), status, content)
+            self.logged_out.set()
+
+
+def app_logout(args):
+    """The real app's Log out through the recording proxy (see the module's notes)."""
+    proxy = RecordingProxy(args.listen, args.upstream)
+    proxy.start()
+    if not proxy.logged_out.wait(args.app_timeout):
+        sys.exit("the app did not log out within %d s" % args.app_timeout)
+    time.sleep(1)
+    keys, status, content = proxy.logout
+    host, port = proxy.upstream.split(":")
+    connection = http.client.HTTPConnection(host, int(port), timeout=30)
+    connection.request("GET", "/auth/me", headers={"Authorization": "Bearer " + proxy.access})
+    me = connection.getresponse()
+    me.read()
+    connection.request("POST", "/auth/refresh", json.dumps({"refreshToken": proxy.refresh}),
+                       {"Content-Type": "application/json"})
+    renewed = connection.getresponse()
+    renewed.read()
+    print("app's Log out: POST /auth/logout with %s -> %s %s; then the app's access token at /auth/me %s, its "
+          "refresh token at /auth/refresh %s" % (", ".join(keys) or "no body", status,
+                                                 content[:60].decode(errors="replace"), me.status, renewed.status),
+          flush=True)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("probes", nargs="*", metavar="probe", help="load, slow, nesting or import (all by default)")
@@ -390,11 +732,25 @@ def main():
     parser.add_argument("--slow-seconds", type=int, default=90)
     parser.add_argument("--import-rows", type=int, nargs="+", default=[100000])
     parser.add_argument("--import-timeout", type=int, default=600)
+    parser.add_argument("--body-connections", type=int, default=560, help="slow-body: connections")
+    parser.add_argument("--body-addresses", type=int, default=9,
+                        help="slow-body: loopback addresses they come from, 127.0.0.2 on")
+    parser.add_argument("--body-seconds", type=int, default=60, help="slow-body: seconds of /health probes")
+    parser.add_argument("--listen", type=int, help="app-logout: the port the app was built against")
+    parser.add_argument("--upstream", help="app-logout: the back-end's address, http://127.0.0.1:PORT")
+    parser.add_argument("--app-timeout", type=int, default=600, help="app-logout: seconds to wait for the Log out")
     args = parser.parse_args()
-    known = {"load": load_probe, "slow": slow_probe, "nesting": nesting_probe, "import": import_probe}
+    known = {"load": load_probe, "slow": slow_probe, "slow-body": slow_body_probe, "nesting": nesting_probe,
+             "import": import_probe, "logout": logout_probe, "control": control_probe, "restore": restore_probe,
+             "key-reuse": key_reuse_probe, "invisible": invisible_probe, "request-log": request_log_probe}
+    if args.probes == ["app-logout"]:
+        if not args.listen or not args.upstream:
+            parser.error("app-logout needs --listen and --upstream")
+        app_logout(args)
+        return
     probes = args.probes or list(known)
     if any(name not in known for name in probes):
-        parser.error("probes are load, slow, nesting and import")
+        parser.error("probes are %s (or app-logout alone)" % ", ".join(known))
     if not os.access(args.backend, os.X_OK):
         sys.exit("no back-end at %s (build the tessaly-dev-backend target)" % args.backend)
     for name in probes:
