@@ -178,6 +178,8 @@ private Q_SLOTS:
         typeDigits(QStringLiteral("123456"));
         QTRY_COMPARE(f.auth.status(), AuthStatus::Authenticated);
         QCOMPARE(f.server.lastRequest().body, QByteArray(R"({"email":"owner@shop.in","code":"123456"})"));
+        // The tokens are written after the status changes: the keyring double must not outlive them.
+        QTRY_COMPARE(f.store.values.value(AuthController::refreshTokenKey), QStringLiteral("r"));
     }
 
     // A refused code leaves the digits in the boxes, drawn in the error colour like the
