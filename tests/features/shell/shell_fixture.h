@@ -52,8 +52,9 @@ struct ShellFixture {
     QList<QPointer<QWidget>> bannerAsks;
     int searchesOpened = 0;
     int createShopOpened = 0;
-    // Sign-outs the server took, named by their refresh token.
-    std::atomic<int> sessionsEnded = 0;
+    // Sign-outs the server took, named by their refresh token; shared with its handler, which may
+    // run while the fixture goes.
+    std::shared_ptr<std::atomic<int>> sessionsEnded = std::make_shared<std::atomic<int>>(0);
 
     explicit ShellFixture(QByteArray permissions = allRights())
     {
@@ -75,12 +76,12 @@ struct ShellFixture {
                             "application/json");
         });
         // As the back-end: the sign-in to end is named by its refresh token, or the request is refused.
-        server.on("POST", "/auth/logout", [this](const httplib::Request &req, httplib::Response &res) {
+        server.on("POST", "/auth/logout", [ended = sessionsEnded](const httplib::Request &req, httplib::Response &res) {
             const Json body = Json::parse(req.body, nullptr, false);
             const bool named = body.is_object() && body.contains("refreshToken") && body["refreshToken"].is_string();
             res.status = named ? 204 : 400;
             if (named)
-                ++sessionsEnded;
+                ++*ended;
             else
                 res.set_content(R"({"message":"refreshToken is required"})", "application/json");
         });

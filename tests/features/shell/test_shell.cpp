@@ -729,7 +729,7 @@ private Q_SLOTS:
         visibleIn<QPushButton>(f.shell, QStringLiteral("logOutButton")).first()->click();
         QTRY_COMPARE(f.auth.status(), AuthStatus::Unauthenticated);
         QTRY_VERIFY(f.secureStore.values.isEmpty());
-        QTRY_COMPARE(f.sessionsEnded.load(), 1);
+        QTRY_COMPARE(f.sessionsEnded->load(), 1);
         QCOMPARE(f.preferences.values.value(OrganizationController::lastActiveIdKey), QStringLiteral("org_a"));
         QCOMPARE(f.window.navigator()->routeCount(), 1);
     }
