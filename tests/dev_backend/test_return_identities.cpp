@@ -1,4 +1,5 @@
 #include "owner_backend.h"
+#include "report_route_backend.h"
 #include "support/test_main.h"
 
 #include <QTest>
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <set>
 #include <vector>
 
 using devbackend::Json;
@@ -116,16 +118,16 @@ std::optional<double> refundOfLines(const Json &returned, const std::vector<cons
 class ReturnIdentitiesTest : public QObject {
     Q_OBJECT
 
-    // What is wrong with the statement at path, or nothing; expectedDue is what it must say is due.
+    // What is wrong with the statement at path, or nothing: each running balance follows its lines,
+    // the closing balance is the due, and what was charged (debitsKey) less what was paid is the
+    // due too; expectedDue is what it must say is due.
     static QString statementFault(OwnerBackend &b, const std::string &path, const char *debitsKey,
                                   std::optional<double> expectedDue = std::nullopt)
     {
         const Json ledger = parsed(b.get(path));
-        double debits = 0, credits = 0, balance = 0;
+        double balance = 0;
         for (const Json &entry : ledger["entries"]) {
-            debits += entry["debit"].get<double>();
-            credits += entry["credit"].get<double>();
-            balance = toPlaces(debits - credits, 2);
+            balance = toPlaces(balance + entry["debit"].get<double>() - entry["credit"].get<double>(), 2);
             if (std::abs(entry["balance"].get<double>() - balance) > 0.001)
                 return QStringLiteral("%1: balance %2 after \"%3\", lines give %4")
                     .arg(QString::fromStdString(path))
@@ -133,12 +135,13 @@ class ReturnIdentitiesTest : public QObject {
                     .arg(QString::fromStdString(entry["description"].get<std::string>()))
                     .arg(balance);
         }
-        const double totals[3][2] = {{toPlaces(debits, 2), ledger[debitsKey].get<double>()},
-                                     {toPlaces(credits, 2), ledger["totalPaid"].get<double>()},
-                                     {balance, ledger["totalDue"].get<double>()}};
+        const double charged = ledger[debitsKey].get<double>();
+        const double paid = ledger["totalPaid"].get<double>();
+        const double totals[2][2] = {{balance, ledger["totalDue"].get<double>()},
+                                     {toPlaces(charged - paid, 2), ledger["totalDue"].get<double>()}};
         for (const auto &[lines, stated] : totals) {
             if (std::abs(lines - stated) > 0.001)
-                return QStringLiteral("%1: the lines give %2, the totals say %3")
+                return QStringLiteral("%1: the lines and totals give %2, the due says %3")
                     .arg(QString::fromStdString(path))
                     .arg(lines)
                     .arg(stated);
@@ -400,7 +403,7 @@ private Q_SLOTS:
 
     // Every seeded customer owes what its bills have due, less its unused store credit and what it
     // paid on account; the shop owes every supplier what its purchases have due, less what was paid
-    // on account and the debit notes raised on it. Each statement's lines come to that.
+    // on account and what its debit notes left as its credit. Each statement's lines come to that.
     void seededStatementsAddUp()
     {
         OwnerBackend b;
@@ -432,7 +435,8 @@ private Q_SLOTS:
             for (const Json &returned : store.purchaseReturnBooks["org_1"].returns) {
                 const Json &supplier = (*purchases.find(returned["purchaseId"]))["supplierId"];
                 if (returned["debitNote"].is_object() && supplier.is_string())
-                    supplierDues[supplier] -= returned["totalRefundAmount"].get<double>();
+                    supplierDues[supplier] -= returned["totalRefundAmount"].get<double>()
+                                              - returned["dueReduction"].get<double>();
             }
         }
         for (const auto &[id, due] : customerDues)
@@ -501,11 +505,221 @@ private Q_SLOTS:
             due = toPlaces(due - offDue[step], 2);
             const Json after = parsed(b.get(path));
             QCOMPARE(after["dueAmount"].get<double>(), due);
-            const char *status = due <= 0 ? "PAID" : paid > 0 || !purchase ? "PARTIAL" : "DUE";
+            // A purchase's status follows its due as a bill's does.
+            const char *status = due <= 0 ? "PAID" : "PARTIAL";
             QCOMPARE(after["paymentStatus"].get<std::string>(), std::string(status));
             owed = toPlaces(owed - offDue[step], 2);
             QCOMPARE(statementFault(b, ledger, purchase ? "totalPurchased" : "totalBilled", owed), QString());
         }
+    }
+
+    // A debit note settles its purchase as a credit note settles its bill: it comes off what the
+    // purchase still owes first, only the rest is the supplier's credit, and no money moves. Three
+    // units at 100 + 18 % (354), paid as given, from a saved supplier or one only typed; one unit
+    // (118) goes back.
+    void debitNoteComesOffItsPurchaseFirst_data()
+    {
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<double>("paid");
+        QTest::addColumn<double>("offDue");
+        QTest::addColumn<QString>("status");
+        for (const bool saved : {true, false}) {
+            const char *supplier = saved ? "saved supplier" : "typed supplier";
+            QTest::addRow("%s, unpaid", supplier) << saved << 0.0 << 118.0 << "PARTIAL";
+            QTest::addRow("%s, part-paid", supplier) << saved << 300.0 << 54.0 << "PAID";
+            QTest::addRow("%s, paid", supplier) << saved << 354.0 << 0.0 << "PAID";
+        }
+    }
+
+    void debitNoteComesOffItsPurchaseFirst()
+    {
+        QFETCH(bool, saved);
+        QFETCH(double, paid);
+        QFETCH(double, offDue);
+        QFETCH(QString, status);
+        OwnerBackend b;
+        Json body = purchaseBody({boughtLine("prd_23", 3, 100, 9, 9, 0)});
+        body["referenceNumber"] = "DSC/881";
+        if (!saved) {
+            body.erase("supplierId");
+            body["supplierName"] = "Kisan Traders";
+        }
+        if (paid > 0)
+            body["payments"] = {{{"accountId", "acc_hdfc"}, {"amount", paid}}};
+        const Json bought = parsed(b.post("/purchases", body));
+        const std::string path = "/purchases/" + bought["id"].get<std::string>();
+        const std::string ledger = "/suppliers/sup_1/ledger";
+        const std::string today = ReportRouteBackend::dayQuery(ReportRouteBackend::istToday(), ReportRouteBackend::istToday());
+        // What the shop owes, by each figure that says it: the balance sheet, the party ledger
+        // report, and the statement or the row of suppliers not saved.
+        const auto owed = [&] {
+            const Json report = parsed(b.get("/reports/party-ledger?partyType=SUPPLIER"));
+            Json party = parsed(b.get(ledger));
+            if (!saved) {
+                for (const Json &row : report["rows"]) {
+                    if (row["name"] == "Suppliers not saved")
+                        party = row;
+                }
+            }
+            return std::array<double, 5>{parsed(b.get("/reports/balance-sheet" + today))["accountsPayable"].get<double>(),
+                                         report["totalDue"].get<double>(), party["totalDue"].get<double>(),
+                                         party["totalPaid"].get<double>(),
+                                         party[saved ? "totalPurchased" : "totalBilled"].get<double>()};
+        };
+        const std::array<double, 5> before = owed();
+        const double bank = b.balanceOf("acc_hdfc");
+
+        const auto res = b.post("/purchase-returns",
+                                Json{{"purchaseId", bought["id"]},
+                                     {"items", {{{"purchaseItemId", bought["items"][0]["id"]}, {"quantity", 1}}}},
+                                     {"reason", "Cracked"},
+                                     {"refundMethod", "DEBIT_NOTE"}});
+        QCOMPARE(res->status, 201);
+        const Json returned = parsed(res);
+        QCOMPARE(returned["debitNote"]["amount"].get<double>(), 118.0);
+        QCOMPARE(returned["dueReduction"].get<double>(), offDue);
+        QCOMPARE(returned["refundedAmount"].get<double>(), 0.0);
+        QCOMPARE(b.balanceOf("acc_hdfc"), bank);
+
+        // The purchase, on its own and in the list, owes less by what came off its due.
+        const double due = toPlaces(354 - paid - offDue, 2);
+        const Json after = parsed(b.get(path));
+        QCOMPARE(after["dueAmount"].get<double>(), due);
+        QCOMPARE(after["paidAmount"].get<double>(), paid);
+        QCOMPARE(QString::fromStdString(after["paymentStatus"]), status);
+        const Json listed = parsed(b.get("/purchases?search=DSC%2F881"))["items"];
+        QCOMPARE(listed.size(), std::size_t(1));
+        QCOMPARE(listed[0]["dueAmount"].get<double>(), due);
+
+        // The note lowers what the shop owes by all of it (off the due, then as the supplier's
+        // credit) in every figure; it is goods sent back, not money paid.
+        const std::array<double, 5> now = owed();
+        for (int figure = 0; figure < 3; ++figure)
+            QCOMPARE(toPlaces(now[figure], 2), toPlaces(before[figure] - 118, 2));
+        QCOMPARE(toPlaces(now[3], 2), toPlaces(before[3], 2));
+        QCOMPARE(toPlaces(now[4], 2), toPlaces(before[4] - 118, 2));
+        if (saved) {
+            const Json statement = parsed(b.get(ledger));
+            const Json &line = statement["entries"].back();
+            QCOMPARE(line["type"].get<std::string>(), std::string("DEBIT_NOTE"));
+            QCOMPARE(line["credit"].get<double>(), 118.0);
+            QCOMPARE(line["debit"].get<double>(), 0.0);
+            QVERIFY(line["purchaseId"] == bought["id"]);
+            QCOMPARE(statementFault(b, ledger, "totalPurchased"), QString());
+        }
+    }
+
+    // The seeds record their notes as a user does, so every seeded note settles by the rule a
+    // user's note follows: worked out here from the documents' own payments and earlier returns,
+    // each note comes off what its document still owed then, only the rest is the party's credit,
+    // and each document's due is what is left once its payments, notes and returns are taken off.
+    void seededNotesFollowTheRule_data()
+    {
+        QTest::addColumn<bool>("examples"); // the served shop's GST and return examples too
+        QTest::newRow("default seed") << false;
+        QTest::newRow("served seed") << true;
+    }
+
+    void seededNotesFollowTheRule()
+    {
+        QFETCH(bool, examples);
+        devbackend::DemoStore seeded = devbackend::DemoStore::withDemoData();
+        if (examples) {
+            const auto now = std::chrono::system_clock::now();
+            devbackend::seedGstr1Examples(seeded, now);
+            devbackend::seedGstr2Examples(seeded, now);
+            devbackend::seedReturnExamples(seeded, now);
+        }
+        OwnerBackend b(std::move(seeded));
+        // A note's paise off its document's due, given what the document still owed.
+        const auto offDueOf = [](long long worth, long long owed) { return std::clamp(owed, 0LL, worth); };
+        const auto paise = [](double rupees) { return std::llround(rupees * 100); };
+        int creditNotes = 0, debitNotes = 0;
+        double unusedCredit = 0;
+        {
+            std::lock_guard lock(b.backend->mutex());
+            devbackend::DemoStore &store = b.backend->store();
+            devbackend::BillStore &bills = store.billBooks["org_1"];
+            const auto &notes = store.customerBooks["org_1"].creditNotes;
+            for (const auto &document : bills.documents) {
+                if (document.family != "bills")
+                    continue;
+                const Json &bill = document.record;
+                std::vector<const Json *> returns;
+                for (const auto &r : store.returnBooks["org_1"].returns) {
+                    if (r.record["billId"] == bill["id"])
+                        returns.push_back(&r.record);
+                }
+                std::stable_sort(returns.begin(), returns.end(), [](const Json *x, const Json *y) {
+                    return (*x)["createdAt"].get<std::string>() < (*y)["createdAt"].get<std::string>();
+                });
+                // The notes of this bill's returns settled it when issued: their dues are the returns'.
+                std::set<std::string> ownNotes;
+                for (const Json *returned : returns) {
+                    if ((*returned)["creditNote"].is_object())
+                        ownNotes.insert((*returned)["creditNote"]["id"].get<std::string>());
+                }
+                const auto byOtherNote = [&](const auto &applied) {
+                    return applied.billId == bill["id"] && !ownNotes.contains(applied.creditNoteId);
+                };
+                long long offReturns = 0; // by the returns before the one looked at
+                for (const Json *returned : returns) {
+                    const std::string at = (*returned)["createdAt"];
+                    if ((*returned)["creditNote"].is_object()) {
+                        const Json &note = (*returned)["creditNote"];
+                        long long owed = paise(bill["grandTotal"].get<double>()) - offReturns;
+                        for (const Json &payment : bill["payments"])
+                            owed -= payment["paymentDate"].get<std::string>() <= at ? paise(payment["amount"].get<double>()) : 0;
+                        for (const auto &applied : bills.creditApplications)
+                            owed -= byOtherNote(applied) && applied.appliedAt <= at ? paise(applied.amount) : 0;
+                        const long long worth = paise((*returned)["totalRefundAmount"].get<double>());
+                        QCOMPARE(paise((*returned)["dueReduction"].get<double>()), offDueOf(worth, owed));
+                        const auto issued = std::find_if(notes.begin(), notes.end(),
+                                                         [&note](const auto &n) { return note["id"] == n.id; });
+                        QVERIFY(issued != notes.end());
+                        QCOMPARE(paise(issued->amount), worth);
+                        QCOMPARE(paise(issued->remainingAmount), worth - offDueOf(worth, owed));
+                        ++creditNotes;
+                    }
+                    offReturns += paise((*returned)["dueReduction"].get<double>());
+                }
+                long long due = paise(bill["grandTotal"].get<double>()) - offReturns;
+                for (const Json &payment : bill["payments"])
+                    due -= paise(payment["amount"].get<double>());
+                for (const auto &applied : bills.creditApplications)
+                    due -= byOtherNote(applied) ? paise(applied.amount) : 0;
+                QCOMPARE(paise(bill["dueAmount"].get<double>()), due);
+                QCOMPARE(QString::fromStdString(bill["paymentStatus"]),
+                         due <= 0 ? QStringLiteral("PAID")
+                                  : due < paise(bill["grandTotal"].get<double>()) ? QStringLiteral("PARTIAL") : QStringLiteral("DUE"));
+            }
+            for (const auto &note : notes)
+                unusedCredit += note.remainingAmount;
+
+            devbackend::PurchaseBook &purchases = store.purchaseBooks["org_1"];
+            std::map<std::string, long long> offPurchase; // by purchase id, the returns so far
+            for (const Json &returned : store.purchaseReturnBooks["org_1"].returns) {
+                const Json &purchase = *purchases.find(returned["purchaseId"]);
+                long long &off = offPurchase[returned["purchaseId"]];
+                if (returned["debitNote"].is_object()) {
+                    const long long owed = paise(purchase["grandTotal"].get<double>()) -
+                                           paise(purchase["paidAmount"].get<double>()) - off;
+                    const long long worth = paise(returned["debitNote"]["amount"].get<double>());
+                    QCOMPARE(paise(returned["dueReduction"].get<double>()), offDueOf(worth, owed));
+                    ++debitNotes;
+                }
+                off += paise(returned["dueReduction"].get<double>());
+            }
+            for (const auto &[id, off] : offPurchase) {
+                const Json &purchase = *purchases.find(id);
+                QCOMPARE(paise(purchase["dueAmount"].get<double>()),
+                         paise(purchase["grandTotal"].get<double>()) - paise(purchase["paidAmount"].get<double>()) - off);
+            }
+        }
+        QCOMPARE(creditNotes, examples ? 4 : 2);
+        QCOMPARE(debitNotes, examples ? 2 : 1);
+        // The first screen counts the credit the notes left, and nothing more.
+        QCOMPARE(paise(parsed(b.get("/dashboard/summary"))["totalStoreCredit"].get<double>()), paise(unusedCredit));
     }
 
     // An edit or a deletion posts only the difference it makes, a reversal typed as one; money in

@@ -6,5 +6,5 @@ QByteArray buildPartyLedgerPdf(const PartyLedger &ledger)
 {
     return buildStatementPdf({ledger.customer.name, QStringLiteral("Party Ledger -- All-time"),
                               QStringLiteral("Total Billed"), ledger.totalBilled, ledger.totalPaid, ledger.totalDue,
-                              StatementLine::listOf(ledger.entries, &PartyLedgerEntry::isInvoice)});
+                              StatementLine::listOf(ledger.entries)});
 }

@@ -6,5 +6,5 @@ QByteArray buildSupplierLedgerPdf(const SupplierLedger &ledger)
 {
     return buildStatementPdf({ledger.supplier.name, QStringLiteral("Supplier Ledger -- All-time"),
                               QStringLiteral("Total Purchased"), ledger.totalPurchased, ledger.totalPaid,
-                              ledger.totalDue, StatementLine::listOf(ledger.entries, &SupplierLedgerEntry::isPurchase)});
+                              ledger.totalDue, StatementLine::listOf(ledger.entries)});
 }

@@ -17,7 +17,7 @@ using SupplierPage = PartyPage;
 // One line of a supplier's statement; every figure is the back-end's.
 struct SupplierLedgerEntry {
     QDateTime date; // UTC
-    QString type;   // "PURCHASE" marks a purchase; anything else is a payment to the supplier
+    QString type;   // "PURCHASE", goods sent back ("RETURN", "DEBIT_NOTE") or a payment: see StatementLine::kindOf
     QString description;
     double debit = 0;
     double credit = 0;
@@ -25,7 +25,6 @@ struct SupplierLedgerEntry {
     std::optional<QString> purchaseId;
 
     static SupplierLedgerEntry fromJson(const Json &json);
-    bool isPurchase() const { return type == QLatin1String("PURCHASE"); }
     bool operator==(const SupplierLedgerEntry &) const = default;
 };
 

@@ -13,7 +13,7 @@ void PartyLedgerListModel::setLedger(const QList<PartyLedgerEntry> &entries, dou
     QList<bool> hasActions;
     for (const PartyLedgerEntry &entry : entries)
         hasActions.append(!actionsFor(entry, availableCredit, canManage).isEmpty());
-    setLines(StatementLine::listOf(entries, &PartyLedgerEntry::isInvoice), hasActions);
+    setLines(StatementLine::listOf(entries), hasActions);
 }
 
 const PartyLedgerEntry &PartyLedgerListModel::entryAt(int row) const
@@ -69,7 +69,7 @@ QString PartyLedgerListModel::actionText(Action action)
 
 std::pair<PartyLedgerListModel::Side, QString> PartyLedgerListModel::amountOf(const PartyLedgerEntry &entry)
 {
-    return LedgerListModel::amountOf(StatementLine::of(entry, entry.isInvoice()));
+    return LedgerListModel::amountOf(StatementLine::of(entry));
 }
 
 #include "moc_party_ledger_list_model.cpp"

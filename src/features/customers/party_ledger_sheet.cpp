@@ -44,7 +44,11 @@ PartyLedgerSheet::PartyLedgerSheet(const StoreSession &session, const AppTheme &
                         {QStringLiteral("Total paid"), QStringLiteral("totalPaid")},
                         {QStringLiteral("Total due"), QStringLiteral("totalDue")},
                         {QStringLiteral("Store credit"), QStringLiteral("storeCredit")}},
-                       new PartyLedgerListModel, QStringLiteral("receipt"), QStringLiteral("more_vert"), parent)
+                       new PartyLedgerListModel,
+                       {.charge = QStringLiteral("receipt"),
+                        .goodsBack = QStringLiteral("assignment_return"),
+                        .action = QStringLiteral("more_vert")},
+                       parent)
     , m_customer(std::move(customer))
     , m_model(qobject_cast<PartyLedgerListModel *>(listView()->ledgerModel()))
     , m_customers(session.repository<CustomerRepository>())

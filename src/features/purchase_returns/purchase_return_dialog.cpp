@@ -20,6 +20,12 @@ QList<ReturnableLine> returnableLines(const Purchase &purchase)
     return lines;
 }
 
+// What a debit note leaves beyond the purchase's due.
+QString supplierCredit()
+{
+    return QStringLiteral("credit with the supplier");
+}
+
 ReturnDialogTexts purchaseTexts(const Purchase &purchase)
 {
     const bool hasReference = purchase.referenceNumber && !purchase.referenceNumber->isEmpty();
@@ -31,6 +37,7 @@ ReturnDialogTexts purchaseTexts(const Purchase &purchase)
             .accountChoice = QStringLiteral("Refund from account"),
             .noteChoice = QStringLiteral("Issue debit note"),
             .noteMethod = QStringLiteral("DEBIT_NOTE"),
+            .noteCredit = supplierCredit(),
             .pickAccount = QStringLiteral("Pick an account to refund from."),
             .earlierFailed = QStringLiteral("Failed to load purchase returns."),
             .sendFailed = QStringLiteral("Failed to record the return.")};
@@ -42,7 +49,7 @@ PurchaseReturnDialog::PurchaseReturnDialog(Purchase purchase, QList<Account> acc
                                            AuthController &auth, PurchaseReturnRepository repository, bool canManage,
                                            Recorded onRecorded, QWidget *parent)
     : ReturnDialog(purchaseTexts(purchase), returnableLines(purchase), std::move(accounts), accountsFailed,
-                   {.paid = purchase.paidAmount, .noteAllowed = true, .noteEffect = QString(), .taxNotice = QString()},
+                   {.paid = purchase.paidAmount, .due = purchase.dueAmount, .noteAllowed = true, .taxNotice = QString()},
                    canManage, auth, parent)
     , m_purchaseId(purchase.id)
     , m_repository(std::move(repository))
@@ -96,9 +103,12 @@ QCoro::Task<std::optional<PurchaseReturnResult>> showPurchaseReturnDialog(const 
 QString purchaseReturnMessage(const PurchaseReturnResult &result)
 {
     const QString amount = formatMoney(result.totalRefundAmount);
-    if (result.debitNote)
-        return QStringLiteral("Debit note ") + result.debitNote->debitNoteNumber + QStringLiteral(" issued for ") + amount +
-               QStringLiteral(".");
+    if (result.debitNote) {
+        const QString note = QStringLiteral("Debit note ") + result.debitNote->debitNoteNumber;
+        return noteSettlementText(note, result.totalRefundAmount, result.dueReduction, QStringLiteral("purchase"),
+                                  supplierCredit())
+            .value_or(note + QStringLiteral(" issued for ") + amount + QStringLiteral("."));
+    }
     QString text = QStringLiteral("Refunded ") + formatMoney(result.moneyRefunded()) + QStringLiteral(" from the account.");
     if (shownMoneySign(result.dueReduction) > 0)
         text += QStringLiteral(" ") + formatMoney(result.dueReduction) + QStringLiteral(" came off the purchase's due.");

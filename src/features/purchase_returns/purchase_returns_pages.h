@@ -24,5 +24,6 @@ QCoro::Task<std::optional<PurchaseReturnResult>> showPurchaseReturnDialog(const 
                                                                           const StoreSession &session, Purchase purchase,
                                                                           QList<Account> accounts, bool accountsFailed);
 
-// What the page says once a return is recorded: the debit note raised, or the money refunded.
+// What the page says once a return is recorded: the debit note raised and how much of it came off
+// the purchase's due (the rest is credit with the supplier), or the money refunded.
 QString purchaseReturnMessage(const PurchaseReturnResult &result);

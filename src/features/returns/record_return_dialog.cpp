@@ -30,18 +30,10 @@ ReturnDialogTexts saleTexts(QString title)
             .accountChoice = QStringLiteral("Refund to account"),
             .noteChoice = QStringLiteral("Issue store credit"),
             .noteMethod = QStringLiteral("CREDIT_NOTE"),
+            .noteCredit = QStringLiteral("store credit"),
             .pickAccount = QStringLiteral("Pick an account to refund to."),
             .earlierFailed = QStringLiteral("Failed to load sale returns."),
             .sendFailed = QStringLiteral("Failed to process the return.")};
-}
-
-// A credit note comes off what the bill still owes first; only the rest is store credit.
-QString noteEffectText(double due)
-{
-    if (shownMoneySign(due) <= 0)
-        return QStringLiteral("Nothing is due on this bill, so all of it becomes store credit.");
-    return QStringLiteral("Up to ") + formatMoney(due) +
-           QStringLiteral(" (what this bill still owes) comes off its due first; only the rest becomes store credit.");
 }
 
 } // namespace
@@ -51,8 +43,8 @@ RecordReturnDialog::RecordReturnDialog(QList<Account> accounts, AuthController &
                                        bool canManage, QDate today, QWidget *parent)
     : ReturnDialog(saleTexts(std::move(title)), returnableLines(bill), std::move(accounts), options.accountsFailed,
                    {.paid = bill.paidAmount,
+                    .due = bill.dueAmount,
                     .noteAllowed = bill.customerId.has_value(),
-                    .noteEffect = noteEffectText(bill.dueAmount),
                     .taxNotice = CreditNoteTimeLimit::notice(istDate(bill.billDate), today).value_or(QString())},
                    canManage, auth, parent)
     , m_billId(bill.id)
@@ -110,16 +102,12 @@ QCoro::Task<> showRecordReturnDialog(const QWidget *context, const StoreSession 
     const QString amount = formatMoney(result.totalRefundAmount);
     const bool offDue = shownMoneySign(result.dueReduction) > 0;
     QString text;
-    if (result.creditNote && offDue) {
-        // The note came off the bill's due first; only the rest is store credit.
-        const double credit = result.totalRefundAmount - result.dueReduction;
-        text = QStringLiteral("Credit note ") + result.creditNote->creditNoteNumber + QStringLiteral(" of ") + amount +
-               QStringLiteral(": ") + formatMoney(result.dueReduction) + QStringLiteral(" came off the bill's due");
-        text += shownMoneySign(credit) > 0 ? QStringLiteral(", ") + formatMoney(credit) + QStringLiteral(" is store credit.")
-                                           : QStringLiteral(".");
-    } else if (result.creditNote) {
-        text = QStringLiteral("Refunded ") + amount + QStringLiteral(" as store credit ") +
-               result.creditNote->creditNoteNumber + QStringLiteral(".");
+    if (result.creditNote) {
+        text = noteSettlementText(QStringLiteral("Credit note ") + result.creditNote->creditNoteNumber,
+                                  result.totalRefundAmount, result.dueReduction, QStringLiteral("bill"),
+                                  QStringLiteral("store credit"))
+                   .value_or(QStringLiteral("Refunded ") + amount + QStringLiteral(" as store credit ") +
+                             result.creditNote->creditNoteNumber + QStringLiteral("."));
     } else {
         text = QStringLiteral("Refunded ") + formatMoney(result.moneyRefunded()) + QStringLiteral(" to the account.");
         if (offDue)

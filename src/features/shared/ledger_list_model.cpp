@@ -57,8 +57,8 @@ QVariant LedgerListModel::data(const QModelIndex &index, int role) const
         return int(amountOf(line).first);
     case BalanceRole:
         return QStringLiteral("Balance ₹") + formatDecimal(line.balance, 2);
-    case ChargeRole:
-        return line.charge;
+    case KindRole:
+        return int(line.kind);
     case HasActionsRole:
         return m_hasAction.value(index.row());
     default:
@@ -68,13 +68,14 @@ QVariant LedgerListModel::data(const QModelIndex &index, int role) const
 
 std::pair<LedgerListModel::Side, QString> LedgerListModel::amountOf(const StatementLine &line)
 {
-    const double own = line.charge ? line.debit : line.credit;
-    const double other = line.charge ? line.credit : line.debit;
+    const bool charge = line.kind == StatementLine::Kind::Charge;
+    const double own = charge ? line.debit : line.credit;
+    const double other = charge ? line.credit : line.debit;
     const bool ownShown = !shownAmount(own).isEmpty();
     if (!ownShown && shownAmount(other).isEmpty())
         return {Side::None, QString()};
     const double value = ownShown ? own : other;
-    const bool onDebit = (ownShown == line.charge) == (value > 0);
+    const bool onDebit = (ownShown == charge) == (value > 0);
     if (onDebit)
         return {Side::Debit, QStringLiteral("+₹") + shownAmount(value)};
     return {Side::Credit, QStringLiteral("−₹") + shownAmount(value)};

@@ -22,7 +22,7 @@ public:
         AmountRole,
         SideRole,
         BalanceRole,
-        ChargeRole,
+        KindRole, // the line's StatementLine::Kind, as an int
         HasActionsRole,
     };
 

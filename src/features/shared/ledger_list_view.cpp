@@ -7,14 +7,14 @@
 
 #include <utility>
 
-LedgerListView::LedgerListView(const AppTheme &theme, LedgerListModel *model, const QString &chargeIcon,
-                               const QString &actionIcon, QWidget *parent)
+LedgerListView::LedgerListView(const AppTheme &theme, LedgerListModel *model, const LedgerIcons &icons,
+                               QWidget *parent)
     : QListView(parent)
     , m_model(model)
 {
     m_model->setParent(this);
     setModel(m_model);
-    setItemDelegate(new LedgerRowDelegate(theme, chargeIcon, actionIcon, this));
+    setItemDelegate(new LedgerRowDelegate(theme, icons, this));
     setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::NoSelection);
     setFocusPolicy(Qt::NoFocus);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/shared/ledger_row_delegate.h"
+
 #include <QListView>
 
 class AppTheme;
@@ -11,9 +13,8 @@ class LedgerListModel;
 class LedgerListView : public QListView {
     Q_OBJECT
 public:
-    // model's rows are drawn with chargeIcon for bills or purchases and actionIcon on the button.
-    LedgerListView(const AppTheme &theme, LedgerListModel *model, const QString &chargeIcon, const QString &actionIcon,
-                   QWidget *parent = nullptr);
+    // model's rows are drawn with icons by their kind, and its action icon on the button.
+    LedgerListView(const AppTheme &theme, LedgerListModel *model, const LedgerIcons &icons, QWidget *parent = nullptr);
 
     LedgerListModel *ledgerModel() const { return m_model; }
     // The action button of row, in the viewport's coordinates; empty when the row offers nothing.

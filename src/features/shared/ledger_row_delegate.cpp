@@ -1,5 +1,6 @@
 #include "features/shared/ledger_row_delegate.h"
 
+#include "core/parties/statement_line.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_theme.h"
 #include "features/shared/ledger_list_model.h"
@@ -24,11 +25,10 @@ QFont weighted(QFont font, QFont::Weight weight)
 
 } // namespace
 
-LedgerRowDelegate::LedgerRowDelegate(const AppTheme &theme, QString chargeIcon, QString actionIcon, QObject *parent)
+LedgerRowDelegate::LedgerRowDelegate(const AppTheme &theme, LedgerIcons icons, QObject *parent)
     : QStyledItemDelegate(parent)
     , m_theme(theme)
-    , m_chargeIcon(std::move(chargeIcon))
-    , m_actionIcon(std::move(actionIcon))
+    , m_icons(std::move(icons))
 {
     const int lines = QFontMetrics(theme.font(AppTheme::BodyLarge)).height()
                       + QFontMetrics(theme.font(AppTheme::BodySmall)).height();
@@ -49,16 +49,18 @@ void LedgerRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
 
-    const bool charge = index.data(LedgerListModel::ChargeRole).toBool();
+    const auto kind = StatementLine::Kind(index.data(LedgerListModel::KindRole).toInt());
     const QRect icon(row.left(), row.center().y() - ledgerIconSize / 2, ledgerIconSize, ledgerIconSize);
-    AppIcons::paint(painter, icon, charge ? m_chargeIcon : QStringLiteral("payments"),
-                    charge ? colors.error : colors.primary);
+    const QString iconName = kind == StatementLine::Kind::Charge      ? m_icons.charge
+                             : kind == StatementLine::Kind::GoodsBack ? m_icons.goodsBack
+                                                                      : QStringLiteral("payments");
+    AppIcons::paint(painter, icon, iconName, kind == StatementLine::Kind::Charge ? colors.error : colors.primary);
 
     const bool hasAction = index.data(LedgerListModel::HasActionsRole).toBool();
     int right = row.right() + 1;
     if (hasAction) {
         const QRect button = actionButtonRect(option.rect);
-        AppIcons::paint(painter, button.adjusted(10, 10, -10, -10), m_actionIcon, colors.onSurfaceVariant);
+        AppIcons::paint(painter, button.adjusted(10, 10, -10, -10), m_icons.action, colors.onSurfaceVariant);
         right = button.left() - iconGap;
     }
 

@@ -66,8 +66,8 @@ QFrame *divider(QWidget *parent)
 } // namespace
 
 LedgerSheetFrame::LedgerSheetFrame(const StoreSession &session, const AppTheme &theme, const Texts &texts,
-                                   const QList<Stat> &stats, LedgerListModel *model, const QString &chargeIcon,
-                                   const QString &actionIcon, QWidget *parent)
+                                   const QList<Stat> &stats, LedgerListModel *model, const LedgerIcons &icons,
+                                   QWidget *parent)
     : QWidget(parent)
     , m_session(session)
     , m_accountRepository(session.repository<AccountRepository>())
@@ -126,7 +126,7 @@ LedgerSheetFrame::LedgerSheetFrame(const StoreSession &session, const AppTheme &
     auto *listPage = new QWidget(lines);
     auto *listLayout = new QVBoxLayout(listPage);
     listLayout->setContentsMargins(24, 24, 24, 24);
-    m_list = new LedgerListView(theme, model, chargeIcon, actionIcon, listPage);
+    m_list = new LedgerListView(theme, model, icons, listPage);
     m_list->setObjectName(QStringLiteral("ledgerList"));
     m_list->setAccessibleName(texts.title);
     m_rowKeys = PaintedRowKeys::attach(m_list, this);

@@ -2,6 +2,7 @@
 
 #include "core/accounts/account_models.h"
 #include "core/accounts/account_repository.h"
+#include "features/shared/ledger_row_delegate.h"
 #include "ui/widgets/label_factory.h"
 #include "ui/widgets/painted_row_actions.h"
 
@@ -61,10 +62,9 @@ protected:
         QString label;
         QString name; // the figure's object name
     };
-    // model's rows are drawn with chargeIcon for charges and actionIcon on their action button.
+    // model's rows are drawn with icons by their kind, and its action icon on their action button.
     LedgerSheetFrame(const StoreSession &session, const AppTheme &theme, const Texts &texts, const QList<Stat> &stats,
-                     LedgerListModel *model, const QString &chargeIcon, const QString &actionIcon,
-                     QWidget *parent = nullptr);
+                     LedgerListModel *model, const LedgerIcons &icons, QWidget *parent = nullptr);
 
     const StoreSession &session() const { return m_session; }
     void showEvent(QShowEvent *event) override;

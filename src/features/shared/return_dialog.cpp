@@ -51,7 +51,30 @@ QString refundLimitText(double paid, const QString &document)
            QStringLiteral(") goes back to the account; the rest comes off what it still owes.");
 }
 
+// How a note settles against what the document still owes.
+QString noteEffectText(double due, const QString &document, const QString &credit)
+{
+    if (shownMoneySign(due) <= 0)
+        return QStringLiteral("Nothing is due on this ") + document + QStringLiteral(", so all of it becomes ") + credit +
+               QStringLiteral(".");
+    return QStringLiteral("Up to ") + formatMoney(due) + QStringLiteral(" (what this ") + document +
+           QStringLiteral(" still owes) comes off its due first; only the rest becomes ") + credit + QStringLiteral(".");
+}
+
 } // namespace
+
+std::optional<QString> noteSettlementText(const QString &note, double amount, double offDue,
+                                          const QString &documentWord, const QString &credit)
+{
+    if (shownMoneySign(offDue) <= 0)
+        return std::nullopt;
+    QString text = note + QStringLiteral(" of ") + formatMoney(amount) + QStringLiteral(": ") + formatMoney(offDue) +
+                   QStringLiteral(" came off the ") + documentWord + QStringLiteral("'s due");
+    const double rest = amount - offDue;
+    if (shownMoneySign(rest) > 0)
+        return text + QStringLiteral(", ") + formatMoney(rest) + QStringLiteral(" is ") + credit + QStringLiteral(".");
+    return text + QStringLiteral(".");
+}
 
 ReturnDialog::ReturnDialog(ReturnDialogTexts texts, QList<ReturnableLine> lines, QList<Account> accounts,
                            bool accountsFailed, ReturnDocumentMoney money, bool canManage, AuthController &auth,
@@ -152,9 +175,9 @@ ReturnDialog::ReturnDialog(ReturnDialogTexts texts, QList<ReturnableLine> lines,
     accountsError->setVisible(accountsFailed);
     accountColumn->addWidget(accountsError);
     column->addWidget(m_accountBox);
-    if (!money.noteEffect.isEmpty()) {
-        m_noteEffect = createLabel(money.noteEffect, theme, {.role = AppTheme::BodySmall, .color = TextColor::Muted},
-                                   content);
+    if (money.noteAllowed) {
+        m_noteEffect = createLabel(noteEffectText(money.due, m_texts.documentWord, m_texts.noteCredit), theme,
+                                   {.role = AppTheme::BodySmall, .color = TextColor::Muted}, content);
         m_noteEffect->setObjectName(QStringLiteral("noteEffect"));
         m_noteEffect->setWordWrap(true);
         column->addWidget(m_noteEffect);

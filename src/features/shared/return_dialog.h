@@ -36,23 +36,30 @@ struct ReturnDialogTexts {
     QString accountChoice;
     QString noteChoice;
     QString noteMethod; // the wire value of noteChoice
+    QString noteCredit; // what the note leaves beyond the document's due: "store credit"
     QString pickAccount;
     QString earlierFailed; // when the earlier returns cannot be loaded, for a failure not the back-end's
     QString sendFailed; // when the return fails, for a failure not the back-end's
 };
 
 // What was paid on the document: a refund to an account goes no higher, the rest comes off its
-// due. noteAllowed: whether the note may be issued (store credit needs a customer).
+// due. What the document still owes: a note comes off it first, only the rest is the party's
+// credit, which the dialog says while the note is chosen. noteAllowed: whether the note may be
+// issued (store credit needs a customer).
 struct ReturnDocumentMoney {
     double paid = 0;
+    double due = 0;
     bool noteAllowed = true;
-    // Said while the note is chosen: how it settles against what the document still owes; empty
-    // for nothing to say.
-    QString noteEffect;
     // Said before the return is sent when it will not lower GST (a credit note past its time
     // limit); empty otherwise.
     QString taxNotice;
 };
+
+// How a recorded note settled, as the page says it once the dialog has closed: "Credit note
+// CN-0003 of ₹250.00: ₹100.00 came off the bill's due, ₹150.00 is store credit."; none when none
+// of it came off the document's due. note: "Credit note CN-0003"; credit as in ReturnDialogTexts.
+std::optional<QString> noteSettlementText(const QString &note, double amount, double offDue,
+                                          const QString &documentWord, const QString &credit);
 
 // A checked return, ready to send: the lines in document order, the trimmed reason, the method
 // and the account only for a refund to one.

@@ -11,7 +11,7 @@ void SupplierLedgerListModel::setLedger(const QList<SupplierLedgerEntry> &entrie
     QList<bool> opensPurchase;
     for (const SupplierLedgerEntry &entry : entries)
         opensPurchase.append(entry.purchaseId.has_value());
-    setLines(StatementLine::listOf(entries, &SupplierLedgerEntry::isPurchase), opensPurchase);
+    setLines(StatementLine::listOf(entries), opensPurchase);
 }
 
 const SupplierLedgerEntry &SupplierLedgerListModel::entryAt(int row) const

@@ -45,7 +45,10 @@ SupplierLedgerSheet::SupplierLedgerSheet(const StoreSession &session, const AppT
                        {{QStringLiteral("Total purchased"), QStringLiteral("totalPurchased")},
                         {QStringLiteral("Total paid"), QStringLiteral("totalPaid")},
                         {QStringLiteral("Total due"), QStringLiteral("totalDue")}},
-                       new SupplierLedgerListModel, QStringLiteral("local_shipping"), QStringLiteral("chevron_right"),
+                       new SupplierLedgerListModel,
+                       {.charge = QStringLiteral("local_shipping"),
+                        .goodsBack = QStringLiteral("keyboard_return"),
+                        .action = QStringLiteral("chevron_right")},
                        parent)
     , m_supplier(std::move(supplier))
     , m_model(qobject_cast<SupplierLedgerListModel *>(listView()->ledgerModel()))

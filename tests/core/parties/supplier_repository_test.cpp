@@ -124,9 +124,9 @@ void SupplierRepositoryTest::ledgerEntriesNeedNoPurchase()
     QCOMPARE(ledger.totalPaid, 1500.5);
     QCOMPARE(ledger.totalDue, 0.0);
     QCOMPARE(ledger.entries.size(), 3);
-    QVERIFY(ledger.entries[0].isPurchase());
+    QCOMPARE(ledger.entries[0].type, QStringLiteral("PURCHASE"));
     QCOMPARE(ledger.entries[0].purchaseId, std::optional(QStringLiteral("p1")));
-    QVERIFY(!ledger.entries[1].isPurchase());
+    QCOMPARE(ledger.entries[1].type, QStringLiteral("PAYMENT_OUT"));
     QVERIFY(!ledger.entries[1].purchaseId);
     QVERIFY(!ledger.entries[2].purchaseId);
     QCOMPARE(ledger.entries[2].date, QDateTime(QDate(2026, 11, 3), QTime(6, 30), Qt::UTC));

@@ -204,9 +204,10 @@ void CustomerRoutesTest::creditNotesOfACustomer()
     CustomerBackend b;
     const Json notes = parsed(b.get("/customers/cus_1/credit-notes"));
     QCOMPARE(int(notes.size()), 2);
-    // CN-0001 paid 300 of a bill; CN-0002 is not used yet.
+    // CN-0001 came off the 300 its bill still owed, the rest is store credit; CN-0002 took back
+    // all of an unpaid bill, so all of it came off that bill's due.
     QVERIFY(notes[0]["remainingAmount"] == notes[0]["amount"].get<double>() - 300);
-    QVERIFY(notes[1]["remainingAmount"] == notes[1]["amount"]);
+    QVERIFY(notes[1]["remainingAmount"] == 0);
     for (const Json &note : notes) {
         for (const char *key : {"id", "creditNoteNumber", "customerId", "amount", "remainingAmount", "createdAt"})
             QVERIFY(note.contains(key));
@@ -309,20 +310,26 @@ void CustomerRoutesTest::ledgerListsBillsPaymentsAndCreditOldestFirst()
         const double due = bill["remainingDue"];
         (due == 0 ? paid : due < bill["debit"].get<double>() ? partPaid : unpaid)++;
     }
-    QCOMPARE(paid, 1);
+    // One paid in cash and by CN-0001, one taken back whole by CN-0002.
+    QCOMPARE(paid, 2);
     QCOMPARE(partPaid, 1);
-    QCOMPARE(unpaid, 2);
+    QCOMPARE(unpaid, 1);
     int credits = 0, applied = 0;
     double balance = 0, billed = 0, received = 0;
     std::string previous;
     for (const Json &entry : asha["entries"]) {
         QVERIFY(entry["date"].get<std::string>() >= previous);
         previous = entry["date"];
-        billed += entry["debit"].get<double>();
-        received += entry["credit"].get<double>();
         balance += entry["debit"].get<double>() - entry["credit"].get<double>();
         QVERIFY(std::abs(entry["balance"].get<double>() - balance) < 0.005);
-        // A note counts when issued; applying it to a bill only says where it went.
+        // Billed is the bills less the goods her notes took back; paid, the money she paid. A
+        // note counts when issued; applying it to a bill only says where it went.
+        if (entry["type"] == "INVOICE")
+            billed += entry["debit"].get<double>();
+        else if (entry["type"] == "CREDIT_NOTE")
+            billed -= entry["credit"].get<double>();
+        else
+            received += entry["credit"].get<double>();
         if (entry["type"] == "CREDIT_NOTE")
             ++credits;
         if (entry["type"] == "CREDIT_APPLIED") {
@@ -334,7 +341,7 @@ void CustomerRoutesTest::ledgerListsBillsPaymentsAndCreditOldestFirst()
         }
     }
     QCOMPARE(credits, 2);
-    QCOMPARE(applied, 1);
+    QCOMPARE(applied, 2);
     QVERIFY(std::abs(asha["totalBilled"].get<double>() - billed) < 0.005);
     QVERIFY(std::abs(asha["totalPaid"].get<double>() - received) < 0.005);
     // What her bills have due, less her unused store credit and the 2500 she paid on account.

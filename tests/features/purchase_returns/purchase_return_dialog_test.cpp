@@ -16,14 +16,17 @@
 
 namespace {
 
-// Purchase p1 of Deccan Wholesale: Atta (purchased 2) and Dal (purchased 1), paid 500.
-Purchase purchase(const std::optional<QString> &reference = QStringLiteral("PB-104"), double paid = 500)
+// Purchase p1 of Deccan Wholesale: Atta (purchased 2) and Dal (purchased 1), paid 500 and due as
+// given.
+Purchase purchase(const std::optional<QString> &reference = QStringLiteral("PB-104"), double paid = 500,
+                  double due = 0)
 {
     Purchase p;
     p.id = QStringLiteral("p1");
     p.supplierName = QStringLiteral("Deccan Wholesale");
     p.referenceNumber = reference;
     p.paidAmount = paid;
+    p.dueAmount = due;
     PurchaseItemView atta;
     atta.id = QStringLiteral("i1");
     atta.productName = QStringLiteral("Atta");
@@ -282,8 +285,20 @@ void PurchaseReturnDialogTest::successGivesTheReturnAndItsMessage_data()
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("debit note") << purchaseReturnReply("pr9", "PB-104", "DEBIT_NOTE", 236, "DN-7")
-                                << QStringLiteral("Debit note DN-7 issued for ₹236.00.");
+    // A debit note comes off the purchase's due first; the rest is credit with the supplier.
+    const QByteArray note = purchaseReturnReply("pr9", "PB-104", "DEBIT_NOTE", 236, "DN-7");
+    const auto offDue = [&note](const char *reduction) {
+        return QByteArray(note).replace(R"("totalRefundAmount":236,)",
+                                        R"("totalRefundAmount":236,"refundedAmount":0,"dueReduction":)" +
+                                            QByteArray(reduction) + ",");
+    };
+    QTest::newRow("debit note, nothing due") << note << QStringLiteral("Debit note DN-7 issued for ₹236.00.");
+    QTest::newRow("debit note, all off the due")
+        << offDue("236") << QStringLiteral("Debit note DN-7 of ₹236.00: ₹236.00 came off the purchase's due.");
+    QTest::newRow("debit note, part off the due")
+        << offDue("200.5")
+        << QStringLiteral("Debit note DN-7 of ₹236.00: ₹200.50 came off the purchase's due, ₹35.50 is credit with the "
+                          "supplier.");
     QTest::newRow("account") << purchaseReturnReply("pr9", "PB-104", "ACCOUNT", 118)
                              << QStringLiteral("Refunded ₹118.00 from the account.");
     QTest::newRow("account, part off the due")
@@ -363,6 +378,38 @@ void PurchaseReturnDialogTest::refundOffersWhatWasPaid()
     QCOMPARE(f.dialog->findChild<QComboBox *>(QStringLiteral("refundMethod"))->currentIndex(), method);
     QCOMPARE(f.dialog->findChild<QLabel *>(QStringLiteral("refundLimit"))->text(), limit);
     QCOMPARE(f.dialog->findChild<QLabel *>(QStringLiteral("refundLimit"))->isVisible(), method == 0);
+}
+
+// A debit note comes off what the purchase still owes first: the dialog says so, and how much,
+// while it is chosen.
+void PurchaseReturnDialogTest::debitNoteSaysWhatComesOffTheDue_data()
+{
+    QTest::addColumn<double>("paid");
+    QTest::addColumn<double>("due");
+    QTest::addColumn<QString>("effect");
+    QTest::newRow("unpaid") << 0.0 << 3124.8
+                            << "Up to ₹3124.80 (what this purchase still owes) comes off its due first; only the "
+                               "rest becomes credit with the supplier.";
+    QTest::newRow("part-paid") << 500.0 << 0.5
+                               << "Up to ₹0.50 (what this purchase still owes) comes off its due first; only the rest "
+                                  "becomes credit with the supplier.";
+    QTest::newRow("paid") << 500.0 << 0.0
+                          << "Nothing is due on this purchase, so all of it becomes credit with the supplier.";
+}
+
+void PurchaseReturnDialogTest::debitNoteSaysWhatComesOffTheDue()
+{
+    QFETCH(double, paid);
+    QFETCH(double, due);
+    QFETCH(QString, effect);
+    PurchaseReturnDialogFixture f;
+    f.open(purchase(QStringLiteral("PB-104"), paid, due));
+    auto *said = f.dialog->findChild<QLabel *>(QStringLiteral("noteEffect"));
+    QCOMPARE(said->text(), effect);
+    f.method(0);
+    QVERIFY(!said->isVisibleTo(f.dialog));
+    f.debitNote();
+    QVERIFY(said->isVisibleTo(f.dialog));
 }
 
 void PurchaseReturnDialogTest::viewersCannotRecord()

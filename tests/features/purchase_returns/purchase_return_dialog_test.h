@@ -24,5 +24,7 @@ private Q_SLOTS:
     void refusalKeepsTheDialog();
     void refundOffersWhatWasPaid_data();
     void refundOffersWhatWasPaid();
+    void debitNoteSaysWhatComesOffTheDue_data();
+    void debitNoteSaysWhatComesOffTheDue();
     void viewersCannotRecord();
 };

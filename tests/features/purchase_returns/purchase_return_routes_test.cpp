@@ -7,10 +7,14 @@
 #include "features/purchase_returns/purchase_return_dialog.h"
 #include "features/shared/document_card_delegate.h"
 #include "features/purchase_returns/purchase_returns_screen.h"
+#include "features/shared/ledger_list_model.h"
+#include "features/suppliers/supplier_ledger_sheet.h"
+#include "features/suppliers/suppliers_pages.h"
 #include "platform/ui/navigator.h"
 #include "support/test_main.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
@@ -56,6 +60,30 @@ std::string messageOf(const httplib::Result &res)
 double stockOf(PurchaseBackend &b, const std::string &productId)
 {
     return b.product(productId)["stockQty"].get<double>();
+}
+
+// Sends one unit of the purchase's first line back as a debit note through the purchase page's
+// dialog; the recorded return, or none.
+std::optional<PurchaseReturnResult> debitNoteThroughTheApp(CustomersSession &session, QWidget *home,
+                                                           const devbackend::Json &made)
+{
+    const auto outcome =
+        startTask(showPurchaseReturnDialog(home, session.store(), Purchase::fromJson(made), {}, false));
+    PurchaseReturnDialog *dialog = nullptr;
+    if (!QTest::qWaitFor([&] { return (dialog = qobject_cast<PurchaseReturnDialog *>(session.navigator()->topContent())); })
+        || !QTest::qWaitFor([&] { return !dialog->isLoadingEarlierReturns(); }))
+        return std::nullopt;
+    QTest::keyClicks(dialog->findChild<QLineEdit *>(QStringLiteral("returnQuantity:") +
+                                                    QString::fromStdString(made["items"][0]["id"].get<std::string>())),
+                     QStringLiteral("1"));
+    QTest::keyClicks(dialog->findChild<QLineEdit *>(QStringLiteral("returnReason")), QStringLiteral("Damaged"));
+    auto *method = dialog->findChild<QComboBox *>(QStringLiteral("refundMethod"));
+    method->setCurrentIndex(1);
+    Q_EMIT method->activated(1);
+    QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("returnSubmitButton")), Qt::LeftButton);
+    if (!QTest::qWaitFor([&] { return outcome->finished; }) || !outcome->value)
+        return std::nullopt;
+    return *outcome->value;
 }
 
 } // namespace
@@ -209,22 +237,10 @@ void PurchaseReturnRoutesTest::returnedUnitsLeaveStockAndReachTheList()
     auto *home = new QWidget;
     session.show(home);
 
-    const auto outcome = startTask(showPurchaseReturnDialog(
-        home, session.store(), Purchase::fromJson(made), {}, false));
-    QTRY_VERIFY(qobject_cast<PurchaseReturnDialog *>(session.navigator()->topContent()));
-    auto *dialog = qobject_cast<PurchaseReturnDialog *>(session.navigator()->topContent());
-    QTRY_VERIFY(!dialog->isLoadingEarlierReturns());
-    QTest::keyClicks(dialog->findChild<QLineEdit *>(QStringLiteral("returnQuantity:") +
-                                                    QString::fromStdString(made["items"][0]["id"].get<std::string>())),
-                     QStringLiteral("1"));
-    QTest::keyClicks(dialog->findChild<QLineEdit *>(QStringLiteral("returnReason")), QStringLiteral("Damaged"));
-    auto *method = dialog->findChild<QComboBox *>(QStringLiteral("refundMethod"));
-    method->setCurrentIndex(1);
-    Q_EMIT method->activated(1);
-    QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("returnSubmitButton")), Qt::LeftButton);
-    QTRY_VERIFY(outcome->finished);
-    QVERIFY(outcome->value && outcome->value->has_value());
-    QCOMPARE(purchaseReturnMessage(**outcome->value), QStringLiteral("Debit note DN-2 issued for ₹118.00."));
+    const std::optional<PurchaseReturnResult> recorded = debitNoteThroughTheApp(session, home, made);
+    QVERIFY(recorded);
+    // Nothing was paid: all of the note comes off the purchase's due.
+    QCOMPARE(purchaseReturnMessage(*recorded), QStringLiteral("Debit note DN-2 of ₹118.00: ₹118.00 came off the purchase's due."));
     QCOMPARE(stockOf(b, "prd_1"), stock - 1);
 
     auto *screen = new PurchaseReturnsScreen(session.store());
@@ -236,6 +252,46 @@ void PurchaseReturnRoutesTest::returnedUnitsLeaveStockAndReachTheList()
     QCOMPARE(cards->index(0, 0).data(DocumentCardDelegate::TrailingRole).toString(), QStringLiteral("₹118.00"));
     QCOMPARE(cards->index(0, 0).data(DocumentCardDelegate::TrailingDetailRole).toString(),
              QStringLiteral("Debit note issued"));
+}
+
+// A debit note on a saved supplier's unpaid purchase lowers the purchase's due, and its ledger
+// shows it as goods sent back, not as money paid: "Total paid" stays at nothing.
+void PurchaseReturnRoutesTest::debitNoteReadsAsANoteOnTheSupplierLedger()
+{
+    PurchaseBackend b;
+    const devbackend::Json supplier = devbackend::Json::parse(b.post("/suppliers", {{"name", "Kisan Traders"}})->body);
+    devbackend::Json body{{"supplierId", supplier["id"]},
+                          {"supplierName", "Kisan Traders"},
+                          {"referenceNumber", "DSC/881"},
+                          {"purchaseDate", "2025-05-09T18:30:00.000Z"},
+                          {"items", devbackend::Json::array({{{"productId", "prd_1"}, {"quantity", 2}, {"purchaseRate", 100},
+                                                              {"cgstPercent", 9}, {"sgstPercent", 9}, {"igstPercent", 0}}})}};
+    const devbackend::Json made = devbackend::Json::parse(b.post("/purchases", body)->body);
+    CustomersSession session(b.baseUrl());
+    session.signIn(QStringLiteral("shop"), QStringLiteral("org_1"));
+    auto *home = new QWidget;
+    session.show(home);
+    QVERIFY(debitNoteThroughTheApp(session, home, made));
+    const std::string purchasePath = "/purchases/" + made["id"].get<std::string>();
+    QCOMPARE(b.get(purchasePath)["dueAmount"].get<double>(), 118.0);
+
+    (void)showSupplierLedgerSheet(home, session.store(),
+                                  Supplier{QString::fromStdString(supplier["id"]), QStringLiteral("Kisan Traders")});
+    SupplierLedgerSheet *sheet = nullptr;
+    QTRY_VERIFY((sheet = session.navigator()->findChild<SupplierLedgerSheet *>()));
+    QTRY_VERIFY(sheet->ledger() && !sheet->isLoading());
+    const QAbstractItemModel *rows = sheet->ledgerModel();
+    QCOMPARE(rows->rowCount(), 2);
+    const QModelIndex note = rows->index(0, 0);
+    QCOMPARE(note.data(LedgerListModel::KindRole).toInt(), int(StatementLine::Kind::GoodsBack));
+    QCOMPARE(note.data(LedgerListModel::AmountRole).toString(), QStringLiteral("−₹118.00"));
+    QVERIFY(note.data(Qt::AccessibleTextRole).toString().startsWith(
+        QStringLiteral("Debit note DN-2 for goods returned against purchase DSC/881")));
+    QCOMPARE(rows->index(1, 0).data(LedgerListModel::KindRole).toInt(), int(StatementLine::Kind::Charge));
+    const auto stat = [sheet](const char *name) { return sheet->findChild<QLabel *>(QLatin1String(name))->text(); };
+    QCOMPARE(stat("totalPurchased"), QStringLiteral("₹118.00"));
+    QCOMPARE(stat("totalPaid"), QStringLiteral("₹0.00"));
+    QCOMPARE(stat("totalDue"), QStringLiteral("₹118.00"));
 }
 
 TESSALY_TEST(PurchaseReturnRoutesTest)

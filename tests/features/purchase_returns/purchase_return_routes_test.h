@@ -12,4 +12,5 @@ private Q_SLOTS:
     void accountRefundMovesGoodsAndMoney();
     void debitNotesAreNumbered();
     void returnedUnitsLeaveStockAndReachTheList();
+    void debitNoteReadsAsANoteOnTheSupplierLedger();
 };

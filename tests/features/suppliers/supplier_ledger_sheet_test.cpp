@@ -150,8 +150,8 @@ void SupplierLedgerSheetTest::rowsAreNewestFirstWithAChevronForPurchases()
     QCOMPARE(data(1, LedgerListModel::AmountRole).toString(), QStringLiteral("−₹1000.00"));
     QCOMPARE(data(2, LedgerListModel::DateRole).toString(), QStringLiteral("2024-04-05 09:30"));
     QCOMPARE(data(1, LedgerListModel::BalanceRole).toString(), QStringLiteral("Balance ₹500.00"));
-    QVERIFY(data(2, LedgerListModel::ChargeRole).toBool());
-    QVERIFY(!data(1, LedgerListModel::ChargeRole).toBool());
+    QCOMPARE(data(2, LedgerListModel::KindRole).toInt(), int(StatementLine::Kind::Charge));
+    QCOMPARE(data(1, LedgerListModel::KindRole).toInt(), int(StatementLine::Kind::Payment));
     // A purchase without an id: no chevron; a payment with one: a chevron.
     QVERIFY(!data(0, LedgerListModel::HasActionsRole).toBool());
     QVERIFY(data(1, LedgerListModel::HasActionsRole).toBool());

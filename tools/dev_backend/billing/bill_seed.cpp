@@ -121,13 +121,10 @@ BillStore BillStore::demo(const CatalogStore &catalog, Json &organization, const
             .record;
     };
 
-    // Asha Traders: a bill settled by cash and its credit note CN-0001, one part-paid into the
-    // bank and two unpaid.
+    // Asha Traders: a bill paid in cash but for 300, which the credit note of a return settles
+    // (ReturnBook::demo), one part-paid into the bank and two unpaid.
     Json &settled = addBill(asha, {line(5, 6), line(10, 2)}, at(10, 640));
-    const double credit = 300;
-    addPayment(book, settled, "acc_cash", roundToPaise(settled["grandTotal"].get<double>() - credit), at(10, 645));
-    book.creditApplications.push_back({settled["id"].get<std::string>(), "cn_1", credit, at(6, 700)});
-    BillStore::settle(settled, credit, false);
+    addPayment(book, settled, "acc_cash", roundToPaise(settled["grandTotal"].get<double>() - 300), at(10, 645));
     Json &partPaid = addBill(asha, {line(20, 10), line(24, 4)}, at(7, 720));
     addPayment(book, partPaid, "acc_hdfc", 500, at(3, 615));
     addBill(asha, {line(15, 3)}, at(4, 1100));

@@ -95,8 +95,8 @@ struct BillStore {
     static void settle(Json &record, double amount, bool paid);
 
     // The demo shop's documents made out to its customers, priced against its catalogue, whose
-    // seeded stock already counts their sales; among them Asha Traders' four bills with one
-    // applied credit note and Kiran Stores' long account.
+    // seeded stock already counts their sales; among them Asha Traders' four bills and Kiran
+    // Stores' long account.
     static BillStore demo(const CatalogStore &catalog, Json &organization, const std::vector<PartyRecord> &customers);
 };
 

@@ -107,10 +107,8 @@ ReturnBook::Priced ReturnBook::priced(const Json &bill, const std::vector<Line> 
 
 ReturnSettlement ReturnBook::settlementOf(const Json &bill, const std::string &method, double total) const
 {
-    if (method != "ACCOUNT") {
-        const double offDue = std::max(0.0, std::min(total, number(bill, "dueAmount")));
-        return {0, roundToPaise(offDue)};
-    }
+    if (method != "ACCOUNT")
+        return settledByNote(total, number(bill, "dueAmount"));
     std::vector<const Json *> earlier;
     for (const Return &r : returns) {
         if (r.record["billId"] == bill["id"])
@@ -124,20 +122,11 @@ const ReturnBook::Return &ReturnBook::record(Json &bill, const std::vector<Line>
                                              const std::optional<std::string> &accountId, Books books,
                                              const std::string &now)
 {
-    return file(bill, lines, reason, method, accountId, &books, books.customers, now, nullptr);
-}
-
-const ReturnBook::Return &ReturnBook::file(Json &bill, const std::vector<Line> &lines, const std::string &reason,
-                                           const std::string &method, const std::optional<std::string> &accountId,
-                                           Books *books, CustomerBook &customers, const std::string &now,
-                                           CustomerBook::CreditNote *issued)
-{
     const std::string id = "ret_" + std::to_string(nextId++);
     const std::string invoiceNumber = bill["invoiceNumber"].get<std::string>();
     Priced made = priced(bill, lines, id);
     const double total = made.total;
-    // The seeds' notes were settled as they recorded them.
-    const ReturnSettlement settled = books || method == "ACCOUNT" ? settlementOf(bill, method, total) : ReturnSettlement{};
+    const ReturnSettlement settled = settlementOf(bill, method, total);
     const bool taxAdjusted =
         GstCalendar::creditNoteInTime(*parseInstant(bill["billDate"].get<std::string>()), *parseInstant(now));
     if (!taxAdjusted) {
@@ -147,10 +136,10 @@ const ReturnBook::Return &ReturnBook::file(Json &bill, const std::vector<Line> &
                 line[head] = 0.0;
         }
     }
-    for (std::size_t row = 0; books && row < lines.size(); ++row) {
+    for (std::size_t row = 0; row < lines.size(); ++row) {
         const Json &billItem = *lines[row].first;
-        if (CatalogStore::Product *product = books->catalog.product(billItem["productId"].get<std::string>()))
-            books->catalog.recordMovement(*product, id + "_stk_" + std::to_string(row + 1), lines[row].second,
+        if (CatalogStore::Product *product = books.catalog.product(billItem["productId"].get<std::string>()))
+            books.catalog.recordMovement(*product, id + "_stk_" + std::to_string(row + 1), lines[row].second,
                                          "RETURN", "Return against " + invoiceNumber, now);
     }
 
@@ -158,34 +147,26 @@ const ReturnBook::Return &ReturnBook::file(Json &bill, const std::vector<Line> &
         bill["customerId"].is_string() ? std::optional<std::string>(bill["customerId"].get<std::string>()) : std::nullopt;
     Json creditNote = nullptr;
     if (method == "CREDIT_NOTE" && customerId) {
-        if (!issued) {
-            // The book's own counter: a customer's notes go with the customer, their numbers do not.
-            const long sequence = customers.nextCreditNote++;
-            char number[24];
-            std::snprintf(number, sizeof number, "CN-%04ld", sequence);
-            customers.creditNotes.push_back({"cn_" + std::to_string(sequence), number, *customerId, total,
-                                             roundToPaise(total - settled.dueReduction), now});
-            issued = &customers.creditNotes.back();
-            if (books && settled.dueReduction > 0)
-                books->bills.creditApplications.push_back(
-                    {bill["id"].get<std::string>(), issued->id, settled.dueReduction, now});
-        } else {
-            // What the seeds recorded of the note's use stays used.
-            const double used = issued->amount - issued->remainingAmount;
-            issued->amount = total;
-            issued->remainingAmount = roundToPaise(total - used);
-            issued->createdAt = now;
-        }
-        creditNote = Json{{"id", issued->id},
-                          {"creditNoteNumber", issued->creditNoteNumber},
-                          {"customerId", issued->customerId},
-                          {"amount", issued->amount},
-                          {"remainingAmount", issued->remainingAmount},
-                          {"createdAt", issued->createdAt}};
+        // The book's own counter: a customer's notes go with the customer, their numbers do not.
+        CustomerBook &customers = books.customers;
+        const long sequence = customers.nextCreditNote++;
+        char number[24];
+        std::snprintf(number, sizeof number, "CN-%04ld", sequence);
+        customers.creditNotes.push_back({"cn_" + std::to_string(sequence), number, *customerId, total,
+                                         roundToPaise(total - settled.dueReduction), now});
+        const CustomerBook::CreditNote &issued = customers.creditNotes.back();
+        if (settled.dueReduction > 0)
+            books.bills.creditApplications.push_back({bill["id"].get<std::string>(), issued.id, settled.dueReduction, now});
+        creditNote = Json{{"id", issued.id},
+                          {"creditNoteNumber", issued.creditNoteNumber},
+                          {"customerId", issued.customerId},
+                          {"amount", issued.amount},
+                          {"remainingAmount", issued.remainingAmount},
+                          {"createdAt", issued.createdAt}};
     }
-    if (method == "ACCOUNT" && accountId && books && settled.refund > 0) {
-        if (AccountBook::Account *account = books->accounts.account(*accountId))
-            books->accounts.record(*account, id + "_pay", -settled.refund, "SALE_RETURN",
+    if (method == "ACCOUNT" && accountId && settled.refund > 0) {
+        if (AccountBook::Account *account = books.accounts.account(*accountId))
+            books.accounts.record(*account, id + "_pay", -settled.refund, "SALE_RETURN",
                                   "Refund against " + invoiceNumber, now);
     }
     // What was not paid is not paid back: it comes off what the bill still asks.
@@ -207,10 +188,10 @@ bool ReturnBook::adjustsTax(const Json &record)
     return record.value("taxAdjusted", true);
 }
 
-ReturnBook ReturnBook::demo(BillStore &bills, CustomerBook &customers)
+ReturnBook ReturnBook::demo(Books books)
 {
     std::vector<Json *> walkIn, regular, asha;
-    for (BillStore::Document &document : bills.documents) {
+    for (BillStore::Document &document : books.bills.documents) {
         if (document.family != "bills")
             continue;
         const Json &customer = document.record["customerId"];
@@ -222,8 +203,8 @@ ReturnBook ReturnBook::demo(BillStore &bills, CustomerBook &customers)
             regular.push_back(&document.record);
     }
     ReturnBook book;
-    // Asha Traders' bills as made: the one settled partly by CN-0001, one part-paid, then two
-    // newer ones.
+    // Asha Traders' bills as made: one paid but for what CN-0001 then settled, one part-paid, then
+    // two newer ones.
     if (walkIn.empty() || regular.empty() || asha.size() < 3)
         return book;
     using namespace std::chrono;
@@ -236,30 +217,17 @@ ReturnBook ReturnBook::demo(BillStore &bills, CustomerBook &customers)
     };
     const auto whole = [&part](const Json &bill) { return part(bill, bill["items"][0]["quantity"].get<double>()); };
 
-    CustomerBook::CreditNote *first = nullptr;
-    CustomerBook::CreditNote *second = nullptr;
-    for (CustomerBook::CreditNote &note : customers.creditNotes) {
-        if (note.id == "cn_1")
-            first = &note;
-        else if (note.id == "cn_2")
-            second = &note;
-    }
-    // Filed oldest first, as they were recorded.
-    // Half of one line of a customer's bill.
+    // Recorded as a user records them, so each settles by the same rule: half of one line of a
+    // customer's bill and a walk-in bill refunded in cash; dal sent back off the bill that CN-0001
+    // then settles, the rest of the note staying as store credit; and all the milk of an unpaid
+    // bill, which CN-0002 settles whole.
     Json &partial = *regular.front();
-    book.file(partial, part(partial, partial["items"][0]["quantity"].get<double>() / 2), "Torn packet", "ACCOUNT",
-              std::string("acc_cash"), nullptr, customers, after(partial), nullptr);
-    book.file(*walkIn.front(), whole(*walkIn.front()), "Wrong size", "ACCOUNT", std::string("acc_cash"), nullptr,
-              customers, after(*walkIn.front()), nullptr);
-    // CN-0001 came from dal sent back off the bill it then helped settle, before it was applied;
-    // CN-0002 from milk of a later bill. Each note is worth the refund; what the seeds recorded of
-    // its use stays.
-    if (first)
-        book.file(*asha[0], part(*asha[0], 4), "Dal not as ordered", "CREDIT_NOTE", std::nullopt, nullptr, customers,
-                  after(*asha[0]), first);
-    if (second)
-        book.file(*asha[2], whole(*asha[2]), "Milk turned sour", "CREDIT_NOTE", std::nullopt, nullptr, customers,
-                  after(*asha[2]), second);
+    book.record(partial, part(partial, partial["items"][0]["quantity"].get<double>() / 2), "Torn packet", "ACCOUNT",
+                std::string("acc_cash"), books, after(partial));
+    book.record(*walkIn.front(), whole(*walkIn.front()), "Wrong size", "ACCOUNT", std::string("acc_cash"), books,
+                after(*walkIn.front()));
+    book.record(*asha[0], part(*asha[0], 4), "Dal not as ordered", "CREDIT_NOTE", std::nullopt, books, after(*asha[0]));
+    book.record(*asha[2], whole(*asha[2]), "Milk turned sour", "CREDIT_NOTE", std::nullopt, books, after(*asha[2]));
     return book;
 }
 

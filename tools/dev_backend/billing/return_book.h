@@ -73,10 +73,10 @@ struct ReturnBook {
                          const std::string &method, const std::optional<std::string> &accountId, Books books,
                          const std::string &now);
 
-    // A walk-in bill refunded to the cash account, a partial return, and the two store-credit
-    // returns behind Asha Traders' seeded credit notes. The seeded stock and balances already
-    // count them; the notes are the seeded ones, each worth the refund behind it.
-    static ReturnBook demo(BillStore &bills, CustomerBook &customers);
+    // A customer's partial return and a walk-in bill refunded to the cash account, and Asha
+    // Traders' two store-credit returns (CN-0001, CN-0002), recorded through record() a day after
+    // their bills, so they move stock and money and settle as a user's returns do.
+    static ReturnBook demo(Books books);
 
 private:
     struct Priced {
@@ -84,12 +84,6 @@ private:
         double total = 0;
     };
     Priced priced(const Json &bill, const std::vector<Line> &lines, const std::string &id) const;
-
-    // books null: the goods and money have moved already. issued: the note the return stands
-    // behind, its amount set to the refund.
-    const Return &file(Json &bill, const std::vector<Line> &lines, const std::string &reason,
-                       const std::string &method, const std::optional<std::string> &accountId, Books *books,
-                       CustomerBook &customers, const std::string &now, CustomerBook::CreditNote *issued);
 };
 
 // The taxable value of each line of a priced bill: its total less its share of the bill discount.

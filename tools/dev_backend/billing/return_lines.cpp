@@ -114,6 +114,12 @@ ReturnSettlement settledByAccount(double value, double paidLeft, double due)
     return {static_cast<double>(refund) / 100, static_cast<double>(offDue) / 100};
 }
 
+ReturnSettlement settledByNote(double value, double due)
+{
+    const long long offDue = std::clamp(std::llround(due * 100), 0LL, std::llround(value * 100));
+    return {0, static_cast<double>(offDue) / 100};
+}
+
 double refundedBefore(const std::vector<const Json *> &earlier)
 {
     long long refunded = 0;

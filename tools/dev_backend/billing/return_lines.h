@@ -52,12 +52,15 @@ double returnedShare(double amount, double lineQuantity, double before, double q
 // How a return worth value is settled when it refunds to an account: money goes back only up to
 // what was paid on the document and not yet given back (paidLeft); the rest comes off its due.
 // Only what the due cannot take (it was settled by store credit) goes back as money beyond that.
-// A return that issues a note settles nothing here: the note carries its value.
 struct ReturnSettlement {
     double refund = 0;
     double dueReduction = 0;
 };
 ReturnSettlement settledByAccount(double value, double paidLeft, double due);
+// How a return worth value is settled when it issues a note (a customer's credit note, a debit
+// note on a supplier): it comes off what the document still has due first; only the rest is the
+// party's credit, which the note keeps. No money moves.
+ReturnSettlement settledByNote(double value, double due);
 // What the document's earlier returns gave back as money.
 double refundedBefore(const std::vector<const Json *> &earlier);
 

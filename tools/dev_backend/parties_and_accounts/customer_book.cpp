@@ -65,9 +65,6 @@ CustomerBook CustomerBook::demo()
             ++index;
         }
     }
-    book.creditNotes.push_back({"cn_1", "CN-0001", "cus_1", 500, 200, "2026-11-18T06:30:00.000Z"});
-    book.creditNotes.push_back({"cn_2", "CN-0002", "cus_1", 300, 300, "2026-10-02T09:15:00.000Z"});
-    book.nextCreditNote = 3;
     return book;
 }
 

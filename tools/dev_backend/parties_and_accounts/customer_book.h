@@ -27,8 +27,8 @@ struct CustomerBook {
     // The customer whose name equals name, ignoring ASCII case, or null.
     Customer *customerNamed(const std::string &name) { return PartyRecord::findNamed(customers, name); }
 
-    // Sharma General Store's customers: a dozen regulars (Meena Stores in Karnataka) and 48 more,
-    // and two credit notes of Asha Traders (one partly used, one not used yet).
+    // Sharma General Store's customers: a dozen regulars (Meena Stores in Karnataka) and 48 more.
+    // Their credit notes come from the seeded returns (ReturnBook::demo).
     static CustomerBook demo();
 };
 

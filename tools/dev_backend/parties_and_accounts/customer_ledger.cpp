@@ -141,8 +141,8 @@ Json customerLedger(DemoStore &store, const std::string &organizationId, const P
     }
     const StatementTotals totals = addRunningBalance(entries);
     return Json{{"customer", partyJson(customer)},
-                {"totalBilled", totals.debits},
-                {"totalPaid", totals.credits},
+                {"totalBilled", totals.charged},
+                {"totalPaid", totals.paid},
                 {"totalDue", customerDue(store, organizationId, customer.id)},
                 {"entries", entries}};
 }

@@ -30,7 +30,8 @@ const std::vector<LedgerSource> &ledgerSources();
 
 // GET /customers/{id}/ledger for a known customer: the customer, the lines of every source oldest
 // first (equal instants in the sources' order) with the running balance, "totalBilled" (the
-// debits), "totalPaid" (the credits) and "totalDue", which the closing balance equals.
+// bills less the goods that came back), "totalPaid" (the money received less the money refunded;
+// see StatementTotals) and "totalDue", which the closing balance and billed less paid equal.
 Json customerLedger(DemoStore &store, const std::string &organizationId, const PartyRecord &customer);
 
 // What the customer owes: the dues of its bills less its unused store credit and the payments

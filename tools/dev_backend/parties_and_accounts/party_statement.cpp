@@ -6,6 +6,25 @@
 
 namespace devbackend {
 
+namespace {
+
+bool isCharge(const Json &type)
+{
+    return type == "INVOICE" || type == "PURCHASE";
+}
+
+bool isReturn(const Json &type)
+{
+    return type == "RETURN" || type == "CREDIT_NOTE" || type == "DEBIT_NOTE";
+}
+
+} // namespace
+
+double StatementTotals::due() const
+{
+    return roundToPaise(charged - paid);
+}
+
 StatementTotals addRunningBalance(Json &lines)
 {
     // ISO 8601 UTC text sorts as time does.
@@ -18,8 +37,15 @@ StatementTotals addRunningBalance(Json &lines)
         const double debit = line["debit"].get<double>();
         const double credit = line["credit"].get<double>();
         balance = roundToPaise(balance + debit - credit);
-        totals.debits += debit;
-        totals.credits += credit;
+        const Json &type = line["type"];
+        if (isCharge(type)) {
+            totals.charged += debit - credit;
+        } else if (isReturn(type)) {
+            totals.charged -= credit;
+            totals.paid -= debit;
+        } else {
+            totals.paid += credit - debit;
+        }
         Json entry;
         for (auto it = line.begin(); it != line.end(); ++it) {
             entry[it.key()] = it.value();
@@ -28,8 +54,8 @@ StatementTotals addRunningBalance(Json &lines)
         }
         line = std::move(entry);
     }
-    totals.debits = roundToPaise(totals.debits);
-    totals.credits = roundToPaise(totals.credits);
+    totals.charged = roundToPaise(totals.charged);
+    totals.paid = roundToPaise(totals.paid);
     return totals;
 }
 

@@ -53,44 +53,6 @@ void postBills(BillStore &bills, CatalogStore &catalog, AccountBook &accounts)
     }
 }
 
-void postReturns(const ReturnBook &sales, const PurchaseReturnBook &purchases, CatalogStore &catalog,
-                 AccountBook &accounts)
-{
-    for (const ReturnBook::Return &r : sales.returns) {
-        const Json &record = r.record;
-        const std::string id = record["id"].get<std::string>();
-        const std::string when = record["createdAt"].get<std::string>();
-        int row = 0;
-        for (const Json &item : record["items"]) {
-            if (CatalogStore::Product *product = catalog.product(item["productId"].get<std::string>()))
-                catalog.recordMovement(*product, id + "_stk_" + std::to_string(++row), item["quantity"].get<double>(),
-                                       "RETURN", "Return against " + record["invoiceNumber"].get<std::string>(), when);
-        }
-        AccountBook::Account *account = record["accountId"].is_string()
-                                            ? accounts.account(record["accountId"].get<std::string>())
-                                            : nullptr;
-        if (account && record.value("refundedAmount", 0.0) > 0)
-            accounts.record(*account, id + "_pay", -record["refundedAmount"].get<double>(), "SALE_RETURN",
-                            "Refund against " + record["invoiceNumber"].get<std::string>(), when);
-    }
-    for (const Json &record : purchases.returns) {
-        const std::string id = record["id"].get<std::string>();
-        const std::string when = record["createdAt"].get<std::string>();
-        int row = 0;
-        for (const Json &item : record["items"]) {
-            if (CatalogStore::Product *product = catalog.product(item["productId"].get<std::string>()))
-                catalog.recordMovement(*product, id + "_stk_" + std::to_string(++row), -item["quantity"].get<double>(),
-                                       "PURCHASE_RETURN", "Returned against purchase", when);
-        }
-        AccountBook::Account *account = record["accountId"].is_string()
-                                            ? accounts.account(record["accountId"].get<std::string>())
-                                            : nullptr;
-        if (account && record.value("refundedAmount", 0.0) > 0)
-            accounts.record(*account, id + "_pay", record["refundedAmount"].get<double>(), "PURCHASE_RETURN",
-                            "Refund against purchase", when);
-    }
-}
-
 } // namespace
 
 void postSeededRecords(DemoStore &store, const std::string &organizationId)
@@ -104,7 +66,12 @@ void postSeededRecords(DemoStore &store, const std::string &organizationId)
     postExpenses(store.expenseBooks[organizationId], accounts);
     postPartyPayments(store.paymentBooks[organizationId], accounts);
     postBills(store.billsOf(organizationId), catalog, accounts);
-    postReturns(store.returnBooks[organizationId], store.purchaseReturnBooks[organizationId], catalog, accounts);
+    // The returns after the documents they take goods back from, through the books a user's
+    // return goes through.
+    store.returnBooks[organizationId] = ReturnBook::demo(
+        {catalog, accounts, store.customerBooks[organizationId], store.billsOf(organizationId)});
+    store.purchaseReturnBooks[organizationId] =
+        PurchaseReturnBook::demo(store.purchaseBooks[organizationId], {catalog, accounts});
 
     // The catalogue's stock already counted these sales and returns: the opening rows hold more.
     for (CatalogStore::Product &product : catalog.products) {

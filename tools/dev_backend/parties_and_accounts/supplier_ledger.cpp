@@ -18,9 +18,9 @@ Json supplierLedger(DemoStore &store, const std::string &organizationId, const P
                                {"debit", 0},
                                {"credit", payment.amount}});
     }
-    // Goods sent back: a debit note lowers what the shop owes; a refund into an account gives back
-    // with one hand what the return took with the other, and what it did not bring back came off
-    // the purchase's due.
+    // Goods sent back: a debit note lowers what the shop owes, first the purchase's due and then
+    // as the supplier's credit; a refund into an account gives back with one hand what the return
+    // took with the other, and what it did not bring back came off the purchase's due.
     PurchaseBook &purchases = store.purchaseBooks[organizationId];
     for (const Json &r : store.purchaseReturnBooks[organizationId].returns) {
         const Json *purchase = purchases.find(r["purchaseId"].get<std::string>());
@@ -50,9 +50,9 @@ Json supplierLedger(DemoStore &store, const std::string &organizationId, const P
     }
     const StatementTotals totals = addRunningBalance(entries);
     return Json{{"supplier", partyJson(supplier)},
-                {"totalPurchased", totals.debits},
-                {"totalPaid", totals.credits},
-                {"totalDue", roundToPaise(totals.debits - totals.credits)},
+                {"totalPurchased", totals.charged},
+                {"totalPaid", totals.paid},
+                {"totalDue", totals.due()},
                 {"entries", entries}};
 }
 

@@ -25,7 +25,7 @@ bool PurchaseReturnBook::hasReturns(const std::string &purchaseId) const
 
 const Json &PurchaseReturnBook::record(Json &purchase, const std::vector<ReturnLine> &lines,
                                        const std::string &reason, const std::string &method,
-                                       const std::optional<std::string> &accountId, Books *books,
+                                       const std::optional<std::string> &accountId, Books books,
                                        const std::string &now)
 {
     const std::string id = "pret_" + std::to_string(nextId++);
@@ -59,22 +59,21 @@ const Json &PurchaseReturnBook::record(Json &purchase, const std::vector<ReturnL
         record["sgstAmount"] = sgst;
         record["igstAmount"] = igst;
         items.push_back(std::move(record));
-        CatalogStore::Product *product =
-            books ? books->catalog.product((*line)["productId"].get<std::string>()) : nullptr;
-        if (product)
-            books->catalog.recordMovement(*product, id + "_stk_" + std::to_string(row), -quantity, "PURCHASE_RETURN",
+        if (CatalogStore::Product *product = books.catalog.product((*line)["productId"].get<std::string>()))
+            books.catalog.recordMovement(*product, id + "_stk_" + std::to_string(row), -quantity, "PURCHASE_RETURN",
                                          "Returned against purchase " + against, now);
     }
     total = roundToPaise(total);
 
+    ReturnSettlement settled;
     Json debitNote = nullptr;
     if (method == "DEBIT_NOTE") {
+        // As a credit note settles a bill: off the purchase's due first, the rest the supplier's credit.
+        settled = settledByNote(total, purchase["dueAmount"].get<double>());
         const std::string sequence = std::to_string(nextDebitNote++);
         debitNote = Json{{"id", "dn_" + sequence}, {"debitNoteNumber", "DN-" + sequence}, {"amount", total},
                          {"createdAt", now}};
-    }
-    ReturnSettlement settled;
-    if (method == "ACCOUNT") {
+    } else {
         std::vector<const Json *> earlier;
         for (const Json &r : returns) {
             if (r["purchaseId"] == purchase["id"])
@@ -83,17 +82,14 @@ const Json &PurchaseReturnBook::record(Json &purchase, const std::vector<ReturnL
         settled = settledByAccount(total, purchase["paidAmount"].get<double>() - refundedBefore(earlier),
                                    purchase["dueAmount"].get<double>());
     }
-    if (method == "ACCOUNT" && accountId && books && settled.refund > 0) {
-        if (AccountBook::Account *account = books->accounts.account(*accountId))
-            books->accounts.record(*account, id + "_pay", settled.refund, "PURCHASE_RETURN",
+    if (method == "ACCOUNT" && accountId && settled.refund > 0) {
+        if (AccountBook::Account *account = books.accounts.account(*accountId))
+            books.accounts.record(*account, id + "_pay", settled.refund, "PURCHASE_RETURN",
                                   "Refund against purchase " + against, now);
     }
     // What was not paid is not paid back: it comes off what the purchase still owes.
-    if (settled.dueReduction > 0) {
-        const double due = roundToPaise(purchase["dueAmount"].get<double>() - settled.dueReduction);
-        purchase["dueAmount"] = due;
-        purchase["paymentStatus"] = due <= 0 ? "PAID" : purchase["paidAmount"].get<double>() > 0 ? "PARTIAL" : "DUE";
-    }
+    if (settled.dueReduction > 0)
+        BillStore::settle(purchase, settled.dueReduction, false);
     Json head{{"id", id},
               {"purchaseId", purchase["id"]},
               {"referenceNumber", purchase["referenceNumber"]},
@@ -103,7 +99,7 @@ const Json &PurchaseReturnBook::record(Json &purchase, const std::vector<ReturnL
     return returns.back();
 }
 
-PurchaseReturnBook PurchaseReturnBook::demo(PurchaseBook &purchases)
+PurchaseReturnBook PurchaseReturnBook::demo(PurchaseBook &purchases, Books books)
 {
     PurchaseReturnBook book;
     Json *referenced = nullptr;
@@ -121,11 +117,11 @@ PurchaseReturnBook PurchaseReturnBook::demo(PurchaseBook &purchases)
     if (!referenced || !invoice12 || !unreferenced)
         return book;
     using namespace std::chrono;
-    // One unit of the first line, a day after the purchase.
-    const auto file = [&book](Json &purchase, const char *reason, const char *method,
+    // One unit of the first line, a day after the purchase, recorded as a user records it.
+    const auto file = [&book, &books](Json &purchase, const char *reason, const char *method,
                                       const std::optional<std::string> &accountId) {
         const std::string when = isoInstant(*parseInstant(purchase["purchaseDate"].get<std::string>()) + days(1));
-        book.record(purchase, {{&purchase["items"][0], 1}}, reason, method, accountId, nullptr, when);
+        book.record(purchase, {{&purchase["items"][0], 1}}, reason, method, accountId, books, when);
     };
     file(*referenced, "Damaged in transit", "ACCOUNT", std::string("acc_cash"));
     file(*invoice12, "Short expiry", "DEBIT_NOTE", std::nullopt);

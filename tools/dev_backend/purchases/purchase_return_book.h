@@ -36,16 +36,15 @@ struct PurchaseReturnBook {
     // last of a line what is left of it, so that a whole purchase comes back at its total.
     // "ACCOUNT" puts back into the account at most what was paid on the purchase less earlier
     // refunds, with a movement, and takes the rest off the purchase's due; "DEBIT_NOTE" raises the
-    // next debit note ("DN-1", "DN-2", …) for the total. books null: the goods and money have
-    // moved already.
+    // next debit note ("DN-1", "DN-2", …) for the total, which first comes off the purchase's due
+    // ("dueReduction"); only the rest stays as the supplier's credit, on its statement.
     const Json &record(Json &purchase, const std::vector<ReturnLine> &lines, const std::string &reason,
-                       const std::string &method, const std::optional<std::string> &accountId, Books *books,
+                       const std::string &method, const std::optional<std::string> &accountId, Books books,
                        const std::string &now);
 
     // A refund into the cash account, a debit note on "INV 12/A", and a refund against a purchase
-    // without reference number, each a day after its purchase. The seeded stock and balances
-    // already count them.
-    static PurchaseReturnBook demo(PurchaseBook &purchases);
+    // without reference number, each a day after its purchase, recorded through record().
+    static PurchaseReturnBook demo(PurchaseBook &purchases, Books books);
 };
 
 } // namespace devbackend

@@ -45,7 +45,7 @@ void createPurchaseReturn(RouteCall &call)
     }
     const CheckedReturn &made = std::get<CheckedReturn>(checked);
     PurchaseReturnBook::Books books{call.catalog(), accounts};
-    call.reply(201, book.record(*purchase, made.lines, made.reason, made.method, made.accountId, &books, call.now()));
+    call.reply(201, book.record(*purchase, made.lines, made.reason, made.method, made.accountId, books, call.now()));
 }
 
 } // namespace

@@ -155,9 +155,11 @@ PayableFigures payableAsOf(DemoStore &store, const std::string &organizationId, 
             continue;
         const std::vector<const Json *> &returns = returnsOf[purchase["id"].get<std::string>()];
         figures.unlisted += documentDueAsOf(purchase, "purchaseDate", returns, asOf);
+        // What a debit note raised by then did not take off the purchase's due is the supplier's credit.
         for (const Json *returned : returns) {
             if ((*returned)["debitNote"].is_object() && !recordedAfter((*returned)["createdAt"].get<std::string>(), asOf))
-                figures.unlisted -= reportPaise((*returned)["totalRefundAmount"].get<double>());
+                figures.unlisted -= reportPaise((*returned)["totalRefundAmount"].get<double>())
+                                    - reportPaise(returned->value("dueReduction", 0.0));
         }
     }
     return figures;

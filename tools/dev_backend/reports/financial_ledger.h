@@ -69,7 +69,8 @@ struct ReceivableFigures {
 ReceivableFigures receivableAsOf(DemoStore &store, const std::string &organizationId, LedgerInstant asOf);
 
 // What the shop owes for its purchases at an instant: each saved supplier's statement due, and
-// the dues of purchases from suppliers not saved, less their debit notes.
+// the dues of purchases from suppliers not saved, less what their debit notes left as the
+// suppliers' credit (the rest of each note came off its purchase's due).
 struct PayableFigures {
     long long suppliers = 0;
     long long unlisted = 0;

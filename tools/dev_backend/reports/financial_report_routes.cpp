@@ -299,7 +299,8 @@ struct PartyLedgerTotals {
     long long due;
 };
 
-// Documents made out to no saved party: what they came to and what is still owed on them.
+// Documents made out to no saved party: what they came to less the goods that came back, and
+// what is still owed on them; the rest was paid, as on a party's statement.
 struct UnlistedPartyTotals {
     std::string name;
     long long billed;
@@ -318,6 +319,10 @@ std::optional<UnlistedPartyTotals> walkInTotals(RouteCall &call)
     }
     if (!any)
         return std::nullopt;
+    for (const ReturnBook::Return &r : call.returns().returns) {
+        if (!r.customerId)
+            billed -= reportPaise(r.record["totalRefundAmount"].get<double>());
+    }
     return UnlistedPartyTotals{"Walk-in customers", billed,
                                receivableAsOf(call.store(), call.organizationId(), reportNow(call)).walkIn};
 }
@@ -334,6 +339,11 @@ std::optional<UnlistedPartyTotals> purchasesWithoutSupplierTotals(RouteCall &cal
     }
     if (!any)
         return std::nullopt;
+    for (const Json &r : call.purchaseReturns().returns) {
+        const Json *purchase = call.purchases().find(r["purchaseId"].get<std::string>());
+        if (purchase && (*purchase)["supplierId"].is_null())
+            billed -= reportPaise(r["totalRefundAmount"].get<double>());
+    }
     return UnlistedPartyTotals{"Suppliers not saved", billed,
                                payableAsOf(call.store(), call.organizationId(), reportNow(call)).unlisted};
 }

@@ -208,8 +208,6 @@ DemoStore DemoStore::withDemoData()
         store.purchaseBooks["org_1"], {store.catalogs["org_1"], store.supplierBooks["org_1"], store.accountBooks["org_1"]});
     store.challanBooks["org_1"] =
         ChallanBook::demo(store.catalogs["org_1"], store.customerBooks["org_1"], store.billBooks["org_1"]);
-    store.purchaseReturnBooks["org_1"] = PurchaseReturnBook::demo(store.purchaseBooks["org_1"]);
-    store.returnBooks["org_1"] = ReturnBook::demo(store.billBooks["org_1"], store.customerBooks["org_1"]);
     postSeededRecords(store, "org_1");
     seedGstExamples(store, std::chrono::system_clock::now());
     seedAccountantStore(store, std::chrono::system_clock::now());

@@ -232,8 +232,8 @@ void seedBusyYear(DemoStore &store, DemoStore::TimePoint now)
 void seedReturnExamples(DemoStore &store, DemoStore::TimePoint now)
 {
     const std::string when = gstSeedInstant(now);
-    const Json *cashews = nullptr;
-    for (const Json &purchase : store.purchaseBooks[demoStoreId].purchases) {
+    Json *cashews = nullptr;
+    for (Json &purchase : store.purchaseBooks[demoStoreId].purchases) {
         if (purchase["referenceNumber"] == "GCH/2291")
             cashews = &purchase;
     }
@@ -244,13 +244,12 @@ void seedReturnExamples(DemoStore &store, DemoStore::TimePoint now)
     }
     if (!cashews || !walkIn)
         return;
-    // A copy: recording a return may move the purchases. The bill is the store's own, since what
-    // was not paid for comes off its due.
-    Json purchase = *cashews;
+    // The store's own documents, since the debit note and what was not paid for come off their dues.
+    Json &purchase = *cashews;
     Json &bill = *walkIn;
-    PurchaseReturnBook::Books purchaseBooks{store.catalogs[demoStoreId], store.accountBooks[demoStoreId]};
+    const PurchaseReturnBook::Books purchaseBooks{store.catalogs[demoStoreId], store.accountBooks[demoStoreId]};
     store.purchaseReturnBooks[demoStoreId].record(purchase, {{&purchase["items"][0], 10}}, "Cracked bars",
-                                                  "DEBIT_NOTE", std::nullopt, &purchaseBooks, when);
+                                                  "DEBIT_NOTE", std::nullopt, purchaseBooks, when);
     const ReturnBook::Books saleBooks{store.catalogs[demoStoreId], store.accountBooks[demoStoreId],
                                       store.customerBooks[demoStoreId], store.billsOf(demoStoreId)};
     store.returnBooks[demoStoreId].record(bill, {{&bill["items"][0], 1}}, "Changed mind", "ACCOUNT",
