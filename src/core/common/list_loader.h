@@ -164,8 +164,11 @@ protected:
     QCoro::Task<bool> changeThenReload(std::function<QCoro::Task<>(QString token)> change)
     {
         QPointer<ListLoaderBase> guard(this);
-        const std::optional<bool> done = co_await changeThenReload<bool>(
-            [change](QString token) { return ::trueOnceDone(change, std::move(token)); });
+        // Named: GCC 12 destroys a lambda built inside a co_await expression twice.
+        std::function<QCoro::Task<bool>(QString token)> answering = [change](QString token) {
+            return ::trueOnceDone(change, std::move(token));
+        };
+        const std::optional<bool> done = co_await changeThenReload<bool>(std::move(answering));
         co_return done.has_value() && guard;
     }
 
