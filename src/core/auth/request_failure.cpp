@@ -3,6 +3,12 @@
 #include "core/auth/auth_controller.h"
 #include "core/common/user_error_text.h"
 
+QCoro::Task<bool> trueOnceDone(std::function<QCoro::Task<>(QString token)> change, QString token)
+{
+    co_await change(std::move(token));
+    co_return true;
+}
+
 QCoro::Task<std::optional<QString>> failureOfAuthorizedRequest(AuthController &auth,
                                                                std::function<QCoro::Task<>(QString token)> request)
 {

@@ -17,6 +17,10 @@ class AuthController;
 QCoro::Task<std::optional<QString>> failureOfAuthorizedRequest(AuthController &auth,
                                                                std::function<QCoro::Task<>(QString token)> request);
 
+// Sends a change whose reply is of no interest and answers true once it is done: the shape of a
+// change that answers, for a caller that waits for a reply.
+QCoro::Task<bool> trueOnceDone(std::function<QCoro::Task<>(QString token)> change, QString token);
+
 // Calls `method` on a copy of `object` and drops the reply: a change whose result is not used
 // because the caller reloads. The copy lives in this frame, so the call outlives its caller's.
 template <typename Object, typename Method, typename... Args>

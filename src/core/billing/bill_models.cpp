@@ -270,6 +270,29 @@ Json createBillJson(const CreateBillInput &input, bool sendsEmptyPayments)
 
 } // namespace
 
+CreateBillInput CreateBillInput::conversionOf(const Bill &document)
+{
+    CreateBillInput input;
+    input.customerId = document.customerId;
+    for (const BillItem &item : document.items) {
+        CartLine line;
+        line.productId = item.productId;
+        line.productName = item.productName;
+        line.unitPrice = item.unitPriceAtSale;
+        line.quantity = item.quantity;
+        line.itemDiscountPercent = item.itemDiscountPercent;
+        line.cgstPercentOverride = item.cgstPercent;
+        line.sgstPercentOverride = item.sgstPercent;
+        line.igstPercentOverride = item.igstPercent;
+        line.cessPercentOverride = item.cessPercent;
+        input.items.append(line);
+    }
+    input.billDiscountPercent = document.billDiscountPercent;
+    input.notes = document.notes;
+    input.taxMode = BillTaxMode::withGst;
+    return input;
+}
+
 Json CreateBillInput::toJson() const
 {
     return createBillJson(*this, false);

@@ -154,6 +154,11 @@ struct CreateBillInput {
     BillTaxMode taxMode = BillTaxMode::withGst;
     std::optional<QDateTime> billDate;
 
+    // The bill a quotation, proforma invoice or sale order becomes when converted, as the
+    // conversion makes it: the document's customer, its lines at the prices, discounts and tax
+    // rates quoted, its bill discount and notes, with GST; no payment.
+    static CreateBillInput conversionOf(const Bill &document);
+
     Json toJson() const;
 };
 

@@ -63,7 +63,7 @@ public:
         const Request request = this->request(std::nullopt);
         m_loading = true;
         m_loadingMore = false;
-        m_error.reset();
+        setError(nullptr);
         m_loadMoreError.reset();
         Q_EMIT changed();
 
@@ -78,7 +78,7 @@ public:
         if (!guard || !m_loads.isCurrent(generation))
             co_return;
         if (failure) {
-            m_error = userErrorText(failure, failureText());
+            setError(failure, failureText());
         } else {
             m_page = std::move(*page);
             m_pageSize = int(m_page.items.size());
@@ -159,11 +159,17 @@ protected:
     }
 
     // Clears the error, sends the change and, once it succeeded, reloads; a failure becomes the
-    // error. True after the reload (even a failed one); false when the change failed or the
-    // loader is gone. Never raises.
+    // error (a refusal marked as one). True after the reload (even a failed one); false when the
+    // change failed or the loader is gone. Never raises.
     QCoro::Task<bool> changeThenReload(std::function<QCoro::Task<>(QString token)> change)
     {
-        return ::changeThenReload(QPointer<ListLoaderBase>(this), &ListLoader::m_error, auth(), std::move(change));
+        QPointer<ListLoaderBase> guard(this);
+        // Named: GCC 12 destroys a lambda built inside a co_await expression twice.
+        std::function<QCoro::Task<bool>(QString token)> answering = [change](QString token) {
+            return ::trueOnceDone(change, std::move(token));
+        };
+        const std::optional<bool> done = co_await changeThenReload<bool>(std::move(answering));
+        co_return done.has_value() && guard;
     }
 
     // The same for a change whose reply the caller keeps (the document a conversion made): the
@@ -172,18 +178,18 @@ protected:
     QCoro::Task<std::optional<Reply>> changeThenReload(std::function<QCoro::Task<Reply>(QString token)> change)
     {
         QPointer<ListLoaderBase> guard(this);
-        m_error.reset();
+        setError(nullptr);
         std::optional<Reply> reply;
-        std::optional<QString> failure;
+        std::exception_ptr failure;
         try {
             reply = co_await auth().authorizedRequest(std::move(change));
         } catch (...) {
-            failure = userErrorText(std::current_exception());
+            failure = std::current_exception();
         }
         if (!guard)
             co_return reply;
         if (failure) {
-            m_error = failure;
+            setError(failure);
             Q_EMIT changed();
             co_return std::nullopt;
         }

@@ -1,12 +1,19 @@
 #include "core/common/list_loader_base.h"
 
 #include "core/common/debouncer.h"
+#include "core/common/user_error_text.h"
 
 ListLoaderBase::ListLoaderBase(AuthController &auth, QString failure, QObject *parent)
     : QObject(parent)
     , m_auth(auth)
     , m_failure(std::move(failure))
 {
+}
+
+void ListLoaderBase::setError(const std::exception_ptr &failure, const QString &otherwise)
+{
+    m_error = failure ? std::optional<QString>(userErrorText(failure, otherwise)) : std::nullopt;
+    m_refused = isRefusal(failure);
 }
 
 void ListLoaderBase::delayLoads(Clock &clock, int delayMs)

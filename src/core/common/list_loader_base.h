@@ -1,10 +1,13 @@
 #pragma once
 
+#include "core/api/api_exception.h"
+
 #include <QObject>
 #include <QString>
 
 #include <qcorotask.h>
 
+#include <exception>
 #include <optional>
 
 class AuthController;
@@ -18,8 +21,10 @@ class ListLoaderBase : public QObject {
 public:
     // The first page is on its way (the rows of the load before stay until it arrives).
     bool isLoading() const { return m_loading; }
-    // Why the latest load failed; the rows shown before stay.
+    // Why the latest load or change failed; the rows shown before stay.
     std::optional<QString> error() const { return m_error; }
+    // The error is the back-end's refusal (isRefusal()): trying again as it stands cannot succeed.
+    bool isRefused() const { return m_refused; }
     // A next page is on its way.
     bool isLoadingMore() const { return m_loadingMore; }
     // Why the latest next page failed; the rows stay and loadMore() tries it again.
@@ -56,11 +61,15 @@ protected:
     // controller that searches so calls delayLoads() once, in its constructor.
     void delayLoads(Clock &clock, int delayMs);
     void scheduleLoad();
+    // The error becomes failure's text (the back-end's message, or otherwise) and whether it was
+    // a refusal; none clears both.
+    void setError(const std::exception_ptr &failure, const QString &otherwise = ApiException::genericMessage());
 
     int m_replacements = 0;
     bool m_loading = false;
     bool m_loadingMore = false;
     std::optional<QString> m_error;
+    bool m_refused = false;
     std::optional<QString> m_loadMoreError;
 
 private:

@@ -36,6 +36,18 @@ QString userErrorText(const std::exception_ptr &error, const QString &otherwise)
     return text;
 }
 
+bool isRefusal(const std::exception_ptr &error)
+{
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const ApiException &e) {
+        return e.statusCode() == 422;
+    } catch (...) {
+    }
+    return false;
+}
+
 QString errorDetailText(const std::exception_ptr &error)
 {
     try {

@@ -13,6 +13,10 @@
 // reply's status or that none came, the failure's own description and the sentence shown.
 QString userErrorText(const std::exception_ptr &error, const QString &otherwise = ApiException::genericMessage());
 
+// The back-end refused what was asked (422) for a reason the user must fix (a missing HSN code,
+// a limit): asking again as it stands cannot succeed, so no "Try again" is offered for it.
+bool isRefusal(const std::exception_ptr &error);
+
 // The failure's own description, for the few places that show it (sign-in's "Could not reach
 // the server: …"): the message of the client's errors, what() of another std::exception, else
 // the generic sentence.

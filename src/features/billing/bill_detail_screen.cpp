@@ -200,10 +200,8 @@ QWidget *BillDetailScreen::buildBillView(const Bill &bill, bool canManage)
         QLabel *name = createLabel(item.productName + billItemTaxLabel(item), theme, {.role = AppTheme::BodyMedium}, row);
         name->setObjectName(QStringLiteral("itemName"));
         line->addWidget(name, 1);
-        QLabel *quantity = createLabel(formatShortestDecimal(item.quantity) + QStringLiteral(" × ") +
-                                           formatMoney(item.unitPriceAtSale),
-                                       theme, {.role = AppTheme::BodySmall, .color = TextColor::Muted, .wordWrap = false},
-                                       row);
+        QLabel *quantity = createLabel(billItemRateText(item), theme,
+                                       {.role = AppTheme::BodySmall, .color = TextColor::Muted, .wordWrap = false}, row);
         quantity->setObjectName(QStringLiteral("itemQuantity"));
         line->addWidget(quantity);
         QLabel *total = createLabel(formatMoney(item.taxableAmount), theme, {.role = AppTheme::BodyMedium, .wordWrap = false},

@@ -9,5 +9,10 @@ struct BillItem;
 // each with up to two decimals; empty for an untaxed line.
 QString billItemTaxLabel(const BillItem &item);
 
+// What a line's amount is made of: "3.0 × ₹90.00", then its discount when it has one, so the row
+// adds up to the line's amount: "3.0 × ₹90.00 − 10%" (or "− ₹27.00" for a discount sent without
+// its percentage).
+QString billItemRateText(const BillItem &item);
+
 // The bill's moment in India: "05/03/2025 at 02:05 PM".
 QString billDateTimeText(const QDateTime &instant);

@@ -7,6 +7,7 @@
 #include "ui/widgets/row_names.h"
 #include "core/common/input_limits.h"
 #include "core/common/number_format.h"
+#include "core/billing/bill_preview_check.h"
 #include "core/billing/billing_repository.h"
 #include "core/billing/cart_editor.h"
 #include "core/common/debouncer.h"
@@ -17,6 +18,7 @@
 #include "core/permissions/permission_map.h"
 #include "core/session/store_session.h"
 #include "ui/theme/app_theme.h"
+#include "ui/widgets/alert_label.h"
 #include "ui/widgets/app_text_field.h"
 #include "ui/widgets/busy_button.h"
 #include "ui/widgets/submit_guard.h"
@@ -76,7 +78,7 @@ void ConvertChallanScreen::showEvent(QShowEvent *event)
 void ConvertChallanScreen::initialize()
 {
     const AppTheme &theme = AppTheme::current();
-    const bool canManage = m_session.permissions().canManage(PermissionModule::Billing);
+    m_canManage = m_session.permissions().canManage(PermissionModule::Billing);
 
     auto *body = new QWidget;
     QWidget *column = makeCentredScrollableColumn(body, conversionColumnWidth);
@@ -156,6 +158,7 @@ void ConvertChallanScreen::initialize()
         m_amount->setEnabled(m_accountId.has_value());
         m_amount->setErrorText(QString());
         m_total->setPayment(m_accountId.has_value(), m_amount->text());
+        paymentChanged();
     });
     form->addWidget(m_account);
     m_accountsError = createLabel(QString(), theme, {.role = AppTheme::BodySmall, .color = TextColor::Error}, column);
@@ -166,23 +169,27 @@ void ConvertChallanScreen::initialize()
     m_amount->lineEdit()->setObjectName(QStringLiteral("amountPaidField"));
     m_amount->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     m_amount->setEnabled(false);
-    connect(m_amount->lineEdit(), &QLineEdit::textChanged, this,
-            [this](const QString &text) { m_total->setPayment(m_accountId.has_value(), text); });
+    connect(m_amount->lineEdit(), &QLineEdit::textChanged, this, [this](const QString &text) {
+        m_total->setPayment(m_accountId.has_value(), text);
+        paymentChanged();
+    });
     form->addWidget(m_amount);
 
     m_total = new ConversionTotalView(QStringLiteral("Total with GST"), column);
     form->addWidget(m_total);
+    m_check = new BillPreviewCheck(m_session.repository<BillingRepository>(), m_session.auth(),
+                                   QStringLiteral("Could not work out the total."), this);
+    connect(m_check, &BillPreviewCheck::changed, this, &ConvertChallanScreen::refreshCheck);
     m_previewDelay = new Debouncer(m_session.clock(), previewDelayMs, this);
-    connect(m_previewDelay, &Debouncer::fired, this, [this] { (void)runPreview(); });
+    connect(m_previewDelay, &Debouncer::fired, this, [this] { (void)m_check->check(billInput()); });
 
-    m_error = createLabel(QString(), theme, {.role = AppTheme::BodyMedium, .color = TextColor::Error}, column);
+    m_error = new AlertLabel(theme, AppTheme::BodyMedium, column);
     m_error->setObjectName(QStringLiteral("convertError"));
-    m_error->hide();
     form->addWidget(m_error);
 
     m_convert = new BusyButton(QStringLiteral("Convert to bill"), theme.colors().onPrimary, column);
     m_convert->setObjectName(QStringLiteral("convertButton"));
-    m_convert->setAllowed(canManage);
+    m_convert->setAllowed(m_canManage);
     connect(m_convert, &QPushButton::clicked, this, &ConvertChallanScreen::convert);
     form->addWidget(m_convert);
     form->addStretch(1);
@@ -266,48 +273,64 @@ CreateBillInput ConvertChallanScreen::billInput() const
     return input;
 }
 
+bool ConvertChallanScreen::isPriced() const
+{
+    return std::all_of(m_cart.cbegin(), m_cart.cend(), [](const CartLine &line) {
+        return line.unitPrice > 0 && !InputLimits::numberProblem(line.unitPrice, InputLimits::NumberKind::amount);
+    });
+}
+
 void ConvertChallanScreen::refreshTotals()
 {
     for (int index = 0; index < m_cart.size() && index < m_lineAmounts.size(); ++index)
         m_lineAmounts.at(index)->setText(formatMoney(m_cart.at(index).unitPrice * m_cart.at(index).quantity));
-    // Whatever answers for the inputs before this change no longer counts.
-    m_previews.next();
+    // What was said of the page before this change no longer holds.
+    m_errorText.clear();
+    m_conversionRefused = false;
     m_previewDelay->cancel();
-    const bool priced = std::all_of(m_cart.cbegin(), m_cart.cend(), [](const CartLine &line) {
-        return line.unitPrice > 0 && !InputLimits::numberProblem(line.unitPrice, InputLimits::NumberKind::amount);
+    m_check->reset();
+    // Lines not priced yet are asked about at 0: what the back-end refuses of a bill (a product
+    // without its HSN code) does not wait for the prices. A price or discount that cannot be
+    // sent is the field's own message.
+    const bool sendable = std::none_of(m_cart.cbegin(), m_cart.cend(), [](const CartLine &line) {
+        return line.unitPrice > 0 && InputLimits::numberProblem(line.unitPrice, InputLimits::NumberKind::amount);
     });
-    if (!priced || discountProblem()) {
-        m_total->setTotal(std::nullopt, QStringLiteral("Enter a price for every item to see the total with GST."));
+    if (sendable && !discountProblem())
+        m_previewDelay->restart();
+    refreshCheck();
+}
+
+void ConvertChallanScreen::paymentChanged()
+{
+    if (m_errorText.isEmpty() && !m_conversionRefused)
         return;
-    }
-    m_total->setTotal(std::nullopt, QStringLiteral("Working out the total with GST…"));
-    m_previewDelay->restart();
+    m_errorText.clear();
+    m_conversionRefused = false;
+    refreshCheck();
 }
 
-QCoro::Task<> ConvertChallanScreen::runPreview()
+void ConvertChallanScreen::refreshCheck()
 {
-    QPointer<ConvertChallanScreen> guard(this);
-    const RequestGeneration::Token generation = m_previews.next();
-    const BillingRepository repository = m_session.repository<BillingRepository>();
-    const CreateBillInput input = billInput();
-    try {
-        const auto preview = [repository, input](QString token) { return repository.preview(token, input); };
-        const BillPreview figures = co_await m_session.auth().authorizedRequest(preview);
-        if (!guard || !m_previews.isCurrent(generation))
-            co_return;
-        m_total->setTotal(figures.grandTotal);
-    } catch (...) {
-        const QString message = userErrorText(std::current_exception(), QStringLiteral("Could not work out the total."));
-        if (!guard || !m_previews.isCurrent(generation))
-            co_return;
-        m_total->setTotal(std::nullopt, message);
-    }
+    const std::optional<QString> &refusal = m_check->refusal();
+    if (!isPriced() || discountProblem())
+        m_total->setTotal(std::nullopt, QStringLiteral("Enter a price for every item to see the total with GST."));
+    else if (const std::optional<BillPreview> &preview = m_check->preview())
+        m_total->setTotal(preview->grandTotal);
+    else if (const std::optional<QString> &failure = m_check->failure())
+        m_total->setTotal(std::nullopt, *failure);
+    else if (refusal)
+        m_total->setTotal(std::nullopt); // the error line says why
+    else
+        m_total->setTotal(std::nullopt, QStringLiteral("Working out the total with GST…"));
+    m_error->setMessage(m_errorText.isEmpty() ? refusal.value_or(QString()) : m_errorText);
+    m_convert->setAllowed(m_canManage && !refusal && !m_conversionRefused);
 }
 
-void ConvertChallanScreen::showError(const QString &text)
+void ConvertChallanScreen::showError(const QString &text, bool refused)
 {
-    m_error->setText(text);
-    m_error->setVisible(!text.isEmpty());
+    m_errorText = text;
+    m_conversionRefused = refused;
+    refreshCheck();
 }
 
 void ConvertChallanScreen::convert()
@@ -383,8 +406,9 @@ QCoro::Task<> ConvertChallanScreen::submit()
         if (guard)
             Navigator::popRoute(this);
     } catch (...) {
+        const std::exception_ptr failure = std::current_exception();
         if (guard)
-            showError(userErrorText(std::current_exception(), QStringLiteral("Failed to convert this challan.")));
+            showError(userErrorText(failure, QStringLiteral("Failed to convert this challan.")), isRefusal(failure));
     }
 }
 

@@ -275,7 +275,8 @@ void DashboardScreen::showFigures()
                             months.lastMonthStart);
     const QList<ReportDonutCard *> &cards = m_donuts->cards();
     cards.at(0)->setSlices(dashboardSlices(summary.monthCashFlowByAccount));
-    cards.at(1)->setSlices(dashboardSlices(summary.accountBalances));
+    // Its centre is the balance the "Account balance" card reads, overdrawn accounts included.
+    cards.at(1)->setSlices(dashboardSlices(summary.accountBalances), summary.accountsTotalBalance);
     m_stats->setEntries(DashboardStatEntry::fromSummary(summary, AppTheme::current()));
     showRecentBills();
 }

@@ -1,6 +1,9 @@
 #include "features/quotations/quotation_convert_dialog.h"
 
 #include "core/api/api_exception.h"
+#include "core/billing/bill_preview_check.h"
+#include "core/billing/billing_repository.h"
+#include "core/session/store_session.h"
 #include "ui/widgets/label_factory.h"
 #include "core/common/input_limits.h"
 #include "core/common/number_format.h"
@@ -8,14 +11,16 @@
 #include "features/shared/conversion_total_view.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/app_text_field.h"
+#include "ui/widgets/busy_button.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-QuotationConvertDialog::QuotationConvertDialog(Bill document, QList<Account> accounts, bool accountsFailed,
-                                               QuotationsListController &controller, QWidget *parent)
+QuotationConvertDialog::QuotationConvertDialog(const StoreSession &session, Bill document, QList<Account> accounts,
+                                               bool accountsFailed, QuotationsListController &controller,
+                                               QWidget *parent)
     : FormDialog({.title = QStringLiteral("Convert %1 to a bill?").arg(document.invoiceNumber),
                   .name = QStringLiteral("quotationConvertDialog"),
                   .errorName = QStringLiteral("convertError"),
@@ -26,6 +31,8 @@ QuotationConvertDialog::QuotationConvertDialog(Bill document, QList<Account> acc
                  parent)
     , m_document(std::move(document))
     , m_controller(&controller)
+    , m_check(new BillPreviewCheck(session.repository<BillingRepository>(), session.auth(),
+                                   ApiException::genericMessage(), this))
 {
     const AppTheme &theme = AppTheme::current();
     QWidget *form = fieldArea();
@@ -68,6 +75,9 @@ QuotationConvertDialog::QuotationConvertDialog(Bill document, QList<Account> acc
     m_total->setTotal(m_document.grandTotal);
     column->addWidget(m_total);
     refresh();
+
+    connect(m_check, &BillPreviewCheck::changed, this, &QuotationConvertDialog::refreshRefusal);
+    (void)m_check->check(CreateBillInput::conversionOf(m_document));
 }
 
 void QuotationConvertDialog::refresh()
@@ -76,6 +86,20 @@ void QuotationConvertDialog::refresh()
     const bool accountChosen = !m_account->currentData().toString().isEmpty();
     m_amount->setEnabled(accountChosen);
     m_total->setPayment(accountChosen, m_amount->text());
+    // A refusal of the payment as it was typed no longer holds.
+    if (m_conversionRefused) {
+        m_conversionRefused = false;
+        showError(QString());
+        refreshRefusal();
+    }
+}
+
+void QuotationConvertDialog::refreshRefusal()
+{
+    const std::optional<QString> &refusal = m_check->refusal();
+    if (refusal)
+        showError(*refusal);
+    primaryButton()->setAllowed(!refusal && !m_conversionRefused);
 }
 
 QCoro::Task<bool> QuotationConvertDialog::save()
@@ -95,6 +119,11 @@ QCoro::Task<bool> QuotationConvertDialog::save()
     m_amountError->setVisible(amountProblem.has_value());
     if (amountProblem || !m_controller)
         co_return false;
+    // Return in a field sends the form even while Convert is not offered.
+    if (const std::optional<QString> &refusal = m_check->refusal()) {
+        showError(*refusal);
+        co_return false;
+    }
     ConvertQuotationInput input;
     if (const std::optional<double> paid = m_total->paymentAmount())
         input.payments = QList<PaymentInput>{PaymentInput{accountId, *paid}};
@@ -106,9 +135,14 @@ QCoro::Task<bool> QuotationConvertDialog::save()
     if (!guard)
         co_return false;
     Q_EMIT runningChanged(false);
-    if (!bill)
+    if (!bill) {
         showError(m_controller ? m_controller->error().value_or(ApiException::genericMessage())
                                : ApiException::genericMessage());
+        // Sending it again as it stands would be refused again; a failure to reach the
+        // back-end keeps Convert for another try.
+        m_conversionRefused = m_controller && m_controller->isRefused();
+        refreshRefusal();
+    }
     co_return bill.has_value();
 }
 

@@ -119,7 +119,7 @@ QCoro::Task<> QuotationListScreen::convertDocument(Bill document)
     }
     if (!guard)
         co_return;
-    auto *dialog = new QuotationConvertDialog(document, accounts, accountsFailed, *m_controller);
+    auto *dialog = new QuotationConvertDialog(m_session, document, accounts, accountsFailed, *m_controller);
     const QString id = document.id;
     connect(dialog, &QuotationConvertDialog::runningChanged, this,
             [this, id](bool running) { setRunning(id, running); });

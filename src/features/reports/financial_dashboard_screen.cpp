@@ -109,8 +109,9 @@ void FinancialDashboardScreen::refreshBody()
         balances.append({account.accountName, account.balance});
     const QList<ReportDonutCard *> &cards = m_charts->cards();
     cards.at(0)->setSlices(report->revenueBreakdown);
-    cards.at(1)->setSlices(balances);
-    cards.at(2)->setSlices(report->assetBreakdown);
+    // The centres read the figures the stats and the PDF's table read.
+    cards.at(1)->setSlices(balances, report->totalAccountBalance);
+    cards.at(2)->setSlices(report->assetBreakdown, report->totalAssets);
 }
 
 std::function<QByteArray()> FinancialDashboardScreen::pdfBuild() const

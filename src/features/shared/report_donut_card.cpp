@@ -17,8 +17,9 @@ ReportDonutCard::ReportDonutCard(const AppTheme &theme, DonutChart *donut, const
     m_donut->setAccessibleName(title);
 }
 
-void ReportDonutCard::setSlices(const QList<ChartSliceData> &slices)
+void ReportDonutCard::setSlices(const QList<ChartSliceData> &slices, std::optional<double> total)
 {
+    m_donut->setCenterValue(total);
     QList<ChartSlice> shown;
     shown.reserve(slices.size());
     for (const ChartSliceData &slice : slices)

@@ -44,8 +44,11 @@ constexpr qreal kSelectedDotBorder = 1.5;
 constexpr int kRowGap = 8;
 constexpr int kShareGap = 4;
 constexpr int kShareBox = 42;
+constexpr int kBelowZeroGap = 8;
+constexpr qreal kBelowZeroDotBorder = 1.5;
 
 const QString noSlicesText = QStringLiteral("No data yet");
+const QString belowZeroCaption = QStringLiteral("Below zero, not in the ring");
 
 // Clockwise from 12 o'clock, in [0, 2π).
 double clockAngle(QPointF fromCenter)
@@ -64,6 +67,7 @@ DonutChart::DonutChart(const AppTheme &theme, QWidget *parent)
     , m_grey(theme.colors().faint)
     , m_ink(theme.colors().ink)
     , m_muted(theme.textColor(AppTheme::BodySmall))
+    , m_negative(theme.colors().error)
     , m_hoverFill(theme.colors().lightFill)
     , m_pressFill(theme.colors().outlineVariant)
     , m_totalFont(withWeight(theme.font(AppTheme::TitleLarge), 800))
@@ -103,7 +107,16 @@ void DonutChart::setValuePrefix(const QString &prefix)
 
 void DonutChart::prepare()
 {
-    QList<ChartSlice> sorted = m_slices;
+    // A part below zero has no arc to draw: it is named apart, and folds into no "Other".
+    QList<ChartSlice> sorted;
+    m_belowZero.clear();
+    for (const ChartSlice &slice : std::as_const(m_slices)) {
+        if (shownMoneySign(slice.value) < 0)
+            m_belowZero.append(slice);
+        else
+            sorted.append(slice);
+    }
+    const qsizetype given = sorted.size();
     std::stable_sort(sorted.begin(), sorted.end(),
                      [](const ChartSlice &a, const ChartSlice &b) { return a.value > b.value; });
     if (sorted.size() > kMaxShown) {
@@ -120,8 +133,10 @@ void DonutChart::prepare()
     // Parts too small to make a paisa between them have no share of a ring to draw.
     if (!(m_total > 0))
         m_shown.clear();
-    // Whatever was folded or dropped, the last part shown stands for "the rest" and is grey.
-    m_lastGreyed = m_shown.size() < m_slices.size();
+    // Whatever was folded or dropped, the last part shown stands for "the rest" and is grey; the
+    // parts below zero are named, not part of the rest.
+    m_lastGreyed = m_shown.size() < given;
+    m_givenTotal = sumRupees(m_slices, &ChartSlice::value);
 }
 
 QColor DonutChart::sliceColor(int index) const
@@ -149,6 +164,12 @@ void DonutChart::describe()
     for (int index = 0; index < m_shown.size(); ++index)
         parts.append(m_shown[index].label + QStringLiteral(" ") + m_prefix + formatCompactAmount(m_shown[index].value)
                      + QStringLiteral(", ") + shareText(index));
+    if (!m_belowZero.isEmpty()) {
+        QStringList named;
+        for (int index = 0; index < m_belowZero.size(); ++index)
+            named.append(m_belowZero[index].label + QLatin1Char(' ') + belowZeroAmountText(index));
+        parts.append(belowZeroCaption.toLower() + QStringLiteral(": ") + named.join(QStringLiteral(", ")));
+    }
     setAccessibleDescription(parts.join(QStringLiteral("; ")));
 }
 
@@ -161,7 +182,12 @@ void DonutChart::setCenterValue(std::optional<double> value)
 
 QString DonutChart::centerText() const
 {
-    return m_prefix + formatCompactAmount(m_centerValue.value_or(m_total));
+    return m_prefix + formatCompactAmount(m_centerValue.value_or(m_givenTotal));
+}
+
+QString DonutChart::belowZeroAmountText(int index) const
+{
+    return m_prefix + formatDecimal(m_belowZero[index].value, 2);
 }
 
 QString DonutChart::shareText(int index) const
@@ -190,6 +216,17 @@ QRect DonutChart::legendRowRect(int index) const
     return QRect(0, legendTop() + index * rowHeight(), width(), rowHeight());
 }
 
+QRect DonutChart::belowZeroCaptionRect() const
+{
+    const int top = m_shown.isEmpty() ? legendTop() : legendTop() + int(m_shown.size()) * rowHeight() + kBelowZeroGap;
+    return QRect(0, top, width(), QFontMetrics(m_bodySmall).height());
+}
+
+QRect DonutChart::belowZeroRowRect(int index) const
+{
+    return QRect(0, belowZeroCaptionRect().bottom() + 1 + index * rowHeight(), width(), rowHeight());
+}
+
 QSize DonutChart::sizeHint() const
 {
     if (isEmpty())
@@ -202,8 +239,15 @@ QSize DonutChart::sizeHint() const
         labelWidth = std::max(labelWidth, labels.horizontalAdvance(slice.label));
         amountWidth = std::max(amountWidth, amounts.horizontalAdvance(m_prefix + formatCompactAmount(slice.value)));
     }
-    const int rowWidth = kRowPadX + kDot + kRowGap + labelWidth + kRowGap + amountWidth + kShareGap + kShareBox + kRowPadX;
-    return QSize(std::max(kRingBox, rowWidth), legendTop() + int(m_shown.size()) * rowHeight());
+    int rowWidth = kRowPadX + kDot + kRowGap + labelWidth + kRowGap + amountWidth + kShareGap + kShareBox + kRowPadX;
+    if (m_belowZero.isEmpty())
+        return QSize(std::max(kRingBox, rowWidth), legendTop() + int(m_shown.size()) * rowHeight());
+    rowWidth = std::max(rowWidth, QFontMetrics(m_bodySmall).horizontalAdvance(belowZeroCaption) + 2 * kRowPadX);
+    for (int index = 0; index < m_belowZero.size(); ++index) {
+        rowWidth = std::max(rowWidth, kRowPadX + kDot + kRowGap + labels.horizontalAdvance(m_belowZero[index].label)
+                                          + kRowGap + amounts.horizontalAdvance(belowZeroAmountText(index)) + kRowPadX);
+    }
+    return QSize(std::max(kRingBox, rowWidth), belowZeroRowRect(int(m_belowZero.size()) - 1).bottom() + 1);
 }
 
 QSize DonutChart::minimumSizeHint() const
@@ -304,6 +348,7 @@ void DonutChart::paintEvent(QPaintEvent *)
     paintCenter(painter);
     for (int i = 0; i < m_shown.size(); ++i)
         paintLegendRow(painter, i);
+    paintBelowZero(painter);
 }
 
 void DonutChart::paintEmpty(QPainter &painter)
@@ -416,6 +461,42 @@ void DonutChart::paintLegendRow(QPainter &painter, int index)
     painter.setFont(labelFont);
     painter.drawText(QRect(labelLeft, inner.top(), labelWidth, inner.height()), Qt::AlignLeft | Qt::AlignVCenter,
                      elidedToWidth(QFontMetrics(labelFont), slice.label, labelWidth));
+}
+
+void DonutChart::paintBelowZero(QPainter &painter)
+{
+    if (m_belowZero.isEmpty())
+        return;
+    const QRect caption = belowZeroCaptionRect().adjusted(kRowPadX, 0, -kRowPadX, 0);
+    painter.setFont(m_bodySmall);
+    painter.setPen(m_muted);
+    painter.drawText(caption, Qt::AlignLeft | Qt::AlignVCenter,
+                     elidedToWidth(QFontMetrics(m_bodySmall), belowZeroCaption, caption.width()));
+    const QFont amountFont = withWeight(m_bodyMedium, 600);
+    for (int index = 0; index < m_belowZero.size(); ++index) {
+        const QRect row = belowZeroRowRect(index);
+        // A hollow dot: named beside the ring, but not one of its arcs.
+        const qreal inset = kBelowZeroDotBorder / 2;
+        const QRectF dot(row.left() + kRowPadX, row.center().y() + 0.5 - kDot / 2.0, kDot, kDot);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(m_negative, kBelowZeroDotBorder));
+        painter.drawEllipse(dot.adjusted(inset, inset, -inset, -inset));
+
+        const QRect inner = row.adjusted(kRowPadX, kRowPadY, -kRowPadX, -kRowPadY);
+        const QString amount = belowZeroAmountText(index);
+        const int amountWidth = QFontMetrics(amountFont).horizontalAdvance(amount);
+        const QRect amountBox(inner.right() + 1 - amountWidth, inner.top(), amountWidth, inner.height());
+        painter.setFont(amountFont);
+        painter.setPen(m_negative);
+        painter.drawText(amountBox, Qt::AlignRight | Qt::AlignVCenter, amount);
+
+        const int labelLeft = inner.left() + kDot + kRowGap;
+        const int labelWidth = std::max(amountBox.left() - kRowGap - labelLeft, 0);
+        painter.setFont(m_bodyMedium);
+        painter.setPen(m_ink);
+        painter.drawText(QRect(labelLeft, inner.top(), labelWidth, inner.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                         elidedToWidth(QFontMetrics(m_bodyMedium), m_belowZero[index].label, labelWidth));
+    }
 }
 
 #include "moc_donut_chart.cpp"

@@ -264,8 +264,12 @@ void ListPage::showEvent(QShowEvent *event)
 void ListPage::refresh()
 {
     const std::optional<QString> error = m_loader.error();
-    if (error && !m_tryAgain)
+    // A refusal says what to fix; loading again would not change it.
+    const bool retryable = error && !m_loader.isRefused();
+    if (retryable && !m_tryAgain)
         addTryAgain();
+    if (m_tryAgain)
+        m_tryAgain->setVisible(retryable);
     m_error->setText(error.value_or(QString()));
     m_error->setVisible(error.has_value());
     m_errorLine->setVisible(error.has_value());

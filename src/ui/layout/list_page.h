@@ -19,8 +19,8 @@ class QVBoxLayout;
 
 // The frame of a list screen over its controller (a ListLoader): the header with the count and the
 // screen's actions; then, each optional and in the order the screen adds them, a banner, the
-// search field and a filter; the error line of a failed load with "Try again" (a failed load
-// never reads as an empty list); an optional selection bar; and the rows, which scroll on their
+// search field and a filter; the error line of a failed load or change with "Try again" (a failed
+// load never reads as an empty list; a refusal of the back-end shows without it); an optional selection bar; and the rows, which scroll on their
 // own under everything above them. Rows are painted by the screen's delegate from its model, or
 // are widgets built only as they come into view. Before the first rows: a ring while loading,
 // the empty state once a load found nothing. Scrolled to the end of a list that pages, the next

@@ -3,6 +3,7 @@
 #include "core/common/user_error_text.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/route_body_scroll_area.h"
+#include "ui/widgets/alert_label.h"
 #include "ui/widgets/app_text_field.h"
 #include "ui/widgets/busy_button.h"
 #include "ui/widgets/label_factory.h"
@@ -38,9 +39,8 @@ FormDialog::FormDialog(Options options, QWidget *parent)
     m_fields = new QVBoxLayout;
     m_fields->setSpacing(8);
     column->addLayout(m_fields);
-    m_error = createLabel(QString(), theme, {.role = AppTheme::BodyMedium, .color = TextColor::Error}, m_fieldArea);
+    m_error = new AlertLabel(theme, AppTheme::BodyMedium, m_fieldArea);
     m_error->setObjectName(options.errorName);
-    m_error->hide();
     column->addWidget(m_error);
     // In a scroll area the column takes the viewport's width, so a vertical bar narrows the
     // fields instead of covering their right edge.
@@ -79,10 +79,14 @@ void FormDialog::submit()
     (void)m_guard->run(action);
 }
 
+QLabel *FormDialog::errorLine() const
+{
+    return m_error;
+}
+
 void FormDialog::showError(const QString &text)
 {
-    m_error->setText(text);
-    m_error->setVisible(!text.isEmpty());
+    m_error->setMessage(text);
     if (text.isEmpty())
         return;
     // Under the fields of a long form the line would be below the fold: scroll to it once the

@@ -7,6 +7,7 @@
 
 #include <qcorotask.h>
 
+class AlertLabel;
 class BusyButton;
 class QLabel;
 class QPushButton;
@@ -68,9 +69,9 @@ protected:
     // Where the fields go, in order; the error line stays under them.
     QWidget *fieldArea() const { return m_fieldArea; }
     QVBoxLayout *fields() const { return m_fields; }
-    // The error line under the fields; an empty text hides it.
+    // The error line under the fields, heard as it shows; an empty text hides it.
     void showError(const QString &text);
-    QLabel *errorLine() const { return m_error; }
+    QLabel *errorLine() const;
     QPushButton *cancelButton() const { return m_cancel; }
     BusyButton *primaryButton() const { return m_primary; }
 
@@ -79,7 +80,7 @@ private:
 
     QWidget *m_fieldArea = nullptr;
     QVBoxLayout *m_fields = nullptr;
-    QLabel *m_error = nullptr;
+    AlertLabel *m_error = nullptr;
     QPushButton *m_cancel = nullptr;
     BusyButton *m_primary = nullptr;
     SubmitGuard *m_guard = nullptr;

@@ -47,7 +47,15 @@ Json taxedBill()
     plain["igstPercent"] = 0;
     plain["igstAmount"] = 0;
     plain["lineTotal"] = 150;
-    bill["items"] = Json::array({item, plain});
+    Json discounted = plain;
+    discounted["id"] = "bit_3";
+    discounted["productName"] = "Toor dal";
+    discounted["unitPriceAtSale"] = 90;
+    discounted["quantity"] = 3;
+    discounted["itemDiscountPercent"] = 10;
+    discounted["itemDiscountAmount"] = 27;
+    discounted["lineTotal"] = 243;
+    bill["items"] = Json::array({item, plain, discounted});
     bill["subtotal"] = 400;
     bill["billDiscountAmount"] = 50;
     bill["taxableAmount"] = 350;
@@ -147,6 +155,39 @@ void BillDetailScreenTest::taxLabels()
     QCOMPARE(billItemTaxLabel(item), label);
 }
 
+// What a line's amount is made of: quantity × price, less its discount when it has one.
+void BillDetailScreenTest::lineRowShowsItsDiscount_data()
+{
+    QTest::addColumn<double>("quantity");
+    QTest::addColumn<double>("price");
+    QTest::addColumn<std::optional<double>>("percent");
+    QTest::addColumn<double>("discount");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("no discount") << 3.0 << 90.0 << std::optional<double>() << 0.0 << QStringLiteral("3.0 × ₹90.00");
+    QTest::newRow("0 %") << 3.0 << 90.0 << std::optional<double>(0) << 0.0 << QStringLiteral("3.0 × ₹90.00");
+    QTest::newRow("10 %") << 3.0 << 90.0 << std::optional<double>(10) << 27.0
+                          << QStringLiteral("3.0 × ₹90.00 − 10%");
+    QTest::newRow("12.5 %") << 2.0 << 40.0 << std::optional<double>(12.5) << 10.0
+                            << QStringLiteral("2.0 × ₹40.00 − 12.5%");
+    QTest::newRow("an amount sent without its percentage") << 1.5 << 100.0 << std::optional<double>() << 15.0
+                                                           << QStringLiteral("1.5 × ₹100.00 − ₹15.00");
+}
+
+void BillDetailScreenTest::lineRowShowsItsDiscount()
+{
+    QFETCH(double, quantity);
+    QFETCH(double, price);
+    QFETCH(std::optional<double>, percent);
+    QFETCH(double, discount);
+    QFETCH(QString, text);
+    BillItem item;
+    item.quantity = quantity;
+    item.unitPriceAtSale = price;
+    item.itemDiscountPercent = percent;
+    item.itemDiscountAmount = discount;
+    QCOMPARE(billItemRateText(item), text);
+}
+
 void BillDetailScreenTest::showsCustomerCreatorLinesAndSummary()
 {
     BillDetailScreenFixture f;
@@ -155,10 +196,13 @@ void BillDetailScreenTest::showsCustomerCreatorLinesAndSummary()
     QCOMPARE(f.text(QStringLiteral("billDateTime")), QStringLiteral("05/03/2025 at 02:05 PM"));
     QCOMPARE(f.text(QStringLiteral("billCreator")), QStringLiteral("Billed by Ramesh Sharma"));
     QCOMPARE(f.texts(QStringLiteral("itemName")),
-             (QStringList{QStringLiteral("Atta @ IGST 18%"), QStringLiteral("Loose rice")}));
+             (QStringList{QStringLiteral("Atta @ IGST 18%"), QStringLiteral("Loose rice"), QStringLiteral("Toor dal")}));
+    // A discounted line says so, so that its row adds up to its amount.
     QCOMPARE(f.texts(QStringLiteral("itemQuantity")),
-             (QStringList{QStringLiteral("2.0 × ₹100.00"), QStringLiteral("1.5 × ₹100.00")}));
-    QCOMPARE(f.texts(QStringLiteral("itemTotal")), (QStringList{QStringLiteral("₹200.00"), QStringLiteral("₹150.00")}));
+             (QStringList{QStringLiteral("2.0 × ₹100.00"), QStringLiteral("1.5 × ₹100.00"),
+                          QStringLiteral("3.0 × ₹90.00 − 10%")}));
+    QCOMPARE(f.texts(QStringLiteral("itemTotal")),
+             (QStringList{QStringLiteral("₹200.00"), QStringLiteral("₹150.00"), QStringLiteral("₹243.00")}));
 
     QCOMPARE(f.summary(QStringLiteral("Subtotal")), QStringLiteral("₹400.00"));
     QCOMPARE(f.summary(QStringLiteral("Bill discount")), QStringLiteral("₹-50.00"));

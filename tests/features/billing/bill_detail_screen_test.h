@@ -10,6 +10,8 @@ private Q_SLOTS:
     void momentIsWrittenInIndia();
     void taxLabels_data();
     void taxLabels();
+    void lineRowShowsItsDiscount_data();
+    void lineRowShowsItsDiscount();
     void showsCustomerCreatorLinesAndSummary();
     void summaryLeavesOutWhatIsZero();
     void roundOffMakesTheColumnAddUp_data();

@@ -14,12 +14,15 @@
 #include "features/returns/find_invoice_for_return_screen.h"
 #include "features/returns/record_return_dialog.h"
 #include "features/returns/sale_returns_screen.h"
+#include "core/billing/bill_preview_check.h"
+#include "support/accessibility_recorder.h"
 #include "support/bill_json.h"
 #include "support/server_gate.h"
 #include "ui/widgets/keyboard_search_dropdown.h"
 
 #include <httplib.h>
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -315,6 +318,103 @@ void ChallanScreensTest::unpricedOrUnreadableInputSendsNothing()
         const QString product = line->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly).constFirst()->text();
         QCOMPARE(price->accessibleName(), QStringLiteral("Price ₹, ") + product);
     }
+}
+
+// The bill form's own check runs as the page opens, before any price is typed: a product without
+// the HSN code the registered customer's bill needs is said at once, heard, and "Convert to bill"
+// is not offered. A change the back-end takes (here, the product got its code) offers it again.
+void ChallanScreensTest::refusalIsSaidBeforeConvert()
+{
+    ChallanScreensFixture f;
+    const QByteArray refusal =
+        R"({"message":"Dal has no HSN code. A bill to a customer with a GSTIN needs an HSN code of at least 4 )"
+        R"(digits on every line: add it to the product in Products, or bill without the customer."})";
+    const QString refusalText = QString::fromStdString(Json::parse(refusal.toStdString())["message"].get<std::string>());
+    f.server.onJson("POST", "/bills/preview", 422, refusal);
+    AccessibilityRecorder heard;
+    auto *screen = f.convertScreen();
+    auto *button = screen->findChild<QPushButton *>(QStringLiteral("convertButton"));
+    f.session.clock.advance(400);
+    QTRY_VERIFY(screen->findChild<QLabel *>(QStringLiteral("convertError"))->isVisible());
+    QCOMPARE(ChallanScreensFixture::labelText(screen, QStringLiteral("convertError")), refusalText);
+    QVERIFY(!button->isEnabled());
+    const QList<HeardEvent> shown = heard.events(QAccessible::ObjectShow);
+    QVERIFY2(std::any_of(shown.begin(), shown.end(),
+                         [&refusalText](const HeardEvent &e) {
+                             return e.role == QAccessible::AlertMessage && e.name == refusalText;
+                         }),
+             qPrintable(heard.transcript()));
+    // It asked about the challan's customer and lines, not yet priced.
+    const Json asked = Json::parse(f.server.lastRequest().body.toStdString());
+    QVERIFY(asked["customerId"] == "c1");
+    QCOMPARE(asked["items"].size(), size_t(2));
+
+    // Priced, the bill is still refused: the message stays, nothing is offered or sent.
+    ChallanScreensFixture::type(screen, QStringLiteral("priceField"), 0, QStringLiteral("50"));
+    ChallanScreensFixture::type(screen, QStringLiteral("priceField"), 1, QStringLiteral("100"));
+    f.session.clock.advance(400);
+    QTRY_VERIFY(!screen->check()->isChecking() && screen->check()->refusal());
+    QCOMPARE(ChallanScreensFixture::labelText(screen, QStringLiteral("convertError")), refusalText);
+    QVERIFY(!button->isEnabled());
+    QCOMPARE(f.session.targets("POST", "/delivery-challans/d1/convert").size(), 0);
+
+    f.server.onJson("POST", "/bills/preview", 200,
+                    R"({"subtotal":200,"billDiscountAmount":0,"taxableAmount":200,"cgstAmount":5,"sgstAmount":5,)"
+                    R"("igstAmount":0,"cessAmount":0,"glsAmount":0,"grandTotal":210,"dueAmount":210})");
+    ChallanScreensFixture::type(screen, QStringLiteral("priceField"), 1, QStringLiteral("100.00"));
+    f.session.clock.advance(400);
+    QTRY_COMPARE(ChallanScreensFixture::labelText(screen, QStringLiteral("conversionTotal")),
+                 QStringLiteral("Total with GST: ₹210.00"));
+    QVERIFY(!screen->findChild<QLabel *>(QStringLiteral("convertError"))->isVisible());
+    QVERIFY(button->isEnabled());
+}
+
+// A conversion the back-end refused is not offered again as the page stands; one that got no
+// reply is (it may yet succeed, under the same key). Any change offers it again.
+void ChallanScreensTest::conversionFailureOffersRetryOnlyWhenItCanSucceed_data()
+{
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("refused") << true << QStringLiteral("The payment is more than the bill's total.");
+    QTest::newRow("no reply") << false << QStringLiteral("Failed to convert this challan.");
+}
+
+void ChallanScreensTest::conversionFailureOffersRetryOnlyWhenItCanSucceed()
+{
+    QFETCH(bool, refused);
+    QFETCH(QString, message);
+    ChallanScreensFixture f;
+    f.server.onJson("POST", "/bills/preview", 200,
+                    R"({"subtotal":200,"billDiscountAmount":0,"taxableAmount":200,"cgstAmount":5,"sgstAmount":5,)"
+                    R"("igstAmount":0,"cessAmount":0,"glsAmount":0,"grandTotal":210,"dueAmount":210})");
+    f.server.on("POST", "/delivery-challans/d1/convert", [refused](const httplib::Request &, httplib::Response &res) {
+        if (refused) {
+            res.status = 422;
+            res.set_content(R"({"message":"The payment is more than the bill's total."})", "application/json");
+            return;
+        }
+        res.set_content_provider(64, "application/json", [](std::size_t, std::size_t, httplib::DataSink &sink) {
+            sink.write(R"({"id":)", 6);
+            return false;
+        });
+    });
+    auto *screen = f.convertScreen();
+    ChallanScreensFixture::type(screen, QStringLiteral("priceField"), 0, QStringLiteral("50"));
+    ChallanScreensFixture::type(screen, QStringLiteral("priceField"), 1, QStringLiteral("100"));
+    f.session.clock.advance(400);
+    QTRY_COMPARE(ChallanScreensFixture::labelText(screen, QStringLiteral("conversionTotal")),
+                 QStringLiteral("Total with GST: ₹210.00"));
+    auto *button = screen->findChild<QPushButton *>(QStringLiteral("convertButton"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTRY_VERIFY(screen->findChild<QLabel *>(QStringLiteral("convertError"))->isVisible());
+    QCOMPARE(ChallanScreensFixture::labelText(screen, QStringLiteral("convertError")), message);
+    QTRY_COMPARE(button->isEnabled(), !refused);
+    QCOMPARE(f.session.targets("POST", "/delivery-challans/d1/convert").size(), 1);
+    if (!refused)
+        return;
+    ChallanScreensFixture::type(screen, QStringLiteral("priceField"), 1, QStringLiteral("120"));
+    QVERIFY(button->isEnabled());
+    QVERIFY(!screen->findChild<QLabel *>(QStringLiteral("convertError"))->isVisible());
 }
 
 void ChallanScreensTest::escapeOnTheDoneNoteClosesThePage()

@@ -15,6 +15,9 @@ private Q_SLOTS:
     void totalIsTheBackEndsPreviewWithTax();
     void unpricedOrUnreadableInputSendsNothing_data();
     void unpricedOrUnreadableInputSendsNothing();
+    void refusalIsSaidBeforeConvert();
+    void conversionFailureOffersRetryOnlyWhenItCanSucceed_data();
+    void conversionFailureOffersRetryOnlyWhenItCanSucceed();
     void escapeOnTheDoneNoteClosesThePage();
     void failedCustomerLoadKeepsTheChallansCustomer();
     void savedChallanClosesTheEntryPage();

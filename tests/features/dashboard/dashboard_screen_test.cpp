@@ -348,7 +348,8 @@ void DashboardScreenTest::showsTheSummary()
     const QList<ReportDonutCard *> &rings = f.screen->donuts()->cards();
     QCOMPARE(rings.at(0)->donut()->shownSlices().size(), 2);
     QCOMPARE(rings.at(1)->donut()->shownSlices().at(0).label, QStringLiteral("Account 2"));
-    QCOMPARE(rings.at(1)->donut()->centerText(), QStringLiteral("₹7.5K"));
+    // The centre reads the back-end's total balance, the figure of the "Account balance" card.
+    QCOMPARE(rings.at(1)->donut()->centerText(), QStringLiteral("₹98.0K"));
     const QList<RecentBillRow *> &rows = f.screen->recentBillRows();
     QCOMPARE(rows.size(), 2);
     QCOMPARE(rows.at(0)->titleLabel()->text(), QStringLiteral("INV-000001"));
@@ -360,6 +361,36 @@ void DashboardScreenTest::showsTheSummary()
 
 // A megabyte of a customer's name and a million days of sales: the row shows as much of the name
 // as fits, cut with "…", laying out no more than that, and the page stays as wide as the window.
+// An overdrawn account is no slice of "Account balances", but the ring's centre still reads the
+// total the "Account balance" card reads, and the account is named beside the ring with its
+// balance, also to a screen reader.
+void DashboardScreenTest::balanceRingCountsAnOverdrawnAccount()
+{
+    Json reply = dashboardSummaryJson();
+    reply["accountBalances"] = Json::array({
+        {{"accountId", "acc_cash"}, {"accountName", "Cash"}, {"amount", 41250.5}},
+        {{"accountId", "acc_hdfc"}, {"accountName", "HDFC Current Account"}, {"amount", -22358.75}},
+        {{"accountId", "acc_sbi"}, {"accountName", "SBI Savings"}, {"amount", 98472}},
+        {{"accountId", "acc_chq"}, {"accountName", "Cheques in hand"}, {"amount", 2500}},
+    });
+    reply["accountsTotalBalance"] = 119863.75;
+    DashboardScreenFixture f(everyRight, reply);
+    f.openShown();
+    DonutChart *ring = f.screen->donuts()->cards().at(1)->donut();
+    QCOMPARE(ring->centerText(), QStringLiteral("₹1.2L"));
+    QCOMPARE(f.screen->statGrid()->cards().at(4)->valueLabel()->text(), QStringLiteral("₹119863.75"));
+    QCOMPARE(ring->shownSlices().size(), 3);
+    QCOMPARE(ring->belowZeroSlices().size(), 1);
+    QCOMPARE(ring->belowZeroSlices().first().label, QStringLiteral("HDFC Current Account"));
+    QVERIFY(ring->accessibleDescription().startsWith(QStringLiteral("₹1.2L total balance; ")));
+    QVERIFY(ring->accessibleDescription().endsWith(
+        QStringLiteral("; below zero, not in the ring: HDFC Current Account ₹-22358.75")));
+    // The named row fits inside its card.
+    QVERIFY(ring->belowZeroRowRect(0).bottom() < ring->height());
+    // The receipts ring has no such total of its own: its centre is its parts' sum.
+    QCOMPARE(f.screen->donuts()->cards().at(0)->donut()->centerText(), QStringLiteral("₹1.0K"));
+}
+
 void DashboardScreenTest::hugeReplyStaysWithinTheWindow()
 {
     Json reply = dashboardSummaryJson(3, 2);

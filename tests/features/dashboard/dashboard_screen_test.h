@@ -20,6 +20,7 @@ private Q_SLOTS:
     void ringChartsSideBySideFrom840();
     void longValueStepsItsFontDown();
     void showsTheSummary();
+    void balanceRingCountsAnOverdrawnAccount();
     void hugeReplyStaysWithinTheWindow();
     void recentBillOpensOnlyWithBillingView_data();
     void recentBillOpensOnlyWithBillingView();

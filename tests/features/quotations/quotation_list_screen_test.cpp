@@ -2,15 +2,20 @@
 
 #include "quotation_screens_fixture.h"
 
+#include "core/billing/bill_preview_check.h"
 #include "core/quotations/quotations_list_controller.h"
+#include "support/accessibility_recorder.h"
 #include "support/test_main.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "features/quotations/quotation_convert_dialog.h"
 #include "features/quotations/quotation_entry_page.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+
+#include <algorithm>
 
 namespace {
 
@@ -19,6 +24,39 @@ const QByteArray quotationsManage = R"({"billing":"VIEW","quotations":"MANAGE"})
 QLabel *label(const QWidget *in, const char *name)
 {
     return in->findChild<QLabel *>(QString::fromLatin1(name));
+}
+
+const QuotationCollection &collectionAt(int index)
+{
+    const QuotationCollection *collections[] = {&QuotationCollection::quotations(),
+                                                &QuotationCollection::proformaInvoices(),
+                                                &QuotationCollection::saleOrders()};
+    return *collections[index];
+}
+
+// A pending document for a registered customer: one line of Toor dal, 3 × ₹90.00 less 10 %, at
+// 5 % GST.
+Json registeredCustomersDocument()
+{
+    Json document = QuotationScreensFixture::document("q1", "QT-1");
+    document["customerId"] = "cus_gst";
+    document["customerName"] = "Mehta Wholesale";
+    document["items"] = Json::array({Json{{"id", "qit_1"}, {"productId", "prd_dal"}, {"productName", "Toor dal"},
+                                          {"unitPriceAtSale", 90}, {"quantity", 3}, {"itemDiscountPercent", 10},
+                                          {"itemDiscountAmount", 27}, {"lineTotal", 243}, {"cgstPercent", 2.5},
+                                          {"sgstPercent", 2.5}, {"igstPercent", 0}, {"cgstAmount", 6.08},
+                                          {"sgstAmount", 6.08}, {"igstAmount", 0}, {"cessPercent", 0},
+                                          {"cessAmount", 0}}});
+    return document;
+}
+
+const QByteArray hsnRefusal =
+    R"({"message":"Toor dal has no HSN code. A bill to a customer with a GSTIN needs an HSN code of at least 4 )"
+    R"(digits on every line: add it to the product in Products, or bill without the customer."})";
+
+QString hsnRefusalText()
+{
+    return QString::fromStdString(Json::parse(hsnRefusal.toStdString())["message"].get<std::string>());
 }
 
 QuotationConvertDialog *openConversion(QuotationScreensFixture &f, int card = 0)
@@ -221,6 +259,111 @@ void QuotationListScreenTest::refusedConversionKeepsTheDialog()
     QCOMPARE(f.top(), dialog);
     QVERIFY(dialog->findChild<QPushButton *>(QStringLiteral("convertButton"))->isEnabled());
     QCOMPARE(label(f.screen, "quotationsError")->text(), QStringLiteral("This document has already been converted."));
+}
+
+// What the back-end would refuse of the bill (its product has no HSN code, and the customer has a
+// GSTIN) is said as the dialog opens, by the bill form's own check, and Convert is not offered:
+// nothing is sent, not even by Return in a field. The refusal is heard as it shows.
+void QuotationListScreenTest::refusalIsSaidBeforeConvert_data()
+{
+    QTest::addColumn<int>("collection");
+    QTest::addColumn<QByteArray>("rights");
+    QTest::newRow("quotation") << 0 << quotationsManage;
+    QTest::newRow("proforma invoice") << 1 << billingManageRights;
+    QTest::newRow("sale order") << 2 << billingManageRights;
+}
+
+void QuotationListScreenTest::refusalIsSaidBeforeConvert()
+{
+    QFETCH(int, collection);
+    QFETCH(QByteArray, rights);
+    const QuotationCollection &documents = collectionAt(collection);
+    QuotationScreensFixture f(documents, rights, Json::array({registeredCustomersDocument()}));
+    f.server.onJson("POST", "/bills/preview", 422, hsnRefusal);
+    QTRY_COMPARE(f.cards().size(), 1);
+    AccessibilityRecorder heard;
+    QuotationConvertDialog *dialog = openConversion(f);
+    QVERIFY(dialog);
+    QTRY_VERIFY(label(dialog, "convertError")->isVisible());
+    QCOMPARE(label(dialog, "convertError")->text(), hsnRefusalText());
+    auto *convert = dialog->findChild<QPushButton *>(QStringLiteral("convertButton"));
+    QVERIFY(!convert->isEnabled());
+    const QList<HeardEvent> shown = heard.events(QAccessible::ObjectShow);
+    QVERIFY2(std::any_of(shown.begin(), shown.end(),
+                         [](const HeardEvent &e) {
+                             return e.role == QAccessible::AlertMessage && e.name == hsnRefusalText();
+                         }),
+             qPrintable(heard.transcript()));
+
+    // The check asked about the bill the conversion makes: the customer, the line as quoted.
+    const QList<QByteArray> previews = f.bodies("POST", "/bills/preview");
+    QCOMPARE(previews.size(), 1);
+    const Json asked = Json::parse(previews.first().toStdString());
+    QVERIFY(asked["customerId"] == "cus_gst");
+    QVERIFY(asked["taxMode"] == "WITH_GST");
+    QVERIFY(asked["items"][0]["productId"] == "prd_dal");
+    QCOMPARE(asked["items"][0]["unitPriceOverride"].get<double>(), 90.0);
+    QCOMPARE(asked["items"][0]["itemDiscountPercent"].get<double>(), 10.0);
+    QVERIFY(!asked.contains("payments"));
+
+    // Return in a field sends the form: it says the refusal again and sends nothing.
+    dialog->findChild<QComboBox *>(QStringLiteral("convertAccountField"))->setCurrentIndex(1);
+    QTest::keyClick(dialog->findChild<QLineEdit *>(QStringLiteral("convertAmountField")), Qt::Key_Return);
+    QTest::qWait(50);
+    QCOMPARE(f.count("POST", documents.basePath + QStringLiteral("/q1/convert")), 0);
+    QCOMPARE(label(dialog, "convertError")->text(), hsnRefusalText());
+    QVERIFY(!convert->isEnabled());
+}
+
+// A refusal of the conversion itself is not offered again as it stands: no "Try again" on the
+// list, no Convert until the payment changes. A conversion that got no reply may yet succeed:
+// the list keeps "Try again" and the dialog its Convert.
+void QuotationListScreenTest::conversionFailureOffersRetryOnlyWhenItCanSucceed_data()
+{
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("refused") << true << QStringLiteral("Account not found.");
+    QTest::newRow("no reply") << false << QStringLiteral("Something went wrong. Please try again.");
+}
+
+void QuotationListScreenTest::conversionFailureOffersRetryOnlyWhenItCanSucceed()
+{
+    QFETCH(bool, refused);
+    QFETCH(QString, message);
+    QuotationScreensFixture f(QuotationCollection::quotations(), quotationsManage);
+    f.server.on("POST", "/quotations/q1/convert", [refused](const httplib::Request &, httplib::Response &res) {
+        if (refused) {
+            res.status = 422;
+            res.set_content(R"({"message":"Account not found."})", "application/json");
+            return;
+        }
+        res.set_content_provider(64, "application/json", [](std::size_t, std::size_t, httplib::DataSink &sink) {
+            sink.write(R"({"id":)", 6);
+            return false;
+        });
+    });
+    QTRY_COMPARE(f.cards().size(), 2);
+    QuotationConvertDialog *dialog = openConversion(f);
+    QVERIFY(dialog);
+    // The check could not be made (no such route here): that refuses nothing.
+    QTRY_VERIFY(!dialog->check()->isChecking());
+    QVERIFY(!label(dialog, "convertError")->isVisible());
+    dialog->findChild<QComboBox *>(QStringLiteral("convertAccountField"))->setCurrentIndex(1);
+    auto *convert = dialog->findChild<QPushButton *>(QStringLiteral("convertButton"));
+    convert->click();
+    QTRY_VERIFY(label(dialog, "convertError")->isVisible());
+    QCOMPARE(label(dialog, "convertError")->text(), message);
+    QCOMPARE(label(f.screen, "quotationsError")->text(), message);
+    auto *tryAgain = f.screen->findChild<QPushButton *>(QStringLiteral("tryAgainButton"));
+    QCOMPARE(tryAgain && tryAgain->isVisibleTo(f.screen), !refused);
+    QTRY_COMPARE(convert->isEnabled(), !refused);
+    QCOMPARE(f.count("POST", "/quotations/q1/convert"), 1);
+    if (!refused)
+        return;
+    // Another account is another conversion: offered again.
+    dialog->findChild<QComboBox *>(QStringLiteral("convertAccountField"))->setCurrentIndex(2);
+    QVERIFY(convert->isEnabled());
+    QVERIFY(!label(dialog, "convertError")->isVisible());
 }
 
 void QuotationListScreenTest::failedAccountsAreSaid()

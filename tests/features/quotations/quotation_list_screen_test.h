@@ -14,6 +14,10 @@ private Q_SLOTS:
     void unreadableAmountIsRefused();
     void conversionRunsOnceAndHoldsTheDialog();
     void refusedConversionKeepsTheDialog();
+    void refusalIsSaidBeforeConvert_data();
+    void refusalIsSaidBeforeConvert();
+    void conversionFailureOffersRetryOnlyWhenItCanSucceed_data();
+    void conversionFailureOffersRetryOnlyWhenItCanSucceed();
     void failedAccountsAreSaid();
     void deletionAsksThenReloads();
     void closingTheNewPageReloadsTheList();

@@ -368,10 +368,16 @@ void FinancialStatementScreensTest::financialReportShowsTheReply()
     const QList<ReportDonutCard *> &cards = s.screen->charts()->cards();
     QCOMPARE(cards.size(), 3);
     QCOMPARE(cards.at(0)->donut()->shownSlices().size(), 1);
-    // The overdrawn account is left out of its ring by the chart; the cash is drawn.
+    // The overdrawn account is no arc of its ring: the cash is drawn, the account is named beside
+    // the ring, and the centre reads the total balance of the PDF's table, overdraft included.
     QCOMPARE(cards.at(1)->donut()->shownSlices().size(), 1);
     QCOMPARE(cards.at(1)->donut()->shownSlices().at(0).label, QStringLiteral("Cash"));
+    QCOMPARE(cards.at(1)->donut()->centerText(), QStringLiteral("₹75"));
+    QCOMPARE(cards.at(1)->donut()->belowZeroSlices().size(), 1);
+    QVERIFY(cards.at(1)->donut()->accessibleDescription().endsWith(
+        QStringLiteral("below zero, not in the ring: SBI ₹-5.00")));
     QCOMPARE(cards.at(2)->donut()->shownSlices().size(), 3);
+    QCOMPARE(cards.at(2)->donut()->centerText(), QStringLiteral("₹175"));
     // 1280 px window: the body is wide enough for the three rings side by side.
     QTRY_VERIFY(s.screen->charts()->isSideBySide());
 }

@@ -87,7 +87,8 @@ private Q_SLOTS:
             << QList<double>{50, 40, 30, 20, 10, 0, -5}
             << QStringList{"Part 1", "Part 2", "Part 3", "Part 4", "Part 5"}
             << QList<double>{50, 40, 30, 20, 10} << 4;
-        QTest::newRow("all zero or less") << QList<double>{0, -1, 0} << QStringList() << QList<double>() << -1;
+        // (A part below zero is named under the ring: see belowZeroParts.)
+        QTest::newRow("all zero") << QList<double>{0, 0, 0} << QStringList() << QList<double>() << -1;
         QTest::newRow("none") << QList<double>() << QStringList() << QList<double>() << -1;
     }
 
@@ -127,7 +128,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("centre");
         QTest::newRow("thousands") << QList<double>{1000, 250} << QStringLiteral("₹1.3K");
         QTest::newRow("lakh") << QList<double>{60000, 40000} << QStringLiteral("₹1.0L");
-        QTest::newRow("drops negative parts") << QList<double>{900, -400} << QStringLiteral("₹900");
+        // A part below zero is no arc, but the whole it belongs to counts it.
+        QTest::newRow("counts parts below zero") << QList<double>{900, -400} << QStringLiteral("₹500");
     }
 
     void centreTotal()
@@ -207,6 +209,82 @@ private Q_SLOTS:
         m_chart->setSlices(slices({5, 3}));
         QCOMPARE(m_chart->shareText(0), QStringLiteral("63%"));
         QCOMPARE(m_chart->shareText(1), QStringLiteral("38%"));
+    }
+
+    // A part below zero (an overdrawn account) cannot be an arc: it is named under the legend with
+    // its amount in full, in the description too, and the centre reads the true total; it is no
+    // part of "the rest", so it greys nothing.
+    void belowZeroParts_data()
+    {
+        QTest::addColumn<QList<ChartSlice>>("given");
+        QTest::addColumn<QString>("centre");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<int>("grey");
+        QTest::addColumn<QStringList>("named");
+        QTest::addColumn<QString>("described");
+        QTest::newRow("an overdrawn account")
+            << QList<ChartSlice>{{"Cash", 50000}, {"SBI", 90000}, {"Cheques", 2222.5}, {"HDFC Current Account", -22358.75}}
+            << QStringLiteral("₹1.2L") << QStringList{"SBI", "Cash", "Cheques"} << -1
+            << QStringList{"HDFC Current Account ₹-22358.75"}
+            << QStringLiteral("₹1.2L total balance; SBI ₹90.0K, 63%; Cash ₹50.0K, 35%; Cheques ₹2.2K, 2%; below zero, "
+                              "not in the ring: HDFC Current Account ₹-22358.75");
+        QTest::newRow("two below zero, in the order given")
+            << QList<ChartSlice>{{"Cash", 900}, {"Card", -100.5}, {"Bank", -400}} << QStringLiteral("₹400")
+            << QStringList{"Cash"} << -1 << QStringList{"Card ₹-100.50", "Bank ₹-400.00"}
+            << QStringLiteral("₹400 total balance; Cash ₹900, 100%; below zero, not in the ring: Card ₹-100.50, "
+                              "Bank ₹-400.00");
+        QTest::newRow("only below zero: no ring, still named")
+            << QList<ChartSlice>{{"Bank", -250.5}} << QStringLiteral("₹-251") << QStringList() << -1
+            << QStringList{"Bank ₹-250.50"}
+            << QStringLiteral("₹-251 total balance; below zero, not in the ring: Bank ₹-250.50");
+        QTest::newRow("a zero part still greys the last")
+            << QList<ChartSlice>{{"Cash", 500}, {"Card", 0}, {"Bank", 300}, {"Loan", -100}} << QStringLiteral("₹700")
+            << QStringList{"Cash", "Bank"} << 1 << QStringList{"Loan ₹-100.00"}
+            << QStringLiteral("₹700 total balance; Cash ₹500, 63%; Bank ₹300, 38%; below zero, not in the ring: "
+                              "Loan ₹-100.00");
+        QTest::newRow("less than a paisa below zero is zero")
+            << QList<ChartSlice>{{"Cash", 100}, {"Card", -0.004}} << QStringLiteral("₹100") << QStringList{"Cash"}
+            << 0 << QStringList() << QStringLiteral("₹100 total balance; Cash ₹100, 100%");
+    }
+
+    void belowZeroParts()
+    {
+        QFETCH(QList<ChartSlice>, given);
+        QFETCH(QString, centre);
+        QFETCH(QStringList, shown);
+        QFETCH(int, grey);
+        QFETCH(QStringList, named);
+        QFETCH(QString, described);
+        m_chart->setSlices(given);
+        QCOMPARE(m_chart->centerText(), centre);
+        QStringList shownLabels;
+        for (const ChartSlice &slice : m_chart->shownSlices())
+            shownLabels << slice.label;
+        QCOMPARE(shownLabels, shown);
+        for (int i = 0; i < shown.size(); ++i)
+            QCOMPARE(m_chart->sliceColor(i) == m_theme->colors().faint, i == grey);
+        QStringList namedTexts;
+        for (int i = 0; i < m_chart->belowZeroSlices().size(); ++i)
+            namedTexts << m_chart->belowZeroSlices().at(i).label + QLatin1Char(' ') + m_chart->belowZeroAmountText(i);
+        QCOMPARE(namedTexts, named);
+        QCOMPARE(m_chart->accessibleDescription(), described);
+
+        // Each named row stands under the legend, inside the chart, and is painted.
+        m_chart->resize(m_chart->sizeHint().expandedTo(QSize(donutWidth, 0)));
+        const QImage image = m_chart->grab().toImage();
+        int above = DonutChart::kRingBox;
+        if (!shown.isEmpty())
+            above = m_chart->legendRowRect(int(shown.size()) - 1).bottom();
+        for (int i = 0; i < named.size(); ++i) {
+            const QRect row = m_chart->belowZeroRowRect(i);
+            QVERIFY(row.top() > above);
+            QVERIFY(row.bottom() < m_chart->height());
+            above = row.bottom();
+            int inked = 0;
+            for (int x = 0; x < image.width(); ++x)
+                inked += image.pixelColor(x, row.center().y()) != image.pixelColor(0, 0) ? 1 : 0;
+            QVERIFY2(inked > 20, qPrintable(QStringLiteral("row %1 is blank").arg(i)));
+        }
     }
 
     // The painted figures reach a screen reader in the chart's description: the total, then each
