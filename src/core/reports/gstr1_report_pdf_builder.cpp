@@ -63,7 +63,9 @@ PdfElement gstr1CreditNotePdfTable(const PdfKit &kit, const QList<Gstr1CreditNot
             note.originalInvoiceNumber, note.ratePercent,
             {note.taxableAmount, note.cgstAmount, note.sgstAmount, note.igstAmount, note.cessAmount}, note.amount));
     }
-    return kit.table(gstReturnHeaders(gstReturnNoteColumns(registered, QStringLiteral("Value"))), rows);
+    // Twelve columns with a GSTIN and two numbers side by side: a point smaller than the other tables, so
+    // that none runs into its neighbour on A4.
+    return kit.table(gstReturnHeaders(gstReturnNoteColumns(registered, QStringLiteral("Value"))), rows, {}, 8);
 }
 
 } // namespace
