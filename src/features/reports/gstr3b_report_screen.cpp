@@ -122,7 +122,10 @@ void Gstr3bReportScreen::refreshBody()
     // A figure the credit notes would take below 0 is filed as 0; what they exceed it by stands
     // under it.
     const GstReturnExcess excess = report->excess.value_or(GstReturnExcess{});
-    showGstReportNote(m_outwardExcess, excess.outwardLines(formatMoney, GstReturnExcess::Span::period));
+    const QStringList outwardExcess = excess.outwardLines(formatMoney, GstReturnExcess::Span::period);
+    showGstReportNote(m_outwardExcess, outwardExcess);
+    // Heard with the table, as the note stands under it.
+    m_outwardTaxable->view()->setAccessibleDescription(outwardExcess.join(QLatin1Char(' ')));
     showGstReportNote(m_nilRatedExcess, excess.nilRatedLines(formatMoney, GstReturnExcess::Span::period));
     m_itc->setItc(report->eligibleItc);
     m_payment->setHeads(report->netTaxPayable);

@@ -162,8 +162,11 @@ void Gstr9ReportScreen::refreshBody()
     for (const HsnSacSummaryRow &row : report->hsnSac)
         rows.append(hsnSacReportRow(row));
     m_hsnSac->setRows(std::move(rows));
-    showGstReportNote(m_outwardExcess, excess.outwardLines(formatMoney, GstReturnExcess::Span::year)
-                                           + excess.nilRatedLines(formatMoney, GstReturnExcess::Span::year));
+    const QStringList outwardExcess = excess.outwardLines(formatMoney, GstReturnExcess::Span::year)
+                                      + excess.nilRatedLines(formatMoney, GstReturnExcess::Span::year);
+    showGstReportNote(m_outwardExcess, outwardExcess);
+    // Heard with the table, as the note stands under it.
+    m_outward->view()->setAccessibleDescription(outwardExcess.join(QLatin1Char(' ')));
     m_leftOut->setLeftOut(report->leftOutBills);
     showGstReportNote(m_notes, report->notes ? std::optional(report->notes->text(formatMoney)) : std::nullopt);
 }

@@ -122,6 +122,8 @@ protected:
         const QVariant font = model()->headerData(logicalIndex, orientation(), Qt::FontRole);
         if (font.canConvert<QFont>())
             painter->setFont(font.value<QFont>());
+        // The label is elided by the metrics of the font it is drawn in, not the header's own.
+        section.fontMetrics = painter->fontMetrics();
         QStyleOptionHeaderV2 label(section);
         section.rect = shown;
         style()->drawControl(QStyle::CE_HeaderSection, &section, painter, this);

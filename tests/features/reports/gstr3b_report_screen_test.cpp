@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTableView>
 #include <QTest>
 
 namespace {
@@ -175,6 +176,9 @@ void Gstr3bReportScreenTest::excessStandsUnderItsFigure()
         if (!text.isEmpty())
             QCOMPARE(note->textLabel()->text(), text);
     }
+    // A screen reader hears the 3.1(a) excess with its table.
+    QCOMPARE(s.screen->outwardTaxableTable()->view()->accessibleDescription(),
+             QString(outwardNote).replace(QLatin1Char('\n'), QLatin1Char(' ')));
     // Each under its own figure, above the next section.
     const auto top = [&s](const QWidget *widget) { return widget->mapTo(s.screen, QPoint()).y(); };
     if (!outwardNote.isEmpty()) {
