@@ -122,8 +122,6 @@ protected:
         const QVariant font = model()->headerData(logicalIndex, orientation(), Qt::FontRole);
         if (font.canConvert<QFont>())
             painter->setFont(font.value<QFont>());
-        // The label is elided by the metrics of the font it is drawn in, not the header's own.
-        section.fontMetrics = painter->fontMetrics();
         QStyleOptionHeaderV2 label(section);
         section.rect = shown;
         style()->drawControl(QStyle::CE_HeaderSection, &section, painter, this);
@@ -131,13 +129,15 @@ protected:
         const std::optional<int> right = reportColumnTextRight(rect, viewport()->rect(), figure);
         if (!right)
             return;
-        label.textElideMode = textElideMode();
         label.rect = rect;
         const int inset = labelInset();
         label.rect = style()->subElementRect(QStyle::SE_HeaderLabel, &label, this).adjusted(inset, 0, -inset, 0);
         label.rect.setRight(std::min(label.rect.right(), *right));
-        if (label.rect.isValid())
-            style()->drawControl(QStyle::CE_HeaderLabel, &label, painter, this);
+        if (!label.rect.isValid())
+            return;
+        // Elided here, in the font it is drawn in: the style draws a label as it is given.
+        label.text = painter->fontMetrics().elidedText(label.text, textElideMode(), label.rect.width());
+        style()->drawControl(QStyle::CE_HeaderLabel, &label, painter, this);
     }
 
 private:
