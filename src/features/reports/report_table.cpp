@@ -184,6 +184,12 @@ ReportTable::ReportTable(const AppTheme &theme, QList<ReportColumn> columns, QSt
     m_view->setAlternatingRowColors(false);
     m_view->viewport()->installEventFilter(this);
     m_view->installEventFilter(this);
+    // What a column shows depends on where the view's edges cut it: a sideways scroll repaints
+    // the headers and cells whole, not only the strip it uncovers.
+    connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        m_view->horizontalHeader()->viewport()->update();
+        m_view->viewport()->update();
+    });
     connect(m_view, &QTableView::clicked, this, [this](const QModelIndex &index) {
         if (m_activatable && index.isValid())
             Q_EMIT rowActivated(index.row());
