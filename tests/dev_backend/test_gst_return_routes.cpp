@@ -18,8 +18,9 @@
 #include <cmath>
 #include <map>
 #include <memory>
-#include <set>
+#include <limits>
 #include <mutex>
+#include <set>
 
 using devbackend::Json;
 
@@ -146,6 +147,31 @@ void addReturnAmounts(const Json &json, const std::string &path, std::map<std::s
     }
 }
 
+// A GSTR-3B reply with its outward figures as the notes leave them, below 0 where they exceed the
+// supplies (the reply files such a figure as 0 and says the excess apart), so that a year's
+// figures are the sum of its months'.
+Json withExcessTakenOff(Json gstr3b)
+{
+    const Json carried = gstr3b["excessCreditNotes"];
+    gstr3b.erase("excessCreditNotes");
+    const auto less = [](Json &figure, const Json &excess) {
+        figure = double(returnPaise(figure) - returnPaise(excess)) / 100;
+    };
+    less(gstr3b["outwardTaxable"]["taxableValue"], carried["taxableValue"]);
+    less(gstr3b["outwardNilRated"]["taxableValue"], carried["nilRatedValue"]);
+    long long total = 0;
+    for (const char *head : {"igst", "cgst", "sgst", "cess"}) {
+        const Json &excess = carried[std::string(head) + "Amount"];
+        total += returnPaise(excess);
+        less(gstr3b["outwardTaxable"][std::string(head) + "Amount"], excess);
+        less(gstr3b["netTaxPayable"][head]["collected"], excess);
+        less(gstr3b["netTaxPayable"][head]["netPayable"], excess);
+    }
+    less(gstr3b["netTaxPayable"]["total"]["collected"], Json(double(total) / 100));
+    less(gstr3b["netTaxPayable"]["total"]["netPayable"], Json(double(total) / 100));
+    return gstr3b;
+}
+
 // GSTR-3B says what the Basic GST report of the same days says, as filed: the outward heads are
 // the sales side's less the credit notes of the days (sale returns of bills with GST, as the
 // returns recorded them), taxable and nil-rated together the sales' taxable value less theirs;
@@ -183,13 +209,23 @@ void verifyGstr3bAgainstGstReport(const Json &gstr3b, const Json &gst, const Jso
     QCOMPARE(returnPaise(notes["taxableValue"]), sold["taxable"]);
     QCOMPARE(returnPaise(notes["nilRatedValue"]), sold["nilRated"]);
     QCOMPARE(returnPaise(notes["taxAmount"]), sold["igst"] + sold["cgst"] + sold["sgst"] + sold["cess"]);
+    // A figure filed as 0 with the notes' excess beside it: as filed less that excess.
     const Json &outward = gstr3b["outwardTaxable"];
-    QCOMPARE(returnPaise(outward["taxableValue"]) + returnPaise(gstr3b["outwardNilRated"]["taxableValue"]),
+    const Json &carried = gstr3b["excessCreditNotes"];
+    const auto net = [&carried](const Json &figures, const char *key, const char *carriedKey) {
+        const long long filed = returnPaise(figures[key]);
+        const long long excess = returnPaise(carried[carriedKey]);
+        // No figure below 0; an excess only where the figure is 0.
+        return filed >= 0 && excess >= 0 && (excess == 0 || filed == 0) ? filed - excess
+                                                                         : std::numeric_limits<long long>::min();
+    };
+    QCOMPARE(net(outward, "taxableValue", "taxableValue")
+                 + net(gstr3b["outwardNilRated"], "taxableValue", "nilRatedValue"),
              returnPaise(sales["totalTaxableAmount"]) - sold["taxable"] - sold["nilRated"]);
-    QCOMPARE(returnPaise(outward["igstAmount"]), returnPaise(sales["totalIgstCollected"]) - sold["igst"]);
-    QCOMPARE(returnPaise(outward["cgstAmount"]), returnPaise(sales["totalCgstCollected"]) - sold["cgst"]);
-    QCOMPARE(returnPaise(outward["sgstAmount"]), returnPaise(sales["totalSgstCollected"]) - sold["sgst"]);
-    QCOMPARE(returnPaise(outward["cessAmount"]), returnPaise(sales["totalCessCollected"]) - sold["cess"]);
+    QCOMPARE(net(outward, "igstAmount", "igstAmount"), returnPaise(sales["totalIgstCollected"]) - sold["igst"]);
+    QCOMPARE(net(outward, "cgstAmount", "cgstAmount"), returnPaise(sales["totalCgstCollected"]) - sold["cgst"]);
+    QCOMPARE(net(outward, "sgstAmount", "sgstAmount"), returnPaise(sales["totalSgstCollected"]) - sold["sgst"]);
+    QCOMPARE(net(outward, "cessAmount", "cessAmount"), returnPaise(sales["totalCessCollected"]) - sold["cess"]);
     const Json &itc = gstr3b["eligibleItc"];
     QCOMPARE(returnPaise(itc["igstAmount"]), returnPaise(purchases["totalIgstPaid"]));
     QCOMPARE(returnPaise(itc["cgstAmount"]), returnPaise(purchases["totalCgstPaid"]));
@@ -199,14 +235,16 @@ void verifyGstr3bAgainstGstReport(const Json &gstr3b, const Json &gst, const Jso
     std::map<std::string, long long> totals;
     for (const char *head : {"igst", "cgst", "sgst", "cess"}) {
         const Json &summary = gst["summary"][head];
-        const Json &net = gstr3b["netTaxPayable"][head];
-        QVERIFY2(returnPaise(net["collected"]) == returnPaise(summary["collected"]) - sold[head], head);
-        QVERIFY2(returnPaise(net["paid"]) == returnPaise(summary["paid"]) - unregistered[head], head);
-        QVERIFY2(returnPaise(net["netPayable"])
+        const Json &payable = gstr3b["netTaxPayable"][head];
+        // 6.1 counts the tax as filed in 3.1(a).
+        const long long excess = returnPaise(carried[std::string(head) + "Amount"]);
+        QVERIFY2(returnPaise(payable["collected"]) - excess == returnPaise(summary["collected"]) - sold[head], head);
+        QVERIFY2(returnPaise(payable["paid"]) == returnPaise(summary["paid"]) - unregistered[head], head);
+        QVERIFY2(returnPaise(payable["netPayable"]) - excess
                      == returnPaise(summary["netPayable"]) - sold[head] + unregistered[head],
                  head);
         for (const char *figure : {"collected", "paid", "netPayable"})
-            totals[figure] += returnPaise(net[figure]);
+            totals[figure] += returnPaise(payable[figure]);
     }
     for (const char *figure : {"collected", "paid", "netPayable"})
         QVERIFY2(returnPaise(gstr3b["netTaxPayable"]["total"][figure]) == totals[figure], figure);
@@ -265,10 +303,10 @@ void GstReturnRoutesTest::figuresAgree()
         const Json gstr3b = books.gstr3b(month);
         verifyGstr3bAgainstGstReport(gstr3b, books.gst(month), books.gstr2(month), books.returnedCredit(month),
                                      books.returnedSales(month));
-        addReturnAmounts(gstr3b, "", months);
+        addReturnAmounts(withExcessTakenOff(gstr3b), "", months);
     }
     std::map<std::string, long long> yearAmounts;
-    addReturnAmounts(wholeYear, "", yearAmounts);
+    addReturnAmounts(withExcessTakenOff(wholeYear), "", yearAmounts);
     // 3.1(a), 3.1(c), 4, 6.1 with its total, the left-out bills, the credit and the debit notes.
     QCOMPARE(yearAmounts.size(), std::size_t(5 + 1 + 5 + 15 + 4 + 8 + 6));
     for (const auto &[path, paise] : yearAmounts)
@@ -286,16 +324,19 @@ void GstReturnRoutesTest::figuresAgree()
         {"/outwardSupplies/cessAmount", "/outwardTaxable/cessAmount"},
     };
     for (const auto &[annualPath, monthlyPath] : sameFigures) {
-        QVERIFY2(returnPaise(annual[Json::json_pointer(annualPath)]) == yearAmounts[monthlyPath], annualPath);
+        QVERIFY2(annual[Json::json_pointer(annualPath)] == wholeYear[Json::json_pointer(monthlyPath)], annualPath);
         QVERIFY2(months[monthlyPath] == yearAmounts[monthlyPath], monthlyPath);
     }
+    QVERIFY(annual["excessCreditNotes"] == wholeYear["excessCreditNotes"]);
     QVERIFY(annual["itcAvailed"] == wholeYear["eligibleItc"]);
     QVERIFY(annual["taxPaid"] == wholeYear["netTaxPayable"]);
     QVERIFY(annual["creditNotes"] == wholeYear["creditNotes"]);
     QVERIFY(annual["debitNotes"] == wholeYear["debitNotes"]);
-    // The rows before the notes less the notes are the year's figures as filed.
+    // The rows before the notes less the notes, with what of them is carried, are the year's
+    // figures as filed.
     for (const char *key : {"taxableValue", "nilRatedValue", "igstAmount", "cgstAmount", "sgstAmount", "cessAmount"}) {
         QVERIFY2(returnPaise(annual["suppliesMade"][key]) - returnPaise(annual["creditNotes"][key])
+                         + returnPaise(annual["excessCreditNotes"][key])
                      == returnPaise(annual["outwardSupplies"][key]),
                  key);
     }
@@ -445,19 +486,26 @@ void GstReturnRoutesTest::leftOutBillsAreCounted()
         } else if (std::string(path) == "/reports/gstr3b") {
             const Json &outward = report["outwardTaxable"];
             const Json &notes = report["creditNotes"];
+            const Json &carried = report["excessCreditNotes"];
             taxable = returnPaise(outward["taxableValue"]) + returnPaise(report["outwardNilRated"]["taxableValue"])
-                      + returnPaise(notes["taxableValue"]) + returnPaise(notes["nilRatedValue"]);
+                      + returnPaise(notes["taxableValue"]) + returnPaise(notes["nilRatedValue"])
+                      - returnPaise(carried["taxableValue"]) - returnPaise(carried["nilRatedValue"]);
             taxed = returnPaise(outward["igstAmount"]) + returnPaise(outward["cgstAmount"])
                     + returnPaise(outward["sgstAmount"]) + returnPaise(outward["cessAmount"])
                     + returnPaise(notes["taxAmount"]);
+            for (const char *head : {"igstAmount", "cgstAmount", "sgstAmount", "cessAmount"})
+                taxed -= returnPaise(carried[head]);
         } else if (std::string(path) == "/reports/gstr9") {
             const Json &made = report["suppliesMade"];
             taxable = returnPaise(made["taxableValue"]) + returnPaise(made["nilRatedValue"]);
             taxed = returnPaise(made["igstAmount"]) + returnPaise(made["cgstAmount"]) + returnPaise(made["sgstAmount"])
                     + returnPaise(made["cessAmount"]);
         } else {
-            taxable = returnPaise(report["totalTaxableAmount"]);
-            taxed = returnPaise(report["totalTax"]);
+            // Net of the credit notes.
+            const Json &notes = report["creditNotes"];
+            taxable = returnPaise(report["totalTaxableAmount"]) + returnPaise(notes["taxableValue"])
+                      + returnPaise(notes["nilRatedValue"]);
+            taxed = returnPaise(report["totalTax"]) + returnPaise(notes["taxAmount"]);
         }
         QVERIFY2(taxable + returnPaise(after["taxableValue"]) == returnPaise(register_["totalTaxableAmount"]), path);
         QVERIFY2(taxed + returnPaise(after["taxAmount"]) == returnPaise(register_["totalTax"]), path);
@@ -529,8 +577,8 @@ void GstReturnRoutesTest::everySaleReturnIsACreditNote_data()
     QTest::addColumn<QString>("refundMethod");
     QTest::addColumn<bool>("walkIn");
     QTest::newRow("refunded in cash, walk-in") << "ACCOUNT" << true;
-    QTest::newRow("refunded in cash, customer") << "ACCOUNT" << false;
-    QTest::newRow("store credit") << "CREDIT_NOTE" << false;
+    QTest::newRow("refunded in cash, registered customer") << "ACCOUNT" << false;
+    QTest::newRow("store credit, registered customer") << "CREDIT_NOTE" << false;
 }
 
 // GSTR-1 lists every sale return of the period among its credit notes, whatever way its value
@@ -561,6 +609,10 @@ void GstReturnRoutesTest::everySaleReturnIsACreditNote()
     QVERIFY(note != notes.end());
     QCOMPARE(returnPaise((*note)["amount"]), returnPaise(returned["totalRefundAmount"]));
     QCOMPARE(returnPaise((*note)["amount"]), 11800LL);
+    QCOMPARE(returnPaise((*note)["taxableAmount"]), 10000LL);
+    QCOMPARE(returnPaise((*note)["cgstAmount"]) + returnPaise((*note)["sgstAmount"]), 1800LL);
+    // Asha Traders is registered: CDNR, with the GSTIN the bill was issued with.
+    QVERIFY((*note)["customerGstin"] == (walkIn ? Json(nullptr) : bill["customerGstin"]));
     QVERIFY(!(*note)["creditNoteNumber"].get<std::string>().empty());
     QVERIFY((*note)["issuedAt"] == returned["createdAt"]);
 }

@@ -1,5 +1,6 @@
 #include "dev_backend/reports/gst_routes.h"
 #include "dev_backend/reports/gstr1_routes.h"
+#include "dev_backend/reports/gstr3b_routes.h"
 #include "dev_backend/reports/hsn_sac_routes.h"
 #include "dev_backend/server/gst_demo_seed.h"
 #include "owner_backend.h"
@@ -35,14 +36,14 @@ sys_days gstr1IstToday()
     return floor<days>(system_clock::now() + 330min);
 }
 
-// The three replies of one period, from the demo store's books, and the period's sale returns:
-// how many and what they gave back.
+// The four replies of one period, from the demo store's books, and how many sale returns were
+// recorded in it.
 struct Gstr1Period {
     Json gstr1;
     Json gst;
     Json hsn;
+    Json gstr3b;
     std::size_t returns = 0;
-    long long returnedPaise = 0;
 
     Gstr1Period(devbackend::DemoStore &store, sys_days first, sys_days last)
     {
@@ -51,18 +52,18 @@ struct Gstr1Period {
         gstr1 = devbackend::gstr1Report(books, from, to).reply;
         gst = devbackend::basicGstReport(books, from, to).reply;
         hsn = devbackend::hsnSacSummary(books, from, to).reply;
+        gstr3b = devbackend::gstr3bReport(books, from, to).reply;
         for (const auto &saleReturn : store.returnBooks["org_1"].returns) {
             const auto at = devbackend::parseInstant(saleReturn.record["createdAt"].get<std::string>());
-            if (at && *at >= from && *at <= to) {
+            if (at && *at >= from && *at <= to)
                 ++returns;
-                returnedPaise += gstr1Paise(saleReturn.record["totalRefundAmount"]);
-            }
         }
     }
 };
 
-// B2B and B2C add up to the summary, which is the Basic GST report's sales side and the HSN/SAC
-// summary's totals; the counts are distinct bills.
+// B2B and B2C add up to the summary, which is the Basic GST report's sales side, and to the
+// HSN/SAC summary's totals with the credit notes filed, which it is net of; the notes' rows add up
+// to what GSTR-3B takes off; the counts are distinct bills.
 void verifyGstr1Identities(const Gstr1Period &period)
 {
     const Json &report = period.gstr1;
@@ -73,22 +74,30 @@ void verifyGstr1Identities(const Gstr1Period &period)
         const char *summary;
         const char *sales;
         const char *hsn;
+        const char *notes; // GSTR-3B's key; the taxable value is that of every rate, 0 % with them
     } heads[] = {
-        {"taxableAmount", "taxableAmount", "totalTaxableAmount", "totalTaxableAmount"},
-        {"cgstAmount", "cgstAmount", "totalCgstCollected", "totalCgstAmount"},
-        {"sgstAmount", "sgstAmount", "totalSgstCollected", "totalSgstAmount"},
-        {"igstAmount", "igstAmount", "totalIgstCollected", "totalIgstAmount"},
-        {"cessAmount", "cessAmount", "totalCessCollected", "totalCessAmount"},
+        {"taxableAmount", "taxableAmount", "totalTaxableAmount", "totalTaxableAmount", "taxableValue"},
+        {"cgstAmount", "cgstAmount", "totalCgstCollected", "totalCgstAmount", "cgstAmount"},
+        {"sgstAmount", "sgstAmount", "totalSgstCollected", "totalSgstAmount", "sgstAmount"},
+        {"igstAmount", "igstAmount", "totalIgstCollected", "totalIgstAmount", "igstAmount"},
+        {"cessAmount", "cessAmount", "totalCessCollected", "totalCessAmount", "cessAmount"},
     };
+    const Json &taken = period.gstr3b["creditNotes"];
     for (const auto &head : heads) {
         long long rows = 0;
         for (const char *list : {"b2b", "b2c"}) {
             for (const Json &row : report[list])
                 rows += gstr1Paise(row[head.row]);
         }
+        long long noted = 0;
+        for (const Json &note : report["creditNotes"])
+            noted += gstr1Paise(note[head.row]);
+        const long long subtracted = gstr1Paise(taken[head.notes])
+                                     + (std::string(head.notes) == "taxableValue" ? gstr1Paise(taken["nilRatedValue"]) : 0);
+        QVERIFY2(noted == subtracted, head.row);
         QVERIFY2(rows == gstr1Paise(summary[head.summary]), head.row);
         QVERIFY2(rows == gstr1Paise(sales[head.sales]), head.row);
-        QVERIFY2(rows == gstr1Paise(period.hsn[head.hsn]), head.row);
+        QVERIFY2(rows == gstr1Paise(period.hsn[head.hsn]) + noted, head.row);
     }
     const long long tax = gstr1Paise(summary["cgstAmount"]) + gstr1Paise(summary["sgstAmount"])
                           + gstr1Paise(summary["igstAmount"]) + gstr1Paise(summary["cessAmount"]);
@@ -97,12 +106,21 @@ void verifyGstr1Identities(const Gstr1Period &period)
     QVERIFY(report["hsnSac"] == period.hsn["rows"]);
     QVERIFY(report["leftOutBills"] == period.gst["leftOutBills"]);
     QVERIFY(report["leftOutBills"] == period.hsn["leftOutBills"]);
-    // Every sale return is a credit note, whether it refunded money or issued store credit.
-    QCOMPARE(report["creditNotes"].size(), period.returns);
-    long long credited = 0;
-    for (const Json &note : report["creditNotes"])
-        credited += gstr1Paise(note["amount"]);
-    QCOMPARE(credited, period.returnedPaise);
+    // Every sale return is a credit note, whether it refunded money or issued store credit: filed
+    // per rate, apart from the registered customers', or named with the bills left out.
+    std::set<std::string> filed;
+    bool unregistered = false;
+    for (const Json &note : report["creditNotes"]) {
+        filed.insert(note["id"].get<std::string>());
+        // Registered customers' notes come first.
+        QVERIFY(!(unregistered && note["customerGstin"].is_string()));
+        unregistered = note["customerGstin"].is_null();
+        QCOMPARE(gstr1Paise(note["amount"]),
+                 gstr1Paise(note["taxableAmount"]) + gstr1Paise(note["cgstAmount"]) + gstr1Paise(note["sgstAmount"])
+                     + gstr1Paise(note["igstAmount"]) + gstr1Paise(note["cessAmount"]));
+    }
+    QCOMPARE(filed.size(), std::size_t(taken["count"].get<long long>()));
+    QCOMPARE(filed.size() + report["leftOutBills"]["creditNotes"].size(), period.returns);
 
     std::set<std::string> b2bBills;
     for (const Json &row : report["b2b"]) {
@@ -179,7 +197,8 @@ void Gstr1RoutesTest::figuresAgree()
 }
 
 // This month: a bill at 5 % and 18 % is two B2B rows of one number, a Karnataka customer's bill
-// is IGST, walk-ins are B2C at 0 %, 0.25 % and 3 % within the state, and two credit notes.
+// is IGST, walk-ins are B2C at 0 %, 0.25 % and 3 % within the state, and two credit notes to
+// registered customers.
 void Gstr1RoutesTest::seedShowsEachKindOfRow()
 {
     devbackend::DemoStore store = devbackend::DemoStore::withDemoData();
@@ -215,7 +234,7 @@ void Gstr1RoutesTest::seedShowsEachKindOfRow()
     const auto [from, to] = gstr1Bounds(sys_days(today.year() / today.month() / 1), gstr1IstToday());
     const std::string csv =
         devbackend::gstr1Report(devbackend::ReportBooks::of(store, "org_1"), from, to).sheet.csv();
-    for (const char *section : {"\nSummary,", "\nB2B,", "\nB2C,,,,Intra-state,0.25,", "\nHSN/SAC,", "\nCredit note,CN-"})
+    for (const char *section : {"\nSummary,", "\nB2B,", "\nB2C,,,,Intra-state,0.25,", "\nHSN/SAC,", "\nCDNR,CN-"})
         QVERIFY2(csv.find(section) != std::string::npos, section);
 }
 

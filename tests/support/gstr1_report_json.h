@@ -5,7 +5,9 @@
 // A GSTR-1 reply for April 2025 (India) that tests change a member at a time: invoice INV-7 of a
 // Maharashtra customer dated 31 March 2025 20:00 UTC with a 5 % row and an 18 % row, a Karnataka
 // customer's invoice at 12 % (IGST, amounts sent as integers), intra-state B2C at 0.25 % and
-// inter-state at 28 %, HSN rows with and without a code, and one credit note.
+// inter-state at 28 %, HSN rows with and without a code, and two credit notes: one to the
+// Maharashtra customer at 5 % (CDNR) and a walk-in's at 28 % inter-state, issued on 21 April in
+// India (CDNUR).
 inline nlohmann::ordered_json gstr1ReportJson()
 {
     using Json = nlohmann::ordered_json;
@@ -29,6 +31,14 @@ inline nlohmann::ordered_json gstr1ReportJson()
                     {"cgstAmount", cgst},       {"sgstAmount", sgst},        {"igstAmount", igst},
                     {"cessAmount", cess},       {"totalTax", tax},           {"totalValue", taxable + tax}};
     };
+    const auto note = [](const char *id, const char *number, const char *issued, const char *customer, Json gstin,
+                         const char *invoice, double rate, double taxable, double cgst, double sgst, double igst) {
+        return Json{{"id", id},           {"creditNoteNumber", number}, {"issuedAt", issued},
+                    {"customerName", customer}, {"customerGstin", std::move(gstin)},
+                    {"originalInvoiceNumber", invoice}, {"ratePercent", rate}, {"taxableAmount", taxable},
+                    {"cgstAmount", cgst}, {"sgstAmount", sgst}, {"igstAmount", igst}, {"cessAmount", 0},
+                    {"amount", taxable + cgst + sgst + igst}};
+    };
     return Json{
         {"from", "2025-03-31T18:30:00.000Z"},
         {"to", "2025-04-30T18:29:59.999Z"},
@@ -41,12 +51,10 @@ inline nlohmann::ordered_json gstr1ReportJson()
         {"b2c", Json::array({b2c(false, 0.25, 3, 3100, 3.88, 3.88, 0, 0, 3107.76),
                              b2c(true, 28, 1, 100, 0, 0, 28, 12, 140)})},
         {"hsnSac", Json::array({hsn("0910", 2.5, 4300, 67.88, 67.88, 172, 12), hsn(nullptr, 3, 1100, 0, 0, 0, 0)})},
-        {"creditNotes", Json::array({Json{{"id", "cn_3"},
-                                          {"creditNoteNumber", "CN-0003"},
-                                          {"issuedAt", "2025-04-14T10:00:00.000Z"},
-                                          {"customerName", "Salt & Spice Traders"},
-                                          {"originalInvoiceNumber", "INV-7"},
-                                          {"amount", 105}}})},
+        {"creditNotes", Json::array({note("cn_3", "CN-0003", "2025-04-14T10:00:00.000Z", "Salt & Spice Traders",
+                                          "27AAACS1234L1ZF", "INV-7", 5, 100, 2.5, 2.5, 0),
+                                     note("ret_2", "SR-2", "2025-04-20T19:00:00.000Z", "", nullptr, "INV-11", 28, 50, 0,
+                                          0, 14)})},
         {"summary",
          {{"b2bInvoiceCount", 2},
           {"b2cInvoiceCount", 4},

@@ -83,6 +83,33 @@ QStringList gstReturnConsolidatedCells(const GstReturnFormats &formats, bool int
     return cells;
 }
 
+QList<GstReturnColumn> gstReturnNoteColumns(bool withGstin, const QString &valueHeader)
+{
+    QList<GstReturnColumn> columns{{QStringLiteral("Credit Note #")}, {QStringLiteral("Date")}, {QStringLiteral("Customer")}};
+    if (withGstin)
+        columns.append({QStringLiteral("GSTIN")});
+    columns << GstReturnColumn{QStringLiteral("Original Invoice #")} << GstReturnColumn{QStringLiteral("Rate %"), true};
+    columns << gstReturnAmountColumns(true);
+    columns.append({valueHeader, true});
+    return columns;
+}
+
+QStringList gstReturnNoteCells(const GstReturnFormats &formats, const QString &number, const QDateTime &date,
+                               const QString &customer, const std::optional<QString> &gstin,
+                               const QString &originalInvoice, double ratePercent, const GstReturnAmounts &amounts,
+                               double value)
+{
+    // A walk-in's note names no customer.
+    QStringList cells{number, paddedDateText(istDate(date)),
+                      customer.isEmpty() ? QStringLiteral("Walk-in customer") : customer};
+    if (gstin)
+        cells << *gstin;
+    cells << originalInvoice << formats.rate(ratePercent);
+    appendGstReturnAmounts(cells, formats, amounts);
+    cells << formats.money(value);
+    return cells;
+}
+
 QStringList gstReturnHeaders(const QList<GstReturnColumn> &columns)
 {
     QStringList headers;

@@ -7,10 +7,11 @@
 
 #include <optional>
 
-// The two tables that the GST returns share, on screen and in PDFs: documents of registered
-// parties, one row per document and rate (number, date, party, GSTIN, rate, amounts, value),
-// and the other documents consolidated per kind of supply and rate (type, rate, count, amounts,
-// value). A side without cess leaves its cess column out.
+// The tables that the GST returns share, on screen and in PDFs: documents of registered parties,
+// one row per document and rate (number, date, party, GSTIN, rate, amounts, value), the other
+// documents consolidated per kind of supply and rate (type, rate, count, amounts, value), and the
+// credit notes, one row per note and rate (number, date, customer, GSTIN for a registered one,
+// the invoice it credits, rate, amounts, value). A side without cess leaves its cess column out.
 
 struct GstReturnColumn {
     QString header;
@@ -57,6 +58,17 @@ QList<GstReturnColumn> gstReturnConsolidatedColumns(const QString &countHeader, 
 // One row of the consolidated table: "Inter-state" or "Intra-state", the rate, the count.
 QStringList gstReturnConsolidatedCells(const GstReturnFormats &formats, bool interstate, double ratePercent,
                                        qint64 count, const GstReturnAmounts &amounts, double value);
+
+// The headers of the credit-note table: "Credit Note #", "Date", "Customer", "GSTIN" withGstin,
+// "Original Invoice #", "Rate %", "Taxable", "CGST", "SGST", "IGST", "Cess", then the value's
+// header.
+QList<GstReturnColumn> gstReturnNoteColumns(bool withGstin, const QString &valueHeader);
+// One row of the credit-note table, with a GSTIN cell when gstin is given; the date is the
+// instant's day in India, and a note without a customer's name is a walk-in's.
+QStringList gstReturnNoteCells(const GstReturnFormats &formats, const QString &number, const QDateTime &date,
+                               const QString &customer, const std::optional<QString> &gstin,
+                               const QString &originalInvoice, double ratePercent, const GstReturnAmounts &amounts,
+                               double value);
 
 // The headers alone, for PDF tables.
 QStringList gstReturnHeaders(const QList<GstReturnColumn> &columns);

@@ -2,10 +2,8 @@
 
 #include "core/api/json.h"
 #include "core/reports/gst_head_summary.h"
+#include "core/reports/gst_left_out_bills.h"
 
-#include <QString>
-
-#include <functional>
 #include <optional>
 
 // The four GST heads of a return's tax table, IGST first, each as the back-end figured it.
@@ -31,21 +29,4 @@ struct GstReturnItc {
     double totalItc = 0;
 
     static GstReturnItc fromJson(const Json &json);
-};
-
-// The bills of a period that the GST reports leave out, those made "Without GST" or under reverse
-// charge: how many, their value and their tax as the sales register counts it (none under
-// reverse charge), so the reports can be matched with the register, and the tax the recipients
-// of the reverse-charge bills pay themselves.
-struct GstLeftOutBills {
-    qint64 count = 0;
-    double taxableValue = 0;
-    double taxAmount = 0;
-    double reverseChargeTax = 0; // 0 from a back-end that does not say
-
-    // Nothing when the reply has no "leftOutBills" member.
-    static std::optional<GstLeftOutBills> fromReply(const Json &reply);
-    // The sentence a report shows about them, its amounts written by money: "₹" amounts on
-    // screen, bare ones on paper.
-    QString text(const std::function<QString(double)> &money) const;
 };

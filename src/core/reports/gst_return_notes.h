@@ -21,6 +21,10 @@ struct GstReturnNotes {
         double sgstAmount = 0;
         double cessAmount = 0;
         double taxAmount = 0;
+
+        static Credit fromJson(const Json &json);
+        // The sentence on what supplies (the subject, such as "Outward supplies") are net of.
+        QString text(const QString &supplies, const std::function<QString(double)> &money) const;
     };
     Credit credit;
     qint64 debitCount = 0;

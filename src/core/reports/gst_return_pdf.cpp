@@ -35,7 +35,24 @@ void insertGstReportNote(const PdfKit &kit, std::vector<PdfElement> &content, st
 void insertLeftOutBillsNote(const PdfKit &kit, std::vector<PdfElement> &content, std::size_t at,
                             const std::optional<GstLeftOutBills> &leftOut)
 {
-    insertGstReportNote(kit, content, at,
-                        leftOut ? std::optional(leftOut->text([](double value) { return formatDecimal(value, 2); }))
-                                : std::nullopt);
+    if (!leftOut)
+        return;
+    const auto amount = [](double value) { return formatDecimal(value, 2); };
+    std::vector<PdfElement> block{kit.noteCard(leftOut->text(amount))};
+    // Each bill and note left out by name, under the sentence.
+    const QList<QStringList> rows = leftOut->documentRows(amount);
+    if (!rows.isEmpty()) {
+        block.push_back(pdf::gap(8));
+        block.push_back(kit.table(GstLeftOutBills::documentHeaders(), std::vector<QStringList>(rows.cbegin(), rows.cend()),
+                                  {{4, PdfAlignment::centerRight()}}));
+    }
+    block.push_back(pdf::gap(16));
+    content.insert(content.begin() + std::ptrdiff_t(at), block.begin(), block.end());
+}
+
+std::vector<PdfElement> gstReturnExcessPdfNote(const PdfKit &kit, const QStringList &lines)
+{
+    if (lines.isEmpty())
+        return {};
+    return {pdf::gap(8), kit.noteCard(lines.join(QLatin1Char('\n')))};
 }

@@ -3,6 +3,8 @@
 #include "core/pdf/pdf_kit.h"
 #include "core/reports/gst_return_figures.h"
 
+#include <QStringList>
+
 #include <optional>
 #include <vector>
 
@@ -19,6 +21,11 @@ PdfElement gstReturnItcStatCards(const PdfKit &kit, const GstReturnItc &itc);
 // one.
 void insertGstReportNote(const PdfKit &kit, std::vector<PdfElement> &content, std::size_t at,
                          const std::optional<QString> &text);
-// The sentence on the bills the report leaves out, inserted so, when the reply said.
+// The sentence on the bills the report leaves out, and under it the table that names each bill
+// and credit note left out, inserted so, when the reply said.
 void insertLeftOutBillsNote(const PdfKit &kit, std::vector<PdfElement> &content, std::size_t at,
                             const std::optional<GstLeftOutBills> &leftOut);
+
+// What the credit notes exceed a figure by, one sentence a line, to stand under the figure:
+// nothing when there are no lines.
+std::vector<PdfElement> gstReturnExcessPdfNote(const PdfKit &kit, const QStringList &lines);

@@ -15,3 +15,13 @@ Gstr1Report Gstr1Report::fromJson(const Json &json)
     report.leftOutBills = GstLeftOutBills::fromReply(json);
     return report;
 }
+
+QList<Gstr1CreditNoteRow> Gstr1Report::creditNotesTo(bool registered) const
+{
+    QList<Gstr1CreditNoteRow> notes;
+    for (const Gstr1CreditNoteRow &note : creditNotes) {
+        if (note.customerGstin.has_value() == registered)
+            notes.append(note);
+    }
+    return notes;
+}

@@ -11,8 +11,8 @@
 #include <QList>
 
 // GSTR-1 of a period, the return of outward supplies: sales to registered customers per invoice
-// and rate, the other sales consolidated, the HSN/SAC summary and the credit notes issued. Every
-// figure is the back-end's.
+// and rate, the other sales consolidated, the HSN/SAC summary net of the credit notes, and the
+// credit notes filed, per note and rate. Every figure is the back-end's.
 struct Gstr1Report {
     QDateTime from;
     QDateTime to;
@@ -23,6 +23,10 @@ struct Gstr1Report {
     Gstr1Summary summary;
     // The bills the report leaves out; none from a back-end that does not say.
     std::optional<GstLeftOutBills> leftOutBills;
+
+    // The credit notes to customers with a GSTIN (filed as CDNR), or to the others (CDNUR), in
+    // the reply's order.
+    QList<Gstr1CreditNoteRow> creditNotesTo(bool registered) const;
 
     // Every key is required; TypeError or FormatError for a reply of another shape.
     static Gstr1Report fromJson(const Json &json);

@@ -1,7 +1,5 @@
 #include "core/reports/gstr1_report_pdf_builder.h"
 
-#include "core/common/date_text.h"
-#include "core/common/ist_time.h"
 #include "core/common/number_format.h"
 #include "core/reports/gst_return_columns.h"
 #include "core/reports/hsn_sac_pdf_row.h"
@@ -54,17 +52,20 @@ PdfElement gstr1HsnPdfTable(const PdfKit &kit, const QList<HsnSacSummaryRow> &hs
     return kit.table(hsnSacPdfHeaders(), rows);
 }
 
-PdfElement gstr1CreditNotePdfTable(const PdfKit &kit, const QList<Gstr1CreditNoteRow> &notes)
+PdfElement gstr1CreditNotePdfTable(const PdfKit &kit, const QList<Gstr1CreditNoteRow> &notes, bool registered)
 {
+    const GstReturnFormats formats = GstReturnFormats::pdf();
     std::vector<QStringList> rows;
     rows.reserve(size_t(notes.size()));
     for (const Gstr1CreditNoteRow &note : notes) {
-        rows.push_back({note.creditNoteNumber, paddedDateText(istDate(note.issuedAt)), note.customerName,
-                        note.originalInvoiceNumber, gstr1PdfAmount(note.amount)});
+        rows.push_back(gstReturnNoteCells(
+            formats, note.creditNoteNumber, note.issuedAt, note.customerName, note.customerGstin,
+            note.originalInvoiceNumber, note.ratePercent,
+            {note.taxableAmount, note.cgstAmount, note.sgstAmount, note.igstAmount, note.cessAmount}, note.amount));
     }
-    return kit.table({QStringLiteral("Credit Note #"), QStringLiteral("Date"), QStringLiteral("Customer"),
-                      QStringLiteral("Original Invoice #"), QStringLiteral("Amount")},
-                     rows);
+    // Twelve columns with a GSTIN and two numbers side by side: a point smaller than the other tables, so
+    // that none runs into its neighbour on A4.
+    return kit.table(gstReturnHeaders(gstReturnNoteColumns(registered, QStringLiteral("Value"))), rows, {}, 8);
 }
 
 } // namespace
@@ -77,8 +78,9 @@ QByteArray buildGstr1ReportPdf(const Gstr1Report &report)
     std::vector<PdfElement> content{
         kit.noteCard(QStringLiteral(
             "A working draft, not a ready-to-file return. B2C is grouped by rate and inter-state/intra-state, not "
-            "the exact state-wise B2CL/B2CS split (no customer state is captured). Credit Notes are listed for "
-            "reference only -- always cross-check against the GST portal before filing.")),
+            "the exact state-wise B2CL/B2CS split (no customer state is captured). Credit notes are listed per note "
+            "and rate, and the HSN/SAC summary is net of them -- always cross-check against the GST portal before "
+            "filing.")),
         pdf::gap(16),
         kit.sectionTitle(QStringLiteral("Summary")),
         kit.statCards({PdfStat(QStringLiteral("B2B Invoices"), QString::number(summary.b2bInvoiceCount)),
@@ -93,11 +95,14 @@ QByteArray buildGstr1ReportPdf(const Gstr1Report &report)
         kit.sectionTitle(QStringLiteral("B2C -- Everyone Else")),
         gstr1B2cPdfTable(kit, report.b2c),
         pdf::gap(20),
-        kit.sectionTitle(QStringLiteral("HSN/SAC Summary")),
+        kit.sectionTitle(QStringLiteral("HSN/SAC Summary (net of credit notes)")),
         gstr1HsnPdfTable(kit, report.hsnSac),
         pdf::gap(20),
-        kit.sectionTitle(QStringLiteral("Credit Notes Issued (reference only)")),
-        gstr1CreditNotePdfTable(kit, report.creditNotes),
+        kit.sectionTitle(QStringLiteral("CDNR -- Credit Notes to Registered Customers")),
+        gstr1CreditNotePdfTable(kit, report.creditNotesTo(true), true),
+        pdf::gap(20),
+        kit.sectionTitle(QStringLiteral("CDNUR -- Credit Notes to Everyone Else")),
+        gstr1CreditNotePdfTable(kit, report.creditNotesTo(false), false),
         pdf::gap(24),
         kit.noteCard(QStringLiteral("For accounting/filing reference only -- not a government submission.")),
     };

@@ -29,5 +29,6 @@ Gstr3bReport Gstr3bReport::fromJson(const Json &json)
     report.netTaxPayable = Gstr3bNetTaxPayable::fromJson(jsonObject(json, "netTaxPayable"));
     report.leftOutBills = GstLeftOutBills::fromReply(json);
     report.notes = GstReturnNotes::fromReply(json);
+    report.excess = GstReturnExcess::fromReply(json);
     return report;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/reports/gst_return_excess.h"
 #include "core/reports/gst_return_figures.h"
 #include "core/reports/gst_return_notes.h"
 
@@ -40,6 +41,9 @@ struct Gstr3bReport {
     std::optional<GstLeftOutBills> leftOutBills;
     // The credit and debit notes 3.1 and 4 are net of; none from a back-end that does not say.
     std::optional<GstReturnNotes> notes;
+    // What the credit notes come to beyond the supplies, filed as 0; none from a back-end that
+    // does not say.
+    std::optional<GstReturnExcess> excess;
 
     // Every key is required; TypeError or FormatError for a reply of another shape.
     static Gstr3bReport fromJson(const Json &json);

@@ -25,6 +25,7 @@ Gstr9Report Gstr9Report::fromJson(const Json &json)
     report.hsnSac = listOf<HsnSacSummaryRow>(jsonArray(json, "hsnSac"));
     report.leftOutBills = GstLeftOutBills::fromReply(json);
     report.notes = GstReturnNotes::fromReply(json);
+    report.excess = GstReturnExcess::fromReply(json);
     if (const Json *made = jsonOptionalObject(json, "suppliesMade"))
         report.suppliesMade = Gstr9OutwardSupplies::fromJson(*made);
     if (const Json *bought = jsonOptionalObject(json, "itcFromPurchases"))

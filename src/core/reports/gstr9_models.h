@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/reports/gst_return_excess.h"
 #include "core/reports/gst_return_figures.h"
 #include "core/reports/gst_return_notes.h"
 #include "core/reports/hsn_sac_summary_row.h"
@@ -38,6 +39,9 @@ struct Gstr9Report {
     // The year's credit and debit notes, and the supplies and credit before them, which the
     // return lists in rows of their own; none from a back-end that does not say.
     std::optional<GstReturnNotes> notes;
+    // What the credit notes come to beyond the supplies, filed as 0; none from a back-end that
+    // does not say.
+    std::optional<GstReturnExcess> excess;
     std::optional<Gstr9OutwardSupplies> suppliesMade;
     std::optional<GstReturnItc> itcFromPurchases;
 

@@ -35,7 +35,10 @@ QByteArray buildHsnSacReportPdf(const HsnSacSummaryReport &report)
         pdf::gap(24),
         kit.noteCard(QStringLiteral("For accounting/filing reference only -- not a government submission.")),
     };
-    // First: what the report leaves out of the sales register.
+    // First: what the report leaves out of the sales register, then the credit notes it is net of.
+    insertGstReportNote(kit, content, 0,
+                        report.creditNotes ? std::optional(report.creditNotes->text(QStringLiteral("These sales"), amount))
+                                           : std::nullopt);
     insertLeftOutBillsNote(kit, content, 0, report.leftOutBills);
     return renderReportPdf(kit, QStringLiteral("Sales Summary by HSN/SAC"), report.from, report.to,
                            std::move(content));

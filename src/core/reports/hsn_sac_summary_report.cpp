@@ -23,5 +23,7 @@ HsnSacSummaryReport HsnSacSummaryReport::fromJson(const Json &json)
     report.totalTax = jsonDouble(json, "totalTax");
     report.totalValue = jsonDouble(json, "totalValue");
     report.leftOutBills = GstLeftOutBills::fromReply(json);
+    if (const Json *notes = jsonOptionalObject(json, "creditNotes"))
+        report.creditNotes = GstReturnNotes::Credit::fromJson(*notes);
     return report;
 }

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "core/reports/gst_return_figures.h"
+#include "core/reports/gst_return_notes.h"
 #include "core/reports/hsn_sac_summary_row.h"
 
 #include <QDateTime>
 #include <QList>
 
-// A period's sales by HSN/SAC code with the back-end's totals; the client adds nothing up.
+// A period's sales by HSN/SAC code, net of the credit notes issued in it, with the back-end's
+// totals; the client adds nothing up.
 struct HsnSacSummaryReport {
     QDateTime from;
     QDateTime to;
@@ -20,6 +22,8 @@ struct HsnSacSummaryReport {
     double totalValue = 0;
     // The bills the report leaves out; none from a back-end that does not say.
     std::optional<GstLeftOutBills> leftOutBills;
+    // The credit notes the rows are net of; none from a back-end that does not say.
+    std::optional<GstReturnNotes::Credit> creditNotes;
 
     // Whether some sales carry no code.
     bool hasRowWithoutCode() const;

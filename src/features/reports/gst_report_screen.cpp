@@ -8,7 +8,7 @@
 #include "features/invoice/invoice_pages.h"
 #include "features/purchases/purchases_pages.h"
 #include "features/reports/gst_head_report_row.h"
-#include "features/reports/gst_return_section.h"
+#include "features/reports/gst_left_out_panel.h"
 #include "features/reports/report_table.h"
 
 #include <QFrame>
@@ -76,6 +76,11 @@ GstReportController *GstReportScreen::gstController() const
     return static_cast<GstReportController *>(controller());
 }
 
+ReportNoteBox *GstReportScreen::leftOutBillsNote() const
+{
+    return m_leftOut->note();
+}
+
 ReportController *GstReportScreen::makeController(ApiClient api, AuthController &auth, Clock &clock)
 {
     return new GstReportController(GstReportRepository(std::move(api)), auth, clock, this);
@@ -88,7 +93,8 @@ QWidget *GstReportScreen::buildBody(const AppTheme &theme)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    m_leftOut = addLeftOutBillsNote(column, theme, 0, 16);
+    m_leftOut = new GstLeftOutPanel(theme, 0, 16, body);
+    column->addWidget(m_leftOut);
     auto *card = new QFrame(body);
     card->setObjectName(QStringLiteral("gstSummaryCard"));
     card->setStyleSheet(QStringLiteral("#gstSummaryCard { background: %1; border: 1px solid %2; border-radius: 12px; }")
@@ -202,7 +208,7 @@ void GstReportScreen::refreshBody()
                           {formatMoney(row.sgstAmount)}, {formatMoney(row.igstAmount)}, {formatMoney(row.grandTotal)}});
     }
     m_purchases->setRows(std::move(purchases));
-    showLeftOutBills(m_leftOut, report->leftOutBills);
+    m_leftOut->setLeftOut(report->leftOutBills);
 }
 
 void GstReportScreen::openInvoice(int row)

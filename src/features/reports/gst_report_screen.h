@@ -2,6 +2,7 @@
 
 #include "features/reports/report_screen_frame.h"
 
+class GstLeftOutPanel;
 class GstReportController;
 class ReportNoteBox;
 class ReportTable;
@@ -19,7 +20,8 @@ public:
     ReportTable *invoices() const { return m_invoices; }
     ReportTable *purchaseRates() const { return m_purchaseRates; }
     ReportTable *purchases() const { return m_purchases; }
-    ReportNoteBox *leftOutBillsNote() const { return m_leftOut; }
+    ReportNoteBox *leftOutBillsNote() const;
+    GstLeftOutPanel *leftOutPanel() const { return m_leftOut; }
 
 protected:
     ReportController *makeController(ApiClient api, AuthController &auth, Clock &clock) override;
@@ -37,5 +39,5 @@ private:
     ReportTable *m_invoices = nullptr;
     ReportTable *m_purchaseRates = nullptr;
     ReportTable *m_purchases = nullptr;
-    ReportNoteBox *m_leftOut = nullptr;
+    GstLeftOutPanel *m_leftOut = nullptr;
 };

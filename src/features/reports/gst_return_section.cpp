@@ -1,7 +1,5 @@
 #include "features/reports/gst_return_section.h"
 
-#include "core/common/number_format.h"
-#include "features/reports/report_note_box.h"
 #include "ui/widgets/label_factory.h"
 
 #include <QLabel>
@@ -23,14 +21,14 @@ void addGstReturnSection(QVBoxLayout *column, const AppTheme &theme, const QStri
 }
 
 ReportNoteBox *addGstReportNote(QVBoxLayout *column, const AppTheme &theme, int above, int below,
-                                const QString &objectName)
+                                const QString &objectName, ReportNoteBox::Tone tone)
 {
     // The note and its gaps stand in a holder of their own, so that hiding it leaves no gap.
     auto *holder = new QWidget(column->parentWidget());
     auto *stack = new QVBoxLayout(holder);
     stack->setContentsMargins(0, above, 0, below);
     stack->setSpacing(0);
-    auto *note = new ReportNoteBox(theme, QString(), ReportNoteBox::Tone::scope, holder);
+    auto *note = new ReportNoteBox(theme, QString(), tone, holder);
     note->setObjectName(objectName);
     stack->addWidget(note);
     holder->hide();
@@ -45,12 +43,7 @@ void showGstReportNote(ReportNoteBox *note, const std::optional<QString> &text)
     note->parentWidget()->setVisible(text.has_value());
 }
 
-ReportNoteBox *addLeftOutBillsNote(QVBoxLayout *column, const AppTheme &theme, int above, int below)
+void showGstReportNote(ReportNoteBox *note, const QStringList &lines)
 {
-    return addGstReportNote(column, theme, above, below, QStringLiteral("gstLeftOutBillsNote"));
-}
-
-void showLeftOutBills(ReportNoteBox *note, const std::optional<GstLeftOutBills> &leftOut)
-{
-    showGstReportNote(note, leftOut ? std::optional(leftOut->text(formatMoney)) : std::nullopt);
+    showGstReportNote(note, lines.isEmpty() ? std::nullopt : std::optional(lines.join(QLatin1Char('\n'))));
 }

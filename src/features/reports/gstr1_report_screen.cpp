@@ -1,11 +1,9 @@
 #include "features/reports/gstr1_report_screen.h"
 
-#include "core/common/date_text.h"
-#include "core/common/ist_time.h"
 #include "core/common/number_format.h"
 #include "core/reports/gstr1_report_controller.h"
 #include "core/reports/gstr1_report_pdf_builder.h"
-#include "features/reports/gst_return_section.h"
+#include "features/reports/gst_left_out_panel.h"
 #include "features/reports/gst_return_table_rows.h"
 #include "features/reports/hsn_sac_table_rows.h"
 #include "features/reports/report_note_box.h"
@@ -59,6 +57,11 @@ Gstr1ReportController *Gstr1ReportScreen::gstr1Controller() const
     return static_cast<Gstr1ReportController *>(controller());
 }
 
+ReportNoteBox *Gstr1ReportScreen::leftOutBillsNote() const
+{
+    return m_leftOut->note();
+}
+
 ReportController *Gstr1ReportScreen::makeController(ApiClient api, AuthController &auth, Clock &clock)
 {
     return new Gstr1ReportController(Gstr1ReportRepository(std::move(api)), auth, clock, this);
@@ -75,13 +78,14 @@ QWidget *Gstr1ReportScreen::buildBody(const AppTheme &theme)
         theme,
         QStringLiteral("A working draft of GSTR-1, not a ready-to-file return. B2C is grouped by rate and "
                        "inter-state/intra-state, not the exact state-wise B2CL/B2CS split (no customer state is "
-                       "captured). Credit Notes are listed for reference only — always cross-check against the GST "
-                       "portal before filing."),
+                       "captured). Credit notes are listed per note and rate, and the HSN/SAC summary is net of "
+                       "them — always cross-check against the GST portal before filing."),
         ReportNoteBox::Tone::scope, body);
     m_scope->setObjectName(QStringLiteral("gstr1ScopeNote"));
     column->addWidget(m_scope);
     column->addSpacing(16);
-    m_leftOut = addLeftOutBillsNote(column, theme, 0, 16);
+    m_leftOut = new GstLeftOutPanel(theme, 0, 16, body);
+    column->addWidget(m_leftOut);
 
     m_summary = new ReportSummaryCard(theme,
                                       {{QStringLiteral("B2B invoices"), false},
@@ -113,18 +117,22 @@ QWidget *Gstr1ReportScreen::buildBody(const AppTheme &theme)
     m_hsnSac = gstReturnTable(theme, hsnSacTableColumns(QStringLiteral("Taxable")),
                           QStringLiteral("No sales in this period."), QStringLiteral("gstr1HsnSac"),
                           QStringLiteral("HSN/SAC summary"), body);
-    addGstr1Section(column, theme, QStringLiteral("HSN/SAC Summary"), QString(), m_hsnSac);
+    addGstr1Section(column, theme, QStringLiteral("HSN/SAC Summary"),
+                    QStringLiteral("Net of the credit notes below: what came back is taken off its code."), m_hsnSac);
 
-    m_creditNotes = gstReturnTable(theme,
-                               {{QStringLiteral("Credit Note #")},
-                                {QStringLiteral("Date")},
-                                {QStringLiteral("Customer")},
-                                {QStringLiteral("Original Invoice #")},
-                                {QStringLiteral("Amount"), true}},
-                               QStringLiteral("No credit notes issued in this period."),
-                               QStringLiteral("gstr1CreditNotes"), QStringLiteral("Credit notes issued"), body);
-    addGstr1Section(column, theme, QStringLiteral("Credit Notes Issued"),
-                    QStringLiteral("Reference only — no tax breakdown captured per credit note yet."), m_creditNotes);
+    const QString noteLine = QStringLiteral("One row per credit note and rate, as filed. Each takes its lines off "
+                                            "the supplies of this period, as GSTR-3B nets them.");
+    m_registeredNotes = gstReturnTable(
+        theme, gstReturnTableColumns(gstReturnNoteColumns(true, QStringLiteral("Note Value"))),
+        QStringLiteral("No credit notes to registered customers in this period."), QStringLiteral("gstr1Cdnr"),
+        QStringLiteral("Credit notes to registered customers"), body);
+    addGstr1Section(column, theme, QStringLiteral("CDNR — Credit notes to registered customers"), noteLine,
+                    m_registeredNotes);
+    m_otherNotes = gstReturnTable(
+        theme, gstReturnTableColumns(gstReturnNoteColumns(false, QStringLiteral("Note Value"))),
+        QStringLiteral("No credit notes to other customers in this period."), QStringLiteral("gstr1Cdnur"),
+        QStringLiteral("Credit notes to everyone else"), body);
+    addGstr1Section(column, theme, QStringLiteral("CDNUR — Credit notes to everyone else"), noteLine, m_otherNotes);
     return body;
 }
 
@@ -161,14 +169,20 @@ void Gstr1ReportScreen::refreshBody()
 
     m_hsnSac->setRows(hsnSacTableRows(report->hsnSac));
 
-    QList<ReportRow> notes;
-    notes.reserve(report->creditNotes.size());
-    for (const Gstr1CreditNoteRow &note : report->creditNotes) {
-        notes.append({{note.creditNoteNumber}, {paddedDateText(istDate(note.issuedAt))}, {note.customerName},
-                      {note.originalInvoiceNumber}, {formatMoney(note.amount)}});
-    }
-    m_creditNotes->setRows(std::move(notes));
-    showLeftOutBills(m_leftOut, report->leftOutBills);
+    const auto noteRows = [&formats, &report](bool registered) {
+        QList<ReportRow> rows;
+        for (const Gstr1CreditNoteRow &note : report->creditNotesTo(registered)) {
+            rows.append(gstReturnTableRow(gstReturnNoteCells(
+                formats, note.creditNoteNumber, note.issuedAt, note.customerName, note.customerGstin,
+                note.originalInvoiceNumber, note.ratePercent,
+                gstr1Amounts(note.taxableAmount, note.cgstAmount, note.sgstAmount, note.igstAmount, note.cessAmount),
+                note.amount)));
+        }
+        return rows;
+    };
+    m_registeredNotes->setRows(noteRows(true));
+    m_otherNotes->setRows(noteRows(false));
+    m_leftOut->setLeftOut(report->leftOutBills);
 }
 
 std::function<QByteArray()> Gstr1ReportScreen::pdfBuild() const

@@ -2,14 +2,16 @@
 
 #include "features/reports/report_screen_frame.h"
 
+class GstLeftOutPanel;
 class Gstr1ReportController;
 class ReportNoteBox;
 class ReportSummaryCard;
 class ReportTable;
 
-// GSTR-1 of the chosen period as a working reference: the scope note, the counts and totals, the
-// sales to registered customers per invoice and rate, the other sales consolidated, the HSN/SAC
-// summary and the credit notes issued. Rows open nothing.
+// GSTR-1 of the chosen period as a working reference: the scope note, what it leaves out by name,
+// the counts and totals, the sales to registered customers per invoice and rate, the other sales
+// consolidated, the HSN/SAC summary net of the credit notes, and the credit notes per note and
+// rate, those to registered customers (CDNR) apart from the others (CDNUR). Rows open nothing.
 class Gstr1ReportScreen : public ReportScreenFrame {
     Q_OBJECT
 public:
@@ -21,8 +23,10 @@ public:
     ReportTable *b2b() const { return m_b2b; }
     ReportTable *b2c() const { return m_b2c; }
     ReportTable *hsnSac() const { return m_hsnSac; }
-    ReportTable *creditNotes() const { return m_creditNotes; }
-    ReportNoteBox *leftOutBillsNote() const { return m_leftOut; }
+    ReportTable *registeredCreditNotes() const { return m_registeredNotes; }
+    ReportTable *otherCreditNotes() const { return m_otherNotes; }
+    ReportNoteBox *leftOutBillsNote() const;
+    GstLeftOutPanel *leftOutPanel() const { return m_leftOut; }
 
 protected:
     ReportController *makeController(ApiClient api, AuthController &auth, Clock &clock) override;
@@ -37,6 +41,7 @@ private:
     ReportTable *m_b2b = nullptr;
     ReportTable *m_b2c = nullptr;
     ReportTable *m_hsnSac = nullptr;
-    ReportTable *m_creditNotes = nullptr;
-    ReportNoteBox *m_leftOut = nullptr;
+    ReportTable *m_registeredNotes = nullptr;
+    ReportTable *m_otherNotes = nullptr;
+    GstLeftOutPanel *m_leftOut = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "core/reports/gstr3b_report_pdf.h"
 #include "core/reports/report_period_selection.h"
 #include "features/reports/gst_itc_table.h"
+#include "features/reports/gst_left_out_panel.h"
 #include "features/reports/gst_return_section.h"
 #include "features/reports/gst_tax_payment_card.h"
 #include "features/reports/report_note_box.h"
@@ -30,6 +31,11 @@ Gstr3bReportController *Gstr3bReportScreen::gstr3bController() const
     return static_cast<Gstr3bReportController *>(controller());
 }
 
+ReportNoteBox *Gstr3bReportScreen::leftOutBillsNote() const
+{
+    return m_leftOut->note();
+}
+
 ReportController *Gstr3bReportScreen::makeController(ApiClient api, AuthController &auth, Clock &clock)
 {
     return new Gstr3bReportController(Gstr3bReportRepository(std::move(api)), auth, clock, this);
@@ -52,7 +58,8 @@ QWidget *Gstr3bReportScreen::buildBody(const AppTheme &theme)
             "cross-head ITC set-off order (IGST credit must offset IGST first, then CGST, then SGST). Always "
             "cross-check against the GST portal before filing."),
         ReportNoteBox::Tone::scope, body));
-    m_leftOut = addLeftOutBillsNote(column, theme, 16, 0);
+    m_leftOut = new GstLeftOutPanel(theme, 16, 0, body);
+    column->addWidget(m_leftOut);
     m_notes = addGstReportNote(column, theme, 16, 0, QStringLiteral("gstReturnNotesNote"));
 
     m_outwardTaxable = new ReportTable(theme,
@@ -67,6 +74,8 @@ QWidget *Gstr3bReportScreen::buildBody(const AppTheme &theme)
     addGstReturnSection(column, theme, QStringLiteral("3.1(a) Outward Taxable Supplies"),
                         QStringLiteral("Net of the credit notes issued in this period, as filed."),
                         m_outwardTaxable);
+    m_outwardExcess = addGstReportNote(column, theme, 8, 0, QStringLiteral("gstr3bOutwardExcess"),
+                                       ReportNoteBox::Tone::warning);
 
     m_nilRated = createLabel(QString(), theme, {.role = AppTheme::TitleLarge}, body);
     m_nilRated->setObjectName(QStringLiteral("gstr3bNilRated"));
@@ -78,6 +87,8 @@ QWidget *Gstr3bReportScreen::buildBody(const AppTheme &theme)
                                        "nil-rated by law or just entered at 0% (this app can't tell the two apart). "
                                        "Net of the credit notes on such lines."),
                         m_nilRated);
+    m_nilRatedExcess = addGstReportNote(column, theme, 8, 0, QStringLiteral("gstr3bNilRatedExcess"),
+                                        ReportNoteBox::Tone::warning);
 
     m_itc = new GstItcTable(theme, QStringLiteral("Eligible ITC"), false, body);
     addGstReturnSection(column, theme, QStringLiteral("4. Eligible ITC"),
@@ -108,9 +119,17 @@ void Gstr3bReportScreen::refreshBody()
                                 {formatMoney(taxable.sgstAmount)},
                                 {formatMoney(taxable.cessAmount)}}});
     m_nilRated->setText(formatMoney(report->outwardNilRated.taxableValue));
+    // A figure the credit notes would take below 0 is filed as 0; what they exceed it by stands
+    // under it.
+    const GstReturnExcess excess = report->excess.value_or(GstReturnExcess{});
+    const QStringList outwardExcess = excess.outwardLines(formatMoney, GstReturnExcess::Span::period);
+    showGstReportNote(m_outwardExcess, outwardExcess);
+    // Heard with the table, as the note stands under it.
+    m_outwardTaxable->view()->setAccessibleDescription(outwardExcess.join(QLatin1Char(' ')));
+    showGstReportNote(m_nilRatedExcess, excess.nilRatedLines(formatMoney, GstReturnExcess::Span::period));
     m_itc->setItc(report->eligibleItc);
     m_payment->setHeads(report->netTaxPayable);
-    showLeftOutBills(m_leftOut, report->leftOutBills);
+    m_leftOut->setLeftOut(report->leftOutBills);
     showGstReportNote(m_notes, report->notes ? std::optional(report->notes->text(formatMoney)) : std::nullopt);
 }
 

@@ -2,6 +2,7 @@
 
 #include "features/reports/report_screen_frame.h"
 
+class GstLeftOutPanel;
 class GstItcTable;
 class GstTaxPaymentCard;
 class Gstr3bReportController;
@@ -22,8 +23,11 @@ public:
     QLabel *nilRatedValue() const { return m_nilRated; }
     GstItcTable *itcTable() const { return m_itc; }
     GstTaxPaymentCard *paymentCard() const { return m_payment; }
-    ReportNoteBox *leftOutBillsNote() const { return m_leftOut; }
+    ReportNoteBox *leftOutBillsNote() const;
+    GstLeftOutPanel *leftOutPanel() const { return m_leftOut; }
     ReportNoteBox *notesNote() const { return m_notes; }
+    ReportNoteBox *outwardExcessNote() const { return m_outwardExcess; }
+    ReportNoteBox *nilRatedExcessNote() const { return m_nilRatedExcess; }
 
 protected:
     ReportController *makeController(ApiClient api, AuthController &auth, Clock &clock) override;
@@ -37,6 +41,8 @@ private:
     QLabel *m_nilRated = nullptr;
     GstItcTable *m_itc = nullptr;
     GstTaxPaymentCard *m_payment = nullptr;
-    ReportNoteBox *m_leftOut = nullptr;
+    GstLeftOutPanel *m_leftOut = nullptr;
     ReportNoteBox *m_notes = nullptr;
+    ReportNoteBox *m_outwardExcess = nullptr;
+    ReportNoteBox *m_nilRatedExcess = nullptr;
 };

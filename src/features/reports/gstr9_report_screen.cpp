@@ -4,6 +4,7 @@
 #include "core/reports/gstr9_report_controller.h"
 #include "core/reports/gstr9_report_pdf.h"
 #include "features/reports/gst_itc_table.h"
+#include "features/reports/gst_left_out_panel.h"
 #include "features/reports/gst_return_section.h"
 #include "features/reports/gst_tax_payment_card.h"
 #include "features/reports/hsn_sac_report_row.h"
@@ -26,6 +27,11 @@ Gstr9ReportScreen::Gstr9ReportScreen(const StoreSession &session, QWidget *paren
 Gstr9ReportController *Gstr9ReportScreen::gstr9Controller() const
 {
     return static_cast<Gstr9ReportController *>(controller());
+}
+
+ReportNoteBox *Gstr9ReportScreen::leftOutBillsNote() const
+{
+    return m_leftOut->note();
 }
 
 ReportController *Gstr9ReportScreen::makeController(ApiClient api, AuthController &auth, Clock &clock)
@@ -52,7 +58,8 @@ QWidget *Gstr9ReportScreen::buildBody(const AppTheme &theme)
             "app. Table 9 below doesn't apply the real cross-head ITC set-off order (IGST credit must offset IGST "
             "first, then CGST, then SGST). Always cross-check against the GST portal before filing."),
         ReportNoteBox::Tone::scope, body));
-    m_leftOut = addLeftOutBillsNote(column, theme, 16, 0);
+    m_leftOut = new GstLeftOutPanel(theme, 16, 0, body);
+    column->addWidget(m_leftOut);
     m_notes = addGstReportNote(column, theme, 16, 0, QStringLiteral("gstReturnNotesNote"));
 
     m_outward = new ReportTable(theme,
@@ -70,6 +77,8 @@ QWidget *Gstr9ReportScreen::buildBody(const AppTheme &theme)
                         QStringLiteral("The supplies made, the credit notes issued on them in their own row, and the "
                                        "net the return reports."),
                         m_outward);
+    m_outwardExcess = addGstReportNote(column, theme, 8, 0, QStringLiteral("gstr9OutwardExcess"),
+                                       ReportNoteBox::Tone::warning);
 
     m_itc = new GstItcTable(theme, QStringLiteral("ITC availed for the year"), true, body);
     addGstReturnSection(column, theme, QStringLiteral("6. ITC Availed for the Year"),
@@ -97,7 +106,9 @@ QWidget *Gstr9ReportScreen::buildBody(const AppTheme &theme)
                                QStringLiteral("No sales in this financial year."), body);
     m_hsnSac->setObjectName(QStringLiteral("gstr9HsnSac"));
     m_hsnSac->view()->setAccessibleName(QStringLiteral("HSN-wise summary of outward supplies"));
-    addGstReturnSection(column, theme, QStringLiteral("17. HSN-Wise Summary of Outward Supplies"), QString(), m_hsnSac);
+    addGstReturnSection(column, theme, QStringLiteral("17. HSN-Wise Summary of Outward Supplies"),
+                        QStringLiteral("Net of the year's credit notes: what came back is taken off its code."),
+                        m_hsnSac);
     // The frame's own spacing makes up the rest of the gap before the ad slot.
     column->addSpacing(32 - 16);
     return body;
@@ -117,6 +128,7 @@ void Gstr9ReportScreen::refreshBody()
                          {formatMoney(supplies.sgstAmount), TextColor::Role, bold},
                          {formatMoney(supplies.cessAmount), TextColor::Role, bold}};
     };
+    const GstReturnExcess excess = report->excess.value_or(GstReturnExcess{});
     QList<ReportRow> outwardRows;
     QList<std::pair<QString, GstReturnItc>> itcLines;
     if (report->suppliesMade && report->itcFromPurchases && report->notes) {
@@ -127,6 +139,14 @@ void Gstr9ReportScreen::refreshBody()
                                       {-credit.taxableValue, -credit.nilRatedValue, -credit.igstAmount,
                                        -credit.cgstAmount, -credit.sgstAmount, -credit.cessAmount},
                                       false));
+        // What of the notes goes beyond the year's supplies is carried, so the rows add up to the
+        // figures filed.
+        if (excess.any()) {
+            outwardRows.append(outwardRow(QStringLiteral("Beyond the year's supplies (carried)"),
+                                          {excess.taxableValue, excess.nilRatedValue, excess.igstAmount,
+                                           excess.cgstAmount, excess.sgstAmount, excess.cessAmount},
+                                          false));
+        }
         const GstReturnItc &debit = report->notes->debit;
         itcLines.append({QStringLiteral("From purchase entries"), *report->itcFromPurchases});
         itcLines.append({QStringLiteral("Debit notes, goods returned (less)"),
@@ -142,7 +162,12 @@ void Gstr9ReportScreen::refreshBody()
     for (const HsnSacSummaryRow &row : report->hsnSac)
         rows.append(hsnSacReportRow(row));
     m_hsnSac->setRows(std::move(rows));
-    showLeftOutBills(m_leftOut, report->leftOutBills);
+    const QStringList outwardExcess = excess.outwardLines(formatMoney, GstReturnExcess::Span::year)
+                                      + excess.nilRatedLines(formatMoney, GstReturnExcess::Span::year);
+    showGstReportNote(m_outwardExcess, outwardExcess);
+    // Heard with the table, as the note stands under it.
+    m_outward->view()->setAccessibleDescription(outwardExcess.join(QLatin1Char(' ')));
+    m_leftOut->setLeftOut(report->leftOutBills);
     showGstReportNote(m_notes, report->notes ? std::optional(report->notes->text(formatMoney)) : std::nullopt);
 }
 

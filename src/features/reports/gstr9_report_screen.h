@@ -2,6 +2,7 @@
 
 #include "features/reports/report_screen_frame.h"
 
+class GstLeftOutPanel;
 class GstItcTable;
 class GstTaxPaymentCard;
 class Gstr9ReportController;
@@ -21,8 +22,10 @@ public:
     GstItcTable *itcTable() const { return m_itc; }
     GstTaxPaymentCard *taxPaidCard() const { return m_taxPaid; }
     ReportTable *hsnSacTable() const { return m_hsnSac; }
-    ReportNoteBox *leftOutBillsNote() const { return m_leftOut; }
+    ReportNoteBox *leftOutBillsNote() const;
+    GstLeftOutPanel *leftOutPanel() const { return m_leftOut; }
     ReportNoteBox *notesNote() const { return m_notes; }
+    ReportNoteBox *outwardExcessNote() const { return m_outwardExcess; }
 
 protected:
     ReportController *makeController(ApiClient api, AuthController &auth, Clock &clock) override;
@@ -36,6 +39,7 @@ private:
     GstItcTable *m_itc = nullptr;
     GstTaxPaymentCard *m_taxPaid = nullptr;
     ReportTable *m_hsnSac = nullptr;
-    ReportNoteBox *m_leftOut = nullptr;
+    GstLeftOutPanel *m_leftOut = nullptr;
     ReportNoteBox *m_notes = nullptr;
+    ReportNoteBox *m_outwardExcess = nullptr;
 };

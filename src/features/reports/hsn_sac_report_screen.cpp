@@ -3,6 +3,7 @@
 #include "core/common/number_format.h"
 #include "core/reports/hsn_sac_report_controller.h"
 #include "core/reports/hsn_sac_report_pdf.h"
+#include "features/reports/gst_left_out_panel.h"
 #include "features/reports/gst_return_section.h"
 #include "features/reports/hsn_sac_table_rows.h"
 #include "features/reports/report_note_box.h"
@@ -25,6 +26,11 @@ HsnSacReportScreen::HsnSacReportScreen(const StoreSession &session, QWidget *par
 HsnSacReportController *HsnSacReportScreen::hsnController() const
 {
     return static_cast<HsnSacReportController *>(controller());
+}
+
+ReportNoteBox *HsnSacReportScreen::leftOutBillsNote() const
+{
+    return m_leftOut->note();
 }
 
 const QList<ReportStatTile *> &HsnSacReportScreen::totals() const
@@ -51,7 +57,9 @@ QWidget *HsnSacReportScreen::buildBody(const AppTheme &theme)
         ReportNoteBox::Tone::warning, body);
     m_hint->setObjectName(QStringLiteral("hsnNotSetHint"));
     column->addWidget(m_hint);
-    m_leftOut = addLeftOutBillsNote(column, theme, 0, 0);
+    m_leftOut = new GstLeftOutPanel(theme, 0, 0, body);
+    column->addWidget(m_leftOut);
+    m_creditNotes = addGstReportNote(column, theme, 0, 0, QStringLiteral("hsnCreditNotesNote"));
 
     m_totals = new ReportSummaryCard(theme,
                                      {{QStringLiteral("Taxable value"), false},
@@ -74,7 +82,10 @@ void HsnSacReportScreen::refreshBody()
     if (!report)
         return;
     m_hint->setVisible(report->hasRowWithoutCode());
-    showLeftOutBills(m_leftOut, report->leftOutBills);
+    m_leftOut->setLeftOut(report->leftOutBills);
+    showGstReportNote(m_creditNotes, report->creditNotes ? std::optional(report->creditNotes->text(
+                                                               QStringLiteral("These sales"), formatMoney))
+                                                         : std::nullopt);
     m_totals->setValues({formatMoney(report->totalTaxableAmount), formatMoney(report->totalTax),
                          formatMoney(report->totalValue)});
     m_table->setRows(hsnSacTableRows(report->rows));

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -34,9 +35,26 @@ constexpr int reportTableShortestTextColumn = 160;
 // A long table inside a short page still shows this many rows.
 constexpr int reportTableMinimumShownRows = 5;
 
+// How far a column's header and cells may draw their text, as the view's edge leaves the column
+// in sight: not at all when the edge cuts its start (a part of a word or number, read from its
+// middle, reads as another); a figure only when the whole of its text's room is in sight (a part
+// of a number reads as another number); a text up to the edge, where it is elided. The header and
+// the cells keep to this one rule, so neither shows without the other.
+std::optional<int> reportColumnTextRight(const QRect &column, const QRect &visible, bool figure)
+{
+    const int inset = reportTableCellPadding / 2;
+    if (visible.left() > column.left())
+        return std::nullopt;
+    const int right = column.right() - inset;
+    if (right <= visible.right() - inset)
+        return right;
+    if (figure)
+        return std::nullopt;
+    return visible.right() - inset;
+}
+
 // A cell's text keeps half the padding either side, so neighbouring figures never touch; a cell
-// the view cuts at its edge shows no part of a figure (a part of a number reads as another
-// number) and elides a text there.
+// the view cuts at its edge follows reportColumnTextRight.
 class ReportCellDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -56,15 +74,14 @@ public:
         const int inset = std::max(0, reportTableCellPadding / 2 - margin);
         cell.text = text;
         QRect area = style->subElementRect(QStyle::SE_ItemViewItemText, &cell, widget).adjusted(inset, 0, -inset, 0);
-        QRect shown = option.rect;
-        if (const auto *view = qobject_cast<const QAbstractItemView *>(widget))
-            shown = shown.intersected(view->viewport()->rect());
-        const QFontMetrics metrics(cell.font);
+        const auto *view = qobject_cast<const QAbstractItemView *>(widget);
         const bool figure = cell.displayAlignment & Qt::AlignRight;
-        const int cutRight = std::max(0, area.right() - (shown.right() - inset));
-        if (shown.left() > option.rect.left() || (figure && cutRight > 0))
+        const std::optional<int> right =
+            reportColumnTextRight(option.rect, view ? view->viewport()->rect() : option.rect, figure);
+        if (!right)
             return;
-        area.setRight(area.right() - cutRight);
+        area.setRight(std::min(area.right(), *right));
+        const QFontMetrics metrics(cell.font);
         const QString fitted = figure ? text : metrics.elidedText(text, Qt::ElideRight, area.width());
         if (figure && metrics.horizontalAdvance(text) > area.width())
             return;
@@ -78,8 +95,8 @@ public:
 };
 
 // A header keeps the cells' room either side of its label, so a right-aligned header and a
-// left-aligned one after it never touch; one that the view cuts at its edge is elided there,
-// never clipped mid-letter.
+// left-aligned one after it never touch; one that the view cuts at its edge follows
+// reportColumnTextRight, as its cells do: a text's is elided there, never clipped mid-letter.
 class ReportTableHeader : public QHeaderView {
 public:
     explicit ReportTableHeader(QWidget *parent)
@@ -102,17 +119,25 @@ protected:
         QStyleOptionHeaderV2 section;
         initStyleOption(&section);
         initStyleOptionForIndex(&section, logicalIndex);
-        section.rect = shown;
         const QVariant font = model()->headerData(logicalIndex, orientation(), Qt::FontRole);
         if (font.canConvert<QFont>())
             painter->setFont(font.value<QFont>());
-        style()->drawControl(QStyle::CE_HeaderSection, &section, painter, this);
         QStyleOptionHeaderV2 label(section);
-        label.textElideMode = textElideMode();
+        section.rect = shown;
+        style()->drawControl(QStyle::CE_HeaderSection, &section, painter, this);
+        const bool figure = label.textAlignment & Qt::AlignRight;
+        const std::optional<int> right = reportColumnTextRight(rect, viewport()->rect(), figure);
+        if (!right)
+            return;
+        label.rect = rect;
         const int inset = labelInset();
-        label.rect = style()->subElementRect(QStyle::SE_HeaderLabel, &section, this).adjusted(inset, 0, -inset, 0);
-        if (label.rect.isValid())
-            style()->drawControl(QStyle::CE_HeaderLabel, &label, painter, this);
+        label.rect = style()->subElementRect(QStyle::SE_HeaderLabel, &label, this).adjusted(inset, 0, -inset, 0);
+        label.rect.setRight(std::min(label.rect.right(), *right));
+        if (!label.rect.isValid())
+            return;
+        // Elided here, in the font it is drawn in: the style draws a label as it is given.
+        label.text = painter->fontMetrics().elidedText(label.text, textElideMode(), label.rect.width());
+        style()->drawControl(QStyle::CE_HeaderLabel, &label, painter, this);
     }
 
 private:
@@ -159,6 +184,12 @@ ReportTable::ReportTable(const AppTheme &theme, QList<ReportColumn> columns, QSt
     m_view->setAlternatingRowColors(false);
     m_view->viewport()->installEventFilter(this);
     m_view->installEventFilter(this);
+    // What a column shows depends on where the view's edges cut it: a sideways scroll repaints
+    // the headers and cells whole, not only the strip it uncovers.
+    connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        m_view->horizontalHeader()->viewport()->update();
+        m_view->viewport()->update();
+    });
     connect(m_view, &QTableView::clicked, this, [this](const QModelIndex &index) {
         if (m_activatable && index.isValid())
             Q_EMIT rowActivated(index.row());

@@ -211,8 +211,9 @@ void GstReturnTest::gstr9PdfShowsTheReply()
           QStringLiteral("9. Tax Paid for the Year (simplified per-head)"),
           QStringLiteral("Head Payable ITC Available Net"), QStringLiteral("IGST 1379.50 1500.00 120.50 (refundable)"),
           QStringLiteral("CGST 90.00 90.00 0.00 (payable)"), QStringLiteral("SGST 390.00 40.00 350.00 (payable)"),
-          QStringLiteral("17. HSN-Wise Summary of Outward Supplies HSN/SAC Qty Taxable CGST SGST IGST Cess Total Tax "
-                         "Total Value 8471 3.00 100.00 1.00 2.00 3.00 4.00 10.00 110.00 Not set 1.50 60.00")}) {
+          QStringLiteral("17. HSN-Wise Summary of Outward Supplies (net of credit notes) HSN/SAC Qty Taxable CGST "
+                         "SGST IGST Cess Total Tax Total Value 8471 3.00 100.00 1.00 2.00 3.00 4.00 10.00 110.00 Not "
+                         "set 1.50 60.00")}) {
         QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" not in: ") + text));
     }
     QVERIFY2(text.trimmed().endsWith(QStringLiteral("Not set 1.50 60.00 1.00 2.00 3.00 4.00 10.00 70.00 Page 1 of 1")),
@@ -230,8 +231,9 @@ void GstReturnTest::gstr9PdfOfNoSalesPrintsTheHsnHeader()
     json["hsnSac"] = Json::array();
     const InspectedPdf pdf(buildGstr9ReportPdf(Gstr9Report::fromJson(json)));
     const QString text = pdf.flatText();
-    QVERIFY2(text.trimmed().endsWith(QStringLiteral("17. HSN-Wise Summary of Outward Supplies HSN/SAC Qty Taxable CGST "
-                                                    "SGST IGST Cess Total Tax Total Value Page 1 of 1")),
+    QVERIFY2(text.trimmed().endsWith(QStringLiteral("17. HSN-Wise Summary of Outward Supplies (net of credit notes) "
+                                                    "HSN/SAC Qty Taxable CGST SGST IGST Cess Total Tax Total Value "
+                                                    "Page 1 of 1")),
              qPrintable(text));
 }
 
@@ -252,6 +254,18 @@ void GstReturnTest::leftOutBillsAreSaid_data()
     QTest::newRow("reverse-charge tax not said") << QByteArray(R"({"count":1,"taxableValue":180,"taxAmount":0})")
                                                  << "180.00 taxable value, 0.00 tax as the sales register counts it. "
                                                     "Add them to match the sales register.";
+    // Named under the sentence, a walk-in as such.
+    QTest::newRow("named") << QByteArray(R"({"count":1,"taxableValue":180,"taxAmount":0,"reverseChargeTax":0,
+        "bills":[{"billId":"b5","invoiceNumber":"INV-000005","billDate":"2025-04-11T19:00:00.000Z","customerName":null,
+                  "taxMode":"WITHOUT_GST","taxableValue":180,"taxAmount":0,"value":180}],
+        "creditNotes":[{"id":"r2","creditNoteNumber":"SR-2","issuedAt":"2025-04-14T10:00:00.000Z",
+                        "customerName":"Ravi Kumar","originalInvoiceNumber":"INV-000003","amount":50,
+                        "reason":"BILL_LEFT_OUT"}]})")
+                           << "Add them to match the sales register. 1 credit note of this period is left out too: it "
+                              "lowers no tax, being on a bill left out or past its time limit. Each is named below. "
+                              "Document Date Customer Left out because Value INV-000005 12/04/2025 Walk-in customer "
+                              "Made \"Without GST\" 180.00 SR-2 14/04/2025 Ravi Kumar Credit note on INV-000003, a "
+                              "bill left out 50.00";
     QTest::newRow("none") << QByteArray(R"({"count":0,"taxableValue":0,"taxAmount":0,"reverseChargeTax":0})")
                           << "No bill of this period was made \"Without GST\" or under reverse charge";
     QTest::newRow("not said") << QByteArray() << QString();
@@ -334,6 +348,31 @@ void GstReturnTest::notesAreSaid()
         QStringLiteral("As filed 1500.00 90.00 40.00 0.00 1500.00")};
     for (const QString &row : rows)
         QVERIFY2(annualText.contains(row) == withNotes, qPrintable(row + QStringLiteral(" in: ") + annualText));
+}
+
+// A year whose credit notes exceed its supplies files the figure as 0: its rows add up with what
+// is carried, and the excess is said under them, for the next year's return.
+void GstReturnTest::gstr9PdfCarriesTheExcess()
+{
+    Json json = withGstReturnNotes(gstr9ReportJson());
+    json["outwardSupplies"]["taxableValue"] = 0;
+    json["excessCreditNotes"] = Json{{"taxableValue", 10}, {"nilRatedValue", 0}, {"igstAmount", 0},
+                                     {"cgstAmount", 0},    {"sgstAmount", 0},    {"cessAmount", 0}};
+    const Gstr9Report report = Gstr9Report::fromJson(json);
+    QVERIFY(report.excess.has_value());
+    const QString text = InspectedPdf(buildGstr9ReportPdf(report)).flatText();
+    const QString rows[] = {QStringLiteral("Supplies made 290.00"), QStringLiteral("Credit notes issued (less) -300.00"),
+                            QStringLiteral("Beyond the year's supplies (carried) 10.00 0.00 0.00 0.00 0.00 0.00"),
+                            QStringLiteral("As filed 0.00 250.50"),
+                            QStringLiteral("Taxable value: 10.00 of credit notes exceed this year's supplies: carry it "
+                                           "to the next year's return."),
+                            QStringLiteral("6. ITC Availed")};
+    qsizetype at = 0;
+    for (const QString &row : rows) {
+        const qsizetype found = text.indexOf(row, at);
+        QVERIFY2(found >= at, qPrintable(row + QStringLiteral(" in order in: ") + text));
+        at = found;
+    }
 }
 
 TESSALY_TEST(GstReturnTest)

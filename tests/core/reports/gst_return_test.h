@@ -16,6 +16,7 @@ private Q_SLOTS:
     void gstr9ValuesAsSent();
     void gstr9PdfShowsTheReply();
     void gstr9PdfOfNoSalesPrintsTheHsnHeader();
+    void gstr9PdfCarriesTheExcess();
     void leftOutBillsAreSaid_data();
     void leftOutBillsAreSaid();
     void notesAreSaid_data();

@@ -57,6 +57,11 @@ void Gstr1ReportTest::replyShape_data()
     QTest::newRow("summary without CGST") << "/summary/cgstAmount" << QByteArray() << false;
     QTest::newRow("amount as text") << "/b2c/1/taxableAmount" << QByteArray("\"100\"") << false;
     QTest::newRow("credit notes missing") << "/creditNotes" << QByteArray() << false;
+    QTest::newRow("credit note GSTIN null") << "/creditNotes/0/customerGstin" << QByteArray("null") << true;
+    QTest::newRow("credit note GSTIN missing") << "/creditNotes/0/customerGstin" << QByteArray() << true;
+    QTest::newRow("credit note without its rate") << "/creditNotes/0/ratePercent" << QByteArray() << false;
+    QTest::newRow("credit note without its taxable value") << "/creditNotes/1/taxableAmount" << QByteArray()
+                                                           << false;
     QTest::newRow("row not an object") << "/b2b/0" << QByteArray("[]") << false;
 }
 
@@ -92,6 +97,14 @@ void Gstr1ReportTest::valuesAsSent()
     QCOMPARE(report.b2c.at(0).ratePercent, 0.25);
     QCOMPARE(report.hsnSac.at(1).hsnSacCode, std::nullopt);
     QCOMPARE(report.creditNotes.at(0).originalInvoiceNumber, QStringLiteral("INV-7"));
+    QCOMPARE(report.creditNotes.at(0).customerGstin, QStringLiteral("27AAACS1234L1ZF"));
+    QCOMPARE(report.creditNotes.at(1).customerGstin, std::nullopt);
+    QCOMPARE(report.creditNotes.at(1).igstAmount, 14.0);
+    // Registered customers' notes (CDNR) apart from the others (CDNUR), in the reply's order.
+    QCOMPARE(report.creditNotesTo(true).size(), 1);
+    QCOMPARE(report.creditNotesTo(true).at(0).creditNoteNumber, QStringLiteral("CN-0003"));
+    QCOMPARE(report.creditNotesTo(false).size(), 1);
+    QCOMPARE(report.creditNotesTo(false).at(0).creditNoteNumber, QStringLiteral("SR-2"));
     QCOMPARE(report.summary.b2cInvoiceCount, 4);
     QCOMPARE(report.summary.cgstAmount, 67.88);
     QCOMPARE(report.to, utc("2025-04-30T18:29:59.999"));
@@ -115,7 +128,8 @@ void Gstr1ReportTest::pdfShowsTheReply()
     for (const QString &expected :
          {QStringLiteral("GSTR-1 (Outward Supplies)"), QStringLiteral("01/04/2025 to 30/04/2025"),
           QStringLiteral("A working draft, not a ready-to-file return."),
-          QStringLiteral("Credit Notes are listed for reference only -- always cross-check"),
+          QStringLiteral("Credit notes are listed per note and rate, and the HSN/SAC summary is net of them -- always "
+                         "cross-check"),
           QStringLiteral("B2B -- Registered Customers"),
           QStringLiteral("Invoice # Date Customer GSTIN Rate % Taxable CGST SGST IGST Cess Value"),
           QStringLiteral("INV-7 01/04/2025 Salt & Spice Traders 27AAACS1234L1ZF 5 400.00 10.00 10.00 0.00 0.00 420.00"),
@@ -126,9 +140,15 @@ void Gstr1ReportTest::pdfShowsTheReply()
           QStringLiteral("Intra-state 0.25 3 3100.00 3.88 3.88 0.00 0.00 3107.76"),
           QStringLiteral("Inter-state 28 1 100.00 0.00 0.00 28.00 12.00 140.00"),
           QStringLiteral("HSN/SAC Qty Taxable CGST SGST IGST Cess Total Tax Total Value"),
-          QStringLiteral("Not set 3.00 1100.00"), QStringLiteral("Credit Notes Issued (reference only)"),
-          QStringLiteral("Credit Note # Date Customer Original Invoice # Amount"),
-          QStringLiteral("CN-0003 14/04/2025 Salt & Spice Traders INV-7 105.00"),
+          QStringLiteral("Not set 3.00 1100.00"), QStringLiteral("HSN/SAC Summary (net of credit notes)"),
+          QStringLiteral("CDNR -- Credit Notes to Registered Customers"),
+          QStringLiteral("Credit Note # Date Customer GSTIN Original Invoice # Rate % Taxable CGST SGST IGST Cess "
+                         "Value"),
+          QStringLiteral("CN-0003 14/04/2025 Salt & Spice Traders 27AAACS1234L1ZF INV-7 5 100.00 2.50 2.50 0.00 0.00 "
+                         "105.00"),
+          QStringLiteral("CDNUR -- Credit Notes to Everyone Else"),
+          QStringLiteral("Credit Note # Date Customer Original Invoice # Rate % Taxable CGST SGST IGST Cess Value"),
+          QStringLiteral("SR-2 21/04/2025 Walk-in customer INV-11 28 50.00 0.00 0.00 14.00 0.00 64.00"),
           QStringLiteral("For accounting/filing reference only -- not a government submission.")}) {
         QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" not in: ") + text));
     }
@@ -136,7 +156,7 @@ void Gstr1ReportTest::pdfShowsTheReply()
     QVERIFY(!text.contains(QStringLiteral("—")));
 }
 
-// Four header-only tables and the cards at zero.
+// Five header-only tables and the cards at zero.
 void Gstr1ReportTest::pdfOfAnEmptyReport()
 {
     const QString text = InspectedPdf(buildGstr1ReportPdf(gstr1Parsed(gstr1EmptyJson()))).flatText();
@@ -145,8 +165,9 @@ void Gstr1ReportTest::pdfOfAnEmptyReport()
           QStringLiteral("Total Tax 0.00"), QStringLiteral("Total Value 0.00"),
           QStringLiteral("B2B -- Registered Customers Invoice # Date Customer GSTIN Rate % Taxable CGST SGST IGST Cess "
                          "Value B2C -- Everyone Else Type Rate % Invoices"),
-          QStringLiteral("Total Value HSN/SAC Summary HSN/SAC Qty"),
-          QStringLiteral("Original Invoice # Amount For accounting")}) {
+          QStringLiteral("Total Value HSN/SAC Summary (net of credit notes) HSN/SAC Qty"),
+          QStringLiteral("CDNR -- Credit Notes to Registered Customers Credit Note # Date Customer GSTIN"),
+          QStringLiteral("Rate % Taxable CGST SGST IGST Cess Value For accounting")}) {
         QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" not in: ") + text));
     }
 }

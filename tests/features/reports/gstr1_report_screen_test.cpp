@@ -1,5 +1,6 @@
 #include "gstr1_report_screen_test.h"
 
+#include "features/reports/gst_left_out_panel.h"
 #include "features/reports/gstr1_report_screen.h"
 #include "features/reports/report_note_box.h"
 #include "features/reports/report_summary_card.h"
@@ -74,13 +75,30 @@ void Gstr1ReportScreenTest::bodyShowsTheReply()
     QCOMPARE(hsn->model()->index(1, 0).data(Qt::ForegroundRole).value<QColor>(), AppTheme::current().colors().error);
     QCOMPARE(reportRowTexts(hsn, 0).first(), QStringLiteral("0910"));
 
-    QCOMPARE(reportRowTexts(s.screen->creditNotes(), 0),
-             (QStringList{"CN-0003", "14/04/2025", "Salt & Spice Traders", "INV-7", "₹105.00"}));
+    // Each credit note per rate with its taxable value and tax per head, registered customers'
+    // (with the GSTIN) apart from the others; a walk-in's named as such.
+    const ReportTable *registered = s.screen->registeredCreditNotes();
+    QCOMPARE(reportHeaders(registered),
+             (QStringList{"Credit Note #", "Date", "Customer", "GSTIN", "Original Invoice #", "Rate %", "Taxable",
+                          "CGST", "SGST", "IGST", "Cess", "Note Value"}));
+    QCOMPARE(registered->model()->rowCount(), 1);
+    QCOMPARE(reportRowTexts(registered, 0),
+             (QStringList{"CN-0003", "14/04/2025", "Salt & Spice Traders", "27AAACS1234L1ZF", "INV-7", "5%", "₹100.00",
+                          "₹2.50", "₹2.50", "₹0.00", "₹0.00", "₹105.00"}));
+    const ReportTable *others = s.screen->otherCreditNotes();
+    QCOMPARE(others->model()->rowCount(), 1);
+    QCOMPARE(reportRowTexts(others, 0),
+             (QStringList{"SR-2", "21/04/2025", "Walk-in customer", "INV-11", "28%", "₹50.00", "₹0.00", "₹0.00",
+                          "₹14.00", "₹0.00", "₹64.00"}));
     const QStringList shown = reportVisibleLabels(s.screen);
     for (const char *title : {"B2B — Registered customers", "B2C — Everyone else", "HSN/SAC Summary",
-                              "Credit Notes Issued"}) {
+                              "Net of the credit notes below: what came back is taken off its code.",
+                              "CDNR — Credit notes to registered customers", "CDNUR — Credit notes to everyone else"}) {
         QVERIFY2(shown.contains(QString::fromUtf8(title)), title);
     }
+    QVERIFY(!shown.contains(QStringLiteral("Reference only — no tax breakdown captured per credit note yet.")));
+    // A period without a bill left out names none.
+    QVERIFY(!s.screen->leftOutPanel()->documents()->isVisibleTo(s.screen));
 }
 
 // An empty B2B list keeps its title and line and shows its empty text alone; the tiles read zero.
@@ -117,6 +135,72 @@ void Gstr1ReportScreenTest::malformedReplyShowsTheFixedText()
     QTRY_VERIFY(s.shown("reportFailed"));
     QCOMPARE(s.child<QLabel>("reportError")->text(), QStringLiteral("Failed to load GSTR-1."));
     QVERIFY(!s.shown("reportShowing"));
+}
+
+void Gstr1ReportScreenTest::leftOutDocumentsAreNamed_data()
+{
+    QTest::addColumn<QByteArray>("leftOut"); // the reply's "leftOutBills"
+    QTest::addColumn<QString>("sentence");
+    QTest::addColumn<QList<QStringList>>("rows");
+    QTest::newRow("two bills") << QByteArray(R"({"count":2,"taxableValue":1065,"taxAmount":0,"reverseChargeTax":0,
+        "bills":[{"billId":"b5","invoiceNumber":"INV-000005","billDate":"2025-04-11T19:00:00.000Z",
+                  "customerName":"Ravi Kumar","taxMode":"WITHOUT_GST","taxableValue":565,"taxAmount":0,"value":565},
+                 {"billId":"b6","invoiceNumber":"INV-000006","billDate":"2025-04-12T06:00:00.000Z",
+                  "customerName":null,"taxMode":"REVERSE_GST","taxableValue":500,"taxAmount":0,"value":500}],
+        "creditNotes":[]})")
+                               << "2 bills made \"Without GST\" or under reverse charge are left out of this report: "
+                                  "₹1065.00 taxable value, ₹0.00 tax as the sales register counts it. Add them to "
+                                  "match the sales register. Each is named below."
+                               << QList<QStringList>{
+                                      {"INV-000005", "12/04/2025", "Ravi Kumar", "Made \"Without GST\"", "₹565.00"},
+                                      {"INV-000006", "12/04/2025", "Walk-in customer", "Under reverse charge",
+                                       "₹500.00"}};
+    QTest::newRow("a late credit note") << QByteArray(R"({"count":0,"taxableValue":0,"taxAmount":0,"reverseChargeTax":0,
+        "bills":[],
+        "creditNotes":[{"id":"cn_9","creditNoteNumber":"CN-0009","issuedAt":"2025-04-14T10:00:00.000Z",
+                        "customerName":"Asha Traders","originalInvoiceNumber":"INV-000002","amount":118,
+                        "reason":"LATE"}]})")
+                                        << "No bill of this period was made \"Without GST\" or under reverse charge, "
+                                           "so this report covers every bill of the sales register. 1 credit note of "
+                                           "this period is left out too: it lowers no tax, being on a bill left out or "
+                                           "past its time limit. It is named below."
+                                        << QList<QStringList>{{"CN-0009", "14/04/2025", "Asha Traders",
+                                                               "Credit note on INV-000002, past its time limit",
+                                                               "₹118.00"}};
+}
+
+// The bills and credit notes the return leaves out are named under the note that counts them
+// (number, day in India, customer, why, value), on screen and in the PDF.
+void Gstr1ReportScreenTest::leftOutDocumentsAreNamed()
+{
+    QFETCH(QByteArray, leftOut);
+    QFETCH(QString, sentence);
+    QFETCH(QList<QStringList>, rows);
+    Json json = gstr1ReportJson();
+    json["leftOutBills"] = Json::parse(leftOut.toStdString());
+    Gstr1ScreenSession s;
+    s.server.onJson("GET", gstr1ScreenPath, 200, gstr1ScreenReply(json));
+    s.open();
+    QTRY_VERIFY(s.shown("reportShowing"));
+    QCOMPARE(s.screen->leftOutBillsNote()->textLabel()->text(), sentence);
+    const ReportTable *named = s.screen->leftOutPanel()->documents();
+    QVERIFY(named->isVisibleTo(s.screen));
+    QCOMPARE(reportHeaders(named), (QStringList{"Document", "Date", "Customer", "Left out because", "Value"}));
+    QCOMPARE(named->model()->rowCount(), int(rows.size()));
+    for (int row = 0; row < rows.size(); ++row)
+        QCOMPARE(reportRowTexts(named, row), rows.at(row));
+    // Under the note, above the summary.
+    QVERIFY(named->mapTo(s.screen, QPoint()).y() > s.screen->leftOutBillsNote()->mapTo(s.screen, QPoint()).y());
+    QVERIFY(named->mapTo(s.screen, QPoint()).y() < s.screen->summary()->mapTo(s.screen, QPoint()).y());
+
+    s.child<QPushButton>("exportPdfButton")->click();
+    QTRY_COMPARE(s.files.saved.size(), 1);
+    const QString text = InspectedPdf(s.files.saved.at(0).bytes).flatText();
+    QVERIFY2(text.contains(QStringLiteral("Document Date Customer Left out because Value")), qPrintable(text));
+    for (QStringList cells : rows) {
+        cells.last().remove(QStringLiteral("₹"));
+        QVERIFY2(text.contains(cells.join(QLatin1Char(' '))), qPrintable(cells.join(QLatin1Char(' '))));
+    }
 }
 
 void Gstr1ReportScreenTest::pdfSavesTheReportOnScreen()

@@ -9,5 +9,7 @@ private Q_SLOTS:
     void bodyShowsTheReply();
     void emptyB2bShowsItsTextInPlaceOfTheTable();
     void malformedReplyShowsTheFixedText();
+    void leftOutDocumentsAreNamed_data();
+    void leftOutDocumentsAreNamed();
     void pdfSavesTheReportOnScreen();
 };

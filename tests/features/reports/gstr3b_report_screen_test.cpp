@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTableView>
 #include <QTest>
 
 namespace {
@@ -119,6 +120,90 @@ void Gstr3bReportScreenTest::notesAreSaidUnderTheLeftOutBills()
     QVERIFY(notes->mapTo(s.screen, QPoint()).y()
             < s.screen->outwardTaxableTable()->mapTo(s.screen, QPoint()).y());
     QCOMPARE(reportRowTexts(s.screen->outwardTaxableTable(), 0).first(), QStringLiteral("₹12500.50"));
+}
+
+void Gstr3bReportScreenTest::excessStandsUnderItsFigure_data()
+{
+    QTest::addColumn<QByteArray>("excess"); // the reply's "excessCreditNotes"; empty: not sent
+    QTest::addColumn<QStringList>("outward"); // 3.1(a) as shown
+    QTest::addColumn<QString>("outwardNote"); // under 3.1(a); empty: hidden
+    QTest::addColumn<QString>("nilRatedNote"); // under 3.1(c)
+    const QString zeroes = QStringLiteral(
+        R"({"taxableValue":0,"nilRatedValue":0,"igstAmount":0,"cgstAmount":0,"sgstAmount":0,"cessAmount":0})");
+    QTest::newRow("not sent") << QByteArray() << QStringList{"₹12500.50", "₹1429.50", "₹1125.05", "₹500.00", "₹0.00"}
+                              << QString() << QString();
+    QTest::newRow("within the supplies") << zeroes.toUtf8()
+                                         << QStringList{"₹12500.50", "₹1429.50", "₹1125.05", "₹500.00", "₹0.00"}
+                                         << QString() << QString();
+    QTest::newRow("IGST beyond the supplies")
+        << QByteArray(R"({"taxableValue":0,"nilRatedValue":0,"igstAmount":32.4,"cgstAmount":0,"sgstAmount":0,"cessAmount":0})")
+        << QStringList{"₹12500.50", "₹0.00", "₹1125.05", "₹500.00", "₹0.00"}
+        << "IGST: ₹32.40 of credit notes exceed this period's supplies: carry it to the next return." << QString();
+    QTest::newRow("every figure beyond the supplies")
+        << QByteArray(R"({"taxableValue":180,"nilRatedValue":40,"igstAmount":32.4,"cgstAmount":0,"sgstAmount":0,"cessAmount":0})")
+        << QStringList{"₹0.00", "₹0.00", "₹1125.05", "₹500.00", "₹0.00"}
+        << "Taxable value: ₹180.00 of credit notes exceed this period's supplies: carry it to the next return.\n"
+           "IGST: ₹32.40 of credit notes exceed this period's supplies: carry it to the next return."
+        << "Nil-rated value: ₹40.00 of credit notes exceed this period's supplies: carry it to the next return.";
+}
+
+// A figure of 3.1 that the credit notes of earlier bills take below 0 reads 0.00, as filed, with
+// what they exceed it by said under its table, one line a figure; none without an excess. The
+// PDF says the same under its cards.
+void Gstr3bReportScreenTest::excessStandsUnderItsFigure()
+{
+    QFETCH(QByteArray, excess);
+    QFETCH(QStringList, outward);
+    QFETCH(QString, outwardNote);
+    QFETCH(QString, nilRatedNote);
+    Json json = gstr3bReportJson();
+    if (!excess.isEmpty()) {
+        json["excessCreditNotes"] = Json::parse(excess.toStdString());
+        if (json["excessCreditNotes"]["igstAmount"].get<double>() > 0)
+            json["outwardTaxable"]["igstAmount"] = 0;
+        if (json["excessCreditNotes"]["taxableValue"].get<double>() > 0)
+            json["outwardTaxable"]["taxableValue"] = 0;
+    }
+    Gstr3bScreenSession s;
+    s.server.onJson("GET", gstr3bScreenPath, 200, gstr3bScreenReply(json));
+    s.open();
+    QTRY_VERIFY(s.shown("reportShowing"));
+    QCOMPARE(reportRowTexts(s.screen->outwardTaxableTable(), 0), outward);
+    const std::pair<const ReportNoteBox *, QString> notes[] = {{s.screen->outwardExcessNote(), outwardNote},
+                                                               {s.screen->nilRatedExcessNote(), nilRatedNote}};
+    for (const auto &[note, text] : notes) {
+        QCOMPARE(note->isVisibleTo(s.screen), !text.isEmpty());
+        if (!text.isEmpty())
+            QCOMPARE(note->textLabel()->text(), text);
+    }
+    // A screen reader hears the 3.1(a) excess with its table.
+    QCOMPARE(s.screen->outwardTaxableTable()->view()->accessibleDescription(),
+             QString(outwardNote).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+    // Each under its own figure, above the next section.
+    const auto top = [&s](const QWidget *widget) { return widget->mapTo(s.screen, QPoint()).y(); };
+    if (!outwardNote.isEmpty()) {
+        QVERIFY(top(s.screen->outwardExcessNote()) > top(s.screen->outwardTaxableTable()));
+        QVERIFY(top(s.screen->outwardExcessNote()) < top(s.screen->nilRatedValue()));
+    }
+    if (!nilRatedNote.isEmpty()) {
+        QVERIFY(top(s.screen->nilRatedExcessNote()) > top(s.screen->nilRatedValue()));
+        QVERIFY(top(s.screen->nilRatedExcessNote()) < top(s.screen->itcTable()));
+    }
+
+    s.child<QPushButton>("exportPdfButton")->click();
+    QTRY_COMPARE(s.files.saved.size(), 1);
+    const QString text = InspectedPdf(s.files.saved.at(0).bytes).flatText();
+    const qsizetype nilRated = text.indexOf(QStringLiteral("3.1(c)"));
+    const qsizetype itc = text.indexOf(QStringLiteral("4. Eligible ITC"));
+    for (QString line : outwardNote.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        line.remove(QStringLiteral("₹"));
+        QVERIFY2(text.indexOf(line) > 0 && text.indexOf(line) < nilRated, qPrintable(line));
+    }
+    for (QString line : nilRatedNote.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        line.remove(QStringLiteral("₹"));
+        QVERIFY2(text.indexOf(line) > nilRated && text.indexOf(line) < itc, qPrintable(line));
+    }
+    QCOMPARE(text.contains(QStringLiteral("of credit notes exceed")), !outwardNote.isEmpty());
 }
 
 void Gstr3bReportScreenTest::everyKindOfPeriodReloads()

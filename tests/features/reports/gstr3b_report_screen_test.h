@@ -7,6 +7,8 @@ class Gstr3bReportScreenTest : public QObject {
 private Q_SLOTS:
     void bodyShowsTheReply();
     void notesAreSaidUnderTheLeftOutBills();
+    void excessStandsUnderItsFigure_data();
+    void excessStandsUnderItsFigure();
     void everyKindOfPeriodReloads();
     void pdfSavesTheReportOnScreen();
 };

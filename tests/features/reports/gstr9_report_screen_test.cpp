@@ -162,6 +162,32 @@ void Gstr9ReportScreenTest::notesStandInTheirOwnRows()
                             "on goods returned to suppliers: ₹18.00 of credit taken back."));
 }
 
+// A year whose credit notes exceed its supplies files the figure as 0: what is carried stands in
+// a row of its own, so the rows add up, and is said under the table for the next year's return.
+void Gstr9ReportScreenTest::excessIsCarriedInItsOwnRow()
+{
+    Json json = withGstReturnNotes(gstr9ReportJson());
+    json["outwardSupplies"]["taxableValue"] = 0;
+    json["excessCreditNotes"] = Json{{"taxableValue", 10}, {"nilRatedValue", 0}, {"igstAmount", 0},
+                                     {"cgstAmount", 0},    {"sgstAmount", 0},    {"cessAmount", 0}};
+    Gstr9ScreenSession s;
+    s.server.onJson("GET", gstr9ScreenPath, 200, gstr9ScreenReply(json));
+    s.open();
+    QTRY_VERIFY(s.shown("reportShowing"));
+    const ReportTable *outward = s.screen->outwardSuppliesTable();
+    QCOMPARE(outward->model()->rowCount(), 4);
+    QCOMPARE(reportRowTexts(outward, 2), (QStringList{"Beyond the year's supplies (carried)", "₹10.00", "₹0.00", "₹0.00",
+                                                      "₹0.00", "₹0.00", "₹0.00"}));
+    QCOMPARE(reportRowTexts(outward, 3).mid(0, 2), (QStringList{"Outward supplies (as filed)", "₹0.00"}));
+    const ReportNoteBox *excess = s.screen->outwardExcessNote();
+    QVERIFY(excess->isVisibleTo(s.screen));
+    QCOMPARE(excess->textLabel()->text(),
+             QStringLiteral("Taxable value: ₹10.00 of credit notes exceed this year's supplies: carry it to the next "
+                            "year's return."));
+    QVERIFY(excess->mapTo(s.screen, QPoint()).y() > outward->mapTo(s.screen, QPoint()).y());
+    QVERIFY(excess->mapTo(s.screen, QPoint()).y() < s.screen->itcTable()->mapTo(s.screen, QPoint()).y());
+}
+
 void Gstr9ReportScreenTest::emptyHsnListSaysSo()
 {
     Json json = gstr9ReportJson();

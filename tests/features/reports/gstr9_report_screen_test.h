@@ -10,6 +10,7 @@ private Q_SLOTS:
     void opensOnTheCurrentFinancialYear();
     void bodyShowsTheReply();
     void notesStandInTheirOwnRows();
+    void excessIsCarriedInItsOwnRow();
     void emptyHsnListSaysSo();
     void anEarlierYearReloadsUnderTheOldFigures();
     void pdfSavesTheReportOnScreen();

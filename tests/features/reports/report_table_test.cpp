@@ -334,15 +334,33 @@ void ReportTableTest::neighbouringHeadersKeepAGap()
     QVERIFY2(firstOfNet - lastOfPaid >= 16, qPrintable(QStringLiteral("%1 to %2").arg(lastOfPaid).arg(firstOfNet)));
 }
 
-// Too narrow even for its figures, the table scrolls sideways; the column the edge cuts shows no
-// part of its figure, while the whole columns show theirs.
-void ReportTableTest::aFigureAtTheEdgeIsWholeOrNotShown()
+void ReportTableTest::aColumnAtTheEdgeShowsHeaderAndCellsTogether_data()
 {
+    QTest::addColumn<bool>("figures");    // the columns hold figures (right-aligned), else texts
+    QTest::addColumn<bool>("scrolledEnd"); // scrolled to the end, so that the edge cuts the first columns
+    QTest::addColumn<int>("column");      // the column looked at; the view's edge halves column 2
+    QTest::addColumn<bool>("inked");      // its header and its cell both show text, else neither
+    QTest::newRow("figure cut at the right edge") << true << false << 2 << false;
+    QTest::newRow("whole figure beside it") << true << false << 1 << true;
+    QTest::newRow("text cut at the right edge, elided") << false << false << 2 << true;
+    QTest::newRow("figure cut at the left edge") << true << true << 1 << false;
+    QTest::newRow("text cut at the left edge") << false << true << 1 << false;
+}
+
+// Too narrow even for its figures, the table scrolls sideways. A column the view's edge cuts
+// shows its header and its cells together or not at all: a figure only whole, a text elided at
+// the right edge, nothing of either cut at the left; a whole column shows both.
+void ReportTableTest::aColumnAtTheEdgeShowsHeaderAndCellsTogether()
+{
+    QFETCH(bool, figures);
+    QFETCH(bool, scrolledEnd);
+    QFETCH(int, column);
+    QFETCH(bool, inked);
     QList<ReportColumn> columns;
     ReportRow cells;
     for (int c = 0; c < 5; ++c) {
-        columns.append({QStringLiteral("Tax %1").arg(c), true});
-        cells.append({QStringLiteral("₹88,888.88")});
+        columns.append({figures ? QStringLiteral("Tax %1").arg(c) : QStringLiteral("Customer %1").arg(c), figures});
+        cells.append({figures ? QStringLiteral("₹88,888.88") : QStringLiteral("Salt & Spice")});
     }
     ReportTable table(AppTheme::current(), columns, QString());
     table.setRows({cells});
@@ -350,18 +368,27 @@ void ReportTableTest::aFigureAtTheEdgeIsWholeOrNotShown()
     QTableView *view = table.view();
     QHeaderView *header = view->horizontalHeader();
     QVERIFY(QTest::qWaitForWindowExposed(&table));
-    // The edge in the middle of the third column.
     QTRY_VERIFY(header->sectionSize(2) > 0);
     table.resize(header->sectionSize(0) + header->sectionSize(1) + header->sectionSize(2) / 2
                      + (table.width() - view->viewport()->width()),
                  200);
     QTRY_VERIFY(view->horizontalScrollBar()->maximum() > 0);
-    QTRY_VERIFY(header->sectionViewportPosition(2) + header->sectionSize(2) > view->viewport()->width());
-    const QImage image = view->viewport()->grab().toImage();
-    const QRect whole = view->visualRect(view->model()->index(0, 1));
-    const QRect cut = view->visualRect(view->model()->index(0, 2)).intersected(view->viewport()->rect());
-    QVERIFY(!reportTableInk(image, whole.adjusted(0, 4, 0, -4)).isEmpty());
-    QVERIFY(reportTableInk(image, cut.adjusted(0, 4, 0, -4)).isEmpty());
+    if (scrolledEnd) {
+        // The edge now cuts the second column's start.
+        view->horizontalScrollBar()->setValue(header->sectionPosition(1) + header->sectionSize(1) / 2);
+        QTRY_VERIFY(header->sectionViewportPosition(1) < 0 && header->sectionViewportPosition(2) > 0);
+    } else {
+        QTRY_VERIFY(header->sectionViewportPosition(2) + header->sectionSize(2) > view->viewport()->width());
+    }
+    const QRect shownCell = view->visualRect(view->model()->index(0, column)).intersected(view->viewport()->rect());
+    const QRect shownHeader = QRect(header->sectionViewportPosition(column), 0, header->sectionSize(column),
+                                    header->height())
+                                  .intersected(header->rect());
+    const QList<int> cellInk = reportTableInk(view->viewport()->grab().toImage(), shownCell.adjusted(3, 4, -3, -4));
+    const QList<int> headerInk =
+        reportTableInk(header->grab().toImage(), shownHeader.adjusted(3, header->height() / 4, -3, -header->height() / 4));
+    QCOMPARE(!cellInk.isEmpty(), inked);
+    QCOMPARE(!headerInk.isEmpty(), inked);
 }
 
 void ReportTableTest::screenReaderSeesTheRowsInSight()

@@ -9,7 +9,8 @@ private Q_SLOTS:
     void narrowTableCutsTextBeforeFigures();
     void headersGiveWayToFigures();
     void neighbouringHeadersKeepAGap();
-    void aFigureAtTheEdgeIsWholeOrNotShown();
+    void aColumnAtTheEdgeShowsHeaderAndCellsTogether_data();
+    void aColumnAtTheEdgeShowsHeaderAndCellsTogether();
     void rowActivation_data();
     void rowActivation();
     void tabLeavesTheTable_data();

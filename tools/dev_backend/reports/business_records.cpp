@@ -120,6 +120,17 @@ Json reportTextOrNull(const std::optional<std::string> &text)
     return text ? Json(*text) : Json(nullptr);
 }
 
+std::optional<std::string> customerGstinOf(const BillStore &bills, const Json &bill)
+{
+    if (const auto kept = bill.find("customerGstin"); kept != bill.end())
+        return kept->is_string() ? std::optional(kept->get<std::string>()) : std::nullopt;
+    const auto customerId = bill.find("customerId");
+    if (customerId == bill.end() || !customerId->is_string())
+        return std::nullopt;
+    const BillStore::Party *customer = bills.party(customerId->get<std::string>());
+    return customer ? customer->gstin : std::nullopt;
+}
+
 std::string returnNumber(const Json &record, const std::string &prefix)
 {
     const std::string id = record.value("id", "");

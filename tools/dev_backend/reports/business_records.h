@@ -12,6 +12,7 @@
 #include "dev_backend/reports/gst_ledger.h"
 #include "dev_backend/reports/report_sheet.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,6 +42,10 @@ std::vector<Dated<AccountBook::Movement>> movementsOfPeriod(const AccountBook &a
 // A member of a record in paise; 0 when it is missing or no number.
 long long recordPaise(const Json &record, const char *key);
 Json reportTextOrNull(const std::optional<std::string> &text);
+
+// The GSTIN of a bill's customer as the bill was issued; a record from before bills kept it reads
+// the saved party's. None for a walk-in or a customer without one.
+std::optional<std::string> customerGstinOf(const BillStore &bills, const Json &bill);
 
 // "ret_7" with "SR-" gives "SR-7": a return's number is its place in its book.
 std::string returnNumber(const Json &record, const std::string &prefix);

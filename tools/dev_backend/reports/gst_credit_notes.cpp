@@ -2,7 +2,6 @@
 
 #include "dev_backend/reports/business_records.h"
 
-#include <cmath>
 #include <unordered_map>
 
 namespace devbackend {
@@ -14,18 +13,38 @@ double creditNoteRate(const Json &line)
     return line.value("cgstPercent", 0.0) + line.value("sgstPercent", 0.0) + line.value("igstPercent", 0.0);
 }
 
+double creditNoteRupees(long long paise)
+{
+    return static_cast<double>(paise) / 100;
+}
+
 } // namespace
 
-std::vector<GstCreditNote> gstCreditNotes(const BillStore &bills, const ReturnBook &returns, LedgerInstant from,
-                                          LedgerInstant to)
+void GstCreditNoteSums::add(const GstCreditNote &note)
 {
-    std::vector<GstCreditNote> notes;
+    ++count;
+    rated.add(note.rated);
+    nilRatedPaise += note.nilRatedPaise;
+}
+
+nlohmann::ordered_json GstCreditNoteSums::json() const
+{
+    return nlohmann::ordered_json{{"count", count},
+                                  {"taxableValue", creditNoteRupees(rated.taxable)},
+                                  {"nilRatedValue", creditNoteRupees(nilRatedPaise)},
+                                  {"igstAmount", creditNoteRupees(rated.igst)},
+                                  {"cgstAmount", creditNoteRupees(rated.cgst)},
+                                  {"sgstAmount", creditNoteRupees(rated.sgst)},
+                                  {"cessAmount", creditNoteRupees(rated.cess)},
+                                  {"taxAmount", creditNoteRupees(rated.tax())}};
+}
+
+GstCreditNotes GstCreditNotes::of(const ReportBooks &books, LedgerInstant from, LedgerInstant to)
+{
+    GstCreditNotes notes;
     std::unordered_map<std::string, const Json *> billsById;
-    for (const ReturnBook::Return &filed : returns.returns) {
+    for (const ReturnBook::Return &filed : books.returns.returns) {
         const Json &record = filed.record;
-        // A note past its time limit lowers no tax and is not filed.
-        if (!ReturnBook::adjustsTax(record))
-            continue;
         const Json &note = record["creditNote"];
         const bool issuedNote = note.is_object();
         const Json &dated = issuedNote ? note : record;
@@ -36,40 +55,84 @@ std::vector<GstCreditNote> gstCreditNotes(const BillStore &bills, const ReturnBo
         if (!issued || *issued < from || *issued > to)
             continue;
         if (billsById.empty()) {
-            for (const BillStore::Document &document : bills.documents) {
+            for (const BillStore::Document &document : books.bills.documents) {
                 if (document.family == "bills")
                     billsById.emplace(document.record.value("id", ""), &document.record);
             }
         }
         const auto bill = billsById.find(record.value("billId", ""));
-        if (bill == billsById.end() || bill->second->value("taxMode", "WITH_GST") != "WITH_GST")
+        if (bill == billsById.end())
             continue;
-        std::unordered_map<std::string, double> rates;
-        for (const Json &line : (*bill->second)["items"])
-            rates.emplace(line.value("id", ""), creditNoteRate(line));
         const Json &customer = record["customerName"];
+        const std::string id = dated["id"].get<std::string>();
+        const std::string number =
+            issuedNote ? note["creditNoteNumber"].get<std::string>() : returnNumber(record, "SR-");
+        const std::string customerName = customer.is_string() ? customer.get<std::string>() : "";
+        const std::string original = record["invoiceNumber"].get<std::string>();
+        const long long amount =
+            recordPaise(issuedNote ? note : record, issuedNote ? "amount" : "totalRefundAmount");
+        // A note on a bill no return counts, or past its time limit, lowers no tax and is not filed.
+        const bool billCounted = bill->second->value("taxMode", "WITH_GST") == "WITH_GST";
+        if (!billCounted || !ReturnBook::adjustsTax(record)) {
+            notes.leftOut.push_back({.id = id,
+                                     .number = number,
+                                     .issuedAt = issuedAt,
+                                     .customerName = customerName,
+                                     .originalInvoiceNumber = original,
+                                     .amountPaise = amount,
+                                     .late = billCounted});
+            continue;
+        }
+        struct Billed {
+            std::optional<std::string_view> code;
+            double ratePercent;
+        };
+        std::unordered_map<std::string, Billed> billed;
+        for (const Json &line : (*bill->second)["items"]) {
+            const auto productId = line.find("productId");
+            const std::optional<std::string_view> product =
+                productId != line.end() && productId->is_string()
+                    ? std::optional<std::string_view>(productId->get_ref<const std::string &>())
+                    : std::nullopt;
+            billed.emplace(line.value("id", ""), Billed{books.ledgers().hsnSacCodeOf(product), creditNoteRate(line)});
+        }
         GstCreditNote credit{
-            .id = (issuedNote ? note : record)["id"].get<std::string>(),
-            .number = issuedNote ? note["creditNoteNumber"].get<std::string>() : returnNumber(record, "SR-"),
+            .id = id,
+            .number = number,
             .issuedAt = issuedAt,
             .instant = *issued,
-            .customerName = customer.is_string() ? customer.get<std::string>() : "",
-            .originalInvoiceNumber = record["invoiceNumber"].get<std::string>(),
-            .amountPaise = recordPaise(issuedNote ? note : record, issuedNote ? "amount" : "totalRefundAmount"),
+            .customerName = customerName,
+            .customerGstin = customerGstinOf(books.bills, *bill->second),
+            .originalInvoiceNumber = original,
+            .amountPaise = amount,
+            .lines = {},
             .rated = {},
             .nilRatedPaise = 0,
         };
+        if (credit.customerGstin && credit.customerGstin->empty())
+            credit.customerGstin.reset();
         for (const Json &line : record["items"]) {
+            const auto found = billed.find(line.value("billItemId", ""));
+            const Billed of = found != billed.end() ? found->second : Billed{std::nullopt, 0};
+            const GstReturnSums sums{recordPaise(line, "taxableAmount"), recordPaise(line, "cgstAmount"),
+                                     recordPaise(line, "sgstAmount"), recordPaise(line, "igstAmount"),
+                                     recordPaise(line, "cessAmount")};
+            credit.lines.push_back({of.code, line.value("quantity", 0.0), of.ratePercent, sums});
             // Split as the returns split the bills' lines: the 0 % lines' value is nil-rated.
-            const long long taxable = recordPaise(line, "taxableAmount");
-            const bool rated = rates[line.value("billItemId", "")] > 0;
-            credit.rated.add({rated ? taxable : 0, recordPaise(line, "cgstAmount"), recordPaise(line, "sgstAmount"),
-                              recordPaise(line, "igstAmount"), recordPaise(line, "cessAmount")});
-            credit.nilRatedPaise += rated ? 0 : taxable;
+            const bool rated = of.ratePercent > 0;
+            credit.rated.add({rated ? sums.taxable : 0, sums.cgst, sums.sgst, sums.igst, sums.cess});
+            credit.nilRatedPaise += rated ? 0 : sums.taxable;
         }
-        notes.push_back(std::move(credit));
+        notes.filed.push_back(std::move(credit));
     }
     return notes;
+}
+
+LeftOutBills gstLeftOut(const ReportBooks &books, const GstCreditNotes &notes, LedgerInstant from, LedgerInstant to)
+{
+    LeftOutBills left = books.ledgers().leftOut(from, to);
+    left.creditNotes = notes.leftOut;
+    return left;
 }
 
 } // namespace devbackend

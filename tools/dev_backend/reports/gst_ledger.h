@@ -75,14 +75,42 @@ std::span<const Item> keptOfPeriod(const std::vector<Item> &items, LedgerInstant
 // The bills of a period that no GST report counts, those made "Without GST" and those under
 // reverse charge, so that each report can say what it leaves out of the sales register: how
 // many, their taxable value and their tax as the register counts it (none under reverse charge),
-// and apart from that the tax the recipients of the reverse-charge bills pay themselves.
+// and apart from that the tax the recipients of the reverse-charge bills pay themselves; each bill
+// by name; and the sale returns of the period that lower no tax, which no return files either.
 struct LeftOutBills {
+    struct Bill {
+        std::string_view billId;
+        std::string_view invoiceNumber;
+        std::string_view billDate; // ISO 8601, UTC
+        std::optional<std::string_view> customerName; // none for a walk-in
+        std::string_view taxMode;
+        long long taxablePaise = 0;
+        long long taxPaise = 0; // as the register counts it
+        long long valuePaise = 0; // the bill's grand total
+    };
+    // A credit note of the period that no return files: one on a bill left out, or one recorded
+    // after the time limit of a GST credit note for its bill.
+    struct CreditNote {
+        std::string id;
+        std::string number;
+        std::string issuedAt; // ISO 8601, UTC
+        std::string customerName;
+        std::string originalInvoiceNumber;
+        long long amountPaise = 0;
+        bool late = false; // else its bill is left out
+    };
+
     std::size_t count = 0;
     long long taxablePaise = 0;
     long long taxPaise = 0;
     long long reverseChargeTaxPaise = 0;
+    std::vector<Bill> bills; // in date order
+    std::vector<CreditNote> creditNotes; // in the order recorded
 
-    // "count", "taxableValue", "taxAmount" and "reverseChargeTax".
+    // "count", "taxableValue", "taxAmount", "reverseChargeTax", "bills" (each with "billId",
+    // "invoiceNumber", "billDate", "customerName" (null for a walk-in), "taxMode", "taxableValue",
+    // "taxAmount", "value") and "creditNotes" (each with "id", "creditNoteNumber", "issuedAt",
+    // "customerName", "originalInvoiceNumber", "amount" and "reason": "LATE" or "BILL_LEFT_OUT").
     Json json() const;
 };
 

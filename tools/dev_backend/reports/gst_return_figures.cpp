@@ -1,7 +1,6 @@
 #include "dev_backend/reports/gst_return_figures.h"
 
-#include "dev_backend/reports/gst_credit_notes.h"
-
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -55,15 +54,9 @@ GstReturnFigures GstReturnFigures::of(const ReportBooks &books, LedgerInstant fr
         figures.suppliedTax.sgst += line.sgstPaise;
         figures.suppliedTax.cess += line.cessPaise;
     }
-    for (const GstCreditNote &note : gstCreditNotes(books.bills, books.returns, from, to)) {
-        ++figures.creditNoteCount;
-        figures.creditNoteTaxable += note.rated.taxable;
-        figures.creditNoteNilRated += note.nilRatedPaise;
-        figures.creditNoteTax.igst += note.rated.igst;
-        figures.creditNoteTax.cgst += note.rated.cgst;
-        figures.creditNoteTax.sgst += note.rated.sgst;
-        figures.creditNoteTax.cess += note.rated.cess;
-    }
+    const GstCreditNotes notes = GstCreditNotes::of(books, from, to);
+    for (const GstCreditNote &note : notes.filed)
+        figures.creditNotes.add(note);
     for (const GstPurchaseLedgerLine &line : books.ledgers().purchaseLines(from, to)) {
         // Tax paid to a supplier without a GSTIN is no input tax credit.
         if (!line.supplierGstin || line.supplierGstin->empty())
@@ -90,11 +83,20 @@ GstReturnFigures GstReturnFigures::of(const ReportBooks &books, LedgerInstant fr
             figures.debitNoteCredit.sgst += returnPaise(line, "sgstAmount");
         }
     }
-    figures.outwardTaxable = figures.suppliedTaxable - figures.creditNoteTaxable;
-    figures.nilRatedTaxable = figures.suppliedNilRated - figures.creditNoteNilRated;
-    figures.outwardTax = figures.suppliedTax.minus(figures.creditNoteTax);
+    // 3.1 takes no negative value: notes beyond the supplies are carried, not filed.
+    const auto filed = [](long long supplied, long long noted, long long &excess) {
+        excess = std::max(0LL, noted - supplied);
+        return std::max(0LL, supplied - noted);
+    };
+    const Heads noted = Heads::of(figures.creditNotes.rated);
+    figures.outwardTaxable = filed(figures.suppliedTaxable, figures.creditNotes.rated.taxable, figures.excessTaxable);
+    figures.nilRatedTaxable = filed(figures.suppliedNilRated, figures.creditNotes.nilRatedPaise, figures.excessNilRated);
+    figures.outwardTax = {filed(figures.suppliedTax.igst, noted.igst, figures.excessTax.igst),
+                          filed(figures.suppliedTax.cgst, noted.cgst, figures.excessTax.cgst),
+                          filed(figures.suppliedTax.sgst, noted.sgst, figures.excessTax.sgst),
+                          filed(figures.suppliedTax.cess, noted.cess, figures.excessTax.cess)};
     figures.credit = figures.purchaseCredit.minus(figures.debitNoteCredit);
-    figures.leftOut = books.ledgers().leftOut(from, to);
+    figures.leftOut = gstLeftOut(books, notes, from, to);
     return figures;
 }
 
@@ -126,12 +128,9 @@ nlohmann::ordered_json GstReturnFigures::headsJson() const
                          {"total", gstReturnHeadJson(outwardTax.total(), credit.total())}};
 }
 
-nlohmann::ordered_json GstReturnFigures::creditNotesJson() const
+nlohmann::ordered_json GstReturnFigures::excessJson() const
 {
-    GstReturnJson notes{{"count", creditNoteCount}};
-    notes.update(suppliesJson(creditNoteTaxable, creditNoteNilRated, creditNoteTax));
-    notes["taxAmount"] = gstReturnRupees(creditNoteTax.total());
-    return notes;
+    return suppliesJson(excessTaxable, excessNilRated, excessTax);
 }
 
 nlohmann::ordered_json GstReturnFigures::debitNotesJson() const
@@ -162,13 +161,23 @@ ReportSheet GstReturnFigures::sheet(const Tables &tables) const
                      "CGST (₹)", "SGST (₹)",    "Cess (₹)",          "Total Tax (₹)"};
     if (tables.creditNotes) {
         sheet.rows.push_back(sheetRow(tables.outward, "Taxable supplies made", suppliedTaxable, suppliedTax));
-        sheet.rows.push_back(sheetRow(tables.creditNotes, "Credit notes issued (less)", -creditNoteTaxable,
-                                      creditNoteTax.negated()));
+        sheet.rows.push_back(sheetRow(tables.creditNotes, "Credit notes issued (less)", -creditNotes.rated.taxable,
+                                      Heads::of(creditNotes.rated).negated()));
     }
     sheet.rows.push_back(
         sheetRow(tables.outward, "Outward taxable supplies, net of credit notes", outwardTaxable, outwardTax));
+    // A figure the notes take below 0 is filed as 0; what they exceed it by stands beside it.
+    if (excessTaxable != 0 || excessTax.any()) {
+        sheet.rows.push_back(sheetRow(tables.outward, "Credit notes beyond these supplies: carry to the next return",
+                                      excessTaxable, excessTax));
+    }
     sheet.rows.push_back(sheetRow(tables.nilRated, "Nil-rated / exempt supplies (0% lines), net of credit notes",
                                   nilRatedTaxable, {}));
+    if (excessNilRated != 0) {
+        sheet.rows.push_back(sheetRow(tables.nilRated,
+                                      "Credit notes on 0% lines beyond these supplies: carry to the next return",
+                                      excessNilRated, {}));
+    }
     if (tables.creditNotes) {
         sheet.rows.push_back(
             sheetRow(tables.credit, "ITC from purchase entries", std::nullopt, purchaseCredit));

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "dev_backend/billing/return_book.h"
-#include "dev_backend/purchases/purchase_return_book.h"
+#include "dev_backend/reports/gst_credit_notes.h"
 #include "dev_backend/reports/report_books.h"
 #include "dev_backend/reports/report_sheet.h"
 
@@ -19,7 +18,9 @@ namespace devbackend {
 // returns of bills with GST); the credit is the heads of the lines bought from suppliers with a
 // GSTIN (purchases carry no cess) less those of the goods returned to them in the period (the
 // debit notes); each head's net is its outward tax less its credit, with no set-off between
-// heads. The bills left out are said beside them.
+// heads. An outward figure takes no negative value: where the notes of earlier bills come to more
+// than the period's supplies, it is filed as 0 and what they exceed it by is said beside it, to be
+// carried to the next return. The bills left out are said beside them.
 struct GstReturnFigures {
     struct Heads {
         long long igst = 0;
@@ -27,9 +28,11 @@ struct GstReturnFigures {
         long long sgst = 0;
         long long cess = 0;
 
+        static Heads of(const GstReturnSums &sums) { return {sums.igst, sums.cgst, sums.sgst, sums.cess}; }
         long long total() const { return igst + cgst + sgst + cess; }
         Heads minus(const Heads &other) const;
         Heads negated() const { return Heads{}.minus(*this); }
+        bool any() const { return igst != 0 || cgst != 0 || sgst != 0 || cess != 0; }
     };
 
     // Before the notes.
@@ -38,17 +41,18 @@ struct GstReturnFigures {
     Heads suppliedTax;
     Heads purchaseCredit;
     // The notes of the period.
-    std::size_t creditNoteCount = 0;
-    long long creditNoteTaxable = 0;
-    long long creditNoteNilRated = 0;
-    Heads creditNoteTax;
+    GstCreditNoteSums creditNotes;
     std::size_t debitNoteCount = 0;
     Heads debitNoteCredit;
-    // As filed: net of the notes.
+    // As filed: net of the notes, none below 0.
     long long outwardTaxable = 0;
     long long nilRatedTaxable = 0;
     Heads outwardTax;
     Heads credit;
+    // What the credit notes come to beyond the supplies, per figure: 0 where they do not.
+    long long excessTaxable = 0;
+    long long excessNilRated = 0;
+    Heads excessTax;
     LeftOutBills leftOut;
 
     static GstReturnFigures of(const ReportBooks &books, LedgerInstant from, LedgerInstant to);
@@ -60,8 +64,8 @@ struct GstReturnFigures {
     // "igst", "cgst", "sgst", "cess" and their "total", each with "collected", "paid" and
     // "netPayable".
     nlohmann::ordered_json headsJson() const;
-    // The credit notes: "count", "taxableValue", "nilRatedValue", the heads and "taxAmount".
-    nlohmann::ordered_json creditNotesJson() const;
+    // What the credit notes exceed the supplies by, as suppliesJson.
+    nlohmann::ordered_json excessJson() const;
     // The debit notes: "count" and the credit they take back, as itcJson.
     nlohmann::ordered_json debitNotesJson() const;
 

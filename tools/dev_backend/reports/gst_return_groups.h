@@ -28,6 +28,7 @@ struct GstReturnSums {
     long long gst() const { return cgst + sgst + igst; } // without cess
     long long tax() const { return gst() + cess; }
     long long value() const { return taxable + tax(); }
+    GstReturnSums negated() const { return {-taxable, -cgst, -sgst, -igst, -cess}; }
 
     // row with "taxableAmount", "cgstAmount", "sgstAmount", "igstAmount", "cessAmount" only
     // withCess, and the value under valueKey, in rupees.

@@ -1,5 +1,6 @@
 #include "dev_backend/reports/gst_routes.h"
 
+#include "dev_backend/reports/gst_credit_notes.h"
 #include "dev_backend/reports/gst_return_groups.h"
 #include "dev_backend/reports/report_days.h"
 #include "dev_backend/server/route_call.h"
@@ -232,7 +233,7 @@ ReportOutput basicGstReport(const ReportBooks &books, LedgerInstant from, Ledger
     output.reply = Json{{"sales", gstSalesJson(sales)},
                         {"purchases", gstPurchasesJson(bought)},
                         {"summary", gstSummaryJson(sales.total, bought.total)},
-                        {"leftOutBills", books.ledgers().leftOut(from, to).json()},
+                        {"leftOutBills", gstLeftOut(books, GstCreditNotes::of(books, from, to), from, to).json()},
                         {"from", isoInstant(from)},
                         {"to", isoInstant(to)}};
     output.sheet = gstSheet(sales, bought);

@@ -7,6 +7,7 @@
 #include "dev_backend/server/route_call.h"
 
 #include <cmath>
+#include <map>
 
 namespace devbackend {
 
@@ -107,18 +108,54 @@ ReportOutput gstr1Report(const ReportBooks &books, LedgerInstant from, LedgerIns
                               std::move(cells[5]), std::move(cells[6]), std::move(cells[8]), ReportSheet::text("")});
     }
 
-    // Every sale return of a bill with GST in the period lowers the supplies it came back from,
-    // as GSTR-3B and GSTR-9 net them.
+    // Every credit note the returns file, one row per note and rate as filed: those to customers
+    // with a GSTIN (CDNR) apart from the others (CDNUR). Each takes its lines off the supplies
+    // it came back from, as GSTR-3B and GSTR-9 net them.
+    const GstCreditNotes notes = GstCreditNotes::of(books, from, to);
     Json creditNotes = Json::array();
-    for (const GstCreditNote &note : gstCreditNotes(books.bills, books.returns, from, to)) {
-        creditNotes.push_back(Json{{"id", note.id},
-                                   {"creditNoteNumber", note.number},
-                                   {"issuedAt", note.issuedAt},
-                                   {"customerName", note.customerName},
-                                   {"originalInvoiceNumber", note.originalInvoiceNumber},
-                                   {"amount", gstr1Rupees(note.amountPaise)}});
-        sheet.rows.push_back(gstr1SheetRow("Credit note", note.number, istDateText(note.instant), note.customerName,
-                                           "", "", ReportSheet::text(""), nullptr, note.amountPaise,
+    for (const bool registered : {true, false}) {
+        for (const GstCreditNote &note : notes.filed) {
+            if (note.customerGstin.has_value() != registered)
+                continue;
+            std::map<long long, std::pair<double, GstReturnSums>> byRate;
+            for (const GstCreditNoteLine &line : note.lines) {
+                auto &rate = byRate[std::llround(line.ratePercent * 1000)];
+                rate.first = line.ratePercent;
+                rate.second.add(line.sums);
+            }
+            for (const auto &[key, rate] : byRate) {
+                creditNotes.push_back(rate.second.amountsJson(
+                    Json{{"id", note.id},
+                         {"creditNoteNumber", note.number},
+                         {"issuedAt", note.issuedAt},
+                         {"customerName", note.customerName},
+                         {"customerGstin", note.customerGstin ? Json(*note.customerGstin) : Json(nullptr)},
+                         {"originalInvoiceNumber", note.originalInvoiceNumber},
+                         {"ratePercent", rate.first}},
+                    "amount", true));
+                sheet.rows.push_back(gstr1SheetRow(registered ? "CDNR" : "CDNUR", note.number,
+                                                   istDateText(note.instant), note.customerName,
+                                                   note.customerGstin.value_or(""), ReportSheet::rateText(rate.first),
+                                                   ReportSheet::text(""), &rate.second, rate.second.value(),
+                                                   note.originalInvoiceNumber));
+            }
+        }
+    }
+
+    // What the return leaves out of the sales register, by name.
+    const LeftOutBills leftOut = gstLeftOut(books, notes, from, to);
+    for (const LeftOutBills::Bill &bill : leftOut.bills) {
+        sheet.rows.push_back(gstr1SheetRow(
+            "Left out", std::string(bill.invoiceNumber), istDateText(*parseInstant(std::string(bill.billDate))),
+            std::string(bill.customerName.value_or("")),
+            bill.taxMode == "REVERSE_GST" ? "Reverse charge" : "Without GST", "", ReportSheet::text(""), nullptr,
+            bill.valuePaise));
+    }
+    for (const LeftOutBills::CreditNote &note : leftOut.creditNotes) {
+        sheet.rows.push_back(gstr1SheetRow("Left out", note.number, istDateText(*parseInstant(note.issuedAt)),
+                                           note.customerName,
+                                           note.late ? "Credit note past its time limit" : "Credit note on a bill left out",
+                                           "", ReportSheet::text(""), nullptr, note.amountPaise,
                                            note.originalInvoiceNumber));
     }
 
@@ -128,7 +165,7 @@ ReportOutput gstr1Report(const ReportBooks &books, LedgerInstant from, LedgerIns
                         {"b2c", std::move(b2cRows)},
                         {"hsnSac", std::move(hsn.reply["rows"])},
                         {"creditNotes", std::move(creditNotes)},
-                        {"leftOutBills", books.ledgers().leftOut(from, to).json()},
+                        {"leftOutBills", leftOut.json()},
                         {"summary", Json{{"b2bInvoiceCount", b2bBills.size()},
                                          {"b2cInvoiceCount", groups.otherDocumentCount()},
                                          {"taxableAmount", gstr1Rupees(total.taxable)},

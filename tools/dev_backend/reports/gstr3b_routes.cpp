@@ -21,7 +21,8 @@ ReportOutput gstr3bReport(const ReportBooks &books, LedgerInstant from, LedgerIn
                         {"eligibleItc", GstReturnFigures::itcJson(figures.credit)},
                         {"netTaxPayable", figures.headsJson()},
                         {"leftOutBills", figures.leftOut.json()},
-                        {"creditNotes", figures.creditNotesJson()},
+                        {"creditNotes", figures.creditNotes.json()},
+                        {"excessCreditNotes", figures.excessJson()},
                         {"debitNotes", figures.debitNotesJson()}};
     output.sheet = figures.sheet({.outward = "3.1(a)", .nilRated = "3.1(c)", .credit = "4", .payment = "6.1"});
     return output;

@@ -1,5 +1,6 @@
 #include "dev_backend/reports/hsn_sac_routes.h"
 
+#include "dev_backend/reports/gst_credit_notes.h"
 #include "dev_backend/reports/hsn_sac_tally.h"
 #include "dev_backend/server/route_call.h"
 
@@ -34,6 +35,15 @@ ReportOutput hsnSacSummary(const ReportBooks &books, LedgerInstant from, LedgerI
         tally.add(line.hsnSacCode,
                   {line.quantity, {line.taxablePaise, line.cgstPaise, line.sgstPaise, line.igstPaise, line.cessPaise}});
     }
+    // Net of the credit notes the returns file, in the period they are issued: what came back is
+    // taken off the code of its product, quantity and money alike.
+    const GstCreditNotes notes = GstCreditNotes::of(books, from, to);
+    GstCreditNoteSums noted;
+    for (const GstCreditNote &note : notes.filed) {
+        noted.add(note);
+        for (const GstCreditNoteLine &line : note.lines)
+            tally.add(line.hsnSacCode, {-line.quantity, line.sums.negated()});
+    }
 
     ReportOutput output;
     output.sheet.headers = {"HSN/SAC",   "Quantity", "Taxable Value (₹)", "CGST (₹)",       "SGST (₹)",
@@ -59,7 +69,8 @@ ReportOutput hsnSacSummary(const ReportBooks &books, LedgerInstant from, LedgerI
         {"totalCessAmount", rupees(total.cess)},
         {"totalTax", rupees(total.tax())},
         {"totalValue", rupees(total.value())},
-        {"leftOutBills", books.ledgers().leftOut(from, to).json()},
+        {"creditNotes", noted.json()},
+        {"leftOutBills", gstLeftOut(books, notes, from, to).json()},
     };
     return output;
 }

@@ -35,14 +35,13 @@ std::shared_ptr<const ReportLedgers> ReportLedgers::build(const BillStore &bills
     auto ledgers = std::make_shared<ReportLedgers>();
     LedgerTexts &texts = ledgers->m_texts;
     // The products' codes now, looked up once each.
-    std::unordered_map<std::string_view, std::optional<std::string_view>> codes;
     for (const CatalogStore::Product &product : catalog.products) {
         const bool coded = product.hsnSacCode && !product.hsnSacCode->empty();
-        codes.emplace(texts.hold(product.id), coded ? std::optional(texts.hold(*product.hsnSacCode)) : std::nullopt);
+        ledgers->m_codes.emplace(texts.hold(product.id),
+                                 coded ? std::optional(texts.hold(*product.hsnSacCode)) : std::nullopt);
     }
-    const auto codeOf = [&codes](const std::optional<std::string_view> &productId) {
-        const auto found = productId ? codes.find(*productId) : codes.end();
-        return found != codes.end() ? found->second : std::nullopt;
+    const auto codeOf = [&ledgers](const std::optional<std::string_view> &productId) {
+        return ledgers->hsnSacCodeOf(productId);
     };
 
     for (const auto &[at, bill] : billsOfPeriod(bills, LedgerInstant::min(), LedgerInstant::max())) {
@@ -55,15 +54,8 @@ std::shared_ptr<const ReportLedgers> ReportLedgers::build(const BillStore &bills
             lineTotals.push_back(ledgerNumber(item, "lineTotal"));
         const std::vector<double> taxables = taxableAfterBillDiscount(lineTotals, ledgerNumber(*bill, "subtotal"),
                                                                       ledgerNumber(*bill, "billDiscountAmount"));
-        // The party as issued; a record from before bills kept the GSTIN reads the saved party's.
-        std::optional<std::string_view> customerGstin;
-        if (bill->contains("customerGstin")) {
-            customerGstin = texts.hold(*bill, "customerGstin");
-        } else if (const std::optional<std::string_view> customerId = texts.hold(*bill, "customerId")) {
-            const BillStore::Party *customer = bills.party(std::string(*customerId));
-            if (customer && customer->gstin)
-                customerGstin = texts.hold(*customer->gstin);
-        }
+        const std::optional<std::string> gstin = customerGstinOf(bills, *bill);
+        const std::optional<std::string_view> customerGstin = gstin ? std::optional(texts.hold(*gstin)) : std::nullopt;
         const std::string_view billId = texts.hold(bill->value("id", ""));
         const std::string_view taxMode = texts.hold(bill->value("taxMode", "WITH_GST"));
         const std::string_view invoiceNumber = texts.hold(bill->value("invoiceNumber", ""));
@@ -151,20 +143,38 @@ std::span<const GstPurchaseLedgerLine> ReportLedgers::purchaseLines(LedgerInstan
 LeftOutBills ReportLedgers::leftOut(LedgerInstant from, LedgerInstant to) const
 {
     LeftOutBills left;
-    std::optional<std::string_view> lastBill;
     // A bill's lines stand together.
     for (const GstLedgerLine &line : billLines(from, to)) {
         if (line.taxMode == "WITH_GST")
             continue;
-        if (line.billId != lastBill)
+        if (left.bills.empty() || left.bills.back().billId != line.billId) {
             ++left.count;
-        lastBill = line.billId;
+            left.bills.push_back({.billId = line.billId,
+                                  .invoiceNumber = line.invoiceNumber,
+                                  .billDate = line.billDate,
+                                  .customerName = line.customerName,
+                                  .taxMode = line.taxMode,
+                                  .valuePaise = line.billTotalPaise});
+        }
+        LeftOutBills::Bill &bill = left.bills.back();
+        bill.taxablePaise += line.taxablePaise;
         left.taxablePaise += line.taxablePaise;
         // The register counts no tax on a reverse-charge bill: the recipient pays it.
         const long long tax = line.cgstPaise + line.sgstPaise + line.igstPaise + line.cessPaise;
-        (line.taxMode == "REVERSE_GST" ? left.reverseChargeTaxPaise : left.taxPaise) += tax;
+        if (line.taxMode == "REVERSE_GST") {
+            left.reverseChargeTaxPaise += tax;
+        } else {
+            left.taxPaise += tax;
+            bill.taxPaise += tax;
+        }
     }
     return left;
+}
+
+std::optional<std::string_view> ReportLedgers::hsnSacCodeOf(const std::optional<std::string_view> &productId) const
+{
+    const auto found = productId ? m_codes.find(*productId) : m_codes.end();
+    return found != m_codes.end() ? found->second : std::nullopt;
 }
 
 } // namespace devbackend

@@ -4,7 +4,10 @@
 #include "dev_backend/reports/ledger_texts.h"
 
 #include <memory>
+#include <optional>
 #include <span>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace devbackend {
@@ -24,11 +27,15 @@ public:
     std::span<const GstLedgerLine> gstLines(LedgerInstant from, LedgerInstant to) const;
     std::span<const GstPurchaseLedgerLine> purchaseLines(LedgerInstant from, LedgerInstant to) const;
 
-    // The bills dated from..to that no GST report counts.
+    // The bills dated from..to that no GST report counts, without the credit notes.
     LeftOutBills leftOut(LedgerInstant from, LedgerInstant to) const;
+
+    // The HSN/SAC code a product has now; none without one, or for a product that is gone.
+    std::optional<std::string_view> hsnSacCodeOf(const std::optional<std::string_view> &productId) const;
 
 private:
     LedgerTexts m_texts;
+    std::unordered_map<std::string_view, std::optional<std::string_view>> m_codes;
     std::vector<GstLedgerLine> m_billLines;
     std::vector<GstLedgerLine> m_gstLines;
     std::vector<GstPurchaseLedgerLine> m_purchaseLines;
