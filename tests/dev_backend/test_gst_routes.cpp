@@ -167,7 +167,7 @@ void GstRoutesTest::figuresAgree_data()
 }
 
 // A month, a quarter and a financial year each add up; the year is its twelve months; the
-// HSN/SAC summary of the year has the sales side's taxable value and heads.
+// HSN/SAC summary of the year with its credit notes added back has the sales side's taxable value and heads.
 void GstRoutesTest::figuresAgree()
 {
     QFETCH(bool, busyYear);
@@ -209,12 +209,19 @@ void GstRoutesTest::figuresAgree()
     QCOMPARE(invoices, whole["sales"]["invoices"].size());
     QCOMPARE(entries, whole["purchases"]["entries"].size());
 
+    // The summary is net of the credit notes it files: adding them back gives the sales side.
     const Json hsn = b.get("/reports/hsn-sac-summary", first, last);
-    QCOMPARE(gstPaise(hsn["totalTaxableAmount"]), gstPaise(whole["sales"]["totalTaxableAmount"]));
-    QCOMPARE(gstPaise(hsn["totalCgstAmount"]), gstPaise(whole["sales"]["totalCgstCollected"]));
-    QCOMPARE(gstPaise(hsn["totalSgstAmount"]), gstPaise(whole["sales"]["totalSgstCollected"]));
-    QCOMPARE(gstPaise(hsn["totalIgstAmount"]), gstPaise(whole["sales"]["totalIgstCollected"]));
-    QCOMPARE(gstPaise(hsn["totalCessAmount"]), gstPaise(whole["sales"]["totalCessCollected"]));
+    const Json &notes = hsn["creditNotes"];
+    QCOMPARE(gstPaise(hsn["totalTaxableAmount"]) + gstPaise(notes["taxableValue"]) + gstPaise(notes["nilRatedValue"]),
+             gstPaise(whole["sales"]["totalTaxableAmount"]));
+    QCOMPARE(gstPaise(hsn["totalCgstAmount"]) + gstPaise(notes["cgstAmount"]),
+             gstPaise(whole["sales"]["totalCgstCollected"]));
+    QCOMPARE(gstPaise(hsn["totalSgstAmount"]) + gstPaise(notes["sgstAmount"]),
+             gstPaise(whole["sales"]["totalSgstCollected"]));
+    QCOMPARE(gstPaise(hsn["totalIgstAmount"]) + gstPaise(notes["igstAmount"]),
+             gstPaise(whole["sales"]["totalIgstCollected"]));
+    QCOMPARE(gstPaise(hsn["totalCessAmount"]) + gstPaise(notes["cessAmount"]),
+             gstPaise(whole["sales"]["totalCessCollected"]));
 }
 
 void GstRoutesTest::seedHasARefundableHeadAndAQuarterPercentSale()
