@@ -24,11 +24,13 @@ int PurchaseListModel::rowCount(const QModelIndex &parent) const
 
 QString PurchaseListModel::subtitleOf(const PurchaseListItem &item)
 {
+    // Both are optional and both may be digits alone: each says which it is, so a phone is never
+    // read where the reference stands on the other rows.
     QStringList parts;
     if (item.supplierPhone && !item.supplierPhone->isEmpty())
-        parts.append(*item.supplierPhone);
+        parts.append(QStringLiteral("Ph. ") + *item.supplierPhone);
     if (item.referenceNumber && !item.referenceNumber->isEmpty())
-        parts.append(*item.referenceNumber);
+        parts.append(QStringLiteral("Ref. ") + *item.referenceNumber);
     parts.append(shortDateText(istDate(item.purchaseDate)));
     return parts.join(QStringLiteral(" · "));
 }
