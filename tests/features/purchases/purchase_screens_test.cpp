@@ -435,7 +435,7 @@ void PurchaseScreensTest::listShowsCardsAndActionsByRights()
     f.session.show(screen);
     QTRY_COMPARE(screen->model() ? screen->model()->rowCount() : 0, 3);
     QCOMPARE(screen->model()->index(0).data(PurchaseListModel::SubtitleRole).toString(),
-             QStringLiteral("Ref. PUR-1 · 10/5/2024"));
+             QStringLiteral("Ref PUR-1 · 10/5/2024"));
     QCOMPARE(screen->model()->index(0).data(PurchaseListModel::TotalTextRole).toString(), QStringLiteral("₹236.00"));
     QVERIFY(screen->findChild<QPushButton *>(QStringLiteral("newPurchaseButton")));
     QVERIFY(screen->findChild<QPushButton *>(QStringLiteral("bulkImportButton")));
@@ -448,16 +448,16 @@ void PurchaseScreensTest::listShowsCardsAndActionsByRights()
     QVERIFY(!viewed->findChild<QPushButton *>(QStringLiteral("bulkImportButton")));
 }
 
-// A supplier's phone and the supplier's reference may both be bare digits: each says which it
-// is, so a phone never reads as the reference that other rows show in its place.
+// A supplier's phone and the supplier's reference may both be bare digits: the reference says
+// what it is, so a phone never reads as the reference that other rows show in its place.
 void PurchaseScreensTest::listRowSaysWhichNumberIsWhich_data()
 {
     QTest::addColumn<QString>("phone");
     QTest::addColumn<QString>("reference");
     QTest::addColumn<QString>("subtitle");
-    QTest::newRow("both") << "9822011000" << "4471" << "Ph. 9822011000 · Ref. 4471 · 10/5/2024";
-    QTest::newRow("phone only") << "9822011000" << "" << "Ph. 9822011000 · 10/5/2024";
-    QTest::newRow("reference only") << "" << "4471" << "Ref. 4471 · 10/5/2024";
+    QTest::newRow("both") << "9822011000" << "4471" << "9822011000 · Ref 4471 · 10/5/2024";
+    QTest::newRow("phone only") << "9822011000" << "" << "9822011000 · 10/5/2024";
+    QTest::newRow("reference only") << "" << "4471" << "Ref 4471 · 10/5/2024";
     QTest::newRow("neither") << "" << "" << "10/5/2024";
 }
 
