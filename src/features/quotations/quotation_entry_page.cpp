@@ -32,22 +32,6 @@ namespace {
 
 constexpr int searchListHeight = 240;
 
-// Bordered, for the empty cart.
-QWidget *borderedNote(const QString &text, const AppTheme &theme, QWidget *parent)
-{
-    auto *box = new QWidget(parent);
-    box->setObjectName(QStringLiteral("emptyCart"));
-    box->setAttribute(Qt::WA_StyledBackground, true);
-    box->setStyleSheet(QStringLiteral("#emptyCart { border: 1px solid %1; border-radius: 12px; }")
-                           .arg(theme.colors().outline.name()));
-    auto *layout = new QVBoxLayout(box);
-    layout->setContentsMargins(16, 24, 16, 24);
-    QLabel *label = createLabel(text, theme, {.role = AppTheme::BodyMedium, .color = TextColor::Muted}, box);
-    label->setAlignment(Qt::AlignCenter);
-    layout->addWidget(label);
-    return box;
-}
-
 // The success dialog: its title, the number, the back-end's total and "Done".
 QWidget *savedDialog(const QuotationCollection &collection, const Bill &saved, const AppTheme &theme)
 {
@@ -136,7 +120,8 @@ void QuotationEntryPage::initialize()
     form->addWidget(m_dropdown);
 
     // The cart.
-    m_emptyCart = borderedNote(QStringLiteral("No items yet — search above to add one."), theme, column);
+    m_emptyCart = createEmptyNote(QStringLiteral("No items yet — search above to add one."), theme, column);
+    m_emptyCart->setObjectName(QStringLiteral("emptyCart"));
     form->addWidget(m_emptyCart);
     m_rowsBox = new QWidget(column);
     m_rowsLayout = new QVBoxLayout(m_rowsBox);

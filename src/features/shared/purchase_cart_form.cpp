@@ -207,12 +207,8 @@ QWidget *PurchaseCartForm::buildItemsCard(QWidget *parent)
         connect(m_dropdown, &KeyboardSearchDropdown::footerSelected, this, [this] { (void)createSearchedProduct(); });
     layout->addWidget(m_dropdown);
 
-    m_emptyCart = createLabel(QStringLiteral("No items yet — search above to add one."), theme,
-                              {.role = AppTheme::BodyMedium, .color = TextColor::Muted}, content);
+    m_emptyCart = createEmptyNote(QStringLiteral("No items yet — search above to add one."), theme, content);
     m_emptyCart->setObjectName(QStringLiteral("emptyCart"));
-    m_emptyCart->setAlignment(Qt::AlignCenter);
-    m_emptyCart->setFrameShape(QFrame::StyledPanel);
-    m_emptyCart->setContentsMargins(16, 24, 16, 24);
     layout->addWidget(m_emptyCart);
 
     // Rows scroll sideways here when the card is too narrow; the page scrolls them down.
