@@ -202,6 +202,64 @@ void PurchaseScreensTest::tabGoesRoundInScreenOrder()
     QCOMPARE(tabRound(forward), expected);
 }
 
+// A new purchase with its supplier picked: from "Save purchase" Tab goes on to Back, then
+// "Change supplier", the supplier's fields and the product search before the line, never from
+// Save straight into the line; the reference (top of the right column) comes before the notes.
+void PurchaseScreensTest::newPurchaseTabReachesTheSupplier()
+{
+    PurchaseScreensFixture f;
+    f.server.onJson("GET", "/suppliers", 200,
+                    R"({"items":[{"id":"s1","name":"Deccan Wholesale","phone":"9822011000"}],"total":1})");
+    PurchaseEntryScreen *screen = f.showEntry(std::nullopt, 1280);
+    QTRY_VERIFY(screen->isSideBySide() && screen->totals());
+    f.session.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f.session.window));
+    auto *query = screen->supplierPicker()->findChild<QLineEdit *>(QStringLiteral("supplierQueryField"));
+    query->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(query->hasFocus());
+    QTest::keyClicks(query, QStringLiteral("dec"));
+    f.session.clock.advance(SupplierPickerField::kDebounceMs);
+    QTRY_VERIFY(screen->supplierPicker()->dropdown()->visibleRowCount() >= 1);
+    QTest::keyClick(query, Qt::Key_Return);
+    QTRY_VERIFY(screen->supplierPicker()->selected());
+    screen->controller()->addToCart(Product::fromJson(Json::parse(
+        R"({"id":"prd_1","name":"Atta","sellingPrice":60,"purchasePrice":50,"stockQty":4,"isActive":true,)"
+        R"("isLowStock":false,"isNegativeStock":false})")));
+    QTRY_VERIFY(screen->findChild<PurchaseCartRow *>());
+    auto *save = screen->findChild<QWidget *>(QStringLiteral("savePurchase"));
+    save->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(save->hasFocus());
+    const QStringList round = tabRound(true);
+    const QStringList expected{QStringLiteral("Save purchase"),
+                               QStringLiteral("Back"),
+                               QStringLiteral("Change supplier"),
+                               QStringLiteral("Supplier phone (optional)"),
+                               QStringLiteral("Supplier GSTIN (optional)"),
+                               QStringLiteral("Search a product to add"),
+                               QStringLiteral("Qty, Atta")};
+    QVERIFY2(round.mid(0, expected.size()) == expected, qPrintable(round.join(QStringLiteral(" | "))));
+    const qsizetype reference = round.indexOf(QStringLiteral("Supplier's invoice/reference number (optional)"));
+    QVERIFY2(reference > expected.size() && reference < round.indexOf(QStringLiteral("Notes (optional)")),
+             qPrintable(round.join(QStringLiteral(" | "))));
+    QCOMPARE(round.last(), QStringLiteral("Save purchase"));
+}
+
+// An empty cart says so in a bordered box with room around its line, as tall as the text and its
+// margins, not a strip squeezed to one line.
+void PurchaseScreensTest::emptyCartNoteHasRoom()
+{
+    PurchaseScreensFixture f;
+    PurchaseEntryScreen *screen = f.showEntry(std::nullopt, 1280);
+    QTRY_VERIFY(screen->isSideBySide());
+    auto *note = screen->findChild<QWidget *>(QStringLiteral("emptyCart"));
+    QVERIFY(note);
+    QTRY_VERIFY(note->isVisible());
+    auto *text = note->findChild<QLabel *>();
+    QCOMPARE(text->text(), QStringLiteral("No items yet — search above to add one."));
+    QVERIFY2(note->height() >= text->height() + 48, qPrintable(QString::number(note->height())));
+    QVERIFY(text->geometry().top() >= 24 && note->height() - text->geometry().bottom() >= 24);
+}
+
 void PurchaseScreensTest::saveStaysInSight_data()
 {
     QTest::addColumn<QSize>("size");

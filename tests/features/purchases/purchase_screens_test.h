@@ -12,6 +12,8 @@ private Q_SLOTS:
     void fieldsComeBeforeSaveInTabOrder();
     void tabGoesRoundInScreenOrder_data();
     void tabGoesRoundInScreenOrder();
+    void newPurchaseTabReachesTheSupplier();
+    void emptyCartNoteHasRoom();
     void createRowOnlyAfterASearchThatFoundNothing();
     void newProductDialogNeedsBothPrices();
     void editPageShowsTheLoadedPurchase();
