@@ -6,6 +6,7 @@
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_theme.h"
 #include "features/billing/tab_chip.h"
+#include "ui/widgets/tab_order.h"
 #include "platform/ui/navigator.h"
 
 #include <QHBoxLayout>
@@ -96,6 +97,9 @@ void TabStrip::refresh()
         for (qsizetype i = 0; i < ids.size(); ++i)
             m_row->insertWidget(int(i), m_chips.value(ids[i]));
         m_shownIds = ids;
+        // Chips made after the strip come last in Tab order: they go back before the "+" at the
+        // strip's right end, as they stand.
+        placeBeforeInTabOrder(m_row->parentWidget(), m_newTab);
     }
     const int count = int(m_tabs.tabs().size());
     int place = 0;

@@ -76,11 +76,9 @@ public:
         texts->addWidget(name);
         auto *roleRow = new QHBoxLayout;
         roleRow->setSpacing(4);
-        auto *icon = new QLabel(this);
+        QLabel *icon = createIconLabel(roleIcon(membership.role), 14, theme.colors().mutedText,
+                                       AppIcons::Style::Filled, this);
         icon->setObjectName(QStringLiteral("roleIcon"));
-        icon->setProperty("iconName", roleIcon(membership.role));
-        icon->setPixmap(AppIcons::pixmap(roleIcon(membership.role), 14, theme.colors().mutedText,
-                                         AppIcons::Style::Filled, devicePixelRatioF()));
         roleRow->addWidget(icon);
         auto *role = pickerText(roleLabel(membership.role), theme, AppTheme::BodySmall, this, TextColor::Muted);
         role->setObjectName(QStringLiteral("roleLabel"));
@@ -88,9 +86,8 @@ public:
         texts->addLayout(roleRow);
         row->addLayout(texts, 1);
 
-        auto *chevron = new QLabel(this);
-        chevron->setPixmap(AppIcons::pixmap(QStringLiteral("chevron_right"), 24, theme.colors().mutedText,
-                                            AppIcons::Style::Filled, devicePixelRatioF()));
+        QLabel *chevron = createIconLabel(QStringLiteral("chevron_right"), 24, theme.colors().mutedText,
+                                          AppIcons::Style::Filled, this);
         row->addWidget(chevron);
     }
 
@@ -135,9 +132,8 @@ StorePickerScreen::StorePickerScreen(OrganizationController &controller, const A
     auto *layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    auto *icon = new QLabel(column);
-    icon->setPixmap(AppIcons::pixmap(QStringLiteral("storefront"), 40, theme.colors().primary, AppIcons::Style::Filled,
-                                     devicePixelRatioF()));
+    QLabel *icon = createIconLabel(QStringLiteral("storefront"), 40, theme.colors().primary, AppIcons::Style::Filled,
+                                   column);
     layout->addWidget(icon);
     layout->addSpacing(16);
     layout->addWidget(pickerText(QStringLiteral("Choose a store"), theme, AppTheme::HeadlineMedium, column));

@@ -24,11 +24,13 @@ int PurchaseListModel::rowCount(const QModelIndex &parent) const
 
 QString PurchaseListModel::subtitleOf(const PurchaseListItem &item)
 {
+    // Both are optional and both may be digits alone: the reference says what it is, as on the
+    // purchase's own page, so a phone is never read as the reference the other rows show.
     QStringList parts;
     if (item.supplierPhone && !item.supplierPhone->isEmpty())
         parts.append(*item.supplierPhone);
     if (item.referenceNumber && !item.referenceNumber->isEmpty())
-        parts.append(*item.referenceNumber);
+        parts.append(QStringLiteral("Ref ") + *item.referenceNumber);
     parts.append(shortDateText(istDate(item.purchaseDate)));
     return parts.join(QStringLiteral(" · "));
 }

@@ -10,7 +10,7 @@ class PurchaseListModel : public QAbstractListModel {
 public:
     enum Role {
         SupplierRole = Qt::UserRole + 1,
-        SubtitleRole, // phone, reference and IST day, joined by " · "
+        SubtitleRole, // phone, "Ref " and the reference, IST day, joined by " · "
         TotalTextRole,
         SubtotalTextRole,
         IdRole,

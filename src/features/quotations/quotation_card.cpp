@@ -1,6 +1,8 @@
 #include "features/quotations/quotation_card.h"
 
 #include "ui/widgets/label_factory.h"
+#include "core/common/date_text.h"
+#include "core/common/ist_time.h"
 #include "core/common/number_format.h"
 #include "ui/theme/app_card.h"
 #include "ui/theme/app_icons.h"
@@ -26,6 +28,12 @@ QuotationCard::QuotationCard(const AppTheme &theme, const Bill &document, Action
     QLabel *number = createLabel(document.invoiceNumber, theme, {.role = AppTheme::TitleMedium}, m_content);
     number->setObjectName(QStringLiteral("quotationNumber"));
     details->addWidget(number);
+    // Whose document and of which day, as the bills list shows a bill's.
+    QLabel *party = createLabel(document.customerName.value_or(QStringLiteral("Walk-in")) + QStringLiteral(" · ")
+                                    + shortDateText(istDate(document.billDate)),
+                                theme, {.role = AppTheme::BodyMedium}, m_content);
+    party->setObjectName(QStringLiteral("quotationParty"));
+    details->addWidget(party);
     const QString state = converted ? QStringLiteral(" · Converted to a bill") : QStringLiteral(" · Pending");
     QLabel *subtitle = createLabel(formatMoney(document.grandTotal) + state, theme,
                                    {.role = AppTheme::BodyMedium, .color = TextColor::Muted}, m_content);
@@ -36,11 +44,10 @@ QuotationCard::QuotationCard(const AppTheme &theme, const Bill &document, Action
     addButton(QStringLiteral("picture_as_pdf"), QStringLiteral("viewShareButton"), QStringLiteral("View / share"),
               theme.colors().mutedText, std::move(onView));
     if (converted) {
-        auto *check = new QLabel(m_content);
+        QLabel *check = createIconLabel(QStringLiteral("check_circle"), 22, theme.colors().primary,
+                                        AppIcons::Style::Filled, m_content);
+        // The subtitle says it in words: the mark is not read a second time.
         check->setObjectName(QStringLiteral("convertedIcon"));
-        check->setPixmap(AppIcons::pixmap(QStringLiteral("check_circle"), 22, theme.colors().primary,
-                                          AppIcons::Style::Filled, devicePixelRatioF()));
-        check->setAccessibleName(QStringLiteral("Converted"));
         row->addWidget(check, 0, Qt::AlignVCenter);
     } else {
         if (onConvert)

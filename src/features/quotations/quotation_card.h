@@ -9,8 +9,8 @@
 class AppTheme;
 class QToolButton;
 
-// One document of a quotation-type list: its number, "₹1180.00 · Pending" or "· Converted to a
-// bill", "View / share" always, and for a pending document "Convert to bill" and delete when
+// One document of a quotation-type list: its number, its customer ("Walk-in" without one) and
+// day, "₹1180.00 · Pending" or "· Converted to a bill", "View / share" always, and for a pending document "Convert to bill" and delete when
 // the member may change the collection. A converted one shows a check instead.
 class QuotationCard : public QWidget {
     Q_OBJECT

@@ -18,6 +18,7 @@ const QuotationCollection &QuotationCollection::quotations()
         .saveButton = QStringLiteral("Save Quotation"),
         .savedTitle = QStringLiteral("Quotation saved"),
         .savedPrefix = QStringLiteral("Quotation "),
+        .noun = QStringLiteral("quotation"),
     };
     return collection;
 }
@@ -40,6 +41,7 @@ const QuotationCollection &QuotationCollection::proformaInvoices()
         .saveButton = QStringLiteral("Save Proforma Invoice"),
         .savedTitle = QStringLiteral("Proforma invoice saved"),
         .savedPrefix = QStringLiteral("Proforma Invoice "),
+        .noun = QStringLiteral("proforma invoice"),
     };
     return collection;
 }
@@ -62,6 +64,7 @@ const QuotationCollection &QuotationCollection::saleOrders()
         .saveButton = QStringLiteral("Save Sale Order"),
         .savedTitle = QStringLiteral("Sale order saved"),
         .savedPrefix = QStringLiteral("Sale Order "),
+        .noun = QStringLiteral("sale order"),
     };
     return collection;
 }

@@ -28,6 +28,7 @@ struct QuotationCollection {
     QString saveButton;
     QString savedTitle;
     QString savedPrefix; // before the number in the success dialog: "Quotation "
+    QString noun; // "quotation", in the question before an unsaved one is left
 
     static const QuotationCollection &quotations();
     static const QuotationCollection &proformaInvoices();

@@ -13,6 +13,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/app_text_field.h"
 #include "ui/widgets/busy_button.h"
+#include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/keyboard_search_dropdown.h"
 #include "ui/widgets/search_field.h"
 #include "features/shared/cart_row.h"
@@ -30,22 +31,6 @@
 namespace {
 
 constexpr int searchListHeight = 240;
-
-// Bordered, for the empty cart.
-QWidget *borderedNote(const QString &text, const AppTheme &theme, QWidget *parent)
-{
-    auto *box = new QWidget(parent);
-    box->setObjectName(QStringLiteral("emptyCart"));
-    box->setAttribute(Qt::WA_StyledBackground, true);
-    box->setStyleSheet(QStringLiteral("#emptyCart { border: 1px solid %1; border-radius: 12px; }")
-                           .arg(theme.colors().outline.name()));
-    auto *layout = new QVBoxLayout(box);
-    layout->setContentsMargins(16, 24, 16, 24);
-    QLabel *label = createLabel(text, theme, {.role = AppTheme::BodyMedium, .color = TextColor::Muted}, box);
-    label->setAlignment(Qt::AlignCenter);
-    layout->addWidget(label);
-    return box;
-}
 
 // The success dialog: its title, the number, the back-end's total and "Done".
 QWidget *savedDialog(const QuotationCollection &collection, const Bill &saved, const AppTheme &theme)
@@ -135,7 +120,8 @@ void QuotationEntryPage::initialize()
     form->addWidget(m_dropdown);
 
     // The cart.
-    m_emptyCart = borderedNote(QStringLiteral("No items yet — search above to add one."), theme, column);
+    m_emptyCart = createEmptyNote(QStringLiteral("No items yet — search above to add one."), theme, column);
+    m_emptyCart->setObjectName(QStringLiteral("emptyCart"));
     form->addWidget(m_emptyCart);
     m_rowsBox = new QWidget(column);
     m_rowsLayout = new QVBoxLayout(m_rowsBox);
@@ -179,7 +165,26 @@ void QuotationEntryPage::initialize()
     form->addStretch(1);
 
     connect(m_controller, &QuotationCartController::changed, this, &QuotationEntryPage::refresh);
+    m_page->setLeaveCheck([this] { return confirmLeave(); });
     refresh();
+}
+
+bool QuotationEntryPage::holdsEntries() const
+{
+    return !m_controller->lines().isEmpty() || m_controller->customerId() || m_controller->billDiscountPercent()
+           || !m_controller->notes().value_or(QString()).isEmpty();
+}
+
+QCoro::Task<bool> QuotationEntryPage::confirmLeave()
+{
+    // Work is never dropped unasked, as a bill tab asks before it closes.
+    if (!m_controller || m_saveRunning || !holdsEntries())
+        co_return true;
+    const QString title = QStringLiteral("Discard this draft %1?").arg(m_collection.noun);
+    const QString text = QStringLiteral("This %1 hasn't been saved yet. Leaving this page discards it.")
+                             .arg(m_collection.noun);
+    const QString discard = QStringLiteral("Discard");
+    co_return co_await askToConfirm(this, title, text, discard, ConfirmDialog::Tone::Destructive);
 }
 
 void QuotationEntryPage::onCustomerChanged(const std::optional<Party> &customer)
@@ -230,6 +235,7 @@ void QuotationEntryPage::refreshCart()
     const QList<CartLine> &lines = m_controller->lines();
     const bool saving = m_controller->isSaving();
     QSet<QString> present;
+    bool rowsMoved = false;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const CartLine &line = lines[i];
         present.insert(line.productId);
@@ -237,6 +243,7 @@ void QuotationEntryPage::refreshCart()
         if (!row) {
             row = new CartRow(AppTheme::current(), *m_controller, int(i), m_rowsBox);
             m_rows.insert(line.productId, row);
+            rowsMoved = true;
         } else {
             row->setIndex(int(i));
             row->sync();
@@ -246,6 +253,17 @@ void QuotationEntryPage::refreshCart()
         if (m_rowsLayout->indexOf(row) != i) {
             m_rowsLayout->removeWidget(row);
             m_rowsLayout->insertWidget(int(i), row);
+            rowsMoved = true;
+        }
+    }
+    if (rowsMoved) {
+        // A row made after the page joins the end of the Tab order, behind "Save": the rows go
+        // back under the search, in cart order, as they stand on the screen.
+        QWidget *previous = m_search;
+        for (const CartLine &line : lines) {
+            CartRow *row = m_rows.value(line.productId);
+            row->placeInFocusChainAfter(previous);
+            previous = row->lastInFocusChain();
         }
     }
     for (auto it = m_rows.begin(); it != m_rows.end();) {

@@ -8,6 +8,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/row_names.h"
 #include "ui/widgets/synced_text_field.h"
+#include "ui/widgets/tab_order.h"
 #include "platform/ui/flow_layout.h"
 
 #include <QHBoxLayout>
@@ -163,19 +164,24 @@ void CartRow::setEditable(bool editable)
 
 void CartRow::placeInFocusChainAfter(QWidget *previous)
 {
-    // The fields first: the quantity is what a row is entered for, removing it is the exception.
-    QWidget *before = previous;
+    // As the row reads: the bill form's remove button stands on the name's line, above the
+    // fields; the short row's at the end of its one line.
+    QList<QWidget *> controls;
+    if (m_billing)
+        controls.append(m_remove);
     for (SyncedTextField *field : m_fields) {
-        if (!field)
-            continue;
-        QWidget::setTabOrder(before, field->lineEdit());
-        before = field->lineEdit();
+        if (field)
+            controls.append(field);
     }
-    QWidget::setTabOrder(before, m_remove);
+    if (!m_billing)
+        controls.append(m_remove);
+    placeAfterInTabOrder(previous, controls);
 }
 
 QWidget *CartRow::lastInFocusChain() const
 {
+    if (m_billing)
+        return m_fields[Cess];
     return m_remove;
 }
 

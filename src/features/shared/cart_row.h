@@ -41,7 +41,8 @@ public:
     QLabel *problemLabel() const { return m_problem; }
     QToolButton *removeButton() const { return m_remove; }
 
-    // Puts the row's fields into the focus chain after `previous`, then its remove button.
+    // Puts the row's controls into the focus chain after `previous` in the order they are read:
+    // the bill form's remove button (on the name's line) before its fields, the short row's after.
     void placeInFocusChainAfter(QWidget *previous);
     QWidget *lastInFocusChain() const;
 

@@ -15,6 +15,7 @@
 #include "ui/widgets/keyboard_search_dropdown.h"
 #include "ui/widgets/submit_guard.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -339,8 +340,14 @@ QCoro::Task<> PartyPickerField::saveNewParty()
 void PartyPickerField::refresh()
 {
     const bool chosen = m_selected.has_value();
-    m_searchState->setVisible(!chosen);
-    m_chosenState->setVisible(chosen);
+    if (chosen && m_searchState->isVisible() && m_query->hasFocus()) {
+        // Picked by a key in the search field (Tab, Return), which is still on its way through the
+        // field, and Tab moves the focus on from there: the field goes once the key is done, so the
+        // focus moves once, to what follows the picker, never a second time from there.
+        QMetaObject::invokeMethod(this, &PartyPickerField::showState, Qt::QueuedConnection);
+    } else {
+        showState();
+    }
     if (chosen) {
         const QString phone = m_selected->phone.value_or(QString());
         const QString text = phone.isEmpty() ? m_selected->name : m_selected->name + QStringLiteral(" · ") + phone;
@@ -349,9 +356,25 @@ void PartyPickerField::refresh()
     }
     m_spinner->setVisible(m_searching);
     m_dropdown->setShowResults(m_loaded && !m_formOpen);
-    m_form->setVisible(m_formOpen);
+    if (m_form->isHidden() == m_formOpen) {
+        m_form->setVisible(m_formOpen);
+        Q_EMIT createFormShown(m_formOpen);
+    }
     m_formErrorLabel->setText(m_formError.value_or(QString()));
     m_formErrorLabel->setVisible(m_formError.has_value());
+}
+
+void PartyPickerField::showState()
+{
+    const bool chosen = m_selected.has_value();
+    // "Change" hands the keyboard to the emptied search field, where the next name is typed: the
+    // field shows before the button hides, so the focus goes there in one move and not first to
+    // whatever follows the picker.
+    const bool changing = !chosen && m_chosenState->isVisible() && m_chosenState->isAncestorOf(QApplication::focusWidget());
+    m_searchState->setVisible(!chosen);
+    if (changing)
+        m_query->setFocus(Qt::OtherFocusReason);
+    m_chosenState->setVisible(chosen);
 }
 
 void PartyPickerField::refreshResults()

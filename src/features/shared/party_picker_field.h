@@ -56,6 +56,11 @@ public:
     std::optional<QString> formError() const { return m_formError; }
     KeyboardSearchDropdown *dropdown() const { return m_dropdown; }
 
+Q_SIGNALS:
+    // The inline new-party form opened or closed: a form with fields of its own for the same
+    // details (a phone, a GSTIN) sets them aside meanwhile, so the page never shows two of each.
+    void createFormShown(bool shown);
+
 protected:
     PartyPickerField(AuthController &auth, PartyRepository repository, QString noun, QString label,
                      OnChanged onChanged, OnQueryChanged onQueryChanged, Clock &clock, QWidget *parent);
@@ -71,6 +76,8 @@ private:
     void submitNewParty();
     QCoro::Task<> saveNewParty();
     void refresh();
+    // The search or the chosen state, as the choice says.
+    void showState();
     void refreshResults();
     QWidget *resultRow(int index) const;
 

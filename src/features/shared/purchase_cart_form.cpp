@@ -171,6 +171,12 @@ QWidget *PurchaseCartForm::buildSupplierCard(const StoreSession &session, QWidge
     m_gstin->setCapitalization(SyncedTextField::Capitalization::Characters);
     connect(m_gstin, &SyncedTextField::textEdited, this, [this](const QString &text) { m_cart.setSupplierGstin(text); });
     layout->addWidget(m_gstin);
+    // The picker's new-supplier form asks for the phone and GSTIN itself, and its supplier brings
+    // them here once saved.
+    connect(m_supplierPicker, &PartyPickerField::createFormShown, this, [this](bool shown) {
+        m_phone->setVisible(!shown);
+        m_gstin->setVisible(!shown);
+    });
     return card(QStringLiteral("Supplier"), content, parent);
 }
 
@@ -201,12 +207,8 @@ QWidget *PurchaseCartForm::buildItemsCard(QWidget *parent)
         connect(m_dropdown, &KeyboardSearchDropdown::footerSelected, this, [this] { (void)createSearchedProduct(); });
     layout->addWidget(m_dropdown);
 
-    m_emptyCart = createLabel(QStringLiteral("No items yet — search above to add one."), theme,
-                              {.role = AppTheme::BodyMedium, .color = TextColor::Muted}, content);
+    m_emptyCart = createEmptyNote(QStringLiteral("No items yet — search above to add one."), theme, content);
     m_emptyCart->setObjectName(QStringLiteral("emptyCart"));
-    m_emptyCart->setAlignment(Qt::AlignCenter);
-    m_emptyCart->setFrameShape(QFrame::StyledPanel);
-    m_emptyCart->setContentsMargins(16, 24, 16, 24);
     layout->addWidget(m_emptyCart);
 
     // Rows scroll sideways here when the card is too narrow; the page scrolls them down.
@@ -224,14 +226,13 @@ QWidget *PurchaseCartForm::buildItemsCard(QWidget *parent)
             },
         .chainFocus = [](QWidget *row, QWidget *previous) -> QWidget * {
             auto *cartRow = static_cast<PurchaseCartRow *>(row);
+            QList<QWidget *> controls;
             for (PurchaseLineField field : {PurchaseLineField::quantity, PurchaseLineField::rate,
                                             PurchaseLineField::cgstPercent, PurchaseLineField::sgstPercent,
-                                            PurchaseLineField::igstPercent}) {
-                QWidget::setTabOrder(previous, cartRow->field(field)->lineEdit());
-                previous = cartRow->field(field)->lineEdit();
-            }
-            QWidget::setTabOrder(previous, cartRow->removeButton());
-            return cartRow->removeButton();
+                                            PurchaseLineField::igstPercent})
+                controls.append(cartRow->field(field));
+            controls.append(cartRow->removeButton());
+            return placeAfterInTabOrder(previous, controls);
         },
     };
     m_rows = new LazyRowList(std::move(rows), m_page, m_search, m_cartScroll);

@@ -117,7 +117,7 @@ private:
     QLabel *m_footerText = nullptr;
     bool m_footerOffered = false;
     QList<QString> m_shownResults;
-    QLabel *m_emptyCart = nullptr;
+    QWidget *m_emptyCart = nullptr;
     QScrollArea *m_cartScroll = nullptr;
     LazyRowList *m_rows = nullptr;
     std::vector<QString> m_rowKeys;

@@ -119,7 +119,10 @@ ReturnDialog::ReturnDialog(ReturnDialogTexts texts, QList<ReturnableLine> lines,
         auto *quantity = new QLineEdit(content);
         quantity->setObjectName(QStringLiteral("returnQuantity:") + line.id);
         quantity->setPlaceholderText(QStringLiteral("Qty"));
-        quantity->setAccessibleName(nameInRow(QStringLiteral("Qty"), line.productName));
+        // The field shows only "Qty": the name says what it is for and how much there is to return.
+        quantity->setAccessibleName(nameInRow(QStringLiteral("Quantity to return"), line.productName)
+                                    + QStringLiteral(", of ") + formatShortestDecimal(line.quantity)
+                                    + QStringLiteral(" ") + m_texts.heldWord);
         quantity->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
         quantity->setFixedWidth(returnQuantityWidth);
         row->addWidget(quantity);

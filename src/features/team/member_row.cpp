@@ -90,10 +90,9 @@ MemberRow::MemberRow(const AppTheme &theme, const TeamMember &member, Trailing t
 
     auto *second = new QHBoxLayout;
     second->setSpacing(4);
-    auto *icon = new QLabel;
+    // The role's words follow it: the picture says nothing more.
+    QLabel *icon = createIconLabel(roleIcon(member.role), 14, muted, AppIcons::Style::Filled, this);
     icon->setObjectName(QStringLiteral("roleIcon"));
-    icon->setPixmap(AppIcons::pixmap(roleIcon(member.role), 14, muted, AppIcons::Style::Filled, devicePixelRatioF()));
-    icon->setAccessibleName(roleIcon(member.role));
     second->addWidget(icon);
     QString role = roleLabel(member.role);
     if (member.rolePreset)

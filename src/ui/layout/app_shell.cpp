@@ -1,10 +1,10 @@
 #include "ui/layout/app_shell.h"
 
-#include "ui/widgets/label_factory.h"
 #include "ui/layout/app_bottom_nav.h"
 #include "ui/layout/app_drawer.h"
 #include "ui/layout/app_sidebar.h"
 #include "ui/layout/nav_list.h"
+#include "ui/layout/section_title.h"
 #include "core/notifications/notifications_bootstrap.h"
 #include "ui/shell/organization_scope.h"
 #include "ui/theme/app_icons.h"
@@ -15,7 +15,6 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -80,7 +79,7 @@ AppShell::AppShell(OrganizationController &controller, AppShellServices services
     QToolButton *menu = shellIconButton(QStringLiteral("menu"), QStringLiteral("Open navigation menu"),
                                    QStringLiteral("shellMenu"), theme, m_appBar);
     barRow->addWidget(menu);
-    m_appBarTitle = createLabel(QString(), theme, {.role = AppTheme::TitleLarge, .wordWrap = false}, m_appBar);
+    m_appBarTitle = new SectionTitle(theme, AppTheme::TitleLarge, m_appBar);
     m_appBarTitle->setObjectName(QStringLiteral("shellTitle"));
     barRow->addWidget(m_appBarTitle, 1);
     QToolButton *barSearch =
@@ -92,7 +91,7 @@ AppShell::AppShell(OrganizationController &controller, AppShellServices services
     m_header->setObjectName(QStringLiteral("shellHeader"));
     auto *headerRow = new QHBoxLayout(m_header);
     headerRow->setContentsMargins(24, 8, 24, 8);
-    m_headerTitle = createLabel(QString(), theme, {.role = AppTheme::TitleMedium, .wordWrap = false}, m_header);
+    m_headerTitle = new SectionTitle(theme, AppTheme::TitleMedium, m_header);
     m_headerTitle->setObjectName(QStringLiteral("shellTitle"));
     headerRow->addWidget(m_headerTitle, 1);
     QToolButton *headerSearch =
@@ -123,8 +122,8 @@ void AppShell::select(NavSection section)
 {
     m_selected = section;
     const QString title = NavSectionX::label(section);
-    m_headerTitle->setText(title);
-    m_appBarTitle->setText(title);
+    m_headerTitle->present(title);
+    m_appBarTitle->present(title);
     if (m_screen) {
         m_screen->hide();
         m_screen->deleteLater();

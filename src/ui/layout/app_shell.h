@@ -13,8 +13,8 @@ class AppBottomNav;
 class AppSidebar;
 class Clock;
 class OrganizationController;
-class QLabel;
 class QVBoxLayout;
+class SectionTitle;
 
 // What the shell stands on. The screens and pages it opens live above this layer, so the
 // application root hands them in.
@@ -69,10 +69,10 @@ private:
     AppSidebar *m_sidebar;
     QWidget *m_sideDivider;
     QWidget *m_header;
-    QLabel *m_headerTitle;
+    SectionTitle *m_headerTitle;
     QWidget *m_headerDivider;
     QWidget *m_appBar;
-    QLabel *m_appBarTitle;
+    SectionTitle *m_appBarTitle;
     QVBoxLayout *m_bodyLayout;
     QPointer<QWidget> m_screen;
     AppBottomNav *m_bottomNav;

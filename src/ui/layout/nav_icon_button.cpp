@@ -24,9 +24,7 @@ NavIconButton::NavIconButton(const NavIcon &icon, const QString &label, bool sel
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(8, 6, 8, 6);
     column->setSpacing(2);
-    auto *iconLabel = new QLabel(this);
-    iconLabel->setPixmap(AppIcons::pixmap(icon.name, size, ink, icon.style, devicePixelRatioF()));
-    column->addWidget(iconLabel, 0, Qt::AlignHCenter);
+    column->addWidget(createIconLabel(icon.name, size, ink, icon.style, this), 0, Qt::AlignHCenter);
     QLabel *text = createLabel(label, theme, {.role = AppTheme::LabelSmall, .wordWrap = false}, this);
     QPalette palette = text->palette();
     palette.setColor(QPalette::WindowText, ink);

@@ -6,6 +6,7 @@
 #include "core/organization/organization_controller.h"
 #include "core/permissions/permission_map.h"
 
+#include <QAccessibleWidget>
 #include <QFrame>
 #include <QLabel>
 #include <QToolButton>
@@ -14,6 +15,40 @@
 #include <optional>
 
 namespace {
+
+// The list of sections for a screen reader: its items and its sub-group headings, top to bottom,
+// without the boxes that hold them.
+class NavListAccessible : public QAccessibleWidget {
+public:
+    explicit NavListAccessible(NavList *list)
+        : QAccessibleWidget(list, QAccessible::List)
+    {
+    }
+
+    int childCount() const override { return int(list()->readingOrder().size()); }
+
+    QAccessibleInterface *child(int index) const override
+    {
+        const QWidgetList parts = list()->readingOrder();
+        return index >= 0 && index < parts.size() ? QAccessible::queryAccessibleInterface(parts.at(index)) : nullptr;
+    }
+
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        QWidget *part = child ? qobject_cast<QWidget *>(child->object()) : nullptr;
+        return part ? int(list()->readingOrder().indexOf(part)) : -1;
+    }
+
+private:
+    NavList *list() const { return static_cast<NavList *>(widget()); }
+};
+
+QAccessibleInterface *navListFactory(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("NavList"))
+        return new NavListAccessible(static_cast<NavList *>(object));
+    return nullptr;
+}
 
 // Where a group's header tap lands: its first list, or the group's own overview.
 NavSection landingOf(NavSection group)
@@ -59,6 +94,9 @@ NavList::NavList(NavListItem::Variant variant, OrganizationController &controlle
     , m_theme(theme)
     , m_column(new QVBoxLayout(this))
 {
+    static const bool accessible = (QAccessible::installFactory(navListFactory), true);
+    Q_UNUSED(accessible);
+    setAccessibleName(QStringLiteral("Sections"));
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
     for (const auto &[group, members] : navGroups())
@@ -94,6 +132,20 @@ bool NavList::isExpanded(NavSection group) const
 {
     const auto it = m_expanded.find(group);
     return it != m_expanded.end() && it->second;
+}
+
+QWidgetList NavList::readingOrder() const
+{
+    QWidgetList parts;
+    for (int i = 0; i < m_column->count(); ++i) {
+        QWidget *part = m_column->itemAt(i)->widget();
+        if (!part)
+            continue;
+        // An item stands in a box of its own margins; a heading is read as it is.
+        auto *item = part->findChild<NavListItem *>(QString(), Qt::FindDirectChildrenOnly);
+        parts.append(item ? item : part);
+    }
+    return parts;
 }
 
 void NavList::rebuild()

@@ -29,6 +29,8 @@ public:
     void expandSelected();
     // A missing entry counts as collapsed.
     bool isExpanded(NavSection group) const;
+    // The items and headings shown, top to bottom: what a screen reader finds in the list.
+    QWidgetList readingOrder() const;
 
 private:
     void rebuild();

@@ -1,19 +1,83 @@
 #include "ui/layout/nav_list_item.h"
 
+#include "ui/layout/nav_list.h"
+
+#include "ui/widgets/elided_label.h"
 #include "ui/widgets/label_factory.h"
 #include "ui/widgets/literal_text.h"
 #include "ui/widgets/row_names.h"
 
+#include <QAccessibleWidget>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QToolButton>
+#include <QToolTip>
 
 namespace {
 const QColor selectedInk(0x1D, 0x4E, 0xD8);
 const QColor selectedFill(0xEF, 0xF6, 0xFF);
 const QColor slate(0x64, 0x74, 0x8B);
+
+// A row for a screen reader: an item of the list of sections that is selected when its section is
+// the one shown, and for a group whether its members are showing under it. Pressing it opens its
+// section, as a click does.
+class NavListItemAccessible : public QAccessibleWidget {
+public:
+    explicit NavListItemAccessible(NavListItem *item)
+        : QAccessibleWidget(item, QAccessible::ListItem)
+    {
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.selectable = true;
+        state.selected = item()->isSelected();
+        if (const std::optional<bool> expanded = item()->isExpanded()) {
+            state.expandable = true;
+            state.expanded = *expanded;
+            state.collapsed = !*expanded;
+        }
+        return state;
+    }
+
+    // An item of the list itself, not of the box that holds it.
+    QAccessibleInterface *parent() const override
+    {
+        for (QWidget *above = widget()->parentWidget(); above; above = above->parentWidget()) {
+            if (auto *list = qobject_cast<NavList *>(above))
+                return QAccessible::queryAccessibleInterface(list);
+        }
+        return QAccessibleWidget::parent();
+    }
+
+    QStringList actionNames() const override
+    {
+        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString &name) override
+    {
+        if (name == pressAction() && item()->isEnabled())
+            item()->click();
+        else
+            QAccessibleWidget::doAction(name);
+    }
+
+private:
+    NavListItem *item() const { return static_cast<NavListItem *>(widget()); }
+};
+
+QAccessibleInterface *navListItemFactory(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("NavListItem"))
+        return new NavListItemAccessible(static_cast<NavListItem *>(object));
+    return nullptr;
+}
+
 } // namespace
 
 NavListItem::NavListItem(Variant variant, NavSection section, bool selected, bool isChild, const AppTheme &theme,
@@ -25,6 +89,8 @@ NavListItem::NavListItem(Variant variant, NavSection section, bool selected, boo
     , m_variant(variant)
     , m_theme(theme)
 {
+    static const bool accessible = (QAccessible::installFactory(navListItemFactory), true);
+    Q_UNUSED(accessible);
     setObjectName(QStringLiteral("navItem"));
     setProperty("section", int(section));
     setCursor(Qt::PointingHandCursor);
@@ -44,20 +110,16 @@ NavListItem::NavListItem(Variant variant, NavSection section, bool selected, boo
 
     const QColor ink = selected ? selectedInk : slate;
     const NavIcon icon = NavSectionX::icon(section);
-    auto *iconLabel = new QLabel(this);
-    iconLabel->setPixmap(AppIcons::pixmap(icon.name, iconSize, ink, icon.style, devicePixelRatioF()));
-    iconLabel->setFixedSize(iconSize, iconSize);
-    row->addWidget(iconLabel);
+    row->addWidget(createIconLabel(icon.name, iconSize, ink, icon.style, this));
 
-    QLabel *label = createLabel(text, theme,
-                                {.role = isChild ? AppTheme::BodyMedium : AppTheme::TitleMedium, .wordWrap = false},
-                                this);
-    QPalette palette = label->palette();
+    // Long report names must not widen the list past the sidebar: they are cut with "…", and the
+    // row's name and tooltip keep them whole.
+    m_label = createElidedLabel(text, theme, {.role = isChild ? AppTheme::BodyMedium : AppTheme::TitleMedium}, this);
+    m_label->setAccessibleName(text);
+    QPalette palette = m_label->palette();
     palette.setColor(QPalette::WindowText, ink);
-    label->setPalette(palette);
-    // Long report names must not widen the list past the sidebar.
-    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    row->addWidget(label, 1);
+    m_label->setPalette(palette);
+    row->addWidget(m_label, 1);
     for (QLabel *child : findChildren<QLabel *>())
         child->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
@@ -83,6 +145,26 @@ void NavListItem::setTrailing(bool expanded)
     m_trailing->setAccessibleName(nameInRow(tip, NavSectionX::label(m_section)));
     m_trailing->setToolTip(tip);
     m_trailing->setProperty("expanded", expanded);
+    // The list builds its rows anew on every change of expansion: a row keeps the state it is made with.
+    m_expanded = expanded;
+}
+
+bool NavListItem::isLabelCut() const
+{
+    return m_label->text() != m_label->fullText();
+}
+
+bool NavListItem::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        // Only a cut name has more to show.
+        if (isLabelCut())
+            QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), m_label->fullText(), this);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QAbstractButton::event(event);
 }
 
 void NavListItem::paintEvent(QPaintEvent *)

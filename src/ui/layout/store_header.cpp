@@ -23,20 +23,16 @@ StoreHeader::StoreHeader(OrganizationController &controller, CreateShopOpener op
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 4, 0, 4);
     row->setSpacing(8);
-    auto *storefront = new QLabel(this);
-    storefront->setPixmap(AppIcons::pixmap(QStringLiteral("storefront"), AppTheme::kIconSize, theme.colors().primary,
-                                           AppIcons::Style::Rounded, devicePixelRatioF()));
-    row->addWidget(storefront);
+    row->addWidget(createIconLabel(QStringLiteral("storefront"), AppTheme::kIconSize, theme.colors().primary,
+                                   AppIcons::Style::Rounded, this));
     m_name = createLabel(QString(), theme, {.role = AppTheme::TitleLarge, .color = TextColor::Ink, .wordWrap = false},
                          this);
     m_name->setObjectName(QStringLiteral("storeHeaderName"));
     m_name->setMinimumWidth(0);
     m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(m_name, 1);
-    auto *unfold = new QLabel(this);
-    unfold->setPixmap(AppIcons::pixmap(QStringLiteral("unfold_more"), 18, QColor(0x64, 0x74, 0x8B),
-                                       AppIcons::Style::Rounded, devicePixelRatioF()));
-    row->addWidget(unfold);
+    row->addWidget(createIconLabel(QStringLiteral("unfold_more"), 18, QColor(0x64, 0x74, 0x8B),
+                                   AppIcons::Style::Rounded, this));
     for (QLabel *label : findChildren<QLabel *>())
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
 

@@ -79,10 +79,8 @@ StoreListTile::StoreListTile(OrganizationMembership membership, bool selected, c
     row->addLayout(texts, 1);
 
     if (selected) {
-        auto *check = new QLabel(this);
+        QLabel *check = createIconLabel(QStringLiteral("check_circle"), 20, selectedBlue, AppIcons::Style::Filled, this);
         check->setObjectName(QStringLiteral("selectedMark"));
-        check->setPixmap(AppIcons::pixmap(QStringLiteral("check_circle"), 20, selectedBlue, AppIcons::Style::Filled,
-                                          devicePixelRatioF()));
         row->addWidget(check, 0, Qt::AlignVCenter);
     }
 }

@@ -4,6 +4,7 @@
 #include "ui/widgets/literal_text.h"
 
 #include <algorithm>
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -14,6 +15,64 @@
 
 namespace {
 
+// A chip for a screen reader: a radio button, one choice of its group's, checked when chosen. (A
+// checkable push button reads as a check box, as if several could be chosen.) Pressing it, or
+// toggling it, clicks it.
+class ChipAccessible : public QAccessibleWidget {
+public:
+    explicit ChipAccessible(QPushButton *chip)
+        : QAccessibleWidget(chip, QAccessible::RadioButton)
+    {
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Name && chip()->accessibleName().isEmpty())
+            return chip()->text().replace(QLatin1String("&&"), QLatin1String("&"));
+        return QAccessibleWidget::text(kind);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.checkable = true;
+        state.checked = chip()->isChecked();
+        return state;
+    }
+
+    QStringList actionNames() const override
+    {
+        return QStringList{pressAction(), toggleAction()} + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString &name) override
+    {
+        if (name == pressAction() || name == toggleAction()) {
+            if (chip()->isEnabled())
+                chip()->click();
+            return;
+        }
+        QAccessibleWidget::doAction(name);
+    }
+
+private:
+    QPushButton *chip() const { return static_cast<QPushButton *>(widget()); }
+};
+
+QAccessibleInterface *chipFactory(const QString &className, QObject *object)
+{
+    if (className != QLatin1String("QPushButton"))
+        return nullptr;
+    // Asked for as the chip is made (its text announces itself), before anything else is set on
+    // it: a chip is known by the group it stands in.
+    QObject *above = object->parent();
+    for (int hops = 0; above && hops < 4; ++hops, above = above->parent()) {
+        if (qobject_cast<ChipGroup *>(above))
+            return new ChipAccessible(static_cast<QPushButton *>(object));
+    }
+    return nullptr;
+}
+
 // Room above and below the chips of a scrolling row for the focus ring around them.
 constexpr int chipRingRoom = 3;
 constexpr int chipGap = 8;
@@ -23,6 +82,8 @@ constexpr int chipGap = 8;
 ChipGroup::ChipGroup(const QString &name, Flow flow, QWidget *parent)
     : QWidget(parent)
 {
+    static const bool accessible = (QAccessible::installFactory(chipFactory), true);
+    Q_UNUSED(accessible);
     setAccessibleName(name);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

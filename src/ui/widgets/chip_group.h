@@ -8,7 +8,8 @@ class QLayout;
 class QPushButton;
 class QScrollArea;
 
-// A row of checkable chips that is one Tab stop, named for what it chooses: Tab enters on the
+// A row of chips of which one is chosen (radio buttons to a screen reader), one Tab stop named for
+// what it chooses: Tab enters on the
 // chosen chip (the first when none is), Left and Right (Up and Down, Home and End) move the focus
 // between the chips, stepping over disabled ones, and Space or Return picks the focused one. The
 // row scrolls sideways when it is narrower than its chips, or wraps onto more lines.

@@ -3,7 +3,9 @@
 #include "ui/widgets/elided_label.h"
 #include "ui/widgets/measured_label.h"
 
+#include <QFrame>
 #include <QLabel>
+#include <QVBoxLayout>
 
 QColor resolveTextColor(const AppTheme &theme, AppTheme::TextRole role, TextColor color)
 {
@@ -62,4 +64,27 @@ ElidedLabel *createElidedLabel(const QString &text, const AppTheme &theme, const
         theme.applyTextRole(label, options.role, color);
     label->setFullText(text);
     return label;
+}
+
+QLabel *createIconLabel(const QString &icon, int size, const QColor &color, AppIcons::Style style, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setProperty("iconName", icon);
+    label->setPixmap(AppIcons::pixmap(icon, size, color, style, label->devicePixelRatioF()));
+    label->setFixedSize(size, size);
+    return label;
+}
+
+QWidget *createEmptyNote(const QString &text, const AppTheme &theme, QWidget *parent)
+{
+    auto *box = new QFrame(parent);
+    // The box alone: the label inside is a frame too.
+    box->setStyleSheet(QStringLiteral(".QFrame { border: 1px solid %1; border-radius: 12px; }")
+                           .arg(theme.colors().outline.name()));
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(16, 24, 16, 24);
+    QLabel *label = createLabel(text, theme, {.role = AppTheme::BodyMedium, .color = TextColor::Muted}, box);
+    label->setAlignment(Qt::AlignCenter);
+    layout->addWidget(label);
+    return box;
 }

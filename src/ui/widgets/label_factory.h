@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/theme/app_icons.h"
 #include "ui/theme/app_theme.h"
 
 #include <QColor>
@@ -44,6 +45,16 @@ QLabel *createLabel(const QString &text, const AppTheme &theme, const LabelOptio
 // The same for one line of text from data (names), cut to the label's width; wordWrap and
 // ownCopy do not apply.
 ElidedLabel *createElidedLabel(const QString &text, const AppTheme &theme, const LabelOptions &options, QWidget *parent);
+
+// A picture of the icon font, size pixels square. The icon's name picks the glyph and is kept as
+// the label's "iconName" property; it is never what a screen reader hears: the picture has no name,
+// so a row reading its labels passes over it. A picture that says something gets words from its
+// caller (setAccessibleName).
+QLabel *createIconLabel(const QString &icon, int size, const QColor &color, AppIcons::Style style, QWidget *parent);
+
+// A bordered box holding text, centred and muted, with room around it: what an empty part of a
+// form shows ("No items yet …").
+QWidget *createEmptyNote(const QString &text, const AppTheme &theme, QWidget *parent);
 
 // The colour a TextColor stands for in the theme, for the text role.
 QColor resolveTextColor(const AppTheme &theme, AppTheme::TextRole role, TextColor color);

@@ -37,6 +37,8 @@ SyncedTextField::SyncedTextField(const AppTheme &theme, const QString &label, co
     layout->addWidget(m_edit);
     m_label->setBuddy(m_edit);
     setFocusProxy(m_edit);
+    // Takes the focus as its line edit does, so that the Tab order moves the field with it.
+    setFocusPolicy(m_edit->focusPolicy());
 
     connect(m_edit, &QLineEdit::textEdited, this, &SyncedTextField::textEdited);
 }

@@ -1,6 +1,5 @@
 #include "ui/widgets/tab_order.h"
 
-#include <QList>
 #include <QWidget>
 
 namespace {
@@ -10,11 +9,45 @@ bool isTabStop(const QWidget *widget)
     return widget->focusPolicy() & Qt::TabFocus;
 }
 
+bool isWithin(const QWidget *widget, const QWidget *block)
+{
+    return widget == block || block->isAncestorOf(widget);
+}
+
+// What moves in the chain for a control: the field around it when the field hands its focus to it
+// and takes the focus itself (Qt moves such a field with its parts), or the control alone.
+QWidget *unitOf(QWidget *control)
+{
+    QWidget *unit = control;
+    for (QWidget *above = control->parentWidget(); above && !above->isWindow(); above = above->parentWidget()) {
+        QWidget *proxy = above->focusProxy();
+        while (proxy && proxy->focusProxy())
+            proxy = proxy->focusProxy();
+        if (proxy != control || !isTabStop(above))
+            break;
+        unit = above;
+    }
+    return unit;
+}
+
+// The block's Tab stops in the window's order. A widget's parts can stand before it in the chain
+// (a card made around content built first), so the walk starts at the window, not at the block.
+QList<QWidget *> stopsOf(QWidget *block)
+{
+    QWidget *window = block->window();
+    QList<QWidget *> stops;
+    for (QWidget *w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain()) {
+        if (isWithin(w, block) && isTabStop(w))
+            stops.append(w);
+    }
+    return stops;
+}
+
 // The last Tab stop before from in the chain, outside block.
 QWidget *stopBefore(QWidget *from, const QWidget *block)
 {
     for (QWidget *w = from->previousInFocusChain(); w != from; w = w->previousInFocusChain()) {
-        if (isTabStop(w) && w != block && !block->isAncestorOf(w))
+        if (isTabStop(w) && !isWithin(w, block))
             return w;
     }
     return nullptr;
@@ -22,34 +55,31 @@ QWidget *stopBefore(QWidget *from, const QWidget *block)
 
 void chainAfter(QWidget *previous, QWidget *block)
 {
-    QList<QWidget *> stops;
-    if (isTabStop(block))
-        stops.append(block);
-    for (QWidget *w = block->nextInFocusChain(); w != block; w = w->nextInFocusChain()) {
-        if (block->isAncestorOf(w) && isTabStop(w))
-            stops.append(w);
-    }
-    if (!previous)
-        return;
-    for (QWidget *stop : std::as_const(stops)) {
-        QWidget::setTabOrder(previous, stop);
-        previous = stop;
-    }
+    if (previous)
+        placeAfterInTabOrder(previous, stopsOf(block));
 }
 
 } // namespace
+
+QWidget *placeAfterInTabOrder(QWidget *previous, const QList<QWidget *> &controls)
+{
+    for (QWidget *control : controls) {
+        QWidget *unit = unitOf(control);
+        // A field's line edit comes with the field moved just before.
+        if (unit == previous || !previous)
+            continue;
+        QWidget::setTabOrder(previous, unit);
+        previous = unit;
+    }
+    return previous;
+}
 
 void placeBeforeInTabOrder(QWidget *block, QWidget *next)
 {
     if (!block || !next)
         return;
-    QWidget *nextStop = next;
-    for (QWidget *w = next; w == next || next->isAncestorOf(w); w = w->nextInFocusChain()) {
-        if (isTabStop(w)) {
-            nextStop = w;
-            break;
-        }
-    }
+    const QList<QWidget *> nextStops = stopsOf(next);
+    QWidget *nextStop = nextStops.isEmpty() ? next : unitOf(nextStops.first());
     chainAfter(stopBefore(nextStop, block), block);
 }
 

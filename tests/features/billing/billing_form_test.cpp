@@ -405,8 +405,9 @@ void BillingFormTest::longCartRowsComeInAsTheyAreReached()
     const int built = rows->builtCount();
     QVERIFY2(built > 0 && built < lines, qPrintable(QString::number(built)));
 
-    // Tab goes from the product search into the rows, and on from the last built row's last
-    // field into the next row, built as the focus came near it; Shift+Tab goes back.
+    // Tab goes from the product search into the rows (a row's remove button, on its title line,
+    // then its fields), and on from the last built row's last field into the next row, built as
+    // the focus came near it; Shift+Tab goes back.
     const auto tab = [](Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, modifiers);
     };
@@ -414,18 +415,18 @@ void BillingFormTest::longCartRowsComeInAsTheyAreReached()
     search->setFocus();
     QTRY_VERIFY(search->hasFocus());
     tab();
-    QCOMPARE(QApplication::focusWidget(), rows->rowAs<CartRow>(0)->field(CartRow::Quantity)->lineEdit());
+    QCOMPARE(QApplication::focusWidget(), rows->rowAs<CartRow>(0)->removeButton());
     tab();
-    QCOMPARE(QApplication::focusWidget(), rows->rowAs<CartRow>(0)->field(CartRow::Price)->lineEdit());
-    rows->rowAs<CartRow>(built - 1)->removeButton()->setFocus();
+    QCOMPARE(QApplication::focusWidget(), rows->rowAs<CartRow>(0)->field(CartRow::Quantity)->lineEdit());
+    rows->rowAs<CartRow>(built - 1)->field(CartRow::Cess)->lineEdit()->setFocus();
     QCOMPARE(rows->builtCount(), built + 1);
     tab();
-    QCOMPARE(QApplication::focusWidget(), rows->rowAs<CartRow>(built)->field(CartRow::Quantity)->lineEdit());
+    QCOMPARE(QApplication::focusWidget(), rows->rowAs<CartRow>(built)->removeButton());
     tab();
-    QCOMPARE(QApplication::focusWidget(), rows->rowAs<CartRow>(built)->field(CartRow::Price)->lineEdit());
+    QCOMPARE(QApplication::focusWidget(), rows->rowAs<CartRow>(built)->field(CartRow::Quantity)->lineEdit());
     tab(Qt::ShiftModifier);
     tab(Qt::ShiftModifier);
-    QCOMPARE(QApplication::focusWidget(), rows->rowAs<CartRow>(built - 1)->removeButton());
+    QCOMPARE(QApplication::focusWidget(), rows->rowAs<CartRow>(built - 1)->field(CartRow::Cess)->lineEdit());
 
     // Scrolled to the end, every row is there; the last one shows and edits its own line.
     QScrollBar *bar = f.form()->findChild<QScrollArea *>(QStringLiteral("billingFormScroll"))->verticalScrollBar();
@@ -568,9 +569,12 @@ void BillingFormTest::keyboardPathsThroughTheForm_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("to");
-    QTest::newRow("Tab from the product search reaches the first quantity")
-        << "product search" << "" << int(Qt::Key_Tab) << "quantity";
-    QTest::newRow("Tab from a row's last field reaches its Remove") << "cess" << "" << int(Qt::Key_Tab) << "remove";
+    // A line reads from its title row, where its Remove stands, down to its fields.
+    QTest::newRow("Tab from the product search reaches the first line's Remove")
+        << "product search" << "" << int(Qt::Key_Tab) << "remove";
+    QTest::newRow("Tab from a line's Remove reaches its quantity") << "remove" << "" << int(Qt::Key_Tab) << "quantity";
+    QTest::newRow("Shift+Tab from a line's quantity comes back to its Remove")
+        << "quantity" << "" << int(Qt::Key_Backtab) << "remove";
     QTest::newRow("picking a customer goes on to the product search")
         << "customer search" << "Asha" << int(Qt::Key_Return) << "product search";
     QTest::newRow("an unknown barcode keeps the barcode field") << "barcode" << "0000" << int(Qt::Key_Return)

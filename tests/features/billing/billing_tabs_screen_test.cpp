@@ -15,6 +15,8 @@
 #include "platform/ui/snack_bar.h"
 #include "support/fake_billing_backend.h"
 #include "support/invoice_json.h"
+#include "support/tab_walk.h"
+#include "features/shared/cart_row.h"
 
 #include <QApplication>
 #include <QAccessible>
@@ -271,6 +273,33 @@ void BillingTabsScreenTest::completedDialogSharesThenClosesTheTab()
     QVERIFY(!f.session.preferences.values.contains(draftKey(completed)));
     QVERIFY(f.drafts.load(f.session.auth, QStringLiteral("Asha")).has_value());
     QVERIFY(f.drafts.load(f.session.auth, QStringLiteral("Ravi")).has_value());
+}
+
+// Tab goes through the page as it reads: the tabs from the left, each with its close button, then
+// the "+" at the strip's right end, then the form; a cart line's remove button, on its title row,
+// before the line's fields.
+void BillingTabsScreenTest::tabGoesRoundInScreenOrder()
+{
+    TabsFixture f;
+    f.save({QStringLiteral("Asha"), QStringLiteral("Ravi")}, QStringLiteral("Ravi"));
+    f.open(false);
+    QTRY_COMPARE(f.labels(), (QStringList{"Asha", "Ravi*"}));
+    f.tabs().activeTab()->controller->addToCart(Product::fromJson(FakeBillingBackend::products()[0]));
+    QTRY_VERIFY(f.screen->form()->findChild<CartRow *>() && f.screen->form()->findChild<CartRow *>()->isVisible());
+    QWidget *back = f.screen->findChild<QToolButton *>(QStringLiteral("pageBack"));
+    back->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(back->hasFocus());
+    const QStringList round = tabRound(true);
+    QCOMPARE(round.mid(0, 6), (QStringList{"Back", "Asha, tab 1 of 2", "Close, Asha, tab 1 of 2", "Ravi, tab 2 of 2",
+                                           "Close, Ravi, tab 2 of 2", "New bill"}));
+    const QString line = QStringLiteral(", Tata Salt 1kg");
+    QStringList row;
+    for (const char *control : {"Remove", "Qty", "Price", "Disc %", "CGST %", "SGST %", "IGST %", "Cess %"})
+        row << QLatin1String(control) + line;
+    const qsizetype at = round.indexOf(row.first());
+    QVERIFY2(at > 6 && round.mid(at, row.size()) == row, qPrintable(round.join(QStringLiteral(" | "))));
+    QCOMPARE(round.last(), QStringLiteral("Back"));
+    QCOMPARE(round.count(QStringLiteral("Back")), 2);
 }
 
 TESSALY_TEST(BillingTabsScreenTest)

@@ -11,6 +11,7 @@ private Q_SLOTS:
     void chipsSwitchByKeyboard_data();
     void chipsSwitchByKeyboard();
     void closingATabWithEntriesAsks();
+    void tabGoesRoundInScreenOrder();
     void chipFollowsTheCustomer();
     void switchingWritesTheDraftLeftBehind();
     void completedDialogSharesThenClosesTheTab();

@@ -131,6 +131,18 @@ void ReturnDialogTest::unreadableQuantitiesAreRefused()
     QVERIFY(f.bodies().isEmpty());
 }
 
+// A quantity field shows only "Qty": a screen reader hears what it is for, for which item, and
+// how many were billed, as the line beside it shows.
+void ReturnDialogTest::quantityFieldsSayWhatWasBilled()
+{
+    ReturnDialogFixture f;
+    QStringList names;
+    for (const char *line : {"bi1", "bi2"})
+        names << f.dialog->findChild<QLineEdit *>(QStringLiteral("returnQuantity:") + QLatin1String(line))->accessibleName();
+    QCOMPARE(names, (QStringList{QStringLiteral("Quantity to return, Sugar, of 2.0 billed"),
+                                 QStringLiteral("Quantity to return, Dal, of 1.0 billed")}));
+}
+
 // The refund to an account says it goes no higher than what was paid; with nothing paid store
 // credit is chosen first, where the bill has a customer to give it to.
 void ReturnDialogTest::refundOffersWhatWasPaid_data()

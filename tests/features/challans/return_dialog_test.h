@@ -7,6 +7,7 @@ class ReturnDialogTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void unreadableQuantitiesAreRefused();
+    void quantityFieldsSayWhatWasBilled();
     void refundOffersWhatWasPaid_data();
     void refundOffersWhatWasPaid();
     void creditNoteSaysWhatComesOffTheDue_data();

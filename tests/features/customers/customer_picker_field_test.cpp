@@ -7,6 +7,7 @@
 #include "ui/widgets/app_text_field.h"
 #include "ui/widgets/keyboard_search_dropdown.h"
 #include "features/shared/customer_picker_field.h"
+#include "support/accessibility_recorder.h"
 #include "support/server_gate.h"
 
 #include <QApplication>
@@ -262,6 +263,34 @@ void CustomerPickerFieldTest::pickingAndClearing()
     f.tap();
     QTRY_VERIFY(f.picker->isLoaded());
     QCOMPARE(f.targets(), QStringList({"/customers", "/customers"}));
+}
+
+// "Change customer" by keyboard empties the picker and leaves the caret in its search field, where
+// the next name is typed: in one move, never through the field that follows the picker (the
+// payments-in dialog's account box).
+void CustomerPickerFieldTest::changeHandsTheKeyboardToTheSearch()
+{
+    CustomerPickerFixture f;
+    QWidget *form = f.picker->parentWidget();
+    auto *account = new QLineEdit(form);
+    account->setAccessibleName(QStringLiteral("Account"));
+    form->layout()->addWidget(account);
+    f.session.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f.session.window));
+    f.tap();
+    QTRY_VERIFY(f.picker->isLoaded());
+    QTest::keyClick(f.query(), Qt::Key_Return);
+    QVERIFY(f.reported.last());
+    auto *change = f.picker->findChild<QToolButton *>(QStringLiteral("changeCustomerButton"));
+    QTRY_VERIFY(change->isVisible());
+    change->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(change->hasFocus());
+
+    AccessibilityRecorder heard;
+    QTest::keyClick(change, Qt::Key_Space);
+    QVERIFY(!f.reported.last());
+    QCOMPARE(QApplication::focusWidget(), f.query());
+    QVERIFY2(heard.focusNames() == QStringList{QStringLiteral("Customer (optional)")}, qPrintable(heard.transcript()));
 }
 
 void CustomerPickerFieldTest::olderSearchReplyIsDropped()

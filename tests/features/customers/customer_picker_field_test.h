@@ -14,6 +14,7 @@ private Q_SLOTS:
     void createdCustomerIsPickedBeforeTheReset();
     void failedCreationStaysInTheForm();
     void pickingAndClearing();
+    void changeHandsTheKeyboardToTheSearch();
     void olderSearchReplyIsDropped();
     void rendersBothStates();
 };

@@ -17,9 +17,11 @@
 #include "features/purchases/purchases_list_screen.h"
 #include "features/shared/supplier_picker_field.h"
 #include "support/server_gate.h"
+#include "support/tab_walk.h"
 
 #include <httplib.h>
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,6 +31,7 @@
 #include <QToolButton>
 #include <QApplication>
 
+#include <algorithm>
 #include <atomic>
 
 namespace {
@@ -150,6 +153,111 @@ void PurchaseScreensTest::fieldsComeBeforeSaveInTabOrder()
         QVERIFY2(place > previous && place < save, qPrintable(name));
         previous = place;
     }
+}
+
+// Tab goes round the page as it reads, and Shift+Tab the other way: the supplier and the items
+// on the left, then the right column's cards from the top, the total's button last, and back to
+// the app bar. Cards and rows made after the page, and the fields of a row, keep their places.
+void PurchaseScreensTest::tabGoesRoundInScreenOrder_data()
+{
+    QTest::addColumn<bool>("forward");
+    QTest::newRow("Tab") << true;
+    QTest::newRow("Shift+Tab") << false;
+}
+
+void PurchaseScreensTest::tabGoesRoundInScreenOrder()
+{
+    QFETCH(bool, forward);
+    PurchaseScreensFixture f;
+    PurchaseEntryScreen *screen = f.showEntry(Purchase::fromJson(parseJson(editedPurchase)), 1280);
+    f.session.window.resize(1280, 800);
+    QTRY_VERIFY(screen->findChild<PurchaseCartRow *>());
+    QTRY_VERIFY(screen->isSideBySide());
+    f.session.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f.session.window));
+    QWidget *back = screen->findChild<QToolButton *>(QStringLiteral("pageBack"));
+    back->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(back->hasFocus());
+    QStringList expected{QStringLiteral("Back"),
+                         QStringLiteral("Supplier"),
+                         QStringLiteral("Supplier phone (optional)"),
+                         QStringLiteral("Supplier GSTIN (optional)"),
+                         QStringLiteral("Search a product to add"),
+                         QStringLiteral("Qty, Atta"),
+                         QStringLiteral("Rate ₹, Atta"),
+                         QStringLiteral("CGST %, Atta"),
+                         QStringLiteral("SGST %, Atta"),
+                         QStringLiteral("IGST %, Atta"),
+                         QStringLiteral("Remove, Atta"),
+                         QStringLiteral("Supplier's invoice/reference number (optional)"),
+                         QStringLiteral("Purchase date, 10/5/2024"),
+                         QStringLiteral("Account"),
+                         QStringLiteral("Amount paid now"),
+                         QStringLiteral("Notes (optional)"),
+                         QStringLiteral("Reason for this edit"),
+                         QStringLiteral("Save changes"),
+                         QStringLiteral("Back")};
+    if (!forward)
+        std::reverse(expected.begin(), expected.end());
+    QCOMPARE(tabRound(forward), expected);
+}
+
+// A new purchase with its supplier picked: from "Save purchase" Tab goes on to Back, then
+// "Change supplier", the supplier's fields and the product search before the line, never from
+// Save straight into the line; the reference (top of the right column) comes before the notes.
+void PurchaseScreensTest::newPurchaseTabReachesTheSupplier()
+{
+    PurchaseScreensFixture f;
+    f.server.onJson("GET", "/suppliers", 200,
+                    R"({"items":[{"id":"s1","name":"Deccan Wholesale","phone":"9822011000"}],"total":1})");
+    PurchaseEntryScreen *screen = f.showEntry(std::nullopt, 1280);
+    QTRY_VERIFY(screen->isSideBySide() && screen->totals());
+    f.session.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f.session.window));
+    auto *query = screen->supplierPicker()->findChild<QLineEdit *>(QStringLiteral("supplierQueryField"));
+    query->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(query->hasFocus());
+    QTest::keyClicks(query, QStringLiteral("dec"));
+    f.session.clock.advance(SupplierPickerField::kDebounceMs);
+    QTRY_VERIFY(screen->supplierPicker()->dropdown()->visibleRowCount() >= 1);
+    QTest::keyClick(query, Qt::Key_Return);
+    QTRY_VERIFY(screen->supplierPicker()->selected());
+    screen->controller()->addToCart(Product::fromJson(Json::parse(
+        R"({"id":"prd_1","name":"Atta","sellingPrice":60,"purchasePrice":50,"stockQty":4,"isActive":true,)"
+        R"("isLowStock":false,"isNegativeStock":false})")));
+    QTRY_VERIFY(screen->findChild<PurchaseCartRow *>());
+    auto *save = screen->findChild<QWidget *>(QStringLiteral("savePurchase"));
+    save->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(save->hasFocus());
+    const QStringList round = tabRound(true);
+    const QStringList expected{QStringLiteral("Save purchase"),
+                               QStringLiteral("Back"),
+                               QStringLiteral("Change supplier"),
+                               QStringLiteral("Supplier phone (optional)"),
+                               QStringLiteral("Supplier GSTIN (optional)"),
+                               QStringLiteral("Search a product to add"),
+                               QStringLiteral("Qty, Atta")};
+    QVERIFY2(round.mid(0, expected.size()) == expected, qPrintable(round.join(QStringLiteral(" | "))));
+    const qsizetype reference = round.indexOf(QStringLiteral("Supplier's invoice/reference number (optional)"));
+    QVERIFY2(reference > expected.size() && reference < round.indexOf(QStringLiteral("Notes (optional)")),
+             qPrintable(round.join(QStringLiteral(" | "))));
+    QCOMPARE(round.last(), QStringLiteral("Save purchase"));
+}
+
+// An empty cart says so in a bordered box with room around its line, as tall as the text and its
+// margins, not a strip squeezed to one line.
+void PurchaseScreensTest::emptyCartNoteHasRoom()
+{
+    PurchaseScreensFixture f;
+    PurchaseEntryScreen *screen = f.showEntry(std::nullopt, 1280);
+    QTRY_VERIFY(screen->isSideBySide());
+    auto *note = screen->findChild<QWidget *>(QStringLiteral("emptyCart"));
+    QVERIFY(note);
+    QTRY_VERIFY(note->isVisible());
+    auto *text = note->findChild<QLabel *>();
+    QCOMPARE(text->text(), QStringLiteral("No items yet — search above to add one."));
+    QVERIFY2(note->height() >= text->height() + 48, qPrintable(QString::number(note->height())));
+    QVERIFY(text->geometry().top() >= 24 && note->height() - text->geometry().bottom() >= 24);
 }
 
 void PurchaseScreensTest::saveStaysInSight_data()
@@ -287,6 +395,43 @@ void PurchaseScreensTest::pickedSupplierFillsItsFieldsAndFocusMovesToProducts()
     QVERIFY(screen->controller()->supplierPhone().isEmpty());
 }
 
+// The picker's new-supplier form asks for the phone and GSTIN itself: while it is open the page
+// shows one field of each, and the saved supplier brings its own back into the supplier card.
+void PurchaseScreensTest::newSupplierFormLeavesOnePhoneAndGstin()
+{
+    PurchaseScreensFixture f;
+    f.server.onJson("GET", "/suppliers", 200, R"({"items":[],"total":0})");
+    f.server.onJson("POST", "/suppliers", 201,
+                    R"({"id":"s9","name":"Kulkarni Traders","phone":"9822011000","gstin":null})");
+    PurchaseEntryScreen *screen = f.showEntry();
+    const auto shownFields = [screen](const QString &word) {
+        QStringList names;
+        for (QLineEdit *edit : screen->findChildren<QLineEdit *>()) {
+            const QString name = QAccessible::queryAccessibleInterface(edit)->text(QAccessible::Name);
+            if (edit->isVisible() && name.contains(word, Qt::CaseInsensitive))
+                names << name;
+        }
+        return names;
+    };
+    QCOMPARE(shownFields(QStringLiteral("phone")), QStringList{QStringLiteral("Supplier phone (optional)")});
+    auto *query = screen->supplierPicker()->findChild<QLineEdit *>(QStringLiteral("supplierQueryField"));
+    QTest::keyClicks(query, QStringLiteral("Kulkarni Traders"));
+    f.session.clock.advance(SupplierPickerField::kDebounceMs);
+    QTRY_VERIFY(screen->supplierPicker()->isLoaded() && !screen->supplierPicker()->isSearching());
+    QTest::keyClick(query, Qt::Key_Return);
+    QTRY_VERIFY(screen->supplierPicker()->isFormOpen());
+    QCOMPARE(shownFields(QStringLiteral("phone")), QStringList{QStringLiteral("Phone (optional)")});
+    QCOMPARE(shownFields(QStringLiteral("gstin")), QStringList{QStringLiteral("GSTIN (optional)")});
+
+    QTest::keyClicks(screen->findChild<AppTextField *>(QStringLiteral("newSupplierPhone"))->lineEdit(),
+                     QStringLiteral("9822011000"));
+    screen->findChild<QPushButton *>(QStringLiteral("newSupplierSave"))->click();
+    QTRY_VERIFY(screen->supplierPicker()->selected());
+    QCOMPARE(shownFields(QStringLiteral("phone")), QStringList{QStringLiteral("Supplier phone (optional)")});
+    QCOMPARE(shownFields(QStringLiteral("gstin")), QStringList{QStringLiteral("Supplier GSTIN (optional)")});
+    QCOMPARE(screen->findChild<SyncedTextField *>(QStringLiteral("supplierPhone"))->text(), QStringLiteral("9822011000"));
+}
+
 // What a line may not send (its quantity, its rate, GST heads that do not go together) shows
 // under its row as it is typed; no preview is asked for meanwhile and saving names the line.
 void PurchaseScreensTest::lineBeyondTheLimitsIsNeitherPricedNorSaved_data()
@@ -348,7 +493,7 @@ void PurchaseScreensTest::listShowsCardsAndActionsByRights()
     f.session.show(screen);
     QTRY_COMPARE(screen->model() ? screen->model()->rowCount() : 0, 3);
     QCOMPARE(screen->model()->index(0).data(PurchaseListModel::SubtitleRole).toString(),
-             QStringLiteral("PUR-1 · 10/5/2024"));
+             QStringLiteral("Ref PUR-1 · 10/5/2024"));
     QCOMPARE(screen->model()->index(0).data(PurchaseListModel::TotalTextRole).toString(), QStringLiteral("₹236.00"));
     QVERIFY(screen->findChild<QPushButton *>(QStringLiteral("newPurchaseButton")));
     QVERIFY(screen->findChild<QPushButton *>(QStringLiteral("bulkImportButton")));
@@ -359,6 +504,40 @@ void PurchaseScreensTest::listShowsCardsAndActionsByRights()
     QTRY_COMPARE(viewed->model() ? viewed->model()->rowCount() : 0, 3);
     QVERIFY(!viewed->findChild<QPushButton *>(QStringLiteral("newPurchaseButton")));
     QVERIFY(!viewed->findChild<QPushButton *>(QStringLiteral("bulkImportButton")));
+}
+
+// A supplier's phone and the supplier's reference may both be bare digits: the reference says
+// what it is, so a phone never reads as the reference that other rows show in its place.
+void PurchaseScreensTest::listRowSaysWhichNumberIsWhich_data()
+{
+    QTest::addColumn<QString>("phone");
+    QTest::addColumn<QString>("reference");
+    QTest::addColumn<QString>("subtitle");
+    QTest::newRow("both") << "9822011000" << "4471" << "9822011000 · Ref 4471 · 10/5/2024";
+    QTest::newRow("phone only") << "9822011000" << "" << "9822011000 · 10/5/2024";
+    QTest::newRow("reference only") << "" << "4471" << "Ref 4471 · 10/5/2024";
+    QTest::newRow("neither") << "" << "" << "10/5/2024";
+}
+
+void PurchaseScreensTest::listRowSaysWhichNumberIsWhich()
+{
+    QFETCH(QString, phone);
+    QFETCH(QString, reference);
+    QFETCH(QString, subtitle);
+    Json item = Json::parse(R"({"id":"p1","supplierName":"Deccan Wholesale","purchaseDate":"2024-05-09T18:30:00.000Z",)"
+                            R"("subtotal":200,"grandTotal":236})");
+    if (!phone.isEmpty())
+        item["supplierPhone"] = phone.toStdString();
+    if (!reference.isEmpty())
+        item["referenceNumber"] = reference.toStdString();
+    PurchaseScreensFixture f;
+    f.server.onJson("GET", "/purchases", 200,
+                    QByteArray::fromStdString(Json{{"items", Json::array({item})}, {"total", 1}}.dump()));
+    auto *screen = new PurchasesListScreen(f.session.store());
+    f.session.show(screen);
+    QTRY_COMPARE(screen->model() ? screen->model()->rowCount() : 0, 1);
+    QCOMPARE(screen->model()->index(0).data(PurchaseListModel::SubtitleRole).toString(), subtitle);
+    QVERIFY(screen->model()->index(0).data(Qt::AccessibleTextRole).toString().contains(subtitle));
 }
 
 void PurchaseScreensTest::listSearchLoadsOnceAfterTyping()

@@ -8,7 +8,12 @@
 #include "ui/widgets/synced_text_field.h"
 #include "features/shared/cart_row.h"
 #include "features/quotations/quotation_entry_page.h"
+#include "features/shared/customer_picker_field.h"
+#include "support/accessibility_recorder.h"
+#include "support/tab_walk.h"
+#include "ui/widgets/confirm_dialog.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -211,6 +216,131 @@ void QuotationEntryPageTest::savingNeedsManageRights()
     save->click();
     f.page->save();
     QCOMPARE(f.count("POST", "/quotations"), 0);
+}
+
+
+// Tab goes round the page as it reads, and Shift+Tab the other way: the search, each line's
+// fields and its remove button under it, the customer and the discount, the notes, the save
+// button, and back to the app bar. Lines added after the page was built keep their place.
+void QuotationEntryPageTest::tabGoesRoundInScreenOrder_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("forward");
+    QTest::newRow("quotation, Tab") << QStringLiteral("quotations") << true;
+    QTest::newRow("quotation, Shift+Tab") << QStringLiteral("quotations") << false;
+    QTest::newRow("sale order, Tab") << QStringLiteral("saleOrders") << true;
+}
+
+void QuotationEntryPageTest::tabGoesRoundInScreenOrder()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, forward);
+    const QuotationCollection &collection =
+        kind == QLatin1String("quotations") ? QuotationCollection::quotations() : QuotationCollection::saleOrders();
+    EntryFixture f(R"({"quotations":"MANAGE","billing":"MANAGE"})", collection);
+    f.session.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f.session.window));
+    f.add(QStringLiteral("t"), 1);
+    f.add(QStringLiteral("s"), 2);
+    QTRY_COMPARE(f.rows().size(), 2);
+    QWidget *back = f.page->findChild<QToolButton *>(QStringLiteral("pageBack"));
+    back->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(back->hasFocus());
+    QStringList expected{QStringLiteral("Back"),
+                         QStringLiteral("Search a product to add"),
+                         QStringLiteral("Qty, Tea"),
+                         QStringLiteral("Disc %, Tea"),
+                         QStringLiteral("Remove, Tea"),
+                         QStringLiteral("Qty, Sugar"),
+                         QStringLiteral("Disc %, Sugar"),
+                         QStringLiteral("Remove, Sugar"),
+                         QStringLiteral("Customer (optional)"),
+                         QStringLiteral("Discount % (optional)"),
+                         QStringLiteral("Notes (optional)"),
+                         collection.saveButton,
+                         QStringLiteral("Back")};
+    if (!forward)
+        std::reverse(expected.begin(), expected.end());
+    const QStringList round = tabRound(forward);
+    QCOMPARE(round, expected);
+}
+
+// Tab on a customer the search found picks it and moves on once, to the field after the picker:
+// it never skips that field, nor lands on the save button, where a Space meant for a field
+// would save the document.
+void QuotationEntryPageTest::tabOnAPickedCustomerMovesOnce()
+{
+    EntryFixture f;
+    f.server.onJson("GET", "/customers", 200, R"({"items":[{"id":"c1","name":"Priya Kulkarni"}],"total":1})");
+    f.session.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f.session.window));
+    f.add(QStringLiteral("t"), 1);
+    auto *query = f.page->findChild<QLineEdit *>(QStringLiteral("customerQueryField"));
+    query->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(query->hasFocus());
+    QTest::keyClicks(query, QStringLiteral("Priya"));
+    f.session.clock.advance(CustomerPickerField::kDebounceMs);
+    auto *picker = f.page->findChild<CustomerPickerField *>();
+    QTRY_VERIFY(picker->dropdown()->isListShown() && picker->dropdown()->visibleRowCount() >= 1);
+    AccessibilityRecorder heard;
+    QTest::keyClick(query, Qt::Key_Tab);
+    QTRY_VERIFY(picker->selected());
+    QCOMPARE(picker->selected()->name, QStringLiteral("Priya Kulkarni"));
+    QCOMPARE(QApplication::focusWidget(), f.page->findChild<QLineEdit *>(QStringLiteral("billDiscountField")));
+    QVERIFY2(heard.focusNames() == QStringList{QStringLiteral("Discount % (optional)")}, qPrintable(heard.transcript()));
+}
+
+// Back or Escape on a page that holds entries asks before it throws them away, as a bill tab
+// does; "Cancel" keeps the page and what it holds, "Discard" leaves. An empty page just goes.
+void QuotationEntryPageTest::leavingWithEntriesAsks_data()
+{
+    QTest::addColumn<bool>("byEscape");
+    QTest::addColumn<bool>("withLine");
+    QTest::addColumn<bool>("discard");
+    QTest::newRow("Back, kept") << false << true << false;
+    QTest::newRow("Back, discarded") << false << true << true;
+    QTest::newRow("Escape, kept") << true << true << false;
+    QTest::newRow("Escape, discarded") << true << true << true;
+    QTest::newRow("Back on an empty page") << false << false << true;
+}
+
+void QuotationEntryPageTest::leavingWithEntriesAsks()
+{
+    QFETCH(bool, byEscape);
+    QFETCH(bool, withLine);
+    QFETCH(bool, discard);
+    EntryFixture f;
+    f.session.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f.session.window));
+    if (withLine)
+        f.add(QStringLiteral("t"), 1);
+    auto *back = f.page->findChild<QToolButton *>(QStringLiteral("pageBack"));
+    if (byEscape) {
+        f.search()->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(f.search()->hasFocus());
+        QTest::keyClick(f.search(), Qt::Key_Escape);
+    } else {
+        back->click();
+    }
+    if (withLine) {
+        ConfirmDialog *question = nullptr;
+        QTRY_VERIFY((question = qobject_cast<ConfirmDialog *>(f.top())));
+        QVERIFY(!f.closed->finished);
+        bool asked = false;
+        for (QLabel *label : question->findChildren<QLabel *>())
+            asked = asked || label->text() == QStringLiteral("Discard this draft quotation?");
+        QVERIFY(asked);
+        (discard ? question->confirmButton() : question->cancelButton())->click();
+    }
+    if (discard) {
+        QTRY_VERIFY(f.closed->finished);
+        QVERIFY(!f.closed->value->has_value());
+    } else {
+        QTRY_VERIFY(!qobject_cast<ConfirmDialog *>(f.top()));
+        QVERIFY(!f.closed->finished);
+        QVERIFY(f.page->isVisible());
+        QCOMPARE(f.page->controller()->lines().size(), 1);
+    }
 }
 
 TESSALY_TEST(QuotationEntryPageTest)

@@ -12,4 +12,9 @@ private Q_SLOTS:
     void quantityBeyondTheLimitsIsNotSaved();
     void formIsLockedWhileSaving();
     void savingNeedsManageRights();
+    void tabGoesRoundInScreenOrder_data();
+    void tabGoesRoundInScreenOrder();
+    void tabOnAPickedCustomerMovesOnce();
+    void leavingWithEntriesAsks_data();
+    void leavingWithEntriesAsks();
 };

@@ -1,6 +1,7 @@
 #include "quotation_list_screen_test.h"
 
 #include "quotation_screens_fixture.h"
+#include "ui/widgets/row_widget_view.h"
 
 #include "core/billing/bill_preview_check.h"
 #include "core/quotations/quotations_list_controller.h"
@@ -12,6 +13,7 @@
 
 #include <QAccessible>
 #include <QComboBox>
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -120,6 +122,27 @@ void QuotationListScreenTest::convertedCardOffersOnlyViewing()
     QVERIFY(card->findChild<QLabel *>(QStringLiteral("convertedIcon")));
     QVERIFY(!card->findChild<QToolButton *>(QStringLiteral("convertButton")));
     QVERIFY(!card->findChild<QToolButton *>(QStringLiteral("deleteButton")));
+}
+
+// A row shows, and a screen reader hears, whose document it is and of which day, before its
+// amount and state: the number, the customer ("Walk-in" without one), the day, the amount, the state.
+void QuotationListScreenTest::rowsReadAsSeen()
+{
+    Json named = QuotationScreensFixture::document("q1", "QT-56");
+    named["customerName"] = "Priya Kulkarni";
+    named["grandTotal"] = 112;
+    QuotationScreensFixture f(QuotationCollection::quotations(), quotationsManage,
+                              Json::array({named, QuotationScreensFixture::document("q2", "QT-57", true)}), 2);
+    QTRY_COMPARE(f.cards().size(), 2);
+    auto *rows = f.screen->findChild<RowWidgetView *>();
+    QVERIFY(rows);
+    QTRY_COMPARE(rows->builtCount(), 2);
+    const auto heard = [rows](int row) {
+        return rows->model()->index(row, 0).data(Qt::AccessibleTextRole).toString();
+    };
+    QCOMPARE(heard(0), QStringLiteral("QT-56, Priya Kulkarni · 5/3/2025, ₹112.00 · Pending"));
+    QCOMPARE(heard(1), QStringLiteral("QT-57, Walk-in · 5/3/2025, ₹1180.00 · Converted to a bill"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(rows->rowWidget(0))->text(QAccessible::Name), heard(0));
 }
 
 void QuotationListScreenTest::failedLoadWithoutCardsShowsOnlyTheError()

@@ -8,6 +8,7 @@ private Q_SLOTS:
     void actionsFollowTheModuleRights_data();
     void actionsFollowTheModuleRights();
     void convertedCardOffersOnlyViewing();
+    void rowsReadAsSeen();
     void failedLoadWithoutCardsShowsOnlyTheError();
     void conversionPayments_data();
     void conversionPayments();

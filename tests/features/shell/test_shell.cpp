@@ -42,7 +42,11 @@
 #include "features/reports/reports_overview_screen.h"
 #include "features/returns/sale_returns_screen.h"
 #include "shell_fixture.h"
+#include "core/permissions/role_display.h"
+#include "features/team/member_row.h"
+#include "support/accessibility_recorder.h"
 #include "support/server_gate.h"
+#include "ui/widgets/elided_label.h"
 #include "support/test_main.h"
 #include "support/test_store_session.h"
 
@@ -50,12 +54,16 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QRegularExpression>
+#include <QSet>
 #include <QPointer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -525,6 +533,163 @@ private Q_SLOTS:
                          qPrintable(bodyOf(f.shell) + QLatin1Char(' ') + edit->objectName() + QLatin1Char(' ')
                                     + edit->parentWidget()->objectName()));
             }
+        }
+    }
+
+    // The sidebar says where the user is: a list of sections whose shown section is its selected
+    // item, and whose groups say whether their members show under them.
+    void sidebarSaysWhereTheUserIs()
+    {
+        ShellFixture f;
+        f.start(1100);
+        auto *sidebar = f.shell->findChild<AppSidebar *>();
+        click(row(sidebar, S::billing));
+        QTRY_VERIFY(row(sidebar, S::sales));
+        QAccessibleInterface *list = QAccessible::queryAccessibleInterface(sidebar->list());
+        QCOMPARE(list->role(), QAccessible::List);
+        QCOMPARE(list->text(QAccessible::Name), QStringLiteral("Sections"));
+        QStringList selected;
+        QStringList groups;
+        for (int i = 0; i < list->childCount(); ++i) {
+            QAccessibleInterface *item = list->child(i);
+            // Each part of the list knows the list as its parent.
+            QCOMPARE(list->indexOfChild(item), i);
+            QCOMPARE(item->parent()->object(), list->object());
+            if (item->role() != QAccessible::ListItem)
+                continue;
+            const QAccessible::State state = item->state();
+            QVERIFY(state.selectable);
+            if (state.selected)
+                selected << item->text(QAccessible::Name);
+            if (state.expandable)
+                groups << item->text(QAccessible::Name) + (state.expanded ? QStringLiteral(" expanded") : QString())
+                              + (state.collapsed ? QStringLiteral(" collapsed") : QString());
+        }
+        QCOMPARE(selected, QStringList{QStringLiteral("Sales")});
+        QCOMPARE(groups, (QStringList{"Billing expanded", "Purchases collapsed", "Products collapsed",
+                                      "Party collapsed", "Bank & Cash collapsed", "Reports collapsed"}));
+        // The group's own control turns it: the list read anew says so.
+        row(sidebar, S::billing)->trailing()->click();
+        QTRY_VERIFY(!row(sidebar, S::sales));
+        QAccessibleInterface *billing = QAccessible::queryAccessibleInterface(row(sidebar, S::billing));
+        QVERIFY(billing->state().collapsed && !billing->state().expanded);
+    }
+
+    // A section opened from the navigation is heard by its title as it opens, while the keyboard
+    // stays where it was: the title is a notification that appears anew with each section.
+    void openedSectionIsAnnounced_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("sidebar") << 1100;
+        QTest::newRow("bottom bar") << 500;
+    }
+    void openedSectionIsAnnounced()
+    {
+        QFETCH(int, width);
+        ShellFixture f;
+        f.start(width);
+        AccessibilityRecorder heard;
+        if (width >= 600) {
+            click(row(f.shell->findChild<AppSidebar *>(), S::expenses));
+        } else {
+            for (NavIconButton *button : visibleIn<NavIconButton>(f.shell)) {
+                if (button->text() == QStringLiteral("Product"))
+                    click(button);
+            }
+        }
+        const QString opened = width >= 600 ? QStringLiteral("Expenses") : QStringLiteral("Product");
+        QTRY_COMPARE(title(f.shell), opened);
+        QStringList announced;
+        for (const HeardEvent &event : heard.events(QAccessible::ObjectShow)) {
+            if (event.role == QAccessible::Notification)
+                announced << event.name;
+        }
+        QVERIFY2(announced == QStringList{opened}, qPrintable(heard.transcript()));
+    }
+
+    // Report names longer than the sidebar's width are cut with "…", never mid-letter without a
+    // mark, and keep their whole name for a screen reader and in their tooltip.
+    void cutSectionNamesKeepTheirWholeName()
+    {
+        ShellFixture f;
+        f.start(1280);
+        f.window.resize(1280, 800);
+        auto *sidebar = f.shell->findChild<AppSidebar *>();
+        click(row(sidebar, S::reports));
+        QTRY_VERIFY(row(sidebar, S::reportsGstr9));
+        QCoreApplication::processEvents();
+        int cut = 0;
+        for (NavListItem *item : visibleIn<NavListItem>(sidebar)) {
+            const QString name = NavSectionX::label(item->section());
+            QCOMPARE(QAccessible::queryAccessibleInterface(item)->text(QAccessible::Name), name);
+            auto *label = item->findChild<ElidedLabel *>();
+            QVERIFY(label);
+            QCOMPARE(label->fullText(), name);
+            QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width(),
+                     qPrintable(label->text()));
+            QToolTip::hideText();
+            QTRY_VERIFY(!QToolTip::isVisible());
+            QHelpEvent hover(QEvent::ToolTip, QPoint(4, 4), item->mapToGlobal(QPoint(4, 4)));
+            QCoreApplication::sendEvent(item, &hover);
+            if (item->isLabelCut()) {
+                ++cut;
+                QVERIFY2(label->text().endsWith(QChar(0x2026)), qPrintable(label->text()));
+                QTRY_VERIFY(QToolTip::isVisible());
+                QCOMPARE(QToolTip::text(), name);
+            } else {
+                QCOMPARE(label->text(), name);
+                QVERIFY(!QToolTip::isVisible());
+            }
+        }
+        // The GST returns' full names do not fit the sidebar's 240 pixels.
+        QVERIFY(cut > 0);
+        QToolTip::hideText();
+    }
+
+    // Icons are drawn from ligature names ("workspace_premium"); no such name is ever what a screen
+    // reader hears, in any section, rows included.
+    void noIconNameIsHeard()
+    {
+        ShellFixture f;
+        f.server.onJson("GET", "/team/members", 200,
+                        R"([{"id":"m1","role":"OWNER","status":"ACTIVE","permissions":{},)"
+                        R"("user":{"id":"u1","email":"a@shop.in","name":"Asha"},"rolePreset":null},)"
+                        R"({"id":"m2","role":"AUDITOR","status":"PENDING","permissions":{"dashboard":"VIEW"},)"
+                        R"("user":{"id":"u2","email":"b@shop.in","name":null},"rolePreset":null}])");
+        f.server.onJson("GET", "/team/role-presets", 200, R"({"builtIn":[],"custom":[]})");
+        f.start(1100);
+        QSet<QString> icons;
+        for (NavSection section : allNavSections())
+            icons.insert(NavSectionX::icon(section).name);
+        for (const char *role : {"OWNER", "CA", "STORE_MANAGER", "INVENTORY_MANAGER", "SHOP_ASSISTANT", "AUDITOR",
+                                 "PARTNER", "CUSTOM"})
+            icons.insert(roleIcon(QString::fromLatin1(role)));
+        static const QRegularExpression ligature(QStringLiteral("^[a-z0-9]+(_[a-z0-9]+)+$"));
+        const auto heardIcons = [&](QAccessibleInterface *root) {
+            QStringList found;
+            QList<QAccessibleInterface *> todo{root};
+            while (!todo.isEmpty() && found.size() < 10) {
+                QAccessibleInterface *face = todo.takeLast();
+                if (!face || !face->isValid())
+                    continue;
+                const QString name = face->text(QAccessible::Name);
+                const QStringList words = name.split(QStringLiteral(", "));
+                for (const QString &word : words) {
+                    if (icons.contains(word) || ligature.match(word).hasMatch())
+                        found << name;
+                }
+                for (int i = 0; i < face->childCount(); ++i)
+                    todo << face->child(i);
+            }
+            return found;
+        };
+        for (const auto &[section, factory] : SectionRouter::screens()) {
+            f.shell->select(section);
+            if (section == S::team)
+                QTRY_VERIFY(f.shell->sectionScreen()->findChild<MemberRow *>());
+            QCoreApplication::processEvents();
+            const QStringList found = heardIcons(QAccessible::queryAccessibleInterface(&f.window));
+            QVERIFY2(found.isEmpty(), qPrintable(bodyOf(f.shell) + QStringLiteral(": ") + found.join(QStringLiteral(" | "))));
         }
     }
 

@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QAccessible>
 #include <QPushButton>
 #include <QTest>
 
@@ -186,6 +187,36 @@ void MemberAccessDialogTest::chipTapRestoresItsLevels()
     QCOMPARE(d->findChild<QLabel *>(QStringLiteral("roleDescription"))->text(), QString());
     QCOMPARE(AccessDialogFixture::levels(d, "dashboard")->selectedIndex(), 0);
     QCOMPARE(d->accessToSend(), (TeamAccessInput{"SHOP_ASSISTANT", std::nullopt, std::nullopt}));
+}
+
+// The invitation's role is one choice among several: radio buttons to a screen reader, in one
+// named group, the chosen role the one checked.
+void MemberAccessDialogTest::roleIsOneChoice()
+{
+    AccessDialogFixture f;
+    MemberAccessDialog *d = f.open();
+    const auto heard = [d] {
+        QStringList roles;
+        for (QPushButton *chip : d->findChildren<QPushButton *>()) {
+            if (!chip->objectName().startsWith(QLatin1String("roleChip_")))
+                continue;
+            QAccessibleInterface *face = QAccessible::queryAccessibleInterface(chip);
+            if (face->role() != QAccessible::RadioButton)
+                roles << QStringLiteral("not a radio button: ") + chip->objectName();
+            // The nearest named part around it is the group.
+            QAccessibleInterface *around = face->parent();
+            while (around && around->text(QAccessible::Name).isEmpty())
+                around = around->parent();
+            if (!around || around->text(QAccessible::Name) != QLatin1String("Role"))
+                roles << QStringLiteral("outside the group: ") + chip->objectName();
+            if (face->state().checked)
+                roles << face->text(QAccessible::Name);
+        }
+        return roles;
+    };
+    QCOMPARE(heard(), QStringList{QStringLiteral("CA / Accountant")});
+    AccessDialogFixture::chip(d, "roleChip_CUSTOM")->click();
+    QCOMPARE(heard(), QStringList{QStringLiteral("Custom")});
 }
 
 void MemberAccessDialogTest::presetIsSavedAfterTheMemberAndOnlyWithAName_data()

@@ -8,6 +8,7 @@ private Q_SLOTS:
     void sendsWhatWasChosen_data();
     void sendsWhatWasChosen();
     void chipTapRestoresItsLevels();
+    void roleIsOneChoice();
     void presetIsSavedAfterTheMemberAndOnlyWithAName_data();
     void presetIsSavedAfterTheMemberAndOnlyWithAName();
     void failedInvitationKeepsTheDialog();

@@ -90,7 +90,10 @@ void TeamScreenTest::rowShowsWhatTheMemberIs()
     MemberRow row(theme, pending, MemberRow::Trailing::Nothing);
     QVERIFY(row.findChild<QLabel *>(QStringLiteral("statusChip")));
     QCOMPARE(row.findChild<QLabel *>(QStringLiteral("memberAvatar"))->accessibleName(), QStringLiteral("?"));
-    QCOMPARE(row.findChild<QLabel *>(QStringLiteral("roleIcon"))->accessibleName(), QStringLiteral("fact_check"));
+    // The role's picture is drawn from its icon, whose name no screen reader hears.
+    const QLabel *roleIcon = row.findChild<QLabel *>(QStringLiteral("roleIcon"));
+    QCOMPARE(roleIcon->property("iconName").toString(), QStringLiteral("fact_check"));
+    QCOMPARE(roleIcon->accessibleName(), QString());
     QCOMPARE(row.findChild<QLabel *>(QStringLiteral("memberRole"))->text(), QStringLiteral("Auditor"));
     QCOMPARE(row.findChild<PermissionSummary *>()->text(), QStringLiteral("3 manage · 5 view-only"));
     QVERIFY(!row.menuButton());

@@ -658,6 +658,44 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), after);
     }
 
+    // A chip group chooses one thing: a screen reader meets its chips as radio buttons (never check
+    // boxes), the chosen one checked, and the group may also show no choice at all.
+    void chipsAreOneChoice()
+    {
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *group = new ChipGroup(QStringLiteral("Role"), ChipGroup::Flow::Wraps, &window);
+        layout->addWidget(group);
+        const QList<QPushButton *> chips{group->addChip(QStringLiteral("CA")), group->addChip(QStringLiteral("Manager")),
+                                         group->addChip(QStringLiteral("Custom"))};
+        // The owner keeps the choice, as every screen with chips does.
+        for (int i = 0; i < chips.size(); ++i)
+            connect(chips.at(i), &QPushButton::clicked, group, [group, i] { group->setCheckedIndex(i); });
+        group->setCheckedIndex(1);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const auto checkedNames = [&chips] {
+            QStringList names;
+            for (QPushButton *chip : chips) {
+                QAccessibleInterface *face = QAccessible::queryAccessibleInterface(chip);
+                if (face->role() != QAccessible::RadioButton)
+                    names << QStringLiteral("not a radio button: ") + face->text(QAccessible::Name);
+                if (face->state().checked)
+                    names << face->text(QAccessible::Name);
+            }
+            return names;
+        };
+        QCOMPARE(checkedNames(), QStringList{QStringLiteral("Manager")});
+        // Pressed as a screen reader presses it, a chip takes the choice.
+        QAccessibleInterface *custom = QAccessible::queryAccessibleInterface(chips.at(2));
+        custom->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(checkedNames(), QStringList{QStringLiteral("Custom")});
+        group->setCheckedIndex(-1);
+        QCOMPARE(checkedNames(), QStringList());
+        group->setCheckedIndex(0);
+        QCOMPARE(checkedNames(), QStringList{QStringLiteral("CA")});
+    }
+
     void lastWordsStayTogether_data()
     {
         QTest::addColumn<QString>("text");

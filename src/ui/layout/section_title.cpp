@@ -1,0 +1,51 @@
+#include "ui/layout/section_title.h"
+
+#include <QAccessibleWidget>
+
+namespace {
+
+class SectionTitleAccessible : public QAccessibleWidget {
+public:
+    explicit SectionTitleAccessible(SectionTitle *title)
+        : QAccessibleWidget(title, QAccessible::Notification)
+    {
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Name)
+            return static_cast<const SectionTitle *>(widget())->text();
+        return QAccessibleWidget::text(kind);
+    }
+};
+
+QAccessibleInterface *sectionTitleFactory(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("SectionTitle"))
+        return new SectionTitleAccessible(static_cast<SectionTitle *>(object));
+    return nullptr;
+}
+
+} // namespace
+
+SectionTitle::SectionTitle(const AppTheme &theme, AppTheme::TextRole role, QWidget *parent)
+    : QLabel(parent)
+{
+    static const bool accessible = (QAccessible::installFactory(sectionTitleFactory), true);
+    Q_UNUSED(accessible);
+    setTextFormat(Qt::PlainText);
+    setWordWrap(false);
+    theme.applyTextRole(this, role);
+}
+
+void SectionTitle::present(const QString &title)
+{
+    setText(title);
+    // Linux screen readers speak a notification as it shows.
+    if (isVisible()) {
+        QAccessibleEvent shown(this, QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&shown);
+    }
+}
+
+#include "moc_section_title.cpp"

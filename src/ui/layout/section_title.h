@@ -1,0 +1,17 @@
+#pragma once
+
+#include "ui/theme/app_theme.h"
+
+#include <QLabel>
+
+// The title of the section the shell shows, over the section's screen. A screen reader hears it
+// as the section opens: it is a notification named by the title, which appears anew (as a message
+// does) whenever another section takes its place, wherever the keyboard focus stays.
+class SectionTitle : public QLabel {
+    Q_OBJECT
+public:
+    SectionTitle(const AppTheme &theme, AppTheme::TextRole role, QWidget *parent = nullptr);
+
+    // Shows title; announced when the title is on screen.
+    void present(const QString &title);
+};
