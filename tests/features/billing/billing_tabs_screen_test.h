@@ -14,4 +14,6 @@ private Q_SLOTS:
     void chipFollowsTheCustomer();
     void switchingWritesTheDraftLeftBehind();
     void completedDialogSharesThenClosesTheTab();
+    void savedBillLeavesTheTabIndex_data();
+    void savedBillLeavesTheTabIndex();
 };
