@@ -4,6 +4,7 @@
 #include "ui/shell/app_version_gate.h"
 #include "ui/shell/auth_scope.h"
 #include "ui/shell/offline_barrier.h"
+#include "ui/shell/offline_overlay.h"
 #include "ui/layout/loading_screen.h"
 #include "core/api/state_error.h"
 #include "ui/theme/app_theme.h"
@@ -182,11 +183,12 @@ private Q_SLOTS:
 
     // What no first screen needs (the network backend) waits until the login screen has been
     // painted, not the loading screen before it; a backend that then finds no connection still
-    // raises the offline barrier.
+    // asks the back-end, and raises the offline barrier once that goes unanswered.
     void deferredWorkWaitsForTheFirstScreenPainted()
     {
         BillingAppFixture f;
         ServerGate versionReply;
+        ServerGate healthReply;
         f.server.on("GET", "/app-versions/status", [&](const httplib::Request &, httplib::Response &res) {
             versionReply.wait();
             res.set_content(R"({"isBlocked":false,"latestVersion":null})", "application/json");
@@ -198,6 +200,11 @@ private Q_SLOTS:
         f.start();
         QObject::connect(f.app.get(), &BillingApp::firstScreenPainted, f.app.get(), [&] {
             loginPaintsWhenReported = loginPaints.painted;
+            // The network goes, and the back-end with it.
+            f.server.on("GET", "/health", [&healthReply](const httplib::Request &, httplib::Response &res) {
+                healthReply.wait();
+                res.status = 200;
+            });
             f.connectivity.setCurrent({ConnectivityMonitor::Connection::None});
             f.connectivity.report({ConnectivityMonitor::Connection::None});
         });
@@ -209,7 +216,11 @@ private Q_SLOTS:
         versionReply.open();
         QTRY_COMPARE(reported.count(), 1);
         QVERIFY(loginPaintsWhenReported > 0);
+        QTRY_COMPARE(healthReply.waiting(), 1);
+        QVERIFY(!f.shows<OfflineBarrier>());
+        f.clock.advance(OfflineOverlay::probeLimitMs);
         QTRY_VERIFY(f.shows<OfflineBarrier>());
+        healthReply.open();
     }
 
     // Saved tokens: the login screen never appears.

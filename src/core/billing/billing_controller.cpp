@@ -1011,6 +1011,9 @@ QCoro::Task<std::optional<Bill>> BillingController::submit()
             if (!guard)
                 co_return std::nullopt;
             resetAfterCreation();
+            Q_EMIT billCreated();
+            if (!guard)
+                co_return result;
         }
         m_busy = false;
         notify();

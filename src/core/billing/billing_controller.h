@@ -168,6 +168,8 @@ public:
 
 Q_SIGNALS:
     void changed();
+    // A new bill was created from this controller's draft, which is gone with it.
+    void billCreated();
 
 private:
     struct SeededRates {

@@ -65,6 +65,11 @@ QCoro::Task<> BillingTabsController::startTab(const QString &tabId)
     BillingController *controller = made.release();
     controller->setParent(this);
     connect(controller, &BillingController::changed, this, &BillingTabsController::changed);
+    // Its draft is gone with the bill: a restart must not bring the tab back.
+    connect(controller, &BillingController::billCreated, this, [this, tabId] {
+        m_billed.insert(tabId);
+        persistIndex();
+    });
     m_tabs.append(BillingTabEntry{tabId, controller});
     return controller->load();
 }
@@ -72,9 +77,12 @@ QCoro::Task<> BillingTabsController::startTab(const QString &tabId)
 void BillingTabsController::persistIndex()
 {
     DraftTabIndex index;
-    for (const BillingTabEntry &tab : std::as_const(m_tabs))
-        index.tabIds.append(tab.id);
-    index.activeTabId = m_activeTabId;
+    for (const BillingTabEntry &tab : std::as_const(m_tabs)) {
+        if (!m_billed.contains(tab.id))
+            index.tabIds.append(tab.id);
+    }
+    if (m_activeTabId && !m_billed.contains(*m_activeTabId))
+        index.activeTabId = m_activeTabId;
     m_draftStore.saveIndex(m_auth, index);
 }
 
@@ -150,6 +158,7 @@ QCoro::Task<> BillingTabsController::closeTab(QString tabId)
         co_return;
     QPointer<BillingTabsController> guard(this);
     const BillingTabEntry closed = m_tabs.takeAt(position);
+    m_billed.remove(tabId);
     disconnect(closed.controller, nullptr, this, nullptr);
     // Gone before the draft is removed, so that nothing writes it back.
     delete closed.controller;

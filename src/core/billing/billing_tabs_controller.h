@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -27,8 +28,9 @@ struct BillingTabEntry {
 
 // The open tabs of the billing page, each with its own BillingController, which of them is in
 // front, and the tab index of the draft store, written after a restore and after opening,
-// switching or closing a tab, never because of a tab's content. Every change notifies, and so
-// does every tab's controller through it.
+// switching or closing a tab, and as soon as a tab's bill is created (its tab then leaves the
+// index, though the screen closes it only once the completion is shown), never because of a
+// tab's content. Every change notifies, and so does every tab's controller through it.
 class BillingTabsController : public QObject {
     Q_OBJECT
 public:
@@ -65,6 +67,7 @@ private:
     // Builds the tab's controller, appends the tab and starts restoring its draft.
     QCoro::Task<> startTab(const QString &tabId);
     QCoro::Task<> restore(bool openNew);
+    // The open tabs but those whose bill is created, and the active one unless it is such a tab.
     void persistIndex();
 
     AuthController &m_auth;
@@ -72,5 +75,7 @@ private:
     BillingDraftStore m_draftStore;
     QList<BillingTabEntry> m_tabs;
     std::optional<QString> m_activeTabId;
+    // Open tabs whose bill is created, until they close.
+    QSet<QString> m_billed;
     bool m_restoring = true;
 };

@@ -28,6 +28,52 @@ QString decimalsText(int decimals)
                          : QStringLiteral("Enter at most three decimals.");
 }
 
+// What kind of hidden character c is, or none for a character that shows (or is tab or a line
+// break).
+std::optional<QString> hiddenKind(char32_t c)
+{
+    if ((c < 0x20 && c != U'\t' && c != U'\n' && c != U'\r') || (c >= 0x7F && c <= 0x9F))
+        return QStringLiteral("control character");
+    if (c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069))
+        return QStringLiteral("text-direction mark");
+    if ((c >= 0x200B && c <= 0x200D) || c == 0x2028 || c == 0x2029 || (c >= 0x2060 && c <= 0x2064) || c == 0xFEFF)
+        return QStringLiteral("invisible character");
+    return std::nullopt;
+}
+
+// Where in text the character at index is, as a person finds it: after the word before it.
+QString placeOf(const QString &text, qsizetype index)
+{
+    constexpr qsizetype longestWord = 20;
+    const QString before = text.left(index).trimmed();
+    qsizetype start = before.size();
+    while (start > 0 && !before.at(start - 1).isSpace())
+        --start;
+    if (before.isEmpty())
+        return QStringLiteral("at the start");
+    QString word = before.mid(start);
+    if (word.size() > longestWord) {
+        word = word.right(longestWord);
+        if (word.at(0).isLowSurrogate())
+            word.remove(0, 1);
+        word.prepend(QChar(0x2026));
+    }
+    return QStringLiteral("after \"%1\"").arg(word);
+}
+
+std::optional<QString> hiddenCharacterProblem(const QString &text)
+{
+    // Every hidden character lies in the basic plane: UTF-16 units will do.
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char32_t c = text.at(i).unicode();
+        if (const std::optional<QString> kind = hiddenKind(c)) {
+            return QStringLiteral("Remove the %1 U+%2 %3.")
+                .arg(*kind, QStringLiteral("%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper(), placeOf(text, i));
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<QString> numberProblem(double value, NumberKind kind)
@@ -56,9 +102,9 @@ std::optional<QString> textProblem(const QString &text, TextKind kind)
 {
     const int limit = kind == TextKind::name ? maxNameLength : maxNoteLength;
     // Cheap for every text short enough in UTF-16 units already.
-    if (text.size() <= limit || text.toUcs4().size() <= limit)
-        return std::nullopt;
-    return QStringLiteral("Enter at most %1 characters.").arg(limit);
+    if (text.size() > limit && text.toUcs4().size() > limit)
+        return QStringLiteral("Enter at most %1 characters.").arg(limit);
+    return hiddenCharacterProblem(text);
 }
 
 std::optional<QString> textFieldProblem(const QString &field, const QString &text, TextKind kind)

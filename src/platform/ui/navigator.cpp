@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
 
@@ -359,7 +360,11 @@ bool Navigator::eventFilter(QObject *watched, QEvent *event)
             static_cast<PageRoute *>(m_routes.last())->goBack();
         return true;
     }
-    return !acceptsInput(target);
+    if (acceptsInput(target))
+        return false;
+    if (event->type() == QEvent::KeyPress && inputLayer() == m_topLayer)
+        m_topLayer->holdBack(*static_cast<QKeyEvent *>(event));
+    return true;
 }
 
 void Navigator::resizeEvent(QResizeEvent *event)

@@ -2,6 +2,7 @@
 
 #include <QChildEvent>
 #include <QEvent>
+#include <QKeyEvent>
 
 TopLayer::TopLayer(QWidget *parent)
     : QWidget(parent)
@@ -15,6 +16,24 @@ void TopLayer::addWidget(QWidget *widget)
     widget->setParent(this);
     widget->setGeometry(rect());
     widget->installEventFilter(this);
+}
+
+void TopLayer::holdBack(const QKeyEvent &key)
+{
+    switch (key.key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+        return;
+    default:
+        Q_EMIT keyHeldBack();
+    }
 }
 
 bool TopLayer::eventFilter(QObject *watched, QEvent *event)

@@ -120,6 +120,8 @@ AppShell::AppShell(OrganizationController &controller, AppShellServices services
 
 void AppShell::select(NavSection section)
 {
+    if (m_screen && section == m_selected)
+        return;
     m_selected = section;
     const QString title = NavSectionX::label(section);
     m_headerTitle->present(title);

@@ -46,7 +46,9 @@ public:
     bool isWide() const { return m_wide; }
     // The section router's view of the selected section.
     QWidget *sectionScreen() const { return m_screen; }
-    // Makes section the selected one and shows its screen.
+    // Makes section the selected one and shows its screen. The section shown already keeps its
+    // screen as it is: a group's header opens its first section, and choosing that section's own
+    // item next must not load it again.
     void select(NavSection section);
     void openSearch();
     void openDrawer();

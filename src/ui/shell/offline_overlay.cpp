@@ -24,7 +24,6 @@ bool isDisconnected(const QList<ConnectivityMonitor::Connection> &connections)
 OfflineOverlay::OfflineOverlay(TopLayer &layer, ConnectivityMonitor &monitor, AppLifecycle &lifecycle, Clock &clock,
                                const AppTheme &theme, HttpClientFactory makeHttpClient, QString baseUrl)
     : QObject(&layer)
-    , m_monitor(monitor)
     , m_clock(clock)
     , m_makeHttpClient(std::move(makeHttpClient))
     , m_baseUrl(std::move(baseUrl))
@@ -32,11 +31,14 @@ OfflineOverlay::OfflineOverlay(TopLayer &layer, ConnectivityMonitor &monitor, Ap
     , m_probeTimer(clock.createTimer(this))
 {
     layer.addWidget(m_barrier);
+    connect(&layer, &TopLayer::keyHeldBack, m_barrier, &OfflineBarrier::noteHeldBackKey);
     connect(m_probeTimer, &ClockTimer::timeout, this, [this] { probeOnce(); });
 
     connect(&lifecycle, &AppLifecycle::stateChanged, this, &OfflineOverlay::handleLifecycleChanged);
     connect(&monitor, &ConnectivityMonitor::changed, this, &OfflineOverlay::handleConnectivityChanged);
-    checkInitialConnectivity();
+    // Whatever the system says now: it may call a network without a default route disconnected
+    // while the back-end answers on it.
+    probeOnce();
     rescheduleProbeTimer();
 }
 
@@ -50,20 +52,11 @@ OfflineOverlay::~OfflineOverlay()
     delete m_barrier;
 }
 
-void OfflineOverlay::checkInitialConnectivity()
-{
-    if (isDisconnected(m_monitor.current()))
-        setOffline(true);
-    else
-        probeOnce();
-}
-
 void OfflineOverlay::handleConnectivityChanged(const QList<ConnectivityMonitor::Connection> &connections)
 {
-    // No network at all needs no probe to know the back-end is out of reach.
-    if (isDisconnected(connections))
-        setOffline(true);
-    else if (m_resumed)
+    // Losing every network is worth a probe even in the background; it fails at once when the
+    // back-end is really out of reach.
+    if (m_resumed || isDisconnected(connections))
         probeOnce();
 }
 

@@ -21,14 +21,15 @@ class OfflineBarrier;
 class TopLayer;
 
 // Raises a barrier over the whole window, above every page, dialog and sheet, whenever the
-// machine has no network or the back-end does not answer, and lowers it when a health probe
-// gets a reply again.
+// back-end does not answer, and lowers it when a health probe gets a reply again.
 //
-// The connectivity monitor is fast but only knows whether some interface is up; the probe (GET
-// of the base URL + "/health", without the client's own headers) knows whether the back-end
-// answers: any reply within 6 s, whatever its status, counts as online. Probes run every 15 s
-// while online and every 4 s while offline, only while the application is resumed, and once
-// more when it resumes.
+// Only a probe (GET of the base URL + "/health", without the client's own headers) decides: any
+// reply within 6 s, whatever its status, counts as online. The connectivity monitor only says
+// when to ask again: it knows whether some interface is up, and calls a network without a default
+// route disconnected even when the back-end answers on it. Probes run at start, on every change
+// the monitor reports (while resumed, or when it reports no network at all), every 15 s while
+// online and every 4 s while offline, only while the application is resumed, and once more when
+// it resumes.
 //
 // Each probe sends through a client of its own, closed when the probe ends, so a probe that
 // hangs past its limit is aborted instead of holding a connection. Probes may overlap: a reply
@@ -52,14 +53,12 @@ public:
     static constexpr int probeLimitMs = 6000;
 
 private:
-    void checkInitialConnectivity();
     void handleConnectivityChanged(const QList<ConnectivityMonitor::Connection> &connections);
     void handleLifecycleChanged(Qt::ApplicationState state);
     void rescheduleProbeTimer();
     QCoro::Task<> probeOnce();
     void setOffline(bool offline);
 
-    ConnectivityMonitor &m_monitor;
     Clock &m_clock;
     HttpClientFactory m_makeHttpClient;
     QString m_baseUrl;

@@ -78,14 +78,17 @@ private:
     RowWidgetView *view() const { return static_cast<RowWidgetView *>(widget()); }
 };
 
+// A widget on the view's viewport is a row: the view places nothing else there. Asked as it is
+// being placed (its state follows a page disabled beneath a dialog before the view has it as a
+// row), it is a row already; the interface made then is kept for as long as the widget lives.
 QAccessibleInterface *rowAccessibleFactory(const QString &className, QObject *object)
 {
     if (className == QLatin1String("RowWidgetView"))
         return new RowListAccessible(static_cast<RowWidgetView *>(object));
     auto *widget = qobject_cast<QWidget *>(object);
-    QWidget *viewport = widget ? widget->parentWidget() : nullptr;
+    QWidget *viewport = widget && !widget->isWindow() ? widget->parentWidget() : nullptr;
     auto *view = viewport ? qobject_cast<RowWidgetView *>(viewport->parentWidget()) : nullptr;
-    if (view && view->viewport() == viewport && view->rowOf(widget) >= 0)
+    if (view && view->viewport() == viewport)
         return new ListRowAccessible(widget, view);
     return nullptr;
 }
@@ -173,6 +176,15 @@ void RowWidgetView::nameRow(int row, QWidget *widget)
     }
 }
 
+void RowWidgetView::readAsRow(QWidget *widget)
+{
+    // Asked for before it was placed here (as it was built), it was made an ordinary pane: made
+    // again, it is the list's item.
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(widget);
+    if (face && !dynamic_cast<ListRowAccessible *>(face))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(face));
+}
+
 int RowWidgetView::rowHeight(int row) const
 {
     const int width = qMax(0, viewport()->width() - 2 * spacing());
@@ -207,6 +219,7 @@ void RowWidgetView::buildRows(int through)
             QWidget *widget = m_build(row);
             const int estimate = rowHeight(row);
             setIndexWidget(index, widget);
+            readAsRow(widget);
             nameRow(row, widget);
             m_keys->adopt(widget);
             if (rowHeight(row) != estimate)

@@ -59,6 +59,8 @@ private:
     void onFocusChanged(QWidget *now);
     int rowHeight(int row) const;
     int rowCount() const;
+    // A new row is read as an item of the list, whatever was asked of it before it was placed.
+    void readAsRow(QWidget *widget);
     // The model's text of a new row, and its buttons' names.
     void nameRow(int row, QWidget *widget);
 

@@ -317,6 +317,79 @@ private Q_SLOTS:
         QCOMPARE(InputLimits::textProblem(text, kind).value_or(QString()), problem);
     }
 
+    // A character that cannot be seen makes two names that look alike ("Amit\u200bGaikwad" and
+    // "Amit Gaikwad") or turns a text around: every text refuses them, naming the character and
+    // where it is, as the back-end does. Tab and line breaks, spaces that show, and the scripts
+    // Indian shops write pass; each range is tried at its ends and just outside them.
+    void hiddenCharacters_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("problem");
+        const auto with = [](char16_t c) { return QStringLiteral("Amit") + QChar(c) + QStringLiteral("Gaikwad"); };
+        const auto refused = [](const char *kind, const char *code) {
+            return QStringLiteral("Remove the %1 U+%2 after \"Amit\".").arg(QLatin1String(kind), QLatin1String(code));
+        };
+        QTest::newRow("NUL") << with(0x0000) << refused("control character", "0000");
+        QTest::newRow("escape") << with(0x001B) << refused("control character", "001B");
+        QTest::newRow("unit separator") << with(0x001F) << refused("control character", "001F");
+        QTest::newRow("DEL") << with(0x007F) << refused("control character", "007F");
+        QTest::newRow("C1 first") << with(0x0080) << refused("control character", "0080");
+        QTest::newRow("next line (C1)") << with(0x0085) << refused("control character", "0085");
+        QTest::newRow("C1 last") << with(0x009F) << refused("control character", "009F");
+        QTest::newRow("Arabic letter mark") << with(0x061C) << refused("text-direction mark", "061C");
+        QTest::newRow("zero-width space") << with(0x200B) << refused("invisible character", "200B");
+        QTest::newRow("zero-width non-joiner") << with(0x200C) << refused("invisible character", "200C");
+        QTest::newRow("zero-width joiner") << with(0x200D) << refused("invisible character", "200D");
+        QTest::newRow("left-to-right mark") << with(0x200E) << refused("text-direction mark", "200E");
+        QTest::newRow("right-to-left mark") << with(0x200F) << refused("text-direction mark", "200F");
+        QTest::newRow("line separator") << with(0x2028) << refused("invisible character", "2028");
+        QTest::newRow("paragraph separator") << with(0x2029) << refused("invisible character", "2029");
+        QTest::newRow("left-to-right embedding") << with(0x202A) << refused("text-direction mark", "202A");
+        QTest::newRow("right-to-left override") << with(0x202E) << refused("text-direction mark", "202E");
+        QTest::newRow("word joiner") << with(0x2060) << refused("invisible character", "2060");
+        QTest::newRow("invisible plus") << with(0x2064) << refused("invisible character", "2064");
+        QTest::newRow("left-to-right isolate") << with(0x2066) << refused("text-direction mark", "2066");
+        QTest::newRow("pop directional isolate") << with(0x2069) << refused("text-direction mark", "2069");
+        QTest::newRow("byte order mark") << with(0xFEFF) << refused("invisible character", "FEFF");
+        QTest::newRow("at the start") << QStringLiteral("\uFEFFAmit") << "Remove the invisible character U+FEFF at the start.";
+        QTest::newRow("after the word before it") << QStringLiteral("Sharma General\u200B Store")
+                                                  << "Remove the invisible character U+200B after \"General\".";
+        QTest::newRow("after a long word, its end") << QStringLiteral("Supercalifragilisticexpialidocious\u202E")
+                                                    << "Remove the text-direction mark U+202E after "
+                                                       "\"…listicexpialidocious\".";
+        QTest::newRow("first of two") << QStringLiteral("A\u200BB\u0085") << "Remove the invisible character U+200B after \"A\".";
+        QTest::newRow("in a note of a thousand") << QString(999, QLatin1Char('n')) + QChar(0x200B)
+                                                 << QStringLiteral("Remove the invisible character U+200B after \"…%1\".")
+                                                        .arg(QString(20, QLatin1Char('n')));
+
+        QTest::newRow("tab and line breaks") << QStringLiteral("Deliver\tafter 5\r\nCall first\n") << QString();
+        QTest::newRow("no-break space") << with(0x00A0) << QString();
+        QTest::newRow("just past C1") << with(0x00A1) << QString();
+        QTest::newRow("space") << with(0x0020) << QString();
+        QTest::newRow("hair space") << with(0x200A) << QString();
+        QTest::newRow("hyphenation point") << with(0x2027) << QString();
+        QTest::newRow("narrow no-break space") << with(0x202F) << QString();
+        QTest::newRow("medium mathematical space") << with(0x205F) << QString();
+        QTest::newRow("inhibit symmetric swapping") << with(0x206A) << QString();
+        QTest::newRow("Devanagari") << QStringLiteral("अमित गायकवाड़") << QString();
+        QTest::newRow("Tamil") << QStringLiteral("கார்த்திக் ஸ்டோர்ஸ்") << QString();
+        QTest::newRow("emoji") << QString::fromUtf8("Chai \xF0\x9F\x8D\xB5 Point") << QString();
+    }
+
+    void hiddenCharacters()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, problem);
+        QCOMPARE(InputLimits::textProblem(text, InputLimits::TextKind::note).value_or(QString()), problem);
+        if (text.size() <= InputLimits::maxNameLength)
+            QCOMPARE(InputLimits::textProblem(text, InputLimits::TextKind::name).value_or(QString()), problem);
+        // A form's error names the field first.
+        if (!problem.isEmpty()) {
+            QCOMPARE(InputLimits::textFieldProblem(QStringLiteral("Name"), text, InputLimits::TextKind::note),
+                     QStringLiteral("Name: ") + problem);
+        }
+    }
+
     // The GST heads a line may send together: CGST and SGST alike, or IGST alone, each 0 to 100.
     void taxHeads_data()
     {

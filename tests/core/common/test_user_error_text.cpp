@@ -169,6 +169,46 @@ private Q_SLOTS:
         QTest::newRow("bearer token") << "Authorization: Bearer r1-secret" << "Authorization: Bearer [token]";
         QTest::newRow("left as it is") << "Line 1 (Tata Salt 1kg): only 12 left on 2026-12-16, bill_1234567"
                                        << "Line 1 (Tata Salt 1kg): only 12 left on 2026-12-16, bill_1234567";
+
+        // Secrets a server message may carry: keys, tokens and hashes, whatever their alphabet.
+        QTest::newRow("48 hexadecimal digits")
+            << "Refresh token 9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822c is not valid"
+            << "Refresh token [token] is not valid";
+        QTest::newRow("hexadecimal in capitals") << "Key=5E884898DA28047151D0E56F8DC62927 refused"
+                                                 << "Key=[token] refused";
+        QTest::newRow("hexadecimal after a prefix") << "tok_3a7bd3e2360a3d29eea436fcfb7e44c735d117c4"
+                                                    << "tok_[token]";
+        QTest::newRow("hexadecimal in a path") << "GET /customers/64f1a2b3c4d5e6f7a8b9c0d1/ledger → 404: gone"
+                                               << "GET /customers/[token]/ledger → 404: gone";
+        QTest::newRow("UUID") << "Idempotency key 123e4567-e89b-12d3-a456-426614174000 was used"
+                              << "Idempotency key [token] was used";
+        QTest::newRow("base64 with padding") << "secret: c2VjcmV0LXNlc3Npb24tdG9rZW4rK3/Zm9v== (expired)"
+                                             << "secret: [token] (expired)";
+        QTest::newRow("base64url") << "code_verifier dBjftJeZ4CVP-mB92K27uhbUJU1p1r_wW1gFWFOEjXk mismatch"
+                                   << "code_verifier [token] mismatch";
+        QTest::newRow("base64url in quotes") << R"(refresh "Zx8_Lq2-Vt9pWm4Rk7YbNc3Hd6Jf0Ga1" revoked)"
+                                             << R"(refresh "[token]" revoked)";
+        QTest::newRow("base64url after a key") << "bad refresh_token=Zx8_Lq2-Vt9pWm4Rk7YbNc3Hd6Jf0Ga1"
+                                               << "bad refresh_token=[token]";
+        QTest::newRow("JWT") << "token eyJhbGciOiJIUzI1NiJ9.eyJzdWIiOiJ1c3JfMSJ9.c2lnbmF0dXJlLWhlcmU expired"
+                             << "token [token] expired";
+        QTest::newRow("unsigned JWT") << "token eyJhbGciOiJub25lIn0.eyJzdWIiOiIxIn0. refused"
+                                      << "token [token] refused";
+        QTest::newRow("phone with a country code") << "Call +91-9876543210" << "Call +91-[number]";
+
+        // What must stay readable: document numbers, amounts, dates, routes and words.
+        QTest::newRow("invoice number and amount") << "INV-000259 saved for ₹1,23,456.00 on 2026-12-16"
+                                                   << "INV-000259 saved for ₹1,23,456.00 on 2026-12-16";
+        QTest::newRow("invoice number with a year") << "SGS/25-26/000123 exists; QT-56 converted"
+                                                    << "SGS/25-26/000123 exists; QT-56 converted";
+        QTest::newRow("amount without grouping") << "Cannot exceed 123456.50 on bill_12" << "Cannot exceed 123456.50 on bill_12";
+        QTest::newRow("moment") << "Dated 2026-12-16T10:30:00.000Z" << "Dated 2026-12-16T10:30:00.000Z";
+        QTest::newRow("route") << "POST /party-payments/in/pp_1234/allocations → 422: Amount exceeds the due"
+                               << "POST /party-payments/in/pp_1234/allocations → 422: Amount exceeds the due";
+        QTest::newRow("long words") << "InvoiceNumberAlreadyUsed: Internationalisation"
+                                    << "InvoiceNumberAlreadyUsed: Internationalisation";
+        QTest::newRow("GSTIN as before") << "GSTIN 27AAPFU0939F1ZV is already a customer's"
+                                         << "GSTIN [tax id] is already a customer's";
     }
     void logMasksWhatCouldNameAPerson()
     {

@@ -302,4 +302,47 @@ void BillingTabsScreenTest::tabGoesRoundInScreenOrder()
     QCOMPARE(round.count(QStringLiteral("Back")), 2);
 }
 
+// A saved bill's tab leaves the tab index as soon as the bill exists, before its completion is
+// shown: if the app stops there (closed, signed out) the next opening does not bring back an
+// empty tab for it. Closing the completion then leaves a fresh tab where it was the only one.
+void BillingTabsScreenTest::savedBillLeavesTheTabIndex_data()
+{
+    QTest::addColumn<QStringList>("saved");
+    QTest::newRow("the only tab") << QStringList{};
+    QTest::newRow("beside saved tabs") << QStringList{"Asha", "Ravi"};
+}
+
+void BillingTabsScreenTest::savedBillLeavesTheTabIndex()
+{
+    QFETCH(QStringList, saved);
+    TabsFixture f;
+    if (!saved.isEmpty())
+        f.save(saved, saved.first());
+    f.open(true);
+    const QString billed = *f.tabs().activeTabId();
+    QCOMPARE(f.drafts.loadIndex(f.session.auth), (DraftTabIndex{saved + QStringList{billed}, billed}));
+    QLineEdit *barcode = f.screen->form()->barcodeField();
+    QTest::keyClicks(barcode, QStringLiteral("8901"));
+    QTest::keyClick(barcode, Qt::Key_Return);
+    QTRY_COMPARE(f.tabs().activeTab()->controller->items().size(), 1);
+    f.session.clock.advance(BillingController::sideEffectDelayMs);
+    QTRY_VERIFY(f.tabs().activeTab()->controller->preview());
+    f.screen->form()->submitButton()->click();
+    QTRY_VERIFY(f.session.navigator()->topContent()->findChild<QPushButton *>(QStringLiteral("confirmButton")));
+    f.session.navigator()->topContent()->findChild<QPushButton *>(QStringLiteral("confirmButton"))->click();
+    QTRY_VERIFY(qobject_cast<BillCompletedDialog *>(f.session.navigator()->topContent()));
+
+    // Still on screen behind its completion, gone from the index, and its draft with it.
+    QCOMPARE(f.tabs().activeTabId(), billed);
+    QCOMPARE(f.drafts.loadIndex(f.session.auth), (DraftTabIndex{saved, std::nullopt}));
+    QVERIFY(!f.session.preferences.values.contains(draftKey(billed)));
+
+    f.session.navigator()->topContent()->findChild<QPushButton *>(QStringLiteral("completedCloseButton"))->click();
+    QTRY_VERIFY(!f.tabs().isRestoring() && f.tabs().activeTabId() && *f.tabs().activeTabId() != billed);
+    const DraftTabIndex index = f.drafts.loadIndex(f.session.auth);
+    QVERIFY(!index.tabIds.contains(billed));
+    QCOMPARE(index.tabIds.size(), saved.isEmpty() ? 1 : saved.size());
+    QCOMPARE(index.activeTabId, f.tabs().activeTabId());
+}
+
 TESSALY_TEST(BillingTabsScreenTest)

@@ -15,4 +15,6 @@ private Q_SLOTS:
     void chipFollowsTheCustomer();
     void switchingWritesTheDraftLeftBehind();
     void completedDialogSharesThenClosesTheTab();
+    void savedBillLeavesTheTabIndex_data();
+    void savedBillLeavesTheTabIndex();
 };

@@ -280,6 +280,12 @@ void CustomersScreenTest::failedSaveShowsInTheDialogAndUnderTheSearch()
     QCOMPARE(dialog->findChild<AppTextField *>(QStringLiteral("nameField"))->errorText(),
              QStringLiteral("Enter at most 200 characters."));
     QVERIFY(f.targets(QStringLiteral("POST")).isEmpty());
+    // And one that looks like another customer's, with a zero-width space inside.
+    setField(dialog, "nameField", QStringLiteral("Amit\u200BGaikwad"));
+    dialog->findChild<QPushButton *>(QStringLiteral("saveButton"))->click();
+    QCOMPARE(dialog->findChild<AppTextField *>(QStringLiteral("nameField"))->errorText(),
+             QStringLiteral("Remove the invisible character U+200B after \"Amit\"."));
+    QVERIFY(f.targets(QStringLiteral("POST")).isEmpty());
 
     setField(dialog, "nameField", QStringLiteral("  New Shop "));
     // A GSTIN that is not one stops under its field, saying what is wrong.

@@ -507,6 +507,67 @@ private Q_SLOTS:
         QVERIFY(f.shell->isAncestorOf(QApplication::focusWidget()));
     }
 
+    // Opening a list asks for its rows once. A group's header opens its first list and its own
+    // item is what a user presses next: the list shown already stays as it is, and a section
+    // pressed again is not built again.
+    void openingAListSendsOneRequest_data()
+    {
+        QTest::addColumn<QList<NavSection>>("presses");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("Sales: Billing, then Sales") << QList<NavSection>{S::billing, S::sales} << "/bills";
+        QTest::newRow("Customers: Party, then Customer") << QList<NavSection>{S::party, S::customers} << "/customers";
+        QTest::newRow("Purchase: Purchases, then Purchase")
+            << QList<NavSection>{S::purchases, S::purchase} << "/purchases";
+        QTest::newRow("Products: their group, then Product")
+            << QList<NavSection>{S::productCatalog, S::products} << "/products";
+        QTest::newRow("Quotations, pressed twice")
+            << QList<NavSection>{S::billing, S::quotations, S::quotations} << "/quotations";
+        QTest::newRow("Payment-In, pressed twice")
+            << QList<NavSection>{S::billing, S::paymentIn, S::paymentIn} << "/payments-in";
+        QTest::newRow("Expenses, pressed twice") << QList<NavSection>{S::expenses, S::expenses} << "/expenses";
+    }
+
+    void openingAListSendsOneRequest()
+    {
+        QFETCH(QList<NavSection>, presses);
+        QFETCH(QString, path);
+        ShellFixture f;
+        f.server.setFallback([](const httplib::Request &, httplib::Response &res) {
+            res.set_content(R"({"items":[],"total":0})", "application/json");
+        });
+        f.start(1100);
+        auto *sidebar = f.shell->findChild<AppSidebar *>();
+        const auto requestsTo = [&f](const QString &route) {
+            int count = 0;
+            for (const RecordedRequest &request : f.server.requests()) {
+                const QString target = QString::fromUtf8(request.target);
+                count += request.method == QLatin1String("GET") && target.section(QLatin1Char('?'), 0, 0) == route;
+            }
+            return count;
+        };
+        const auto asked = [&requestsTo, &path] { return requestsTo(path); };
+        const QString dashboard = QStringLiteral("/dashboard/summary");
+        QTRY_COMPARE(requestsTo(dashboard), 1);
+        QPointer<QWidget> opened;
+        for (NavSection section : presses) {
+            QTRY_VERIFY(row(sidebar, section));
+            click(row(sidebar, section));
+            if (!NavSectionX::isGroup(section))
+                QCOMPARE(f.shell->selected(), section);
+            // The list shown is the one first opened: nothing built it, nor loaded it, again.
+            if (f.shell->selected() == presses.constLast()) {
+                if (!opened)
+                    opened = f.shell->sectionScreen();
+                QCOMPARE(f.shell->sectionScreen(), opened.data());
+            }
+        }
+        QTRY_COMPARE(asked(), 1);
+        // Another page's first request comes after any the list would have sent again.
+        click(row(sidebar, S::dashboard));
+        QTRY_COMPARE(requestsTo(dashboard), 2);
+        QCOMPARE(asked(), 1);
+    }
+
     // Every list, table and field of every section says what it is, even before anything loaded.
     void listsTablesAndFieldsAreNamed()
     {

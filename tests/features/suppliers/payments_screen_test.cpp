@@ -10,7 +10,9 @@
 #include "features/shared/payment_account_choices.h"
 #include "features/party_payments/payments_in_screen.h"
 #include "features/party_payments/payments_out_screen.h"
+#include "support/accessibility_recorder.h"
 #include "support/server_gate.h"
+#include "ui/widgets/row_widget_view.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -357,6 +359,46 @@ void PaymentsScreenTest::failedAccountsAreSaidAndLoadedAgain()
     f.fill(QStringLiteral("10"), QStringLiteral("note"));
     f.save();
     QCOMPARE(f.dialogError(), QStringLiteral("Pick an account."));
+}
+
+// The list reloads in place, beneath the closing dialog, once a payment is saved: a screen reader
+// still finds every row as a named item of the list and hears the row it moves onto.
+void PaymentsScreenTest::rowsStayNamedAfterASave()
+{
+    AccessibilityRecorder heard;
+    InFixture f;
+    f.server.onJson("POST", "/payments-in", 201,
+                    R"({"id":"p2","direction":"IN","accountId":"acc_cash","partyName":"Walk-in","amount":250,)"
+                    R"("note":"Counter","paymentDate":"2025-04-05T10:00:00Z"})");
+    f.server.onJson("GET", "/payments-in", 200,
+                    R"({"items":[{"id":"p2","direction":"IN","accountId":"acc_cash","partyName":"Walk-in",)"
+                    R"("amount":250,"note":"Counter","paymentDate":"2025-04-05T10:00:00Z"},)"
+                    R"({"id":"p1","direction":"IN","accountId":"acc_cash","partyName":"Asha Traders",)"
+                    R"("amount":500,"note":null,"paymentDate":"2025-04-04T18:45:00.000Z"}],"total":2})");
+    f.openDialog();
+    f.fill(QStringLiteral("250"), QStringLiteral("Counter"));
+    f.save();
+    QTRY_VERIFY(!f.dialog());
+    QTRY_COMPARE(f.screen->controller()->count(), 2);
+
+    auto *rows = f.screen->findChild<RowWidgetView *>(QStringLiteral("paymentRows"));
+    QVERIFY(rows);
+    QTRY_COMPARE(rows->builtCount(), 2);
+    const QStringList names{QStringLiteral("Walk-in, Counter · 5/4/2025, ₹250.00"),
+                            QStringLiteral("Asha Traders, Payment received · 5/4/2025, ₹500.00")};
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(rows);
+    QCOMPARE(list->childCount(), 2);
+    for (int row = 0; row < 2; ++row) {
+        QAccessibleInterface *item = list->child(row);
+        QCOMPARE(item->role(), QAccessible::ListItem);
+        QCOMPARE(item->text(QAccessible::Name), names.at(row));
+    }
+    heard.clear();
+    rows->rowWidget(1)->setFocus(Qt::TabFocusReason);
+    QVERIFY2(!heard.focusMoves().isEmpty(), qPrintable(heard.transcript()));
+    QCOMPARE(heard.focusMoves().constLast().role, QAccessible::ListItem);
+    QCOMPARE(heard.focusMoves().constLast().name, names.at(1));
+    QVERIFY2(heard.suspects().isEmpty(), qPrintable(heard.transcript()));
 }
 
 TESSALY_TEST(PaymentsScreenTest)

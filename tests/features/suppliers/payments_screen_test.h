@@ -20,4 +20,5 @@ private Q_SLOTS:
     void clearedPickAsksForAName();
     void doubleClickSendsOnceAndRefusalKeepsTheDialog();
     void failedAccountsAreSaidAndLoadedAgain();
+    void rowsStayNamedAfterASave();
 };

@@ -1,3 +1,4 @@
+#include "core/api/network_error.h"
 #include "core/api/resilient_client_io.h"
 #include "core/api/shared_network_access.h"
 #include "ui/shell/offline_barrier.h"
@@ -8,6 +9,7 @@
 #include "platform/ui/navigator.h"
 #include "platform/ui/top_layer.h"
 
+#include "support/accessibility_recorder.h"
 #include "support/fake_app_lifecycle.h"
 #include "support/fake_connectivity_monitor.h"
 #include "support/manual_clock.h"
@@ -41,6 +43,8 @@ struct ClientLog {
     int sent = 0;
     int settled = 0; // requests that got a reply or failed
     int closed = 0;
+    // The network is down: requests fail as they do with no route to the back-end.
+    bool unreachable = false;
 };
 
 // A real client that reports to the log.
@@ -57,6 +61,10 @@ public:
         const std::shared_ptr<HttpClient> inner = m_inner;
         const std::shared_ptr<ClientLog> log = m_log;
         ++log->sent;
+        if (log->unreachable) {
+            ++log->settled;
+            throw NetworkError(QStringLiteral("Network unreachable"), QNetworkReply::UnknownNetworkError);
+        }
         try {
             HttpResponse response = co_await inner->send(std::move(request));
             ++log->settled;
@@ -97,8 +105,10 @@ struct Harness {
     std::shared_ptr<ClientLog> log = std::make_shared<ClientLog>();
     QPointer<OfflineOverlay> overlay;
 
-    Harness(const QString &baseUrl, const AppTheme &theme, const QList<Connection> &initial = {Connection::WiFi})
+    Harness(const QString &baseUrl, const AppTheme &theme, const QList<Connection> &initial = {Connection::WiFi},
+            bool reachable = true)
     {
+        log->unreachable = !reachable;
         auto *home = new QWidget;
         auto *layout = new QVBoxLayout(home);
         field = new QLineEdit(home);
@@ -164,43 +174,66 @@ private Q_SLOTS:
         m_server.reset();
     }
 
-    // Starting without any network must not wait for a probe to time out.
-    void startingWithoutNetworkShowsTheBarrierAtOnce_data()
+    // The system's word on the network is no proof: a network without a default route is
+    // "disconnected" while the back-end answers on it. At start the back-end is asked first, and
+    // only a probe without a reply raises the barrier.
+    void startAsksTheBackEndWhateverTheSystemSays_data()
     {
         QTest::addColumn<QList<Connection>>("connections");
-        QTest::addColumn<bool>("offline");
-        QTest::newRow("none") << QList<Connection>{Connection::None} << true;
-        QTest::newRow("empty list") << QList<Connection>{} << true;
-        QTest::newRow("only none entries") << QList<Connection>{Connection::None, Connection::None} << true;
-        QTest::newRow("wifi") << QList<Connection>{Connection::WiFi} << false;
-        QTest::newRow("none beside ethernet") << QList<Connection>{Connection::None, Connection::Ethernet} << false;
+        QTest::addColumn<bool>("reachable");
+        QTest::newRow("none, back-end answers") << QList<Connection>{Connection::None} << true;
+        QTest::newRow("empty list, back-end answers") << QList<Connection>{} << true;
+        QTest::newRow("only none entries, back-end answers")
+            << QList<Connection>{Connection::None, Connection::None} << true;
+        QTest::newRow("none, nothing answers") << QList<Connection>{Connection::None} << false;
+        QTest::newRow("wifi, back-end answers") << QList<Connection>{Connection::WiFi} << true;
+        QTest::newRow("wifi, nothing answers") << QList<Connection>{Connection::WiFi} << false;
+        QTest::newRow("none beside ethernet") << QList<Connection>{Connection::None, Connection::Ethernet} << true;
     }
 
-    void startingWithoutNetworkShowsTheBarrierAtOnce()
+    void startAsksTheBackEndWhateverTheSystemSays()
     {
         QFETCH(QList<Connection>, connections);
-        QFETCH(bool, offline);
-        Harness h(server().baseUrl(), theme(), connections);
+        QFETCH(bool, reachable);
+        Harness h(server().baseUrl(), theme(), connections, reachable);
 
-        QCOMPARE(h.overlay->isOffline(), offline);
-        QCOMPARE(h.barrierShown(), offline);
-        // With a network the back-end is asked at once; without one there is nobody to ask.
-        QCOMPARE(h.log->sent, offline ? 0 : 1);
+        QCOMPARE(h.log->sent, 1);
         QTRY_VERIFY(h.probesSettled());
-        QCOMPARE(h.overlay->isOffline(), offline);
-        QCOMPARE(h.clock.activeIntervals(), offline ? ::offline : online);
+        QCOMPARE(h.overlay->isOffline(), !reachable);
+        QCOMPARE(h.barrierShown(), !reachable);
+        QCOMPARE(h.clock.activeIntervals(), reachable ? online : ::offline);
     }
 
-    void noneEventShowsTheBarrierWithoutAProbe()
+    // Losing every network raises the barrier once a probe confirms it, even in the background,
+    // and not at all while the back-end still answers.
+    void noneEventAsksTheBackEnd_data()
     {
+        QTest::addColumn<bool>("reachable");
+        QTest::addColumn<Qt::ApplicationState>("state");
+        QTest::newRow("gone, in front") << false << Qt::ApplicationActive;
+        QTest::newRow("gone, in the background") << false << Qt::ApplicationInactive;
+        QTest::newRow("still answering") << true << Qt::ApplicationActive;
+    }
+
+    void noneEventAsksTheBackEnd()
+    {
+        QFETCH(bool, reachable);
+        QFETCH(Qt::ApplicationState, state);
         Harness h(server().baseUrl(), theme());
         QTRY_VERIFY(h.probesSettled());
         QVERIFY(!h.barrierShown());
+        if (state != Qt::ApplicationActive)
+            h.lifecycle.setState(state);
 
+        h.log->unreachable = !reachable;
         h.monitor.report({Connection::None});
-        QVERIFY(h.overlay->isOffline());
-        QVERIFY(h.barrierShown());
-        QCOMPARE(h.log->sent, 1);
+        QCOMPARE(h.log->sent, 2);
+        QTRY_VERIFY(h.probesSettled());
+        QCOMPARE(h.overlay->isOffline(), !reachable);
+        QCOMPARE(h.barrierShown(), !reachable);
+        // A change of state starts the timer at its period, in the background too.
+        if (!reachable)
+            QCOMPARE(h.clock.activeIntervals(), offline);
         QCOMPARE(h.overlay->barrier()->geometry(), h.window.navigator()->rect());
     }
 
@@ -229,11 +262,12 @@ private Q_SLOTS:
     {
         QFETCH(int, code);
         server().on(QStringLiteral("GET"), QStringLiteral("/health"), status(code));
-        Harness h(server().baseUrl(), theme(), {Connection::None});
-        QVERIFY(h.barrierShown());
+        Harness h(server().baseUrl(), theme(), {Connection::None}, false);
+        QTRY_VERIFY(h.barrierShown());
 
+        h.log->unreachable = false;
         h.monitor.report({Connection::WiFi});
-        QCOMPARE(h.log->sent, 1);
+        QCOMPARE(h.log->sent, 2);
         QTRY_VERIFY(!h.overlay->isOffline());
         QVERIFY(!h.barrierShown());
         QCOMPARE(h.clock.activeIntervals(), online);
@@ -266,12 +300,16 @@ private Q_SLOTS:
         QCOMPARE(h.log->sent, 2);
         QTRY_VERIFY(h.probesSettled());
 
+        h.log->unreachable = true;
         h.monitor.report({Connection::None});
-        QCOMPARE(h.clock.activeIntervals(), offline);
-        h.clock.advance(OfflineOverlay::offlineProbePeriodMs - 1);
-        QCOMPARE(h.log->sent, 2);
-        h.clock.advance(1);
         QCOMPARE(h.log->sent, 3);
+        QVERIFY(h.overlay->isOffline());
+        QCOMPARE(h.clock.activeIntervals(), offline);
+        h.log->unreachable = false;
+        h.clock.advance(OfflineOverlay::offlineProbePeriodMs - 1);
+        QCOMPARE(h.log->sent, 3);
+        h.clock.advance(1);
+        QCOMPARE(h.log->sent, 4);
         // The back-end answers the timed probe, whatever the monitor said last.
         QTRY_VERIFY(!h.overlay->isOffline());
         QCOMPARE(h.clock.activeIntervals(), online);
@@ -356,16 +394,19 @@ private Q_SLOTS:
         QTRY_VERIFY(h.probesSettled());
         QCOMPARE(h.clock.activeIntervals(), online);
 
-        // Losing the network while in the background still shows the barrier, and the change
-        // starts the timer at its offline period.
+        // Losing the network while in the background still asks, so the barrier shows, and the
+        // change starts the timer at its offline period.
         h.lifecycle.setState(state);
+        h.log->unreachable = true;
         h.monitor.report({Connection::None});
+        QCOMPARE(h.log->sent, 3);
         QVERIFY(h.barrierShown());
         QCOMPARE(h.clock.activeIntervals(), offline);
     }
 
     // The barrier covers a page whose field still holds the focus: typing and clicking must not
-    // reach it.
+    // reach it, the field keeps what was typed before, and the keys held back are counted on the
+    // cover instead of vanishing unnoticed.
     void inputDoesNotReachThePageUnderTheBarrier()
     {
         Harness h(server().baseUrl(), theme());
@@ -377,16 +418,28 @@ private Q_SLOTS:
         QTest::keyClicks(h.field, QStringLiteral("ab"));
         QCOMPARE(h.field->text(), QStringLiteral("ab"));
 
+        h.log->unreachable = true;
         h.monitor.report({Connection::None});
         QVERIFY(h.barrierShown());
-        QTest::keyClicks(h.field, QStringLiteral("cd"));
-        QTest::mouseClick(h.button, Qt::LeftButton);
-        QTest::mouseClick(h.overlay->barrier(), Qt::LeftButton);
+        OfflineBarrier *barrier = h.overlay->barrier();
+        QCOMPARE(barrier->heldBackKeys(), 0);
+        QTest::keyClicks(h.field, QStringLiteral("cD"));
+        QTest::keyClick(h.field, Qt::Key_Shift);
         QCOMPARE(h.field->text(), QStringLiteral("ab"));
+        QVERIFY(h.field->hasFocus());
+        // "D" is one key with Shift held; Shift alone is no key.
+        QCOMPARE(barrier->heldBackKeys(), 2);
+        QTest::mouseClick(h.button, Qt::LeftButton);
+        QTest::mouseClick(barrier, Qt::LeftButton);
         QCOMPARE(h.clicks, 0);
+        QCOMPARE(barrier->heldBackKeys(), 2);
+        QVERIFY2(barrier->description().contains(QStringLiteral("2 keys pressed meanwhile were not entered")),
+                 qPrintable(barrier->description()));
 
+        h.log->unreachable = false;
         h.monitor.report({Connection::WiFi});
         QTRY_VERIFY(!h.barrierShown());
+        QCOMPARE(barrier->heldBackKeys(), 0);
         QTest::keyClicks(h.field, QStringLiteral("e"));
         QTest::mouseClick(h.button, Qt::LeftButton);
         QCOMPARE(h.field->text(), QStringLiteral("abe"));
@@ -395,16 +448,18 @@ private Q_SLOTS:
 
     void barrierShowsItsMessageAndNoControls()
     {
-        Harness h(server().baseUrl(), theme(), {Connection::None});
+        Harness h(server().baseUrl(), theme(), {Connection::None}, false);
         OfflineBarrier *barrier = h.overlay->barrier();
-        QVERIFY(barrier->isVisible());
+        QTRY_VERIFY(barrier->isVisible());
         QStringList texts;
         for (const QLabel *label : barrier->findChildren<QLabel *>()) {
             if (!label->text().isEmpty())
                 texts.append(label->text());
         }
         QCOMPARE(texts, QStringList({QStringLiteral("No internet connection"),
-                                     QStringLiteral("We'll reconnect automatically as soon as you're back online.")}));
+                                     QStringLiteral("We'll reconnect automatically as soon as you're back online."),
+                                     QStringLiteral("Typing is paused until the connection is back. What you typed "
+                                                    "before is kept.")}));
         // The badge is drawn only once the barrier shows; it must not show empty.
         int badges = 0;
         for (const QLabel *label : barrier->findChildren<QLabel *>())
@@ -418,6 +473,58 @@ private Q_SLOTS:
         const QImage image = barrier->grab().toImage();
         const QColor corner = image.pixelColor(2, 2);
         QVERIFY2(corner.lightness() < 60, qPrintable(corner.name()));
+    }
+
+    // A screen reader hears the cover as it appears, by its title and text, finds its texts (and no
+    // nameless picture) in the tree, and hears the field that kept the focus once it goes.
+    void barrierIsAnnouncedAndReadable()
+    {
+        Harness h(server().baseUrl(), theme());
+        QTRY_VERIFY(h.probesSettled());
+        h.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&h.window));
+        h.field->setAccessibleName(QStringLiteral("Customer name"));
+        h.field->setFocus();
+        QTRY_VERIFY(h.field->hasFocus());
+        AccessibilityRecorder heard;
+
+        h.log->unreachable = true;
+        h.monitor.report({Connection::None});
+        QVERIFY(h.barrierShown());
+        const QString description = QStringLiteral(
+            "We'll reconnect automatically as soon as you're back online. Typing is paused until the connection is "
+            "back. What you typed before is kept.");
+        bool shown = false;
+        bool alerted = false;
+        for (const HeardEvent &event : heard.events()) {
+            if (event.object != h.overlay->barrier())
+                continue;
+            QCOMPARE(event.role, QAccessible::Notification);
+            QCOMPARE(event.name, QStringLiteral("No internet connection"));
+            shown = shown || event.type == QAccessible::ObjectShow;
+            alerted = alerted || event.type == QAccessible::Alert;
+        }
+        QVERIFY2(shown && alerted, qPrintable(heard.transcript()));
+        QVERIFY2(heard.suspects().isEmpty(), qPrintable(heard.transcript()));
+
+        QAccessibleInterface *cover = QAccessible::queryAccessibleInterface(h.overlay->barrier());
+        QCOMPARE(cover->text(QAccessible::Description), description);
+        QStringList inside;
+        for (int i = 0; i < cover->childCount(); ++i) {
+            QAccessibleInterface *child = cover->child(i);
+            QCOMPARE(child->role(), QAccessible::StaticText);
+            QCOMPARE(cover->indexOfChild(child), i);
+            inside << child->text(QAccessible::Name);
+        }
+        QCOMPARE(inside.first(), QStringLiteral("No internet connection"));
+        QCOMPARE(inside.size(), 3);
+
+        heard.clear();
+        h.log->unreachable = false;
+        h.clock.advance(OfflineOverlay::offlineProbePeriodMs);
+        QTRY_VERIFY(!h.barrierShown());
+        QCOMPARE(heard.focusNames(), QStringList{QStringLiteral("Customer name")});
+        QVERIFY2(heard.suspects().isEmpty(), qPrintable(heard.transcript()));
     }
 
     // Disposing of the overlay aborts a probe in flight; its late end must touch nothing.

@@ -1,6 +1,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/row_widget_view.h"
 #include "ui/widgets/widget_row_keys.h"
+#include "support/accessibility_recorder.h"
 #include "support/test_main.h"
 
 #include <QAccessible>
@@ -40,6 +41,14 @@ QWidget *documentRow(int row)
     view->setText(QStringLiteral("View"));
     line->addWidget(view);
     card->setFixedHeight(60);
+    return card;
+}
+
+// The same card, named as it is built, as a row with a name of its own would be.
+QWidget *namedDocumentRow(int row)
+{
+    QWidget *card = documentRow(row);
+    card->setAccessibleName(QStringLiteral("Quotation QT-%1").arg(row, 4, 10, QLatin1Char('0')));
     return card;
 }
 
@@ -259,6 +268,74 @@ private Q_SLOTS:
         // A page that comes without a key asking for it leaves the current row alone.
         t.model.setRowCount(30);
         QCOMPARE(QApplication::focusWidget(), t.row(10));
+    }
+
+    // Rows that come again while the page lies disabled beneath a dialog (a list reloaded after a
+    // payment was saved or a quotation converted), or that name themselves as they are built,
+    // are still the list's named items: asked for as they were placed, they must not be read as
+    // nameless panes from then on.
+    void reloadedRowsKeepTheirNames_data()
+    {
+        QTest::addColumn<bool>("beneathADialog");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("named");
+        QTest::newRow("replaced beneath a dialog") << true << "replace" << false;
+        QTest::newRow("reset beneath a dialog") << true << "reset" << false;
+        QTest::newRow("first rows beneath a dialog") << true << "first" << false;
+        QTest::newRow("replaced in view") << false << "replace" << false;
+        QTest::newRow("named as built, replaced") << false << "replace" << true;
+    }
+
+    void reloadedRowsKeepTheirNames()
+    {
+        QFETCH(bool, beneathADialog);
+        QFETCH(QString, how);
+        QFETCH(bool, named);
+        AccessibilityRecorder heard;
+        QWidget window;
+        auto *page = new QWidget(&window);
+        (new QVBoxLayout(&window))->addWidget(page);
+        QStandardItemModel model(0, 1);
+        auto *view = new RowWidgetView(named ? namedDocumentRow : documentRow, page);
+        view->setModel(&model);
+        (new QVBoxLayout(page))->addWidget(view);
+        window.resize(600, 400);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        if (how != QLatin1String("first"))
+            model.setRowCount(5);
+
+        page->setEnabled(!beneathADialog);
+        if (how == QLatin1String("reset")) {
+            model.clear();
+            model.setColumnCount(1);
+        } else {
+            model.removeRows(0, model.rowCount());
+        }
+        model.setRowCount(5);
+        page->setEnabled(true);
+        QTRY_COMPARE(view->builtCount(), 5);
+
+        QAccessibleInterface *list = QAccessible::queryAccessibleInterface(view);
+        for (int row = 0; row < 5; ++row) {
+            QAccessibleInterface *item = list->child(row);
+            QVERIFY(item);
+            QCOMPARE(item->role(), QAccessible::ListItem);
+            const QString number = QStringLiteral("QT-%1").arg(row, 4, 10, QLatin1Char('0'));
+            QCOMPARE(item->text(QAccessible::Name), named ? QStringLiteral("Quotation ") + number
+                                                          : number + QStringLiteral(", ₹1180.00 · Pending"));
+            QCOMPARE(item->parent(), list);
+            QCOMPARE(list->indexOfChild(item), row);
+        }
+        // Heard as the user reaches a row.
+        heard.clear();
+        view->indexWidget(model.index(2, 0))->setFocus(Qt::TabFocusReason);
+        QVERIFY2(!heard.focusMoves().isEmpty(), qPrintable(heard.transcript()));
+        const HeardEvent onRow = heard.focusMoves().constLast();
+        QCOMPARE(onRow.role, QAccessible::ListItem);
+        QCOMPARE(onRow.name, named ? QStringLiteral("Quotation QT-0002") : QStringLiteral("QT-0002, ₹1180.00 · Pending"));
+        QVERIFY2(heard.suspects().isEmpty(), qPrintable(heard.transcript()));
     }
 
     // Rows built again (a row's state changed) keep the keyboard on the same row.
