@@ -21,7 +21,6 @@ QuotationConvertDialog::QuotationConvertDialog(Bill document, QList<Account> acc
                   .errorName = QStringLiteral("convertError"),
                   .primaryText = QStringLiteral("Convert"),
                   .primaryName = QStringLiteral("convertButton"),
-                  .result = QVariant(true),
                   .fieldsWidth = width - 48},
                  parent)
     , m_document(std::move(document))
@@ -106,10 +105,13 @@ QCoro::Task<bool> QuotationConvertDialog::save()
     if (!guard)
         co_return false;
     Q_EMIT runningChanged(false);
-    if (!bill)
+    if (!bill) {
         showError(m_controller ? m_controller->error().value_or(ApiException::genericMessage())
                                : ApiException::genericMessage());
-    co_return bill.has_value();
+        co_return false;
+    }
+    setResult(QVariant::fromValue(*bill));
+    co_return true;
 }
 
 #include "moc_quotation_convert_dialog.cpp"

@@ -15,8 +15,8 @@ class QuotationsListController;
 
 // Asks before a pending document becomes a numbered bill, with an optional payment into one of
 // the accounts: the amount typed, or the document's total when the amount is left empty, with
-// what stays due said before the bill is made. A success closes it with true, a refusal keeps it
-// open with the text.
+// what stays due said before the bill is made. A success closes it with the bill made, a refusal
+// keeps it open with the text.
 class QuotationConvertDialog : public FormDialog {
     Q_OBJECT
 public:

@@ -15,6 +15,8 @@ private Q_SLOTS:
     void conversionRunsOnceAndHoldsTheDialog();
     void refusedConversionKeepsTheDialog();
     void failedAccountsAreSaid();
+    void conversionFocusAndBillNumber_data();
+    void conversionFocusAndBillNumber();
     void deletionAsksThenReloads();
     void closingTheNewPageReloadsTheList();
 };
