@@ -877,8 +877,13 @@ QCoro::Task<> BillingFormBody::submit()
             if (m_reason && m_controller) {
                 m_reasonAsked = m_controller->missingReason().has_value();
                 refreshReasonProblem();
-                if (m_reasonAsked)
+                if (m_reasonAsked) {
                     m_reason->setFocus(Qt::OtherFocusReason);
+                    // The field comes into view with the focus; its message under it too.
+                    QTimer::singleShot(0, m_reasonProblem, [this] {
+                        (isSideBySide() ? m_sideScroll : m_scroll)->ensureWidgetVisible(m_reasonProblem, 16, 16);
+                    });
+                }
             }
             co_return;
         }
