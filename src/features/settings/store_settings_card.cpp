@@ -62,8 +62,10 @@ void StoreSettingsCard::refreshSaveRow(bool allowed)
     m_error->setVisible(m_errorText.has_value());
     m_save->setVisible(canEdit());
     m_save->setBusy(busy);
-    // Several cards have a "Save": each says which card it saves.
-    m_save->setAccessibleName(nameInRow(m_save->text(), m_title));
+    // Several cards have a "Save": each says which card it saves. Set only when it changes, as
+    // each setting is announced as a new name.
+    if (const QString name = nameInRow(m_save->text(), m_title); m_save->accessibleName() != name)
+        m_save->setAccessibleName(name);
     m_save->setAllowed(allowed && m_controller.organization().has_value());
 }
 
