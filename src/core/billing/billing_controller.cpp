@@ -918,6 +918,11 @@ std::optional<QString> BillingController::refusal() const
     }
     if (std::optional<QString> problem = inputProblem())
         return problem;
+    return missingReason();
+}
+
+std::optional<QString> BillingController::missingReason() const
+{
     if (m_editingBill && m_editReason.trimmed().isEmpty())
         return QStringLiteral("Enter a reason for this edit.");
     return std::nullopt;

@@ -119,6 +119,8 @@ public:
     // Why the notes, or the reason of an edit, are too long; none while they are not.
     std::optional<QString> notesProblem() const;
     std::optional<QString> editReasonProblem() const;
+    // "Enter a reason for this edit." while an edited bill has none; none otherwise.
+    std::optional<QString> missingReason() const;
     // Beside quantity and discount, a line's price and the tax rates it sends.
     std::optional<InputLimits::FieldProblem> lineProblem(int index) const override;
     // Goes up whenever what the cart rows show changes other than through a line's own fields

@@ -81,7 +81,9 @@ BillCompletedDialog::BillCompletedDialog(const Bill &bill, QPointer<InvoiceShare
 QCoro::Task<bool> showBillCompletedDialog(const QWidget *context, Bill bill, QPointer<InvoiceShareActions> share)
 {
     auto *dialog = new BillCompletedDialog(bill, share);
-    const DialogOptions options;
+    // What follows moves the page on (the next bill, or the invoice): the focus goes there, not
+    // back to "Complete Bill" on the way.
+    const DialogOptions options{.returnsFocus = false};
     const Navigator::Result answer = co_await showAppDialog(context, dialog, options);
     co_return answer && answer->toString() == BillCompletedDialog::viewInvoiceAnswer;
 }

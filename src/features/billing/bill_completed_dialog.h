@@ -31,5 +31,6 @@ private:
     QPointer<InvoiceShareActions> m_share;
 };
 
-// Shows the dialog over context's page; true when it was closed through "View invoice".
+// Shows the dialog over context's page; true when it was closed through "View invoice". The one
+// awaiting it places the focus once it has closed.
 QCoro::Task<bool> showBillCompletedDialog(const QWidget *context, Bill bill, QPointer<InvoiceShareActions> share);

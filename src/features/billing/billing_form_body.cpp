@@ -33,6 +33,7 @@
 #include "platform/ui/navigator.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QHash>
@@ -454,6 +455,7 @@ QWidget *BillingFormBody::buildReasonCard(const AppTheme &theme)
     // The reason notifies nobody, so its own problem is shown from here.
     connect(m_reason, &QLineEdit::textChanged, this, [this](const QString &text) {
         m_controller->setEditReason(text);
+        m_reasonAsked = false;
         refreshReasonProblem();
     });
     column->addWidget(m_reason);
@@ -507,7 +509,7 @@ void BillingFormBody::showEvent(QShowEvent *event)
     m_submit->setAllowed(m_session.permissions().canManage(PermissionModule::Billing));
     m_share = new InvoiceShareActions(this, m_session);
     // After the first frame, so that a scanner can type into the barcode field at once.
-    QTimer::singleShot(0, this, &BillingFormBody::focusBarcode);
+    QTimer::singleShot(0, this, &BillingFormBody::takeFocus);
 }
 
 void BillingFormBody::resizeEvent(QResizeEvent *event)
@@ -560,9 +562,13 @@ void BillingFormBody::placeGroups(bool wide)
     m_side->setFixedWidth(rightGroupWidth + 24 + m_sideScroll->verticalScrollBar()->sizeHint().width());
 }
 
-void BillingFormBody::focusBarcode()
+void BillingFormBody::takeFocus()
 {
-    if (!m_barcode->isHidden())
+    if (m_barcode->isHidden())
+        return;
+    // A field not showing yet (the form still loading) would be announced and not focused.
+    m_wantsFocus = !m_barcode->isVisible();
+    if (!m_wantsFocus)
         m_barcode->setFocus(Qt::OtherFocusReason);
 }
 
@@ -596,6 +602,13 @@ void BillingFormBody::refresh()
     m_page->setVisible(!loading);
     if (loading)
         return;
+    if (m_wantsFocus) {
+        // Unless the focus has gone somewhere meanwhile.
+        const QWidget *focus = QApplication::focusWidget();
+        if (!focus || !focus->isVisible() || isAncestorOf(focus))
+            takeFocus();
+        m_wantsFocus = false;
+    }
     if (!m_startingValuesTaken)
         takeStartingValues();
 
@@ -787,9 +800,13 @@ void BillingFormBody::refreshPayment()
 
 void BillingFormBody::refreshReasonProblem()
 {
-    const QString problem = m_controller ? m_controller->editReasonProblem().value_or(QString()) : QString();
+    QString problem = m_controller ? m_controller->editReasonProblem().value_or(QString()) : QString();
+    if (problem.isEmpty() && m_reasonAsked && m_controller)
+        problem = m_controller->missingReason().value_or(QString());
     m_reasonProblem->setText(problem);
     m_reasonProblem->setVisible(!problem.isEmpty());
+    // Heard with the field when the caret comes to it.
+    m_reason->setAccessibleDescription(problem);
 }
 
 QCoro::Task<> BillingFormBody::saveQuickAdd()
@@ -852,8 +869,24 @@ QCoro::Task<> BillingFormBody::submit()
         if (!guard || !confirmed || !m_controller)
             co_return;
         const std::optional<Bill> bill = co_await m_controller->submit();
-        if (!guard || !bill)
+        if (!guard)
             co_return;
+        if (!bill) {
+            // An edit refused for want of a reason: the caret goes to the reason, which scrolls
+            // into view with it.
+            if (m_reason && m_controller) {
+                m_reasonAsked = m_controller->missingReason().has_value();
+                refreshReasonProblem();
+                if (m_reasonAsked) {
+                    m_reason->setFocus(Qt::OtherFocusReason);
+                    // The field comes into view with the focus; its message under it too.
+                    QTimer::singleShot(0, m_reasonProblem, [this] {
+                        (isSideBySide() ? m_sideScroll : m_scroll)->ensureWidgetVisible(m_reasonProblem, 16, 16);
+                    });
+                }
+            }
+            co_return;
+        }
         // The store's next invoice number moved on.
         (void)m_session.organization().rereadOrganization();
         if (m_controller->isEditing()) {
@@ -863,17 +896,15 @@ QCoro::Task<> BillingFormBody::submit()
         const bool viewInvoice = co_await showBillCompletedDialog(this, *bill, m_share);
         if (!guard)
             co_return;
-        // The invoice opens over whatever the completion leaves in place (this page or, when
-        // the completion closed it, the page below).
-        QPointer<Navigator> navigator = Navigator::of(this);
-        const StoreSession &session = m_session;
-        if (m_onCompleted)
-            m_onCompleted();
-        if (viewInvoice && navigator) {
+        // The invoice first, so that the focus goes to it; the completion then moves the page
+        // beneath on (the billing page closes no route, so the invoice stays).
+        if (QPointer<Navigator> navigator = Navigator::of(this); viewInvoice && navigator) {
             InvoicePreviewRequest request;
             request.billId = bill->id;
-            (void)navigator->push(makeInvoicePreviewScreen(session, request));
+            (void)navigator->push(makeInvoicePreviewScreen(m_session, request));
         }
+        if (m_onCompleted)
+            m_onCompleted();
     } catch (...) {
         if (guard)
             showSnackBar(this, userErrorText(std::current_exception()));

@@ -40,9 +40,10 @@ class StoreSession;
 // changed(). Cart rows are kept per product while the cart's lines stay, so typing into a row
 // rebuilds nothing, and are built as they come into view.
 //
-// A new bill, once created, shows the "Bill completed" dialog; when that closes the completion
-// callback runs, then the invoice opens if asked for. An edited bill closes its page with the
-// updated Bill. Leaving the screen writes the draft at once.
+// A new bill, once created, shows the "Bill completed" dialog; when that closes the invoice opens
+// if asked for, then the completion callback runs. An edited bill closes its page with the
+// updated Bill; refused for want of a reason, it puts the caret in the reason. Leaving the screen
+// writes the draft at once.
 class BillingFormBody : public QWidget {
     Q_OBJECT
 public:
@@ -71,6 +72,10 @@ public:
     QWidget *leftGroup() const { return m_left; }
     QWidget *rightGroup() const { return m_right; }
     QWidget *totalCard() const { return m_totalCard; }
+    QLineEdit *reasonField() const { return m_reason; }
+
+    // Puts the caret in the barcode field: at once when it shows, else once the form has loaded.
+    void takeFocus();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -100,7 +105,6 @@ private:
     void placeGroups(bool wide);
     void takeStartingValues();
     void onBarcodeEntered();
-    void focusBarcode();
 
     QCoro::Task<> submit();
     QCoro::Task<> saveQuickAdd();
@@ -113,6 +117,10 @@ private:
     // What the "Bill completed" dialog saves, prints and sends with; made once the form is shown.
     QPointer<InvoiceShareActions> m_share;
     bool m_focusScheduled = false;
+    // The caret is due in the barcode field once the form shows it.
+    bool m_wantsFocus = false;
+    // The last Save was refused for want of a reason for the edit.
+    bool m_reasonAsked = false;
     bool m_startingValuesTaken = false;
     int m_syncedRowsRevision = -1;
     QList<Customer> m_shownCustomers;

@@ -15,6 +15,7 @@
 #include "features/billing/tab_strip.h"
 #include "platform/ui/navigator.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -157,24 +158,39 @@ void BillingScreen::refresh()
 
 void BillingScreen::showForm(BillingController &controller, const QString &key, std::function<void()> onCompleted)
 {
-    dropForm();
-    m_form = new BillingFormBody(m_session, controller, std::move(onCompleted));
+    // The focus goes straight to the new form when the old one has it, or when it is nowhere (the
+    // completed bill's dialog has just closed): dropped first, the old form would hand it to
+    // whatever control follows, and a screen reader would announce that one on the way.
+    const QWidget *focus = QApplication::focusWidget();
+    const bool takesFocus = !focus || !focus->isVisible() || (m_form && m_form->isAncestorOf(focus));
+    BillingFormBody *old = std::exchange(m_form, new BillingFormBody(m_session, controller, std::move(onCompleted)));
     m_form->setObjectName(key);
     m_formKey = key;
     m_formSlot->addWidget(m_form, 1);
+    if (takesFocus) {
+        // Shown now rather than once the event loop has run, so that its field can take the focus
+        // (when the page is shown; else the form takes it as it shows).
+        m_form->show();
+        m_form->takeFocus();
+    }
+    drop(old);
 }
 
 void BillingScreen::dropForm()
 {
-    if (!m_form)
+    drop(std::exchange(m_form, nullptr));
+    m_formKey.clear();
+}
+
+void BillingScreen::drop(BillingFormBody *form)
+{
+    if (!form)
         return;
     // Later, as the form may be the one asking (its completion closes its own tab); going, it
     // writes its tab's draft when that tab is still open.
-    m_form->hide();
-    m_formSlot->removeWidget(m_form);
-    m_form->deleteLater();
-    m_form = nullptr;
-    m_formKey.clear();
+    form->hide();
+    m_formSlot->removeWidget(form);
+    form->deleteLater();
 }
 
 QCoro::Task<> BillingScreen::confirmCloseTab(QString tabId)

@@ -55,6 +55,7 @@ private:
     void refresh();
     void showForm(BillingController &controller, const QString &key, std::function<void()> onCompleted);
     void dropForm();
+    void drop(BillingFormBody *form);
     QCoro::Task<> confirmCloseTab(QString tabId);
     QCoro::Task<> closeTab(QString tabId);
 

@@ -26,7 +26,6 @@ QuotationConvertDialog::QuotationConvertDialog(const StoreSession &session, Bill
                   .errorName = QStringLiteral("convertError"),
                   .primaryText = QStringLiteral("Convert"),
                   .primaryName = QStringLiteral("convertButton"),
-                  .result = QVariant(true),
                   .fieldsWidth = width - 48},
                  parent)
     , m_document(std::move(document))
@@ -142,8 +141,10 @@ QCoro::Task<bool> QuotationConvertDialog::save()
         // back-end keeps Convert for another try.
         m_conversionRefused = m_controller && m_controller->isRefused();
         refreshRefusal();
+        co_return false;
     }
-    co_return bill.has_value();
+    setResult(QVariant::fromValue(*bill));
+    co_return true;
 }
 
 #include "moc_quotation_convert_dialog.cpp"

@@ -20,8 +20,8 @@ class StoreSession;
 // what stays due said before the bill is made. As it opens it asks the back-end whether the bill
 // could be made (the bill form's own check): a refusal (a product without the HSN code a
 // registered customer's bill needs) is said at once and Convert is not offered. A success closes
-// it with true; a failure keeps it open with the text, and Convert stays for another try unless
-// the back-end refused the payment as typed, until that changes.
+// it with the bill made; a failure keeps it open with the text, and Convert stays for another try
+// unless the back-end refused the payment as typed, until that changes.
 class QuotationConvertDialog : public FormDialog {
     Q_OBJECT
 public:

@@ -13,6 +13,7 @@
 #include "features/quotations/quotation_convert_dialog.h"
 #include "features/quotations/quotation_entry_page.h"
 #include "platform/ui/navigator.h"
+#include "ui/widgets/row_widget_view.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -49,7 +50,7 @@ QuotationListScreen::QuotationListScreen(const StoreSession &session, const Quot
                                      .body = m_collection.emptyText,
                                      .topMargin = 48}},
                           this);
-    m_page->setWidgetRows([this](int row) { return documentCard(m_controller->items().at(row)); });
+    m_rows = m_page->setWidgetRows([this](int row) { return documentCard(m_controller->items().at(row)); });
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -123,7 +124,27 @@ QCoro::Task<> QuotationListScreen::convertDocument(Bill document)
     const QString id = document.id;
     connect(dialog, &QuotationConvertDialog::runningChanged, this,
             [this, id](bool running) { setRunning(id, running); });
-    co_await showAppDialog(this, dialog);
+    // A conversion takes the Convert button that opened the dialog away: the focus is placed here,
+    // on the document, and the bill it became is said by its number.
+    const DialogOptions options{.returnsFocus = false};
+    const Navigator::Result answer = co_await showAppDialog(this, dialog, options);
+    if (!guard || !answer || !answer->canConvert<Bill>())
+        co_return;
+    focusDocument(id);
+    showSnackBar(this, QStringLiteral("%1 converted to bill %2.").arg(document.invoiceNumber,
+                                                                        answer->value<Bill>().invoiceNumber));
+}
+
+void QuotationListScreen::focusDocument(const QString &id)
+{
+    const QList<Bill> &items = m_controller->items();
+    for (int row = 0; row < items.size(); ++row) {
+        if (items.at(row).id != id)
+            continue;
+        if (QWidget *card = m_rows->rowWidget(row); card && card->isVisible())
+            card->setFocus(Qt::OtherFocusReason);
+        return;
+    }
 }
 
 QCoro::Task<> QuotationListScreen::deleteDocument(Bill document)

@@ -10,12 +10,14 @@
 
 class ListPage;
 class QuotationsListController;
+class RowWidgetView;
 class StoreSession;
 
 // The documents of one quotation-type collection as the shell's section shows them: the header
 // with the back-end's count and the new button, the error line, the ad slot and a card per
 // document, with viewing, conversion into a bill and deletion. Changes are offered only to
-// members who may manage the collection's module. It loads the first time it is shown.
+// members who may manage the collection's module. It loads the first time it is shown. A
+// conversion says the new bill's number and leaves the focus on the converted document.
 class QuotationListScreen : public QWidget {
     Q_OBJECT
 public:
@@ -33,6 +35,7 @@ private:
     QCoro::Task<> convertDocument(Bill document);
     QCoro::Task<> deleteDocument(Bill document);
     void setRunning(const QString &id, bool running);
+    void focusDocument(const QString &id);
 
     const StoreSession &m_session;
     const QuotationCollection &m_collection;
@@ -42,4 +45,5 @@ private:
     QSet<QString> m_running;
 
     ListPage *m_page = nullptr;
+    RowWidgetView *m_rows = nullptr;
 };

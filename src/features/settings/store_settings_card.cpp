@@ -5,6 +5,7 @@
 #include "features/settings/section_card.h"
 #include "platform/ui/navigator.h"
 #include "ui/theme/app_theme.h"
+#include "ui/widgets/busy_button.h"
 #include "ui/widgets/label_factory.h"
 #include "ui/widgets/row_names.h"
 
@@ -28,6 +29,11 @@ StoreSettingsCard::StoreSettingsCard(const AppTheme &theme, OrganizationControll
     layout->addWidget(new SectionCard(theme, title, body));
 }
 
+QPushButton *StoreSettingsCard::saveButton() const
+{
+    return m_save;
+}
+
 void StoreSettingsCard::addSaveRow(const AppTheme &theme, const QString &label, const QString &name,
                                    const QString &errorName)
 {
@@ -37,8 +43,8 @@ void StoreSettingsCard::addSaveRow(const AppTheme &theme, const QString &label, 
     m_column->addSpacing(8);
     m_column->addWidget(m_error);
     m_column->addSpacing(16);
-    m_saveLabel = label;
-    m_save = new QPushButton(label, body);
+    m_save = new BusyButton(label, theme.colors().onPrimary, body);
+    m_save->setBusyText(QStringLiteral("Saving..."));
     m_save->setObjectName(name);
     m_save->setAccessibleName(nameInRow(label, m_title));
     m_column->addWidget(m_save, 0, Qt::AlignRight);
@@ -55,10 +61,12 @@ void StoreSettingsCard::refreshSaveRow(bool allowed)
     m_error->setText(m_errorText.value_or(QString()));
     m_error->setVisible(m_errorText.has_value());
     m_save->setVisible(canEdit());
-    m_save->setText(busy ? QStringLiteral("Saving...") : m_saveLabel);
-    // Several cards have a "Save": each says which card it saves.
-    m_save->setAccessibleName(nameInRow(m_save->text(), m_title));
-    m_save->setEnabled(allowed && m_controller.organization().has_value() && !busy);
+    m_save->setBusy(busy);
+    // Several cards have a "Save": each says which card it saves. Set only when it changes, as
+    // each setting is announced as a new name.
+    if (const QString name = nameInRow(m_save->text(), m_title); m_save->accessibleName() != name)
+        m_save->setAccessibleName(name);
+    m_save->setAllowed(allowed && m_controller.organization().has_value());
 }
 
 QCoro::Task<> StoreSettingsCard::sendUpdate(OrganizationInput input, QString successText)

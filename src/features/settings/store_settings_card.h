@@ -9,6 +9,7 @@
 #include <optional>
 
 class AppTheme;
+class BusyButton;
 class OrganizationController;
 class QLabel;
 class QPushButton;
@@ -16,11 +17,12 @@ class QVBoxLayout;
 
 // The frame of the cards that change the store's record (profile, design, numbering): their
 // content, the last failed save's text and the save button, which reads "Saving..." and is
-// disabled while any store operation runs. Only managers of the settings see the button.
+// disabled while any store operation runs (keeping the focus, when it has it, until it is done).
+// Only managers of the settings see the button.
 class StoreSettingsCard : public QWidget {
     Q_OBJECT
 public:
-    QPushButton *saveButton() const { return m_save; }
+    QPushButton *saveButton() const;
 
 protected:
     StoreSettingsCard(const AppTheme &theme, OrganizationController &controller, const QString &title,
@@ -44,7 +46,6 @@ private:
     QString m_title;
     QVBoxLayout *m_column = nullptr;
     QLabel *m_error = nullptr;
-    QPushButton *m_save = nullptr;
-    QString m_saveLabel;
+    BusyButton *m_save = nullptr;
     std::optional<QString> m_errorText;
 };

@@ -10,6 +10,10 @@ struct DialogOptions {
     bool transparentBackground = false;
     // The card's corner radius; below zero, the route style's.
     int cornerRadius = -1;
+    // Closing gives the focus back to where it was when the dialog opened. Off when whoever awaits
+    // the dialog moves the screen on and places the focus there itself; if it does not, the focus
+    // still goes back a moment later.
+    bool returnsFocus = true;
 };
 
 // Defaulted with "= {}" in routes that callers co_await; GCC 12 destroys such an argument twice

@@ -9,6 +9,7 @@ DialogRoute::DialogRoute(Navigator *navigator, QWidget *content, DialogOptions o
     , m_cornerRadius(options.cornerRadius)
 {
     setDismissible(options.barrierDismissible);
+    setReturnsFocusOnClose(options.returnsFocus);
 }
 
 void DialogRoute::layoutContent()

@@ -10,16 +10,31 @@ namespace {
 
 constexpr int calendarWeeks = 6;
 constexpr int calendarDays = 7;
+// The grid numbers its children as Qt's tables do, and names the day in its own events that way:
+// a hidden header row and column first, then the model's rows, the weekday names and the weeks.
+constexpr int slotColumns = calendarDays + 1;
+constexpr int slotCount = (calendarWeeks + 2) * slotColumns;
 
-// One day of the grid, or (row -1) one weekday heading.
+// The child number of a day (week row and column), or of a weekday heading (row -1).
+int slotOf(int row, int column)
+{
+    return (row + 2) * slotColumns + column + 1;
+}
+
+// One day of the grid, a weekday heading, or a place of the grid's hidden headers.
 class CalendarCellAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface {
 public:
-    CalendarCellAccessible(IstCalendarAccessible *table, int row, int column)
+    CalendarCellAccessible(IstCalendarAccessible *table, int slot)
         : m_grid(table->grid())
-        , m_row(row)
-        , m_column(column)
+        , m_slot(slot)
     {
     }
+
+    int slot() const { return m_slot; }
+    // -1 for a weekday heading, -2 for a hidden header.
+    int row() const { return isHidden() ? -2 : m_slot / slotColumns - 2; }
+    int column() const { return isHidden() ? -1 : m_slot % slotColumns - 1; }
+    bool isHidden() const { return m_slot < slotColumns || m_slot % slotColumns == 0; }
 
     bool isValid() const override { return m_grid && table(); }
     QObject *object() const override { return nullptr; }
@@ -30,16 +45,21 @@ public:
     int indexOfChild(const QAccessibleInterface *) const override { return -1; }
     QAccessibleInterface *childAt(int, int) const override { return nullptr; }
     void setText(QAccessible::Text, const QString &) override {}
-    QAccessible::Role role() const override { return m_row < 0 ? QAccessible::ColumnHeader : QAccessible::Cell; }
+    QAccessible::Role role() const override
+    {
+        if (isHidden())
+            return m_slot < slotColumns ? QAccessible::ColumnHeader : QAccessible::RowHeader;
+        return row() < 0 ? QAccessible::ColumnHeader : QAccessible::Cell;
+    }
 
     QString text(QAccessible::Text t) const override
     {
         const IstCalendarAccessible *calendar = owner();
-        if (t != QAccessible::Name || !calendar)
+        if (t != QAccessible::Name || !calendar || isHidden())
             return {};
-        if (m_row < 0)
-            return calendar->weekday(m_column);
-        const QDate date = calendar->dateAt(m_row, m_column);
+        if (row() < 0)
+            return calendar->weekday(column());
+        const QDate date = calendar->dateAt(row(), column());
         if (!date.isValid())
             return {};
         QString name = QLocale().toString(date, QStringLiteral("dddd, d MMMM yyyy"));
@@ -50,10 +70,10 @@ public:
 
     QRect rect() const override
     {
-        if (!m_grid || m_row < 0 || !m_grid->model())
+        if (!m_grid || isHidden() || !m_grid->model())
             return {};
         const QRect local =
-            m_grid->visualRect(m_grid->model()->index(IstCalendarAccessible::modelRow(m_row), m_column));
+            m_grid->visualRect(m_grid->model()->index(IstCalendarAccessible::modelRow(row()), column()));
         return QRect(m_grid->viewport()->mapToGlobal(local.topLeft()), local.size());
     }
 
@@ -61,35 +81,37 @@ public:
     {
         QAccessible::State state;
         const IstCalendarAccessible *calendar = owner();
-        if (!calendar || m_row < 0)
+        state.invisible = !m_grid || !m_grid->isVisible() || isHidden();
+        if (!calendar || row() < 0)
             return state;
-        const QDate date = calendar->dateAt(m_row, m_column);
+        const QDate date = calendar->dateAt(row(), column());
         const IstCalendarView *widget = calendar->calendar();
         state.selectable = true;
         state.focusable = true;
         state.selected = date == widget->selectedDate();
         state.disabled = !date.isValid() || date < widget->minimumDate() || date > widget->maximumDate();
         const QModelIndex current = m_grid->currentIndex();
-        state.focused = m_grid->hasFocus() && current.row() == IstCalendarAccessible::modelRow(m_row)
-                        && current.column() == m_column;
+        state.focused = m_grid->hasFocus() && current.row() == IstCalendarAccessible::modelRow(row())
+                        && current.column() == column();
         return state;
     }
 
     void *interface_cast(QAccessible::InterfaceType type) override
     {
-        return type == QAccessible::TableCellInterface ? static_cast<QAccessibleTableCellInterface *>(this) : nullptr;
+        return type == QAccessible::TableCellInterface && !isHidden() ? static_cast<QAccessibleTableCellInterface *>(this)
+                                                                      : nullptr;
     }
 
     bool isSelected() const override { return state().selected; }
     QList<QAccessibleInterface *> columnHeaderCells() const override
     {
         const IstCalendarAccessible *calendar = owner();
-        QAccessibleInterface *header = calendar && m_row >= 0 ? calendar->child(m_column) : nullptr;
+        QAccessibleInterface *header = calendar && row() >= 0 ? calendar->child(slotOf(-1, column())) : nullptr;
         return header ? QList<QAccessibleInterface *>{header} : QList<QAccessibleInterface *>{};
     }
     QList<QAccessibleInterface *> rowHeaderCells() const override { return {}; }
-    int columnIndex() const override { return m_column; }
-    int rowIndex() const override { return m_row; }
+    int columnIndex() const override { return column(); }
+    int rowIndex() const override { return row(); }
     int columnExtent() const override { return 1; }
     int rowExtent() const override { return 1; }
     QAccessibleInterface *table() const override { return owner(); }
@@ -102,14 +124,32 @@ private:
     }
 
     QPointer<QTableView> m_grid;
-    int m_row;
-    int m_column;
+    int m_slot;
+};
+
+// A calendar is being built; its grid has no interface of its own yet.
+bool buildingCalendar = false;
+
+// The grid of a calendar being built: no interface to speak of, so its first selection is
+// announced to nobody.
+class GridBeingBuilt : public QAccessibleWidget {
+public:
+    explicit GridBeingBuilt(QWidget *grid)
+        : QAccessibleWidget(grid, QAccessible::Table)
+    {
+    }
+
+    bool isValid() const override { return false; }
 };
 
 QAccessibleInterface *calendarGridFactory(const QString &, QObject *object)
 {
     auto *grid = qobject_cast<QTableView *>(object);
-    if (!grid || grid->objectName() != QLatin1String("qt_calendar_calendarview") || !grid->property("istCalendar").toBool())
+    if (!grid || grid->objectName() != QLatin1String("qt_calendar_calendarview"))
+        return nullptr;
+    if (buildingCalendar)
+        return new GridBeingBuilt(grid);
+    if (!grid->property("istCalendar").toBool())
         return nullptr;
     for (QWidget *up = grid->parentWidget(); up; up = up->parentWidget()) {
         if (auto *calendar = qobject_cast<IstCalendarView *>(up))
@@ -120,11 +160,33 @@ QAccessibleInterface *calendarGridFactory(const QString &, QObject *object)
 
 } // namespace
 
-void IstCalendarAccessible::install(QTableView *grid)
+QWidget *IstCalendarAccessible::quietWhileBuilt(QWidget *parent)
 {
     static const bool installed = (QAccessible::installFactory(calendarGridFactory), true);
     Q_UNUSED(installed);
+    buildingCalendar = true;
+    return parent;
+}
+
+void IstCalendarAccessible::install(QTableView *grid)
+{
+    buildingCalendar = false;
     grid->setProperty("istCalendar", true);
+    // The interface the grid was given while it was built goes, so that the next question gets
+    // this one.
+    QAccessibleInterface *made = QAccessible::queryAccessibleInterface(grid);
+    if (made && !dynamic_cast<IstCalendarAccessible *>(made))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+}
+
+void IstCalendarAccessible::announceCurrentDay(QTableView *grid)
+{
+    const QModelIndex current = grid->currentIndex();
+    if (!QAccessible::isActive() || !grid->hasFocus() || !current.isValid() || current.row() < 1)
+        return;
+    QAccessibleEvent event(grid, QAccessible::Focus);
+    event.setChild(slotOf(current.row() - 1, current.column()));
+    QAccessible::updateAccessibility(&event);
 }
 
 IstCalendarAccessible::IstCalendarAccessible(QTableView *grid, IstCalendarView *calendar)
@@ -177,28 +239,26 @@ QDate IstCalendarAccessible::dateAt(int row, int column) const
 
 int IstCalendarAccessible::childCount() const
 {
-    return calendarDays * (calendarWeeks + 1);
+    return slotCount;
 }
 
 QAccessibleInterface *IstCalendarAccessible::child(int index) const
 {
-    if (index < 0 || index >= childCount())
-        return nullptr;
-    return cachedCell(index / calendarDays - 1, index % calendarDays);
+    return cachedCell(index);
 }
 
 int IstCalendarAccessible::indexOfChild(const QAccessibleInterface *child) const
 {
-    const auto *cell = dynamic_cast<const QAccessibleTableCellInterface *>(child);
+    const auto *cell = dynamic_cast<const CalendarCellAccessible *>(child);
     if (!cell || child->parent() != this)
         return -1;
-    return (cell->rowIndex() + 1) * calendarDays + cell->columnIndex();
+    return cell->slot();
 }
 
 QAccessibleInterface *IstCalendarAccessible::childAt(int x, int y) const
 {
     const QModelIndex index = grid()->indexAt(grid()->viewport()->mapFromGlobal(QPoint(x, y)));
-    return index.isValid() ? cachedCell(index.row() - 1, index.column()) : nullptr;
+    return index.isValid() ? cachedCell(slotOf(index.row() - 1, index.column())) : nullptr;
 }
 
 QAccessibleInterface *IstCalendarAccessible::focusChild() const
@@ -206,7 +266,7 @@ QAccessibleInterface *IstCalendarAccessible::focusChild() const
     const QModelIndex current = grid()->currentIndex();
     if (!grid()->hasFocus() || !current.isValid() || current.row() < 1)
         return nullptr;
-    return cachedCell(current.row() - 1, current.column());
+    return cachedCell(slotOf(current.row() - 1, current.column()));
 }
 
 void *IstCalendarAccessible::interface_cast(QAccessible::InterfaceType type)
@@ -216,15 +276,14 @@ void *IstCalendarAccessible::interface_cast(QAccessible::InterfaceType type)
     return QAccessibleWidget::interface_cast(type);
 }
 
-QAccessibleInterface *IstCalendarAccessible::cachedCell(int row, int column) const
+QAccessibleInterface *IstCalendarAccessible::cachedCell(int slot) const
 {
-    if (row < -1 || row >= calendarWeeks || column < 0 || column >= calendarDays)
+    if (slot < 0 || slot >= slotCount)
         return nullptr;
-    const int key = (row + 1) * calendarDays + column;
-    if (const auto found = m_cells.constFind(key); found != m_cells.constEnd())
+    if (const auto found = m_cells.constFind(slot); found != m_cells.constEnd())
         return QAccessible::accessibleInterface(*found);
-    auto *cell = new CalendarCellAccessible(const_cast<IstCalendarAccessible *>(this), row, column);
-    m_cells.insert(key, QAccessible::registerAccessibleInterface(cell));
+    auto *cell = new CalendarCellAccessible(const_cast<IstCalendarAccessible *>(this), slot);
+    m_cells.insert(slot, QAccessible::registerAccessibleInterface(cell));
     return cell;
 }
 
@@ -240,7 +299,9 @@ QAccessibleInterface *IstCalendarAccessible::summary() const
 
 QAccessibleInterface *IstCalendarAccessible::cellAt(int row, int column) const
 {
-    return row >= 0 ? cachedCell(row, column) : nullptr;
+    if (row < 0 || row >= calendarWeeks || column < 0 || column >= calendarDays)
+        return nullptr;
+    return cachedCell(slotOf(row, column));
 }
 
 int IstCalendarAccessible::selectedCellCount() const
@@ -253,7 +314,7 @@ QList<QAccessibleInterface *> IstCalendarAccessible::selectedCells() const
     for (int row = 0; row < calendarWeeks; ++row) {
         for (int column = 0; column < calendarDays; ++column) {
             if (dateAt(row, column) == m_calendar->selectedDate())
-                return {cachedCell(row, column)};
+                return {cachedCell(slotOf(row, column))};
         }
     }
     return {};

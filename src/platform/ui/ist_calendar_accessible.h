@@ -11,11 +11,18 @@ class QTableView;
 // shows ("December 2026"), whose column headers are the weekdays by their full names and whose
 // cells are the days by their full dates ("Thursday, 17 December 2026"), the picked one
 // selected, today said so, days out of reach disabled. The day the arrows are on is the focus
-// child. Its children are the seven headers, then the days week by week, as the grid announces them.
+// child. Its children are numbered as the grid numbers them in its own events: the places of its
+// hidden headers (never shown), the seven weekday headings, then the days week by week.
 class IstCalendarAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
 public:
+    // Called on the parent passed to the calendar as it is being built: the calendar selects a
+    // first day while it builds its grid, which a screen reader would hear as the focus moving
+    // onto a day nobody sees. Until install() it hears nothing of that grid.
+    static QWidget *quietWhileBuilt(QWidget *parent);
     // The calendar's grid takes this interface.
     static void install(QTableView *grid);
+    // Tells a screen reader that the focus is on the grid's current day.
+    static void announceCurrentDay(QTableView *grid);
 
     IstCalendarAccessible(QTableView *grid, IstCalendarView *calendar);
     ~IstCalendarAccessible() override;
@@ -58,8 +65,8 @@ public:
     QString weekday(int column) const;
 
 private:
-    // Row -1: a column header.
-    QAccessibleInterface *cachedCell(int row, int column) const;
+    // By child number.
+    QAccessibleInterface *cachedCell(int slot) const;
 
     IstCalendarView *m_calendar;
     mutable QHash<int, QAccessible::Id> m_cells;

@@ -3,7 +3,9 @@
 #include "platform/ui/ist_calendar_accessible.h"
 
 #include <QDateTime>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QPainter>
 #include <QTableView>
 #include <QToolButton>
@@ -16,11 +18,23 @@ constexpr qreal istRangeTintOpacity = 0.4;
 } // namespace
 
 IstCalendarView::IstCalendarView(QWidget *parent)
-    : QCalendarWidget(parent)
+    : QCalendarWidget(IstCalendarAccessible::quietWhileBuilt(parent))
     , m_today(QDateTime::currentDateTimeUtc().addSecs(5 * 3600 + 30 * 60).date())
 {
-    setGridVisible(false);
-    setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    m_grid = findChild<QTableView *>(QStringLiteral("qt_calendar_calendarview"));
+    if (m_grid) {
+        // The day grid is one Tab stop: arrows move inside it, Tab goes on to the dialog's buttons.
+        m_grid->setTabKeyNavigation(false);
+        m_grid->installEventFilter(this);
+        IstCalendarAccessible::install(m_grid);
+    }
+    {
+        // Rebuilt without week numbers, the grid would announce its current day, unseen.
+        const QSignalBlocker quiet(m_grid ? m_grid->selectionModel() : nullptr);
+        setGridVisible(false);
+        setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    }
+    setAccessibleName(QStringLiteral("Calendar"));
     // The month header in the highlight, its buttons and texts in the colour drawn on it.
     if (auto *header = findChild<QWidget *>(QStringLiteral("qt_calendar_navigationbar"))) {
         QPalette headerPalette = header->palette();
@@ -43,17 +57,27 @@ IstCalendarView::IstCalendarView(QWidget *parent)
             button->setToolTip(text);
         }
     }
-    // The day grid is one Tab stop: arrows move inside it, Tab goes on to the dialog's buttons.
-    if (auto *grid = findChild<QTableView *>(QStringLiteral("qt_calendar_calendarview"))) {
-        grid->setTabKeyNavigation(false);
-        grid->installEventFilter(this);
-        IstCalendarAccessible::install(grid);
-        m_grid = grid;
-    }
+}
+
+void IstCalendarView::setDays(QDate first, QDate last, QDate picked)
+{
+    // The grid announces every change of its current day, shown or not.
+    const QSignalBlocker quiet(m_grid && !isVisible() ? m_grid->selectionModel() : nullptr);
+    setDateRange(first, last);
+    setSelectedDate(qBound(first, picked, last));
 }
 
 bool IstCalendarView::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_grid && event->type() == QEvent::FocusIn) {
+        // The grid itself is announced as it takes the focus; its day right after.
+        QMetaObject::invokeMethod(
+            this, [grid = QPointer<QTableView>(m_grid)] {
+                if (grid)
+                    IstCalendarAccessible::announceCurrentDay(grid);
+            },
+            Qt::QueuedConnection);
+    }
     if (watched == m_grid && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;

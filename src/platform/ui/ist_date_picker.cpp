@@ -20,9 +20,7 @@ IstDatePicker::IstDatePicker(QDate firstDay, QDate lastDay, QDate initialDay, QW
 
     m_calendar = new IstCalendarView(this);
     m_calendar->setObjectName(QStringLiteral("datePickerCalendar"));
-    // Bounds first, so the initial day is clamped into them.
-    m_calendar->setDateRange(firstDay, lastDay);
-    m_calendar->setSelectedDate(qBound(firstDay, initialDay, lastDay));
+    m_calendar->setDays(firstDay, lastDay, initialDay);
     column->addWidget(m_calendar);
 
     auto *buttons = new QHBoxLayout;

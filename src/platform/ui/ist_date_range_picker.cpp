@@ -36,8 +36,7 @@ IstDateRangePicker::IstDateRangePicker(QDate firstDay, QDate lastDay, IstDayRang
 
     m_calendar = new IstCalendarView(this);
     m_calendar->setObjectName(QStringLiteral("dateRangeCalendar"));
-    m_calendar->setDateRange(firstDay, lastDay);
-    m_calendar->setSelectedDate(m_start);
+    m_calendar->setDays(firstDay, lastDay, m_start);
     connect(m_calendar, &QCalendarWidget::clicked, this, &IstDateRangePicker::pick);
     column->addWidget(m_calendar);
 

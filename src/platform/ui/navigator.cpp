@@ -172,31 +172,52 @@ QCoro::Task<Navigator::Result> Navigator::open(RouteLayer *route, const QWidget 
     connect(route, &RouteLayer::contentDestroyed, this, [this, route] {
         closeFrom(m_routes.indexOf(route), std::nullopt);
     });
-    // Hidden or disabled beneath the route, the focused control would hand the focus on to
-    // whichever control follows it in the window, inside the route or not.
-    if (QWidget *focused = window()->focusWidget(); focused && isAncestorOf(focused))
-        focused->clearFocus();
     m_routes.append(route);
-    restack();
+    // On top before anything beneath is hidden or disabled, which would take the focus from the
+    // control beneath and hand it on: the focus goes from there to the route in one move, which a
+    // screen reader announces once, and keys go to the route from the start (Return works at once).
+    route->show();
+    route->raise();
+    m_snackBar->raise();
+    m_topLayer->raise();
     route->layoutContent();
-    // Keys go to the new route from the start, not to the field that had the focus beneath, and
-    // to a control a screen reader can name: Return works at once.
-    QWidget *focus = window()->focusWidget();
-    if (!focus || !route->isAncestorOf(focus)) {
-        QWidget *first = route->firstFocus();
-        first->setFocus(Qt::OtherFocusReason);
-        // Controls that content makes as it is first shown appear only once the event loop has
-        // run: until then the focus waits on the layer or a page's Back button, and moves on to
-        // the first field then, unless the user moved it.
-        QMetaObject::invokeMethod(
-            route,
-            [route, first = QPointer<QWidget>(first)] {
-                if (first && first->hasFocus())
-                    route->firstFocus()->setFocus(Qt::OtherFocusReason);
-            },
-            Qt::QueuedConnection);
+    // With no control holding the focus (a dialog's close left it to whoever opens this), there is
+    // nothing to wait beside: the route takes it now, wherever it can.
+    const QWidget *focus = window()->focusWidget();
+    if (focusRoute(route, !focus || !focus->isVisible())) {
+        restack();
+        return RouteCompletion::result(route->completion());
     }
+    // Controls that content makes as it is first shown appear only once the event loop has run;
+    // until then the focus stays where it was. A page hides what lies beneath, which keeps the
+    // focus out of sight and out of reach of keys; a modal route leaves it enabled meanwhile, as
+    // disabling it would take the focus away (and a screen reader would hear that).
+    if (!route->isModal())
+        restack();
+    QMetaObject::invokeMethod(
+        route,
+        [this, route] {
+            if (!m_routes.contains(route))
+                return;
+            focusRoute(route, true);
+            restack();
+        },
+        Qt::QueuedConnection);
     return RouteCompletion::result(route->completion());
+}
+
+bool Navigator::focusRoute(RouteLayer *route, bool settled)
+{
+    QWidget *focus = window()->focusWidget();
+    if (focus && route->isAncestorOf(focus) && focus->isVisible())
+        return true;
+    // Early on only a field or a default answer will do: a page's Back button or the bare layer
+    // would be announced, then left as soon as the content's own controls appear.
+    QWidget *first = settled ? route->firstFocus() : route->firstField();
+    if (!first)
+        return false;
+    first->setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
 bool Navigator::pop(Result value)
@@ -271,19 +292,43 @@ bool Navigator::closeFrom(qsizetype index, Result value)
         return false;
     const QList<RouteLayer *> closing = m_routes.mid(index);
     m_routes.resize(index);
+    RouteLayer *returning = closing.first();
+    restack();
+    // Straight back to where it was before the closing routes hide, which would otherwise hand the
+    // focus to whatever control follows: one move, announced once.
+    QWidget *back = returning->returnsFocusOnClose() ? returning->focusReturn() : nullptr;
+    if (back)
+        back->setFocus(Qt::OtherFocusReason);
     for (auto it = closing.rbegin(); it != closing.rend(); ++it) {
         RouteLayer *route = *it;
         disconnect(route, nullptr, this, nullptr);
         route->hide();
         route->deleteLater();
     }
-    restack();
-    QWidget *previous = closing.first()->previousFocus();
-    if (previous && previous->isVisible())
-        previous->setFocus(Qt::OtherFocusReason);
     // Top first, so whoever waits on a lower route sees the ones above it already closed.
     for (auto it = closing.rbegin(); it != closing.rend(); ++it)
         (*it)->completion()->complete(*it == closing.first() ? std::move(value) : std::nullopt);
+    if (!back) {
+        // The control is gone (a row rebuilt, a form replaced), or the one waiting on the route
+        // places the focus itself. After the waiter has run, and only when nobody placed it: the
+        // closest part of the screen that still shows, else the top route's first control.
+        QMetaObject::invokeMethod(
+            this,
+            [this, chain = returning->previousFocusChain()] {
+                QWidget *focus = window()->focusWidget();
+                if (focus && focus->isVisible())
+                    return;
+                QWidget *target = RouteLayer::focusReturn(chain);
+                if (!target) {
+                    RouteLayer *top = m_routes.last();
+                    if (QWidget *first = top->firstFocus(); first != top)
+                        target = first;
+                }
+                if (target)
+                    target->setFocus(Qt::OtherFocusReason);
+            },
+            Qt::QueuedConnection);
+    }
     return true;
 }
 
@@ -319,6 +364,10 @@ QWidget *Navigator::inputLayer() const
 
 bool Navigator::acceptsInput(const QWidget *target) const
 {
+    // A route out of sight (covered by a page, or closing) may still hold the focus: what is typed
+    // there would be lost without a trace.
+    if (const RouteLayer *route = RouteLayer::containing(target); route && !route->isVisible())
+        return false;
     const QWidget *layer = inputLayer();
     if (!layer || !isAncestorOf(target))
         return true;

@@ -91,6 +91,9 @@ protected:
 
 private:
     QCoro::Task<Result> open(RouteLayer *route, const QWidget *opener);
+    // Gives the keyboard to a route just opened, unless its content took it; before the content is
+    // settled only to a field or default answer. False when it did not.
+    bool focusRoute(RouteLayer *route, bool settled);
     bool closeFrom(qsizetype index, Result value);
     void restack();
     QWidget *inputLayer() const;

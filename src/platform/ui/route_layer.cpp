@@ -31,6 +31,48 @@ RouteLayer *RouteLayer::containing(const QWidget *widget)
     return nullptr;
 }
 
+namespace {
+
+RouteLayer::FocusChain chainUpToRoute(const QWidget *widget)
+{
+    RouteLayer::FocusChain chain;
+    for (const QWidget *w = widget; w; w = w->parentWidget()) {
+        chain.append(const_cast<QWidget *>(w));
+        if (qobject_cast<const RouteLayer *>(w))
+            break;
+    }
+    return chain;
+}
+
+} // namespace
+
+QWidget *RouteLayer::previousFocus() const
+{
+    return m_previousFocusChain.isEmpty() ? nullptr : m_previousFocusChain.first().data();
+}
+
+void RouteLayer::setPreviousFocus(QWidget *widget)
+{
+    m_previousFocusChain = chainUpToRoute(widget);
+}
+
+QWidget *RouteLayer::focusReturn(const FocusChain &chain)
+{
+    for (qsizetype i = 0; i < chain.size(); ++i) {
+        QWidget *w = chain.at(i);
+        if (!w || !w->isVisible())
+            continue;
+        if (i == 0) {
+            if (w->isEnabled())
+                return w;
+            continue;
+        }
+        if (QWidget *control = firstControlIn(w))
+            return control;
+    }
+    return nullptr;
+}
+
 QWidget *RouteLayer::opener() const
 {
     // Parents outlive their children, so the first one alive is the deepest survivor.
@@ -71,35 +113,64 @@ void RouteLayer::resizeEvent(QResizeEvent *event)
     layoutContent();
 }
 
-bool RouteLayer::isTabStop(const QWidget *widget) const
+bool RouteLayer::isTabStop(const QWidget *area, const QWidget *widget)
 {
     // A widget with a focus proxy hands the focus on; the proxy is the stop.
-    return widget != this && isAncestorOf(widget) && (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus
+    return widget != area && area->isAncestorOf(widget) && (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus
         && !widget->focusProxy() && widget->isVisible() && widget->isEnabled();
+}
+
+RouteLayer::Controls RouteLayer::controlsIn(const QWidget *area)
+{
+    Controls controls;
+    for (QWidget *w = area->nextInFocusChain(); w && w != area; w = w->nextInFocusChain()) {
+        if (!isTabStop(area, w))
+            continue;
+        const auto *push = qobject_cast<const QPushButton *>(w);
+        if (!push && !qobject_cast<const QToolButton *>(w)) {
+            controls.field = w;
+            break;
+        }
+        if (!controls.stop)
+            controls.stop = w;
+        if (!controls.defaultButton && push && push->isDefault())
+            controls.defaultButton = w;
+    }
+    return controls;
+}
+
+QWidget *RouteLayer::firstField() const
+{
+    const Controls controls = controlsIn(this);
+    return controls.field ? controls.field : controls.defaultButton;
 }
 
 QWidget *RouteLayer::firstFocus() const
 {
-    QWidget *firstStop = nullptr;
-    QWidget *defaultButton = nullptr;
-    for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
-        if (!isTabStop(w))
-            continue;
-        const auto *push = qobject_cast<const QPushButton *>(w);
-        if (!push && !qobject_cast<const QToolButton *>(w))
-            return w;
-        if (!firstStop)
-            firstStop = w;
-        if (!defaultButton && push && push->isDefault())
-            defaultButton = w;
-    }
-    if (defaultButton)
-        return defaultButton;
-    return firstStop ? firstStop : const_cast<RouteLayer *>(this);
+    const Controls controls = controlsIn(this);
+    if (QWidget *first = controls.field ? controls.field : controls.defaultButton)
+        return first;
+    return controls.stop ? controls.stop : const_cast<RouteLayer *>(this);
+}
+
+QWidget *RouteLayer::firstControlIn(const QWidget *area)
+{
+    if ((area->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !area->focusProxy() && area->isVisible()
+        && area->isEnabled() && !qobject_cast<const RouteLayer *>(area))
+        return const_cast<QWidget *>(area);
+    const Controls controls = controlsIn(area);
+    if (controls.field)
+        return controls.field;
+    return controls.defaultButton ? controls.defaultButton : controls.stop;
 }
 
 bool RouteLayer::focusNextPrevChild(bool next)
 {
+    // A route going out of sight (covered by a page, or closing) keeps the focus where it was
+    // rather than handing it to whatever control follows: a screen reader would announce that one.
+    // It comes back when the route shows again, or goes to the route that takes over.
+    if (!isVisible())
+        return true;
     if (!isModal())
         return QWidget::focusNextPrevChild(next);
     // Tab goes round the route's own controls. The focus never passes through a control beneath
@@ -109,7 +180,7 @@ bool RouteLayer::focusNextPrevChild(bool next)
         from = this;
     for (QWidget *w = next ? from->nextInFocusChain() : from->previousInFocusChain(); w && w != from;
          w = next ? w->nextInFocusChain() : w->previousInFocusChain()) {
-        if (isTabStop(w)) {
+        if (isTabStop(this, w)) {
             w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
             return true;
         }

@@ -30,9 +30,23 @@ public:
     QWidget *content() const { return m_content; }
     const std::shared_ptr<RouteCompletion> &completion() const { return m_completion; }
 
+    // A widget, then its parents up to the layer of its route.
+    using FocusChain = QList<QPointer<QWidget>>;
+
     // The widget that had the focus when the route opened, to give it back when it closes.
-    QWidget *previousFocus() const { return m_previousFocus; }
-    void setPreviousFocus(QWidget *widget) { m_previousFocus = widget; }
+    QWidget *previousFocus() const;
+    const FocusChain &previousFocusChain() const { return m_previousFocusChain; }
+    void setPreviousFocus(QWidget *widget);
+    // Where the focus goes back to when the route closes: the control that had it when the route
+    // opened; when that one is gone, hidden or disabled since, the first control of the closest
+    // part around it that still shows (a list rebuilt under a dialog, a form replaced by the next
+    // one). None when nothing there shows.
+    QWidget *focusReturn() const { return focusReturn(m_previousFocusChain); }
+    static QWidget *focusReturn(const FocusChain &chain);
+    // Off: closing leaves the focus to whoever awaits the route, who puts it where the screen has
+    // moved on to; it goes back as above only if nobody does.
+    bool returnsFocusOnClose() const { return m_returnsFocusOnClose; }
+    void setReturnsFocusOnClose(bool returns) { m_returnsFocusOnClose = returns; }
 
     // The widget the route was opened from, where scope lookups go on past the layer (see
     // scope_lookup.h). When it has been deleted since, its closest ancestor still alive at or below
@@ -48,6 +62,12 @@ public:
     // Where the keyboard starts in a route just opened: its first field, else its default button
     // (a confirmation's answer), else its first Tab stop; the layer itself when it has none.
     QWidget *firstFocus() const;
+    // Its first field, else its default button; none while it has neither (controls made as the
+    // content is first shown appear only once the event loop has run).
+    QWidget *firstField() const;
+    // The same within area, a part of a route: its first field, else its default button, else its
+    // first Tab stop (area itself when it is one); none when it has no Tab stop.
+    static QWidget *firstControlIn(const QWidget *area);
 
     // The route whose layer holds widget, or none.
     static RouteLayer *containing(const QWidget *widget);
@@ -68,8 +88,15 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
-    // Whether Tab stops at widget: a control of this route that can take the focus now.
-    bool isTabStop(const QWidget *widget) const;
+    // Whether Tab stops at widget: a control inside area that can take the focus now.
+    static bool isTabStop(const QWidget *area, const QWidget *widget);
+    // The first field, default button and Tab stop inside area, in Tab order.
+    struct Controls {
+        QWidget *field = nullptr;
+        QWidget *defaultButton = nullptr;
+        QWidget *stop = nullptr;
+    };
+    static Controls controlsIn(const QWidget *area);
 
     RouteKind m_kind;
     Navigator *m_navigator;
@@ -77,7 +104,8 @@ private:
     QWidget *m_content = nullptr;
     QMetaObject::Connection m_contentConnection;
     std::shared_ptr<RouteCompletion> m_completion;
-    QPointer<QWidget> m_previousFocus;
+    bool m_returnsFocusOnClose = true;
+    FocusChain m_previousFocusChain;
     // The opener, then its parents up to its route's layer.
     QList<QPointer<QWidget>> m_openerChain;
 };

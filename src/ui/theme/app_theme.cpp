@@ -241,6 +241,11 @@ QToolButton:disabled {
     background-color: transparent;
     color: @faint@;
 }
+/* The date pickers' month heading stands on the primary colour. */
+#qt_calendar_navigationbar QToolButton { color: @onPrimary@; }
+#qt_calendar_navigationbar QToolButton:hover, #qt_calendar_navigationbar QToolButton:pressed {
+    background-color: @primaryDark@;
+}
 
 QLineEdit, QPlainTextEdit, QTextEdit, QAbstractSpinBox, QComboBox {
     background-color: @surface@;

@@ -3,6 +3,9 @@
 #include "ui/layout/circular_progress_indicator.h"
 #include "ui/widgets/literal_text.h"
 
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
 namespace {
 constexpr int buttonSpinnerSize = 18;
 }
@@ -20,18 +23,7 @@ void BusyButton::setBusy(bool busy)
 {
     if (busy == m_busy)
         return;
-    if (busy) {
-        m_idleSizeHint = QPushButton::sizeHint();
-        m_idleMinimumSizeHint = QPushButton::minimumSizeHint();
-    }
     m_busy = busy;
-    // The icon would sit under the spinner, and a white mark hides a white spinner.
-    if (busy) {
-        m_idleIcon = icon();
-        setIcon(QIcon());
-    } else {
-        setIcon(m_idleIcon);
-    }
     refresh();
 }
 
@@ -41,35 +33,49 @@ void BusyButton::setAllowed(bool allowed)
     refresh();
 }
 
+void BusyButton::setBusyText(const QString &text)
+{
+    m_busyText = text;
+    refresh();
+}
+
 void BusyButton::refresh()
 {
-    // The label gives way to the spinner on screen only: a screen reader still hears the name.
-    if (m_busy && accessibleName().isEmpty()) {
-        setAccessibleName(m_label);
-        m_namedWhileBusy = true;
-    } else if (!m_busy && m_namedWhileBusy) {
-        setAccessibleName(QString());
-        m_namedWhileBusy = false;
-    }
-    setText(m_busy ? QString() : literalText(m_label));
+    // Qt hands the focus of a control it disables to the next one; a button that is only busy
+    // keeps it, so a screen reader does not announce a field of a form that is about to close.
+    m_keepingFocus = m_busy;
     setEnabled(m_allowed && !m_busy);
-    m_spinner->setVisible(m_busy);
+    m_keepingFocus = false;
+    if (!m_busyText.isEmpty())
+        setText(literalText(m_busy ? m_busyText : m_label));
+    m_spinner->setVisible(m_busy && m_busyText.isEmpty());
+    update();
 }
 
-QSize BusyButton::sizeHint() const
+void BusyButton::paintEvent(QPaintEvent *event)
 {
-    return m_busy ? m_idleSizeHint : QPushButton::sizeHint();
-}
-
-QSize BusyButton::minimumSizeHint() const
-{
-    return m_busy ? m_idleMinimumSizeHint : QPushButton::minimumSizeHint();
+    if (!m_busy || !m_busyText.isEmpty()) {
+        QPushButton::paintEvent(event);
+        return;
+    }
+    // The spinner stands where the label and icon were (a white mark would hide a white spinner).
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.text.clear();
+    option.icon = QIcon();
+    painter.drawControl(QStyle::CE_PushButton, option);
 }
 
 void BusyButton::resizeEvent(QResizeEvent *event)
 {
     QPushButton::resizeEvent(event);
     m_spinner->move((width() - buttonSpinnerSize) / 2, (height() - buttonSpinnerSize) / 2);
+}
+
+bool BusyButton::focusNextPrevChild(bool next)
+{
+    return m_keepingFocus || QPushButton::focusNextPrevChild(next);
 }
 
 #include "moc_busy_button.cpp"

@@ -1,12 +1,14 @@
 #pragma once
 
-#include <QIcon>
 #include <QPushButton>
 
 class CircularProgressIndicator;
 
-// A push button that shows a small spinner in place of its label and icon while busy; busy
-// also disables it, so one click sends one request. Its accessible name stays the label.
+// A push button that shows a small spinner in place of its label and icon while busy, or a text
+// of its own when given one ("Saving..."); busy also disables it, so one click sends one request.
+// With the spinner only the painting changes: its text, name and size stay, so a screen reader
+// hears no new name and nothing beside it moves. A focused button keeps the focus while busy
+// instead of handing it to the next control of its form.
 class BusyButton : public QPushButton {
     Q_OBJECT
 public:
@@ -16,24 +18,22 @@ public:
     bool isBusy() const { return m_busy; }
     // Enabled when not busy and allowed.
     void setAllowed(bool allowed);
-
-    // While busy the button keeps the size its label gave it, so nothing beside it moves.
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
+    // Read while busy, in place of the spinner.
+    void setBusyText(const QString &text);
 
 protected:
+    void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void refresh();
 
     QString m_label;
-    QIcon m_idleIcon;
-    QSize m_idleSizeHint;
-    QSize m_idleMinimumSizeHint;
+    QString m_busyText;
     CircularProgressIndicator *m_spinner;
     bool m_busy = false;
     bool m_allowed = true;
-    // The accessible name was set only to outlast the hidden label.
-    bool m_namedWhileBusy = false;
+    // Set while the button disables itself for a request.
+    bool m_keepingFocus = false;
 };

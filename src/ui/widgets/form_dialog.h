@@ -69,6 +69,9 @@ protected:
     // Where the fields go, in order; the error line stays under them.
     QWidget *fieldArea() const { return m_fieldArea; }
     QVBoxLayout *fields() const { return m_fields; }
+    // What the dialog closes with after this save, in place of Options::result: what the save
+    // made, for its opener to announce.
+    void setResult(QVariant result) { m_result = std::move(result); }
     // The error line under the fields, heard as it shows; an empty text hides it.
     void showError(const QString &text);
     QLabel *errorLine() const;

@@ -238,7 +238,6 @@ private Q_SLOTS:
         f.typeEmailAndSend(QStringLiteral("owner@shop.in"));
         QTRY_VERIFY(f.auth.isLoading());
         QVERIFY(google->isBusy());
-        QVERIFY(google->icon().isNull());
         const QImage image = google->grab().toImage();
         const QRect middle(google->width() / 2 - 14, google->height() / 2 - 14, 28, 28);
         int white = 0;

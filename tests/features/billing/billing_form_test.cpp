@@ -5,6 +5,8 @@
 #include "core/billing/billing_draft_store.h"
 #include "core/billing/billing_tabs_controller.h"
 #include "core/common/number_format.h"
+#include "platform/ui/desktop_input_filter.h"
+#include "support/accessibility_recorder.h"
 #include "support/test_main.h"
 #include "ui/widgets/app_text_field.h"
 #include "ui/widgets/busy_button.h"
@@ -947,6 +949,51 @@ void BillingFormTest::editSavesWithAReasonAndReturnsTheBill()
     QCOMPARE((*f.outcome->value)->id, QStringLiteral("b7"));
     QVERIFY(qFuzzyCompare((*f.outcome->value)->grandTotal, 5 * 28 * 1.18));
     QVERIFY(f.backend.bodies("PATCH", "/bills/b7").first()["reason"] == "Customer came back for more");
+}
+
+// "Save changes" without a reason, on a window where the reason lies below the visible part of its
+// column: the caret goes to the reason, which comes into view with it, and the field is heard with
+// what it lacks. Nothing is sent.
+void BillingFormTest::missingReasonBringsItsFieldIntoView_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::newRow("1366x768") << QSize(1366, 768);
+    QTest::newRow("1280x800") << QSize(1280, 800);
+}
+
+void BillingFormTest::missingReasonBringsItsFieldIntoView()
+{
+    QFETCH(QSize, window);
+    const DesktopInputFilter desktop;
+    BillingFormFixture f;
+    f.session.window.resize(window);
+    f.open({billWith(66.08, 0, Json::array()), true});
+    QLineEdit *reason = f.form()->reasonField();
+    QTRY_VERIFY(f.form()->isSideBySide());
+    f.settle();
+    // The fault shows only with the field out of sight.
+    QVERIFY(reason->visibleRegion().boundingRect() != reason->rect());
+
+    AccessibilityRecorder heard;
+    f.form()->submitButton()->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), f.form()->submitButton());
+    heard.clear();
+    QTest::keyClick(f.form()->submitButton(), Qt::Key_Return);
+    QTRY_COMPARE(QApplication::focusWidget(), reason);
+    auto *problem = f.form()->findChild<QLabel *>(QStringLiteral("editReasonProblem"));
+    QCOMPARE(problem->text(), QStringLiteral("Enter a reason for this edit."));
+    QTRY_COMPARE(reason->visibleRegion().boundingRect(), reason->rect());
+    QTRY_COMPARE(problem->visibleRegion().boundingRect(), problem->rect());
+    const QRect at(reason->mapTo(&f.session.window, QPoint(0, 0)), reason->size());
+    QVERIFY(f.session.window.rect().contains(at));
+    QCOMPARE(heard.focusNames(), QStringList{QStringLiteral("Reason for this edit")});
+    QCOMPARE(QAccessible::queryAccessibleInterface(reason)->text(QAccessible::Description),
+             QStringLiteral("Enter a reason for this edit."));
+    QVERIFY(f.backend.bodies("PATCH", "/bills/b7").isEmpty());
+
+    // Typing a reason takes the message away.
+    QTest::keyClicks(reason, QStringLiteral("Wrong rate"));
+    QVERIFY(problem->isHidden());
 }
 
 void BillingFormTest::editLeftByBackReturnsNothing()

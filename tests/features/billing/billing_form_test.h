@@ -37,6 +37,8 @@ private Q_SLOTS:
     void completedDialogLines();
     void completedDialogClosesOnAnOutsideTap();
     void editSavesWithAReasonAndReturnsTheBill();
+    void missingReasonBringsItsFieldIntoView_data();
+    void missingReasonBringsItsFieldIntoView();
     void editLeftByBackReturnsNothing();
     void editWithTwoPaymentsListsThem();
     void pickersBuildIndianTime();

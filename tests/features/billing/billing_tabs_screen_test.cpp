@@ -4,6 +4,7 @@
 #include "core/billing/billing_controller.h"
 #include "core/billing/billing_draft_store.h"
 #include "core/billing/billing_tabs_controller.h"
+#include "support/accessibility_recorder.h"
 #include "support/test_main.h"
 #include "ui/widgets/busy_button.h"
 #include "ui/widgets/confirm_dialog.h"
@@ -267,8 +268,15 @@ void BillingTabsScreenTest::completedDialogSharesThenClosesTheTab()
     QCOMPARE(f.session.navigator()->topContent(), dialog);
     QVERIFY(f.tabs().activeTabId() == completed);
 
+    // Closing moves on to the next tab's bill: heard once, on its barcode field, with nothing of
+    // the completed form, the dialog or the button beneath on the way.
+    AccessibilityRecorder heard;
     dialog->findChild<QPushButton *>(QStringLiteral("completedCloseButton"))->click();
     QTRY_COMPARE(f.labels(), (QStringList{"Asha", "Ravi*"}));
+    QTRY_COMPARE(QApplication::focusWidget(), f.screen->form()->barcodeField());
+    QCoreApplication::processEvents();
+    QCOMPARE(heard.focusNames(), QStringList{QStringLiteral("Barcode")});
+    QVERIFY2(heard.suspects().isEmpty(), qPrintable(heard.transcript()));
     QCOMPARE(f.drafts.loadIndex(f.session.auth), (DraftTabIndex{{"Asha", "Ravi"}, QStringLiteral("Ravi")}));
     QVERIFY(!f.session.preferences.values.contains(draftKey(completed)));
     QVERIFY(f.drafts.load(f.session.auth, QStringLiteral("Asha")).has_value());

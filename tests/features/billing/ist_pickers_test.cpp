@@ -6,6 +6,8 @@
 #include "platform/ui/ist_date_range_picker.h"
 #include "platform/ui/main_window.h"
 #include "platform/ui/navigator.h"
+#include "ui/theme/app_theme.h"
+#include "support/accessibility_recorder.h"
 #include "support/manual_clock.h"
 #include "support/task_runner.h"
 #include "support/test_main.h"
@@ -19,7 +21,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 
+#include <cmath>
 #include <ctime>
 
 void IstPickersTest::datePickerKeepsToItsBounds()
@@ -278,9 +282,12 @@ void IstPickersTest::calendarReadsAsATableOfDays()
     QAccessibleTableInterface *cells = table->tableInterface();
     QVERIFY(cells);
     QCOMPARE(cells->columnCount(), 7);
-    QCOMPARE(table->child(0)->role(), QAccessible::ColumnHeader);
-    QCOMPARE(table->child(0)->text(QAccessible::Name), QStringLiteral("Monday"));
-    QCOMPARE(table->child(6)->text(QAccessible::Name), QStringLiteral("Sunday"));
+    // Numbered as the grid numbers them in its own events: its hidden header row and column first
+    // (eight to a row), then the weekday headings, then the weeks.
+    QVERIFY(table->child(0)->state().invisible);
+    QCOMPARE(table->child(9)->role(), QAccessible::ColumnHeader);
+    QCOMPARE(table->child(9)->text(QAccessible::Name), QStringLiteral("Monday"));
+    QCOMPARE(table->child(15)->text(QAccessible::Name), QStringLiteral("Sunday"));
 
     QSignalSpy clicked(&view, &QCalendarWidget::clicked);
     const QString format = QStringLiteral("dddd, d MMMM yyyy");
@@ -288,7 +295,8 @@ void IstPickersTest::calendarReadsAsATableOfDays()
         QAccessibleInterface *cell = cells->cellAt(row, column);
         QVERIFY(cell);
         QCOMPARE(cell->role(), QAccessible::Cell);
-        QCOMPARE(table->indexOfChild(cell), (row + 1) * 7 + column);
+        QCOMPARE(table->indexOfChild(cell), (row + 2) * 8 + column + 1);
+        QCOMPARE(table->child((row + 2) * 8 + column + 1), cell);
         const QString name = cell->text(QAccessible::Name);
         const QPoint centre = grid->viewport()->mapFromGlobal(cell->rect().center());
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centre);
@@ -308,4 +316,115 @@ void IstPickersTest::calendarReadsAsATableOfDays()
     QCOMPARE(selected.size(), 1);
     QCOMPARE(selected.first()->text(QAccessible::Name), QLocale().toString(month.addDays(3), format)
                                                             + QStringLiteral(", today"));
+}
+
+void IstPickersTest::pickersAreHeardByFullDate_data()
+{
+    QTest::addColumn<bool>("range");
+    QTest::newRow("one day (an expense's, a bill's)") << false;
+    QTest::newRow("a range (a report's)") << true;
+}
+
+// A date dialog opened from its button is heard on its calendar, named by its month, and on the
+// picked day by its full date; nothing else: not the button behind it, nor a day of a grid nobody
+// sees yet. Both tables of the calendar are named. The arrows are heard by full date, and closing
+// is heard once, on the button.
+void IstPickersTest::pickersAreHeardByFullDate()
+{
+    QFETCH(bool, range);
+    ManualClock clock;
+    MainWindow window(clock);
+    auto *home = new QWidget;
+    auto *layout = new QVBoxLayout(home);
+    auto *dateButton = new QPushButton(QStringLiteral("Date, 12/03/2025"), home);
+    layout->addWidget(dateButton);
+    window.navigator()->setHome(home);
+    window.resize(1000, 800);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    dateButton->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), dateButton);
+
+    AccessibilityRecorder heard;
+    std::shared_ptr<TaskOutcome<std::optional<QDate>>> day;
+    std::shared_ptr<TaskOutcome<std::optional<IstDayRange>>> days;
+    if (range)
+        days = startTask(showIstDateRangePicker(dateButton, QDate(2020, 1, 1), QDate(2025, 12, 31),
+                                                {QDate(2025, 3, 12), QDate(2025, 3, 12)}));
+    else
+        day = startTask(showIstDatePicker(dateButton, QDate(2020, 1, 1), QDate(2025, 12, 31), QDate(2025, 3, 12)));
+    QWidget *picker = window.navigator()->topContent();
+    auto *calendar = picker->findChild<IstCalendarView *>();
+    QVERIFY(calendar);
+    auto *grid = calendar->findChild<QTableView *>(QStringLiteral("qt_calendar_calendarview"));
+    QTRY_COMPARE(QApplication::focusWidget(), grid);
+    QTRY_COMPARE(heard.focusMoves().size(), 2);
+    QCoreApplication::processEvents();
+    QCOMPARE(heard.focusNames(), (QStringList{QStringLiteral("March 2025"), QStringLiteral("Wednesday, 12 March 2025")}));
+    QVERIFY2(heard.suspects().isEmpty(), qPrintable(heard.transcript()));
+    QCOMPARE(QAccessible::queryAccessibleInterface(calendar)->text(QAccessible::Name), QStringLiteral("Calendar"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(grid)->text(QAccessible::Name), QStringLiteral("March 2025"));
+
+    heard.clear();
+    QTest::keyClick(grid, Qt::Key_Right);
+    QCOMPARE(heard.focusNames(), QStringList{QStringLiteral("Thursday, 13 March 2025")});
+    QTest::keyClick(grid, Qt::Key_Down);
+    QCOMPARE(heard.focusNames().last(), QStringLiteral("Thursday, 20 March 2025"));
+
+    heard.clear();
+    QTest::keyClick(grid, Qt::Key_Escape);
+    QTRY_COMPARE(QApplication::focusWidget(), dateButton);
+    QCoreApplication::processEvents();
+    QCOMPARE(heard.focusNames(), QStringList{QStringLiteral("Date, 12/03/2025")});
+    QVERIFY2(heard.suspects().isEmpty(), qPrintable(heard.transcript()));
+    QTRY_VERIFY(range ? days->finished : day->finished);
+}
+
+namespace {
+
+double relativeLuminance(const QColor &colour)
+{
+    const auto channel = [](double value) {
+        return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+}
+
+double contrast(const QColor &a, const QColor &b)
+{
+    const double la = relativeLuminance(a);
+    const double lb = relativeLuminance(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+}
+
+} // namespace
+
+// The month heading stands on the highlight in a colour that reads against it, at least 4.5:1 as
+// text must.
+void IstPickersTest::monthHeadingIsReadable()
+{
+    AppTheme::light().apply(*qApp);
+    IstCalendarView view;
+    view.setDays(QDate(2020, 1, 1), QDate(2025, 12, 31), QDate(2025, 3, 12));
+    view.resize(420, 320);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    auto *header = view.findChild<QWidget *>(QStringLiteral("qt_calendar_navigationbar"));
+    auto *month = view.findChild<QToolButton *>(QStringLiteral("qt_calendar_monthbutton"));
+    QVERIFY(header && month);
+    const QImage image = header->grab().toImage();
+    const QColor background = image.pixelColor(1, 1);
+    // The text's own colour: of the heading's pixels, the one farthest from the background.
+    const QRect heading(month->mapTo(header, QPoint()), month->size());
+    QColor text = background;
+    for (int y = heading.top(); y <= heading.bottom(); ++y) {
+        for (int x = heading.left(); x <= heading.right(); ++x) {
+            const QColor seen = image.pixelColor(x, y);
+            if (contrast(seen, background) > contrast(text, background))
+                text = seen;
+        }
+    }
+    QVERIFY2(contrast(text, background) >= 4.5,
+             qPrintable(QStringLiteral("%1 on %2: %3").arg(text.name(), background.name()).arg(contrast(text, background))));
 }

@@ -17,4 +17,8 @@ private Q_SLOTS:
     void calendarReadsAsATableOfDays();
     void documentDayPickersOfferTheDaysOfGst_data();
     void documentDayPickersOfferTheDaysOfGst();
+    void pickersAreHeardByFullDate_data();
+    void pickersAreHeardByFullDate();
+    // Last: it puts the application's theme on.
+    void monthHeadingIsReadable();
 };

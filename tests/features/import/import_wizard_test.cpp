@@ -6,6 +6,7 @@
 #include "ui/shell/auth_scope.h"
 #include "features/import/column_mapping_row.h"
 #include "features/import/import_wizard_sheet.h"
+#include "ui/widgets/busy_button.h"
 #include "platform/ui/main_window.h"
 #include "platform/ui/navigator.h"
 
@@ -569,7 +570,7 @@ void ImportWizardTest::runningImportCannotBeDismissedOrRepeated()
     QTRY_COMPARE(f.gate.waiting(), 1);
     QVERIFY(f.sheet->isBusy());
     QVERIFY(!import->isEnabled());
-    QVERIFY(import->text().isEmpty());
+    QVERIFY(qobject_cast<BusyButton *>(import)->isBusy());
     QVERIFY(!f.child<QPushButton>("backButton")->isEnabled());
 
     QTest::keyClick(import, Qt::Key_Escape);

@@ -12,8 +12,8 @@
 #include "features/quotations/quotation_entry_page.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QComboBox>
-#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -402,6 +402,60 @@ void QuotationListScreenTest::failedAccountsAreSaid()
     dialog->findChild<QPushButton *>(QStringLiteral("convertButton"))->click();
     QTRY_VERIFY(!qobject_cast<QuotationConvertDialog *>(f.top()));
     QCOMPARE(f.bodies("POST", "/quotations/q1/convert"), QList<QByteArray>{"{}"});
+}
+
+// A conversion is seen and heard with the new bill's number. The Convert button that opened the
+// dialog goes with the conversion (the list reloads beneath the dialog): the focus moves once, from
+// the dialog onto the converted document. Escape gives it back to the Convert button, once.
+void QuotationListScreenTest::conversionFocusAndBillNumber_data()
+{
+    QTest::addColumn<bool>("converted");
+    QTest::newRow("converted") << true;
+    QTest::newRow("escaped") << false;
+}
+
+void QuotationListScreenTest::conversionFocusAndBillNumber()
+{
+    QFETCH(bool, converted);
+    QuotationScreensFixture f(QuotationCollection::quotations(), quotationsManage);
+    f.server.onJson("POST", "/quotations/q1/convert", 201, QByteArray::fromStdString(billJson("b9", "INV-000042").dump()));
+    QTRY_COMPARE(f.cards().size(), 2);
+    f.session.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f.session.window));
+    auto *convert = f.card(0)->findChild<QToolButton *>(QStringLiteral("convertButton"));
+    convert->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), convert);
+    QuotationConvertDialog *dialog = openConversion(f);
+    QVERIFY(dialog);
+    // Once converted, the reloaded list shows the document as such.
+    f.page["items"][0]["convertedToBillId"] = "b9";
+    AccessibilityRecorder heard;
+    if (converted)
+        dialog->findChild<QPushButton *>(QStringLiteral("convertButton"))->click();
+    else
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!qobject_cast<QuotationConvertDialog *>(f.top()));
+    QWidget *expected = converted ? f.card(0) : static_cast<QWidget *>(convert);
+    QTRY_COMPARE(QApplication::focusWidget(), expected);
+    QCoreApplication::processEvents();
+
+    // Qt tells of a row taking the focus twice, as the list's current item and as the widget: the
+    // same object, one move.
+    const QList<HeardEvent> moves = heard.focusMoves();
+    QVERIFY2(!moves.isEmpty(), qPrintable(heard.transcript()));
+    for (const HeardEvent &move : moves)
+        QVERIFY2(move.object == expected, qPrintable(heard.transcript()));
+    const QString said = QStringLiteral("QT-1 converted to bill INV-000042.");
+    if (converted) {
+        QTRY_COMPARE(f.session.navigator()->snackBar()->text(), said);
+        QVERIFY(f.card(0)->findChildren<QToolButton *>(QStringLiteral("convertButton")).isEmpty());
+    } else {
+        QCOMPARE(heard.focusNames(), QStringList{QStringLiteral("Convert to bill, QT-1")});
+        QCOMPARE(f.count("POST", "/quotations/q1/convert"), 0);
+    }
+    const auto saidHeard = std::any_of(heard.events().cbegin(), heard.events().cend(),
+                                       [&said](const HeardEvent &e) { return e.name == said; });
+    QCOMPARE(saidHeard, converted);
 }
 
 void QuotationListScreenTest::deletionAsksThenReloads()

@@ -20,6 +20,8 @@ private Q_SLOTS:
     void conversionFailureOffersRetryOnlyWhenItCanSucceed_data();
     void conversionFailureOffersRetryOnlyWhenItCanSucceed();
     void failedAccountsAreSaid();
+    void conversionFocusAndBillNumber_data();
+    void conversionFocusAndBillNumber();
     void deletionAsksThenReloads();
     void closingTheNewPageReloadsTheList();
 };

@@ -6,6 +6,7 @@
 #include "platform/ui/snack_bar.h"
 #include "platform/ui/snack_bar_style.h"
 #include "platform/ui/top_layer.h"
+#include "support/accessibility_recorder.h"
 #include "support/focus_trail.h"
 #include "support/manual_clock.h"
 #include "support/task_runner.h"
@@ -113,6 +114,7 @@ protected:
         auto *layout = new QVBoxLayout(this);
         layout->addWidget(new QLabel(QStringLiteral("New delivery challan"), this));
         field = new QLineEdit(this);
+        field->setAccessibleName(QStringLiteral("Challan number"));
         layout->addWidget(field);
     }
 };
@@ -240,6 +242,17 @@ void addWindowShortcut(QMainWindow *window, bool asAction, int *fired)
 QPoint scrimPoint(Kind kind, const QWidget *layer)
 {
     return kind == Kind::Drawer ? QPoint(layer->width() - 5, 5) : QPoint(5, 5);
+}
+
+// Awaits a dialog that leaves the focus to its waiter, then puts it on next (when given).
+QCoro::Task<> focusOnceClosed(Navigator *navigator, QWidget *content, QPointer<QWidget> next,
+                              std::shared_ptr<TaskOutcome<void>> done)
+{
+    const DialogOptions options{.returnsFocus = false};
+    co_await navigator->showAppDialog(content, options);
+    if (next)
+        next->setFocus(Qt::OtherFocusReason);
+    done->finished = true;
 }
 
 QColor pixelAt(QWidget *widget, QPoint point)
@@ -579,7 +592,8 @@ private Q_SLOTS:
         }
         const FocusTrail trail;
         Outcome outcome = startTask(openRoute(h.navigator, kind, content));
-        QCOMPARE(QApplication::focusWidget(), made.at(focused));
+        // Buttons alone may yet be joined by fields made as the content is first shown.
+        QTRY_COMPARE(QApplication::focusWidget(), made.at(focused));
         // Nothing nameless took the focus on the way (the route's layer).
         QCOMPARE(trail.widgets(), QList<QPointer<QWidget>>{made.at(focused)});
         QTest::keyClick(made.at(focused), Qt::Key_Return);
@@ -602,12 +616,160 @@ private Q_SLOTS:
         Harness h;
         QVERIFY(h.activate());
         h.homeButton->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), h.homeButton);
+        AccessibilityRecorder heard;
         auto *content = new MadeWhenShown;
         Outcome outcome = startTask(openRoute(h.navigator, kind, content));
         QVERIFY(content->field);
         QTRY_COMPARE(QApplication::focusWidget(), content->field);
+        // Heard once, on the field: neither the layer waiting for it nor the button beneath.
+        QCOMPARE(heard.focusNames(), QStringList{QStringLiteral("Challan number")});
         QVERIFY(h.navigator->pop());
         QTRY_COMPARE(QApplication::focusWidget(), h.homeButton);
+    }
+
+    // Opening a route is heard once, on its first field; closing it (Escape, an answer, a page's
+    // Back) once, on the control that had the focus before. Nothing beneath, nameless or hidden is
+    // heard on the way: not the opener losing the focus, nor the field of the route that closes.
+    void routeFocusIsHeardOnce_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<bool>("answered");
+        QTest::newRow("dialog, Escape") << Kind::Dialog << false;
+        QTest::newRow("dialog, answered") << Kind::Dialog << true;
+        QTest::newRow("sheet, Escape") << Kind::Sheet << false;
+        QTest::newRow("page, Escape") << Kind::Page << false;
+        QTest::newRow("page, answered") << Kind::Page << true;
+    }
+    void routeFocusIsHeardOnce()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(bool, answered);
+        Harness h;
+        QVERIFY(h.activate());
+        h.homeButton->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), h.homeButton);
+        AccessibilityRecorder heard;
+        auto *content = new QWidget;
+        auto *layout = new QVBoxLayout(content);
+        auto *back = new QPushButton(QStringLiteral("Back"), content);
+        back->setAccessibleName(QStringLiteral("Back"));
+        connect(back, &QPushButton::clicked, content, [content] { Navigator::popRoute(content); });
+        auto *field = new QLineEdit(content);
+        field->setAccessibleName(QStringLiteral("Amount"));
+        layout->addWidget(back);
+        layout->addWidget(field);
+        Outcome outcome = startTask(openRoute(h.navigator, kind, content));
+        QTRY_COMPARE(QApplication::focusWidget(), field);
+        settle();
+        QCOMPARE(heard.focusNames(), QStringList{QStringLiteral("Amount")});
+        QVERIFY2(heard.suspects().isEmpty(), qPrintable(heard.transcript()));
+
+        heard.clear();
+        if (answered)
+            QVERIFY(Navigator::popRoute(field, QVariant(1)));
+        else
+            QTest::keyClick(field, Qt::Key_Escape);
+        settle();
+        QVERIFY(outcome->finished);
+        QCOMPARE(QApplication::focusWidget(), h.homeButton);
+        QCOMPARE(heard.focusNames(), QStringList{QStringLiteral("Home action")});
+        QVERIFY2(heard.suspects().isEmpty(), qPrintable(heard.transcript()));
+    }
+
+    // The control that opened a dialog went while it was open (its row rebuilt, a button hidden):
+    // closing gives the focus to the first control of the closest part that is still there, heard
+    // once; with nothing left there, to the first control of the route beneath.
+    void focusReturnsToWhatRemains_data()
+    {
+        QTest::addColumn<bool>("rowsLeft");
+        QTest::newRow("the rows around it") << true;
+        QTest::newRow("the route beneath") << false;
+    }
+    void focusReturnsToWhatRemains()
+    {
+        QFETCH(bool, rowsLeft);
+        Harness h;
+        auto *rows = new QWidget(h.home);
+        auto *rowsLayout = new QVBoxLayout(rows);
+        auto *convert = new QPushButton(QStringLiteral("Convert to bill, QT-1"), rows);
+        auto *next = new QPushButton(QStringLiteral("Convert to bill, QT-2"), rows);
+        rowsLayout->addWidget(convert);
+        rowsLayout->addWidget(next);
+        static_cast<QVBoxLayout *>(h.home->layout())->insertWidget(0, rows);
+        h.homeField->setAccessibleName(QStringLiteral("Search"));
+        QVERIFY(h.activate());
+        convert->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), convert);
+        auto *content = new QLineEdit;
+        Outcome outcome = startTask(h.navigator->showAppDialog(content));
+        QTRY_COMPARE(QApplication::focusWidget(), content);
+        delete convert;
+        if (!rowsLeft)
+            next->hide();
+        AccessibilityRecorder heard;
+        QTest::keyClick(content, Qt::Key_Escape);
+        settle();
+        QWidget *expected = rowsLeft ? static_cast<QWidget *>(next) : h.homeField;
+        QTRY_COMPARE(QApplication::focusWidget(), expected);
+        settle();
+        QCOMPARE(heard.focusNames(), QStringList{expected->accessibleName().isEmpty()
+                                                      ? static_cast<QPushButton *>(expected)->text()
+                                                      : expected->accessibleName()});
+        QVERIFY2(heard.suspects().isEmpty(), qPrintable(heard.transcript()));
+    }
+
+    // A dialog that opened while nothing had the focus (the store's banner, shown on its own)
+    // leaves it on the first control of the page beneath when it closes, not nowhere.
+    void dialogOpenedWithoutFocusLeavesItOnThePage()
+    {
+        Harness h;
+        h.homeField->setAccessibleName(QStringLiteral("Search"));
+        QVERIFY(h.activate());
+        if (QWidget *focus = QApplication::focusWidget())
+            focus->clearFocus();
+        auto *banner = new QWidget;
+        banner->setFocusPolicy(Qt::StrongFocus);
+        banner->setAccessibleName(QStringLiteral("Banner"));
+        banner->setMinimumSize(200, 200);
+        Outcome outcome = startTask(h.navigator->showAppDialog(banner));
+        QTRY_COMPARE(QApplication::focusWidget(), banner);
+        AccessibilityRecorder heard;
+        QTest::keyClick(banner, Qt::Key_Escape);
+        QTRY_COMPARE(QApplication::focusWidget(), h.homeField);
+        settle();
+        QCOMPARE(heard.focusNames(), QStringList{QStringLiteral("Search")});
+    }
+
+    // A dialog whose closing moves the screen on (the completed bill's) leaves the focus to the
+    // one who awaits it, which is heard once where that one puts it; if it puts it nowhere, the
+    // focus goes back to where it was.
+    void waiterPlacesTheFocus_data()
+    {
+        QTest::addColumn<bool>("placed");
+        QTest::newRow("placed by the waiter") << true;
+        QTest::newRow("left to the navigator") << false;
+    }
+    void waiterPlacesTheFocus()
+    {
+        QFETCH(bool, placed);
+        Harness h;
+        h.homeField->setAccessibleName(QStringLiteral("Barcode"));
+        QVERIFY(h.activate());
+        h.homeButton->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), h.homeButton);
+        auto *answer = new QPushButton(QStringLiteral("Close"));
+        answer->setDefault(true);
+        auto outcome = std::make_shared<TaskOutcome<void>>();
+        (void)focusOnceClosed(h.navigator, answer, placed ? h.homeField : nullptr, outcome);
+        QTRY_COMPARE(QApplication::focusWidget(), answer);
+        AccessibilityRecorder heard;
+        QTest::keyClick(answer, Qt::Key_Escape);
+        QTRY_VERIFY(outcome->finished);
+        settle();
+        QCOMPARE(QApplication::focusWidget(), placed ? static_cast<QWidget *>(h.homeField) : h.homeButton);
+        QCOMPARE(heard.focusNames(), QStringList{placed ? QStringLiteral("Barcode") : QStringLiteral("Home action")});
+        QVERIFY2(heard.suspects().isEmpty(), qPrintable(heard.transcript()));
     }
 
     // Beneath a modal route a screen reader can neither press a button nor focus a field: they

@@ -6,6 +6,7 @@
 #include "ui/widgets/literal_text.h"
 #include "ui/widgets/search_field.h"
 #include "ui/widgets/segmented_button.h"
+#include "support/accessibility_recorder.h"
 #include "support/test_main.h"
 
 #include <QAbstractButton>
@@ -77,8 +78,9 @@ void AccessibleControlsTest::ampersandsShowAsThemselves()
     QVERIFY(button->sizeHint().width() >= button->fontMetrics().horizontalAdvance(text));
 }
 
-// A busy button shows a spinner instead of its label, and a screen reader still hears the label;
-// a name its owner gave it stays.
+// A busy button shows a spinner instead of its label, and a screen reader still hears the label,
+// at every moment: no name change on the way in or out of busy says anything else (a name
+// cleared for a moment was heard as a button named ""); a name its owner gave it stays.
 void AccessibleControlsTest::busyButtonKeepsItsName_data()
 {
     QTest::addColumn<QString>("label");
@@ -97,11 +99,13 @@ void AccessibleControlsTest::busyButtonKeepsItsName()
         button.setAccessibleName(ownName);
     const QString name = ownName.isEmpty() ? label : ownName;
     QCOMPARE(accessibleNameOf(&button), name);
+    AccessibilityRecorder heard;
     button.setBusy(true);
-    QVERIFY(button.text().isEmpty());
     QCOMPARE(accessibleNameOf(&button), name);
     button.setBusy(false);
     QCOMPARE(accessibleNameOf(&button), name);
+    for (const HeardEvent &event : heard.events(QAccessible::NameChanged))
+        QCOMPARE(event.name, name);
     QCOMPARE(button.accessibleName(), ownName);
     QCOMPARE(drawnText(button), label);
 }

@@ -9,6 +9,7 @@
 #include "platform/ui/desktop_input_filter.h"
 #include "platform/ui/main_window.h"
 #include "platform/ui/navigator.h"
+#include "support/accessibility_recorder.h"
 #include "support/focus_trail.h"
 #include "support/manual_clock.h"
 #include "support/task_runner.h"
@@ -24,6 +25,8 @@
 #include <QScrollArea>
 #include <QTest>
 #include <QVBoxLayout>
+
+#include <qcorosignal.h>
 
 #include <memory>
 #include <optional>
@@ -173,6 +176,40 @@ protected:
         amount->text().toDouble(&number);
         amount->setErrorText(number ? QString() : QStringLiteral("Enter a number."));
         co_return number;
+    }
+};
+
+// Holds a save until the test lets it finish.
+class SaveGate : public QObject {
+    Q_OBJECT
+public:
+    void finish() { Q_EMIT finished(); }
+
+Q_SIGNALS:
+    void finished();
+};
+
+// A payment form whose save waits for its gate, then succeeds.
+class HeldForm : public FormDialog {
+public:
+    HeldForm()
+        : FormDialog({.title = QStringLiteral("Record payment-out")})
+        , gate(new SaveGate)
+    {
+        gate->setParent(this);
+        name = new AppTextField(AppTheme::current(), QStringLiteral("Paid to"), fieldArea());
+        fields()->addWidget(name);
+        fields()->addWidget(new AppTextField(AppTheme::current(), QStringLiteral("Amount"), fieldArea()));
+    }
+
+    AppTextField *name;
+    SaveGate *gate;
+
+protected:
+    QCoro::Task<bool> save() override
+    {
+        co_await qCoro(gate, &SaveGate::finished);
+        co_return true;
     }
 };
 
@@ -417,19 +454,50 @@ private Q_SLOTS:
         QCOMPARE(host.field->text(), QStringLiteral("a@b.in"));
     }
 
-    // While busy the icon gives way to the spinner, and comes back afterwards.
+    // While busy the icon and label give way to the spinner on screen (a white mark would hide the
+    // white spinner), and come back afterwards; the button keeps its text for a screen reader.
     void busyButtonHidesItsIcon()
     {
         const QIcon mark = AppIcons::icon(QStringLiteral("login"), Qt::white);
         BusyButton button(QStringLiteral("Continue with Google"), Qt::white);
         button.setIcon(mark);
+        button.resize(button.sizeHint());
+        // White pixels outside the spinner: the label and the mark.
+        const auto whiteOutsideSpinner = [&button] {
+            const QImage image = button.grab().toImage();
+            QRect spinner;
+            for (const QWidget *child : button.findChildren<QWidget *>()) {
+                if (child->isVisibleTo(&button))
+                    spinner = child->geometry().adjusted(-1, -1, 1, 1);
+            }
+            int white = 0;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x)
+                    white += !spinner.contains(x, y) && image.pixelColor(x, y).lightness() > 240;
+            }
+            return white;
+        };
+        QVERIFY(whiteOutsideSpinner() > 0);
         button.setBusy(true);
-        QVERIFY(button.icon().isNull());
-        QVERIFY(button.text().isEmpty());
+        QVERIFY(!button.isEnabled());
+        QCOMPARE(whiteOutsideSpinner(), 0);
+        QCOMPARE(button.text(), QStringLiteral("Continue with Google"));
+        button.setBusy(false);
+        QVERIFY(whiteOutsideSpinner() > 0);
+        QCOMPARE(button.icon().cacheKey(), mark.cacheKey());
+    }
+
+    // A card's button may read another text while busy ("Saving..."), and goes back to its own.
+    void busyButtonWithItsOwnBusyText()
+    {
+        BusyButton button(QStringLiteral("Save"), Qt::white);
+        button.setBusyText(QStringLiteral("Saving..."));
+        button.setBusy(true);
+        QCOMPARE(button.text(), QStringLiteral("Saving..."));
         QVERIFY(!button.isEnabled());
         button.setBusy(false);
-        QCOMPARE(button.icon().cacheKey(), mark.cacheKey());
-        QCOMPARE(button.text(), QStringLiteral("Continue with Google"));
+        QCOMPARE(button.text(), QStringLiteral("Save"));
+        QVERIFY(button.isEnabled());
     }
 
     // The spinner stands in for the label without the button shrinking, so nothing beside it moves.
@@ -584,6 +652,58 @@ private Q_SLOTS:
         QTest::keyClick(form->amount->lineEdit(), Qt::Key_Enter, Qt::KeypadModifier);
         QTRY_VERIFY(outcome->finished);
         QCOMPARE(*saves, 2);
+    }
+
+    // A screen reader hears a form dialog once as it opens, on its first field; nothing while its
+    // save runs (the busy Save keeps its name and the focus, no field of the closing form takes
+    // it); and once as it closes, on the control that opened it.
+    void formDialogIsHeardOnce_data()
+    {
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("saved") << true;
+        QTest::newRow("Escape") << false;
+    }
+    void formDialogIsHeardOnce()
+    {
+        QFETCH(bool, saved);
+        ManualClock clock;
+        MainWindow window(clock);
+        window.navigator()->setHome(storePage());
+        window.resize(800, 600);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto *store = window.findChild<QPushButton *>(QStringLiteral("storeButton"));
+        store->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), store);
+        AccessibilityRecorder heard;
+        auto *form = new HeldForm;
+        auto outcome = startTask(window.navigator()->showAppDialog(form, {}, store));
+        QTRY_COMPARE(QApplication::focusWidget(), form->name->lineEdit());
+        QCoreApplication::processEvents();
+        QCOMPARE(heard.focusNames(), QStringList{QStringLiteral("Paid to")});
+        QVERIFY2(heard.suspects().isEmpty(), qPrintable(heard.transcript()));
+
+        heard.clear();
+        if (saved) {
+            auto *save = form->findChild<BusyButton *>(QStringLiteral("saveButton"));
+            save->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(save, Qt::Key_Return);
+            QTRY_VERIFY(save->isBusy());
+            QCoreApplication::processEvents();
+            QCOMPARE(QApplication::focusWidget(), save);
+            for (const HeardEvent &event : heard.events(QAccessible::NameChanged))
+                QCOMPARE(event.name, QStringLiteral("Save"));
+            heard.clear();
+            form->gate->finish();
+        } else {
+            QTest::keyClick(form->name->lineEdit(), Qt::Key_Escape);
+        }
+        QTRY_VERIFY(outcome->finished);
+        QTRY_COMPARE(QApplication::focusWidget(), store);
+        QCoreApplication::processEvents();
+        QCOMPARE(heard.focusNames(), QStringList{QStringLiteral("Sharma General Store")});
+        QVERIFY2(heard.suspects().isEmpty(), qPrintable(heard.transcript()));
     }
 
     // A row of chips is one Tab stop: Tab enters on the chosen chip, the arrows move the focus
