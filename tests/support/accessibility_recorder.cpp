@@ -117,6 +117,7 @@ void AccessibilityRecorder::record(QAccessibleEvent *event)
     heard.state = iface->state();
     heard.rect = iface->rect();
     heard.object = iface->object();
+    heard.id = QAccessible::uniqueId(iface);
     // An item announced as a list's current item is heard as focus moving onto it.
     if (heard.type == QAccessible::Focus && event->child() >= 0)
         heard.type = QAccessible::ActiveDescendantChanged;

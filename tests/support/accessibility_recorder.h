@@ -17,6 +17,8 @@ struct HeardEvent {
     QAccessible::State state;
     QRect rect;
     QPointer<QObject> object;
+    // The interface's id: a screen reader keeps what it read of an object under it.
+    QAccessible::Id id = 0;
     // The interface's own object is not showing, has no size, has no name (where a name is due), or
     // is an item of a closed drop-down list: what a screen reader would say there is wrong.
     bool suspect = false;
