@@ -10,4 +10,6 @@ private Q_SLOTS:
     void emptyB2bShowsItsTextInPlaceOfTheTable();
     void malformedReplyShowsTheFixedText();
     void pdfSavesTheReportOnScreen();
+    void excelMessageNamesTheSavedFile_data();
+    void excelMessageNamesTheSavedFile();
 };
