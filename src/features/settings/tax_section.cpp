@@ -229,7 +229,8 @@ QCoro::Task<> TaxSection::addGroup()
                                             .fieldLabel = QStringLiteral("Group name"),
                                             .blankError = QStringLiteral("Enter a group name."),
                                             .name = QStringLiteral("addTaxGroupDialog"),
-                                            .fieldName = QStringLiteral("groupNameField")},
+                                            .fieldName = QStringLiteral("groupNameField"),
+                                            .addedMessage = QStringLiteral("Tax group \"%1\" added.")},
                                            [controller](QString name) {
                                                return createGroupReportingFailure(controller, name);
                                            });
