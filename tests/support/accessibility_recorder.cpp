@@ -167,6 +167,19 @@ QStringList AccessibilityRecorder::focusNames() const
     return out;
 }
 
+QStringList AccessibilityRecorder::spoken() const
+{
+    QStringList lines;
+    for (const HeardEvent &e : m_events) {
+        if (e.type == QAccessible::Focus || e.type == QAccessible::ActiveDescendantChanged)
+            lines << QStringLiteral("focus: ") + e.name;
+        else if (e.type == QAccessible::ObjectShow
+                 && (e.role == QAccessible::Notification || e.role == QAccessible::AlertMessage))
+            lines << QStringLiteral("shown: ") + e.name;
+    }
+    return lines;
+}
+
 QList<HeardEvent> AccessibilityRecorder::suspects() const
 {
     QList<HeardEvent> out;

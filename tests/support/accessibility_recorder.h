@@ -45,6 +45,9 @@ public:
     QList<HeardEvent> focusMoves() const;
     // The names heard on focus moves, in order.
     QStringList focusNames() const;
+    // What a screen reader says, in order, as "focus: NAME" for the focus moving (onto a control
+    // or a list's current item) and "shown: NAME" for a notification or alert appearing.
+    QStringList spoken() const;
     QList<HeardEvent> suspects() const;
     void clear() { m_events.clear(); }
 

@@ -199,7 +199,7 @@ QWidget *BillingFormBody::buildCustomerCard(const AppTheme &theme)
     m_customerField = new SearchField(theme, QStringLiteral("Search a customer (or leave blank for walk-in)"),
                                       QStringLiteral("customerSearchField"), body);
     m_customerSearching = endSpinner(theme, m_customerField);
-    m_customerDropdown = new KeyboardSearchDropdown(theme, m_customerField, body);
+    m_customerDropdown = new KeyboardSearchDropdown(theme, m_session.clock(), m_customerField, body);
     m_customerDropdown->setMaxHeight(customerListHeight);
     auto *footer = new QWidget;
     auto *footerRow = new QHBoxLayout(footer);
@@ -302,8 +302,9 @@ QWidget *BillingFormBody::buildItemsCard(const AppTheme &theme)
     m_productField = new SearchField(theme, QStringLiteral("Search a product to add"),
                                      QStringLiteral("productSearchField"), body);
     m_productSearching = endSpinner(theme, m_productField);
-    m_productDropdown = new KeyboardSearchDropdown(theme, m_productField, body);
+    m_productDropdown = new KeyboardSearchDropdown(theme, m_session.clock(), m_productField, body);
     m_productDropdown->setMaxHeight(productListHeight);
+    m_productDropdown->setPickedText(QStringLiteral("Added %1."));
     m_productDropdown->setShowResults(true);
     connect(m_productField, &QLineEdit::textChanged, this,
             [this](const QString &text) { m_controller->searchProducts(text); });

@@ -71,8 +71,9 @@ void NewDeliveryChallanScreen::initialize()
 
     // Product search.
     m_search = new SearchField(theme, QStringLiteral("Search a product to add"), QStringLiteral("challanProductSearch"));
-    m_dropdown = new KeyboardSearchDropdown(theme, m_search, column);
+    m_dropdown = new KeyboardSearchDropdown(theme, m_session.clock(), m_search, column);
     m_dropdown->setMaxHeight(resultsMaxHeight);
+    m_dropdown->setPickedText(QStringLiteral("Added %1."));
     m_searching = new CircularProgressIndicator(theme.colors().primary, m_search);
     m_searching->setFixedSize(16, 16);
     connect(m_search, &QLineEdit::textEdited, this,

@@ -120,8 +120,9 @@ void QuotationEntryPage::initialize()
     m_searchSpinner->setObjectName(QStringLiteral("productSearchSpinner"));
     m_searchSpinner->setFixedSize(16, 16);
     spinnerRow->addWidget(m_searchSpinner);
-    m_dropdown = new KeyboardSearchDropdown(theme, m_search, column);
+    m_dropdown = new KeyboardSearchDropdown(theme, m_session.clock(), m_search, column);
     m_dropdown->setMaxHeight(searchListHeight);
+    m_dropdown->setPickedText(QStringLiteral("Added %1."));
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) {
         (void)m_controller->searchProducts(text);
     });

@@ -43,7 +43,7 @@ std::optional<QString> taxRuleChosenId(const QComboBox *choice)
 
 } // namespace
 
-TaxRuleDialog::TaxRuleDialog(TaxController &controller, QWidget *parent)
+TaxRuleDialog::TaxRuleDialog(TaxController &controller, Clock &clock, QWidget *parent)
     : FormDialog({.title = QStringLiteral("Add tax rule"),
                   .name = QStringLiteral("addTaxRuleDialog"),
                   .titleName = QStringLiteral("dialogTitle"),
@@ -91,7 +91,7 @@ TaxRuleDialog::TaxRuleDialog(TaxController &controller, QWidget *parent)
     productColumn->setContentsMargins(0, 0, 0, 0);
     productColumn->setSpacing(4);
     m_productSearch = new SearchField(theme, QStringLiteral("Search a product"), QStringLiteral("productSearch"));
-    m_productDropdown = new KeyboardSearchDropdown(theme, m_productSearch, m_productBlock);
+    m_productDropdown = new KeyboardSearchDropdown(theme, clock, m_productSearch, m_productBlock);
     m_productDropdown->setMaxHeight(taxRuleProductListHeight);
     productColumn->addWidget(m_productDropdown);
     m_selected = createLabel(QString(), theme, {.role = AppTheme::BodySmall}, m_productBlock);

@@ -211,7 +211,7 @@ QCoro::Task<> TaxSection::addRule()
 {
     QPointer<TaxSection> guard(this);
     try {
-        auto *dialog = new TaxRuleDialog(*m_controller);
+        auto *dialog = new TaxRuleDialog(*m_controller, m_session.clock());
         const DialogOptions options;
         co_await showAppDialog(this, dialog, options);
     } catch (...) {

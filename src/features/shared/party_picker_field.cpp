@@ -84,7 +84,7 @@ PartyPickerField::PartyPickerField(AuthController &auth, PartyRepository reposit
     m_spinner->setFixedSize(spinnerSize, spinnerSize);
     m_spinner->hide();
     m_query->installEventFilter(this);
-    m_dropdown = new KeyboardSearchDropdown(theme, m_query, m_searchState);
+    m_dropdown = new KeyboardSearchDropdown(theme, clock, m_query, m_searchState);
     m_dropdown->setMaxHeight(220);
     auto *footer = new QWidget;
     auto *footerRow = new QHBoxLayout(footer);

@@ -1,6 +1,7 @@
 #include "features/shared/purchase_cart_form.h"
 
 #include "ui/widgets/label_factory.h"
+#include "core/session/store_session.h"
 #include "core/common/number_format.h"
 #include "ui/widgets/note_field_factory.h"
 #include "ui/widgets/scrollable_page.h"
@@ -68,7 +69,7 @@ PurchaseCartForm::PurchaseCartForm(const StoreSession &session, PurchaseCartCont
     QWidget *leftGroup = fieldColumn(groups, left);
     left->setSpacing(groupGap);
     left->addWidget(buildSupplierCard(session, leftGroup));
-    left->addWidget(buildItemsCard(leftGroup));
+    left->addWidget(buildItemsCard(session.clock(), leftGroup));
     left->addStretch(1);
     m_rightGroup = fieldColumn(groups, m_right);
     m_right->setSpacing(groupGap);
@@ -174,7 +175,7 @@ QWidget *PurchaseCartForm::buildSupplierCard(const StoreSession &session, QWidge
     return card(QStringLiteral("Supplier"), content, parent);
 }
 
-QWidget *PurchaseCartForm::buildItemsCard(QWidget *parent)
+QWidget *PurchaseCartForm::buildItemsCard(Clock &clock, QWidget *parent)
 {
     const AppTheme &theme = AppTheme::current();
     QVBoxLayout *layout = nullptr;
@@ -187,8 +188,9 @@ QWidget *PurchaseCartForm::buildItemsCard(QWidget *parent)
     m_searchSpinner->setFixedSize(spinnerSize, spinnerSize);
     m_searchSpinner->hide();
     m_search->installEventFilter(this);
-    m_dropdown = new KeyboardSearchDropdown(theme, m_search, content);
+    m_dropdown = new KeyboardSearchDropdown(theme, clock, m_search, content);
     m_dropdown->setMaxHeight(resultListHeight);
+    m_dropdown->setPickedText(QStringLiteral("Added %1."));
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) { (void)searchProducts(text); });
     connect(m_dropdown, &KeyboardSearchDropdown::resultSelected, this, [this](int index) {
         const QList<Product> &results = m_cart.searchResults();
