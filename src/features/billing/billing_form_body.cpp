@@ -26,6 +26,7 @@
 #include "features/billing/bill_totals_panel.h"
 #include "features/shared/cart_row.h"
 #include "features/shared/document_day_pickers.h"
+#include "features/shared/search_empty_texts.h"
 #include "features/billing/invoice_share_actions.h"
 #include "features/billing/quick_add_customer_form.h"
 #include "features/invoice/invoice_pages.h"
@@ -696,6 +697,9 @@ void BillingFormBody::refreshProducts()
 {
     const BillingController &c = *m_controller;
     m_productSearching->setVisible(c.isSearchingProducts());
+    const QString query = m_productField->text().trimmed();
+    const bool noProduct = !query.isEmpty() && !c.isSearchingProducts() && c.productResults().isEmpty() && !c.error();
+    m_productDropdown->setEmptyText(noProduct ? noProductNamed(query) : QString());
     if (m_shownProducts == c.productResults())
         return;
     m_shownProducts = c.productResults();

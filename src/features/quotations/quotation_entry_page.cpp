@@ -17,6 +17,7 @@
 #include "ui/widgets/search_field.h"
 #include "features/shared/cart_row.h"
 #include "features/shared/customer_picker_field.h"
+#include "features/shared/search_empty_texts.h"
 #include "platform/ui/navigator.h"
 
 #include <QHBoxLayout>
@@ -208,7 +209,10 @@ void QuotationEntryPage::refresh()
                                      {.role = AppTheme::BodySmall, .color = TextColor::Muted}, row));
         return row;
     });
-    m_dropdown->setShowResults(!results.isEmpty());
+    const QString query = m_search->text().trimmed();
+    const bool nothing = !query.isEmpty() && !m_controller->isSearching() && results.isEmpty() && !m_controller->error();
+    m_dropdown->setEmptyText(nothing ? noProductNamed(query) : QString());
+    m_dropdown->setShowResults(!results.isEmpty() || nothing);
     m_searchSpinner->setVisible(m_controller->isSearching());
 
     refreshCart();

@@ -3,6 +3,7 @@
 #include "core/api/api_exception.h"
 #include "core/common/number_format.h"
 #include "core/tax/tax_controller.h"
+#include "features/shared/search_empty_texts.h"
 #include "ui/widgets/app_text_field.h"
 #include "ui/widgets/keyboard_search_dropdown.h"
 #include "ui/widgets/label_factory.h"
@@ -165,7 +166,10 @@ void TaxRuleDialog::showProductResults()
             return row;
         });
     }
-    m_productDropdown->setShowResults(!results.isEmpty() && !m_productSearch->text().trimmed().isEmpty());
+    const QString query = m_productSearch->text().trimmed();
+    const bool nothing = !query.isEmpty() && results.isEmpty() && m_controller->answeredProductQuery() == query;
+    m_productDropdown->setEmptyText(nothing ? noProductNamed(query) : QString());
+    m_productDropdown->setShowResults((!results.isEmpty() && !query.isEmpty()) || nothing);
 }
 
 void TaxRuleDialog::pickProduct(int index)

@@ -21,6 +21,7 @@
 #include "ui/widgets/synced_text_field.h"
 #include "features/shared/new_product_price_dialog.h"
 #include "features/shared/purchase_cart_row.h"
+#include "features/shared/search_empty_texts.h"
 #include "features/shared/purchase_totals_view.h"
 #include "features/shared/supplier_picker_field.h"
 #include "platform/ui/navigator.h"
@@ -390,9 +391,12 @@ void PurchaseCartForm::refreshSearch()
         });
     }
     const QString query = m_search->text().trimmed();
-    // Only a search that answered with nothing offers to create: never one still running or failed.
-    const bool offer = m_offersNewProducts && !query.isEmpty() && results.isEmpty() && !m_cart.isSearching()
-                       && m_cart.answeredQuery() == query;
+    // Only a search that answered with nothing says so, or offers to create: never one still
+    // running or failed.
+    const bool nothing = !query.isEmpty() && results.isEmpty() && !m_cart.isSearching() && m_cart.answeredQuery() == query;
+    const bool offer = m_offersNewProducts && nothing;
+    // Where the footer offers to create the product, it says that nothing matched.
+    m_dropdown->setEmptyText(nothing && !offer ? noProductNamed(query) : QString());
     if (offer != m_footerOffered || (offer && m_footerText->text().indexOf(query) < 0)) {
         m_footerOffered = offer;
         m_footerText = nullptr;
@@ -414,7 +418,7 @@ void PurchaseCartForm::refreshSearch()
         }
         m_dropdown->setFooter(footer);
     }
-    m_dropdown->setShowResults(!results.isEmpty() || offer);
+    m_dropdown->setShowResults(!results.isEmpty() || nothing);
 }
 
 void PurchaseCartForm::refreshCart()
