@@ -16,4 +16,5 @@ private Q_SLOTS:
     void pickingAndClearing();
     void olderSearchReplyIsDropped();
     void rendersBothStates();
+    void searchPickAndSaveAreHeard();
 };
