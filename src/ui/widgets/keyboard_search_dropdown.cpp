@@ -633,9 +633,15 @@ bool KeyboardSearchDropdown::eventFilter(QObject *watched, QEvent *event)
                 pick(m_highlighted, true);
                 break;
             case Qt::Key_Tab:
-            case Qt::Key_Backtab:
+            case Qt::Key_Backtab: {
+                const QPointer<QLineEdit> field(m_field);
                 pick(m_highlighted, false);
+                // A pick that placed the focus itself (the form it opened, the field it hid) has
+                // moved it on already: the Tab goes no further.
+                if (!field || !field->hasFocus())
+                    return true;
                 break;
+            }
             default:
                 break;
             }

@@ -23,7 +23,8 @@ class QVariantAnimation;
 // The caller owns the text and the search: it hands in the results, an optional footer row and
 // whether the list shows. The keys are observed, never consumed, so the field and the focus
 // chain still act on them; a Return that picked a row stops once the field has had it, and presses
-// no dialog's default button. The dropdown never changes the text, hides its list or moves focus.
+// no dialog's default button, and a Tab whose pick moved the focus itself goes no further. The
+// dropdown never changes the text, hides its list or moves focus.
 //
 // A screen reader hears it as the screen shows it. A line under the field says how many rows were
 // found ("2 results"), or the caller's words for a search that found nothing; the highlighted row

@@ -414,6 +414,34 @@ private Q_SLOTS:
         QVERIFY2(recorder.suspects().isEmpty(), qPrintable(recorder.transcript()));
     }
 
+    // A pick that moves the focus itself (the add row opening its form) is where Tab lands: the
+    // Tab went on from there, past the form's first field.
+    void tabStopsWhereThePickPutTheFocus_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Tab") << int(Qt::Key_Tab) << int(Qt::NoModifier);
+        QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab) << int(Qt::ShiftModifier);
+    }
+
+    void tabStopsWhereThePickPutTheFocus()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        m_dropdown->setResults(1, labels(names(1)));
+        m_dropdown->setFooter(makeFooter());
+        m_dropdown->setShowResults(true);
+        showActive();
+        // As the pickers' add row does: its form takes the focus (here the field before).
+        connect(m_dropdown, &KeyboardSearchDropdown::footerSelected, this, [this] { m_before->setFocus(); });
+        QSignalSpy footer(m_dropdown, &KeyboardSearchDropdown::footerSelected);
+        QTest::keyClick(field(), Qt::Key_Down);
+        QTest::keyClick(field(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(footer.count(), 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(QApplication::focusWidget(), m_before);
+    }
+
     void autoRepeatMovesReleasesIgnored()
     {
         m_dropdown->setResults(5, labels(names(5)));
