@@ -117,6 +117,7 @@ void AccessibilityRecorder::record(QAccessibleEvent *event)
     heard.state = iface->state();
     heard.rect = iface->rect();
     heard.object = iface->object();
+    heard.id = QAccessible::uniqueId(iface);
     // An item announced as a list's current item is heard as focus moving onto it.
     if (heard.type == QAccessible::Focus && event->child() >= 0)
         heard.type = QAccessible::ActiveDescendantChanged;
@@ -164,6 +165,19 @@ QStringList AccessibilityRecorder::focusNames() const
     for (const HeardEvent &e : focusMoves())
         out << e.name;
     return out;
+}
+
+QStringList AccessibilityRecorder::spoken() const
+{
+    QStringList lines;
+    for (const HeardEvent &e : m_events) {
+        if (e.type == QAccessible::Focus || e.type == QAccessible::ActiveDescendantChanged)
+            lines << QStringLiteral("focus: ") + e.name;
+        else if (e.type == QAccessible::ObjectShow
+                 && (e.role == QAccessible::Notification || e.role == QAccessible::AlertMessage))
+            lines << QStringLiteral("shown: ") + e.name;
+    }
+    return lines;
 }
 
 QList<HeardEvent> AccessibilityRecorder::suspects() const

@@ -17,6 +17,8 @@ struct HeardEvent {
     QAccessible::State state;
     QRect rect;
     QPointer<QObject> object;
+    // The interface's id: a screen reader keeps what it read of an object under it.
+    QAccessible::Id id = 0;
     // The interface's own object is not showing, has no size, has no name (where a name is due), or
     // is an item of a closed drop-down list: what a screen reader would say there is wrong.
     bool suspect = false;
@@ -43,6 +45,9 @@ public:
     QList<HeardEvent> focusMoves() const;
     // The names heard on focus moves, in order.
     QStringList focusNames() const;
+    // What a screen reader says, in order, as "focus: NAME" for the focus moving (onto a control
+    // or a list's current item) and "shown: NAME" for a notification or alert appearing.
+    QStringList spoken() const;
     QList<HeardEvent> suspects() const;
     void clear() { m_events.clear(); }
 

@@ -1,14 +1,14 @@
 #include "support/fake_file_dialogs.h"
 
-bool FakeFileDialogs::saveBytes(QWidget *, const QString &suggestedName, const QByteArray &bytes)
+std::optional<QString> FakeFileDialogs::saveBytes(QWidget *, const QString &suggestedName, const QByteArray &bytes)
 {
     saveRequests.append(suggestedName);
     if (cancelSave)
-        return false;
+        return std::nullopt;
     if (!saveFailure.isEmpty())
         throw FileError(saveFailure);
     saved.append({suggestedName, bytes});
-    return true;
+    return savedAs.isEmpty() ? suggestedName : savedAs;
 }
 
 std::optional<OpenedFile> FakeFileDialogs::openFile(QWidget *, const QStringList &extensions,

@@ -7,7 +7,7 @@
 // Answers dialogs as the test sets up and records what was asked.
 class FakeFileDialogs : public FileDialogs {
 public:
-    bool saveBytes(QWidget *parent, const QString &suggestedName, const QByteArray &bytes) override;
+    std::optional<QString> saveBytes(QWidget *parent, const QString &suggestedName, const QByteArray &bytes) override;
     std::optional<OpenedFile> openFile(QWidget *parent, const QStringList &extensions,
                                        std::optional<qint64> maxBytes = std::nullopt) override;
 
@@ -16,8 +16,10 @@ public:
         QByteArray bytes;
     };
 
-    // Save: the user cancels, or writing fails with this message (when set).
+    // Save: the user cancels, or writing fails with this message (when set). The file is saved
+    // under savedAs when set, as if the user typed another name, else under the suggested one.
     bool cancelSave = false;
+    QString savedAs;
     QString saveFailure;
     QList<Saved> saved;
     QList<QString> saveRequests; // every suggested name asked for, saved or not

@@ -666,11 +666,11 @@ void BillingController::addToCart(const Product &product)
     scheduleSideEffects();
 }
 
-QCoro::Task<> BillingController::addProductByBarcode(QString code)
+QCoro::Task<std::optional<Product>> BillingController::addProductByBarcode(QString code)
 {
     const QString trimmed = code.trimmed();
     if (trimmed.isEmpty())
-        co_return;
+        co_return std::nullopt;
     QPointer<BillingController> guard(this);
     setError(std::nullopt);
     notify();
@@ -681,22 +681,24 @@ QCoro::Task<> BillingController::addProductByBarcode(QString code)
         const auto request = [products, trimmed](QString token) { return products.findByBarcode(token, trimmed); };
         const Product product = co_await m_auth->authorizedRequest(request);
         if (!guard)
-            co_return;
+            co_return std::nullopt;
         addToCart(product);
+        co_return product;
     } catch (const ApiException &e) {
         const bool unknownCode = e.statusCode() == 404;
         const QString text = userErrorText(std::current_exception());
         if (!guard)
-            co_return;
+            co_return std::nullopt;
         setError(unknownCode ? barcodeNotFound : text);
         notify();
     } catch (...) {
         const QString text = userErrorText(std::current_exception());
         if (!guard)
-            co_return;
+            co_return std::nullopt;
         setError(text);
         notify();
     }
+    co_return std::nullopt;
 }
 
 void BillingController::removeFromCart(int index)

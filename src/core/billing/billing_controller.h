@@ -137,7 +137,8 @@ public:
 
     void searchProducts(QString query);
     void addToCart(const Product &product);
-    QCoro::Task<> addProductByBarcode(QString code);
+    // The product added, or none when the code found none (said in the error).
+    QCoro::Task<std::optional<Product>> addProductByBarcode(QString code);
     void removeFromCart(int index) override;
     // A negative quantity is stored as 0.
     void updateQuantity(int index, double quantity) override;

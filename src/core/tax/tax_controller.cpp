@@ -101,6 +101,7 @@ QCoro::Task<> TaxController::searchProducts(QString query)
     const QString text = query.trimmed();
     if (text.isEmpty()) {
         m_productResults.clear();
+        m_answeredProductQuery.reset();
         Q_EMIT changed();
         co_return;
     }
@@ -112,6 +113,7 @@ QCoro::Task<> TaxController::searchProducts(QString query)
         if (!guard || !m_searches.isCurrent(generation))
             co_return;
         m_productResults = page.items;
+        m_answeredProductQuery = text;
         Q_EMIT changed();
     } catch (...) {
         // A failed search leaves the last results; the person types on.

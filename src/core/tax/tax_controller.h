@@ -33,6 +33,8 @@ public:
     const QList<TaxRule> &rules() const { return m_rules; }
     const QList<Category> &categories() const { return m_categories; }
     const QList<Product> &productResults() const { return m_productResults; }
+    // The text the product results answer (trimmed); none before a search answered.
+    const std::optional<QString> &answeredProductQuery() const { return m_answeredProductQuery; }
     // Every top-level category followed by its children, labelled "Parent > Child".
     QList<CategoryOption> categoryOptions() const;
 
@@ -73,4 +75,5 @@ private:
     QList<TaxRule> m_rules;
     QList<Category> m_categories;
     QList<Product> m_productResults;
+    std::optional<QString> m_answeredProductQuery;
 };

@@ -22,10 +22,12 @@
 #include "ui/widgets/note_field_factory.h"
 #include "ui/widgets/search_field.h"
 #include "ui/widgets/segmented_button.h"
+#include "ui/widgets/spoken_status.h"
 #include "features/billing/bill_completed_dialog.h"
 #include "features/billing/bill_totals_panel.h"
 #include "features/shared/cart_row.h"
 #include "features/shared/document_day_pickers.h"
+#include "features/shared/search_empty_texts.h"
 #include "features/billing/invoice_share_actions.h"
 #include "features/billing/quick_add_customer_form.h"
 #include "features/invoice/invoice_pages.h"
@@ -200,7 +202,7 @@ QWidget *BillingFormBody::buildCustomerCard(const AppTheme &theme)
     m_customerField = new SearchField(theme, QStringLiteral("Search a customer (or leave blank for walk-in)"),
                                       QStringLiteral("customerSearchField"), body);
     m_customerSearching = endSpinner(theme, m_customerField);
-    m_customerDropdown = new KeyboardSearchDropdown(theme, m_customerField, body);
+    m_customerDropdown = new KeyboardSearchDropdown(theme, m_session.clock(), m_customerField, body);
     m_customerDropdown->setMaxHeight(customerListHeight);
     auto *footer = new QWidget;
     auto *footerRow = new QHBoxLayout(footer);
@@ -223,10 +225,12 @@ QWidget *BillingFormBody::buildCustomerCard(const AppTheme &theme)
         if (index < 0 || index >= m_shownCustomers.size())
             return;
         const Customer picked = m_shownCustomers[index];
+        // The search field goes with the pick: the next thing to type is a product. The focus goes
+        // there first, so that it moves once, not through what the pick shows.
+        m_productField->setFocus(Qt::OtherFocusReason);
+        m_customerPicked = true;
         m_controller->selectCustomer(picked);
         m_customerField->clear();
-        // The search field goes with the pick: the next thing to type is a product.
-        m_productField->setFocus(Qt::OtherFocusReason);
     });
     connect(m_customerDropdown, &KeyboardSearchDropdown::footerSelected, this, [this] {
         m_quickAdd->nameField()->setText(m_customerField->text().trimmed());
@@ -256,7 +260,8 @@ QWidget *BillingFormBody::buildCustomerCard(const AppTheme &theme)
     selected->addWidget(person);
     auto *names = new QVBoxLayout;
     names->setSpacing(0);
-    m_selectedName = createLabel(QString(), theme, {.role = AppTheme::TitleSmall}, m_selectedCustomer);
+    // Heard as it shows the customer picked or saved here.
+    m_selectedName = new SpokenStatus(theme, {.role = AppTheme::TitleSmall}, m_selectedCustomer);
     m_selectedName->setObjectName(QStringLiteral("selectedCustomerName"));
     m_selectedPhone = createLabel(QString(), theme, {.role = AppTheme::BodySmall, .color = TextColor::Muted},
                                   m_selectedCustomer);
@@ -303,8 +308,9 @@ QWidget *BillingFormBody::buildItemsCard(const AppTheme &theme)
     m_productField = new SearchField(theme, QStringLiteral("Search a product to add"),
                                      QStringLiteral("productSearchField"), body);
     m_productSearching = endSpinner(theme, m_productField);
-    m_productDropdown = new KeyboardSearchDropdown(theme, m_productField, body);
+    m_productDropdown = new KeyboardSearchDropdown(theme, m_session.clock(), m_productField, body);
     m_productDropdown->setMaxHeight(productListHeight);
+    m_productDropdown->setPickedText(QStringLiteral("Added %1."));
     m_productDropdown->setShowResults(true);
     connect(m_productField, &QLineEdit::textChanged, this,
             [this](const QString &text) { m_controller->searchProducts(text); });
@@ -575,9 +581,22 @@ void BillingFormBody::takeFocus()
 void BillingFormBody::onBarcodeEntered()
 {
     const QString code = m_barcode->text();
-    (void)m_controller->addProductByBarcode(code);
+    (void)addByBarcode(code);
     m_barcode->clear();
     m_barcode->setFocus(Qt::OtherFocusReason);
+}
+
+QCoro::Task<> BillingFormBody::addByBarcode(QString code)
+{
+    QPointer<BillingFormBody> guard(this);
+    try {
+        const std::optional<Product> added = co_await m_controller->addProductByBarcode(code);
+        // Said on the line under the product search, which the barcode field stands above.
+        if (guard && added)
+            m_productDropdown->confirm(QStringLiteral("Added %1.").arg(added->name));
+    } catch (...) {
+        // addProductByBarcode reports its failures in the controller's error.
+    }
 }
 
 void BillingFormBody::takeStartingValues()
@@ -680,12 +699,23 @@ void BillingFormBody::refreshCustomer()
     m_customerDropdown->setVisible(!selected);
     if (selected) {
         m_quickAdd->hide();
-        m_selectedName->setText(c.customer()->name);
+        const QString name = c.customer()->name;
         const QString phone = c.customer()->phone.value_or(QString());
+        // A customer the draft or the edited bill brings is shown; one chosen here is heard too.
+        if (name != m_selectedName->text() && m_customerPicked) {
+            const QString spoken = phone.isEmpty() ? name : name + QStringLiteral(", ") + phone;
+            m_selectedName->sayAfterThisTurn(
+                name, (m_customerSaved ? QStringLiteral("New customer saved: ") : QStringLiteral("Customer: ")) + spoken);
+        } else if (name != m_selectedName->text()) {
+            m_selectedName->showQuietly(name);
+        }
+        m_customerPicked = false;
+        m_customerSaved = false;
         m_selectedPhone->setText(phone);
         m_selectedPhone->setVisible(!phone.isEmpty());
         return;
     }
+    m_selectedName->clear();
     m_customerSearching->setVisible(c.isSearchingCustomers());
     if (m_shownCustomers != c.customerResults()) {
         m_shownCustomers = c.customerResults();
@@ -697,6 +727,8 @@ void BillingFormBody::refreshCustomer()
     }
     const QString trimmed = m_customerField->text().trimmed();
     m_customerFooterLabel->setText(QStringLiteral("Add \"") + trimmed + QStringLiteral("\" as a new customer"));
+    const bool noCustomer = !trimmed.isEmpty() && !c.isSearchingCustomers() && m_shownCustomers.isEmpty() && !c.error();
+    m_customerDropdown->setEmptyText(noCustomer ? noPartyNamed(QStringLiteral("customer"), trimmed) : QString());
     m_customerDropdown->setShowResults(!trimmed.isEmpty() && !c.isSearchingCustomers() && m_quickAdd->isHidden());
     if (!m_quickAdd->isHidden()) {
         m_quickAdd->setError(c.error().value_or(QString()));
@@ -708,6 +740,9 @@ void BillingFormBody::refreshProducts()
 {
     const BillingController &c = *m_controller;
     m_productSearching->setVisible(c.isSearchingProducts());
+    const QString query = m_productField->text().trimmed();
+    const bool noProduct = !query.isEmpty() && !c.isSearchingProducts() && c.productResults().isEmpty() && !c.error();
+    m_productDropdown->setEmptyText(noProduct ? noProductNamed(query) : QString());
     if (m_shownProducts == c.productResults())
         return;
     m_shownProducts = c.productResults();
@@ -818,8 +853,14 @@ QCoro::Task<> BillingFormBody::saveQuickAdd()
         const QString email = m_quickAdd->emailField()->text().trimmed();
         const QString gstin = m_quickAdd->gstinField()->text().trimmed();
         const QString address = m_quickAdd->addressField()->text().trimmed();
+        m_customerPicked = true;
+        m_customerSaved = true;
         const bool added = co_await m_controller->quickAddCustomer(name, phone, email, gstin, address);
-        if (!guard || !added)
+        if (!guard)
+            co_return;
+        m_customerPicked = false;
+        m_customerSaved = false;
+        if (!added)
             co_return;
         m_customerField->clear();
         m_quickAdd->clear();

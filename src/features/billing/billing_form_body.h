@@ -32,6 +32,7 @@ class QScrollArea;
 class QuickAddCustomerForm;
 class QVBoxLayout;
 class SegmentedButton;
+class SpokenStatus;
 class StoreSession;
 
 // The form of one bill over its BillingController: customer, items, discount, date and time,
@@ -105,6 +106,7 @@ private:
     void placeGroups(bool wide);
     void takeStartingValues();
     void onBarcodeEntered();
+    QCoro::Task<> addByBarcode(QString code);
 
     QCoro::Task<> submit();
     QCoro::Task<> saveQuickAdd();
@@ -147,7 +149,10 @@ private:
     CircularProgressIndicator *m_customerSearching = nullptr;
     QLabel *m_customerFooterLabel = nullptr;
     QFrame *m_selectedCustomer = nullptr;
-    QLabel *m_selectedName = nullptr;
+    SpokenStatus *m_selectedName = nullptr;
+    // The customer about to show was chosen (or saved) in this form, not brought by a draft.
+    bool m_customerPicked = false;
+    bool m_customerSaved = false;
     QLabel *m_selectedPhone = nullptr;
     QuickAddCustomerForm *m_quickAdd = nullptr;
 

@@ -606,7 +606,7 @@ QCoro::Task<> BillsListScreen::downloadBillsAsPdf(QList<BulkExportBill> bills, s
     if (const std::optional<BulkExportFile> &file = exporter->file()) {
         bool saved = false;
         try {
-            saved = fileDialogs.saveBytes(window(), file->name, file->bytes);
+            saved = fileDialogs.saveBytes(window(), file->name, file->bytes).has_value();
         } catch (...) {
             messages << userErrorText(std::current_exception(), QStringLiteral("Could not generate the PDF."));
         }

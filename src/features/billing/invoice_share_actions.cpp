@@ -52,7 +52,9 @@ QCoro::Task<std::optional<InvoiceView>> InvoiceShareActions::fetchInvoice(QStrin
 void InvoiceShareActions::saveInvoicePdf(const InvoiceView &invoice, const QString &savedText) const
 {
     const auto render = [&invoice] { return buildInvoicePdf(invoice); };
-    m_steps.savePdf(render, invoiceFileName(invoice), savedText, QStringLiteral("Could not save the PDF."));
+    m_steps.savePdf(
+        render, invoiceFileName(invoice), [savedText](const QString &) { return savedText; },
+        QStringLiteral("Could not save the PDF."));
 }
 
 QCoro::Task<> InvoiceShareActions::downloadInvoice(QString billId)

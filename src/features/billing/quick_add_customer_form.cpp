@@ -15,6 +15,7 @@ QuickAddCustomerForm::QuickAddCustomerForm(const AppTheme &theme, QWidget *paren
     : QFrame(parent)
 {
     setObjectName(QStringLiteral("quickAddCustomer"));
+    setAccessibleName(QStringLiteral("New customer"));
     setFrameShape(QFrame::StyledPanel);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(12, 12, 12, 12);

@@ -19,6 +19,7 @@
 #include "ui/widgets/synced_text_field.h"
 #include "features/shared/done_dialog.h"
 #include "features/shared/customer_picker_field.h"
+#include "features/shared/search_empty_texts.h"
 #include "platform/ui/navigator.h"
 
 #include <QFrame>
@@ -71,8 +72,9 @@ void NewDeliveryChallanScreen::initialize()
 
     // Product search.
     m_search = new SearchField(theme, QStringLiteral("Search a product to add"), QStringLiteral("challanProductSearch"));
-    m_dropdown = new KeyboardSearchDropdown(theme, m_search, column);
+    m_dropdown = new KeyboardSearchDropdown(theme, m_session.clock(), m_search, column);
     m_dropdown->setMaxHeight(resultsMaxHeight);
+    m_dropdown->setPickedText(QStringLiteral("Added %1."));
     m_searching = new CircularProgressIndicator(theme.colors().primary, m_search);
     m_searching->setFixedSize(16, 16);
     connect(m_search, &QLineEdit::textEdited, this,
@@ -144,7 +146,10 @@ void NewDeliveryChallanScreen::refresh()
                                       {.role = AppTheme::BodySmall, .color = TextColor::Muted}, row));
         return row;
     });
-    m_dropdown->setShowResults(!results.isEmpty());
+    const QString query = m_search->text().trimmed();
+    const bool nothing = !query.isEmpty() && !controller.isSearching() && results.isEmpty() && !controller.errorMessage();
+    m_dropdown->setEmptyText(nothing ? noProductNamed(query) : QString());
+    m_dropdown->setShowResults(!results.isEmpty() || nothing);
     m_searching->setVisible(controller.isSearching());
     m_searching->move(m_search->width() - 24, (m_search->height() - 16) / 2);
     rebuildCart();

@@ -36,7 +36,8 @@ ExpenseFormDialog::ExpenseFormDialog(ExpenseController &controller, PaymentAccou
                                      QWidget *parent)
     : FormDialog({.title = editing ? QStringLiteral("Edit expense") : QStringLiteral("Add expense"),
                   .name = QStringLiteral("expenseFormDialog"),
-                  .errorName = QStringLiteral("expenseDialogMessage")},
+                  .errorName = QStringLiteral("expenseDialogMessage"),
+                  .savedMessage = QStringLiteral("Expense saved.")},
                  parent)
     , m_controller(&controller)
     , m_accounts(&accounts)

@@ -66,7 +66,9 @@ QCoro::Task<> InvoiceDocumentPrinter::print(InvoiceDocument document)
         if (guard) {
             if (render) {
                 const QString fileName = fileNameFor(document.number);
-                m_steps.savePdf(render, fileName, fileName + QStringLiteral(" downloaded."), failureText);
+                m_steps.savePdf(
+                    render, fileName, [](const QString &saved) { return saved + QStringLiteral(" downloaded."); },
+                    failureText);
             } else {
                 m_steps.show(failureText);
             }

@@ -20,7 +20,8 @@ PartyPaymentDialog::PartyPaymentDialog(const StoreSession &session, Direction di
                                        QWidget *parent)
     : FormDialog({.title = wording.title,
                   .name = QStringLiteral("partyPaymentDialog"),
-                  .errorName = QStringLiteral("paymentDialogError")},
+                  .errorName = QStringLiteral("paymentDialogError"),
+                  .savedMessage = QStringLiteral("Payment saved.")},
                  parent)
     , m_direction(direction)
     , m_controller(&controller)

@@ -304,10 +304,14 @@ QCoro::Task<> PurchaseEntryScreen::save()
 QCoro::Task<std::optional<Purchase>> openPurchaseEntryScreen(const QWidget *context, const StoreSession &session,
                                                              std::optional<Purchase> purchase)
 {
+    const QPointer<const QWidget> opener(context);
     auto *page = new OrganizationScope(session.organization(), new PurchaseEntryScreen(session, std::move(purchase)));
     const Navigator::Result result = co_await pushPage(context, page);
     if (!result || !result->canConvert<Purchase>())
         co_return std::nullopt;
+    // Said by the page it returns to, once the purchase is saved and its page has gone.
+    if (opener)
+        showSnackBar(opener, QStringLiteral("Purchase saved."));
     co_return result->value<Purchase>();
 }
 

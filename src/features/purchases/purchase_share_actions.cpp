@@ -73,8 +73,8 @@ QCoro::Task<> PurchaseShareActions::savePurchase(QString purchaseId, QString fai
         if (!guard || !document)
             co_return;
         const auto render = [&document] { return buildPurchasePdf(document->purchase, document->store); };
-        m_steps.savePdf(render, fileName(document->purchase), QStringLiteral("Purchase PDF downloaded."),
-                        failureText);
+        const auto saved = [](const QString &) { return QStringLiteral("Purchase PDF downloaded."); };
+        m_steps.savePdf(render, fileName(document->purchase), saved, failureText);
     } catch (...) {
         if (guard)
             m_steps.show(failureText);

@@ -18,6 +18,7 @@
 #include "ui/widgets/search_field.h"
 #include "features/shared/cart_row.h"
 #include "features/shared/customer_picker_field.h"
+#include "features/shared/search_empty_texts.h"
 #include "platform/ui/navigator.h"
 
 #include <QHBoxLayout>
@@ -105,8 +106,9 @@ void QuotationEntryPage::initialize()
     m_searchSpinner->setObjectName(QStringLiteral("productSearchSpinner"));
     m_searchSpinner->setFixedSize(16, 16);
     spinnerRow->addWidget(m_searchSpinner);
-    m_dropdown = new KeyboardSearchDropdown(theme, m_search, column);
+    m_dropdown = new KeyboardSearchDropdown(theme, m_session.clock(), m_search, column);
     m_dropdown->setMaxHeight(searchListHeight);
+    m_dropdown->setPickedText(QStringLiteral("Added %1."));
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) {
         (void)m_controller->searchProducts(text);
     });
@@ -212,7 +214,10 @@ void QuotationEntryPage::refresh()
                                      {.role = AppTheme::BodySmall, .color = TextColor::Muted}, row));
         return row;
     });
-    m_dropdown->setShowResults(!results.isEmpty());
+    const QString query = m_search->text().trimmed();
+    const bool nothing = !query.isEmpty() && !m_controller->isSearching() && results.isEmpty() && !m_controller->error();
+    m_dropdown->setEmptyText(nothing ? noProductNamed(query) : QString());
+    m_dropdown->setShowResults(!results.isEmpty() || nothing);
     m_searchSpinner->setVisible(m_controller->isSearching());
 
     refreshCart();

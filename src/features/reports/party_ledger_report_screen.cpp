@@ -120,9 +120,11 @@ QWidget *PartyLedgerReportScreen::buildAboveSelector(const AppTheme &theme)
     connect(m_search, &QLineEdit::textChanged, this,
             [this](const QString &text) { (void)partyLedgerController()->searchParty(text); });
 
-    m_results = new KeyboardSearchDropdown(theme, m_search, header);
+    m_results = new KeyboardSearchDropdown(theme, session().clock(), m_search, header);
     m_results->setObjectName(QStringLiteral("partySearchResults"));
     m_results->setMaxHeight(260);
+    // A pick opens the party's ledger, which is heard in its place.
+    m_results->setPickedText(QString());
     connect(m_results, &KeyboardSearchDropdown::resultSelected, this, [this](int index) {
         const QList<Party> &results = partyLedgerController()->shownResults();
         if (index >= 0 && index < results.size())

@@ -322,9 +322,9 @@ void ReportScreenFrame::saveBytes(const QString &fileName, const QByteArray &byt
 {
     QPointer<ReportScreenFrame> guard(this);
     try {
-        const bool written = m_session.fileDialogs().saveBytes(this, fileName, bytes);
-        if (guard && written)
-            showSnackBar(this, fileName + QStringLiteral(" downloaded."));
+        const std::optional<QString> saved = m_session.fileDialogs().saveBytes(this, fileName, bytes);
+        if (guard && saved)
+            showSnackBar(this, *saved + QStringLiteral(" downloaded."));
     } catch (const FileError &) {
         if (guard)
             showSnackBar(this, QStringLiteral("Could not save ") + fileName + QLatin1Char('.'));

@@ -23,6 +23,7 @@ NameEntryDialog::NameEntryDialog(const Texts &texts, Send send, QWidget *parent)
                   .scrolls = false},
                  parent)
     , m_blankError(texts.blankError)
+    , m_addedMessage(texts.addedMessage)
     , m_send(std::move(send))
 {
     m_field = new AppTextField(AppTheme::current(), texts.fieldLabel, fieldArea());
@@ -47,6 +48,8 @@ QCoro::Task<bool> NameEntryDialog::save()
         m_field->setErrorText(*failure);
         co_return false;
     }
+    if (!m_addedMessage.isEmpty())
+        setSavedMessage(m_addedMessage.arg(name));
     co_return true;
 }
 

@@ -21,6 +21,8 @@ public:
         // Object names of the dialog and its field.
         QString name;
         QString fieldName;
+        // Said once the item is added; "%1" stands for its name.
+        QString addedMessage;
     };
     using Send = std::function<QCoro::Task<std::optional<QString>>(QString name)>;
 
@@ -33,6 +35,7 @@ protected:
 
 private:
     QString m_blankError;
+    QString m_addedMessage;
     Send m_send;
     AppTextField *m_field;
 };

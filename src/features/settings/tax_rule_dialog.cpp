@@ -3,6 +3,7 @@
 #include "core/api/api_exception.h"
 #include "core/common/number_format.h"
 #include "core/tax/tax_controller.h"
+#include "features/shared/search_empty_texts.h"
 #include "ui/widgets/app_text_field.h"
 #include "ui/widgets/keyboard_search_dropdown.h"
 #include "ui/widgets/label_factory.h"
@@ -43,7 +44,7 @@ std::optional<QString> taxRuleChosenId(const QComboBox *choice)
 
 } // namespace
 
-TaxRuleDialog::TaxRuleDialog(TaxController &controller, QWidget *parent)
+TaxRuleDialog::TaxRuleDialog(TaxController &controller, Clock &clock, QWidget *parent)
     : FormDialog({.title = QStringLiteral("Add tax rule"),
                   .name = QStringLiteral("addTaxRuleDialog"),
                   .titleName = QStringLiteral("dialogTitle"),
@@ -91,7 +92,7 @@ TaxRuleDialog::TaxRuleDialog(TaxController &controller, QWidget *parent)
     productColumn->setContentsMargins(0, 0, 0, 0);
     productColumn->setSpacing(4);
     m_productSearch = new SearchField(theme, QStringLiteral("Search a product"), QStringLiteral("productSearch"));
-    m_productDropdown = new KeyboardSearchDropdown(theme, m_productSearch, m_productBlock);
+    m_productDropdown = new KeyboardSearchDropdown(theme, clock, m_productSearch, m_productBlock);
     m_productDropdown->setMaxHeight(taxRuleProductListHeight);
     productColumn->addWidget(m_productDropdown);
     m_selected = createLabel(QString(), theme, {.role = AppTheme::BodySmall}, m_productBlock);
@@ -165,7 +166,10 @@ void TaxRuleDialog::showProductResults()
             return row;
         });
     }
-    m_productDropdown->setShowResults(!results.isEmpty() && !m_productSearch->text().trimmed().isEmpty());
+    const QString query = m_productSearch->text().trimmed();
+    const bool nothing = !query.isEmpty() && results.isEmpty() && m_controller->answeredProductQuery() == query;
+    m_productDropdown->setEmptyText(nothing ? noProductNamed(query) : QString());
+    m_productDropdown->setShowResults((!results.isEmpty() && !query.isEmpty()) || nothing);
 }
 
 void TaxRuleDialog::pickProduct(int index)

@@ -12,6 +12,7 @@ class KeyboardSearchDropdown;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class Clock;
 class TaxController;
 
 // "Add tax rule": what the rule applies to (the store, a category, one product, a tax group), its
@@ -21,7 +22,8 @@ class TaxController;
 class TaxRuleDialog : public FormDialog {
     Q_OBJECT
 public:
-    explicit TaxRuleDialog(TaxController &controller, QWidget *parent = nullptr);
+    // The clock times the product search's pause in typing.
+    TaxRuleDialog(TaxController &controller, Clock &clock, QWidget *parent = nullptr);
 
     QComboBox *scopeChoice() const { return m_scope; }
     QComboBox *categoryChoice() const { return m_category; }

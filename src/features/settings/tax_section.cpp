@@ -211,7 +211,7 @@ QCoro::Task<> TaxSection::addRule()
 {
     QPointer<TaxSection> guard(this);
     try {
-        auto *dialog = new TaxRuleDialog(*m_controller);
+        auto *dialog = new TaxRuleDialog(*m_controller, m_session.clock());
         const DialogOptions options;
         co_await showAppDialog(this, dialog, options);
     } catch (...) {
@@ -229,7 +229,8 @@ QCoro::Task<> TaxSection::addGroup()
                                             .fieldLabel = QStringLiteral("Group name"),
                                             .blankError = QStringLiteral("Enter a group name."),
                                             .name = QStringLiteral("addTaxGroupDialog"),
-                                            .fieldName = QStringLiteral("groupNameField")},
+                                            .fieldName = QStringLiteral("groupNameField"),
+                                            .addedMessage = QStringLiteral("Tax group \"%1\" added.")},
                                            [controller](QString name) {
                                                return createGroupReportingFailure(controller, name);
                                            });

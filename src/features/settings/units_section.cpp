@@ -128,7 +128,8 @@ QCoro::Task<> UnitsSection::addUnit()
              .fieldLabel = QStringLiteral("Unit name"),
              .blankError = QStringLiteral("Enter a unit name."),
              .name = QStringLiteral("addUnitDialog"),
-             .fieldName = QStringLiteral("unitNameField")},
+             .fieldName = QStringLiteral("unitNameField"),
+             .addedMessage = QStringLiteral("Unit \"%1\" added.")},
             [repository, &auth](QString name) { return createUnitReportingFailure(repository, auth, name); });
         const DialogOptions options;
         const Navigator::Result added = co_await showAppDialog(this, dialog, options);

@@ -253,7 +253,7 @@ void LedgerSheetFrame::download()
     try {
         FileDialogs &files = m_session.fileDialogs();
         const QByteArray bytes = buildPdf();
-        saved = files.saveBytes(this, pdfFileName(), bytes);
+        saved = files.saveBytes(this, pdfFileName(), bytes).has_value();
     } catch (...) {
         failed = true;
     }

@@ -8,11 +8,13 @@
 #include "core/common/user_error_text.h"
 #include "core/common/word_case.h"
 #include "features/shared/party_result_row.h"
+#include "features/shared/search_empty_texts.h"
 #include "ui/layout/circular_progress_indicator.h"
 #include "ui/theme/app_icons.h"
 #include "ui/widgets/app_text_field.h"
 #include "ui/widgets/busy_button.h"
 #include "ui/widgets/keyboard_search_dropdown.h"
+#include "ui/widgets/spoken_status.h"
 #include "ui/widgets/submit_guard.h"
 
 #include <QApplication>
@@ -85,7 +87,7 @@ PartyPickerField::PartyPickerField(AuthController &auth, PartyRepository reposit
     m_spinner->setFixedSize(spinnerSize, spinnerSize);
     m_spinner->hide();
     m_query->installEventFilter(this);
-    m_dropdown = new KeyboardSearchDropdown(theme, m_query, m_searchState);
+    m_dropdown = new KeyboardSearchDropdown(theme, clock, m_query, m_searchState);
     m_dropdown->setMaxHeight(220);
     auto *footer = new QWidget;
     auto *footerRow = new QHBoxLayout(footer);
@@ -101,7 +103,7 @@ PartyPickerField::PartyPickerField(AuthController &auth, PartyRepository reposit
     m_dropdown->setFooter(footer);
     searchColumn->addWidget(m_dropdown);
     connect(m_query, &QLineEdit::textEdited, this, &PartyPickerField::onQueryEdited);
-    connect(m_query, &QLineEdit::textChanged, this, [this] { refreshResults(); });
+    connect(m_query, &QLineEdit::textChanged, this, &PartyPickerField::refreshQueryTexts);
     connect(m_debounce, &Debouncer::fired, this, [this] { (void)search(m_pendingQuery); });
     connect(m_dropdown, &KeyboardSearchDropdown::resultSelected, this, [this](int index) {
         if (index >= 0 && index < m_results.size())
@@ -116,6 +118,7 @@ PartyPickerField::PartyPickerField(AuthController &auth, PartyRepository reposit
     // The new-party form, under the search field.
     m_form = new QFrame(m_searchState);
     m_form->setObjectName(QStringLiteral("new") + capitalNoun + QStringLiteral("Form"));
+    m_form->setAccessibleName(QStringLiteral("New ") + m_noun);
     const QColor border = colors.outlineVariant.isValid() ? colors.outlineVariant : colors.onSurface;
     m_form->setStyleSheet(QStringLiteral("QFrame#%1 { border: 1px solid %2; border-radius: 8px; }")
                               .arg(m_form->objectName(), border.name()));
@@ -166,7 +169,8 @@ PartyPickerField::PartyPickerField(AuthController &auth, PartyRepository reposit
                                   m_chosenState));
     auto *line = new QHBoxLayout;
     line->setSpacing(4);
-    m_chosenText = createLabel(QString(), theme, {.role = AppTheme::BodyLarge, .wordWrap = false}, m_chosenState);
+    // Heard as it shows the party, after whatever the pick did with the focus.
+    m_chosenText = new SpokenStatus(theme, {.role = AppTheme::BodyLarge, .wordWrap = false}, m_chosenState);
     m_chosenText->setObjectName(QStringLiteral("chosen") + capitalNoun + QStringLiteral("Text"));
     m_chosenText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     line->addWidget(m_chosenText, 1);
@@ -183,6 +187,7 @@ PartyPickerField::PartyPickerField(AuthController &auth, PartyRepository reposit
 
     refresh();
     refreshResults();
+    refreshQueryTexts();
 }
 
 void PartyPickerField::setSelected(std::optional<Party> selected)
@@ -233,6 +238,7 @@ QCoro::Task<> PartyPickerField::search(QString text)
             co_return;
         m_results = page.items;
         m_loaded = true;
+        m_answeredQuery = trimmed;
     } catch (...) {
         // A failed search is silent: the list opens with what it had and the footer.
         if (!guard || !m_searches.isCurrent(generation))
@@ -241,11 +247,13 @@ QCoro::Task<> PartyPickerField::search(QString text)
     }
     m_searching = false;
     refreshResults();
+    refreshQueryTexts();
     refresh();
 }
 
-void PartyPickerField::select(const Party &party)
+void PartyPickerField::select(const Party &party, bool created)
 {
+    m_picked = created ? Picked::Saved : Picked::Chosen;
     if (m_onChanged)
         m_onChanged(party);
     // Replies still on their way and a pending search belong to the text being cleared.
@@ -253,10 +261,12 @@ void PartyPickerField::select(const Party &party)
     m_searches.next();
     m_searching = false;
     m_results.clear();
+    m_answeredQuery.clear();
     m_formOpen = false;
     m_query->clear();
     refreshResults();
     refresh();
+    m_picked = Picked::None;
 }
 
 void PartyPickerField::clear()
@@ -267,6 +277,7 @@ void PartyPickerField::clear()
     m_searches.next();
     m_searching = false;
     m_results.clear();
+    m_answeredQuery.clear();
     m_loaded = false;
     m_query->clear();
     refreshResults();
@@ -331,7 +342,7 @@ QCoro::Task<> PartyPickerField::saveNewParty()
     if (created) {
         for (AppTextField *field : {m_name, m_phone, m_email, m_address, m_gstin})
             field->setText(QString());
-        select(*created);
+        select(*created, true);
         co_return;
     }
     refresh();
@@ -351,8 +362,15 @@ void PartyPickerField::refresh()
     if (chosen) {
         const QString phone = m_selected->phone.value_or(QString());
         const QString text = phone.isEmpty() ? m_selected->name : m_selected->name + QStringLiteral(" · ") + phone;
-        m_chosenText->setText(text);
         m_chosenText->setToolTip(text);
+        // A choice the form hands in (a draft, an edit) is shown; one made here is heard too.
+        if (text != m_chosenText->text() && m_picked != Picked::None)
+            announceChoice(text);
+        else if (text != m_chosenText->text())
+            m_chosenText->showQuietly(text);
+        m_picked = Picked::None;
+    } else {
+        m_chosenText->clear();
     }
     m_spinner->setVisible(m_searching);
     m_dropdown->setShowResults(m_loaded && !m_formOpen);
@@ -379,12 +397,28 @@ void PartyPickerField::showState()
 
 void PartyPickerField::refreshResults()
 {
+    m_dropdown->setResults(int(m_results.size()), [this](int index) { return resultRow(index); });
+}
+
+void PartyPickerField::refreshQueryTexts()
+{
     const QString query = m_query->text().trimmed();
     if (m_footerText) {
         m_footerText->setText(query.isEmpty() ? QStringLiteral("Add a new ") + m_noun
                                               : QStringLiteral("Add \"%1\" as a new %2").arg(query, m_noun));
     }
-    m_dropdown->setResults(int(m_results.size()), [this](int index) { return resultRow(index); });
+    // Only a search that answered this very text with nothing says so.
+    const bool nothing = m_loaded && !m_searching && m_results.isEmpty() && !query.isEmpty() && m_answeredQuery == query;
+    m_dropdown->setEmptyText(nothing ? noPartyNamed(m_noun, query) : QString());
+}
+
+void PartyPickerField::announceChoice(const QString &text)
+{
+    const QString spoken = (m_picked == Picked::Saved ? QStringLiteral("New %1 saved: ").arg(m_noun)
+                                                     : capitalized(m_noun) + QStringLiteral(": "))
+                           + text;
+    // Heard once the pick has had its effect on the focus, as the last thing heard of it.
+    m_chosenText->sayAfterThisTurn(text, spoken);
 }
 
 QWidget *PartyPickerField::resultRow(int index) const

@@ -24,6 +24,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
+class SpokenStatus;
 class SubmitGuard;
 
 // The chooser of a customer or a supplier in the document forms: searches the store's parties
@@ -70,7 +71,8 @@ protected:
 private:
     void onQueryEdited(const QString &text);
     QCoro::Task<> search(QString text);
-    void select(const Party &party);
+    // created: the party was just saved from the inline form.
+    void select(const Party &party, bool created = false);
     void clear();
     void openCreateForm();
     void submitNewParty();
@@ -79,6 +81,8 @@ private:
     // The search or the chosen state, as the choice says.
     void showState();
     void refreshResults();
+    void refreshQueryTexts();
+    void announceChoice(const QString &text);
     QWidget *resultRow(int index) const;
 
     AuthController &m_auth;
@@ -89,6 +93,11 @@ private:
     Debouncer *m_debounce;
     RequestGeneration m_searches;
     QString m_pendingQuery;
+    // The text the shown results answer.
+    QString m_answeredQuery;
+    // How the choice about to show came about: heard only when made here.
+    enum class Picked { None, Chosen, Saved };
+    Picked m_picked = Picked::None;
 
     std::optional<Party> m_selected;
     bool m_searching = false;
@@ -113,5 +122,5 @@ private:
     BusyButton *m_save;
     SubmitGuard *m_saveGuard;
     QFrame *m_chosenState;
-    QLabel *m_chosenText;
+    SpokenStatus *m_chosenText;
 };

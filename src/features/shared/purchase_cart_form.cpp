@@ -1,6 +1,7 @@
 #include "features/shared/purchase_cart_form.h"
 
 #include "ui/widgets/label_factory.h"
+#include "core/session/store_session.h"
 #include "core/common/number_format.h"
 #include "ui/widgets/note_field_factory.h"
 #include "ui/widgets/scrollable_page.h"
@@ -20,6 +21,7 @@
 #include "ui/widgets/synced_text_field.h"
 #include "features/shared/new_product_price_dialog.h"
 #include "features/shared/purchase_cart_row.h"
+#include "features/shared/search_empty_texts.h"
 #include "features/shared/purchase_totals_view.h"
 #include "features/shared/supplier_picker_field.h"
 #include "platform/ui/navigator.h"
@@ -68,7 +70,7 @@ PurchaseCartForm::PurchaseCartForm(const StoreSession &session, PurchaseCartCont
     QWidget *leftGroup = fieldColumn(groups, left);
     left->setSpacing(groupGap);
     left->addWidget(buildSupplierCard(session, leftGroup));
-    left->addWidget(buildItemsCard(leftGroup));
+    left->addWidget(buildItemsCard(session.clock(), leftGroup));
     left->addStretch(1);
     m_rightGroup = fieldColumn(groups, m_right);
     m_right->setSpacing(groupGap);
@@ -180,7 +182,7 @@ QWidget *PurchaseCartForm::buildSupplierCard(const StoreSession &session, QWidge
     return card(QStringLiteral("Supplier"), content, parent);
 }
 
-QWidget *PurchaseCartForm::buildItemsCard(QWidget *parent)
+QWidget *PurchaseCartForm::buildItemsCard(Clock &clock, QWidget *parent)
 {
     const AppTheme &theme = AppTheme::current();
     QVBoxLayout *layout = nullptr;
@@ -193,8 +195,9 @@ QWidget *PurchaseCartForm::buildItemsCard(QWidget *parent)
     m_searchSpinner->setFixedSize(spinnerSize, spinnerSize);
     m_searchSpinner->hide();
     m_search->installEventFilter(this);
-    m_dropdown = new KeyboardSearchDropdown(theme, m_search, content);
+    m_dropdown = new KeyboardSearchDropdown(theme, clock, m_search, content);
     m_dropdown->setMaxHeight(resultListHeight);
+    m_dropdown->setPickedText(QStringLiteral("Added %1."));
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) { (void)searchProducts(text); });
     connect(m_dropdown, &KeyboardSearchDropdown::resultSelected, this, [this](int index) {
         const QList<Product> &results = m_cart.searchResults();
@@ -389,9 +392,12 @@ void PurchaseCartForm::refreshSearch()
         });
     }
     const QString query = m_search->text().trimmed();
-    // Only a search that answered with nothing offers to create: never one still running or failed.
-    const bool offer = m_offersNewProducts && !query.isEmpty() && results.isEmpty() && !m_cart.isSearching()
-                       && m_cart.answeredQuery() == query;
+    // Only a search that answered with nothing says so, or offers to create: never one still
+    // running or failed.
+    const bool nothing = !query.isEmpty() && results.isEmpty() && !m_cart.isSearching() && m_cart.answeredQuery() == query;
+    const bool offer = m_offersNewProducts && nothing;
+    // Where the footer offers to create the product, it says that nothing matched.
+    m_dropdown->setEmptyText(nothing && !offer ? noProductNamed(query) : QString());
     if (offer != m_footerOffered || (offer && m_footerText->text().indexOf(query) < 0)) {
         m_footerOffered = offer;
         m_footerText = nullptr;
@@ -413,7 +419,7 @@ void PurchaseCartForm::refreshSearch()
         }
         m_dropdown->setFooter(footer);
     }
-    m_dropdown->setShowResults(!results.isEmpty() || offer);
+    m_dropdown->setShowResults(!results.isEmpty() || nothing);
 }
 
 void PurchaseCartForm::refreshCart()

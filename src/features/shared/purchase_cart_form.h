@@ -9,6 +9,7 @@
 
 class BusyButton;
 class CircularProgressIndicator;
+class Clock;
 class KeyboardSearchDropdown;
 class LazyRowList;
 class PurchaseCartController;
@@ -85,7 +86,7 @@ protected:
 
 private:
     QWidget *buildSupplierCard(const StoreSession &session, QWidget *parent);
-    QWidget *buildItemsCard(QWidget *parent);
+    QWidget *buildItemsCard(Clock &clock, QWidget *parent);
     QWidget *buildNotesCard(QWidget *parent);
     QWidget *buildTotalCard(const QString &saveText, QWidget *parent);
     QWidget *buildRow(int index, QWidget *parent);

@@ -291,15 +291,18 @@ QCoro::Task<bool> MemberAccessDialog::save()
     }
     if (!guard || !sent)
         co_return false;
+    QString message = m_existing ? QStringLiteral("Access saved.")
+                                 : QStringLiteral("Invite sent to %1.").arg(m_email->text().trimmed());
     const QString presetName = m_presetName->text().trimmed();
     if (m_saveAsPreset->isChecked() && !presetName.isEmpty()) {
         const bool saved = co_await m_controller.saveRolePreset(presetName, m_permissions);
         if (!guard)
             co_return false;
-        // The member change stands; the failed preset is said once the dialog has closed.
+        // The member change stands; the failed preset is said with it once the dialog has closed.
         if (!saved)
-            ::showSnackBar(this, m_controller.errorMessage().value_or(ApiException::genericMessage()));
+            message += QLatin1Char(' ') + m_controller.errorMessage().value_or(ApiException::genericMessage());
     }
+    setSavedMessage(message);
     co_return true;
 }
 

@@ -33,9 +33,11 @@ class FileDialogs {
 public:
     virtual ~FileDialogs() = default;
 
-    // Asks where to save bytes under a suggested name. True once written; false when the
-    // user cancelled. A file that cannot be written raises FileError.
-    virtual bool saveBytes(QWidget *parent, const QString &suggestedName, const QByteArray &bytes) = 0;
+    // Asks where to save bytes under a suggested name. Once written, the name the file was saved
+    // under (without its folder; it carries the suggested name's extension); nothing when the user
+    // cancelled. A file that cannot be written raises FileError.
+    virtual std::optional<QString> saveBytes(QWidget *parent, const QString &suggestedName,
+                                             const QByteArray &bytes) = 0;
 
     // Asks for a file with one of the extensions (without dots, e.g. "csv"); nothing when
     // cancelled. A file that cannot be read raises FileError; one above maxBytes raises

@@ -21,22 +21,37 @@ NativeFileDialogs::NativeFileDialogs(PreferencesStore &preferences)
 {
 }
 
-bool NativeFileDialogs::saveBytes(QWidget *parent, const QString &suggestedName, const QByteArray &bytes)
+std::optional<QString> NativeFileDialogs::saveBytes(QWidget *parent, const QString &suggestedName,
+                                                   const QByteArray &bytes)
 {
     const QString suffix = QFileInfo(suggestedName).suffix();
-    const QString folder = m_saveFolders.startFolder(suffix);
-    const QString path = QFileDialog::getSaveFileName(
-        parent, QString(), folder + QLatin1Char('/') + suggestedName,
-        suffix.isEmpty() ? QString() : filterFor({suffix}));
-    if (path.isEmpty())
-        return false;
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // A name typed without an extension gets the filter's, before the dialog asks about overwriting.
+    dialog.setDefaultSuffix(suffix);
+    if (!suffix.isEmpty())
+        dialog.setNameFilter(filterFor({suffix}));
+    dialog.setDirectory(m_saveFolders.startFolder(suffix));
+    dialog.selectFile(suggestedName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    // Some platforms' dialogs leave the default extension to the application.
+    const QString path = withExtension(dialog.selectedFiles().constFirst(), suffix);
 
     // Written whole or not at all: a failed write leaves any earlier file untouched.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw FileError(file.errorString());
     m_saveFolders.remember(suffix, path);
-    return true;
+    return QFileInfo(path).fileName();
+}
+
+QString NativeFileDialogs::withExtension(const QString &path, const QString &extension)
+{
+    if (extension.isEmpty() || path.endsWith(QLatin1Char('.') + extension, Qt::CaseInsensitive))
+        return path;
+    return path + QLatin1Char('.') + extension;
 }
 
 std::optional<OpenedFile> NativeFileDialogs::openFile(QWidget *parent, const QStringList &extensions,

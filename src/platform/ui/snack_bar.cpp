@@ -2,6 +2,7 @@
 
 #include "platform/time/clock.h"
 #include "platform/time/clock_timer.h"
+#include "platform/ui/announce_anew.h"
 #include "platform/ui/box_shadow.h"
 
 #include <QAccessibleWidget>
@@ -113,9 +114,10 @@ void SnackBar::present(const QString &text, SnackBarOptions options, const QObje
     layout->setContentsMargins(shadowRoom + 16, shadowRoom, shadowRoom + (hasAction ? 8 : 16), shadowRoom);
     layout->activate();
     place();
-    // A message that replaces another appears anew, so that it is announced too.
-    hide();
-    show();
+    // A message that replaces another appears anew, so that it is announced too, and as a new
+    // notification: a screen reader keeps the name it read of one, so a renamed bar was heard with
+    // the first message ever shown.
+    announceAnew(this);
     raise();
     m_timer->start(qMax(0, options.durationMs));
 }

@@ -19,10 +19,10 @@ void PdfShareSteps::show(const QString &text) const
         ::showSnackBar(m_host, text);
 }
 
-void PdfShareSteps::savePdf(const Render &render, const QString &fileName, const QString &savedText,
+void PdfShareSteps::savePdf(const Render &render, const QString &fileName, const SavedText &savedText,
                             const QString &failureText) const
 {
-    bool saved = false;
+    std::optional<QString> saved;
     try {
         const QByteArray pdf = render();
         saved = m_fileDialogs.saveBytes(m_host ? m_host->window() : nullptr, fileName, pdf);
@@ -31,7 +31,7 @@ void PdfShareSteps::savePdf(const Render &render, const QString &fileName, const
         return;
     }
     if (saved)
-        show(savedText);
+        show(savedText(*saved));
 }
 
 std::optional<PrintPreferences> PdfShareSteps::printPreferences() const

@@ -21,6 +21,8 @@ class PreferencesStore;
 class PdfShareSteps {
 public:
     using Render = std::function<QByteArray()>;
+    // What to say once the file is saved, from the name it was saved under.
+    using SavedText = std::function<QString(const QString &savedName)>;
 
     PdfShareSteps(QWidget *host, PreferencesStore &preferences, PdfPrintService &printService,
                   FileDialogs &fileDialogs);
@@ -29,9 +31,10 @@ public:
     QWidget *host() const { return m_host; }
     void show(const QString &text) const;
 
-    // Renders and offers the bytes under fileName, then says savedText; a failed render or
-    // write says failureText instead, and a cancelled dialog says nothing.
-    void savePdf(const Render &render, const QString &fileName, const QString &savedText,
+    // Renders and offers the bytes under fileName, then says savedText of the name the user saved
+    // it under; a failed render or write says failureText instead, and a cancelled dialog says
+    // nothing.
+    void savePdf(const Render &render, const QString &fileName, const SavedText &savedText,
                  const QString &failureText) const;
 
     // The saved printing defaults, or none after saying that no printer is set up. Failures of

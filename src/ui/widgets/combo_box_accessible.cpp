@@ -1,7 +1,6 @@
 #include "ui/widgets/combo_box_accessible.h"
 
 #include <QAbstractItemView>
-#include <QItemSelectionModel>
 #include <QComboBox>
 #include <QKeySequence>
 #include <QLineEdit>
@@ -41,10 +40,8 @@ int ComboBoxAccessible::childCount() const
 
 QAccessibleInterface *ComboBoxAccessible::child(int index) const
 {
-    if (index == 0) {
-        selectChoiceInList();
+    if (index == 0)
         return QAccessible::queryAccessibleInterface(comboBox()->view());
-    }
     if (index == 1 && comboBox()->isEditable())
         return QAccessible::queryAccessibleInterface(comboBox()->lineEdit());
     return nullptr;
@@ -78,22 +75,6 @@ QAccessibleInterface *ComboBoxAccessible::focusChild() const
 QString ComboBoxAccessible::choice() const
 {
     return comboBox()->isEditable() ? comboBox()->lineEdit()->text() : comboBox()->currentText();
-}
-
-void ComboBoxAccessible::selectChoiceInList() const
-{
-    QComboBox *box = comboBox();
-    // An open list shows the item under the keyboard, which is not chosen yet.
-    if (box->view()->isVisible())
-        return;
-    QItemSelectionModel *selection = box->view()->selectionModel();
-    if (!selection)
-        return;
-    const QModelIndex current = box->model()->index(box->currentIndex(), box->modelColumn(), box->rootModelIndex());
-    if (!current.isValid())
-        selection->clear();
-    else if (!selection->isSelected(current) || selection->selectedIndexes().size() != 1)
-        selection->setCurrentIndex(current, QItemSelectionModel::ClearAndSelect);
 }
 
 QString ComboBoxAccessible::text(QAccessible::Text t) const

@@ -7,8 +7,9 @@ class QComboBox;
 // A combo box for a screen reader: its name is its label (its accessible name, else its buddy
 // label) on every platform, and its value the current choice. Qt's own interface on Linux reads
 // the current choice as the name, so that a screen reader never hears what the choice is for.
-// Linux carries no value for a combo box: there the choice is its text and the selected item of
-// its list. Installed once for the application, for every combo box.
+// Linux carries no value for a combo box: there the choice is its text. Nothing of its list is
+// touched while it is closed: an item selected there sent focus to the hidden list whenever a
+// screen reader read the window. Installed once for the application, for every combo box.
 class ComboBoxAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     explicit ComboBoxAccessible(QComboBox *comboBox);
@@ -47,6 +48,4 @@ public:
 private:
     QComboBox *comboBox() const;
     QString choice() const;
-    // Selects the current choice in the closed list, where a screen reader looks for it.
-    void selectChoiceInList() const;
 };

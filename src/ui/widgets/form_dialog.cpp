@@ -22,6 +22,7 @@
 FormDialog::FormDialog(Options options, QWidget *parent)
     : QWidget(parent)
     , m_result(std::move(options.result))
+    , m_savedMessage(std::move(options.savedMessage))
 {
     const AppTheme &theme = AppTheme::current();
     setObjectName(options.name);
@@ -115,10 +116,16 @@ QCoro::Task<> FormDialog::runSave()
     if (!guard)
         co_return;
     m_cancel->setEnabled(true);
-    if (saved)
-        Navigator::popRoute(this, m_result.isValid() ? Navigator::Result(m_result) : std::nullopt);
-    else
+    if (!saved) {
         AppTextField::focusFirstError(m_fieldArea);
+        co_return;
+    }
+    // Said once the dialog has gone, so that nothing of it is heard after the message.
+    const QPointer<Navigator> navigator = Navigator::of(this);
+    const QString message = m_savedMessage;
+    Navigator::popRoute(this, m_result.isValid() ? Navigator::Result(m_result) : std::nullopt);
+    if (navigator && !message.isEmpty())
+        navigator->showSnackBar(message);
 }
 
 #include "moc_form_dialog.cpp"

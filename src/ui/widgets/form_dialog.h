@@ -21,7 +21,8 @@ class SubmitGuard;
 // busy, "Cancel" disabled and the dialog not dismissable while it runs. The dialog closes when
 // save() answers true (with Options::result, for an opener that asks whether it was saved);
 // otherwise it stays open with everything typed, save() has said why (showError() or a field's own
-// error), and the caret goes to the first field in error. Escape closes it as any dialog route,
+// error), and the caret goes to the first field in error. A save that closed it is confirmed in a
+// snack bar when Options::savedMessage (or setSavedMessage()) gives the words. Escape closes it as any dialog route,
 // except while a save runs. It opens with the caret in its first field.
 //
 // A dialog is its fields and its save():
@@ -46,6 +47,8 @@ public:
         QString primaryName = QStringLiteral("saveButton");
         // What the dialog closes with after a save; an invalid value closes it with none.
         QVariant result{};
+        // Said in a snack bar once a save has closed the dialog ("Payment saved."); none: nothing.
+        QString savedMessage{};
         AppTheme::TextRole titleRole = AppTheme::TitleLarge;
         // The fields' column is this wide (none: as wide as they ask), and scrolls when taller than
         // the window.
@@ -77,6 +80,8 @@ protected:
     QLabel *errorLine() const;
     QPushButton *cancelButton() const { return m_cancel; }
     BusyButton *primaryButton() const { return m_primary; }
+    // Replaces Options::savedMessage, for a message that names what save() sent.
+    void setSavedMessage(const QString &text) { m_savedMessage = text; }
 
 private:
     QCoro::Task<> runSave();
@@ -88,4 +93,5 @@ private:
     BusyButton *m_primary = nullptr;
     SubmitGuard *m_guard = nullptr;
     QVariant m_result;
+    QString m_savedMessage;
 };

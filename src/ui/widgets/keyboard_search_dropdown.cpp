@@ -1,10 +1,18 @@
 #include "ui/widgets/keyboard_search_dropdown.h"
 
+#include "platform/time/clock.h"
+#include "platform/time/clock_timer.h"
 #include "ui/theme/app_card.h"
 #include "ui/theme/app_theme.h"
+#include "ui/widgets/list_row_accessible.h"
+#include "ui/widgets/spoken_status.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QApplication>
 #include <QEasingCurve>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -25,6 +33,8 @@ constexpr qreal kHighlightOpacity = 0.08;
 constexpr int kHighlightFadeMs = 200;
 constexpr int kScrollMs = 120;
 const char *const kScrollAnimationName = "keyboardSearchScroll";
+// On the list and its rows: the dropdown they belong to, for their accessible interfaces.
+constexpr char kDropdownProperty[] = "keyboardSearchDropdown";
 
 // Scrolls `bar` to `value` over a short eased animation, replacing one still running.
 void animateScroll(QScrollBar *bar, int value)
@@ -45,19 +55,143 @@ void animateScroll(QScrollBar *bar, int value)
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
+KeyboardSearchDropdown *dropdownOf(const QObject *object)
+{
+    return qobject_cast<KeyboardSearchDropdown *>(
+        object->property(kDropdownProperty).value<QPointer<QObject>>().data());
+}
+
+int rowIndexOf(const KeyboardSearchDropdown *dropdown, const QWidget *surface)
+{
+    for (int row = 0; row < dropdown->rowCount(); ++row) {
+        if (dropdown->rowWidget(row) == surface)
+            return row;
+    }
+    return -1;
+}
+
+// The results for a screen reader: a list named after its field, whose items are the rows shown,
+// in order.
+class ResultListAccessible : public QAccessibleWidget {
+public:
+    explicit ResultListAccessible(QWidget *list)
+        : QAccessibleWidget(list, QAccessible::List)
+    {
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        KeyboardSearchDropdown *dropdown = dropdownOf(widget());
+        if (kind == QAccessible::Name && dropdown && widget()->accessibleName().isEmpty())
+            return QAccessible::queryAccessibleInterface(dropdown->field())->text(QAccessible::Name);
+        return QAccessibleWidget::text(kind);
+    }
+
+    int childCount() const override
+    {
+        KeyboardSearchDropdown *dropdown = dropdownOf(widget());
+        return dropdown ? dropdown->rowCount() : 0;
+    }
+
+    QAccessibleInterface *child(int index) const override
+    {
+        KeyboardSearchDropdown *dropdown = dropdownOf(widget());
+        QWidget *row = dropdown ? dropdown->rowWidget(index) : nullptr;
+        return row ? QAccessible::queryAccessibleInterface(row) : nullptr;
+    }
+
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        KeyboardSearchDropdown *dropdown = dropdownOf(widget());
+        auto *row = child ? qobject_cast<QWidget *>(child->object()) : nullptr;
+        return dropdown && row ? rowIndexOf(dropdown, row) : -1;
+    }
+};
+
+// A row: read by its whole text, "2 of 5", selected while highlighted and focused while it is
+// highlighted and the field has the keyboard.
+class ResultRowAccessible : public ListRowAccessible {
+public:
+    ResultRowAccessible(QWidget *row, QWidget *list)
+        : ListRowAccessible(row, list)
+    {
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        KeyboardSearchDropdown *dropdown = dropdownOf(widget());
+        const int row = dropdown ? rowIndexOf(dropdown, widget()) : -1;
+        if (kind == QAccessible::Description && row >= 0)
+            return QStringLiteral("%1 of %2").arg(row + 1).arg(dropdown->rowCount());
+        return ListRowAccessible::text(kind);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = ListRowAccessible::state();
+        KeyboardSearchDropdown *dropdown = dropdownOf(widget());
+        const bool highlighted = dropdown && rowIndexOf(dropdown, widget()) == dropdown->highlightedRow();
+        state.selectable = true;
+        state.selected = highlighted;
+        state.active = highlighted;
+        state.focused = highlighted && dropdown->field()->hasFocus();
+        return state;
+    }
+};
+
+QAccessibleInterface *resultsFactory(const QString &, QObject *object)
+{
+    auto *widget = qobject_cast<QWidget *>(object);
+    KeyboardSearchDropdown *dropdown = widget ? dropdownOf(widget) : nullptr;
+    if (!dropdown)
+        return nullptr;
+    if (widget->property("keyboardSearchList").toBool())
+        return new ResultListAccessible(widget);
+    return new ResultRowAccessible(widget, widget->parentWidget());
+}
+
+// What a row says, to know it again among new results: its labels' texts.
+QString rowIdentity(const QWidget *row)
+{
+    QStringList texts;
+    if (row) {
+        for (const QLabel *label : row->findChildren<QLabel *>())
+            texts << label->text();
+    }
+    return texts.join(QLatin1Char('\n'));
+}
+
+// The name of a row a pick confirms: its first text.
+QString rowName(const QWidget *row)
+{
+    return row ? ListRowAccessible::spokenLabels(row).value(0) : QString();
+}
+
 } // namespace
 
-KeyboardSearchDropdown::KeyboardSearchDropdown(const AppTheme &theme, QLineEdit *field, QWidget *parent)
+KeyboardSearchDropdown::KeyboardSearchDropdown(const AppTheme &theme, Clock &clock, QLineEdit *field,
+                                               QWidget *parent)
     : QWidget(parent)
     , m_field(field)
     , m_highlightColor(theme.colors().primary)
+    , m_pickedText(QStringLiteral("%1 chosen."))
+    , m_typing(clock.createTimer(this))
 {
+    static const bool accessible = (QAccessible::installFactory(resultsFactory), true);
+    Q_UNUSED(accessible);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(kListGap);
     layout->addWidget(m_field);
+    m_status = new SpokenStatus(theme, {.role = AppTheme::BodySmall, .color = TextColor::Muted}, this);
+    m_status->setObjectName(QStringLiteral("keyboardSearchStatus"));
+    m_status->setContentsMargins(4, 0, 4, 0);
+    layout->addWidget(m_status);
 
     m_content = new QWidget;
+    m_content->setObjectName(QStringLiteral("keyboardSearchRows"));
+    m_content->setProperty("keyboardSearchList", true);
+    m_content->setProperty(kDropdownProperty, QVariant::fromValue(QPointer<QObject>(this)));
     m_rowsLayout = new QVBoxLayout(m_content);
     m_rowsLayout->setContentsMargins(0, 0, 0, 0);
     m_rowsLayout->setSpacing(0);
@@ -80,6 +214,20 @@ KeyboardSearchDropdown::KeyboardSearchDropdown(const AppTheme &theme, QLineEdit 
     m_field->installEventFilter(this);
     // Rows settle their height after they show (wrapped texts, late fonts): the list follows.
     m_content->installEventFilter(this);
+    m_typing->setSingleShot(true);
+    connect(m_typing, &ClockTimer::timeout, this, [this] {
+        if (std::exchange(m_heldForTyping, false))
+            scheduleAnnouncement();
+    });
+    // A pick is confirmed until the user edits the field; the caller's clearing keeps it.
+    connect(m_field, &QLineEdit::textEdited, this, [this] {
+        m_typing->start(kSettleMs);
+        if (m_confirmation.isEmpty())
+            return;
+        m_confirmation.clear();
+        if (!isListShown())
+            m_status->say(statusText());
+    });
 }
 
 int KeyboardSearchDropdown::rowCount() const
@@ -121,8 +269,27 @@ void KeyboardSearchDropdown::setFooter(QWidget *footer)
 
 void KeyboardSearchDropdown::setShowResults(bool show)
 {
+    if (show == m_showResults)
+        return;
     m_showResults = show;
     refreshList();
+    scheduleAnnouncement();
+}
+
+void KeyboardSearchDropdown::setEmptyText(const QString &text)
+{
+    if (text == m_emptyText)
+        return;
+    m_emptyText = text;
+    // New words are news, now or when the list is next to show.
+    m_announceAnew = true;
+    if (m_showResults && m_resultCount == 0)
+        scheduleAnnouncement(true);
+}
+
+void KeyboardSearchDropdown::setPickedText(const QString &text)
+{
+    m_pickedText = text;
 }
 
 void KeyboardSearchDropdown::setMaxHeight(int height)
@@ -134,6 +301,7 @@ void KeyboardSearchDropdown::setMaxHeight(int height)
 QWidget *KeyboardSearchDropdown::makeSurface(QWidget *content)
 {
     auto *surface = new QWidget(m_content);
+    surface->setProperty(kDropdownProperty, QVariant::fromValue(QPointer<QObject>(this)));
     surface->setCursor(Qt::PointingHandCursor);
     surface->setFocusPolicy(Qt::NoFocus);
     auto *layout = new QVBoxLayout(surface);
@@ -161,6 +329,13 @@ void KeyboardSearchDropdown::retireRows()
 
 void KeyboardSearchDropdown::rebuildRows(int oldRowCount, bool hadFooter)
 {
+    // The row the user moved to, by what it says, or the footer.
+    const bool onFooter = hadFooter && m_highlighted == oldRowCount - 1;
+    const QString held = m_userMoved && !onFooter ? rowIdentity(rowWidget(m_highlighted)) : QString();
+    QStringList before;
+    for (int i = 0; i < oldRowCount - (hadFooter ? 1 : 0); ++i)
+        before << rowIdentity(rowWidget(i));
+    const int highlightedBefore = m_highlighted;
     retireRows();
     for (int i = 0; i < m_resultCount; ++i) {
         QWidget *content = m_builder ? m_builder(i) : nullptr;
@@ -181,9 +356,21 @@ void KeyboardSearchDropdown::rebuildRows(int oldRowCount, bool hadFooter)
         QWidget *surface = row.surface;
         connect(row.fade, &QVariantAnimation::valueChanged, surface, [surface] { surface->update(); });
     }
-    if (rowCount() != oldRowCount || bool(m_footer) != hadFooter)
-        m_highlighted = 0;
+    QStringList after;
+    for (int i = 0; i < m_resultCount; ++i)
+        after << rowIdentity(m_rows[i].surface);
+    // The same rows handed in again are no news: nothing moves and nothing is said.
+    const bool same = after == before && bool(m_footer) == hadFooter;
+    m_highlighted = 0;
+    if (same) {
+        m_highlighted = highlightedBefore;
+    } else if (onFooter && m_footer && m_userMoved) {
+        m_highlighted = rowCount() - 1;
+    } else if (!held.isEmpty()) {
+        m_highlighted = std::max(int(after.indexOf(held)), 0);
+    }
     m_highlighted = std::clamp(m_highlighted, 0, std::max(rowCount() - 1, 0));
+    m_userMoved = m_userMoved && m_highlighted > 0;
     // Rebuilt rows start in their final colour; only moves fade.
     for (int i = 0; i < int(m_rows.size()); ++i) {
         const double target = i == m_highlighted ? 1.0 : 0.0;
@@ -191,6 +378,8 @@ void KeyboardSearchDropdown::rebuildRows(int oldRowCount, bool hadFooter)
         m_rows[i].fade->setEndValue(target);
     }
     refreshList();
+    if (!same)
+        scheduleAnnouncement();
 }
 
 int KeyboardSearchDropdown::visibleRowCount() const
@@ -248,18 +437,150 @@ void KeyboardSearchDropdown::move(int step)
 {
     if (rowCount() == 0)
         return;
+    const int before = m_highlighted;
     m_highlighted = std::clamp(m_highlighted + step, 0, rowCount() - 1);
+    if (m_highlighted == before)
+        return;
+    m_userMoved = true;
     refreshHighlight();
+    // Results still held for the typing are heard now, with the row moved to.
+    if (std::exchange(m_heldForTyping, false)) {
+        m_typing->stop();
+        announce();
+    } else {
+        speakHighlight();
+    }
     // Positions are read once pending layout requests have been handled.
     QMetaObject::invokeMethod(this, &KeyboardSearchDropdown::scrollHighlightIntoView, Qt::QueuedConnection);
 }
 
-void KeyboardSearchDropdown::pick(int row)
+void KeyboardSearchDropdown::pick(int row, bool focusStays)
 {
-    if (row < m_resultCount)
+    const QPointer<KeyboardSearchDropdown> guard(this);
+    if (row < m_resultCount) {
+        confirmPick(row);
         Q_EMIT resultSelected(row);
-    else if (m_footer)
+    } else if (m_footer) {
         Q_EMIT footerSelected();
+    }
+    if (!guard)
+        return;
+    // The row went with the pick: where the keyboard stayed in the field, the field is current
+    // again; where the pick or Tab moved it, the new place is what is heard.
+    if (focusStays)
+        speakField();
+    else
+        m_spokenRow = -1;
+}
+
+void KeyboardSearchDropdown::confirmPick(int row)
+{
+    const QString name = rowName(rowWidget(row));
+    if (!name.isEmpty() && !m_pickedText.isEmpty())
+        confirm(m_pickedText.arg(name));
+}
+
+void KeyboardSearchDropdown::confirm(const QString &text)
+{
+    // Said once what led to it has had its effect (the field cleared, the focus moved on by Tab),
+    // as the last thing heard of it; a dropdown put away meanwhile says nothing.
+    QMetaObject::invokeMethod(
+        this,
+        [this, text] {
+            if (!isVisible())
+                return;
+            m_confirmation = text;
+            if (!isListShown())
+                m_status->say(text);
+        },
+        Qt::QueuedConnection);
+}
+
+QString KeyboardSearchDropdown::statusText() const
+{
+    if (m_showResults && m_resultCount > 0)
+        return m_resultCount == 1 ? QStringLiteral("1 result") : QStringLiteral("%1 results").arg(m_resultCount);
+    if (m_showResults && !m_emptyText.isEmpty())
+        return m_emptyText;
+    return m_confirmation;
+}
+
+void KeyboardSearchDropdown::scheduleAnnouncement(bool anew)
+{
+    m_announceAnew = m_announceAnew || anew;
+    if (m_typing->isActive()) {
+        m_heldForTyping = true;
+        return;
+    }
+    if (m_announcing)
+        return;
+    m_announcing = true;
+    QMetaObject::invokeMethod(this, &KeyboardSearchDropdown::announce, Qt::QueuedConnection);
+}
+
+QStringList KeyboardSearchDropdown::rowIdentities() const
+{
+    QStringList rows;
+    for (int i = 0; i < m_resultCount; ++i)
+        rows << rowIdentity(rowWidget(i));
+    if (m_footer)
+        rows << QStringLiteral("\x1ffooter");
+    return rows;
+}
+
+void KeyboardSearchDropdown::announce()
+{
+    m_announcing = false;
+    const bool anew = std::exchange(m_announceAnew, false);
+    // Put away (the pick hid it), it has nothing to say; shown again, it starts afresh.
+    if (!isVisible()) {
+        m_spokenRow = -1;
+        m_heardRows.reset();
+        return;
+    }
+    // The rows are heard where they are shown, so they are placed first.
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    // Only rows not heard yet are news: a list that a running search hid for a moment comes back
+    // with the same rows, and says nothing twice.
+    const QStringList rows = rowIdentities();
+    const bool fresh = anew || rows != m_heardRows;
+    m_heardRows = rows;
+    if (isListShown())
+        m_confirmation.clear();
+    const QString text = statusText();
+    const bool searchNews = isListShown() || (m_showResults && m_resultCount == 0 && !m_emptyText.isEmpty());
+    if (text.isEmpty())
+        m_status->clear();
+    else if (fresh && searchNews)
+        m_status->say(text);
+    else if (text != m_status->text() || m_status->isHidden())
+        m_status->showQuietly(text);
+    if (isListShown() && (fresh || m_spokenRow != m_highlighted))
+        speakHighlight();
+    else if (!isListShown() && fresh)
+        speakField();
+}
+
+void KeyboardSearchDropdown::speakHighlight()
+{
+    QWidget *row = rowWidget(m_highlighted);
+    if (!row || !isListShown() || !row->isVisible() || row->size().isEmpty() || !m_field->hasFocus()
+        || !QAccessible::isActive())
+        return;
+    m_spokenRow = m_highlighted;
+    QAccessibleEvent event(row, QAccessible::Focus);
+    QAccessible::updateAccessibility(&event);
+}
+
+void KeyboardSearchDropdown::speakField()
+{
+    if (m_spokenRow < 0)
+        return;
+    m_spokenRow = -1;
+    if (!m_field->hasFocus() || !m_field->isVisible() || !QAccessible::isActive())
+        return;
+    QAccessibleEvent event(m_field, QAccessible::Focus);
+    QAccessible::updateAccessibility(&event);
 }
 
 void KeyboardSearchDropdown::scrollHighlightIntoView()
@@ -292,6 +613,11 @@ bool KeyboardSearchDropdown::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_field) {
         if (event->type() == QEvent::KeyPress)
             m_pickedByReturn = false;
+        // Back in a field whose list shows, the user hears where Return would land.
+        if (event->type() == QEvent::FocusIn && isListShown())
+            scheduleAnnouncement(true);
+        if (event->type() == QEvent::FocusOut)
+            m_spokenRow = -1;
         if (event->type() == QEvent::KeyPress && isListShown()) {
             // Key presses include auto-repeats; releases never come here as presses.
             switch (static_cast<QKeyEvent *>(event)->key()) {
@@ -304,12 +630,18 @@ bool KeyboardSearchDropdown::eventFilter(QObject *watched, QEvent *event)
             case Qt::Key_Return:
             case Qt::Key_Enter:
                 m_pickedByReturn = true;
-                pick(m_highlighted);
+                pick(m_highlighted, true);
                 break;
             case Qt::Key_Tab:
-            case Qt::Key_Backtab:
-                pick(m_highlighted);
+            case Qt::Key_Backtab: {
+                const QPointer<QLineEdit> field(m_field);
+                pick(m_highlighted, false);
+                // A pick that placed the focus itself (the form it opened, the field it hid) has
+                // moved it on already: the Tab goes no further.
+                if (!field || !field->hasFocus())
+                    return true;
                 break;
+            }
             default:
                 break;
             }
@@ -334,8 +666,9 @@ bool KeyboardSearchDropdown::eventFilter(QObject *watched, QEvent *event)
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() == Qt::LeftButton && surface->rect().contains(mouse->position().toPoint())) {
             m_highlighted = index;
+            m_userMoved = index > 0;
             refreshHighlight();
-            pick(index);
+            pick(index, true);
             return true;
         }
     } else if (event->type() == QEvent::MouseButtonPress) {
@@ -343,6 +676,16 @@ bool KeyboardSearchDropdown::eventFilter(QObject *watched, QEvent *event)
         return static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void KeyboardSearchDropdown::hideEvent(QHideEvent *event)
+{
+    // Put away, it says nothing more: shown again, it starts afresh.
+    m_confirmation.clear();
+    m_status->clear();
+    m_spokenRow = -1;
+    m_heardRows.reset();
+    QWidget::hideEvent(event);
 }
 
 void KeyboardSearchDropdown::keyPressEvent(QKeyEvent *event)

@@ -661,9 +661,12 @@ void BillingControllerTest::barcodeFailures()
     QFETCH(int, lines);
     BillingControllerFixture f;
     BillingController &c = f.make();
-    runTask(c.addProductByBarcode(code));
+    const auto added = runTask(c.addProductByBarcode(code));
     QCOMPARE(c.error().value_or(QString()), error);
     QCOMPARE(c.items().size(), lines);
+    // The product added is handed back, to be said; none when nothing was added.
+    QVERIFY(added.value);
+    QCOMPARE(added.value->has_value(), lines == 1);
     if (code.trimmed().isEmpty())
         QCOMPARE(f.server.requestCount(), 0);
 }

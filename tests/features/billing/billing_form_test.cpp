@@ -25,7 +25,9 @@
 #include "platform/ui/ist_date_picker.h"
 #include "platform/ui/ist_time_picker.h"
 #include "platform/ui/route_layer.h"
+#include "support/accessibility_recorder.h"
 #include "support/fake_billing_backend.h"
+#include "ui/widgets/spoken_status.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -703,6 +705,68 @@ void BillingFormTest::productHitsShowAndAClickAddsOne()
     QTest::mouseClick(search->rowWidget(1), Qt::LeftButton);
     QTRY_COMPARE(f.form()->cartRows()->count(), 1);
     QCOMPARE(f.controller().items().first().productName, QStringLiteral("Parle-G 800g"));
+}
+
+// A bill by keyboard, heard: the customer search's results and the row Return picks, Down to the
+// next, the customer chosen; the product found and added, a product name nothing has (said with
+// where to add one), and a line added by its barcode. Each pick is said after the focus moved.
+void BillingFormTest::keyboardPicksAreHeard()
+{
+    BillingFormFixture f;
+    f.open();
+    KeyboardSearchDropdown *customers = f.form()->customerSearch();
+    KeyboardSearchDropdown *products = f.form()->productSearch();
+    // The form opens in the barcode field; the bill starts at its customer.
+    QTRY_VERIFY(f.form()->barcodeField()->hasFocus());
+    customers->field()->setFocus();
+    QTRY_VERIFY(customers->field()->hasFocus());
+    AccessibilityRecorder recorder;
+    const QString productField = QStringLiteral("focus: Search a product to add");
+
+    QTest::keyClicks(customers->field(), QStringLiteral("a"));
+    f.session.clock.advance(KeyboardSearchDropdown::kSettleMs);
+    const QStringList customersFound{QStringLiteral("shown: 2 results"),
+                                     QStringLiteral("focus: Asha Traders, 9822011001")};
+    QTRY_COMPARE(recorder.spoken(), customersFound);
+    recorder.clear();
+    QTest::keyClick(customers->field(), Qt::Key_Down);
+    QCOMPARE(recorder.spoken(), QStringList{QStringLiteral("focus: Meena Stores")});
+    recorder.clear();
+    QTest::keyClick(customers->field(), Qt::Key_Return);
+    QCOMPARE(f.controller().customer()->name, QStringLiteral("Meena Stores"));
+    const QStringList customerChosen{productField, QStringLiteral("shown: Customer: Meena Stores")};
+    QTRY_COMPARE(recorder.spoken(), customerChosen);
+
+    recorder.clear();
+    QTest::keyClicks(products->field(), QStringLiteral("Parle"));
+    f.session.clock.advance(KeyboardSearchDropdown::kSettleMs);
+    const QStringList productFound{QStringLiteral("shown: 1 result"),
+                                   QStringLiteral("focus: Parle-G 800g, ₹95.00 · low stock")};
+    QTRY_COMPARE(recorder.spoken(), productFound);
+    recorder.clear();
+    QTest::keyClick(products->field(), Qt::Key_Return);
+    const QStringList productAdded{productField, QStringLiteral("shown: Added Parle-G 800g.")};
+    QTRY_COMPARE(recorder.spoken(), productAdded);
+    QCOMPARE(f.controller().items().size(), 1);
+
+    recorder.clear();
+    QTest::keyClicks(products->field(), QStringLiteral("Masala chai"));
+    f.session.clock.advance(KeyboardSearchDropdown::kSettleMs);
+    const QString noProduct = QStringLiteral("No product named \"Masala chai\". Add one in Products → Add product.");
+    QTRY_COMPARE(recorder.spoken(), QStringList{QStringLiteral("shown: ") + noProduct});
+    QCOMPARE(products->statusLine()->text(), noProduct);
+    QVERIFY(products->statusLine()->isVisible());
+
+    products->field()->clear();
+    QLineEdit *barcode = f.form()->barcodeField();
+    barcode->setFocus();
+    QTRY_VERIFY(barcode->hasFocus());
+    recorder.clear();
+    QTest::keyClicks(barcode, QStringLiteral("8901"));
+    QTest::keyClick(barcode, Qt::Key_Return);
+    QTRY_COMPARE(recorder.spoken(), QStringList{QStringLiteral("shown: Added Tata Salt 1kg.")});
+    QCOMPARE(f.controller().items().size(), 2);
+    QVERIFY2(recorder.suspects().isEmpty(), qPrintable(recorder.transcript()));
 }
 
 void BillingFormTest::customerWithoutMatchesOffersOnlyTheFooter()

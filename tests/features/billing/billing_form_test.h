@@ -27,6 +27,7 @@ private Q_SLOTS:
     void closingThePageFromAFocusedCartField();
     void barcodeEnterKeepsTheFocus();
     void productHitsShowAndAClickAddsOne();
+    void keyboardPicksAreHeard();
     void customerWithoutMatchesOffersOnlyTheFooter();
     void refusedBillShowsBeforeItIsCompleted();
     void quickAddChecksTheGstin();

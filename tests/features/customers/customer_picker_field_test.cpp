@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -42,6 +43,9 @@ struct CustomerPickerFixture {
             std::string body;
             if (search == "none")
                 body = R"({"items":[],"total":0})";
+            else if (search == "Kulkarni")
+                body = R"({"items":[{"id":"c4","name":"Kulkarni Traders","phone":"9820011111"},)"
+                       R"({"id":"c2","name":"Priya Kulkarni"}],"total":2})";
             else if (search.empty())
                 body = R"({"items":[{"id":"c1","name":"Asha Traders","phone":"9822011001"}],"total":1})";
             else
@@ -325,6 +329,59 @@ void CustomerPickerFieldTest::rendersBothStates()
     QVERIFY(f.picker->findChild<QLabel *>(QStringLiteral("chosenCustomerText"))->isVisibleTo(f.picker));
     const QImage chosen = f.session.window.grab().toImage();
     QVERIFY(chosen.save(dir + QStringLiteral("/chosen.png")));
+}
+
+// By keyboard alone a screen reader user hears what the search found and the row Return would
+// pick, hears Down move to the next row, and hears the party chosen, or saved from the form, once
+// the pick has settled. Nothing was heard, and Down then Return picked the party the user never
+// heard.
+void CustomerPickerFieldTest::searchPickAndSaveAreHeard()
+{
+    CustomerPickerFixture f;
+    f.server.on("POST", "/customers", [](const httplib::Request &, httplib::Response &res) {
+        res.status = 201;
+        res.set_content(R"({"id":"c9","name":"Kulkx Stores"})", "application/json");
+    });
+    f.session.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f.session.window));
+    f.query()->setFocus();
+    QTRY_VERIFY(f.query()->hasFocus());
+    AccessibilityRecorder recorder;
+    const auto heard = [&recorder] { return recorder.spoken(); };
+
+    f.typeAndWait(QStringLiteral("Kulkarni"));
+    const QStringList found{QStringLiteral("shown: 2 results"),
+                            QStringLiteral("focus: Kulkarni Traders, 9820011111")};
+    QTRY_COMPARE(heard(), found);
+    recorder.clear();
+    QTest::keyClick(f.query(), Qt::Key_Down);
+    QCOMPARE(heard(), QStringList{QStringLiteral("focus: Priya Kulkarni")});
+    recorder.clear();
+    QTest::keyClick(f.query(), Qt::Key_Return);
+    QCOMPARE(f.reported.size(), 1);
+    QCOMPARE(f.reported.first()->name, QStringLiteral("Priya Kulkarni"));
+    QTRY_VERIFY2(!heard().isEmpty() && heard().constLast() == QStringLiteral("shown: Customer: Priya Kulkarni"),
+                 qPrintable(recorder.transcript()));
+    QVERIFY2(recorder.suspects().isEmpty(), qPrintable(recorder.transcript()));
+
+    // Nothing found: said, and the add row is the one Return picks; the saved customer is heard.
+    f.picker->findChild<QToolButton *>(QStringLiteral("changeCustomerButton"))->click();
+    f.query()->setFocus();
+    QTRY_VERIFY(f.query()->hasFocus());
+    recorder.clear();
+    f.typeAndWait(QStringLiteral("none"));
+    const QStringList nothing{QStringLiteral("shown: No customer named \"none\"."),
+                              QStringLiteral("focus: Add \"none\" as a new customer")};
+    QTRY_COMPARE(heard(), nothing);
+    QTest::keyClick(f.query(), Qt::Key_Return);
+    QVERIFY(f.picker->isFormOpen());
+    QCOMPARE(f.picker->findChild<QFrame *>(QStringLiteral("newCustomerForm"))->accessibleName(),
+             QStringLiteral("New customer"));
+    f.formField("newCustomerName")->setText(QStringLiteral("Kulkx Stores"));
+    recorder.clear();
+    f.picker->findChild<QPushButton *>(QStringLiteral("newCustomerSave"))->click();
+    QTRY_COMPARE(f.reported.size(), 3);
+    QTRY_VERIFY(!heard().isEmpty() && heard().constLast() == QStringLiteral("shown: New customer saved: Kulkx Stores"));
 }
 
 TESSALY_TEST(CustomerPickerFieldTest)

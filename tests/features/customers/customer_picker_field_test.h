@@ -17,4 +17,5 @@ private Q_SLOTS:
     void changeHandsTheKeyboardToTheSearch();
     void olderSearchReplyIsDropped();
     void rendersBothStates();
+    void searchPickAndSaveAreHeard();
 };

@@ -9,6 +9,7 @@
 #include "features/expenses/expense_card_delegate.h"
 #include "features/expenses/expense_form_dialog.h"
 #include "features/expenses/expense_list_model.h"
+#include "platform/ui/snack_bar.h"
 #include "features/expenses/expenses_screen.h"
 #include "features/shared/payment_account_choices.h"
 #include "platform/ui/ist_date_picker.h"
@@ -363,8 +364,12 @@ void ExpensesScreenTest::saveSendsOnceAndHoldsTheDialog()
     QVERIFY(!saveButton->isEnabled());
     QTest::keyClick(f.session.navigator(), Qt::Key_Escape);
     QCOMPARE(f.top<ExpenseFormDialog>(), dialog);
+    // Nothing is confirmed before the expense is saved.
+    QVERIFY(!f.session.navigator()->snackBar()->isVisible());
     f.gate.open();
     QTRY_VERIFY(!f.top<ExpenseFormDialog>());
+    QVERIFY(f.session.navigator()->snackBar()->isVisible());
+    QCOMPARE(f.session.navigator()->snackBar()->text(), QStringLiteral("Expense saved."));
     const std::vector<RecordedRequest> posts = f.sent("POST", "/expenses");
     QCOMPARE(posts.size(), std::size_t(1));
     const Json body = Json::parse(posts[0].body.toStdString());

@@ -365,6 +365,19 @@ void PurchaseDetailScreenTest::editReloadsAndAFailedReloadKeepsThePurchase()
     QVERIFY(!f.shown(QStringLiteral("purchaseError")));
 }
 
+// A purchase saved from its entry page is confirmed on the page it returns to; one left by Back
+// is not.
+void PurchaseDetailScreenTest::savedEditIsConfirmed()
+{
+    PurchaseDetailScreenFixture f;
+    f.child<QToolButton>(QStringLiteral("editPurchaseAction"))->click();
+    PurchaseEntryScreen *entry = nullptr;
+    QTRY_VERIFY((entry = f.session.navigator()->topContent()->findChild<PurchaseEntryScreen *>()));
+    QCOMPARE(f.snack(), QString());
+    Navigator::popRoute(entry, QVariant::fromValue(*f.screen->purchase()));
+    QTRY_COMPARE(f.snack(), QStringLiteral("Purchase saved."));
+}
+
 void PurchaseDetailScreenTest::pdfButtonsRunTheShareActions()
 {
     PurchaseDetailScreenFixture f(purchaseView);

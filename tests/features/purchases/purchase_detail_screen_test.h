@@ -17,6 +17,7 @@ private Q_SLOTS:
     void refusedDeleteKeepsThePage();
     void changesAreDisabledWhileTheDeletionRuns();
     void editReloadsAndAFailedReloadKeepsThePurchase();
+    void savedEditIsConfirmed();
     void pdfButtonsRunTheShareActions();
     void returnRecordsThenFetchesAgainAndSaysWhatHappened_data();
     void returnRecordsThenFetchesAgainAndSaysWhatHappened();

@@ -5,6 +5,7 @@
 #include "core/quotations/quotation_cart_controller.h"
 #include "support/test_main.h"
 #include "ui/widgets/keyboard_search_dropdown.h"
+#include "ui/widgets/spoken_status.h"
 #include "ui/widgets/synced_text_field.h"
 #include "features/shared/cart_row.h"
 #include "features/quotations/quotation_entry_page.h"
@@ -48,6 +49,10 @@ struct EntryFixture : QuotationScreensFixture {
     {
         server.on("GET", "/products", [](const httplib::Request &req, httplib::Response &res) {
             const std::string search = req.get_param_value("search");
+            if (search == "zz") {
+                res.set_content(productsJson({}), "application/json");
+                return;
+            }
             res.set_content(productsJson(search == "t" ? std::vector<std::pair<std::string, std::string>>{{"p1", "Tea"}}
                                                        : std::vector<std::pair<std::string, std::string>>{{"p2", "Sugar"}}),
                             "application/json");
@@ -105,7 +110,8 @@ void QuotationEntryPageTest::savedDocumentClosesThePageHoweverTheDialogCloses()
     QCOMPARE(f.bodies("POST", "/quotations").size(), 1);
 }
 
-// The product hits show under the search field on every kind of document, and a click adds one.
+// The product hits show under the search field on every kind of document, and a click adds one,
+// said under the field; a name no product has is said too, with where to add one.
 void QuotationEntryPageTest::searchHitsShowOnEveryKind_data()
 {
     QTest::addColumn<QString>("kind");
@@ -132,6 +138,15 @@ void QuotationEntryPageTest::searchHitsShowOnEveryKind()
     QVERIFY(dropdown->rowWidget(0)->height() >= 24);
     QTest::mouseClick(dropdown->rowWidget(0), Qt::LeftButton);
     QTRY_COMPARE(f.page->controller()->lines().size(), 1);
+    QTRY_COMPARE(dropdown->statusLine()->text(), QStringLiteral("Added Tea."));
+    QVERIFY(dropdown->statusLine()->isVisible());
+
+    QTest::keyClicks(f.search(), QStringLiteral("zz"));
+    f.session.clock.advance(KeyboardSearchDropdown::kSettleMs);
+    QTRY_COMPARE(dropdown->statusLine()->text(),
+                 QStringLiteral("No product named \"zz\". Add one in Products → Add product."));
+    QVERIFY(dropdown->statusLine()->isVisible());
+    QVERIFY(!dropdown->isListShown());
 }
 
 void QuotationEntryPageTest::removingARowKeepsTheOthersTexts()

@@ -6,6 +6,7 @@
 #include "features/reports/report_summary_card.h"
 #include "features/reports/report_table.h"
 #include "features/shared/report_stat_tile.h"
+#include "report_fixture.h"
 #include "report_screen_session.h"
 #include "report_table_probe.h"
 #include "support/gstr1_report_json.h"
@@ -215,6 +216,33 @@ void Gstr1ReportScreenTest::pdfSavesTheReportOnScreen()
     const InspectedPdf pdf(s.files.saved.at(0).bytes);
     QVERIFY(pdf.pageText(0).contains(QStringLiteral("GSTR-1 (Outward Supplies)")));
     QTRY_COMPARE(s.snack(), QStringLiteral("gstr1.pdf downloaded."));
+}
+
+// The message names the file as the user saved it, not as it was suggested.
+void Gstr1ReportScreenTest::excelMessageNamesTheSavedFile_data()
+{
+    QTest::addColumn<QString>("savedAs");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("as suggested") << QString() << QStringLiteral("gstr1.xlsx downloaded.");
+    QTest::newRow("renamed") << QStringLiteral("g3.xlsx") << QStringLiteral("g3.xlsx downloaded.");
+}
+
+void Gstr1ReportScreenTest::excelMessageNamesTheSavedFile()
+{
+    QFETCH(QString, savedAs);
+    QFETCH(QString, message);
+    Gstr1ScreenSession s;
+    s.server.onJson("GET", gstr1ScreenPath, 200, gstr1ScreenReply());
+    s.server.on("GET", gstr1ScreenPath + "/export.xlsx", [](const httplib::Request &, httplib::Response &res) {
+        ReportFixture::reply(res, 200, "PK\x03\x04", ReportFixture::xlsxType);
+    });
+    s.files.savedAs = savedAs;
+    s.open();
+    QTRY_VERIFY(s.shown("reportShowing"));
+    s.child<QPushButton>("exportExcelButton")->click();
+    QTRY_COMPARE(s.files.saved.size(), 1);
+    QCOMPARE(s.files.saved.at(0).suggestedName, QStringLiteral("gstr1.xlsx"));
+    QTRY_COMPARE(s.snack(), message);
 }
 
 TESSALY_TEST(Gstr1ReportScreenTest)

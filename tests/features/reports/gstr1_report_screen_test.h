@@ -12,4 +12,6 @@ private Q_SLOTS:
     void leftOutDocumentsAreNamed_data();
     void leftOutDocumentsAreNamed();
     void pdfSavesTheReportOnScreen();
+    void excelMessageNamesTheSavedFile_data();
+    void excelMessageNamesTheSavedFile();
 };

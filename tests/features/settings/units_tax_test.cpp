@@ -125,6 +125,7 @@ void UnitsTaxTest::addUnitTrimsAndReloads()
     QCOMPARE(sentWith(f, "POST").size(), 1);
     QCOMPARE(sentWith(f, "POST").first().body, QByteArray(R"({"name":"dozen"})"));
     QTRY_COMPARE(unitChipNames(f), QStringList({"pcs", "kg", "dozen"}));
+    QCOMPARE(f.snack(), QStringLiteral("Unit \"dozen\" added."));
 }
 
 // A refused addition stays in the dialog; a refused deletion is said in a snack bar and the chip stays.

@@ -10,6 +10,8 @@
 #include "features/shared/payment_account_choices.h"
 #include "features/party_payments/payments_in_screen.h"
 #include "features/party_payments/payments_out_screen.h"
+#include "platform/ui/navigator.h"
+#include "platform/ui/snack_bar.h"
 #include "support/accessibility_recorder.h"
 #include "support/server_gate.h"
 #include "ui/widgets/row_widget_view.h"
@@ -265,6 +267,9 @@ void PaymentsScreenTest::keyboardAloneRecordsAPayment()
     QTRY_VERIFY(!f.dialog());
     QCOMPARE(f.posts(),
              QStringList{R"({"partyName":"Walk-in","accountId":"acc_cash","amount":250.0,"note":"Counter"})"});
+    // Confirmed once saved.
+    QVERIFY(f.session.navigator()->snackBar()->isVisible());
+    QCOMPARE(f.session.navigator()->snackBar()->text(), QStringLiteral("Payment saved."));
 }
 
 void PaymentsScreenTest::paymentOutNamesThePickedSupplier()
@@ -332,6 +337,7 @@ void PaymentsScreenTest::doubleClickSendsOnceAndRefusalKeepsTheDialog()
     f.gate.open();
     QTRY_COMPARE(f.dialogError(), QStringLiteral("Account not found"));
     QCOMPARE(f.posts().size(), 1);
+    QVERIFY(!f.session.navigator()->snackBar()->isVisible());
     QVERIFY(save->isEnabled());
     QCOMPARE(f.dialog()->findChild<AppTextField *>(QStringLiteral("paymentNoteField"))->text(),
              QStringLiteral("Advance"));

@@ -225,9 +225,9 @@ void MemberAccessDialogTest::presetIsSavedAfterTheMemberAndOnlyWithAName_data()
     QTest::addColumn<int>("presetStatus");
     QTest::addColumn<int>("presetCalls");
     QTest::addColumn<QString>("snack");
-    QTest::newRow("named") << "Night shift" << 201 << 1 << "";
-    QTest::newRow("blank name") << "   " << 201 << 0 << "";
-    QTest::newRow("refused") << "Night shift" << 422 << 1 << "Name taken";
+    QTest::newRow("named") << "Night shift" << 201 << 1 << "Invite sent to n@shop.in.";
+    QTest::newRow("blank name") << "   " << 201 << 0 << "Invite sent to n@shop.in.";
+    QTest::newRow("refused") << "Night shift" << 422 << 1 << "Invite sent to n@shop.in. Name taken";
 }
 
 void MemberAccessDialogTest::presetIsSavedAfterTheMemberAndOnlyWithAName()
@@ -257,8 +257,9 @@ void MemberAccessDialogTest::presetIsSavedAfterTheMemberAndOnlyWithAName()
         QCOMPARE(requests[1].body,
                  R"({"name":"Night shift","permissions":)" + allModules({{"dashboard", "VIEW"}}) + "}");
     QCOMPARE(f.controller->presets()->custom.size(), presetStatus == 201 && presetCalls ? 2 : 1);
-    if (!snack.isEmpty())
-        QTRY_COMPARE(f.session.navigator()->snackBar()->text(), snack);
+    // The invitation is confirmed once it is sent, with what became of the preset.
+    QVERIFY(f.session.navigator()->snackBar()->isVisible());
+    QCOMPARE(f.session.navigator()->snackBar()->text(), snack);
 }
 
 void MemberAccessDialogTest::failedInvitationKeepsTheDialog()
@@ -273,6 +274,7 @@ void MemberAccessDialogTest::failedInvitationKeepsTheDialog()
     QTRY_COMPARE(error->text(), QStringLiteral("Already a member of this store."));
     QCOMPARE(f.session.navigator()->routeCount(), 2);
     QCOMPARE(f.count("POST", "/team/role-presets"), 0);
+    QVERIFY(!f.session.navigator()->snackBar()->isVisible());
     // Opened again, the dialog starts without the earlier error.
     f.session.navigator()->pop();
     QTRY_COMPARE(f.session.navigator()->routeCount(), 1);

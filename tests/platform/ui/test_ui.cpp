@@ -15,6 +15,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -1182,6 +1183,31 @@ private Q_SLOTS:
         QCOMPARE(read->text(QAccessible::Name), QStringLiteral("Could not save the PDF."));
         QCOMPARE(read->childCount(), 1);
         QCOMPARE(read->child(0)->text(QAccessible::Name), QStringLiteral("Retry"));
+    }
+
+    // Each message is heard with its own words. A screen reader keeps the name it first read of an
+    // object until told it changed; the bar was one object renamed, so every later message was
+    // heard as the first one ever shown.
+    void snackMessagesAreHeardWithTheirOwnWords()
+    {
+        Harness h;
+        AccessibilityRecorder recorder;
+        const QStringList messages{QStringLiteral("Your sign-in could not be saved on this computer."),
+                                   QStringLiteral("g3.xlsx downloaded."), QStringLiteral("Return processed.")};
+        for (const QString &message : messages)
+            showSnackBar(h.homeButton, message);
+        QHash<QAccessible::Id, QString> kept;
+        QStringList heard;
+        for (const HeardEvent &event : recorder.events()) {
+            if (event.type == QAccessible::NameChanged)
+                kept.remove(event.id);
+            if (event.type != QAccessible::ObjectShow || event.role != QAccessible::Notification)
+                continue;
+            if (!kept.contains(event.id))
+                kept.insert(event.id, event.name);
+            heard << kept.value(event.id);
+        }
+        QCOMPARE(heard, messages);
     }
 
     // The bar floats above the bottom edge, inside the sides.

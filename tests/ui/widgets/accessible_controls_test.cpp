@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -205,7 +206,7 @@ void AccessibleControlsTest::segmentedButtonOffersItsChoices()
 }
 
 // A combo box is named by its label, whatever it holds; what it holds is its value, and where a
-// Linux screen reader looks for it, which carries no value: its text and its list's selected item.
+// Linux screen reader looks for it, which carries no value: its text.
 void AccessibleControlsTest::comboBoxKeepsItsLabel_data()
 {
     QTest::addColumn<QString>("ownName");
@@ -248,10 +249,6 @@ void AccessibleControlsTest::comboBoxKeepsItsLabel()
         QAccessibleTextInterface *text = face->textInterface();
         QVERIFY(text);
         QCOMPARE(text->text(0, text->characterCount()), combo->itemText(choice));
-        QAccessibleTableInterface *list = face->child(0)->tableInterface();
-        QVERIFY(list);
-        for (int row = 0; row < combo->count(); ++row)
-            QCOMPARE(list->cellAt(row, 0)->state().selected, row == choice);
     }
     QCOMPARE(face->childCount(), editable ? 2 : 1);
     QCOMPARE(face->child(0)->object(), combo->view());
@@ -260,6 +257,73 @@ void AccessibleControlsTest::comboBoxKeepsItsLabel()
     QTRY_VERIFY(combo->view()->isVisible());
     QVERIFY(face->state().expanded);
     combo->hidePopup();
+}
+
+namespace {
+
+// Reads every part of the tree below face, as a screen reader does when a window appears.
+void readWholeTree(QAccessibleInterface *face, int depth = 0)
+{
+    if (!face || depth > 12)
+        return;
+    (void)face->text(QAccessible::Name);
+    (void)face->state();
+    (void)face->rect();
+    for (int i = 0; i < face->childCount(); ++i)
+        readWholeTree(face->child(i), depth + 1);
+}
+
+} // namespace
+
+// The list of a closed combo box sends nothing: not when a screen reader reads the window, not while
+// another field takes typing, not when the choice or the choices change. Its items spoke, heard as
+// focus moving to "Cash" while the user typed elsewhere.
+void AccessibleControlsTest::closedComboBoxListSendsNothing()
+{
+    QWidget host;
+    auto *column = new QVBoxLayout(&host);
+    auto *name = new QLineEdit(&host);
+    name->setAccessibleName(QStringLiteral("Name"));
+    column->addWidget(name);
+    auto *account = new QComboBox(&host);
+    account->setAccessibleName(QStringLiteral("Account"));
+    account->addItems({QStringLiteral("None (fully due)"), QStringLiteral("Cash"), QStringLiteral("HDFC Current Account")});
+    account->setCurrentIndex(1);
+    column->addWidget(account);
+    auto *code = new QComboBox(&host);
+    code->setAccessibleName(QStringLiteral("Code"));
+    code->setEditable(true);
+    code->addItems({QStringLiteral("GST 5%"), QStringLiteral("GST 12%")});
+    column->addWidget(code);
+    host.show();
+    host.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&host));
+    code->setFocus();
+    QTRY_VERIFY(code->lineEdit()->hasFocus());
+
+    AccessibilityRecorder recorder;
+    readWholeTree(QAccessible::queryAccessibleInterface(&host));
+    name->setFocus();
+    QTest::keyClicks(name, QStringLiteral("Kulkarni"));
+    account->setCurrentIndex(2);
+    code->setCurrentIndex(1);
+    // The choices replaced, as a form does when its accounts load again.
+    account->clear();
+    account->addItems({QStringLiteral("None (fully due)"), QStringLiteral("Cash")});
+    account->setCurrentIndex(1);
+    readWholeTree(QAccessible::queryAccessibleInterface(&host));
+    QTest::keyClicks(name, QStringLiteral(" Traders"));
+
+    for (const HeardEvent &event : recorder.events()) {
+        const bool fromList = event.object == account->view() || event.object == code->view()
+                              || event.role == QAccessible::ListItem || event.role == QAccessible::Cell;
+        QVERIFY2(!fromList, qPrintable(recorder.transcript()));
+    }
+    QCOMPARE(recorder.focusNames(), QStringList{QStringLiteral("Name")});
+    // The combo box alone carries its choice.
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(account);
+    QCOMPARE(face->text(QAccessible::Value), QStringLiteral("Cash"));
+    QCOMPARE(face->textInterface()->text(0, -1), QStringLiteral("Cash"));
 }
 
 // A screen reader counts a scroll area's parts and then asks for them one by one; when a scroll

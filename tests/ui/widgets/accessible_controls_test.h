@@ -16,5 +16,6 @@ private Q_SLOTS:
     void segmentedButtonOffersItsChoices();
     void comboBoxKeepsItsLabel_data();
     void comboBoxKeepsItsLabel();
+    void closedComboBoxListSendsNothing();
     void scrollAreaAnswersOnlyItsShownParts();
 };

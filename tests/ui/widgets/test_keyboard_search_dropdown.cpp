@@ -1,5 +1,8 @@
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/keyboard_search_dropdown.h"
+#include "ui/widgets/spoken_status.h"
+#include "support/accessibility_recorder.h"
+#include "support/manual_clock.h"
 #include "support/test_main.h"
 
 #include <QApplication>
@@ -38,9 +41,9 @@ QStringList names(int count)
     return result;
 }
 
-QWidget *makeFooter()
+QWidget *makeFooter(const QString &text = QStringLiteral("Add a new customer"))
 {
-    auto *footer = new QLabel(QStringLiteral("Add a new customer"));
+    auto *footer = new QLabel(text);
     footer->setFixedHeight(kRowHeight);
     footer->setContentsMargins(12, 0, 12, 0);
     return footer;
@@ -74,6 +77,7 @@ class KeyboardSearchDropdownTest : public QObject {
     Q_OBJECT
 
     std::optional<AppTheme> m_theme;
+    ManualClock m_clock;
     // A form: a field before, the dropdown, a field after.
     std::unique_ptr<QWidget> m_window;
     QLineEdit *m_before = nullptr;
@@ -88,7 +92,7 @@ class KeyboardSearchDropdownTest : public QObject {
         m_before = new QLineEdit(form);
         m_before->setObjectName(QStringLiteral("before"));
         layout->addWidget(m_before);
-        m_dropdown = new KeyboardSearchDropdown(*m_theme, new QLineEdit, form);
+        m_dropdown = new KeyboardSearchDropdown(*m_theme, m_clock, new QLineEdit, form);
         layout->addWidget(m_dropdown);
         m_after = new QLineEdit(form);
         m_after->setObjectName(QStringLiteral("after"));
@@ -202,8 +206,10 @@ private Q_SLOTS:
             QCOMPARE(picked.first().first().toInt(), expectedResult);
     }
 
-    // Enter right after new results picks the first of them, unless their number is the same.
-    void newResultsResetHighlight()
+    // New results keep the highlight on the row the user moved to while it is among them, so
+    // Return picks the row last heard; other results, and results the user never moved in, start
+    // at the first row; the same rows again change nothing.
+    void newResultsKeepTheRowMovedTo()
     {
         m_dropdown->setResults(3, labels(names(3)));
         m_dropdown->setShowResults(true);
@@ -212,23 +218,228 @@ private Q_SLOTS:
         QCOMPARE(m_dropdown->highlightedRow(), 1);
         m_dropdown->setResults(3, labels(names(3)));
         QCOMPARE(m_dropdown->highlightedRow(), 1);
-        m_dropdown->setResults(4, labels(names(4)));
+        // A late reply puts another row first: the highlight goes with "Customer 2".
+        m_dropdown->setResults(3, labels({QStringLiteral("Customer 0"), QStringLiteral("Customer 1"),
+                                          QStringLiteral("Customer 2")}));
+        QCOMPARE(m_dropdown->highlightedRow(), 2);
+        m_dropdown->setResults(2, labels({QStringLiteral("Ravi Traders"), QStringLiteral("Ravi Kumar")}));
         QCOMPARE(m_dropdown->highlightedRow(), 0);
+        m_dropdown->setResults(2, labels({QStringLiteral("Asha Stores"), QStringLiteral("Ravi Traders")}));
+        QCOMPARE(m_dropdown->highlightedRow(), 0);
+
+        // A footer that comes keeps the row; one moved to stays through new results, and its view
+        // with it.
         QTest::keyClick(field(), Qt::Key_Down);
         QWidget *footer = makeFooter();
         m_dropdown->setFooter(footer);
-        QCOMPARE(m_dropdown->highlightedRow(), 0);
-        // The footer's view stays through new results.
-        m_dropdown->setResults(2, labels(names(2)));
-        QTRY_VERIFY(footer->isVisible());
-        QCOMPARE(footer->parentWidget(), m_dropdown->rowWidget(2));
+        QCOMPARE(m_dropdown->highlightedRow(), 1);
         QTest::keyClick(field(), Qt::Key_Down);
+        m_dropdown->setResults(3, labels(names(3)));
+        QCOMPARE(m_dropdown->highlightedRow(), 3);
+        QTRY_VERIFY(footer->isVisible());
+        QCOMPARE(footer->parentWidget(), m_dropdown->rowWidget(3));
         m_dropdown->setFooter(nullptr);
         QCOMPARE(m_dropdown->highlightedRow(), 0);
         QSignalSpy picked(m_dropdown, &KeyboardSearchDropdown::resultSelected);
         QTest::keyClick(field(), Qt::Key_Return);
         QCOMPARE(picked.count(), 1);
         QCOMPARE(picked.first().first().toInt(), 0);
+    }
+
+    // Typed "Kulkarni", a screen reader user hears how many rows came and the highlighted one, the
+    // one Return would pick; Down is heard as the next row, and Return picks that one and says so.
+    // Nothing was heard, and Down then Return picked the second party instead of the first.
+    void downAndReturnPickTheRowHeard()
+    {
+        field()->setAccessibleName(QStringLiteral("Customer"));
+        showActive();
+        AccessibilityRecorder recorder;
+        QTest::keyClicks(field(), QStringLiteral("Kulkarni"));
+        m_dropdown->setResults(2, labels({QStringLiteral("Kulkarni Traders · 98200 11111"),
+                                          QStringLiteral("Priya Kulkarni")}));
+        m_dropdown->setFooter(makeFooter(QStringLiteral("Add \"Kulkarni\" as a new customer")));
+        m_dropdown->setShowResults(true);
+        // Heard once the typing pauses, not before.
+        QCoreApplication::processEvents();
+        QCOMPARE(recorder.spoken(), QStringList());
+        m_clock.advance(KeyboardSearchDropdown::kSettleMs);
+        const QStringList appeared{QStringLiteral("shown: 2 results"),
+                                   QStringLiteral("focus: Kulkarni Traders · 98200 11111")};
+        QTRY_COMPARE(recorder.spoken(), appeared);
+        QCOMPARE(m_dropdown->statusLine()->text(), QStringLiteral("2 results"));
+        QVERIFY(m_dropdown->statusLine()->isVisible());
+
+        recorder.clear();
+        QTest::keyClick(field(), Qt::Key_Down);
+        QCOMPARE(recorder.spoken(), QStringList{QStringLiteral("focus: Priya Kulkarni")});
+        QAccessibleInterface *row = QAccessible::queryAccessibleInterface(m_dropdown->rowWidget(1));
+        QCOMPARE(row->role(), QAccessible::ListItem);
+        QVERIFY(row->state().selected && row->state().focused);
+        QCOMPARE(row->text(QAccessible::Description), QStringLiteral("2 of 3"));
+        QCOMPARE(row->parent()->role(), QAccessible::List);
+        QCOMPARE(row->parent()->childCount(), 3);
+        QCOMPARE(row->parent()->indexOfChild(row), 1);
+        QVERIFY(!QAccessible::queryAccessibleInterface(m_dropdown->rowWidget(0))->state().selected);
+
+        recorder.clear();
+        QSignalSpy picked(m_dropdown, &KeyboardSearchDropdown::resultSelected);
+        connect(m_dropdown, &KeyboardSearchDropdown::resultSelected, this, [this] {
+            // As the pickers do: the field empties and the list goes.
+            field()->clear();
+            m_dropdown->setShowResults(false);
+        });
+        QTest::keyClick(field(), Qt::Key_Return);
+        QCOMPARE(picked.count(), 1);
+        QCOMPARE(picked.first().first().toInt(), 1);
+        const QStringList pickedHeard{QStringLiteral("focus: Customer"), QStringLiteral("shown: Priya Kulkarni chosen.")};
+        QTRY_COMPARE(recorder.spoken(), pickedHeard);
+        QCOMPARE(m_dropdown->statusLine()->text(), QStringLiteral("Priya Kulkarni chosen."));
+        QVERIFY2(recorder.suspects().isEmpty(), qPrintable(recorder.transcript()));
+
+        // Typing again takes the confirmation away.
+        QTest::keyClicks(field(), QStringLiteral("R"));
+        QVERIFY(!m_dropdown->statusLine()->isVisible());
+    }
+
+    // What a search found is said on the line under the field and heard: a count, or the
+    // caller's words for nothing found, followed by the row Return would pick where there is one.
+    void searchOutcomeIsHeard_data()
+    {
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QString>("footer");
+        QTest::addColumn<QString>("emptyText");
+        QTest::addColumn<QStringList>("heard");
+        const QString noCustomer = QStringLiteral("No customer named \"Kulkx\".");
+        const QString noProduct = QStringLiteral("No product named \"Masala chai\". Add one in Products → Add product.");
+        const QString addRow = QStringLiteral("Add \"Kulkx\" as a new customer");
+        QTest::newRow("one result") << names(1) << QString() << QString()
+                                    << QStringList{QStringLiteral("shown: 1 result"), QStringLiteral("focus: Customer 1")};
+        QTest::newRow("three results and the add row")
+            << names(3) << addRow << QString()
+            << QStringList{QStringLiteral("shown: 3 results"), QStringLiteral("focus: Customer 1")};
+        QTest::newRow("nothing, with the add row")
+            << QStringList() << addRow << noCustomer
+            << QStringList{QStringLiteral("shown: ") + noCustomer, QStringLiteral("focus: ") + addRow};
+        QTest::newRow("nothing, no add row")
+            << QStringList() << QString() << noProduct << QStringList{QStringLiteral("shown: ") + noProduct};
+    }
+
+    void searchOutcomeIsHeard()
+    {
+        QFETCH(QStringList, rows);
+        QFETCH(QString, footer);
+        QFETCH(QString, emptyText);
+        QFETCH(QStringList, heard);
+        showActive();
+        AccessibilityRecorder recorder;
+        m_dropdown->setResults(int(rows.size()), labels(rows));
+        if (!footer.isEmpty())
+            m_dropdown->setFooter(makeFooter(footer));
+        m_dropdown->setEmptyText(emptyText);
+        m_dropdown->setShowResults(true);
+        QTRY_COMPARE(recorder.spoken(), heard);
+        QVERIFY2(recorder.suspects().isEmpty(), qPrintable(recorder.transcript()));
+        // What is heard is shown.
+        QCOMPARE(m_dropdown->statusLine()->text(), heard.first().mid(7));
+        QVERIFY(m_dropdown->statusLine()->isVisible());
+        QCOMPARE(m_dropdown->isListShown(), !rows.isEmpty() || !footer.isEmpty());
+
+        // The same rows handed in again are no news; a list put away is not heard again.
+        recorder.clear();
+        m_dropdown->setResults(int(rows.size()), labels(rows));
+        QCoreApplication::processEvents();
+        QCOMPARE(recorder.spoken(), QStringList());
+    }
+
+    // A search that runs on every key hides the list until it answers (the bill's customer
+    // search): the same rows back are no news, while new ones are heard; the list cleared for good
+    // hands the focus back to the field. Each key was heard as the field, then the row again.
+    void listHiddenWhileSearchingSaysNothingTwice()
+    {
+        field()->setAccessibleName(QStringLiteral("Customer"));
+        m_dropdown->setResults(1, labels({QStringLiteral("Priya Kulkarni")}));
+        m_dropdown->setFooter(makeFooter());
+        m_dropdown->setShowResults(true);
+        showActive();
+        AccessibilityRecorder recorder;
+        QTRY_COMPARE(recorder.spoken().size(), 2);
+        recorder.clear();
+        for (const QString &typed : {QStringLiteral("K"), QStringLiteral("u"), QStringLiteral("l")}) {
+            QTest::keyClicks(field(), typed);
+            m_dropdown->setShowResults(false);
+            QCoreApplication::processEvents();
+            m_dropdown->setShowResults(true);
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(recorder.spoken(), QStringList());
+        QVERIFY(m_dropdown->statusLine()->isVisible());
+
+        m_dropdown->setShowResults(false);
+        m_dropdown->setResults(2, labels({QStringLiteral("Kulkarni Traders"), QStringLiteral("Priya Kulkarni")}));
+        m_dropdown->setShowResults(true);
+        m_clock.advance(KeyboardSearchDropdown::kSettleMs);
+        const QStringList found{QStringLiteral("shown: 2 results"), QStringLiteral("focus: Kulkarni Traders")};
+        QTRY_COMPARE(recorder.spoken(), found);
+
+        recorder.clear();
+        field()->clear();
+        m_dropdown->setResults(0, {});
+        m_dropdown->setShowResults(false);
+        QTRY_COMPARE(recorder.spoken(), QStringList{QStringLiteral("focus: Customer")});
+        QVERIFY(!m_dropdown->statusLine()->isVisible());
+        QVERIFY2(recorder.suspects().isEmpty(), qPrintable(recorder.transcript()));
+    }
+
+    // Tab picks the highlighted row and moves on: the pick is heard after the field the focus
+    // lands on, as the last word on it.
+    void tabPickIsHeardAfterTheFocusMoves()
+    {
+        m_after->setAccessibleName(QStringLiteral("Amount"));
+        m_dropdown->setResults(2, labels(names(2)));
+        m_dropdown->setPickedText(QStringLiteral("Added %1."));
+        m_dropdown->setShowResults(true);
+        showActive();
+        QTRY_VERIFY(m_dropdown->statusLine()->isVisible());
+        connect(m_dropdown, &KeyboardSearchDropdown::resultSelected, this, [this] {
+            // As the product searches do: the field empties, and with it the results.
+            field()->clear();
+            m_dropdown->setResults(0, {});
+        });
+        AccessibilityRecorder recorder;
+        QTest::keyClick(field(), Qt::Key_Down);
+        QTest::keyClick(field(), Qt::Key_Tab);
+        const QStringList heard{QStringLiteral("focus: Customer 2"), QStringLiteral("focus: Amount"),
+                                QStringLiteral("shown: Added Customer 2.")};
+        QTRY_COMPARE(recorder.spoken(), heard);
+        QVERIFY2(recorder.suspects().isEmpty(), qPrintable(recorder.transcript()));
+    }
+
+    // A pick that moves the focus itself (the add row opening its form) is where Tab lands: the
+    // Tab went on from there, past the form's first field.
+    void tabStopsWhereThePickPutTheFocus_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Tab") << int(Qt::Key_Tab) << int(Qt::NoModifier);
+        QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab) << int(Qt::ShiftModifier);
+    }
+
+    void tabStopsWhereThePickPutTheFocus()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        m_dropdown->setResults(1, labels(names(1)));
+        m_dropdown->setFooter(makeFooter());
+        m_dropdown->setShowResults(true);
+        showActive();
+        // As the pickers' add row does: its form takes the focus (here the field before).
+        connect(m_dropdown, &KeyboardSearchDropdown::footerSelected, this, [this] { m_before->setFocus(); });
+        QSignalSpy footer(m_dropdown, &KeyboardSearchDropdown::footerSelected);
+        QTest::keyClick(field(), Qt::Key_Down);
+        QTest::keyClick(field(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(footer.count(), 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(QApplication::focusWidget(), m_before);
     }
 
     void autoRepeatMovesReleasesIgnored()
@@ -318,7 +529,7 @@ private Q_SLOTS:
         auto *form = new QWidget;
         auto *formLayout = new QVBoxLayout(form);
         formLayout->addSpacing(400);
-        m_dropdown = new KeyboardSearchDropdown(*m_theme, new QLineEdit, form);
+        m_dropdown = new KeyboardSearchDropdown(*m_theme, m_clock, new QLineEdit, form);
         formLayout->addWidget(m_dropdown);
         formLayout->addSpacing(1000);
         outer->setWidget(form);

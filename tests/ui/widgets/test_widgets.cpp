@@ -9,6 +9,7 @@
 #include "platform/ui/desktop_input_filter.h"
 #include "platform/ui/main_window.h"
 #include "platform/ui/navigator.h"
+#include "platform/ui/snack_bar.h"
 #include "support/accessibility_recorder.h"
 #include "support/focus_trail.h"
 #include "support/manual_clock.h"
@@ -28,6 +29,7 @@
 
 #include <qcorosignal.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -155,7 +157,7 @@ protected:
 class PaymentForm : public FormDialog {
 public:
     PaymentForm()
-        : FormDialog({.title = QStringLiteral("Record payment-out")})
+        : FormDialog({.title = QStringLiteral("Record payment-out"), .savedMessage = QStringLiteral("Payment saved.")})
     {
         name = new AppTextField(AppTheme::current(), QStringLiteral("Paid to"), fieldArea());
         amount = new AppTextField(AppTheme::current(), QStringLiteral("Amount"), fieldArea());
@@ -222,6 +224,27 @@ QScrollArea *scrollAreaAround(const QWidget *control)
     }
     return nullptr;
 }
+
+// Runs a callback each time a widget is shown.
+class ShowWatcher : public QObject {
+public:
+    ShowWatcher(QWidget *watched, std::function<void()> onShow)
+        : m_onShow(std::move(onShow))
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            m_onShow();
+        return false;
+    }
+
+private:
+    std::function<void()> m_onShow;
+};
 
 // The page beneath the dialogs: a store button that takes the focus, as the sidebar's does.
 QWidget *storePage()
@@ -704,6 +727,44 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QCOMPARE(heard.focusNames(), QStringList{QStringLiteral("Sharma General Store")});
         QVERIFY2(heard.suspects().isEmpty(), qPrintable(heard.transcript()));
+    }
+
+    // A save is confirmed in a snack bar once it has closed the dialog; a refused save says only
+    // why, and leaves the dialog open.
+    void savedMessageFollowsASaveThatClosedTheDialog_data()
+    {
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("saved") << QStringLiteral("250") << true;
+        QTest::newRow("refused") << QStringLiteral("two fifty") << false;
+    }
+
+    void savedMessageFollowsASaveThatClosedTheDialog()
+    {
+        QFETCH(QString, amount);
+        QFETCH(bool, saved);
+        ManualClock clock;
+        MainWindow window(clock);
+        window.navigator()->setHome(storePage());
+        window.resize(800, 600);
+        window.show();
+        Navigator *navigator = window.navigator();
+        SnackBar *bar = navigator->snackBar();
+        int routesWhenShown = -1;
+        ShowWatcher watcher(bar, [&] { routesWhenShown = navigator->routeCount(); });
+        auto *form = new PaymentForm;
+        auto outcome = startTask(navigator->showAppDialog(form));
+        form->amount->setText(amount);
+        form->submit();
+        QTRY_COMPARE(outcome->finished, saved);
+        QCOMPARE(bar->isVisible(), saved);
+        if (saved) {
+            QCOMPARE(bar->text(), QStringLiteral("Payment saved."));
+            QCOMPARE(routesWhenShown, 1);
+        } else {
+            QCOMPARE(navigator->routeCount(), 2);
+            QCOMPARE(routesWhenShown, -1);
+        }
     }
 
     // A row of chips is one Tab stop: Tab enters on the chosen chip, the arrows move the focus
