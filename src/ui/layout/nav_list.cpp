@@ -179,6 +179,8 @@ void NavList::build()
             connect(item, &QAbstractButton::clicked, this, [this, section] { m_onSelect(section); });
             continue;
         }
+        // Made with its row, so Tab reaches it right after the row.
+        item->setTrailing(isExpanded(section));
         connect(item, &QAbstractButton::clicked, this, [this, section] {
             // The callback may replace this list (the drawer closes), so the expansion is set first.
             m_expanded[section] = true;

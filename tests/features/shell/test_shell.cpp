@@ -499,6 +499,11 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(&f.window));
         auto *sidebar = f.shell->findChild<AppSidebar *>();
         NavListItem *reports = row(sidebar, S::reports);
+        // Tab goes from a group's row to its control.
+        reports->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), reports);
+        QTest::keyClick(reports, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), reports->trailing());
         reports->trailing()->click();
         QTRY_VERIFY(row(sidebar, S::reportsGstr1));
         QList<QPointer<NavListItem>> members;
