@@ -133,7 +133,7 @@ void AppShell::select(NavSection section)
     m_screen = m_services.sectionScreen(section, [this](NavSection next) { select(next); });
     m_bodyLayout->addWidget(m_screen);
     m_screen->show();
-    m_sidebar->rebuildFor(section);
+    m_sidebar->setSelected(section);
     m_bottomNav->setSelected(section);
 }
 

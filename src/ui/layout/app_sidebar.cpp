@@ -42,7 +42,7 @@ AppSidebar::AppSidebar(OrganizationController &controller, NavSection selected, 
     column->addWidget(scroll, 1);
 }
 
-void AppSidebar::rebuildFor(NavSection selected)
+void AppSidebar::setSelected(NavSection selected)
 {
     m_list->setSelected(selected);
 }

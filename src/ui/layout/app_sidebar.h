@@ -20,8 +20,8 @@ public:
                CreateShopOpener openCreateShop, const AppTheme &theme, QWidget *parent = nullptr);
 
     NavList *list() const { return m_list; }
-    // The shell built anew: the selection changed or the window was resized.
-    void rebuildFor(NavSection selected);
+    // The shell shows another section: the list highlights it in place.
+    void setSelected(NavSection selected);
 
 private:
     NavList *m_list;

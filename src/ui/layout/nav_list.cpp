@@ -1,7 +1,5 @@
 #include "ui/layout/nav_list.h"
 
-#include "ui/widgets/tab_order.h"
-
 #include "ui/widgets/label_factory.h"
 #include "core/organization/organization_controller.h"
 #include "core/permissions/permission_map.h"
@@ -9,10 +7,9 @@
 #include <QAccessibleWidget>
 #include <QFrame>
 #include <QLabel>
-#include <QToolButton>
+#include <QPointer>
 #include <QVBoxLayout>
 
-#include <optional>
 
 namespace {
 
@@ -101,8 +98,9 @@ NavList::NavList(NavListItem::Variant variant, OrganizationController &controlle
     m_column->setSpacing(0);
     for (const auto &[group, members] : navGroups())
         m_expanded[group] = group == selected || members.contains(selected);
-    connect(&m_controller, &OrganizationController::changed, this, &NavList::rebuild);
-    rebuild();
+    build();
+    refresh();
+    connect(&m_controller, &OrganizationController::changed, this, &NavList::refresh);
 }
 
 void NavList::setSelected(NavSection section)
@@ -112,7 +110,7 @@ void NavList::setSelected(NavSection section)
         if (members.contains(section))
             m_expanded[group] = true;
     }
-    rebuild();
+    refresh();
 }
 
 void NavList::expandSelected()
@@ -125,7 +123,7 @@ void NavList::expandSelected()
         }
     }
     if (changed)
-        rebuild();
+        refresh();
 }
 
 bool NavList::isExpanded(NavSection group) const
@@ -139,7 +137,7 @@ QWidgetList NavList::readingOrder() const
     QWidgetList parts;
     for (int i = 0; i < m_column->count(); ++i) {
         QWidget *part = m_column->itemAt(i)->widget();
-        if (!part)
+        if (!part || part->isHidden())
             continue;
         // An item stands in a box of its own margins; a heading is read as it is.
         auto *item = part->findChild<NavListItem *>(QString(), Qt::FindDirectChildrenOnly);
@@ -148,103 +146,80 @@ QWidgetList NavList::readingOrder() const
     return parts;
 }
 
-void NavList::rebuild()
+void NavList::refresh()
 {
-    // Every row is built anew: the one that had the keyboard hands it to its successor before the
-    // old rows go, or hiding it would throw the focus to whatever follows in the window.
-    std::optional<NavSection> focusedSection;
-    bool focusOnTrailing = false;
+    const PermissionMap &permissions = m_controller.permissions();
     QWidget *focus = window()->focusWidget();
-    for (QWidget *w = focus; w && w != this && isAncestorOf(w); w = w->parentWidget()) {
-        if (auto *item = qobject_cast<NavListItem *>(w)) {
-            focusedSection = item->section();
-            focusOnTrailing = w != focus;
-            break;
+    for (const Row &row : std::as_const(m_rows)) {
+        const NavSection section = row.item->section();
+        const bool shown =
+            NavSectionX::isVisibleFor(section, permissions) && (!row.group || isExpanded(*row.group));
+        row.item->setSelected(section == m_selected);
+        if (NavSectionX::isGroup(section))
+            row.item->setTrailing(isExpanded(section));
+        // A member that had the keyboard when its group closed hands it to its group's row, or hiding
+        // it would throw the focus to whatever follows in the window. Groups come before their members.
+        if (!shown && row.group && focus && row.holder->isAncestorOf(focus)) {
+            for (const Row &above : std::as_const(m_rows)) {
+                if (above.item->section() == *row.group && !above.holder->isHidden())
+                    above.item->setFocus(Qt::OtherFocusReason);
+            }
         }
-    }
-    QList<QWidget *> old;
-    while (QLayoutItem *item = m_column->takeAt(0)) {
-        if (QWidget *widget = item->widget())
-            old.append(widget);
-        delete item;
-    }
-    build();
-    // The new rows are made last: in Tab order they go where the list stands, before the page.
-    placeContentInTabOrder(this);
-    if (focusedSection) {
-        for (NavListItem *item : findChildren<NavListItem *>()) {
-            // Rows of earlier builds linger until deleted: only those in the column now count.
-            if (item->section() != *focusedSection || m_column->indexOf(item->parentWidget()) < 0)
-                continue;
-            QWidget *target = focusOnTrailing && item->trailing() ? static_cast<QWidget *>(item->trailing()) : item;
-            target->setFocus(Qt::OtherFocusReason);
-            break;
-        }
-    }
-    for (QWidget *widget : std::as_const(old)) {
-        widget->hide();
-        widget->deleteLater();
+        row.holder->setVisible(shown);
+        if (row.heading)
+            row.heading->setVisible(shown);
     }
 }
 
 void NavList::build()
 {
-    const PermissionMap &permissions = m_controller.permissions();
-    const bool sidebar = m_variant == NavListItem::Variant::Sidebar;
-    const QMargins outer = sidebar ? QMargins(8, 2, 8, 2) : QMargins(0, 2, 0, 2);
-    const auto addItem = [&](NavSection section, bool isChild) {
-        auto *item = new NavListItem(m_variant, section, section == m_selected, isChild, m_theme);
-        auto *holder = new QWidget(this);
-        auto *holderLayout = new QVBoxLayout(holder);
-        holderLayout->setContentsMargins(outer);
-        holderLayout->addWidget(item);
-        m_column->addWidget(holder);
-        holder->show();
-        return item;
-    };
-
     for (NavSection section : topLevelSections()) {
-        if (!NavSectionX::isVisibleFor(section, permissions))
-            continue;
-        NavListItem *item = addItem(section, false);
+        NavListItem *item = addItem(section, std::nullopt, nullptr);
         if (!NavSectionX::isGroup(section)) {
             connect(item, &QAbstractButton::clicked, this, [this, section] { m_onSelect(section); });
             continue;
         }
-        const bool expanded = isExpanded(section);
-        item->setTrailing(expanded);
+        // Made with its row, so Tab reaches it right after the row.
+        item->setTrailing(isExpanded(section));
         connect(item, &QAbstractButton::clicked, this, [this, section] {
             // The callback may replace this list (the drawer closes), so the expansion is set first.
             m_expanded[section] = true;
             const QPointer<NavList> guard(this);
             m_onSelect(landingOf(section));
             if (guard)
-                rebuild();
+                refresh();
         });
         connect(item, &NavListItem::trailingTapped, this, [this, section] {
             m_expanded[section] = !isExpanded(section);
-            QMetaObject::invokeMethod(this, &NavList::rebuild, Qt::QueuedConnection);
+            refresh();
         });
-        if (!expanded)
-            continue;
         for (NavSection member : navGroups().at(section)) {
-            if (!NavSectionX::isVisibleFor(member, permissions))
-                continue;
             const QString heading = headingBefore(member);
-            if (!heading.isEmpty())
-                addHeading(heading);
-            NavListItem *child = addItem(member, true);
+            NavListItem *child = addItem(member, section, heading.isEmpty() ? nullptr : addHeading(heading));
             connect(child, &QAbstractButton::clicked, this, [this, member] { m_onSelect(member); });
         }
     }
     // The wide layout has no bottom bar, so its list ends with the account page (stores, sign-out).
-    if (sidebar) {
-        NavListItem *account = addItem(NavSection::more, false);
+    if (m_variant == NavListItem::Variant::Sidebar) {
+        NavListItem *account = addItem(NavSection::more, std::nullopt, nullptr);
         connect(account, &QAbstractButton::clicked, this, [this] { m_onSelect(NavSection::more); });
     }
 }
 
-void NavList::addHeading(const QString &text)
+NavListItem *NavList::addItem(NavSection section, std::optional<NavSection> group, QWidget *heading)
+{
+    const bool sidebar = m_variant == NavListItem::Variant::Sidebar;
+    auto *holder = new QWidget(this);
+    auto *holderLayout = new QVBoxLayout(holder);
+    holderLayout->setContentsMargins(sidebar ? QMargins(8, 2, 8, 2) : QMargins(0, 2, 0, 2));
+    auto *item = new NavListItem(m_variant, section, group.has_value(), m_theme, holder);
+    holderLayout->addWidget(item);
+    m_column->addWidget(holder);
+    m_rows.append(Row{item, holder, group, heading});
+    return item;
+}
+
+QWidget *NavList::addHeading(const QString &text)
 {
     const bool sidebar = m_variant == NavListItem::Variant::Sidebar;
     auto *heading = new QWidget(this);
@@ -267,7 +242,7 @@ void NavList::addHeading(const QString &text)
     label->setContentsMargins(sidebar ? 32 : 16, 0, 0, 0);
     layout->addWidget(label);
     m_column->addWidget(heading);
-    heading->show();
+    return heading;
 }
 
 #include "moc_nav_list.cpp"

@@ -7,15 +7,16 @@
 #include <QWidget>
 
 #include <map>
+#include <optional>
 
 class OrganizationController;
 class QVBoxLayout;
 
 // The two-level list of sections shared by the sidebar and the drawer: the visible top-level
 // sections, groups with their expand/collapse control, and, under an expanded group, its visible
-// members (report sub-groups headed); the sidebar's ends with "Account". Rebuilt whenever the store
-// controller notifies or the selection or an expansion changes; a row that had the keyboard focus
-// (or its expand control) keeps it across the rebuild.
+// members (report sub-groups headed); the sidebar's ends with "Account". Every row is made once:
+// a change of rights, selection or expansion shows, hides and highlights the rows in place, so a
+// row keeps its identity and the keyboard focus stays where it is.
 class NavList : public QWidget {
     Q_OBJECT
 public:
@@ -33,10 +34,20 @@ public:
     QWidgetList readingOrder() const;
 
 private:
-    void rebuild();
-    // Adds the rows for the current rights and expansion to the empty column.
+    // One row as it stands in the column: the box around its item, the group it belongs to, and
+    // the sub-group heading that goes before it.
+    struct Row {
+        NavListItem *item;
+        QWidget *holder;
+        std::optional<NavSection> group;
+        QWidget *heading;
+    };
+
     void build();
-    void addHeading(const QString &text);
+    NavListItem *addItem(NavSection section, std::optional<NavSection> group, QWidget *heading);
+    QWidget *addHeading(const QString &text);
+    // Shows the rows the rights and expansions allow and highlights the selected one.
+    void refresh();
 
     NavListItem::Variant m_variant;
     OrganizationController &m_controller;
@@ -45,4 +56,5 @@ private:
     const AppTheme &m_theme;
     std::map<NavSection, bool> m_expanded;
     QVBoxLayout *m_column;
+    QList<Row> m_rows;
 };

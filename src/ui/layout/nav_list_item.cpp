@@ -80,14 +80,13 @@ QAccessibleInterface *navListItemFactory(const QString &className, QObject *obje
 
 } // namespace
 
-NavListItem::NavListItem(Variant variant, NavSection section, bool selected, bool isChild, const AppTheme &theme,
-                         QWidget *parent)
+NavListItem::NavListItem(Variant variant, NavSection section, bool isChild, const AppTheme &theme, QWidget *parent)
     : QAbstractButton(parent)
     , m_section(section)
-    , m_selected(selected)
     , m_child(isChild)
     , m_variant(variant)
     , m_theme(theme)
+    , m_iconSize(variant == Variant::Sidebar ? (isChild ? 16 : 18) : (isChild ? 18 : 21))
 {
     static const bool accessible = (QAccessible::installFactory(navListItemFactory), true);
     Q_UNUSED(accessible);
@@ -100,7 +99,6 @@ NavListItem::NavListItem(Variant variant, NavSection section, bool selected, boo
     setAccessibleName(text);
 
     const bool sidebar = variant == Variant::Sidebar;
-    const int iconSize = sidebar ? (isChild ? 16 : 18) : (isChild ? 18 : 21);
     const int left = sidebar ? (isChild ? 48 : 16) : (isChild ? 32 : 16);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(left, 0, 8, 0);
@@ -108,24 +106,47 @@ NavListItem::NavListItem(Variant variant, NavSection section, bool selected, boo
     setFixedHeight(sidebar ? 46 : 44);
     row->setSpacing(16);
 
-    const QColor ink = selected ? selectedInk : slate;
     const NavIcon icon = NavSectionX::icon(section);
-    row->addWidget(createIconLabel(icon.name, iconSize, ink, icon.style, this));
+    m_icon = createIconLabel(icon.name, m_iconSize, slate, icon.style, this);
+    row->addWidget(m_icon);
 
     // Long report names must not widen the list past the sidebar: they are cut with "…", and the
     // row's name and tooltip keep them whole.
     m_label = createElidedLabel(text, theme, {.role = isChild ? AppTheme::BodyMedium : AppTheme::TitleMedium}, this);
     m_label->setAccessibleName(text);
-    QPalette palette = m_label->palette();
-    palette.setColor(QPalette::WindowText, ink);
-    m_label->setPalette(palette);
+    applyInk();
     row->addWidget(m_label, 1);
     for (QLabel *child : findChildren<QLabel *>())
         child->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
+void NavListItem::setSelected(bool selected)
+{
+    if (selected == m_selected)
+        return;
+    m_selected = selected;
+    applyInk();
+    update();
+    QAccessible::State changed;
+    changed.selected = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
+}
+
+void NavListItem::applyInk()
+{
+    const QColor ink = m_selected ? selectedInk : slate;
+    const NavIcon icon = NavSectionX::icon(m_section);
+    m_icon->setPixmap(AppIcons::pixmap(icon.name, m_iconSize, ink, icon.style, m_icon->devicePixelRatioF()));
+    QPalette palette = m_label->palette();
+    palette.setColor(QPalette::WindowText, ink);
+    m_label->setPalette(palette);
+}
+
 void NavListItem::setTrailing(bool expanded)
 {
+    if (m_expanded == expanded)
+        return;
     if (!m_trailing) {
         m_trailing = new QToolButton(this);
         m_trailing->setObjectName(QStringLiteral("navExpand"));
@@ -145,8 +166,15 @@ void NavListItem::setTrailing(bool expanded)
     m_trailing->setAccessibleName(nameInRow(tip, NavSectionX::label(m_section)));
     m_trailing->setToolTip(tip);
     m_trailing->setProperty("expanded", expanded);
-    // The list builds its rows anew on every change of expansion: a row keeps the state it is made with.
+    const bool turned = m_expanded.has_value();
     m_expanded = expanded;
+    if (turned) {
+        QAccessible::State changed;
+        changed.expanded = true;
+        changed.collapsed = true;
+        QAccessibleStateChangeEvent event(this, changed);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 bool NavListItem::isLabelCut() const

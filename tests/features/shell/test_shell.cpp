@@ -437,22 +437,25 @@ private Q_SLOTS:
         }
     }
 
-    // A sidebar row used by keyboard keeps the keyboard on its own row (or on its expand
-    // control) although the list is built anew, so the walk goes on from where it was.
+    // A sidebar row used by keyboard keeps the keyboard on its own row (or on its expand control):
+    // the row itself stays, so a screen reader hears focus only on that named, showing row, and
+    // never on a row taken away under it.
     void sidebarKeepsTheKeyboardPlace_data()
     {
         QTest::addColumn<NavSection>("section");
         QTest::addColumn<bool>("onTrailing");
         QTest::addColumn<int>("key");
-        QTest::newRow("Return on a group") << S::billing << false << int(Qt::Key_Return);
-        QTest::newRow("Return on a member") << S::saleReturn << false << int(Qt::Key_Return);
-        QTest::newRow("Space on a group's expand control") << S::reports << true << int(Qt::Key_Space);
+        QTest::addColumn<NavSection>("opened");
+        QTest::newRow("Return on a collapsed group") << S::purchases << false << int(Qt::Key_Return) << S::purchase;
+        QTest::newRow("Return on a member") << S::saleReturn << false << int(Qt::Key_Return) << S::saleReturn;
+        QTest::newRow("Space on a group's expand control") << S::reports << true << int(Qt::Key_Space) << S::sales;
     }
     void sidebarKeepsTheKeyboardPlace()
     {
         QFETCH(NavSection, section);
         QFETCH(bool, onTrailing);
         QFETCH(int, key);
+        QFETCH(NavSection, opened);
         ShellFixture f;
         f.start(900);
         f.window.activateWindow();
@@ -461,14 +464,91 @@ private Q_SLOTS:
         click(row(sidebar, S::billing));
         QTRY_VERIFY(row(sidebar, section));
         const QPointer<NavListItem> before = row(sidebar, section);
+        QList<QPointer<NavListItem>> kept;
+        for (NavListItem *item : visibleIn<NavListItem>(sidebar))
+            kept << item;
         QWidget *pressed = onTrailing ? static_cast<QWidget *>(before->trailing()) : before.data();
         pressed->setFocus(Qt::TabFocusReason);
         QTRY_COMPARE(QApplication::focusWidget(), pressed);
+        AccessibilityRecorder heard;
         QTest::keyClick(pressed, Qt::Key(key));
-        QTRY_VERIFY(!before || !before->isVisible());
-        NavListItem *after = row(sidebar, section);
-        QVERIFY(after);
-        QTRY_COMPARE(QApplication::focusWidget(), onTrailing ? static_cast<QWidget *>(after->trailing()) : after);
+        QTRY_COMPARE(f.shell->selected(), opened);
+        QTRY_COMPARE(highlighted(sidebar), QList<NavSection>{opened});
+        if (onTrailing)
+            QTRY_VERIFY(sidebar->list()->isExpanded(section));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        QCOMPARE(row(sidebar, section), before.data());
+        QCOMPARE(QApplication::focusWidget(), pressed);
+        // Every row shown before is the same row still.
+        for (const QPointer<NavListItem> &item : std::as_const(kept))
+            QVERIFY(item && item->isVisible());
+        for (const HeardEvent &event : heard.events())
+            QVERIFY2(event.object, qPrintable(heard.transcript()));
+        for (const HeardEvent &move : heard.focusMoves())
+            QVERIFY2(!move.suspect && move.object == pressed, qPrintable(heard.transcript()));
+    }
+
+    // Closing a group by its control hides its rows and opening it shows the very same rows; a
+    // member that had the keyboard hands it to its group's row, heard once.
+    void sidebarGroupKeepsItsRows()
+    {
+        ShellFixture f;
+        f.start(1100);
+        f.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
+        auto *sidebar = f.shell->findChild<AppSidebar *>();
+        NavListItem *reports = row(sidebar, S::reports);
+        // Tab goes from a group's row to its control.
+        reports->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), reports);
+        QTest::keyClick(reports, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), reports->trailing());
+        reports->trailing()->click();
+        QTRY_VERIFY(row(sidebar, S::reportsGstr1));
+        QList<QPointer<NavListItem>> members;
+        for (NavListItem *item : visibleIn<NavListItem>(sidebar)) {
+            if (navGroups().at(S::reports).contains(item->section()))
+                members << item;
+        }
+        QCOMPARE(members.size(), navGroups().at(S::reports).size());
+        const QList<QPointer<QWidget>> headingsBefore = [&] {
+            QList<QPointer<QWidget>> out;
+            for (QWidget *heading : visibleIn<QWidget>(sidebar, QStringLiteral("navHeading")))
+                out << heading;
+            return out;
+        }();
+        QCOMPARE(headingsBefore.size(), 3);
+        QAccessibleInterface *list = QAccessible::queryAccessibleInterface(sidebar->list());
+        const int readOpen = list->childCount();
+        row(sidebar, S::reportsGstr1)->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), row(sidebar, S::reportsGstr1));
+
+        AccessibilityRecorder heard;
+        reports->trailing()->click();
+        QTRY_VERIFY(!row(sidebar, S::reportsGstr1));
+        QCOMPARE(QApplication::focusWidget(), reports);
+        QCOMPARE(list->childCount(), readOpen - members.size() - headingsBefore.size());
+        QVERIFY(QAccessible::queryAccessibleInterface(reports)->state().collapsed);
+        QCOMPARE(heard.focusNames(), QStringList{QStringLiteral("Reports")});
+        QVERIFY2(heard.suspects().isEmpty(), qPrintable(heard.transcript()));
+
+        reports->trailing()->click();
+        QTRY_VERIFY(row(sidebar, S::reportsGstr1));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(row(sidebar, S::reports), reports);
+        QList<NavListItem *> shownAgain;
+        for (NavListItem *item : visibleIn<NavListItem>(sidebar)) {
+            if (navGroups().at(S::reports).contains(item->section()))
+                shownAgain << item;
+        }
+        QCOMPARE(shownAgain.size(), members.size());
+        for (qsizetype i = 0; i < members.size(); ++i)
+            QCOMPARE(shownAgain.at(i), members.at(i).data());
+        for (const QPointer<QWidget> &heading : headingsBefore)
+            QVERIFY(heading && heading->isVisible());
+        QCOMPARE(list->childCount(), readOpen);
+        QVERIFY(QAccessible::queryAccessibleInterface(reports)->state().expanded);
     }
 
     // The sidebar comes before the page in Tab order, as it stands on the screen, also after its
