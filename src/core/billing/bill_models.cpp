@@ -270,21 +270,27 @@ Json createBillJson(const CreateBillInput &input, bool sendsEmptyPayments)
 
 } // namespace
 
+CartLine CartLine::fromBillItem(const BillItem &item)
+{
+    CartLine line;
+    line.productId = item.productId;
+    line.productName = item.productName;
+    line.unitPrice = item.unitPriceAtSale;
+    line.quantity = item.quantity;
+    line.itemDiscountPercent = item.itemDiscountPercent;
+    line.cessPercentOverride = item.cessPercent;
+    return line;
+}
+
 CreateBillInput CreateBillInput::conversionOf(const Bill &document)
 {
     CreateBillInput input;
     input.customerId = document.customerId;
     for (const BillItem &item : document.items) {
-        CartLine line;
-        line.productId = item.productId;
-        line.productName = item.productName;
-        line.unitPrice = item.unitPriceAtSale;
-        line.quantity = item.quantity;
-        line.itemDiscountPercent = item.itemDiscountPercent;
+        CartLine line = CartLine::fromBillItem(item);
         line.cgstPercentOverride = item.cgstPercent;
         line.sgstPercentOverride = item.sgstPercent;
         line.igstPercentOverride = item.igstPercent;
-        line.cessPercentOverride = item.cessPercent;
         input.items.append(line);
     }
     input.billDiscountPercent = document.billDiscountPercent;

@@ -134,6 +134,8 @@ struct CartLine {
     // As local drafts keep it.
     Json toDraftJson() const;
     static CartLine fromDraftJson(const Json &json);
+    // A bill's line as the cart takes it back: product, price, quantity, discount and cess.
+    static CartLine fromBillItem(const BillItem &item);
 };
 
 // A payment taken with a bill or a conversion.

@@ -504,16 +504,8 @@ void BillingController::restoreDraft()
 void BillingController::applyEditingBill()
 {
     const Bill &bill = *m_editingBill;
-    for (const BillItem &item : bill.items) {
-        CartLine line;
-        line.productId = item.productId;
-        line.productName = item.productName;
-        line.unitPrice = item.unitPriceAtSale;
-        line.quantity = item.quantity;
-        line.itemDiscountPercent = item.itemDiscountPercent;
-        line.cessPercentOverride = item.cessPercent;
-        m_items.append(line);
-    }
+    for (const BillItem &item : bill.items)
+        m_items.append(CartLine::fromBillItem(item));
     ++m_rowsRevision;
     m_billDiscountPercent = bill.billDiscountPercent;
     m_taxMode = bill.taxMode;
