@@ -475,6 +475,10 @@ void LoginScreen::refresh()
     if (m_codeStep)
         refreshCodeStep(loading, error);
 
+    // Signed in, the screen is on its way out: it keeps its step, and no field of it takes the
+    // focus the shell is about to have.
+    if (m_auth.status() == AuthStatus::Authenticated)
+        return;
     // Last, so the step that comes in is enabled when it takes the focus.
     showStep(code);
 }

@@ -698,6 +698,11 @@ void BillingFormBody::refreshCustomer()
     m_selectedCustomer->setVisible(selected);
     m_customerDropdown->setVisible(!selected);
     if (selected) {
+        // A customer saved from the quick-add form: the next thing to type is a product, as after
+        // a pick. The focus goes there before the form hides, so it moves once and not from the
+        // hidden Save button to whatever follows it.
+        if (m_quickAdd->isAncestorOf(QApplication::focusWidget()))
+            m_productField->setFocus(Qt::OtherFocusReason);
         m_quickAdd->hide();
         const QString name = c.customer()->name;
         const QString phone = c.customer()->phone.value_or(QString());

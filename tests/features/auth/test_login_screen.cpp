@@ -7,6 +7,7 @@
 #include "dev_backend/dev_backend.h"
 #include "features/auth/login_screen.h"
 #include "features/auth/otp_code_input.h"
+#include "support/accessibility_recorder.h"
 #include "support/in_memory_secure_store.h"
 #include "support/manual_clock.h"
 #include "support/recording_system_actions.h"
@@ -180,6 +181,26 @@ private Q_SLOTS:
         QCOMPARE(f.server.lastRequest().body, QByteArray(R"({"email":"owner@shop.in","code":"123456"})"));
         // The tokens are written after the status changes: the keyring double must not outlive them.
         QTRY_COMPARE(f.store.values.value(AuthController::refreshTokenKey), QStringLiteral("r"));
+    }
+
+    // A code that signs in leaves the screen as it is, on its way out: the e-mail step does not
+    // come back and take the focus, which a screen reader would announce on a field no longer
+    // there once the shell has replaced the screen.
+    void signingInMovesNoFocusToTheEmailStep()
+    {
+        LoginScreenFixture f;
+        f.reachCodeStep();
+        QTRY_VERIFY(f.box(0)->hasFocus());
+        f.server.onJson("POST", "/auth/otp/verify", 200,
+                        R"({"accessToken":"a","refreshToken":"r","user":{"id":"usr_1","email":"owner@shop.in"}})");
+        AccessibilityRecorder recorder;
+        typeDigits(QStringLiteral("123456"));
+        QTRY_COMPARE(f.auth.status(), AuthStatus::Authenticated);
+        QTRY_COMPARE(f.store.values.value(AuthController::refreshTokenKey), QStringLiteral("r"));
+        QVERIFY(!f.emailEdit()->hasFocus());
+        QVERIFY(!f.emailEdit()->isVisible());
+        for (const HeardEvent &event : recorder.focusMoves())
+            QVERIFY2(event.object != f.emailEdit(), qPrintable(recorder.transcript()));
     }
 
     // A refused code leaves the digits in the boxes, drawn in the error colour like the

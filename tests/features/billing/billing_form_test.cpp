@@ -788,6 +788,39 @@ void BillingFormTest::customerWithoutMatchesOffersOnlyTheFooter()
     QVERIFY(!search->isListShown());
 }
 
+// A customer added from the search by keyboard: the add row opens the form on its name, and Save
+// hands the focus to the product search once, before the form goes, then says who was saved.
+// Nothing of the hidden form is heard.
+void BillingFormTest::quickAddedCustomerIsHeardFromTheProductSearch()
+{
+    BillingFormFixture f;
+    f.open();
+    KeyboardSearchDropdown *search = f.form()->customerSearch();
+    QuickAddCustomerForm *quickAdd = f.form()->quickAddForm();
+    search->field()->setFocus();
+    QTRY_VERIFY(search->field()->hasFocus());
+    QTest::keyClicks(search->field(), QStringLiteral("Zed"));
+    QTRY_VERIFY(search->isListShown());
+    QTest::keyClick(search->field(), Qt::Key_Return);
+    QTRY_VERIFY(quickAdd->nameField()->lineEdit()->hasFocus());
+    QTest::keyClicks(quickAdd->gstinField()->lineEdit(), QStringLiteral("27AAPFU0939F1ZV"));
+    quickAdd->saveButton()->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(quickAdd->saveButton()->hasFocus());
+
+    AccessibilityRecorder recorder;
+    QTest::keyClick(quickAdd->saveButton(), Qt::Key_Space);
+    QTRY_VERIFY(f.controller().customer().has_value());
+    QCOMPARE(f.controller().customer()->name, QStringLiteral("Zed"));
+    const QStringList saved{QStringLiteral("focus: Search a product to add"),
+                            QStringLiteral("shown: New customer saved: Zed")};
+    QTRY_COMPARE(recorder.spoken(), saved);
+    QVERIFY(f.form()->productSearch()->field()->hasFocus());
+    QVERIFY(!quickAdd->isVisible());
+    for (const HeardEvent &event : recorder.events(QAccessible::NameChanged))
+        QVERIFY2(event.object != quickAdd->saveButton(), qPrintable(recorder.transcript()));
+    QVERIFY2(recorder.suspects().isEmpty(), qPrintable(recorder.transcript()));
+}
+
 // The back-end's refusal of the bill as it stands (a line without the HSN code a registered
 // customer's bill needs) shows as soon as the preview meets it, before Complete Bill is pressed;
 // a press sends nothing, and a bill it takes clears the refusal.

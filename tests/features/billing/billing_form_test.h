@@ -29,6 +29,7 @@ private Q_SLOTS:
     void productHitsShowAndAClickAddsOne();
     void keyboardPicksAreHeard();
     void customerWithoutMatchesOffersOnlyTheFooter();
+    void quickAddedCustomerIsHeardFromTheProductSearch();
     void refusedBillShowsBeforeItIsCompleted();
     void quickAddChecksTheGstin();
     void completingShowsTheDialogThenTheInvoice();
