@@ -37,6 +37,8 @@ FindInvoiceForReturnScreen::FindInvoiceForReturnScreen(const StoreSession &sessi
     setObjectName(QStringLiteral("findInvoiceForReturnScreen"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    // Built before it shows, so the search is there to take the focus as the page opens.
+    initialize();
 }
 
 void FindInvoiceForReturnScreen::showEvent(QShowEvent *event)
@@ -45,7 +47,6 @@ void FindInvoiceForReturnScreen::showEvent(QShowEvent *event)
     if (m_initialized)
         return;
     m_initialized = true;
-    initialize();
     (void)search(QString());
     (void)m_accounts->load();
 }
@@ -119,7 +120,6 @@ void FindInvoiceForReturnScreen::initialize()
     column->addStretch(1);
 
     layout()->addWidget(new TitledPage(pageTitle, body, this));
-    m_search->setFocus();
     refresh();
 }
 

@@ -23,6 +23,7 @@
 #include <httplib.h>
 
 #include <QAccessible>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -582,6 +583,26 @@ void ChallanScreensTest::enterInTheInvoiceSearchOpensTheOnlyMatch()
     QCOMPARE(f.session.targets("GET", "/bills").constLast(), QByteArray("/bills?search=INV-1"));
     QCOMPARE(f.session.navigator()->topContent()->findChild<QLabel *>(QStringLiteral("dialogTitle"))->text(),
              QStringLiteral("Return items — INV-1"));
+}
+
+// The finder opens with the caret in its search, heard once there: what is typed at once is searched.
+void ChallanScreensTest::invoiceFinderOpensInItsSearch()
+{
+    ChallanScreensFixture f;
+    f.server.onJson("GET", "/accounts", 200, R"([{"id":"acc_1","name":"Cash","type":"CASH","balance":0}])");
+    f.server.onJson("GET", "/bills", 200, QByteArray::fromStdString(billPageJson(1, 2, 2)));
+    f.server.onJson("GET", "/returns", 200, "[]");
+    QWidget *window = f.session.navigator()->window();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    AccessibilityRecorder heard;
+    auto *finder = f.push(new FindInvoiceForReturnScreen(f.session.store()));
+    QTRY_COMPARE(finder->results().size(), 2);
+    QCoreApplication::processEvents();
+    auto *search = finder->findChild<QLineEdit *>(QStringLiteral("invoiceSearchField"));
+    QTRY_COMPARE(QApplication::focusWidget(), search);
+    QVERIFY2(heard.suspects().isEmpty(), qPrintable(heard.transcript()));
+    QCOMPARE(heard.focusNames(), QStringList{QStringLiteral("Search by invoice number, customer name, or date")});
 }
 
 // A dialog opened before the accounts arrived would offer no account to refund to.

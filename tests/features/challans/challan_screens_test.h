@@ -25,4 +25,5 @@ private Q_SLOTS:
     void invoiceFinderSearchesAfterTheLastKeystroke();
     void returnPressedBeforeTheAccountsWaitsForThem();
     void enterInTheInvoiceSearchOpensTheOnlyMatch();
+    void invoiceFinderOpensInItsSearch();
 };
