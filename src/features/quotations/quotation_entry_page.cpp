@@ -309,8 +309,9 @@ QCoro::Task<> QuotationEntryPage::submit()
         co_return;
     }
     // However the dialog is closed, the page closes with the document: the list reloads and the
-    // emptied form cannot be saved again.
-    co_await showAppDialog(this, savedDialog(m_collection, *saved, AppTheme::current()));
+    // emptied form cannot be saved again. The focus goes on to the list, not back into the form.
+    const DialogOptions options{.returnsFocus = false};
+    co_await showAppDialog(this, savedDialog(m_collection, *saved, AppTheme::current()), options);
     if (!guard)
         co_return;
     Navigator::popRoute(this, QVariant::fromValue(*saved));

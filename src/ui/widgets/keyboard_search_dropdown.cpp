@@ -457,25 +457,22 @@ void KeyboardSearchDropdown::move(int step)
 void KeyboardSearchDropdown::pick(int row, bool focusStays)
 {
     const QPointer<KeyboardSearchDropdown> guard(this);
-    if (row < m_resultCount) {
-        confirmPick(row);
+    // Read before the pick, which may take the rows away.
+    const QString name = row < m_resultCount ? rowName(rowWidget(row)) : QString();
+    if (row < m_resultCount)
         Q_EMIT resultSelected(row);
-    } else if (m_footer) {
+    else if (m_footer)
         Q_EMIT footerSelected();
-    }
     if (!guard)
         return;
     // The row went with the pick: where the keyboard stayed in the field, the field is current
-    // again; where the pick or Tab moved it, the new place is what is heard.
+    // again; where the pick or Tab moved it, the new place is what is heard. A pick by Return may
+    // hide the field once the key is done (a chosen party shows in its place): it is heard only
+    // if it still has the focus then.
     if (focusStays)
-        speakField();
+        QMetaObject::invokeMethod(this, &KeyboardSearchDropdown::speakField, Qt::QueuedConnection);
     else
         m_spokenRow = -1;
-}
-
-void KeyboardSearchDropdown::confirmPick(int row)
-{
-    const QString name = rowName(rowWidget(row));
     if (!name.isEmpty() && !m_pickedText.isEmpty())
         confirm(m_pickedText.arg(name));
 }

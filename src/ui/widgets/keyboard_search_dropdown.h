@@ -116,7 +116,6 @@ private:
     // Moves a screen reader's focus to the highlighted row, or back to the field.
     void speakHighlight();
     void speakField();
-    void confirmPick(int row);
 
     QLineEdit *m_field;
     SpokenStatus *m_status;

@@ -342,6 +342,10 @@ void CustomerPickerFieldTest::searchPickAndSaveAreHeard()
         res.status = 201;
         res.set_content(R"({"id":"c9","name":"Kulkx Stores"})", "application/json");
     });
+    // What follows the picker on a form, where the focus goes once the search field gives way.
+    auto *next = new QLineEdit;
+    next->setAccessibleName(QStringLiteral("Notes"));
+    static_cast<QVBoxLayout *>(f.picker->parentWidget()->layout())->insertWidget(1, next);
     f.session.window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&f.session.window));
     f.query()->setFocus();
@@ -362,6 +366,10 @@ void CustomerPickerFieldTest::searchPickAndSaveAreHeard()
     QCOMPARE(f.reported.first()->name, QStringLiteral("Priya Kulkarni"));
     QTRY_VERIFY2(!heard().isEmpty() && heard().constLast() == QStringLiteral("shown: Customer: Priya Kulkarni"),
                  qPrintable(recorder.transcript()));
+    // The search field gives way to the chosen party: the focus is heard once, where it lands,
+    // and not first on the field about to go.
+    const QStringList picked{QStringLiteral("focus: Notes"), QStringLiteral("shown: Customer: Priya Kulkarni")};
+    QCOMPARE(heard(), picked);
     QVERIFY2(recorder.suspects().isEmpty(), qPrintable(recorder.transcript()));
 
     // Nothing found: said, and the add row is the one Return picks; the saved customer is heard.

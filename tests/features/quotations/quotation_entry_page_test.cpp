@@ -98,13 +98,18 @@ void QuotationEntryPageTest::savedDocumentClosesThePageHoweverTheDialogCloses()
     f.add(QStringLiteral("t"), 1);
     QCOMPARE(f.page->findChild<QLabel *>(QStringLiteral("estimatedSubtotal"))->text(),
              QStringLiteral("Estimated subtotal: ₹50.00 (excl. tax)"));
+    f.session.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f.session.window));
     f.page->findChild<QPushButton *>(QStringLiteral("saveDocumentButton"))->click();
     QTRY_COMPARE(f.top()->objectName(), QStringLiteral("quotationSavedDialog"));
     QCOMPARE(f.top()->findChild<QLabel *>(QStringLiteral("savedNumber"))->text(), QStringLiteral("Quotation QT-56"));
     QCOMPARE(f.top()->findChild<QLabel *>(QStringLiteral("savedTotal"))->text(),
              QStringLiteral("Estimated total: ₹59.00"));
+    AccessibilityRecorder heard;
     QTest::keyClick(f.top(), Qt::Key_Escape);
     QTRY_VERIFY(f.closed->finished);
+    // The closing page's fields are not visited on the way out.
+    QVERIFY2(!heard.focusNames().contains(QStringLiteral("Search a product to add")), qPrintable(heard.transcript()));
     QVERIFY(f.closed->value->has_value());
     QCOMPARE((*f.closed->value)->value<Bill>().invoiceNumber, QStringLiteral("QT-56"));
     QCOMPARE(f.bodies("POST", "/quotations").size(), 1);
