@@ -108,12 +108,6 @@ ExpenseFormDialog::ExpenseFormDialog(ExpenseController &controller, PaymentAccou
     setDate(m_editing ? istDate(m_editing->expenseDate) : m_today);
 }
 
-void ExpenseFormDialog::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    m_amount->lineEdit()->setFocus();
-}
-
 void ExpenseFormDialog::refreshAccounts()
 {
     if (!m_accounts)

@@ -36,7 +36,6 @@ public:
     std::optional<QString> accountId() const { return m_accountId; }
 
 protected:
-    void showEvent(QShowEvent *event) override;
     QCoro::Task<bool> save() override;
 
 private:

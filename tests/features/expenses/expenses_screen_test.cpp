@@ -13,6 +13,7 @@
 #include "features/expenses/expenses_screen.h"
 #include "features/shared/payment_account_choices.h"
 #include "platform/ui/ist_date_picker.h"
+#include "support/accessibility_recorder.h"
 #include "support/server_gate.h"
 
 #include <QAccessible>
@@ -235,6 +236,31 @@ void ExpensesScreenTest::failedLoadIsNotAnEmptyBook()
     QVERIFY(error->isVisibleTo(screen));
     QCOMPARE(error->text(), QStringLiteral("The book is unavailable"));
     QVERIFY(!screen->findChild<QWidget *>(QStringLiteral("expensesEmpty"))->isVisibleTo(screen));
+}
+
+// The dialog took the caret itself while it was being shown, so "Amount" was heard before the
+// dialog it belongs to; the caret goes there once, after the dialog shows.
+void ExpensesScreenTest::addIsHeardAsTheDialogThenItsAmount()
+{
+    ExpensesScreenFixture f;
+    AccessibilityRecorder heard;
+    ExpenseFormDialog *dialog = f.openAdd();
+    QLineEdit *amount = dialogField(dialog, "expenseAmountField")->lineEdit();
+    QTRY_VERIFY(amount->hasFocus());
+    qsizetype shown = -1;
+    QList<qsizetype> onAmount;
+    const QList<HeardEvent> &events = heard.events();
+    for (qsizetype i = 0; i < events.size(); ++i) {
+        const HeardEvent &event = events.at(i);
+        if (shown < 0 && event.type == QAccessible::ObjectShow && event.role == QAccessible::Dialog)
+            shown = i;
+        if (event.type == QAccessible::Focus && event.object == amount)
+            onAmount.append(i);
+    }
+    QVERIFY2(shown >= 0, qPrintable(heard.transcript()));
+    QCOMPARE(onAmount.size(), 1);
+    QVERIFY2(onAmount.first() > shown, qPrintable(heard.transcript()));
+    QCOMPARE(heard.focusNames().constLast(), QStringLiteral("Amount"));
 }
 
 void ExpensesScreenTest::dialogChecksInOrder_data()

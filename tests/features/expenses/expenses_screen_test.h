@@ -11,6 +11,7 @@ private Q_SLOTS:
     void chipsFilterAndReload();
     void noCategoriesNoChips();
     void failedLoadIsNotAnEmptyBook();
+    void addIsHeardAsTheDialogThenItsAmount();
     void dialogChecksInOrder_data();
     void dialogChecksInOrder();
     void editKeepsTheDayAndAddsTheReason();
