@@ -63,6 +63,8 @@ ConvertChallanScreen::ConvertChallanScreen(const StoreSession &session, Delivery
         m_customer = Customer{*m_challan.customerId, m_challan.customerName.value_or(QString())};
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    // Built before it shows, so its first field is there to take the focus as the page opens.
+    initialize();
 }
 
 void ConvertChallanScreen::showEvent(QShowEvent *event)
@@ -71,7 +73,6 @@ void ConvertChallanScreen::showEvent(QShowEvent *event)
     if (m_initialized)
         return;
     m_initialized = true;
-    initialize();
     (void)loadPickers();
 }
 

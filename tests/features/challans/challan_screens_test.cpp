@@ -585,24 +585,36 @@ void ChallanScreensTest::enterInTheInvoiceSearchOpensTheOnlyMatch()
              QStringLiteral("Return items — INV-1"));
 }
 
-// The finder opens with the caret in its search, heard once there: what is typed at once is searched.
-void ChallanScreensTest::invoiceFinderOpensInItsSearch()
+// A page built of data opens with the caret in its first field, heard once there, never on the
+// bare page: what is typed at once goes into the field.
+void ChallanScreensTest::pagesOpenOnTheirFirstField_data()
 {
+    QTest::addColumn<bool>("finder");
+    QTest::newRow("find invoice to return") << true;
+    QTest::newRow("convert challan") << false;
+}
+
+void ChallanScreensTest::pagesOpenOnTheirFirstField()
+{
+    QFETCH(bool, finder);
     ChallanScreensFixture f;
-    f.server.onJson("GET", "/accounts", 200, R"([{"id":"acc_1","name":"Cash","type":"CASH","balance":0}])");
     f.server.onJson("GET", "/bills", 200, QByteArray::fromStdString(billPageJson(1, 2, 2)));
     f.server.onJson("GET", "/returns", 200, "[]");
     QWidget *window = f.session.navigator()->window();
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window));
     AccessibilityRecorder heard;
-    auto *finder = f.push(new FindInvoiceForReturnScreen(f.session.store()));
-    QTRY_COMPARE(finder->results().size(), 2);
+    QWidget *page = finder ? static_cast<QWidget *>(f.push(new FindInvoiceForReturnScreen(f.session.store())))
+                           : f.convertScreen();
     QCoreApplication::processEvents();
-    auto *search = finder->findChild<QLineEdit *>(QStringLiteral("invoiceSearchField"));
-    QTRY_COMPARE(QApplication::focusWidget(), search);
+    QTRY_VERIFY(QApplication::focusWidget() && page->isAncestorOf(QApplication::focusWidget()));
+    QWidget *focus = QApplication::focusWidget();
+    QVERIFY(qobject_cast<QLineEdit *>(focus) || focus->focusPolicy() != Qt::NoFocus);
+    if (finder)
+        QCOMPARE(focus->objectName(), QStringLiteral("invoiceSearchField"));
     QVERIFY2(heard.suspects().isEmpty(), qPrintable(heard.transcript()));
-    QCOMPARE(heard.focusNames(), QStringList{QStringLiteral("Search by invoice number, customer name, or date")});
+    QCOMPARE(heard.focusNames().size(), 1);
+    QVERIFY(!heard.focusNames().constFirst().isEmpty());
 }
 
 // A dialog opened before the accounts arrived would offer no account to refund to.

@@ -25,5 +25,6 @@ private Q_SLOTS:
     void invoiceFinderSearchesAfterTheLastKeystroke();
     void returnPressedBeforeTheAccountsWaitsForThem();
     void enterInTheInvoiceSearchOpensTheOnlyMatch();
-    void invoiceFinderOpensInItsSearch();
+    void pagesOpenOnTheirFirstField_data();
+    void pagesOpenOnTheirFirstField();
 };
