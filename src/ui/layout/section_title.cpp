@@ -1,5 +1,7 @@
 #include "ui/layout/section_title.h"
 
+#include "platform/ui/announce_anew.h"
+
 #include <QAccessibleWidget>
 
 namespace {
@@ -42,10 +44,8 @@ void SectionTitle::present(const QString &title)
 {
     setText(title);
     // Linux screen readers speak a notification as it shows.
-    if (isVisible()) {
-        QAccessibleEvent shown(this, QAccessible::ObjectShow);
-        QAccessible::updateAccessibility(&shown);
-    }
+    if (isVisible())
+        announceAnew(this);
 }
 
 #include "moc_section_title.cpp"

@@ -1,5 +1,6 @@
 #include "ui/widgets/alert_label.h"
 
+#include "platform/ui/announce_anew.h"
 #include "ui/widgets/label_factory.h"
 
 #include <QAccessible>
@@ -50,8 +51,8 @@ void AlertLabel::setMessage(const QString &text)
     }
     if (isVisible() && changed) {
         // Already showing: say the new words as if it had just appeared.
-        QAccessibleEvent shown(this, QAccessible::ObjectShow);
-        QAccessible::updateAccessibility(&shown);
+        announceAnew(this);
+        return;
     }
     show();
 }
