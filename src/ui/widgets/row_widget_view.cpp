@@ -281,6 +281,11 @@ bool RowWidgetView::viewportEvent(QEvent *event)
     return QListView::viewportEvent(event);
 }
 
+void RowWidgetView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QAbstractItemView::currentChanged(current, previous);
+}
+
 void RowWidgetView::onFocusChanged(QWidget *now)
 {
     if (!now || !viewport()->isAncestorOf(now))

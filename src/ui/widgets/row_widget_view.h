@@ -52,6 +52,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     bool viewportEvent(QEvent *event) override;
+    // The model's current index is no place of its own: the focused row is heard, not the index.
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
 
 private:
     // Builds the rows down to one screen below the view, and through `through` at least.

@@ -197,8 +197,21 @@ QList<QWidget *> WidgetRowKeys::rowControls(QWidget *row) const
 
 void WidgetRowKeys::updateTabStop()
 {
-    // An empty list is no stop at all.
-    m_list->setFocusPolicy(count() > 0 ? Qt::TabFocus : Qt::NoFocus);
+    // The current row is the list's Tab stop, in the list's place: Tab lands on it straight and it
+    // is heard once. Through the list, the list would be heard last, as if it kept the focus.
+    QWidget *stop = count() > 0 ? rowWidget(qBound(0, m_current, count() - 1)) : nullptr;
+    if (m_stop && m_stop != stop)
+        m_stop->setFocusPolicy(Qt::FocusPolicy(m_stop->property(tabPolicyProperty).toInt() & ~Qt::TabFocus));
+    m_stop = stop;
+    if (!stop) {
+        // An empty list is no stop at all; a current row not built yet is reached through the list.
+        m_list->setFocusPolicy(count() > 0 ? Qt::TabFocus : Qt::NoFocus);
+        return;
+    }
+    stop->setFocusPolicy(Qt::FocusPolicy(stop->property(tabPolicyProperty).toInt() | Qt::TabFocus));
+    m_list->setFocusPolicy(Qt::TabFocus);
+    QWidget::setTabOrder(m_list, stop);
+    m_list->setFocusPolicy(Qt::NoFocus);
 }
 
 void WidgetRowKeys::focusRow(int row, Qt::FocusReason reason)
@@ -207,6 +220,7 @@ void WidgetRowKeys::focusRow(int row, Qt::FocusReason reason)
     if (!widget)
         return;
     m_current = row;
+    updateTabStop();
     widget->setFocus(reason);
 }
 
@@ -282,7 +296,7 @@ bool WidgetRowKeys::onKey(QWidget *row, QWidget *focus, const QKeyEvent &key)
     if ((key.key() == Qt::Key_Menu && modifiers == Qt::NoModifier)
         || (key.key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier))
         return openMenu(row);
-    if (modifiers != Qt::NoModifier || takesArrows(focus))
+    if (modifiers != Qt::NoModifier || (focus != row && takesArrows(focus)))
         return false;
     const int current = rowOf(row);
     const int page = qMax(1, m_list->height() / qMax(1, row->height()));
@@ -408,6 +422,7 @@ void WidgetRowKeys::onFocusChanged(QWidget *now)
     if (index != m_current) {
         m_current = index;
         m_awaitingFrom = -1;
+        updateTabStop();
     }
 }
 

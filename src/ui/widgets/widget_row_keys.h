@@ -86,6 +86,8 @@ private:
     bool m_held = false;
     bool m_hadFocus = false;
     QPointer<QWidget> m_ring;
+    // The row Tab reaches the list by.
+    QPointer<QWidget> m_stop;
     QPointer<QMenu> m_menu;
     AppWideConnections m_appWide; // last: goes first
 };

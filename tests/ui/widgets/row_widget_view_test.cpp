@@ -181,6 +181,31 @@ private Q_SLOTS:
         QCOMPARE(focused->parent(), QAccessible::queryAccessibleInterface(t.view));
     }
 
+    // Reaching the list by Tab or Shift+Tab is heard once, on its current row: the list passes the
+    // focus on without being heard as the last place the focus went.
+    void reachingTheListIsHeardOnceOnItsRow_data()
+    {
+        QTest::addColumn<bool>("forward");
+        QTest::newRow("Tab") << true;
+        QTest::newRow("Shift+Tab") << false;
+    }
+
+    void reachingTheListIsHeardOnceOnItsRow()
+    {
+        QFETCH(bool, forward);
+        TabbedRows t(10);
+        QVERIFY(QTest::qWaitForWindowActive(&t.window));
+        QTRY_VERIFY(t.view->builtCount() > 3);
+        (forward ? static_cast<QWidget *>(t.before) : t.after)->setFocus(Qt::TabFocusReason);
+        AccessibilityRecorder heard;
+        QTest::keyClick(QApplication::focusWidget(), forward ? Qt::Key_Tab : Qt::Key_Backtab,
+                        forward ? Qt::NoModifier : Qt::ShiftModifier);
+        QCoreApplication::processEvents();
+        QCOMPARE(QApplication::focusWidget(), t.row(0));
+        QVERIFY2(heard.focusNames() == QStringList{QStringLiteral("QT-0000, ₹1180.00 · Pending")},
+                 qPrintable(heard.transcript()));
+    }
+
     // Arrows move the current row, and Tab then goes into that row's buttons; End reaches the
     // last row even when it was not built.
     void arrowsMoveTheCurrentRow_data()
