@@ -4,13 +4,10 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QHash>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPointer>
-#include <QWindow>
 
 namespace {
 
@@ -18,65 +15,56 @@ constexpr int segmentPadding = 16;
 constexpr int segmentHeight = 40;
 constexpr qreal segmentRadius = 20;
 
-// One segment for a screen reader: a radio button of its group that can be pressed.
-class SegmentAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+// A segment's own place: it takes the focus for the control (its focus proxy) while it is the
+// chosen one, so that a screen reader hears the choice as the focused radio button of the named
+// group, in one event. It draws nothing and leaves the mouse and the keys to the control.
+class SegmentFocus : public QWidget {
 public:
-    SegmentAccessible(SegmentedButton *button, int index)
-        : m_button(button)
-        , m_index(index)
+    explicit SegmentFocus(SegmentedButton *button)
+        : QWidget(button)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void focusInEvent(QFocusEvent *) override { parentWidget()->update(); }
+    void focusOutEvent(QFocusEvent *) override { parentWidget()->update(); }
+};
+
+// One segment for a screen reader: a radio button of its group that can be pressed.
+class SegmentAccessible : public QAccessibleWidget {
+public:
+    explicit SegmentAccessible(QWidget *segment)
+        : QAccessibleWidget(segment, QAccessible::RadioButton)
     {
     }
 
-    bool isValid() const override { return m_button && m_index < m_button->labels().size(); }
-    QObject *object() const override { return nullptr; }
-    QWindow *window() const override { return m_button ? m_button->window()->windowHandle() : nullptr; }
-    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(m_button); }
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
     QString text(QAccessible::Text t) const override
     {
-        return t == QAccessible::Name && isValid() ? m_button->labels().at(m_index) : QString();
+        return t == QAccessible::Name && index() >= 0 ? button()->labels().at(index()) : QString();
     }
-    void setText(QAccessible::Text, const QString &) override {}
-    QRect rect() const override
-    {
-        if (!isValid())
-            return {};
-        const QRect segment = m_button->segmentRect(m_index);
-        return QRect(m_button->mapToGlobal(segment.topLeft()), segment.size());
-    }
-    QAccessible::Role role() const override { return QAccessible::RadioButton; }
     QAccessible::State state() const override
     {
-        QAccessible::State state;
-        if (!isValid())
-            return state;
+        QAccessible::State state = QAccessibleWidget::state();
+        const int at = index();
         state.checkable = true;
-        state.checked = m_button->selectedIndex() == m_index;
+        state.checked = at >= 0 && button()->selectedIndex() == at;
         state.focusable = true;
-        state.focused = state.checked && m_button->hasFocus();
-        state.disabled = !m_button->isEnabled() || !m_button->isSegmentEnabled(m_index);
-        state.invisible = !m_button->isVisible();
+        state.disabled = !button()->isEnabled() || !button()->isSegmentEnabled(at);
         return state;
     }
-    void *interface_cast(QAccessible::InterfaceType type) override
-    {
-        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface *>(this) : nullptr;
-    }
-
     QStringList actionNames() const override { return {pressAction()}; }
     void doAction(const QString &name) override
     {
-        if (name == pressAction() && isValid() && m_button->isEnabled())
-            m_button->pick(m_index);
+        if (name == pressAction() && button()->isEnabled())
+            button()->pick(index());
     }
     QStringList keyBindingsForAction(const QString &) const override { return {}; }
 
 private:
-    QPointer<SegmentedButton> m_button;
-    int m_index;
+    SegmentedButton *button() const { return static_cast<SegmentedButton *>(widget()->parentWidget()); }
+    int index() const { return button()->segmentOf(widget()); }
 };
 
 // The control: a group named by its owner, valued by its choice, its segments inside.
@@ -87,38 +75,6 @@ public:
     {
     }
 
-    ~SegmentedButtonAccessible() override
-    {
-        for (QAccessible::Id id : std::as_const(m_segments))
-            QAccessible::deleteAccessibleInterface(id);
-    }
-
-    int childCount() const override { return int(button()->labels().size()); }
-    QAccessibleInterface *child(int index) const override
-    {
-        if (index < 0 || index >= childCount())
-            return nullptr;
-        if (!m_segments.contains(index))
-            m_segments.insert(index, QAccessible::registerAccessibleInterface(new SegmentAccessible(button(), index)));
-        return QAccessible::accessibleInterface(m_segments.value(index));
-    }
-    int indexOfChild(const QAccessibleInterface *child) const override
-    {
-        for (auto it = m_segments.cbegin(); it != m_segments.cend(); ++it) {
-            if (QAccessible::accessibleInterface(it.value()) == child)
-                return it.key();
-        }
-        return -1;
-    }
-    QAccessibleInterface *childAt(int x, int y) const override
-    {
-        const QPoint point = button()->mapFromGlobal(QPoint(x, y));
-        for (int i = 0; i < childCount(); ++i) {
-            if (button()->segmentRect(i).contains(point))
-                return child(i);
-        }
-        return nullptr;
-    }
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Value)
@@ -128,14 +84,16 @@ public:
 
 private:
     SegmentedButton *button() const { return static_cast<SegmentedButton *>(widget()); }
-
-    mutable QHash<int, QAccessible::Id> m_segments;
 };
 
 QAccessibleInterface *segmentedButtonFactory(const QString &className, QObject *object)
 {
     if (className == QLatin1String("SegmentedButton"))
         return new SegmentedButtonAccessible(static_cast<SegmentedButton *>(object));
+    auto *segment = qobject_cast<QWidget *>(object);
+    auto *button = segment ? qobject_cast<SegmentedButton *>(segment->parentWidget()) : nullptr;
+    if (button && button->segmentOf(segment) >= 0)
+        return new SegmentAccessible(segment);
     return nullptr;
 }
 
@@ -152,6 +110,29 @@ SegmentedButton::SegmentedButton(const AppTheme &theme, QStringList labels, QWid
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     static const bool accessible = (QAccessible::installFactory(segmentedButtonFactory), true);
     Q_UNUSED(accessible);
+    for (qsizetype i = 0; i < m_labels.size(); ++i)
+        m_segments.append(new SegmentFocus(this));
+    placeFocus();
+}
+
+int SegmentedButton::segmentOf(const QWidget *segment) const
+{
+    return int(m_segments.indexOf(segment));
+}
+
+void SegmentedButton::placeFocus()
+{
+    if (m_segments.isEmpty())
+        return;
+    for (QWidget *segment : std::as_const(m_segments))
+        segment->setFocusPolicy(Qt::NoFocus);
+    QWidget *chosen = m_segments.at(m_selected);
+    chosen->setFocusPolicy(Qt::StrongFocus);
+    const bool focused = hasFocus();
+    setFocusProxy(chosen);
+    // The choice moved under the focus: it is heard as the focus moving onto it.
+    if (focused)
+        chosen->setFocus(Qt::OtherFocusReason);
 }
 
 void SegmentedButton::setSelectedIndex(int index)
@@ -161,41 +142,17 @@ void SegmentedButton::setSelectedIndex(int index)
     const int was = m_selected;
     m_selected = index;
     update();
-    if (!QAccessible::isActive())
-        return;
-    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(this);
-    QAccessible::State checked;
-    checked.checked = true;
-    for (int segment : {was, index}) {
-        QAccessibleStateChangeEvent change(face->child(segment), checked);
-        QAccessible::updateAccessibility(&change);
+    if (QAccessible::isActive()) {
+        QAccessible::State checked;
+        checked.checked = true;
+        for (int segment : {was, index}) {
+            QAccessibleStateChangeEvent change(m_segments.at(segment), checked);
+            QAccessible::updateAccessibility(&change);
+        }
+        QAccessibleValueChangeEvent value(this, m_labels.value(m_selected));
+        QAccessible::updateAccessibility(&value);
     }
-    QAccessibleValueChangeEvent value(this, m_labels.value(m_selected));
-    QAccessible::updateAccessibility(&value);
-    if (hasFocus())
-        announceChoice();
-}
-
-void SegmentedButton::announceChoice()
-{
-    // A Linux screen reader reads no value of a group: the focus is reported on the chosen
-    // segment, which it reads as a checked radio button of the named group.
-    QAccessibleEvent focus(this, QAccessible::Focus);
-    focus.setChild(m_selected);
-    QAccessible::updateAccessibility(&focus);
-}
-
-void SegmentedButton::focusInEvent(QFocusEvent *event)
-{
-    QWidget::focusInEvent(event);
-    // Qt reports the focus on the group itself once this returns; the segment comes after it.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (hasFocus())
-                announceChoice();
-        },
-        Qt::QueuedConnection);
+    placeFocus();
 }
 
 void SegmentedButton::setSegmentEnabled(int index, bool enabled)
@@ -209,6 +166,13 @@ void SegmentedButton::setSegmentEnabled(int index, bool enabled)
 bool SegmentedButton::isSegmentEnabled(int index) const
 {
     return index >= 0 && index < m_labels.size() && !m_disabled[index];
+}
+
+void SegmentedButton::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    for (qsizetype i = 0; i < m_segments.size(); ++i)
+        m_segments.at(i)->setGeometry(segmentRect(int(i)));
 }
 
 QRect SegmentedButton::segmentRect(int index) const

@@ -9,7 +9,8 @@ class AppTheme;
 // like). The selected segment is filled in the primary colour with a white label; the others
 // have the unselected text colour. A click or Left/Right on the focused control picks a segment.
 // A screen reader finds the control under the name its owner gives it (its label: "Tax mode"),
-// its value the selected segment, and each segment as a radio button it can press.
+// its value the selected segment, and each segment as a radio button it can press; the focus is
+// on the chosen one.
 class SegmentedButton : public QWidget {
     Q_OBJECT
 public:
@@ -26,6 +27,8 @@ public:
     void pick(int index);
     // Where segment index is drawn, in this widget's coordinates.
     QRect segmentRect(int index) const;
+    // The segment whose place (a child that takes the focus for it) this is, or -1.
+    int segmentOf(const QWidget *segment) const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -38,13 +41,15 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-    void focusInEvent(QFocusEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void announceChoice();
+    // The chosen segment's place takes the focus for the control.
+    void placeFocus();
 
     const AppTheme &m_theme;
     QStringList m_labels;
     int m_selected = 0;
     QList<bool> m_disabled;
+    QList<QWidget *> m_segments;
 };

@@ -194,15 +194,53 @@ void AccessibleControlsTest::segmentedButtonOffersItsChoices()
     QCOMPARE(group->text(QAccessible::Value), QStringLiteral("With GST"));
     QCOMPARE(group->text(QAccessible::Name), QStringLiteral("Tax mode"));
 
-    // A Linux screen reader reads no value of a group: focused, the control has its chosen
-    // segment read as the focused one, a checked radio button of the named group.
-    modes.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&modes));
-    modes.clearFocus();
+}
+
+// A Linux screen reader reads no value of a group: reached by Tab, the control is heard once, as
+// its chosen segment, a checked radio button of the named group; an arrow moves the focus with
+// the choice, heard once again; Shift+Tab from what follows lands on the choice too.
+void AccessibleControlsTest::segmentedButtonIsHeardAsItsChoice()
+{
+    QWidget window;
+    auto *column = new QVBoxLayout(&window);
+    auto *before = new QLineEdit(&window);
+    column->addWidget(before);
+    auto *modes = new SegmentedButton(AppTheme::current(), {QStringLiteral("With GST"), QStringLiteral("Without GST")}, &window);
+    modes->setAccessibleName(QStringLiteral("Tax mode"));
+    column->addWidget(modes);
+    auto *after = new QPushButton(QStringLiteral("After"), &window);
+    column->addWidget(after);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QAccessibleInterface *group = QAccessible::queryAccessibleInterface(modes);
+    before->setFocus(Qt::TabFocusReason);
+
+    AccessibilityRecorder heard;
+    QTest::keyClick(before, Qt::Key_Tab);
+    QVERIFY(modes->hasFocus());
+    QVERIFY2(heard.focusNames() == QStringList{QStringLiteral("With GST")}, qPrintable(heard.transcript()));
+    const HeardEvent onChoice = heard.focusMoves().constFirst();
+    QCOMPARE(onChoice.role, QAccessible::RadioButton);
+    QVERIFY(onChoice.state.checked);
+    QCOMPARE(group->indexOfChild(QAccessible::queryAccessibleInterface(onChoice.object)), 0);
+    QVERIFY(heard.suspects().isEmpty());
+
+    heard.clear();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QCOMPARE(modes->selectedIndex(), 1);
+    QVERIFY2(heard.focusNames() == QStringList{QStringLiteral("Without GST")}, qPrintable(heard.transcript()));
+    QVERIFY(group->child(1)->state().focused);
     QVERIFY(!group->child(0)->state().focused);
-    modes.setFocus(Qt::TabFocusReason);
-    QVERIFY(group->child(0)->state().focused);
-    QVERIFY(!group->child(1)->state().focused);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), after);
+    heard.clear();
+    QTest::keyClick(after, Qt::Key_Backtab, Qt::ShiftModifier);
+    QVERIFY(modes->hasFocus());
+    QVERIFY2(heard.focusNames() == QStringList{QStringLiteral("Without GST")}, qPrintable(heard.transcript()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), before);
 }
 
 // A combo box is named by its label, whatever it holds; what it holds is its value, and where a

@@ -14,6 +14,7 @@ private Q_SLOTS:
     void searchFieldIconIsPaintedOnTheTextLine_data();
     void searchFieldIconIsPaintedOnTheTextLine();
     void segmentedButtonOffersItsChoices();
+    void segmentedButtonIsHeardAsItsChoice();
     void comboBoxKeepsItsLabel_data();
     void comboBoxKeepsItsLabel();
     void closedComboBoxListSendsNothing();
