@@ -881,11 +881,13 @@ QCoro::Task<> BillingFormBody::pickDate()
     QPointer<BillingFormBody> guard(this);
     try {
         const QDateTime billDate = m_controller->billDate();
-        const std::optional<QDate> day = co_await pickDocumentDay(this, todayIst(m_session.clock()),
-                                                                  DocumentDayReach::aYearAhead, istDate(billDate));
-        if (!guard || !day || !m_controller)
-            co_return;
-        m_controller->setBillDate(istMoment(*day, toIst(m_controller->billDate()).time()));
+        // On the button as the picker closes: the focus comes back to it showing the new day.
+        const std::function<void(QDate)> show = [guard](QDate day) {
+            if (guard && guard->m_controller)
+                guard->m_controller->setBillDate(istMoment(day, toIst(guard->m_controller->billDate()).time()));
+        };
+        co_await pickDocumentDay(this, todayIst(m_session.clock()), DocumentDayReach::aYearAhead, istDate(billDate),
+                                 show);
     } catch (...) {
         if (guard)
             showSnackBar(this, userErrorText(std::current_exception()));
@@ -897,10 +899,11 @@ QCoro::Task<> BillingFormBody::pickTime()
     QPointer<BillingFormBody> guard(this);
     try {
         const QTime start = toIst(m_controller->billDate()).time();
-        const std::optional<QTime> time = co_await showIstTimePicker(this, start);
-        if (!guard || !time || !m_controller)
-            co_return;
-        m_controller->setBillDate(istMoment(istDate(m_controller->billDate()), *time));
+        const std::function<void(QTime)> show = [guard](QTime time) {
+            if (guard && guard->m_controller)
+                guard->m_controller->setBillDate(istMoment(istDate(guard->m_controller->billDate()), time));
+        };
+        co_await showIstTimePicker(this, start, show);
     } catch (...) {
         if (guard)
             showSnackBar(this, userErrorText(std::current_exception()));

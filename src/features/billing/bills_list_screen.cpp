@@ -430,10 +430,11 @@ QCoro::Task<> BillsListScreen::pickDay()
     try {
         const QDate today = todayIst(m_session.clock());
         const QDate initial = m_controller->customDate().value_or(today);
-        const std::optional<QDate> day = co_await pickDocumentDay(this, today, DocumentDayReach::today, initial);
-        if (!guard || !day)
-            co_return;
-        m_controller->setDateFilter(BillsDateFilter::custom, *day);
+        const std::function<void(QDate)> show = [guard](QDate day) {
+            if (guard)
+                guard->m_controller->setDateFilter(BillsDateFilter::custom, day);
+        };
+        co_await pickDocumentDay(this, today, DocumentDayReach::today, initial, show);
     } catch (...) {
         if (guard)
             ::showSnackBar(this, userErrorText(std::current_exception()));
@@ -448,10 +449,11 @@ QCoro::Task<> BillsListScreen::pickRange()
         IstDayRange initial{QDate(today.year(), today.month(), 1), today};
         if (m_controller->rangeStart() && m_controller->rangeEnd())
             initial = {*m_controller->rangeStart(), *m_controller->rangeEnd()};
-        const std::optional<IstDayRange> range = co_await pickDocumentDays(this, today, initial);
-        if (!guard || !range)
-            co_return;
-        m_controller->setDateRange(range->first, range->second);
+        const std::function<void(IstDayRange)> show = [guard](IstDayRange days) {
+            if (guard)
+                guard->m_controller->setDateRange(days.first, days.second);
+        };
+        co_await pickDocumentDays(this, today, initial, show);
     } catch (...) {
         if (guard)
             ::showSnackBar(this, userErrorText(std::current_exception()));

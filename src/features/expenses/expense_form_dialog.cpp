@@ -134,9 +134,12 @@ QCoro::Task<> ExpenseFormDialog::pickDate()
 {
     QPointer<ExpenseFormDialog> guard(this);
     try {
-        const std::optional<QDate> day = co_await pickDocumentDay(this, m_today, DocumentDayReach::aYearAhead, m_date);
-        if (guard && day)
-            setDate(*day);
+        // On the button as the picker closes: the focus comes back to it showing the new day.
+        const std::function<void(QDate)> show = [guard](QDate day) {
+            if (guard)
+                guard->setDate(day);
+        };
+        co_await pickDocumentDay(this, m_today, DocumentDayReach::aYearAhead, m_date, show);
     } catch (...) {
         if (guard)
             showError(ApiException::genericMessage());

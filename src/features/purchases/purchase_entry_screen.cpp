@@ -278,9 +278,12 @@ QCoro::Task<> PurchaseEntryScreen::pickDate()
     try {
         const QDate today = todayIst(m_session.clock());
         const QDate held = m_controller->purchaseDate();
-        const std::optional<QDate> picked = co_await pickDocumentDay(this, today, DocumentDayReach::today, held);
-        if (guard && picked)
-            m_controller->setPurchaseDate(*picked);
+        // On the button as the picker closes: the focus comes back to it showing the new day.
+        const std::function<void(QDate)> show = [guard](QDate day) {
+            if (guard)
+                guard->m_controller->setPurchaseDate(day);
+        };
+        co_await pickDocumentDay(this, today, DocumentDayReach::today, held, show);
     } catch (...) {
         if (guard)
             ::showSnackBar(this, userErrorText(std::current_exception()));

@@ -4,13 +4,14 @@
 #include "platform/ui/ist_date_picker.h"
 
 QCoro::Task<std::optional<QDate>> pickDocumentDay(const QWidget *context, QDate today, DocumentDayReach reach,
-                                                  QDate initialDay)
+                                                  QDate initialDay, std::function<void(QDate)> show)
 {
     const QDate lastDay = reach == DocumentDayReach::aYearAhead ? lastDocumentDay(today) : today;
-    return showIstDatePicker(context, firstDocumentDay(), lastDay, initialDay);
+    return showIstDatePicker(context, firstDocumentDay(), lastDay, initialDay, std::move(show));
 }
 
-QCoro::Task<std::optional<IstDayRange>> pickDocumentDays(const QWidget *context, QDate today, IstDayRange initial)
+QCoro::Task<std::optional<IstDayRange>> pickDocumentDays(const QWidget *context, QDate today, IstDayRange initial,
+                                                         std::function<void(IstDayRange)> show)
 {
-    return showIstDateRangePicker(context, firstDocumentDay(), today, initial);
+    return showIstDateRangePicker(context, firstDocumentDay(), today, initial, std::move(show));
 }

@@ -215,9 +215,11 @@ QCoro::Task<> ReportPeriodSelector::pickDay()
 {
     QPointer<ReportPeriodSelector> guard(this);
     const QDate today = todayIst(m_clock);
-    const std::optional<QDate> day = co_await showIstDatePicker(this, firstReportDay, today, m_selection.day());
-    if (guard && day)
-        m_callbacks.onDayChanged(*day);
+    const std::function<void(QDate)> show = [guard](QDate day) {
+        if (guard)
+            guard->m_callbacks.onDayChanged(day);
+    };
+    co_await showIstDatePicker(this, firstReportDay, today, m_selection.day(), show);
 }
 
 QCoro::Task<> ReportPeriodSelector::pickCustomRange()
@@ -226,9 +228,11 @@ QCoro::Task<> ReportPeriodSelector::pickCustomRange()
     const QDate today = todayIst(m_clock);
     const ReportDayRange shown = m_selection.range(today);
     const IstDayRange initial{shown.first, qMin(shown.last, today)};
-    const std::optional<IstDayRange> range = co_await showIstDateRangePicker(this, firstReportDay, today, initial);
-    if (guard && range)
-        m_callbacks.onCustomRangeChanged({range->first, range->second});
+    const std::function<void(IstDayRange)> show = [guard](IstDayRange days) {
+        if (guard)
+            guard->m_callbacks.onCustomRangeChanged({days.first, days.second});
+    };
+    co_await showIstDateRangePicker(this, firstReportDay, today, initial, show);
 }
 
 #include "moc_report_period_selector.cpp"

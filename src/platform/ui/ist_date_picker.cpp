@@ -31,20 +31,26 @@ IstDatePicker::IstDatePicker(QDate firstDay, QDate lastDay, QDate initialDay, QW
     connect(cancel, &QPushButton::clicked, this, [this] { Navigator::popRoute(this); });
     auto *ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("datePickerOk"));
-    connect(ok, &QPushButton::clicked, this,
-            [this] { Navigator::popRoute(this, QVariant(m_calendar->selectedDate())); });
+    connect(ok, &QPushButton::clicked, this, [this] { choose(m_calendar->selectedDate()); });
     // A double click (or Enter) on a day confirms it at once.
-    connect(m_calendar, &QCalendarWidget::activated, this,
-            [this](QDate day) { Navigator::popRoute(this, QVariant(day)); });
+    connect(m_calendar, &QCalendarWidget::activated, this, &IstDatePicker::choose);
     buttons->addWidget(cancel);
     buttons->addWidget(ok);
     column->addLayout(buttons);
 }
 
+void IstDatePicker::choose(QDate day)
+{
+    Q_EMIT chosen(day);
+    Navigator::popRoute(this, QVariant(day));
+}
+
 QCoro::Task<std::optional<QDate>> showIstDatePicker(const QWidget *context, QDate firstDay, QDate lastDay,
-                                                    QDate initialDay)
+                                                    QDate initialDay, std::function<void(QDate)> show)
 {
     auto *picker = new IstDatePicker(firstDay, lastDay, initialDay);
+    if (show)
+        QObject::connect(picker, &IstDatePicker::chosen, picker, show);
     const DialogOptions options{.cornerRadius = istPickerCornerRadius};
     const Navigator::Result answer = co_await showAppDialog(context, picker, options);
     if (!answer || !answer->canConvert<QDate>())

@@ -7,6 +7,7 @@
 
 #include <qcorotask.h>
 
+#include <functional>
 #include <optional>
 
 // The date dialogs' corners.
@@ -23,10 +24,18 @@ public:
 
     QCalendarWidget *calendar() const { return m_calendar; }
 
+Q_SIGNALS:
+    // A day was confirmed; the dialog closes with it next.
+    void chosen(QDate day);
+
 private:
+    void choose(QDate day);
+
     IstCalendarView *m_calendar = nullptr;
 };
 
-// Opens the picker as a dialog; the chosen day, or none on Cancel or when dismissed.
+// Opens the picker as a dialog; the chosen day, or none on Cancel or when dismissed. show gets the
+// day as the dialog closes, before the focus goes back to the control that opened it, so that the
+// control is heard with the day it now shows (none: only the outcome).
 QCoro::Task<std::optional<QDate>> showIstDatePicker(const QWidget *context, QDate firstDay, QDate lastDay,
-                                                    QDate initialDay);
+                                                    QDate initialDay, std::function<void(QDate)> show);

@@ -49,8 +49,10 @@ IstDateRangePicker::IstDateRangePicker(QDate firstDay, QDate lastDay, IstDayRang
     m_save = new QPushButton(QStringLiteral("Save"), this);
     m_save->setObjectName(QStringLiteral("dateRangeSave"));
     connect(m_save, &QPushButton::clicked, this, [this] {
-        if (m_start.isValid() && m_end.isValid())
-            Navigator::popRoute(this, QVariant(QVariantList{m_start, m_end}));
+        if (!m_start.isValid() || !m_end.isValid())
+            return;
+        Q_EMIT chosen({m_start, m_end});
+        Navigator::popRoute(this, QVariant(QVariantList{m_start, m_end}));
     });
     buttons->addWidget(cancel);
     buttons->addWidget(m_save);
@@ -81,9 +83,12 @@ void IstDateRangePicker::refresh()
 }
 
 QCoro::Task<std::optional<IstDayRange>> showIstDateRangePicker(const QWidget *context, QDate firstDay,
-                                                               QDate lastDay, IstDayRange initial)
+                                                               QDate lastDay, IstDayRange initial,
+                                                               std::function<void(IstDayRange)> show)
 {
     auto *picker = new IstDateRangePicker(firstDay, lastDay, initial);
+    if (show)
+        QObject::connect(picker, &IstDateRangePicker::chosen, picker, show);
     const DialogOptions options{.cornerRadius = istPickerCornerRadius};
     const Navigator::Result answer = co_await showAppDialog(context, picker, options);
     if (!answer)

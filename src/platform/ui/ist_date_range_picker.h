@@ -7,6 +7,7 @@
 
 #include <qcorotask.h>
 
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -30,6 +31,10 @@ public:
     QDate start() const { return m_start; }
     QDate end() const { return m_end; }
 
+Q_SIGNALS:
+    // A range was confirmed; the dialog closes with it next.
+    void chosen(IstDayRange days);
+
 private:
     void pick(QDate day);
     void refresh();
@@ -41,6 +46,9 @@ private:
     QDate m_end;
 };
 
-// Opens the picker as a dialog; the chosen range, or none on Cancel or when dismissed.
+// Opens the picker as a dialog; the chosen range, or none on Cancel or when dismissed. show gets
+// the range as the dialog closes, before the focus goes back to the control that opened it (as
+// showIstDatePicker's does).
 QCoro::Task<std::optional<IstDayRange>> showIstDateRangePicker(const QWidget *context, QDate firstDay,
-                                                               QDate lastDay, IstDayRange initial);
+                                                               QDate lastDay, IstDayRange initial,
+                                                               std::function<void(IstDayRange)> show);

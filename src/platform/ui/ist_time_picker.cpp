@@ -34,17 +34,21 @@ IstTimePicker::IstTimePicker(QTime initialTime, QWidget *parent)
     auto *ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("timePickerOk"));
     connect(ok, &QPushButton::clicked, this, [this] {
-        const QTime time = m_edit->time();
-        Navigator::popRoute(this, QVariant(QTime(time.hour(), time.minute())));
+        const QTime time(m_edit->time().hour(), m_edit->time().minute());
+        Q_EMIT chosen(time);
+        Navigator::popRoute(this, QVariant(time));
     });
     buttons->addWidget(cancel);
     buttons->addWidget(ok);
     column->addLayout(buttons);
 }
 
-QCoro::Task<std::optional<QTime>> showIstTimePicker(const QWidget *context, QTime initialTime)
+QCoro::Task<std::optional<QTime>> showIstTimePicker(const QWidget *context, QTime initialTime,
+                                                    std::function<void(QTime)> show)
 {
     auto *picker = new IstTimePicker(initialTime);
+    if (show)
+        QObject::connect(picker, &IstTimePicker::chosen, picker, show);
     const DialogOptions options;
     const Navigator::Result answer = co_await showAppDialog(context, picker, options);
     if (!answer || !answer->canConvert<QTime>())

@@ -5,6 +5,7 @@
 
 #include <qcorotask.h>
 
+#include <functional>
 #include <optional>
 
 class QTimeEdit;
@@ -19,9 +20,16 @@ public:
 
     QTimeEdit *timeEdit() const { return m_edit; }
 
+Q_SIGNALS:
+    // A time was confirmed; the dialog closes with it next.
+    void chosen(QTime time);
+
 private:
     QTimeEdit *m_edit = nullptr;
 };
 
-// Opens the picker as a dialog; the chosen time, or none on Cancel or when dismissed.
-QCoro::Task<std::optional<QTime>> showIstTimePicker(const QWidget *context, QTime initialTime);
+// Opens the picker as a dialog; the chosen time, or none on Cancel or when dismissed. show gets
+// the time as the dialog closes, before the focus goes back to the control that opened it (as
+// showIstDatePicker's does).
+QCoro::Task<std::optional<QTime>> showIstTimePicker(const QWidget *context, QTime initialTime,
+                                                    std::function<void(QTime)> show);

@@ -4,6 +4,7 @@
 #include "platform/ui/ist_date_picker.h"
 #include "platform/ui/ist_calendar_view.h"
 #include "platform/ui/ist_date_range_picker.h"
+#include "platform/ui/ist_time_picker.h"
 #include "platform/ui/main_window.h"
 #include "platform/ui/navigator.h"
 #include "ui/theme/app_theme.h"
@@ -20,9 +21,11 @@
 #include <QCalendarWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QTimeEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 
@@ -59,7 +62,7 @@ void IstPickersTest::datePickerAnswersTheShownDayOrNothing()
     ManualClock clock;
     MainWindow window(clock);
     window.show();
-    auto outcome = startTask(showIstDatePicker(window.navigator(), QDate(2020, 1, 1), QDate(2025, 3, 5), QDate(2025, 3, 2)));
+    auto outcome = startTask(showIstDatePicker(window.navigator(), QDate(2020, 1, 1), QDate(2025, 3, 5), QDate(2025, 3, 2), nullptr));
     QTRY_VERIFY(qobject_cast<IstDatePicker *>(window.navigator()->topContent()));
     window.navigator()->topContent()->findChild<QPushButton *>(button)->click();
     QTRY_VERIFY(outcome->finished);
@@ -100,7 +103,7 @@ void IstPickersTest::rangePickerByKeyboard()
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     auto outcome = startTask(showIstDateRangePicker(window.navigator(), QDate(2025, 1, 1), QDate(2025, 3, 31),
-                                                    {QDate(2025, 3, 3), QDate(2025, 3, 3)}));
+                                                    {QDate(2025, 3, 3), QDate(2025, 3, 3)}, nullptr));
     QTRY_VERIFY(qobject_cast<IstDateRangePicker *>(window.navigator()->topContent()));
     auto *picker = static_cast<IstDateRangePicker *>(window.navigator()->topContent());
     auto *grid = picker->calendar()->findChild<QWidget *>(QStringLiteral("qt_calendar_calendarview"));
@@ -227,7 +230,7 @@ void IstPickersTest::documentDayPickersOfferTheDaysOfGst()
     MainWindow window(clock);
     window.show();
     if (picker == QLatin1String("range")) {
-        auto outcome = startTask(pickDocumentDays(window.navigator(), today, {initialFirst, initialLast}));
+        auto outcome = startTask(pickDocumentDays(window.navigator(), today, {initialFirst, initialLast}, nullptr));
         QTRY_VERIFY(qobject_cast<IstDateRangePicker *>(window.navigator()->topContent()));
         auto *shown = static_cast<IstDateRangePicker *>(window.navigator()->topContent());
         QCOMPARE(shown->calendar()->minimumDate(), QDate(2017, 7, 1));
@@ -239,7 +242,7 @@ void IstPickersTest::documentDayPickersOfferTheDaysOfGst()
     }
     const DocumentDayReach reach =
         picker == QLatin1String("day") ? DocumentDayReach::today : DocumentDayReach::aYearAhead;
-    auto outcome = startTask(pickDocumentDay(window.navigator(), today, reach, initialFirst));
+    auto outcome = startTask(pickDocumentDay(window.navigator(), today, reach, initialFirst, nullptr));
     QTRY_VERIFY(qobject_cast<IstDatePicker *>(window.navigator()->topContent()));
     auto *shown = static_cast<IstDatePicker *>(window.navigator()->topContent());
     QCOMPARE(shown->calendar()->minimumDate(), QDate(2017, 7, 1));
@@ -351,9 +354,9 @@ void IstPickersTest::pickersAreHeardByFullDate()
     std::shared_ptr<TaskOutcome<std::optional<IstDayRange>>> days;
     if (range)
         days = startTask(showIstDateRangePicker(dateButton, QDate(2020, 1, 1), QDate(2025, 12, 31),
-                                                {QDate(2025, 3, 12), QDate(2025, 3, 12)}));
+                                                {QDate(2025, 3, 12), QDate(2025, 3, 12)}, nullptr));
     else
-        day = startTask(showIstDatePicker(dateButton, QDate(2020, 1, 1), QDate(2025, 12, 31), QDate(2025, 3, 12)));
+        day = startTask(showIstDatePicker(dateButton, QDate(2020, 1, 1), QDate(2025, 12, 31), QDate(2025, 3, 12), nullptr));
     QWidget *picker = window.navigator()->topContent();
     auto *calendar = picker->findChild<IstCalendarView *>();
     QVERIFY(calendar);
@@ -379,6 +382,74 @@ void IstPickersTest::pickersAreHeardByFullDate()
     QCOMPARE(heard.focusNames(), QStringList{QStringLiteral("Date, 12/03/2025")});
     QVERIFY2(heard.suspects().isEmpty(), qPrintable(heard.transcript()));
     QTRY_VERIFY(range ? days->finished : day->finished);
+}
+
+void IstPickersTest::aChoiceIsHeardOnItsButton_data()
+{
+    QTest::addColumn<bool>("time");
+    QTest::newRow("a day (an expense's, a purchase's)") << false;
+    QTest::newRow("a time (a bill's)") << true;
+}
+
+// The button that opened a picker shows the choice by the time the focus comes back to it: it is
+// heard once, with the new day or time, and not renamed under the focus afterwards.
+void IstPickersTest::aChoiceIsHeardOnItsButton()
+{
+    QFETCH(bool, time);
+    ManualClock clock;
+    MainWindow window(clock);
+    auto *home = new QWidget;
+    auto *button = new QPushButton(home);
+    button->setAccessibleName(time ? QStringLiteral("Time, 10:15") : QStringLiteral("Date, 12/03/2025"));
+    (new QVBoxLayout(home))->addWidget(button);
+    window.navigator()->setHome(home);
+    window.resize(1000, 800);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    button->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), button);
+
+    const std::function<void(QDate)> showDay = [button](QDate day) {
+        button->setText(day.toString(QStringLiteral("dd/MM/yyyy")));
+        button->setAccessibleName(QStringLiteral("Date, ") + button->text());
+    };
+    const std::function<void(QTime)> showTime = [button](QTime at) {
+        button->setText(at.toString(QStringLiteral("HH:mm")));
+        button->setAccessibleName(QStringLiteral("Time, ") + button->text());
+    };
+    std::shared_ptr<TaskOutcome<std::optional<QDate>>> day;
+    std::shared_ptr<TaskOutcome<std::optional<QTime>>> at;
+    if (time)
+        at = startTask(showIstTimePicker(button, QTime(10, 15), showTime));
+    else
+        day = startTask(showIstDatePicker(button, QDate(2020, 1, 1), QDate(2025, 12, 31), QDate(2025, 3, 12), showDay));
+    QWidget *picker = window.navigator()->topContent();
+    QTRY_VERIFY(picker->isAncestorOf(QApplication::focusWidget()));
+    if (time) {
+        picker->findChild<QTimeEdit *>()->setTime(QTime(11, 40));
+    } else {
+        auto *grid = picker->findChild<QTableView *>(QStringLiteral("qt_calendar_calendarview"));
+        QTRY_COMPARE(QApplication::focusWidget(), grid);
+        QTest::keyClick(grid, Qt::Key_Right);
+    }
+
+    AccessibilityRecorder heard;
+    if (time)
+        picker->findChild<QPushButton *>(QStringLiteral("timePickerOk"))->click();
+    else
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_VERIFY(time ? at->finished : day->finished);
+    QCoreApplication::processEvents();
+    const QString shown = time ? QStringLiteral("Time, 11:40") : QStringLiteral("Date, 13/03/2025");
+    QCOMPARE(QApplication::focusWidget(), button);
+    QVERIFY2(heard.focusNames() == QStringList{shown}, qPrintable(heard.transcript()));
+    // Renamed before it had the focus back, which a screen reader does not speak; never after.
+    const QList<HeardEvent> &events = heard.events();
+    const auto focused = std::find_if(events.cbegin(), events.cend(),
+                                      [](const HeardEvent &event) { return event.type == QAccessible::Focus; });
+    for (auto it = focused; it != events.cend(); ++it)
+        QVERIFY2(it->type != QAccessible::NameChanged, qPrintable(heard.transcript()));
 }
 
 namespace {
