@@ -9,6 +9,8 @@ private Q_SLOTS:
     void cardsFollowTheRights();
     void currentStoreRowSendsNothing();
     void sharedBusyHoldsEveryCard();
+    void savingKeepsTheButtonsNames_data();
+    void savingKeepsTheButtonsNames();
     void failedSaveShowsInProfileAndStores();
     void tabGoesFromTopToBottom();
     void accountCardSignsOutAtOnce();
