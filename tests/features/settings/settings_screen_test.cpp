@@ -171,6 +171,33 @@ void SettingsScreenTest::savingKeepsTheButtonsNames()
     QVERIFY2(recorder.spoken() == QStringList{QStringLiteral("shown: ") + heard}, qPrintable(recorder.transcript()));
 }
 
+// "Set as default" saved by keyboard has nothing left to send: the focus goes back to the design
+// just stored, heard once, then the result; not on to the next card.
+void SettingsScreenTest::savedDesignTakesTheFocusBack()
+{
+    SettingsFixture f;
+    f.session->window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f.session->window));
+    InvoiceThemeCard *chosen = f.screen->findChildren<InvoiceThemeCard *>().at(7);
+    // As the back-end keeps it, once stored.
+    f.answerPatch(200, QByteArray(SettingsFixture::ashaStore)
+                           .replace("modernBlue", InvoiceThemeX::wireName(chosen->invoiceTheme()).toUtf8()));
+    chosen->click();
+    auto *save = f.find<BusyButton>("saveThemeButton");
+    QTRY_VERIFY(save->isEnabled());
+    save->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(save->hasFocus());
+
+    AccessibilityRecorder heard;
+    QTest::keyClick(save, Qt::Key_Space);
+    QTRY_VERIFY(!f.snack().isEmpty());
+    QCoreApplication::processEvents();
+    QVERIFY(!save->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), chosen);
+    const QStringList expected{QStringLiteral("focus: ") + chosen->accessibleName(), QStringLiteral("shown: ") + f.snack()};
+    QVERIFY2(heard.spoken() == expected, qPrintable(heard.transcript()));
+}
+
 // The back-end's refusal stays above the profile's Save and shows in the stores card too, until
 // the next save starts.
 void SettingsScreenTest::failedSaveShowsInProfileAndStores()

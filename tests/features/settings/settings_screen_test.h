@@ -11,6 +11,7 @@ private Q_SLOTS:
     void sharedBusyHoldsEveryCard();
     void savingKeepsTheButtonsNames_data();
     void savingKeepsTheButtonsNames();
+    void savedDesignTakesTheFocusBack();
     void failedSaveShowsInProfileAndStores();
     void tabGoesFromTopToBottom();
     void accountCardSignsOutAtOnce();
