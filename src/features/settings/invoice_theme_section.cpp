@@ -58,9 +58,14 @@ void InvoiceThemeSection::refresh()
         m_initialised = true;
     }
     const bool editable = canEdit();
+    // "Set as default" that has just stored the choice has nothing left to send: the focus goes
+    // back to the chosen design, not on to the next card's field.
+    const bool handBack = !selectionChanged() && saveButton()->hasFocus() && !m_controller.isBusy();
     for (InvoiceThemeCard *card : std::as_const(m_cards)) {
         card->setSelected(m_selected == card->invoiceTheme());
         card->setEnabled(editable);
+        if (handBack && card->isSelected())
+            card->setFocus(Qt::OtherFocusReason);
     }
     refreshSaveRow(selectionChanged());
 }

@@ -46,6 +46,7 @@ void StoreSettingsCard::addSaveRow(const AppTheme &theme, const QString &label, 
     m_save = new BusyButton(label, theme.colors().onPrimary, body);
     m_save->setBusyText(QStringLiteral("Saving..."));
     m_save->setObjectName(name);
+    // Several cards have a "Save": each says which card it saves.
     m_save->setAccessibleName(nameInRow(label, m_title));
     m_column->addWidget(m_save, 0, Qt::AlignRight);
 }
@@ -62,10 +63,6 @@ void StoreSettingsCard::refreshSaveRow(bool allowed)
     m_error->setVisible(m_errorText.has_value());
     m_save->setVisible(canEdit());
     m_save->setBusy(busy);
-    // Several cards have a "Save": each says which card it saves. Set only when it changes, as
-    // each setting is announced as a new name.
-    if (const QString name = nameInRow(m_save->text(), m_title); m_save->accessibleName() != name)
-        m_save->setAccessibleName(name);
     m_save->setAllowed(allowed && m_controller.organization().has_value());
 }
 

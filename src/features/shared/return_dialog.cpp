@@ -6,6 +6,7 @@
 #include "core/common/number_format.h"
 #include "core/common/user_error_text.h"
 #include "ui/theme/app_theme.h"
+#include "ui/widgets/alert_label.h"
 #include "ui/widgets/app_text_field.h"
 #include "ui/widgets/busy_button.h"
 #include "ui/widgets/row_names.h"
@@ -186,13 +187,12 @@ ReturnDialog::ReturnDialog(ReturnDialogTexts texts, QList<ReturnableLine> lines,
         column->addWidget(m_noteEffect);
     }
 
-    m_returnsError = createLabel(QString(), theme, {.role = AppTheme::BodySmall, .color = TextColor::Error}, content);
+    // Heard in their own words as they appear, wherever the focus is.
+    m_returnsError = new AlertLabel(theme, AppTheme::BodySmall, content);
     m_returnsError->setObjectName(QStringLiteral("earlierReturnsError"));
-    m_returnsError->hide();
     column->addWidget(m_returnsError);
-    m_message = createLabel(QString(), theme, {.role = AppTheme::BodyMedium, .color = TextColor::Error}, content);
+    m_message = new AlertLabel(theme, AppTheme::BodyMedium, content);
     m_message->setObjectName(QStringLiteral("returnMessage"));
-    m_message->hide();
     column->addWidget(m_message);
     column->addStretch(1);
     scroll->setWidget(content);
@@ -242,8 +242,7 @@ QCoro::Task<> ReturnDialog::loadEarlierReturns()
         const QString text = userErrorText(failure, m_texts.earlierFailed);
         // Without them each line is bounded by what the document holds alone.
         m_returnedBefore.clear();
-        m_returnsError->setText(text);
-        m_returnsError->show();
+        m_returnsError->setMessage(text);
     }
     m_loadingReturns = false;
     refresh();
@@ -259,8 +258,7 @@ void ReturnDialog::refresh()
 
 void ReturnDialog::showMessage(const QString &text)
 {
-    m_message->setText(text);
-    m_message->show();
+    m_message->setMessage(text);
 }
 
 void ReturnDialog::submit()

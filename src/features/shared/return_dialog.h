@@ -12,6 +12,7 @@
 #include <optional>
 #include <utility>
 
+class AlertLabel;
 class AppTextField;
 class AuthController;
 class BusyButton;
@@ -122,8 +123,8 @@ private:
     QComboBox *m_account = nullptr;
     QLabel *m_refundLimit = nullptr;
     QLabel *m_noteEffect = nullptr;
-    QLabel *m_returnsError = nullptr;
-    QLabel *m_message = nullptr;
+    AlertLabel *m_returnsError = nullptr;
+    AlertLabel *m_message = nullptr;
     BusyButton *m_submit = nullptr;
     SubmitGuard *m_guard = nullptr;
 };

@@ -4,6 +4,8 @@
 
 #include <QAccessibleWidget>
 
+#include <utility>
+
 namespace {
 
 class SectionTitleAccessible : public QAccessibleWidget {
@@ -11,6 +13,12 @@ public:
     explicit SectionTitleAccessible(SectionTitle *title)
         : QAccessibleWidget(title, QAccessible::Notification)
     {
+    }
+
+    QAccessible::Role role() const override
+    {
+        return static_cast<const SectionTitle *>(widget())->isNews() ? QAccessible::Notification
+                                                                    : QAccessible::StaticText;
     }
 
     QString text(QAccessible::Text kind) const override
@@ -43,9 +51,22 @@ SectionTitle::SectionTitle(const AppTheme &theme, AppTheme::TextRole role, QWidg
 void SectionTitle::present(const QString &title)
 {
     setText(title);
+    m_unshown = true;
     // Linux screen readers speak a notification as it shows.
     if (isVisible())
         announceAnew(this);
+}
+
+void SectionTitle::showEvent(QShowEvent *event)
+{
+    // Sent before the screen reader is told it shows: the words it then hears are new, or the
+    // title is a label it need not read again.
+    const bool news = std::exchange(m_unshown, false);
+    if (news != m_news) {
+        m_news = news;
+        forgetAccessibleObject(this);
+    }
+    QLabel::showEvent(event);
 }
 
 #include "moc_section_title.cpp"

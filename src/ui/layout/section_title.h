@@ -6,7 +6,9 @@
 
 // The title of the section the shell shows, over the section's screen. A screen reader hears it
 // as the section opens: it is a notification named by the title, which appears anew (as a message
-// does) whenever another section takes its place, wherever the keyboard focus stays.
+// does) whenever another section takes its place, wherever the keyboard focus stays. Shown again
+// with the same words (a page above it closed) it is a plain label: what is heard then is where
+// the focus returns.
 class SectionTitle : public QLabel {
     Q_OBJECT
 public:
@@ -14,4 +16,14 @@ public:
 
     // Shows title; announced when the title is on screen.
     void present(const QString &title);
+    // Whether this showing tells something new.
+    bool isNews() const { return m_news; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    // Presented since it last showed.
+    bool m_unshown = true;
+    bool m_news = true;
 };

@@ -12,7 +12,6 @@ constexpr int buttonSpinnerSize = 18;
 
 BusyButton::BusyButton(const QString &text, const QColor &spinnerColor, QWidget *parent)
     : QPushButton(literalText(text), parent)
-    , m_label(text)
     , m_spinner(new CircularProgressIndicator(spinnerColor, this))
 {
     m_spinner->setFixedSize(buttonSpinnerSize, buttonSpinnerSize);
@@ -36,7 +35,31 @@ void BusyButton::setAllowed(bool allowed)
 void BusyButton::setBusyText(const QString &text)
 {
     m_busyText = text;
+    updateGeometry();
     refresh();
+}
+
+QString BusyButton::shownText() const
+{
+    return m_busy ? m_busyText : text();
+}
+
+QSize BusyButton::sizeHint() const
+{
+    return fitBusyText(QPushButton::sizeHint());
+}
+
+QSize BusyButton::minimumSizeHint() const
+{
+    return fitBusyText(QPushButton::minimumSizeHint());
+}
+
+QSize BusyButton::fitBusyText(QSize hint) const
+{
+    const int wider = fontMetrics().horizontalAdvance(m_busyText) - fontMetrics().horizontalAdvance(text());
+    if (wider > 0)
+        hint.rwidth() += wider;
+    return hint;
 }
 
 void BusyButton::refresh()
@@ -46,24 +69,24 @@ void BusyButton::refresh()
     m_keepingFocus = m_busy;
     setEnabled(m_allowed && !m_busy);
     m_keepingFocus = false;
-    if (!m_busyText.isEmpty())
-        setText(literalText(m_busy ? m_busyText : m_label));
     m_spinner->setVisible(m_busy && m_busyText.isEmpty());
     update();
 }
 
 void BusyButton::paintEvent(QPaintEvent *event)
 {
-    if (!m_busy || !m_busyText.isEmpty()) {
+    if (!m_busy) {
         QPushButton::paintEvent(event);
         return;
     }
-    // The spinner stands where the label and icon were (a white mark would hide a white spinner).
+    // The busy text, or the spinner, stands where the label and icon were (a white mark would
+    // hide a white spinner). Painted only: setting the text would rename the button.
     QStylePainter painter(this);
     QStyleOptionButton option;
     initStyleOption(&option);
-    option.text.clear();
-    option.icon = QIcon();
+    option.text = literalText(m_busyText);
+    if (m_busyText.isEmpty())
+        option.icon = QIcon();
     painter.drawControl(QStyle::CE_PushButton, option);
 }
 

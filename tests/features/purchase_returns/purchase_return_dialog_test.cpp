@@ -5,10 +5,12 @@
 #include "features/challans/return_dialog_driver.h"
 #include "features/purchase_returns/purchase_return_dialog.h"
 #include "features/purchase_returns/purchase_returns_pages.h"
+#include "support/accessibility_recorder.h"
 #include "support/test_main.h"
 
 #include <httplib.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -177,6 +179,35 @@ void PurchaseReturnDialogTest::blankAndZeroQuantitiesAreNone()
     QVERIFY(f.bodies().isEmpty());
 }
 
+// A refusal is heard in its own words as it appears, and new words again, while the focus stays
+// on Record return.
+void PurchaseReturnDialogTest::refusalsAreHeardAsTheyAppear()
+{
+    PurchaseReturnDialogFixture f;
+    f.open();
+    f.session.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f.session.window));
+    f.submitButton()->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(f.submitButton()->hasFocus());
+    const QString none = QStringLiteral("Enter a quantity for at least one item.");
+    const QString tooMany = QStringLiteral("Cannot return more than 1.0 of Atta.");
+
+    AccessibilityRecorder heard;
+    QTest::keyClick(f.submitButton(), Qt::Key_Space);
+    QCOMPARE(f.label("returnMessage"), none);
+    QVERIFY2(heard.spoken() == QStringList{QStringLiteral("shown: ") + none}, qPrintable(heard.transcript()));
+    f.reason(QStringLiteral("Damaged"));
+    f.quantity(QStringLiteral("i1"), QStringLiteral("2"));
+    f.submitButton()->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(f.submitButton()->hasFocus());
+    heard.clear();
+    QTest::keyClick(f.submitButton(), Qt::Key_Space);
+    QCOMPARE(f.label("returnMessage"), tooMany);
+    QVERIFY2(heard.spoken() == QStringList{QStringLiteral("shown: ") + tooMany}, qPrintable(heard.transcript()));
+    QCOMPARE(QApplication::focusWidget(), f.submitButton());
+    QVERIFY(f.bodies().isEmpty());
+}
+
 void PurchaseReturnDialogTest::earlierReturnsOfThisPurchaseBoundEachLine()
 {
     PurchaseReturnDialogFixture f;
@@ -214,8 +245,10 @@ void PurchaseReturnDialogTest::failedEarlierReturnsLeaveThePurchasedBound()
     QFETCH(QString, text);
     PurchaseReturnDialogFixture f;
     f.server.onJson("GET", "/purchase-returns", status, reply);
+    AccessibilityRecorder heard;
     f.open();
     QCOMPARE(f.label("earlierReturnsError"), text);
+    QVERIFY2(heard.spoken().contains(QStringLiteral("shown: ") + text), qPrintable(heard.transcript()));
     f.reason(QStringLiteral("Damaged"));
     f.quantity(QStringLiteral("i1"), QStringLiteral("3"));
     f.press();

@@ -12,6 +12,7 @@ private Q_SLOTS:
     void unreadableQuantitiesAreRefused_data();
     void unreadableQuantitiesAreRefused();
     void blankAndZeroQuantitiesAreNone();
+    void refusalsAreHeardAsTheyAppear();
     void earlierReturnsOfThisPurchaseBoundEachLine();
     void failedEarlierReturnsLeaveThePurchasedBound_data();
     void failedEarlierReturnsLeaveThePurchasedBound();

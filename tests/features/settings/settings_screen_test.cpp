@@ -4,8 +4,10 @@
 #include "features/settings/section_card.h"
 #include "features/settings/stores_section.h"
 #include "settings_fixture.h"
+#include "support/accessibility_recorder.h"
 #include "support/test_main.h"
 #include "ui/layout/store_list_tile.h"
+#include "ui/widgets/busy_button.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -103,9 +105,8 @@ void SettingsScreenTest::sharedBusyHoldsEveryCard()
     f.screen->findChildren<InvoiceThemeCard *>().at(7)->click();
     f.button("saveProfileButton")->click();
     QTRY_COMPARE(f.gate.waiting(), 1);
-    QCOMPARE(f.button("saveProfileButton")->text(), QStringLiteral("Saving..."));
     for (const char *name : {"saveProfileButton", "saveThemeButton", "saveNumberingButton"}) {
-        QCOMPARE(f.button(name)->text(), QStringLiteral("Saving..."));
+        QCOMPARE(f.find<BusyButton>(name)->shownText(), QStringLiteral("Saving..."));
         QVERIFY(!f.button(name)->isEnabled());
     }
     QVERIFY(!f.button("uploadLogoButton")->isEnabled());
@@ -114,10 +115,87 @@ void SettingsScreenTest::sharedBusyHoldsEveryCard()
     f.gate.open();
     QTRY_COMPARE(f.snack(), QStringLiteral("Shop profile saved."));
     QCOMPARE(f.patchBodies().size(), 1);
-    QCOMPARE(f.button("saveThemeButton")->text(), QStringLiteral("Set as default"));
+    QCOMPARE(f.find<BusyButton>("saveThemeButton")->shownText(), QStringLiteral("Set as default"));
     QVERIFY(f.button("saveThemeButton")->isEnabled());
     for (StoreListTile *row : f.screen->findChild<StoresSection *>()->rows())
         QVERIFY(row->isEnabled());
+}
+
+// A card saved from its focused button: the button reads "Saving..." meanwhile but keeps its name,
+// so a screen reader hears no rename, neither of it nor of the other cards' buttons; the focus
+// stays on it, and the result is heard once in its own words.
+void SettingsScreenTest::savingKeepsTheButtonsNames_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("heard");
+    QTest::newRow("profile") << "saveProfileButton" << "Shop profile saved.";
+    QTest::newRow("numbering") << "saveNumberingButton" << "Invoice numbering updated.";
+}
+
+void SettingsScreenTest::savingKeepsTheButtonsNames()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, heard);
+    SettingsFixture f;
+    {
+        std::lock_guard lock(f.replyMutex);
+        f.holdPatch = true;
+    }
+    f.session->window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f.session->window));
+    auto *save = f.find<BusyButton>(button);
+    save->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(save->hasFocus());
+    const QString name = save->accessibleName();
+    QStringList names;
+    for (const char *card : {"saveProfileButton", "saveThemeButton", "saveNumberingButton"})
+        names << f.button(card)->accessibleName();
+
+    AccessibilityRecorder recorder;
+    QTest::keyClick(save, Qt::Key_Space);
+    QTRY_COMPARE(f.gate.waiting(), 1);
+    QCOMPARE(save->shownText(), QStringLiteral("Saving..."));
+    QCOMPARE(save->accessibleName(), name);
+    f.gate.open();
+    QTRY_COMPARE(f.snack(), heard);
+    QTRY_VERIFY(save->isEnabled());
+    QCoreApplication::processEvents();
+    QCOMPARE(save->shownText(), save->text());
+    QVERIFY(save->hasFocus());
+    QStringList namesAfter;
+    for (const char *card : {"saveProfileButton", "saveThemeButton", "saveNumberingButton"})
+        namesAfter << f.button(card)->accessibleName();
+    QCOMPARE(namesAfter, names);
+    for (const HeardEvent &renamed : recorder.events(QAccessible::NameChanged))
+        QVERIFY2(!qobject_cast<QPushButton *>(renamed.object.data()), qPrintable(recorder.transcript()));
+    QVERIFY2(recorder.spoken() == QStringList{QStringLiteral("shown: ") + heard}, qPrintable(recorder.transcript()));
+}
+
+// "Set as default" saved by keyboard has nothing left to send: the focus goes back to the design
+// just stored, heard once, then the result; not on to the next card.
+void SettingsScreenTest::savedDesignTakesTheFocusBack()
+{
+    SettingsFixture f;
+    f.session->window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f.session->window));
+    InvoiceThemeCard *chosen = f.screen->findChildren<InvoiceThemeCard *>().at(7);
+    // As the back-end keeps it, once stored.
+    f.answerPatch(200, QByteArray(SettingsFixture::ashaStore)
+                           .replace("modernBlue", InvoiceThemeX::wireName(chosen->invoiceTheme()).toUtf8()));
+    chosen->click();
+    auto *save = f.find<BusyButton>("saveThemeButton");
+    QTRY_VERIFY(save->isEnabled());
+    save->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(save->hasFocus());
+
+    AccessibilityRecorder heard;
+    QTest::keyClick(save, Qt::Key_Space);
+    QTRY_VERIFY(!f.snack().isEmpty());
+    QCoreApplication::processEvents();
+    QVERIFY(!save->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), chosen);
+    const QStringList expected{QStringLiteral("focus: ") + chosen->accessibleName(), QStringLiteral("shown: ") + f.snack()};
+    QVERIFY2(heard.spoken() == expected, qPrintable(heard.transcript()));
 }
 
 // The back-end's refusal stays above the profile's Save and shows in the stores card too, until

@@ -9,6 +9,9 @@ private Q_SLOTS:
     void cardsFollowTheRights();
     void currentStoreRowSendsNothing();
     void sharedBusyHoldsEveryCard();
+    void savingKeepsTheButtonsNames_data();
+    void savingKeepsTheButtonsNames();
+    void savedDesignTakesTheFocusBack();
     void failedSaveShowsInProfileAndStores();
     void tabGoesFromTopToBottom();
     void accountCardSignsOutAtOnce();

@@ -748,6 +748,38 @@ private Q_SLOTS:
         QVERIFY2(announced == QStringList{opened}, qPrintable(heard.transcript()));
     }
 
+    // The section's title is heard when its section opens, not again when a page opened over it
+    // closes and it shows once more: then the focus coming back is what is heard.
+    void uncoveredSectionIsNotAnnouncedAgain()
+    {
+        ShellFixture f;
+        f.start(1100);
+        click(row(f.shell->findChild<AppSidebar *>(), S::expenses));
+        QTRY_COMPARE(title(f.shell), QStringLiteral("Expenses"));
+        const auto announced = [](const AccessibilityRecorder &heard) {
+            QStringList names;
+            for (const HeardEvent &event : heard.events(QAccessible::ObjectShow)) {
+                if (event.role == QAccessible::Notification)
+                    names << event.name;
+            }
+            return names;
+        };
+        for (int round = 0; round < 2; ++round) {
+            auto *page = new QPushButton(QStringLiteral("Over the section"));
+            (void)f.window.navigator()->push(page, f.shell);
+            QTRY_VERIFY(page->isVisible() && !f.shell->isVisible());
+            AccessibilityRecorder heard;
+            QVERIFY(f.window.navigator()->pop());
+            QTRY_COMPARE(title(f.shell), QStringLiteral("Expenses"));
+            QVERIFY2(announced(heard).isEmpty(), qPrintable(heard.transcript()));
+        }
+        // New words are heard again, once.
+        AccessibilityRecorder heard;
+        click(row(f.shell->findChild<AppSidebar *>(), S::dashboard));
+        QTRY_COMPARE(title(f.shell), QStringLiteral("Dashboard"));
+        QVERIFY2(announced(heard) == QStringList{QStringLiteral("Dashboard")}, qPrintable(heard.transcript()));
+    }
+
     // Report names longer than the sidebar's width are cut with "…", never mid-letter without a
     // mark, and keep their whole name for a screen reader and in their tooltip.
     void cutSectionNamesKeepTheirWholeName()

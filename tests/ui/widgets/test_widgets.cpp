@@ -511,16 +511,30 @@ private Q_SLOTS:
     }
 
     // A card's button may read another text while busy ("Saving..."), and goes back to its own.
+    // It is painted only: the button keeps its text and name (a screen reader hears no rename)
+    // and is as wide as its wider text throughout.
     void busyButtonWithItsOwnBusyText()
     {
         BusyButton button(QStringLiteral("Save"), Qt::white);
+        const int plainWidth = button.sizeHint().width();
         button.setBusyText(QStringLiteral("Saving..."));
+        const int width = button.sizeHint().width();
+        QVERIFY(width > plainWidth);
+        button.resize(button.sizeHint());
+        const QImage idle = button.grab().toImage();
+        AccessibilityRecorder heard;
         button.setBusy(true);
-        QCOMPARE(button.text(), QStringLiteral("Saving..."));
-        QVERIFY(!button.isEnabled());
-        button.setBusy(false);
+        QCOMPARE(button.shownText(), QStringLiteral("Saving..."));
         QCOMPARE(button.text(), QStringLiteral("Save"));
+        QVERIFY(button.grab().toImage() != idle);
+        QVERIFY(!button.isEnabled());
+        QCOMPARE(button.sizeHint().width(), width);
+        button.setAllowed(true);
+        button.setBusy(false);
+        QCOMPARE(button.shownText(), QStringLiteral("Save"));
+        QCOMPARE(button.grab().toImage(), idle);
         QVERIFY(button.isEnabled());
+        QVERIFY2(heard.events(QAccessible::NameChanged).isEmpty(), qPrintable(heard.transcript()));
     }
 
     // The spinner stands in for the label without the button shrinking, so nothing beside it moves.
