@@ -498,7 +498,9 @@ void LoginScreen::refreshCodeStep(bool loading, const std::optional<QString> &er
     // code gives it back to the first box, so the code can be typed again at once.
     const bool refused = m_checking && !loading && error && isShowingCodeStep();
     m_checking = loading;
-    m_codeInput->setAcceptsInput(!loading);
+    // Signed in, the boxes stay locked: the last one may keep the focus, out of sight, until the
+    // next screen takes it.
+    m_codeInput->setAcceptsInput(!loading && m_auth.status() != AuthStatus::Authenticated);
     m_codeInput->setHasError(error.has_value());
     if (refused)
         m_codeInput->focusFirst();

@@ -126,6 +126,15 @@ void NavList::expandSelected()
         refresh();
 }
 
+NavListItem *NavList::selectedItem() const
+{
+    for (const Row &row : m_rows) {
+        if (row.item->section() == m_selected && !row.holder->isHidden())
+            return row.item;
+    }
+    return nullptr;
+}
+
 bool NavList::isExpanded(NavSection group) const
 {
     const auto it = m_expanded.find(group);

@@ -28,6 +28,8 @@ public:
     void setSelected(NavSection section);
     // Expands every group whose members hold the selected section.
     void expandSelected();
+    // The row of the selected section, when it shows.
+    NavListItem *selectedItem() const;
     // A missing entry counts as collapsed.
     bool isExpanded(NavSection group) const;
     // The items and headings shown, top to bottom: what a screen reader finds in the list.

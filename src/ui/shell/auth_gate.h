@@ -27,6 +27,8 @@ private:
 
     void refresh();
     QWidget *build(Page page);
+    // Takes the outgoing page away; one that holds the focus stays, hidden, until the focus leaves.
+    void retire(QWidget *page);
 
     AuthController &m_auth;
     ScreenFactory m_loginScreen;
