@@ -35,6 +35,10 @@ public:
     // The items and headings shown, top to bottom: what a screen reader finds in the list.
     QWidgetList readingOrder() const;
 
+protected:
+    // Home and End on a row or its control go to the first and the last row shown.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     // One row as it stands in the column: the box around its item, the group it belongs to, and
     // the sub-group heading that goes before it.
