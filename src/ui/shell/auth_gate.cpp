@@ -19,6 +19,12 @@ AuthGate::AuthGate(AuthController &auth, ScreenFactory loginScreen, ScreenFactor
     m_current = build(m_page);
     m_stack->addWidget(m_current);
     connect(&m_auth, &AuthController::changed, this, &AuthGate::refresh);
+    m_appWide.add(connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (m_retired && !m_retired->isAncestorOf(now)) {
+            m_retired->deleteLater();
+            m_retired = nullptr;
+        }
+    }));
     refresh();
 }
 
@@ -89,10 +95,7 @@ void AuthGate::retire(QWidget *page)
     // page places it (the shell on its section); the page goes then, having nothing to announce.
     m_stack->removeWidget(page);
     page->hide();
-    connect(qApp, &QApplication::focusChanged, page, [page](QWidget *, QWidget *now) {
-        if (!now || !page->isAncestorOf(now))
-            page->deleteLater();
-    });
+    m_retired = page;
 }
 
 #include "moc_auth_gate.cpp"
