@@ -22,6 +22,7 @@
 #include "platform/auth/browser_sign_in.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/snack_bar.h"
+#include "support/accessibility_recorder.h"
 #include "support/fake_app_lifecycle.h"
 #include "support/fake_connectivity_monitor.h"
 #include "support/fake_file_dialogs.h"
@@ -249,6 +250,41 @@ private Q_SLOTS:
         f.signIn(QStringLiteral("multi@demo.tessaly.in"));
         QTRY_COMPARE(f.homeStoreName(), QStringLiteral("Iyer & Sons Traders"));
         QVERIFY(!f.visible<StorePickerScreen>());
+    }
+
+    // Signing in by keyboard, as a screen reader hears it: each digit once, then, as the shell
+    // opens, the section it shows, selected in the sidebar, which has the focus as after choosing
+    // it there; nothing in between, nothing unnamed. Signing in again after Log out is the same.
+    void signingInByKeyboardIsHeardUpToTheShell()
+    {
+        StoreFlowFixture f;
+        f.app->window().resize(1280, 800);
+        f.app->window().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f.app->window()));
+        for (int round = 0; round < 2; ++round) {
+            QTRY_VERIFY(f.visible<LoginScreen>());
+            QTRY_VERIFY(f.visible<AppTextField>(QStringLiteral("emailField"))->lineEdit()->hasFocus());
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("owner@demo.tessaly.in"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTRY_VERIFY(f.visible<QLineEdit>(QStringLiteral("codeBox0")) && f.visible<QLineEdit>(QStringLiteral("codeBox0"))->hasFocus());
+            QTRY_VERIFY(!f.printedCode("owner@demo.tessaly.in").empty());
+            AccessibilityRecorder heard;
+            for (const char digit : f.printedCode("owner@demo.tessaly.in"))
+                QTest::keyClicks(QApplication::focusWidget(), QString(QChar::fromLatin1(digit)));
+            QTRY_VERIFY(f.visible<AppShell>());
+            QTRY_VERIFY(QApplication::focusWidget() && f.visible<AppShell>()->isAncestorOf(QApplication::focusWidget()));
+            QCoreApplication::processEvents();
+            QStringList expected;
+            for (int digit = 2; digit <= 6; ++digit)
+                expected << QStringLiteral("Digit %1 of 6").arg(digit);
+            expected << QStringLiteral("Dashboard");
+            QVERIFY2(heard.focusNames() == expected, qPrintable(heard.transcript()));
+            QVERIFY2(heard.suspects().isEmpty(), qPrintable(heard.transcript()));
+            const HeardEvent landed = heard.focusMoves().last();
+            QCOMPARE(landed.role, QAccessible::ListItem);
+            QVERIFY(landed.state.selected);
+            runTask(f.app->authController().logout());
+        }
     }
 
     // Log out on the Account page, by keyboard: the back-end ends the session, so neither token

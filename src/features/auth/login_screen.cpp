@@ -440,6 +440,15 @@ void LoginScreen::showStep(bool code)
     if (m_steps->currentIndex() == index)
         return;
     QWidget *page = m_steps->widget(index);
+    // The incoming step shows and its field takes the focus before the outgoing step hides:
+    // hidden first, that step would hand the focus to the incoming step's first control (the code
+    // step's Back), announced before the field.
+    page->setGeometry(m_steps->currentWidget()->geometry());
+    page->show();
+    if (code)
+        m_codeInput->focusFirst();
+    else
+        m_email->setFocus(Qt::OtherFocusReason);
     auto *effect = new QGraphicsOpacityEffect(page);
     effect->setOpacity(0.0);
     page->setGraphicsEffect(effect);
@@ -451,10 +460,6 @@ void LoginScreen::showStep(bool code)
     // The effect costs a render pass per frame; drop it once the page is in.
     connect(fade, &QPropertyAnimation::finished, page, [page] { page->setGraphicsEffect(nullptr); });
     fade->start(QAbstractAnimation::DeleteWhenStopped);
-    if (code)
-        m_codeInput->focusFirst();
-    else
-        m_email->setFocus(Qt::OtherFocusReason);
 }
 
 void LoginScreen::refresh()
@@ -489,11 +494,13 @@ void LoginScreen::refreshCodeStep(bool loading, const std::optional<QString> &er
     m_sentTo->setText(withoutLoneLastWord(QStringLiteral("We've sent a 6-digit code to ")
                                           + m_auth.pendingEmail().value_or(QString())
                                           + QStringLiteral(". It expires in 5 minutes.")));
-    // Disabled while the code is checked, the boxes lose the focus; a refused code gives it
-    // back to the first box, so the code can be typed again at once.
+    // Locked while the code is checked, the boxes keep the focus on the last digit typed; a refused
+    // code gives it back to the first box, so the code can be typed again at once.
     const bool refused = m_checking && !loading && error && isShowingCodeStep();
     m_checking = loading;
-    m_codeInput->setEnabled(!loading);
+    // Signed in, the boxes stay locked: the last one may keep the focus, out of sight, until the
+    // next screen takes it.
+    m_codeInput->setAcceptsInput(!loading && m_auth.status() != AuthStatus::Authenticated);
     m_codeInput->setHasError(error.has_value());
     if (refused)
         m_codeInput->focusFirst();

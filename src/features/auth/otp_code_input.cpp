@@ -72,6 +72,12 @@ void OtpCodeInput::focusFirst()
     m_boxes.front()->setFocus(Qt::OtherFocusReason);
 }
 
+void OtpCodeInput::setAcceptsInput(bool accepts)
+{
+    for (QLineEdit *box : m_boxes)
+        box->setReadOnly(!accepts);
+}
+
 void OtpCodeInput::setHasError(bool hasError)
 {
     if (hasError == m_hasError)
@@ -111,10 +117,9 @@ void OtpCodeInput::onEdited(int index, const QString &text)
         m_boxes.at(qMin(index + int(digits.size()), length - 1))->setFocus(Qt::OtherFocusReason);
     } else if (digits.size() == 1) {
         setBoxText(index, digits);
+        // The last box keeps the focus: released, it would be announced once more.
         if (index + 1 < length)
             m_boxes.at(index + 1)->setFocus(Qt::OtherFocusReason);
-        else
-            m_boxes.at(index)->clearFocus();
     } else {
         setBoxText(index, QString());
     }

@@ -19,6 +19,9 @@ public:
     QString code() const;
     // Empties every box and reports the empty code.
     void clear();
+    // While off the boxes refuse typing and pasting but keep the focus where it is: a disabled
+    // box hands the focus on, and a screen reader hears the move.
+    void setAcceptsInput(bool accepts);
     void setHasError(bool hasError);
     bool hasError() const { return m_hasError; }
     // Gives the first box the focus.

@@ -12,6 +12,7 @@
 #include "platform/time/clock_timer.h"
 #include "platform/ui/breakpoints.h"
 #include "platform/ui/navigator.h"
+#include "platform/ui/route_layer.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -167,6 +168,27 @@ void AppShell::showEvent(QShowEvent *event)
         m_started = true;
         startTimers();
     }
+    // Once the layout has given the shell its width, which decides whether the sidebar shows.
+    QMetaObject::invokeMethod(this, &AppShell::takeFocus, Qt::QueuedConnection);
+}
+
+void AppShell::takeFocus()
+{
+    if (!isVisible())
+        return;
+    // A route over the shell places the focus itself, closing too.
+    QWidget *focus = window()->focusWidget();
+    if (focus && RouteLayer::containing(focus) != RouteLayer::containing(this))
+        return;
+    if (focus && focus->isVisible() && isAncestorOf(focus))
+        return;
+    // As after choosing the section in the sidebar: its row, selected, has the focus while the
+    // section's title is announced. Without a sidebar, the section's first control.
+    QWidget *target = m_wide ? m_sidebar->list()->selectedItem() : nullptr;
+    if (!target && m_screen)
+        target = RouteLayer::firstControlIn(m_screen);
+    if (target)
+        target->setFocus(Qt::OtherFocusReason);
 }
 
 void AppShell::startTimers()

@@ -60,6 +60,9 @@ protected:
 private:
     void startTimers();
     void applyWidth();
+    // Gives the keyboard to the shown section when nothing of the shell or of a route over it has
+    // it: the shell opens after sign-in or a store switch as the section does when chosen.
+    void takeFocus();
 
     OrganizationController &m_controller;
     AppShellServices m_services;

@@ -6,8 +6,10 @@
 
 #include <QAccessibleWidget>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 
@@ -126,6 +128,15 @@ void NavList::expandSelected()
         refresh();
 }
 
+NavListItem *NavList::selectedItem() const
+{
+    for (const Row &row : m_rows) {
+        if (row.item->section() == m_selected && !row.holder->isHidden())
+            return row.item;
+    }
+    return nullptr;
+}
+
 bool NavList::isExpanded(NavSection group) const
 {
     const auto it = m_expanded.find(group);
@@ -204,6 +215,30 @@ void NavList::build()
         NavListItem *account = addItem(NavSection::more, std::nullopt, nullptr);
         connect(account, &QAbstractButton::clicked, this, [this] { m_onSelect(NavSection::more); });
     }
+    for (const Row &row : std::as_const(m_rows)) {
+        row.item->installEventFilter(this);
+        if (row.item->trailing())
+            row.item->trailing()->installEventFilter(this);
+    }
+}
+
+bool NavList::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const auto *key = static_cast<QKeyEvent *>(event);
+    const bool home = key->key() == Qt::Key_Home;
+    if ((!home && key->key() != Qt::Key_End) || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return QWidget::eventFilter(watched, event);
+    // Left to the row, the key would reach the window and the focus would leave the list.
+    QList<NavListItem *> shown;
+    for (const Row &row : std::as_const(m_rows)) {
+        if (!row.holder->isHidden())
+            shown.append(row.item);
+    }
+    if (!shown.isEmpty())
+        (home ? shown.first() : shown.last())->setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
 NavListItem *NavList::addItem(NavSection section, std::optional<NavSection> group, QWidget *heading)

@@ -28,10 +28,16 @@ public:
     void setSelected(NavSection section);
     // Expands every group whose members hold the selected section.
     void expandSelected();
+    // The row of the selected section, when it shows.
+    NavListItem *selectedItem() const;
     // A missing entry counts as collapsed.
     bool isExpanded(NavSection group) const;
     // The items and headings shown, top to bottom: what a screen reader finds in the list.
     QWidgetList readingOrder() const;
+
+protected:
+    // Home and End on a row or its control go to the first and the last row shown.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // One row as it stands in the column: the box around its item, the group it belongs to, and

@@ -4,6 +4,7 @@
 #include "ui/layout/loading_screen.h"
 #include "platform/ui/navigator.h"
 
+#include <QApplication>
 #include <QStackedLayout>
 
 AuthGate::AuthGate(AuthController &auth, ScreenFactory loginScreen, ScreenFactory signedInPage, const AppTheme &theme,
@@ -18,6 +19,12 @@ AuthGate::AuthGate(AuthController &auth, ScreenFactory loginScreen, ScreenFactor
     m_current = build(m_page);
     m_stack->addWidget(m_current);
     connect(&m_auth, &AuthController::changed, this, &AuthGate::refresh);
+    m_appWide.add(connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (m_retired && !m_retired->isAncestorOf(now)) {
+            m_retired->deleteLater();
+            m_retired = nullptr;
+        }
+    }));
     refresh();
 }
 
@@ -68,11 +75,27 @@ void AuthGate::refresh()
     // A new page each time: signing out again starts a fresh login form.
     m_page = page;
     QWidget *next = build(page);
+    if (m_current)
+        retire(m_current);
     m_stack->addWidget(next);
     m_stack->setCurrentWidget(next);
-    if (m_current)
-        m_current->deleteLater();
     m_current = next;
+}
+
+void AuthGate::retire(QWidget *page)
+{
+    QWidget *focus = window()->focusWidget();
+    if (!focus || !page->isAncestorOf(focus)) {
+        page->deleteLater();
+        return;
+    }
+    // The page with the keyboard leaves the stack before the next one comes, or the stack would
+    // hand the focus to the next page's first control, or to the bare page while it has none yet
+    // (the store gate loading), heard unnamed. The focus waits on it, out of sight, until the next
+    // page places it (the shell on its section); the page goes then, having nothing to announce.
+    m_stack->removeWidget(page);
+    page->hide();
+    m_retired = page;
 }
 
 #include "moc_auth_gate.cpp"

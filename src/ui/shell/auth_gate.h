@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/app_wide_connections.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -27,6 +29,8 @@ private:
 
     void refresh();
     QWidget *build(Page page);
+    // Takes the outgoing page away; one that holds the focus stays, hidden, until the focus leaves.
+    void retire(QWidget *page);
 
     AuthController &m_auth;
     ScreenFactory m_loginScreen;
@@ -36,4 +40,7 @@ private:
     QPointer<QWidget> m_current;
     Page m_page = Page::Loading;
     std::optional<QString> m_shownWarning;
+    // The page that went with the focus, until the focus leaves it.
+    QPointer<QWidget> m_retired;
+    AppWideConnections m_appWide; // last: goes first
 };

@@ -203,6 +203,95 @@ private Q_SLOTS:
             QVERIFY2(event.object != f.emailEdit(), qPrintable(recorder.transcript()));
     }
 
+    // The code step opens heard on its first digit alone (not on Back before it), each digit
+    // typed moves the focus once, and the sixth stays where it is while the code is checked;
+    // a refused code is heard going back to the first digit. The same when Back and Send code
+    // bring the step round again.
+    void codeStepIsHeardOnceAtEachKey_data()
+    {
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<bool>("again");
+        QTest::newRow("accepted") << true << false;
+        QTest::newRow("refused") << false << false;
+        QTest::newRow("accepted after Back") << true << true;
+    }
+
+    void codeStepIsHeardOnceAtEachKey()
+    {
+        QFETCH(bool, accepted);
+        QFETCH(bool, again);
+        LoginScreenFixture f;
+        f.server.onJson("POST", "/auth/otp/request", 200, R"({"message":"sent"})");
+        QLineEdit *field = f.emailEdit();
+        QTRY_VERIFY(field->hasFocus());
+        QTest::keyClicks(field, QStringLiteral("owner@shop.in"));
+        const auto sendByReturn = [&] {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTRY_COMPARE(f.auth.status(), AuthStatus::OtpSent);
+            QTRY_VERIFY(!f.auth.isLoading());
+            QTRY_VERIFY(f.box(0)->hasFocus());
+        };
+        const QStringList firstDigit{QStringLiteral("Digit 1 of 6")};
+        AccessibilityRecorder heard;
+        sendByReturn();
+        QVERIFY2(heard.focusNames() == firstDigit, qPrintable(heard.transcript()));
+        if (again) {
+            auto *back = f.find<QToolButton>("backButton");
+            back->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(back, Qt::Key_Space);
+            QTRY_VERIFY(field->hasFocus());
+            heard.clear();
+            sendByReturn();
+            QVERIFY2(heard.focusNames() == firstDigit, qPrintable(heard.transcript()));
+        }
+
+        if (accepted)
+            f.server.onJson("POST", "/auth/otp/verify", 200,
+                            R"({"accessToken":"a","refreshToken":"r","user":{"id":"usr_1","email":"owner@shop.in"}})");
+        else
+            f.server.onJson("POST", "/auth/otp/verify", 400, R"({"message":"Invalid or expired code"})");
+        heard.clear();
+        typeDigits(QStringLiteral("123456"));
+        QVERIFY(f.box(5)->hasFocus());
+        QTRY_VERIFY(accepted ? f.auth.status() == AuthStatus::Authenticated : f.auth.errorMessage().has_value());
+        QTRY_VERIFY(!f.auth.isLoading());
+        QStringList expected;
+        for (int digit = 2; digit <= 6; ++digit)
+            expected << QStringLiteral("Digit %1 of 6").arg(digit);
+        if (!accepted) {
+            expected << firstDigit;
+            QVERIFY(f.box(0)->hasFocus());
+        } else {
+            QTRY_COMPARE(f.store.values.value(AuthController::refreshTokenKey), QStringLiteral("r"));
+        }
+        QVERIFY2(heard.focusNames() == expected, qPrintable(heard.transcript()));
+        QVERIFY2(heard.suspects().isEmpty(), qPrintable(heard.transcript()));
+    }
+
+    // While the code is checked the boxes take no typing.
+    void boxesRefuseTypingWhileTheCodeIsChecked()
+    {
+        LoginScreenFixture f;
+        f.reachCodeStep();
+        ServerGate reply;
+        f.server.on("POST", "/auth/otp/verify", [&reply](const httplib::Request &, httplib::Response &res) {
+            reply.wait();
+            res.status = 400;
+            res.set_content(R"({"message":"Invalid or expired code"})", "application/json");
+        });
+        typeDigits(QStringLiteral("123456"));
+        QTRY_COMPARE(reply.waiting(), 1);
+        QTest::keyClick(f.box(5), Qt::Key_Backspace);
+        QTest::keyClicks(f.box(5), QStringLiteral("9"));
+        QCOMPARE(f.codeInBoxes(), QStringLiteral("123456"));
+        reply.open();
+        QTRY_VERIFY(!f.auth.isLoading());
+        QVERIFY(f.box(0)->hasFocus());
+        QTRY_COMPARE(f.box(0)->selectedText(), QStringLiteral("1"));
+        QTest::keyClicks(f.box(0), QStringLiteral("7"));
+        QCOMPARE(f.box(0)->text(), QStringLiteral("7"));
+    }
+
     // A refused code leaves the digits in the boxes, drawn in the error colour like the
     // outlines, in the focused box too.
     void refusedCodeDrawsTheDigitsRed()

@@ -489,6 +489,51 @@ private Q_SLOTS:
             QVERIFY2(!move.suspect && move.object == pressed, qPrintable(heard.transcript()));
     }
 
+    // Home and End keep the keyboard in the list of sections, from a row or a group's control,
+    // with a group open or not: the first and the last row shown, each heard once as an item of
+    // the list; at the end already, End says nothing more.
+    void sidebarHomeAndEndStayInTheList_data()
+    {
+        QTest::addColumn<NavSection>("from");
+        QTest::addColumn<bool>("onTrailing");
+        QTest::addColumn<int>("height");
+        QTest::newRow("a row") << S::expenses << false << 800;
+        QTest::newRow("a member of an open group") << S::sales << false << 768;
+        QTest::newRow("a group's control") << S::purchases << true << 768;
+    }
+    void sidebarHomeAndEndStayInTheList()
+    {
+        QFETCH(NavSection, from);
+        QFETCH(bool, onTrailing);
+        QFETCH(int, height);
+        ShellFixture f;
+        f.start(1280);
+        f.window.resize(1280, height);
+        f.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
+        auto *sidebar = f.shell->findChild<AppSidebar *>();
+        click(row(sidebar, S::billing));
+        QTRY_VERIFY(row(sidebar, from));
+        QWidget *start = onTrailing ? static_cast<QWidget *>(row(sidebar, from)->trailing()) : row(sidebar, from);
+        start->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), start);
+        const QList<NavSection> shown = rows(sidebar);
+        const QString first = NavSectionX::label(shown.first());
+        const QString last = row(sidebar, shown.last())->accessibleName();
+
+        AccessibilityRecorder heard;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+        QCOMPARE(QApplication::focusWidget(), row(sidebar, shown.last()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+        QCOMPARE(QApplication::focusWidget(), row(sidebar, shown.last()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+        QCOMPARE(QApplication::focusWidget(), row(sidebar, shown.first()));
+        QCOMPARE(rows(sidebar), shown);
+        QVERIFY2(heard.focusNames() == (QStringList{last, first}), qPrintable(heard.transcript()));
+        for (const HeardEvent &move : heard.focusMoves())
+            QVERIFY2(move.role == QAccessible::ListItem && !move.suspect, qPrintable(heard.transcript()));
+    }
+
     // Closing a group by its control hides its rows and opening it shows the very same rows; a
     // member that had the keyboard hands it to its group's row, heard once.
     void sidebarGroupKeepsItsRows()
