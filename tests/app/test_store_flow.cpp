@@ -255,8 +255,20 @@ private Q_SLOTS:
     // Signing in by keyboard, as a screen reader hears it: each digit once, then, as the shell
     // opens, the section it shows, selected in the sidebar, which has the focus as after choosing
     // it there; nothing in between, nothing unnamed. Signing in again after Log out is the same.
+    // With several stores, the first store of the picker takes the focus from the sign-in page.
+    void signingInByKeyboardIsHeardUpToTheShell_data()
+    {
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<QString>("landing");
+        QTest::newRow("one store: its shell") << QStringLiteral("owner@demo.tessaly.in") << QStringLiteral("Dashboard");
+        QTest::newRow("several: the picker") << QStringLiteral("multi@demo.tessaly.in") << QStringLiteral("Gupta Medicals");
+    }
+
     void signingInByKeyboardIsHeardUpToTheShell()
     {
+        QFETCH(QString, email);
+        QFETCH(QString, landing);
+        const bool picker = email.startsWith(QLatin1String("multi@"));
         StoreFlowFixture f;
         f.app->window().resize(1280, 800);
         f.app->window().activateWindow();
@@ -264,25 +276,28 @@ private Q_SLOTS:
         for (int round = 0; round < 2; ++round) {
             QTRY_VERIFY(f.visible<LoginScreen>());
             QTRY_VERIFY(f.visible<AppTextField>(QStringLiteral("emailField"))->lineEdit()->hasFocus());
-            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("owner@demo.tessaly.in"));
+            QTest::keyClicks(QApplication::focusWidget(), email);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             QTRY_VERIFY(f.visible<QLineEdit>(QStringLiteral("codeBox0")) && f.visible<QLineEdit>(QStringLiteral("codeBox0"))->hasFocus());
-            QTRY_VERIFY(!f.printedCode("owner@demo.tessaly.in").empty());
+            QTRY_VERIFY(!f.printedCode(email.toStdString()).empty());
             AccessibilityRecorder heard;
-            for (const char digit : f.printedCode("owner@demo.tessaly.in"))
+            for (const char digit : f.printedCode(email.toStdString()))
                 QTest::keyClicks(QApplication::focusWidget(), QString(QChar::fromLatin1(digit)));
-            QTRY_VERIFY(f.visible<AppShell>());
-            QTRY_VERIFY(QApplication::focusWidget() && f.visible<AppShell>()->isAncestorOf(QApplication::focusWidget()));
+            QWidget *page = nullptr;
+            QTRY_VERIFY((page = picker ? static_cast<QWidget *>(f.visible<StorePickerScreen>()) : f.visible<AppShell>()));
+            QTRY_VERIFY(QApplication::focusWidget() && page->isAncestorOf(QApplication::focusWidget()));
             QCoreApplication::processEvents();
             QStringList expected;
             for (int digit = 2; digit <= 6; ++digit)
                 expected << QStringLiteral("Digit %1 of 6").arg(digit);
-            expected << QStringLiteral("Dashboard");
+            expected << landing;
             QVERIFY2(heard.focusNames() == expected, qPrintable(heard.transcript()));
             QVERIFY2(heard.suspects().isEmpty(), qPrintable(heard.transcript()));
             const HeardEvent landed = heard.focusMoves().last();
-            QCOMPARE(landed.role, QAccessible::ListItem);
-            QVERIFY(landed.state.selected);
+            if (!picker) {
+                QCOMPARE(landed.role, QAccessible::ListItem);
+                QVERIFY(landed.state.selected);
+            }
             runTask(f.app->authController().logout());
         }
     }

@@ -8,6 +8,7 @@
 #include "core/permissions/role_display.h"
 #include "ui/theme/app_icons.h"
 #include "features/organization/organization_pages.h"
+#include "platform/ui/route_layer.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -190,6 +191,23 @@ void StorePickerScreen::refresh()
     m_error->setText(error.value_or(QString()));
     m_error->setVisible(error.has_value());
     m_create->setEnabled(!busy);
+}
+
+void StorePickerScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Shown after sign-in, the focus still waits on the sign-in page out of sight: the first store
+    // takes it, so the keys and a screen reader are here. Left where it is when anything shown has it.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            const QWidget *focus = window()->focusWidget();
+            if (!isVisible() || (focus && focus->isVisible()))
+                return;
+            if (QWidget *first = RouteLayer::firstControlIn(this))
+                first->setFocus(Qt::OtherFocusReason);
+        },
+        Qt::QueuedConnection);
 }
 
 #include "moc_store_picker_screen.cpp"

@@ -17,6 +17,9 @@ class StorePickerScreen : public QWidget {
 public:
     StorePickerScreen(OrganizationController &controller, const AppTheme &theme, QWidget *parent = nullptr);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void refresh();
 
