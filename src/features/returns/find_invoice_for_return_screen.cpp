@@ -6,10 +6,12 @@
 #include "core/common/date_text.h"
 #include "core/common/debouncer.h"
 #include "core/common/ist_time.h"
+#include "ui/widgets/alert_label.h"
 #include "ui/widgets/label_factory.h"
 #include "core/common/number_format.h"
 #include "ui/widgets/scrollable_page.h"
 #include "ui/widgets/search_field.h"
+#include "ui/widgets/spoken_status.h"
 #include "core/common/user_error_text.h"
 #include "ui/layout/circular_progress_indicator.h"
 #include "ui/layout/titled_page.h"
@@ -86,7 +88,11 @@ void FindInvoiceForReturnScreen::initialize()
     m_spinner = new CircularProgressIndicator(theme.colors().primary, m_search);
     m_spinner->setFixedSize(16, 16);
 
-    m_errorLabel = createLabel(QString(), theme, {.role = AppTheme::BodyMedium, .color = TextColor::Error}, page);
+    m_found = new SpokenStatus(theme, {.role = AppTheme::BodySmall, .color = TextColor::Muted}, page);
+    m_found->setObjectName(QStringLiteral("invoiceSearchFound"));
+    column->addWidget(m_found);
+
+    m_errorLabel = new AlertLabel(theme, AppTheme::BodyMedium, page);
     m_errorLabel->setObjectName(QStringLiteral("invoiceSearchError"));
     column->addWidget(m_errorLabel);
 
@@ -109,9 +115,10 @@ void FindInvoiceForReturnScreen::initialize()
     icon->setPixmap(AppIcons::pixmap(QStringLiteral("receipt_long"), 40, theme.colors().primary,
                                      AppIcons::Style::Outlined, devicePixelRatioF()));
     empty->addWidget(icon, 0, Qt::AlignHCenter);
-    QLabel *title = createLabel(QStringLiteral("No invoices found"), theme, {.role = AppTheme::TitleMedium}, m_empty);
-    title->setAlignment(Qt::AlignCenter);
-    empty->addWidget(title);
+    m_emptyTitle = new SpokenStatus(theme, {.role = AppTheme::TitleMedium}, m_empty);
+    m_emptyTitle->setAlignment(Qt::AlignCenter);
+    m_emptyTitle->showQuietly(QStringLiteral("No invoices found"));
+    empty->addWidget(m_emptyTitle);
     QLabel *hint = createLabel(QStringLiteral("Try a different invoice number, customer name, or date."), theme,
                                {.role = AppTheme::BodyMedium, .color = TextColor::Muted}, m_empty);
     hint->setAlignment(Qt::AlignCenter);
@@ -149,8 +156,23 @@ QCoro::Task<> FindInvoiceForReturnScreen::search(QString text)
     }
     m_searching = false;
     refresh();
+    if (!text.trimmed().isEmpty())
+        sayFound();
     if (std::exchange(m_openSingleMatch, false) && !m_error && m_results.size() == 1)
         (void)openReturn(0);
+}
+
+void FindInvoiceForReturnScreen::sayFound()
+{
+    if (m_error)
+        return;
+    if (m_results.isEmpty()) {
+        m_emptyTitle->say(m_emptyTitle->text());
+        return;
+    }
+    const QString count = SpokenStatus::resultCount(m_results.size());
+    const QString only = m_results.size() == 1 ? m_model->index(0, 0).data(Qt::AccessibleTextRole).toString() : QString();
+    m_found->say(count, only.isEmpty() ? QString() : count + QStringLiteral(": ") + only);
 }
 
 QCoro::Task<> FindInvoiceForReturnScreen::openReturn(int row)
@@ -176,8 +198,10 @@ void FindInvoiceForReturnScreen::refresh()
 {
     m_spinner->setVisible(m_searching);
     m_spinner->move(m_search->width() - 24, (m_search->height() - 16) / 2);
-    m_errorLabel->setText(m_error.value_or(QString()));
-    m_errorLabel->setVisible(m_error.has_value());
+    m_errorLabel->setMessage(m_error.value_or(QString()));
+    // The count speaks of the search that found it: another one, or its failure, puts it away.
+    if (m_searching || m_error || m_results.isEmpty())
+        m_found->clear();
     m_model->clear();
     for (const Bill &bill : std::as_const(m_results)) {
         auto *item = new QStandardItem(bill.invoiceNumber);

@@ -11,6 +11,7 @@
 
 #include <optional>
 
+class AlertLabel;
 class Debouncer;
 class DocumentCardDelegate;
 class PaymentAccountChoices;
@@ -18,6 +19,7 @@ class QLabel;
 class QLineEdit;
 class QListView;
 class QStandardItemModel;
+class SpokenStatus;
 class StoreSession;
 
 // The page on which a return starts: bills searched by number, customer or date (350 ms after
@@ -43,6 +45,9 @@ private:
     QCoro::Task<> search(QString text);
     QCoro::Task<> openReturn(int row);
     void refresh();
+    // What a typed search found, heard as it shows: the count (with the invoice Enter opens, when
+    // it is the only one), or that nothing matched.
+    void sayFound();
 
     const StoreSession &m_session;
     bool m_initialized = false;
@@ -58,10 +63,12 @@ private:
     Debouncer *m_debounce = nullptr;
     QLineEdit *m_search = nullptr;
     QWidget *m_spinner = nullptr;
-    QLabel *m_errorLabel = nullptr;
+    AlertLabel *m_errorLabel = nullptr;
+    SpokenStatus *m_found = nullptr;
     QStandardItemModel *m_model = nullptr;
     DocumentCardDelegate *m_delegate = nullptr;
     QListView *m_list = nullptr;
     QWidget *m_loading = nullptr;
     QWidget *m_empty = nullptr;
+    SpokenStatus *m_emptyTitle = nullptr;
 };

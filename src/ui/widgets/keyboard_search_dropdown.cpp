@@ -496,7 +496,7 @@ void KeyboardSearchDropdown::confirm(const QString &text)
 QString KeyboardSearchDropdown::statusText() const
 {
     if (m_showResults && m_resultCount > 0)
-        return m_resultCount == 1 ? QStringLiteral("1 result") : QStringLiteral("%1 results").arg(m_resultCount);
+        return SpokenStatus::resultCount(m_resultCount);
     if (m_showResults && !m_emptyText.isEmpty())
         return m_emptyText;
     return m_confirmation;

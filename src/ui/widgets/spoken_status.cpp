@@ -49,6 +49,11 @@ SpokenStatus::SpokenStatus(const AppTheme &theme, const LabelOptions &options, Q
     hide();
 }
 
+QString SpokenStatus::resultCount(qsizetype count)
+{
+    return count == 1 ? QStringLiteral("1 result") : QStringLiteral("%1 results").arg(count);
+}
+
 void SpokenStatus::say(const QString &text, const QString &spoken)
 {
     ++m_said;

@@ -26,6 +26,9 @@ public:
     // What a screen reader hears of the line; empty while it is a plain label.
     QString spokenText() const { return m_spoken; }
 
+    // How many rows a search found: "1 result", "12 results".
+    static QString resultCount(qsizetype count);
+
 private:
     QString m_spoken;
     // Counts what was said, so that a later word cancels one still waiting for its turn.

@@ -558,6 +558,59 @@ void ChallanScreensTest::invoiceFinderSearchesAfterTheLastKeystroke()
     QVERIFY(dialog->findChild<QLabel *>(QStringLiteral("accountsError"))->isVisible());
 }
 
+// What a typed search found is heard as it shows: the count, with the invoice Enter opens when
+// it is the only one; that nothing matched, in the empty state's words; a failure, in its own.
+void ChallanScreensTest::invoiceFinderSaysWhatASearchFound_data()
+{
+    QTest::addColumn<int>("found");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("heard");
+    QTest::newRow("several") << 3 << 200 << QStringLiteral("shown: 3 results");
+    QTest::newRow("one: the invoice Enter opens")
+        << 1 << 200 << QStringLiteral("shown: 1 result: INV-1, Walk-in · %1, ₹100.00, PAID");
+    QTest::newRow("none") << 0 << 200 << QStringLiteral("shown: No invoices found");
+    QTest::newRow("failed") << 0 << 500 << QStringLiteral("shown: Bills are resting.");
+}
+
+void ChallanScreensTest::invoiceFinderSaysWhatASearchFound()
+{
+    QFETCH(int, found);
+    QFETCH(int, status);
+    QFETCH(QString, heard);
+    ChallanScreensFixture f;
+    f.server.onJson("GET", "/accounts", 200, "[]");
+    f.server.on("GET", "/bills", [found, status](const httplib::Request &req, httplib::Response &res) {
+        const bool typed = !req.get_param_value("search").empty();
+        res.status = typed ? status : 200;
+        res.set_content(res.status == 200 ? billPageJson(1, typed ? found : 4, typed ? found : 4)
+                                          : std::string(R"({"message":"Bills are resting."})"),
+                        "application/json");
+    });
+    f.server.onJson("GET", "/returns", 200, "[]");
+    auto *finder = f.push(new FindInvoiceForReturnScreen(f.session.store()));
+    QTRY_COMPARE(finder->results().size(), 4);
+    auto *search = finder->findChild<QLineEdit *>(QStringLiteral("invoiceSearchField"));
+    AccessibilityRecorder recorder;
+    QTest::keyClicks(search, QStringLiteral("INV"));
+    f.session.clock.advance(FindInvoiceForReturnScreen::kDebounceMs);
+    QTRY_VERIFY(!finder->isSearching() && f.session.targets("GET", "/bills").size() == 2);
+    QCoreApplication::processEvents();
+    if (found == 1)
+        heard = heard.arg(finder->findChild<QListView *>(QStringLiteral("invoiceResults"))
+                              ->model()
+                              ->index(0, 0)
+                              .data(DocumentCardDelegate::SubtitleRole)
+                              .toString()
+                              .section(QStringLiteral(" · "), 1));
+    QStringList shown;
+    for (const QString &line : recorder.spoken()) {
+        if (line.startsWith(QLatin1String("shown: ")))
+            shown << line;
+    }
+    QVERIFY2(shown == QStringList{heard}, qPrintable(recorder.transcript()));
+    QCOMPARE(QApplication::focusWidget(), search);
+}
+
 // Enter in the invoice search opens the only match, searching at once when pressed before the
 // search ran; with more than one match it opens nothing.
 void ChallanScreensTest::enterInTheInvoiceSearchOpensTheOnlyMatch()

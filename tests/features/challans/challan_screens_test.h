@@ -23,6 +23,8 @@ private Q_SLOTS:
     void savedChallanClosesTheEntryPage();
     void entryQuantityBeyondTheLimitsIsNotSaved();
     void invoiceFinderSearchesAfterTheLastKeystroke();
+    void invoiceFinderSaysWhatASearchFound_data();
+    void invoiceFinderSaysWhatASearchFound();
     void returnPressedBeforeTheAccountsWaitsForThem();
     void enterInTheInvoiceSearchOpensTheOnlyMatch();
     void pagesOpenOnTheirFirstField_data();
