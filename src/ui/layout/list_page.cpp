@@ -19,6 +19,8 @@
 #include <QStandardItemModel>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 constexpr int pageMargin = 24;
@@ -164,6 +166,8 @@ QLineEdit *ListPage::addSearchField(const QString &placeholder, const QString &n
 {
     const AppTheme &theme = AppTheme::current();
     auto *field = new SearchField(theme, placeholder, name, this);
+    m_search = field;
+    connect(field, &QLineEdit::textChanged, this, [this] { m_searchedAt = m_loader.replacements(); });
     m_controls->addSpacing(partGap - m_controls->spacing());
     m_controls->addWidget(field);
     m_header->placeActionsAfter(field);
@@ -273,6 +277,21 @@ void ListPage::refresh()
     m_error->setText(error.value_or(QString()));
     m_error->setVisible(error.has_value());
     m_errorLine->setVisible(error.has_value());
+
+    if (m_searchedAt >= 0 && !m_loader.isLoading() && m_loader.replacements() > m_searchedAt) {
+        m_searchedAt = -1;
+        // Once the screen has counted the new rows in the subtitle, as this change reaches it too.
+        if (!std::exchange(m_countPending, true)) {
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    m_countPending = false;
+                    if (m_search && m_search->hasFocus())
+                        m_header->announceSubtitle();
+                },
+                Qt::QueuedConnection);
+        }
+    }
 
     const bool hasRows = m_loader.count() > 0;
     if (m_list)

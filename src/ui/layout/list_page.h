@@ -113,6 +113,12 @@ private:
     ListLoaderBase &m_loader;
     Options m_options;
     bool m_shown = false;
+    // A search typed in the field, to be heard by its count once a load has answered it: the
+    // loads that had replaced the rows when it was typed.
+    QLineEdit *m_search = nullptr;
+    int m_searchedAt = -1;
+    // The count is to be heard once the present turn is over: one word for the loads it answered.
+    bool m_countPending = false;
 
     ListScreenHeader *m_header = nullptr;
     QVBoxLayout *m_column = nullptr;

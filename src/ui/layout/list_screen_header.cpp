@@ -1,6 +1,7 @@
 #include "ui/layout/list_screen_header.h"
 
 #include "ui/widgets/label_factory.h"
+#include "ui/widgets/spoken_status.h"
 #include "ui/theme/app_theme.h"
 #include "platform/ui/flow_layout.h"
 
@@ -22,8 +23,9 @@ ListScreenHeader::ListScreenHeader(const AppTheme &theme, const QString &title, 
     QLabel *titleLabel = createLabel(title, theme, {.role = AppTheme::HeadlineMedium}, m_titleBlock);
     titleLabel->setObjectName(QStringLiteral("title"));
     titleLayout->addWidget(titleLabel);
-    m_subtitle = createLabel(subtitle, theme, {.role = AppTheme::BodyMedium}, m_titleBlock);
+    m_subtitle = new SpokenStatus(theme, {.role = AppTheme::BodyMedium}, m_titleBlock);
     m_subtitle->setObjectName(QStringLiteral("subtitle"));
+    m_subtitle->showQuietly(subtitle);
     titleLayout->addWidget(m_subtitle);
 
     if (!actions.isEmpty()) {
@@ -41,7 +43,15 @@ ListScreenHeader::ListScreenHeader(const AppTheme &theme, const QString &title, 
 
 void ListScreenHeader::setSubtitle(const QString &subtitle)
 {
-    m_subtitle->setText(subtitle);
+    // Unchanged, it is left as it is: a refresh does not take back what is being heard.
+    if (subtitle != m_subtitle->text() || m_subtitle->isHidden())
+        m_subtitle->showQuietly(subtitle);
+}
+
+void ListScreenHeader::announceSubtitle()
+{
+    if (!m_subtitle->text().isEmpty())
+        m_subtitle->say(m_subtitle->text());
 }
 
 ListScreenHeader::Placement ListScreenHeader::place(int width) const

@@ -5,6 +5,7 @@
 
 class AppTheme;
 class QLabel;
+class SpokenStatus;
 
 // The head of a list screen: title, subtitle and the screen's actions. From 600
 // pixels wide the actions sit in one row to the right of the title block, which
@@ -24,6 +25,8 @@ public:
 
     // Screens show a count here once their list has loaded.
     void setSubtitle(const QString &subtitle);
+    // Has a screen reader hear the subtitle as it stands (the count a search left).
+    void announceSubtitle();
     // For the keyboard the actions come right after first, the screen's search field: Tab from
     // the sidebar reaches the search before "Bulk import" or "Add".
     void placeActionsAfter(QWidget *first);
@@ -47,6 +50,6 @@ private:
     void arrange();
 
     QWidget *m_titleBlock = nullptr;
-    QLabel *m_subtitle = nullptr;
+    SpokenStatus *m_subtitle = nullptr;
     QWidget *m_actions = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "ui/layout/list_page.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/widget_row_keys.h"
+#include "support/accessibility_recorder.h"
 #include "support/in_memory_secure_store.h"
 #include "support/test_main.h"
 
@@ -38,6 +39,9 @@ public:
 
     bool failing = false;
     int requests = 0;
+    // How many rows the next load gives.
+    int rows() const { return m_rows; }
+    void setRows(int rows) { m_rows = rows; }
 
 private:
     Request request(std::optional<PageRequest>) const override
@@ -208,6 +212,43 @@ private Q_SLOTS:
             stops << QApplication::focusWidget();
         }
         QCOMPARE(stops, (QList<QWidget *>{search, import, add, filter}));
+    }
+
+    // A search typed in the field is heard by the count it leaves in the subtitle, once its load
+    // has answered, with the focus left in the field; a load nobody typed for says nothing.
+    void aSearchIsHeardByItsCount()
+    {
+        ListPageAuth session;
+        InstantRowsLoader loader(session.auth, 5);
+        QWidget window;
+        auto *page = new ListPage(loader, listPageOptions(QStringLiteral("Customers")), &window);
+        QLineEdit *search = page->addSearchField(QStringLiteral("Search by name"), QStringLiteral("search"));
+        page->setWidgetRows(rowWithButtons);
+        // As the screens do: the field's text filters, the subtitle counts.
+        QObject::connect(search, &QLineEdit::textChanged, &loader, [&loader](const QString &text) {
+            loader.setRows(text.isEmpty() ? 5 : int(6 - text.size()));
+            (void)loader.load();
+        });
+        QObject::connect(&loader, &ListLoaderBase::changed, page,
+                         [&loader, page] { page->setSubtitle(ListPage::countText(loader.count(), QStringLiteral("customer"))); });
+        (new QVBoxLayout(&window))->addWidget(page);
+        window.resize(900, 600);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTRY_COMPARE(loader.count(), qsizetype(5));
+        search->setFocus();
+
+        AccessibilityRecorder heard;
+        (void)loader.load();
+        QCoreApplication::processEvents();
+        QVERIFY2(heard.spoken().filter(QStringLiteral("shown:")).isEmpty(), qPrintable(heard.transcript()));
+
+        QTest::keyClicks(search, QStringLiteral("ab"));
+        QTRY_COMPARE(loader.count(), qsizetype(4));
+        QCoreApplication::processEvents();
+        QCOMPARE(heard.spoken().filter(QStringLiteral("shown:")), QStringList{QStringLiteral("shown: 4 customer(s)")});
+        QCOMPARE(QApplication::focusWidget(), search);
     }
 
     // The page's main action comes before the rows, and the rows are one stop (the current row
