@@ -95,6 +95,9 @@ void AuthGate::retire(QWidget *page)
     // page places it (the shell on its section); the page goes then, having nothing to announce.
     m_stack->removeWidget(page);
     page->hide();
+    // A page that went before and still waits has had its turn: only the latest holds the focus.
+    if (m_retired)
+        m_retired->deleteLater();
     m_retired = page;
 }
 
