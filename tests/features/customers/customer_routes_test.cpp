@@ -490,8 +490,9 @@ void CustomerRoutesTest::ledgerPaymentEndToEnd()
     dialog->findChild<QLineEdit *>(QStringLiteral("settlementAmount"))->setText(QStringLiteral("100"));
     dialog->findChild<QPushButton *>(QStringLiteral("settleButton"))->click();
     QTRY_COMPARE(session.navigator()->topContent(), sheet);
-    QTRY_VERIFY(!sheet->isLoading());
-    QVERIFY(std::abs(sheet->ledger()->totalDue - (before["totalDue"].get<double>() - 100)) < 0.005);
+    // The sheet loads again once the dialog's answer reaches it, a turn after the dialog closed.
+    QTRY_VERIFY(!sheet->isLoading()
+                && std::abs(sheet->ledger()->totalDue - (before["totalDue"].get<double>() - 100)) < 0.005);
     QVERIFY(std::abs(sheet->ledger()->totalPaid - (before["totalPaid"].get<double>() + 100)) < 0.005);
     QVERIFY(std::abs(parsed(b.get("/bills/" + bill["id"].get<std::string>()))["dueAmount"].get<double>()
                      - (bill["dueAmount"].get<double>() - 100))
