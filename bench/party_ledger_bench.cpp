@@ -44,7 +44,10 @@ void fillAndPaintLedger(benchmark::State &state)
     const AppTheme &theme = AppTheme::current();
     for (auto _ : state) {
         auto *model = new PartyLedgerListModel;
-        LedgerListView list(theme, model, QStringLiteral("receipt"), QStringLiteral("more_vert"));
+        LedgerListView list(theme, model,
+                            {.charge = QStringLiteral("receipt"),
+                             .goodsBack = QStringLiteral("assignment_return"),
+                             .action = QStringLiteral("more_vert")});
         list.resize(820, 700);
         const PartyLedger ledger = PartyLedger::fromJson(parseJson(reply));
         model->setLedger(ledger.entries, 200, true);
