@@ -11,6 +11,7 @@
 #include "features/reports/party_ledger_report_screen.h"
 #include "features/reports/report_table.h"
 #include "features/shared/party_result_row.h"
+#include "support/manual_clock.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/keyboard_search_dropdown.h"
 #include "ui/widgets/search_field.h"
@@ -118,11 +119,13 @@ void partySearchReply50Shown(benchmark::State &state)
 {
     const QByteArray reply = benchSearchReply();
     const AppTheme &theme = AppTheme::current();
+    ManualClock clock;
     QWidget window;
     window.resize(1280, 800);
     auto *layout = new QVBoxLayout(&window);
-    auto *dropdown = new KeyboardSearchDropdown(theme, new SearchField(theme, QStringLiteral("Search"),
-                                                                       QStringLiteral("benchSearch")),
+    auto *dropdown = new KeyboardSearchDropdown(theme, clock,
+                                                new SearchField(theme, QStringLiteral("Search"),
+                                                                QStringLiteral("benchSearch")),
                                                 &window);
     dropdown->setMaxHeight(260);
     layout->addWidget(dropdown);
