@@ -6,7 +6,7 @@
 struct BillItem;
 
 // " @ CGST 2.5% + SGST 2.5%": the line's tax rates above zero, in CGST, SGST, IGST, cess order,
-// each with up to two decimals; empty for an untaxed line.
+// each in its own digits; empty for an untaxed line.
 QString billItemTaxLabel(const BillItem &item);
 
 // What a line's amount is made of: "3.0 × ₹90.00", then its discount when it has one, so the row

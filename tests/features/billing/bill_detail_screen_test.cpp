@@ -140,7 +140,8 @@ void BillDetailScreenTest::taxLabels_data()
     QTest::newRow("untaxed") << QList<double>{0, 0, 0, 0} << QString();
     QTest::newRow("halves kept") << QList<double>{2.5, 2.5, 0, 0} << QStringLiteral(" @ CGST 2.5% + SGST 2.5%");
     QTest::newRow("with cess") << QList<double>{14, 14, 0, 12} << QStringLiteral(" @ CGST 14% + SGST 14% + Cess 12%");
-    QTest::newRow("two decimals") << QList<double>{0.125, 0.125, 0, 0} << QStringLiteral(" @ CGST 0.13% + SGST 0.13%");
+    QTest::newRow("a rate's own digits") << QList<double>{0.125, 0.125, 0, 0}
+                                         << QStringLiteral(" @ CGST 0.125% + SGST 0.125%");
 }
 
 void BillDetailScreenTest::taxLabels()

@@ -216,7 +216,7 @@ void PurchaseDetailScreenTest::taxLabelShowsEachRateAboveZero_data()
     QTest::newRow("untaxed") << 0.0 << 0.0 << 0.0 << "";
     // Half rates are not rounded up to a rate that does not exist.
     QTest::newRow("2.5 + 2.5") << 2.5 << 2.5 << 0.0 << " @ CGST 2.5% + SGST 2.5%";
-    QTest::newRow("two decimals at most") << 0.125 << 0.0 << 0.0 << " @ CGST 0.13%";
+    QTest::newRow("a rate's own digits") << 0.125 << 0.0 << 0.0 << " @ CGST 0.125%";
 }
 
 void PurchaseDetailScreenTest::taxLabelShowsEachRateAboveZero()
