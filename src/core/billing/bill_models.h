@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 
+#include <QStringList>
 #include <optional>
 
 // How a bill is taxed.
@@ -135,6 +136,9 @@ struct CartLine {
     Json toDraftJson() const;
     static CartLine fromDraftJson(const Json &json);
     // A bill's line as the cart takes it back: product, price, quantity, discount and cess.
+    // The labels of the fields ("Price", "Disc %") whose typed text is not a number: the line keeps
+    // the values it had and cannot be sent until they read as numbers. Neither sent nor drafted.
+    QStringList unreadableFields;
     static CartLine fromBillItem(const BillItem &item);
 };
 

@@ -726,6 +726,14 @@ void BillingController::updateItemDiscount(int index, std::optional<double> perc
     scheduleSideEffects();
 }
 
+void BillingController::markUnreadable(int index, const QString &field, bool unreadable)
+{
+    // The figures previewed for the value kept would not be what the field shows: a new preview
+    // falls back to the estimate while it stands.
+    if (index >= 0 && index < m_items.size() && markUnreadableOn(m_items[index], field, unreadable))
+        scheduleSideEffects();
+}
+
 void BillingController::updateItemRate(int index, TaxHead head, std::optional<double> percent)
 {
     if (index < 0 || index >= m_items.size())

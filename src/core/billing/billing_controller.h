@@ -147,6 +147,7 @@ public:
     // None makes the rate seeded again.
     void updateItemRate(int index, TaxHead head, std::optional<double> percent);
     void updateItemCessPercent(int index, std::optional<double> percent);
+    void markUnreadable(int index, const QString &field, bool unreadable) override;
 
     void searchCustomers(QString query);
     void selectCustomer(const Customer &customer);
