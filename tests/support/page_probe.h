@@ -37,6 +37,22 @@ struct PageProbe {
         return out;
     }
 
+    // The label and amount of each total line from the one labelled first on, in order.
+    QStringList summaryFrom(const QString &first) const
+    {
+        QStringList out;
+        const QString prefix = QStringLiteral("summary:");
+        for (QWidget *row : page->findChildren<QWidget *>()) {
+            if (!row->objectName().startsWith(prefix))
+                continue;
+            const QString label = row->objectName().mid(prefix.size());
+            if (out.isEmpty() && label != first)
+                continue;
+            out << label << row->findChild<QLabel *>(QStringLiteral("summaryAmount"))->text();
+        }
+        return out;
+    }
+
     // The amount of a total line, or empty when the line is not there.
     QString summary(const QString &label) const
     {

@@ -152,7 +152,13 @@ std::optional<double> BillingController::dueAfterPayment() const
 {
     if (!m_preview || arePaymentsLocked())
         return std::nullopt;
-    return std::max(0.0, sumRupees({m_preview->grandTotal, -paidNow().value_or(0)}));
+    return std::max(0.0, sumRupees({m_preview->grandTotal, -paidNow().value_or(0),
+                                     -DueNote::totalOf(creditNotesKept())}));
+}
+
+QList<DueNote> BillingController::creditNotesKept() const
+{
+    return m_editingBill ? m_editingBill->creditNotes : QList<DueNote>();
 }
 
 std::optional<QString> BillingController::paymentAmountProblem() const

@@ -1131,6 +1131,23 @@ void BillingFormTest::missingReasonBringsItsFieldIntoView()
     QVERIFY(problem->isHidden());
 }
 
+// Store credit applied to a bill stays applied through its edit: the edit page lists it under the
+// total and leaves it out of the due, as the bill's own page does.
+void BillingFormTest::editKeepsCreditNotesOffTheDue()
+{
+    BillingFormFixture f;
+    Bill credited = billWith(0, 66.08);
+    credited.creditNotes = {DueNote{QStringLiteral("CN-0009"), QDateTime(QDate(2025, 3, 6), QTime(5, 0), Qt::UTC), 16.08}};
+    credited.dueAmount = 50;
+    f.open({credited, true});
+    f.settle();
+    QVERIFY(f.controller().preview());
+    const QStringList rows = f.form()->totals()->rowTexts();
+    QCOMPARE(rows.mid(rows.indexOf(QStringLiteral("Grand total: ₹66.08"))),
+             (QStringList{"Grand total: ₹66.08", "Credit note CN-0009: ₹16.08", "Due: ₹50.00"}));
+    QCOMPARE(f.controller().dueAfterPayment(), std::optional<double>(50));
+}
+
 void BillingFormTest::editLeftByBackReturnsNothing()
 {
     BillingFormFixture f;

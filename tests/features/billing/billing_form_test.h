@@ -41,6 +41,7 @@ private Q_SLOTS:
     void editSavesWithAReasonAndReturnsTheBill();
     void missingReasonBringsItsFieldIntoView_data();
     void missingReasonBringsItsFieldIntoView();
+    void editKeepsCreditNotesOffTheDue();
     void editLeftByBackReturnsNothing();
     void editWithTwoPaymentsListsThem();
     void pickersBuildIndianTime();
