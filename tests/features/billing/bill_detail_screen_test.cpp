@@ -327,16 +327,14 @@ void BillDetailScreenTest::creditNotesStandBetweenTotalAndDue()
 void BillDetailScreenTest::editOnABillWithReturnsSaysWhy_data()
 {
     QTest::addColumn<bool>("hasReturns");
-    QTest::addColumn<QString>("reason");
-    QTest::newRow("with returns") << true
-                                  << QStringLiteral("This bill has returns and can no longer be edited or deleted.");
-    QTest::newRow("without returns") << false << QString();
+    QTest::newRow("with returns") << true;
+    QTest::newRow("without returns") << false;
 }
 
 void BillDetailScreenTest::editOnABillWithReturnsSaysWhy()
 {
     QFETCH(bool, hasReturns);
-    QFETCH(QString, reason);
+    const QString billWithReturns = QStringLiteral("This bill has returns and can no longer be edited or deleted.");
     BillDetailScreenFixture f;
     Json returned = taxedBill();
     returned["hasReturns"] = hasReturns;
@@ -351,19 +349,10 @@ void BillDetailScreenTest::editOnABillWithReturnsSaysWhy()
     // The view of the first load is gone.
     QTRY_COMPARE(f.screen->findChildren<QWidget *>(QStringLiteral("billView")).size(), qsizetype(1));
     QCOMPARE(f.shown(QStringLiteral("billLockedReason")), hasReturns);
-    QCOMPARE(f.text(QStringLiteral("billLockedReason")), reason);
-    const QList<QWidget *> actions{f.child(QStringLiteral("editBillAction")), f.child(QStringLiteral("deleteBillAction")),
-                                   f.child(QStringLiteral("editDateTimeButton"))};
-    for (QWidget *action : actions) {
-        QVERIFY(action->isVisibleTo(f.page));
-        QCOMPARE(action->isEnabled(), !hasReturns);
-        // Heard with the button; without returns it says only what it does.
-        const QString description = QAccessible::queryAccessibleInterface(action)->text(QAccessible::Description);
-        if (hasReturns)
-            QCOMPARE(description, reason);
-        else
-            QVERIFY2(!description.contains(QStringLiteral("returns")), qPrintable(description));
-    }
+    QCOMPARE(f.text(QStringLiteral("billLockedReason")), hasReturns ? billWithReturns : QString());
+    QCOMPARE(f.lockedActionsFault({"editBillAction", "deleteBillAction", "editDateTimeButton"}, hasReturns,
+                                  billWithReturns),
+             QString());
 }
 
 void BillDetailScreenTest::viewerSeesNoChanges()

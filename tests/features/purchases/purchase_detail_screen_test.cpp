@@ -250,32 +250,22 @@ void PurchaseDetailScreenTest::debitNotesStandBetweenTotalAndDue()
 void PurchaseDetailScreenTest::aPurchaseWithReturnsSaysWhyItCannotChange_data()
 {
     QTest::addColumn<bool>("hasReturns");
-    QTest::addColumn<QString>("reason");
-    QTest::newRow("with returns") << true
-                                  << QStringLiteral("This purchase has returns and can no longer be edited or deleted.");
-    QTest::newRow("without returns") << false << QString();
+    QTest::newRow("with returns") << true;
+    QTest::newRow("without returns") << false;
 }
 
 void PurchaseDetailScreenTest::aPurchaseWithReturnsSaysWhyItCannotChange()
 {
     QFETCH(bool, hasReturns);
-    QFETCH(QString, reason);
+    const QString purchaseWithReturns =
+        QStringLiteral("This purchase has returns and can no longer be edited or deleted.");
     PurchaseDetailScreenFixture f(purchaseManage, false);
     f.purchase["hasReturns"] = hasReturns;
     f.open();
     QCOMPARE(f.shown(QStringLiteral("purchaseLockedReason")), hasReturns);
-    QCOMPARE(f.text(QStringLiteral("purchaseLockedReason")), reason);
-    for (const char *name : {"editPurchaseAction", "deletePurchaseAction"}) {
-        QWidget *action = f.child(QLatin1String(name));
-        QVERIFY(action->isVisibleTo(f.page));
-        QCOMPARE(action->isEnabled(), !hasReturns);
-        // Heard with the button; without returns it says only what it does.
-        const QString description = QAccessible::queryAccessibleInterface(action)->text(QAccessible::Description);
-        if (hasReturns)
-            QCOMPARE(description, reason);
-        else
-            QVERIFY2(!description.contains(QStringLiteral("returns")), qPrintable(description));
-    }
+    QCOMPARE(f.text(QStringLiteral("purchaseLockedReason")), hasReturns ? purchaseWithReturns : QString());
+    QCOMPARE(f.lockedActionsFault({"editPurchaseAction", "deletePurchaseAction"}, hasReturns, purchaseWithReturns),
+             QString());
     QVERIFY(f.child(QStringLiteral("returnItemsAction"))->isEnabled());
 }
 
