@@ -1,10 +1,12 @@
 #pragma once
 
 #include "dev_backend/dev_backend.h"
+#include "dev_backend/server/gst_demo_seed.h"
 #include "support/reply_json.h"
 
 #include <httplib.h>
 
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -24,6 +26,20 @@ struct OwnerBackend {
         client = std::make_unique<httplib::Client>("127.0.0.1", backend->start());
         std::lock_guard lock(backend->mutex());
         backend->store().accessTokens["shop"] = {"usr_1", "org_1", backend->now() + 1h};
+    }
+
+    // The demo shop's data, with the GST and return examples the executable serves it with when
+    // examples is set.
+    static devbackend::DemoStore demoStore(bool examples)
+    {
+        devbackend::DemoStore store = devbackend::DemoStore::withDemoData();
+        if (examples) {
+            const auto now = std::chrono::system_clock::now();
+            devbackend::seedGstr1Examples(store, now);
+            devbackend::seedGstr2Examples(store, now);
+            devbackend::seedReturnExamples(store, now);
+        }
+        return store;
     }
 
     httplib::Result get(const std::string &path) { return client->Get(path.c_str(), headers()); }

@@ -59,6 +59,13 @@ struct LimitsBackend {
         return backend->store().catalogs["org_1"].product(id)->name;
     }
 
+    // Bills, quotations, proforma invoices and sale orders held.
+    std::size_t documentCount()
+    {
+        std::lock_guard lock(backend->mutex());
+        return backend->store().billBooks["org_1"].documents.size();
+    }
+
     std::string inactiveProduct()
     {
         std::lock_guard lock(backend->mutex());
@@ -340,19 +347,36 @@ private Q_SLOTS:
         QCOMPARE(replyMessage(more), std::string("Not enough cash in Cash: ₹0.00 available."));
     }
 
-    // A product taken off sale stays on the bills that have it but is not added to a new one.
+    // A product taken off sale stays on the bills that have it but is not added to a new one, nor
+    // to a quotation-type document, whose conversion into a bill would be refused later.
+    void inactiveProductsAreNotBilled_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("document");
+        QTest::newRow("bill") << "/bills" << "a bill";
+        QTest::newRow("bill preview") << "/bills/preview" << "a bill";
+        QTest::newRow("quotation") << "/quotations" << "a quotation";
+        QTest::newRow("proforma invoice") << "/proforma-invoices" << "a proforma invoice";
+        QTest::newRow("sale order") << "/sale-orders" << "a sale order";
+    }
+
     void inactiveProductsAreNotBilled()
     {
+        QFETCH(QString, path);
+        QFETCH(QString, document);
         LimitsBackend b;
         const std::string inactive = b.inactiveProduct();
         QVERIFY(!inactive.empty());
-        const Json bill{{"items", {{{"productId", inactive}, {"quantity", 1}}}}, {"taxMode", "WITH_GST"}};
-        for (const char *path : {"/bills", "/bills/preview"}) {
-            const auto res = b.send("POST", path, bill);
-            QCOMPARE(res->status, 422);
-            QCOMPARE(replyMessage(res), "Line 1 (" + b.productName(inactive)
-                                            + "): this product is inactive and cannot be added to a bill.");
-        }
+        // The product comes second, after one still sold, so the refusal names its line.
+        const Json body{{"items", {{{"productId", "prd_23"}, {"quantity", 1}}, {{"productId", inactive}, {"quantity", 1}}}},
+                        {"taxMode", "WITH_GST"}};
+        const std::size_t documents = b.documentCount();
+        const auto res = b.send("POST", path.toStdString(), body);
+        QCOMPARE(res->status, 422);
+        QCOMPARE(QString::fromStdString(replyMessage(res)),
+                 QStringLiteral("Line 2 (%1): this product is inactive and cannot be added to %2.")
+                     .arg(QString::fromStdString(b.productName(inactive)), document));
+        QCOMPARE(b.documentCount(), documents);
     }
 
     // Goods that came back cannot be put back in stock a second time by deleting or editing their bill.

@@ -623,14 +623,7 @@ private Q_SLOTS:
     void seededNotesFollowTheRule()
     {
         QFETCH(bool, examples);
-        devbackend::DemoStore seeded = devbackend::DemoStore::withDemoData();
-        if (examples) {
-            const auto now = std::chrono::system_clock::now();
-            devbackend::seedGstr1Examples(seeded, now);
-            devbackend::seedGstr2Examples(seeded, now);
-            devbackend::seedReturnExamples(seeded, now);
-        }
-        OwnerBackend b(std::move(seeded));
+        OwnerBackend b(OwnerBackend::demoStore(examples));
         // A note's paise off its document's due, given what the document still owed.
         const auto offDueOf = [](long long worth, long long owed) { return std::clamp(owed, 0LL, worth); };
         const auto paise = [](double rupees) { return std::llround(rupees * 100); };

@@ -146,6 +146,8 @@ Bill Bill::fromJson(const Json &json)
     bill.convertedToBillId = jsonOptionalString(json, "convertedToBillId");
     bill.items = recordsOf<BillItem>(jsonArray(json, "items"));
     bill.payments = recordsOf<BillPayment>(jsonArray(json, "payments"));
+    bill.hasReturns = jsonOptionalBool(json, "hasReturns").value_or(false);
+    bill.creditNotes = DueNote::listFromJson(json, "creditNotes", "creditNoteNumber");
     return bill;
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "core/api/json.h"
+#include "core/common/due_note.h"
 #include "core/common/gst_figures.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -66,6 +68,12 @@ struct Bill : GstFigures {
     std::optional<QString> convertedToBillId;
     QList<BillItem> items;
     QList<BillPayment> payments;
+    // Whether sale returns were recorded against it: such a bill can no longer be edited or
+    // deleted. False when the reply does not say (a quotation-type document).
+    bool hasReturns = false;
+    // The credit notes that came off its due ("creditNotes", each with its "creditNoteNumber"),
+    // oldest first; none when the reply has none.
+    QList<DueNote> creditNotes;
 
     // Each line's share of the bill discount, spread as the back-end spreads it when it works out
     // the tax: by the lines' totals, each to the paisa, the last line taking what is left.
@@ -128,6 +136,9 @@ struct CartLine {
     std::optional<double> sgstPercentOverride;
     std::optional<double> igstPercentOverride;
     std::optional<double> cessPercentOverride;
+    // The labels of the fields ("Price", "Disc %") whose typed text is not a number: the line keeps
+    // the values it had and cannot be sent until they read as numbers. Neither sent nor drafted.
+    QStringList unreadableFields;
 
     // As bodies carry it: the price always goes as "unitPriceOverride"; name and unit stay here.
     Json toJson() const;

@@ -152,7 +152,13 @@ std::optional<double> BillingController::dueAfterPayment() const
 {
     if (!m_preview || arePaymentsLocked())
         return std::nullopt;
-    return std::max(0.0, sumRupees({m_preview->grandTotal, -paidNow().value_or(0)}));
+    return std::max(0.0, sumRupees({m_preview->grandTotal, -paidNow().value_or(0),
+                                     -DueNote::totalOf(creditNotesKept())}));
+}
+
+QList<DueNote> BillingController::creditNotesKept() const
+{
+    return m_editingBill ? m_editingBill->creditNotes : QList<DueNote>();
 }
 
 std::optional<QString> BillingController::paymentAmountProblem() const
@@ -724,6 +730,14 @@ void BillingController::updateItemDiscount(int index, std::optional<double> perc
         return;
     m_items[index].itemDiscountPercent = percent;
     scheduleSideEffects();
+}
+
+void BillingController::markUnreadable(int index, const QString &field, bool unreadable)
+{
+    // The figures previewed for the value kept would not be what the field shows: a new preview
+    // falls back to the estimate while it stands.
+    if (index >= 0 && index < m_items.size() && markUnreadableOn(m_items[index], field, unreadable))
+        scheduleSideEffects();
 }
 
 void BillingController::updateItemRate(int index, TaxHead head, std::optional<double> percent)

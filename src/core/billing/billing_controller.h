@@ -106,6 +106,9 @@ public:
     // nothing; and what the latest preview then leaves due. None before a preview.
     std::optional<double> paidNow() const;
     std::optional<double> dueAfterPayment() const;
+    // The credit notes that came off the due of the bill being edited: they stay applied through
+    // the edit, so what it leaves due is less by them. None for a new bill.
+    QList<DueNote> creditNotesKept() const;
     // Why the amount paid now cannot be sent; none while it can (0 or less sends no payment).
     std::optional<QString> paymentAmountProblem() const;
     // Why the back-end refused the typed payment in the latest preview, whose figures are then
@@ -144,6 +147,7 @@ public:
     void updateQuantity(int index, double quantity) override;
     void updateUnitPrice(int index, double price);
     void updateItemDiscount(int index, std::optional<double> percent) override;
+    void markUnreadable(int index, const QString &field, bool unreadable) override;
     // None makes the rate seeded again.
     void updateItemRate(int index, TaxHead head, std::optional<double> percent);
     void updateItemCessPercent(int index, std::optional<double> percent);

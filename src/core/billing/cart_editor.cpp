@@ -11,6 +11,8 @@ std::optional<FieldProblem> CartEditor::lineProblem(int index) const
     if (index < 0 || index >= lines.size())
         return std::nullopt;
     const CartLine &line = lines[index];
+    if (!line.unreadableFields.isEmpty())
+        return FieldProblem{line.unreadableFields.first(), QStringLiteral("Enter a number.")};
     if (line.quantity > 0) {
         if (const std::optional<QString> problem = InputLimits::numberProblem(line.quantity, NumberKind::quantity))
             return FieldProblem{QStringLiteral("Qty"), *problem};
@@ -21,6 +23,17 @@ std::optional<FieldProblem> CartEditor::lineProblem(int index) const
             return FieldProblem{QStringLiteral("Disc %"), *problem};
     }
     return std::nullopt;
+}
+
+bool CartEditor::markUnreadableOn(CartLine &line, const QString &field, bool unreadable)
+{
+    if (line.unreadableFields.contains(field) == unreadable)
+        return false;
+    if (unreadable)
+        line.unreadableFields.append(field);
+    else
+        line.unreadableFields.removeAll(field);
+    return true;
 }
 
 std::optional<QString> CartEditor::cartProblemText() const

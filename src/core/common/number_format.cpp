@@ -140,7 +140,8 @@ QString formatBareRate(double percent)
 {
     if (!std::isfinite(percent))
         return nonFiniteText;
-    QString text = formatDecimal(percent, 2);
+    // GST has rates of three decimals: CGST and SGST of 0.125 % each on a 0.25 % supply.
+    QString text = formatDecimal(percent, 4);
     if (text.contains(QLatin1Char('.'))) {
         while (text.endsWith(QLatin1Char('0')))
             text.chop(1);

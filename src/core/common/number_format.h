@@ -26,9 +26,11 @@ int shownMoneySign(double value);
 // always whole ("-5000").
 QString formatCompactAmount(double value);
 
-// A percentage rate with up to two decimals, trailing zeros trimmed: "2.5%", "0.13%", "18%".
+// A percentage rate in its own digits, trailing zeros trimmed: "2.5%", "0.125%", "18%". At most
+// four decimals are kept (rounded), so that a sum of rates never shows the binary noise of a
+// double ("0.3%", not "0.30000000000000004%").
 QString formatRate(double percent);
-// The same rate without the sign, for columns whose header carries it: "2.5", "0.25", "18".
+// The same rate without the sign, for columns whose header carries it: "2.5", "0.125", "18".
 QString formatBareRate(double percent);
 
 // A GST head's net: refundable when it is below zero once rounded to paise (-0.004 is payable,

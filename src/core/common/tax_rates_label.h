@@ -11,5 +11,5 @@ struct TaxRate {
 };
 
 // " @ CGST 2.5% + SGST 2.5%": the heads whose rate is above zero, in the order given, each rate
-// with up to two decimals; empty when none is.
+// in its own digits (formatRate); empty when none is.
 QString taxRatesLabel(std::initializer_list<TaxRate> rates);

@@ -156,6 +156,21 @@ PdfElement summaryLine(const QString &label, double value, PdfTextStyle style = 
                                        pdf::text(amount(value), style, {.align = PdfTextAlign::Right}))}));
 }
 
+// A credit note that came off the due: its number and amount on one line, the day it came off
+// under the number.
+PdfElement creditNoteLine(const DueNote &note)
+{
+    const PdfTextStyle style{.size = 11};
+    return pdf::box({.padding = {.top = 2, .bottom = 2}},
+                    pdf::row({pdf::box({.width = 130},
+                                       pdf::column({pdf::text(QStringLiteral("Credit note ") + note.number, style),
+                                                    pdf::text(paddedDateText(istDate(note.appliedAt)),
+                                                              {.size = 8, .color = QColor(0x75, 0x75, 0x75)})})),
+                              pdf::box({.width = 80, .alignment = PdfAlignment::topRight()},
+                                       pdf::text(amount(note.amount), style, {.align = PdfTextAlign::Right}))},
+                             {.crossAxis = PdfCrossAxis::Start}));
+}
+
 PdfElement summaryBox(const InvoiceView &view, const InvoiceStyle &style)
 {
     const Bill &bill = view.bill;
@@ -183,6 +198,9 @@ PdfElement summaryBox(const InvoiceView &view, const InvoiceStyle &style)
     rows.push_back(summaryLine(QStringLiteral("Invoice total"), bill.grandTotal,
                                {.size = 13, .color = style.accent, .bold = true}));
     if (invoiceDocumentShowsPayments(view.kind)) {
+        // Total less these notes and Paid is Due.
+        for (const DueNote &note : bill.creditNotes)
+            rows.push_back(creditNoteLine(note));
         rows.push_back(summaryLine(QStringLiteral("Paid"), bill.paidAmount));
         rows.push_back(summaryLine(QStringLiteral("Due"), bill.dueAmount, bold));
     }

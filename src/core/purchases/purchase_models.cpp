@@ -94,6 +94,8 @@ Purchase Purchase::fromJson(const Json &json)
     purchase.items = recordsOf<PurchaseItemView>(jsonArray(json, "items"));
     if (const Json *payments = jsonOptionalArray(json, "payments"))
         purchase.payments = recordsOf<PurchasePayment>(*payments);
+    purchase.hasReturns = jsonOptionalBool(json, "hasReturns").value_or(false);
+    purchase.debitNotes = DueNote::listFromJson(json, "debitNotes", "debitNoteNumber");
     return purchase;
 }
 

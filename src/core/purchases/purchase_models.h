@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/api/json.h"
+#include "core/common/due_note.h"
 #include "core/common/gst_figures.h"
 
 #include <QDate>
@@ -53,6 +54,12 @@ struct Purchase : GstFigures {
     std::optional<QString> convertedToPurchaseId;
     QList<PurchaseItemView> items;
     QList<PurchasePayment> payments;
+    // Whether items were returned to the supplier: such a purchase can no longer be edited or
+    // deleted. False when the reply does not say.
+    bool hasReturns = false;
+    // The debit notes that came off its due ("debitNotes", each with its "debitNoteNumber"),
+    // oldest first; none when the reply has none.
+    QList<DueNote> debitNotes;
 
     static Purchase fromJson(const Json &json);
 };

@@ -36,6 +36,27 @@ PdfElement partiesBlock(const PdfKit &kit, const Purchase &purchase)
                     {.crossAxis = PdfCrossAxis::Start});
 }
 
+// The debit notes that came off the purchase's due, each with its number, day and amount, and
+// what they, the payments and the due make of the grand total above them.
+std::vector<PdfElement> debitNotesBlock(const PdfKit &kit, const Purchase &purchase)
+{
+    std::vector<QStringList> rows;
+    for (const DueNote &note : purchase.debitNotes)
+        rows.push_back({note.number, paddedDateText(istDate(note.appliedAt)), amount(note.amount)});
+    return {
+        pdf::gap(16),
+        kit.sectionTitle(QStringLiteral("Debit notes")),
+        kit.table({QStringLiteral("Debit note"), QStringLiteral("Date"), QStringLiteral("Amount")}, rows,
+                  {{2, PdfAlignment::centerRight()}}),
+        pdf::gap(16),
+        kit.statCards({
+            PdfStat(QStringLiteral("Debit notes"), formatMoney(DueNote::totalOf(purchase.debitNotes))),
+            PdfStat(QStringLiteral("Paid"), formatMoney(purchase.paidAmount)),
+            PdfStat(QStringLiteral("Due"), formatMoney(purchase.dueAmount), true),
+        }),
+    };
+}
+
 } // namespace
 
 QByteArray buildPurchasePdf(const Purchase &purchase, const Organization &organization)
@@ -66,6 +87,10 @@ QByteArray buildPurchasePdf(const Purchase &purchase, const Organization &organi
             PdfStat(QStringLiteral("Grand Total"), formatMoney(purchase.grandTotal), true),
         }),
     };
+    if (!purchase.debitNotes.isEmpty()) {
+        for (PdfElement &element : debitNotesBlock(kit, purchase))
+            content.push_back(std::move(element));
+    }
     if (isSet(purchase.notes)) {
         content.push_back(pdf::gap(16));
         content.push_back(kit.noteCard(*purchase.notes));

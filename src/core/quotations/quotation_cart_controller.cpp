@@ -56,26 +56,35 @@ bool QuotationCartController::isEditable(int index) const
     return !m_saving && index >= 0 && index < m_lines.size();
 }
 
-void QuotationCartController::addToCart(const Product &product)
+bool QuotationCartController::addToCart(const Product &product)
 {
     if (m_saving)
-        return;
+        return false;
     const auto line = std::find_if(m_lines.begin(), m_lines.end(),
                                    [&product](const CartLine &l) { return l.productId == product.id; });
-    if (line != m_lines.end()) {
+    bool added = false;
+    if (!product.isActive) {
+        m_error = QStringLiteral("\"%1\" is inactive and cannot be added.").arg(product.name);
+    } else if (line != m_lines.end()) {
         line->quantity += 1;
+        added = true;
     } else if (m_lines.size() >= InputLimits::maxLines) {
         m_error = InputLimits::lineCountProblem(m_lines.size() + 1);
     } else {
-        CartLine added;
-        added.productId = product.id;
-        added.productName = product.name;
-        added.unitPrice = product.sellingPrice;
-        added.quantity = 1;
-        m_lines.append(added);
+        CartLine made;
+        made.productId = product.id;
+        made.productName = product.name;
+        made.unitPrice = product.sellingPrice;
+        made.quantity = 1;
+        m_lines.append(made);
+        added = true;
     }
+    // What a pick refused before is past once one is added.
+    if (added)
+        m_error.reset();
     m_searchResults.clear();
     Q_EMIT changed();
+    return added;
 }
 
 void QuotationCartController::updateQuantity(int index, double quantity)
@@ -92,6 +101,12 @@ void QuotationCartController::updateItemDiscount(int index, std::optional<double
         return;
     m_lines[index].itemDiscountPercent = percent;
     Q_EMIT changed();
+}
+
+void QuotationCartController::markUnreadable(int index, const QString &field, bool unreadable)
+{
+    if (isEditable(index) && markUnreadableOn(m_lines[index], field, unreadable))
+        Q_EMIT changed();
 }
 
 void QuotationCartController::removeFromCart(int index)

@@ -45,10 +45,12 @@ public:
     QCoro::Task<> searchProducts(QString text);
 
     // One more of the product's line, or a new line of 1 at its selling price; empties the results.
-    // A product beyond the last line a document may have is refused in error().
-    void addToCart(const Product &product);
+    // An inactive product, whose conversion into a bill would be refused, and a product beyond
+    // the last line a document may have are refused in error(); false then.
+    bool addToCart(const Product &product);
     void updateQuantity(int index, double quantity) override;
     void updateItemDiscount(int index, std::optional<double> percent) override;
+    void markUnreadable(int index, const QString &field, bool unreadable) override;
     void removeFromCart(int index) override;
     void setCustomer(std::optional<QString> customerId);
     void setBillDiscount(std::optional<double> percent);

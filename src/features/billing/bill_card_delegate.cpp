@@ -39,15 +39,6 @@ QRect BillCardDelegate::checkboxRect(const QRect &itemRect) const
     return QRect(card.left() + 4, card.center().y() - kCheckboxHitSize / 2, kCheckboxHitSize, kCheckboxHitSize);
 }
 
-QString BillCardDelegate::statusText(const QString &status)
-{
-    if (status == QLatin1String("PAID"))
-        return QStringLiteral("Paid");
-    if (status == QLatin1String("PARTIAL"))
-        return QStringLiteral("Partially paid");
-    return QStringLiteral("Unpaid");
-}
-
 QColor BillCardDelegate::statusColor(const QString &status) const
 {
     if (status == QLatin1String("PAID"))
@@ -88,7 +79,7 @@ void BillCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     const QString amount = index.data(BillListModel::AmountTextRole).toString();
     const QString due = index.data(BillListModel::DueTextRole).toString();
     const QString status = index.data(BillListModel::StatusRole).toString();
-    const QString pillText = statusText(status);
+    const QString pillText = index.data(BillListModel::StatusTextRole).toString();
     const int pillHeight = smallMetrics.height() + 4;
     const int pillWidth = smallMetrics.horizontalAdvance(pillText) + 2 * pillPadding;
     const int trailingWidth = std::max({amountMetrics.horizontalAdvance(amount),

@@ -24,8 +24,7 @@ public:
     // The checkbox's hit area in a card drawn in itemRect.
     QRect checkboxRect(const QRect &itemRect) const;
 
-    // "Paid", "Partially paid" or "Unpaid", and the pill's colour, for a payment status.
-    static QString statusText(const QString &status);
+    // The pill's colour for a payment status.
     QColor statusColor(const QString &status) const;
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;

@@ -141,16 +141,23 @@ void BillDetailScreen::refresh()
     m_page->setTitle(m_bill ? m_bill->invoiceNumber : QStringLiteral("Bill"));
     m_editAction->setVisible(m_bill && canManage);
     m_deleteAction->setVisible(m_bill && canManage);
-    m_editAction->setEnabled(!m_deleting);
-    m_deleteAction->setEnabled(!m_deleting);
+    // The back-end refuses to change a bill with returns: say so where the change is offered.
+    const bool locked = m_bill && m_bill->hasReturns;
+    const QString lockedReason = locked ? billWithReturnsText() : QString();
+    m_editAction->setEnabled(!m_deleting && !locked);
+    m_deleteAction->setEnabled(!m_deleting && !locked);
+    m_editAction->setAccessibleDescription(lockedReason);
+    m_deleteAction->setAccessibleDescription(lockedReason);
 
     // The view is rebuilt only for a bill that came in; state changes touch its buttons.
     if (m_bill && m_shownRevision != m_billRevision) {
         m_body->setView(buildBillView(*m_bill, canManage));
         m_shownRevision = m_billRevision;
     }
-    if (m_editDateTime)
-        m_editDateTime->setEnabled(!m_deleting);
+    if (m_editDateTime) {
+        m_editDateTime->setEnabled(!m_deleting && !locked);
+        m_editDateTime->setAccessibleDescription(lockedReason);
+    }
     m_body->showState(m_loading, m_error);
 }
 
@@ -183,6 +190,12 @@ QWidget *BillDetailScreen::buildBillView(const Bill &bill, bool canManage)
         dateRow->addWidget(m_editDateTime);
     }
     column->addLayout(dateRow);
+    if (canManage && bill.hasReturns) {
+        QLabel *locked = createLabel(billWithReturnsText(), theme, {.role = AppTheme::BodySmall, .color = TextColor::Muted},
+                                     columnWidget);
+        locked->setObjectName(QStringLiteral("billLockedReason"));
+        column->addWidget(locked);
+    }
     if (bill.createdByName) {
         QLabel *by = createLabel(QStringLiteral("Billed by ") + *bill.createdByName, theme,
                                  {.role = AppTheme::BodySmall, .color = TextColor::Muted}, columnWidget);
@@ -232,6 +245,9 @@ QWidget *BillDetailScreen::buildBillView(const Bill &bill, bool canManage)
         column->addWidget(new SummaryRow(QStringLiteral("Round off"), roundOff, false, columnWidget));
     column->addWidget(divider(columnWidget));
     column->addWidget(new SummaryRow(QStringLiteral("Grand total"), bill.grandTotal, true, columnWidget));
+    // What came off the due besides payments, so that the total less these and Paid is the due.
+    for (const DueNote &note : bill.creditNotes)
+        column->addWidget(new SummaryRow(billCreditNoteText(note), note.amount, false, columnWidget));
     column->addWidget(new SummaryRow(QStringLiteral("Paid"), bill.paidAmount, false, columnWidget));
     optionalRow("Due", bill.dueAmount, false);
     column->addSpacing(16);
@@ -272,7 +288,7 @@ void BillDetailScreen::viewInvoice()
 
 QCoro::Task<> BillDetailScreen::edit()
 {
-    if (!m_bill || m_deleting)
+    if (!m_bill || m_bill->hasReturns || m_deleting)
         co_return;
     QPointer<BillDetailScreen> guard(this);
     try {
@@ -290,7 +306,7 @@ QCoro::Task<> BillDetailScreen::edit()
 
 void BillDetailScreen::confirmDelete()
 {
-    if (!m_bill || m_deleting)
+    if (!m_bill || m_bill->hasReturns || m_deleting)
         return;
     auto *dialog =
         new DeletionReasonDialog(QStringLiteral("Delete ") + m_bill->invoiceNumber + QLatin1Char('?'),

@@ -3,7 +3,7 @@
 #include "core/common/date_text.h"
 #include "core/common/ist_time.h"
 #include "core/common/number_format.h"
-#include "features/billing/bill_card_delegate.h"
+#include "features/billing/bill_text.h"
 #include "ui/widgets/painted_row_actions.h"
 
 BillListModel::BillListModel(QObject *parent)
@@ -37,16 +37,18 @@ QVariant BillListModel::data(const QModelIndex &index, int role) const
     case AmountTextRole:
         return formatMoney(bill.grandTotal);
     case DueTextRole:
-        return bill.dueAmount > 0 ? QStringLiteral("Due ") + formatMoney(bill.dueAmount) : QString();
+        return billDueText(bill);
     case StatusRole:
         return bill.paymentStatus;
+    case StatusTextRole:
+        return billStatusText(bill);
     case SelectedRole:
         return m_selected.contains(bill.id);
     case Qt::AccessibleTextRole:
         return PaintedRowActions::summary(
             {bill.invoiceNumber, data(index, SubtitleRole).toString(), formatMoney(bill.grandTotal),
              data(index, DueTextRole).toString(),
-             BillCardDelegate::statusText(bill.paymentStatus),
+             billStatusText(bill),
              m_selected.contains(bill.id) ? QStringLiteral("Selected") : QString()});
     default:
         return {};
@@ -61,6 +63,7 @@ QHash<int, QByteArray> BillListModel::roleNames() const
             {AmountTextRole, "amountText"},
             {DueTextRole, "dueText"},
             {StatusRole, "status"},
+            {StatusTextRole, "statusText"},
             {SelectedRole, "selected"}};
 }
 

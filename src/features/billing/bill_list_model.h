@@ -16,8 +16,9 @@ public:
         InvoiceNumberRole,
         SubtitleRole,   // "Walk-in · 5/3/2025 · by Ravi"
         AmountTextRole, // "₹118.00"
-        DueTextRole,    // "Due ₹18.00", or empty when nothing is due
+        DueTextRole,    // "Due ₹18.00" (with what credit notes took off), or empty when nothing is due
         StatusRole,     // the wire value
+        StatusTextRole, // "Paid", "Partially paid", "Partly credited"…
         SelectedRole,
     };
 

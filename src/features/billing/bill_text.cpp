@@ -25,6 +25,37 @@ QString billItemRateText(const BillItem &item)
     return text;
 }
 
+QString billStatusText(const Bill &bill)
+{
+    const bool credited = !bill.creditNotes.isEmpty() && shownMoneySign(bill.paidAmount) == 0;
+    if (bill.paymentStatus == QLatin1String("PAID"))
+        return credited ? QStringLiteral("Credited") : QStringLiteral("Paid");
+    if (bill.paymentStatus == QLatin1String("PARTIAL"))
+        return credited ? QStringLiteral("Partly credited") : QStringLiteral("Partially paid");
+    return QStringLiteral("Unpaid");
+}
+
+QString billDueText(const Bill &bill)
+{
+    if (bill.dueAmount <= 0)
+        return {};
+    QString text = QStringLiteral("Due ") + formatMoney(bill.dueAmount);
+    if (!bill.creditNotes.isEmpty())
+        text += (bill.creditNotes.size() == 1 ? QStringLiteral(", credit note ") : QStringLiteral(", credit notes "))
+                + formatMoney(DueNote::totalOf(bill.creditNotes));
+    return text;
+}
+
+QString billCreditNoteText(const DueNote &note)
+{
+    return QStringLiteral("Credit note %1, %2").arg(note.number, paddedDateText(istDate(note.appliedAt)));
+}
+
+QString billWithReturnsText()
+{
+    return QStringLiteral("This bill has returns and can no longer be edited or deleted.");
+}
+
 QString billDateTimeText(const QDateTime &instant)
 {
     if (!instant.isValid())

@@ -3,6 +3,7 @@
 #include "core/billing/billing_controller.h"
 #include "ui/widgets/label_factory.h"
 #include "core/common/number_format.h"
+#include "core/common/paise.h"
 #include "ui/theme/app_theme.h"
 
 #include <QFrame>
@@ -77,8 +78,12 @@ void BillTotalsPanel::showState(const BillingController &controller)
     if (const double roundOff = controller.previewRoundOff(); roundOff != 0)
         entries.append({QStringLiteral("Round off"), roundOff});
     entries.append({grandTotalLabel(), preview->grandTotal});
-    if (preview->dueAmount > 0)
-        entries.append({QStringLiteral("Due"), preview->dueAmount});
+    // An edit keeps the credit notes applied to the bill: they come off its due as they did.
+    const QList<DueNote> notes = controller.creditNotesKept();
+    for (const DueNote &note : notes)
+        entries.append({QStringLiteral("Credit note ") + note.number, note.amount});
+    if (const double due = sumRupees({preview->dueAmount, -DueNote::totalOf(notes)}); due > 0)
+        entries.append({QStringLiteral("Due"), due});
     showEntries(entries);
 }
 

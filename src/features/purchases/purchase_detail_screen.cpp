@@ -139,6 +139,11 @@ const QList<Account> &PurchaseDetailScreen::accounts() const
     return m_accounts->accounts();
 }
 
+QString PurchaseDetailScreen::purchaseWithReturnsText()
+{
+    return QStringLiteral("This purchase has returns and can no longer be edited or deleted.");
+}
+
 QString PurchaseDetailScreen::taxLabel(const PurchaseItemView &item)
 {
     return taxRatesLabel({{"CGST", item.cgstPercent}, {"SGST", item.sgstPercent}, {"IGST", item.igstPercent}});
@@ -198,6 +203,13 @@ void PurchaseDetailScreen::refresh()
         action->setVisible(m_purchase && canManage);
         action->setEnabled(!m_deleting);
     }
+    // The back-end refuses to change a purchase with returns: say so where the change is offered.
+    const bool locked = m_purchase && m_purchase->hasReturns;
+    const QString lockedReason = locked ? purchaseWithReturnsText() : QString();
+    for (QToolButton *action : {m_editAction, m_deleteAction}) {
+        action->setEnabled(!m_deleting && !locked);
+        action->setAccessibleDescription(lockedReason);
+    }
 
     m_body->showState(m_loading, m_error);
 }
@@ -227,6 +239,12 @@ QWidget *PurchaseDetailScreen::buildPurchaseView(const Purchase &purchase)
         reference << QStringLiteral("Ref ") + *purchase.referenceNumber;
     reference << shortDateText(istDate(purchase.purchaseDate));
     addLine(reference.join(QStringLiteral(" · ")), AppTheme::BodyMedium, "referenceLine");
+    if (purchase.hasReturns && m_session.permissions().canManage(PermissionModule::Purchases)) {
+        QLabel *locked = createLabel(purchaseWithReturnsText(), theme,
+                                     {.role = AppTheme::BodySmall, .color = TextColor::Muted}, columnWidget);
+        locked->setObjectName(QStringLiteral("purchaseLockedReason"));
+        column->addWidget(locked);
+    }
 
     column->addSpacing(12);
     addLine(QStringLiteral("Items"), AppTheme::TitleSmall, "itemsTitle");
@@ -246,6 +264,12 @@ QWidget *PurchaseDetailScreen::buildPurchaseView(const Purchase &purchase)
         addTotal("IGST", purchase.igstAmount, false);
     column->addWidget(purchaseDivider(columnWidget));
     addTotal("Grand total", purchase.grandTotal, true);
+    // What came off the due besides payments, so that the total less these and Paid is the due.
+    for (const DueNote &note : purchase.debitNotes) {
+        column->addWidget(new SummaryRow(
+            QStringLiteral("Debit note %1, %2").arg(note.number, shortDateText(istDate(note.appliedAt))), note.amount,
+            false, columnWidget));
+    }
     addTotal("Paid", purchase.paidAmount, false);
     if (purchase.dueAmount > 0)
         addTotal("Due", purchase.dueAmount, false);
@@ -281,7 +305,7 @@ QWidget *PurchaseDetailScreen::buildPurchaseView(const Purchase &purchase)
 
 QCoro::Task<> PurchaseDetailScreen::edit()
 {
-    if (!m_purchase || m_deleting)
+    if (!m_purchase || m_purchase->hasReturns || m_deleting)
         co_return;
     QPointer<PurchaseDetailScreen> guard(this);
     try {
@@ -326,7 +350,7 @@ QCoro::Task<> PurchaseDetailScreen::returnItems()
 
 void PurchaseDetailScreen::confirmDelete()
 {
-    if (!m_purchase || m_deleting)
+    if (!m_purchase || m_purchase->hasReturns || m_deleting)
         return;
     auto *dialog = new DeletionReasonDialog(QStringLiteral("Delete this purchase?"),
                                             QStringLiteral("This reverses the stock it added and cannot be undone."));

@@ -36,8 +36,10 @@ public:
     std::optional<QString> errorText() const { return m_error; }
     bool isDeleting() const { return m_deleting; }
 
-    // " @ CGST 9% + SGST 9%": the line's rates above zero, each with up to two decimals.
+    // " @ CGST 9% + SGST 9%": the line's rates above zero, each with its own digits.
     static QString taxLabel(const PurchaseItemView &item);
+    // Why a purchase with returns offers no edit or deletion.
+    static QString purchaseWithReturnsText();
 
 protected:
     void showEvent(QShowEvent *event) override;

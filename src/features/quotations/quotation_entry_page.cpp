@@ -108,7 +108,8 @@ void QuotationEntryPage::initialize()
     spinnerRow->addWidget(m_searchSpinner);
     m_dropdown = new KeyboardSearchDropdown(theme, m_session.clock(), m_search, column);
     m_dropdown->setMaxHeight(searchListHeight);
-    m_dropdown->setPickedText(QStringLiteral("Added %1."));
+    // Said below as the pick is taken or refused.
+    m_dropdown->setPickedText(QString());
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) {
         (void)m_controller->searchProducts(text);
     });
@@ -116,8 +117,10 @@ void QuotationEntryPage::initialize()
         const QList<Product> results = m_controller->searchResults();
         if (index < 0 || index >= results.size())
             return;
-        m_controller->addToCart(results[index]);
+        const bool added = m_controller->addToCart(results[index]);
         m_search->clear();
+        m_dropdown->confirm(added ? QStringLiteral("Added %1.").arg(results[index].name)
+                                  : m_controller->error().value_or(QString()));
     });
     form->addWidget(m_dropdown);
 
@@ -210,7 +213,9 @@ void QuotationEntryPage::refresh()
         lines->setContentsMargins(12, 8, 12, 8);
         lines->setSpacing(2);
         lines->addWidget(createLabel(product.name, theme, {.role = AppTheme::BodyMedium}, row));
-        lines->addWidget(createLabel(formatMoney(product.sellingPrice), theme,
+        // A product no longer sold says so before it is picked, and is refused when it is.
+        const QString price = formatMoney(product.sellingPrice);
+        lines->addWidget(createLabel(product.isActive ? price : price + QStringLiteral(" · Inactive"), theme,
                                      {.role = AppTheme::BodySmall, .color = TextColor::Muted}, row));
         return row;
     });

@@ -31,6 +31,15 @@ QString optionalShortText(std::optional<double> value)
     return value ? formatShortestDecimal(*value) : QString();
 }
 
+// A field's label: what it is called on screen, to a screen reader and in the line's problem.
+const QString &cartFieldLabel(CartRow::Field field)
+{
+    static const std::array<QString, CartRow::FieldCount> labels{
+        QStringLiteral("Qty"),    QStringLiteral("Price"),  QStringLiteral("Disc %"), QStringLiteral("CGST %"),
+        QStringLiteral("SGST %"), QStringLiteral("IGST %"), QStringLiteral("Cess %")};
+    return labels[field];
+}
+
 } // namespace
 
 CartRow::CartRow(const AppTheme &theme, BillingController &controller, int index, QWidget *parent)
@@ -108,14 +117,11 @@ CartRow::CartRow(const AppTheme &theme, CartEditor &cart, BillingController *bil
 
 SyncedTextField *CartRow::addField(const AppTheme &theme, Field field, int width)
 {
-    static const std::array<QString, FieldCount> labels{
-        QStringLiteral("Qty"),    QStringLiteral("Price"),  QStringLiteral("Disc %"), QStringLiteral("CGST %"),
-        QStringLiteral("SGST %"), QStringLiteral("IGST %"), QStringLiteral("Cess %")};
-    auto *edit = new SyncedTextField(theme, labels[field], QString(), this);
+    auto *edit = new SyncedTextField(theme, cartFieldLabel(field), QString(), this);
     edit->setDense(true);
     edit->setKeyboard(SyncedTextField::Keyboard::Decimal);
     edit->setFixedWidth(width);
-    edit->setAccessibleName(labels[field]);
+    edit->setAccessibleName(cartFieldLabel(field));
     connect(edit, &SyncedTextField::textEdited, this, [this, field](const QString &text) { onEdited(field, text); });
     m_fields[field] = edit;
     return edit;
@@ -133,14 +139,19 @@ void CartRow::sync()
             edit->setRowName(line.productName);
     }
     m_remove->setAccessibleName(nameInRow(QStringLiteral("Remove"), line.productName));
-    m_fields[Quantity]->setValue(formatShortestDecimal(line.quantity));
-    m_fields[Discount]->setValue(optionalShortText(line.itemDiscountPercent));
+    // A field whose text is not a number keeps it, refused, until the user mends it.
+    const auto showValue = [this, &line](Field field, const QString &value) {
+        if (!line.unreadableFields.contains(cartFieldLabel(field)))
+            m_fields[field]->setValue(value);
+    };
+    showValue(Quantity, formatShortestDecimal(line.quantity));
+    showValue(Discount, optionalShortText(line.itemDiscountPercent));
     if (m_billing) {
-        m_fields[Price]->setValue(formatDecimal(line.unitPrice, 2));
-        m_fields[Cgst]->setValue(optionalShortText(m_billing->shownRate(m_index, TaxHead::cgst)));
-        m_fields[Sgst]->setValue(optionalShortText(m_billing->shownRate(m_index, TaxHead::sgst)));
-        m_fields[Igst]->setValue(optionalShortText(m_billing->shownRate(m_index, TaxHead::igst)));
-        m_fields[Cess]->setValue(optionalShortText(line.cessPercentOverride));
+        showValue(Price, formatDecimal(line.unitPrice, 2));
+        showValue(Cgst, optionalShortText(m_billing->shownRate(m_index, TaxHead::cgst)));
+        showValue(Sgst, optionalShortText(m_billing->shownRate(m_index, TaxHead::sgst)));
+        showValue(Igst, optionalShortText(m_billing->shownRate(m_index, TaxHead::igst)));
+        showValue(Cess, optionalShortText(line.cessPercentOverride));
         // Without an override the line pays the rate in force, shown greyed.
         m_fields[Cess]->lineEdit()->setPlaceholderText(
             line.cessPercentOverride ? QString() : optionalShortText(m_billing->previewedCessRate(m_index)));
@@ -196,6 +207,14 @@ void CartRow::refreshAmount()
 void CartRow::onEdited(Field field, const QString &text)
 {
     const std::optional<double> number = parseDecimal(text);
+    // Letters and the like are refused as in every amount field: the line keeps its value and
+    // says which field is not a number. An empty field is the value's absence.
+    const bool unreadable = !number && !text.trimmed().isEmpty();
+    m_cart.markUnreadable(m_index, cartFieldLabel(field), unreadable);
+    if (unreadable) {
+        refreshProblem();
+        return;
+    }
     switch (field) {
     case Quantity:
         m_cart.updateQuantity(m_index, number.value_or(0));
@@ -239,7 +258,8 @@ void CartRow::refreshProblem()
         QStringLiteral("GST"), QStringLiteral("GST"),   QStringLiteral("Cess %")};
     for (int i = 0; i < FieldCount; ++i) {
         if (m_fields[i]) {
-            const bool concerned = problem && problem->field == problemFields[i];
+            const bool concerned =
+                problem && (problem->field == problemFields[i] || problem->field == cartFieldLabel(Field(i)));
             m_fields[i]->lineEdit()->setAccessibleDescription(concerned ? problem->problem : QString());
         }
     }

@@ -15,7 +15,8 @@ class SyncedTextField;
 // row edits quantity, price, discount and the tax rates under the name; the row of a document
 // priced later (a quotation and the like) edits only quantity and discount, on the name's line.
 // The row is keyed by its product and bound to the line's index; every edit goes straight to the
-// cart, and the row updates its own amount, so typing into one row touches no other.
+// cart (text that is not a number is marked on the line, which keeps its value), and the row
+// updates its own amount, so typing into one row touches no other.
 class CartRow : public QFrame {
     Q_OBJECT
 public:

@@ -97,12 +97,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::newRow("one decimal is not rounded to whole") << 2.5 << QStringLiteral("2.5%");
         QTest::newRow("two decimals") << 0.25 << QStringLiteral("0.25%");
-        QTest::newRow("third decimal rounds") << 0.125 << QStringLiteral("0.13%");
+        // Half of a 0.25 % rate is a rate of its own, not "0.13%".
+        QTest::newRow("a rate's third decimal is its own") << 0.125 << QStringLiteral("0.125%");
+        QTest::newRow("half of a 0.1 % rate") << 0.05 << QStringLiteral("0.05%");
         QTest::newRow("whole trims the point") << 18.0 << QStringLiteral("18%");
         QTest::newRow("zero") << 0.0 << QStringLiteral("0%");
-        QTest::newRow("rounds to a whole") << 4.999 << QStringLiteral("5%");
+        QTest::newRow("three decimals of a rate kept") << 4.999 << QStringLiteral("4.999%");
+        // A sum of rates carries a double's noise far past any rate's digits.
+        QTest::newRow("sum of rates shows no binary noise") << 0.1 + 0.2 << QStringLiteral("0.3%");
+        QTest::newRow("beyond four decimals rounds") << 1.00005 << QStringLiteral("1.0001%");
         QTest::newRow("trailing zero of tens kept") << 10.0 << QStringLiteral("10%");
-        QTest::newRow("negative rounding to zero") << -0.001 << QStringLiteral("0%");
+        QTest::newRow("negative rounding to zero") << -0.00001 << QStringLiteral("0%");
     }
 
     void rate()

@@ -3,6 +3,7 @@
 #include "invoice_fixtures.h"
 
 #include "core/api/type_error.h"
+#include "core/common/number_format.h"
 #include "core/invoice/invoice_pdf_builder.h"
 #include "core/invoice/invoice_theme.h"
 #include "support/inspected_pdf.h"
@@ -122,6 +123,60 @@ void InvoicePdfTest::titleAndPaymentsByKind()
     QCOMPARE(text.contains(QStringLiteral("\nDue")), payments);
     QVERIFY(text.contains(QStringLiteral("Invoice total")));
     QVERIFY(text.contains(QStringLiteral("Thank you for your business.")));
+}
+
+// Each credit note that came off the due stands between the total and Paid, with its number, its
+// day and its amount, so that the summary adds up to the due; a quotation-type document shows no
+// payments and no notes.
+void InvoicePdfTest::creditNotesComeBetweenTotalAndPaid_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QByteArray>("notes");
+    QTest::addColumn<QStringList>("lines"); // each note as printed: its label, its day, its amount
+    QTest::newRow("no note") << "SALE" << QByteArray("[]") << QStringList();
+    QTest::newRow("one note") << "SALE"
+                              << QByteArray(R"([{"creditNoteNumber":"CN-0005","appliedAt":"2025-03-06T05:00:00.000Z",)"
+                                            R"("amount":36}])")
+                              << QStringList{"Credit note CN-0005", "06/03/2025", "36.00"};
+    // Oldest first, each on the day it came off in India.
+    QTest::newRow("two notes") << "SALE"
+                               << QByteArray(R"([{"creditNoteNumber":"SR-7","appliedAt":"2025-03-05T19:00:00.000Z",)"
+                                             R"("amount":16},{"creditNoteNumber":"CN-0011","appliedAt":)"
+                                             R"("2025-03-09T05:00:00.000Z","amount":20}])")
+                               << QStringList{"Credit note SR-7",    "06/03/2025", "16.00",
+                                              "Credit note CN-0011", "09/03/2025", "20.00"};
+    QTest::newRow("quotation") << "QUOTATION"
+                               << QByteArray(R"([{"creditNoteNumber":"CN-0005","appliedAt":)"
+                                             R"("2025-03-06T05:00:00.000Z","amount":36}])")
+                               << QStringList();
+}
+
+void InvoicePdfTest::creditNotesComeBetweenTotalAndPaid()
+{
+    QFETCH(QString, type);
+    QFETCH(QByteArray, notes);
+    QFETCH(QStringList, lines);
+    Json json = payload(type.toUtf8().constData());
+    Json &bill = json["bill"];
+    bill["creditNotes"] = Json::parse(notes.toStdString());
+    double due = 236 - 100;
+    for (const Json &note : bill["creditNotes"])
+        due -= note["amount"].get<double>();
+    bill["dueAmount"] = due;
+    const QString text = InspectedPdf(buildInvoicePdf(InvoiceView::fromJson(json))).flatText();
+    QCOMPARE(text.count(QStringLiteral("Credit note")), lines.size() / 3);
+    qsizetype at = text.indexOf(QStringLiteral("Invoice total 236.00"));
+    QVERIFY2(at >= 0, qPrintable(text));
+    // Each part of each note after the one before, all of them before Paid.
+    for (const QString &part : lines) {
+        const qsizetype next = text.indexOf(part, at);
+        QVERIFY2(next > at, qPrintable(part + QStringLiteral(" in ") + text));
+        at = next;
+    }
+    if (type == QLatin1String("QUOTATION"))
+        return;
+    QVERIFY2(text.indexOf(QStringLiteral("Paid 100.00"), at) > at, qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("Due ") + formatDecimal(due, 2)));
 }
 
 void InvoicePdfTest::cellsAndSummary()

@@ -13,6 +13,8 @@ private Q_SLOTS:
 
     void titleAndPaymentsByKind_data();
     void titleAndPaymentsByKind();
+    void creditNotesComeBetweenTotalAndPaid_data();
+    void creditNotesComeBetweenTotalAndPaid();
     void cellsAndSummary();
     void columnsAddUpToTheTotals_data();
     void columnsAddUpToTheTotals();

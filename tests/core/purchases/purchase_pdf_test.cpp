@@ -71,6 +71,59 @@ void PurchasePdfTest::withoutReferenceOrNotes()
     QCOMPARE(lines.mid(lines.indexOf(QStringLiteral("₹999.00")) + 1), QStringList{"Page 1 of 1"});
 }
 
+// A purchase whose due debit notes lowered lists them, by number, day and amount, with what they,
+// the payments and the due make of the grand total; one without them shows no payments, as ever.
+void PurchasePdfTest::debitNotesAddUpToTheDue_data()
+{
+    QTest::addColumn<QByteArray>("notes"); // the "debitNotes" sent
+    QTest::addColumn<QStringList>("rows"); // the notes' table rows as printed
+    QTest::addColumn<QStringList>("cards"); // the cards under them: notes, paid, due
+    QTest::newRow("none") << QByteArray("[]") << QStringList() << QStringList();
+    QTest::newRow("one")
+        << QByteArray(R"([{"debitNoteNumber":"DN-3","appliedAt":"2025-03-05T19:00:00.000Z","amount":118}])")
+        << QStringList{"DN-3 06/03/2025 118.00"} << QStringList{"₹118.00", "₹500.00", "₹381.00"};
+    QTest::newRow("two")
+        << QByteArray(R"([{"debitNoteNumber":"PR-2","appliedAt":"2025-03-05T10:00:00.000Z","amount":18},)"
+                      R"({"debitNoteNumber":"DN-4","appliedAt":"2025-03-09T05:00:00.000Z","amount":100.5}])")
+        << QStringList{"PR-2 05/03/2025 18.00", "DN-4 09/03/2025 100.50"}
+        << QStringList{"₹118.50", "₹500.00", "₹380.50"};
+}
+
+void PurchasePdfTest::debitNotesAddUpToTheDue()
+{
+    QFETCH(QByteArray, notes);
+    QFETCH(QStringList, rows);
+    QFETCH(QStringList, cards);
+    Json json = parseJson(purchaseJson("p1"));
+    json["grandTotal"] = 999;
+    json["paidAmount"] = 500;
+    json["debitNotes"] = Json::parse(notes.toStdString());
+    double due = 499;
+    for (const Json &note : json["debitNotes"])
+        due -= note["amount"].get<double>();
+    json["dueAmount"] = due;
+    const QString text = InspectedPdf(buildPurchasePdf(Purchase::fromJson(json), store())).pageText(0);
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    QCOMPARE(text.contains(QStringLiteral("Debit notes")), !rows.isEmpty());
+    QCOMPARE(text.contains(QStringLiteral("Paid")), !rows.isEmpty());
+    if (rows.isEmpty())
+        return;
+    QVERIFY2(text.contains(QStringLiteral("Debit note Date Amount")), qPrintable(text));
+    for (const QString &row : rows)
+        QVERIFY2(lines.contains(row), qPrintable(row + QStringLiteral(" in ") + text));
+    // The cards after the grand total, in order: the notes' sum, paid and due, which is what the
+    // total leaves once the notes and payments are taken off.
+    qsizetype at = text.indexOf(QStringLiteral("₹999.00"));
+    QVERIFY(at >= 0);
+    for (const QString &card : cards) {
+        const qsizetype next = text.indexOf(card, at);
+        QVERIFY2(next > at, qPrintable(card + QStringLiteral(" in ") + text));
+        at = next;
+    }
+    for (const char *label : {"Paid", "Due"})
+        QVERIFY2(text.contains(QLatin1String(label)), label);
+}
+
 void PurchasePdfTest::longPurchaseRepeatsTheHeaderRow()
 {
     Purchase purchase = fullPurchase();

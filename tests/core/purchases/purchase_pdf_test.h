@@ -7,5 +7,7 @@ class PurchasePdfTest : public QObject {
 private Q_SLOTS:
     void showsTheStoreSupplierLinesAndTotals();
     void withoutReferenceOrNotes();
+    void debitNotesAddUpToTheDue_data();
+    void debitNotesAddUpToTheDue();
     void longPurchaseRepeatsTheHeaderRow();
 };

@@ -140,7 +140,8 @@ void BillDetailScreenTest::taxLabels_data()
     QTest::newRow("untaxed") << QList<double>{0, 0, 0, 0} << QString();
     QTest::newRow("halves kept") << QList<double>{2.5, 2.5, 0, 0} << QStringLiteral(" @ CGST 2.5% + SGST 2.5%");
     QTest::newRow("with cess") << QList<double>{14, 14, 0, 12} << QStringLiteral(" @ CGST 14% + SGST 14% + Cess 12%");
-    QTest::newRow("two decimals") << QList<double>{0.125, 0.125, 0, 0} << QStringLiteral(" @ CGST 0.13% + SGST 0.13%");
+    QTest::newRow("a rate's own digits") << QList<double>{0.125, 0.125, 0, 0}
+                                         << QStringLiteral(" @ CGST 0.125% + SGST 0.125%");
 }
 
 void BillDetailScreenTest::taxLabels()
@@ -270,6 +271,88 @@ void BillDetailScreenTest::roundOffMakesTheColumnAddUp()
     f.session.navigator()->pop();
     QTRY_COMPARE(f.summary(QStringLiteral("Grand total")), formatMoney(grandTotal));
     QCOMPARE(f.summary(QStringLiteral("Round off")), roundOff);
+}
+
+// The rows under the total, in order: what came off the due between the total and Paid, so that
+// the column adds up to the due as on the invoice.
+void BillDetailScreenTest::creditNotesStandBetweenTotalAndDue_data()
+{
+    QTest::addColumn<QByteArray>("notes"); // the "creditNotes" sent
+    QTest::addColumn<double>("paid");
+    QTest::addColumn<QStringList>("rows"); // label and amount of each row from the grand total on
+    QTest::newRow("none") << QByteArray("[]") << 300.0
+                          << QStringList{"Grand total", "₹440.00", "Paid", "₹300.00", "Due", "₹140.00"};
+    // Nothing received: the page says what lowered the due, not only a paid of zero.
+    QTest::newRow("one note, nothing paid")
+        << QByteArray(R"([{"creditNoteNumber":"CN-0005","appliedAt":"2025-03-06T05:00:00.000Z","amount":75.37}])")
+        << 0.0
+        << QStringList{"Grand total", "₹440.00", "Credit note CN-0005, 06/03/2025", "₹75.37", "Paid", "₹0.00",
+                       "Due", "₹364.63"};
+    // Oldest first, each with the day it came off in India (after midnight there).
+    QTest::newRow("two notes and a payment")
+        << QByteArray(R"([{"creditNoteNumber":"SR-7","appliedAt":"2025-03-05T19:00:00.000Z","amount":40},)"
+                      R"({"creditNoteNumber":"CN-0011","appliedAt":"2025-03-09T05:00:00.000Z","amount":100}])")
+        << 200.0
+        << QStringList{"Grand total", "₹440.00", "Credit note SR-7, 06/03/2025", "₹40.00",
+                       "Credit note CN-0011, 09/03/2025", "₹100.00", "Paid", "₹200.00", "Due", "₹100.00"};
+}
+
+void BillDetailScreenTest::creditNotesStandBetweenTotalAndDue()
+{
+    QFETCH(QByteArray, notes);
+    QFETCH(double, paid);
+    QFETCH(QStringList, rows);
+    BillDetailScreenFixture f;
+    Json credited = taxedBill();
+    credited["creditNotes"] = Json::parse(notes.toStdString());
+    credited["paidAmount"] = paid;
+    double due = 440 - paid;
+    for (const Json &note : credited["creditNotes"])
+        due -= note["amount"].get<double>();
+    credited["dueAmount"] = due;
+    credited["paymentStatus"] = "PARTIAL";
+    f.bill = credited;
+    f.child<QToolButton>(QStringLiteral("editBillAction"))->click();
+    QTRY_VERIFY(f.session.navigator()->topContent()->findChild<BillingScreen *>());
+    f.session.navigator()->pop();
+    QTRY_COMPARE(f.summary(QStringLiteral("Paid")), formatMoney(paid));
+    // The view of the first load is gone.
+    QTRY_COMPARE(f.screen->findChildren<QWidget *>(QStringLiteral("billView")).size(), qsizetype(1));
+    QCOMPARE(f.summaryFrom(QStringLiteral("Grand total")), rows);
+}
+
+// A bill with returns cannot be changed (the back-end refuses it): where Edit, Edit date/time and
+// Delete are offered they are disabled, and the reason stands on the page and is each button's
+// description, so it is heard where the action is, not after a refused save.
+void BillDetailScreenTest::editOnABillWithReturnsSaysWhy_data()
+{
+    QTest::addColumn<bool>("hasReturns");
+    QTest::newRow("with returns") << true;
+    QTest::newRow("without returns") << false;
+}
+
+void BillDetailScreenTest::editOnABillWithReturnsSaysWhy()
+{
+    QFETCH(bool, hasReturns);
+    const QString billWithReturns = QStringLiteral("This bill has returns and can no longer be edited or deleted.");
+    BillDetailScreenFixture f;
+    Json returned = taxedBill();
+    returned["hasReturns"] = hasReturns;
+    f.bill = returned;
+    // Loaded again as after an edit, so the same page takes the new record.
+    f.child<QPushButton>(QStringLiteral("editDateTimeButton"))->click();
+    QTRY_VERIFY(f.session.navigator()->topContent()->findChild<BillingScreen *>());
+    f.session.navigator()->pop();
+    QTRY_COMPARE(f.session.targets(QStringLiteral("GET"), QStringLiteral("/bills/b1")).size(), 2);
+    QTRY_VERIFY(!f.screen->isLoading());
+    QCOMPARE(f.screen->bill()->hasReturns, hasReturns);
+    // The view of the first load is gone.
+    QTRY_COMPARE(f.screen->findChildren<QWidget *>(QStringLiteral("billView")).size(), qsizetype(1));
+    QCOMPARE(f.shown(QStringLiteral("billLockedReason")), hasReturns);
+    QCOMPARE(f.text(QStringLiteral("billLockedReason")), hasReturns ? billWithReturns : QString());
+    QCOMPARE(f.lockedActionsFault({"editBillAction", "deleteBillAction", "editDateTimeButton"}, hasReturns,
+                                  billWithReturns),
+             QString());
 }
 
 void BillDetailScreenTest::viewerSeesNoChanges()

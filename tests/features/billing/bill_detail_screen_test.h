@@ -16,6 +16,10 @@ private Q_SLOTS:
     void summaryLeavesOutWhatIsZero();
     void roundOffMakesTheColumnAddUp_data();
     void roundOffMakesTheColumnAddUp();
+    void creditNotesStandBetweenTotalAndDue_data();
+    void creditNotesStandBetweenTotalAndDue();
+    void editOnABillWithReturnsSaysWhy_data();
+    void editOnABillWithReturnsSaysWhy();
     void viewerSeesNoChanges();
     void failedFirstLoadShowsOnlyTheError();
     void deleteNeedsAReasonAndSendsItTrimmed();

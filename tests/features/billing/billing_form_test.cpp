@@ -231,33 +231,71 @@ void BillingFormTest::cartFieldsAreNamedWithTheirProduct()
     checkRow(f.form()->cartRows()->rowAs<CartRow>(0), kept);
 }
 
-void BillingFormTest::unreadablePriceKeepsThePrice_data()
+// Text that is not a number is refused in every field of a line, as in every amount field: the
+// line keeps what it had, the field keeps what was typed, the row says which field it is, and
+// "Complete Bill" names the line and sends nothing. Clearing the field mends it.
+void BillingFormTest::unreadableFieldsAreRefused_data()
 {
+    QTest::addColumn<int>("field");
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<double>("price");
-    QTest::newRow("letters") << "abc" << 620.0;
-    QTest::newRow("group separator") << "1,000" << 620.0;
-    QTest::newRow("not finite") << "inf" << 620.0;
-    QTest::newRow("a number") << "599.5" << 599.5;
+    QTest::addColumn<QString>("problem"); // empty: a number, taken
+    QTest::newRow("price in letters") << int(CartRow::Price) << "abc" << "Price: Enter a number.";
+    QTest::newRow("price with a group separator") << int(CartRow::Price) << "1,000" << "Price: Enter a number.";
+    QTest::newRow("price not finite") << int(CartRow::Price) << "inf" << "Price: Enter a number.";
+    QTest::newRow("price a number") << int(CartRow::Price) << "599.5" << "";
+    // A letter O for a zero.
+    QTest::newRow("discount with a letter") << int(CartRow::Discount) << "1O" << "Disc %: Enter a number.";
+    QTest::newRow("discount a number") << int(CartRow::Discount) << "10" << "";
+    QTest::newRow("CGST in letters") << int(CartRow::Cgst) << "nine" << "CGST %: Enter a number.";
+    QTest::newRow("cess in letters") << int(CartRow::Cess) << "x" << "Cess %: Enter a number.";
+    QTest::newRow("quantity in letters") << int(CartRow::Quantity) << "two" << "Qty: Enter a number.";
 }
 
-void BillingFormTest::unreadablePriceKeepsThePrice()
+void BillingFormTest::unreadableFieldsAreRefused()
 {
+    QFETCH(int, field);
     QFETCH(QString, typed);
-    QFETCH(double, price);
+    QFETCH(QString, problem);
     BillingFormFixture f;
     f.open();
     f.addProduct(1);
+    f.settle();
+    const CartLine before = f.controller().items().first();
     CartRow *row = f.form()->cartRows()->rowAs<CartRow>(0);
-    // Pasted over the old price, in one edit.
-    QLineEdit *edit = row->field(CartRow::Price)->lineEdit();
+    QLineEdit *edit = row->field(CartRow::Field(field))->lineEdit();
+    // Pasted over what the field held, in one edit.
     edit->setFocus();
     edit->selectAll();
     edit->insert(typed);
-    QCOMPARE(f.controller().items().first().unitPrice, price);
-    QCOMPARE(row->field(CartRow::Price)->text(), typed);
-    // The other rows' fields and this row's amount follow at once.
-    QCOMPARE(row->amountLabel()->text(), QStringLiteral("₹") + QString::number(price, 'f', 2));
+    QCOMPARE(row->field(CartRow::Field(field))->text(), typed);
+    if (problem.isEmpty()) {
+        QVERIFY(row->problemLabel()->isHidden());
+        QVERIFY(f.controller().items().first().unreadableFields.isEmpty());
+        return;
+    }
+    const CartLine &after = f.controller().items().first();
+    QCOMPARE(after.unitPrice, before.unitPrice);
+    QCOMPARE(after.quantity, before.quantity);
+    QCOMPARE(after.itemDiscountPercent, before.itemDiscountPercent);
+    QCOMPARE(after.cgstPercentOverride, before.cgstPercentOverride);
+    QCOMPARE(after.cessPercentOverride, before.cessPercentOverride);
+    QCOMPARE(row->problemLabel()->text(), problem);
+    QVERIFY(row->problemLabel()->isVisible());
+    // Heard on the field it concerns.
+    QCOMPARE(edit->accessibleDescription(), QStringLiteral("Enter a number."));
+    // Leaving the field keeps the refused text in sight; no preview prices the value kept.
+    f.form()->submitButton()->setFocus();
+    f.session.clock.advance(BillingController::sideEffectDelayMs);
+    QTRY_VERIFY(!f.controller().preview());
+    QCOMPARE(row->field(CartRow::Field(field))->text(), typed);
+    f.form()->submitButton()->click();
+    QTRY_COMPARE(f.form()->errorLabel()->text(), QStringLiteral("\"Amul Ghee 1L\", ") + problem);
+    QVERIFY(f.backend.bodies("POST", "/bills").isEmpty());
+
+    edit->selectAll();
+    edit->del();
+    QVERIFY(row->problemLabel()->isHidden());
+    QVERIFY(f.controller().items().first().unreadableFields.isEmpty());
 }
 
 // What a line may not send shows under its row as it is typed; while it stands no preview goes
@@ -1091,6 +1129,23 @@ void BillingFormTest::missingReasonBringsItsFieldIntoView()
     // Typing a reason takes the message away.
     QTest::keyClicks(reason, QStringLiteral("Wrong rate"));
     QVERIFY(problem->isHidden());
+}
+
+// Store credit applied to a bill stays applied through its edit: the edit page lists it under the
+// total and leaves it out of the due, as the bill's own page does.
+void BillingFormTest::editKeepsCreditNotesOffTheDue()
+{
+    BillingFormFixture f;
+    Bill credited = billWith(0, 66.08);
+    credited.creditNotes = {DueNote{QStringLiteral("CN-0009"), QDateTime(QDate(2025, 3, 6), QTime(5, 0), Qt::UTC), 16.08}};
+    credited.dueAmount = 50;
+    f.open({credited, true});
+    f.settle();
+    QVERIFY(f.controller().preview());
+    const QStringList rows = f.form()->totals()->rowTexts();
+    QCOMPARE(rows.mid(rows.indexOf(QStringLiteral("Grand total: ₹66.08"))),
+             (QStringList{"Grand total: ₹66.08", "Credit note CN-0009: ₹16.08", "Due: ₹50.00"}));
+    QCOMPARE(f.controller().dueAfterPayment(), std::optional<double>(50));
 }
 
 void BillingFormTest::editLeftByBackReturnsNothing()

@@ -9,8 +9,8 @@ private Q_SLOTS:
     void groupsStandSideBySideFrom840();
     void clearedQuantityIsRefusedAtSubmit();
     void cartFieldsAreNamedWithTheirProduct();
-    void unreadablePriceKeepsThePrice_data();
-    void unreadablePriceKeepsThePrice();
+    void unreadableFieldsAreRefused_data();
+    void unreadableFieldsAreRefused();
     void fieldsBeyondTheLimitsSendNothing_data();
     void fieldsBeyondTheLimitsSendNothing();
     void amountFieldFollowsTheTotalAndShowsARefusal();
@@ -41,6 +41,7 @@ private Q_SLOTS:
     void editSavesWithAReasonAndReturnsTheBill();
     void missingReasonBringsItsFieldIntoView_data();
     void missingReasonBringsItsFieldIntoView();
+    void editKeepsCreditNotesOffTheDue();
     void editLeftByBackReturnsNothing();
     void editWithTwoPaymentsListsThem();
     void pickersBuildIndianTime();

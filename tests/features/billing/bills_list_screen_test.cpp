@@ -14,6 +14,7 @@
 #include "support/test_main.h"
 
 #include <algorithm>
+#include <cmath>
 #include <httplib.h>
 
 #include <QCalendarWidget>
@@ -172,7 +173,7 @@ void BillsListScreenTest::cardReadsNumberCustomerDayAndStatus()
     QCOMPARE(first.data(BillListModel::InvoiceNumberRole).toString(), QStringLiteral("INV-00077"));
     QCOMPARE(first.data(BillListModel::SubtitleRole).toString(), QStringLiteral("Walk-in · 5/3/2025"));
     QCOMPARE(first.data(BillListModel::DueTextRole).toString(), QStringLiteral("Due ₹100.00"));
-    QCOMPARE(BillCardDelegate::statusText(first.data(BillListModel::StatusRole).toString()), QStringLiteral("Unpaid"));
+    QCOMPARE(first.data(BillListModel::StatusTextRole).toString(), QStringLiteral("Unpaid"));
     const QModelIndex second = f.screen->model()->index(1);
     QCOMPARE(second.data(BillListModel::SubtitleRole).toString(), QStringLiteral("Salt & Spice · 5/3/2025 · by Ravi"));
     QCOMPARE(second.data(BillListModel::DueTextRole).toString(), QString());
@@ -181,8 +182,59 @@ void BillsListScreenTest::cardReadsNumberCustomerDayAndStatus()
     QCOMPARE(first.data(Qt::AccessibleTextRole).toString(),
              QStringLiteral("INV-00077, Walk-in · 5/3/2025, ") + first.data(BillListModel::AmountTextRole).toString()
                  + QStringLiteral(", Due ₹100.00, Unpaid"));
-    QCOMPARE(BillCardDelegate::statusText(QStringLiteral("PARTIAL")), QStringLiteral("Partially paid"));
-    QCOMPARE(BillCardDelegate::statusText(QStringLiteral("PAID")), QStringLiteral("Paid"));
+}
+
+// A card says what lowered its due: a bill a credit note lowered with nothing paid is not
+// "Partially paid", and its due line names the notes beside it.
+void BillsListScreenTest::cardSaysWhatLoweredTheDue_data()
+{
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<double>("paid");
+    QTest::addColumn<QList<double>>("notes");
+    QTest::addColumn<QString>("statusText");
+    QTest::addColumn<QString>("dueText");
+    // A bill of ₹100.
+    QTest::newRow("unpaid") << "DUE" << 0.0 << QList<double>{} << "Unpaid" << "Due ₹100.00";
+    QTest::newRow("part-paid") << "PARTIAL" << 40.0 << QList<double>{} << "Partially paid" << "Due ₹60.00";
+    QTest::newRow("paid") << "PAID" << 100.0 << QList<double>{} << "Paid" << "";
+    QTest::newRow("a note, nothing paid") << "PARTIAL" << 0.0 << QList<double>{23.6} << "Partly credited"
+                                          << "Due ₹76.40, credit note ₹23.60";
+    QTest::newRow("two notes, nothing paid") << "PARTIAL" << 0.0 << QList<double>{10.0, 5.5} << "Partly credited"
+                                             << "Due ₹84.50, credit notes ₹15.50";
+    QTest::newRow("a note and a payment") << "PARTIAL" << 50.0 << QList<double>{20.0} << "Partially paid"
+                                          << "Due ₹30.00, credit note ₹20.00";
+    QTest::newRow("settled by a note alone") << "PAID" << 0.0 << QList<double>{100.0} << "Credited" << "";
+    QTest::newRow("paid, then a note") << "PAID" << 90.0 << QList<double>{10.0} << "Paid" << "";
+}
+
+void BillsListScreenTest::cardSaysWhatLoweredTheDue()
+{
+    QFETCH(QString, status);
+    QFETCH(double, paid);
+    QFETCH(QList<double>, notes);
+    QFETCH(QString, statusText);
+    QFETCH(QString, dueText);
+    BillsListScreenFixture f;
+    Json bill = billJson("c1", "INV-00079");
+    bill["paymentStatus"] = status.toStdString();
+    bill["paidAmount"] = paid;
+    double due = 100 - paid;
+    Json listed = Json::array();
+    for (double amount : notes) {
+        listed.push_back(Json{{"creditNoteNumber", "CN-0001"}, {"appliedAt", "2025-03-06T05:00:00.000Z"}, {"amount", amount}});
+        due -= amount;
+    }
+    bill["creditNotes"] = listed;
+    bill["dueAmount"] = std::round(due * 100) / 100;
+    f.page = Json{{"items", Json::array({bill})}, {"total", 1}}.dump();
+    runTask(f.screen->controller()->load());
+    const QModelIndex card = f.screen->model()->index(0);
+    QCOMPARE(card.data(BillListModel::StatusTextRole).toString(), statusText);
+    QCOMPARE(card.data(BillListModel::DueTextRole).toString(), dueText);
+    // Heard as shown.
+    QVERIFY(card.data(Qt::AccessibleTextRole).toString().endsWith(statusText));
+    if (!dueText.isEmpty())
+        QVERIFY(card.data(Qt::AccessibleTextRole).toString().contains(dueText));
 }
 
 void BillsListScreenTest::searchReloadsOnEveryKeystroke()

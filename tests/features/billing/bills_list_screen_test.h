@@ -8,6 +8,8 @@ class BillsListScreenTest : public QObject {
 private Q_SLOTS:
     void headerCountsEveryMatchOverThePageRows();
     void cardReadsNumberCustomerDayAndStatus();
+    void cardSaysWhatLoweredTheDue_data();
+    void cardSaysWhatLoweredTheDue();
     void searchReloadsOnEveryKeystroke();
     void choicePillCountsStatusDayAndSort();
     void draftsBanner_data();

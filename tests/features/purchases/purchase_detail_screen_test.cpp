@@ -15,6 +15,7 @@
 
 #include <httplib.h>
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -205,6 +206,69 @@ void PurchaseDetailScreenTest::rightsDecideTheActions()
         QVERIFY2(f.shown(QLatin1String(button)), button);
 }
 
+// The rows under the total, in order: what came off the due between the total and Paid, so that
+// the column adds up to the due as on the PDF.
+void PurchaseDetailScreenTest::debitNotesStandBetweenTotalAndDue_data()
+{
+    QTest::addColumn<QByteArray>("notes"); // the "debitNotes" sent
+    QTest::addColumn<double>("paid");
+    QTest::addColumn<QStringList>("rows"); // label and amount of each row from the grand total on
+    QTest::newRow("none") << QByteArray("[]") << 26.0
+                          << QStringList{"Grand total", "₹326.00", "Paid", "₹26.00", "Due", "₹300.00"};
+    // Nothing paid: the page says what lowered the due, not only a paid of zero.
+    QTest::newRow("one note, nothing paid")
+        << QByteArray(R"([{"debitNoteNumber":"DN-3","appliedAt":"2025-03-06T05:00:00.000Z","amount":118}])") << 0.0
+        << QStringList{"Grand total", "₹326.00", "Debit note DN-3, 6/3/2025", "₹118.00", "Paid", "₹0.00",
+                       "Due", "₹208.00"};
+    QTest::newRow("a refund's and a note's")
+        << QByteArray(R"([{"debitNoteNumber":"PR-2","appliedAt":"2025-03-05T19:00:00.000Z","amount":18},)"
+                      R"({"debitNoteNumber":"DN-4","appliedAt":"2025-03-09T05:00:00.000Z","amount":100}])")
+        << 8.0
+        << QStringList{"Grand total", "₹326.00", "Debit note PR-2, 6/3/2025", "₹18.00", "Debit note DN-4, 9/3/2025",
+                       "₹100.00", "Paid", "₹8.00", "Due", "₹200.00"};
+}
+
+void PurchaseDetailScreenTest::debitNotesStandBetweenTotalAndDue()
+{
+    QFETCH(QByteArray, notes);
+    QFETCH(double, paid);
+    QFETCH(QStringList, rows);
+    PurchaseDetailScreenFixture f(purchaseManage, false);
+    f.purchase["debitNotes"] = Json::parse(notes.toStdString());
+    f.purchase["paidAmount"] = paid;
+    double due = 326 - paid;
+    for (const Json &note : f.purchase["debitNotes"])
+        due -= note["amount"].get<double>();
+    f.purchase["dueAmount"] = due;
+    f.open();
+    QCOMPARE(f.summaryFrom(QStringLiteral("Grand total")), rows);
+}
+
+// A purchase with returns cannot be edited or deleted (the back-end refuses it): Edit and Delete
+// are disabled where they are offered, the reason stands on the page and is their description;
+// items may still be returned.
+void PurchaseDetailScreenTest::aPurchaseWithReturnsSaysWhyItCannotChange_data()
+{
+    QTest::addColumn<bool>("hasReturns");
+    QTest::newRow("with returns") << true;
+    QTest::newRow("without returns") << false;
+}
+
+void PurchaseDetailScreenTest::aPurchaseWithReturnsSaysWhyItCannotChange()
+{
+    QFETCH(bool, hasReturns);
+    const QString purchaseWithReturns =
+        QStringLiteral("This purchase has returns and can no longer be edited or deleted.");
+    PurchaseDetailScreenFixture f(purchaseManage, false);
+    f.purchase["hasReturns"] = hasReturns;
+    f.open();
+    QCOMPARE(f.shown(QStringLiteral("purchaseLockedReason")), hasReturns);
+    QCOMPARE(f.text(QStringLiteral("purchaseLockedReason")), hasReturns ? purchaseWithReturns : QString());
+    QCOMPARE(f.lockedActionsFault({"editPurchaseAction", "deletePurchaseAction"}, hasReturns, purchaseWithReturns),
+             QString());
+    QVERIFY(f.child(QStringLiteral("returnItemsAction"))->isEnabled());
+}
+
 void PurchaseDetailScreenTest::taxLabelShowsEachRateAboveZero_data()
 {
     QTest::addColumn<double>("cgst");
@@ -216,7 +280,7 @@ void PurchaseDetailScreenTest::taxLabelShowsEachRateAboveZero_data()
     QTest::newRow("untaxed") << 0.0 << 0.0 << 0.0 << "";
     // Half rates are not rounded up to a rate that does not exist.
     QTest::newRow("2.5 + 2.5") << 2.5 << 2.5 << 0.0 << " @ CGST 2.5% + SGST 2.5%";
-    QTest::newRow("two decimals at most") << 0.125 << 0.0 << 0.0 << " @ CGST 0.13%";
+    QTest::newRow("a rate's own digits") << 0.125 << 0.0 << 0.0 << " @ CGST 0.125%";
 }
 
 void PurchaseDetailScreenTest::taxLabelShowsEachRateAboveZero()

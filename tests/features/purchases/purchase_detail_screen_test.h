@@ -8,6 +8,10 @@ private Q_SLOTS:
     void loadsThePurchaseAndTheAccountsSideBySide();
     void rightsDecideTheActions_data();
     void rightsDecideTheActions();
+    void debitNotesStandBetweenTotalAndDue_data();
+    void debitNotesStandBetweenTotalAndDue();
+    void aPurchaseWithReturnsSaysWhyItCannotChange_data();
+    void aPurchaseWithReturnsSaysWhyItCannotChange();
     void taxLabelShowsEachRateAboveZero_data();
     void taxLabelShowsEachRateAboveZero();
     void showsLinesWithTaxAndTheTotals();

@@ -22,7 +22,7 @@
 
 namespace {
 
-std::string productsJson(const std::vector<std::pair<std::string, std::string>> &products)
+std::string productsJson(const std::vector<std::pair<std::string, std::string>> &products, bool active = true)
 {
     Json items = Json::array();
     for (const auto &[id, name] : products)
@@ -31,14 +31,14 @@ std::string productsJson(const std::vector<std::pair<std::string, std::string>> 
                              {"purchasePrice", 1},
                              {"sellingPrice", 50},
                              {"stockQty", 3},
-                             {"isActive", true},
+                             {"isActive", active},
                              {"isLowStock", false},
                              {"isNegativeStock", false}});
     return Json{{"items", items}, {"total", items.size()}}.dump();
 }
 
 // The entry page pushed over the list, with a product search that finds "Tea" (p1) and
-// "Sugar" (p2) by their first letter.
+// "Sugar" (p2) by their first letter, and "Old Tea" (p3), no longer sold, by "o".
 struct EntryFixture : QuotationScreensFixture {
     QuotationEntryPage *page = nullptr;
     std::shared_ptr<TaskOutcome<Navigator::Result>> closed;
@@ -51,6 +51,10 @@ struct EntryFixture : QuotationScreensFixture {
             const std::string search = req.get_param_value("search");
             if (search == "zz") {
                 res.set_content(productsJson({}), "application/json");
+                return;
+            }
+            if (search == "o") {
+                res.set_content(productsJson({{"p3", "Old Tea"}}, false), "application/json");
                 return;
             }
             res.set_content(productsJson(search == "t" ? std::vector<std::pair<std::string, std::string>>{{"p1", "Tea"}}
@@ -171,13 +175,82 @@ void QuotationEntryPageTest::removingARowKeepsTheOthersTexts()
     QCOMPARE(left->field(CartRow::Quantity)->text(), QStringLiteral("1.0"));
     // The short row edits quantity and discount only.
     QVERIFY(!left->field(CartRow::Price));
-    // Letters in "Qty" make the quantity 0, and saving names the product.
+    // Cleared, "Qty" leaves the line without a quantity, and saving names the product.
     QLineEdit *quantity = left->field(CartRow::Quantity)->lineEdit();
     quantity->selectAll();
-    QTest::keyClicks(quantity, QStringLiteral("ab"));
+    QTest::keyClick(quantity, Qt::Key_Backspace);
     f.page->findChild<QPushButton *>(QStringLiteral("saveDocumentButton"))->click();
     QTRY_COMPARE(f.page->findChild<QLabel *>(QStringLiteral("quotationEntryError"))->text(),
                  QStringLiteral("Enter a quantity for \"Sugar\", or remove it from the cart."));
+}
+
+// Letters in a line's fields are refused as in every amount field: the line keeps its value, the
+// row says which field is not a number, and saving names the line and sends nothing.
+void QuotationEntryPageTest::lettersInALineAreRefused_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("discount with a letter O") << int(CartRow::Discount) << "1O" << "Disc %: Enter a number.";
+    QTest::newRow("quantity in letters") << int(CartRow::Quantity) << "ab" << "Qty: Enter a number.";
+}
+
+void QuotationEntryPageTest::lettersInALineAreRefused()
+{
+    QFETCH(int, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, problem);
+    EntryFixture f;
+    f.add(QStringLiteral("t"), 1);
+    CartRow *row = f.rows().at(0);
+    QLineEdit *edit = row->field(CartRow::Field(field))->lineEdit();
+    // Pasted over what the field held, in one edit.
+    edit->setFocus();
+    edit->selectAll();
+    edit->insert(typed);
+    const CartLine &line = f.page->controller()->lines().at(0);
+    QCOMPARE(line.quantity, 1.0);
+    QCOMPARE(line.itemDiscountPercent, std::optional<double>());
+    QCOMPARE(row->problemLabel()->text(), problem);
+    QVERIFY(row->problemLabel()->isVisible());
+    f.page->findChild<QPushButton *>(QStringLiteral("saveDocumentButton"))->click();
+    QTRY_COMPARE(f.page->findChild<QLabel *>(QStringLiteral("quotationEntryError"))->text(),
+                 QStringLiteral("\"Tea\", ") + problem);
+    QCOMPARE(f.count("POST", "/quotations"), 0);
+}
+
+// A product no longer sold would be refused when the document is converted into a bill: it is
+// refused when picked instead, by name, on every kind of document, and its hit says so before.
+void QuotationEntryPageTest::anInactiveProductIsRefusedWhenPicked_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("quotation") << QStringLiteral("quotations");
+    QTest::newRow("proforma invoice") << QStringLiteral("proforma");
+    QTest::newRow("sale order") << QStringLiteral("saleOrders");
+}
+
+void QuotationEntryPageTest::anInactiveProductIsRefusedWhenPicked()
+{
+    QFETCH(QString, kind);
+    const QuotationCollection &collection = kind == QLatin1String("proforma") ? QuotationCollection::proformaInvoices()
+        : kind == QLatin1String("saleOrders")                                 ? QuotationCollection::saleOrders()
+                                                                              : QuotationCollection::quotations();
+    EntryFixture f(R"({"quotations":"MANAGE","billing":"MANAGE"})", collection);
+    QTest::keyClicks(f.search(), QStringLiteral("o"));
+    auto *dropdown = f.page->findChild<KeyboardSearchDropdown *>();
+    QTRY_COMPARE(dropdown->visibleRowCount(), 1);
+    QStringList hit;
+    for (QLabel *label : dropdown->rowWidget(0)->findChildren<QLabel *>())
+        hit << label->text();
+    QCOMPARE(hit, (QStringList{"Old Tea", "₹50.00 · Inactive"}));
+    QTest::keyClick(f.search(), Qt::Key_Return);
+    const QString refusal = QStringLiteral("\"Old Tea\" is inactive and cannot be added.");
+    QTRY_COMPARE(dropdown->statusLine()->text(), refusal);
+    QVERIFY(f.page->controller()->lines().isEmpty());
+    QCOMPARE(f.page->findChild<QLabel *>(QStringLiteral("quotationEntryError"))->text(), refusal);
+    // A product still sold is taken, and the refusal is past.
+    f.add(QStringLiteral("t"), 1);
+    QTRY_VERIFY(f.page->findChild<QLabel *>(QStringLiteral("quotationEntryError"))->isHidden());
 }
 
 // A quantity the document may not carry says so under its row, and saving names it, unsent.

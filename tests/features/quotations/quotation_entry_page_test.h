@@ -9,6 +9,10 @@ private Q_SLOTS:
     void searchHitsShowOnEveryKind_data();
     void searchHitsShowOnEveryKind();
     void removingARowKeepsTheOthersTexts();
+    void lettersInALineAreRefused_data();
+    void lettersInALineAreRefused();
+    void anInactiveProductIsRefusedWhenPicked_data();
+    void anInactiveProductIsRefusedWhenPicked();
     void quantityBeyondTheLimitsIsNotSaved();
     void formIsLockedWhileSaving();
     void savingNeedsManageRights();

@@ -258,7 +258,8 @@ Json priceBill(const Json &body, const CatalogStore &catalog, const std::string 
     };
 }
 
-void refuseInactiveProducts(const Json &body, const CatalogStore &catalog, const Json *kept)
+void refuseInactiveProducts(const Json &body, const CatalogStore &catalog, const Json *kept,
+                            const std::string &documentName)
 {
     const auto items = body.find("items");
     if (items == body.end() || !items->is_array())
@@ -275,7 +276,7 @@ void refuseInactiveProducts(const Json &body, const CatalogStore &catalog, const
                                                 [&id](const Json &line) { return line["productId"] == id; });
         if (!onBill)
             throw BillRefused("Line " + std::to_string(number) + " (" + product->name
-                              + "): this product is inactive and cannot be added to a bill.");
+                              + "): this product is inactive and cannot be added to " + documentName + ".");
     }
 }
 

@@ -33,10 +33,11 @@ Json priceBill(const Json &body, const CatalogStore &catalog, const std::string 
                const BillStore::Party *customer, const std::function<std::string()> &newItemId);
 
 // A product no longer sold may stay on a bill that has it, but is not added anew: raises
-// BillRefused naming the line and the product of the body's first such line. kept is the
-// document whose lines the bill carries on (the bill being edited, the challan being billed),
-// if any.
-void refuseInactiveProducts(const Json &body, const CatalogStore &catalog, const Json *kept);
+// BillRefused naming the line and the product of the body's first such line, and what it cannot
+// be added to (documentName: "a bill", "a quotation"). kept is the document whose lines the bill
+// carries on (the bill being edited, the challan being billed), if any.
+void refuseInactiveProducts(const Json &body, const CatalogStore &catalog, const Json *kept,
+                            const std::string &documentName = "a bill");
 
 // A GST bill to a customer with a GSTIN is a B2B invoice, whose every line needs its product's
 // HSN code of at least 4 digits: raises BillRefused naming the first product without one and

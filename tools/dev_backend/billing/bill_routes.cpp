@@ -49,6 +49,17 @@ bool matchesSearch(const Json &record, const std::string &search)
     return std::find(dates.begin(), dates.end(), needle) != dates.end();
 }
 
+bool hasReturns(const RouteCall &call, const Json &bill)
+{
+    return call.returns().hasReturns(bill["id"].get<std::string>());
+}
+
+// A bill as the family sends it: with its returns and the credit notes that came off its due.
+Json shownBill(const RouteCall &call, const Json &record)
+{
+    return call.returns().billWithNotes(record, call.bills(), call.customers());
+}
+
 void listBills(RouteCall &call)
 {
     const std::optional<PageWindow> window = PageWindow::of(call, 50);
@@ -100,21 +111,13 @@ void listBills(RouteCall &call)
 
     Json items = Json::array();
     for (size_t i = window->first; i < matches.size() && i < window->end(); ++i)
-        items.push_back(matches[i]->record);
+        items.push_back(shownBill(call, matches[i]->record));
     call.reply(200, Json{{"items", items}, {"total", matches.size()}});
 }
 
 void billNotFound(RouteCall &call)
 {
     call.refuse(404, "Bill not found.");
-}
-
-// Whether any sale return was made against the bill.
-bool hasReturns(const RouteCall &call, const Json &bill)
-{
-    const auto &returns = call.returns().returns;
-    return std::any_of(returns.begin(), returns.end(),
-                       [&bill](const ReturnBook::Return &r) { return r.record["billId"] == bill["id"]; });
 }
 
 // Store credit applied to the bill stays applied through an edit: the new record's due is lowered
@@ -192,7 +195,7 @@ void createBill(RouteCall &call)
         const BillStore::Document &made = book.add("bills", std::move(record), call.organization(), instant);
         BillStore::moveStock(call.catalog(), made.record, -1, book.newId("stk_c"), instant);
         BillStore::moveMoney(call.accounts(), made.record, +1, book.newId("atx_c"), instant);
-        call.reply(201, made.record);
+        call.reply(201, shownBill(call, made.record));
     } catch (const BillRefused &refused) {
         call.refuse(422, refused.what());
     }
@@ -201,7 +204,7 @@ void createBill(RouteCall &call)
 void getBill(RouteCall &call)
 {
     if (const BillStore::Document *document = call.bills().find("bills", call.pathPart()))
-        call.reply(200, document->record);
+        call.reply(200, shownBill(call, document->record));
     else
         billNotFound(call);
 }
@@ -252,7 +255,7 @@ void updateBill(RouteCall &call)
         BillStore::postChange(catalog, accounts, old, &record, book.newId("pst_u"), instant);
         old = std::move(record);
         document->updatedAt = instant;
-        call.reply(200, old);
+        call.reply(200, shownBill(call, old));
     } catch (const BillRefused &refused) {
         call.refuse(422, refused.what());
     }
@@ -318,7 +321,8 @@ void getInvoice(RouteCall &call, const std::string &family)
                             {"address", optionalText(party->address)}};
         }
     }
-    call.reply(200, Json{{"bill", document->record},
+    // Only bills take returns and store credit.
+    call.reply(200, Json{{"bill", family == "bills" ? shownBill(call, document->record) : document->record},
                          {"organization", invoiceOrganization(call.organization())},
                          {"customer", customer}});
 }

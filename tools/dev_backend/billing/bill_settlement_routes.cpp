@@ -81,7 +81,7 @@ void recordPayment(RouteCall &call)
         movementNote += ": " + trimSpaces(note->get<std::string>());
     call.accounts().record(*account, call.newId("atx_"), *amount, "PAYMENT_IN", movementNote, when,
                            record["id"].get<std::string>());
-    call.reply(200, record);
+    call.reply(200, call.returns().billWithNotes(record, call.bills(), call.customers()));
 }
 
 void sendReminder(RouteCall &call)
@@ -130,7 +130,7 @@ void applyCreditNote(RouteCall &call)
     call.bills().creditApplications.push_back({bill->record["id"].get<std::string>(), note->id, *amount, when});
     BillStore::settle(bill->record, *amount, false);
     bill->updatedAt = when;
-    call.reply(200, bill->record);
+    call.reply(200, call.returns().billWithNotes(bill->record, call.bills(), call.customers()));
 }
 
 } // namespace

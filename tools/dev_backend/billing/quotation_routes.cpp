@@ -19,6 +19,14 @@ std::string moduleOf(const std::string &family)
     return family == "quotations" ? "quotations" : "billing";
 }
 
+// What a document of the family is called in a refusal.
+std::string documentNameOf(const std::string &family)
+{
+    if (family == "quotations")
+        return "a quotation";
+    return family == "proforma-invoices" ? "a proforma invoice" : "a sale order";
+}
+
 RouteAccess viewDocuments(const std::string &family)
 {
     return RouteAccess::view(moduleOf(family), "You do not have permission to view these documents.");
@@ -65,6 +73,8 @@ void createDocument(RouteCall &call, const std::string &family)
     try {
         const std::string now = call.now();
         BillStore &book = call.bills();
+        // Its conversion would refuse a product no longer sold; so is the document itself.
+        refuseInactiveProducts(*body, call.catalog(), nullptr, documentNameOf(family));
         Json record = book.priced(family, *body, call.catalog(), call.organization(), call.author(), now);
         call.reply(201, book.add(family, std::move(record), call.organization(), now).record);
     } catch (const BillRefused &refused) {

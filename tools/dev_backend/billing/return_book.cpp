@@ -64,6 +64,58 @@ double ReturnBook::returnedOf(const std::string &billItemId) const
     return returned;
 }
 
+bool ReturnBook::hasReturns(const std::string &billId) const
+{
+    return std::any_of(returns.begin(), returns.end(), [&billId](const Return &r) { return r.record["billId"] == billId; });
+}
+
+std::string ReturnBook::noteNumberOf(const Json &record)
+{
+    const Json &note = record["creditNote"];
+    if (note.is_object())
+        return note["creditNoteNumber"].get<std::string>();
+    const std::string id = record["id"].get<std::string>();
+    return "SR-" + id.substr(id.find('_') + 1);
+}
+
+Json ReturnBook::billWithNotes(const Json &bill, const BillStore &bills, const CustomerBook &customers) const
+{
+    struct Line {
+        std::string number;
+        std::string appliedAt;
+        double amount;
+    };
+    std::vector<Line> lines;
+    const Json &billId = bill["id"];
+    bool returned = false;
+    for (const Return &r : returns) {
+        if (r.record["billId"] != billId)
+            continue;
+        returned = true;
+        // Store credit comes off the due as an application, listed below.
+        if (r.record["refundMethod"] == "ACCOUNT" && number(r.record, "dueReduction") > 0)
+            lines.push_back({noteNumberOf(r.record), r.record["createdAt"].get<std::string>(),
+                             number(r.record, "dueReduction")});
+    }
+    for (const BillStore::CreditApplication &applied : bills.creditApplications) {
+        if (applied.billId != billId)
+            continue;
+        const auto note = std::find_if(customers.creditNotes.begin(), customers.creditNotes.end(),
+                                       [&applied](const CustomerBook::CreditNote &n) { return n.id == applied.creditNoteId; });
+        lines.push_back({note != customers.creditNotes.end() ? note->creditNoteNumber : applied.creditNoteId,
+                         applied.appliedAt, applied.amount});
+    }
+    // ISO 8601 UTC text sorts as time does; notes of one moment keep the order they were made in.
+    std::stable_sort(lines.begin(), lines.end(), [](const Line &a, const Line &b) { return a.appliedAt < b.appliedAt; });
+    Json notes = Json::array();
+    for (const Line &line : lines)
+        notes.push_back(Json{{"creditNoteNumber", line.number}, {"appliedAt", line.appliedAt}, {"amount", line.amount}});
+    Json shown = bill;
+    shown["hasReturns"] = returned;
+    shown["creditNotes"] = std::move(notes);
+    return shown;
+}
+
 double ReturnBook::refundOf(const Json &bill, const std::vector<Line> &lines) const
 {
     return priced(bill, lines, "ret").total;

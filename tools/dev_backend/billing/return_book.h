@@ -48,6 +48,20 @@ struct ReturnBook {
 
     // How much of the bill line has come back so far.
     double returnedOf(const std::string &billItemId) const;
+    // Whether any return was recorded against the bill: what came back was priced on its lines
+    // as they are, so it can no longer be edited or deleted.
+    bool hasReturns(const std::string &billId) const;
+
+    // The number a recorded return goes by: its credit note's when it issued one, else its own
+    // ("SR-7" for "ret_7").
+    static std::string noteNumberOf(const Json &record);
+
+    // A bill as the "/bills" family sends it: its record, "hasReturns" (see hasReturns()) and
+    // "creditNotes", each note that came off its due, oldest first: its "creditNoteNumber", the
+    // moment it came off ("appliedAt") and how much ("amount"). A return refunded to an account
+    // counts by what it took off the due; store credit by what was applied to the bill, from its
+    // own return or another. So the bill's total less its notes and what was paid is its due.
+    Json billWithNotes(const Json &bill, const BillStore &bills, const CustomerBook &customers) const;
 
     // What a checked return of lines would refund, round-off included when it brings the last of
     // the bill back.

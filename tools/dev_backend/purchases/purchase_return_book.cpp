@@ -23,6 +23,35 @@ bool PurchaseReturnBook::hasReturns(const std::string &purchaseId) const
                        [&purchaseId](const Json &record) { return record["purchaseId"] == purchaseId; });
 }
 
+std::string PurchaseReturnBook::noteNumberOf(const Json &record)
+{
+    const Json &note = record["debitNote"];
+    if (note.is_object())
+        return note["debitNoteNumber"].get<std::string>();
+    const std::string id = record["id"].get<std::string>();
+    return "PR-" + id.substr(id.find('_') + 1);
+}
+
+Json PurchaseReturnBook::purchaseWithNotes(const Json &purchase) const
+{
+    Json notes = Json::array();
+    bool returned = false;
+    // Kept oldest first, as they were made.
+    for (const Json &r : returns) {
+        if (r["purchaseId"] != purchase["id"])
+            continue;
+        returned = true;
+        if (r.value("dueReduction", 0.0) > 0)
+            notes.push_back(Json{{"debitNoteNumber", noteNumberOf(r)},
+                                 {"appliedAt", r["createdAt"]},
+                                 {"amount", r["dueReduction"]}});
+    }
+    Json shown = purchase;
+    shown["hasReturns"] = returned;
+    shown["debitNotes"] = std::move(notes);
+    return shown;
+}
+
 const Json &PurchaseReturnBook::record(Json &purchase, const std::vector<ReturnLine> &lines,
                                        const std::string &reason, const std::string &method,
                                        const std::optional<std::string> &accountId, Books books,

@@ -31,6 +31,16 @@ struct PurchaseReturnBook {
     double returnedOf(const std::string &purchaseItemId) const;
     bool hasReturns(const std::string &purchaseId) const;
 
+    // The number a recorded return goes by: its debit note's when it raised one, else its own
+    // ("PR-3" for "pret_3").
+    static std::string noteNumberOf(const Json &record);
+
+    // A purchase as the "/purchases" family sends it: its record, "hasReturns" (a purchase with
+    // returns can no longer be edited or deleted) and "debitNotes", each return that came off its
+    // due, oldest first: its "debitNoteNumber", the moment ("appliedAt") and what it took off
+    // ("amount"). So the purchase's total less its notes and what was paid is its due.
+    Json purchaseWithNotes(const Json &purchase) const;
+
     // Records a checked return against purchase and takes the goods out of stock, each line with
     // a stock-history row. Each line gives back its value and taxes pro rata in whole paise, the
     // last of a line what is left of it, so that a whole purchase comes back at its total.

@@ -27,7 +27,7 @@ void listPurchases(RouteCall &call)
 void getPurchase(RouteCall &call)
 {
     if (const Json *purchase = call.purchases().find(call.pathPart()))
-        call.reply(200, *purchase);
+        call.reply(200, call.purchaseReturns().purchaseWithNotes(*purchase));
     else
         purchaseNotFound(call);
 }
@@ -56,7 +56,7 @@ void createPurchase(RouteCall &call)
     try {
         Json record = call.purchases().priced(*body, reach, now);
         PurchaseBook::requireCash(record, reach.accounts);
-        call.reply(201, call.purchases().add(std::move(record), reach, now));
+        call.reply(201, call.purchaseReturns().purchaseWithNotes(call.purchases().add(std::move(record), reach, now)));
     } catch (const PurchaseRefused &refused) {
         call.refuse(422, refused.what());
     }
@@ -104,7 +104,7 @@ void updatePurchase(RouteCall &call)
         call.refuse(422, refused.what());
         return;
     }
-    call.reply(200, *old);
+    call.reply(200, call.purchaseReturns().purchaseWithNotes(*old));
 }
 
 void deletePurchase(RouteCall &call)

@@ -65,8 +65,7 @@ GstCreditNotes GstCreditNotes::of(const ReportBooks &books, LedgerInstant from, 
             continue;
         const Json &customer = record["customerName"];
         const std::string id = dated["id"].get<std::string>();
-        const std::string number =
-            issuedNote ? note["creditNoteNumber"].get<std::string>() : returnNumber(record, "SR-");
+        const std::string number = ReturnBook::noteNumberOf(record);
         const std::string customerName = customer.is_string() ? customer.get<std::string>() : "";
         const std::string original = record["invoiceNumber"].get<std::string>();
         const long long amount =
