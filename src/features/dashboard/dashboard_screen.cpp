@@ -40,7 +40,7 @@
 
 namespace {
 
-enum DashboardFace { loadingFace, failedFace, figuresFace };
+enum DashboardFace { loadingFace, failedFace, figuresFace, closedFace };
 enum QuickAction { createBillAction, newQuotationAction, productsAction };
 
 QPushButton *quickActionButton(const AppTheme &theme, const QString &label, const QString &icon, bool filled,
@@ -79,6 +79,7 @@ DashboardScreen::DashboardScreen(const StoreSession &session, QWidget *parent)
     buildLoading();
     buildFailed();
     buildFigures();
+    buildClosed();
 
     // F5 only from the screen in front: the navigator holds shortcuts back under a pushed page.
     auto *reload = new QShortcut(QKeySequence(Qt::Key_F5), this);
@@ -116,6 +117,23 @@ void DashboardScreen::buildFailed()
     column->addWidget(retry, 0, Qt::AlignCenter);
     column->addStretch(1);
     m_faces->addWidget(failed);
+}
+
+void DashboardScreen::buildClosed()
+{
+    // The shell opens here whatever the rights: a member without them is told, and nothing is read.
+    auto *closed = createLabel(QStringLiteral("Your access does not include the Dashboard. Choose a section from "
+                                              "the menu."),
+                               AppTheme::current(), {.role = AppTheme::BodyMedium, .color = TextColor::Muted}, nullptr);
+    closed->setObjectName(QStringLiteral("dashboardClosed"));
+    closed->setAlignment(Qt::AlignCenter);
+    closed->setContentsMargins(24, 24, 24, 24);
+    m_faces->addWidget(closed);
+}
+
+bool DashboardScreen::isOpen() const
+{
+    return m_session.permissions().canView(PermissionModule::Dashboard);
 }
 
 void DashboardScreen::buildFigures()
@@ -228,13 +246,17 @@ QWidget *DashboardScreen::buildQuickActions(QWidget *parent)
 void DashboardScreen::startLoad()
 {
     // One load at a time from the screen; the controller keeps only the latest anyway.
-    if (m_controller->isLoading())
+    if (m_controller->isLoading() || !isOpen())
         return;
     (void)m_controller->load();
 }
 
 void DashboardScreen::refresh()
 {
+    if (!isOpen()) {
+        m_faces->setCurrentIndex(closedFace);
+        return;
+    }
     const bool loading = m_controller->isLoading();
     if (!m_controller->summary()) {
         if (loading) {

@@ -42,6 +42,9 @@ public:
 private:
     void buildLoading();
     void buildFailed();
+    void buildClosed();
+    // The member may view the dashboard.
+    bool isOpen() const;
     void buildFigures();
     QWidget *buildHeading(QWidget *parent);
     QWidget *buildQuickActions(QWidget *parent);

@@ -110,7 +110,7 @@ void TeamRoutesTest::refusals_data()
     QTest::newRow("active member") << "POST" << invite << R"({"email":"Viewer@demo.tessaly.in","role":"CA"})"
                                    << "shop" << 422 << "Already a member of this store.";
     QTest::newRow("viewer invites") << "POST" << invite << R"({"email":"n@b.in","role":"CA"})" << "viewer" << 403
-                                    << "You do not have permission to manage the team.";
+                                    << "You do not have permission to change the team.";
     QTest::newRow("manager hands out CA") << "POST" << invite << R"({"email":"n@b.in","role":"CA"})" << "manager"
                                           << 403 << "You can't give more access than you have.";
     QTest::newRow("manager hands out a preset above")

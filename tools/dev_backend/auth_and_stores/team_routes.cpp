@@ -12,8 +12,7 @@ namespace devbackend {
 
 namespace {
 
-const RouteAccess viewTeam = RouteAccess::view("team", "You do not have permission to view the team.");
-const RouteAccess manageTeam = RouteAccess::manage("team", "You do not have permission to manage the team.");
+const RouteAccess teamAccess = RouteAccess::of("team");
 
 struct BuiltInRole {
     const char *role;
@@ -336,12 +335,12 @@ void saveRolePreset(RouteCall &call)
 
 void registerTeamRoutes(RouteTable &routes)
 {
-    routes.get("/team/members", viewTeam, listMembers);
-    routes.get("/team/role-presets", viewTeam, listRolePresets);
-    routes.post("/team/invite", manageTeam, invite);
-    routes.patch(R"(/team/members/([^/]+))", manageTeam, updateMember);
-    routes.remove(R"(/team/members/([^/]+))", manageTeam, removeMember);
-    routes.post("/team/role-presets", manageTeam, saveRolePreset);
+    routes.get("/team/members", teamAccess, listMembers);
+    routes.get("/team/role-presets", teamAccess, listRolePresets);
+    routes.post("/team/invite", teamAccess, invite);
+    routes.patch(R"(/team/members/([^/]+))", teamAccess, updateMember);
+    routes.remove(R"(/team/members/([^/]+))", teamAccess, removeMember);
+    routes.post("/team/role-presets", teamAccess, saveRolePreset);
 }
 
 } // namespace devbackend
