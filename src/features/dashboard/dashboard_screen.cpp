@@ -28,6 +28,7 @@
 #include "ui/widgets/widget_row_keys.h"
 #include "ui/widgets/retry_button.h"
 #include "ui/widgets/scrollable_page.h"
+#include "ui/widgets/spoken_status.h"
 #include "ui/widgets/varomint_native_ad.h"
 
 #include <QHBoxLayout>
@@ -121,14 +122,13 @@ void DashboardScreen::buildFailed()
 
 void DashboardScreen::buildClosed()
 {
-    // The shell opens here whatever the rights: a member without them is told, and nothing is read.
-    auto *closed = createLabel(QStringLiteral("Your access does not include the Dashboard. Choose a section from "
-                                              "the menu."),
-                               AppTheme::current(), {.role = AppTheme::BodyMedium, .color = TextColor::Muted}, nullptr);
-    closed->setObjectName(QStringLiteral("dashboardClosed"));
-    closed->setAlignment(Qt::AlignCenter);
-    closed->setContentsMargins(24, 24, 24, 24);
-    m_faces->addWidget(closed);
+    // The shell opens here whatever the rights: a member without them is told (and hears it, as
+    // nothing here takes the focus), and nothing is read.
+    m_closed = new SpokenStatus(AppTheme::current(), {.role = AppTheme::BodyMedium, .color = TextColor::Muted});
+    m_closed->setObjectName(QStringLiteral("dashboardClosed"));
+    m_closed->setAlignment(Qt::AlignCenter);
+    m_closed->setContentsMargins(24, 24, 24, 24);
+    m_faces->addWidget(m_closed);
 }
 
 bool DashboardScreen::isOpen() const
@@ -254,6 +254,8 @@ void DashboardScreen::startLoad()
 void DashboardScreen::refresh()
 {
     if (!isOpen()) {
+        if (m_closed->text().isEmpty())
+            m_closed->say(QStringLiteral("Your access does not include the Dashboard. Choose a section from the menu."));
         m_faces->setCurrentIndex(closedFace);
         return;
     }

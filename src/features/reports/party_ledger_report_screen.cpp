@@ -207,6 +207,8 @@ void PartyLedgerReportScreen::refreshBody()
     m_heading->setText(QStringLiteral("All ") + words.parties);
     m_table->view()->setAccessibleName(m_heading->text());
     m_table->setRowsActivatable(ledgersOpen());
+    // Heard with the table too, where the keyboard lands past the note.
+    m_table->view()->setAccessibleDescription(ledgersOpen() ? QString() : m_closedLedgers->text());
 
     // Searches refresh the screen on every keystroke: the table is filled only for a new report.
     // A type switch drops the report, so the other type's rows never share this buffer.

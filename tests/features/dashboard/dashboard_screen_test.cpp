@@ -20,6 +20,7 @@
 #include "ui/charts/sales_trend_chart.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/busy_button.h"
+#include "ui/widgets/spoken_status.h"
 
 #include <QLabel>
 #include <QLayout>
@@ -157,8 +158,10 @@ void DashboardScreenTest::withoutTheDashboardNothingIsRead()
     DashboardScreenFixture f(R"({"reportsSales":"VIEW","billing":"MANAGE"})");
     f.open();
     QVERIFY(f.shown("dashboardClosed"));
-    QCOMPARE(f.child<QLabel>("dashboardClosed")->text(),
-             QStringLiteral("Your access does not include the Dashboard. Choose a section from the menu."));
+    const QString closed = QStringLiteral("Your access does not include the Dashboard. Choose a section from the menu.");
+    QCOMPARE(f.child<QLabel>("dashboardClosed")->text(), closed);
+    // Heard as it shows: nothing on the page takes the focus to say it.
+    QCOMPARE(f.child<SpokenStatus>("dashboardClosed")->spokenText(), closed);
     QTest::keyClick(f.screen, Qt::Key_F5);
     QTest::qWait(100);
     QCOMPARE(f.summaries.load(), 0);

@@ -446,6 +446,7 @@ void PartyLedgerReportScreenTest::ledgersOfAModuleNotViewedStayClosed()
                                             "not open from here."));
     }
     QTableView *view = screen->table()->view();
+    QCOMPARE(view->accessibleDescription(), open ? QString() : screen->closedLedgersLabel()->text());
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(0, 0)).center());
     QTest::keyClick(view, Qt::Key_Return);
     const QString ledger = suppliers ? QStringLiteral("/suppliers/s1/ledger") : QStringLiteral("/customers/c1/ledger");
