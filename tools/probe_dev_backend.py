@@ -814,7 +814,7 @@ def rights_probe(args):
     if listed.returncode != 0:
         sys.exit("the back-end does not list its routes (--routes)")
     routes = [json.loads(line) for line in listed.stdout.splitlines() if line.strip()]
-    reads = [r for r in routes if r["reach"] == "member" and r["reads"]]
+    reads = [r for r in routes if r["reach"] == "member" and (r["reads"] or r["exports"])]
     backend = Backend(args.backend)
     try:
         ids, barcode = {}, ""

@@ -218,7 +218,9 @@ private Q_SLOTS:
         QStringList wrong;
         int tried = 0;
         for (const devbackend::RouteTable::Entry &route : b.backend->routes()) {
-            if (route.access.reach != RouteAccess::Reach::Member || !route.access.reads(route.method))
+            // Reads, and the bulk reads that need manage rights (exports, the backup).
+            const bool reads = route.access.reads(route.method) || route.access.intent == RouteAccess::Intent::Export;
+            if (route.access.reach != RouteAccess::Reach::Member || !reads)
                 continue;
             const auto sample = b.sampleFor(route);
             if (const std::string *missing = std::get_if<std::string>(&sample)) {
@@ -246,7 +248,7 @@ private Q_SLOTS:
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
         // Ten roles over every list, detail, invoice, report, export, search and preview.
         QCOMPARE(b.roles.size(), std::size_t(10));
-        QVERIFY2(tried > 10 * 90, qPrintable(QString::number(tried)));
+        QVERIFY2(tried > 10 * 110, qPrintable(QString::number(tried)));
     }
 
     void readsTheIssueFoundOpen_data()
