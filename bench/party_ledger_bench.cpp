@@ -50,7 +50,7 @@ void fillAndPaintLedger(benchmark::State &state)
                              .action = QStringLiteral("more_vert")});
         list.resize(820, 700);
         const PartyLedger ledger = PartyLedger::fromJson(parseJson(reply));
-        model->setLedger(ledger.entries, 200, true);
+        model->setLedger(ledger.entries, 200, AccessLevel::Manage);
         const QPixmap frame = list.grab();
         benchmark::DoNotOptimize(frame.cacheKey());
     }

@@ -1,15 +1,16 @@
 #!/usr/bin/env python3
 """Probes the development back-end under load, slow clients, slow bodies from several addresses, a
 deeply nested body, a large import, sign-out, the development controls, keyed creates after a
-restore and with another body, invisible characters in names and what the request log writes, and
-prints the figures: latencies (p50, p95, max), requests per second, the process's resident
-memory, how fast /health answers meanwhile, and the statuses the back-end answers.
+restore and with another body, invisible characters in names, what the request log writes and
+every read route with every member of the demo data, and prints the figures: latencies (p50, p95,
+max), requests per second, the process's resident memory, how fast /health answers meanwhile, and
+the statuses the back-end answers.
 
 Each probe starts its own back-end on a free port of 127.0.0.1 and stops it afterwards:
 
     tools/probe_dev_backend.py [--backend build/tools/dev_backend/tessaly-dev-backend] \\
         [load] [slow] [slow-body] [nesting] [import] [logout] [control] [restore] [key-reuse] \\
-        [invisible] [request-log]
+        [invisible] [request-log] [rights]
 
 With no probe named, all of them run. A back-end that predates --dev-control is probed without it.
 
@@ -718,6 +719,151 @@ def app_logout(args):
           flush=True)
 
 
+# Every member of the demo data, each in the stores it belongs to, and a new account that makes a
+# store of its own: (address, store id or None for the store it makes).
+RIGHTS_MEMBERS = [
+    ("owner@demo.tessaly.in", "org_1"), ("viewer@demo.tessaly.in", "org_1"), ("manager@demo.tessaly.in", "org_1"),
+    ("assistant@demo.tessaly.in", "org_1"), ("cashier@demo.tessaly.in", "org_1"),
+    ("auditor@demo.tessaly.in", "org_1"), ("multi@demo.tessaly.in", "org_2"), ("multi@demo.tessaly.in", "org_3"),
+    ("multi@demo.tessaly.in", "org_4"), ("newcomer@probe.example", None),
+]
+RIGHTS_PERIOD = "from=2017-07-01T00:00:00.000Z&to=2030-03-31T23:59:59.999Z"
+# The query of the read routes that take more than a period (or none), by path.
+RIGHTS_QUERIES = {"/search": "q=a", "/export/customers": "format=csv",
+                  "/reports/bank-statement": "accountId={accounts}&" + RIGHTS_PERIOD,
+                  "/reports/party-ledger": "partyType=CUSTOMER", "/reports/stock-summary": "",
+                  "/reports/item-category-wise": "", "/reports/tax-summary": "", "/reports/profit-loss": "",
+                  "/organizations/me": "", "/dashboard/summary": "", "/team/members": "", "/team/role-presets": "",
+                  "/backup/export": ""}
+RIGHTS_BODIES = {"/bills/preview": {"taxMode": "WITH_GST", "items": [{"productId": "{products}", "quantity": 1}]},
+                 "/purchases/preview": {"items": [{"productId": "{products}", "quantity": 1, "purchaseRate": 10,
+                                                    "cgstPercent": 0, "sgstPercent": 0, "igstPercent": 0}]}}
+RIGHTS_COLLECTIONS = ["customers", "suppliers", "accounts", "products", "bills", "quotations", "proforma-invoices",
+                      "sale-orders", "purchases", "delivery-challans"]
+
+
+def sign_in(backend, email, store):
+    """A member's token in store (made first through POST /organizations when None), or a token of no
+    store when the member may not select it; with the member's permissions as /organizations/me
+    gives them (None for no store)."""
+    json_type = {"Content-Type": "application/json"}
+    backend.codes.pop(email, None)
+    backend.post_json("/auth/otp/request", {"email": email})
+    for _ in range(200):
+        if email in backend.codes:
+            break
+        time.sleep(0.05)
+    status, body = backend.post_json("/auth/otp/verify", {"email": email, "code": backend.codes[email]})
+    token = json.loads(body)["accessToken"]
+    if store is None:
+        status, body = backend.post_json("/organizations", {"name": "Probe Traders"},
+                                         {"Authorization": "Bearer " + token})
+        store = json.loads(body)["id"]
+    status, body = backend.post_json("/auth/select-organization", {"organizationId": store},
+                                     {"Authorization": "Bearer " + token})
+    if status != 200:
+        return token, store, None
+    token = json.loads(body)["accessToken"]
+    status, body = backend.request("GET", "/organizations/me", headers={"Authorization": "Bearer " + token})
+    return token, store, json.loads(body)["permissions"]
+
+
+def rights_sample(route, ids, barcode):
+    """The target and body a read route is tried with (the demo shop's first records named), or None."""
+    path, names_record = route["pattern"], False
+    for collection in re.findall(r"/([a-z\-]+)/\(\[\^/\]\+\)", path):
+        if collection == "export":
+            part = "customers"
+        elif collection in ids:
+            part, names_record = ids[collection], True
+        else:
+            return None
+        path = path.replace("/%s/([^/]+)" % collection, "/%s/%s" % (collection, part), 1)
+    if path == "/products/by-barcode/(.+)":
+        path, names_record = "/products/by-barcode/" + barcode, True
+    path = re.sub(r"\\(.)", r"\1", path)
+    if re.search(r"[()\[\]+*]", path):
+        return None
+    base = re.sub(r"/export\.(csv|xlsx)$", "", path)
+    query = RIGHTS_QUERIES.get(base, RIGHTS_PERIOD if base.startswith("/reports/") or base == "/invoices" else "")
+    body = RIGHTS_BODIES.get(base)
+    if route["method"] != "GET" and body is None:
+        return None
+    names_record = names_record or "{" in query or body is not None
+    fill = lambda text: re.sub(r"\{(\w[\w-]*)\}", lambda m: ids.get(m.group(1), m.group(0)), text)
+    target = fill(path + ("?" + query if query else ""))
+    return target, fill(json.dumps(body)) if body is not None else None, names_record
+
+
+def rights_expected(route, permissions):
+    """403 when the member's rights on the route's modules are NONE (an export: below MANAGE)."""
+    if permissions is None:
+        return False
+    levels = [permissions.get(module, "NONE") for module in route["modules"]]
+    if not route["modules"]:
+        return True
+    if route["exports"]:
+        return levels[0] == "MANAGE"
+    return any(level in ("VIEW", "MANAGE") for level in levels)
+
+
+def rights_probe(args):
+    """Every read route (lists, details, ledgers, invoices, reports, exports, search, previews) with
+    every member of the demo data and a new account's own store, as the route table lists them."""
+    listed = subprocess.run([args.backend, "--routes"], capture_output=True, text=True, timeout=120)
+    if listed.returncode != 0:
+        sys.exit("the back-end does not list its routes (--routes)")
+    routes = [json.loads(line) for line in listed.stdout.splitlines() if line.strip()]
+    reads = [r for r in routes if r["reach"] == "member" and (r["reads"] or r["exports"])]
+    backend = Backend(args.backend)
+    try:
+        ids, barcode = {}, ""
+        for collection in RIGHTS_COLLECTIONS:
+            status, body = backend.request("GET", "/" + collection, headers=backend.auth())
+            listed = json.loads(body)
+            items = listed["items"] if isinstance(listed, dict) else listed
+            if items:
+                ids[collection] = items[0]["id"]
+        status, body = backend.request("GET", "/products", headers=backend.auth())
+        for product in json.loads(body)["items"]:
+            if product.get("barcode"):
+                barcode = product["barcode"]["value"]
+        members = [(email, *sign_in(backend, email, store)) for email, store in RIGHTS_MEMBERS]
+        print("rights: %d routes, %d of them store reads, tried with %d members" % (len(routes), len(reads),
+                                                                                len(members)), flush=True)
+        print("%-44s %6s %5s %5s %5s %5s %6s" % ("member (store)", "tried", "200", "403", "404", "other", "wrong"))
+        wrong_lines, missing = [], set()
+        for email, token, store, permissions in members:
+            tally = {"tried": 0, 200: 0, 403: 0, 404: 0, "other": 0, "wrong": 0}
+            for route in reads:
+                sample = rights_sample(route, ids, barcode)
+                if sample is None:
+                    missing.add(route["method"] + " " + route["pattern"])
+                    continue
+                target, body, names_record = sample
+                headers = {"Authorization": "Bearer " + token}
+                if body is not None:
+                    headers["Content-Type"] = "application/json"
+                status, _ = backend.request(route["method"], target, body, headers)
+                tally["tried"] += 1
+                tally[status if status in (200, 403, 404) else "other"] += 1
+                allowed = rights_expected(route, permissions)
+                right = status == 403 if not allowed else (
+                    status == 200 or (status in (404, 422) and store != "org_1" and names_record))
+                if not right:
+                    tally["wrong"] += 1
+                    wrong_lines.append("  %s %s as %s (%s): %d" % (route["method"], target, email, store, status))
+            label = "%s (%s%s)" % (email, store, "" if permissions is not None else ", not joined")
+            print("%-44s %6d %5d %5d %5d %5d %6d" % (label, tally["tried"], tally[200], tally[403], tally[404],
+                                                    tally["other"], tally["wrong"]), flush=True)
+        for line in wrong_lines:
+            print(line)
+        for route in sorted(missing):
+            print("  no sample for %s" % route)
+    finally:
+        backend.stop()
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("probes", nargs="*", metavar="probe", help="load, slow, nesting or import (all by default)")
@@ -742,7 +888,8 @@ def main():
     args = parser.parse_args()
     known = {"load": load_probe, "slow": slow_probe, "slow-body": slow_body_probe, "nesting": nesting_probe,
              "import": import_probe, "logout": logout_probe, "control": control_probe, "restore": restore_probe,
-             "key-reuse": key_reuse_probe, "invisible": invisible_probe, "request-log": request_log_probe}
+             "key-reuse": key_reuse_probe, "invisible": invisible_probe, "request-log": request_log_probe,
+             "rights": rights_probe}
     if args.probes == ["app-logout"]:
         if not args.listen or not args.upstream:
             parser.error("app-logout needs --listen and --upstream")

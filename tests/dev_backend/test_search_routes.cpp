@@ -136,6 +136,12 @@ private Q_SLOTS:
             b.backend->store().memberships.push_back({"usr_rights", "org_1", "CUSTOM", rights});
         }
         const auto res = b.search("salt", b.token("usr_rights", "org_1"));
+        // Nothing to search in: refused, rather than answered as if nothing matched.
+        if (groups.isEmpty()) {
+            QCOMPARE(res->status, 403);
+            QVERIFY(parsed(res)["message"] == "You do not have permission to search this store.");
+            return;
+        }
         QCOMPARE(res->status, 200);
         const Json body = parsed(res);
         for (const char *group : {"products", "customers", "bills", "quotations"}) {

@@ -249,6 +249,7 @@ void DevBackend::registerRoutes()
     registerGstr1Routes(routes);
     registerGstr9Routes(routes);
     registerGstr2Routes(routes);
+    m_routes = routes.entries();
 }
 
 int DevBackend::start(const std::string &host, int port)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dev_backend/server/demo_store.h"
+#include "dev_backend/server/route_table.h"
 
 #include <atomic>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace httplib {
 class Server;
@@ -79,6 +81,9 @@ public:
     // The development controls, when the control route is open; null otherwise.
     DevControls *devControls() { return m_devControls.get(); }
 
+    // Every route it serves, with who may call it, in the order registered.
+    const std::vector<RouteTable::Entry> &routes() const { return m_routes; }
+
     // The access token of the request, or nothing after answering 401. Hold mutex().
     std::optional<DemoStore::AccessToken> authenticate(const httplib::Request &req, httplib::Response &res);
 
@@ -87,6 +92,7 @@ private:
 
     std::unique_ptr<HttpServer> m_server;
     std::unique_ptr<DevControls> m_devControls;
+    std::vector<RouteTable::Entry> m_routes;
     int m_port = -1;
     std::string m_host;
     DemoStore m_store;

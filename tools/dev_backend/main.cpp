@@ -1,6 +1,6 @@
 // tessaly-dev-backend [--block-version VERSION] [--banner MODE] [--fail-store-list N]
-// [--fail-store-read STORE_ID] [--request-log FILE] [--busy-year] [--seed-volume year] [--dev-control] [port]:
-// the development back-end on 127.0.0.1 (default port 8787).
+// [--fail-store-read STORE_ID] [--request-log FILE] [--busy-year] [--seed-volume year] [--dev-control] [--routes]
+// [port]: the development back-end on 127.0.0.1 (default port 8787).
 // --block-version reports that application version as blocked, so the update screen can be seen;
 // --banner none|no-link|bad-link|broken-image changes the active marketing banner;
 // --fail-store-list answers the first N store-list requests with 503, --fail-store-read answers
@@ -9,8 +9,10 @@
 // purchases to the demo shop; --seed-volume year adds the previous financial year of a busy shop
 // (50 paid bills a day, six purchases a week, two expenses a day); --dev-control opens POST /dev/control, through
 // which latencies, failures, cut replies and the invoice theme can be changed while it runs (see
-// dev_control_routes.h; without the flag the route does not exist). "listening on" is printed only once the port is
-// bound; when it cannot be bound the program says so and exits with status 1.
+// dev_control_routes.h; without the flag the route does not exist). --routes prints every route with who may
+// call it (a JSON line each: method, pattern, reach, modules, whether it reads) and exits, for probes that try
+// them all. "listening on" is printed only once the port is bound; when it cannot be bound the program says so
+// and exits with status 1.
 #include "dev_backend/dev_backend.h"
 #include "dev_backend/server/cash_book_demo_seed.h"
 #include "dev_backend/server/gst_demo_seed.h"
@@ -43,12 +45,13 @@ int main(int argc, char *argv[])
     bool busyYear = false;
     bool volumeYear = false;
     auto controlRoute = devbackend::DevControlRoute::Closed;
+    bool listRoutes = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "-h" || arg == "--help") {
             std::cout << "usage: tessaly-dev-backend [--block-version VERSION] [--banner MODE]"
                          " [--fail-store-list N] [--fail-store-read STORE_ID] [--request-log FILE] [--busy-year]"
-                         " [--seed-volume year] [--dev-control] [port]\n";
+                         " [--seed-volume year] [--dev-control] [--routes] [port]\n";
             return 0;
         }
         if (arg == "--block-version") {
@@ -97,6 +100,10 @@ int main(int argc, char *argv[])
         }
         if (arg == "--dev-control") {
             controlRoute = devbackend::DevControlRoute::Open;
+            continue;
+        }
+        if (arg == "--routes") {
+            listRoutes = true;
             continue;
         }
         if (arg == "--seed-volume") {
@@ -154,6 +161,23 @@ int main(int argc, char *argv[])
     store.failStoreListRemaining = failStoreList;
     store.failStoreReadId = failStoreRead;
     devbackend::DevBackend backend(std::move(store), controlRoute);
+    if (listRoutes) {
+        for (const devbackend::RouteTable::Entry &route : backend.routes()) {
+            const devbackend::RouteAccess &access = route.access;
+            const char *reach = access.reach == devbackend::RouteAccess::Reach::Anyone     ? "anyone"
+                                : access.reach == devbackend::RouteAccess::Reach::SignedIn ? "signedIn"
+                                                                                           : "member";
+            std::cout << devbackend::Json{{"method", route.method},
+                                          {"pattern", route.pattern},
+                                          {"reach", reach},
+                                          {"modules", access.modules},
+                                          {"reads", access.reads(route.method)},
+                                          {"exports", access.intent == devbackend::RouteAccess::Intent::Export}}
+                             .dump()
+                      << "\n";
+        }
+        return 0;
+    }
     std::ofstream requestLog;
     if (!requestLogPath.empty()) {
         requestLog.open(requestLogPath, std::ios::app);

@@ -74,6 +74,7 @@ BillingController::BillingController(BillingRepository bills, ProductRepository 
     , m_accountRepository(std::move(accounts))
     , m_auth(&services.auth)
     , m_clock(services.clock)
+    , m_readsCustomers(services.readsCustomers)
     , m_defaults(services.preferences)
     , m_editingBill(std::move(editingBill))
     , m_tabId(std::move(tabId))
@@ -527,7 +528,8 @@ void BillingController::applyEditingBill()
         // The bill's own name until the record arrives, so that a failed fetch never drops the
         // customer from the update.
         m_customer = Customer{*bill.customerId, bill.customerName.value_or(QString())};
-        (void)fetchEditedCustomer(*bill.customerId);
+        if (m_readsCustomers)
+            (void)fetchEditedCustomer(*bill.customerId);
     }
 }
 
@@ -760,7 +762,7 @@ void BillingController::searchCustomers(QString query)
 {
     const QString trimmed = query.trimmed();
     const RequestGeneration::Token generation = m_customerSearches.next();
-    if (trimmed.isEmpty()) {
+    if (trimmed.isEmpty() || !m_readsCustomers) {
         m_customerResults.clear();
         m_searchingCustomers = false;
         notify();

@@ -36,6 +36,9 @@ struct BillingControllerServices {
     PreferencesStore &preferences;
     Clock &clock;
     QString organizationId;
+    // The member may view customers: otherwise none is searched or fetched, and the bill keeps the
+    // customer it names.
+    bool readsCustomers = true;
 };
 
 // The state of one bill form: a billing tab's new bill, or one bill being edited. Every edit
@@ -219,6 +222,7 @@ private:
     AccountRepository m_accountRepository;
     QPointer<AuthController> m_auth;
     Clock &m_clock;
+    bool m_readsCustomers;
     LocalDefaultsStore m_defaults;
     std::optional<BillingDraftStore> m_drafts;
     IdempotencyKey m_createKey; // the new bill's, kept with its draft until the bill exists

@@ -46,17 +46,19 @@ QCoro::Task<> ReportsOverviewController::load()
             return dashboard.getSummary(std::move(accessToken));
         });
     }
-    QCoro::Task<ProfitLossReport> profitLossRequest =
-        m_auth.authorizedRequest([summaries = m_summaries](QString accessToken) {
+    std::optional<QCoro::Task<ProfitLossReport>> profitLossRequest;
+    if (m_sources.profit) {
+        profitLossRequest = m_auth.authorizedRequest([summaries = m_summaries](QString accessToken) {
             return summaries.getProfitLoss(std::move(accessToken));
         });
-    QCoro::Task<TaxSummaryReport> taxSummaryRequest =
-        m_auth.authorizedRequest([summaries = m_summaries](QString accessToken) {
-            return summaries.getTaxSummary(std::move(accessToken));
-        });
+    }
+    std::optional<QCoro::Task<TaxSummaryReport>> taxSummaryRequest;
     std::optional<QCoro::Task<GstReport>> gstRequest;
     std::optional<QCoro::Task<Gstr3bReport>> gstr3bRequest;
     if (m_sources.gst) {
+        taxSummaryRequest = m_auth.authorizedRequest([summaries = m_summaries](QString accessToken) {
+            return summaries.getTaxSummary(std::move(accessToken));
+        });
         gstRequest = m_auth.authorizedRequest([gst = m_gst, window](QString accessToken) {
             return gst.getGstReport(std::move(accessToken), window);
         });
@@ -68,8 +70,12 @@ QCoro::Task<> ReportsOverviewController::load()
     SettledRequest<DashboardSummary> summary;
     if (summaryRequest)
         summary = co_await settleRequest(std::move(*summaryRequest));
-    SettledRequest<ProfitLossReport> profitLoss = co_await settleRequest(std::move(profitLossRequest));
-    SettledRequest<TaxSummaryReport> taxSummary = co_await settleRequest(std::move(taxSummaryRequest));
+    SettledRequest<ProfitLossReport> profitLoss;
+    if (profitLossRequest)
+        profitLoss = co_await settleRequest(std::move(*profitLossRequest));
+    SettledRequest<TaxSummaryReport> taxSummary;
+    if (taxSummaryRequest)
+        taxSummary = co_await settleRequest(std::move(*taxSummaryRequest));
     SettledRequest<GstReport> gstReport;
     if (gstRequest)
         gstReport = co_await settleRequest(std::move(*gstRequest));
@@ -93,6 +99,7 @@ QCoro::Task<> ReportsOverviewController::load()
         m_taxSummary = std::move(taxSummary.value);
         m_gstReport = std::move(gstReport.value);
         m_gstr3bReport = std::move(gstr3bReport.value);
+        m_loaded = true;
     }
     m_loading = false;
     Q_EMIT changed();

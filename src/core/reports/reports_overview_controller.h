@@ -14,19 +14,22 @@
 class AuthController;
 class Clock;
 
-// The replies of the reports overview the member's rights allow, beside the two every member may
-// read.
+// The replies of the reports overview the member's rights allow: the dashboard summary (the
+// dashboard), the profit and loss (sales reports), the tax summary with the Basic GST report and
+// GSTR-3B (GST reports).
 struct ReportsOverviewSources {
     bool summary = true;
+    bool profit = true;
     bool gst = true;
 };
 
 // The replies the reports overview puts side by side: the dashboard summary, the profit and loss,
 // the tax summary, and the Basic GST report and GSTR-3B of the IST day 30 days back through today
-// (the net of GST is GSTR-3B's, from the same input tax credit). The summary and the GST reports
-// are asked for only when the member may see them (Sources); the others every member may. A load asks for its replies at once and keeps them only when all
-// arrived, so the cards never mix two loads' figures; after a failure the previous ones stay.
-// Overlapping loads: only the latest stores anything and clears isLoading.
+// (the net of GST is GSTR-3B's, from the same input tax credit). Each is asked for only when the
+// member may see it (Sources): a refusal could never turn into figures. A load asks for its replies
+// at once and keeps them only when all arrived, so the cards never mix two loads' figures; after a
+// failure the previous ones stay. Overlapping loads: only the latest stores anything and clears
+// isLoading.
 class ReportsOverviewController : public QObject {
     Q_OBJECT
 public:
@@ -47,9 +50,9 @@ public:
     const std::optional<TaxSummaryReport> &taxSummary() const { return m_taxSummary; }
     const std::optional<GstReport> &gstReport() const { return m_gstReport; }
     const std::optional<Gstr3bReport> &gstr3bReport() const { return m_gstr3bReport; }
-    // A load's replies are there (they are only ever stored together); the summary and the GST
-    // report only where Sources asks for them.
-    bool hasFigures() const { return m_profitLoss.has_value(); }
+    // A load's replies are there (they are only ever stored together), each only where Sources
+    // asks for it.
+    bool hasFigures() const { return m_loaded; }
 
     // Never raises; ends when all its requests have ended.
     QCoro::Task<> load();
@@ -67,6 +70,7 @@ private:
     Sources m_sources;
     RequestGeneration m_loads;
     bool m_loading = false;
+    bool m_loaded = false;
     std::optional<QString> m_error;
     std::optional<DashboardSummary> m_summary;
     std::optional<ProfitLossReport> m_profitLoss;

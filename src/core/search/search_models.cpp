@@ -27,6 +27,16 @@ SearchResultItem SearchResultItem::fromJson(const Json &json)
     return item;
 }
 
+bool SearchResults::isOpenTo(const PermissionMap &permissions)
+{
+    for (PermissionModule module :
+         {PermissionModule::Products, PermissionModule::Customers, PermissionModule::Billing, PermissionModule::Quotations}) {
+        if (permissions.canView(module))
+            return true;
+    }
+    return false;
+}
+
 bool SearchResults::isEmpty() const
 {
     return products.isEmpty() && customers.isEmpty() && bills.isEmpty() && quotations.isEmpty();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/api/json.h"
+#include "core/permissions/permission_map.h"
 
 #include <QList>
 #include <QString>
@@ -29,4 +30,7 @@ struct SearchResults {
 
     // TypeError unless each of the four members is an array of objects.
     static SearchResults fromJson(const Json &json);
+    // Whether the member may view one of the four groups' modules (products, customers, billing,
+    // quotations): otherwise the search could find nothing, and the back-end refuses it.
+    static bool isOpenTo(const PermissionMap &permissions);
 };

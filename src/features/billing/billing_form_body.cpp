@@ -204,18 +204,27 @@ QWidget *BillingFormBody::buildCustomerCard(const AppTheme &theme)
     m_customerSearching = endSpinner(theme, m_customerField);
     m_customerDropdown = new KeyboardSearchDropdown(theme, m_session.clock(), m_customerField, body);
     m_customerDropdown->setMaxHeight(customerListHeight);
-    auto *footer = new QWidget;
-    auto *footerRow = new QHBoxLayout(footer);
-    footerRow->setContentsMargins(12, 8, 12, 8);
-    auto *footerIcon = new QLabel(footer);
-    footerIcon->setPixmap(AppIcons::pixmap(QStringLiteral("person_add"), 18, theme.colors().primary));
-    footerRow->addWidget(footerIcon);
-    m_customerFooterLabel = createLabel(QString(), theme, {.role = AppTheme::BodyMedium, .color = TextColor::Primary},
-                                        footer);
-    m_customerFooterLabel->setObjectName(QStringLiteral("customerFooterLabel"));
-    footerRow->addWidget(m_customerFooterLabel, 1);
-    m_customerDropdown->setFooter(footer);
+    // Adding a customer is the customers' own: offered only to a member who manages them.
+    if (m_session.permissions().canManage(PermissionModule::Customers)) {
+        auto *footer = new QWidget;
+        auto *footerRow = new QHBoxLayout(footer);
+        footerRow->setContentsMargins(12, 8, 12, 8);
+        auto *footerIcon = new QLabel(footer);
+        footerIcon->setPixmap(AppIcons::pixmap(QStringLiteral("person_add"), 18, theme.colors().primary));
+        footerRow->addWidget(footerIcon);
+        m_customerFooterLabel = createLabel(QString(), theme,
+                                            {.role = AppTheme::BodyMedium, .color = TextColor::Primary}, footer);
+        m_customerFooterLabel->setObjectName(QStringLiteral("customerFooterLabel"));
+        footerRow->addWidget(m_customerFooterLabel, 1);
+        m_customerDropdown->setFooter(footer);
+    }
     column->addWidget(m_customerDropdown);
+    // Without view rights on customers none is searched: the bill is a walk-in one.
+    m_customersClosed = createLabel(
+        QStringLiteral("Your access does not include Customers, so this bill is for a walk-in customer."), theme,
+        {.role = AppTheme::BodyMedium, .color = TextColor::Muted}, body);
+    m_customersClosed->setObjectName(QStringLiteral("customersClosedNote"));
+    column->addWidget(m_customersClosed);
 
     connect(m_customerField, &QLineEdit::textChanged, this, [this](const QString &text) {
         m_quickAdd->hide();
@@ -272,6 +281,8 @@ QWidget *BillingFormBody::buildCustomerCard(const AppTheme &theme)
     change->setObjectName(QStringLiteral("changeCustomerButton"));
     change->setAccessibleName(QStringLiteral("Change customer"));
     change->setProperty("variant", QStringLiteral("text"));
+    // An edited bill keeps its customer for a member who could not choose another.
+    change->setVisible(readsCustomers());
     connect(change, &QPushButton::clicked, this, [this] { m_controller->changeCustomer(); });
     selected->addWidget(change);
     column->addWidget(m_selectedCustomer);
@@ -691,12 +702,18 @@ QCoro::Task<bool> BillingFormBody::confirmWalkInDue()
         QStringLiteral("Save with due"), ConfirmDialog::Tone::Normal);
 }
 
+bool BillingFormBody::readsCustomers() const
+{
+    return m_session.permissions().canView(PermissionModule::Customers);
+}
+
 void BillingFormBody::refreshCustomer()
 {
     const BillingController &c = *m_controller;
     const bool selected = c.customer().has_value();
     m_selectedCustomer->setVisible(selected);
-    m_customerDropdown->setVisible(!selected);
+    m_customerDropdown->setVisible(!selected && readsCustomers());
+    m_customersClosed->setVisible(!selected && !readsCustomers());
     if (selected) {
         // A customer saved from the quick-add form: the next thing to type is a product, as after
         // a pick. The focus goes there before the form hides, so it moves once and not from the
@@ -731,7 +748,8 @@ void BillingFormBody::refreshCustomer()
         });
     }
     const QString trimmed = m_customerField->text().trimmed();
-    m_customerFooterLabel->setText(QStringLiteral("Add \"") + trimmed + QStringLiteral("\" as a new customer"));
+    if (m_customerFooterLabel)
+        m_customerFooterLabel->setText(QStringLiteral("Add \"") + trimmed + QStringLiteral("\" as a new customer"));
     const bool noCustomer = !trimmed.isEmpty() && !c.isSearchingCustomers() && m_shownCustomers.isEmpty() && !c.error();
     m_customerDropdown->setEmptyText(noCustomer ? noPartyNamed(QStringLiteral("customer"), trimmed) : QString());
     m_customerDropdown->setShowResults(!trimmed.isEmpty() && !c.isSearchingCustomers() && m_quickAdd->isHidden());

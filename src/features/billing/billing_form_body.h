@@ -94,6 +94,7 @@ private:
 
     void refresh();
     void refreshCustomer();
+    bool readsCustomers() const;
     void refreshProducts();
     void refreshRows();
     void refreshPayment();
@@ -147,7 +148,8 @@ private:
     KeyboardSearchDropdown *m_customerDropdown = nullptr;
     QLineEdit *m_customerField = nullptr;
     CircularProgressIndicator *m_customerSearching = nullptr;
-    QLabel *m_customerFooterLabel = nullptr;
+    QLabel *m_customerFooterLabel = nullptr; // only for a member who may add customers
+    QLabel *m_customersClosed = nullptr;
     QFrame *m_selectedCustomer = nullptr;
     SpokenStatus *m_selectedName = nullptr;
     // The customer about to show was chosen (or saved) in this form, not brought by a draft.

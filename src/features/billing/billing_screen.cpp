@@ -4,6 +4,7 @@
 #include "core/billing/billing_draft_store.h"
 #include "core/billing/billing_tabs_controller.h"
 #include "core/common/user_error_text.h"
+#include "core/permissions/permission_map.h"
 #include "ui/layout/circular_progress_indicator.h"
 #include "ui/layout/titled_page.h"
 #include "core/session/store_session.h"
@@ -88,7 +89,8 @@ void BillingScreen::start()
     m_controller = new BillingController(
         session.repository<BillingRepository>(), session.repository<ProductRepository>(),
         session.repository<CustomerRepository>(), session.repository<AccountRepository>(),
-        BillingControllerServices{session.auth(), session.preferences(), session.clock(), session.storeId()},
+        BillingControllerServices{session.auth(), session.preferences(), session.clock(), session.storeId(),
+                                  session.permissions().canView(PermissionModule::Customers)},
         m_options.editingBill, QString(), this);
     connect(m_controller, &BillingController::changed, this, &BillingScreen::refresh);
     // Loading first: the form takes its starting texts once the loaded values are in.
@@ -101,7 +103,8 @@ void BillingScreen::startTabs()
 {
     const StoreSession *session = &m_session;
     const BillingControllerServices controllerServices{session->auth(), session->preferences(), session->clock(),
-                                                       session->storeId()};
+                                                       session->storeId(),
+                                                       session->permissions().canView(PermissionModule::Customers)};
     auto factory = [session, controllerServices](const QString &tabId) {
         return std::make_unique<BillingController>(
             session->repository<BillingRepository>(), session->repository<ProductRepository>(),

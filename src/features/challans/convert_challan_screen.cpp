@@ -219,7 +219,8 @@ QCoro::Task<> ConvertChallanScreen::loadPickers()
         m_accountsFailed = true;
     }
     refreshAccounts();
-    if (!m_challan.customerId) {
+    // The challan's own customer stays chosen for a member who may not read customers.
+    if (!m_challan.customerId || !m_session.permissions().canView(PermissionModule::Customers)) {
         m_pickersLoaded = true;
         co_return;
     }

@@ -5,14 +5,14 @@ PartyLedgerListModel::PartyLedgerListModel(QObject *parent)
 {
 }
 
-void PartyLedgerListModel::setLedger(const QList<PartyLedgerEntry> &entries, double availableCredit, bool canManage)
+void PartyLedgerListModel::setLedger(const QList<PartyLedgerEntry> &entries, double availableCredit, AccessLevel billing)
 {
     m_entries = entries;
     m_availableCredit = availableCredit;
-    m_canManage = canManage;
+    m_billing = billing;
     QList<bool> hasActions;
     for (const PartyLedgerEntry &entry : entries)
-        hasActions.append(!actionsFor(entry, availableCredit, canManage).isEmpty());
+        hasActions.append(!actionsFor(entry, availableCredit, billing).isEmpty());
     setLines(StatementLine::listOf(entries), hasActions);
 }
 
@@ -23,21 +23,22 @@ const PartyLedgerEntry &PartyLedgerListModel::entryAt(int row) const
 
 QList<PartyLedgerListModel::Action> PartyLedgerListModel::actionsAt(int row) const
 {
-    return actionsFor(entryAt(row), m_availableCredit, m_canManage);
+    return actionsFor(entryAt(row), m_availableCredit, m_billing);
 }
 
 QList<PartyLedgerListModel::Action> PartyLedgerListModel::actionsFor(const PartyLedgerEntry &entry,
-                                                                     double availableCredit, bool canManage)
+                                                                     double availableCredit, AccessLevel billing)
 {
     QList<Action> actions;
-    if (!entry.billId)
+    // The bill is billing's: a member who may not view it gets no way to it.
+    if (!entry.billId || billing == AccessLevel::None)
         return actions;
     const bool hasDue = entry.remainingDue.value_or(0) > 0;
     const bool invoice = entry.isInvoice();
     if (invoice)
         actions.append(Action::ViewInvoice);
     // Everything else changes the bill or messages the customer: members who manage billing only.
-    if (!canManage)
+    if (billing != AccessLevel::Manage)
         return actions;
     if (hasDue)
         actions.append(Action::RecordPayment);

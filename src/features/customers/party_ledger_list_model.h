@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/customers/customer_models.h"
+#include "core/permissions/access_level.h"
 #include "features/shared/ledger_list_model.h"
 
 #include <QList>
@@ -14,15 +15,15 @@ public:
 
     explicit PartyLedgerListModel(QObject *parent = nullptr);
 
-    // entries in reply order; availableCredit decides "Apply store credit"; without canManage
-    // only viewing the invoice is offered.
-    void setLedger(const QList<PartyLedgerEntry> &entries, double availableCredit, bool canManage);
+    // entries in reply order; availableCredit decides "Apply store credit"; billing is the member's
+    // level on billing: with view rights only viewing the invoice is offered, without any nothing.
+    void setLedger(const QList<PartyLedgerEntry> &entries, double availableCredit, AccessLevel billing);
 
     // The entry a row shows.
     const PartyLedgerEntry &entryAt(int row) const;
     QList<Action> actionsAt(int row) const;
 
-    static QList<Action> actionsFor(const PartyLedgerEntry &entry, double availableCredit, bool canManage);
+    static QList<Action> actionsFor(const PartyLedgerEntry &entry, double availableCredit, AccessLevel billing);
     static QString actionText(Action action);
     // The row's amount of entry (see LedgerListModel::amountOf).
     static std::pair<Side, QString> amountOf(const PartyLedgerEntry &entry);
@@ -30,5 +31,5 @@ public:
 private:
     QList<PartyLedgerEntry> m_entries; // reply order
     double m_availableCredit = 0;
-    bool m_canManage = false;
+    AccessLevel m_billing = AccessLevel::None;
 };

@@ -90,7 +90,7 @@ QCoro::Task<LedgerSheetFrame::Keep> PartyLedgerSheet::fetchAfterAccounts(AuthCon
     co_return keep;
 }
 
-bool PartyLedgerSheet::canManageBilling() const
+bool PartyLedgerSheet::recordsPayments() const
 {
     return session().permissions().canManage(PermissionModule::Billing);
 }
@@ -103,7 +103,7 @@ void PartyLedgerSheet::showLedger()
     showStat(2, m_ledger->totalDue, m_ledger->totalDue > 0 ? TextColor::Error : TextColor::Role);
     showStat(3, credit, TextColor::Primary);
     statHolder(3)->setVisible(credit > 0);
-    m_model->setLedger(m_ledger->entries, credit, canManageBilling());
+    m_model->setLedger(m_ledger->entries, credit, session().permissions().of(PermissionModule::Billing));
 }
 
 QByteArray PartyLedgerSheet::buildPdf() const

@@ -46,6 +46,8 @@ protected:
 
     QCoro::Task<Keep> fetchLedger(AuthController *auth) override;
     QCoro::Task<Keep> fetchAfterAccounts(AuthController *auth) override;
+    // Payments and refunds of bills: members who manage billing.
+    bool recordsPayments() const override;
     bool hasLedger() const override { return m_ledger.has_value(); }
     void showLedger() override;
     QByteArray buildPdf() const override;
@@ -59,7 +61,6 @@ private:
     QCoro::Task<> sendReminder(QString billId);
     QCoro::Task<> createReturn(PartyLedgerEntry entry);
     void viewInvoice(const QString &billId);
-    bool canManageBilling() const;
 
     Customer m_customer;
     PartyLedgerListModel *m_model;

@@ -28,6 +28,7 @@
 #include "ui/widgets/widget_row_keys.h"
 #include "ui/widgets/retry_button.h"
 #include "ui/widgets/scrollable_page.h"
+#include "ui/widgets/spoken_status.h"
 #include "ui/widgets/varomint_native_ad.h"
 
 #include <QHBoxLayout>
@@ -40,7 +41,7 @@
 
 namespace {
 
-enum DashboardFace { loadingFace, failedFace, figuresFace };
+enum DashboardFace { loadingFace, failedFace, figuresFace, closedFace };
 enum QuickAction { createBillAction, newQuotationAction, productsAction };
 
 QPushButton *quickActionButton(const AppTheme &theme, const QString &label, const QString &icon, bool filled,
@@ -79,6 +80,7 @@ DashboardScreen::DashboardScreen(const StoreSession &session, QWidget *parent)
     buildLoading();
     buildFailed();
     buildFigures();
+    buildClosed();
 
     // F5 only from the screen in front: the navigator holds shortcuts back under a pushed page.
     auto *reload = new QShortcut(QKeySequence(Qt::Key_F5), this);
@@ -116,6 +118,22 @@ void DashboardScreen::buildFailed()
     column->addWidget(retry, 0, Qt::AlignCenter);
     column->addStretch(1);
     m_faces->addWidget(failed);
+}
+
+void DashboardScreen::buildClosed()
+{
+    // The shell opens here whatever the rights: a member without them is told (and hears it, as
+    // nothing here takes the focus), and nothing is read.
+    m_closed = new SpokenStatus(AppTheme::current(), {.role = AppTheme::BodyMedium, .color = TextColor::Muted});
+    m_closed->setObjectName(QStringLiteral("dashboardClosed"));
+    m_closed->setAlignment(Qt::AlignCenter);
+    m_closed->setContentsMargins(24, 24, 24, 24);
+    m_faces->addWidget(m_closed);
+}
+
+bool DashboardScreen::isOpen() const
+{
+    return m_session.permissions().canView(PermissionModule::Dashboard);
 }
 
 void DashboardScreen::buildFigures()
@@ -228,13 +246,19 @@ QWidget *DashboardScreen::buildQuickActions(QWidget *parent)
 void DashboardScreen::startLoad()
 {
     // One load at a time from the screen; the controller keeps only the latest anyway.
-    if (m_controller->isLoading())
+    if (m_controller->isLoading() || !isOpen())
         return;
     (void)m_controller->load();
 }
 
 void DashboardScreen::refresh()
 {
+    if (!isOpen()) {
+        if (m_closed->text().isEmpty())
+            m_closed->say(QStringLiteral("Your access does not include the Dashboard. Choose a section from the menu."));
+        m_faces->setCurrentIndex(closedFace);
+        return;
+    }
     const bool loading = m_controller->isLoading();
     if (!m_controller->summary()) {
         if (loading) {

@@ -17,6 +17,7 @@ class RecentBillRow;
 class WidgetRowKeys;
 class ReportDonutRow;
 class SalesTrendChart;
+class SpokenStatus;
 class StoreSession;
 
 // The home screen: the quick actions the member's rights allow, this month's sales against last
@@ -42,6 +43,9 @@ public:
 private:
     void buildLoading();
     void buildFailed();
+    void buildClosed();
+    // The member may view the dashboard.
+    bool isOpen() const;
     void buildFigures();
     QWidget *buildHeading(QWidget *parent);
     QWidget *buildQuickActions(QWidget *parent);
@@ -56,6 +60,7 @@ private:
     const StoreSession &m_session;
     DashboardController *m_controller;
     QStackedWidget *m_faces = nullptr;
+    SpokenStatus *m_closed = nullptr;
     QLabel *m_failedText = nullptr;
     BusyButton *m_refresh = nullptr;
     QWidget *m_reloadFailed = nullptr;

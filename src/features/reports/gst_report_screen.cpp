@@ -4,7 +4,9 @@
 #include "core/common/ist_time.h"
 #include "core/common/number_format.h"
 #include "core/reports/gst_report_controller.h"
+#include "core/permissions/permission_map.h"
 #include "core/reports/gst_report_pdf_builder.h"
+#include "core/session/store_session.h"
 #include "features/invoice/invoice_pages.h"
 #include "features/purchases/purchases_pages.h"
 #include "features/reports/gst_head_report_row.h"
@@ -126,9 +128,14 @@ QWidget *GstReportScreen::buildBody(const AppTheme &theme)
     m_salesRates = gstRateTable(theme, QStringLiteral("gstSalesRates"), QStringLiteral("Sales by GST rate"), body);
     column->addWidget(m_salesRates);
     column->addSpacing(8);
-    column->addWidget(gstReportText(theme, QStringLiteral("Tap an invoice to open the actual bill as it was generated."),
-                                    AppTheme::BodySmall, body));
-    column->addSpacing(4);
+    // A row opens its bill or purchase only for a member who may view that module.
+    const bool billsOpen = session().permissions().canView(PermissionModule::Billing);
+    const bool purchasesOpen = session().permissions().canView(PermissionModule::Purchases);
+    if (billsOpen) {
+        column->addWidget(gstReportText(theme, QStringLiteral("Tap an invoice to open the actual bill as it was generated."),
+                                        AppTheme::BodySmall, body));
+        column->addSpacing(4);
+    }
     m_invoices = new ReportTable(theme,
                                  {{QStringLiteral("Invoice #")},
                                   {QStringLiteral("Date")},
@@ -141,8 +148,9 @@ QWidget *GstReportScreen::buildBody(const AppTheme &theme)
                                   {QStringLiteral("Total"), true}},
                                  QStringLiteral("No invoices in this period."), body);
     m_invoices->setObjectName(QStringLiteral("gstInvoices"));
-    m_invoices->view()->setAccessibleName(QStringLiteral("Sales invoices; Enter opens the invoice"));
-    m_invoices->setRowsActivatable(true);
+    m_invoices->view()->setAccessibleName(billsOpen ? QStringLiteral("Sales invoices; Enter opens the invoice")
+                                                    : QStringLiteral("Sales invoices"));
+    m_invoices->setRowsActivatable(billsOpen);
     connect(m_invoices, &ReportTable::rowActivated, this, [this](int row) { openInvoice(row); });
     column->addWidget(m_invoices);
     column->addSpacing(32);
@@ -153,10 +161,12 @@ QWidget *GstReportScreen::buildBody(const AppTheme &theme)
         gstRateTable(theme, QStringLiteral("gstPurchaseRates"), QStringLiteral("Purchases by GST rate"), body);
     column->addWidget(m_purchaseRates);
     column->addSpacing(8);
-    column->addWidget(gstReportText(theme,
-                                    QStringLiteral("Tap a purchase to open the itemized entry as it was recorded."),
-                                    AppTheme::BodySmall, body));
-    column->addSpacing(4);
+    if (purchasesOpen) {
+        column->addWidget(gstReportText(theme,
+                                        QStringLiteral("Tap a purchase to open the itemized entry as it was recorded."),
+                                        AppTheme::BodySmall, body));
+        column->addSpacing(4);
+    }
     m_purchases = new ReportTable(theme,
                                   {{QStringLiteral("Reference #")},
                                    {QStringLiteral("Date")},
@@ -168,8 +178,9 @@ QWidget *GstReportScreen::buildBody(const AppTheme &theme)
                                    {QStringLiteral("Total"), true}},
                                   QStringLiteral("No purchase entries in this period."), body);
     m_purchases->setObjectName(QStringLiteral("gstPurchases"));
-    m_purchases->view()->setAccessibleName(QStringLiteral("Purchase entries; Enter opens the purchase"));
-    m_purchases->setRowsActivatable(true);
+    m_purchases->view()->setAccessibleName(purchasesOpen ? QStringLiteral("Purchase entries; Enter opens the purchase")
+                                                         : QStringLiteral("Purchase entries"));
+    m_purchases->setRowsActivatable(purchasesOpen);
     connect(m_purchases, &ReportTable::rowActivated, this, [this](int row) { openPurchase(row); });
     column->addWidget(m_purchases);
     // The frame's own spacing makes up the rest of the gap before the ad slot.

@@ -137,6 +137,9 @@ QWidget *PartyLedgerReportScreen::buildAboveSelector(const AppTheme &theme)
     m_searchError->hide();
     column->addSpacing(4);
     column->addWidget(m_searchError);
+    m_closedLedgers = createLabel(QString(), theme, {.role = AppTheme::BodyMedium, .color = TextColor::Muted}, header);
+    m_closedLedgers->setObjectName(QStringLiteral("closedLedgersNote"));
+    column->addWidget(m_closedLedgers);
 
     connect(partyLedgerController(), &ReportController::changed, this, [this] { refreshSearch(); });
     refreshSearch();
@@ -177,7 +180,7 @@ QWidget *PartyLedgerReportScreen::buildBody(const AppTheme &theme)
     m_table->setRowsActivatable(true);
     connect(m_table, &ReportTable::rowActivated, this, [this](int row) {
         // The walk-in line has no statement of its own.
-        if (row >= 0 && row < m_tableRows.size() && !m_tableRows.at(row).id.isEmpty())
+        if (ledgersOpen() && row >= 0 && row < m_tableRows.size() && !m_tableRows.at(row).id.isEmpty())
             (void)openParty(Party{m_tableRows.at(row).id, m_tableRows.at(row).name});
     });
     column->addWidget(m_table);
@@ -203,6 +206,9 @@ void PartyLedgerReportScreen::refreshBody()
     tiles.at(3)->setOwedAmount(report->totalDue);
     m_heading->setText(QStringLiteral("All ") + words.parties);
     m_table->view()->setAccessibleName(m_heading->text());
+    m_table->setRowsActivatable(ledgersOpen());
+    // Heard with the table too, where the keyboard lands past the note.
+    m_table->view()->setAccessibleDescription(ledgersOpen() ? QString() : m_closedLedgers->text());
 
     // Searches refresh the screen on every keystroke: the table is filled only for a new report.
     // A type switch drops the report, so the other type's rows never share this buffer.
@@ -224,6 +230,13 @@ void PartyLedgerReportScreen::refreshSearch()
                                    : QStringLiteral("Search a specific supplier by name or phone...");
     m_search->setPlaceholderText(hint);
     m_search->setAccessibleName(hint);
+    const bool open = ledgersOpen();
+    m_search->setVisible(open);
+    m_closedLedgers->setText(customers ? QStringLiteral("Your access does not include Customers, so a customer's own "
+                                                        "ledger does not open from here.")
+                                       : QStringLiteral("Your access does not include Purchases, so a supplier's own "
+                                                        "ledger does not open from here."));
+    m_closedLedgers->setVisible(!open);
     m_searchSpinner->setVisible(controller.isSearching());
     m_clearSearch->setVisible(!controller.isSearching() && !m_search->text().isEmpty());
     placeSearchSpinner();
@@ -235,7 +248,7 @@ void PartyLedgerReportScreen::refreshSearch()
             return partyResultRow(AppTheme::current(), results.at(index), true);
         });
     }
-    m_results->setShowResults(controller.hasResults());
+    m_results->setShowResults(open && controller.hasResults());
     m_searchError->setText(controller.searchError().value_or(QString()));
     m_searchError->setVisible(controller.searchError().has_value());
 }
@@ -251,6 +264,12 @@ bool PartyLedgerReportScreen::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_search && event->type() == QEvent::Resize)
         placeSearchSpinner();
     return ReportScreenFrame::eventFilter(watched, event);
+}
+
+bool PartyLedgerReportScreen::ledgersOpen() const
+{
+    return session().permissions().canView(partyLedgerController()->showsCustomers() ? PermissionModule::Customers
+                                                                                     : PermissionModule::Purchases);
 }
 
 void PartyLedgerReportScreen::setPartyType(const QString &partyType)

@@ -20,7 +20,9 @@ class SearchField;
 // chips switch between customers and suppliers; the search box finds one party by name or phone,
 // and picking it, or clicking a row of the table, opens that party's ledger; the report reloads
 // when the ledger closes. Its files hold every party's phone and dues, so only members who manage
-// the financial reports get the export row.
+// the financial reports get the export row. A party's ledger and the search are the customers'
+// (the suppliers': purchases') own: without view rights on that module neither is offered, and a
+// line says why.
 class PartyLedgerReportScreen : public ReportScreenFrame {
     Q_OBJECT
 public:
@@ -36,6 +38,7 @@ public:
     CircularProgressIndicator *searchSpinner() const { return m_searchSpinner; }
     KeyboardSearchDropdown *searchResults() const { return m_results; }
     QLabel *searchErrorLabel() const { return m_searchError; }
+    QLabel *closedLedgersLabel() const { return m_closedLedgers; }
     ReportSummaryCard *summaryCard() const { return m_summary; }
     QLabel *heading() const { return m_heading; }
     ReportTable *table() const { return m_table; }
@@ -52,6 +55,8 @@ protected:
 
 private:
     void setPartyType(const QString &partyType);
+    // Whether the member may open the ledgers (and search) of the parties shown.
+    bool ledgersOpen() const;
     void refreshSearch();
     void placeSearchSpinner();
     // Empties the search, opens the party's ledger (a customer's or a supplier's, as the report
@@ -66,6 +71,7 @@ private:
     CircularProgressIndicator *m_searchSpinner = nullptr;
     KeyboardSearchDropdown *m_results = nullptr;
     QLabel *m_searchError = nullptr;
+    QLabel *m_closedLedgers = nullptr;
     ReportSummaryCard *m_summary = nullptr;
     QLabel *m_heading = nullptr;
     ReportTable *m_table = nullptr;

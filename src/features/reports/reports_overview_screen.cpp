@@ -114,6 +114,7 @@ void ReportsOverviewScreen::showEvent(QShowEvent *event)
     // Only the cards the member may see are asked for: a refusal could never turn into figures.
     const PermissionMap &permissions = m_session.permissions();
     const ReportsOverviewController::Sources sources{.summary = permissions.canView(PermissionModule::Dashboard),
+                                                     .profit = permissions.canView(PermissionModule::ReportsSales),
                                                      .gst = permissions.canView(PermissionModule::ReportsGst)};
     m_controller = new ReportsOverviewController(
         m_session.repository<DashboardRepository>(), m_session.repository<ReportSummaryRepository>(),
@@ -151,7 +152,7 @@ void ReportsOverviewScreen::refresh()
     const AppTheme &theme = AppTheme::current();
     m_grid->clear();
     for (const auto &[title, rows] :
-         reportsOverviewSections(m_controller->summary(), *m_controller->profitLoss(), m_controller->gstReport(),
+         reportsOverviewSections(m_controller->summary(), m_controller->profitLoss(), m_controller->gstReport(),
                                  m_controller->gstr3bReport()))
         m_grid->addCard(new ReportSection(theme, title, rows));
 }

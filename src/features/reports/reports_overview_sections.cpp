@@ -8,7 +8,7 @@
 #include <cmath>
 
 QList<ReportsOverviewSection> reportsOverviewSections(const std::optional<DashboardSummary> &summary,
-                                                      const ProfitLossReport &profitLoss,
+                                                      const std::optional<ProfitLossReport> &profitLoss,
                                                       const std::optional<GstReport> &gst,
                                                       const std::optional<Gstr3bReport> &gstr3b)
 {
@@ -24,13 +24,16 @@ QList<ReportsOverviewSection> reportsOverviewSections(const std::optional<Dashbo
              {{.label = QStringLiteral("Low stock"), .value = double(summary->lowStockCount), .isCount = true},
               {.label = QStringLiteral("Negative stock"), .value = double(summary->negativeStockCount), .isCount = true}}});
     }
-    sections.append(
-        {QStringLiteral("Income (trailing 30 days)"),
-         {{.label = QStringLiteral("Revenue"), .value = profitLoss.revenue},
-          {.label = QStringLiteral("Cost of goods sold"), .value = -profitLoss.costOfGoodsSold},
-          {.label = QStringLiteral("Gross profit"), .value = profitLoss.grossProfit, .bold = true},
-          {.label = QStringLiteral("Expenses"), .value = -profitLoss.totalExpenses},
-          {.label = QStringLiteral("Net profit"), .value = profitLoss.netProfit, .bold = true, .signColoured = true}}});
+    if (profitLoss) {
+        sections.append(
+            {QStringLiteral("Income (trailing 30 days)"),
+             {{.label = QStringLiteral("Revenue"), .value = profitLoss->revenue},
+              {.label = QStringLiteral("Cost of goods sold"), .value = -profitLoss->costOfGoodsSold},
+              {.label = QStringLiteral("Gross profit"), .value = profitLoss->grossProfit, .bold = true},
+              {.label = QStringLiteral("Expenses"), .value = -profitLoss->totalExpenses},
+              {.label = QStringLiteral("Net profit"), .value = profitLoss->netProfit, .bold = true,
+               .signColoured = true}}});
+    }
     if (summary) {
         QList<Row> accounts{
             {.label = QStringLiteral("Total balance"), .value = summary->accountsTotalBalance, .bold = true}};

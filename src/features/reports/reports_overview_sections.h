@@ -21,8 +21,9 @@ using ReportsOverviewSection = std::pair<QString, QList<ReportSection::Row>>;
 // and their purchases. The GST card is GSTR-3B's total head, its input tax credit the one GSTR-3B
 // counts; from a GSTR-3B without one it is the Basic GST report's collected and paid. Without a
 // summary (the member may not see the dashboard) the sales, stock and accounts cards are left
-// out; without a GST report the GST and purchases cards.
+// out; without the profit and loss (no sales reports) the income card; without a GST report the
+// GST and purchases cards.
 QList<ReportsOverviewSection> reportsOverviewSections(const std::optional<DashboardSummary> &summary,
-                                                      const ProfitLossReport &profitLoss,
+                                                      const std::optional<ProfitLossReport> &profitLoss,
                                                       const std::optional<GstReport> &gst,
                                                       const std::optional<Gstr3bReport> &gstr3b);

@@ -169,14 +169,18 @@ QCoro::Task<> LedgerSheetFrame::load()
     try {
         AuthController *auth = &m_session.auth();
         const AccountRepository accounts = m_accountRepository;
+        const bool withAccounts = recordsPayments();
         QCoro::Task<Keep> fetchingLedger = fetchLedger(auth);
         const Keep keepLedger = co_await std::move(fetchingLedger);
         if (!current())
             co_return;
-        const auto accountsRequest = [accounts](QString token) { return accounts.list(token); };
-        QList<Account> accountList = co_await auth->authorizedRequest(accountsRequest);
-        if (!current())
-            co_return;
+        QList<Account> accountList;
+        if (withAccounts) {
+            const auto accountsRequest = [accounts](QString token) { return accounts.list(token); };
+            accountList = co_await auth->authorizedRequest(accountsRequest);
+            if (!current())
+                co_return;
+        }
         QCoro::Task<Keep> fetchingMore = fetchAfterAccounts(auth);
         const Keep keepMore = co_await std::move(fetchingMore);
         if (!current())

@@ -72,10 +72,13 @@ protected:
     // A load's step that keeps what it fetched; it runs only while the load is the latest.
     using Keep = std::function<void()>;
 
-    // A load fetches the ledger, then every money account, then anything else, one after the
-    // other; each yields the step that keeps it. They work on copies: no member is touched after
-    // the first suspension.
+    // A load fetches the ledger, then every money account (when the sheet records payments), then
+    // anything else, one after the other; each yields the step that keeps it. They work on copies:
+    // no member is touched after the first suspension.
     virtual QCoro::Task<Keep> fetchLedger(AuthController *auth) = 0;
+    // Whether the member may record a payment or refund here, which names an account: only then
+    // are the accounts read, a list the member may otherwise not see.
+    virtual bool recordsPayments() const = 0;
     virtual QCoro::Task<Keep> fetchAfterAccounts(AuthController *auth);
     virtual bool hasLedger() const = 0;
     // Writes the totals and lines of the kept ledger.

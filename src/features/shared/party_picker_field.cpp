@@ -53,11 +53,13 @@ QCoro::Task<Party> createAt(PartyRepository repository, QString token, PartyInpu
 
 } // namespace
 
-PartyPickerField::PartyPickerField(AuthController &auth, PartyRepository repository, QString noun, QString label,
-                                   OnChanged onChanged, OnQueryChanged onQueryChanged, Clock &clock, QWidget *parent)
+PartyPickerField::PartyPickerField(AuthController &auth, PartyRepository repository, PartyPickerRights rights,
+                                   QString noun, QString label, OnChanged onChanged, OnQueryChanged onQueryChanged,
+                                   Clock &clock, QWidget *parent)
     : QWidget(parent)
     , m_auth(auth)
     , m_repository(std::move(repository))
+    , m_rights(std::move(rights))
     , m_noun(std::move(noun))
     , m_onChanged(std::move(onChanged))
     , m_onQueryChanged(std::move(onQueryChanged))
@@ -89,19 +91,29 @@ PartyPickerField::PartyPickerField(AuthController &auth, PartyRepository reposit
     m_query->installEventFilter(this);
     m_dropdown = new KeyboardSearchDropdown(theme, clock, m_query, m_searchState);
     m_dropdown->setMaxHeight(220);
-    auto *footer = new QWidget;
-    auto *footerRow = new QHBoxLayout(footer);
-    footerRow->setContentsMargins(12, 8, 12, 8);
-    footerRow->setSpacing(8);
-    auto *addIcon = new QLabel(footer);
-    addIcon->setPixmap(AppIcons::pixmap(QStringLiteral("add_circle"), 20, colors.primary, AppIcons::Style::Filled,
-                                        devicePixelRatioF()));
-    footerRow->addWidget(addIcon);
-    m_footerText = createLabel(QString(), theme, {.role = AppTheme::BodyMedium, .color = TextColor::Primary}, footer);
-    m_footerText->setObjectName(m_noun + QStringLiteral("PickerFooter"));
-    footerRow->addWidget(m_footerText, 1);
-    m_dropdown->setFooter(footer);
+    if (m_rights.create) {
+        auto *footer = new QWidget;
+        auto *footerRow = new QHBoxLayout(footer);
+        footerRow->setContentsMargins(12, 8, 12, 8);
+        footerRow->setSpacing(8);
+        auto *addIcon = new QLabel(footer);
+        addIcon->setPixmap(AppIcons::pixmap(QStringLiteral("add_circle"), 20, colors.primary, AppIcons::Style::Filled,
+                                            devicePixelRatioF()));
+        footerRow->addWidget(addIcon);
+        m_footerText =
+            createLabel(QString(), theme, {.role = AppTheme::BodyMedium, .color = TextColor::Primary}, footer);
+        m_footerText->setObjectName(m_noun + QStringLiteral("PickerFooter"));
+        footerRow->addWidget(m_footerText, 1);
+        m_dropdown->setFooter(footer);
+    }
     searchColumn->addWidget(m_dropdown);
+    m_dropdown->setVisible(m_rights.view);
+    m_closedNote = createLabel(
+        QStringLiteral("Your access does not include %1, so no %2 can be chosen here.").arg(m_rights.module, m_noun),
+        theme, {.role = AppTheme::BodyMedium, .color = TextColor::Muted}, m_searchState);
+    m_closedNote->setObjectName(m_noun + QStringLiteral("PickerClosedNote"));
+    m_closedNote->setVisible(!m_rights.view);
+    searchColumn->addWidget(m_closedNote);
     connect(m_query, &QLineEdit::textEdited, this, &PartyPickerField::onQueryEdited);
     connect(m_query, &QLineEdit::textChanged, this, &PartyPickerField::refreshQueryTexts);
     connect(m_debounce, &Debouncer::fired, this, [this] { (void)search(m_pendingQuery); });
@@ -181,6 +193,8 @@ PartyPickerField::PartyPickerField(AuthController &auth, PartyRepository reposit
     change->setToolTip(QStringLiteral("Change ") + m_noun);
     change->setAccessibleName(QStringLiteral("Change ") + m_noun);
     connect(change, &QToolButton::clicked, this, &PartyPickerField::clear);
+    // A party the form hands in stays for a member who could not choose another.
+    change->setVisible(m_rights.view);
     line->addWidget(change);
     chosen->addLayout(line);
     outer->addWidget(m_chosenState);
@@ -224,6 +238,8 @@ void PartyPickerField::onQueryEdited(const QString &text)
 
 QCoro::Task<> PartyPickerField::search(QString text)
 {
+    if (!m_rights.view)
+        co_return;
     QPointer<PartyPickerField> guard(this);
     const RequestGeneration::Token generation = m_searches.next();
     const PartyRepository repository = m_repository;
@@ -239,11 +255,16 @@ QCoro::Task<> PartyPickerField::search(QString text)
         m_results = page.items;
         m_loaded = true;
         m_answeredQuery = trimmed;
+        m_searchError.reset();
     } catch (...) {
-        // A failed search is silent: the list opens with what it had and the footer.
+        // The list opens with the footer and says what failed in its place.
+        const QString failure = userErrorText(std::current_exception(), QStringLiteral("Failed to search."));
         if (!guard || !m_searches.isCurrent(generation))
             co_return;
+        m_results.clear();
         m_loaded = true;
+        m_answeredQuery.clear();
+        m_searchError = failure;
     }
     m_searching = false;
     refreshResults();
@@ -278,6 +299,7 @@ void PartyPickerField::clear()
     m_searching = false;
     m_results.clear();
     m_answeredQuery.clear();
+    m_searchError.reset();
     m_loaded = false;
     m_query->clear();
     refreshResults();
@@ -409,7 +431,10 @@ void PartyPickerField::refreshQueryTexts()
     }
     // Only a search that answered this very text with nothing says so.
     const bool nothing = m_loaded && !m_searching && m_results.isEmpty() && !query.isEmpty() && m_answeredQuery == query;
-    m_dropdown->setEmptyText(nothing ? noPartyNamed(m_noun, query) : QString());
+    if (m_searchError && m_loaded && !m_searching)
+        m_dropdown->setEmptyText(*m_searchError);
+    else
+        m_dropdown->setEmptyText(nothing ? noPartyNamed(m_noun, query) : QString());
 }
 
 void PartyPickerField::announceChoice(const QString &text)

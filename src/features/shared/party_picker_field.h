@@ -27,6 +27,13 @@ class QToolButton;
 class SpokenStatus;
 class SubmitGuard;
 
+// What the member may do with the parties a picker chooses from.
+struct PartyPickerRights {
+    bool view = true;   // search and pick; without it nothing is searched and the field says why
+    bool create = true; // add one from the inline form
+    QString module;     // the module's name as the Team page shows it ("Customers")
+};
+
 // The chooser of a customer or a supplier in the document forms: searches the store's parties
 // while the user types (350 ms after the last keystroke), picks one with the arrow keys and Enter,
 // or creates one in an inline form and picks it at once. The form owns the choice: it passes it
@@ -63,8 +70,8 @@ Q_SIGNALS:
     void createFormShown(bool shown);
 
 protected:
-    PartyPickerField(AuthController &auth, PartyRepository repository, QString noun, QString label,
-                     OnChanged onChanged, OnQueryChanged onQueryChanged, Clock &clock, QWidget *parent);
+    PartyPickerField(AuthController &auth, PartyRepository repository, PartyPickerRights rights, QString noun,
+                     QString label, OnChanged onChanged, OnQueryChanged onQueryChanged, Clock &clock, QWidget *parent);
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -87,6 +94,7 @@ private:
 
     AuthController &m_auth;
     PartyRepository m_repository;
+    PartyPickerRights m_rights;
     QString m_noun;
     OnChanged m_onChanged;
     OnQueryChanged m_onQueryChanged;
@@ -106,12 +114,15 @@ private:
     bool m_loaded = false;
     bool m_saving = false;
     std::optional<QString> m_formError;
+    // The last search's failure, said in the list's place: a failed search never reads as no party.
+    std::optional<QString> m_searchError;
 
     QWidget *m_searchState;
     QLineEdit *m_query;
     CircularProgressIndicator *m_spinner;
     KeyboardSearchDropdown *m_dropdown;
     QPointer<QLabel> m_footerText;
+    QLabel *m_closedNote;
     QFrame *m_form;
     AppTextField *m_name;
     AppTextField *m_phone;

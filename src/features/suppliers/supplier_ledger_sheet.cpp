@@ -78,13 +78,18 @@ QCoro::Task<LedgerSheetFrame::Keep> SupplierLedgerSheet::fetchLedger(AuthControl
     co_return keep;
 }
 
+bool SupplierLedgerSheet::recordsPayments() const
+{
+    return session().permissions().canManage(PermissionModule::Purchases);
+}
+
 void SupplierLedgerSheet::showLedger()
 {
     showStat(0, m_ledger->totalPurchased, TextColor::Role);
     showStat(1, m_ledger->totalPaid, TextColor::Role);
     showStat(2, m_ledger->totalDue, m_ledger->totalDue > 0 ? TextColor::Error : TextColor::Role);
     // Paying a supplier moves money: members who manage purchases only.
-    m_recordPayment->setVisible(session().permissions().canManage(PermissionModule::Purchases));
+    m_recordPayment->setVisible(recordsPayments());
     m_model->setLedger(m_ledger->entries);
 }
 

@@ -40,6 +40,8 @@ public:
 protected:
 
     QCoro::Task<Keep> fetchLedger(AuthController *auth) override;
+    // Payments to the supplier: members who manage purchases.
+    bool recordsPayments() const override;
     bool hasLedger() const override { return m_ledger.has_value(); }
     void showLedger() override;
     QByteArray buildPdf() const override;

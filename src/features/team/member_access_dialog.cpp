@@ -271,10 +271,36 @@ QString MemberAccessDialog::emailProblem(const QString &email)
     return oneAt && !blank ? QString() : QStringLiteral("Enter a valid e-mail address.");
 }
 
+std::optional<CustomRolePreset> MemberAccessDialog::presetNamed(const QString &name) const
+{
+    if (!m_controller.presets())
+        return std::nullopt;
+    for (const CustomRolePreset &preset : m_controller.presets()->custom) {
+        if (preset.name.trimmed().compare(name.trimmed(), Qt::CaseInsensitive) == 0)
+            return preset;
+    }
+    return std::nullopt;
+}
+
 QCoro::Task<bool> MemberAccessDialog::save()
 {
     QPointer<MemberAccessDialog> guard(this);
     const TeamAccessInput access = accessToSend();
+    // A preset's name is one per store: refused here, before the member is changed, rather than
+    // after it as a preset that did not save.
+    const QString presetName = m_presetName->text().trimmed();
+    const bool savesPreset = m_saveAsPreset->isChecked() && !presetName.isEmpty();
+    const std::optional<CustomRolePreset> taken = savesPreset ? presetNamed(presetName) : std::nullopt;
+    const QString refusal =
+        taken ? QStringLiteral("There is already a preset named \"%1\". Choose another name.").arg(taken->name)
+              : QString();
+    m_presetName->setErrorText(refusal);
+    if (taken) {
+        // Ticked, then a built-in role chosen: the field is hidden, the form's line says it.
+        if (m_presetName->isHidden())
+            showError(refusal);
+        co_return false;
+    }
     bool sent = false;
     if (m_existing) {
         sent = co_await m_controller.updateMember(m_existing->id, access);
@@ -293,8 +319,7 @@ QCoro::Task<bool> MemberAccessDialog::save()
         co_return false;
     QString message = m_existing ? QStringLiteral("Access saved.")
                                  : QStringLiteral("Invite sent to %1.").arg(m_email->text().trimmed());
-    const QString presetName = m_presetName->text().trimmed();
-    if (m_saveAsPreset->isChecked() && !presetName.isEmpty()) {
+    if (savesPreset) {
         const bool saved = co_await m_controller.saveRolePreset(presetName, m_permissions);
         if (!guard)
             co_return false;

@@ -38,6 +38,8 @@ private:
     void pickCustomPreset(const CustomRolePreset &preset);
     void onMatrixChanged(const PermissionMap &permissions);
     bool grantable(const PermissionMap &permissions) const;
+    // The store's saved preset of that name, ignoring case and the spaces around it.
+    std::optional<CustomRolePreset> presetNamed(const QString &name) const;
     void refresh();
     void rebuildPresetChips();
     // The e-mail's problem, or an empty text.

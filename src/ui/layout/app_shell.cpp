@@ -6,6 +6,8 @@
 #include "ui/layout/nav_list.h"
 #include "ui/layout/section_title.h"
 #include "core/notifications/notifications_bootstrap.h"
+#include "core/organization/organization_controller.h"
+#include "core/search/search_models.h"
 #include "ui/shell/organization_scope.h"
 #include "ui/theme/app_icons.h"
 #include "platform/time/clock.h"
@@ -83,9 +85,9 @@ AppShell::AppShell(OrganizationController &controller, AppShellServices services
     m_appBarTitle = new SectionTitle(theme, AppTheme::TitleLarge, m_appBar);
     m_appBarTitle->setObjectName(QStringLiteral("shellTitle"));
     barRow->addWidget(m_appBarTitle, 1);
-    QToolButton *barSearch =
+    m_barSearch =
         shellIconButton(QStringLiteral("search"), QStringLiteral("Search"), QStringLiteral("shellSearch"), theme, m_appBar);
-    barRow->addWidget(barSearch);
+    barRow->addWidget(m_barSearch);
     column->addWidget(m_appBar);
 
     m_header = new QWidget(this);
@@ -95,9 +97,9 @@ AppShell::AppShell(OrganizationController &controller, AppShellServices services
     m_headerTitle = new SectionTitle(theme, AppTheme::TitleMedium, m_header);
     m_headerTitle->setObjectName(QStringLiteral("shellTitle"));
     headerRow->addWidget(m_headerTitle, 1);
-    QToolButton *headerSearch =
+    m_headerSearch =
         shellIconButton(QStringLiteral("search"), QStringLiteral("Search"), QStringLiteral("shellSearch"), theme, m_header);
-    headerRow->addWidget(headerSearch);
+    headerRow->addWidget(m_headerSearch);
     column->addWidget(m_header);
     m_headerDivider = shellDivider(QFrame::HLine, this);
     column->addWidget(m_headerDivider);
@@ -112,8 +114,10 @@ AppShell::AppShell(OrganizationController &controller, AppShellServices services
     column->addWidget(m_bottomNav);
 
     connect(menu, &QToolButton::clicked, this, &AppShell::openDrawer);
-    connect(barSearch, &QToolButton::clicked, this, &AppShell::openSearch);
-    connect(headerSearch, &QToolButton::clicked, this, &AppShell::openSearch);
+    connect(m_barSearch, &QToolButton::clicked, this, &AppShell::openSearch);
+    connect(m_headerSearch, &QToolButton::clicked, this, &AppShell::openSearch);
+    connect(&m_controller, &OrganizationController::changed, this, &AppShell::refreshSearch);
+    refreshSearch();
 
     select(NavSection::dashboard);
     applyWidth();
@@ -140,7 +144,15 @@ void AppShell::select(NavSection section)
 
 void AppShell::openSearch()
 {
-    m_services.openSearch(this);
+    if (SearchResults::isOpenTo(m_controller.permissions()))
+        m_services.openSearch(this);
+}
+
+void AppShell::refreshSearch()
+{
+    const bool open = SearchResults::isOpenTo(m_controller.permissions());
+    m_barSearch->setVisible(open);
+    m_headerSearch->setVisible(open);
 }
 
 void AppShell::openDrawer()

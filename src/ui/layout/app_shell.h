@@ -13,6 +13,7 @@ class AppBottomNav;
 class AppSidebar;
 class Clock;
 class OrganizationController;
+class QToolButton;
 class QVBoxLayout;
 class SectionTitle;
 
@@ -60,6 +61,8 @@ protected:
 private:
     void startTimers();
     void applyWidth();
+    // The search is offered only to a member it could find something for.
+    void refreshSearch();
     // Gives the keyboard to the shown section when nothing of the shell or of a route over it has
     // it: the shell opens after sign-in or a store switch as the section does when chosen.
     void takeFocus();
@@ -78,6 +81,8 @@ private:
     QWidget *m_headerDivider;
     QWidget *m_appBar;
     SectionTitle *m_appBarTitle;
+    QToolButton *m_barSearch;
+    QToolButton *m_headerSearch;
     QVBoxLayout *m_bodyLayout;
     QPointer<QWidget> m_screen;
     AppBottomNav *m_bottomNav;

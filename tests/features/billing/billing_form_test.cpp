@@ -826,6 +826,42 @@ void BillingFormTest::customerWithoutMatchesOffersOnlyTheFooter()
     QVERIFY(!search->isListShown());
 }
 
+void BillingFormTest::customersFollowTheirOwnRights_data()
+{
+    QTest::addColumn<QByteArray>("rights");
+    QTest::addColumn<bool>("searches");
+    QTest::addColumn<bool>("adds");
+    QTest::newRow("manages customers") << billingManageRights << true << true;
+    QTest::newRow("views customers") << QByteArray(R"({"billing":"MANAGE","customers":"VIEW"})") << true << false;
+    QTest::newRow("no customers") << QByteArray(R"({"billing":"MANAGE"})") << false << false;
+}
+
+// The customers are their own module's: a member who bills without view rights on them gets a
+// walk-in bill and a line saying so, and no customer is searched; adding one is offered only to a
+// member who manages them.
+void BillingFormTest::customersFollowTheirOwnRights()
+{
+    QFETCH(QByteArray, rights);
+    QFETCH(bool, searches);
+    QFETCH(bool, adds);
+    BillingFormFixture f(rights);
+    f.open();
+    KeyboardSearchDropdown *search = f.form()->customerSearch();
+    auto *note = f.form()->findChild<QLabel *>(QStringLiteral("customersClosedNote"));
+    QCOMPARE(search->isVisibleTo(f.form()), searches);
+    QCOMPARE(note->isVisibleTo(f.form()), !searches);
+    QCOMPARE(note->text(), QStringLiteral("Your access does not include Customers, so this bill is for a walk-in "
+                                          "customer."));
+    f.controller().searchCustomers(QStringLiteral("Zed"));
+    QTRY_VERIFY(!f.controller().isSearchingCustomers());
+    QCOMPARE(f.session.targets("GET", "/customers").size(), searches ? 1 : 0);
+    if (searches) {
+        QTest::keyClicks(search->field(), QStringLiteral("Zed"));
+        QTRY_VERIFY(!f.controller().isSearchingCustomers());
+        QCOMPARE(search->rowCount(), adds ? 1 : 0);
+    }
+}
+
 // A customer added from the search by keyboard: the add row opens the form on its name, and Save
 // hands the focus to the product search once, before the form goes, then says who was saved.
 // Nothing of the hidden form is heard.

@@ -29,6 +29,8 @@ private Q_SLOTS:
     void productHitsShowAndAClickAddsOne();
     void keyboardPicksAreHeard();
     void customerWithoutMatchesOffersOnlyTheFooter();
+    void customersFollowTheirOwnRights_data();
+    void customersFollowTheirOwnRights();
     void quickAddedCustomerIsHeardFromTheProductSearch();
     void refusedBillShowsBeforeItIsCompleted();
     void quickAddChecksTheGstin();

@@ -104,5 +104,6 @@ struct BillsSession {
     }
 };
 
-inline const QByteArray billingManageRights = R"({"billing":"MANAGE"})";
+// As the shop assistant's role: bills made for the store's customers from its products.
+inline const QByteArray billingManageRights = R"({"billing":"MANAGE","customers":"MANAGE","products":"VIEW"})";
 inline const QByteArray billingViewRights = R"({"billing":"VIEW"})";

@@ -6,6 +6,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/app_text_field.h"
 #include "ui/widgets/keyboard_search_dropdown.h"
+#include "ui/widgets/spoken_status.h"
 #include "features/shared/customer_picker_field.h"
 #include "support/accessibility_recorder.h"
 #include "support/server_gate.h"
@@ -33,13 +34,18 @@ struct CustomerPickerFixture {
     QList<std::optional<Customer>> reported;
     QList<std::pair<bool, QString>> stateWhenReported;
 
-    CustomerPickerFixture()
+    explicit CustomerPickerFixture(const QByteArray &rights = R"({"customers":"MANAGE"})")
     {
-        serveMember(server, R"({"customers":"MANAGE"})");
+        serveMember(server, rights);
         server.on("GET", "/customers", [this](const httplib::Request &req, httplib::Response &res) {
             const std::string search = req.get_param_value("search");
             if (search == "slow")
                 gate.wait();
+            if (search == "down") {
+                res.status = 503;
+                res.set_content(R"({"message":"Customers are unavailable."})", "application/json");
+                return;
+            }
             std::string body;
             if (search == "none")
                 body = R"({"items":[],"total":0})";
@@ -310,6 +316,57 @@ void CustomerPickerFieldTest::olderSearchReplyIsDropped()
     QTRY_COMPARE(f.gate.waiting(), 0);
     QVERIFY(!QTest::qWaitFor([&f] { return f.resultNames() != QStringList{"fast"}; }, 300));
     QVERIFY(!f.picker->isSearching());
+}
+
+void CustomerPickerFieldTest::rightsDecideWhatThePickerOffers_data()
+{
+    QTest::addColumn<QByteArray>("rights");
+    QTest::addColumn<bool>("searches");
+    QTest::addColumn<bool>("adds");
+    QTest::newRow("manages customers") << QByteArray(R"({"customers":"MANAGE"})") << true << true;
+    QTest::newRow("views customers") << QByteArray(R"({"customers":"VIEW","billing":"MANAGE"})") << true << false;
+    QTest::newRow("bills without customers") << QByteArray(R"({"billing":"MANAGE"})") << false << false;
+}
+
+// The customers are their module's: a member who may not view them searches nothing (the field
+// says why, and a customer the form hands in stays, with no way to change it), and only a member
+// who manages them is offered to add one.
+void CustomerPickerFieldTest::rightsDecideWhatThePickerOffers()
+{
+    QFETCH(QByteArray, rights);
+    QFETCH(bool, searches);
+    QFETCH(bool, adds);
+    CustomerPickerFixture f(rights);
+    auto *note = f.picker->findChild<QLabel *>(QStringLiteral("customerPickerClosedNote"));
+    QCOMPARE(note->isVisibleTo(f.picker), !searches);
+    QCOMPARE(note->text(), QStringLiteral("Your access does not include Customers, so no customer can be chosen here."));
+    QCOMPARE(f.query()->isVisibleTo(f.picker), searches);
+    if (searches) {
+        f.tap();
+        QTRY_VERIFY(f.picker->isLoaded());
+        QCOMPARE(f.picker->dropdown()->rowCount(), adds ? 2 : 1);
+        QCOMPARE(bool(f.picker->findChild<QLabel *>(QStringLiteral("customerPickerFooter"))), adds);
+    } else {
+        QMetaObject::invokeMethod(f.picker->dropdown(), "fieldClicked");
+        QTest::qWait(50);
+        QVERIFY(f.targets().isEmpty());
+    }
+    f.picker->setSelected(Customer{QStringLiteral("c7"), QStringLiteral("Meena Stores")});
+    QTRY_VERIFY(f.picker->findChild<QFrame *>(QStringLiteral("chosenCustomer"))->isVisibleTo(f.picker));
+    QCOMPARE(f.picker->findChild<QToolButton *>(QStringLiteral("changeCustomerButton"))->isVisibleTo(f.picker),
+             searches);
+}
+
+// A search that fails says so in the list's place, never as a customer not found.
+void CustomerPickerFieldTest::failedSearchIsSaid()
+{
+    CustomerPickerFixture f;
+    f.typeAndWait(QStringLiteral("down"));
+    QVERIFY(f.picker->results().isEmpty());
+    QTRY_COMPARE(f.picker->dropdown()->statusLine()->text(), QStringLiteral("Customers are unavailable."));
+    f.query()->clear();
+    f.typeAndWait(QStringLiteral("none"));
+    QTRY_COMPARE(f.picker->dropdown()->statusLine()->text(), QStringLiteral("No customer named \"none\"."));
 }
 
 void CustomerPickerFieldTest::rendersBothStates()

@@ -16,6 +16,9 @@ private Q_SLOTS:
     void pickingAndClearing();
     void changeHandsTheKeyboardToTheSearch();
     void olderSearchReplyIsDropped();
+    void rightsDecideWhatThePickerOffers_data();
+    void rightsDecideWhatThePickerOffers();
+    void failedSearchIsSaid();
     void rendersBothStates();
     void searchPickAndSaveAreHeard();
 };

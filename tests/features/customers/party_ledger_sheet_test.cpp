@@ -25,6 +25,7 @@ using Side = PartyLedgerListModel::Side;
 
 const QByteArray ledgerManageRights = R"({"customers":"MANAGE","billing":"MANAGE"})";
 const QByteArray ledgerViewRights = R"({"customers":"MANAGE","billing":"VIEW"})";
+const QByteArray customersOnlyRights = R"({"customers":"VIEW"})";
 
 // Oldest first, as the back-end sends it: an invoice with 500 left, a payment on it, a paid
 // invoice.
@@ -149,6 +150,22 @@ void PartyLedgerSheetTest::loadsLedgerAccountsAndNotesOneAfterAnother()
     QVERIFY(f.sheet()->findChild<QToolButton *>(QStringLiteral("downloadLedgerButton"))->isVisible());
 }
 
+// A member who views customers and nothing of billing or the accounts reads the ledger and the
+// credit notes only: no account list (which is not theirs to read) and no way to a bill.
+void PartyLedgerSheetTest::aCustomersOnlyMemberReadsTheLedgerAlone()
+{
+    PartyLedgerSheetFixture f(customersOnlyRights, false);
+    f.openSheet();
+    QVERIFY(f.waitLoaded());
+    QCOMPARE(f.paths(), (QStringList{"/customers/c1/ledger", "/customers/c1/credit-notes"}));
+    QVERIFY(!f.sheet()->errorText());
+    QCOMPARE(f.label("totalDue"), QStringLiteral("₹500.00"));
+    for (int row = 0; row < f.model()->rowCount(); ++row) {
+        QVERIFY(!f.model()->index(row).data(PartyLedgerListModel::HasActionsRole).toBool());
+        QVERIFY(!f.sheet()->openRowMenu(row));
+    }
+}
+
 // A malformed first reply shows the sheet's own sentence alone; a failed reload keeps the
 // figures with the back-end's message under them.
 void PartyLedgerSheetTest::failedLoadsShowTheError()
@@ -231,20 +248,24 @@ void PartyLedgerSheetTest::menusOfferWhatTheLineAndTheRightsAllow_data()
     QTest::addColumn<QString>("billId");
     QTest::addColumn<double>("due");
     QTest::addColumn<double>("credit");
-    QTest::addColumn<bool>("manage");
+    QTest::addColumn<AccessLevel>("billing");
     QTest::addColumn<QStringList>("items");
     const QString view = QStringLiteral("View / share invoice");
     const QString record = QStringLiteral("Record payment");
     const QString apply = QStringLiteral("Apply store credit");
     const QString remind = QStringLiteral("Send reminder");
     const QString give = QStringLiteral("Return items");
-    QTest::newRow("paid invoice") << "INVOICE" << "b1" << 0.0 << 0.0 << true << QStringList{view, give};
-    QTest::newRow("invoice with due") << "INVOICE" << "b1" << 5.0 << 0.0 << true << QStringList{view, record, remind, give};
-    QTest::newRow("invoice with due and credit") << "INVOICE" << "b1" << 5.0 << 1.0 << true
+    QTest::newRow("paid invoice") << "INVOICE" << "b1" << 0.0 << 0.0 << AccessLevel::Manage << QStringList{view, give};
+    QTest::newRow("invoice with due") << "INVOICE" << "b1" << 5.0 << 0.0 << AccessLevel::Manage
+                                      << QStringList{view, record, remind, give};
+    QTest::newRow("invoice with due and credit") << "INVOICE" << "b1" << 5.0 << 1.0 << AccessLevel::Manage
                                                  << QStringList{view, record, apply, remind, give};
-    QTest::newRow("payment on a bill with due") << "PAYMENT" << "b1" << 5.0 << 0.0 << true << QStringList{record, remind};
-    QTest::newRow("no bill") << "PAYMENT" << "" << 5.0 << 1.0 << true << QStringList{};
-    QTest::newRow("billing view-only") << "INVOICE" << "b1" << 5.0 << 1.0 << false << QStringList{view};
+    QTest::newRow("payment on a bill with due") << "PAYMENT" << "b1" << 5.0 << 0.0 << AccessLevel::Manage
+                                                << QStringList{record, remind};
+    QTest::newRow("no bill") << "PAYMENT" << "" << 5.0 << 1.0 << AccessLevel::Manage << QStringList{};
+    QTest::newRow("billing view-only") << "INVOICE" << "b1" << 5.0 << 1.0 << AccessLevel::View << QStringList{view};
+    // The bill is billing's: a customers-only member reads the line and opens nothing.
+    QTest::newRow("no billing") << "INVOICE" << "b1" << 5.0 << 1.0 << AccessLevel::None << QStringList{};
 }
 
 void PartyLedgerSheetTest::menusOfferWhatTheLineAndTheRightsAllow()
@@ -253,14 +274,14 @@ void PartyLedgerSheetTest::menusOfferWhatTheLineAndTheRightsAllow()
     QFETCH(QString, billId);
     QFETCH(double, due);
     QFETCH(double, credit);
-    QFETCH(bool, manage);
+    QFETCH(AccessLevel, billing);
     QFETCH(QStringList, items);
     PartyLedgerEntry entry = partyEntry(qPrintable(type), 10, 0);
     if (!billId.isEmpty())
         entry.billId = billId;
     entry.remainingDue = due;
     QStringList texts;
-    for (LedgerAction action : PartyLedgerListModel::actionsFor(entry, credit, manage))
+    for (LedgerAction action : PartyLedgerListModel::actionsFor(entry, credit, billing))
         texts << PartyLedgerListModel::actionText(action);
     QCOMPARE(texts, items);
 }

@@ -7,6 +7,7 @@ class PartyLedgerSheetTest : public QObject {
 
 private Q_SLOTS:
     void loadsLedgerAccountsAndNotesOneAfterAnother();
+    void aCustomersOnlyMemberReadsTheLedgerAlone();
     void failedLoadsShowTheError();
     void rowsAreNewestFirstWithTheBackEndsFigures();
     void rowAmountNeverShowsTwoSignsOrAZero_data();

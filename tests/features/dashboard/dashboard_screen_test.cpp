@@ -20,6 +20,7 @@
 #include "ui/charts/sales_trend_chart.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/busy_button.h"
+#include "ui/widgets/spoken_status.h"
 
 #include <QLabel>
 #include <QLayout>
@@ -135,7 +136,8 @@ void DashboardScreenTest::quickActionsFollowTheRights_data()
                                     << QStringList{"Create Bill"};
     QTest::newRow("quotations manage") << QByteArray(R"({"quotations":"MANAGE","dashboard":"VIEW"})")
                                        << QStringList{"New Quotation"};
-    QTest::newRow("products view only") << QByteArray(R"({"products":"VIEW","billing":"VIEW","quotations":"VIEW"})")
+    QTest::newRow("products view only")
+        << QByteArray(R"({"products":"VIEW","billing":"VIEW","quotations":"VIEW","dashboard":"VIEW"})")
                                         << QStringList{"Products"};
     QTest::newRow("none") << QByteArray(R"({"dashboard":"VIEW"})") << QStringList();
 }
@@ -147,6 +149,23 @@ void DashboardScreenTest::quickActionsFollowTheRights()
     DashboardScreenFixture f(rights);
     f.openShown();
     QCOMPARE(f.shownActions(), actions);
+}
+
+// The shell opens on the dashboard whatever the rights: a member who may not view it is told so,
+// and its figures are not asked for, neither as it opens nor on F5.
+void DashboardScreenTest::withoutTheDashboardNothingIsRead()
+{
+    DashboardScreenFixture f(R"({"reportsSales":"VIEW","billing":"MANAGE"})");
+    f.open();
+    QVERIFY(f.shown("dashboardClosed"));
+    const QString closed = QStringLiteral("Your access does not include the Dashboard. Choose a section from the menu.");
+    QCOMPARE(f.child<QLabel>("dashboardClosed")->text(), closed);
+    // Heard as it shows: nothing on the page takes the focus to say it.
+    QCOMPARE(f.child<SpokenStatus>("dashboardClosed")->spokenText(), closed);
+    QTest::keyClick(f.screen, Qt::Key_F5);
+    QTest::qWait(100);
+    QCOMPARE(f.summaries.load(), 0);
+    QVERIFY(!f.shown("dashboardError"));
 }
 
 // The store controller's new rights (another role given meanwhile) show at once, without a reload.

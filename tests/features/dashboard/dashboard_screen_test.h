@@ -7,6 +7,7 @@ class DashboardScreenTest : public QObject {
 private Q_SLOTS:
     void quickActionsFollowTheRights_data();
     void quickActionsFollowTheRights();
+    void withoutTheDashboardNothingIsRead();
     void newRightsUpdateTheQuickActions();
     void quickActionsOpenTheirPages_data();
     void quickActionsOpenTheirPages();

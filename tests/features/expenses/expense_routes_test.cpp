@@ -115,19 +115,19 @@ void ExpenseRoutesTest::refusals_data()
                                   << R"({"accountId":"acc_cash","amount":5,"expenseDate":"2025-03-05"})" << "shop"
                                   << 422 << "expenseDate must be an ISO-8601 instant.";
     QTest::newRow("viewer may not add") << post << "/expenses" << QString::fromStdString(validBody) << "viewer"
-                                        << 403 << "You do not have permission to manage expenses.";
+                                        << 403 << "You do not have permission to change expenses.";
     QTest::newRow("edit without reason") << "PATCH" << "/expenses/exp_2" << QString::fromStdString(validBody)
                                          << "shop" << 422 << "Enter a reason for this change.";
     QTest::newRow("edit of nothing") << "PATCH" << "/expenses/nope" << QString::fromStdString(validBody) << "shop"
                                      << 404 << "Expense not found.";
     QTest::newRow("viewer may not edit") << "PATCH" << "/expenses/exp_2" << QString::fromStdString(validBody)
-                                         << "viewer" << 403 << "You do not have permission to manage expenses.";
+                                         << "viewer" << 403 << "You do not have permission to change expenses.";
     QTest::newRow("delete with a blank reason") << "DELETE" << "/expenses/exp_2?reason=+" << "" << "shop" << 422
                                                 << "Enter a reason for this deletion.";
     QTest::newRow("delete of nothing") << "DELETE" << "/expenses/nope?reason=x" << "" << "shop" << 404
                                        << "Expense not found.";
     QTest::newRow("viewer may not delete") << "DELETE" << "/expenses/exp_2?reason=x" << "" << "viewer" << 403
-                                           << "You do not have permission to manage expenses.";
+                                           << "You do not have permission to change expenses.";
     QTest::newRow("blank category") << post << "/expense-categories" << R"({"name":"  "})" << "shop" << 422
                                     << "Enter a category name.";
     QTest::newRow("a category that exists, in other case")
@@ -135,7 +135,7 @@ void ExpenseRoutesTest::refusals_data()
         << "A category with this name already exists.";
     QTest::newRow("viewer may not add a category") << post << "/expense-categories" << R"({"name":"Fuel"})"
                                                    << "viewer" << 403
-                                                   << "You do not have permission to manage expenses.";
+                                                   << "You do not have permission to change expenses.";
 }
 
 // Refused changes answer with the back-end's words and leave the money alone.

@@ -43,7 +43,7 @@ struct EntryFixture : QuotationScreensFixture {
     QuotationEntryPage *page = nullptr;
     std::shared_ptr<TaskOutcome<Navigator::Result>> closed;
 
-    explicit EntryFixture(const QByteArray &rights = R"({"quotations":"MANAGE"})",
+    explicit EntryFixture(const QByteArray &rights = R"({"quotations":"MANAGE","customers":"MANAGE"})",
                           const QuotationCollection &collection = QuotationCollection::quotations())
         : QuotationScreensFixture(collection, rights)
     {
@@ -330,7 +330,7 @@ void QuotationEntryPageTest::tabGoesRoundInScreenOrder()
     QFETCH(bool, forward);
     const QuotationCollection &collection =
         kind == QLatin1String("quotations") ? QuotationCollection::quotations() : QuotationCollection::saleOrders();
-    EntryFixture f(R"({"quotations":"MANAGE","billing":"MANAGE"})", collection);
+    EntryFixture f(R"({"quotations":"MANAGE","billing":"MANAGE","customers":"MANAGE"})", collection);
     f.session.window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&f.session.window));
     f.add(QStringLiteral("t"), 1);

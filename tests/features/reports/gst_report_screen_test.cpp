@@ -93,7 +93,7 @@ void GstReportScreenTest::emptyPeriodKeepsTitlesAndSaysSo()
     json["purchases"]["byRate"] = Json::array();
     GstScreenSession s;
     s.server.onJson("GET", gstScreenPath, 200, gstScreenReply(json));
-    s.open();
+    s.open(utc("2025-05-10T06:00:00"), R"({"reportsGst":"VIEW","billing":"VIEW","purchases":"VIEW"})");
     QTRY_VERIFY(s.shown("reportShowing"));
     QStringList shown;
     for (QLabel *label : s.screen->findChildren<QLabel *>()) {
@@ -117,7 +117,7 @@ void GstReportScreenTest::rowsOpenTheirDocuments()
     GstScreenSession s;
     s.server.onJson("GET", gstScreenPath, 200, gstScreenReply());
     s.server.onJson("GET", "/bills/b%2F1/invoice", 500, R"({"message":"not here"})");
-    s.open();
+    s.open(utc("2025-05-10T06:00:00"), R"({"reportsGst":"VIEW","billing":"VIEW","purchases":"VIEW"})");
     QTRY_VERIFY(s.shown("reportShowing"));
     QWidget *home = s.session.navigator()->topContent();
 
@@ -142,6 +142,32 @@ void GstReportScreenTest::rowsOpenTheirDocuments()
     QTRY_COMPARE(s.session.navigator()->topContent(), home);
     QTest::qWait(50);
     QCOMPARE(gstReportRequests(s.server), 1);
+}
+
+// A member of the GST reports alone reads every row, and opens none: the bill is billing's, the
+// purchase purchases'. Neither the rows nor their hints offer it, and nothing is asked for.
+void GstReportScreenTest::rowsOpenNothingWithoutTheirModule()
+{
+    GstScreenSession s;
+    s.server.onJson("GET", gstScreenPath, 200, gstScreenReply());
+    s.open();
+    QTRY_VERIFY(s.shown("reportShowing"));
+    QWidget *home = s.session.navigator()->topContent();
+    QCOMPARE(s.screen->invoices()->view()->accessibleName(), QStringLiteral("Sales invoices"));
+    QCOMPARE(s.screen->purchases()->view()->accessibleName(), QStringLiteral("Purchase entries"));
+    for (QLabel *label : s.screen->findChildren<QLabel *>())
+        QVERIFY2(!label->text().startsWith(QLatin1String("Tap ")), qPrintable(label->text()));
+    for (QTableView *view : {s.screen->invoices()->view(), s.screen->purchases()->view()}) {
+        view->setFocus();
+        view->setCurrentIndex(view->model()->index(0, 1));
+        QTest::keyClick(view, Qt::Key_Return);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(0, 1)).center());
+    }
+    QTest::qWait(50);
+    QCOMPARE(s.session.navigator()->topContent(), home);
+    for (const RecordedRequest &request : s.server.requests())
+        QVERIFY2(!request.path.startsWith(QLatin1String("/bills")) && !request.path.startsWith(QLatin1String("/purchases")),
+                 qPrintable(request.path));
 }
 
 // The PDF is the held report's, built off the UI thread and saved under the report's name.

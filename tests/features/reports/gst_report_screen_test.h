@@ -9,5 +9,6 @@ private Q_SLOTS:
     void bodyShowsTheReply();
     void emptyPeriodKeepsTitlesAndSaysSo();
     void rowsOpenTheirDocuments();
+    void rowsOpenNothingWithoutTheirModule();
     void pdfSavesTheReportOnScreen();
 };

@@ -30,7 +30,8 @@ namespace {
 using PartyLedgerSession = ReportScreenSession<PartyLedgerReportScreen>;
 
 const QString partyLedgerPath = QStringLiteral("/reports/party-ledger");
-const QByteArray partyLedgerManage = R"({"reportsFinancial":"MANAGE"})";
+// The party ledgers and their search are the customers' and the purchases' own.
+const QByteArray partyLedgerManage = R"({"reportsFinancial":"MANAGE","customers":"VIEW","purchases":"VIEW"})";
 
 // A party ledger of two parties of the type: one owing due, one owing nothing and without a phone.
 QByteArray partyLedgerReplyOf(const std::string &partyType, double due = 350.5)
@@ -404,6 +405,60 @@ void PartyLedgerReportScreenTest::exportRowNeedsManageRights()
     QTRY_COMPARE(s.files.saved.size(), 1);
     QCOMPARE(s.files.saved.at(0).suggestedName, QStringLiteral("party-ledger.csv"));
     QCOMPARE(s.files.saved.at(0).bytes, QByteArray("Name,SUPPLIER"));
+}
+
+void PartyLedgerReportScreenTest::ledgersOfAModuleNotViewedStayClosed_data()
+{
+    QTest::addColumn<QByteArray>("rights");
+    QTest::addColumn<bool>("suppliers");
+    QTest::addColumn<bool>("open");
+    const QByteArray reportsOnly = R"({"reportsFinancial":"VIEW"})";
+    const QByteArray withCustomers = R"({"reportsFinancial":"VIEW","customers":"VIEW"})";
+    QTest::newRow("customers, to a member of the reports alone") << reportsOnly << false << false;
+    QTest::newRow("suppliers, to a member of the reports alone") << reportsOnly << true << false;
+    QTest::newRow("suppliers, to a member who views customers") << withCustomers << true << false;
+    QTest::newRow("customers, to a member who views them") << withCustomers << false << true;
+}
+
+// The report lists every party to a member of the financial reports; a party's own ledger and
+// the search over the parties are the customers' (the suppliers': purchases') and are neither
+// offered nor asked for without view rights there, and a line says why.
+void PartyLedgerReportScreenTest::ledgersOfAModuleNotViewedStayClosed()
+{
+    QFETCH(QByteArray, rights);
+    QFETCH(bool, suppliers);
+    QFETCH(bool, open);
+    PartyLedgerSession s;
+    servePartyLedger(s);
+    openPartyLedger(s, rights);
+    PartyLedgerReportScreen *screen = s.screen;
+    if (suppliers) {
+        screen->suppliersChip()->click();
+        QTRY_VERIFY(partyLedgerShown(s));
+    }
+    QCOMPARE(screen->searchField()->isVisibleTo(screen), open);
+    QCOMPARE(screen->closedLedgersLabel()->isVisibleTo(screen), !open);
+    if (!open) {
+        QCOMPARE(screen->closedLedgersLabel()->text(),
+                 suppliers ? QStringLiteral("Your access does not include Purchases, so a supplier's own ledger does "
+                                            "not open from here.")
+                           : QStringLiteral("Your access does not include Customers, so a customer's own ledger does "
+                                            "not open from here."));
+    }
+    QTableView *view = screen->table()->view();
+    QCOMPARE(view->accessibleDescription(), open ? QString() : screen->closedLedgersLabel()->text());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(0, 0)).center());
+    QTest::keyClick(view, Qt::Key_Return);
+    const QString ledger = suppliers ? QStringLiteral("/suppliers/s1/ledger") : QStringLiteral("/customers/c1/ledger");
+    if (open) {
+        QTRY_VERIFY(partyPathAsked(s.server, ledger));
+        return;
+    }
+    QTest::qWait(50);
+    QVERIFY(!s.session.navigator()->findChild<PartyLedgerSheet *>());
+    QVERIFY(!s.session.navigator()->findChild<SupplierLedgerSheet *>());
+    for (const QString &path : {QStringLiteral("/customers"), QStringLiteral("/suppliers"), ledger})
+        QVERIFY2(!partyPathAsked(s.server, path), qPrintable(path));
 }
 
 // A failed search says why under the box, never in the report's error view, whose "Retry" still

@@ -17,5 +17,7 @@ private Q_SLOTS:
     void totalDueColour();
     void exportRowNeedsManageRights_data();
     void exportRowNeedsManageRights();
+    void ledgersOfAModuleNotViewedStayClosed_data();
+    void ledgersOfAModuleNotViewedStayClosed();
     void failedSearchShowsUnderTheBox();
 };

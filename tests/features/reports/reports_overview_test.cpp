@@ -130,7 +130,7 @@ ReportsOverviewController overviewController(ReportFixture &f)
 using OverviewSession = ReportScreenSession<ReportsOverviewScreen>;
 
 // A member who may see every card.
-const QByteArray overviewRights = R"({"dashboard":"VIEW","reportsGst":"VIEW"})";
+const QByteArray overviewRights = R"({"dashboard":"VIEW","reportsSales":"VIEW","reportsGst":"VIEW"})";
 
 // The cards on screen: each title with its lines as "label=value".
 QList<std::pair<QString, QStringList>> overviewCards(const QWidget *screen)
@@ -190,16 +190,21 @@ void ReportsOverviewTest::everyRequestInFlightTogether()
 void ReportsOverviewTest::onlyTheCardsTheMemberMaySee_data()
 {
     QTest::addColumn<bool>("summary");
+    QTest::addColumn<bool>("profit");
     QTest::addColumn<bool>("gst");
     QTest::addColumn<QStringList>("cards");
-    QTest::newRow("everything") << true << true
+    QTest::newRow("everything") << true << true << true
                                 << QStringList{"Sales", "Products", "Income (trailing 30 days)", "Cash & Bank Accounts",
                                                "Basic GST (trailing 30 days)", "Purchases (trailing 30 days)"};
-    QTest::newRow("no GST reports") << true << false
-                                    << QStringList{"Sales", "Products", "Income (trailing 30 days)",
-                                                   "Cash & Bank Accounts"};
-    QTest::newRow("a cashier: neither dashboard nor GST")
-        << false << false << QStringList{"Income (trailing 30 days)"};
+    QTest::newRow("a cashier: no GST reports") << true << true << false
+                                               << QStringList{"Sales", "Products", "Income (trailing 30 days)",
+                                                              "Cash & Bank Accounts"};
+    QTest::newRow("an auditor: reports without the dashboard")
+        << false << true << true
+        << QStringList{"Income (trailing 30 days)", "Basic GST (trailing 30 days)", "Purchases (trailing 30 days)"};
+    QTest::newRow("an inventory manager: the dashboard, no sales or GST reports")
+        << true << false << false << QStringList{"Sales", "Products", "Cash & Bank Accounts"};
+    QTest::newRow("inventory reports alone") << false << false << false << QStringList();
 }
 
 // A reply the member may not read is not asked for (its refusal would fail every load), and its
@@ -207,6 +212,7 @@ void ReportsOverviewTest::onlyTheCardsTheMemberMaySee_data()
 void ReportsOverviewTest::onlyTheCardsTheMemberMaySee()
 {
     QFETCH(bool, summary);
+    QFETCH(bool, profit);
     QFETCH(bool, gst);
     QFETCH(QStringList, cards);
     ReportFixture f;
@@ -214,21 +220,24 @@ void ReportsOverviewTest::onlyTheCardsTheMemberMaySee()
     // As the back-end answers a member without the right.
     if (!summary)
         f.server.onJson("GET", overviewSummaryPath, 403, R"({"message":"No dashboard"})");
+    if (!profit)
+        f.server.onJson("GET", overviewProfitPath, 403, R"({"message":"No sales reports"})");
     if (!gst) {
-        f.server.onJson("GET", overviewGstPath, 403, R"({"message":"No GST reports"})");
-        f.server.onJson("GET", overviewGstr3bPath, 403, R"({"message":"No GST reports"})");
+        for (const QString &path : {overviewTaxPath, overviewGstPath, overviewGstr3bPath})
+            f.server.onJson("GET", path, 403, R"({"message":"No GST reports"})");
     }
     ReportsOverviewController controller(DashboardRepository(f.api), ReportSummaryRepository(f.api),
                                          GstReportRepository(f.api), Gstr3bReportRepository(f.api), f.auth,
-                                         f.clock, {.summary = summary, .gst = gst});
+                                         f.clock, {.summary = summary, .profit = profit, .gst = gst});
     runTask(controller.load());
     QVERIFY(!controller.error());
     QVERIFY(controller.hasFigures());
     QCOMPARE(overviewRequests(f.server, overviewSummaryPath), summary ? 1 : 0);
-    QCOMPARE(overviewRequests(f.server, overviewGstPath), gst ? 1 : 0);
-    QCOMPARE(overviewRequests(f.server, overviewGstr3bPath), gst ? 1 : 0);
+    QCOMPARE(overviewRequests(f.server, overviewProfitPath), profit ? 1 : 0);
+    for (const QString &path : {overviewTaxPath, overviewGstPath, overviewGstr3bPath})
+        QCOMPARE(overviewRequests(f.server, path), gst ? 1 : 0);
     QStringList titles;
-    for (const auto &[title, rows] : reportsOverviewSections(controller.summary(), *controller.profitLoss(),
+    for (const auto &[title, rows] : reportsOverviewSections(controller.summary(), controller.profitLoss(),
                                                              controller.gstReport(), controller.gstr3bReport()))
         titles.append(title);
     QCOMPARE(titles, cards);

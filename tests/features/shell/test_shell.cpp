@@ -254,6 +254,30 @@ private Q_SLOTS:
         QVERIFY(shown.contains(S::billing));
     }
 
+    void searchOnlyForAMemberItCouldFindFor_data()
+    {
+        QTest::addColumn<QByteArray>("rights");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("the reports alone") << QByteArray(R"({"reportsGst":"VIEW","reportsFinancial":"VIEW"})") << false;
+        QTest::newRow("customers") << QByteArray(R"({"customers":"VIEW"})") << true;
+        QTest::newRow("quotations") << QByteArray(R"({"quotations":"VIEW"})") << true;
+    }
+
+    // The search reads products, customers, bills and quotations: a member who may view none of
+    // them is not offered it, wide or narrow, since the back-end refuses it.
+    void searchOnlyForAMemberItCouldFindFor()
+    {
+        QFETCH(QByteArray, rights);
+        QFETCH(bool, offered);
+        ShellFixture f(rights);
+        f.start(900);
+        QCOMPARE(visibleIn<QToolButton>(f.shell, QStringLiteral("shellSearch")).size(), offered ? 1 : 0);
+        f.setShellWidth(500);
+        QCOMPARE(visibleIn<QToolButton>(f.shell, QStringLiteral("shellSearch")).size(), offered ? 1 : 0);
+        f.shell->openSearch();
+        QCOMPARE(f.searchesOpened, offered ? 1 : 0);
+    }
+
     void headerNamesTheStoreOrTheApplication()
     {
         ShellFixture f;

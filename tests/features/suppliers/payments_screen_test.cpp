@@ -25,7 +25,7 @@
 
 namespace {
 
-const QByteArray manageAll = R"({"billing":"MANAGE","purchases":"MANAGE"})";
+const QByteArray manageAll = R"({"billing":"MANAGE","purchases":"MANAGE","customers":"VIEW"})";
 const char *const accountsJson =
     R"([{"id":"acc_cash","name":"Cash","type":"CASH","balance":100},)"
     R"({"id":"acc_hdfc","name":"HDFC","type":"BANK","bankName":"HDFC Bank","balance":0}])";

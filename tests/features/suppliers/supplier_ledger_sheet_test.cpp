@@ -339,7 +339,8 @@ void SupplierLedgerSheetTest::viewPurchaseOpensThePageInTheStoreAndReloadsOnClos
     QCOMPARE(f.paths().filter(QStringLiteral("/purchases/")), QStringList{"/purchases/p%2F1"});
     f.server.clearRequests();
     Navigator::popRoute(page);
-    QTRY_COMPARE(f.paths(), (QStringList{"/suppliers/s1/ledger", "/accounts"}));
+    // A member who only views purchases records no payment: the accounts are not read.
+    QTRY_COMPARE(f.paths(), QStringList{"/suppliers/s1/ledger"});
     QTRY_VERIFY(!f.sheet()->isLoading());
 }
 

@@ -262,6 +262,42 @@ void MemberAccessDialogTest::presetIsSavedAfterTheMemberAndOnlyWithAName()
     QCOMPARE(f.session.navigator()->snackBar()->text(), snack);
 }
 
+void MemberAccessDialogTest::presetNameInUseIsRefusedBeforeAnythingIsSent_data()
+{
+    QTest::addColumn<QString>("presetName");
+    QTest::addColumn<bool>("thenBuiltInRole");
+    QTest::newRow("the same name") << "Senior Cashier" << false;
+    QTest::newRow("in other letters, with spaces") << "  senior CASHIER " << false;
+    QTest::newRow("the box ticked, then a built-in role") << "Senior Cashier" << true;
+}
+
+// A preset's name is one per store: a name in use is refused before the invitation is sent, so
+// the member is not invited with a preset that then fails to save. Said where it is typed, or on
+// the form's line once a built-in role hid the field.
+void MemberAccessDialogTest::presetNameInUseIsRefusedBeforeAnythingIsSent()
+{
+    QFETCH(QString, presetName);
+    QFETCH(bool, thenBuiltInRole);
+    AccessDialogFixture f;
+    MemberAccessDialog *d = f.open();
+    AccessDialogFixture::setEmail(d, QStringLiteral("n@shop.in"));
+    AccessDialogFixture::chip(d, "roleChip_CUSTOM")->click();
+    AccessDialogFixture::pickLevel(d, "billing", 1);
+    d->findChild<QCheckBox *>(QStringLiteral("saveAsPresetBox"))->setChecked(true);
+    auto *name = d->findChild<AppTextField *>(QStringLiteral("presetNameField"));
+    name->setText(presetName);
+    if (thenBuiltInRole)
+        AccessDialogFixture::chip(d, "roleChip_CA")->click();
+    AccessDialogFixture::send(d);
+    const QString refusal = QStringLiteral("There is already a preset named \"Senior Cashier\". Choose another name.");
+    auto *line = d->findChild<QLabel *>(QStringLiteral("memberAccessError"));
+    QTRY_VERIFY(name->errorText() == refusal);
+    QCOMPARE(line->text(), thenBuiltInRole ? refusal : QString());
+    QCOMPARE(f.session.navigator()->routeCount(), 2);
+    QVERIFY(f.server.requests().empty());
+    QCOMPARE(f.controller->presets()->custom.size(), 1);
+}
+
 void MemberAccessDialogTest::failedInvitationKeepsTheDialog()
 {
     AccessDialogFixture f;

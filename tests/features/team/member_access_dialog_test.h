@@ -11,6 +11,8 @@ private Q_SLOTS:
     void roleIsOneChoice();
     void presetIsSavedAfterTheMemberAndOnlyWithAName_data();
     void presetIsSavedAfterTheMemberAndOnlyWithAName();
+    void presetNameInUseIsRefusedBeforeAnythingIsSent_data();
+    void presetNameInUseIsRefusedBeforeAnythingIsSent();
     void failedInvitationKeepsTheDialog();
     void emailIsChecked_data();
     void emailIsChecked();

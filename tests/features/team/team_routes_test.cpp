@@ -110,7 +110,7 @@ void TeamRoutesTest::refusals_data()
     QTest::newRow("active member") << "POST" << invite << R"({"email":"Viewer@demo.tessaly.in","role":"CA"})"
                                    << "shop" << 422 << "Already a member of this store.";
     QTest::newRow("viewer invites") << "POST" << invite << R"({"email":"n@b.in","role":"CA"})" << "viewer" << 403
-                                    << "You do not have permission to manage the team.";
+                                    << "You do not have permission to change the team.";
     QTest::newRow("manager hands out CA") << "POST" << invite << R"({"email":"n@b.in","role":"CA"})" << "manager"
                                           << 403 << "You can't give more access than you have.";
     QTest::newRow("manager hands out a preset above")
@@ -200,15 +200,83 @@ void TeamRoutesTest::invitedAddressJoinsWhenItSignsIn()
     QVERIFY(status == "ACTIVE");
 }
 
-void TeamRoutesTest::presetOfAUsedNameReplacesIt()
+void TeamRoutesTest::aMemberChangesOnlyMembersWithinTheirRights_data()
 {
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<int>("status");
+    // manager@ manages the team but may not view purchases, accounts, expenses or three report
+    // modules; viewer@ (the CA) views every module, cashier@ views the accounts.
+    QTest::newRow("demote the CA") << "PATCH" << "/team/members/mem_usr_4" << R"({"role":"SHOP_ASSISTANT"})" << 403;
+    QTest::newRow("remove the CA") << "DELETE" << "/team/members/mem_usr_4" << "" << 403;
+    QTest::newRow("give the cashier a role") << "PATCH" << "/team/members/mem_usr_7" << R"({"role":"SHOP_ASSISTANT"})"
+                                             << 403;
+    QTest::newRow("remove the auditor") << "DELETE" << "/team/members/mem_usr_8" << "" << 403;
+    QTest::newRow("renew the invitation of a CA") << "POST" << "/team/invite"
+                                                  << R"({"email":"ca@shop.in","role":"SHOP_ASSISTANT"})" << 403;
+    QTest::newRow("change the invited assistant, within")
+        << "PATCH" << "/team/members/mem_usr_6" << R"({"role":"CUSTOM","permissions":{"billing":"VIEW"}})" << 200;
+    QTest::newRow("remove the invited assistant, within") << "DELETE" << "/team/members/mem_usr_6" << "" << 204;
+}
+
+// A member may change or remove only members whose every right is within their own: the manager
+// cannot demote or remove the CA, whose view rights they lack, nor take over a CA's invitation.
+void TeamRoutesTest::aMemberChangesOnlyMembersWithinTheirRights()
+{
+    QFETCH(QString, method);
+    QFETCH(QString, path);
+    QFETCH(QString, body);
+    QFETCH(int, status);
     TeamBackend b;
-    const auto reply = b.send("POST", "/team/role-presets", R"({"name":"Senior Cashier","permissions":{"billing":"VIEW"}})");
-    QCOMPARE(reply->status, 201);
+    QCOMPARE(b.send("POST", "/team/invite", R"({"email":"ca@shop.in","role":"CA"})")->status, 201);
+    const Json before = b.json("/team/members");
+    const auto reply = b.send(method.toStdString(), path.toStdString(), body.toStdString(), "manager");
+    QCOMPARE(reply->status, status);
+    if (status == 403) {
+        QCOMPARE(QString::fromStdString(Json::parse(reply->body)["message"].get<std::string>()),
+                 QStringLiteral("You can't change or remove a member with access you don't have."));
+        QVERIFY(b.json("/team/members") == before);
+    } else {
+        QVERIFY(b.json("/team/members") != before);
+    }
+}
+
+void TeamRoutesTest::presetNamesAreOnePerStore_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("status");
+    QTest::newRow("the name in use") << "Senior Cashier" << 422;
+    QTest::newRow("in other letters") << "senior CASHIER" << 422;
+    QTest::newRow("with spaces around") << "  Senior Cashier " << 422;
+    QTest::newRow("a new name") << "Senior Cashier 2" << 201;
+}
+
+// A preset's name is unique in its store, ignoring case and the spaces around it: saving one
+// never replaces the preset another member saved, which the cashier's membership still names.
+void TeamRoutesTest::presetNamesAreOnePerStore()
+{
+    QFETCH(QString, name);
+    QFETCH(int, status);
+    TeamBackend b;
+    const Json body{{"name", name.toStdString()}, {"permissions", {{"billing", "VIEW"}}}};
+    const auto reply = b.send("POST", "/team/role-presets", body.dump(), "manager");
+    QCOMPARE(reply->status, status);
     const Json custom = b.json("/team/role-presets")["custom"];
-    QCOMPARE(custom.size(), std::size_t(1));
-    QVERIFY(custom[0]["id"] == Json::parse(reply->body)["id"]);
-    QCOMPARE(custom[0]["permissions"]["billing"].get<std::string>(), std::string("VIEW"));
+    QCOMPARE(custom[0]["id"].get<std::string>(), std::string("rp_1"));
+    QCOMPARE(custom[0]["permissions"]["accounts"].get<std::string>(), std::string("VIEW"));
+    if (status == 422) {
+        QCOMPARE(QString::fromStdString(Json::parse(reply->body)["message"].get<std::string>()),
+                 QStringLiteral("There is already a preset named \"Senior Cashier\". Choose another name."));
+        QCOMPARE(custom.size(), std::size_t(1));
+    } else {
+        QCOMPARE(custom.size(), std::size_t(2));
+        QCOMPARE(custom[1]["name"].get<std::string>(), name.toStdString());
+    }
+    for (const Json &member : b.json("/team/members")) {
+        if (member["user"]["email"] == "cashier@demo.tessaly.in")
+            QCOMPARE(member["rolePreset"]["id"].get<std::string>(), std::string("rp_1"));
+    }
 }
 
 // The client's own checks aside, the back-end refuses a map above the caller's rights.

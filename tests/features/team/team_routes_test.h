@@ -10,6 +10,9 @@ private Q_SLOTS:
     void refusals();
     void invitationsAndChanges();
     void invitedAddressJoinsWhenItSignsIn();
-    void presetOfAUsedNameReplacesIt();
+    void aMemberChangesOnlyMembersWithinTheirRights_data();
+    void aMemberChangesOnlyMembersWithinTheirRights();
+    void presetNamesAreOnePerStore_data();
+    void presetNamesAreOnePerStore();
     void forgedMapIsRefusedThroughTheRepository();
 };

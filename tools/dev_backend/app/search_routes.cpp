@@ -113,7 +113,10 @@ void search(RouteCall &call)
 
 void registerSearchRoutes(RouteTable &routes)
 {
-    routes.get("/search", RouteAccess::member(), search);
+    routes.get("/search",
+               RouteAccess::gathering({"products", "customers", "billing", "quotations"},
+                                      "You do not have permission to search this store."),
+               search);
 }
 
 } // namespace devbackend

@@ -170,9 +170,9 @@ std::string rewindError(RouteCall &call, const Json &body)
 // The caller's own store: answers 404 without one and 403 once they left it.
 const RouteAccess::Refusal noStoreSelected{404, "No store selected"};
 const RouteAccess::Refusal storeLeft{403, "You are no longer a member of this store"};
-const RouteAccess ownStore = RouteAccess::member().refusing(noStoreSelected, storeLeft);
-const RouteAccess storeSettings =
-    RouteAccess::manage("settings", "You do not have access to change the shop's settings").refusing(noStoreSelected, storeLeft);
+// Every member reads their own store and rights, whatever those are.
+const RouteAccess ownStore = RouteAccess::ownStore().refusing(noStoreSelected, storeLeft);
+const RouteAccess storeSettings = RouteAccess::of("settings").refusing(noStoreSelected, storeLeft);
 
 void listMyStores(RouteCall &call)
 {

@@ -12,8 +12,7 @@ namespace devbackend {
 
 namespace {
 
-const RouteAccess viewTeam = RouteAccess::view("team", "You do not have permission to view the team.");
-const RouteAccess manageTeam = RouteAccess::manage("team", "You do not have permission to manage the team.");
+const RouteAccess teamAccess = RouteAccess::of("team");
 
 struct BuiltInRole {
     const char *role;
@@ -53,16 +52,33 @@ int rank(const std::string &level)
     return level == "MANAGE" ? 2 : level == "VIEW" ? 1 : 0;
 }
 
+// True when no module of the map is above the caller's own level.
+bool isWithinCallersRights(const RouteCall &call, const Json &permissions)
+{
+    for (const auto &[module, level] : permissions.items()) {
+        if (rank(level.is_string() ? level.get<std::string>() : std::string()) > rank(call.level(module)))
+            return false;
+    }
+    return true;
+}
+
 // True when no module of the map is above the caller's own level; otherwise answers 403.
 bool withinCallersRights(RouteCall &call, const Json &permissions)
 {
-    for (const auto &[module, level] : permissions.items()) {
-        if (rank(level.get<std::string>()) > rank(call.level(module))) {
-            call.refuse(403, "You can't give more access than you have.");
-            return false;
-        }
-    }
-    return true;
+    if (isWithinCallersRights(call, permissions))
+        return true;
+    call.refuse(403, "You can't give more access than you have.");
+    return false;
+}
+
+// True when the member holds no right above the caller's own: a member may change or remove only
+// such members, so nobody takes away access they could not give. Otherwise answers 403.
+bool heldWithinCallersRights(RouteCall &call, const DemoStore::Membership &member)
+{
+    if (isWithinCallersRights(call, member.permissions))
+        return true;
+    call.refuse(403, "You can't change or remove a member with access you don't have.");
+    return false;
 }
 
 std::vector<DemoStore::RolePreset> &presetsOf(RouteCall &call, const std::string &organizationId)
@@ -74,6 +90,17 @@ const DemoStore::RolePreset *preset(RouteCall &call, const std::string &organiza
 {
     for (const auto &p : presetsOf(call, organizationId)) {
         if (p.id == id)
+            return &p;
+    }
+    return nullptr;
+}
+
+// The store's preset of that name, ignoring case and the spaces around it.
+const DemoStore::RolePreset *presetNamed(RouteCall &call, const std::string &name)
+{
+    const std::string wanted = toLowerAscii(trimSpaces(name));
+    for (const auto &p : presetsOf(call, call.organizationId())) {
+        if (toLowerAscii(trimSpaces(p.name)) == wanted)
             return &p;
     }
     return nullptr;
@@ -189,6 +216,8 @@ DemoStore::Membership *changeableMember(RouteCall &call)
             call.refuse(403, "You can't change your own access.");
             return nullptr;
         }
+        if (!heldWithinCallersRights(call, m))
+            return nullptr;
         return &m;
     }
     call.refuse(404, "Member not found.");
@@ -257,6 +286,8 @@ void invite(RouteCall &call)
             call.refuse(422, "Already a member of this store.");
             return;
         }
+        if (!heldWithinCallersRights(call, m))
+            return;
         // Inviting again renews the invitation with the access asked for now.
         m.role = access->role;
         m.permissions = access->permissions;
@@ -324,10 +355,13 @@ void saveRolePreset(RouteCall &call)
     }
     if (!withinCallersRights(call, *permissions))
         return;
+    // A preset is known by its name: one saved under a name in use would silently change what the
+    // members given the other one were meant to have.
+    if (const DemoStore::RolePreset *named = presetNamed(call, name)) {
+        call.refuse(422, "There is already a preset named \"" + named->name + "\". Choose another name.");
+        return;
+    }
     auto &presets = presetsOf(call, call.organizationId());
-    // A preset saved under a name already used takes the old one's place, at the end.
-    presets.erase(std::remove_if(presets.begin(), presets.end(), [&](const auto &p) { return p.name == name; }),
-                  presets.end());
     presets.push_back({call.newId("rp_"), name, *permissions});
     call.reply(201, presetJson(presets.back()));
 }
@@ -336,12 +370,12 @@ void saveRolePreset(RouteCall &call)
 
 void registerTeamRoutes(RouteTable &routes)
 {
-    routes.get("/team/members", viewTeam, listMembers);
-    routes.get("/team/role-presets", viewTeam, listRolePresets);
-    routes.post("/team/invite", manageTeam, invite);
-    routes.patch(R"(/team/members/([^/]+))", manageTeam, updateMember);
-    routes.remove(R"(/team/members/([^/]+))", manageTeam, removeMember);
-    routes.post("/team/role-presets", manageTeam, saveRolePreset);
+    routes.get("/team/members", teamAccess, listMembers);
+    routes.get("/team/role-presets", teamAccess, listRolePresets);
+    routes.post("/team/invite", teamAccess, invite);
+    routes.patch(R"(/team/members/([^/]+))", teamAccess, updateMember);
+    routes.remove(R"(/team/members/([^/]+))", teamAccess, removeMember);
+    routes.post("/team/role-presets", teamAccess, saveRolePreset);
 }
 
 } // namespace devbackend

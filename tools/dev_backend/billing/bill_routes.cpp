@@ -1,6 +1,7 @@
 #include "dev_backend/billing/bill_routes.h"
 
 #include "dev_backend/billing/bill_pricing.h"
+#include "dev_backend/billing/quotation_routes.h"
 #include "dev_backend/server/http_util.h"
 #include "dev_backend/server/page_window.h"
 #include "dev_backend/server/route_call.h"
@@ -14,8 +15,7 @@ namespace devbackend {
 
 namespace {
 
-const RouteAccess viewBills = RouteAccess::member();
-const RouteAccess changeBills = RouteAccess::manage("billing", "You do not have permission to change bills.");
+const RouteAccess billAccess = RouteAccess::of("billing");
 
 // The IST calendar date of an instant as d/M/yyyy, dd/MM/yyyy and yyyy-MM-dd.
 std::vector<std::string> istDateTexts(const std::string &instant)
@@ -331,14 +331,16 @@ void getInvoice(RouteCall &call, const std::string &family)
 
 void registerBillRoutes(RouteTable &routes)
 {
-    routes.get("/bills", viewBills, listBills);
-    routes.post("/bills/preview", viewBills, previewBill);
-    routes.post("/bills", changeBills, createBill);
-    routes.get(R"(/bills/([^/]+))", viewBills, getBill);
-    routes.patch(R"(/bills/([^/]+))", changeBills, updateBill);
-    routes.remove(R"(/bills/([^/]+))", changeBills, deleteBill);
+    routes.get("/bills", billAccess, listBills);
+    // Converting a quotation checks the bill it would make as the bill form does.
+    routes.post("/bills/preview", billAccess.changingNothing().alsoReadBy({"quotations"}), previewBill);
+    routes.post("/bills", billAccess, createBill);
+    routes.get(R"(/bills/([^/]+))", billAccess, getBill);
+    routes.patch(R"(/bills/([^/]+))", billAccess, updateBill);
+    routes.remove(R"(/bills/([^/]+))", billAccess, deleteBill);
     for (const std::string family : {"bills", "quotations", "proforma-invoices", "sale-orders"})
-        routes.get("/" + family + R"(/([^/]+)/invoice)", viewBills, [family](RouteCall &call) { getInvoice(call, family); });
+        routes.get("/" + family + R"(/([^/]+)/invoice)", RouteAccess::of(salesDocumentModule(family)),
+                   [family](RouteCall &call) { getInvoice(call, family); });
 }
 
 } // namespace devbackend

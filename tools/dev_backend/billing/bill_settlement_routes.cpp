@@ -12,7 +12,7 @@ namespace devbackend {
 
 namespace {
 
-const RouteAccess settleBills = RouteAccess::manage("billing", "You do not have permission to settle bills.");
+const RouteAccess settleBills = RouteAccess::of("billing");
 
 // The bill of the path, or null after answering 404.
 BillStore::Document *billToSettle(RouteCall &call)

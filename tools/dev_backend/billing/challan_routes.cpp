@@ -13,9 +13,7 @@ namespace devbackend {
 namespace {
 
 constexpr size_t challanListLimit = 50;
-const RouteAccess viewChallans = RouteAccess::member();
-const RouteAccess changeChallans =
-    RouteAccess::manage("billing", "You do not have permission to change delivery challans.");
+const RouteAccess challanAccess = RouteAccess::of("billing");
 
 bool challanFieldHas(const Json &text, const std::string &needle)
 {
@@ -210,10 +208,10 @@ void convertChallan(RouteCall &call)
 
 void registerChallanRoutes(RouteTable &routes)
 {
-    routes.get("/delivery-challans", viewChallans, listChallans);
-    routes.post("/delivery-challans", changeChallans, createChallan);
-    routes.get(R"(/delivery-challans/([^/]+))", viewChallans, getChallan);
-    routes.post(R"(/delivery-challans/([^/]+)/convert)", changeChallans, convertChallan);
+    routes.get("/delivery-challans", challanAccess, listChallans);
+    routes.post("/delivery-challans", challanAccess, createChallan);
+    routes.get(R"(/delivery-challans/([^/]+))", challanAccess, getChallan);
+    routes.post(R"(/delivery-challans/([^/]+)/convert)", challanAccess, convertChallan);
 }
 
 } // namespace devbackend

@@ -14,11 +14,6 @@ namespace {
 constexpr size_t listLimit = 50;
 const char *const alreadyConverted = "This document has already been converted.";
 
-std::string moduleOf(const std::string &family)
-{
-    return family == "quotations" ? "quotations" : "billing";
-}
-
 // What a document of the family is called in a refusal.
 std::string documentNameOf(const std::string &family)
 {
@@ -27,14 +22,9 @@ std::string documentNameOf(const std::string &family)
     return family == "proforma-invoices" ? "a proforma invoice" : "a sale order";
 }
 
-RouteAccess viewDocuments(const std::string &family)
+RouteAccess documentAccess(const std::string &family)
 {
-    return RouteAccess::view(moduleOf(family), "You do not have permission to view these documents.");
-}
-
-RouteAccess changeDocuments(const std::string &family)
-{
-    return viewDocuments(family).managing("You do not have permission to change these documents.");
+    return RouteAccess::of(salesDocumentModule(family));
 }
 
 void listDocuments(RouteCall &call, const std::string &family)
@@ -163,15 +153,20 @@ void deleteDocument(RouteCall &call, const std::string &family)
 
 } // namespace
 
+std::string salesDocumentModule(const std::string &family)
+{
+    return family == "quotations" ? "quotations" : "billing";
+}
+
 void registerQuotationRoutes(RouteTable &routes)
 {
     for (const std::string family : {"quotations", "proforma-invoices", "sale-orders"}) {
         const std::string base = "/" + family;
-        routes.get(base, viewDocuments(family), [family](RouteCall &call) { listDocuments(call, family); });
-        routes.post(base, changeDocuments(family), [family](RouteCall &call) { createDocument(call, family); });
-        routes.post(base + R"(/([^/]+)/convert)", changeDocuments(family),
+        routes.get(base, documentAccess(family), [family](RouteCall &call) { listDocuments(call, family); });
+        routes.post(base, documentAccess(family), [family](RouteCall &call) { createDocument(call, family); });
+        routes.post(base + R"(/([^/]+)/convert)", documentAccess(family),
                     [family](RouteCall &call) { convertDocument(call, family); });
-        routes.remove(base + R"(/([^/]+))", changeDocuments(family),
+        routes.remove(base + R"(/([^/]+))", documentAccess(family),
                       [family](RouteCall &call) { deleteDocument(call, family); });
     }
 }

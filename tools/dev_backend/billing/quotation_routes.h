@@ -1,14 +1,19 @@
 #pragma once
 
+#include <string>
+
 namespace devbackend {
 
 class RouteTable;
 
+// The permission module of a family of sales documents ("bills", "quotations",
+// "proforma-invoices", "sale-orders"): quotations their own, the others billing's.
+std::string salesDocumentModule(const std::string &family);
+
 // /quotations, /proforma-invoices and /sale-orders over the store's sales documents: the newest
 // fifty with the count of all, creation priced as a bill with GST (no payment, no stock), the
 // one conversion into a numbered bill (stock lowered, payment credited to its account) and the
-// deletion of a pending document. Changes need manage rights on quotations for quotations and on
-// billing for the other two.
+// deletion of a pending document, each on its family's module.
 void registerQuotationRoutes(RouteTable &routes);
 
 } // namespace devbackend

@@ -10,9 +10,7 @@ namespace devbackend {
 
 namespace {
 
-const RouteAccess viewSaleReturns = RouteAccess::member();
-const RouteAccess recordSaleReturns =
-    RouteAccess::manage("billing", "You do not have permission to record sale returns.");
+const RouteAccess saleReturnAccess = RouteAccess::of("billing");
 
 void listReturns(RouteCall &call)
 {
@@ -66,8 +64,8 @@ void createReturn(RouteCall &call)
 
 void registerReturnRoutes(RouteTable &routes)
 {
-    routes.get("/returns", viewSaleReturns, listReturns);
-    routes.post("/returns", recordSaleReturns, createReturn);
+    routes.get("/returns", saleReturnAccess, listReturns);
+    routes.post("/returns", saleReturnAccess, createReturn);
 }
 
 } // namespace devbackend

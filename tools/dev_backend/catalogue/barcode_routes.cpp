@@ -19,8 +19,7 @@ Json barcodeJson(CatalogStore &catalog, const CatalogStore::StoredBarcode &b)
     };
 }
 
-const RouteAccess viewBarcodes = RouteAccess::member();
-const RouteAccess changeBarcodes = RouteAccess::manage("barcodes", "You do not have permission to change barcodes");
+const RouteAccess barcodeAccess = RouteAccess::of("barcodes");
 
 // The barcode the path names, or null after answering 404.
 CatalogStore::StoredBarcode *pathBarcode(RouteCall &call)
@@ -153,12 +152,13 @@ void disconnectBarcode(RouteCall &call)
 
 void registerBarcodeRoutes(RouteTable &routes)
 {
-    routes.get("/barcodes", viewBarcodes, listBarcodes);
-    routes.post("/barcodes", changeBarcodes, createBarcode);
-    routes.patch(R"(/barcodes/([^/]+))", changeBarcodes, updateBarcode);
-    routes.remove(R"(/barcodes/([^/]+))", changeBarcodes, deleteBarcode);
-    routes.post(R"(/barcodes/([^/]+)/connect)", changeBarcodes, connectBarcode);
-    routes.post(R"(/barcodes/([^/]+)/disconnect)", changeBarcodes, disconnectBarcode);
+    // The product form offers the free ones.
+    routes.get("/barcodes", barcodeAccess.alsoReadBy({"products"}), listBarcodes);
+    routes.post("/barcodes", barcodeAccess, createBarcode);
+    routes.patch(R"(/barcodes/([^/]+))", barcodeAccess, updateBarcode);
+    routes.remove(R"(/barcodes/([^/]+))", barcodeAccess, deleteBarcode);
+    routes.post(R"(/barcodes/([^/]+)/connect)", barcodeAccess, connectBarcode);
+    routes.post(R"(/barcodes/([^/]+)/disconnect)", barcodeAccess, disconnectBarcode);
 }
 
 } // namespace devbackend

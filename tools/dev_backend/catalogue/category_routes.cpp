@@ -50,9 +50,7 @@ bool siblingHasName(const CatalogStore &catalog, const std::string &parentId, co
     });
 }
 
-const RouteAccess viewCategories = RouteAccess::member();
-const RouteAccess changeCategories =
-    RouteAccess::manage("categories", "You do not have permission to change categories");
+const RouteAccess categoryAccess = RouteAccess::of("categories");
 
 void listCategories(RouteCall &call)
 {
@@ -143,10 +141,11 @@ void deleteCategory(RouteCall &call)
 
 void registerCategoryRoutes(RouteTable &routes)
 {
-    routes.get("/categories", viewCategories, listCategories);
-    routes.post("/categories", changeCategories, createCategory);
-    routes.patch(R"(/categories/([^/]+))", changeCategories, renameCategory);
-    routes.remove(R"(/categories/([^/]+))", changeCategories, deleteCategory);
+    // The products screen files products under them; tax rules name them.
+    routes.get("/categories", categoryAccess.alsoReadBy({"products", "settings"}), listCategories);
+    routes.post("/categories", categoryAccess, createCategory);
+    routes.patch(R"(/categories/([^/]+))", categoryAccess, renameCategory);
+    routes.remove(R"(/categories/([^/]+))", categoryAccess, deleteCategory);
 }
 
 } // namespace devbackend

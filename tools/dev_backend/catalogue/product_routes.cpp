@@ -15,8 +15,11 @@ namespace devbackend {
 namespace {
 
 constexpr std::size_t productPageSize = 30;
-const RouteAccess viewProducts = RouteAccess::member();
-const RouteAccess changeProducts = RouteAccess::manage("products", "You do not have permission to change products");
+const RouteAccess productAccess = RouteAccess::of("products");
+// The lines of every document, the barcode screen's picker, a product's tax rule and the stock
+// detail report choose from the catalogue.
+const RouteAccess productChoices =
+    productAccess.alsoReadBy({"billing", "quotations", "purchases", "barcodes", "settings", "reportsInventory"});
 
 Json productJson(const CatalogStore::Product &p)
 {
@@ -391,13 +394,13 @@ void adjustStock(RouteCall &call)
 
 void registerProductRoutes(RouteTable &routes)
 {
-    routes.get("/products", viewProducts, listProducts);
-    routes.get(R"(/products/by-barcode/(.+))", viewProducts, findByBarcode);
-    routes.post("/products", changeProducts, createProduct);
-    routes.patch(R"(/products/([^/]+))", changeProducts, updateProduct);
-    routes.remove(R"(/products/([^/]+))", changeProducts, deleteProduct);
-    routes.get(R"(/products/([^/]+)/stock)", viewProducts, stockHistory);
-    routes.post(R"(/products/([^/]+)/stock/adjustments)", changeProducts, adjustStock);
+    routes.get("/products", productChoices, listProducts);
+    routes.get(R"(/products/by-barcode/(.+))", productAccess.alsoReadBy({"billing"}), findByBarcode);
+    routes.post("/products", productAccess, createProduct);
+    routes.patch(R"(/products/([^/]+))", productAccess, updateProduct);
+    routes.remove(R"(/products/([^/]+))", productAccess, deleteProduct);
+    routes.get(R"(/products/([^/]+)/stock)", productAccess, stockHistory);
+    routes.post(R"(/products/([^/]+)/stock/adjustments)", productAccess, adjustStock);
 }
 
 } // namespace devbackend

@@ -10,8 +10,9 @@ namespace devbackend {
 
 namespace {
 
-const RouteAccess readTaxes = RouteAccess::member();
-const RouteAccess changeTaxes = RouteAccess::manage("settings", "You do not have permission to change tax settings");
+const RouteAccess taxAccess = RouteAccess::of("settings");
+// A product's form says which rule taxes it.
+const RouteAccess taxChoices = taxAccess.alsoReadBy({"products"});
 
 Json taxRouteText(const std::optional<std::string> &text)
 {
@@ -209,12 +210,12 @@ void deleteTaxRule(RouteCall &call)
 
 void registerTaxRoutes(RouteTable &routes)
 {
-    routes.get("/tax-groups", readTaxes, listTaxGroups);
-    routes.post("/tax-groups", changeTaxes, createTaxGroup);
-    routes.remove(R"(/tax-groups/([^/]+))", changeTaxes, deleteTaxGroup);
-    routes.get("/tax-rules", readTaxes, listTaxRules);
-    routes.post("/tax-rules", changeTaxes, createTaxRule);
-    routes.remove(R"(/tax-rules/([^/]+))", changeTaxes, deleteTaxRule);
+    routes.get("/tax-groups", taxChoices, listTaxGroups);
+    routes.post("/tax-groups", taxAccess, createTaxGroup);
+    routes.remove(R"(/tax-groups/([^/]+))", taxAccess, deleteTaxGroup);
+    routes.get("/tax-rules", taxChoices, listTaxRules);
+    routes.post("/tax-rules", taxAccess, createTaxRule);
+    routes.remove(R"(/tax-rules/([^/]+))", taxAccess, deleteTaxRule);
 }
 
 } // namespace devbackend

@@ -15,17 +15,8 @@ Json unitJson(const CatalogStore::Unit &unit)
     return Json{{"id", unit.id}, {"name", unit.name}};
 }
 
-const RouteAccess viewUnits = RouteAccess::member();
-// Units are kept from the products screens and from the settings page alike.
-const RouteAccess changeUnits = RouteAccess::member();
-
-bool refusedUnitChange(RouteCall &call)
-{
-    if (call.level("products") == "MANAGE" || call.level("settings") == "MANAGE")
-        return false;
-    call.refuse(403, "You do not have permission to change products");
-    return true;
-}
+// Units are the catalogue's, kept from the products screens and from the settings page alike.
+const RouteAccess unitAccess = RouteAccess::of("products").alsoKeptBy({"settings"});
 
 void listUnits(RouteCall &call)
 {
@@ -37,8 +28,6 @@ void listUnits(RouteCall &call)
 
 void createUnit(RouteCall &call)
 {
-    if (refusedUnitChange(call))
-        return;
     CatalogStore &catalog = call.catalog();
     const auto body = call.body();
     if (!body)
@@ -63,8 +52,6 @@ void createUnit(RouteCall &call)
 
 void deleteUnit(RouteCall &call)
 {
-    if (refusedUnitChange(call))
-        return;
     CatalogStore &catalog = call.catalog();
     const std::string id = call.pathPart();
     const CatalogStore::Unit *unit = catalog.unit(id);
@@ -86,9 +73,9 @@ void deleteUnit(RouteCall &call)
 
 void registerUnitRoutes(RouteTable &routes)
 {
-    routes.get("/units", viewUnits, listUnits);
-    routes.post("/units", changeUnits, createUnit);
-    routes.remove(R"(/units/([^/]+))", changeUnits, deleteUnit);
+    routes.get("/units", unitAccess, listUnits);
+    routes.post("/units", unitAccess, createUnit);
+    routes.remove(R"(/units/([^/]+))", unitAccess, deleteUnit);
 }
 
 } // namespace devbackend

@@ -249,15 +249,16 @@ void registerImportRoutes(RouteTable &routes)
 {
     // Importing changes records: the manage right of the entity's module.
     for (const auto &[name, entity] : importEntities()) {
-        const RouteAccess access = RouteAccess::manage(entity.module, noAccessText(name));
+        const RouteAccess access = RouteAccess::of(entity.module);
         const ImportEntity *imported = &entity;
         routes.post("/import/" + name + "/preview", access,
                     [imported, name](RouteCall &call) { previewImport(call, *imported, name); });
         routes.post("/import/" + name, access,
                     [imported, name](RouteCall &call) { runImport(call, *imported, name); });
     }
-    routes.post(R"(/import/([^/]+)/preview)", RouteAccess::member(), unknownImport);
-    routes.post(R"(/import/([^/]+))", RouteAccess::member(), unknownImport);
+    // Reads nothing: it only says the import does not exist.
+    routes.post(R"(/import/([^/]+)/preview)", RouteAccess::ownStore(), unknownImport);
+    routes.post(R"(/import/([^/]+))", RouteAccess::ownStore(), unknownImport);
 }
 
 } // namespace devbackend

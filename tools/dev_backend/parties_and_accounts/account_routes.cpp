@@ -138,8 +138,11 @@ std::string readAccount(const Json &body, AccountBook::Account &out)
 }
 
 
-const RouteAccess viewAccounts = RouteAccess::view("accounts", "You do not have access to accounts");
-const RouteAccess changeAccounts = RouteAccess::manage("accounts", "You do not have access to change accounts");
+const RouteAccess accountAccess = RouteAccess::of("accounts");
+// Every payment, refund and expense names an account: the screens that record one choose it from
+// the list (the balances are on the dashboard already), as the bank statement does.
+const RouteAccess accountChoices =
+    accountAccess.alsoReadBy({"billing", "quotations", "purchases", "expenses", "reportsFinancial"});
 
 void listAccounts(RouteCall &call)
 {
@@ -373,15 +376,15 @@ void recordMovement(RouteCall &call)
 
 void registerAccountRoutes(RouteTable &routes)
 {
-    routes.get("/accounts", viewAccounts, listAccounts);
-    routes.get("/accounts/summary", viewAccounts, summarizeAccounts);
-    routes.get("/accounts/transactions", viewAccounts, listAllMovements);
-    routes.get(R"(/accounts/([^/]+)/transactions)", viewAccounts, listAccountMovements);
-    routes.post("/accounts", changeAccounts, createAccount);
-    routes.patch(R"(/accounts/([^/]+))", changeAccounts, updateAccount);
-    routes.remove(R"(/accounts/([^/]+))", changeAccounts, deleteAccount);
-    routes.post("/accounts/transfer", changeAccounts, transfer);
-    routes.post(R"(/accounts/([^/]+)/transactions)", changeAccounts, recordMovement);
+    routes.get("/accounts", accountChoices, listAccounts);
+    routes.get("/accounts/summary", accountAccess, summarizeAccounts);
+    routes.get("/accounts/transactions", accountAccess, listAllMovements);
+    routes.get(R"(/accounts/([^/]+)/transactions)", accountAccess, listAccountMovements);
+    routes.post("/accounts", accountAccess, createAccount);
+    routes.patch(R"(/accounts/([^/]+))", accountAccess, updateAccount);
+    routes.remove(R"(/accounts/([^/]+))", accountAccess, deleteAccount);
+    routes.post("/accounts/transfer", accountAccess, transfer);
+    routes.post(R"(/accounts/([^/]+)/transactions)", accountAccess, recordMovement);
 }
 
 } // namespace devbackend

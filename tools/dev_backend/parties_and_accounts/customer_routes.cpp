@@ -88,9 +88,9 @@ void registerCustomerRoutes(RouteTable &routes)
 {
     const PartyFamily family = customersFamily();
     registerPartyRoutes(routes, family);
-    routes.get(R"(/customers/([^/]+))", family.readAccess(), getCustomer);
+    routes.get(R"(/customers/([^/]+))", family.access(), getCustomer);
     registerPartyLedgerRoute(routes, family, customerLedger);
-    routes.get(R"(/customers/([^/]+)/credit-notes)", family.readAccess(), listCreditNotes);
+    routes.get(R"(/customers/([^/]+)/credit-notes)", family.access(), listCreditNotes);
 }
 
 } // namespace devbackend

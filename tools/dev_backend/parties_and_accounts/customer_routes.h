@@ -7,7 +7,7 @@ namespace devbackend {
 class RouteTable;
 
 // /customers: the list with search, one customer, creation, update and deletion, and each
-// customer's credit notes. Store-scoped tokens only; changes need manage rights on customers.
+// customer's credit notes. Reads need view rights on customers, changes manage rights.
 // What makes the customers a party family: their path, module, book and credit notes.
 PartyFamily customersFamily();
 

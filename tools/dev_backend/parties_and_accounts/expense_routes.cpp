@@ -15,8 +15,7 @@ namespace devbackend {
 namespace {
 
 constexpr std::size_t expensePageSize = 50;
-const RouteAccess viewExpenses = RouteAccess::member();
-const RouteAccess manageExpenses = RouteAccess::manage("expenses", "You do not have permission to manage expenses.");
+const RouteAccess expenseAccess = RouteAccess::of("expenses");
 
 // What a request's body says of an expense, checked against the store's books.
 struct ExpenseFields {
@@ -273,12 +272,12 @@ void createExpenseCategory(RouteCall &call)
 
 void registerExpenseRoutes(RouteTable &routes)
 {
-    routes.get("/expenses", viewExpenses, listExpenses);
-    routes.post("/expenses", manageExpenses, createExpense);
-    routes.patch(R"(/expenses/([^/]+))", manageExpenses, updateExpense);
-    routes.remove(R"(/expenses/([^/]+))", manageExpenses, deleteExpense);
-    routes.get("/expense-categories", viewExpenses, listExpenseCategories);
-    routes.post("/expense-categories", manageExpenses, createExpenseCategory);
+    routes.get("/expenses", expenseAccess, listExpenses);
+    routes.post("/expenses", expenseAccess, createExpense);
+    routes.patch(R"(/expenses/([^/]+))", expenseAccess, updateExpense);
+    routes.remove(R"(/expenses/([^/]+))", expenseAccess, deleteExpense);
+    routes.get("/expense-categories", expenseAccess, listExpenseCategories);
+    routes.post("/expense-categories", expenseAccess, createExpenseCategory);
 }
 
 } // namespace devbackend

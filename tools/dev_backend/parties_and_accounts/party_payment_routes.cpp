@@ -18,7 +18,7 @@ constexpr std::size_t paymentPageSize = 50;
 struct Direction {
     std::string path;      // "/payments-in"
     std::string word;      // "IN"
-    std::string module;    // whose manage rights allow recording
+    std::string module;    // the permission module of the direction's payments
     std::string movement;  // the account movement's type
     std::string idPrefix;
 };
@@ -53,14 +53,9 @@ std::string optionalMember(const Json &body, const char *key, std::optional<std:
     return {};
 }
 
-RouteAccess readPayments()
+RouteAccess paymentAccess(const Direction &direction)
 {
-    return RouteAccess::member();
-}
-
-RouteAccess recordPayments(const Direction &direction)
-{
-    return RouteAccess::manage(direction.module, "You do not have permission to record this payment.");
+    return RouteAccess::of(direction.module);
 }
 
 void listPartyPayments(RouteCall &call, const Direction &direction)
@@ -160,8 +155,8 @@ void recordPartyPayment(RouteCall &call, const Direction &direction)
 
 void registerDirection(RouteTable &routes, const Direction &direction)
 {
-    routes.get(direction.path, readPayments(), [direction](RouteCall &call) { listPartyPayments(call, direction); });
-    routes.post(direction.path, recordPayments(direction),
+    routes.get(direction.path, paymentAccess(direction), [direction](RouteCall &call) { listPartyPayments(call, direction); });
+    routes.post(direction.path, paymentAccess(direction),
                 [direction](RouteCall &call) { recordPartyPayment(call, direction); });
 }
 

@@ -45,14 +45,9 @@ Json partyJson(const PartyRecord &party)
     };
 }
 
-RouteAccess PartyFamily::readAccess() const
+RouteAccess PartyFamily::access() const
 {
-    return RouteAccess::member();
-}
-
-RouteAccess PartyFamily::changeAccess() const
-{
-    return RouteAccess::manage(module, "You do not have permission to change " + collection + ".");
+    return RouteAccess::of(module);
 }
 
 // Reads the editable record of a create or update body; the error message, or empty.
@@ -181,15 +176,15 @@ void registerPartyRoutes(RouteTable &routes, const PartyFamily &family)
 {
     const std::string collection = "/" + family.collection;
     const std::string one = collection + "/([^/]+)";
-    routes.get(collection, family.readAccess(), [family](RouteCall &call) { listParties(call, family); });
-    routes.post(collection, family.changeAccess(), [family](RouteCall &call) { createParty(call, family); });
-    routes.patch(one, family.changeAccess(), [family](RouteCall &call) { updateParty(call, family); });
-    routes.remove(one, family.changeAccess(), [family](RouteCall &call) { deleteParty(call, family); });
+    routes.get(collection, family.access(), [family](RouteCall &call) { listParties(call, family); });
+    routes.post(collection, family.access(), [family](RouteCall &call) { createParty(call, family); });
+    routes.patch(one, family.access(), [family](RouteCall &call) { updateParty(call, family); });
+    routes.remove(one, family.access(), [family](RouteCall &call) { deleteParty(call, family); });
 }
 
 void registerPartyLedgerRoute(RouteTable &routes, const PartyFamily &family, PartyStatement statement)
 {
-    routes.get("/" + family.collection + "/([^/]+)/ledger", family.readAccess(),
+    routes.get("/" + family.collection + "/([^/]+)/ledger", family.access(),
                [family, statement](RouteCall &call) { getPartyLedger(call, family, statement); });
 }
 

@@ -17,7 +17,7 @@ class RouteTable;
 // update and deletion is one.
 struct PartyFamily {
     std::string collection; // "customers": the path
-    std::string module;     // the permission module whose manage rights allow changes
+    std::string module;     // the permission module of the family's records
     std::string idPrefix;   // "cus_"
     std::string noun;       // "Customer": the messages' word
     // The store's parties.
@@ -27,9 +27,8 @@ struct PartyFamily {
     // The refusal of deleting a party that has documents.
     std::string keptMessage;
 
-    // Any member may read the family; changes need manage rights on its module.
-    RouteAccess readAccess() const;
-    RouteAccess changeAccess() const;
+    // Reads need view rights on its module, changes manage rights.
+    RouteAccess access() const;
 };
 
 // The party as the family's replies write it.

@@ -8,9 +8,7 @@ namespace devbackend {
 
 namespace {
 
-const RouteAccess viewPurchaseOrders = RouteAccess::member();
-const RouteAccess changePurchaseOrders =
-    RouteAccess::manage("purchases", "You do not have permission to change purchases.");
+const RouteAccess purchaseOrderAccess = RouteAccess::of("purchases");
 
 // The order named by the path, or null after answering 404.
 Json *orderOf(RouteCall &call)
@@ -74,10 +72,10 @@ void deleteOrder(RouteCall &call)
 
 void registerPurchaseOrderRoutes(RouteTable &routes)
 {
-    routes.get("/purchase-orders", viewPurchaseOrders, listOrders);
-    routes.post("/purchase-orders", changePurchaseOrders, createOrder);
-    routes.post(R"(/purchase-orders/([^/]+)/convert)", changePurchaseOrders, convertOrder);
-    routes.remove(R"(/purchase-orders/([^/]+))", changePurchaseOrders, deleteOrder);
+    routes.get("/purchase-orders", purchaseOrderAccess, listOrders);
+    routes.post("/purchase-orders", purchaseOrderAccess, createOrder);
+    routes.post(R"(/purchase-orders/([^/]+)/convert)", purchaseOrderAccess, convertOrder);
+    routes.remove(R"(/purchase-orders/([^/]+))", purchaseOrderAccess, deleteOrder);
 }
 
 } // namespace devbackend

@@ -10,9 +10,7 @@ namespace devbackend {
 
 namespace {
 
-const RouteAccess viewPurchaseReturns = RouteAccess::member();
-const RouteAccess changePurchaseReturns =
-    RouteAccess::manage("purchases", "You do not have permission to change purchases.");
+const RouteAccess purchaseReturnAccess = RouteAccess::of("purchases");
 
 void listPurchaseReturns(RouteCall &call)
 {
@@ -52,8 +50,8 @@ void createPurchaseReturn(RouteCall &call)
 
 void registerPurchaseReturnRoutes(RouteTable &routes)
 {
-    routes.get("/purchase-returns", viewPurchaseReturns, listPurchaseReturns);
-    routes.post("/purchase-returns", changePurchaseReturns, createPurchaseReturn);
+    routes.get("/purchase-returns", purchaseReturnAccess, listPurchaseReturns);
+    routes.post("/purchase-returns", purchaseReturnAccess, createPurchaseReturn);
 }
 
 } // namespace devbackend

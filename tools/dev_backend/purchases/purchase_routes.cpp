@@ -8,8 +8,7 @@ namespace devbackend {
 
 namespace {
 
-const RouteAccess viewPurchases = RouteAccess::member();
-const RouteAccess changePurchases = RouteAccess::manage("purchases", "You do not have permission to change purchases.");
+const RouteAccess purchaseAccess = RouteAccess::of("purchases");
 
 void purchaseNotFound(RouteCall &call)
 {
@@ -133,12 +132,12 @@ void deletePurchase(RouteCall &call)
 
 void registerPurchaseRoutes(RouteTable &routes)
 {
-    routes.get("/purchases", viewPurchases, listPurchases);
-    routes.post("/purchases/preview", viewPurchases, previewPurchase);
-    routes.post("/purchases", changePurchases, createPurchase);
-    routes.get(R"(/purchases/([^/]+))", viewPurchases, getPurchase);
-    routes.patch(R"(/purchases/([^/]+))", changePurchases, updatePurchase);
-    routes.remove(R"(/purchases/([^/]+))", changePurchases, deletePurchase);
+    routes.get("/purchases", purchaseAccess, listPurchases);
+    routes.post("/purchases/preview", purchaseAccess.changingNothing(), previewPurchase);
+    routes.post("/purchases", purchaseAccess, createPurchase);
+    routes.get(R"(/purchases/([^/]+))", purchaseAccess, getPurchase);
+    routes.patch(R"(/purchases/([^/]+))", purchaseAccess, updatePurchase);
+    routes.remove(R"(/purchases/([^/]+))", purchaseAccess, deletePurchase);
 }
 
 } // namespace devbackend

@@ -144,7 +144,7 @@ ReportOutput dayBook(RouteCall &call, LedgerInstant from, LedgerInstant to)
 
 void registerCashBookReportRoutes(RouteTable &routes)
 {
-    const RouteAccess access = RouteAccess::view("reportsSales", "You do not have permission to view sales reports.");
+    const RouteAccess access = RouteAccess::of("reportsSales");
     registerDatedReport(routes, "/reports/all-transactions", access, allTransactions);
     registerDatedReport(routes, "/reports/day-book", access, dayBook);
 }

@@ -129,9 +129,7 @@ void answerDashboardSummary(RouteCall &call)
 
 void registerDashboardRoutes(RouteTable &routes)
 {
-    routes.get(R"(/dashboard/summary)",
-               RouteAccess::view("dashboard", "You do not have permission to view the dashboard."),
-               answerDashboardSummary);
+    routes.get(R"(/dashboard/summary)", RouteAccess::of("dashboard"), answerDashboardSummary);
 }
 
 } // namespace devbackend

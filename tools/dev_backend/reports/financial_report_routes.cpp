@@ -422,15 +422,14 @@ std::optional<ReportOutput> partyLedgerStatement(RouteCall &call)
 
 void registerFinancialReportRoutes(RouteTable &routes)
 {
-    const RouteAccess access =
-        RouteAccess::view("reportsFinancial", "You do not have permission to view financial reports.");
+    const RouteAccess access = RouteAccess::of("reportsFinancial");
     registerDatedReport(routes, "/reports/financial-dashboard", access, dashboardStatement);
     registerDatedReport(routes, "/reports/cashflow", access, cashflowStatement);
     registerDatedReport(routes, "/reports/balance-sheet", access, balanceSheetStatement);
     registerReport(routes, "/reports/bank-statement", access, bankStatementOf);
     // Its files list every party's phone and dues: only members who manage the reports get them.
     registerReport(routes, "/reports/party-ledger", access, partyLedgerStatement,
-                   access.managing("You do not have permission to export the party ledger."));
+                   access.exporting("You do not have permission to export the party ledger."));
 }
 
 } // namespace devbackend

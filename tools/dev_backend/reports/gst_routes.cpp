@@ -243,7 +243,7 @@ ReportOutput basicGstReport(const ReportBooks &books, LedgerInstant from, Ledger
 void registerGstRoutes(RouteTable &routes)
 {
     registerDatedReport(routes, "/reports/gst",
-                        RouteAccess::view("reportsGst", "You do not have permission to view GST reports."),
+                        RouteAccess::of("reportsGst"),
                         [](RouteCall &call, LedgerInstant from, LedgerInstant to) {
                             return basicGstReport(ReportBooks::of(call.store(), call.organizationId()), from, to);
                         });

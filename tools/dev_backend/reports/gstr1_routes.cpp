@@ -181,7 +181,7 @@ ReportOutput gstr1Report(const ReportBooks &books, LedgerInstant from, LedgerIns
 void registerGstr1Routes(RouteTable &routes)
 {
     registerDatedReport(routes, "/reports/gstr1",
-                        RouteAccess::view("reportsGst", "You do not have permission to view GST reports."),
+                        RouteAccess::of("reportsGst"),
                         [](RouteCall &call, LedgerInstant from, LedgerInstant to) {
                             return gstr1Report(ReportBooks::of(call.store(), call.organizationId()), from, to);
                         });

@@ -116,7 +116,7 @@ ReportOutput gstr2Report(const ReportBooks &books, LedgerInstant from, LedgerIns
 void registerGstr2Routes(RouteTable &routes)
 {
     registerDatedReport(routes, "/reports/gstr2",
-                        RouteAccess::view("reportsGst", "You do not have permission to view GST reports."),
+                        RouteAccess::of("reportsGst"),
                         [](RouteCall &call, LedgerInstant from, LedgerInstant to) {
                             return gstr2Report(ReportBooks::of(call.store(), call.organizationId()), from, to);
                         });

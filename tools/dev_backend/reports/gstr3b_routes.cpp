@@ -31,7 +31,7 @@ ReportOutput gstr3bReport(const ReportBooks &books, LedgerInstant from, LedgerIn
 void registerGstr3bRoutes(RouteTable &routes)
 {
     registerDatedReport(routes, "/reports/gstr3b",
-                        RouteAccess::view("reportsGst", "You do not have permission to view GST reports."),
+                        RouteAccess::of("reportsGst"),
                         [](RouteCall &call, LedgerInstant from, LedgerInstant to) {
                             return gstr3bReport(ReportBooks::of(call.store(), call.organizationId()), from, to);
                         });

@@ -52,7 +52,7 @@ ReportOutput gstr9Report(const ReportBooks &books, LedgerInstant from, LedgerIns
 void registerGstr9Routes(RouteTable &routes)
 {
     registerDatedReport(routes, "/reports/gstr9",
-                        RouteAccess::view("reportsGst", "You do not have permission to view GST reports."),
+                        RouteAccess::of("reportsGst"),
                         [](RouteCall &call, LedgerInstant from, LedgerInstant to) {
                             return gstr9Report(ReportBooks::of(call.store(), call.organizationId()), from, to);
                         });

@@ -78,7 +78,7 @@ ReportOutput hsnSacSummary(const ReportBooks &books, LedgerInstant from, LedgerI
 void registerHsnSacRoutes(RouteTable &routes)
 {
     registerDatedReport(routes, "/reports/hsn-sac-summary",
-                        RouteAccess::view("reportsGst", "You do not have permission to view GST reports."),
+                        RouteAccess::of("reportsGst"),
                         [](RouteCall &call, LedgerInstant from, LedgerInstant to) {
                             return hsnSacSummary(ReportBooks::of(call.store(), call.organizationId()), from, to);
                         });

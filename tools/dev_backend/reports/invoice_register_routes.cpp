@@ -95,10 +95,6 @@ std::optional<std::set<std::string>> readTypes(RouteCall &call)
 
 void listInvoices(RouteCall &call)
 {
-    if (!call.mayView(moduleOf("SALE")) && !call.mayView(moduleOf("PURCHASE"))) {
-        call.refuse(403, "You do not have permission to view invoices.");
-        return;
-    }
     const std::optional<ReportBounds> bounds = readReportBounds(call);
     if (!bounds)
         return;
@@ -158,7 +154,8 @@ void listInvoices(RouteCall &call)
 
 void registerInvoiceRegisterRoutes(RouteTable &routes)
 {
-    routes.get(R"(/invoices)", RouteAccess::member(), listInvoices);
+    routes.get(R"(/invoices)", RouteAccess::gathering({"billing", "purchases"}, "You do not have permission to view invoices."),
+               listInvoices);
 }
 
 } // namespace devbackend

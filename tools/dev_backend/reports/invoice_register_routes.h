@@ -10,7 +10,8 @@ class RouteTable;
 // ("SALE_RETURN", "SR-1"…) and purchase returns ("PURCHASE_RETURN", "PR-1"…) with their reason,
 // settlement and returned lines. type is a comma list of those words (422 for another);
 // search matches the number or the party, case-insensitively. The summary counts and totals the
-// whole period whatever the type and search. Open to every member of the store.
+// whole period whatever the type and search. Each kind only for a member who may view its module
+// (sales and sale returns billing, the others purchases); a member who may view neither is refused.
 void registerInvoiceRegisterRoutes(RouteTable &routes);
 
 } // namespace devbackend

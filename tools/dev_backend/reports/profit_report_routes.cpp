@@ -122,7 +122,7 @@ ReportOutput profitAndLoss(RouteCall &call, LedgerInstant from, LedgerInstant to
 
 void registerProfitReportRoutes(RouteTable &routes)
 {
-    const RouteAccess access = RouteAccess::view("reportsSales", "You do not have permission to view sales reports.");
+    const RouteAccess access = RouteAccess::of("reportsSales");
     registerDatedReport(routes, "/reports/billwise-profit", access, billwiseProfit);
     registerDatedReport(routes, "/reports/profit-and-loss", access, profitAndLoss);
 }

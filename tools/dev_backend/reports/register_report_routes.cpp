@@ -181,7 +181,7 @@ ReportOutput expenseRegister(RouteCall &call, LedgerInstant from, LedgerInstant 
 
 void registerRegisterReportRoutes(RouteTable &routes)
 {
-    const RouteAccess access = RouteAccess::view("reportsSales", "You do not have permission to view sales reports.");
+    const RouteAccess access = RouteAccess::of("reportsSales");
     registerDatedReport(routes, "/reports/sales-register", access, salesRegister);
     registerDatedReport(routes, "/reports/purchase-register", access, purchaseRegister);
     registerDatedReport(routes, "/reports/expense-register", access, expenseRegister);

@@ -343,8 +343,7 @@ ReportOutput salePurchaseByCategoryItem(RouteCall &call, LedgerInstant from, Led
 
 void registerStockReportRoutes(RouteTable &routes)
 {
-    const RouteAccess access =
-        RouteAccess::view("reportsInventory", "You do not have permission to view inventory reports.");
+    const RouteAccess access = RouteAccess::of("reportsInventory");
     registerReport(routes, "/reports/stock-summary", access, stockSummary);
     registerReport(routes, "/reports/item-category-wise", access, itemCategoryWise);
     registerReport(routes, "/reports/stock-detail", access, stockDetail);

@@ -7,24 +7,12 @@
 #include "dev_backend/server/route_call.h"
 #include "dev_backend/server/route_table.h"
 
-#include <algorithm>
 #include <chrono>
 #include <utility>
 
 namespace devbackend {
 
 namespace {
-
-// Refuses a member without view rights on every report module.
-bool mayViewSomeReport(RouteCall &call)
-{
-    const char *modules[] = {"reportsSales", "reportsFinancial", "reportsInventory", "reportsGst"};
-    if (std::any_of(std::begin(modules), std::end(modules),
-                    [&call](const char *module) { return call.level(module) != "NONE"; }))
-        return true;
-    call.refuse(403, "You do not have permission to view reports.");
-    return false;
-}
 
 // The back-end chooses the period: a query is a caller's mistake, not a period to honour.
 bool refuseQuery(RouteCall &call)
@@ -47,7 +35,7 @@ std::pair<LedgerInstant, LedgerInstant> trailingThirtyIstDays(LedgerInstant now)
 
 void answerTaxSummary(RouteCall &call)
 {
-    if (!mayViewSomeReport(call) || refuseQuery(call))
+    if (refuseQuery(call))
         return;
     const auto [from, to] = trailingThirtyIstDays(call.backend().now());
     long long taxable = 0, cgst = 0, sgst = 0, igst = 0;
@@ -78,7 +66,7 @@ void answerTaxSummary(RouteCall &call)
 
 void answerProfitLoss(RouteCall &call)
 {
-    if (!mayViewSomeReport(call) || refuseQuery(call))
+    if (refuseQuery(call))
         return;
     const auto [from, to] = trailingThirtyIstDays(call.backend().now());
     call.reply(200, profitLossFigures(call.bills(), call.returns(), call.catalog(), call.expenses(), from, to).json(from, to));
@@ -88,8 +76,9 @@ void answerProfitLoss(RouteCall &call)
 
 void registerSummaryReportRoutes(RouteTable &routes)
 {
-    routes.get(R"(/reports/tax-summary)", RouteAccess::member(), answerTaxSummary);
-    routes.get(R"(/reports/profit-loss)", RouteAccess::member(), answerProfitLoss);
+    // The tax collected is the GST reports' figure; the profit the sales reports'.
+    routes.get(R"(/reports/tax-summary)", RouteAccess::of("reportsGst"), answerTaxSummary);
+    routes.get(R"(/reports/profit-loss)", RouteAccess::of("reportsSales"), answerProfitLoss);
 }
 
 } // namespace devbackend

@@ -8,6 +8,7 @@
 #include "dev_backend/parties_and_accounts/seed_postings.h"
 #include "dev_backend/parties_and_accounts/supplier_statement_seed.h"
 #include "dev_backend/server/gst_demo_seed.h"
+#include "dev_backend/server/route_access.h"
 
 namespace devbackend {
 
@@ -118,13 +119,8 @@ const DemoStore::User &DemoStore::userForEmail(const std::string &email)
 
 Json DemoStore::permissionsAll(const std::string &level)
 {
-    static const char *const modules[] = {
-        "dashboard", "billing",      "quotations",       "products",         "categories", "barcodes",
-        "customers", "expenses",     "purchases",        "accounts",         "reportsSales", "reportsFinancial",
-        "reportsInventory", "reportsGst", "settings", "team",
-    };
     Json permissions = Json::object();
-    for (const char *module : modules)
+    for (const std::string &module : RouteAccess::permissionModules())
         permissions[module] = level;
     return permissions;
 }

@@ -1,6 +1,64 @@
 #include "dev_backend/server/route_access.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace devbackend {
+
+namespace {
+
+struct ModuleWords {
+    const char *module;
+    const char *noun; // what a refusal names
+};
+
+// The sixteen modules in the order the Team page lists them.
+const ModuleWords moduleWords[] = {
+    {"dashboard", "the dashboard"},
+    {"billing", "bills"},
+    {"quotations", "quotations"},
+    {"products", "products"},
+    {"categories", "categories"},
+    {"barcodes", "barcodes"},
+    {"customers", "customers"},
+    {"expenses", "expenses"},
+    {"purchases", "purchases"},
+    {"accounts", "bank and cash accounts"},
+    {"reportsSales", "sales reports"},
+    {"reportsFinancial", "financial reports"},
+    {"reportsInventory", "inventory reports"},
+    {"reportsGst", "GST reports"},
+    {"settings", "the shop's settings"},
+    {"team", "the team"},
+};
+
+std::string nounOf(const std::string &module)
+{
+    for (const ModuleWords &words : moduleWords) {
+        if (module == words.module)
+            return words.noun;
+    }
+    return module;
+}
+
+std::string levelOf(const nlohmann::ordered_json &permissions, const std::string &module)
+{
+    const auto it = permissions.find(module);
+    return it != permissions.end() && it->is_string() ? it->get<std::string>() : "NONE";
+}
+
+} // namespace
+
+const std::vector<std::string> &RouteAccess::permissionModules()
+{
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> list;
+        for (const ModuleWords &words : moduleWords)
+            list.emplace_back(words.module);
+        return list;
+    }();
+    return names;
+}
 
 RouteAccess RouteAccess::anyone()
 {
@@ -16,31 +74,54 @@ RouteAccess RouteAccess::signedIn()
     return access;
 }
 
-RouteAccess RouteAccess::member()
-{
-    return RouteAccess{};
-}
-
-RouteAccess RouteAccess::view(std::string module, std::string refusal)
+RouteAccess RouteAccess::ownStore()
 {
     RouteAccess access;
-    access.module = std::move(module);
-    access.withoutView = std::move(refusal);
+    access.anyMember = true;
     return access;
 }
 
-RouteAccess RouteAccess::manage(std::string module, std::string refusal)
+RouteAccess RouteAccess::of(std::string module)
 {
     RouteAccess access;
-    access.module = std::move(module);
-    access.withoutManage = std::move(refusal);
+    access.modules.push_back(std::move(module));
     return access;
 }
 
-RouteAccess RouteAccess::managing(std::string refusal) const
+RouteAccess RouteAccess::gathering(std::vector<std::string> modules, std::string refusal)
+{
+    RouteAccess access;
+    access.modules = std::move(modules);
+    access.gatheredRefusal = std::move(refusal);
+    return access;
+}
+
+RouteAccess RouteAccess::alsoReadBy(const std::vector<std::string> &readers) const
 {
     RouteAccess access = *this;
-    access.withoutManage = std::move(refusal);
+    access.modules.insert(access.modules.end(), readers.begin(), readers.end());
+    return access;
+}
+
+RouteAccess RouteAccess::alsoKeptBy(const std::vector<std::string> &keepers) const
+{
+    RouteAccess access = alsoReadBy(keepers);
+    access.changers.insert(access.changers.end(), keepers.begin(), keepers.end());
+    return access;
+}
+
+RouteAccess RouteAccess::changingNothing() const
+{
+    RouteAccess access = *this;
+    access.intent = Intent::ChangeNothing;
+    return access;
+}
+
+RouteAccess RouteAccess::exporting(std::string refusal) const
+{
+    RouteAccess access = *this;
+    access.intent = Intent::Export;
+    access.exportRefusal = std::move(refusal);
     return access;
 }
 
@@ -50,6 +131,39 @@ RouteAccess RouteAccess::refusing(Refusal noStore, Refusal notMember) const
     access.noStore = std::move(noStore);
     access.notMember = std::move(notMember);
     return access;
+}
+
+bool RouteAccess::reads(const std::string &method) const
+{
+    switch (intent) {
+    case Intent::ChangeNothing:
+        return true;
+    case Intent::Export:
+        return false;
+    case Intent::ByMethod:
+        break;
+    }
+    return method == "GET";
+}
+
+std::optional<RouteAccess::Refusal> RouteAccess::refusalFor(const std::string &method,
+                                                            const nlohmann::ordered_json &permissions) const
+{
+    if (modules.empty())
+        return std::nullopt;
+    if (reads(method)) {
+        const bool mayView = std::any_of(modules.begin(), modules.end(), [&permissions](const std::string &module) {
+            const std::string level = levelOf(permissions, module);
+            return level == "VIEW" || level == "MANAGE";
+        });
+        if (mayView)
+            return std::nullopt;
+        return Refusal{403, gatheredRefusal.value_or("You do not have permission to view " + nounOf(modules.front()) + ".")};
+    }
+    const auto mayManage = [&permissions](const std::string &module) { return levelOf(permissions, module) == "MANAGE"; };
+    if (mayManage(modules.front()) || std::any_of(changers.begin(), changers.end(), mayManage))
+        return std::nullopt;
+    return Refusal{403, exportRefusal.value_or("You do not have permission to change " + nounOf(modules.front()) + ".")};
 }
 
 } // namespace devbackend

@@ -1,18 +1,30 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
+
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace devbackend {
 
 // Who may call a route, declared where the route is registered. A store route answers 401
 // without a valid token, then refuses a token of no store or of a store the user does not
-// belong to, then a member without the rights the route asks for on its module.
+// belong to, then a member without the rights the route asks for on its modules. Every store
+// route names its module (the route table refuses one that does not): a read (a GET, or a
+// request that changes nothing) needs view rights on it, or on one of the modules whose screens
+// choose from its records; anything else needs manage rights on it.
 struct RouteAccess {
     enum class Reach {
         Anyone,   // no token read
         SignedIn, // any valid token, with or without a store
         Member,   // a member of the token's store
+    };
+    // What the request does, when its method does not say it.
+    enum class Intent {
+        ByMethod,      // a GET reads, anything else changes
+        ChangeNothing, // a request with a body that only reads (a preview)
+        Export,        // a read of the module's records in bulk: manage rights, as a change
     };
     struct Refusal {
         int status = 403;
@@ -20,28 +32,56 @@ struct RouteAccess {
     };
 
     Reach reach = Reach::Member;
-    std::string module; // the permission module the rights below are read on
-    // Set: a member with no rights at all on module is refused with it.
-    std::optional<std::string> withoutView;
-    // Set: a member without manage rights on module is refused with it.
-    std::optional<std::string> withoutManage;
+    // The module whose records the route reads or changes, then the modules whose screens read
+    // them too (a choice list).
+    std::vector<std::string> modules;
+    // The modules whose screens change the records too: a change needs manage rights on the first
+    // module or on one of these.
+    std::vector<std::string> changers;
+    // Set by ownStore() alone: a store route with no module.
+    bool anyMember = false;
+    Intent intent = Intent::ByMethod;
+    // Set for a route that gathers the records of several modules, each shown only to a member
+    // who may view its module: said to a member who may view none of them.
+    std::optional<std::string> gatheredRefusal;
+    // Set for an export: said to a member without manage rights.
+    std::optional<std::string> exportRefusal;
     Refusal noStore{403, "Select a store first"};
     Refusal notMember{403, "Select a store first"};
 
     static RouteAccess anyone();
     static RouteAccess signedIn();
-    // Any member of the token's store, whatever its rights.
-    static RouteAccess member();
-    // A member who may at least view module.
-    static RouteAccess view(std::string module, std::string refusal);
-    // A member who may manage module.
-    static RouteAccess manage(std::string module, std::string refusal);
+    // Any member of the token's store, whatever its rights: for the member's own store and rights,
+    // and for answers that read no records.
+    static RouteAccess ownStore();
+    // A route of module's records.
+    static RouteAccess of(std::string module);
+    // A route that gathers the records of several modules and shows each only to a member who may
+    // view its module; a member who may view none is refused with refusal.
+    static RouteAccess gathering(std::vector<std::string> modules, std::string refusal);
 
-    // The same route, also asking for manage rights (a family whose views are guarded too).
-    RouteAccess managing(std::string refusal) const;
+    // The same route, read also by members who may view one of modules: their screens choose from
+    // these records (an account to pay into, a product for a line).
+    RouteAccess alsoReadBy(const std::vector<std::string> &readers) const;
+    // The same route, also read and changed by members who may manage one of modules: their
+    // screens keep these records too.
+    RouteAccess alsoKeptBy(const std::vector<std::string> &keepers) const;
+    // The same route, a request with a body that changes nothing.
+    RouteAccess changingNothing() const;
+    // The same route, a bulk read that needs manage rights, refused with refusal.
+    RouteAccess exporting(std::string refusal) const;
     // The same route, with the family's own answers to a token of no store and of a store the user
     // left.
     RouteAccess refusing(Refusal noStore, Refusal notMember) const;
+
+    // Whether a request with method only reads.
+    bool reads(const std::string &method) const;
+    // The refusal for a member with these rights (module name to "NONE", "VIEW" or "MANAGE")
+    // calling the route with method, or none when they may.
+    std::optional<Refusal> refusalFor(const std::string &method, const nlohmann::ordered_json &permissions) const;
+
+    // The sixteen permission modules' names.
+    static const std::vector<std::string> &permissionModules();
 };
 
 } // namespace devbackend

@@ -10,7 +10,9 @@
 #include <httplib.h>
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <mutex>
+#include <stdexcept>
 
 namespace devbackend {
 
@@ -19,11 +21,6 @@ namespace {
 const std::string keyReusedText =
     "This was already saved with other details (its Idempotency-Key was used for another request). Reload to see "
     "what was saved.";
-
-bool mayView(const std::string &level)
-{
-    return level == "VIEW" || level == "MANAGE";
-}
 
 // Breaks the reply off half-way through its body, as a lost connection would.
 void cutReply(httplib::Response &res)
@@ -59,16 +56,25 @@ bool admit(DevBackend &backend, const RouteAccess &access, const httplib::Reques
         sendError(res, access.notMember.status, access.notMember.message);
         return false;
     }
-    const std::string level = member->permissions.value(access.module, "NONE");
-    if (access.withoutView && !mayView(level)) {
-        sendError(res, 403, *access.withoutView);
-        return false;
-    }
-    if (access.withoutManage && level != "MANAGE") {
-        sendError(res, 403, *access.withoutManage);
+    if (const std::optional<RouteAccess::Refusal> refusal = access.refusalFor(req.method, member->permissions)) {
+        sendError(res, refusal->status, refusal->message);
         return false;
     }
     return true;
+}
+
+// A store route must say whose records it serves, by the modules' own names.
+void checkDeclared(const std::string &method, const std::string &pattern, const RouteAccess &access)
+{
+    if (access.reach != RouteAccess::Reach::Member)
+        return;
+    if (access.modules.empty() && !access.anyMember)
+        throw std::logic_error(method + " " + pattern + " is registered without its permission module");
+    const std::vector<std::string> &known = RouteAccess::permissionModules();
+    for (const std::string &module : access.modules) {
+        if (std::find(known.begin(), known.end(), module) == known.end())
+            throw std::logic_error(method + " " + pattern + " names an unknown permission module: " + module);
+    }
 }
 
 // A JSON value with its objects' members in name order and every number as a double, so that the same
@@ -263,6 +269,10 @@ void RouteTable::remove(const std::string &pattern, const RouteAccess &access, H
 
 void RouteTable::add(Method method, const std::string &pattern, const RouteAccess &access, Handler handler)
 {
+    static const char *const names[] = {"GET", "POST", "PATCH", "DELETE"};
+    const std::string methodName = names[static_cast<int>(method)];
+    checkDeclared(methodName, pattern, access);
+    m_entries.push_back({methodName, pattern, access});
     httplib::Server::Handler served = [&backend = m_backend, access, handler = std::move(handler)](
                                           const httplib::Request &req, httplib::Response &res) {
         serve(backend, access, handler, req, res);

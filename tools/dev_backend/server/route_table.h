@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace httplib {
 class Server;
@@ -22,6 +23,12 @@ class RouteCall;
 class RouteTable {
 public:
     using Handler = std::function<void(RouteCall &call)>;
+    // One registered route.
+    struct Entry {
+        std::string method; // "GET", "POST", "PATCH" or "DELETE"
+        std::string pattern;
+        RouteAccess access;
+    };
     // Looks at every request before it is routed: an answer in its place, or none.
     using Gate = std::function<std::optional<RouteAccess::Refusal>(const std::string &method, const std::string &path)>;
 
@@ -30,12 +37,15 @@ public:
     RouteTable(httplib::Server &server, DevBackend &backend);
 
     // pattern is a regular expression over the whole path; its groups are the call's path parts.
+    // A store route without its permission module is a programming error (std::logic_error).
     void get(const std::string &pattern, const RouteAccess &access, Handler handler);
     void post(const std::string &pattern, const RouteAccess &access, Handler handler);
     void patch(const std::string &pattern, const RouteAccess &access, Handler handler);
     void remove(const std::string &pattern, const RouteAccess &access, Handler handler);
     // Sets the one gate.
     void beforeRouting(Gate gate);
+    // Every route registered so far, in order.
+    const std::vector<Entry> &entries() const { return m_entries; }
 
 private:
     enum class Method { Get, Post, Patch, Delete };
@@ -44,6 +54,7 @@ private:
     httplib::Server &m_server;
     DevBackend &m_backend;
     std::shared_ptr<Gate> m_gate;
+    std::vector<Entry> m_entries;
 };
 
 } // namespace devbackend

@@ -21,8 +21,7 @@ namespace devbackend {
 
 namespace {
 
-const RouteAccess backupAccess =
-    RouteAccess::manage("settings", "You do not have permission to back up or restore this store");
+const RouteAccess backupAccess = RouteAccess::of("settings");
 
 // A line naming the format and the store, then the backup's JSON, deflated, sealed with
 // AES-256-GCM under that line: the content cannot be read without the back-end's key, and a file
@@ -147,7 +146,8 @@ void checkBackup(RouteCall &call)
 
 void registerBackupRoutes(RouteTable &routes)
 {
-    routes.get("/backup/export", backupAccess, exportBackup);
+    routes.get("/backup/export", backupAccess.exporting("You do not have permission to back up or restore this store"),
+               exportBackup);
     routes.post("/backup/check", backupAccess, checkBackup);
     routes.post("/backup/restore", backupAccess, restoreBackup);
 }

@@ -15,7 +15,7 @@ namespace devbackend {
 namespace {
 
 const RouteAccess exportAccess =
-    RouteAccess::manage("settings", "You do not have permission to export this store's data");
+    RouteAccess::of("settings").exporting("You do not have permission to export this store's data");
 
 // A dataset as its JSON table: headers, then rows of cells of any JSON kind, null when empty.
 struct ExportTable {

@@ -1,0 +1,335 @@
+#include "dev_backend/dev_backend.h"
+#include "dev_backend/server/route_table.h"
+#include "support/test_main.h"
+
+#include <httplib.h>
+
+#include <QTest>
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <regex>
+#include <stdexcept>
+#include <variant>
+
+using devbackend::Json;
+using devbackend::RouteAccess;
+using namespace std::chrono_literals;
+
+namespace {
+
+const std::string wholePeriod = "from=2017-07-01T00:00:00.000Z&to=2030-03-31T23:59:59.999Z";
+
+// The query each read route is tried with, by its path (an export's suffix taken off). A read
+// route missing here fails the test, so a route added later is tried too.
+const std::map<std::string, std::string> routeQueries = {
+    {"/search", "q=a"},
+    {"/invoices", wholePeriod},
+    {"/export/{dataset}", "format=csv"},
+    {"/reports/bank-statement", "accountId={accounts}&" + wholePeriod},
+    {"/reports/party-ledger", "partyType=CUSTOMER"},
+    {"/reports/stock-summary", ""},
+    {"/reports/item-category-wise", ""},
+    {"/reports/stock-detail", wholePeriod},
+    {"/reports/tax-summary", ""},
+    {"/reports/profit-loss", ""},
+};
+
+// The body of a read sent with one (a preview).
+const std::map<std::string, std::string> routeBodies = {
+    {"/bills/preview", R"({"taxMode":"WITH_GST","items":[{"productId":"{products}","quantity":1}]})"},
+    {"/purchases/preview",
+     R"({"items":[{"productId":"{products}","quantity":1,"purchaseRate":10,"cgstPercent":0,"sgstPercent":0,)"
+     R"("igstPercent":0}]})"},
+};
+
+// The collections whose first record a path part names, by the path before it.
+const std::vector<std::string> recordCollections = {
+    "customers", "suppliers", "accounts", "products", "bills", "quotations",
+    "proforma-invoices", "sale-orders", "purchases", "delivery-challans",
+};
+
+// One member of one store, as the table tries them: every membership of the demo data and the
+// owner of a store a new account made for itself.
+struct Role {
+    std::string label;
+    std::string token;
+    std::string organizationId;
+    Json permissions;
+    bool joined = true; // an invitation not yet taken opens nothing
+};
+
+struct Tried {
+    std::string method;
+    std::string target;
+    std::string body;
+    bool namesRecord = false;
+};
+
+bool allows(const std::string &level, bool manage)
+{
+    return manage ? level == "MANAGE" : level == "VIEW" || level == "MANAGE";
+}
+
+// What the rights alone say of a read: whether the member may call it. Written out here rather
+// than asked of the route table, so a table that checks the wrong right fails.
+bool mayRead(const RouteAccess &access, const Json &permissions)
+{
+    if (access.anyMember)
+        return true;
+    const auto level = [&permissions](const std::string &module) { return permissions.value(module, "NONE"); };
+    if (access.intent == RouteAccess::Intent::Export)
+        return allows(level(access.modules.front()), true);
+    for (const std::string &module : access.modules) {
+        if (allows(level(module), false))
+            return true;
+    }
+    return false;
+}
+
+struct RightsBackend {
+    std::unique_ptr<devbackend::DevBackend> backend;
+    std::unique_ptr<httplib::Client> client;
+    std::map<std::string, std::string> sampleIds; // collection -> the demo store's first record
+    std::string barcodeValue;
+    std::vector<Role> roles;
+
+    RightsBackend()
+    {
+        backend = std::make_unique<devbackend::DevBackend>();
+        backend->setLogger([](const std::string &) {});
+        client = std::make_unique<httplib::Client>("127.0.0.1", backend->start());
+        std::lock_guard lock(backend->mutex());
+        devbackend::DemoStore &store = backend->store();
+        for (const auto &m : store.memberships) {
+            const std::string token = "t_" + m.userId + "_" + m.organizationId;
+            store.accessTokens[token] = {m.userId, m.organizationId, backend->now() + 1h};
+            roles.push_back({store.users[m.userId].email + " (" + m.role + ") of " + m.organizationId, token,
+                             m.organizationId, m.permissions, m.status != "PENDING"});
+        }
+        store.accessTokens["newcomer"] = {"usr_newcomer", "", backend->now() + 1h};
+        store.users["usr_newcomer"] = {"usr_newcomer", "newcomer@shop.in"};
+    }
+
+    httplib::Result send(const std::string &method, const std::string &target, const std::string &token,
+                         const std::string &body = {})
+    {
+        const httplib::Headers headers{{"Authorization", "Bearer " + token}};
+        if (method == "GET")
+            return client->Get(target.c_str(), headers);
+        return client->Post(target.c_str(), headers, body, "application/json");
+    }
+
+    // The owner's first record of every collection, and a barcode a product carries.
+    void readSamples()
+    {
+        const std::string owner = "t_usr_1_org_1";
+        for (const std::string &collection : recordCollections) {
+            const Json list = Json::parse(send("GET", "/" + collection, owner)->body);
+            const Json &items = list.is_object() ? list["items"] : list;
+            if (!items.empty())
+                sampleIds[collection] = items[0]["id"].get<std::string>();
+        }
+        const Json products = Json::parse(send("GET", "/products", owner)->body);
+        for (const Json &product : products["items"]) {
+            if (product["barcode"].is_object())
+                barcodeValue = product["barcode"]["value"].get<std::string>();
+        }
+    }
+
+    // A new account makes a store of its own through the route, and is tried as its owner.
+    void addNewcomersStore()
+    {
+        const auto made = client->Post("/organizations", {{"Authorization", "Bearer newcomer"}},
+                                       R"({"name":"Newcomer Traders"})", "application/json");
+        const std::string id = Json::parse(made->body)["id"].get<std::string>();
+        std::lock_guard lock(backend->mutex());
+        backend->store().accessTokens["newcomer_store"] = {"usr_newcomer", id, backend->now() + 1h};
+        roles.push_back({"newcomer@shop.in (OWNER) of a new store", "newcomer_store", id,
+                         devbackend::DemoStore::permissionsAll("MANAGE")});
+    }
+
+    // The request a read route is tried with, or a description of what is missing.
+    std::variant<Tried, std::string> sampleFor(const devbackend::RouteTable::Entry &route) const
+    {
+        Tried tried{route.method, std::string(), std::string()};
+        std::string path = route.pattern;
+        const std::regex part(R"(/([a-z\-]+)/\(\[\^/\]\+\))");
+        std::smatch found;
+        while (std::regex_search(path, found, part)) {
+            const std::string collection = found[1];
+            std::string id;
+            if (collection == "export") {
+                id = "{dataset}";
+            } else if (const auto known = sampleIds.find(collection); known != sampleIds.end()) {
+                id = known->second;
+                tried.namesRecord = true;
+            } else {
+                return "no record of /" + collection + " to name";
+            }
+            path.replace(found.position(0), found.length(0), "/" + collection + "/" + id);
+        }
+        if (path == R"(/products/by-barcode/(.+))") {
+            path = "/products/by-barcode/" + barcodeValue;
+            tried.namesRecord = true;
+        }
+        path = std::regex_replace(path, std::regex(R"(\\(.))"), "$1");
+        if (path.find_first_of("()[]+*") != std::string::npos)
+            return "a path part no sample names";
+        const std::string base = std::regex_replace(path, std::regex(R"(/export\.(csv|xlsx)$)"), "");
+        std::string query;
+        if (const auto q = routeQueries.find(base); q != routeQueries.end())
+            query = q->second;
+        else if (base.rfind("/reports/", 0) == 0)
+            query = wholePeriod; // every other report is dated
+        if (const auto body = routeBodies.find(base); body != routeBodies.end())
+            tried.body = body->second;
+        else if (route.method != "GET")
+            return "no body to send";
+        // A record named in the query or the body is the demo shop's too.
+        tried.namesRecord = tried.namesRecord || query.find('{') != std::string::npos || !tried.body.empty();
+        const auto fill = [this](std::string text) {
+            for (const auto &[collection, id] : sampleIds)
+                text = std::regex_replace(text, std::regex("\\{" + collection + "\\}"), id);
+            return std::regex_replace(text, std::regex(R"(\{dataset\})"), "customers");
+        };
+        tried.target = fill(path + (query.empty() ? "" : "?" + query));
+        tried.body = fill(tried.body);
+        return tried;
+    }
+};
+
+} // namespace
+
+class RouteRightsTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // Every read route of the route table, with every member of the demo data and the owner of a
+    // new account's own store: 403 where the member's rights on the route's modules are NONE (an
+    // export: below MANAGE), 200 where they may view them (in another store, 404 or 422 for a
+    // record of the demo shop it names). A route a family registers later is tried the same way.
+    void everyReadRouteFollowsTheMembersRights()
+    {
+        RightsBackend b;
+        b.readSamples();
+        b.addNewcomersStore();
+        QStringList wrong;
+        int tried = 0;
+        for (const devbackend::RouteTable::Entry &route : b.backend->routes()) {
+            // Reads, and the bulk reads that need manage rights (exports, the backup).
+            const bool reads = route.access.reads(route.method) || route.access.intent == RouteAccess::Intent::Export;
+            if (route.access.reach != RouteAccess::Reach::Member || !reads)
+                continue;
+            const auto sample = b.sampleFor(route);
+            if (const std::string *missing = std::get_if<std::string>(&sample)) {
+                wrong << QString::fromStdString(route.method + " " + route.pattern + ": " + *missing);
+                continue;
+            }
+            const Tried &request = std::get<Tried>(sample);
+            for (const Role &role : b.roles) {
+                const httplib::Result reply = b.send(request.method, request.target, role.token, request.body);
+                const bool allowed = role.joined && mayRead(route.access, role.permissions);
+                const bool ownData = role.organizationId == "org_1" || !request.namesRecord;
+                // Past the rights, another store's request naming the demo shop's record is refused
+                // as naming nothing of its own.
+                const bool right = !allowed ? reply->status == 403
+                                   : ownData ? reply->status == 200
+                                             : reply->status == 200 || reply->status == 404 || reply->status == 422;
+                if (!right)
+                    wrong << QStringLiteral("%1 %2 as %3: %4")
+                                 .arg(QString::fromStdString(request.method), QString::fromStdString(request.target),
+                                      QString::fromStdString(role.label))
+                                 .arg(reply->status);
+                ++tried;
+            }
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
+        // Ten roles over every list, detail, invoice, report, export, search and preview.
+        QCOMPARE(b.roles.size(), std::size_t(10));
+        QVERIFY2(tried > 10 * 110, qPrintable(QString::number(tried)));
+    }
+
+    void readsTheIssueFoundOpen_data()
+    {
+        QTest::addColumn<QString>("token");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message");
+        // auditor@ sees the four report modules only.
+        const QString auditor = "t_usr_8_org_1", manager = "t_usr_5_org_1", cashier = "t_usr_7_org_1";
+        QTest::newRow("a customer's phone, to the auditor")
+            << auditor << "/customers?search=amit%20patil" << 403 << "You do not have permission to view customers.";
+        QTest::newRow("an invoice's buyer, to the auditor")
+            << auditor << "/bills/bil_6/invoice" << 403 << "You do not have permission to view bills.";
+        QTest::newRow("a customer's ledger, to the auditor")
+            << auditor << "/customers/cus_1/ledger" << 403 << "You do not have permission to view customers.";
+        QTest::newRow("a supplier's ledger, to the auditor")
+            << auditor << "/suppliers/sup_1/ledger" << 403 << "You do not have permission to view purchases.";
+        QTest::newRow("expenses, to the cashier") << cashier << "/expenses" << 403
+                                                  << "You do not have permission to view expenses.";
+        QTest::newRow("suppliers, to the manager") << manager << "/suppliers" << 403
+                                                   << "You do not have permission to view purchases.";
+        QTest::newRow("payments out, to the manager") << manager << "/payments-out" << 403
+                                                      << "You do not have permission to view purchases.";
+        QTest::newRow("the profit, to a partner without sales reports")
+            << "t_usr_2_org_4" << "/reports/profit-loss" << 403 << "You do not have permission to view sales reports.";
+        QTest::newRow("the tax summary, without GST reports") << manager << "/reports/tax-summary" << 403
+                                                              << "You do not have permission to view GST reports.";
+        QTest::newRow("the search, with no searchable module")
+            << auditor << "/search?q=amit" << 403 << "You do not have permission to search this store.";
+        // Choice lists: a form of a module the member has chooses from them.
+        QTest::newRow("accounts to pay a bill into, to the manager") << manager << "/accounts" << 200 << "";
+        QTest::newRow("accounts for the bank statement, to the auditor") << auditor << "/accounts" << 200 << "";
+        QTest::newRow("account movements stay the accounts'")
+            << auditor << "/accounts/transactions" << 403 << "You do not have permission to view bank and cash accounts.";
+        QTest::newRow("categories for the product form, to the manager") << manager << "/categories" << 200 << "";
+        QTest::newRow("products for the stock detail, to the auditor") << auditor << "/products" << 200 << "";
+        QTest::newRow("a product's stock ledger stays the products'")
+            << auditor << "/products/prd_1/stock" << 403 << "You do not have permission to view products.";
+    }
+
+    // The reads the attack found open, and the choice lists decided open to the screens that
+    // choose from them, by name.
+    void readsTheIssueFoundOpen()
+    {
+        QFETCH(QString, token);
+        QFETCH(QString, target);
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        RightsBackend b;
+        const httplib::Result reply = b.send("GET", target.toStdString(), token.toStdString());
+        QCOMPARE(reply->status, status);
+        if (status == 403)
+            QCOMPARE(QString::fromStdString(Json::parse(reply->body)["message"].get<std::string>()), message);
+    }
+
+    void storeRouteNeedsItsModule_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("no module") << 0;
+        QTest::newRow("a module's label, not its name") << 1;
+        QTest::newRow("an unknown reader") << 2;
+    }
+
+    // A store route registered without its permission module, or with a name no module has, is
+    // refused as the back-end starts, not served to every member.
+    void storeRouteNeedsItsModule()
+    {
+        QFETCH(int, kind);
+        devbackend::DevBackend backend;
+        httplib::Server server;
+        devbackend::RouteTable table(server, backend);
+        const RouteAccess access = kind == 0   ? RouteAccess{}
+                                   : kind == 1 ? RouteAccess::of("Billing")
+                                               : RouteAccess::of("billing").alsoReadBy({"stock"});
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, table.get("/things", access, [](devbackend::RouteCall &) {}));
+        table.get("/things", RouteAccess::of("billing"), [](devbackend::RouteCall &) {});
+        QCOMPARE(table.entries().size(), std::size_t(1));
+    }
+};
+
+TESSALY_GUILESS_TEST(RouteRightsTest)
+
+#include "test_route_rights.moc"
