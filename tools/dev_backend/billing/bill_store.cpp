@@ -1,6 +1,7 @@
 #include "dev_backend/billing/bill_store.h"
 
 #include "dev_backend/billing/bill_pricing.h"
+#include "dev_backend/billing/kept_payments.h"
 #include "dev_backend/server/field_limits.h"
 #include "dev_backend/server/gst_calendar.h"
 
@@ -15,7 +16,8 @@ std::string BillStore::newId(const std::string &prefix)
 }
 
 Json BillStore::priced(const std::string &family, const Json &body, const CatalogStore &catalog,
-                       const Json &organization, const Author &author, const std::string &now)
+                       const Json &organization, const Author &author, const std::string &now,
+                       const Json *edited)
 {
     const Party *customer = nullptr;
     if (const auto it = body.find("customerId"); it != body.end() && !it->is_null()) {
@@ -42,11 +44,10 @@ Json BillStore::priced(const std::string &family, const Json &body, const Catalo
 
     Json payments = Json::array();
     if (const auto it = body.find("payments"); it != body.end() && it->is_array()) {
-        for (const Json &payment : *it)
-            payments.push_back(Json{{"id", newId("bpy_")},
-                                    {"accountId", payment["accountId"]},
-                                    {"amount", payment["amount"]},
-                                    {"paymentDate", now}});
+        auto records = paymentRecordsOf(*it, edited, [this] { return newId("bpy_"); }, now);
+        if (const auto *refusal = std::get_if<std::string>(&records))
+            throw BillRefused(*refusal);
+        payments = std::move(std::get<Json>(records));
     }
 
     Json record{

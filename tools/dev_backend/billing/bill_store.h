@@ -59,9 +59,12 @@ struct BillStore {
     };
     // The record of a document of family priced from body (a bill creation body) against the
     // catalogue and the store's GSTIN: id, type and number are left to the caller. The bill
-    // date is the body's "billDate" or now; payments are dated now. Raises BillRefused.
+    // date is the body's "billDate" or now; new payments are dated now, and those of edited (the
+    // bill before an edit, if any) that come back unchanged are kept (paymentRecordsOf). Raises
+    // BillRefused.
     Json priced(const std::string &family, const Json &body, const CatalogStore &catalog,
-                const Json &organization, const Author &author, const std::string &now);
+                const Json &organization, const Author &author, const std::string &now,
+                const Json *edited = nullptr);
     // Files a new document under the next number of its family; bills take the store's prefix
     // and counter, and raise BillRefused (changing nothing) once the number would pass
     // maxInvoiceNumberLength.
