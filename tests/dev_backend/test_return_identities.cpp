@@ -838,9 +838,10 @@ private Q_SLOTS:
                                                                  {"refundMethod", "CREDIT_NOTE"}}));
             return QString::fromStdString(returned["creditNote"]["creditNoteNumber"].get<std::string>());
         };
-        QCOMPARE(noteOfReturn("cus_5"), QStringLiteral("CN-0003"));
+        // After the four seeded returns, each a credit note.
+        QCOMPARE(noteOfReturn("cus_5"), QStringLiteral("CN-0005"));
         QCOMPARE(b.remove("/customers/cus_5")->status, 422);
-        QCOMPARE(noteOfReturn("cus_1"), QStringLiteral("CN-0004"));
+        QCOMPARE(noteOfReturn("cus_1"), QStringLiteral("CN-0006"));
     }
 
     // A refused return moves no goods and no money. "CASH" in a message stands for what the

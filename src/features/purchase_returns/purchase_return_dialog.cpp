@@ -109,7 +109,11 @@ QString purchaseReturnMessage(const PurchaseReturnResult &result)
                                   supplierCredit())
             .value_or(note + QStringLiteral(" issued for ") + amount + QStringLiteral("."));
     }
-    QString text = QStringLiteral("Refunded ") + formatMoney(result.moneyRefunded()) + QStringLiteral(" from the account.");
+    const QString refunded = formatMoney(result.moneyRefunded()) + QStringLiteral(" from the account.");
+    // Refunded, the return is still its debit note, named by its number as everywhere else.
+    QString text = result.debitNoteNumber
+                       ? QStringLiteral("Debit note ") + *result.debitNoteNumber + QStringLiteral(": refunded ") + refunded
+                       : QStringLiteral("Refunded ") + refunded;
     if (shownMoneySign(result.dueReduction) > 0)
         text += QStringLiteral(" ") + formatMoney(result.dueReduction) + QStringLiteral(" came off the purchase's due.");
     return text;

@@ -109,7 +109,11 @@ QCoro::Task<> showRecordReturnDialog(const QWidget *context, const StoreSession 
                    .value_or(QStringLiteral("Refunded ") + amount + QStringLiteral(" as store credit ") +
                              result.creditNote->creditNoteNumber + QStringLiteral("."));
     } else {
-        text = QStringLiteral("Refunded ") + formatMoney(result.moneyRefunded()) + QStringLiteral(" to the account.");
+        const QString refunded = formatMoney(result.moneyRefunded()) + QStringLiteral(" to the account.");
+        // Refunded, the return is still its credit note, named by its number as everywhere else.
+        text = result.creditNoteNumber
+                   ? QStringLiteral("Credit note ") + *result.creditNoteNumber + QStringLiteral(": refunded ") + refunded
+                   : QStringLiteral("Refunded ") + refunded;
         if (offDue)
             text += QStringLiteral(" ") + formatMoney(result.dueReduction) + QStringLiteral(" came off the bill's due.");
     }

@@ -335,6 +335,9 @@ void ReturnDialogTest::successSaysWhatWasRefunded_data()
     QTest::addColumn<QString>("text");
 
     QTest::newRow("account") << false << QByteArray("{}") << QStringLiteral("Refunded ₹250.00 to the account.");
+    // Refunded, the return is still its credit note, and the message names it.
+    QTest::newRow("account, its credit note") << false << QByteArray(R"({"creditNoteNumber":"CN-0007"})")
+                                              << QStringLiteral("Credit note CN-0007: refunded ₹250.00 to the account.");
     QTest::newRow("store credit") << true << QByteArray("{}") << QStringLiteral("Refunded ₹250.00 as store credit CN-0003.");
     QTest::newRow("credit note, all off the due")
         << true << QByteArray(R"({"dueReduction":250,"creditNote":{"remainingAmount":0}})")

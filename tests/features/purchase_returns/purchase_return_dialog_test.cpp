@@ -334,6 +334,10 @@ void PurchaseReturnDialogTest::successGivesTheReturnAndItsMessage_data()
                           "supplier.");
     QTest::newRow("account") << purchaseReturnReply("pr9", "PB-104", "ACCOUNT", 118)
                              << QStringLiteral("Refunded ₹118.00 from the account.");
+    // Refunded, the return is still its debit note, and the message names it.
+    QTest::newRow("account, its debit note")
+        << purchaseReturnReply("pr9", "PB-104", "ACCOUNT", 118).replace(R"({"id":"pr9",)", R"({"id":"pr9","debitNoteNumber":"DN-8",)")
+        << QStringLiteral("Debit note DN-8: refunded ₹118.00 from the account.");
     QTest::newRow("account, part off the due")
         << purchaseReturnReply("pr9", "PB-104", "ACCOUNT", 118).replace(
                R"("totalRefundAmount":118,)", R"("totalRefundAmount":118,"refundedAmount":100,"dueReduction":18,)")

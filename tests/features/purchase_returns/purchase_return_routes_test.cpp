@@ -20,6 +20,7 @@
 #include <QPushButton>
 
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -99,14 +100,19 @@ void PurchaseReturnRoutesTest::seedsListNewestFirst()
     QCOMPARE(list.size(), std::size_t(3));
     for (std::size_t i = 1; i < list.size(); ++i)
         QVERIFY(list[i - 1]["createdAt"].get<std::string>() >= list[i]["createdAt"].get<std::string>());
+    // Each return is its debit note, numbered in the order of their days (newest first here).
     int unreferenced = 0, debitNotes = 0, refunds = 0;
+    std::vector<std::string> numbers;
     for (const devbackend::Json &r : list) {
         unreferenced += r["referenceNumber"].is_null();
+        numbers.push_back(r["debitNoteNumber"].get<std::string>());
         if (r["refundMethod"] == "DEBIT_NOTE") {
             ++debitNotes;
-            QCOMPARE(r["debitNote"]["debitNoteNumber"].get<std::string>(), std::string("DN-1"));
+            QVERIFY(r["debitNote"]["debitNoteNumber"] == r["debitNoteNumber"]);
             QVERIFY(r["debitNote"]["amount"] == r["totalRefundAmount"]);
             QVERIFY(r["accountId"].is_null());
+            // "INV 12/A" was bought from a supplier typed, not saved: all of it came off the due.
+            QVERIFY(r["dueReduction"] == r["totalRefundAmount"]);
         } else {
             ++refunds;
             QVERIFY(r["debitNote"].is_null());
@@ -118,6 +124,7 @@ void PurchaseReturnRoutesTest::seedsListNewestFirst()
     QCOMPARE(unreferenced, 1);
     QCOMPARE(debitNotes, 1);
     QCOMPARE(refunds, 2);
+    QVERIFY(numbers == (std::vector<std::string>{"DN-3", "DN-2", "DN-1"}));
     // A purchase with returns cannot be deleted.
     const std::string returned = list[0]["purchaseId"].get<std::string>();
     const auto refused = b.client->Delete(("/purchases/" + returned + "?reason=wrong").c_str(), PurchaseBackend::auth("shop"));
@@ -220,8 +227,10 @@ void PurchaseReturnRoutesTest::debitNotesAreNumbered()
     body["accountId"] = "acc_cash";
     const devbackend::Json first = devbackend::Json::parse(b.post("/purchase-returns", body)->body);
     const devbackend::Json second = devbackend::Json::parse(b.post("/purchase-returns", body)->body);
-    QCOMPARE(first["debitNote"]["debitNoteNumber"].get<std::string>(), std::string("DN-2"));
-    QCOMPARE(second["debitNote"]["debitNoteNumber"].get<std::string>(), std::string("DN-3"));
+    // After the three seeded returns.
+    QCOMPARE(first["debitNote"]["debitNoteNumber"].get<std::string>(), std::string("DN-4"));
+    QCOMPARE(second["debitNote"]["debitNoteNumber"].get<std::string>(), std::string("DN-5"));
+    QCOMPARE(second["debitNoteNumber"].get<std::string>(), std::string("DN-5"));
     QCOMPARE(second["debitNote"]["amount"].get<double>(), 118.0);
     QVERIFY(second["accountId"].is_null());
     QCOMPARE(b.balanceOf("acc_cash"), cash);
@@ -240,7 +249,7 @@ void PurchaseReturnRoutesTest::returnedUnitsLeaveStockAndReachTheList()
     const std::optional<PurchaseReturnResult> recorded = debitNoteThroughTheApp(session, home, made);
     QVERIFY(recorded);
     // Nothing was paid: all of the note comes off the purchase's due.
-    QCOMPARE(purchaseReturnMessage(*recorded), QStringLiteral("Debit note DN-2 of ₹118.00: ₹118.00 came off the purchase's due."));
+    QCOMPARE(purchaseReturnMessage(*recorded), QStringLiteral("Debit note DN-4 of ₹118.00: ₹118.00 came off the purchase's due."));
     QCOMPARE(stockOf(b, "prd_1"), stock - 1);
 
     auto *screen = new PurchaseReturnsScreen(session.store());
@@ -286,7 +295,7 @@ void PurchaseReturnRoutesTest::debitNoteReadsAsANoteOnTheSupplierLedger()
     QCOMPARE(note.data(LedgerListModel::KindRole).toInt(), int(StatementLine::Kind::GoodsBack));
     QCOMPARE(note.data(LedgerListModel::AmountRole).toString(), QStringLiteral("−₹118.00"));
     QVERIFY(note.data(Qt::AccessibleTextRole).toString().startsWith(
-        QStringLiteral("Debit note DN-2 for goods returned against purchase DSC/881")));
+        QStringLiteral("Debit note DN-4 for goods returned against purchase DSC/881")));
     QCOMPARE(rows->index(1, 0).data(LedgerListModel::KindRole).toInt(), int(StatementLine::Kind::Charge));
     const auto stat = [sheet](const char *name) { return sheet->findChild<QLabel *>(QLatin1String(name))->text(); };
     QCOMPARE(stat("totalPurchased"), QStringLiteral("₹118.00"));

@@ -164,6 +164,19 @@ Json returnRecord(Json head, const std::string &reason, const std::string &metho
     return head;
 }
 
+std::string returnNoteNumber(const Json &record, const char *noteKey, const char *ownPrefix)
+{
+    if (const auto number = record.find(noteKey); number != record.end() && number->is_string())
+        return number->get<std::string>();
+    for (const char *note : {"creditNote", "debitNote"}) {
+        const auto it = record.find(note);
+        if (it != record.end() && it->is_object() && it->value(noteKey, Json()).is_string())
+            return (*it)[noteKey].get<std::string>();
+    }
+    const std::string id = record.value("id", "");
+    return ownPrefix + id.substr(id.find('_') + 1);
+}
+
 Json newestFirst(std::vector<const Json *> records)
 {
     // ISO 8601 UTC text sorts as time does.
