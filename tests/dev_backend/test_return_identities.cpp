@@ -522,12 +522,12 @@ private Q_SLOTS:
         QTest::addColumn<bool>("saved");
         QTest::addColumn<double>("paid");
         QTest::addColumn<double>("offDue");
-        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("status"); // "" when refused: a supplier typed, not saved, holds no credit
         for (const bool saved : {true, false}) {
             const char *supplier = saved ? "saved supplier" : "typed supplier";
             QTest::addRow("%s, unpaid", supplier) << saved << 0.0 << 118.0 << "PARTIAL";
-            QTest::addRow("%s, part-paid", supplier) << saved << 300.0 << 54.0 << "PAID";
-            QTest::addRow("%s, paid", supplier) << saved << 354.0 << 0.0 << "PAID";
+            QTest::addRow("%s, part-paid", supplier) << saved << 300.0 << 54.0 << (saved ? "PAID" : "");
+            QTest::addRow("%s, paid", supplier) << saved << 354.0 << 0.0 << (saved ? "PAID" : "");
         }
     }
 
@@ -574,6 +574,12 @@ private Q_SLOTS:
                                      {"items", {{{"purchaseItemId", bought["items"][0]["id"]}, {"quantity", 1}}}},
                                      {"reason", "Cracked"},
                                      {"refundMethod", "DEBIT_NOTE"}});
+        if (status.isEmpty()) {
+            QCOMPARE(res->status, 422);
+            QVERIFY(owed() == before);
+            QCOMPARE(b.balanceOf("acc_hdfc"), bank);
+            return;
+        }
         QCOMPARE(res->status, 201);
         const Json returned = parsed(res);
         QCOMPARE(returned["debitNote"]["amount"].get<double>(), 118.0);

@@ -26,6 +26,26 @@ QString supplierCredit()
     return QStringLiteral("credit with the supplier");
 }
 
+// A supplier typed on the purchase, not saved, can hold no credit: with nothing due a debit note
+// is refused outright; otherwise it may come off the due and no further.
+ReturnDocumentMoney purchaseReturnMoney(const Purchase &purchase)
+{
+    ReturnDocumentMoney money{.paid = purchase.paidAmount,
+                              .due = purchase.dueAmount,
+                              .noteRefused = QString(),
+                              .noteLimit = QString(),
+                              .taxNotice = QString()};
+    if (purchase.supplierId)
+        return money;
+    if (shownMoneySign(purchase.dueAmount) <= 0)
+        money.noteRefused = QStringLiteral("Credit with the supplier needs a saved supplier on the purchase.");
+    else
+        money.noteLimit = QStringLiteral("Up to ") + formatMoney(purchase.dueAmount) +
+                          QStringLiteral(" (what this purchase still owes) can come off its due as a debit note; the "
+                                         "supplier was typed, not saved, so nothing can be left as credit with them.");
+    return money;
+}
+
 ReturnDialogTexts purchaseTexts(const Purchase &purchase)
 {
     const bool hasReference = purchase.referenceNumber && !purchase.referenceNumber->isEmpty();
@@ -49,8 +69,7 @@ PurchaseReturnDialog::PurchaseReturnDialog(Purchase purchase, QList<Account> acc
                                            AuthController &auth, PurchaseReturnRepository repository, bool canManage,
                                            Recorded onRecorded, QWidget *parent)
     : ReturnDialog(purchaseTexts(purchase), returnableLines(purchase), std::move(accounts), accountsFailed,
-                   {.paid = purchase.paidAmount, .due = purchase.dueAmount, .noteAllowed = true, .taxNotice = QString()},
-                   canManage, auth, parent)
+                   purchaseReturnMoney(purchase), canManage, auth, parent)
     , m_purchaseId(purchase.id)
     , m_repository(std::move(repository))
     , m_onRecorded(std::move(onRecorded))

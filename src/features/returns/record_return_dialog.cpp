@@ -44,7 +44,9 @@ RecordReturnDialog::RecordReturnDialog(QList<Account> accounts, AuthController &
     : ReturnDialog(saleTexts(std::move(title)), returnableLines(bill), std::move(accounts), options.accountsFailed,
                    {.paid = bill.paidAmount,
                     .due = bill.dueAmount,
-                    .noteAllowed = bill.customerId.has_value(),
+                    .noteRefused =
+                        bill.customerId ? QString() : QStringLiteral("Store credit needs a customer on the bill."),
+                    .noteLimit = QString(),
                     .taxNotice = CreditNoteTimeLimit::notice(istDate(bill.billDate), today).value_or(QString())},
                    canManage, auth, parent)
     , m_billId(bill.id)

@@ -152,7 +152,7 @@ ReturnDialog::ReturnDialog(ReturnDialogTexts texts, QList<ReturnableLine> lines,
     m_method->setAccessibleName(QStringLiteral("Refund method"));
     m_method->addItem(m_texts.accountChoice, accountMethod);
     m_method->addItem(m_texts.noteChoice, m_texts.noteMethod);
-    if (shownMoneySign(money.paid) <= 0 && money.noteAllowed)
+    if (shownMoneySign(money.paid) <= 0 && money.noteRefused.isEmpty() && money.noteLimit.isEmpty())
         m_method->setCurrentIndex(1);
     connect(m_method, &QComboBox::activated, this, &ReturnDialog::refresh);
     column->addWidget(m_method);
@@ -179,13 +179,18 @@ ReturnDialog::ReturnDialog(ReturnDialogTexts texts, QList<ReturnableLine> lines,
     accountsError->setVisible(accountsFailed);
     accountColumn->addWidget(accountsError);
     column->addWidget(m_accountBox);
-    if (money.noteAllowed) {
-        m_noteEffect = createLabel(noteEffectText(money.due, m_texts.documentWord, m_texts.noteCredit), theme,
-                                   {.role = AppTheme::BodySmall, .color = TextColor::Muted}, content);
-        m_noteEffect->setObjectName(QStringLiteral("noteEffect"));
-        m_noteEffect->setWordWrap(true);
-        column->addWidget(m_noteEffect);
-    }
+    m_noteRefused = money.noteRefused;
+    const QString noteEffect = !m_noteRefused.isEmpty() ? m_noteRefused
+                               : !money.noteLimit.isEmpty()
+                                   ? money.noteLimit
+                                   : noteEffectText(money.due, m_texts.documentWord, m_texts.noteCredit);
+    m_noteEffect = createLabel(noteEffect, theme,
+                               {.role = AppTheme::BodySmall,
+                                .color = m_noteRefused.isEmpty() ? TextColor::Muted : TextColor::Danger},
+                               content);
+    m_noteEffect->setObjectName(QStringLiteral("noteEffect"));
+    m_noteEffect->setWordWrap(true);
+    column->addWidget(m_noteEffect);
 
     // Heard in their own words as they appear, wherever the focus is.
     m_returnsError = new AlertLabel(theme, AppTheme::BodySmall, content);
@@ -251,8 +256,7 @@ QCoro::Task<> ReturnDialog::loadEarlierReturns()
 void ReturnDialog::refresh()
 {
     m_accountBox->setVisible(m_method->currentData().toString() == accountMethod);
-    if (m_noteEffect)
-        m_noteEffect->setVisible(m_method->currentData().toString() == m_texts.noteMethod);
+    m_noteEffect->setVisible(m_method->currentData().toString() == m_texts.noteMethod);
     m_submit->setAllowed(m_canManage && !m_loadingReturns);
 }
 
@@ -302,6 +306,8 @@ std::optional<ReturnChoice> ReturnDialog::checkedChoice()
         showMessage(*problem);
     else if (choice.refundMethod == accountMethod && accountId.isEmpty())
         showMessage(m_texts.pickAccount);
+    else if (choice.refundMethod == m_texts.noteMethod && !m_noteRefused.isEmpty())
+        showMessage(m_noteRefused);
     else {
         if (choice.refundMethod == accountMethod)
             choice.accountId = accountId;

@@ -45,12 +45,15 @@ struct ReturnDialogTexts {
 
 // What was paid on the document: a refund to an account goes no higher, the rest comes off its
 // due. What the document still owes: a note comes off it first, only the rest is the party's
-// credit, which the dialog says while the note is chosen. noteAllowed: whether the note may be
-// issued (store credit needs a customer).
+// credit, which the dialog says while the note is chosen. Where no saved party can hold credit
+// the refund to an account is offered first, and either noteRefused says why the note may not be
+// issued at all (said while it is chosen, and in place of sending it) or noteLimit how far it may
+// go (said in place of what it leaves as credit).
 struct ReturnDocumentMoney {
     double paid = 0;
     double due = 0;
-    bool noteAllowed = true;
+    QString noteRefused;
+    QString noteLimit;
     // Said before the return is sent when it will not lower GST (a credit note past its time
     // limit); empty otherwise.
     QString taxNotice;
@@ -122,6 +125,7 @@ private:
     QWidget *m_accountBox = nullptr;
     QComboBox *m_account = nullptr;
     QLabel *m_refundLimit = nullptr;
+    QString m_noteRefused;
     QLabel *m_noteEffect = nullptr;
     AlertLabel *m_returnsError = nullptr;
     AlertLabel *m_message = nullptr;

@@ -284,7 +284,7 @@ void ReturnDialogTest::failedEarlierReturnsLeaveTheBilledBound()
 
 void ReturnDialogTest::storeCreditHidesTheAccountAndSendsNone()
 {
-    ReturnDialogFixture f;
+    ReturnDialogFixture f(cashAccount(), billingManageRights, false, Json{{"customerId", "c1"}});
     f.server.onJson("POST", "/returns", 201, QByteArray::fromStdString(recordedJson(true)));
     f.method(1);
     QVERIFY(!f.dialog->findChild<QComboBox *>(QStringLiteral("refundAccount"))->isVisible());
@@ -361,6 +361,26 @@ void ReturnDialogTest::successSaysWhatWasRefunded()
     QTRY_COMPARE(f.session.navigator()->snackBar()->text(), text);
     QCOMPARE(f.successes, 1);
     QVERIFY(!qobject_cast<RecordReturnDialog *>(f.session.navigator()->topContent()));
+}
+
+// Store credit needs a customer to hold it: on a walk-in bill the dialog says so where the credit
+// is chosen, and refuses it before anything is sent.
+void ReturnDialogTest::storeCreditWithNoCustomerIsRefusedBeforeSending()
+{
+    ReturnDialogFixture f(cashAccount(), billingManageRights, false, Json::parse(R"({"paidAmount":0})"));
+    const QString refused = QStringLiteral("Store credit needs a customer on the bill.");
+    QCOMPARE(f.label("noteEffect"), QString());
+    f.method(1);
+    QCOMPARE(f.label("noteEffect"), refused);
+    f.quantity(QStringLiteral("bi2"), QStringLiteral("1"));
+    f.reason(QStringLiteral("Torn"));
+    f.press();
+    QCOMPARE(f.message(), refused);
+    QVERIFY(f.bodies().isEmpty());
+    // Refunded instead, it goes.
+    f.method(0);
+    QTest::mouseClick(f.process(), Qt::LeftButton);
+    QTRY_COMPARE(f.successes, 1);
 }
 
 void ReturnDialogTest::viewersCannotProcess()

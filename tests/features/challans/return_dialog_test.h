@@ -22,5 +22,6 @@ private Q_SLOTS:
     void doubleClickSendsOneReturn();
     void successSaysWhatWasRefunded_data();
     void successSaysWhatWasRefunded();
+    void storeCreditWithNoCustomerIsRefusedBeforeSending();
     void viewersCannotProcess();
 };

@@ -27,5 +27,7 @@ private Q_SLOTS:
     void refundOffersWhatWasPaid();
     void debitNoteSaysWhatComesOffTheDue_data();
     void debitNoteSaysWhatComesOffTheDue();
+    void typedSupplierIsOfferedTheRefund_data();
+    void typedSupplierIsOfferedTheRefund();
     void viewersCannotRecord();
 };

@@ -27,11 +27,11 @@ namespace {
 using BodyEdit = std::function<void(devbackend::Json &)>;
 
 // A purchase made now: 2 of Atta (prd_1) at 100 with 9 % + 9 %, and 3 of prd_2 at 50 untaxed;
-// paid from HDFC when paid is above 0.
-devbackend::Json makePurchase(PurchaseBackend &b, double paid = 0)
+// paid from HDFC when paid is above 0. Its supplier is typed, or the saved Deccan Wholesale.
+devbackend::Json makePurchase(PurchaseBackend &b, double paid = 0, bool savedSupplier = false)
 {
     devbackend::Json body{
-        {"supplierName", "Ramesh Traders"},
+        {"supplierName", savedSupplier ? "Deccan Wholesale" : "Ramesh Traders"},
         {"referenceNumber", "RT-9"},
         {"purchaseDate", "2025-05-09T18:30:00.000Z"},
         {"items", devbackend::Json::array({{{"productId", "prd_1"}, {"quantity", 2}, {"purchaseRate", 100},
@@ -40,6 +40,8 @@ devbackend::Json makePurchase(PurchaseBackend &b, double paid = 0)
                                             {"cgstPercent", 0}, {"sgstPercent", 0}, {"igstPercent", 0}}})}};
     if (paid > 0)
         body["payments"] = devbackend::Json::array({{{"accountId", "acc_hdfc"}, {"amount", paid}}});
+    if (savedSupplier)
+        body["supplierId"] = "sup_1";
     return devbackend::Json::parse(b.post("/purchases", body)->body);
 }
 
@@ -167,6 +169,7 @@ void PurchaseReturnRoutesTest::bodiesAreCheckedInOrder_data()
                                 << std::string("Pick an account to refund from.");
     QTest::newRow("another method") << BodyEdit([](Json &b) { b["refundMethod"] = "CREDIT_NOTE"; }) << shop << 422
                                     << std::string("Refund method must be ACCOUNT or DEBIT_NOTE.");
+
 }
 
 void PurchaseReturnRoutesTest::bodiesAreCheckedInOrder()
@@ -220,7 +223,7 @@ void PurchaseReturnRoutesTest::accountRefundMovesGoodsAndMoney()
 void PurchaseReturnRoutesTest::debitNotesAreNumbered()
 {
     PurchaseBackend b;
-    const devbackend::Json purchase = makePurchase(b);
+    const devbackend::Json purchase = makePurchase(b, 0, true);
     const double cash = b.balanceOf("acc_cash");
     devbackend::Json body = returnOf(purchase, 1, "DEBIT_NOTE");
     // An account sent along with a debit note is not refunded.
@@ -236,10 +239,49 @@ void PurchaseReturnRoutesTest::debitNotesAreNumbered()
     QCOMPARE(b.balanceOf("acc_cash"), cash);
 }
 
+void PurchaseReturnRoutesTest::aDebitNoteLeavesNoCreditWithNoOne_data()
+{
+    QTest::addColumn<double>("paid"); // of the purchase's 386.00
+    QTest::addColumn<std::string>("refusal"); // "" when recorded
+    QTest::newRow("unpaid: all off the due") << 0.0 << std::string();
+    QTest::newRow("part-paid: 32.00 beyond the due")
+        << 300.0
+        << std::string("Credit with the supplier needs a saved supplier on the purchase: ₹32.00 of this debit note would "
+                       "be left as credit. Refund it into an account instead.");
+    QTest::newRow("paid: all of it credit")
+        << 386.0
+        << std::string("Credit with the supplier needs a saved supplier on the purchase: ₹118.00 of this debit note "
+                       "would be left as credit. Refund it into an account instead.");
+}
+
+// A supplier typed on the purchase, not saved, can hold no credit: a debit note comes off what
+// the purchase owes, and one that would leave any credit is refused with nothing changed; the
+// same return refunded into an account is taken.
+void PurchaseReturnRoutesTest::aDebitNoteLeavesNoCreditWithNoOne()
+{
+    QFETCH(double, paid);
+    QFETCH(std::string, refusal);
+    PurchaseBackend b;
+    const devbackend::Json purchase = makePurchase(b, paid);
+    QVERIFY(purchase["supplierId"].is_null());
+    const double stock = stockOf(b, "prd_1");
+    const auto res = b.post("/purchase-returns", returnOf(purchase, 1, "DEBIT_NOTE"));
+    if (refusal.empty()) {
+        QCOMPARE(res->status, 201);
+        QCOMPARE(devbackend::Json::parse(res->body)["dueReduction"].get<double>(), 118.0);
+        return;
+    }
+    QCOMPARE(res->status, 422);
+    QCOMPARE(messageOf(res), refusal);
+    QCOMPARE(stockOf(b, "prd_1"), stock);
+    QCOMPARE(b.get("/purchase-returns").size(), std::size_t(3));
+    QCOMPARE(b.post("/purchase-returns", returnOf(purchase))->status, 201);
+}
+
 void PurchaseReturnRoutesTest::returnedUnitsLeaveStockAndReachTheList()
 {
     PurchaseBackend b;
-    const devbackend::Json made = makePurchase(b);
+    const devbackend::Json made = makePurchase(b, 0, true);
     const double stock = stockOf(b, "prd_1");
     CustomersSession session(b.baseUrl());
     session.signIn(QStringLiteral("shop"), QStringLiteral("org_1"));

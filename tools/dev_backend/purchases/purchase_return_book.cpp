@@ -48,22 +48,9 @@ Json PurchaseReturnBook::purchaseWithNotes(const Json &purchase) const
     return shown;
 }
 
-const Json &PurchaseReturnBook::record(Json &purchase, const std::vector<ReturnLine> &lines,
-                                       const std::string &reason, const std::string &method,
-                                       const std::optional<std::string> &accountId, Books books,
-                                       const std::string &now)
+PurchaseReturnBook::Priced PurchaseReturnBook::priced(const std::vector<ReturnLine> &lines, const std::string &id) const
 {
-    const std::string id = "pret_" + std::to_string(nextId++);
-    // Every return is a debit note under the next number, refunded or not, so that every screen,
-    // file and return names it by that one number.
-    const std::string noteSequence = std::to_string(nextDebitNote++);
-    const std::string noteNumber = "DN-" + noteSequence;
-    const std::string supplier = purchase["supplierName"].get<std::string>();
-    const std::string against = purchase["referenceNumber"].is_string()
-                                    ? purchase["referenceNumber"].get<std::string>() + " from " + supplier
-                                    : supplier;
-    Json items = Json::array();
-    double total = 0;
+    Priced out{Json::array(), 0};
     int row = 0;
     std::map<std::string, double> returnedBefore;
     for (const auto &[line, quantity] : lines) {
@@ -81,18 +68,46 @@ const Json &PurchaseReturnBook::record(Json &purchase, const std::vector<ReturnL
         const double igst = share("igstAmount");
         returnedBefore[lineId] += quantity;
         const double refund = roundToPaise(taxable + cgst + sgst + igst);
-        total += refund;
+        out.total += refund;
         Json record = returnedLineRecord(id + "_" + std::to_string(++row), "purchaseItemId", *line, quantity, refund);
         record["taxableAmount"] = taxable;
         record["cgstAmount"] = cgst;
         record["sgstAmount"] = sgst;
         record["igstAmount"] = igst;
-        items.push_back(std::move(record));
-        if (CatalogStore::Product *product = books.catalog.product((*line)["productId"].get<std::string>()))
-            books.catalog.recordMovement(*product, id + "_stk_" + std::to_string(row), -quantity, "PURCHASE_RETURN",
-                                         "Returned against purchase " + against, now);
+        out.items.push_back(std::move(record));
     }
-    total = roundToPaise(total);
+    out.total = roundToPaise(out.total);
+    return out;
+}
+
+double PurchaseReturnBook::refundOf(const std::vector<ReturnLine> &lines) const
+{
+    return priced(lines, "pret").total;
+}
+
+const Json &PurchaseReturnBook::record(Json &purchase, const std::vector<ReturnLine> &lines,
+                                       const std::string &reason, const std::string &method,
+                                       const std::optional<std::string> &accountId, Books books,
+                                       const std::string &now)
+{
+    const std::string id = "pret_" + std::to_string(nextId++);
+    // Every return is a debit note under the next number, refunded or not, so that every screen,
+    // file and return names it by that one number.
+    const std::string noteSequence = std::to_string(nextDebitNote++);
+    const std::string noteNumber = "DN-" + noteSequence;
+    const std::string supplier = purchase["supplierName"].get<std::string>();
+    const std::string against = purchase["referenceNumber"].is_string()
+                                    ? purchase["referenceNumber"].get<std::string>() + " from " + supplier
+                                    : supplier;
+    Priced made = priced(lines, id);
+    Json &items = made.items;
+    const double total = made.total;
+    for (std::size_t row = 0; row < lines.size(); ++row) {
+        const Json &line = *lines[row].first;
+        if (CatalogStore::Product *product = books.catalog.product(line["productId"].get<std::string>()))
+            books.catalog.recordMovement(*product, id + "_stk_" + std::to_string(row + 1), -lines[row].second,
+                                         "PURCHASE_RETURN", "Returned against purchase " + against, now);
+    }
 
     ReturnSettlement settled;
     Json debitNote = nullptr;

@@ -29,6 +29,8 @@ struct PurchaseReturnBook {
 
     // How much of the purchase line has gone back so far.
     double returnedOf(const std::string &purchaseItemId) const;
+    // What a checked return of lines is worth, as record() would price it.
+    double refundOf(const std::vector<ReturnLine> &lines) const;
     bool hasReturns(const std::string &purchaseId) const;
 
     // The number a recorded return goes by: its debit note's, refunded or not (see
@@ -59,6 +61,13 @@ struct PurchaseReturnBook {
     // without reference number, each a day after its purchase, recorded through record() in the
     // order of their days.
     static PurchaseReturnBook demo(PurchaseBook &purchases, Books books);
+
+private:
+    struct Priced {
+        Json items; // the return's lines as recorded, each with its split
+        double total = 0;
+    };
+    Priced priced(const std::vector<ReturnLine> &lines, const std::string &id) const;
 };
 
 } // namespace devbackend
