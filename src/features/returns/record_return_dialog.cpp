@@ -5,6 +5,7 @@
 #include "core/common/number_format.h"
 #include "core/permissions/permission_map.h"
 #include "core/returns/credit_note_time_limit.h"
+#include "core/returns/early_return.h"
 #include "core/returns/returned_quantities.h"
 #include "core/session/store_session.h"
 #include "platform/ui/navigator.h"
@@ -47,7 +48,9 @@ RecordReturnDialog::RecordReturnDialog(QList<Account> accounts, AuthController &
                     .noteRefused =
                         bill.customerId ? QString() : QStringLiteral("Store credit needs a customer on the bill."),
                     .noteLimit = QString(),
-                    .taxNotice = CreditNoteTimeLimit::notice(istDate(bill.billDate), today).value_or(QString())},
+                    .taxNotice = CreditNoteTimeLimit::notice(istDate(bill.billDate), today).value_or(QString()),
+                    .returnRefused = EarlyReturn::refusal(QStringLiteral("bill"), istDate(bill.billDate), today)
+                                         .value_or(QString())},
                    canManage, auth, parent)
     , m_billId(bill.id)
     , m_repository(std::move(repository))

@@ -199,6 +199,9 @@ ReturnDialog::ReturnDialog(ReturnDialogTexts texts, QList<ReturnableLine> lines,
     m_message = new AlertLabel(theme, AppTheme::BodyMedium, content);
     m_message->setObjectName(QStringLiteral("returnMessage"));
     column->addWidget(m_message);
+    m_returnRefused = money.returnRefused;
+    if (!m_returnRefused.isEmpty())
+        showMessage(m_returnRefused);
     column->addStretch(1);
     scroll->setWidget(content);
     outer->addWidget(scroll, 1);
@@ -257,7 +260,7 @@ void ReturnDialog::refresh()
 {
     m_accountBox->setVisible(m_method->currentData().toString() == accountMethod);
     m_noteEffect->setVisible(m_method->currentData().toString() == m_texts.noteMethod);
-    m_submit->setAllowed(m_canManage && !m_loadingReturns);
+    m_submit->setAllowed(m_canManage && !m_loadingReturns && m_returnRefused.isEmpty());
 }
 
 void ReturnDialog::showMessage(const QString &text)
@@ -267,7 +270,7 @@ void ReturnDialog::showMessage(const QString &text)
 
 void ReturnDialog::submit()
 {
-    if (!m_canManage || m_loadingReturns)
+    if (!m_canManage || m_loadingReturns || !m_returnRefused.isEmpty())
         return;
     const SubmitGuard::Action action = [this] { return send(); };
     (void)m_guard->run(action);

@@ -57,6 +57,9 @@ struct ReturnDocumentMoney {
     // Said before the return is sent when it will not lower GST (a credit note past its time
     // limit); empty otherwise.
     QString taxNotice;
+    // Why nothing can come back against the document yet (it is dated after today), said as the
+    // dialog opens in place of sending; empty otherwise.
+    QString returnRefused;
 };
 
 // How a recorded note settled, as the page says it once the dialog has closed: "Credit note
@@ -126,6 +129,7 @@ private:
     QComboBox *m_account = nullptr;
     QLabel *m_refundLimit = nullptr;
     QString m_noteRefused;
+    QString m_returnRefused;
     QLabel *m_noteEffect = nullptr;
     AlertLabel *m_returnsError = nullptr;
     AlertLabel *m_message = nullptr;

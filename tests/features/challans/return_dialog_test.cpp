@@ -383,6 +383,38 @@ void ReturnDialogTest::storeCreditWithNoCustomerIsRefusedBeforeSending()
     QTRY_COMPARE(f.successes, 1);
 }
 
+void ReturnDialogTest::aBillDatedLaterTakesNoReturnYet_data()
+{
+    QTest::addColumn<QString>("billDate");
+    QTest::addColumn<QString>("refused"); // "" when a return may be sent
+    // Today is 05/03/2025 in India.
+    QTest::newRow("the next day") << "2025-03-06T04:30:00.000Z"
+                                  << "This bill is dated 06/03/2025: goods can come back against it from that day on.";
+    QTest::newRow("a later hour today") << "2025-03-05T18:00:00.000Z" << "";
+    QTest::newRow("a day before") << "2025-03-04T04:30:00.000Z" << "";
+}
+
+// A return is never dated before its bill: against a bill of a later day the dialog says why as
+// it opens, and offers nothing to send.
+void ReturnDialogTest::aBillDatedLaterTakesNoReturnYet()
+{
+    QFETCH(QString, billDate);
+    QFETCH(QString, refused);
+    ReturnDialogFixture f(cashAccount(), billingManageRights, false, Json{{"billDate", billDate.toStdString()}});
+    QCOMPARE(f.message(), refused);
+    QCOMPARE(f.process()->isEnabled(), refused.isEmpty());
+    f.quantity(QStringLiteral("bi2"), QStringLiteral("1"));
+    f.reason(QStringLiteral("Torn"));
+    QTest::mouseClick(f.process(), Qt::LeftButton);
+    if (refused.isEmpty()) {
+        QTRY_COMPARE(f.successes, 1);
+        return;
+    }
+    QTest::qWait(20);
+    QVERIFY(f.bodies().isEmpty());
+    QCOMPARE(f.message(), refused);
+}
+
 void ReturnDialogTest::viewersCannotProcess()
 {
     ReturnDialogFixture f(cashAccount(), billingViewRights);

@@ -23,5 +23,7 @@ private Q_SLOTS:
     void successSaysWhatWasRefunded_data();
     void successSaysWhatWasRefunded();
     void storeCreditWithNoCustomerIsRefusedBeforeSending();
+    void aBillDatedLaterTakesNoReturnYet_data();
+    void aBillDatedLaterTakesNoReturnYet();
     void viewersCannotProcess();
 };

@@ -494,6 +494,21 @@ void PurchaseReturnDialogTest::typedSupplierIsOfferedTheRefund()
     QVERIFY(f.bodies().isEmpty());
 }
 
+// A return is never dated before its purchase: against a purchase of a later day the dialog says
+// why as it opens and offers nothing to send.
+void PurchaseReturnDialogTest::aPurchaseDatedLaterTakesNoReturnYet()
+{
+    PurchaseReturnDialogFixture f;
+    Purchase later = purchase();
+    // Today is 01/01/2026 in India; this purchase is of the 2nd.
+    later.purchaseDate = QDateTime(QDate(2026, 1, 1), QTime(18, 30), Qt::UTC);
+    f.open(later);
+    QCOMPARE(f.label("returnMessage"),
+             QStringLiteral("This purchase is dated 02/01/2026: goods can come back against it from that day on."));
+    QVERIFY(!f.record()->isEnabled());
+    QVERIFY(f.bodies().isEmpty());
+}
+
 void PurchaseReturnDialogTest::viewersCannotRecord()
 {
     PurchaseReturnDialogFixture f(purchaseViewRights);

@@ -29,5 +29,6 @@ private Q_SLOTS:
     void debitNoteSaysWhatComesOffTheDue();
     void typedSupplierIsOfferedTheRefund_data();
     void typedSupplierIsOfferedTheRefund();
+    void aPurchaseDatedLaterTakesNoReturnYet();
     void viewersCannotRecord();
 };

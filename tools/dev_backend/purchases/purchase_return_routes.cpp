@@ -57,8 +57,13 @@ void createPurchaseReturn(RouteCall &call)
             return;
         }
     }
+    const ReturnDate dated = returnDateOf("purchase", (*purchase)["purchaseDate"].get<std::string>(), call.now());
+    if (dated.refusal) {
+        call.refuse(422, *dated.refusal);
+        return;
+    }
     PurchaseReturnBook::Books books{call.catalog(), accounts};
-    call.reply(201, book.record(*purchase, made.lines, made.reason, made.method, made.accountId, books, call.now()));
+    call.reply(201, book.record(*purchase, made.lines, made.reason, made.method, made.accountId, books, dated.instant));
 }
 
 } // namespace
