@@ -11,6 +11,7 @@
 #include "ui/widgets/busy_button.h"
 #include "ui/widgets/row_names.h"
 #include "ui/widgets/submit_guard.h"
+#include "platform/ui/announce_anew.h"
 #include "platform/ui/navigator.h"
 
 #include <QComboBox>
@@ -180,14 +181,17 @@ ReturnDialog::ReturnDialog(ReturnDialogTexts texts, QList<ReturnableLine> lines,
     accountColumn->addWidget(accountsError);
     column->addWidget(m_accountBox);
     m_noteRefused = money.noteRefused;
-    const QString noteEffect = !m_noteRefused.isEmpty() ? m_noteRefused
-                               : !money.noteLimit.isEmpty()
-                                   ? money.noteLimit
-                                   : noteEffectText(money.due, m_texts.documentWord, m_texts.noteCredit);
-    m_noteEffect = createLabel(noteEffect, theme,
-                               {.role = AppTheme::BodySmall,
-                                .color = m_noteRefused.isEmpty() ? TextColor::Muted : TextColor::Danger},
-                               content);
+    if (!m_noteRefused.isEmpty()) {
+        // A refusal is heard in its own words as the note is chosen, wherever the focus is.
+        auto *refusal = new AlertLabel(theme, AppTheme::BodySmall, content);
+        refusal->setMessage(m_noteRefused);
+        m_noteEffect = refusal;
+    } else {
+        m_noteEffect = createLabel(money.noteLimit.isEmpty()
+                                       ? noteEffectText(money.due, m_texts.documentWord, m_texts.noteCredit)
+                                       : money.noteLimit,
+                                   theme, {.role = AppTheme::BodySmall, .color = TextColor::Muted}, content);
+    }
     m_noteEffect->setObjectName(QStringLiteral("noteEffect"));
     m_noteEffect->setWordWrap(true);
     column->addWidget(m_noteEffect);
@@ -309,8 +313,11 @@ std::optional<ReturnChoice> ReturnDialog::checkedChoice()
         showMessage(*problem);
     else if (choice.refundMethod == accountMethod && accountId.isEmpty())
         showMessage(m_texts.pickAccount);
-    else if (choice.refundMethod == m_texts.noteMethod && !m_noteRefused.isEmpty())
-        showMessage(m_noteRefused);
+    else if (choice.refundMethod == m_texts.noteMethod && !m_noteRefused.isEmpty()) {
+        // Said once on screen, where the note is chosen; heard again as the refusal it is.
+        showMessage(QString());
+        announceAnew(m_noteEffect);
+    }
     else {
         if (choice.refundMethod == accountMethod)
             choice.accountId = accountId;

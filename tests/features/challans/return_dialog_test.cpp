@@ -8,6 +8,7 @@
 #include "features/returns/returns_pages.h"
 #include "return_dialog_driver.h"
 #include "platform/ui/snack_bar.h"
+#include "support/accessibility_recorder.h"
 #include "support/bill_json.h"
 #include "support/server_gate.h"
 
@@ -370,13 +371,20 @@ void ReturnDialogTest::storeCreditWithNoCustomerIsRefusedBeforeSending()
     ReturnDialogFixture f(cashAccount(), billingManageRights, false, Json::parse(R"({"paidAmount":0})"));
     const QString refused = QStringLiteral("Store credit needs a customer on the bill.");
     QCOMPARE(f.label("noteEffect"), QString());
+    // Heard in its own words as store credit is chosen, wherever the focus is.
+    AccessibilityRecorder heard;
     f.method(1);
     QCOMPARE(f.label("noteEffect"), refused);
+    QVERIFY2(heard.spoken().contains(QStringLiteral("shown: ") + refused), qPrintable(heard.transcript()));
     f.quantity(QStringLiteral("bi2"), QStringLiteral("1"));
     f.reason(QStringLiteral("Torn"));
+    heard.clear();
     f.press();
-    QCOMPARE(f.message(), refused);
+    // Not sent; said once on screen, and heard again.
     QVERIFY(f.bodies().isEmpty());
+    QCOMPARE(f.message(), QString());
+    QCOMPARE(f.label("noteEffect"), refused);
+    QVERIFY2(heard.spoken().contains(QStringLiteral("shown: ") + refused), qPrintable(heard.transcript()));
     // Refunded instead, it goes.
     f.method(0);
     QTest::mouseClick(f.process(), Qt::LeftButton);

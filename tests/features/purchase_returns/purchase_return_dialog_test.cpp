@@ -490,7 +490,8 @@ void PurchaseReturnDialogTest::typedSupplierIsOfferedTheRefund()
         return;
     }
     f.press();
-    QCOMPARE(f.label("returnMessage"), said);
+    QCOMPARE(f.label("noteEffect"), said);
+    QCOMPARE(f.label("returnMessage"), QString());
     QVERIFY(f.bodies().isEmpty());
 }
 
