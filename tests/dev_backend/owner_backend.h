@@ -53,6 +53,14 @@ struct OwnerBackend {
     }
     httplib::Result remove(const std::string &path) { return client->Delete(path.c_str(), headers()); }
 
+    // Moves the back-end's clock to at; the owner's token stays good whatever the time.
+    void setNow(devbackend::DemoStore::TimePoint at)
+    {
+        backend->setNow([at] { return at; });
+        std::lock_guard lock(backend->mutex());
+        backend->store().accessTokens["shop"].expiresAt = devbackend::DemoStore::TimePoint::max();
+    }
+
     double balanceOf(const std::string &accountId)
     {
         std::lock_guard lock(backend->mutex());

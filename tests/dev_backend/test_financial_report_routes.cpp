@@ -391,7 +391,14 @@ void FinancialReportRoutesTest::storeCreditCountsOnce()
     QVERIFY(!billId.empty());
     const std::string today = FinancialRouteBackend::period(statementIstToday(), statementIstToday());
     const Json before = b.get("/reports/balance-sheet" + today);
-    const Json credit{{"creditNoteId", "cn_1"}, {"amount", 100}};
+    // Asha Traders' store credit left by a seeded return.
+    std::string noteId;
+    for (const Json &note : b.get("/customers/cus_1/credit-notes")) {
+        if (note["remainingAmount"].get<double>() >= 100)
+            noteId = note["id"].get<std::string>();
+    }
+    QVERIFY(!noteId.empty());
+    const Json credit{{"creditNoteId", noteId}, {"amount", 100}};
     const auto applied = b.client->Post(("/bills/" + billId + "/apply-credit-note").c_str(),
                                         {{"Authorization", "Bearer shop"}}, credit.dump(), "application/json");
     QVERIFY(applied);

@@ -260,8 +260,8 @@ void GstCreditNoteReturnsTest::gstr1FilesEachNotePerRate()
     for (const char *head : {"igstAmount", "cgstAmount", "sgstAmount", "cessAmount"})
         QVERIFY2(sums[head] == notePaise(notes[head]), head);
 
-    // A refund in cash is filed under the return's number.
-    const std::string section = gstin.isEmpty() ? "\nCDNUR,SR-" : "\nCDNR,SR-";
+    // A refund in cash is a credit note all the same, filed under its number.
+    const std::string section = gstin.isEmpty() ? "\nCDNUR,CN-" : "\nCDNR,CN-";
     QVERIFY(csvOf(b, "/reports/gstr1", day, day).find(section) != std::string::npos);
 }
 

@@ -316,6 +316,9 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("key");
         QTest::newRow("201 characters") << QByteArray(201, 'k');
         QTest::newRow("a space") << QByteArray("a b");
+        // Sent as "Idempotency-Key:" with nothing after it: not a key a retry could be known by.
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("blanks only") << QByteArray("   ");
     }
 
     void aMalformedKeyIsRefused()
@@ -325,6 +328,7 @@ private Q_SLOTS:
         const std::size_t bills = billCount(b);
         const auto res = postKeyed(b, "/bills", Json{{"items", {parle(1)}}, {"taxMode", "WITH_GST"}}.dump(), key.toStdString());
         QCOMPARE(res->status, 400);
+        QCOMPARE(replyMessage(res), std::string(IdempotentReplies::invalidKeyText));
         QCOMPARE(billCount(b), bills);
     }
 };

@@ -79,7 +79,7 @@ void InvoiceRegisterRoutesTest::monthListsEveryKindNewestFirst()
         const std::string number = invoiceRegisterText(document, "number");
         QVERIFY(!invoiceRegisterText(document, "partyName").empty());
         if (type == "SALE_RETURN" || type == "PURCHASE_RETURN") {
-            QVERIFY2(number.starts_with(type == "SALE_RETURN" ? "SR-" : "PR-"), number.c_str());
+            QVERIFY2(number.starts_with(type == "SALE_RETURN" ? "CN-" : "DN-"), number.c_str());
             QVERIFY(document["reason"].is_string());
             settlements.insert(invoiceRegisterText(document, "refundMethod"));
             QVERIFY(!document["items"].empty());

@@ -6,7 +6,10 @@
 
 #include <QTest>
 
+#include <cstdio>
 #include <memory>
+#include <mutex>
+#include <set>
 
 using devbackend::Json;
 using namespace std::chrono_literals;
@@ -242,6 +245,75 @@ private Q_SLOTS:
         // And the prefix then in force is the one judged.
         QCOMPARE(b.patch("/organizations/me", forward, owner)->status, 200);
         QCOMPARE(b.patch("/organizations/me", rewind, owner)->status, 200);
+    }
+
+    // No bill is numbered with a number a bill of the store holds, whatever the prefix history:
+    // a number typed at or below the last one issued under the prefix is refused, prefixes that
+    // differ only in case counting as one; a prefix given without a number, or a counter left
+    // behind by a restore or an import, carries on at the next free number. Steps: "patch" a body
+    // (answered "status"), "set" the store's numbering directly, "bill" and the number it gets
+    // (%1 is the last seeded sequence + 1, %2 + 2).
+    void noNumberIsIssuedTwice_data()
+    {
+        QTest::addColumn<QByteArray>("steps");
+        QTest::newRow("a detour through another prefix")
+            << QByteArray(R"([{"patch":{"invoicePrefix":"X-","nextInvoiceSequence":1},"status":200},{"bill":"X-000001"},
+                             {"patch":{"invoicePrefix":"INV-"},"status":200},{"bill":"INV-%1"}])");
+        QTest::newRow("a case variant with a number")
+            << QByteArray(R"([{"patch":{"invoicePrefix":"inv-","nextInvoiceSequence":1},"status":422},{"bill":"INV-%1"}])");
+        QTest::newRow("a case variant without one")
+            << QByteArray(R"([{"patch":{"invoicePrefix":"inv-"},"status":200},{"bill":"inv-%1"},
+                             {"patch":{"invoicePrefix":"INV-","nextInvoiceSequence":1},"status":422},
+                             {"patch":{"invoicePrefix":"INV-"},"status":200},{"bill":"INV-%2"}])");
+        QTest::newRow("a counter left behind")
+            << QByteArray(R"([{"set":{"invoicePrefix":"Inv-","nextInvoiceSequence":2}},{"bill":"Inv-%1"}])");
+        QTest::newRow("a number another prefix issued")
+            << QByteArray(R"([{"patch":{"nextInvoiceSequence":1000001},"status":200},{"bill":"INV-1000001"},
+                             {"set":{"invoicePrefix":"INV-1","nextInvoiceSequence":1}},{"bill":"INV-1000002"}])");
+    }
+    void noNumberIsIssuedTwice()
+    {
+        QFETCH(QByteArray, steps);
+        OrganizationBackend b;
+        const std::string owner = b.token("usr_1", "org_1");
+        long last = 0;
+        {
+            std::lock_guard lock(b.backend->mutex());
+            last = b.backend->store().billsOf("org_1").lastBillSequence("INV-");
+        }
+        const auto expected = [last](std::string number) {
+            for (const auto &[mark, sequence] : {std::pair{"%1", last + 1}, std::pair{"%2", last + 2}}) {
+                if (const auto at = number.find(mark); at != std::string::npos) {
+                    char digits[16];
+                    std::snprintf(digits, sizeof digits, "%06ld", sequence);
+                    number.replace(at, 2, digits);
+                }
+            }
+            return number;
+        };
+        const Json bill{{"items", Json::array({Json{{"productId", "prd_23"}, {"quantity", 1}}})}, {"taxMode", "WITH_GST"}};
+        for (const Json &step : Json::parse(steps.toStdString())) {
+            if (step.contains("patch")) {
+                Json body = step["patch"];
+                body["name"] = "Sharma General Store";
+                const auto res = b.patch("/organizations/me", body, owner);
+                QVERIFY2(res->status == step["status"].get<int>(), res->body.c_str());
+            } else if (step.contains("set")) {
+                std::lock_guard lock(b.backend->mutex());
+                b.backend->store().organizations.at("org_1").record.update(step["set"]);
+            } else {
+                const auto res = b.post("/bills", bill, owner);
+                QCOMPARE(res->status, 201);
+                QCOMPARE(parsed(res)["invoiceNumber"].get<std::string>(), expected(step["bill"].get<std::string>()));
+            }
+        }
+        // Every bill of the store holds a number of its own, in any case.
+        std::set<std::string> numbers;
+        std::lock_guard lock(b.backend->mutex());
+        for (const auto &document : b.backend->store().billsOf("org_1").documents) {
+            if (document.family == "bills")
+                QVERIFY(numbers.insert(devbackend::toLowerAscii(document.record["invoiceNumber"].get<std::string>())).second);
+        }
     }
 
     // Settings refuse a number past 16 characters however it is spelled; up to it, bills are

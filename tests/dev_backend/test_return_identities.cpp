@@ -522,12 +522,12 @@ private Q_SLOTS:
         QTest::addColumn<bool>("saved");
         QTest::addColumn<double>("paid");
         QTest::addColumn<double>("offDue");
-        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("status"); // "" when refused: a supplier typed, not saved, holds no credit
         for (const bool saved : {true, false}) {
             const char *supplier = saved ? "saved supplier" : "typed supplier";
             QTest::addRow("%s, unpaid", supplier) << saved << 0.0 << 118.0 << "PARTIAL";
-            QTest::addRow("%s, part-paid", supplier) << saved << 300.0 << 54.0 << "PAID";
-            QTest::addRow("%s, paid", supplier) << saved << 354.0 << 0.0 << "PAID";
+            QTest::addRow("%s, part-paid", supplier) << saved << 300.0 << 54.0 << (saved ? "PAID" : "");
+            QTest::addRow("%s, paid", supplier) << saved << 354.0 << 0.0 << (saved ? "PAID" : "");
         }
     }
 
@@ -574,6 +574,12 @@ private Q_SLOTS:
                                      {"items", {{{"purchaseItemId", bought["items"][0]["id"]}, {"quantity", 1}}}},
                                      {"reason", "Cracked"},
                                      {"refundMethod", "DEBIT_NOTE"}});
+        if (status.isEmpty()) {
+            QCOMPARE(res->status, 422);
+            QVERIFY(owed() == before);
+            QCOMPARE(b.balanceOf("acc_hdfc"), bank);
+            return;
+        }
         QCOMPARE(res->status, 201);
         const Json returned = parsed(res);
         QCOMPARE(returned["debitNote"]["amount"].get<double>(), 118.0);
@@ -838,9 +844,10 @@ private Q_SLOTS:
                                                                  {"refundMethod", "CREDIT_NOTE"}}));
             return QString::fromStdString(returned["creditNote"]["creditNoteNumber"].get<std::string>());
         };
-        QCOMPARE(noteOfReturn("cus_5"), QStringLiteral("CN-0003"));
+        // After the four seeded returns, each a credit note.
+        QCOMPARE(noteOfReturn("cus_5"), QStringLiteral("CN-0005"));
         QCOMPARE(b.remove("/customers/cus_5")->status, 422);
-        QCOMPARE(noteOfReturn("cus_1"), QStringLiteral("CN-0004"));
+        QCOMPARE(noteOfReturn("cus_1"), QStringLiteral("CN-0006"));
     }
 
     // A refused return moves no goods and no money. "CASH" in a message stands for what the

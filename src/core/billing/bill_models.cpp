@@ -96,11 +96,11 @@ BillItem BillItem::fromJson(const Json &json)
 
 BillPayment BillPayment::fromJson(const Json &json)
 {
-    (void)jsonString(json, "id");
     BillPayment payment;
+    payment.id = jsonString(json, "id");
     payment.accountId = jsonString(json, "accountId");
     payment.amount = jsonDouble(json, "amount");
-    (void)jsonDateTime(json, "paymentDate");
+    payment.paymentDate = jsonDateTime(json, "paymentDate");
     return payment;
 }
 
@@ -241,12 +241,37 @@ CartLine CartLine::fromDraftJson(const Json &json)
     return line;
 }
 
+PaymentInput PaymentInput::keeping(const BillPayment &payment)
+{
+    return {payment.accountId, payment.amount, payment.id, payment.paymentDate};
+}
+
 Json PaymentInput::toJson() const
 {
     Json body = Json::object();
+    if (id)
+        body["id"] = ::toJson(*id);
     body["accountId"] = ::toJson(accountId);
     body["amount"] = amount;
+    if (paymentDate)
+        body["paymentDate"] = ::toJson(jsonDateTimeText(*paymentDate));
     return body;
+}
+
+QList<PaymentInput> paymentsOfEdit(const QList<BillPayment> &recorded, const std::optional<PaymentInput> &typed)
+{
+    QList<PaymentInput> payments;
+    if (recorded.size() > 1) {
+        for (const BillPayment &payment : recorded)
+            payments.append(PaymentInput::keeping(payment));
+        return payments;
+    }
+    if (!typed)
+        return payments;
+    const bool unchanged = !recorded.isEmpty() && recorded.first().accountId == typed->accountId
+                           && sumRupees({recorded.first().amount}) == sumRupees({typed->amount});
+    payments.append(unchanged ? PaymentInput::keeping(recorded.first()) : *typed);
+    return payments;
 }
 
 namespace {

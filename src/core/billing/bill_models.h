@@ -36,10 +36,12 @@ struct BillItem : GstFigures {
     static BillItem fromJson(const Json &json);
 };
 
-// A payment recorded on a bill; its id and date are checked, not kept.
+// A payment recorded on a bill (or a purchase): an edit sends its id and date back with it.
 struct BillPayment {
+    QString id;
     QString accountId;
     double amount = 0;
+    QDateTime paymentDate; // UTC
 
     static BillPayment fromJson(const Json &json);
 };
@@ -149,13 +151,26 @@ struct CartLine {
     static CartLine fromBillItem(const BillItem &item);
 };
 
-// A payment taken with a bill or a conversion.
+// A payment taken with a bill, a purchase or a conversion. One that an edit sends back as it was
+// read carries the recorded payment's id and date, so the back-end keeps it (and its day) rather
+// than recording it anew when the edit is saved; a new payment carries neither.
 struct PaymentInput {
     QString accountId;
     double amount = 0;
+    std::optional<QString> id = std::nullopt;
+    std::optional<QDateTime> paymentDate = std::nullopt;
 
+    // The recorded payment as it was read.
+    static PaymentInput keeping(const BillPayment &payment);
+
+    // "id" (when kept), "accountId", "amount", "paymentDate" (when kept).
     Json toJson() const;
 };
+
+// The payments an edit of a document recorded with recorded sends: with more than one recorded
+// (listed, not edited), each as it was read; else the payment typed (none when nothing is paid
+// now), which keeps the recorded one while its account and amount are that payment's.
+QList<PaymentInput> paymentsOfEdit(const QList<BillPayment> &recorded, const std::optional<PaymentInput> &typed);
 
 // The body of bill creation, of the preview and of a challan's conversion.
 struct CreateBillInput {

@@ -1009,8 +1009,12 @@ QCoro::Task<std::optional<Bill>> BillingController::submit()
         Bill result;
         if (m_editingBill) {
             UpdateBillInput update{input, m_editReason.trimmed()};
+            // Every payment left as it was goes back with its id and date, so it keeps its day.
+            const std::optional<PaymentInput> typed =
+                input.payments ? std::optional<PaymentInput>(input.payments->first()) : std::nullopt;
+            update.input.payments = paymentsOfEdit(m_editingBill->payments, typed);
             // The one recorded payment was taken away ("None (fully due)" or no amount).
-            update.removesPayments = !arePaymentsLocked() && !m_editingBill->payments.isEmpty() && !input.payments;
+            update.removesPayments = !m_editingBill->payments.isEmpty() && update.input.payments->isEmpty();
             const QString billId = m_editingBill->id;
             const auto request = [bills, billId, update](QString token) { return bills.update(token, billId, update); };
             result = co_await m_auth->authorizedRequest(request);

@@ -34,5 +34,8 @@ PurchaseReturnResult PurchaseReturnResult::fromJson(const Json &json)
         result.items.append(PurchaseReturnItemResult::fromJson(item));
     if (const Json *note = jsonOptionalObject(json, "debitNote"))
         result.debitNote = DebitNoteResult::fromJson(*note);
+    result.debitNoteNumber = jsonOptionalString(json, "debitNoteNumber");
+    if (!result.debitNoteNumber && result.debitNote)
+        result.debitNoteNumber = result.debitNote->debitNoteNumber;
     return result;
 }

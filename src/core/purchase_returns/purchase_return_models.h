@@ -47,6 +47,9 @@ struct PurchaseReturnResult : RecordedReturn {
     QString supplierName;
     QList<PurchaseReturnItemResult> items;
     std::optional<DebitNoteResult> debitNote; // raised for "DEBIT_NOTE"
+    // The debit note every return is, refunded or not, as the back-end numbers it; the raised
+    // note's number when the reply does not say.
+    std::optional<QString> debitNoteNumber;
 
     static PurchaseReturnResult fromJson(const Json &json);
 };

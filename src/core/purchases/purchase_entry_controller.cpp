@@ -163,10 +163,11 @@ QCoro::Task<std::optional<Purchase>> PurchaseEntryController::submit()
     std::function<QCoro::Task<Purchase>(QString)> send;
     if (m_purchase) {
         UpdatePurchaseInput update{input, m_editReason.trimmed()};
-        if (keepsRecordedPayments())
-            update.payments = UpdatePayments::keepRecorded;
-        else if (input.payments.isEmpty() && !m_purchase->payments.isEmpty())
-            update.payments = UpdatePayments::removeAll;
+        // Every payment left as it was goes back with its id and date, so it keeps its day.
+        const std::optional<PaymentInput> typed =
+            input.payments.isEmpty() ? std::nullopt : std::optional<PaymentInput>(input.payments.first());
+        update.input.payments = paymentsOfEdit(m_purchase->payments, typed);
+        update.removesPayments = !m_purchase->payments.isEmpty() && update.input.payments.isEmpty();
         const QString id = m_purchase->id;
         send = [purchases, id, update](QString token) { return purchases.update(token, id, update); };
     } else {

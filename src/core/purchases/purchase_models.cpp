@@ -63,16 +63,6 @@ PurchaseItemView PurchaseItemView::fromJson(const Json &json)
     return item;
 }
 
-PurchasePayment PurchasePayment::fromJson(const Json &json)
-{
-    (void)jsonString(json, "id");
-    PurchasePayment payment;
-    payment.accountId = jsonString(json, "accountId");
-    payment.amount = jsonDouble(json, "amount");
-    (void)jsonDateTime(json, "paymentDate");
-    return payment;
-}
-
 Purchase Purchase::fromJson(const Json &json)
 {
     Purchase purchase;
@@ -160,14 +150,6 @@ Json PurchaseCartLine::toJson() const
     return body;
 }
 
-Json PurchasePaymentInput::toJson() const
-{
-    Json body = Json::object();
-    body["accountId"] = ::toJson(accountId);
-    body["amount"] = amount;
-    return body;
-}
-
 Json PurchaseInput::toJson() const
 {
     Json body = Json::object();
@@ -189,16 +171,8 @@ Json PurchaseInput::toJson() const
 Json UpdatePurchaseInput::toJson() const
 {
     Json body = input.toJson();
-    switch (payments) {
-    case UpdatePayments::asInput:
-        break;
-    case UpdatePayments::keepRecorded:
-        body.erase("payments");
-        break;
-    case UpdatePayments::removeAll:
+    if (removesPayments && input.payments.isEmpty())
         body["payments"] = Json::array();
-        break;
-    }
     body["reason"] = ::toJson(reason);
     return body;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/api/json.h"
+#include "core/billing/bill_models.h"
 #include "core/common/due_note.h"
 #include "core/common/gst_figures.h"
 
@@ -27,13 +28,8 @@ struct PurchaseItemView : GstFigures {
     static PurchaseItemView fromJson(const Json &json);
 };
 
-// A payment recorded against a purchase; its id and date are checked, not kept.
-struct PurchasePayment {
-    QString accountId;
-    double amount = 0;
-
-    static PurchasePayment fromJson(const Json &json);
-};
+// A payment recorded against a purchase: the shape of a bill's.
+using PurchasePayment = BillPayment;
 
 // One saved purchase. Its GST holds the value before tax, which travels as "subtotal", and the
 // CGST, SGST and IGST amounts; no cess.
@@ -124,13 +120,8 @@ struct PurchaseCartLine {
     bool operator==(const PurchaseCartLine &) const = default;
 };
 
-// A payment made with a purchase.
-struct PurchasePaymentInput {
-    QString accountId;
-    double amount = 0;
-
-    Json toJson() const;
-};
+// A payment made with a purchase: the body of a bill's.
+using PurchasePaymentInput = PaymentInput;
 
 // The body of a new purchase and the core of an edit. The date is an IST calendar day, sent as
 // the instant it begins.
@@ -148,18 +139,13 @@ struct PurchaseInput {
     Json toJson() const;
 };
 
-// What an edit does with the purchase's recorded payments.
-enum class UpdatePayments {
-    asInput,      // the input's payments, left out when there are none
-    keepRecorded, // "payments" left out, whatever the input holds
-    removeAll,    // "payments": []
-};
-
 // The body of an edit: the input's keys, then the reason.
 struct UpdatePurchaseInput {
     PurchaseInput input;
     QString reason;
-    UpdatePayments payments = UpdatePayments::asInput;
+    // The edit takes away the purchase's recorded payment: an empty payment list is sent as
+    // "payments": [] in its place, where the back-end would otherwise keep what it has.
+    bool removesPayments = false;
 
     Json toJson() const;
 };

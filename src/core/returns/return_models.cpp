@@ -34,5 +34,8 @@ ReturnResult ReturnResult::fromJson(const Json &json)
         result.items.append(ReturnItemResult::fromJson(item));
     if (const Json *note = jsonOptionalObject(json, "creditNote"))
         result.creditNote = CreditNoteResult::fromJson(*note);
+    result.creditNoteNumber = jsonOptionalString(json, "creditNoteNumber");
+    if (!result.creditNoteNumber && result.creditNote)
+        result.creditNoteNumber = result.creditNote->creditNoteNumber;
     return result;
 }

@@ -47,6 +47,9 @@ struct ReturnResult : RecordedReturn {
     std::optional<QString> customerName; // none for a walk-in bill
     QList<ReturnItemResult> items;
     std::optional<CreditNoteResult> creditNote; // store credit issued, when there was any
+    // The credit note every return is, refunded or credited, as the back-end numbers it; the
+    // store credit's number when the reply does not say.
+    std::optional<QString> creditNoteNumber;
 
     static ReturnResult fromJson(const Json &json);
 };

@@ -1,8 +1,10 @@
 #include "features/purchase_returns/purchase_return_dialog.h"
 
 #include "core/auth/auth_controller.h"
+#include "core/common/ist_time.h"
 #include "core/common/number_format.h"
 #include "core/permissions/permission_map.h"
+#include "core/returns/early_return.h"
 #include "core/returns/returned_quantities.h"
 #include "core/session/store_session.h"
 #include "platform/ui/navigator.h"
@@ -26,6 +28,29 @@ QString supplierCredit()
     return QStringLiteral("credit with the supplier");
 }
 
+// A supplier typed on the purchase, not saved, can hold no credit: with nothing due a debit note
+// is refused outright; otherwise it may come off the due and no further.
+ReturnDocumentMoney purchaseReturnMoney(const Purchase &purchase, QDate today)
+{
+    ReturnDocumentMoney money{.paid = purchase.paidAmount,
+                              .due = purchase.dueAmount,
+                              .noteRefused = QString(),
+                              .noteLimit = QString(),
+                              .taxNotice = QString(),
+                              .returnRefused = EarlyReturn::refusal(QStringLiteral("purchase"),
+                                                                    istDate(purchase.purchaseDate), today)
+                                                   .value_or(QString())};
+    if (purchase.supplierId)
+        return money;
+    if (shownMoneySign(purchase.dueAmount) <= 0)
+        money.noteRefused = QStringLiteral("Credit with the supplier needs a saved supplier on the purchase.");
+    else
+        money.noteLimit = QStringLiteral("Up to ") + formatMoney(purchase.dueAmount) +
+                          QStringLiteral(" (what this purchase still owes) can come off its due as a debit note; the "
+                                         "supplier was typed, not saved, so nothing can be left as credit with them.");
+    return money;
+}
+
 ReturnDialogTexts purchaseTexts(const Purchase &purchase)
 {
     const bool hasReference = purchase.referenceNumber && !purchase.referenceNumber->isEmpty();
@@ -47,10 +72,9 @@ ReturnDialogTexts purchaseTexts(const Purchase &purchase)
 
 PurchaseReturnDialog::PurchaseReturnDialog(Purchase purchase, QList<Account> accounts, bool accountsFailed,
                                            AuthController &auth, PurchaseReturnRepository repository, bool canManage,
-                                           Recorded onRecorded, QWidget *parent)
+                                           QDate today, Recorded onRecorded, QWidget *parent)
     : ReturnDialog(purchaseTexts(purchase), returnableLines(purchase), std::move(accounts), accountsFailed,
-                   {.paid = purchase.paidAmount, .due = purchase.dueAmount, .noteAllowed = true, .taxNotice = QString()},
-                   canManage, auth, parent)
+                   purchaseReturnMoney(purchase, today), canManage, auth, parent)
     , m_purchaseId(purchase.id)
     , m_repository(std::move(repository))
     , m_onRecorded(std::move(onRecorded))
@@ -93,8 +117,8 @@ QCoro::Task<std::optional<PurchaseReturnResult>> showPurchaseReturnDialog(const 
     auto recorded = std::make_shared<std::optional<PurchaseReturnResult>>();
     const PurchaseReturnDialog::Recorded keep = [recorded](const PurchaseReturnResult &result) { *recorded = result; };
     auto *dialog = new PurchaseReturnDialog(std::move(purchase), std::move(accounts), accountsFailed, auth,
-                                            session.repository<PurchaseReturnRepository>(),
-                                            canManage, keep);
+                                            session.repository<PurchaseReturnRepository>(), canManage,
+                                            todayIst(session.clock()), keep);
     const DialogOptions dialogOptions;
     co_await showAppDialog(context, dialog, dialogOptions);
     co_return *recorded;
@@ -109,7 +133,11 @@ QString purchaseReturnMessage(const PurchaseReturnResult &result)
                                   supplierCredit())
             .value_or(note + QStringLiteral(" issued for ") + amount + QStringLiteral("."));
     }
-    QString text = QStringLiteral("Refunded ") + formatMoney(result.moneyRefunded()) + QStringLiteral(" from the account.");
+    const QString refunded = formatMoney(result.moneyRefunded()) + QStringLiteral(" from the account.");
+    // Refunded, the return is still its debit note, named by its number as everywhere else.
+    QString text = result.debitNoteNumber
+                       ? QStringLiteral("Debit note ") + *result.debitNoteNumber + QStringLiteral(": refunded ") + refunded
+                       : QStringLiteral("Refunded ") + refunded;
     if (shownMoneySign(result.dueReduction) > 0)
         text += QStringLiteral(" ") + formatMoney(result.dueReduction) + QStringLiteral(" came off the purchase's due.");
     return text;

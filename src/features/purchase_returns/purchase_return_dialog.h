@@ -6,6 +6,7 @@
 #include "core/purchase_returns/purchase_return_repository.h"
 #include "features/shared/return_dialog.h"
 
+#include <QDate>
 #include <QList>
 
 #include <qcorotask.h>
@@ -23,9 +24,10 @@ class PurchaseReturnDialog : public ReturnDialog {
 public:
     using Recorded = std::function<void(const PurchaseReturnResult &)>;
 
-    // onRecorded hears of the recorded return before the dialog closes.
+    // onRecorded hears of the recorded return before the dialog closes; today (IST) tells whether
+    // the purchase is dated later.
     PurchaseReturnDialog(Purchase purchase, QList<Account> accounts, bool accountsFailed, AuthController &auth,
-                         PurchaseReturnRepository repository, bool canManage, Recorded onRecorded,
+                         PurchaseReturnRepository repository, bool canManage, QDate today, Recorded onRecorded,
                          QWidget *parent = nullptr);
 
 private:

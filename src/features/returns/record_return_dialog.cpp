@@ -5,6 +5,7 @@
 #include "core/common/number_format.h"
 #include "core/permissions/permission_map.h"
 #include "core/returns/credit_note_time_limit.h"
+#include "core/returns/early_return.h"
 #include "core/returns/returned_quantities.h"
 #include "core/session/store_session.h"
 #include "platform/ui/navigator.h"
@@ -44,8 +45,12 @@ RecordReturnDialog::RecordReturnDialog(QList<Account> accounts, AuthController &
     : ReturnDialog(saleTexts(std::move(title)), returnableLines(bill), std::move(accounts), options.accountsFailed,
                    {.paid = bill.paidAmount,
                     .due = bill.dueAmount,
-                    .noteAllowed = bill.customerId.has_value(),
-                    .taxNotice = CreditNoteTimeLimit::notice(istDate(bill.billDate), today).value_or(QString())},
+                    .noteRefused =
+                        bill.customerId ? QString() : QStringLiteral("Store credit needs a customer on the bill."),
+                    .noteLimit = QString(),
+                    .taxNotice = CreditNoteTimeLimit::notice(istDate(bill.billDate), today).value_or(QString()),
+                    .returnRefused = EarlyReturn::refusal(QStringLiteral("bill"), istDate(bill.billDate), today)
+                                         .value_or(QString())},
                    canManage, auth, parent)
     , m_billId(bill.id)
     , m_repository(std::move(repository))
@@ -109,7 +114,11 @@ QCoro::Task<> showRecordReturnDialog(const QWidget *context, const StoreSession 
                    .value_or(QStringLiteral("Refunded ") + amount + QStringLiteral(" as store credit ") +
                              result.creditNote->creditNoteNumber + QStringLiteral("."));
     } else {
-        text = QStringLiteral("Refunded ") + formatMoney(result.moneyRefunded()) + QStringLiteral(" to the account.");
+        const QString refunded = formatMoney(result.moneyRefunded()) + QStringLiteral(" to the account.");
+        // Refunded, the return is still its credit note, named by its number as everywhere else.
+        text = result.creditNoteNumber
+                   ? QStringLiteral("Credit note ") + *result.creditNoteNumber + QStringLiteral(": refunded ") + refunded
+                   : QStringLiteral("Refunded ") + refunded;
         if (offDue)
             text += QStringLiteral(" ") + formatMoney(result.dueReduction) + QStringLiteral(" came off the bill's due.");
     }

@@ -11,6 +11,7 @@
 #include "ui/widgets/busy_button.h"
 #include "ui/widgets/row_names.h"
 #include "ui/widgets/submit_guard.h"
+#include "platform/ui/announce_anew.h"
 #include "platform/ui/navigator.h"
 
 #include <QComboBox>
@@ -152,7 +153,7 @@ ReturnDialog::ReturnDialog(ReturnDialogTexts texts, QList<ReturnableLine> lines,
     m_method->setAccessibleName(QStringLiteral("Refund method"));
     m_method->addItem(m_texts.accountChoice, accountMethod);
     m_method->addItem(m_texts.noteChoice, m_texts.noteMethod);
-    if (shownMoneySign(money.paid) <= 0 && money.noteAllowed)
+    if (shownMoneySign(money.paid) <= 0 && money.noteRefused.isEmpty() && money.noteLimit.isEmpty())
         m_method->setCurrentIndex(1);
     connect(m_method, &QComboBox::activated, this, &ReturnDialog::refresh);
     column->addWidget(m_method);
@@ -179,13 +180,21 @@ ReturnDialog::ReturnDialog(ReturnDialogTexts texts, QList<ReturnableLine> lines,
     accountsError->setVisible(accountsFailed);
     accountColumn->addWidget(accountsError);
     column->addWidget(m_accountBox);
-    if (money.noteAllowed) {
-        m_noteEffect = createLabel(noteEffectText(money.due, m_texts.documentWord, m_texts.noteCredit), theme,
-                                   {.role = AppTheme::BodySmall, .color = TextColor::Muted}, content);
-        m_noteEffect->setObjectName(QStringLiteral("noteEffect"));
-        m_noteEffect->setWordWrap(true);
-        column->addWidget(m_noteEffect);
+    m_noteRefused = money.noteRefused;
+    if (!m_noteRefused.isEmpty()) {
+        // A refusal is heard in its own words as the note is chosen, wherever the focus is.
+        auto *refusal = new AlertLabel(theme, AppTheme::BodySmall, content);
+        refusal->setMessage(m_noteRefused);
+        m_noteEffect = refusal;
+    } else {
+        m_noteEffect = createLabel(money.noteLimit.isEmpty()
+                                       ? noteEffectText(money.due, m_texts.documentWord, m_texts.noteCredit)
+                                       : money.noteLimit,
+                                   theme, {.role = AppTheme::BodySmall, .color = TextColor::Muted}, content);
     }
+    m_noteEffect->setObjectName(QStringLiteral("noteEffect"));
+    m_noteEffect->setWordWrap(true);
+    column->addWidget(m_noteEffect);
 
     // Heard in their own words as they appear, wherever the focus is.
     m_returnsError = new AlertLabel(theme, AppTheme::BodySmall, content);
@@ -194,6 +203,9 @@ ReturnDialog::ReturnDialog(ReturnDialogTexts texts, QList<ReturnableLine> lines,
     m_message = new AlertLabel(theme, AppTheme::BodyMedium, content);
     m_message->setObjectName(QStringLiteral("returnMessage"));
     column->addWidget(m_message);
+    m_returnRefused = money.returnRefused;
+    if (!m_returnRefused.isEmpty())
+        showMessage(m_returnRefused);
     column->addStretch(1);
     scroll->setWidget(content);
     outer->addWidget(scroll, 1);
@@ -251,9 +263,8 @@ QCoro::Task<> ReturnDialog::loadEarlierReturns()
 void ReturnDialog::refresh()
 {
     m_accountBox->setVisible(m_method->currentData().toString() == accountMethod);
-    if (m_noteEffect)
-        m_noteEffect->setVisible(m_method->currentData().toString() == m_texts.noteMethod);
-    m_submit->setAllowed(m_canManage && !m_loadingReturns);
+    m_noteEffect->setVisible(m_method->currentData().toString() == m_texts.noteMethod);
+    m_submit->setAllowed(m_canManage && !m_loadingReturns && m_returnRefused.isEmpty());
 }
 
 void ReturnDialog::showMessage(const QString &text)
@@ -263,7 +274,7 @@ void ReturnDialog::showMessage(const QString &text)
 
 void ReturnDialog::submit()
 {
-    if (!m_canManage || m_loadingReturns)
+    if (!m_canManage || m_loadingReturns || !m_returnRefused.isEmpty())
         return;
     const SubmitGuard::Action action = [this] { return send(); };
     (void)m_guard->run(action);
@@ -302,6 +313,11 @@ std::optional<ReturnChoice> ReturnDialog::checkedChoice()
         showMessage(*problem);
     else if (choice.refundMethod == accountMethod && accountId.isEmpty())
         showMessage(m_texts.pickAccount);
+    else if (choice.refundMethod == m_texts.noteMethod && !m_noteRefused.isEmpty()) {
+        // Said once on screen, where the note is chosen; heard again as the refusal it is.
+        showMessage(QString());
+        announceAnew(m_noteEffect);
+    }
     else {
         if (choice.refundMethod == accountMethod)
             choice.accountId = accountId;

@@ -45,15 +45,21 @@ struct ReturnDialogTexts {
 
 // What was paid on the document: a refund to an account goes no higher, the rest comes off its
 // due. What the document still owes: a note comes off it first, only the rest is the party's
-// credit, which the dialog says while the note is chosen. noteAllowed: whether the note may be
-// issued (store credit needs a customer).
+// credit, which the dialog says while the note is chosen. Where no saved party can hold credit
+// the refund to an account is offered first, and either noteRefused says why the note may not be
+// issued at all (said while it is chosen, and in place of sending it) or noteLimit how far it may
+// go (said in place of what it leaves as credit).
 struct ReturnDocumentMoney {
     double paid = 0;
     double due = 0;
-    bool noteAllowed = true;
+    QString noteRefused;
+    QString noteLimit;
     // Said before the return is sent when it will not lower GST (a credit note past its time
     // limit); empty otherwise.
     QString taxNotice;
+    // Why nothing can come back against the document yet (it is dated after today), said as the
+    // dialog opens in place of sending; empty otherwise.
+    QString returnRefused;
 };
 
 // How a recorded note settled, as the page says it once the dialog has closed: "Credit note
@@ -122,6 +128,8 @@ private:
     QWidget *m_accountBox = nullptr;
     QComboBox *m_account = nullptr;
     QLabel *m_refundLimit = nullptr;
+    QString m_noteRefused;
+    QString m_returnRefused;
     QLabel *m_noteEffect = nullptr;
     AlertLabel *m_returnsError = nullptr;
     AlertLabel *m_message = nullptr;

@@ -576,15 +576,44 @@ void BillingControllerTest::fiveHundredAndFirstLineIsRefused()
     QCOMPARE(c.items().first().quantity, 2.0);
 }
 
-void BillingControllerTest::editWithTwoPaymentsSendsNoPayments()
+void BillingControllerTest::editSendsUnchangedPaymentsAsRead_data()
 {
+    QTest::addColumn<QByteArray>("recorded"); // the bill's payments, as JSON
+    QTest::addColumn<QString>("change");      // to the payment shown: "", "amount 50", "bank"
+    QTest::addColumn<QByteArray>("sent");     // the edit's payments, as JSON
+    const Json cash = payment("acc_cash", 10);
+    const Json bank = payment("acc_bank", 20);
+    const auto text = [](std::initializer_list<Json> payments) {
+        Json list = Json::array();
+        for (const Json &each : payments)
+            list.push_back(each);
+        return QByteArray::fromStdString(list.dump());
+    };
+    // Listed, not edited: each goes back with its id and date, so the back-end keeps its day.
+    QTest::newRow("two recorded: each as read") << text({cash, bank}) << "" << text({cash, bank});
+    QTest::newRow("the only one untouched: as read") << text({cash}) << "" << text({cash});
+    QTest::newRow("its amount changed: as typed")
+        << text({cash}) << "amount 50" << text({Json{{"accountId", "acc_cash"}, {"amount", 50.0}}});
+    QTest::newRow("its account changed: as typed")
+        << text({cash}) << "bank" << text({Json{{"accountId", "acc_bank"}, {"amount", 10.0}}});
+}
+
+void BillingControllerTest::editSendsUnchangedPaymentsAsRead()
+{
+    QFETCH(QByteArray, recorded);
+    QFETCH(QString, change);
+    QFETCH(QByteArray, sent);
     BillingControllerFixture f;
-    const Json twoPayments = Json::array({payment("acc_cash", 10), payment("acc_bank", 20)});
     f.server.on("PATCH", "/bills/b7", [](const httplib::Request &req, httplib::Response &res) {
         res.set_content(FakeBillingBackend::bill(Json::parse(req.body), "b7", "INV-000007").dump(), "application/json");
     });
-    BillingController &c = f.make(editedBill(twoPayments));
-    QVERIFY(c.arePaymentsLocked());
+    const Json payments = Json::parse(recorded.toStdString());
+    BillingController &c = f.make(editedBill(payments));
+    QCOMPARE(c.arePaymentsLocked(), payments.size() > 1);
+    if (change == QLatin1String("bank"))
+        c.setPaymentAccount(QStringLiteral("acc_bank"));
+    else if (change.startsWith(QLatin1String("amount ")))
+        c.setPaymentAmount(change.mid(7).toDouble());
     c.updateQuantity(0, 4);
     const TaskOutcome<std::optional<Bill>> refused = runTask(c.submit());
     QVERIFY(refused.value && !*refused.value);
@@ -592,10 +621,10 @@ void BillingControllerTest::editWithTwoPaymentsSendsNoPayments()
     c.setEditReason(QStringLiteral("  Customer took two more  "));
     const TaskOutcome<std::optional<Bill>> outcome = runTask(c.submit());
     QVERIFY(outcome.value && *outcome.value);
-    const Json sent = f.backend.bodies("PATCH", "/bills/b7").first();
-    QVERIFY(!sent.contains("payments"));
-    QVERIFY(sent["reason"] == "Customer took two more");
-    QVERIFY(sent["billDate"] == "2025-03-05T08:35:00.000Z");
+    const Json body = f.backend.bodies("PATCH", "/bills/b7").first();
+    QCOMPARE(QByteArray::fromStdString(body["payments"].dump()), sent);
+    QVERIFY(body["reason"] == "Customer took two more");
+    QVERIFY(body["billDate"] == "2025-03-05T08:35:00.000Z");
     QCOMPARE((*outcome.value)->id, QStringLiteral("b7"));
 }
 

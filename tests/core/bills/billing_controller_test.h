@@ -25,7 +25,8 @@ private Q_SLOTS:
     void refusals();
     void noPreviewWhileALineIsBeyondTheLimits();
     void fiveHundredAndFirstLineIsRefused();
-    void editWithTwoPaymentsSendsNoPayments();
+    void editSendsUnchangedPaymentsAsRead_data();
+    void editSendsUnchangedPaymentsAsRead();
     void removingTheOnlyPaymentSendsAnEmptyList();
     void creationResetsTheFormAndClearsTheDraft();
     void barcodeFailures_data();

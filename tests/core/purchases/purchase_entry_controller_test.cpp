@@ -246,7 +246,10 @@ void PurchaseEntryControllerTest::anEditWhoseAccountsFailKeepsTheWholeForm()
     const OJson body = f.lastBody("PATCH", "/purchases/p1");
     QCOMPARE(QString::fromStdString(body["purchaseDate"].get<std::string>()), QStringLiteral("2024-05-09T18:30:00.000Z"));
     QCOMPARE(body["items"].size(), std::size_t(1));
-    QCOMPARE(QString::fromStdString(body["payments"].dump()), QStringLiteral(R"([{"accountId":"acc_cash","amount":500.0}])"));
+    // The payment, left as it was, goes back as it was read.
+    QCOMPARE(QString::fromStdString(body["payments"].dump()),
+             QStringLiteral(R"([{"id":"pp_acc_cash","accountId":"acc_cash","amount":500.0,)"
+                            R"("paymentDate":"2024-05-10T04:00:00.000Z"}])"));
     QCOMPARE(QString::fromStdString(body["reason"].get<std::string>()), QStringLiteral("wrong rate"));
     QCOMPARE(QString::fromStdString(body["referenceNumber"].get<std::string>()), QStringLiteral("INV-7"));
 }
@@ -254,25 +257,39 @@ void PurchaseEntryControllerTest::anEditWhoseAccountsFailKeepsTheWholeForm()
 void PurchaseEntryControllerTest::editPaymentsAreKeptOrRemovedAsShown_data()
 {
     QTest::addColumn<QByteArray>("recorded");
-    QTest::addColumn<bool>("removeAccount");
+    QTest::addColumn<QString>("change"); // to the payment shown: "", "none", "amount 450", "hdfc"
     QTest::addColumn<QString>("payments"); // as sent; "" when left out
     const QByteArray one = purchasePaymentJson("acc_cash", "500");
     const QByteArray two = one + "," + purchasePaymentJson("acc_hdfc", "200");
-    QTest::newRow("two recorded: left out") << two << false << "";
-    QTest::newRow("two recorded, account cleared: still left out") << two << true << "";
-    QTest::newRow("the only one removed") << one << true << "[]";
-    QTest::newRow("none recorded, none chosen") << QByteArray() << false << "";
+    const QString cashAsRead =
+        QStringLiteral(R"({"id":"pp_acc_cash","accountId":"acc_cash","amount":500.0,"paymentDate":"2024-05-10T04:00:00.000Z"})");
+    const QString hdfcAsRead =
+        QStringLiteral(R"({"id":"pp_acc_hdfc","accountId":"acc_hdfc","amount":200.0,"paymentDate":"2024-05-10T04:00:00.000Z"})");
+    QTest::newRow("two recorded: each as read") << two << "" << "[" + cashAsRead + "," + hdfcAsRead + "]";
+    QTest::newRow("two recorded, account cleared: still each as read") << two << "none"
+                                                                        << "[" + cashAsRead + "," + hdfcAsRead + "]";
+    QTest::newRow("the only one untouched: as read") << one << "" << "[" + cashAsRead + "]";
+    QTest::newRow("the only one's amount changed: as typed") << one << "amount 450"
+                                                             << R"([{"accountId":"acc_cash","amount":450.0}])";
+    QTest::newRow("the only one's account changed: as typed") << one << "hdfc"
+                                                              << R"([{"accountId":"acc_hdfc","amount":500.0}])";
+    QTest::newRow("the only one removed") << one << "none" << "[]";
+    QTest::newRow("none recorded, none chosen") << QByteArray() << "" << "";
 }
 
 void PurchaseEntryControllerTest::editPaymentsAreKeptOrRemovedAsShown()
 {
     QFETCH(QByteArray, recorded);
-    QFETCH(bool, removeAccount);
+    QFETCH(QString, change);
     QFETCH(QString, payments);
     PurchaseEntryControllerFixture f(edited(recorded));
     f.load();
-    if (removeAccount)
+    if (change == QLatin1String("none"))
         f.controller->setPaymentAccount(std::nullopt);
+    else if (change == QLatin1String("hdfc"))
+        f.controller->setPaymentAccount(QStringLiteral("acc_hdfc"));
+    else if (change.startsWith(QLatin1String("amount ")))
+        f.controller->setPaymentAmount(change.mid(7));
     f.controller->setEditReason(QStringLiteral("fix"));
     QVERIFY(f.submit());
     const OJson body = f.lastBody("PATCH", "/purchases/p1");

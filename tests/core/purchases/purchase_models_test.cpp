@@ -179,25 +179,32 @@ void PurchaseModelsTest::purchaseDateIsTheStartOfTheIstDay()
 
 void PurchaseModelsTest::updateEndsWithTheReasonAndChoosesItsPayments_data()
 {
-    QTest::addColumn<int>("rule");
-    QTest::addColumn<bool>("inputPays");
+    QTest::addColumn<bool>("removes");
+    QTest::addColumn<QString>("inputPays"); // "", "new" or "kept"
     QTest::addColumn<QString>("payments"); // the "payments" member as sent; empty when left out
-    QTest::newRow("as input, paying") << int(UpdatePayments::asInput) << true
-                                      << QStringLiteral(R"([{"accountId":"acc_cash","amount":100.0}])");
-    QTest::newRow("as input, none") << int(UpdatePayments::asInput) << false << QString();
-    QTest::newRow("kept as recorded") << int(UpdatePayments::keepRecorded) << true << QString();
-    QTest::newRow("all removed") << int(UpdatePayments::removeAll) << false << QStringLiteral("[]");
+    QTest::newRow("a new payment") << false << "new" << QStringLiteral(R"([{"accountId":"acc_cash","amount":100.0}])");
+    // A payment kept through the edit goes back with what it was read with, in the record's order.
+    QTest::newRow("a kept payment") << false << "kept"
+                                    << QStringLiteral(R"([{"id":"pp_1","accountId":"acc_cash","amount":100.0,)"
+                                                      R"("paymentDate":"2024-05-10T04:00:00.000Z"}])");
+    QTest::newRow("none") << false << "" << QString();
+    QTest::newRow("the recorded one removed") << true << "" << QStringLiteral("[]");
+    QTest::newRow("removal beside a payment sends the payment") << true << "new"
+                                                                 << QStringLiteral(R"([{"accountId":"acc_cash","amount":100.0}])");
 }
 
 void PurchaseModelsTest::updateEndsWithTheReasonAndChoosesItsPayments()
 {
-    QFETCH(int, rule);
-    QFETCH(bool, inputPays);
+    QFETCH(bool, removes);
+    QFETCH(QString, inputPays);
     QFETCH(QString, payments);
     PurchaseInput input = samplePurchaseInput();
-    if (inputPays)
+    if (inputPays == QLatin1String("new"))
         input.payments = {{QStringLiteral("acc_cash"), 100}};
-    const UpdatePurchaseInput update{input, QStringLiteral("wrong supplier"), UpdatePayments(rule)};
+    if (inputPays == QLatin1String("kept"))
+        input.payments = {PaymentInput::keeping({QStringLiteral("pp_1"), QStringLiteral("acc_cash"), 100,
+                                                 QDateTime(QDate(2024, 5, 10), QTime(4, 0), Qt::UTC)})};
+    const UpdatePurchaseInput update{input, QStringLiteral("wrong supplier"), removes};
     const Json body = update.toJson();
     QCOMPARE(keysOf(body).constLast(), QStringLiteral("reason"));
     QCOMPARE(jsonToString(body["reason"]), QStringLiteral("wrong supplier"));

@@ -119,13 +119,18 @@ void ChallanBackendTest::seededChallansAndReturns()
     const auto returns = runTask(ReturnRepository(b.api()).listAll("shop"));
     QVERIFY(!returns.failed());
     QCOMPARE(returns.value->size(), 4);
-    QStringList notes;
+    // Each is a credit note, numbered in the order of their days; the later two are store credit.
+    QStringList numbers, notes;
     for (const ReturnResult &r : *returns.value) {
+        numbers << r.creditNoteNumber.value_or(QString());
         if (r.creditNote)
             notes << r.creditNote->creditNoteNumber;
     }
+    numbers.sort();
     notes.sort();
-    QCOMPARE(notes, (QStringList{QStringLiteral("CN-0001"), QStringLiteral("CN-0002")}));
+    QCOMPARE(numbers, (QStringList{QStringLiteral("CN-0001"), QStringLiteral("CN-0002"), QStringLiteral("CN-0003"),
+                                   QStringLiteral("CN-0004")}));
+    QCOMPARE(notes, (QStringList{QStringLiteral("CN-0003"), QStringLiteral("CN-0004")}));
 }
 
 void ChallanBackendTest::challanLowersStockOnceThroughConversion()
@@ -213,7 +218,8 @@ void ChallanBackendTest::storeCreditReturnRaisesStockAndIssuesANote()
     QVERIFY2(!made.failed(), qPrintable(made.errorText()));
     QCOMPARE(b.stockOf(product), before + 1);
     QVERIFY(made.value->creditNote);
-    QCOMPARE(made.value->creditNote->creditNoteNumber, QStringLiteral("CN-0003"));
+    QCOMPARE(made.value->creditNote->creditNoteNumber, QStringLiteral("CN-0005"));
+    QCOMPARE(made.value->creditNoteNumber, QStringLiteral("CN-0005"));
     // The note comes off what the bill still owes first; only the rest is store credit.
     const double offDue = std::min(made.value->totalRefundAmount, bill["dueAmount"].get<double>());
     QCOMPARE(made.value->dueReduction, offDue);
@@ -231,7 +237,7 @@ void ChallanBackendTest::storeCreditReturnRaisesStockAndIssuesANote()
     bool listed = false;
     const Json notes = b.get("/customers/cus_1/credit-notes");
     for (const Json &note : notes)
-        listed = listed || note["creditNoteNumber"] == "CN-0003";
+        listed = listed || note["creditNoteNumber"] == "CN-0005";
     QVERIFY(listed);
     QVERIFY(b.get("/returns")[0]["id"] == made.value->id.toStdString());
 }

@@ -8,6 +8,7 @@
 #include "features/returns/returns_pages.h"
 #include "return_dialog_driver.h"
 #include "platform/ui/snack_bar.h"
+#include "support/accessibility_recorder.h"
 #include "support/bill_json.h"
 #include "support/server_gate.h"
 
@@ -284,7 +285,7 @@ void ReturnDialogTest::failedEarlierReturnsLeaveTheBilledBound()
 
 void ReturnDialogTest::storeCreditHidesTheAccountAndSendsNone()
 {
-    ReturnDialogFixture f;
+    ReturnDialogFixture f(cashAccount(), billingManageRights, false, Json{{"customerId", "c1"}});
     f.server.onJson("POST", "/returns", 201, QByteArray::fromStdString(recordedJson(true)));
     f.method(1);
     QVERIFY(!f.dialog->findChild<QComboBox *>(QStringLiteral("refundAccount"))->isVisible());
@@ -335,6 +336,9 @@ void ReturnDialogTest::successSaysWhatWasRefunded_data()
     QTest::addColumn<QString>("text");
 
     QTest::newRow("account") << false << QByteArray("{}") << QStringLiteral("Refunded ₹250.00 to the account.");
+    // Refunded, the return is still its credit note, and the message names it.
+    QTest::newRow("account, its credit note") << false << QByteArray(R"({"creditNoteNumber":"CN-0007"})")
+                                              << QStringLiteral("Credit note CN-0007: refunded ₹250.00 to the account.");
     QTest::newRow("store credit") << true << QByteArray("{}") << QStringLiteral("Refunded ₹250.00 as store credit CN-0003.");
     QTest::newRow("credit note, all off the due")
         << true << QByteArray(R"({"dueReduction":250,"creditNote":{"remainingAmount":0}})")
@@ -358,6 +362,65 @@ void ReturnDialogTest::successSaysWhatWasRefunded()
     QTRY_COMPARE(f.session.navigator()->snackBar()->text(), text);
     QCOMPARE(f.successes, 1);
     QVERIFY(!qobject_cast<RecordReturnDialog *>(f.session.navigator()->topContent()));
+}
+
+// Store credit needs a customer to hold it: on a walk-in bill the dialog says so where the credit
+// is chosen, and refuses it before anything is sent.
+void ReturnDialogTest::storeCreditWithNoCustomerIsRefusedBeforeSending()
+{
+    ReturnDialogFixture f(cashAccount(), billingManageRights, false, Json::parse(R"({"paidAmount":0})"));
+    const QString refused = QStringLiteral("Store credit needs a customer on the bill.");
+    QCOMPARE(f.label("noteEffect"), QString());
+    // Heard in its own words as store credit is chosen, wherever the focus is.
+    AccessibilityRecorder heard;
+    f.method(1);
+    QCOMPARE(f.label("noteEffect"), refused);
+    QVERIFY2(heard.spoken().contains(QStringLiteral("shown: ") + refused), qPrintable(heard.transcript()));
+    f.quantity(QStringLiteral("bi2"), QStringLiteral("1"));
+    f.reason(QStringLiteral("Torn"));
+    heard.clear();
+    f.press();
+    // Not sent; said once on screen, and heard again.
+    QVERIFY(f.bodies().isEmpty());
+    QCOMPARE(f.message(), QString());
+    QCOMPARE(f.label("noteEffect"), refused);
+    QVERIFY2(heard.spoken().contains(QStringLiteral("shown: ") + refused), qPrintable(heard.transcript()));
+    // Refunded instead, it goes.
+    f.method(0);
+    QTest::mouseClick(f.process(), Qt::LeftButton);
+    QTRY_COMPARE(f.successes, 1);
+}
+
+void ReturnDialogTest::aBillDatedLaterTakesNoReturnYet_data()
+{
+    QTest::addColumn<QString>("billDate");
+    QTest::addColumn<QString>("refused"); // "" when a return may be sent
+    // Today is 05/03/2025 in India.
+    QTest::newRow("the next day") << "2025-03-06T04:30:00.000Z"
+                                  << "This bill is dated 06/03/2025: goods can come back against it from that day on.";
+    QTest::newRow("a later hour today") << "2025-03-05T18:00:00.000Z" << "";
+    QTest::newRow("a day before") << "2025-03-04T04:30:00.000Z" << "";
+}
+
+// A return is never dated before its bill: against a bill of a later day the dialog says why as
+// it opens, and offers nothing to send.
+void ReturnDialogTest::aBillDatedLaterTakesNoReturnYet()
+{
+    QFETCH(QString, billDate);
+    QFETCH(QString, refused);
+    ReturnDialogFixture f(cashAccount(), billingManageRights, false, Json{{"billDate", billDate.toStdString()}});
+    QCOMPARE(f.message(), refused);
+    QCOMPARE(f.process()->isEnabled(), refused.isEmpty());
+    f.quantity(QStringLiteral("bi2"), QStringLiteral("1"));
+    f.reason(QStringLiteral("Torn"));
+    QTest::mouseClick(f.process(), Qt::LeftButton);
+    if (refused.isEmpty()) {
+        QTRY_COMPARE(f.successes, 1);
+        return;
+    }
+    QTest::qWait(20);
+    QVERIFY(f.bodies().isEmpty());
+    QCOMPARE(f.message(), refused);
 }
 
 void ReturnDialogTest::viewersCannotProcess()

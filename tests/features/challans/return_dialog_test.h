@@ -22,5 +22,8 @@ private Q_SLOTS:
     void doubleClickSendsOneReturn();
     void successSaysWhatWasRefunded_data();
     void successSaysWhatWasRefunded();
+    void storeCreditWithNoCustomerIsRefusedBeforeSending();
+    void aBillDatedLaterTakesNoReturnYet_data();
+    void aBillDatedLaterTakesNoReturnYet();
     void viewersCannotProcess();
 };

@@ -204,8 +204,9 @@ void CustomerRoutesTest::creditNotesOfACustomer()
     CustomerBackend b;
     const Json notes = parsed(b.get("/customers/cus_1/credit-notes"));
     QCOMPARE(int(notes.size()), 2);
-    // CN-0001 came off the 300 its bill still owed, the rest is store credit; CN-0002 took back
-    // all of an unpaid bill, so all of it came off that bill's due.
+    // CN-0003 came off the 300 its bill still owed, the rest is store credit; CN-0004 took back
+    // all of an unpaid bill, so all of it came off that bill's due (CN-0001 and CN-0002, earlier,
+    // were refunds of other bills, no store credit).
     QVERIFY(notes[0]["remainingAmount"] == notes[0]["amount"].get<double>() - 300);
     QVERIFY(notes[1]["remainingAmount"] == 0);
     for (const Json &note : notes) {
@@ -310,7 +311,7 @@ void CustomerRoutesTest::ledgerListsBillsPaymentsAndCreditOldestFirst()
         const double due = bill["remainingDue"];
         (due == 0 ? paid : due < bill["debit"].get<double>() ? partPaid : unpaid)++;
     }
-    // One paid in cash and by CN-0001, one taken back whole by CN-0002.
+    // One paid in cash and by CN-0003, one taken back whole by CN-0004.
     QCOMPARE(paid, 2);
     QCOMPARE(partPaid, 1);
     QCOMPARE(unpaid, 1);
@@ -392,10 +393,10 @@ void CustomerRoutesTest::billSettlementsAreChecked_data()
                                              << QByteArray(R"({"creditNoteId":"cn_x","amount":10})")
                                              << QByteArray("shop") << 422;
     QTest::newRow("more than the note has left") << QByteArray("apply-credit-note")
-                                                 << QByteArray(R"({"creditNoteId":"cn_2","amount":250})")
+                                                 << QByteArray(R"({"creditNoteId":"cn_4","amount":250})")
                                                  << QByteArray("shop") << 422;
     QTest::newRow("credit without manage rights") << QByteArray("apply-credit-note")
-                                                  << QByteArray(R"({"creditNoteId":"cn_1","amount":10})")
+                                                  << QByteArray(R"({"creditNoteId":"cn_3","amount":10})")
                                                   << QByteArray("viewer") << 403;
 }
 
@@ -436,7 +437,7 @@ void CustomerRoutesTest::settlementsMoveTheDueTheAccountAndTheNote()
 
     const double left = parsed(b.get("/customers/cus_1/credit-notes"))[0]["remainingAmount"];
     const auto credited =
-        b.send("POST", "/bills/" + id + "/apply-credit-note", Json{{"creditNoteId", "cn_1"}, {"amount", 150}});
+        b.send("POST", "/bills/" + id + "/apply-credit-note", Json{{"creditNoteId", "cn_3"}, {"amount", 150}});
     QCOMPARE(credited->status, 200);
     QVERIFY(std::abs(parsed(credited)["dueAmount"].get<double>() - (due - 250)) < 0.005);
     QVERIFY(parsed(b.get("/customers/cus_1/credit-notes"))[0]["remainingAmount"] == left - 150);

@@ -18,13 +18,14 @@
 
 namespace {
 
-// Purchase p1 of Deccan Wholesale: Atta (purchased 2) and Dal (purchased 1), paid 500 and due as
+// Purchase p1 of Deccan Wholesale (a saved supplier): Atta (purchased 2) and Dal (purchased 1), paid 500 and due as
 // given.
 Purchase purchase(const std::optional<QString> &reference = QStringLiteral("PB-104"), double paid = 500,
                   double due = 0)
 {
     Purchase p;
     p.id = QStringLiteral("p1");
+    p.supplierId = QStringLiteral("sup_1");
     p.supplierName = QStringLiteral("Deccan Wholesale");
     p.referenceNumber = reference;
     p.paidAmount = paid;
@@ -334,6 +335,10 @@ void PurchaseReturnDialogTest::successGivesTheReturnAndItsMessage_data()
                           "supplier.");
     QTest::newRow("account") << purchaseReturnReply("pr9", "PB-104", "ACCOUNT", 118)
                              << QStringLiteral("Refunded ₹118.00 from the account.");
+    // Refunded, the return is still its debit note, and the message names it.
+    QTest::newRow("account, its debit note")
+        << purchaseReturnReply("pr9", "PB-104", "ACCOUNT", 118).replace(R"({"id":"pr9",)", R"({"id":"pr9","debitNoteNumber":"DN-8",)")
+        << QStringLiteral("Debit note DN-8: refunded ₹118.00 from the account.");
     QTest::newRow("account, part off the due")
         << purchaseReturnReply("pr9", "PB-104", "ACCOUNT", 118).replace(
                R"("totalRefundAmount":118,)", R"("totalRefundAmount":118,"refundedAmount":100,"dueReduction":18,)")
@@ -443,6 +448,66 @@ void PurchaseReturnDialogTest::debitNoteSaysWhatComesOffTheDue()
     QVERIFY(!said->isVisibleTo(f.dialog));
     f.debitNote();
     QVERIFY(said->isVisibleTo(f.dialog));
+}
+
+void PurchaseReturnDialogTest::typedSupplierIsOfferedTheRefund_data()
+{
+    QTest::addColumn<double>("paid");
+    QTest::addColumn<double>("due");
+    QTest::addColumn<QString>("said");    // where the debit note is chosen
+    QTest::addColumn<bool>("sent");
+    QTest::newRow("nothing due: refused") << 236.0 << 0.0
+                                          << "Credit with the supplier needs a saved supplier on the purchase." << false;
+    QTest::newRow("something due: up to it")
+        << 0.0 << 236.0
+        << "Up to ₹236.00 (what this purchase still owes) can come off its due as a debit note; the supplier was typed, "
+           "not saved, so nothing can be left as credit with them."
+        << true;
+}
+
+// A supplier typed on the purchase, not saved, can hold no credit: the refund into an account is
+// offered first, and where the debit note is chosen the dialog says how far it may go, or, with
+// nothing due, refuses it before anything is sent.
+void PurchaseReturnDialogTest::typedSupplierIsOfferedTheRefund()
+{
+    QFETCH(double, paid);
+    QFETCH(double, due);
+    QFETCH(QString, said);
+    QFETCH(bool, sent);
+    PurchaseReturnDialogFixture f;
+    Purchase typed = purchase(QStringLiteral("PB-104"), paid, due);
+    typed.supplierId.reset();
+    f.open(typed);
+    QCOMPARE(f.dialog->findChild<QComboBox *>(QStringLiteral("refundMethod"))->currentIndex(), 0);
+    f.debitNote();
+    QCOMPARE(f.label("noteEffect"), said);
+    f.quantity(QStringLiteral("i1"), QStringLiteral("1"));
+    f.reason(QStringLiteral("Damaged"));
+    if (sent) {
+        QTest::mouseClick(f.record(), Qt::LeftButton);
+        QTRY_VERIFY(f.outcome->finished);
+        QCOMPARE(f.bodies().size(), 1);
+        return;
+    }
+    f.press();
+    QCOMPARE(f.label("noteEffect"), said);
+    QCOMPARE(f.label("returnMessage"), QString());
+    QVERIFY(f.bodies().isEmpty());
+}
+
+// A return is never dated before its purchase: against a purchase of a later day the dialog says
+// why as it opens and offers nothing to send.
+void PurchaseReturnDialogTest::aPurchaseDatedLaterTakesNoReturnYet()
+{
+    PurchaseReturnDialogFixture f;
+    Purchase later = purchase();
+    // Today is 01/01/2026 in India; this purchase is of the 2nd.
+    later.purchaseDate = QDateTime(QDate(2026, 1, 1), QTime(18, 30), Qt::UTC);
+    f.open(later);
+    QCOMPARE(f.label("returnMessage"),
+             QStringLiteral("This purchase is dated 02/01/2026: goods can come back against it from that day on."));
+    QVERIFY(!f.record()->isEnabled());
+    QVERIFY(f.bodies().isEmpty());
 }
 
 void PurchaseReturnDialogTest::viewersCannotRecord()

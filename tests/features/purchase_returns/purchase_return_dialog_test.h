@@ -27,5 +27,8 @@ private Q_SLOTS:
     void refundOffersWhatWasPaid();
     void debitNoteSaysWhatComesOffTheDue_data();
     void debitNoteSaysWhatComesOffTheDue();
+    void typedSupplierIsOfferedTheRefund_data();
+    void typedSupplierIsOfferedTheRefund();
+    void aPurchaseDatedLaterTakesNoReturnYet();
     void viewersCannotRecord();
 };

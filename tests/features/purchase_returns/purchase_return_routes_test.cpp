@@ -20,17 +20,18 @@
 #include <QPushButton>
 
 #include <functional>
+#include <vector>
 
 namespace {
 
 using BodyEdit = std::function<void(devbackend::Json &)>;
 
 // A purchase made now: 2 of Atta (prd_1) at 100 with 9 % + 9 %, and 3 of prd_2 at 50 untaxed;
-// paid from HDFC when paid is above 0.
-devbackend::Json makePurchase(PurchaseBackend &b, double paid = 0)
+// paid from HDFC when paid is above 0. Its supplier is typed, or the saved Deccan Wholesale.
+devbackend::Json makePurchase(PurchaseBackend &b, double paid = 0, bool savedSupplier = false)
 {
     devbackend::Json body{
-        {"supplierName", "Ramesh Traders"},
+        {"supplierName", savedSupplier ? "Deccan Wholesale" : "Ramesh Traders"},
         {"referenceNumber", "RT-9"},
         {"purchaseDate", "2025-05-09T18:30:00.000Z"},
         {"items", devbackend::Json::array({{{"productId", "prd_1"}, {"quantity", 2}, {"purchaseRate", 100},
@@ -39,6 +40,8 @@ devbackend::Json makePurchase(PurchaseBackend &b, double paid = 0)
                                             {"cgstPercent", 0}, {"sgstPercent", 0}, {"igstPercent", 0}}})}};
     if (paid > 0)
         body["payments"] = devbackend::Json::array({{{"accountId", "acc_hdfc"}, {"amount", paid}}});
+    if (savedSupplier)
+        body["supplierId"] = "sup_1";
     return devbackend::Json::parse(b.post("/purchases", body)->body);
 }
 
@@ -99,14 +102,19 @@ void PurchaseReturnRoutesTest::seedsListNewestFirst()
     QCOMPARE(list.size(), std::size_t(3));
     for (std::size_t i = 1; i < list.size(); ++i)
         QVERIFY(list[i - 1]["createdAt"].get<std::string>() >= list[i]["createdAt"].get<std::string>());
+    // Each return is its debit note, numbered in the order of their days (newest first here).
     int unreferenced = 0, debitNotes = 0, refunds = 0;
+    std::vector<std::string> numbers;
     for (const devbackend::Json &r : list) {
         unreferenced += r["referenceNumber"].is_null();
+        numbers.push_back(r["debitNoteNumber"].get<std::string>());
         if (r["refundMethod"] == "DEBIT_NOTE") {
             ++debitNotes;
-            QCOMPARE(r["debitNote"]["debitNoteNumber"].get<std::string>(), std::string("DN-1"));
+            QVERIFY(r["debitNote"]["debitNoteNumber"] == r["debitNoteNumber"]);
             QVERIFY(r["debitNote"]["amount"] == r["totalRefundAmount"]);
             QVERIFY(r["accountId"].is_null());
+            // "INV 12/A" was bought from a supplier typed, not saved: all of it came off the due.
+            QVERIFY(r["dueReduction"] == r["totalRefundAmount"]);
         } else {
             ++refunds;
             QVERIFY(r["debitNote"].is_null());
@@ -118,6 +126,7 @@ void PurchaseReturnRoutesTest::seedsListNewestFirst()
     QCOMPARE(unreferenced, 1);
     QCOMPARE(debitNotes, 1);
     QCOMPARE(refunds, 2);
+    QVERIFY(numbers == (std::vector<std::string>{"DN-3", "DN-2", "DN-1"}));
     // A purchase with returns cannot be deleted.
     const std::string returned = list[0]["purchaseId"].get<std::string>();
     const auto refused = b.client->Delete(("/purchases/" + returned + "?reason=wrong").c_str(), PurchaseBackend::auth("shop"));
@@ -160,6 +169,7 @@ void PurchaseReturnRoutesTest::bodiesAreCheckedInOrder_data()
                                 << std::string("Pick an account to refund from.");
     QTest::newRow("another method") << BodyEdit([](Json &b) { b["refundMethod"] = "CREDIT_NOTE"; }) << shop << 422
                                     << std::string("Refund method must be ACCOUNT or DEBIT_NOTE.");
+
 }
 
 void PurchaseReturnRoutesTest::bodiesAreCheckedInOrder()
@@ -213,24 +223,65 @@ void PurchaseReturnRoutesTest::accountRefundMovesGoodsAndMoney()
 void PurchaseReturnRoutesTest::debitNotesAreNumbered()
 {
     PurchaseBackend b;
-    const devbackend::Json purchase = makePurchase(b);
+    const devbackend::Json purchase = makePurchase(b, 0, true);
     const double cash = b.balanceOf("acc_cash");
     devbackend::Json body = returnOf(purchase, 1, "DEBIT_NOTE");
     // An account sent along with a debit note is not refunded.
     body["accountId"] = "acc_cash";
     const devbackend::Json first = devbackend::Json::parse(b.post("/purchase-returns", body)->body);
     const devbackend::Json second = devbackend::Json::parse(b.post("/purchase-returns", body)->body);
-    QCOMPARE(first["debitNote"]["debitNoteNumber"].get<std::string>(), std::string("DN-2"));
-    QCOMPARE(second["debitNote"]["debitNoteNumber"].get<std::string>(), std::string("DN-3"));
+    // After the three seeded returns.
+    QCOMPARE(first["debitNote"]["debitNoteNumber"].get<std::string>(), std::string("DN-4"));
+    QCOMPARE(second["debitNote"]["debitNoteNumber"].get<std::string>(), std::string("DN-5"));
+    QCOMPARE(second["debitNoteNumber"].get<std::string>(), std::string("DN-5"));
     QCOMPARE(second["debitNote"]["amount"].get<double>(), 118.0);
     QVERIFY(second["accountId"].is_null());
     QCOMPARE(b.balanceOf("acc_cash"), cash);
 }
 
+void PurchaseReturnRoutesTest::aDebitNoteLeavesNoCreditWithNoOne_data()
+{
+    QTest::addColumn<double>("paid"); // of the purchase's 386.00
+    QTest::addColumn<std::string>("refusal"); // "" when recorded
+    QTest::newRow("unpaid: all off the due") << 0.0 << std::string();
+    QTest::newRow("part-paid: 32.00 beyond the due")
+        << 300.0
+        << std::string("Credit with the supplier needs a saved supplier on the purchase: ₹32.00 of this debit note would "
+                       "be left as credit. Refund it into an account instead.");
+    QTest::newRow("paid: all of it credit")
+        << 386.0
+        << std::string("Credit with the supplier needs a saved supplier on the purchase: ₹118.00 of this debit note "
+                       "would be left as credit. Refund it into an account instead.");
+}
+
+// A supplier typed on the purchase, not saved, can hold no credit: a debit note comes off what
+// the purchase owes, and one that would leave any credit is refused with nothing changed; the
+// same return refunded into an account is taken.
+void PurchaseReturnRoutesTest::aDebitNoteLeavesNoCreditWithNoOne()
+{
+    QFETCH(double, paid);
+    QFETCH(std::string, refusal);
+    PurchaseBackend b;
+    const devbackend::Json purchase = makePurchase(b, paid);
+    QVERIFY(purchase["supplierId"].is_null());
+    const double stock = stockOf(b, "prd_1");
+    const auto res = b.post("/purchase-returns", returnOf(purchase, 1, "DEBIT_NOTE"));
+    if (refusal.empty()) {
+        QCOMPARE(res->status, 201);
+        QCOMPARE(devbackend::Json::parse(res->body)["dueReduction"].get<double>(), 118.0);
+        return;
+    }
+    QCOMPARE(res->status, 422);
+    QCOMPARE(messageOf(res), refusal);
+    QCOMPARE(stockOf(b, "prd_1"), stock);
+    QCOMPARE(b.get("/purchase-returns").size(), std::size_t(3));
+    QCOMPARE(b.post("/purchase-returns", returnOf(purchase))->status, 201);
+}
+
 void PurchaseReturnRoutesTest::returnedUnitsLeaveStockAndReachTheList()
 {
     PurchaseBackend b;
-    const devbackend::Json made = makePurchase(b);
+    const devbackend::Json made = makePurchase(b, 0, true);
     const double stock = stockOf(b, "prd_1");
     CustomersSession session(b.baseUrl());
     session.signIn(QStringLiteral("shop"), QStringLiteral("org_1"));
@@ -240,7 +291,7 @@ void PurchaseReturnRoutesTest::returnedUnitsLeaveStockAndReachTheList()
     const std::optional<PurchaseReturnResult> recorded = debitNoteThroughTheApp(session, home, made);
     QVERIFY(recorded);
     // Nothing was paid: all of the note comes off the purchase's due.
-    QCOMPARE(purchaseReturnMessage(*recorded), QStringLiteral("Debit note DN-2 of ₹118.00: ₹118.00 came off the purchase's due."));
+    QCOMPARE(purchaseReturnMessage(*recorded), QStringLiteral("Debit note DN-4 of ₹118.00: ₹118.00 came off the purchase's due."));
     QCOMPARE(stockOf(b, "prd_1"), stock - 1);
 
     auto *screen = new PurchaseReturnsScreen(session.store());
@@ -286,7 +337,7 @@ void PurchaseReturnRoutesTest::debitNoteReadsAsANoteOnTheSupplierLedger()
     QCOMPARE(note.data(LedgerListModel::KindRole).toInt(), int(StatementLine::Kind::GoodsBack));
     QCOMPARE(note.data(LedgerListModel::AmountRole).toString(), QStringLiteral("−₹118.00"));
     QVERIFY(note.data(Qt::AccessibleTextRole).toString().startsWith(
-        QStringLiteral("Debit note DN-2 for goods returned against purchase DSC/881")));
+        QStringLiteral("Debit note DN-4 for goods returned against purchase DSC/881")));
     QCOMPARE(rows->index(1, 0).data(LedgerListModel::KindRole).toInt(), int(StatementLine::Kind::Charge));
     const auto stat = [sheet](const char *name) { return sheet->findChild<QLabel *>(QLatin1String(name))->text(); };
     QCOMPARE(stat("totalPurchased"), QStringLiteral("₹118.00"));

@@ -11,6 +11,8 @@ private Q_SLOTS:
     void bodiesAreCheckedInOrder();
     void accountRefundMovesGoodsAndMoney();
     void debitNotesAreNumbered();
+    void aDebitNoteLeavesNoCreditWithNoOne_data();
+    void aDebitNoteLeavesNoCreditWithNoOne();
     void returnedUnitsLeaveStockAndReachTheList();
     void debitNoteReadsAsANoteOnTheSupplierLedger();
 };

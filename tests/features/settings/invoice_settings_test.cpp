@@ -184,10 +184,19 @@ void InvoiceSettingsTest::invalidNumberingSendsNothing()
     QCOMPARE(f.server.requestCount(), 0);
 }
 
+void InvoiceSettingsTest::rewindRefusalShowsAboveSave_data()
+{
+    QTest::addColumn<QString>("prefix");
+    QTest::newRow("the same prefix") << "INV-";
+    // "inv-000001" beside "INV-000001" would be one number issued twice.
+    QTest::newRow("the prefix in another case") << "inv-";
+}
+
 // On the demo back-end the shop has issued invoices: rewinding below them is refused, and the
-// refusal stands above "Save" with the fields as typed.
+// back-end's refusal stands above "Save" with the fields as typed.
 void InvoiceSettingsTest::rewindRefusalShowsAboveSave()
 {
+    QFETCH(QString, prefix);
     devbackend::DemoStore store = devbackend::DemoStore::withDemoData();
     store.accessTokens["signin"] = {"usr_1", "", std::chrono::system_clock::now() + std::chrono::hours(1)};
     const long last = store.billsOf("org_1").lastBillSequence("INV-");
@@ -202,6 +211,7 @@ void InvoiceSettingsTest::rewindRefusalShowsAboveSave()
     const qint64 next = session.organization.organization()->nextInvoiceSequence;
     QVERIFY(next > last);
     QCOMPARE(number->text(), QString::number(next));
+    screen->findChild<AppTextField *>(QStringLiteral("prefixField"))->lineEdit()->setText(prefix);
     number->lineEdit()->setText(QStringLiteral("1"));
     screen->findChild<QPushButton *>(QStringLiteral("saveNumberingButton"))->click();
     auto *error = screen->findChild<QLabel *>(QStringLiteral("numberingError"));
@@ -209,6 +219,7 @@ void InvoiceSettingsTest::rewindRefusalShowsAboveSave()
     QCOMPARE(error->text(), QStringLiteral("Next number must be above %1, the last invoice issued.").arg(last));
     QCOMPARE(number->text(), QStringLiteral("1"));
     QCOMPARE(session.organization.organization()->nextInvoiceSequence, next);
+    QCOMPARE(session.organization.organization()->invoicePrefix, QStringLiteral("INV-"));
 }
 
 // A bill saved elsewhere moves the numbering on: the section reads it again when it shows, and

@@ -13,6 +13,7 @@ private Q_SLOTS:
     void previewFollowsTyping();
     void invalidNumberingSendsNothing_data();
     void invalidNumberingSendsNothing();
+    void rewindRefusalShowsAboveSave_data();
     void rewindRefusalShowsAboveSave();
     void numberingIsReadAgainWhenShown();
 };

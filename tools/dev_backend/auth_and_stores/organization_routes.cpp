@@ -225,10 +225,17 @@ void createStore(RouteCall &call)
 
 void updateMyStore(RouteCall &call)
 {
-    const auto body = call.body();
+    auto body = call.body();
     if (!body)
         return;
     std::string error = validationError(*body);
+    // A prefix given without a number carries on after the last invoice issued under it, in
+    // any case: going back to a prefix used before never numbers a bill it already has.
+    if (error.empty() && body->contains("invoicePrefix") && !body->contains("nextInvoiceSequence")) {
+        const long carriedOn = std::max(call.organization()["nextInvoiceSequence"].get<long>(),
+                                        call.bills().highestIssued((*body)["invoicePrefix"].get<std::string>()) + 1);
+        (*body)["nextInvoiceSequence"] = carriedOn;
+    }
     if (error.empty())
         error = numberLengthError(call.organization(), *body);
     if (error.empty())

@@ -231,13 +231,9 @@ void updateBill(RouteCall &call)
         return;
     }
     Json &old = document->record;
-    // Payments left out of the body stay as they were.
-    if (!body->contains("payments")) {
-        Json kept = Json::array();
-        for (const Json &payment : old["payments"])
-            kept.push_back(Json{{"accountId", payment["accountId"]}, {"amount", payment["amount"]}});
-        (*body)["payments"] = kept;
-    }
+    // Payments left out of the body stay as they were, each with its id and date.
+    if (!body->contains("payments"))
+        (*body)["payments"] = old["payments"];
     if (!body->contains("billDate"))
         (*body)["billDate"] = old["billDate"];
     const std::string instant = call.now();
@@ -247,7 +243,7 @@ void updateBill(RouteCall &call)
         BillStore::requireKnownAccounts(accounts, *body);
         refuseInactiveProducts(*body, catalog, &old);
         BillStore::Author author{old["createdByUserId"].get<std::string>(), old["createdByName"].get<std::string>()};
-        Json record = book.priced("bills", *body, catalog, call.organization(), author, instant);
+        Json record = book.priced("bills", *body, catalog, call.organization(), author, instant, &old);
         record["id"] = old["id"];
         record["invoiceNumber"] = old["invoiceNumber"];
         keepAppliedCredit(book, call.customers(), record);

@@ -1,6 +1,7 @@
 #include "dev_backend/billing/bill_store.h"
 
 #include "dev_backend/billing/bill_pricing.h"
+#include "dev_backend/billing/kept_payments.h"
 #include "dev_backend/server/field_limits.h"
 #include "dev_backend/server/gst_calendar.h"
 
@@ -15,7 +16,8 @@ std::string BillStore::newId(const std::string &prefix)
 }
 
 Json BillStore::priced(const std::string &family, const Json &body, const CatalogStore &catalog,
-                       const Json &organization, const Author &author, const std::string &now)
+                       const Json &organization, const Author &author, const std::string &now,
+                       const Json *edited)
 {
     const Party *customer = nullptr;
     if (const auto it = body.find("customerId"); it != body.end() && !it->is_null()) {
@@ -42,11 +44,10 @@ Json BillStore::priced(const std::string &family, const Json &body, const Catalo
 
     Json payments = Json::array();
     if (const auto it = body.find("payments"); it != body.end() && it->is_array()) {
-        for (const Json &payment : *it)
-            payments.push_back(Json{{"id", newId("bpy_")},
-                                    {"accountId", payment["accountId"]},
-                                    {"amount", payment["amount"]},
-                                    {"paymentDate", now}});
+        auto records = paymentRecordsOf(*it, edited, [this] { return newId("bpy_"); }, now);
+        if (const auto *refusal = std::get_if<std::string>(&records))
+            throw BillRefused(*refusal);
+        payments = std::move(std::get<Json>(records));
     }
 
     Json record{
@@ -77,15 +78,23 @@ BillStore::Document &BillStore::add(const std::string &family, Json record, Json
     long sequence = 0;
     std::string number;
     if (family == "bills") {
-        sequence = organization["nextInvoiceSequence"].get<long>();
         const std::string &prefix = organization["invoicePrefix"].get_ref<const std::string &>();
+        const std::string folded = toLowerAscii(prefix);
+        const auto issued = issuedUpTo.find(folded);
+        sequence = std::max(organization["nextInvoiceSequence"].get<long>(),
+                            issued != issuedUpTo.end() ? issued->second + 1 : 1L);
+        // Bills numbered under another prefix can hold this one's numbers too ("INV-1000012" is
+        // "INV-1" and 12).
+        while (issuedNumbers().contains(toLowerAscii(documentNumber(prefix, sequence))))
+            ++sequence;
         number = documentNumber(prefix, sequence);
         if (number.size() > maxInvoiceNumberLength)
             throw BillRefused("Invoice numbers under the prefix \"" + prefix + "\" have run out: the next, " + number
                               + ", would be longer than " + std::to_string(maxInvoiceNumberLength)
                               + " characters. Choose another prefix in Settings.");
         organization["nextInvoiceSequence"] = sequence + 1;
-        issuedUpTo[prefix] = std::max(issuedUpTo[prefix], sequence);
+        issuedUpTo[folded] = std::max(issuedUpTo[folded], sequence);
+        m_issuedNumbers.insert(toLowerAscii(number));
     } else {
         sequence = nextSequence[family] + 1;
         nextSequence[family] = sequence;
@@ -99,12 +108,13 @@ BillStore::Document &BillStore::add(const std::string &family, Json record, Json
 
 long BillStore::lastBillSequence(const std::string &prefix) const
 {
+    const std::string folded = toLowerAscii(prefix);
     long last = 0;
     for (const Document &document : documents) {
         if (document.family != "bills" || !document.record["invoiceNumber"].is_string())
             continue;
         const std::string &number = document.record["invoiceNumber"].get_ref<const std::string &>();
-        if (number.size() <= prefix.size() || number.compare(0, prefix.size(), prefix) != 0)
+        if (number.size() <= prefix.size() || toLowerAscii(number.substr(0, prefix.size())) != folded)
             continue;
         const std::string digits = number.substr(prefix.size());
         if (digits.size() > 18 || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
@@ -116,8 +126,32 @@ long BillStore::lastBillSequence(const std::string &prefix) const
 
 long BillStore::highestIssued(const std::string &prefix) const
 {
-    const auto issued = issuedUpTo.find(prefix);
+    const auto issued = issuedUpTo.find(toLowerAscii(prefix));
     return std::max(lastBillSequence(prefix), issued != issuedUpTo.end() ? issued->second : 0L);
+}
+
+void BillStore::keepIssuedOf(const BillStore &other)
+{
+    for (const auto &[prefix, sequence] : other.issuedUpTo)
+        issuedUpTo[prefix] = std::max(issuedUpTo[prefix], sequence);
+    (void)issuedNumbers();
+    m_issuedNumbers.insert(other.m_issuedNumbers.begin(), other.m_issuedNumbers.end());
+    for (const Document &document : other.documents) {
+        if (document.family == "bills" && document.record["invoiceNumber"].is_string())
+            m_issuedNumbers.insert(toLowerAscii(document.record["invoiceNumber"].get<std::string>()));
+    }
+}
+
+const std::unordered_set<std::string> &BillStore::issuedNumbers()
+{
+    if (!m_numbersGathered) {
+        for (const Document &document : documents) {
+            if (document.family == "bills" && document.record["invoiceNumber"].is_string())
+                m_issuedNumbers.insert(toLowerAscii(document.record["invoiceNumber"].get<std::string>()));
+        }
+        m_numbersGathered = true;
+    }
+    return m_issuedNumbers;
 }
 
 void BillStore::moveStock(CatalogStore &catalog, const Json &record, int direction, const std::string &entryId,

@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace devbackend {
@@ -42,8 +43,9 @@ struct BillStore {
     std::vector<Document> documents; // in the order made
     std::vector<CreditApplication> creditApplications; // oldest first
     std::map<std::string, long> nextSequence; // by family; bills use the store's own counter
-    // The highest invoice sequence ever issued under each prefix, also of bills since deleted or
-    // taken away by a restore: no backup carries it, so a restore cannot lower it.
+    // The highest invoice sequence ever issued under each prefix, by the prefix in lower case
+    // (prefixes that differ only in case are one), also of bills since deleted or taken away by a
+    // restore: no backup carries it, so a restore cannot lower it.
     std::map<std::string, long> issuedUpTo;
 
     long nextId = 1;
@@ -59,17 +61,26 @@ struct BillStore {
     };
     // The record of a document of family priced from body (a bill creation body) against the
     // catalogue and the store's GSTIN: id, type and number are left to the caller. The bill
-    // date is the body's "billDate" or now; payments are dated now. Raises BillRefused.
+    // date is the body's "billDate" or now; new payments are dated now, and those of edited (the
+    // bill before an edit, if any) that come back unchanged are kept (paymentRecordsOf). Raises
+    // BillRefused.
     Json priced(const std::string &family, const Json &body, const CatalogStore &catalog,
-                const Json &organization, const Author &author, const std::string &now);
+                const Json &organization, const Author &author, const std::string &now,
+                const Json *edited = nullptr);
     // Files a new document under the next number of its family; bills take the store's prefix
     // and counter, and raise BillRefused (changing nothing) once the number would pass
-    // maxInvoiceNumberLength.
+    // maxInvoiceNumberLength. A bill's number is never one a bill holds or held, in any case, nor
+    // at or below the highest issued under its prefix: the counter skips to the next free number
+    // (a restore, an import or a change of prefix may have left it behind).
     Document &add(const std::string &family, Json record, Json &organization, const std::string &now);
-    // The highest sequence among the bills numbered prefix followed by digits only; 0 when none.
+    // The highest sequence among the bills numbered prefix (in any case) followed by digits only;
+    // 0 when none.
     long lastBillSequence(const std::string &prefix) const;
-    // The highest sequence ever issued under prefix: the bills held, and issuedUpTo.
+    // The highest sequence ever issued under prefix, in any case: the bills held, and issuedUpTo.
     long highestIssued(const std::string &prefix) const;
+    // Takes on what other issued, so that this book (restored in its place) issues none of it
+    // again: its bills' numbers and the highest sequence under each of its prefixes.
+    void keepIssuedOf(const BillStore &other);
     // Moves the stock of a bill's lines: -1 sells them, +1 takes the sale back.
     static void moveStock(CatalogStore &catalog, const Json &record, int direction, const std::string &entryId,
                           const std::string &now);
@@ -98,6 +109,14 @@ struct BillStore {
     // seeded stock already counts their sales; among them Asha Traders' four bills and Kiran
     // Stores' long account.
     static BillStore demo(const CatalogStore &catalog, Json &organization, const std::vector<PartyRecord> &customers);
+
+private:
+    // Every invoice number held or ever issued here, in lower case; gathered from the bills the
+    // first time a number is issued, then kept up as bills are numbered (a deleted bill's number
+    // stays in it).
+    const std::unordered_set<std::string> &issuedNumbers();
+    std::unordered_set<std::string> m_issuedNumbers;
+    bool m_numbersGathered = false;
 };
 
 // The document type each family's records carry.

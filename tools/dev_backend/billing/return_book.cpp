@@ -71,11 +71,7 @@ bool ReturnBook::hasReturns(const std::string &billId) const
 
 std::string ReturnBook::noteNumberOf(const Json &record)
 {
-    const Json &note = record["creditNote"];
-    if (note.is_object())
-        return note["creditNoteNumber"].get<std::string>();
-    const std::string id = record["id"].get<std::string>();
-    return "SR-" + id.substr(id.find('_') + 1);
+    return returnNoteNumber(record, "creditNoteNumber", "SR-");
 }
 
 Json ReturnBook::billWithNotes(const Json &bill, const BillStore &bills, const CustomerBook &customers) const
@@ -175,6 +171,11 @@ const ReturnBook::Return &ReturnBook::record(Json &bill, const std::vector<Line>
                                              const std::string &now)
 {
     const std::string id = "ret_" + std::to_string(nextId++);
+    // Every return is a credit note under the customer book's next number, refunded or credited,
+    // so that every screen, file and return names it by that one number.
+    const long noteSequence = books.customers.nextCreditNote++;
+    char noteNumber[24];
+    std::snprintf(noteNumber, sizeof noteNumber, "CN-%04ld", noteSequence);
     const std::string invoiceNumber = bill["invoiceNumber"].get<std::string>();
     Priced made = priced(bill, lines, id);
     const double total = made.total;
@@ -199,12 +200,9 @@ const ReturnBook::Return &ReturnBook::record(Json &bill, const std::vector<Line>
         bill["customerId"].is_string() ? std::optional<std::string>(bill["customerId"].get<std::string>()) : std::nullopt;
     Json creditNote = nullptr;
     if (method == "CREDIT_NOTE" && customerId) {
-        // The book's own counter: a customer's notes go with the customer, their numbers do not.
+        // Store credit is the customer's: a customer's notes go with the customer, their numbers do not.
         CustomerBook &customers = books.customers;
-        const long sequence = customers.nextCreditNote++;
-        char number[24];
-        std::snprintf(number, sizeof number, "CN-%04ld", sequence);
-        customers.creditNotes.push_back({"cn_" + std::to_string(sequence), number, *customerId, total,
+        customers.creditNotes.push_back({"cn_" + std::to_string(noteSequence), noteNumber, *customerId, total,
                                          roundToPaise(total - settled.dueReduction), now});
         const CustomerBook::CreditNote &issued = customers.creditNotes.back();
         if (settled.dueReduction > 0)
@@ -219,12 +217,13 @@ const ReturnBook::Return &ReturnBook::record(Json &bill, const std::vector<Line>
     if (method == "ACCOUNT" && accountId && settled.refund > 0) {
         if (AccountBook::Account *account = books.accounts.account(*accountId))
             books.accounts.record(*account, id + "_pay", -settled.refund, "SALE_RETURN",
-                                  "Refund against " + invoiceNumber, now);
+                                  "Refund of credit note " + std::string(noteNumber) + " against " + invoiceNumber, now);
     }
     // What was not paid is not paid back: it comes off what the bill still asks.
     if (settled.dueReduction > 0)
         BillStore::settle(bill, settled.dueReduction, false);
     Json head{{"id", id},
+              {"creditNoteNumber", noteNumber},
               {"billId", bill["id"]},
               {"invoiceNumber", invoiceNumber},
               {"customerName", bill["customerName"]}};
@@ -269,17 +268,30 @@ ReturnBook ReturnBook::demo(Books books)
     };
     const auto whole = [&part](const Json &bill) { return part(bill, bill["items"][0]["quantity"].get<double>()); };
 
-    // Recorded as a user records them, so each settles by the same rule: half of one line of a
-    // customer's bill and a walk-in bill refunded in cash; dal sent back off the bill that CN-0001
-    // then settles, the rest of the note staying as store credit; and all the milk of an unpaid
-    // bill, which CN-0002 settles whole.
+    // Recorded as a user records them, so each settles by the same rule, and in the order of their
+    // days, so that their credit notes are numbered as a shop numbers them: half of one line of a
+    // customer's bill and a walk-in bill refunded in cash; dal sent back off the bill that its
+    // note then settles, the rest of the note staying as store credit; and all the milk of an
+    // unpaid bill, which its note settles whole.
+    struct Seeded {
+        Json *bill;
+        std::vector<Line> lines;
+        const char *reason;
+        const char *method;
+        std::optional<std::string> accountId;
+    };
     Json &partial = *regular.front();
-    book.record(partial, part(partial, partial["items"][0]["quantity"].get<double>() / 2), "Torn packet", "ACCOUNT",
-                std::string("acc_cash"), books, after(partial));
-    book.record(*walkIn.front(), whole(*walkIn.front()), "Wrong size", "ACCOUNT", std::string("acc_cash"), books,
-                after(*walkIn.front()));
-    book.record(*asha[0], part(*asha[0], 4), "Dal not as ordered", "CREDIT_NOTE", std::nullopt, books, after(*asha[0]));
-    book.record(*asha[2], whole(*asha[2]), "Milk turned sour", "CREDIT_NOTE", std::nullopt, books, after(*asha[2]));
+    std::vector<Seeded> seeded{
+        {&partial, part(partial, partial["items"][0]["quantity"].get<double>() / 2), "Torn packet", "ACCOUNT",
+         std::string("acc_cash")},
+        {walkIn.front(), whole(*walkIn.front()), "Wrong size", "ACCOUNT", std::string("acc_cash")},
+        {asha[0], part(*asha[0], 4), "Dal not as ordered", "CREDIT_NOTE", std::nullopt},
+        {asha[2], whole(*asha[2]), "Milk turned sour", "CREDIT_NOTE", std::nullopt},
+    };
+    std::stable_sort(seeded.begin(), seeded.end(),
+                     [&after](const Seeded &a, const Seeded &b) { return after(*a.bill) < after(*b.bill); });
+    for (const Seeded &s : seeded)
+        book.record(*s.bill, s.lines, s.reason, s.method, s.accountId, books, after(*s.bill));
     return book;
 }
 

@@ -52,8 +52,8 @@ struct ReturnBook {
     // as they are, so it can no longer be edited or deleted.
     bool hasReturns(const std::string &billId) const;
 
-    // The number a recorded return goes by: its credit note's when it issued one, else its own
-    // ("SR-7" for "ret_7").
+    // The number a recorded return goes by: its credit note's, refunded or credited (see
+    // returnNoteNumber).
     static std::string noteNumberOf(const Json &record);
 
     // A bill as the "/bills" family sends it: its record, "hasReturns" (see hasReturns()) and
@@ -76,11 +76,12 @@ struct ReturnBook {
     // is recorded without a tax adjustment and stays out of the GST returns.
     static bool adjustsTax(const Json &record);
 
-    // Records a checked return against bill and puts the goods back in stock. "ACCOUNT" pays the
-    // refund out of the account with a movement and lowers the bill's due by the rest;
-    // "CREDIT_NOTE" issues the customer's book's next note ("CN-0003" after two, never a number
-    // given before) to the bill's customer, worth the whole return, and applies it to the bill's
-    // due first. Recorded after the time limit of a GST credit note for the bill (30 November after
+    // Records a checked return against bill and puts the goods back in stock. Every return is a
+    // credit note numbered by the customer book's counter ("CN-0003" after two, never a number
+    // given before), its "creditNoteNumber" whatever its method. "ACCOUNT" pays the refund out of
+    // the account with a movement and lowers the bill's due by the rest; "CREDIT_NOTE" issues the
+    // note as store credit to the bill's customer, worth the whole return, and applies it to the
+    // bill's due first. Recorded after the time limit of a GST credit note for the bill (30 November after
     // its financial year), the return gives back the same money but its lines carry no tax: their
     // whole worth is taxable value given back, and "taxAdjusted" is false.
     const Return &record(Json &bill, const std::vector<Line> &lines, const std::string &reason,
@@ -88,8 +89,9 @@ struct ReturnBook {
                          const std::string &now);
 
     // A customer's partial return and a walk-in bill refunded to the cash account, and Asha
-    // Traders' two store-credit returns (CN-0001, CN-0002), recorded through record() a day after
-    // their bills, so they move stock and money and settle as a user's returns do.
+    // Traders' two store-credit returns, recorded through record() a day after their bills, in the
+    // order of their days, so they move stock and money, settle and are numbered as a user's
+    // returns are.
     static ReturnBook demo(Books books);
 
 private:

@@ -1,6 +1,8 @@
 #include "dev_backend/billing/return_lines.h"
 
+#include "dev_backend/billing/bill_store.h"
 #include "dev_backend/catalogue/catalog_store.h"
+#include "dev_backend/reports/report_days.h"
 #include "dev_backend/server/field_limits.h"
 #include "dev_backend/server/money_rounding.h"
 
@@ -162,6 +164,31 @@ Json returnRecord(Json head, const std::string &reason, const std::string &metho
     head["items"] = std::move(items);
     head[noteKey] = std::move(note);
     return head;
+}
+
+ReturnDate returnDateOf(const std::string &documentWord, const std::string &documentDate, const std::string &now)
+{
+    const auto dated = parseInstant(documentDate);
+    const auto at = parseInstant(now);
+    if (!dated || !at || *dated <= *at)
+        return {now, std::nullopt};
+    if (istDayOf(*dated) > istDayOf(*at))
+        return {now, "This " + documentWord + " is dated " + istDateText(*dated)
+                         + ": goods can come back against it from that day on."};
+    return {documentDate, std::nullopt};
+}
+
+std::string returnNoteNumber(const Json &record, const char *noteKey, const char *ownPrefix)
+{
+    if (const auto number = record.find(noteKey); number != record.end() && number->is_string())
+        return number->get<std::string>();
+    for (const char *note : {"creditNote", "debitNote"}) {
+        const auto it = record.find(note);
+        if (it != record.end() && it->is_object() && it->value(noteKey, Json()).is_string())
+            return (*it)[noteKey].get<std::string>();
+    }
+    const std::string id = record.value("id", "");
+    return ownPrefix + id.substr(id.find('_') + 1);
 }
 
 Json newestFirst(std::vector<const Json *> records)

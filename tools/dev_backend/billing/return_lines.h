@@ -78,6 +78,22 @@ Json returnRecord(Json head, const std::string &reason, const std::string &metho
                   const std::optional<std::string> &accountId, double total, const ReturnSettlement &settled,
                   const std::string &now, Json items, const char *noteKey, Json note);
 
+// When a return recorded at now against a document dated documentDate (both ISO 8601, UTC) is
+// dated: never before its document. That is now, or the document's own instant when that falls
+// later on the same India Standard Time day. A document of a later day cannot have goods back
+// yet: refusal then says so, naming it by documentWord ("bill", "purchase") and its day.
+struct ReturnDate {
+    std::string instant;
+    std::optional<std::string> refusal;
+};
+ReturnDate returnDateOf(const std::string &documentWord, const std::string &documentDate, const std::string &now);
+
+// The one number a recorded return goes by on every screen, file and return: its note's, under
+// noteKey ("creditNoteNumber" of a sale return, "debitNoteNumber" of a purchase return). A record
+// made before every return was numbered has it only in the note it issued, if any, and otherwise
+// goes by its place in its book after ownPrefix ("SR-7" for "ret_7").
+std::string returnNoteNumber(const Json &record, const char *noteKey, const char *ownPrefix);
+
 // The records newest first by "createdAt", as a bare array.
 Json newestFirst(std::vector<const Json *> records);
 

@@ -47,6 +47,11 @@ void createReturn(RouteCall &call)
         call.refuse(422, "Store credit needs a customer on the bill.");
         return;
     }
+    const ReturnDate dated = returnDateOf("bill", bill["billDate"].get<std::string>(), call.now());
+    if (dated.refusal) {
+        call.refuse(422, *dated.refusal);
+        return;
+    }
     // A refund out of cash in hand cannot take the drawer below zero.
     if (made.method == "ACCOUNT") {
         const ReturnSettlement settled = book.settlementOf(bill, made.method, book.refundOf(bill, made.lines));
@@ -56,7 +61,8 @@ void createReturn(RouteCall &call)
         }
     }
     const ReturnBook::Return &recorded = book.record(bill, made.lines, made.reason, made.method, made.accountId,
-                                                     {call.catalog(), accounts, call.customers(), call.bills()}, call.now());
+                                                     {call.catalog(), accounts, call.customers(), call.bills()},
+                                                     dated.instant);
     call.reply(201, recorded.record);
 }
 

@@ -1,6 +1,7 @@
 #include "dev_backend/parties_and_accounts/customer_ledger.h"
 
 #include "dev_backend/billing/bill_pricing.h"
+#include "dev_backend/billing/return_book.h"
 #include "dev_backend/parties_and_accounts/party_routes.h"
 #include "dev_backend/parties_and_accounts/party_statement.h"
 
@@ -81,7 +82,8 @@ void returnLines(DemoStore &store, const std::string &organizationId, const std:
             continue;
         const double worth = r.record["totalRefundAmount"].get<double>();
         const double refund = r.record.value("refundedAmount", worth);
-        const std::string against = "Return against " + r.record["invoiceNumber"].get<std::string>();
+        const std::string against = "Credit note " + ReturnBook::noteNumberOf(r.record)
+                                    + " for goods returned against " + r.record["invoiceNumber"].get<std::string>();
         const std::string description = refund >= worth ? against + ", refunded"
                                         : refund > 0    ? against + ", " + moneyText(refund) + " refunded, the rest off the bill"
                                                         : against + ", taken off the bill";

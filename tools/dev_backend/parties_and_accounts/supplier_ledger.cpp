@@ -1,6 +1,7 @@
 #include "dev_backend/parties_and_accounts/supplier_ledger.h"
 
 #include "dev_backend/billing/bill_pricing.h"
+#include "dev_backend/purchases/purchase_return_book.h"
 #include "dev_backend/parties_and_accounts/party_routes.h"
 #include "dev_backend/parties_and_accounts/party_statement.h"
 
@@ -30,20 +31,20 @@ Json supplierLedger(DemoStore &store, const std::string &organizationId, const P
         const std::string against = r["referenceNumber"].is_string()
                                         ? "purchase " + r["referenceNumber"].get<std::string>()
                                         : std::string("a purchase");
+        const std::string note = "Debit note " + PurchaseReturnBook::noteNumberOf(r) + " for goods returned against "
+                                 + against;
         if (r["debitNote"].is_object())
             entries.push_back(Json{{"date", r["createdAt"]},
                                    {"type", "DEBIT_NOTE"},
-                                   {"description", "Debit note " + r["debitNote"]["debitNoteNumber"].get<std::string>()
-                                                       + " for goods returned against " + against},
+                                   {"description", note},
                                    {"debit", 0},
                                    {"credit", refund},
                                    {"purchaseId", r["purchaseId"]}});
         else
             entries.push_back(Json{{"date", r["createdAt"]},
                                    {"type", "RETURN"},
-                                   {"description", "Return against " + against
-                                                       + (r.value("refundedAmount", refund) > 0 ? ", refunded"
-                                                                                                 : ", taken off the purchase")},
+                                   {"description", note + (r.value("refundedAmount", refund) > 0 ? ", refunded"
+                                                                                               : ", taken off the purchase")},
                                    {"debit", r.value("refundedAmount", refund)},
                                    {"credit", refund},
                                    {"purchaseId", r["purchaseId"]}});

@@ -1,6 +1,7 @@
 #include "dev_backend/purchases/purchase_book.h"
 
 #include "dev_backend/billing/bill_store.h"
+#include "dev_backend/billing/kept_payments.h"
 #include "dev_backend/server/field_limits.h"
 #include "dev_backend/server/gstin_check.h"
 #include "dev_backend/server/gst_calendar.h"
@@ -136,7 +137,7 @@ Json PurchaseBook::previewOf(const Json &items, const CatalogStore &catalog)
                 {"grandTotal", roundToPaise(subtotal + cgst + sgst + igst)}, {"items", lines}};
 }
 
-Json PurchaseBook::priced(const Json &body, const PurchaseReach &reach, const std::string &now)
+Json PurchaseBook::priced(const Json &body, const PurchaseReach &reach, const std::string &now, const Json *edited)
 {
     const std::string supplierName = memberText(body, "supplierName");
     if (supplierName.empty())
@@ -186,6 +187,7 @@ Json PurchaseBook::priced(const Json &body, const PurchaseReach &reach, const st
     if (const auto it = body.find("payments"); it != body.end() && !it->is_null()) {
         if (!it->is_array())
             throw PurchaseRefused("payments must be a list.");
+        Json lines = Json::array();
         for (const Json &payment : *it) {
             const std::string accountId = payment.is_object() ? memberText(payment, "accountId") : std::string();
             if (accountId.empty() || !reach.accounts.account(accountId))
@@ -196,9 +198,14 @@ Json PurchaseBook::priced(const Json &body, const PurchaseReach &reach, const st
             if (const auto refusal = FieldLimits::amount(amount, "Payment amount"))
                 throw PurchaseRefused(*refusal);
             paid += amount;
-            payments.push_back(
-                Json{{"id", newId("ppy_")}, {"accountId", accountId}, {"amount", amount}, {"paymentDate", now}});
+            Json line = payment;
+            line["accountId"] = accountId;
+            lines.push_back(std::move(line));
         }
+        auto records = paymentRecordsOf(lines, edited, [this] { return newId("ppy_"); }, now);
+        if (const auto *refusal = std::get_if<std::string>(&records))
+            throw PurchaseRefused(*refusal);
+        payments = std::move(std::get<Json>(records));
     }
     paid = roundToPaise(paid);
     if (paid > grand + 0.005)

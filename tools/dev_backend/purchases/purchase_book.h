@@ -48,8 +48,9 @@ struct PurchaseBook {
     // items, an unknown product, a quantity of 0 or less, or a negative rate or percentage.
     static Json previewOf(const Json &items, const CatalogStore &catalog);
     // The record a creation or update body describes, without id, checked against the store.
-    // Payments are dated now. Raises PurchaseRefused.
-    Json priced(const Json &body, const PurchaseReach &reach, const std::string &now);
+    // New payments are dated now; those of edited (the purchase before an edit, if any) that come
+    // back unchanged are kept (paymentRecordsOf). Raises PurchaseRefused.
+    Json priced(const Json &body, const PurchaseReach &reach, const std::string &now, const Json *edited = nullptr);
     // Refuses a priced record whose payments take more cash than its cash accounts hold, the
     // payments of the record it replaces (if any) counted as back in them.
     static void requireCash(const Json &record, const AccountBook &accounts, const Json *replaced = nullptr);

@@ -25,11 +25,7 @@ bool PurchaseReturnBook::hasReturns(const std::string &purchaseId) const
 
 std::string PurchaseReturnBook::noteNumberOf(const Json &record)
 {
-    const Json &note = record["debitNote"];
-    if (note.is_object())
-        return note["debitNoteNumber"].get<std::string>();
-    const std::string id = record["id"].get<std::string>();
-    return "PR-" + id.substr(id.find('_') + 1);
+    return returnNoteNumber(record, "debitNoteNumber", "PR-");
 }
 
 Json PurchaseReturnBook::purchaseWithNotes(const Json &purchase) const
@@ -52,18 +48,9 @@ Json PurchaseReturnBook::purchaseWithNotes(const Json &purchase) const
     return shown;
 }
 
-const Json &PurchaseReturnBook::record(Json &purchase, const std::vector<ReturnLine> &lines,
-                                       const std::string &reason, const std::string &method,
-                                       const std::optional<std::string> &accountId, Books books,
-                                       const std::string &now)
+PurchaseReturnBook::Priced PurchaseReturnBook::priced(const std::vector<ReturnLine> &lines, const std::string &id) const
 {
-    const std::string id = "pret_" + std::to_string(nextId++);
-    const std::string supplier = purchase["supplierName"].get<std::string>();
-    const std::string against = purchase["referenceNumber"].is_string()
-                                    ? purchase["referenceNumber"].get<std::string>() + " from " + supplier
-                                    : supplier;
-    Json items = Json::array();
-    double total = 0;
+    Priced out{Json::array(), 0};
     int row = 0;
     std::map<std::string, double> returnedBefore;
     for (const auto &[line, quantity] : lines) {
@@ -81,26 +68,53 @@ const Json &PurchaseReturnBook::record(Json &purchase, const std::vector<ReturnL
         const double igst = share("igstAmount");
         returnedBefore[lineId] += quantity;
         const double refund = roundToPaise(taxable + cgst + sgst + igst);
-        total += refund;
+        out.total += refund;
         Json record = returnedLineRecord(id + "_" + std::to_string(++row), "purchaseItemId", *line, quantity, refund);
         record["taxableAmount"] = taxable;
         record["cgstAmount"] = cgst;
         record["sgstAmount"] = sgst;
         record["igstAmount"] = igst;
-        items.push_back(std::move(record));
-        if (CatalogStore::Product *product = books.catalog.product((*line)["productId"].get<std::string>()))
-            books.catalog.recordMovement(*product, id + "_stk_" + std::to_string(row), -quantity, "PURCHASE_RETURN",
-                                         "Returned against purchase " + against, now);
+        out.items.push_back(std::move(record));
     }
-    total = roundToPaise(total);
+    out.total = roundToPaise(out.total);
+    return out;
+}
+
+double PurchaseReturnBook::refundOf(const std::vector<ReturnLine> &lines) const
+{
+    return priced(lines, "pret").total;
+}
+
+const Json &PurchaseReturnBook::record(Json &purchase, const std::vector<ReturnLine> &lines,
+                                       const std::string &reason, const std::string &method,
+                                       const std::optional<std::string> &accountId, Books books,
+                                       const std::string &now)
+{
+    const std::string id = "pret_" + std::to_string(nextId++);
+    // Every return is a debit note under the next number, refunded or not, so that every screen,
+    // file and return names it by that one number.
+    const std::string noteSequence = std::to_string(nextDebitNote++);
+    const std::string noteNumber = "DN-" + noteSequence;
+    const std::string supplier = purchase["supplierName"].get<std::string>();
+    const std::string against = purchase["referenceNumber"].is_string()
+                                    ? purchase["referenceNumber"].get<std::string>() + " from " + supplier
+                                    : supplier;
+    Priced made = priced(lines, id);
+    Json &items = made.items;
+    const double total = made.total;
+    for (std::size_t row = 0; row < lines.size(); ++row) {
+        const Json &line = *lines[row].first;
+        if (CatalogStore::Product *product = books.catalog.product(line["productId"].get<std::string>()))
+            books.catalog.recordMovement(*product, id + "_stk_" + std::to_string(row + 1), -lines[row].second,
+                                         "PURCHASE_RETURN", "Returned against purchase " + against, now);
+    }
 
     ReturnSettlement settled;
     Json debitNote = nullptr;
     if (method == "DEBIT_NOTE") {
         // As a credit note settles a bill: off the purchase's due first, the rest the supplier's credit.
         settled = settledByNote(total, purchase["dueAmount"].get<double>());
-        const std::string sequence = std::to_string(nextDebitNote++);
-        debitNote = Json{{"id", "dn_" + sequence}, {"debitNoteNumber", "DN-" + sequence}, {"amount", total},
+        debitNote = Json{{"id", "dn_" + noteSequence}, {"debitNoteNumber", noteNumber}, {"amount", total},
                          {"createdAt", now}};
     } else {
         std::vector<const Json *> earlier;
@@ -114,12 +128,13 @@ const Json &PurchaseReturnBook::record(Json &purchase, const std::vector<ReturnL
     if (method == "ACCOUNT" && accountId && settled.refund > 0) {
         if (AccountBook::Account *account = books.accounts.account(*accountId))
             books.accounts.record(*account, id + "_pay", settled.refund, "PURCHASE_RETURN",
-                                  "Refund against purchase " + against, now);
+                                  "Refund of debit note " + noteNumber + " against purchase " + against, now);
     }
     // What was not paid is not paid back: it comes off what the purchase still owes.
     if (settled.dueReduction > 0)
         BillStore::settle(purchase, settled.dueReduction, false);
     Json head{{"id", id},
+              {"debitNoteNumber", noteNumber},
               {"purchaseId", purchase["id"]},
               {"referenceNumber", purchase["referenceNumber"]},
               {"supplierName", supplier}};
@@ -146,15 +161,26 @@ PurchaseReturnBook PurchaseReturnBook::demo(PurchaseBook &purchases, Books books
     if (!referenced || !invoice12 || !unreferenced)
         return book;
     using namespace std::chrono;
-    // One unit of the first line, a day after the purchase, recorded as a user records it.
-    const auto file = [&book, &books](Json &purchase, const char *reason, const char *method,
-                                      const std::optional<std::string> &accountId) {
-        const std::string when = isoInstant(*parseInstant(purchase["purchaseDate"].get<std::string>()) + days(1));
-        book.record(purchase, {{&purchase["items"][0], 1}}, reason, method, accountId, books, when);
+    // One unit of the first line, a day after the purchase, recorded as a user records it, in the
+    // order of their days so that their debit notes are numbered as a shop numbers them.
+    struct Seeded {
+        Json *purchase;
+        const char *reason;
+        const char *method;
+        std::optional<std::string> accountId;
+        std::string when;
     };
-    file(*referenced, "Damaged in transit", "ACCOUNT", std::string("acc_cash"));
-    file(*invoice12, "Short expiry", "DEBIT_NOTE", std::nullopt);
-    file(*unreferenced, "Not as ordered", "ACCOUNT", std::string("acc_cash"));
+    const auto dayAfter = [](const Json &purchase) {
+        return isoInstant(*parseInstant(purchase["purchaseDate"].get<std::string>()) + days(1));
+    };
+    // "INV 12/A" was bought from a supplier typed, not saved, who can hold no credit: its debit
+    // note comes off what the purchase still owes, all of it.
+    std::vector<Seeded> seeded{{referenced, "Damaged in transit", "ACCOUNT", std::string("acc_cash"), dayAfter(*referenced)},
+                               {invoice12, "Short expiry", "DEBIT_NOTE", std::nullopt, dayAfter(*invoice12)},
+                               {unreferenced, "Not as ordered", "ACCOUNT", std::string("acc_cash"), dayAfter(*unreferenced)}};
+    std::stable_sort(seeded.begin(), seeded.end(), [](const Seeded &a, const Seeded &b) { return a.when < b.when; });
+    for (const Seeded &s : seeded)
+        book.record(*s.purchase, {{&(*s.purchase)["items"][0], 1}}, s.reason, s.method, s.accountId, books, s.when);
     return book;
 }
 

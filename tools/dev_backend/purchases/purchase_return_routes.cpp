@@ -4,6 +4,8 @@
 #include "dev_backend/server/route_call.h"
 #include "dev_backend/server/route_table.h"
 
+#include <cmath>
+#include <cstdio>
 #include <variant>
 
 namespace devbackend {
@@ -42,8 +44,26 @@ void createPurchaseReturn(RouteCall &call)
         return;
     }
     const CheckedReturn &made = std::get<CheckedReturn>(checked);
+    // A supplier typed on the purchase, not saved, is no one to hold credit with: a debit note
+    // may come off what the purchase owes, and no further.
+    if (made.method == "DEBIT_NOTE" && !(*purchase)["supplierId"].is_string()) {
+        const double total = book.refundOf(made.lines);
+        const double credit = total - settledByNote(total, (*purchase)["dueAmount"].get<double>()).dueReduction;
+        if (std::llround(credit * 100) > 0) {
+            char amount[40];
+            std::snprintf(amount, sizeof amount, "\u20b9%.2f", credit);
+            call.refuse(422, std::string("Credit with the supplier needs a saved supplier on the purchase: ") + amount
+                                 + " of this debit note would be left as credit. Refund it into an account instead.");
+            return;
+        }
+    }
+    const ReturnDate dated = returnDateOf("purchase", (*purchase)["purchaseDate"].get<std::string>(), call.now());
+    if (dated.refusal) {
+        call.refuse(422, *dated.refusal);
+        return;
+    }
     PurchaseReturnBook::Books books{call.catalog(), accounts};
-    call.reply(201, book.record(*purchase, made.lines, made.reason, made.method, made.accountId, books, call.now()));
+    call.reply(201, book.record(*purchase, made.lines, made.reason, made.method, made.accountId, books, dated.instant));
 }
 
 } // namespace

@@ -82,17 +82,13 @@ void updatePurchase(RouteCall &call)
         call.refuse(422, "This purchase has returns and can no longer be edited.");
         return;
     }
-    // Payments left out of the body stay as they were.
-    if (!body->contains("payments")) {
-        Json kept = Json::array();
-        for (const Json &payment : (*old)["payments"])
-            kept.push_back(Json{{"accountId", payment["accountId"]}, {"amount", payment["amount"]}});
-        (*body)["payments"] = kept;
-    }
+    // Payments left out of the body stay as they were, each with its id and date.
+    if (!body->contains("payments"))
+        (*body)["payments"] = (*old)["payments"];
     const std::string now = call.now();
     const PurchaseReach reach = call.purchaseReach();
     try {
-        Json record = book.priced(*body, reach, now);
+        Json record = book.priced(*body, reach, now, old);
         // The money the purchase paid before counts as back in its accounts.
         PurchaseBook::requireCash(record, reach.accounts, old);
         record["id"] = (*old)["id"];

@@ -131,7 +131,7 @@ std::optional<std::string> customerGstinOf(const BillStore &bills, const Json &b
     return customer ? customer->gstin : std::nullopt;
 }
 
-std::string returnNumber(const Json &record, const std::string &prefix)
+std::string bookNumber(const Json &record, const std::string &prefix)
 {
     const std::string id = record.value("id", "");
     return prefix + id.substr(id.find('_') + 1);

@@ -47,8 +47,9 @@ Json reportTextOrNull(const std::optional<std::string> &text);
 // the saved party's. None for a walk-in or a customer without one.
 std::optional<std::string> customerGstinOf(const BillStore &bills, const Json &bill);
 
-// "ret_7" with "SR-" gives "SR-7": a return's number is its place in its book.
-std::string returnNumber(const Json &record, const std::string &prefix);
+// "pur_7" with "PUR-" gives "PUR-7": the number of a record that has none of its own is its
+// place in its book.
+std::string bookNumber(const Json &record, const std::string &prefix);
 
 // The taxes a bill or purchase charges: CGST, SGST, IGST and cess; none on a reverse-charge bill,
 // whose tax the recipient pays and its total leaves out.

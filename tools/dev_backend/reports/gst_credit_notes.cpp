@@ -1,5 +1,6 @@
 #include "dev_backend/reports/gst_credit_notes.h"
 
+#include "dev_backend/billing/return_book.h"
 #include "dev_backend/reports/business_records.h"
 
 #include <unordered_map>

@@ -21,9 +21,8 @@ struct GstCreditNoteLine {
     GstReturnSums sums;
 };
 
-// A sale return of a "WITH_GST" bill recorded in a period, as the GST returns read it: a
-// store-credit note under its own number, a refund to an account under the return's ("SR-7"),
-// to the bill's customer as the bill was issued (with the GSTIN it had, if any), and what it
+// A sale return of a "WITH_GST" bill recorded in a period, as the GST returns read it: a credit
+// note under its number whether it was refunded or given as store credit, to the bill's customer as the bill was issued (with the GSTIN it had, if any), and what it
 // takes off the bill's supplies line by line: the taxable value of the lines at a rate above 0
 // with the tax of every line, and apart from them the value of the lines at 0 %.
 struct GstCreditNote {

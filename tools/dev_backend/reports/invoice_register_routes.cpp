@@ -1,5 +1,7 @@
 #include "dev_backend/reports/invoice_register_routes.h"
 
+#include "dev_backend/billing/return_book.h"
+#include "dev_backend/purchases/purchase_return_book.h"
 #include "dev_backend/reports/business_records.h"
 #include "dev_backend/reports/report_route.h"
 #include "dev_backend/server/route_call.h"
@@ -51,9 +53,9 @@ Json documentOf(const std::string &type, const Json &record, const Json &number,
                 {"status", nullableText(record, "paymentStatus")}};
 }
 
-Json returnOf(const std::string &type, const Json &record, const std::string &prefix, const Json &party)
+Json returnOf(const std::string &type, const Json &record, const std::string &number, const Json &party)
 {
-    Json document = documentOf(type, record, returnNumber(record, prefix), party, "createdAt", "totalRefundAmount");
+    Json document = documentOf(type, record, number, party, "createdAt", "totalRefundAmount");
     document["reason"] = nullableText(record, "reason");
     document["refundMethod"] = nullableText(record, "refundMethod");
     Json items = Json::array();
@@ -110,15 +112,16 @@ void listInvoices(RouteCall &call)
         entries.push_back({at, documentOf("SALE", *bill, (*bill)["invoiceNumber"], textOr(*bill, "customerName", "Walk-in"),
                                           "billDate", "grandTotal")});
     for (const auto &[at, purchase] : purchasesOfPeriod(call.purchases(), from, to)) {
-        const Json own = returnNumber(*purchase, "PUR-");
+        const Json own = bookNumber(*purchase, "PUR-");
         const Json number = purchase->value("referenceNumber", Json()).is_string() ? (*purchase)["referenceNumber"] : own;
         entries.push_back({at, documentOf("PURCHASE", *purchase, number,
                                           supplierNameOf(*purchase), "purchaseDate", "grandTotal")});
     }
     for (const auto &[at, saleReturn] : saleReturnsOfPeriod(call.returns(), from, to))
-        entries.push_back({at, returnOf("SALE_RETURN", *saleReturn, "SR-", textOr(*saleReturn, "customerName", "Walk-in"))});
+        entries.push_back({at, returnOf("SALE_RETURN", *saleReturn, ReturnBook::noteNumberOf(*saleReturn),
+                                        textOr(*saleReturn, "customerName", "Walk-in"))});
     for (const auto &[at, purchaseReturn] : purchaseReturnsOfPeriod(call.purchaseReturns(), from, to))
-        entries.push_back({at, returnOf("PURCHASE_RETURN", *purchaseReturn, "PR-",
+        entries.push_back({at, returnOf("PURCHASE_RETURN", *purchaseReturn, PurchaseReturnBook::noteNumberOf(*purchaseReturn),
                                         textOr(*purchaseReturn, "supplierName", ""))});
     std::stable_sort(entries.begin(), entries.end(),
                      [](const RegisterEntry &a, const RegisterEntry &b) { return a.at > b.at; });

@@ -1,5 +1,6 @@
 #include "dev_backend/server/http_server.h"
 
+#include "dev_backend/server/idempotent_replies.h"
 #include "dev_backend/server/request_body_limits.h"
 #include "dev_backend/server/socket_stream.h"
 
@@ -98,6 +99,9 @@ struct HttpServer::Connection {
     bool continueSent = false;
     bool callerDone = false;      // the caller has sent all it will send
     bool closeAfter = false;      // set by the worker
+    // httplib drops a header sent without a value before any route sees it: an Idempotency-Key
+    // sent empty is refused here instead, once the request has arrived.
+    const char *headRefusal = nullptr;
     int served = 0;
     Clock::time_point waitingSince; // for this request's head
     Clock::time_point firstByte{};  // of this request
@@ -109,6 +113,7 @@ struct HttpServer::Connection {
         requestEnd = 0;
         bodyUnread = false;
         continueSent = false;
+        headRefusal = nullptr;
         waitingSince = now;
         firstByte = lastByte = buffer.empty() ? Clock::time_point{} : now;
     }
@@ -385,6 +390,9 @@ void HttpServer::advance(int fd)
             } else if (namesHeader(line, "expect")) {
                 const std::string_view value = valueOf(line, 6);
                 expectsContinue = value.size() == 12 && strncasecmp(value.data(), "100-continue", 12) == 0;
+            } else if (namesHeader(line, "idempotency-key")) {
+                if (valueOf(line, 15).empty())
+                    connection.headRefusal = IdempotentReplies::invalidKeyText;
             } else if (namesHeader(line, "content-length")) {
                 const std::string_view value = valueOf(line, 14);
                 const bool digits = !value.empty() && value.size() <= 12
@@ -407,7 +415,9 @@ void HttpServer::advance(int fd)
             connection.continueSent = true;
         }
     }
-    if (buffer.size() >= connection.requestEnd)
+    if (buffer.size() >= connection.requestEnd && connection.headRefusal)
+        turnAway(fd, 400, connection.headRefusal);
+    else if (buffer.size() >= connection.requestEnd)
         dispatch(fd);
     else if (connection.callerDone)
         drop(fd);

@@ -56,6 +56,8 @@ public:
 
     // Whether text may serve as a key: 1 to 200 visible ASCII characters.
     static bool isValidKey(const std::string &text);
+    // The refusal (400) of a key that may not serve, an empty one too.
+    static constexpr const char *invalidKeyText = "The Idempotency-Key header must be 1 to 200 visible characters.";
 
 private:
     struct Kept {

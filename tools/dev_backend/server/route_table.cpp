@@ -139,7 +139,7 @@ void runOnce(DevBackend &backend, const RouteTable::Handler &handler, RouteCall 
     }
     const std::string key = req.get_header_value("Idempotency-Key");
     if (!IdempotentReplies::isValidKey(key)) {
-        sendError(res, 400, "The Idempotency-Key header must be 1 to 200 visible characters.");
+        sendError(res, 400, IdempotentReplies::invalidKeyText);
         return;
     }
     const std::string route = req.method + " " + req.path;

@@ -121,16 +121,15 @@ void StoreSnapshot::keepCountersAhead(RouteCall &call)
 {
     const auto ahead = [](long &restored, long live) { restored = std::max(restored, live); };
     const BillStore &liveBills = call.bills();
-    bills.issuedUpTo = liveBills.issuedUpTo;
+    bills.keepIssuedOf(liveBills);
     const Json &liveOrganization = call.organization();
     if (liveOrganization["invoicePrefix"].is_string()) {
         const std::string prefix = liveOrganization["invoicePrefix"].get<std::string>();
-        ahead(bills.issuedUpTo[prefix], liveBills.highestIssued(prefix));
+        ahead(bills.issuedUpTo[toLowerAscii(prefix)], liveBills.highestIssued(prefix));
     }
     const std::string prefix = organization["invoicePrefix"].get<std::string>();
-    ahead(bills.issuedUpTo[prefix], bills.lastBillSequence(prefix));
     organization["nextInvoiceSequence"] =
-        std::max(organization["nextInvoiceSequence"].get<long>(), bills.issuedUpTo[prefix] + 1);
+        std::max(organization["nextInvoiceSequence"].get<long>(), bills.highestIssued(prefix) + 1);
     for (const auto &[family, next] : liveBills.nextSequence)
         ahead(bills.nextSequence[family], next);
     ahead(bills.nextId, liveBills.nextId);
