@@ -24,6 +24,23 @@ QCoro::Task<> endServerSession(AuthRepository repository, std::optional<QString>
     }
 }
 
+// What the back-end's refusal of a code says of the next try.
+AuthController::CodeRefusal refusalOf(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const ApiException &e) {
+        if (e.statusCode() == 429)
+            return AuthController::CodeRefusal::TooManyTries;
+        if (e.statusCode() >= 400 && e.statusCode() < 500)
+            return AuthController::CodeRefusal::WrongCode;
+        return AuthController::CodeRefusal::None;
+    } catch (...) {
+        // Not an answer about the code: it may be sent again as it is.
+        return AuthController::CodeRefusal::None;
+    }
+}
+
 } // namespace
 
 AuthController::AuthController(AuthRepository repository, SecureStore &tokenStore, GoogleAuthService *google,
@@ -128,17 +145,21 @@ QCoro::Task<> AuthController::requestOtp(QString email)
     } else {
         m_pendingEmail = email;
         m_status = AuthStatus::OtpSent;
+        // A new code: it may be tried.
+        m_codeRefusal = CodeRefusal::None;
     }
     clearLoading();
 }
 
 QCoro::Task<> AuthController::verifyOtp(QString code)
 {
-    if (!m_pendingEmail)
+    // The back-end takes no more tries of this code: only a new one helps.
+    if (!m_pendingEmail || m_codeRefusal == CodeRefusal::TooManyTries)
         co_return;
     QPointer<AuthController> guard(this);
     const AuthRepository repository = m_repository;
     const QString email = *m_pendingEmail;
+    m_codeRefusal = CodeRefusal::None;
     setLoading();
     try {
         const VerifyOtpResult result = co_await repository.verifyOtp(email, code);
@@ -146,8 +167,10 @@ QCoro::Task<> AuthController::verifyOtp(QString code)
             co_return;
         co_await completeLogin(result);
     } catch (...) {
-        if (guard)
+        if (guard) {
             m_errorMessage = messageFor(std::current_exception());
+            m_codeRefusal = refusalOf(std::current_exception());
+        }
     }
     if (guard)
         clearLoading();
@@ -202,6 +225,7 @@ void AuthController::editEmail()
 {
     m_status = AuthStatus::Unauthenticated;
     m_errorMessage.reset();
+    m_codeRefusal = CodeRefusal::None;
     Q_EMIT changed();
 }
 
@@ -213,6 +237,7 @@ QCoro::Task<> AuthController::completeLogin(VerifyOtpResult result)
     m_user = result.user;
     m_accountId = result.user.id;
     m_status = AuthStatus::Authenticated;
+    m_codeRefusal = CodeRefusal::None;
     ++m_session;
     co_await storeTokens(result.accessToken, result.refreshToken);
     if (!guard)
@@ -340,6 +365,7 @@ QCoro::Task<> AuthController::signOutLocally()
     m_user.reset();
     m_accountId.clear();
     m_pendingEmail.reset();
+    m_codeRefusal = CodeRefusal::None;
     m_status = AuthStatus::Unauthenticated;
     // Listeners close everything that belonged to the session now, not after the keyring,
     // which can take seconds.

@@ -31,6 +31,13 @@ public:
     static inline const QString sessionEndedDraftKeptText =
         QStringLiteral("Your session ended. Sign in again: your bill is kept as a draft.");
 
+    // What the back-end's answer to the last code tried says of the next try.
+    enum class CodeRefusal {
+        None,         // no refusal: taken, not tried yet, or not answered (it may be sent again)
+        WrongCode,    // that code was refused: another may be typed
+        TooManyTries, // no more tries of this code: only a new code helps
+    };
+
     // google may be null where no browser sign-in is offered.
     AuthController(AuthRepository repository, SecureStore &tokenStore, GoogleAuthService *google = nullptr,
                    QObject *parent = nullptr);
@@ -46,6 +53,7 @@ public:
     QString accountId() const;
     std::optional<QString> errorMessage() const { return m_errorMessage; }
     bool isLoading() const { return m_loading; }
+    CodeRefusal codeRefusal() const { return m_codeRefusal; }
     // Set when the credential store refused the tokens: signed in for this run only.
     std::optional<QString> storageWarning() const { return m_storageWarning; }
 
@@ -59,6 +67,7 @@ public:
     QCoro::Task<> bootstrap();
     // The sign-in steps never raise: failures land in errorMessage().
     QCoro::Task<> requestOtp(QString email);
+    // Sends nothing once the back-end takes no more tries of the code (until a new one is sent).
     QCoro::Task<> verifyOtp(QString code);
     QCoro::Task<> loginWithGoogle();
     QCoro::Task<> completeGoogleSignIn(GoogleAuthResult result);
@@ -134,6 +143,7 @@ private:
     QString m_accountId; // the restored one, until the profile says
     std::optional<QString> m_errorMessage;
     std::optional<QString> m_storageWarning;
+    CodeRefusal m_codeRefusal = CodeRefusal::None;
     bool m_loading = false;
     // Changes whenever the token pair is replaced (sign-in, sign-out, store exchange), so a late
     // reply cannot revive an ended session nor refresh or retry with another store's tokens.

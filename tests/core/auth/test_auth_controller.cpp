@@ -19,6 +19,7 @@
 #include <mutex>
 
 Q_DECLARE_METATYPE(AuthStatus)
+Q_DECLARE_METATYPE(AuthController::CodeRefusal)
 
 namespace {
 
@@ -507,6 +508,44 @@ private Q_SLOTS:
         runTask(f.auth.requestOtp(QStringLiteral("b@shop.in")));
         QVERIFY(f.auth.errorMessage()->startsWith(QStringLiteral("Could not reach the server: ")));
         QCOMPARE(f.auth.status(), AuthStatus::Unauthenticated);
+    }
+
+    // What a refused code says of the next try: after a wrong code another goes out; after too
+    // many, nothing is sent until a new code has been; a failure that is no answer about the code
+    // (a server fault) refuses nothing.
+    void codeRefusal_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<AuthController::CodeRefusal>("refusal");
+        QTest::newRow("wrong code") << 400 << AuthController::CodeRefusal::WrongCode;
+        QTest::newRow("too many wrong codes") << 429 << AuthController::CodeRefusal::TooManyTries;
+        QTest::newRow("server unavailable") << 503 << AuthController::CodeRefusal::None;
+    }
+    void codeRefusal()
+    {
+        QFETCH(int, status);
+        QFETCH(AuthController::CodeRefusal, refusal);
+        AuthControllerFixture f;
+        runTask(f.auth.bootstrap());
+        f.server.onJson("POST", "/auth/otp/request", 200, R"({"message":"sent"})");
+        runTask(f.auth.requestOtp(QStringLiteral("a@shop.in")));
+        f.server.onJson("POST", "/auth/otp/verify", status, R"({"message":"says no"})");
+        runTask(f.auth.verifyOtp(QStringLiteral("000000")));
+        QCOMPARE(f.auth.codeRefusal(), refusal);
+        QCOMPARE(f.auth.errorMessage(), std::optional<QString>(QStringLiteral("says no")));
+
+        const bool spent = refusal == AuthController::CodeRefusal::TooManyTries;
+        QSignalSpy changed(&f.auth, &AuthController::changed);
+        runTask(f.auth.verifyOtp(QStringLiteral("123456")));
+        QCOMPARE(f.countOf("/auth/otp/verify"), spent ? 1 : 2);
+        QCOMPARE(changed.isEmpty(), spent);
+        if (!spent)
+            return;
+        // A new code may be tried.
+        runTask(f.auth.requestOtp(QStringLiteral("a@shop.in")));
+        QCOMPARE(f.auth.codeRefusal(), AuthController::CodeRefusal::None);
+        runTask(f.auth.verifyOtp(QStringLiteral("123456")));
+        QCOMPARE(f.countOf("/auth/otp/verify"), 2);
     }
 
     // Signing out tells the listeners (the gate, which closes every route of the session) before
