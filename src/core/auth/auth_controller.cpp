@@ -9,21 +9,6 @@ namespace {
 const QString storageWarningText = QStringLiteral(
     "Your sign-in could not be saved on this computer. You will need to sign in again next time.");
 
-// Asks the back-end to end the session of the tokens given, if any. Never raises: signing out
-// goes on whatever the back-end answers.
-QCoro::Task<> endServerSession(AuthRepository repository, std::optional<QString> accessToken,
-                               std::optional<QString> refreshToken)
-{
-    if (!accessToken || !refreshToken)
-        co_return;
-    try {
-        co_await repository.signOut(*accessToken, *refreshToken);
-    } catch (...) {
-        qCWarning(logSession).noquote() << QStringLiteral("Signed out here; the server did not end the session:")
-                                        << failureLogLine(std::current_exception());
-    }
-}
-
 // What the back-end's refusal of a code says of the next try.
 AuthController::CodeRefusal refusalOf(const std::exception_ptr &error)
 {
@@ -49,6 +34,7 @@ AuthController::AuthController(AuthRepository repository, SecureStore &tokenStor
     , m_repository(std::move(repository))
     , m_tokenStore(tokenStore)
     , m_google(google)
+    , m_pendingSignOuts(new PendingSignOuts(m_repository, tokenStore, this))
 {
 }
 
@@ -94,6 +80,8 @@ QCoro::Task<> AuthController::bootstrap()
     }
     if (!guard)
         co_return;
+    // Sessions signed out earlier that the back-end did not end are asked again at each start.
+    (void)m_pendingSignOuts->retry();
     // A sign-in that finished while the tokens were being read wins.
     if (m_status != AuthStatus::Unknown)
         co_return;
@@ -238,10 +226,13 @@ QCoro::Task<> AuthController::completeLogin(VerifyOtpResult result)
     m_accountId = result.user.id;
     m_status = AuthStatus::Authenticated;
     m_codeRefusal = CodeRefusal::None;
+    m_signOutWarning.reset();
     ++m_session;
     co_await storeTokens(result.accessToken, result.refreshToken);
     if (!guard)
         co_return;
+    // Sessions signed out earlier that the back-end did not end are asked again at each sign-in.
+    (void)m_pendingSignOuts->retry();
     co_await storeAccountId(result.user.id);
     if (!guard)
         co_return;
@@ -339,11 +330,17 @@ QCoro::Task<> AuthController::selectOrganization(QString organizationId)
 
 QCoro::Task<> AuthController::logout()
 {
+    QPointer<AuthController> guard(this);
     // Sent first, on copies of the tokens: the local sign-out below forgets them, and may wait on
     // the keyring.
-    QCoro::Task<> serverSide = endServerSession(m_repository, m_accessToken, m_refreshToken);
+    QCoro::Task<bool> serverSide = m_pendingSignOuts->end(m_accessToken, m_refreshToken);
     co_await signOutLocally();
-    co_await serverSide;
+    const bool ended = co_await serverSide;
+    if (!guard || ended)
+        co_return;
+    // Signed out here all the same; the user learns that the session lives on the server for now.
+    m_signOutWarning = signOutPendingText;
+    Q_EMIT changed();
 }
 
 QCoro::Task<> AuthController::endSessionByFault()

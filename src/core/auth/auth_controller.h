@@ -5,6 +5,7 @@
 #include "core/auth/auth_models.h"
 #include "core/auth/auth_repository.h"
 #include "core/auth/google_auth_service.h"
+#include "core/auth/pending_sign_outs.h"
 
 #include <QObject>
 #include <QPointer>
@@ -30,6 +31,9 @@ public:
     static inline const QString sessionEndedText = QStringLiteral("Your session ended. Sign in again.");
     static inline const QString sessionEndedDraftKeptText =
         QStringLiteral("Your session ended. Sign in again: your bill is kept as a draft.");
+    // Why the user, signed out here, should know that the session is still open on the server.
+    static inline const QString signOutPendingText = QStringLiteral(
+        "Signed out here; the server could not end the session yet and will be asked again.");
 
     // What the back-end's answer to the last code tried says of the next try.
     enum class CodeRefusal {
@@ -56,6 +60,9 @@ public:
     CodeRefusal codeRefusal() const { return m_codeRefusal; }
     // Set when the credential store refused the tokens: signed in for this run only.
     std::optional<QString> storageWarning() const { return m_storageWarning; }
+    // Set when the user signed out here and the back-end could not end the session; cleared at
+    // the next sign-in.
+    std::optional<QString> signOutWarning() const { return m_signOutWarning; }
 
     // Called after every completed sign-in (the analytics event).
     void setSignedInHook(std::function<void()> hook) { m_signedInHook = std::move(hook); }
@@ -75,8 +82,9 @@ public:
 
     // Exchanges the tokens for the tokens of one store. Raises on failure.
     QCoro::Task<> selectOrganization(QString organizationId);
-    // The user's sign-out: asks the back-end to end the session (briefly, best effort: its answer
-    // changes nothing) and signs out locally at once, whatever the back-end says.
+    // The user's sign-out: signs out locally at once, whatever the back-end says, and asks the
+    // back-end to end the session (briefly). When it cannot, the refresh token is kept in the
+    // credential store to be asked again, and signOutWarning() says so.
     QCoro::Task<> logout();
 
     // Runs request(accessToken). On a 401 while a refresh token is held, refreshes once and runs
@@ -132,6 +140,7 @@ private:
     AuthRepository m_repository;
     SecureStore &m_tokenStore;
     GoogleAuthService *m_google;
+    PendingSignOuts *m_pendingSignOuts;
     std::function<void()> m_signedInHook;
     std::function<bool(const AuthController &)> m_keptDraftCheck;
 
@@ -143,6 +152,7 @@ private:
     QString m_accountId; // the restored one, until the profile says
     std::optional<QString> m_errorMessage;
     std::optional<QString> m_storageWarning;
+    std::optional<QString> m_signOutWarning;
     CodeRefusal m_codeRefusal = CodeRefusal::None;
     bool m_loading = false;
     // Changes whenever the token pair is replaced (sign-in, sign-out, store exchange), so a late
