@@ -77,11 +77,12 @@ struct StoreFlowFixture {
     AppTheme theme = AppTheme::light();
     std::unique_ptr<BillingApp> app;
 
-    explicit StoreFlowFixture(const std::string &failStoreRead = {})
+    explicit StoreFlowFixture(const std::string &failStoreRead = {},
+                              devbackend::DevControlRoute controls = devbackend::DevControlRoute::Closed)
     {
         devbackend::DemoStore store = devbackend::DemoStore::withDemoData();
         store.failStoreReadId = failStoreRead;
-        backend = std::make_unique<devbackend::DevBackend>(std::move(store));
+        backend = std::make_unique<devbackend::DevBackend>(std::move(store), controls);
         backend->setLogger([this](const std::string &line) {
             std::lock_guard lock(linesMutex);
             lines.push_back(line);
@@ -327,6 +328,51 @@ private Q_SLOTS:
         QCOMPARE(backend.Get("/auth/me", bearer)->status, 401);
         const std::string refreshBody = nlohmann::json{{"refreshToken", refresh}}.dump();
         QCOMPARE(backend.Post("/auth/refresh", refreshBody, "application/json")->status, 401);
+    }
+
+    // Log out while the back-end cannot end the session (its logout answers 503): signed out here
+    // all the same, told so in a snack bar that is heard, and only the refresh token is kept, in
+    // the credential store; the session's tokens still open it. At the next sign-in the back-end
+    // is asked again and ends it: neither token opens it any more, nothing is kept, and the new
+    // session goes on.
+    void logOutTheServerCouldNotEndIsEndedAtTheNextSignIn()
+    {
+        StoreFlowFixture f({}, devbackend::DevControlRoute::Open);
+        f.signIn(QStringLiteral("owner@demo.tessaly.in"));
+        QTRY_VERIFY(f.visible<AppShell>());
+        const std::string access = f.app->authController().accessToken().value_or(QString()).toStdString();
+        const QString refresh = f.app->authController().refreshToken().value_or(QString());
+        httplib::Client backend("127.0.0.1", f.backend->port());
+        const httplib::Headers bearer{{"Authorization", "Bearer " + access}};
+        const nlohmann::json failure{{"failures", nlohmann::json::array({{{"route", "POST /auth/logout"}, {"status", 503}}})}};
+        QCOMPARE(backend.Post("/dev/control", failure.dump(), "application/json")->status, 200);
+
+        f.visible<AppShell>()->select(NavSection::more);
+        QTRY_VERIFY(f.visible<QPushButton>(QStringLiteral("logOutButton")));
+        QPushButton *logOut = f.visible<QPushButton>(QStringLiteral("logOutButton"));
+        logOut->setFocus(Qt::TabFocusReason);
+        AccessibilityRecorder heard;
+        QTest::keyClick(logOut, Qt::Key_Space);
+        QTRY_VERIFY(f.visible<LoginScreen>());
+        QTRY_VERIFY(f.answered("POST /auth/logout -> 503"));
+        SnackBar *snackBar = f.app->window().navigator()->snackBar();
+        QTRY_VERIFY(snackBar->isVisible());
+        QCOMPARE(snackBar->text(), AuthController::signOutPendingText);
+        QTRY_VERIFY2(heard.spoken().contains(QStringLiteral("shown: ") + AuthController::signOutPendingText),
+                     qPrintable(heard.transcript()));
+        const QString kept = QStringLiteral(R"(["%1"])").arg(refresh);
+        QTRY_COMPARE(f.secureStore.values, (QMap<QString, QString>{{PendingSignOuts::storeKey, kept}}));
+        QCOMPARE(backend.Get("/auth/me", bearer)->status, 200);
+
+        f.signIn(QStringLiteral("owner@demo.tessaly.in"));
+        QTRY_VERIFY(f.answered("POST /auth/logout -> 204"));
+        QTRY_VERIFY(!f.secureStore.values.contains(PendingSignOuts::storeKey));
+        QCOMPARE(backend.Get("/auth/me", bearer)->status, 401);
+        const std::string refreshBody = nlohmann::json{{"refreshToken", refresh.toStdString()}}.dump();
+        QCOMPARE(backend.Post("/auth/refresh", refreshBody, "application/json")->status, 401);
+        const std::string current = f.app->authController().accessToken().value_or(QString()).toStdString();
+        QCOMPARE(backend.Get("/auth/me", httplib::Headers{{"Authorization", "Bearer " + current}})->status, 200);
+        QCOMPARE(f.app->authController().status(), AuthStatus::Authenticated);
     }
 
     // The back-end forgets every session (it restarted) while a bill is being completed: the

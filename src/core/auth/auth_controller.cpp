@@ -9,18 +9,20 @@ namespace {
 const QString storageWarningText = QStringLiteral(
     "Your sign-in could not be saved on this computer. You will need to sign in again next time.");
 
-// Asks the back-end to end the session of the tokens given, if any. Never raises: signing out
-// goes on whatever the back-end answers.
-QCoro::Task<> endServerSession(AuthRepository repository, std::optional<QString> accessToken,
-                               std::optional<QString> refreshToken)
+// What the back-end's refusal of a code says of the next try.
+AuthController::CodeRefusal refusalOf(const std::exception_ptr &error)
 {
-    if (!accessToken || !refreshToken)
-        co_return;
     try {
-        co_await repository.signOut(*accessToken, *refreshToken);
+        std::rethrow_exception(error);
+    } catch (const ApiException &e) {
+        if (e.statusCode() == 429)
+            return AuthController::CodeRefusal::TooManyTries;
+        if (e.statusCode() >= 400 && e.statusCode() < 500)
+            return AuthController::CodeRefusal::WrongCode;
+        return AuthController::CodeRefusal::None;
     } catch (...) {
-        qCWarning(logSession).noquote() << QStringLiteral("Signed out here; the server did not end the session:")
-                                        << failureLogLine(std::current_exception());
+        // Not an answer about the code: it may be sent again as it is.
+        return AuthController::CodeRefusal::None;
     }
 }
 
@@ -32,6 +34,7 @@ AuthController::AuthController(AuthRepository repository, SecureStore &tokenStor
     , m_repository(std::move(repository))
     , m_tokenStore(tokenStore)
     , m_google(google)
+    , m_pendingSignOuts(new PendingSignOuts(m_repository, tokenStore, this))
 {
 }
 
@@ -77,6 +80,8 @@ QCoro::Task<> AuthController::bootstrap()
     }
     if (!guard)
         co_return;
+    // Sessions signed out earlier that the back-end did not end are asked again at each start.
+    (void)m_pendingSignOuts->retry();
     // A sign-in that finished while the tokens were being read wins.
     if (m_status != AuthStatus::Unknown)
         co_return;
@@ -128,17 +133,21 @@ QCoro::Task<> AuthController::requestOtp(QString email)
     } else {
         m_pendingEmail = email;
         m_status = AuthStatus::OtpSent;
+        // A new code: it may be tried.
+        m_codeRefusal = CodeRefusal::None;
     }
     clearLoading();
 }
 
 QCoro::Task<> AuthController::verifyOtp(QString code)
 {
-    if (!m_pendingEmail)
+    // The back-end takes no more tries of this code: only a new one helps.
+    if (!m_pendingEmail || m_codeRefusal == CodeRefusal::TooManyTries)
         co_return;
     QPointer<AuthController> guard(this);
     const AuthRepository repository = m_repository;
     const QString email = *m_pendingEmail;
+    m_codeRefusal = CodeRefusal::None;
     setLoading();
     try {
         const VerifyOtpResult result = co_await repository.verifyOtp(email, code);
@@ -146,8 +155,10 @@ QCoro::Task<> AuthController::verifyOtp(QString code)
             co_return;
         co_await completeLogin(result);
     } catch (...) {
-        if (guard)
+        if (guard) {
             m_errorMessage = messageFor(std::current_exception());
+            m_codeRefusal = refusalOf(std::current_exception());
+        }
     }
     if (guard)
         clearLoading();
@@ -202,6 +213,7 @@ void AuthController::editEmail()
 {
     m_status = AuthStatus::Unauthenticated;
     m_errorMessage.reset();
+    m_codeRefusal = CodeRefusal::None;
     Q_EMIT changed();
 }
 
@@ -213,10 +225,14 @@ QCoro::Task<> AuthController::completeLogin(VerifyOtpResult result)
     m_user = result.user;
     m_accountId = result.user.id;
     m_status = AuthStatus::Authenticated;
+    m_codeRefusal = CodeRefusal::None;
+    m_signOutWarning.reset();
     ++m_session;
     co_await storeTokens(result.accessToken, result.refreshToken);
     if (!guard)
         co_return;
+    // Sessions signed out earlier that the back-end did not end are asked again at each sign-in.
+    (void)m_pendingSignOuts->retry();
     co_await storeAccountId(result.user.id);
     if (!guard)
         co_return;
@@ -314,11 +330,17 @@ QCoro::Task<> AuthController::selectOrganization(QString organizationId)
 
 QCoro::Task<> AuthController::logout()
 {
+    QPointer<AuthController> guard(this);
     // Sent first, on copies of the tokens: the local sign-out below forgets them, and may wait on
     // the keyring.
-    QCoro::Task<> serverSide = endServerSession(m_repository, m_accessToken, m_refreshToken);
+    QCoro::Task<bool> serverSide = m_pendingSignOuts->end(m_accessToken, m_refreshToken);
     co_await signOutLocally();
-    co_await serverSide;
+    const bool ended = co_await serverSide;
+    if (!guard || ended)
+        co_return;
+    // Signed out here all the same; the user learns that the session lives on the server for now.
+    m_signOutWarning = signOutPendingText;
+    Q_EMIT changed();
 }
 
 QCoro::Task<> AuthController::endSessionByFault()
@@ -340,6 +362,7 @@ QCoro::Task<> AuthController::signOutLocally()
     m_user.reset();
     m_accountId.clear();
     m_pendingEmail.reset();
+    m_codeRefusal = CodeRefusal::None;
     m_status = AuthStatus::Unauthenticated;
     // Listeners close everything that belonged to the session now, not after the keyring,
     // which can take seconds.

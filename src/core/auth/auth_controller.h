@@ -5,6 +5,7 @@
 #include "core/auth/auth_models.h"
 #include "core/auth/auth_repository.h"
 #include "core/auth/google_auth_service.h"
+#include "core/auth/pending_sign_outs.h"
 
 #include <QObject>
 #include <QPointer>
@@ -30,6 +31,16 @@ public:
     static inline const QString sessionEndedText = QStringLiteral("Your session ended. Sign in again.");
     static inline const QString sessionEndedDraftKeptText =
         QStringLiteral("Your session ended. Sign in again: your bill is kept as a draft.");
+    // Why the user, signed out here, should know that the session is still open on the server.
+    static inline const QString signOutPendingText = QStringLiteral(
+        "Signed out here; the server could not end the session yet and will be asked again.");
+
+    // What the back-end's answer to the last code tried says of the next try.
+    enum class CodeRefusal {
+        None,         // no refusal: taken, not tried yet, or not answered (it may be sent again)
+        WrongCode,    // that code was refused: another may be typed
+        TooManyTries, // no more tries of this code: only a new code helps
+    };
 
     // google may be null where no browser sign-in is offered.
     AuthController(AuthRepository repository, SecureStore &tokenStore, GoogleAuthService *google = nullptr,
@@ -46,8 +57,12 @@ public:
     QString accountId() const;
     std::optional<QString> errorMessage() const { return m_errorMessage; }
     bool isLoading() const { return m_loading; }
+    CodeRefusal codeRefusal() const { return m_codeRefusal; }
     // Set when the credential store refused the tokens: signed in for this run only.
     std::optional<QString> storageWarning() const { return m_storageWarning; }
+    // Set when the user signed out here and the back-end could not end the session; cleared at
+    // the next sign-in.
+    std::optional<QString> signOutWarning() const { return m_signOutWarning; }
 
     // Called after every completed sign-in (the analytics event).
     void setSignedInHook(std::function<void()> hook) { m_signedInHook = std::move(hook); }
@@ -59,6 +74,7 @@ public:
     QCoro::Task<> bootstrap();
     // The sign-in steps never raise: failures land in errorMessage().
     QCoro::Task<> requestOtp(QString email);
+    // Sends nothing once the back-end takes no more tries of the code (until a new one is sent).
     QCoro::Task<> verifyOtp(QString code);
     QCoro::Task<> loginWithGoogle();
     QCoro::Task<> completeGoogleSignIn(GoogleAuthResult result);
@@ -66,8 +82,9 @@ public:
 
     // Exchanges the tokens for the tokens of one store. Raises on failure.
     QCoro::Task<> selectOrganization(QString organizationId);
-    // The user's sign-out: asks the back-end to end the session (briefly, best effort: its answer
-    // changes nothing) and signs out locally at once, whatever the back-end says.
+    // The user's sign-out: signs out locally at once, whatever the back-end says, and asks the
+    // back-end to end the session (briefly). When it cannot, the refresh token is kept in the
+    // credential store to be asked again, and signOutWarning() says so.
     QCoro::Task<> logout();
 
     // Runs request(accessToken). On a 401 while a refresh token is held, refreshes once and runs
@@ -123,6 +140,7 @@ private:
     AuthRepository m_repository;
     SecureStore &m_tokenStore;
     GoogleAuthService *m_google;
+    PendingSignOuts *m_pendingSignOuts;
     std::function<void()> m_signedInHook;
     std::function<bool(const AuthController &)> m_keptDraftCheck;
 
@@ -134,6 +152,8 @@ private:
     QString m_accountId; // the restored one, until the profile says
     std::optional<QString> m_errorMessage;
     std::optional<QString> m_storageWarning;
+    std::optional<QString> m_signOutWarning;
+    CodeRefusal m_codeRefusal = CodeRefusal::None;
     bool m_loading = false;
     // Changes whenever the token pair is replaced (sign-in, sign-out, store exchange), so a late
     // reply cannot revive an ended session nor refresh or retry with another store's tokens.

@@ -46,7 +46,7 @@ Json refreshTokenBody(const QString &refreshToken)
     return textObject({{"refreshToken", refreshToken}});
 }
 
-QCoro::Task<> postSignOut(ApiClient api, QString logoutPath, QString refreshPath, QString bearerToken,
+QCoro::Task<> postSignOut(ApiClient api, QString logoutPath, QString refreshPath, std::optional<QString> bearerToken,
                           QString refreshToken)
 {
     try {
@@ -57,7 +57,8 @@ QCoro::Task<> postSignOut(ApiClient api, QString logoutPath, QString refreshPath
         if (e.statusCode() != 401)
             throw;
     }
-    // The access token has expired: renewed once, it still ends the session.
+    // Refused for want of a valid access token (none, or one that has expired): renewed once,
+    // it still ends the session.
     const Json renewal = refreshTokenBody(refreshToken);
     const AuthTokens renewed = co_await postForRefresh(api, refreshPath, renewal);
     // A rotated refresh token is the one the back-end now holds for the session.
@@ -105,7 +106,7 @@ QCoro::Task<AuthUser> AuthRepository::fetchProfile(QString bearerToken) const
     return getUser(m_api, ApiPath{"auth", "me"}, bearerToken);
 }
 
-QCoro::Task<> AuthRepository::signOut(QString bearerToken, QString refreshToken) const
+QCoro::Task<> AuthRepository::signOut(std::optional<QString> bearerToken, QString refreshToken) const
 {
     return postSignOut(m_api.withDeadline(signOutDeadlineMs), ApiPath{"auth", "logout"}, ApiPath{"auth", "refresh"},
                        std::move(bearerToken), std::move(refreshToken));

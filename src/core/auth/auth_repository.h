@@ -17,10 +17,10 @@ public:
     QCoro::Task<AuthTokens> selectOrganization(QString bearerToken, QString organizationId) const;
     QCoro::Task<AuthUser> fetchProfile(QString bearerToken) const;
     // Ends the session on the back-end: POST "/auth/logout" revokes the refresh token and the
-    // access token's session. An access token that has expired (401) is renewed once with the
-    // refresh token so that the session can still be ended. Each request must end within
-    // signOutDeadlineMs: signing out never waits long on the network.
-    QCoro::Task<> signOut(QString bearerToken, QString refreshToken) const;
+    // access token's session. Without an access token, or with one that has expired (401), it is
+    // renewed once with the refresh token so that the session can still be ended. Each request
+    // must end within signOutDeadlineMs: signing out never waits long on the network.
+    QCoro::Task<> signOut(std::optional<QString> bearerToken, QString refreshToken) const;
 
     static constexpr int signOutDeadlineMs = 5000;
 

@@ -1,12 +1,14 @@
 #include "features/auth/login_screen.h"
 
 #include "core/auth/auth_controller.h"
+#include "ui/widgets/alert_label.h"
 #include "ui/widgets/label_factory.h"
 #include "ui/widgets/scrollable_page.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/app_text_field.h"
 #include "ui/widgets/busy_button.h"
+#include "ui/widgets/spoken_status.h"
 #include "ui/widgets/text_wrap.h"
 #include "ui/widgets/submit_guard.h"
 #include "features/auth/connectivity_hint.h"
@@ -40,13 +42,6 @@ QLabel *label(const QString &text, const AppTheme &theme, AppTheme::TextRole rol
               TextColor color = TextColor::Role)
 {
     return createLabel(text, theme, {.role = role, .color = color, .ownCopy = true}, parent);
-}
-
-QLabel *errorLabel(const AppTheme &theme, QWidget *parent, AppTheme::TextRole role = AppTheme::BodyMedium)
-{
-    auto *l = createLabel(QString(), theme, {.role = role, .color = TextColor::Error}, parent);
-    l->hide();
-    return l;
 }
 
 // A raster picture, read as a picture: an icon would ask every image plug-in (SVG among them)
@@ -179,7 +174,7 @@ QWidget *LoginScreen::buildEmailStep(QWidget *parent)
     connect(m_email->lineEdit(), &QLineEdit::returnPressed, this, &LoginScreen::submitEmail);
     layout->addWidget(m_email);
 
-    m_emailStepError = errorLabel(m_theme, step);
+    m_emailStepError = new AlertLabel(m_theme, AppTheme::BodyMedium, step);
     m_emailStepError->setObjectName(QStringLiteral("emailStepError"));
     layout->addWidget(m_emailStepError);
     m_emailStepHint = new ConnectivityHint(m_system, m_theme, step);
@@ -234,8 +229,8 @@ QWidget *LoginScreen::buildCodeStep(QWidget *parent)
     layout->addWidget(m_back, 0, Qt::AlignLeft);
 
     layout->addWidget(label(QStringLiteral("Verify account with OTP"), m_theme, AppTheme::HeadlineMedium, step));
-    // Holds the address as typed: plain text.
-    m_sentTo = createLabel(QString(), m_theme, {.color = TextColor::Muted}, step);
+    // Holds the address as typed: plain text. Heard as each code is sent.
+    m_sentTo = new SpokenStatus(m_theme, {.color = TextColor::Muted}, step);
     m_sentTo->setObjectName(QStringLiteral("sentToLabel"));
     layout->addWidget(m_sentTo);
     layout->addSpacing(8);
@@ -248,7 +243,7 @@ QWidget *LoginScreen::buildCodeStep(QWidget *parent)
     connect(m_codeInput, &OtpCodeInput::completed, this, &LoginScreen::submitCode);
     layout->addWidget(m_codeInput);
 
-    m_codeStepError = errorLabel(m_theme, step);
+    m_codeStepError = new AlertLabel(m_theme, AppTheme::BodyMedium, step);
     m_codeStepError->setObjectName(QStringLiteral("codeStepError"));
     layout->addWidget(m_codeStepError);
     m_codeStepHint = new ConnectivityHint(m_system, m_theme, step);
@@ -387,6 +382,7 @@ void LoginScreen::submitEmail()
     m_email->setErrorText(problem);
     if (!problem.isEmpty())
         return;
+    m_sendingCode = true;
     (void)m_submit->run([this, email] { return m_auth.requestOtp(email); });
     startResendCooldown();
 }
@@ -403,6 +399,10 @@ void LoginScreen::resend()
     const auto email = m_auth.pendingEmail();
     if (!email)
         return;
+    // The resend controls hide as the request starts: the focus waits on the first box, where
+    // the new code goes, rather than falling to whatever follows them.
+    m_codeInput->focusFirst();
+    m_sendingCode = true;
     (void)m_auth.requestOtp(*email);
     startResendCooldown();
 }
@@ -468,13 +468,16 @@ void LoginScreen::refresh()
     const std::optional<QString> error = m_auth.errorMessage();
 
     // E-mail step
-    m_emailStepError->setText(error.value_or(QString()));
-    m_emailStepError->setVisible(error.has_value());
+    m_emailStepError->setMessage(error.value_or(QString()));
     m_emailStepHint->setError(error);
     m_sendCode->setBusy(loading);
     m_google->setBusy(loading);
 
     const bool code = m_auth.status() == AuthStatus::OtpSent;
+    // A code this screen asked for has just been sent.
+    const bool sent = m_sendingCode && !loading && code && !error;
+    if (!loading)
+        m_sendingCode = false;
     if (code)
         ensureCodeStep();
     if (m_codeStep)
@@ -486,26 +489,49 @@ void LoginScreen::refresh()
         return;
     // Last, so the step that comes in is enabled when it takes the focus.
     showStep(code);
+    // Heard after the focus has come to the first box.
+    if (sent)
+        m_sentTo->say(sentToText(), sentToText(false));
+}
+
+QString LoginScreen::sentToText(bool keepLastWords) const
+{
+    const QString text = QStringLiteral("We've sent a 6-digit code to ") + m_auth.pendingEmail().value_or(QString())
+                         + QStringLiteral(". It expires in 5 minutes.");
+    return keepLastWords ? withoutLoneLastWord(text) : text;
 }
 
 void LoginScreen::refreshCodeStep(bool loading, const std::optional<QString> &error)
 {
     m_back->setEnabled(!loading);
-    m_sentTo->setText(withoutLoneLastWord(QStringLiteral("We've sent a 6-digit code to ")
-                                          + m_auth.pendingEmail().value_or(QString())
-                                          + QStringLiteral(". It expires in 5 minutes.")));
-    // Locked while the code is checked, the boxes keep the focus on the last digit typed; a refused
-    // code gives it back to the first box, so the code can be typed again at once.
-    const bool refused = m_checking && !loading && error && isShowingCodeStep();
+    // Said as a code is sent (refresh()), shown quietly otherwise: the step coming into view
+    // again is not heard as a new code.
+    const QString sentTo = sentToText();
+    if (m_sentTo->text() != sentTo || (!isShowingCodeStep() && !m_sentTo->spokenText().isEmpty()))
+        m_sentTo->showQuietly(sentTo);
+    // Locked while the code is checked, the boxes keep the focus on the last digit typed; a failed
+    // check gives it back to the first box, so the code can be typed again at once. A refused code
+    // is cleared: the next one goes out once six new digits are in, never a digit at a time
+    // with the rest of the refused one.
+    const bool failed = m_checking && !loading && error && isShowingCodeStep();
     m_checking = loading;
+    const AuthController::CodeRefusal refusal = m_auth.codeRefusal();
+    // No more tries of this code: nothing is taken until a new one is sent.
+    const bool spent = refusal == AuthController::CodeRefusal::TooManyTries;
     // Signed in, the boxes stay locked: the last one may keep the focus, out of sight, until the
     // next screen takes it.
-    m_codeInput->setAcceptsInput(!loading && m_auth.status() != AuthStatus::Authenticated);
+    m_codeInput->setAcceptsInput(!loading && !spent && m_auth.status() != AuthStatus::Authenticated);
     m_codeInput->setHasError(error.has_value());
-    if (refused)
+    if (failed) {
+        if (refusal != AuthController::CodeRefusal::None) {
+            const QSignalBlocker quiet(m_codeInput);
+            m_codeInput->clear();
+            m_code.clear();
+        }
         m_codeInput->focusFirst();
-    m_codeStepError->setText(withoutLoneLastWord(error.value_or(QString())));
-    m_codeStepError->setVisible(error.has_value());
+    }
+    // After the focus has moved: the refusal is the last thing heard.
+    m_codeStepError->setMessage(withoutLoneLastWord(error.value_or(QString())));
     m_codeStepHint->setError(error);
 
     const bool counting = m_countdown >= 1;
@@ -519,7 +545,7 @@ void LoginScreen::refreshCodeStep(bool loading, const std::optional<QString> &er
     m_requestNewCodeCountdown->setText(QStringLiteral("Request new code in ") + seconds);
 
     m_continue->setBusy(loading);
-    m_continue->setAllowed(m_code.size() == OtpCodeInput::length);
+    m_continue->setAllowed(m_code.size() == OtpCodeInput::length && !spent);
 }
 
 #include "moc_login_screen.cpp"

@@ -6,6 +6,7 @@
 
 #include <optional>
 
+class AlertLabel;
 class AppTextField;
 class AppTheme;
 class AuthController;
@@ -18,6 +19,7 @@ class QLabel;
 class QPushButton;
 class QStackedWidget;
 class QToolButton;
+class SpokenStatus;
 class SubmitGuard;
 class SystemActions;
 
@@ -59,6 +61,8 @@ private:
     void tick();
     void refresh();
     void refreshCodeStep(bool loading, const std::optional<QString> &error);
+    // "We've sent a 6-digit code to …", as shown (its last words kept together) or as heard.
+    QString sentToText(bool keepLastWords = true) const;
     void showStep(bool code);
 
     AuthController &m_auth;
@@ -69,6 +73,7 @@ private:
     int m_countdown = 0;
     QString m_code;
     bool m_checking = false; // a sign-in request was running at the last refresh
+    bool m_sendingCode = false; // a code this screen asked for is on its way
 
     // One sign-in step at a time, whether from a button, Enter or the code's last digit.
     SubmitGuard *m_submit = nullptr;
@@ -77,7 +82,7 @@ private:
 
     // E-mail step
     AppTextField *m_email = nullptr;
-    QLabel *m_emailStepError = nullptr;
+    AlertLabel *m_emailStepError = nullptr;
     ConnectivityHint *m_emailStepHint = nullptr;
     BusyButton *m_sendCode = nullptr;
     BusyButton *m_google = nullptr;
@@ -85,9 +90,9 @@ private:
     // Code step, built on demand
     QWidget *m_codeStep = nullptr;
     QToolButton *m_back = nullptr;
-    QLabel *m_sentTo = nullptr;
+    SpokenStatus *m_sentTo = nullptr;
     OtpCodeInput *m_codeInput = nullptr;
-    QLabel *m_codeStepError = nullptr;
+    AlertLabel *m_codeStepError = nullptr;
     ConnectivityHint *m_codeStepHint = nullptr;
     QWidget *m_resendWithError = nullptr;
     QPushButton *m_resendCode = nullptr;

@@ -99,6 +99,7 @@ void OtpCodeInput::refreshStyle()
 void OtpCodeInput::setBoxText(int index, const QString &text)
 {
     QLineEdit *box = m_boxes.at(index);
+    m_new[std::size_t(index)] = !text.isEmpty();
     if (box->text() != text)
         box->setText(text);
 }
@@ -129,8 +130,12 @@ void OtpCodeInput::onEdited(int index, const QString &text)
 void OtpCodeInput::report()
 {
     const QString joined = code();
+    const bool complete = joined.size() == length && m_new.all();
+    // Spent: the next code needs six digits again.
+    if (complete)
+        m_new.reset();
     Q_EMIT codeChanged(joined);
-    if (joined.size() == length)
+    if (complete)
         Q_EMIT completed(joined);
 }
 

@@ -3,11 +3,15 @@
 #include <QList>
 #include <QWidget>
 
+#include <bitset>
+
 class AppTheme;
 class QLineEdit;
 
 // Six boxes for a six-digit code. Typing moves along the boxes, a paste is spread over them
-// from the box it lands in, and Backspace in an empty box steps back.
+// from the box it lands in, and Backspace in an empty box steps back. A code is complete once
+// each box holds a digit entered since the last complete code: digits left from a code already
+// tried never make one with a newly typed digit.
 class OtpCodeInput : public QWidget {
     Q_OBJECT
 public:
@@ -32,7 +36,7 @@ public:
 Q_SIGNALS:
     // The code so far, after every change.
     void codeChanged(const QString &code);
-    // The code once all six digits are in.
+    // The code once six new digits are in.
     void completed(const QString &code);
 
 protected:
@@ -45,5 +49,7 @@ private:
     void refreshStyle();
 
     QList<QLineEdit *> m_boxes;
+    // The boxes whose digit was entered since the last complete code.
+    std::bitset<length> m_new;
     bool m_hasError = false;
 };

@@ -44,13 +44,10 @@ QWidget *AuthGate::build(Page page)
 
 void AuthGate::refresh()
 {
-    // Tell the user once when the credential store would not keep the sign-in.
-    const std::optional<QString> warning = m_auth.storageWarning();
-    if (warning != m_shownWarning) {
-        m_shownWarning = warning;
-        if (warning)
-            showSnackBar(this, *warning);
-    }
+    // Tell the user once when the credential store would not keep the sign-in, and once when the
+    // server could not end a session signed out here.
+    showOnce(m_auth.storageWarning(), m_shownWarning);
+    showOnce(m_auth.signOutWarning(), m_shownSignOutWarning);
 
     Page page = Page::Loading;
     switch (m_auth.status()) {
@@ -80,6 +77,15 @@ void AuthGate::refresh()
     m_stack->addWidget(next);
     m_stack->setCurrentWidget(next);
     m_current = next;
+}
+
+void AuthGate::showOnce(const std::optional<QString> &warning, std::optional<QString> &shown)
+{
+    if (warning == shown)
+        return;
+    shown = warning;
+    if (warning)
+        showSnackBar(this, *warning);
 }
 
 void AuthGate::retire(QWidget *page)

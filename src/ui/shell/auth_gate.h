@@ -28,6 +28,8 @@ private:
     enum class Page { Loading, Login, SignedIn };
 
     void refresh();
+    // Shows warning in a snack bar when it differs from the one shown last.
+    void showOnce(const std::optional<QString> &warning, std::optional<QString> &shown);
     QWidget *build(Page page);
     // Takes the outgoing page away; one that holds the focus stays, hidden, until the focus leaves.
     void retire(QWidget *page);
@@ -40,6 +42,7 @@ private:
     QPointer<QWidget> m_current;
     Page m_page = Page::Loading;
     std::optional<QString> m_shownWarning;
+    std::optional<QString> m_shownSignOutWarning;
     // The page that went with the focus, until the focus leaves it.
     QPointer<QWidget> m_retired;
     AppWideConnections m_appWide; // last: goes first

@@ -1,4 +1,5 @@
 #include "core/api/api_client.h"
+#include "core/api/json.h"
 #include "core/api/network_error.h"
 #include "core/api/resilient_client_io.h"
 #include "core/auth/auth_controller.h"
@@ -16,9 +17,12 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <atomic>
+#include <memory>
 #include <mutex>
 
 Q_DECLARE_METATYPE(AuthStatus)
+Q_DECLARE_METATYPE(AuthController::CodeRefusal)
 
 namespace {
 
@@ -184,27 +188,32 @@ private Q_SLOTS:
     // The user's sign-out asks the back-end to end the session, with the refresh token in the
     // body as a refresh sends it and the access token as usual (renewed once when it has expired),
     // and signs out here at once, whatever the back-end answers or however long it takes to. A
-    // session the back-end did not end leaves a line in the log.
+    // session the back-end did not end leaves a line in the log. One it could not take (no reply,
+    // a server fault) keeps its refresh token in the credential store, to be asked again, and the
+    // user is told; a refusal for good (the request or the route refused) is not asked again.
     void userSignOutEndsTheSessionOnTheServer_data()
     {
         QTest::addColumn<QString>("server");
         QTest::addColumn<QStringList>("sent"); // each sign-out request: bearer token | body
         QTest::addColumn<bool>("logged");
+        QTest::addColumn<bool>("kept");
         const QString first = QStringLiteral(R"(old|{"refreshToken":"r1"})");
-        QTest::newRow("ended") << "204" << QStringList{first} << false;
-        QTest::newRow("server fails") << "500" << QStringList{first} << true;
-        QTest::newRow("body refused") << "400" << QStringList{first} << true;
-        QTest::newRow("older back-end without the route") << "404" << QStringList{first} << true;
-        QTest::newRow("server gone") << "gone" << QStringList{} << true;
-        QTest::newRow("no answer") << "held" << QStringList{first} << true;
+        QTest::newRow("ended") << "204" << QStringList{first} << false << false;
+        QTest::newRow("server fails") << "500" << QStringList{first} << true << true;
+        QTest::newRow("server unavailable") << "503" << QStringList{first} << true << true;
+        QTest::newRow("body refused") << "400" << QStringList{first} << true << false;
+        QTest::newRow("older back-end without the route") << "404" << QStringList{first} << true << false;
+        QTest::newRow("server gone") << "gone" << QStringList{} << true << true;
+        QTest::newRow("no answer") << "held" << QStringList{first} << true << true;
         QTest::newRow("access token expired")
-            << "expired" << QStringList{first, QStringLiteral(R"(a2|{"refreshToken":"r2"})")} << false;
+            << "expired" << QStringList{first, QStringLiteral(R"(a2|{"refreshToken":"r2"})")} << false << false;
     }
     void userSignOutEndsTheSessionOnTheServer()
     {
         QFETCH(QString, server);
         QFETCH(QStringList, sent);
         QFETCH(bool, logged);
+        QFETCH(bool, kept);
         SessionLogOn sessionLog;
         if (logged)
             QTest::ignoreMessage(QtWarningMsg,
@@ -228,6 +237,8 @@ private Q_SLOTS:
                 authReply(res, 404, R"({"message":"Not found"})");
             else if (server == "400")
                 authReply(res, 400, R"({"message":"refreshToken is required"})");
+            else if (server == "503")
+                authReply(res, 503, R"({"message":"Service unavailable"})");
             else
                 res.status = server == "500" ? 500 : 204;
         });
@@ -248,11 +259,125 @@ private Q_SLOTS:
         QTRY_VERIFY(outcome->finished);
         gate.open();
         QVERIFY2(!outcome->failed(), qPrintable(outcome->errorText()));
-        QVERIFY(f.store.values.isEmpty());
+        // Only the refresh token, and only while the session is still open on the server.
+        QMap<QString, QString> stored;
+        if (kept)
+            stored[PendingSignOuts::storeKey] = QStringLiteral(R"(["r1"])");
+        QTRY_COMPARE(f.store.values, stored);
+        QCOMPARE(f.auth.status(), AuthStatus::Unauthenticated);
+        QCOMPARE(f.auth.signOutWarning().value_or(QString()), kept ? AuthController::signOutPendingText : QString());
         // Only a refused access token is worth renewing to end the session.
         QCOMPARE(f.countOf("/auth/refresh"), server == "expired" ? 1 : 0);
         std::lock_guard lock(sentMutex);
         QCOMPARE(received, sent);
+    }
+
+    // A session the back-end could not end is asked again, by its refresh token alone (the access
+    // token of the next session never names it), at the next start, signed in or not, and at the
+    // next sign-in, until the back-end takes it: ended, or its refresh token refused for good.
+    void unendedSessionIsAskedAgain_data()
+    {
+        QTest::addColumn<QString>("when"); // "start", "start signed in", "sign-in"
+        QTest::addColumn<int>("answer");   // the back-end's answer to the request asked again
+        QTest::addColumn<bool>("kept");
+
+        QTest::newRow("at start, ended") << "start" << 204 << false;
+        QTest::newRow("at a signed-in start, ended") << "start signed in" << 204 << false;
+        QTest::newRow("at sign-in, ended") << "sign-in" << 204 << false;
+        QTest::newRow("at start, still unavailable") << "start" << 503 << true;
+        QTest::newRow("at sign-in, still unavailable") << "sign-in" << 503 << true;
+        QTest::newRow("at sign-in, refresh token refused") << "sign-in" << 401 << false;
+    }
+    void unendedSessionIsAskedAgain()
+    {
+        QFETCH(QString, when);
+        QFETCH(int, answer);
+        QFETCH(bool, kept);
+        AuthControllerFixture f;
+        f.signIn();
+        std::atomic<int> status{503};
+        f.server.on("POST", "/auth/logout", [&status](const httplib::Request &, httplib::Response &res) {
+            if (status == 204)
+                res.status = 204;
+            else
+                authReply(res, status, R"({"message":"says no"})");
+        });
+        f.server.onJson("POST", "/auth/refresh", 401, R"({"message":"Session expired. Please sign in again."})");
+        f.server.onJson("GET", "/auth/me", 200, R"({"id":"usr_1","email":"a@shop.in"})");
+        f.server.onJson("POST", "/auth/otp/request", 200, R"({"message":"sent"})");
+        f.server.onJson("POST", "/auth/otp/verify", 200,
+                        R"({"accessToken":"a2","refreshToken":"r2","user":{"id":"usr_1","email":"a@shop.in"}})");
+        const QString keptR1 = QStringLiteral(R"(["r1"])");
+
+        runTask(f.auth.logout());
+        QTRY_COMPARE(f.store.values.value(PendingSignOuts::storeKey), keptR1);
+        QCOMPARE(f.auth.signOutWarning().value_or(QString()), AuthController::signOutPendingText);
+        QCOMPARE(f.countOf("/auth/logout"), 1);
+
+        status = answer;
+        f.server.clearRequests();
+        // A new start: another controller on the same credential store.
+        std::unique_ptr<AuthController> restarted;
+        if (when == "sign-in") {
+            runTask(f.auth.requestOtp(QStringLiteral("a@shop.in")));
+            runTask(f.auth.verifyOtp(QStringLiteral("123456")));
+            QCOMPARE(f.auth.status(), AuthStatus::Authenticated);
+            QVERIFY(!f.auth.signOutWarning());
+        } else {
+            if (when == "start signed in") {
+                f.store.values[AuthController::accessTokenKey] = QStringLiteral("a2");
+                f.store.values[AuthController::refreshTokenKey] = QStringLiteral("r2");
+            }
+            restarted = std::make_unique<AuthController>(AuthRepository(f.api), f.store);
+            runTask(restarted->bootstrap());
+        }
+        QTRY_COMPARE(f.countOf("/auth/logout"), 1);
+        QTRY_COMPARE(f.store.values.value(PendingSignOuts::storeKey), kept ? keptR1 : QString());
+        QCOMPARE(f.store.values.contains(PendingSignOuts::storeKey), kept);
+        for (const auto &request : f.server.requests()) {
+            if (request.path != QStringLiteral("/auth/logout"))
+                continue;
+            QCOMPARE(request.header("Authorization"), QByteArray());
+            QCOMPARE(request.body, QByteArray(R"({"refreshToken":"r1"})"));
+        }
+        // Without an access token, the back-end may ask for one: the refresh token's refusal ends it.
+        QCOMPARE(f.countOf("/auth/refresh"), answer == 401 ? 1 : 0);
+        // The session signed in meanwhile is not touched.
+        if (when != "start")
+            QCOMPARE(f.store.values.value(AuthController::refreshTokenKey), QStringLiteral("r2"));
+    }
+
+    // Sessions kept from an earlier run stay with those kept in this one, oldest first, up to the
+    // bound, so the list asked again at each start never grows without end.
+    void keptSessionsAreBounded_data()
+    {
+        QTest::addColumn<int>("earlier"); // kept by an earlier run, not read yet
+        QTest::addColumn<int>("now");     // sign-outs of this run the back-end could not take
+        QTest::newRow("one of each") << 1 << 1;
+        QTest::newRow("past the bound") << 10 << 10;
+    }
+    void keptSessionsAreBounded()
+    {
+        QFETCH(int, earlier);
+        QFETCH(int, now);
+        AuthControllerFixture f;
+        f.server.onJson("POST", "/auth/logout", 503, R"({"message":"Service unavailable"})");
+        QStringList all;
+        for (int i = 0; i < earlier + now; ++i)
+            all << QStringLiteral("r%1").arg(i);
+        Json saved = Json::array();
+        for (int i = 0; i < earlier; ++i)
+            saved.push_back(toJson(all.at(i)));
+        f.store.values[PendingSignOuts::storeKey] = QString::fromUtf8(serializeJson(saved));
+
+        PendingSignOuts pending(AuthRepository(f.api), f.store);
+        for (int i = earlier; i < earlier + now; ++i)
+            QCOMPARE(runTask(pending.end(std::nullopt, all.at(i))).value, std::optional<bool>(false));
+
+        Json expected = Json::array();
+        for (const QString &token : all.mid(qMax(0, all.size() - PendingSignOuts::capacity)))
+            expected.push_back(toJson(token));
+        QTRY_COMPARE(f.store.values.value(PendingSignOuts::storeKey), QString::fromUtf8(serializeJson(expected)));
     }
 
     // A restored sign-in knows whose it is before its profile has loaded (the drafts of the
@@ -507,6 +632,44 @@ private Q_SLOTS:
         runTask(f.auth.requestOtp(QStringLiteral("b@shop.in")));
         QVERIFY(f.auth.errorMessage()->startsWith(QStringLiteral("Could not reach the server: ")));
         QCOMPARE(f.auth.status(), AuthStatus::Unauthenticated);
+    }
+
+    // What a refused code says of the next try: after a wrong code another goes out; after too
+    // many, nothing is sent until a new code has been; a failure that is no answer about the code
+    // (a server fault) refuses nothing.
+    void codeRefusal_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<AuthController::CodeRefusal>("refusal");
+        QTest::newRow("wrong code") << 400 << AuthController::CodeRefusal::WrongCode;
+        QTest::newRow("too many wrong codes") << 429 << AuthController::CodeRefusal::TooManyTries;
+        QTest::newRow("server unavailable") << 503 << AuthController::CodeRefusal::None;
+    }
+    void codeRefusal()
+    {
+        QFETCH(int, status);
+        QFETCH(AuthController::CodeRefusal, refusal);
+        AuthControllerFixture f;
+        runTask(f.auth.bootstrap());
+        f.server.onJson("POST", "/auth/otp/request", 200, R"({"message":"sent"})");
+        runTask(f.auth.requestOtp(QStringLiteral("a@shop.in")));
+        f.server.onJson("POST", "/auth/otp/verify", status, R"({"message":"says no"})");
+        runTask(f.auth.verifyOtp(QStringLiteral("000000")));
+        QCOMPARE(f.auth.codeRefusal(), refusal);
+        QCOMPARE(f.auth.errorMessage(), std::optional<QString>(QStringLiteral("says no")));
+
+        const bool spent = refusal == AuthController::CodeRefusal::TooManyTries;
+        QSignalSpy changed(&f.auth, &AuthController::changed);
+        runTask(f.auth.verifyOtp(QStringLiteral("123456")));
+        QCOMPARE(f.countOf("/auth/otp/verify"), spent ? 1 : 2);
+        QCOMPARE(changed.isEmpty(), spent);
+        if (!spent)
+            return;
+        // A new code may be tried.
+        runTask(f.auth.requestOtp(QStringLiteral("a@shop.in")));
+        QCOMPARE(f.auth.codeRefusal(), AuthController::CodeRefusal::None);
+        runTask(f.auth.verifyOtp(QStringLiteral("123456")));
+        QCOMPARE(f.countOf("/auth/otp/verify"), 2);
     }
 
     // Signing out tells the listeners (the gate, which closes every route of the session) before

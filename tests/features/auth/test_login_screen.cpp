@@ -21,6 +21,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -104,6 +106,37 @@ void paste(QLineEdit *box, const QString &text)
     box->selectAll();
     QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
 }
+
+// Enters a code into whichever box has the focus, as a person would: digits typed one by one,
+// "<" a Backspace, or the whole text pasted when it starts with "paste:". Between keys the events
+// of the last one are handled (a box that takes the focus selects its digit), as between a
+// person's key presses.
+void enterCode(const QString &keys)
+{
+    if (keys.startsWith(QStringLiteral("paste:"))) {
+        paste(qobject_cast<QLineEdit *>(QApplication::focusWidget()), keys.mid(6));
+        return;
+    }
+    for (const QChar c : keys) {
+        if (c == QLatin1Char('<'))
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+        else
+            QTest::keyClicks(QApplication::focusWidget(), QString(c));
+        QCoreApplication::processEvents();
+    }
+}
+
+// What a screen reader says, a shown line's words as they are read (a no-break space that keeps
+// a line's last words together is a space).
+QStringList spokenWords(const AccessibilityRecorder &heard)
+{
+    QStringList lines = heard.spoken();
+    for (QString &line : lines)
+        line.replace(QChar::Nbsp, QLatin1Char(' '));
+    return lines;
+}
+
+const QString sentToOwner = QStringLiteral("We've sent a 6-digit code to owner@shop.in. It expires in 5 minutes.");
 
 } // namespace
 
@@ -203,10 +236,10 @@ private Q_SLOTS:
             QVERIFY2(event.object != f.emailEdit(), qPrintable(recorder.transcript()));
     }
 
-    // The code step opens heard on its first digit alone (not on Back before it), each digit
-    // typed moves the focus once, and the sixth stays where it is while the code is checked;
-    // a refused code is heard going back to the first digit. The same when Back and Send code
-    // bring the step round again.
+    // The code step opens heard on its first digit alone (not on Back before it), then where the
+    // code went; each digit typed moves the focus once, and the sixth stays where it is while the
+    // code is checked; a refused code is heard going back to the first digit, then in its own
+    // words. The same when Back and Send code bring the step round again.
     void codeStepIsHeardOnceAtEachKey_data()
     {
         QTest::addColumn<bool>("accepted");
@@ -232,9 +265,11 @@ private Q_SLOTS:
             QTRY_VERIFY(f.box(0)->hasFocus());
         };
         const QStringList firstDigit{QStringLiteral("Digit 1 of 6")};
+        const QStringList opened{QStringLiteral("focus: Digit 1 of 6"), QStringLiteral("shown: ") + sentToOwner};
         AccessibilityRecorder heard;
         sendByReturn();
         QVERIFY2(heard.focusNames() == firstDigit, qPrintable(heard.transcript()));
+        QVERIFY2(spokenWords(heard) == opened, qPrintable(heard.transcript()));
         if (again) {
             auto *back = f.find<QToolButton>("backButton");
             back->setFocus(Qt::TabFocusReason);
@@ -243,6 +278,7 @@ private Q_SLOTS:
             heard.clear();
             sendByReturn();
             QVERIFY2(heard.focusNames() == firstDigit, qPrintable(heard.transcript()));
+            QVERIFY2(spokenWords(heard) == opened, qPrintable(heard.transcript()));
         }
 
         if (accepted)
@@ -261,6 +297,8 @@ private Q_SLOTS:
         if (!accepted) {
             expected << firstDigit;
             QVERIFY(f.box(0)->hasFocus());
+            QVERIFY2(spokenWords(heard).endsWith(QStringLiteral("shown: Invalid or expired code")),
+                     qPrintable(heard.transcript()));
         } else {
             QTRY_COMPARE(f.store.values.value(AuthController::refreshTokenKey), QStringLiteral("r"));
         }
@@ -287,18 +325,18 @@ private Q_SLOTS:
         reply.open();
         QTRY_VERIFY(!f.auth.isLoading());
         QVERIFY(f.box(0)->hasFocus());
-        QTRY_COMPARE(f.box(0)->selectedText(), QStringLiteral("1"));
+        QCOMPARE(f.codeInBoxes(), QString());
         QTest::keyClicks(f.box(0), QStringLiteral("7"));
-        QCOMPARE(f.box(0)->text(), QStringLiteral("7"));
+        QCOMPARE(f.codeInBoxes(), QStringLiteral("7"));
     }
 
-    // A refused code leaves the digits in the boxes, drawn in the error colour like the
-    // outlines, in the focused box too.
-    void refusedCodeDrawsTheDigitsRed()
+    // A check that failed without judging the code (a server fault) leaves the digits in the
+    // boxes, drawn in the error colour like the outlines, in the focused box too.
+    void failedCheckDrawsTheDigitsRed()
     {
         LoginScreenFixture f;
         f.reachCodeStep();
-        f.server.onJson("POST", "/auth/otp/verify", 400, R"({"message":"Invalid or expired code"})");
+        f.server.onJson("POST", "/auth/otp/verify", 503, R"({"message":"Service unavailable"})");
         paste(f.box(0), QStringLiteral("888888")); // broad digits: many more pixels than the cursor
         QTRY_VERIFY(f.auth.errorMessage().has_value());
         QTRY_VERIFY(!f.auth.isLoading());
@@ -541,7 +579,7 @@ private Q_SLOTS:
         QVERIFY(resend->isVisible());
         QVERIFY(resend->isEnabled());
         QCOMPARE(resend->text(), QStringLiteral("Resend code"));
-        QCOMPARE(f.codeInBoxes(), QStringLiteral("111111")); // the digits stay, drawn in red
+        QCOMPARE(f.codeInBoxes(), QString()); // a refused code is cleared, the boxes drawn in red
         QVERIFY(f.screen->findChild<OtpCodeInput *>()->hasError());
         // No connectivity hint for a reply from the back-end.
         QVERIFY(!f.find<QWidget>("codeStepHint")->isVisible());
@@ -621,8 +659,8 @@ private Q_SLOTS:
         ServerGate gate;
         f.server.on("POST", "/auth/otp/verify", [&](const httplib::Request &, httplib::Response &res) {
             gate.wait();
-            res.status = 400;
-            res.set_content(R"({"message":"no"})", "application/json");
+            res.status = 503;
+            res.set_content(R"({"message":"Service unavailable"})", "application/json");
         });
         QVERIFY(f.box(5)->hasFocus());
         typeDigits(QStringLiteral("6"));
@@ -630,7 +668,123 @@ private Q_SLOTS:
         QVERIFY(!continueButton->isEnabled());
         gate.open();
         QTRY_VERIFY(!f.auth.isLoading());
+        // A code the back-end did not judge stays, and Continue sends it again.
         QVERIFY(continueButton->isEnabled());
+        QTest::mouseClick(continueButton, Qt::LeftButton);
+        QTRY_COMPARE(f.server.requestCount(), 3);
+        QCOMPARE(f.server.lastRequest().body, QByteArray(R"({"email":"owner@shop.in","code":"123456"})"));
+    }
+
+    // A check that failed waits for six new digits: a refused code is cleared and heard, and the
+    // next goes out once six digits are in again, typed, pasted or after a slip undone, never at
+    // each key with the rest of the refused one; after too many wrong codes nothing goes out; a
+    // server fault keeps the digits, and one digit typed over them sends nothing.
+    void aFailedCheckWaitsForSixNewDigits_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("keptDigits"); // what the boxes hold after the failure
+        QTest::addColumn<QString>("keys");       // entered next: see enterCode()
+        QTest::addColumn<QString>("sentNext");   // the code sent next, if any
+
+        const QString wrong = QStringLiteral("Invalid or expired code");
+        const QString tooMany = QStringLiteral("Too many wrong codes. Request a new code.");
+        const QString unavailable = QStringLiteral("Service unavailable");
+        QTest::newRow("wrong code, typed again") << 400 << wrong << "" << "654321" << "654321";
+        QTest::newRow("wrong code, pasted again") << 400 << wrong << "" << "paste:654321" << "654321";
+        QTest::newRow("wrong code, a slip undone") << 400 << wrong << "" << "7<654321" << "654321";
+        QTest::newRow("wrong code, five digits") << 400 << wrong << "" << "65432" << "";
+        QTest::newRow("too many wrong codes") << 429 << tooMany << "" << "654321" << "";
+        QTest::newRow("server fault, one digit over the code") << 503 << unavailable << "123456" << "6" << "";
+        QTest::newRow("server fault, typed again") << 503 << unavailable << "123456" << "654321" << "654321";
+    }
+    void aFailedCheckWaitsForSixNewDigits()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        QFETCH(QString, keptDigits);
+        QFETCH(QString, keys);
+        QFETCH(QString, sentNext);
+        LoginScreenFixture f;
+        f.reachCodeStep();
+        f.server.on("POST", "/auth/otp/verify", [&](const httplib::Request &, httplib::Response &res) {
+            res.status = status;
+            res.set_content(QJsonDocument(QJsonObject{{QStringLiteral("message"), message}}).toJson().toStdString(),
+                            "application/json");
+        });
+        const auto codesSent = [&f] {
+            QStringList codes;
+            for (const auto &request : f.server.requests()) {
+                if (request.path == QStringLiteral("/auth/otp/verify"))
+                    codes << QJsonDocument::fromJson(request.body).object().value(QStringLiteral("code")).toString();
+            }
+            return codes;
+        };
+        AccessibilityRecorder heard;
+        typeDigits(QStringLiteral("123456"));
+        QTRY_VERIFY(f.auth.errorMessage().has_value());
+        QTRY_VERIFY(!f.auth.isLoading());
+        QCOMPARE(f.codeInBoxes(), keptDigits);
+        QVERIFY(f.box(0)->hasFocus());
+        // Heard going back to the first box, then the failure in its own words, as an alert.
+        const QStringList spoken = spokenWords(heard);
+        QVERIFY2(spoken.endsWith(QStringLiteral("shown: ") + message), qPrintable(heard.transcript()));
+        QCOMPARE(spoken.at(spoken.size() - 2), QStringLiteral("focus: Digit 1 of 6"));
+        const QList<HeardEvent> shown = heard.events(QAccessible::ObjectShow);
+        QVERIFY(std::any_of(shown.cbegin(), shown.cend(), [&message](const HeardEvent &event) {
+            return event.role == QAccessible::AlertMessage && QString(event.name).replace(QChar::Nbsp, QLatin1Char(' ')) == message;
+        }));
+
+        // The first box selects the digit it keeps, so that the one typed replaces it.
+        QTRY_COMPARE(f.box(0)->selectedText(), keptDigits.left(1));
+        enterCode(keys);
+        if (sentNext.isEmpty()) {
+            // A code goes out as the key that completes it is handled: none did.
+            QVERIFY(!f.auth.isLoading());
+            QCOMPARE(codesSent(), QStringList{QStringLiteral("123456")});
+        } else {
+            QTRY_COMPARE(codesSent(), (QStringList{QStringLiteral("123456"), sentNext}));
+            QTRY_VERIFY(!f.auth.isLoading());
+        }
+        QVERIFY2(heard.suspects().isEmpty(), qPrintable(heard.transcript()));
+    }
+
+    // After too many wrong codes the boxes take nothing and Continue stays off until a new code
+    // is sent; the new one is heard as sent, the focus waits on the first box, and six digits
+    // typed then go out once.
+    void tooManyWrongCodesWaitForANewCode()
+    {
+        LoginScreenFixture f;
+        f.reachCodeStep();
+        f.server.onJson("POST", "/auth/otp/verify", 429, R"({"message":"Too many wrong codes. Request a new code."})");
+        typeDigits(QStringLiteral("123456"));
+        QTRY_VERIFY(f.auth.errorMessage().has_value());
+        QTRY_VERIFY(!f.auth.isLoading());
+        QVERIFY(f.box(0)->hasFocus());
+        typeDigits(QStringLiteral("654321"));
+        QCOMPARE(f.codeInBoxes(), QString());
+        auto *continueButton = f.find<QPushButton>("continueButton");
+        QVERIFY(!continueButton->isEnabled());
+
+        f.clock.advance(LoginScreen::resendCooldownSeconds * 1000);
+        auto *resend = f.find<QPushButton>("resendCodeButton");
+        QVERIFY(resend->isVisible() && resend->isEnabled());
+        resend->setFocus(Qt::TabFocusReason);
+        AccessibilityRecorder heard;
+        QTest::keyClick(resend, Qt::Key_Space);
+        QTRY_VERIFY(!f.auth.isLoading());
+        QCOMPARE(f.server.lastRequest().path, QStringLiteral("/auth/otp/request"));
+        QVERIFY(f.box(0)->hasFocus());
+        QCOMPARE(spokenWords(heard), (QStringList{QStringLiteral("focus: Digit 1 of 6"), QStringLiteral("shown: ") + sentToOwner}));
+
+        f.server.onJson("POST", "/auth/otp/verify", 200,
+                        R"({"accessToken":"a","refreshToken":"r","user":{"id":"usr_1","email":"owner@shop.in"}})");
+        const int before = f.server.requestCount();
+        typeDigits(QStringLiteral("654321"));
+        QTRY_COMPARE(f.auth.status(), AuthStatus::Authenticated);
+        QCOMPARE(f.server.requestCount(), before + 1);
+        QCOMPARE(f.server.lastRequest().body, QByteArray(R"({"email":"owner@shop.in","code":"654321"})"));
+        QTRY_COMPARE(f.store.values.value(AuthController::refreshTokenKey), QStringLiteral("r"));
     }
 
     // Only "Could not reach the server…" brings the hint and its settings button.
@@ -670,9 +824,10 @@ private Q_SLOTS:
         QVERIFY(wide.find<QLabel>("buildLabel")->text().startsWith(QStringLiteral("build ")));
     }
 
-    // The e-mail road against the development back-end: the printed code signs in and the
-    // tokens land in the credential store.
-    void signsInAgainstDevelopmentBackend()
+    // The e-mail road against the development back-end, with a slip: a wrong code typed digit by
+    // digit is refused once and heard, then the printed code typed the same way signs in, with no
+    // request in between, and the tokens land in the credential store.
+    void wrongThenRightCodeSignsInAgainstTheBackEnd()
     {
         devbackend::DevBackend backend;
         std::mutex linesMutex;
@@ -693,6 +848,8 @@ private Q_SLOTS:
         LoginScreen screen(auth, system, clock, theme, LoginScreen::BuildTexts{});
         screen.resize(1000, 760);
         screen.show();
+        screen.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
 
         QTest::keyClicks(screen.findChild<AppTextField *>(QStringLiteral("emailField"))->lineEdit(),
                          QStringLiteral("owner@demo.tessaly.in"));
@@ -710,9 +867,24 @@ private Q_SLOTS:
             }
         }
         QCOMPARE(code.size(), 6);
-        paste(screen.findChild<QLineEdit *>(QStringLiteral("codeBox0")), code);
+        const auto answered = [&](const std::string &start) {
+            std::lock_guard lock(linesMutex);
+            return int(std::count_if(lines.begin(), lines.end(),
+                                     [&](const std::string &line) { return line.starts_with(start); }));
+        };
+        auto *first = screen.findChild<QLineEdit *>(QStringLiteral("codeBox0"));
+        QTRY_VERIFY(first->hasFocus());
+        AccessibilityRecorder heard;
+        typeDigits(code == QStringLiteral("000000") ? QStringLiteral("111111") : QStringLiteral("000000"));
+        QTRY_COMPARE(answered("POST /auth/otp/verify -> 400"), 1);
+        QTRY_VERIFY(!auth.isLoading());
+        QTRY_VERIFY(first->hasFocus());
+        QVERIFY2(spokenWords(heard).endsWith(QStringLiteral("shown: Invalid or expired code")), qPrintable(heard.transcript()));
+        typeDigits(code);
         QTRY_COMPARE(auth.status(), AuthStatus::Authenticated);
         QTRY_VERIFY(!auth.isLoading());
+        QCOMPARE(answered("POST /auth/otp/verify -> "), 2);
+        QCOMPARE(answered("POST /auth/otp/verify -> 200"), 1);
         QCOMPARE(auth.user()->email, QStringLiteral("owner@demo.tessaly.in"));
         QCOMPARE(store.values.value(AuthController::accessTokenKey), *auth.accessToken());
         QCOMPARE(store.values.value(AuthController::refreshTokenKey), *auth.refreshToken());
