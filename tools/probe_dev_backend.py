@@ -1,16 +1,17 @@
 #!/usr/bin/env python3
 """Probes the development back-end under load, slow clients, slow bodies from several addresses, a
 deeply nested body, a large import, sign-out, the development controls, keyed creates after a
-restore and with another body, invisible characters in names, what the request log writes and
-every read route with every member of the demo data, and prints the figures: latencies (p50, p95,
-max), requests per second, the process's resident memory, how fast /health answers meanwhile, and
-the statuses the back-end answers.
+restore and with another body, invisible characters in names, what the request log writes, every
+read route with every member of the demo data, and new accounts' stores with many bills read whole
+and slowly beside the demo owner, and prints the figures: latencies (p50, p95, max), requests per
+second, the process's resident memory, how fast /health answers meanwhile, and the statuses the
+back-end answers.
 
 Each probe starts its own back-end on a free port of 127.0.0.1 and stops it afterwards:
 
     tools/probe_dev_backend.py [--backend build/tools/dev_backend/tessaly-dev-backend] \\
         [load] [slow] [slow-body] [nesting] [import] [logout] [control] [restore] [key-reuse] \\
-        [invisible] [request-log] [rights]
+        [invisible] [request-log] [rights] [stores] [store-memory] [slow-readers]
 
 With no probe named, all of them run. A back-end that predates --dev-control is probed without it.
 
@@ -22,6 +23,7 @@ the tokens the app held still open the session, then exits. Standard library onl
 """
 
 import argparse
+import datetime
 import http.client
 import http.server
 import json
@@ -37,6 +39,10 @@ import time
 import uuid
 
 OWNER = "owner@demo.tessaly.in"
+WHOLE_HISTORY = "from=2000-01-01T00:00:00Z&to=2100-01-01T00:00:00Z"
+# What the readers of a store's whole history ask for, in turn.
+STORE_REPORTS = ["/reports/sales-register?" + WHOLE_HISTORY, "/reports/all-transactions?" + WHOLE_HISTORY,
+                 "/reports/day-book?" + WHOLE_HISTORY]
 BILL = json.dumps({"items": [{"productId": "prd_23", "quantity": 1}], "taxMode": "WITH_GST"})
 
 
@@ -96,22 +102,29 @@ class Backend:
         finally:
             connection.close()
 
-    def _sign_in(self):
-        """A fresh sign-in of the owner in the demo shop: its access and refresh tokens."""
+    def sign_in(self, email):
+        """A fresh sign-in of email by a one-time code: its access token, of no store yet."""
         json_type = {"Content-Type": "application/json"}
-        self.codes.pop(OWNER, None)
-        self.request("POST", "/auth/otp/request", json.dumps({"email": OWNER}), json_type)
+        self.codes.pop(email, None)
+        self.request("POST", "/auth/otp/request", json.dumps({"email": email}), json_type)
         for _ in range(100):
-            if OWNER in self.codes:
+            if email in self.codes:
                 break
             time.sleep(0.05)
         status, body = self.request("POST", "/auth/otp/verify",
-                                    json.dumps({"email": OWNER, "code": self.codes[OWNER]}), json_type)
-        token = json.loads(body)["accessToken"]
-        status, body = self.request("POST", "/auth/select-organization", json.dumps({"organizationId": "org_1"}),
-                                    {**json_type, "Authorization": "Bearer " + token})
+                                    json.dumps({"email": email, "code": self.codes[email]}), json_type)
+        return json.loads(body)["accessToken"]
+
+    def select_store(self, token, store_id):
+        """The access and refresh tokens of token's user in the store."""
+        status, body = self.post_json("/auth/select-organization", {"organizationId": store_id},
+                                      {"Authorization": "Bearer " + token})
         tokens = json.loads(body)
         return tokens["accessToken"], tokens["refreshToken"]
+
+    def _sign_in(self):
+        """A fresh sign-in of the owner in the demo shop: its access and refresh tokens."""
+        return self.select_store(self.sign_in(OWNER), "org_1")
 
     def post_json(self, path, value, headers=None, timeout=60):
         status, body = self.request("POST", path, json.dumps(value),
@@ -152,10 +165,11 @@ class Backend:
 
 
 class HealthProbe:
-    """Asks /health on a new connection every interval seconds until stopped."""
+    """Asks /health (or another path) on a new connection every interval seconds until stopped."""
 
-    def __init__(self, backend, interval, timeout=60):
+    def __init__(self, backend, interval, timeout=60, path="/health", headers=None):
         self.backend, self.interval, self.timeout = backend, interval, timeout
+        self.path, self.headers = path, headers
         self.latencies, self.failures = [], 0
         self.stopping = threading.Event()
         self.threads = []
@@ -165,7 +179,7 @@ class HealthProbe:
     def _ask(self):
         started = time.monotonic()
         try:
-            status, _ = self.backend.request("GET", "/health", timeout=self.timeout)
+            status, _ = self.backend.request("GET", self.path, headers=self.headers, timeout=self.timeout)
             if status == 200:
                 self.latencies.append(time.monotonic() - started)
                 return
@@ -189,8 +203,8 @@ class HealthProbe:
 
     def summary(self):
         late = sum(1 for latency in self.latencies if latency > 1.0)
-        return ("/health: %d answered, %d failed, p50 %s, p95 %s, max %s, %d over 1 s"
-                % (len(self.latencies), self.failures, ms(percentile(self.latencies, 0.5)),
+        return ("%s: %d answered, %d failed, p50 %s, p95 %s, max %s, %d over 1 s"
+                % (self.path, len(self.latencies), self.failures, ms(percentile(self.latencies, 0.5)),
                    ms(percentile(self.latencies, 0.95)), ms(max(self.latencies, default=float("nan"))), late))
 
 
@@ -219,28 +233,32 @@ def bill_writer(port, token, keyed, deadline, results):
     results.put((latencies, failed))
 
 
-def report_reader(port, token, deadline, results):
-    """One reader process: the whole history's sales register, day book and a page of bills, in
-    turn on one kept-alive connection until deadline."""
-    paths = ["/reports/sales-register?from=2000-01-01T00:00:00Z&to=2100-01-01T00:00:00Z",
-             "/reports/day-book?from=2000-01-01T00:00:00Z&to=2100-01-01T00:00:00Z", "/bills?pageSize=200"]
+def report_reader(port, token, deadline, results, paths=None):
+    """One reader process: the whole history's sales register, day book and a page of bills (or the
+    paths given), in turn on one kept-alive connection until deadline."""
+    paths = paths or ["/reports/sales-register?" + WHOLE_HISTORY, "/reports/day-book?" + WHOLE_HISTORY,
+                      "/bills?pageSize=200"]
     connection = http.client.HTTPConnection("127.0.0.1", port, timeout=60)
-    latencies, failed = [], 0
+    latencies, failed, statuses = [], 0, {}
     while time.time() < deadline:
         started = time.monotonic()
         try:
-            connection.request("GET", paths[len(latencies) % len(paths)], headers={"Authorization": "Bearer " + token})
+            connection.request("GET", paths[(len(latencies) + failed) % len(paths)],
+                               headers={"Authorization": "Bearer " + token})
             reply = connection.getresponse()
             reply.read()
+            statuses[reply.status] = statuses.get(reply.status, 0) + 1
             if reply.status != 200:
                 failed += 1
+                continue
         except (OSError, http.client.HTTPException):
             failed += 1
+            statuses["no answer"] = statuses.get("no answer", 0) + 1
             connection.close()
             connection = http.client.HTTPConnection("127.0.0.1", port, timeout=60)
             continue
         latencies.append(time.monotonic() - started)
-    results.put((latencies, failed))
+    results.put((latencies, failed, statuses))
 
 
 def load_probe(args):
@@ -269,7 +287,7 @@ def load_probe(args):
                 errors += failed
             read_latencies, read_errors = [], 0
             for _ in range(readers):
-                mine, failed = read.get()
+                mine, failed, _ = read.get()
                 read_latencies.extend(mine)
                 read_errors += failed
             for worker in workers:
@@ -407,6 +425,167 @@ def import_probe(args):
                   % (rows, len(body) / 1e6, outcome, took, backend.rss_mb(), probe.summary()), flush=True)
         finally:
             backend.stop()
+
+
+def bills_csv(rows):
+    """rows one-line bills of the probe's product, a day apart from 1 July 2017, over and over."""
+    first = datetime.date(2017, 7, 1)
+    return "Product,Quantity,Date\n" + "".join(
+        "Probe Tea,1,%s\n" % (first + datetime.timedelta(days=i % 3000)).isoformat() for i in range(rows))
+
+
+def new_store(backend, name, bills, timeout):
+    """A new account with a store of its own, one product and that many one-line bills imported: the
+    store's access token, the import's status and the seconds it took."""
+    token = backend.sign_in("probe-%s@example.in" % uuid.uuid4().hex[:12])
+    status, body = backend.post_json("/organizations", {"name": name}, {"Authorization": "Bearer " + token})
+    token, _ = backend.select_store(token, json.loads(body)["id"])
+    auth = {"Authorization": "Bearer " + token}
+    backend.post_json("/products", {"name": "Probe Tea", "sellingPrice": 100, "purchasePrice": 80}, auth)
+    body, content_type = multipart([("file", "bills.csv", "text/csv", bills_csv(bills).encode()),
+                                    ("mapping", "mapping.json", "application/json",
+                                     json.dumps({"0": "product", "1": "quantity", "2": "date"}).encode())])
+    started = time.monotonic()
+    try:
+        status, reply = backend.request("POST", "/import/bills", body, {**auth, "Content-Type": content_type},
+                                        timeout=timeout)
+        outcome = "%s %s" % (status, reply[:100].decode(errors="replace"))
+    except (OSError, http.client.HTTPException) as error:
+        outcome = "no answer (%s)" % error.__class__.__name__
+    return token, outcome, time.monotonic() - started
+
+
+def owner_probes(backend):
+    """The demo owner's /health and /organizations/me, each asked four times a second."""
+    return [HealthProbe(backend, 0.25, 60), HealthProbe(backend, 0.25, 60, "/organizations/me", backend.auth())]
+
+
+def start_readers(backend, token, count, seconds):
+    """count reader processes asking the store's whole-history reports in turn for seconds."""
+    context = multiprocessing.get_context("fork")
+    results = context.Queue()
+    deadline = time.time() + seconds
+    workers = [context.Process(target=report_reader, args=(backend.port, token, deadline, results, STORE_REPORTS))
+               for _ in range(count)]
+    for worker in workers:
+        worker.start()
+    return workers, results
+
+
+def readers_summary(workers, results):
+    latencies, statuses = [], {}
+    for _ in workers:
+        mine, _, answered = results.get()
+        latencies.extend(mine)
+        for status, n in answered.items():
+            statuses[status] = statuses.get(status, 0) + n
+    for worker in workers:
+        worker.join()
+    return ("%d whole reports (p50 %s, max %s), statuses %s"
+            % (len(latencies), ms(percentile(latencies, 0.5)), ms(max(latencies, default=float("nan"))),
+               ", ".join("%s ×%d" % (status, n) for status, n in sorted(statuses.items(), key=str))))
+
+
+def stores_probe(args):
+    """A new account's store imports many bills, then readers ask for its whole-history sales
+    register, all transactions and day book, while the demo owner asks /health and
+    /organizations/me four times a second: how long the owner waits, and the memory."""
+    backend = Backend(args.backend)
+    try:
+        start_rss = backend.rss_mb()
+        probes = owner_probes(backend)
+        token, outcome, took = new_store(backend, "Probe Store", args.store_bills, args.import_timeout)
+        print("stores: import of %d bills into a new account's store: %s in %.2f s; meanwhile the owner's %s"
+              % (args.store_bills, outcome, took, "; ".join(probe.stop().summary() for probe in probes)), flush=True)
+        probes = owner_probes(backend)
+        workers, results = start_readers(backend, token, args.store_readers, args.store_seconds)
+        readers = readers_summary(workers, results)
+        print("stores: %d readers of that store for %d s: %s; meanwhile the owner's %s; RSS %.0f MB at start, "
+              "%.0f MB now" % (args.store_readers, args.store_seconds, readers,
+                               "; ".join(probe.stop().summary() for probe in probes), start_rss, backend.rss_mb()),
+              flush=True)
+    finally:
+        backend.stop()
+
+
+def store_memory_probe(args):
+    """Stores of new accounts made one after another, each importing many bills and read by readers
+    for a while: the process's resident memory after each, and after a quiet spell."""
+    backend = Backend(args.backend)
+    try:
+        rss = ["%.0f MB at start" % backend.rss_mb()]
+        for number in range(1, args.store_count + 1):
+            token, outcome, took = new_store(backend, "Probe Store %d" % number, args.store_bills,
+                                             args.import_timeout)
+            workers, results = start_readers(backend, token, args.store_readers, 10)
+            readers = readers_summary(workers, results)
+            rss.append("%.0f MB after store %d (import %s in %.1f s; readers: %s)"
+                       % (backend.rss_mb(), number, outcome[:60], took, readers))
+        time.sleep(args.idle)
+        rss.append("%.0f MB after %d s idle" % (backend.rss_mb(), args.idle))
+        print("store memory:\n  " + "\n  ".join(rss), flush=True)
+    finally:
+        backend.stop()
+
+
+def slow_readers_probe(args):
+    """Connections that ask a new store's whole-history sales register (built once before) and take
+    the reply a kilobyte a second, while the demo owner asks /health and /organizations/me four
+    times a second: how long the owner waits, what the slow readers got, and the memory."""
+    backend = Backend(args.backend)
+    try:
+        token, outcome, _ = new_store(backend, "Probe Store", args.store_bills, args.import_timeout)
+        auth = {"Authorization": "Bearer " + token}
+        built = backend.request("GET", STORE_REPORTS[0], headers=auth, timeout=120)
+        head = ("GET %s HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer %s\r\n\r\n"
+                % (STORE_REPORTS[0], token)).encode()
+        outcomes = []
+
+        def read_slowly():
+            received, first = 0, b""
+            ends = time.monotonic() + args.slow_read_seconds
+            with socket.socket() as sock:
+                sock.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
+                sock.settimeout(args.slow_read_seconds + 30)
+                try:
+                    sock.connect(("127.0.0.1", backend.port))
+                    sock.sendall(head)
+                    while time.monotonic() < ends:
+                        chunk = sock.recv(1024)
+                        if not chunk:
+                            outcomes.append((first[9:12].decode(errors="replace") or "none", received, "closed"))
+                            return
+                        first = first or chunk
+                        received += len(chunk)
+                        time.sleep(1)
+                except OSError as error:
+                    outcomes.append((first[9:12].decode(errors="replace") or "none", received,
+                                     error.__class__.__name__))
+                    return
+            outcomes.append((first[9:12].decode(errors="replace") or "none", received, "still reading"))
+
+        threads = [threading.Thread(target=read_slowly, daemon=True) for _ in range(args.slow_readers)]
+        for thread in threads:
+            thread.start()
+        time.sleep(2)
+        probes = owner_probes(backend)
+        busy_rss = 0
+        for _ in range(args.slow_read_seconds):
+            time.sleep(1)
+            busy_rss = max(busy_rss, backend.rss_mb())
+        summaries = [probe.stop().summary() for probe in probes]
+        for thread in threads:
+            thread.join(60)
+        kinds = {}
+        for status, _, end in outcomes:
+            kinds[(status, end)] = kinds.get((status, end), 0) + 1
+        print("slow readers (%d taking a kilobyte a second of a %.1f MB report, %d s): the owner's %s; the readers: "
+              "%s; RSS at most %.0f MB" % (args.slow_readers, len(built[1]) / 1e6, args.slow_read_seconds,
+                                          "; ".join(summaries),
+                                          ", ".join("%s %s ×%d" % (status, end, n) for (status, end), n in
+                                                    sorted(kinds.items())), busy_rss), flush=True)
+    finally:
+        backend.stop()
 
 
 def slow_body_probe(args):
@@ -882,6 +1061,12 @@ def main():
     parser.add_argument("--body-addresses", type=int, default=9,
                         help="slow-body: loopback addresses they come from, 127.0.0.2 on")
     parser.add_argument("--body-seconds", type=int, default=60, help="slow-body: seconds of /health probes")
+    parser.add_argument("--store-bills", type=int, default=100000, help="stores: bills each new store imports")
+    parser.add_argument("--store-readers", type=int, default=6, help="stores: readers of a store's whole history")
+    parser.add_argument("--store-seconds", type=int, default=40, help="stores: seconds the readers read")
+    parser.add_argument("--store-count", type=int, default=4, help="store-memory: stores made")
+    parser.add_argument("--slow-readers", type=int, default=60, help="slow-readers: connections")
+    parser.add_argument("--slow-read-seconds", type=int, default=60, help="slow-readers: seconds they read")
     parser.add_argument("--listen", type=int, help="app-logout: the port the app was built against")
     parser.add_argument("--upstream", help="app-logout: the back-end's address, http://127.0.0.1:PORT")
     parser.add_argument("--app-timeout", type=int, default=600, help="app-logout: seconds to wait for the Log out")
@@ -889,7 +1074,8 @@ def main():
     known = {"load": load_probe, "slow": slow_probe, "slow-body": slow_body_probe, "nesting": nesting_probe,
              "import": import_probe, "logout": logout_probe, "control": control_probe, "restore": restore_probe,
              "key-reuse": key_reuse_probe, "invisible": invisible_probe, "request-log": request_log_probe,
-             "rights": rights_probe}
+             "rights": rights_probe, "stores": stores_probe, "store-memory": store_memory_probe,
+             "slow-readers": slow_readers_probe}
     if args.probes == ["app-logout"]:
         if not args.listen or not args.upstream:
             parser.error("app-logout needs --listen and --upstream")

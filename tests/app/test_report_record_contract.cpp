@@ -103,7 +103,7 @@ void ReportRecordContractTest::stockReportsParse()
 
     QString productId;
     {
-        std::lock_guard lock(b.backend->mutex());
+        const std::unique_lock storeLock = b.backend->lockStore("org_1");
         productId = QString::fromStdString(b.backend->store().catalogs["org_1"].products.front().id);
     }
     for (const auto &[name, days] : contractPeriods()) {

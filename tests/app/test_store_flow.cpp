@@ -398,7 +398,7 @@ private Q_SLOTS:
         QVERIFY2(f.draftKeys().first().startsWith(BillingDraftStore::draftPrefix + owner), qPrintable(f.draftKeys().first()));
 
         {
-            std::lock_guard lock(f.backend->mutex());
+            const std::unique_lock accounts = f.backend->lockAccounts();
             f.backend->store().accessTokens.clear();
             f.backend->store().refreshTokens.clear();
         }
@@ -461,7 +461,7 @@ private Q_SLOTS:
         QTRY_VERIFY(qobject_cast<MarketingBannerDialog *>(navigator->topContent()));
         // The impression is posted after the dialog shows, so its arrival is awaited.
         const auto impressions = [&f] {
-            std::lock_guard lock(f.backend->mutex());
+            const std::unique_lock accounts = f.backend->lockAccounts();
             return f.backend->store().bannerImpressions;
         };
         QTRY_COMPARE(impressions(), 1);

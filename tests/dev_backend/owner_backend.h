@@ -24,7 +24,7 @@ struct OwnerBackend {
         backend = std::make_unique<devbackend::DevBackend>(std::move(store), controlRoute);
         backend->setLogger([](const std::string &) {});
         client = std::make_unique<httplib::Client>("127.0.0.1", backend->start());
-        std::lock_guard lock(backend->mutex());
+        const std::unique_lock accounts = backend->lockAccounts();
         backend->store().accessTokens["shop"] = {"usr_1", "org_1", backend->now() + 1h};
     }
 
@@ -63,12 +63,12 @@ struct OwnerBackend {
 
     double balanceOf(const std::string &accountId)
     {
-        std::lock_guard lock(backend->mutex());
+        const std::unique_lock storeLock = backend->lockStore("org_1");
         return backend->store().accountBooks["org_1"].account(accountId)->balance;
     }
     double stockOf(const std::string &productId)
     {
-        std::lock_guard lock(backend->mutex());
+        const std::unique_lock storeLock = backend->lockStore("org_1");
         return backend->store().catalogs["org_1"].product(productId)->stockQty;
     }
 

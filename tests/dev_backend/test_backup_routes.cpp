@@ -47,7 +47,7 @@ struct BackedUpFacts {
 
 BackedUpFacts backedUpFactsOf(OwnerBackend &b)
 {
-    std::lock_guard lock(b.backend->mutex());
+    const std::unique_lock storeLock = b.backend->lockStore("org_1");
     devbackend::DemoStore &store = b.backend->store();
     return {store.organizations["org_1"].record["name"].get<std::string>(), store.catalogs["org_1"].products.at(0).name,
             store.customerBooks["org_1"].customers.size()};
@@ -92,7 +92,7 @@ std::string resealed(const std::string &file, const std::function<void(Json &sto
 void changeTheStore(OwnerBackend &b)
 {
     {
-        std::lock_guard lock(b.backend->mutex());
+        const std::unique_lock storeLock = b.backend->lockStore("org_1");
         devbackend::DemoStore &store = b.backend->store();
         store.catalogs["org_1"].products.at(0).name = "Renamed after the backup";
         store.organizations["org_1"].record["name"] = "Renamed shop";
@@ -161,7 +161,7 @@ private Q_SLOTS:
         QVERIFY(added);
         QCOMPARE(added->status, 201);
         const std::string newId = Json::parse(added->body)["id"].get<std::string>();
-        std::lock_guard lock(restarted.backend->mutex());
+        const std::unique_lock storeLock = restarted.backend->lockStore("org_1");
         const auto &customers = restarted.backend->store().customerBooks["org_1"].customers;
         QCOMPARE(std::count_if(customers.begin(), customers.end(),
                                [&](const devbackend::PartyRecord &c) { return c.id == newId; }),
@@ -331,7 +331,7 @@ private Q_SLOTS:
         QFETCH(QString, message);
         OwnerBackend b;
         {
-            std::lock_guard lock(b.backend->mutex());
+            const std::unique_lock accounts = b.backend->lockAccounts();
             b.backend->store().accessTokens["gupta"] = {"usr_2", "org_2", b.backend->now() + std::chrono::hours(1)};
         }
         const std::string own = downloadBackupFile(b);
@@ -444,7 +444,7 @@ private Q_SLOTS:
         OwnerBackend b;
         const std::string own = downloadBackupFile(b);
         {
-            std::lock_guard lock(b.backend->mutex());
+            const std::unique_lock accounts = b.backend->lockAccounts();
             b.backend->store().accessTokens["viewer"] = {"usr_4", "org_1", b.backend->now() + std::chrono::hours(1)};
         }
         QCOMPARE(b.client->Get("/backup/export", {{"Authorization", "Bearer viewer"}})->status, 403);

@@ -29,7 +29,7 @@ struct BillBackend {
         backend->setLogger([](const std::string &) {});
         client = std::make_unique<httplib::Client>("127.0.0.1", backend->start());
         client->set_url_encode(false);
-        std::lock_guard lock(backend->mutex());
+        const std::unique_lock accounts = backend->lockAccounts();
         auto &store = backend->store();
         store.accessTokens["shop"] = {"usr_1", "org_1", backend->now() + 1h};
         Json viewing = devbackend::DemoStore::permissionsAll("VIEW");
@@ -58,13 +58,13 @@ struct BillBackend {
 
     double stockOf(const std::string &productId)
     {
-        std::lock_guard lock(backend->mutex());
+        const std::unique_lock storeLock = backend->lockStore("org_1");
         return backend->store().catalogs["org_1"].product(productId)->stockQty;
     }
 
     double balanceOf(const std::string &accountId)
     {
-        std::lock_guard lock(backend->mutex());
+        const std::unique_lock storeLock = backend->lockStore("org_1");
         return backend->store().accountBooks["org_1"].account(accountId)->balance;
     }
 };
@@ -396,7 +396,7 @@ private Q_SLOTS:
         // code, and no number at all.
         QVERIFY(invoice["customer"]["phone"] == "98765 43210");
         {
-            std::lock_guard lock(b.backend->mutex());
+            const std::unique_lock storeLock = b.backend->lockStore("org_1");
             std::vector<std::string> phones;
             for (const auto &party : b.backend->store().customerBooks["org_1"].customers) {
                 if (party.name == "Salt & Spice Traders" || party.name == "Ravi Kumar" || party.name == "Meena Stores"
@@ -413,7 +413,7 @@ private Q_SLOTS:
         // Other families answer under their own paths with their own types.
         std::vector<std::pair<std::string, Json>> others;
         {
-            std::lock_guard lock(b.backend->mutex());
+            const std::unique_lock storeLock = b.backend->lockStore("org_1");
             for (const auto &document : b.backend->store().billBooks["org_1"].documents) {
                 if (document.family != "bills")
                     others.emplace_back(document.family, document.record);

@@ -60,7 +60,7 @@ struct CatalogBackend {
     Json ledger(const std::string &id) { return Json::parse(get("/products/" + id + "/stock")->body); }
     CatalogStore catalog()
     {
-        std::lock_guard lock(backend->mutex());
+        const std::unique_lock storeLock = backend->lockStore("org_1");
         return backend->store().catalogs["org_1"];
     }
 };
@@ -304,7 +304,7 @@ private Q_SLOTS:
         QVERIFY(replyMessage(refused).find("sales or purchases") != std::string::npos);
         // A product that was never sold or bought: the seeded sales of Farm Eggs taken off.
         {
-            std::lock_guard lock(b.backend->mutex());
+            const std::unique_lock storeLock = b.backend->lockStore("org_1");
             std::erase_if(b.backend->store().catalogs["org_1"].ledger, [](const auto &e) {
                 return e.productId == "prd_16" && e.reason != "OPENING_STOCK";
             });

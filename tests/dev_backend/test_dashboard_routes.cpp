@@ -31,7 +31,7 @@ struct DashboardBackend {
     {
         const std::string token = "t_" + userId + "_" + organizationId;
         {
-            std::lock_guard lock(backend->mutex());
+            const std::unique_lock accounts = backend->lockAccounts();
             backend->store().accessTokens[token] = {userId, organizationId, backend->now() + 1h};
         }
         return client->Get("/dashboard/summary", {{"Authorization", "Bearer " + token}});

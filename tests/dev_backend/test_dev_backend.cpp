@@ -235,7 +235,7 @@ private Q_SLOTS:
         QCOMPARE(res->status, 200);
         const Json pair = parsed(res);
         QVERIFY(pair["accessToken"].is_string() && pair["refreshToken"].is_string());
-        std::lock_guard lock(f.backend.mutex());
+        const std::unique_lock accounts = f.backend.lockAccounts();
         QCOMPARE(QString::fromStdString(f.backend.store().accessTokens.at(pair["accessToken"]).organizationId),
                  QStringLiteral("org_1"));
     }

@@ -86,7 +86,7 @@ private Q_SLOTS:
         QVERIFY(res);
         QCOMPARE(res->status, status);
         QCOMPARE(b.get("/bills?pageSize=1")->status, billsStatus);
-        std::lock_guard lock(b.backend->mutex());
+        const std::unique_lock storeLock = b.backend->lockStore("org_1");
         QCOMPARE(QString::fromStdString(b.backend->store().organizations["org_1"].record["invoiceTheme"].get<std::string>()),
                  theme);
     }

@@ -18,7 +18,7 @@ Json parleLineOf(double quantity, Json extra = Json::object())
 // Takes the product off sale and gives its name.
 QString retireProduct(OwnerBackend &b, const std::string &productId)
 {
-    std::lock_guard lock(b.backend->mutex());
+    const std::unique_lock storeLock = b.backend->lockStore("org_1");
     devbackend::CatalogStore::Product *product = b.backend->store().catalogs["org_1"].product(productId);
     product->isActive = false;
     return QString::fromStdString(product->name);

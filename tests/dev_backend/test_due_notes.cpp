@@ -93,7 +93,7 @@ private Q_SLOTS:
         std::set<std::string> returnedBills, returnedPurchases;
         std::vector<std::string> billIds, purchaseIds;
         {
-            std::lock_guard lock(b.backend->mutex());
+            const std::unique_lock storeLock = b.backend->lockStore("org_1");
             devbackend::DemoStore &store = b.backend->store();
             for (const auto &r : store.returnBooks["org_1"].returns)
                 returnedBills.insert(r.record["billId"].get<std::string>());

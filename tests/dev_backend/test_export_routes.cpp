@@ -98,7 +98,7 @@ private Q_SLOTS:
         QFETCH(int, status);
         OwnerBackend b;
         {
-            std::lock_guard lock(b.backend->mutex());
+            const std::unique_lock accounts = b.backend->lockAccounts();
             b.backend->store().accessTokens["viewer"] = {"usr_4", "org_1", b.backend->now() + 1h};
         }
         const auto reply = b.client->Get(path.constData(), {{"Authorization", "Bearer " + token.toStdString()}});

@@ -54,7 +54,7 @@ struct FinancialRouteBackend {
         client = std::make_unique<httplib::Client>("127.0.0.1", backend->start());
         client->set_url_encode(false);
         client->set_read_timeout(120, 0); // a busy year takes a while on a loaded machine
-        std::lock_guard lock(backend->mutex());
+        const std::unique_lock accounts = backend->lockAccounts();
         backend->store().accessTokens["shop"] = {"usr_1", "org_1", backend->now() + 1h};
         backend->store().accessTokens["sales"] = {"usr_5", "org_1", backend->now() + 1h};
         backend->store().accessTokens["noReports"] = {"usr_2", "org_4", backend->now() + 1h};
@@ -138,7 +138,7 @@ void verifyFinancialPeriod(FinancialRouteBackend &b, sys_days first, sys_days la
     // The expenses of the bounds, as the expense list has them.
     long long expenses = 0;
     {
-        std::lock_guard lock(b.backend->mutex());
+        const std::unique_lock storeLock = b.backend->lockStore("org_1");
         const auto from = first - 330min;
         const auto to = last + days(1) - 330min - 1ms;
         for (const auto &expense : b.backend->store().expenseBooks["org_1"].expenses) {
@@ -350,7 +350,7 @@ void FinancialReportRoutesTest::pastBalanceSheetTakesLaterRecordsBack()
     const Json now = b.get("/reports/balance-sheet" + uptoToday);
     double purchasePrice = 0;
     {
-        std::lock_guard lock(b.backend->mutex());
+        const std::unique_lock storeLock = b.backend->lockStore("org_1");
         purchasePrice = b.backend->store().catalogs["org_1"].product("prd_25")->purchasePrice;
     }
     const Json body{{"items", Json::array({Json{{"productId", "prd_25"}, {"quantity", 2}}})},
@@ -379,7 +379,7 @@ void FinancialReportRoutesTest::storeCreditCountsOnce()
     std::string billId;
     double due = 0;
     {
-        std::lock_guard lock(b.backend->mutex());
+        const std::unique_lock storeLock = b.backend->lockStore("org_1");
         for (const auto &document : b.backend->store().billsOf("org_1").documents) {
             if (document.family == "bills" && document.record["customerId"] == "cus_1"
                 && document.record["dueAmount"].get<double>() > 100) {

@@ -372,7 +372,7 @@ void GstReturnRoutesTest::routesRefuseAndExport()
     httplib::Client client("127.0.0.1", backend->start());
     client.set_url_encode(false);
     {
-        std::lock_guard lock(backend->mutex());
+        const std::unique_lock accounts = backend->lockAccounts();
         backend->store().accessTokens["shop"] = {"usr_1", "org_1", backend->now() + 1h};
         backend->store().accessTokens["noGst"] = {"usr_2", "org_4", backend->now() + 1h};
     }

@@ -47,7 +47,7 @@ struct GstRouteBackend {
         client->set_url_encode(false);
         // A busy year's report takes a while on a loaded machine.
         client->set_read_timeout(120, 0);
-        std::lock_guard lock(backend->mutex());
+        const std::unique_lock accounts = backend->lockAccounts();
         backend->store().accessTokens["shop"] = {"usr_1", "org_1", backend->now() + 1h};
         backend->store().accessTokens["noGst"] = {"usr_2", "org_4", backend->now() + 1h};
     }

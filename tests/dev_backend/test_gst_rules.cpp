@@ -21,7 +21,7 @@ void setClock(OwnerBackend &b, const std::string &iso)
 {
     const Instant at = instantOf(iso);
     b.backend->setNow([at] { return at; });
-    std::lock_guard lock(b.backend->mutex());
+    const std::unique_lock accounts = b.backend->lockAccounts();
     b.backend->store().accessTokens["shop"].expiresAt = Instant::max();
 }
 
@@ -105,7 +105,7 @@ const std::vector<std::pair<const char *, std::function<GstinOutcome(OwnerBacken
          const Json reply = parsed(res);
          if (reply.value("failed", 0) > 0)
              return GstinOutcome{422, reply["errors"][0]["message"].get<std::string>(), ""};
-         std::lock_guard lock(b.backend->mutex());
+         const std::unique_lock storeLock = b.backend->lockStore("org_1");
          const auto *party = devbackend::PartyRecord::findNamed(b.backend->store().customerBooks["org_1"].customers,
                                                                 "Patil Traders");
          return GstinOutcome{party ? 201 : res->status, "", party ? party->gstin.value_or("") : ""};
@@ -187,7 +187,7 @@ private Q_SLOTS:
     {
         OwnerBackend b;
         {
-            std::lock_guard lock(b.backend->mutex());
+            const std::unique_lock storeLock = b.backend->lockStore("org_1");
             b.backend->store().customerBooks["org_1"].customers[1].gstin = "27ABCDE1234F1Z5";
             b.backend->store().supplierBooks["org_1"].suppliers[0].gstin = "27ABCDE1234F1Z5";
         }
@@ -235,7 +235,7 @@ private Q_SLOTS:
         QFETCH(QString, message);
         OwnerBackend b;
         {
-            std::lock_guard lock(b.backend->mutex());
+            const std::unique_lock storeLock = b.backend->lockStore("org_1");
             devbackend::CatalogStore &catalog = b.backend->store().catalogs["org_1"];
             devbackend::CatalogStore::Product jaggery = catalog.products.front();
             jaggery.id = "prd_jaggery";
@@ -248,7 +248,7 @@ private Q_SLOTS:
         if (!customer.isEmpty())
             body["customerId"] = customer.toStdString();
         const std::size_t bills = [&b] {
-            std::lock_guard lock(b.backend->mutex());
+            const std::unique_lock storeLock = b.backend->lockStore("org_1");
             return b.backend->store().billBooks["org_1"].documents.size();
         }();
         for (const char *path : {"/bills/preview", "/bills"}) {
@@ -256,7 +256,7 @@ private Q_SLOTS:
             QCOMPARE(QString::fromStdString(replyMessage(res)), message);
             QCOMPARE(res->status, message.isEmpty() ? (path == std::string("/bills") ? 201 : 200) : 422);
         }
-        std::lock_guard lock(b.backend->mutex());
+        const std::unique_lock storeLock = b.backend->lockStore("org_1");
         QCOMPARE(b.backend->store().billBooks["org_1"].documents.size(), bills + (message.isEmpty() ? 1 : 0));
     }
 

@@ -44,15 +44,15 @@ httplib::Result postKeyed(OwnerBackend &b, const std::string &path, const std::s
 // one of them.
 long idsIssued(OwnerBackend &b)
 {
-    std::lock_guard lock(b.backend->mutex());
+    const std::unique_lock storeLock = b.backend->lockStore("org_1");
     devbackend::DemoStore &store = b.backend->store();
-    return store.nextId + store.billsOf("org_1").nextId + store.purchaseBooks["org_1"].nextId
+    return store.nextId.next() + store.billsOf("org_1").nextId + store.purchaseBooks["org_1"].nextId
            + store.purchaseOrderBooks["org_1"].nextId + store.challanBooks["org_1"].nextId;
 }
 
 std::size_t billCount(OwnerBackend &b)
 {
-    std::lock_guard lock(b.backend->mutex());
+    const std::unique_lock storeLock = b.backend->lockStore("org_1");
     const auto &documents = b.backend->store().billsOf("org_1").documents;
     return std::count_if(documents.begin(), documents.end(), [](const auto &d) { return d.family == "bills"; });
 }
@@ -174,7 +174,7 @@ private Q_SLOTS:
         QFETCH(int, billsMade);
         OwnerBackend b;
         {
-            std::lock_guard lock(b.backend->mutex());
+            const std::unique_lock accounts = b.backend->lockAccounts();
             auto &store = b.backend->store();
             store.memberships.push_back({"usr_2", "org_1", "STAFF", devbackend::DemoStore::permissionsAll("MANAGE")});
             store.accessTokens["other"] = {"usr_2", "org_1", b.backend->now() + std::chrono::hours(1)};
@@ -207,7 +207,7 @@ private Q_SLOTS:
             return b.client->Post("/import/customers", keyed("shop", "upload"), parts);
         };
         const auto customers = [&b] {
-            std::lock_guard lock(b.backend->mutex());
+            const std::unique_lock storeLock = b.backend->lockStore("org_1");
             return b.backend->store().customerBooks["org_1"].customers.size();
         };
         const std::size_t before = customers();
@@ -302,10 +302,7 @@ private Q_SLOTS:
         auto now = std::make_shared<std::atomic<long long>>(b.backend->now().time_since_epoch().count());
         b.backend->setNow([now] { return devbackend::DemoStore::TimePoint(devbackend::DemoStore::TimePoint::duration(now->load())); });
         QCOMPARE(postKeyed(b, "/bills", Json{{"items", {parle(1)}}, {"taxMode", "WITH_GST"}}.dump(), "k")->status, 201);
-        const auto kept = [&b] {
-            std::unique_lock lock = b.backend->lockStore();
-            return b.backend->store().idempotentReplies.size();
-        };
+        const auto kept = [&b] { return b.backend->store().idempotentReplies.size(); };
         QCOMPARE(kept(), std::size_t(1));
         *now += std::chrono::duration_cast<std::chrono::system_clock::duration>(25h).count();
         QTRY_COMPARE_WITH_TIMEOUT(kept(), std::size_t(0), 20000);

@@ -58,7 +58,7 @@ struct ImportBackend {
 
     std::size_t customerCount()
     {
-        std::unique_lock lock = backend->lockStore();
+        const std::unique_lock storeLock = backend->lockStore("org_1");
         return backend->store().customerBooks["org_1"].customers.size();
     }
 
@@ -81,7 +81,7 @@ struct ImportBackend {
 
     CatalogStore catalog()
     {
-        std::lock_guard lock(backend->mutex());
+        const std::unique_lock storeLock = backend->lockStore("org_1");
         return backend->store().catalogs["org_1"];
     }
 };
@@ -471,7 +471,7 @@ private Q_SLOTS:
         };
         std::size_t before = 0;
         {
-            std::lock_guard lock(b.backend->mutex());
+            const std::unique_lock storeLock = b.backend->lockStore("org_1");
             before = book().size();
         }
         const auto res = b.upload("/import/" + name, csv, file, mapping.dump());
@@ -482,7 +482,7 @@ private Q_SLOTS:
         QVERIFY(result["updated"].get<int>() >= updated);
         QCOMPARE(result["errors"].size(), std::size_t(2));
 
-        std::lock_guard lock(b.backend->mutex());
+        const std::unique_lock storeLock = b.backend->lockStore("org_1");
         QCOMPARE(book().size(), before + std::size_t(result["created"].get<int>()));
         const devbackend::PartyRecord *party = devbackend::PartyRecord::findNamed(book(), checked.toStdString());
         QVERIFY(party);
@@ -506,7 +506,7 @@ private Q_SLOTS:
 
         const double toorDal = b.product(b.catalog(), "Toor Dal")->stockQty;
         const std::size_t seeded = [&b] {
-            std::lock_guard lock(b.backend->mutex());
+            const std::unique_lock storeLock = b.backend->lockStore("org_1");
             return b.backend->store().billBooks["org_1"].documents.size();
         }();
         const auto res = b.upload("/import/bills", csv, "bills-import.csv", mapping.dump());
@@ -519,7 +519,7 @@ private Q_SLOTS:
         QVERIFY(result["errors"][0]["message"].get<std::string>().find("Kissan Jam 1kg") != std::string::npos);
         QVERIFY(result["errors"][1]["message"].get<std::string>().find("zero") != std::string::npos);
 
-        std::lock_guard lock(b.backend->mutex());
+        const std::unique_lock storeLock = b.backend->lockStore("org_1");
         devbackend::DemoStore &store = b.backend->store();
         const auto &documents = store.billBooks["org_1"].documents;
         QCOMPARE(documents.size(), seeded + 4); // the seeded bills and other documents, then the rows

@@ -191,7 +191,7 @@ void InvoiceRegisterRoutesTest::eachKindNeedsItsModule()
     QFETCH(InvoiceRegisterKinds, kinds);
     ReportRouteBackend b(invoiceRegisterStore());
     {
-        std::lock_guard lock(b.backend->mutex());
+        const std::unique_lock accounts = b.backend->lockAccounts();
         devbackend::DemoStore &store = b.backend->store();
         // Every right there is but the two the row sets.
         Json rights = devbackend::DemoStore::permissionsAll("MANAGE");

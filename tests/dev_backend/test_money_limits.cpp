@@ -27,7 +27,7 @@ struct LimitsBackend {
         backend->setLogger([](const std::string &) {});
         client = std::make_unique<httplib::Client>("127.0.0.1", backend->start());
         client->set_url_encode(false);
-        std::lock_guard lock(backend->mutex());
+        const std::unique_lock accounts = backend->lockAccounts();
         backend->store().accessTokens["shop"] = {"usr_1", "org_1", backend->now() + 1h};
     }
 
@@ -44,7 +44,7 @@ struct LimitsBackend {
     // Every account's balance and every product's stock: what a refused request must leave alone.
     std::vector<double> holdings()
     {
-        std::lock_guard lock(backend->mutex());
+        const std::unique_lock storeLock = backend->lockStore("org_1");
         std::vector<double> held;
         for (const auto &account : backend->store().accountBooks["org_1"].accounts)
             held.push_back(account.balance);
@@ -55,20 +55,20 @@ struct LimitsBackend {
 
     std::string productName(const std::string &id)
     {
-        std::lock_guard lock(backend->mutex());
+        const std::unique_lock storeLock = backend->lockStore("org_1");
         return backend->store().catalogs["org_1"].product(id)->name;
     }
 
     // Bills, quotations, proforma invoices and sale orders held.
     std::size_t documentCount()
     {
-        std::lock_guard lock(backend->mutex());
+        const std::unique_lock storeLock = backend->lockStore("org_1");
         return backend->store().billBooks["org_1"].documents.size();
     }
 
     std::string inactiveProduct()
     {
-        std::lock_guard lock(backend->mutex());
+        const std::unique_lock storeLock = backend->lockStore("org_1");
         for (const auto &product : backend->store().catalogs["org_1"].products) {
             if (!product.isActive)
                 return product.id;
@@ -78,7 +78,7 @@ struct LimitsBackend {
 
     double balanceOf(const std::string &accountId)
     {
-        std::lock_guard lock(backend->mutex());
+        const std::unique_lock storeLock = backend->lockStore("org_1");
         return backend->store().accountBooks["org_1"].account(accountId)->balance;
     }
 };

@@ -31,7 +31,7 @@ struct OrganizationBackend {
     // A token of the user, scoped to organizationId when given.
     std::string token(const std::string &userId, const std::string &organizationId = {})
     {
-        std::lock_guard lock(backend->mutex());
+        const std::unique_lock accounts = backend->lockAccounts();
         const std::string token = "t_" + userId + "_" + organizationId;
         backend->store().accessTokens[token] = {userId, organizationId, backend->now() + 1h};
         return token;
@@ -110,7 +110,7 @@ private Q_SLOTS:
         QVERIFY(body["role"] == "CA");
         QVERIFY(body["permissions"]["accounts"] == "VIEW");
         {
-            std::lock_guard lock(b.backend->mutex());
+            const std::unique_lock accounts = b.backend->lockAccounts();
             auto &memberships = b.backend->store().memberships;
             std::erase_if(memberships, [](const auto &m) { return m.userId == "usr_2" && m.organizationId == "org_3"; });
         }
@@ -222,7 +222,7 @@ private Q_SLOTS:
         const std::string owner = b.token("usr_1", "org_1");
         long last = 0;
         {
-            std::lock_guard lock(b.backend->mutex());
+            const std::unique_lock storeLock = b.backend->lockStore("org_1");
             last = b.backend->store().billsOf("org_1").lastBillSequence("INV-");
         }
         QVERIFY(last > 1);
@@ -375,7 +375,7 @@ private Q_SLOTS:
         QVERIFY(parsed(last)["invoiceNumber"] == "SGS/26-27/999999");
         double stock = 0;
         {
-            std::lock_guard lock(b.backend->mutex());
+            const std::unique_lock storeLock = b.backend->lockStore("org_1");
             stock = b.backend->store().catalogs["org_1"].product("prd_23")->stockQty;
         }
         const auto past = b.post("/bills", bill, owner);
@@ -383,7 +383,7 @@ private Q_SLOTS:
         QCOMPARE(QString::fromStdString(parsed(past)["message"].get<std::string>()),
                  QStringLiteral("Invoice numbers under the prefix \"SGS/26-27/\" have run out: the next, "
                                 "SGS/26-27/1000000, would be longer than 16 characters. Choose another prefix in Settings."));
-        std::lock_guard lock(b.backend->mutex());
+        const std::unique_lock storeLock = b.backend->lockStore("org_1");
         QCOMPARE(b.backend->store().catalogs["org_1"].product("prd_23")->stockQty, stock);
         QCOMPARE(b.backend->store().organizations["org_1"].record["nextInvoiceSequence"].get<long>(), 1000000L);
     }

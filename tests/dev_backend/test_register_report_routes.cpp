@@ -16,7 +16,7 @@ Json postRegisterBill(ReportRouteBackend &b, const std::string &productName, con
 {
     std::string productId;
     {
-        std::lock_guard lock(b.backend->mutex());
+        const std::unique_lock storeLock = b.backend->lockStore("org_1");
         auto &product = b.backend->store().catalogs["org_1"].products.front();
         product.name = productName;
         productId = product.id;
@@ -145,7 +145,7 @@ void RegisterReportRoutesTest::rowsAddUpInEveryTaxMode()
     ReportRouteBackend b;
     std::string productId;
     {
-        std::lock_guard lock(b.backend->mutex());
+        const std::unique_lock storeLock = b.backend->lockStore("org_1");
         productId = b.backend->store().catalogs["org_1"].products.front().id;
     }
     const Json body{{"items",

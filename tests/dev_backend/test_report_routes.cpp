@@ -35,7 +35,8 @@ struct ReportBackend {
         backend->setLogger([](const std::string &) {});
         client = std::make_unique<httplib::Client>("127.0.0.1", backend->start());
         client->set_url_encode(false);
-        std::lock_guard lock(backend->mutex());
+        const std::unique_lock storeLock = backend->lockStore("org_1");
+        const std::unique_lock accounts = backend->lockAccounts();
         auto &store = backend->store();
         store.accessTokens["shop"] = {"usr_1", "org_1", backend->now() + 1h};
         store.accessTokens["noGst"] = {"usr_2", "org_4", backend->now() + 1h};
@@ -182,7 +183,7 @@ void ReportRoutesTest::hsnSummaryAddsUpAndPutsTheUncodedLast()
     // The taxable values are after the bill discount: the two bills' taxable, to the paisa.
     long long billsTaxable = 0;
     {
-        std::lock_guard lock(b.backend->mutex());
+        const std::unique_lock storeLock = b.backend->lockStore("org_1");
         for (const auto &document : b.backend->store().billsOf("org_1").documents) {
             const std::string date = document.record["billDate"].get<std::string>();
             if (document.family == "bills" && date.starts_with("2019-03") && document.record["taxMode"] == "WITH_GST")
@@ -416,7 +417,7 @@ void ReportRoutesTest::aReportAfterAWriteShowsIt()
         QVERIFY(report("/reports/hsn-sac-summary")["rows"].dump().find("19059010") == std::string::npos);
         Json edited;
         {
-            std::lock_guard lock(b.backend->mutex());
+            const std::unique_lock storeLock = b.backend->lockStore("org_1");
             const auto *product = b.backend->store().catalogs["org_1"].product("prd_23");
             edited = Json{{"name", product->name},
                           {"sku", product->sku ? Json(*product->sku) : Json(nullptr)},

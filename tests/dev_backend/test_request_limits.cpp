@@ -102,7 +102,7 @@ bool closedByServer(int fd)
 
 std::string codeFor(OwnerBackend &b, const std::string &email)
 {
-    std::lock_guard lock(b.backend->mutex());
+    const std::unique_lock accounts = b.backend->lockAccounts();
     return b.backend->store().oneTimeCodes.at(email).code;
 }
 

@@ -409,7 +409,7 @@ private Q_SLOTS:
         OwnerBackend b;
         std::map<std::string, double> customerDues, supplierDues;
         {
-            std::lock_guard lock(b.backend->mutex());
+            const std::unique_lock storeLock = b.backend->lockStore("org_1");
             devbackend::DemoStore &store = b.backend->store();
             for (const auto &customer : store.customerBooks["org_1"].customers)
                 customerDues[customer.id] = 0;
@@ -636,7 +636,7 @@ private Q_SLOTS:
         int creditNotes = 0, debitNotes = 0;
         double unusedCredit = 0;
         {
-            std::lock_guard lock(b.backend->mutex());
+            const std::unique_lock storeLock = b.backend->lockStore("org_1");
             devbackend::DemoStore &store = b.backend->store();
             devbackend::BillStore &bills = store.billBooks["org_1"];
             const auto &notes = store.customerBooks["org_1"].creditNotes;
@@ -780,7 +780,7 @@ private Q_SLOTS:
                                          stock["totalIn"].get<double>(), stock["totalOut"].get<double>()};
         };
         const auto counts = [&b] {
-            std::lock_guard lock(b.backend->mutex());
+            const std::unique_lock storeLock = b.backend->lockStore("org_1");
             devbackend::DemoStore &store = b.backend->store();
             return std::pair{store.accountBooks["org_1"].movements.size(), store.catalogs["org_1"].ledger.size()};
         };
@@ -803,7 +803,7 @@ private Q_SLOTS:
         QCOMPARE(movementsAfter, movements + (moneyType.isEmpty() ? 0 : 1));
         QCOMPARE(rowsAfter, rows + (stockReason.isEmpty() ? 0 : 1));
         {
-            std::lock_guard lock(b.backend->mutex());
+            const std::unique_lock storeLock = b.backend->lockStore("org_1");
             devbackend::DemoStore &store = b.backend->store();
             if (!moneyType.isEmpty()) {
                 const auto &movement = store.accountBooks["org_1"].movements.back();

@@ -100,7 +100,7 @@ struct RightsBackend {
         backend = std::make_unique<devbackend::DevBackend>();
         backend->setLogger([](const std::string &) {});
         client = std::make_unique<httplib::Client>("127.0.0.1", backend->start());
-        std::lock_guard lock(backend->mutex());
+        const std::unique_lock accounts = backend->lockAccounts();
         devbackend::DemoStore &store = backend->store();
         for (const auto &m : store.memberships) {
             const std::string token = "t_" + m.userId + "_" + m.organizationId;
@@ -144,7 +144,7 @@ struct RightsBackend {
         const auto made = client->Post("/organizations", {{"Authorization", "Bearer newcomer"}},
                                        R"({"name":"Newcomer Traders"})", "application/json");
         const std::string id = Json::parse(made->body)["id"].get<std::string>();
-        std::lock_guard lock(backend->mutex());
+        const std::unique_lock accounts = backend->lockAccounts();
         backend->store().accessTokens["newcomer_store"] = {"usr_newcomer", id, backend->now() + 1h};
         roles.push_back({"newcomer@shop.in (OWNER) of a new store", "newcomer_store", id,
                          devbackend::DemoStore::permissionsAll("MANAGE")});

@@ -74,7 +74,7 @@ struct SalesPeriod {
 std::set<std::string> billIdsWithGst(ReportRouteBackend &b)
 {
     std::set<std::string> ids;
-    std::lock_guard lock(b.backend->mutex());
+    const std::unique_lock storeLock = b.backend->lockStore("org_1");
     for (const auto &document : b.backend->store().billsOf("org_1").documents) {
         if (document.family == "bills" && document.record.value("taxMode", "") == "WITH_GST")
             ids.insert(document.record["id"].get<std::string>());
@@ -88,7 +88,7 @@ std::map<std::string, long long> returnedTaxableOf(ReportRouteBackend &b, sys_da
     const auto from = first - minutes(330);
     const auto to = last + days(1) - minutes(330) - milliseconds(1);
     std::map<std::string, long long> taxable;
-    std::lock_guard lock(b.backend->mutex());
+    const std::unique_lock storeLock = b.backend->lockStore("org_1");
     for (const auto &saleReturn : b.backend->store().returnBooks["org_1"].returns) {
         const auto at = devbackend::parseInstant(saleReturn.record["createdAt"].get<std::string>());
         if (!at || *at < from || *at > to)
@@ -327,7 +327,7 @@ void SalesReportRoutesTest::walkInsAndBillsWithoutGst()
     ReportRouteBackend b;
     std::string productId, productName;
     {
-        std::lock_guard lock(b.backend->mutex());
+        const std::unique_lock storeLock = b.backend->lockStore("org_1");
         const auto &product = b.backend->store().catalogs["org_1"].products.front();
         productId = product.id;
         productName = product.name;
@@ -373,7 +373,7 @@ void SalesReportRoutesTest::profitKeepsTheCostWhenSold()
     ReportRouteBackend b;
     double cost = 0;
     {
-        std::lock_guard lock(b.backend->mutex());
+        const std::unique_lock storeLock = b.backend->lockStore("org_1");
         cost = b.backend->store().catalogs["org_1"].product("prd_23")->purchasePrice;
     }
     const sys_days today = ReportRouteBackend::istToday();
@@ -399,7 +399,7 @@ void SalesReportRoutesTest::profitKeepsTheCostWhenSold()
                                                                                {"sgstPercent", 9},
                                                                                {"igstPercent", 0}}})}});
         QVERIFY(bought.is_object());
-        std::lock_guard lock(b.backend->mutex());
+        const std::unique_lock storeLock = b.backend->lockStore("org_1");
         QCOMPARE(b.backend->store().catalogs["org_1"].product("prd_23")->purchasePrice, cost + 37.5);
     }
     Json saleReturn;
@@ -443,7 +443,8 @@ void SalesReportRoutesTest::transactionsRunInDateOrder()
     ReportRouteBackend b;
     double balance = 0;
     {
-        std::lock_guard lock(b.backend->mutex());
+        const std::unique_lock storeLock = b.backend->lockStore("org_3");
+        const std::unique_lock accounts = b.backend->lockAccounts();
         b.backend->store().accessTokens["iyer"] = {"usr_2", "org_3", b.backend->now() + 1h};
         balance = b.backend->store().accountBooks["org_3"].account("acc_iyer_bank")->balance;
     }

@@ -29,7 +29,7 @@ struct SearchBackend {
 
     std::string token(const std::string &userId, const std::string &organizationId = {})
     {
-        std::lock_guard lock(backend->mutex());
+        const std::unique_lock accounts = backend->lockAccounts();
         const std::string token = "t_" + userId + "_" + organizationId;
         backend->store().accessTokens[token] = {userId, organizationId, backend->now() + 1h};
         return token;
@@ -128,7 +128,7 @@ private Q_SLOTS:
         QFETCH(QStringList, groups);
         SearchBackend b;
         {
-            std::lock_guard lock(b.backend->mutex());
+            const std::unique_lock accounts = b.backend->lockAccounts();
             Json rights = devbackend::DemoStore::permissionsAll("NONE");
             for (const QString &module : viewed)
                 rights[module.toStdString()] = "VIEW";

@@ -199,7 +199,7 @@ void StockReportRoutesTest::salesOfEveryTaxModeCount()
     const std::string query = "?from=2019-02-28T18:30:00.000Z&to=2019-03-31T18:29:59.999Z";
     std::string productId;
     {
-        std::lock_guard lock(b.backend->mutex());
+        const std::unique_lock storeLock = b.backend->lockStore("org_1");
         productId = b.backend->store().catalogs["org_1"].products.front().id;
     }
     const Json body{{"items", Json::array({Json{{"productId", productId}, {"quantity", 2.5}}})},
@@ -226,7 +226,7 @@ void StockReportRoutesTest::productWithoutCategoryAndItsOpening()
     ReportRouteBackend b;
     std::string productId;
     {
-        std::lock_guard lock(b.backend->mutex());
+        const std::unique_lock storeLock = b.backend->lockStore("org_1");
         devbackend::CatalogStore::Product &product = b.backend->store().catalogs["org_1"].products.front();
         product.categoryId = std::nullopt;
         productId = product.id;

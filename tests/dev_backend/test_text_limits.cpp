@@ -27,7 +27,8 @@ QByteArray bytesOf(const Json &body)
 // parties, products, categories and challans.
 std::string textHoldings(OwnerBackend &b)
 {
-    std::lock_guard lock(b.backend->mutex());
+    const std::unique_lock storeLock = b.backend->lockStore("org_1");
+    const std::unique_lock accounts = b.backend->lockAccounts();
     devbackend::DemoStore &store = b.backend->store();
     const auto &catalog = store.catalogs["org_1"];
     return store.organizations["org_1"].record.dump() + "|" + std::to_string(catalog.units.size()) + "|"

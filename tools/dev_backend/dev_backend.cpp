@@ -114,6 +114,8 @@ DevBackend::DevBackend(DemoStore store, DevControlRoute controlRoute)
     , m_logger([](const std::string &line) { std::cout << line << std::endl; })
     , m_now([] { return std::chrono::system_clock::now(); })
 {
+    for (const std::string &id : m_store.organizations.ids())
+        m_store.countRecords(id);
     registerRoutes();
 }
 
@@ -124,6 +126,7 @@ DevBackend::~DevBackend()
 
 void DevBackend::setLogger(Logger logger)
 {
+    std::lock_guard lock(m_logMutex);
     m_logger = std::move(logger);
 }
 
@@ -133,16 +136,10 @@ void DevBackend::setRequestLog(Logger log)
     m_requestLog = std::move(log);
 }
 
-std::unique_lock<std::mutex> DevBackend::lockStore()
-{
-    ++m_waiting;
-    std::unique_lock lock(m_mutex);
-    --m_waiting;
-    return lock;
-}
-
 void DevBackend::log(const std::string &line)
 {
+    // Stores' requests run side by side: one line at a time.
+    std::lock_guard lock(m_logMutex);
     if (m_logger)
         m_logger(line);
 }
@@ -168,17 +165,40 @@ std::optional<DemoStore::AccessToken> DevBackend::authenticate(const httplib::Re
     return it->second;
 }
 
+std::optional<DemoStore::AccessToken> DevBackend::accessTokenOf(const std::string &token)
+{
+    std::unique_lock lock = lockAccounts();
+    const auto it = m_store.accessTokens.find(token);
+    if (it == m_store.accessTokens.end() || it->second.expiresAt < now())
+        return std::nullopt;
+    return it->second;
+}
+
 void DevBackend::registerRoutes()
 {
     // Slow and idle callers are kept off the workers by the server itself (see HttpServer).
     // Once it has been quiet for a while, replies kept past their day go, and the heap gives the
     // pages freed by a busy spell back to the system.
     m_server->whenIdle(std::chrono::seconds(2), [this] {
-        {
-            std::unique_lock lock = lockStore();
-            m_store.idempotentReplies.forgetExpired(now());
-        }
+        m_store.idempotentReplies.forgetExpired(now());
         malloc_trim(0);
+    });
+    // Each store's requests take their turns apart from every other store's, so that a store's
+    // long work or many requests keep no other store waiting for a worker. The requests of no store
+    // that wait for one take that store's turns (its logo) or their caller's own (the caller's
+    // stores, listed one store at a time), so that /health and signing in wait behind no store.
+    m_server->laneBy([this](std::string_view path, std::string_view authorization) {
+        constexpr std::string_view stores = "/organizations/";
+        constexpr std::string_view logo = "/logo";
+        if (path.starts_with(stores) && path.ends_with(logo) && path.size() > stores.size() + logo.size())
+            return std::string(path.substr(stores.size(), path.size() - stores.size() - logo.size()));
+        constexpr std::string_view bearer = "Bearer ";
+        const std::optional<DemoStore::AccessToken> token = authorization.starts_with(bearer)
+            ? accessTokenOf(std::string(authorization.substr(bearer.size())))
+            : std::nullopt;
+        if (!token)
+            return std::string();
+        return token->organizationId.empty() ? "user " + token->userId : token->organizationId;
     });
     m_server->set_logger([this](const httplib::Request &req, const httplib::Response &res) {
         log(req.method + " " + req.target + " -> " + std::to_string(res.status));

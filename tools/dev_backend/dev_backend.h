@@ -2,15 +2,13 @@
 
 #include "dev_backend/server/demo_store.h"
 #include "dev_backend/server/route_table.h"
+#include "dev_backend/server/store_locks.h"
 
-#include <atomic>
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace httplib {
@@ -65,18 +63,16 @@ public:
     void setNow(Now now);
     DemoStore::TimePoint now() const { return m_now(); }
 
-    // The data, for handlers and for tests that set up or inspect state. Handlers hold
-    // mutex() while they touch it.
+    // The data, for handlers and for tests that set up or inspect state, under the locks that
+    // guard each part (see DemoStore and StoreLocks).
     DemoStore &store() { return m_store; }
-    std::mutex &mutex() { return m_mutex; }
-    // mutex(), taken as requests take it: counted while waiting, so that a long handler can see
-    // that others wait (othersWaiting()) and let them in.
-    std::unique_lock<std::mutex> lockStore();
-    bool othersWaiting() const { return m_waiting.load() > 0; }
-    // Counts the requests that may have changed the store (any but GET), so that a long handler
-    // that let others in can tell whether what it looked up still holds. Hold mutex().
-    void countChange() { ++m_changes; }
-    std::uint64_t changes() const { return m_changes; }
+    // One store's lock, as its requests take it; counted as waiting meanwhile, so that a long
+    // handler of the store can see that others wait (StoreLocks::othersWaiting) and let them in.
+    std::unique_lock<std::mutex> lockStore(const std::string &organizationId) { return m_storeLocks.lock(organizationId); }
+    StoreLocks &storeLocks() { return m_storeLocks; }
+    // The lock of what all stores share: users, memberships, tokens and codes. Held briefly, never
+    // while waiting for a store's lock.
+    std::unique_lock<std::mutex> lockAccounts() { return std::unique_lock(m_accountsMutex); }
 
     // The development controls, when the control route is open; null otherwise.
     DevControls *devControls() { return m_devControls.get(); }
@@ -84,8 +80,10 @@ public:
     // Every route it serves, with who may call it, in the order registered.
     const std::vector<RouteTable::Entry> &routes() const { return m_routes; }
 
-    // The access token of the request, or nothing after answering 401. Hold mutex().
+    // The access token of the request, or nothing after answering 401. Hold the accounts lock.
     std::optional<DemoStore::AccessToken> authenticate(const httplib::Request &req, httplib::Response &res);
+    // What a bearer token stands for while it is valid; takes the accounts lock.
+    std::optional<DemoStore::AccessToken> accessTokenOf(const std::string &token);
 
 private:
     void registerRoutes();
@@ -96,9 +94,9 @@ private:
     int m_port = -1;
     std::string m_host;
     DemoStore m_store;
-    std::mutex m_mutex;
-    std::atomic<int> m_waiting = 0;
-    std::uint64_t m_changes = 0;
+    StoreLocks m_storeLocks;
+    std::mutex m_accountsMutex;
+    std::mutex m_logMutex;
     Logger m_logger;
     std::mutex m_requestLogMutex;
     Logger m_requestLog;

@@ -31,8 +31,9 @@ int main(int argc, char *argv[])
 {
     // A year's report takes and frees some hundred megabytes in small and large blocks. glibc
     // would give each worker thread heaps of its own, 64 MB at most, so such a request maps and
-    // faults in fresh heaps and hands them back after: most of its time. Every route runs under
-    // one lock anyway, so one heap, kept with what it once held, costs nothing.
+    // faults in fresh heaps and hands them back after: most of its time. One heap, kept with what
+    // it once held, spares that; the stores' requests share it, each allocation holding it for a
+    // moment only.
     mallopt(M_ARENA_MAX, 1);
     mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);

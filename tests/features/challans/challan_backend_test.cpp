@@ -58,13 +58,13 @@ struct ChallanBackend {
 
     double stockOf(const std::string &productId)
     {
-        std::lock_guard lock(backend->mutex());
+        const std::unique_lock storeLock = backend->lockStore("org_1");
         return backend->store().catalogs["org_1"].product(productId)->stockQty;
     }
 
     double balanceOf(const std::string &accountId)
     {
-        std::lock_guard lock(backend->mutex());
+        const std::unique_lock storeLock = backend->lockStore("org_1");
         return backend->store().accountBooks["org_1"].account(accountId)->balance;
     }
 

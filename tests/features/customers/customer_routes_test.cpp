@@ -409,7 +409,7 @@ void CustomerRoutesTest::billSettlementsAreChecked()
     CustomerBackend b;
     {
         // A note of another customer must not pay Asha's bill.
-        std::lock_guard lock(b.backend->mutex());
+        const std::unique_lock storeLock = b.backend->lockStore("org_1");
         b.backend->store().customerBooks["org_1"].creditNotes.push_back(
             {"cn_x", "CN-0099", "cus_2", 100, 100, "2026-11-18T06:30:00.000Z"});
     }

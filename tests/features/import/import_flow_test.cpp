@@ -113,7 +113,7 @@ void ImportFlowTest::sampleFileImportsProducts()
     QTRY_VERIFY(f.outcome->finished);
     QVERIFY(f.outcome->value->has_value());
     QVERIFY((*f.outcome->value)->changedRecords());
-    std::lock_guard lock(f.backend->mutex());
+    const std::unique_lock storeLock = f.backend->lockStore("org_1");
     const auto &products = f.backend->store().catalogs["org_1"].products;
     QCOMPARE(products.size(), std::size_t(43));
     QVERIFY(std::any_of(products.begin(), products.end(),

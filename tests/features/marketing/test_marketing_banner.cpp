@@ -81,12 +81,12 @@ struct MarketingBannerFixture {
 
     int impressions()
     {
-        std::lock_guard lock(backend.mutex());
+        const std::unique_lock accounts = backend.lockAccounts();
         return backend.store().bannerImpressions;
     }
     int clicks()
     {
-        std::lock_guard lock(backend.mutex());
+        const std::unique_lock accounts = backend.lockAccounts();
         return backend.store().bannerClicks;
     }
 

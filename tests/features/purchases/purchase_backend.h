@@ -55,7 +55,7 @@ struct PurchaseBackend {
     // A product's stock and purchase price as the store holds them.
     devbackend::Json product(const std::string &id)
     {
-        std::lock_guard lock(backend->mutex());
+        const std::unique_lock storeLock = backend->lockStore("org_1");
         const devbackend::CatalogStore::Product *p = backend->store().catalogs["org_1"].product(id);
         return devbackend::Json{{"stockQty", p->stockQty}, {"purchasePrice", p->purchasePrice}};
     }

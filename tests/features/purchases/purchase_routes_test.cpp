@@ -208,7 +208,7 @@ void PurchaseRoutesTest::aPurchaseSavedInTheAppMovesStockMoneyAndLedger()
     const Json movements = b.get("/accounts/acc_cash/transactions");
     QCOMPARE(movements[0]["amount"].get<double>(), -100.0);
     QCOMPARE(movements[0]["accountName"].get<std::string>(), std::string("Cash"));
-    std::lock_guard lock(b.backend->mutex());
+    const std::unique_lock storeLock = b.backend->lockStore("org_1");
     const Json ledger = b.backend->store().purchaseBooks["org_1"].supplierLedgerLines("sup_1");
     const auto mine = std::find_if(ledger.begin(), ledger.end(), [&](const Json &entry) {
         return entry["purchaseId"] == saved->id.toStdString() && entry["type"] == "PURCHASE";
@@ -298,7 +298,7 @@ void PurchaseRoutesTest::anOrderRaisesStockOnlyWhenConvertedOnce()
     QCOMPARE(b.get("/purchases")["total"].get<int>(), purchases + 1);
     QCOMPARE(list.items().first().convertedToPurchaseId, std::optional(purchase->id));
     {
-        std::lock_guard lock(b.backend->mutex());
+        const std::unique_lock storeLock = b.backend->lockStore("org_1");
         const Json ledger = b.backend->store().purchaseBooks["org_1"].supplierLedgerLines("sup_1");
         QVERIFY(std::any_of(ledger.begin(), ledger.end(),
                             [&](const Json &entry) { return entry["purchaseId"] == purchase->id.toStdString(); }));

@@ -239,7 +239,7 @@ void InvoiceSettingsTest::numberingIsReadAgainWhenShown()
     const qint64 next = session.organization.organization()->nextInvoiceSequence;
     QCOMPARE(number->text(), QString::number(next));
     const auto billElsewhere = [&backend] {
-        std::lock_guard lock(backend.mutex());
+        const std::unique_lock storeLock = backend.lockStore("org_1");
         devbackend::Json &record = backend.store().organizations["org_1"].record;
         record["nextInvoiceSequence"] = record["nextInvoiceSequence"].get<long>() + 1;
     };

@@ -85,7 +85,7 @@ void TeamRoutesTest::seededTeam()
     QCOMPARE(presets["custom"][0]["name"].get<std::string>(), std::string("Senior Cashier"));
 
     // The invited address has no store to open until it joins.
-    std::lock_guard lock(b.backend->mutex());
+    const std::unique_lock accounts = b.backend->lockAccounts();
     QVERIFY(!b.backend->store().membershipOf("usr_6", "org_1"));
 }
 
@@ -184,7 +184,7 @@ void TeamRoutesTest::invitedAddressJoinsWhenItSignsIn()
     TeamBackend b;
     QCOMPARE(b.send("POST", "/team/invite", R"({"email":"new@shop.in","role":"SHOP_ASSISTANT"})")->status, 201);
     {
-        std::lock_guard lock(b.backend->mutex());
+        const std::unique_lock accounts = b.backend->lockAccounts();
         b.backend->store().oneTimeCodes["new@shop.in"] = {"123456", b.backend->now() + std::chrono::minutes(5)};
     }
     const auto signedIn = b.send("POST", "/auth/otp/verify", R"({"email":"new@shop.in","code":"123456"})", "");

@@ -172,7 +172,7 @@ void TeamScreenTest::failedRemovalIsSaid()
 
     {
         // Someone else took the cashier's access away meanwhile.
-        std::lock_guard lock(t.backend->mutex());
+        const std::unique_lock accounts = t.backend->lockAccounts();
         auto &memberships = t.backend->store().memberships;
         std::erase_if(memberships, [](const auto &m) { return m.userId == "usr_7"; });
     }

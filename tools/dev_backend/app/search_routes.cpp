@@ -92,8 +92,7 @@ void search(RouteCall &call)
     const std::string query = lower(q);
     DemoStore &store = call.store();
     const std::string &organizationId = call.organizationId();
-    const auto catalog = store.catalogs.find(organizationId);
-    const CatalogStore *products = catalog == store.catalogs.end() ? nullptr : &catalog->second;
+    const CatalogStore *products = store.catalogs.find(organizationId);
     // Each group only for a member who may see its module; the others answer empty.
     const auto shown = [&call](const char *module, const auto &matches) {
         return call.mayView(module) ? matches() : Json::array();

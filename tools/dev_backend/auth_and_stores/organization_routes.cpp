@@ -100,12 +100,13 @@ void applyProfile(Json &record, const Json &body, bool clearMissingContacts)
 }
 
 // The store's record; a seeded logo gets its address on this server the first time it is sent.
+// Hold the store's lock.
 const Json &storeRecord(RouteCall &call, const std::string &organizationId)
 {
     DemoStore &store = call.store();
     Json &record = store.organizations.at(organizationId).record;
-    if (record["logoUrl"].is_null() && store.logos.count(organizationId) != 0)
-        record["logoUrl"] = call.origin() + "/organizations/" + organizationId + "/logo?v=" + std::to_string(store.nextId++);
+    if (record["logoUrl"].is_null() && store.logos.find(organizationId))
+        record["logoUrl"] = call.origin() + "/organizations/" + organizationId + "/logo?v=" + std::to_string(store.nextId.take());
     return record;
 }
 
@@ -182,11 +183,15 @@ void listMyStores(RouteCall &call)
         call.refuse(503, "The store list is unavailable right now. Please try again.");
         return;
     }
-    Json list = Json::array();
+    std::vector<DemoStore::Membership> mine;
     for (const auto &membership : store.memberships) {
         if (membership.userId == call.session().userId && membership.status != "PENDING")
-            list.push_back(membershipJson(call, membership));
+            mine.push_back(membership);
     }
+    // Each store's record is read under that store's lock, one store at a time.
+    Json list = Json::array();
+    for (const DemoStore::Membership &membership : mine)
+        call.withStoreOf(membership.organizationId, [&] { list.push_back(membershipJson(call, membership)); });
     call.reply(200, list);
 }
 
@@ -270,19 +275,23 @@ void uploadLogo(RouteCall &call)
     store.logos[id] = {type, file->content};
     Json &record = store.organizations.at(id).record;
     // A new address per upload, so an image cached under the old one is not shown.
-    record["logoUrl"] = call.origin() + "/organizations/" + id + "/logo?v=" + std::to_string(store.nextId++);
+    record["logoUrl"] = call.origin() + "/organizations/" + id + "/logo?v=" + std::to_string(store.nextId.take());
     call.reply(200, record);
 }
 
 void getLogo(RouteCall &call)
 {
-    const auto &logos = call.store().logos;
-    const auto it = logos.find(call.pathPart());
-    if (it == logos.end()) {
+    const std::string id = call.pathPart();
+    if (!call.store().organizations.find(id)) {
         call.refuse(404, "No logo");
         return;
     }
-    call.replyContent(200, it->second.bytes, it->second.contentType);
+    call.withStoreOf(id, [&] {
+        if (const DemoStore::Logo *logo = call.store().logos.find(id))
+            call.replyContent(200, logo->bytes, logo->contentType);
+        else
+            call.refuse(404, "No logo");
+    });
 }
 
 } // namespace

@@ -201,7 +201,8 @@ bool plausibleEmail(const std::string &email)
            && std::none_of(email.begin(), email.end(), [](unsigned char c) { return std::isspace(c); });
 }
 
-// The member the path names, when the caller may change it; otherwise answers 404 or 403.
+// The member the path names, when the caller may change it; otherwise answers 404 or 403. Hold
+// the accounts lock, as every reader of the memberships and users here does.
 DemoStore::Membership *changeableMember(RouteCall &call)
 {
     const std::string id = call.pathPart();
@@ -226,6 +227,7 @@ DemoStore::Membership *changeableMember(RouteCall &call)
 
 void listMembers(RouteCall &call)
 {
+    const std::unique_lock accounts = call.lockAccounts();
     Json list = Json::array();
     for (const auto &m : call.store().memberships) {
         if (m.organizationId == call.organizationId() && m.role == "OWNER")
@@ -276,6 +278,7 @@ void invite(RouteCall &call)
     const auto access = requestedAccess(call, *body);
     if (!access)
         return;
+    const std::unique_lock accounts = call.lockAccounts();
     DemoStore &store = call.store();
     const std::string organizationId = call.organizationId();
     const DemoStore::User &user = store.userForEmail(email);
@@ -305,6 +308,7 @@ void invite(RouteCall &call)
 
 void updateMember(RouteCall &call)
 {
+    const std::unique_lock accounts = call.lockAccounts();
     DemoStore::Membership *member = changeableMember(call);
     if (!member)
         return;
@@ -322,6 +326,7 @@ void updateMember(RouteCall &call)
 
 void removeMember(RouteCall &call)
 {
+    const std::unique_lock accounts = call.lockAccounts();
     const DemoStore::Membership *member = changeableMember(call);
     if (!member)
         return;

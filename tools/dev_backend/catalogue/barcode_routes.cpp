@@ -57,7 +57,7 @@ void createBarcode(RouteCall &call)
         value = trimSpaces(it->get<std::string>());
     }
     if (value.empty()) {
-        value = catalog.generatedBarcodeValue(call.store().nextId);
+        value = catalog.generatedBarcodeValue(call.store().nextId.next());
     } else if (const std::string error = catalog.barcodeValueError(value, {}); !error.empty()) {
         call.refuse(422, error);
         return;

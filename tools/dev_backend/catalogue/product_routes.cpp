@@ -204,7 +204,7 @@ void applyBarcode(RouteCall &call, CatalogStore &catalog, const ProductEdit &edi
         catalog.unlinkBarcode(product);
     std::optional<std::string> value = edit.newBarcodeValue;
     if (edit.generateBarcode)
-        value = catalog.generatedBarcodeValue(store.nextId);
+        value = catalog.generatedBarcodeValue(store.nextId.next());
     if (value) {
         catalog.barcodes.push_back({store.newId("bc_"), *value, std::nullopt, createdAt});
         catalog.linkBarcode(catalog.barcodes.back(), product);

@@ -212,6 +212,11 @@ void runImport(RouteCall &call, const ImportEntity &entity, const std::string &n
                 return;
             }
         }
+        if (const std::optional<std::string> full = call.store().whyFull(call.organizationId())) {
+            call.refuse(422, *full + " The rows before row " + std::to_string(row.number)
+                                 + " were imported; that row and those after it were not.");
+            return;
+        }
         std::map<std::string, std::string> cells;
         for (const auto &[column, key] : *columns)
             cells[key] = column < row.cells.size() ? row.cells[column] : std::string();

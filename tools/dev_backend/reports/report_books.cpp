@@ -11,8 +11,8 @@ ReportBooks::ReportBooks(DemoStore &store, const std::string &organizationId)
     , m_kept(store.keptReports[organizationId])
 {
     // Built at another revision: the books changed since.
-    if (m_kept.revision != store.revision)
-        m_kept = {store.revision, nullptr, nullptr};
+    if (const std::uint64_t revision = store.revisions[organizationId]; m_kept.revision != revision)
+        m_kept = {revision, nullptr, nullptr};
 }
 
 ReportBooks ReportBooks::of(DemoStore &store, const std::string &organizationId)

@@ -14,11 +14,11 @@ namespace devbackend {
 // What a report reads of one store: its books, and what is built of them for reports, the GST
 // ledger and the documents as the registers read them. Each is built when a report first asks
 // for it and kept with the store, for every report route and every period, until the store is
-// written to (DemoStore::revision, which the route table counts for every request but a read):
-// then the next report builds it again.
+// written to (DemoStore::revisions, which the route table counts for every request of the store
+// but a read): then the next report builds it again.
 //
-// Used under the store's lock, as every route runs: that lock guards what is kept as it guards
-// the books. What is built never changes after, and each ReportBooks holds on to what it gave
+// Used under the store's lock, as every route of the store runs: that lock guards what is kept as
+// it guards the books. What is built never changes after, and each ReportBooks holds on to what it gave
 // out, so it stays good for as long as the ReportBooks, lock or not; the books it names do not.
 class ReportBooks {
 public:

@@ -88,7 +88,7 @@ void seedAccountantStore(DemoStore &store, DemoStore::TimePoint now)
 
 std::string DemoStore::newId(const std::string &prefix)
 {
-    return prefix + std::to_string(nextId++);
+    return prefix + std::to_string(nextId.take());
 }
 
 const DemoStore::Membership *DemoStore::membershipOf(const std::string &userId, const std::string &organizationId) const
@@ -105,6 +105,41 @@ BillStore &DemoStore::billsOf(const std::string &organizationId)
     BillStore &book = billBooks[organizationId];
     book.customers = &customerBooks[organizationId].customers;
     return book;
+}
+
+std::size_t DemoStore::recordsOf(const std::string &organizationId)
+{
+    const CatalogStore &catalog = catalogs[organizationId];
+    const CustomerBook &customers = customerBooks[organizationId];
+    const AccountBook &accounts = accountBooks[organizationId];
+    const ExpenseBook &expenses = expenseBooks[organizationId];
+    const BillStore &bills = billBooks[organizationId];
+    return catalog.products.size() + catalog.ledger.size() + catalog.units.size() + catalog.categories.size()
+           + catalog.taxGroups.size() + catalog.taxRules.size() + catalog.barcodes.size() + customers.customers.size()
+           + customers.creditNotes.size() + supplierBooks[organizationId].suppliers.size()
+           + paymentBooks[organizationId].payments.size() + accounts.accounts.size() + accounts.movements.size()
+           + expenses.categories.size() + expenses.expenses.size() + bills.documents.size()
+           + bills.creditApplications.size() + purchaseBooks[organizationId].purchases.size()
+           + purchaseOrderBooks[organizationId].orders.size() + challanBooks[organizationId].challans.size()
+           + purchaseReturnBooks[organizationId].returns.size() + returnBooks[organizationId].returns.size();
+}
+
+void DemoStore::countRecords(const std::string &organizationId)
+{
+    recordTally.set(organizationId, recordsOf(organizationId));
+}
+
+std::optional<std::string> DemoStore::whyFull(const std::string &organizationId)
+{
+    const std::size_t records = recordsOf(organizationId);
+    recordTally.set(organizationId, records);
+    if (records >= maxRecordsPerStore)
+        return "This store holds " + std::to_string(records) + " records, and one store can hold at most "
+               + std::to_string(maxRecordsPerStore) + " here. Delete records it no longer needs to add new ones.";
+    if (recordTally.othersThan(organizationId) + records >= maxRecordsInAll)
+        return "The stores on this server hold " + std::to_string(maxRecordsInAll)
+               + " records together, the most it can hold. Delete records no longer needed to add new ones.";
+    return std::nullopt;
 }
 
 const DemoStore::User &DemoStore::userForEmail(const std::string &email)

@@ -5,7 +5,10 @@
 #include "dev_backend/catalogue/catalog_store.h"
 #include "dev_backend/billing/challan_book.h"
 #include "dev_backend/parties_and_accounts/customer_book.h"
+#include "dev_backend/server/id_counter.h"
 #include "dev_backend/server/idempotent_replies.h"
+#include "dev_backend/server/record_tally.h"
+#include "dev_backend/server/store_map.h"
 #include "dev_backend/parties_and_accounts/expense_book.h"
 #include "dev_backend/parties_and_accounts/party_payment_book.h"
 #include "dev_backend/purchases/purchase_book.h"
@@ -17,6 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <map>
@@ -34,6 +38,12 @@ class ReportLedgers;
 
 // The demo shop's data, held in memory for the life of the process. Records are kept as the
 // JSON the REST families send, so a field name differs only where the wire format does.
+//
+// Who guards what while the back-end serves (see StoreLocks for the order the locks are taken in):
+// each StoreMap entry (a store's books, record, presets, logo, revision and kept reports) by its
+// store's lock; users, memberships, tokens, codes, the banner's counts and the store-list failures
+// by the accounts lock; the idempotent replies and the id counter by themselves. The rest is set
+// before serving and only read after.
 struct DemoStore {
     struct User {
         std::string id;
@@ -102,10 +112,10 @@ struct DemoStore {
     };
 
     std::map<std::string, User> users;                 // by id
-    std::map<std::string, Organization> organizations; // by id
+    StoreMap<Organization> organizations; // by id
     std::vector<Membership> memberships; // owner first, then in joining order
     // Each store's saved access presets, by store id, in saving order.
-    std::map<std::string, std::vector<RolePreset>> rolePresets;
+    StoreMap<std::vector<RolePreset>> rolePresets;
 
     std::map<std::string, AccessToken> accessTokens;   // by token
     std::map<std::string, RefreshToken> refreshTokens; // by token
@@ -114,29 +124,29 @@ struct DemoStore {
     std::map<std::string, ProviderCode> providerCodes; // by code
 
     // Each store's products, units and categories, by store id.
-    std::map<std::string, CatalogStore> catalogs;
+    StoreMap<CatalogStore> catalogs;
     // Each store's customers and their credit notes, by store id.
-    std::map<std::string, CustomerBook> customerBooks;
+    StoreMap<CustomerBook> customerBooks;
     // Each store's suppliers, by store id.
-    std::map<std::string, SupplierBook> supplierBooks;
+    StoreMap<SupplierBook> supplierBooks;
     // Each store's payments in and out, by store id.
-    std::map<std::string, PartyPaymentBook> paymentBooks;
+    StoreMap<PartyPaymentBook> paymentBooks;
     // Each store's money accounts and their movements, by store id.
-    std::map<std::string, AccountBook> accountBooks;
+    StoreMap<AccountBook> accountBooks;
     // Each store's expenses and expense categories, by store id.
-    std::map<std::string, ExpenseBook> expenseBooks;
+    StoreMap<ExpenseBook> expenseBooks;
     // Each store's sales documents and the parties they name, by store id.
-    std::map<std::string, BillStore> billBooks;
+    StoreMap<BillStore> billBooks;
     // Each store's purchases, by store id.
-    std::map<std::string, PurchaseBook> purchaseBooks;
+    StoreMap<PurchaseBook> purchaseBooks;
     // Each store's purchase orders, by store id.
-    std::map<std::string, PurchaseOrderBook> purchaseOrderBooks;
+    StoreMap<PurchaseOrderBook> purchaseOrderBooks;
     // Each store's delivery challans, by store id.
-    std::map<std::string, ChallanBook> challanBooks;
+    StoreMap<ChallanBook> challanBooks;
     // Each store's purchase returns, by store id.
-    std::map<std::string, PurchaseReturnBook> purchaseReturnBooks;
+    StoreMap<PurchaseReturnBook> purchaseReturnBooks;
     // Each store's sale returns, by store id.
-    std::map<std::string, ReturnBook> returnBooks;
+    StoreMap<ReturnBook> returnBooks;
 
     // The application version that /app-versions/status reports as blocked; empty: none.
     std::string blockedAppVersion;
@@ -161,27 +171,45 @@ struct DemoStore {
 
     // The first replies to creates sent with an Idempotency-Key.
     IdempotentReplies idempotentReplies;
+    // The records each store held after its last change.
+    RecordTally recordTally;
 
-    // Counted by the route table for every request but a read, whatever it changes: what is kept
-    // of the books for reports is good only at the revision it was built at.
-    std::uint64_t revision = 0;
+    // Each store's revision, counted by the route table for every request of the store but a read,
+    // whatever it changes: what is kept of the books for reports is good only at the revision it
+    // was built at.
+    StoreMap<std::uint64_t> revisions;
     // What the report routes built of each store's books, by store id (see reports/report_books.h).
     struct KeptReports {
         std::uint64_t revision = 0;
         std::shared_ptr<const ReportLedgers> ledgers;
         std::shared_ptr<const ReportDocuments> documents;
     };
-    std::map<std::string, KeptReports> keptReports;
+    StoreMap<KeptReports> keptReports;
 
     // Uploaded logos by store id.
     struct Logo {
         std::string contentType;
         std::string bytes;
     };
-    std::map<std::string, Logo> logos;
+    StoreMap<Logo> logos;
 
     // A store's sales documents, pointed at the store's customers, which they name.
     BillStore &billsOf(const std::string &organizationId);
+
+    // The most records one store holds, and all stores together: at either a store takes no new
+    // record, so that the memory the books and their reports take, and how long a store's whole
+    // history takes to read, stay bounded. A record is any entry of a store's books: a document,
+    // party, product, payment, expense, account, unit, category, tax rule or barcode, and each stock
+    // or money movement made.
+    static constexpr std::size_t maxRecordsPerStore = 200000;
+    static constexpr std::size_t maxRecordsInAll = 400000;
+    // How many records the store holds. Hold the store's lock.
+    std::size_t recordsOf(const std::string &organizationId);
+    // Notes what the store holds now for the cap on all stores. Hold the store's lock.
+    void countRecords(const std::string &organizationId);
+    // Why the store may take no new record (it or all stores are at their cap), with the limit;
+    // nothing while it has room. Hold the store's lock.
+    std::optional<std::string> whyFull(const std::string &organizationId);
 
     // The active (not merely invited) membership of a user in a store, or null.
     const Membership *membershipOf(const std::string &userId, const std::string &organizationId) const;
@@ -190,7 +218,7 @@ struct DemoStore {
     const User &userForEmail(const std::string &email);
 
     // Next numeric suffix for generated ids.
-    long nextId = 1000;
+    IdCounter nextId{1000};
     std::string newId(const std::string &prefix);
 
     // The sixteen permission modules, each with level.

@@ -48,11 +48,10 @@ void setControls(RouteCall &call, DevControls &controls)
         return call.refuse(422, "reset must be true or false.");
     if (const auto theme = body->find("invoiceTheme"); theme != body->end()) {
         const Json id = theme->is_object() ? theme->value("organizationId", Json()) : Json();
-        const auto found = id.is_string() ? call.store().organizations.find(id.get<std::string>())
-                                          : call.store().organizations.end();
-        if (found == call.store().organizations.end() || !theme->value("theme", Json()).is_string())
+        DemoStore::Organization *found = id.is_string() ? call.store().organizations.find(id.get<std::string>()) : nullptr;
+        if (!found || !theme->value("theme", Json()).is_string())
             return call.refuse(422, "invoiceTheme needs a known organizationId and a theme.");
-        found->second.record["invoiceTheme"] = (*theme)["theme"];
+        call.withStoreOf(found->id, [&] { found->record["invoiceTheme"] = (*theme)["theme"]; });
     }
     controls.change(settings, body->value("reset", false));
     call.reply(200, Json{{"ok", true}});

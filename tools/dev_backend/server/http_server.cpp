@@ -35,6 +35,7 @@ constexpr std::size_t maxHeadBytes = 64 * 1024;
 constexpr int maxRequestsPerConnection = 100;
 constexpr auto sweepEvery = 50ms;
 constexpr const char *tooManyText = "Too many connections. Try again in a moment.";
+constexpr const char *busyText = "The server is busy with other requests. Try again in a moment.";
 
 std::string peerOf(const sockaddr_storage &address)
 {
@@ -57,6 +58,21 @@ std::string_view valueOf(std::string_view line, std::size_t nameSize)
     while (!value.empty() && (value.back() == ' ' || value.back() == '\t'))
         value.remove_suffix(1);
     return value;
+}
+
+// The value of the Authorization header of the request whose head starts text, or empty.
+std::string_view authorizationOf(std::string_view text)
+{
+    const std::string_view head = text.substr(0, text.find("\r\n\r\n"));
+    for (std::size_t lineStart = head.find("\r\n"); lineStart != std::string_view::npos;) {
+        lineStart += 2;
+        const std::size_t lineEnd = std::min(head.find("\r\n", lineStart), head.size());
+        const std::string_view line = head.substr(lineStart, lineEnd - lineStart);
+        if (namesHeader(line, "authorization"))
+            return valueOf(line, 13);
+        lineStart = lineEnd == head.size() ? std::string_view::npos : lineEnd;
+    }
+    return {};
 }
 
 // The method and the decoded path of the request whose head starts text.
@@ -87,6 +103,15 @@ const char *reasonOf(int status)
     }
 }
 
+// A reply of status that closes the connection, with message as the family's error shape.
+std::string closingReply(int status, const std::string &message)
+{
+    const std::string body = R"({"message":")" + message + R"("})";
+    return "HTTP/1.1 " + std::to_string(status) + " " + reasonOf(status)
+        + "\r\nContent-Type: application/json; charset=utf-8\r\nContent-Length: " + std::to_string(body.size())
+        + "\r\nConnection: close\r\n" + (status == 503 ? "Retry-After: 1\r\n" : "") + "\r\n" + body;
+}
+
 } // namespace
 
 struct HttpServer::Connection {
@@ -106,6 +131,15 @@ struct HttpServer::Connection {
     Clock::time_point waitingSince; // for this request's head
     Clock::time_point firstByte{};  // of this request
     Clock::time_point lastByte{};
+    Clock::time_point queuedAt{};   // whole, since when it waits for a worker
+    std::string lane;
+    std::string unsent;             // the reply, when the caller has not taken all of it yet
+    std::size_t sentUpTo = 0;
+    Clock::time_point replyStarted{};
+    Clock::time_point lastSent{};
+
+    // Whether the reading thread is sending the rest of a reply: until it is out, nothing is read.
+    bool sending() const { return sentUpTo < unsent.size(); }
 
     void nextRequest(Clock::time_point now)
     {
@@ -168,6 +202,11 @@ void HttpServer::delayBefore(Delay delay)
     m_delay = std::move(delay);
 }
 
+void HttpServer::laneBy(Lane lane)
+{
+    m_lane = std::move(lane);
+}
+
 void HttpServer::start()
 {
     m_epoll = epoll_create1(EPOLL_CLOEXEC);
@@ -199,6 +238,12 @@ void HttpServer::close()
         for (std::thread &worker : m_workers)
             worker.join();
         m_workers.clear();
+        // Requests still waiting for their lane's turn are not served.
+        for (auto &[name, lane] : m_lanes) {
+            for (const std::unique_ptr<Connection> &connection : lane.waiting)
+                closeSocket(connection->fd);
+        }
+        m_lanes.clear();
     }
     for (int *fd : {&m_listener, &m_epoll, &m_wake}) {
         if (*fd >= 0)
@@ -227,8 +272,12 @@ void HttpServer::read()
                 (void)::read(m_wake, &ignored, sizeof ignored);
                 takeBack();
             } else if (const auto it = m_reading.find(fd); it != m_reading.end()) {
-                receive(*it->second);
-                advance(fd);
+                if (it->second->sending()) {
+                    sendRest(fd);
+                } else {
+                    receive(*it->second);
+                    advance(fd);
+                }
             }
         }
         const Clock::time_point now = Clock::now();
@@ -239,7 +288,7 @@ void HttpServer::read()
         }
         if (m_idleTask && !m_idleTaskRan && now - m_lastActivity >= m_quiet) {
             std::unique_lock lock(m_queueMutex);
-            if (m_busy == 0 && m_ready.empty() && m_held.empty()) {
+            if (m_busy == 0 && m_ready.empty() && m_lanes.empty() && m_held.empty()) {
                 lock.unlock();
                 m_idleTask();
                 m_idleTaskRan = true;
@@ -254,8 +303,10 @@ void HttpServer::read()
             closeSocket(connection->fd);
         m_returned.clear();
     }
-    for (const auto &[fd, connection] : m_reading)
+    for (const auto &[fd, connection] : m_reading) {
+        m_unsentBytes -= connection->unsent.size() - connection->sentUpTo;
         closeSocket(fd);
+    }
     m_reading.clear();
     for (const auto &[due, connection] : m_held)
         closeSocket(connection->fd);
@@ -326,9 +377,10 @@ bool HttpServer::makeRoom(const std::string &peer)
         const double bSeconds = std::chrono::duration<double>(now - b.firstByte).count();
         return double(a.buffer.size()) * bSeconds < double(b.buffer.size()) * aSeconds;
     };
+    // A connection being sent its reply is being served.
     Connection *victim = nullptr;
     for (const auto &[fd, connection] : m_reading) {
-        if ((peer.empty() || connection->peer == peer) && (!victim || worse(*connection, *victim)))
+        if ((peer.empty() || connection->peer == peer) && !connection->sending() && (!victim || worse(*connection, *victim)))
             victim = connection.get();
     }
     if (!victim)
@@ -444,6 +496,7 @@ void HttpServer::dispatch(int fd)
 
 void HttpServer::enqueue(std::unique_ptr<Connection> connection)
 {
+    connection->queuedAt = Clock::now();
     {
         std::lock_guard lock(m_queueMutex);
         m_ready.push_back(std::move(connection));
@@ -468,6 +521,16 @@ void HttpServer::takeBack()
     m_lastActivity = now;
     for (std::unique_ptr<Connection> &connection : returned) {
         const int fd = connection->fd;
+        if (connection->sending()) {
+            // The rest of the reply goes as the caller takes it; then its next request is read.
+            connection->replyStarted = connection->lastSent = now;
+            epoll_event event{};
+            event.events = EPOLLOUT;
+            event.data.fd = fd;
+            epoll_ctl(m_epoll, EPOLL_CTL_ADD, fd, &event);
+            m_reading[fd] = std::move(connection);
+            continue;
+        }
         if (connection->closeAfter) {
             m_reading[fd] = std::move(connection);
             drop(fd);
@@ -485,11 +548,50 @@ void HttpServer::takeBack()
     }
 }
 
+void HttpServer::sendRest(int fd)
+{
+    Connection &connection = *m_reading.at(fd);
+    while (connection.sending()) {
+        const ssize_t count = ::send(fd, connection.unsent.data() + connection.sentUpTo,
+                                     connection.unsent.size() - connection.sentUpTo, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (count > 0) {
+            connection.sentUpTo += std::size_t(count);
+            m_unsentBytes -= std::size_t(count);
+            connection.lastSent = Clock::now();
+        } else if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            return;
+        } else if (count == 0 || errno != EINTR) {
+            drop(fd);
+            return;
+        }
+    }
+    connection.unsent = {};
+    connection.sentUpTo = 0;
+    if (connection.closeAfter) {
+        drop(fd);
+        return;
+    }
+    const Clock::time_point now = Clock::now();
+    m_lastActivity = now;
+    connection.nextRequest(now);
+    epoll_event event{};
+    event.events = EPOLLIN | EPOLLRDHUP;
+    event.data.fd = fd;
+    epoll_ctl(m_epoll, EPOLL_CTL_MOD, fd, &event);
+    if (!connection.buffer.empty())
+        advance(fd);
+}
+
 void HttpServer::sweep(Clock::time_point now)
 {
     std::vector<std::pair<int, const char *>> late;
+    std::vector<int> notTaking;
     for (const auto &[fd, connection] : m_reading) {
-        if (connection->requestEnd == 0 && now - connection->waitingSince > headTime)
+        if (connection->sending()) {
+            // A reply not taken in time is cut off: nothing else can be said on the connection.
+            if (now - connection->replyStarted > replyTime || now - connection->lastSent > readWait)
+                notTaking.push_back(fd);
+        } else if (connection->requestEnd == 0 && now - connection->waitingSince > headTime)
             late.emplace_back(fd, connection->buffer.empty() ? nullptr : "The request's line and headers took longer than 5 s.");
         else if (connection->requestEnd != 0
                  && (now - connection->lastByte > readWait || now - connection->firstByte > requestTime))
@@ -501,6 +603,37 @@ void HttpServer::sweep(Clock::time_point now)
         else
             drop(fd);
     }
+    for (const int fd : notTaking)
+        drop(fd);
+    turnAwayLate(now);
+}
+
+void HttpServer::turnAwayLate(Clock::time_point now)
+{
+    std::vector<std::unique_ptr<Connection>> late;
+    {
+        std::lock_guard lock(m_queueMutex);
+        const auto takeLate = [&](std::deque<std::unique_ptr<Connection>> &queue) {
+            for (auto it = queue.begin(); it != queue.end();) {
+                if (now - (*it)->queuedAt > maxLaneWait) {
+                    late.push_back(std::move(*it));
+                    it = queue.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+        };
+        takeLate(m_ready);
+        for (auto lane = m_lanes.begin(); lane != m_lanes.end();) {
+            takeLate(lane->second.waiting);
+            lane = lane->second.waiting.empty() && lane->second.served == 0 ? m_lanes.erase(lane) : std::next(lane);
+        }
+    }
+    for (std::unique_ptr<Connection> &connection : late) {
+        const int fd = connection->fd;
+        m_reading[fd] = std::move(connection);
+        turnAway(fd, 503, busyText);
+    }
 }
 
 void HttpServer::drop(int fd)
@@ -508,6 +641,7 @@ void HttpServer::drop(int fd)
     const auto it = m_reading.find(fd);
     if (it != m_reading.end()) {
         epoll_ctl(m_epoll, EPOLL_CTL_DEL, fd, nullptr);
+        m_unsentBytes -= it->second->unsent.size() - it->second->sentUpTo;
         const auto count = m_openPerAddress.find(it->second->peer);
         if (count != m_openPerAddress.end() && --count->second == 0)
             m_openPerAddress.erase(count);
@@ -519,31 +653,59 @@ void HttpServer::drop(int fd)
 
 void HttpServer::turnAway(int fd, int status, const std::string &message)
 {
-    const std::string body = R"({"message":")" + message + R"("})";
-    const std::string reply = "HTTP/1.1 " + std::to_string(status) + " " + reasonOf(status)
-        + "\r\nContent-Type: application/json; charset=utf-8\r\nContent-Length: " + std::to_string(body.size())
-        + "\r\nConnection: close\r\n" + (status == 503 ? "Retry-After: 1\r\n" : "") + "\r\n" + body;
+    const std::string reply = closingReply(status, message);
     (void)::send(fd, reply.data(), reply.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
     drop(fd);
 }
 
 void HttpServer::work()
 {
+    std::unique_lock lock(m_queueMutex);
     for (;;) {
-        std::unique_ptr<Connection> connection;
-        {
-            std::unique_lock lock(m_queueMutex);
-            m_queueReady.wait(lock, [this] { return m_stopping || !m_ready.empty(); });
-            if (m_ready.empty())
-                return;
-            connection = std::move(m_ready.front());
+        m_queueReady.wait(lock, [this] { return m_stopping || !m_ready.empty() || nextLane() != m_lanes.end(); });
+        if (!m_ready.empty()) {
+            // Its lane is asked for without the server's lock: the back-end may take locks of its own.
+            std::unique_ptr<Connection> connection = std::move(m_ready.front());
             m_ready.pop_front();
-            ++m_busy;
+            lock.unlock();
+            if (m_lane) {
+                const std::string path = methodAndPathOf(connection->buffer).second;
+                connection->lane = m_lane(path, authorizationOf(connection->buffer));
+            }
+            lock.lock();
+            m_lanes[connection->lane].waiting.push_back(std::move(connection));
+            continue;
         }
+        const auto lane = nextLane();
+        if (lane == m_lanes.end())
+            return;
+        std::unique_ptr<Connection> connection = std::move(lane->second.waiting.front());
+        lane->second.waiting.pop_front();
+        ++lane->second.served;
+        ++m_busy;
+        lock.unlock();
         serve(std::move(connection));
-        std::lock_guard lock(m_queueMutex);
+        lock.lock();
         --m_busy;
+        // A lane being served is never dropped meanwhile: lane still names it.
+        if (--lane->second.served == 0 && lane->second.waiting.empty())
+            m_lanes.erase(lane);
     }
+}
+
+std::map<std::string, HttpServer::LaneQueue>::iterator HttpServer::nextLane()
+{
+    auto next = m_lanes.end();
+    for (auto lane = m_lanes.begin(); lane != m_lanes.end(); ++lane) {
+        const LaneQueue &queue = lane->second;
+        if (queue.waiting.empty() || queue.served >= maxServedPerLane)
+            continue;
+        if (next == m_lanes.end() || queue.served < next->second.served
+            || (queue.served == next->second.served
+                && queue.waiting.front()->queuedAt < next->second.waiting.front()->queuedAt))
+            next = lane;
+    }
+    return next;
 }
 
 void HttpServer::serve(std::unique_ptr<Connection> connection)
@@ -554,12 +716,38 @@ void HttpServer::serve(std::unique_ptr<Connection> connection)
                         replyTime);
     bool closedByCaller = false;
     const bool processed = process_request(stream, last, closedByCaller, nullptr);
-    // Sent even after a failed write: a reply cut on purpose leaves with what it had.
-    const bool answered = stream.flush() && processed;
     // A body left unread (a refusal) would be taken for the next request.
     const bool readWhole = stream.consumed() >= connection->requestEnd;
     connection->buffer = stream.takeUnread();
-    connection->closeAfter = !answered || closedByCaller || last || !readWhole;
+    connection->closeAfter = !processed || closedByCaller || last || !readWhole;
+    // Sent even when httplib failed to write it all: a reply cut on purpose leaves with what it had.
+    std::string reply = stream.takeWritten();
+    if (m_unsentBytes.fetch_add(reply.size()) + reply.size() > maxUnsentBytes) {
+        m_unsentBytes -= reply.size();
+        reply = closingReply(503, busyText);
+        m_unsentBytes += reply.size();
+        connection->closeAfter = true;
+    }
+    // What the socket takes at once leaves now; the reading thread sends the rest as the caller
+    // takes it, so that a slow caller holds no worker.
+    std::size_t sent = 0;
+    bool lost = false;
+    while (sent < reply.size() && !lost) {
+        const ssize_t count = ::send(connection->fd, reply.data() + sent, reply.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (count > 0)
+            sent += std::size_t(count);
+        else if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            break;
+        else if (count == 0 || errno != EINTR)
+            lost = true;
+    }
+    m_unsentBytes -= lost ? reply.size() : sent;
+    if (lost) {
+        connection->closeAfter = true;
+    } else if (sent < reply.size()) {
+        connection->unsent = std::move(reply);
+        connection->sentUpTo = sent;
+    }
     {
         std::lock_guard lock(m_returnMutex);
         if (!m_readerDone) {
@@ -569,6 +757,7 @@ void HttpServer::serve(std::unique_ptr<Connection> connection)
             return;
         }
     }
+    m_unsentBytes -= connection->unsent.size() - connection->sentUpTo;
     closeSocket(connection->fd);
 }
 

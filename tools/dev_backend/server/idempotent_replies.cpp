@@ -22,17 +22,38 @@ std::size_t weightOf(const std::string &id, const IdempotentReplies::Reply &repl
 
 } // namespace
 
-const IdempotentReplies::Reply *IdempotentReplies::find(const std::string &organizationId, const std::string &userId,
-                                                        const std::string &key) const
+IdempotentReplies::IdempotentReplies(IdempotentReplies &&other) noexcept
+    : m_byAge(std::move(other.m_byAge))
+    , m_byKey(std::move(other.m_byKey))
+    , m_bytes(other.m_bytes)
+    , m_held(std::move(other.m_held))
 {
+}
+
+IdempotentReplies &IdempotentReplies::operator=(IdempotentReplies &&other) noexcept
+{
+    m_byAge = std::move(other.m_byAge);
+    m_byKey = std::move(other.m_byKey);
+    m_bytes = other.m_bytes;
+    m_held = std::move(other.m_held);
+    return *this;
+}
+
+std::optional<IdempotentReplies::Reply> IdempotentReplies::find(const std::string &organizationId,
+                                                                const std::string &userId, const std::string &key) const
+{
+    std::lock_guard lock(m_mutex);
     const auto it = m_byKey.find(idOf(organizationId, userId, key));
-    return it == m_byKey.end() ? nullptr : &it->second->reply;
+    if (it == m_byKey.end())
+        return std::nullopt;
+    return it->second->reply;
 }
 
 void IdempotentReplies::remember(const std::string &organizationId, const std::string &userId, const std::string &key,
                                  Reply reply)
 {
-    forgetExpired(reply.at);
+    std::lock_guard lock(m_mutex);
+    forgetOlderThan(reply.at);
     std::string id = idOf(organizationId, userId, key);
     if (const auto it = m_byKey.find(id); it != m_byKey.end())
         forget(it->second);
@@ -45,6 +66,12 @@ void IdempotentReplies::remember(const std::string &organizationId, const std::s
 
 void IdempotentReplies::forgetExpired(TimePoint now)
 {
+    std::lock_guard lock(m_mutex);
+    forgetOlderThan(now);
+}
+
+void IdempotentReplies::forgetOlderThan(TimePoint now)
+{
     const TimePoint oldest = now - lifetime;
     while (!m_byAge.empty() && m_byAge.front().reply.at < oldest)
         forget(m_byAge.begin());
@@ -52,6 +79,7 @@ void IdempotentReplies::forgetExpired(TimePoint now)
 
 void IdempotentReplies::forgetStore(const std::string &organizationId)
 {
+    std::lock_guard lock(m_mutex);
     const std::string prefix = organizationId + '\0';
     for (auto it = m_byAge.begin(); it != m_byAge.end();) {
         const auto next = std::next(it);
@@ -70,12 +98,26 @@ void IdempotentReplies::forget(std::list<Kept>::iterator kept)
 
 bool IdempotentReplies::hold(const std::string &organizationId, const std::string &userId, const std::string &key)
 {
+    std::lock_guard lock(m_mutex);
     return m_held.insert(idOf(organizationId, userId, key)).second;
 }
 
 void IdempotentReplies::release(const std::string &organizationId, const std::string &userId, const std::string &key)
 {
+    std::lock_guard lock(m_mutex);
     m_held.erase(idOf(organizationId, userId, key));
+}
+
+std::size_t IdempotentReplies::size() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_byKey.size();
+}
+
+std::size_t IdempotentReplies::bytes() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_bytes;
 }
 
 bool IdempotentReplies::isValidKey(const std::string &text)

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cstddef>
 #include <list>
+#include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -14,6 +16,7 @@ namespace devbackend {
 // instead of making another. Replies are kept in the order they came: the oldest go first, when
 // their day is over or when the kept replies pass maxReplies or maxBytes of bodies. A store's
 // replies go when its data is replaced by a restore: the documents they name may be gone.
+// Shared by every store's requests, under a lock of its own held for one call at a time.
 class IdempotentReplies {
 public:
     using TimePoint = std::chrono::system_clock::time_point;
@@ -27,18 +30,19 @@ public:
     };
 
     IdempotentReplies() = default;
-    // The index points into the list: moved whole it stays valid, copied it would not.
+    // The index points into the list: moved whole it stays valid, copied it would not. Moved only
+    // while nothing serves (the demo data handed to the back-end).
     IdempotentReplies(const IdempotentReplies &) = delete;
     IdempotentReplies &operator=(const IdempotentReplies &) = delete;
-    IdempotentReplies(IdempotentReplies &&) = default;
-    IdempotentReplies &operator=(IdempotentReplies &&) = default;
+    IdempotentReplies(IdempotentReplies &&other) noexcept;
+    IdempotentReplies &operator=(IdempotentReplies &&other) noexcept;
 
     static constexpr std::chrono::hours lifetime{24};
     static constexpr std::size_t maxReplies = 20000;
     static constexpr std::size_t maxBytes = 64 * 1024 * 1024;
 
-    // The reply kept for this key, or null.
-    const Reply *find(const std::string &organizationId, const std::string &userId, const std::string &key) const;
+    // The reply kept for this key, if any.
+    std::optional<Reply> find(const std::string &organizationId, const std::string &userId, const std::string &key) const;
     // Keeps reply under key; forgets the replies older than a day, then the oldest past the caps.
     void remember(const std::string &organizationId, const std::string &userId, const std::string &key, Reply reply);
     // Forgets the replies older than a day at now.
@@ -51,8 +55,8 @@ public:
     bool hold(const std::string &organizationId, const std::string &userId, const std::string &key);
     void release(const std::string &organizationId, const std::string &userId, const std::string &key);
 
-    std::size_t size() const { return m_byKey.size(); }
-    std::size_t bytes() const { return m_bytes; }
+    std::size_t size() const;
+    std::size_t bytes() const;
 
     // Whether text may serve as a key: 1 to 200 visible ASCII characters.
     static bool isValidKey(const std::string &text);
@@ -65,7 +69,9 @@ private:
         Reply reply;
     };
     void forget(std::list<Kept>::iterator kept);
+    void forgetOlderThan(TimePoint now);
 
+    mutable std::mutex m_mutex;
     std::list<Kept> m_byAge; // oldest first
     std::unordered_map<std::string, std::list<Kept>::iterator> m_byKey;
     std::size_t m_bytes = 0;

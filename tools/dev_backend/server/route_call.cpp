@@ -11,15 +11,16 @@
 
 namespace devbackend {
 
-RouteCall::RouteCall(DevBackend &backend, std::unique_lock<std::mutex> &lock, const httplib::Request &request,
-                     httplib::Response &response, const DemoStore::AccessToken *session,
-                     const DemoStore::Membership *member)
+RouteCall::RouteCall(DevBackend &backend, std::unique_lock<std::mutex> &lock, Holding holding,
+                     const httplib::Request &request, httplib::Response &response,
+                     std::optional<DemoStore::AccessToken> session, std::optional<DemoStore::Membership> member)
     : m_backend(backend)
     , m_lock(lock)
+    , m_holding(holding)
     , m_request(request)
     , m_response(response)
-    , m_session(session)
-    , m_member(member)
+    , m_session(std::move(session))
+    , m_member(std::move(member))
 {
 }
 
@@ -70,8 +71,26 @@ bool RouteCall::mayView(const std::string &module) const
 
 BillStore::Author RouteCall::author() const
 {
+    const std::unique_lock accounts = lockAccounts();
     const auto user = store().users.find(session().userId);
     return {session().userId, user == store().users.end() ? std::string() : user->second.email};
+}
+
+std::unique_lock<std::mutex> RouteCall::lockAccounts() const
+{
+    if (m_holding == Holding::AccountsLock)
+        return {};
+    return m_backend.lockAccounts();
+}
+
+void RouteCall::withStoreOf(const std::string &organizationId, const std::function<void()> &work)
+{
+    if (m_holding != Holding::AccountsLock)
+        throw std::logic_error("a member route holds its own store's lock only");
+    m_lock.unlock();
+    const std::unique_lock storeLock = m_backend.lockStore(organizationId);
+    m_lock.lock();
+    work();
 }
 
 Json &RouteCall::organization() const
@@ -232,34 +251,54 @@ void RouteCall::redirect(const std::string &location)
 
 bool RouteCall::letOthersIn()
 {
-    if (!m_backend.othersWaiting())
+    StoreLocks &locks = m_backend.storeLocks();
+    const std::string storeId = organizationId();
+    if (!locks.othersWaiting(storeId))
         return false;
-    const std::uint64_t changes = m_backend.changes();
+    const std::string userId = member().userId;
+    const std::uint64_t revision = letStoreGo();
     // The mutex is not fair: wait until those waiting have had the store (5 ms at most), or this
     // thread would likely take it straight back.
-    withoutStore([this] {
-        using namespace std::chrono_literals;
-        for (int i = 0; i < 50 && m_backend.othersWaiting(); ++i)
-            std::this_thread::sleep_for(100us);
-    });
-    return m_backend.changes() != changes;
+    using namespace std::chrono_literals;
+    for (int i = 0; i < 50 && locks.othersWaiting(storeId); ++i)
+        std::this_thread::sleep_for(100us);
+    takeStoreBack(userId, storeId);
+    return store().revisions[storeId] != revision;
 }
 
 void RouteCall::withoutStore(const std::function<void()> &work)
 {
-    // The membership may move while others change the store: it is found again by its names.
-    const std::string userId = m_member ? m_member->userId : std::string();
-    const std::string organizationId = m_member ? m_member->organizationId : std::string();
-    m_lock.unlock();
+    const std::string storeId = organizationId();
+    const std::string userId = member().userId;
+    letStoreGo();
     try {
         work();
     } catch (...) {
-        m_lock = m_backend.lockStore();
+        takeStoreBack(userId, storeId);
         throw;
     }
-    m_lock = m_backend.lockStore();
-    if (m_member)
-        m_member = store().membershipOf(userId, organizationId);
+    takeStoreBack(userId, storeId);
+}
+
+std::uint64_t RouteCall::letStoreGo()
+{
+    if (m_holding != Holding::StoreLock)
+        throw std::logic_error("only a member route holds a store's lock");
+    std::uint64_t &revision = store().revisions[organizationId()];
+    if (m_request.method != "GET")
+        ++revision;
+    const std::uint64_t seen = revision;
+    m_lock.unlock();
+    return seen;
+}
+
+void RouteCall::takeStoreBack(const std::string &userId, const std::string &organizationId)
+{
+    m_lock = m_backend.lockStore(organizationId);
+    // The membership may have changed meanwhile: it is found again by its names.
+    const std::unique_lock accounts = m_backend.lockAccounts();
+    const DemoStore::Membership *found = store().membershipOf(userId, organizationId);
+    m_member = found ? std::optional(*found) : std::nullopt;
 }
 
 } // namespace devbackend

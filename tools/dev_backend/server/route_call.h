@@ -3,6 +3,7 @@
 #include "dev_backend/server/demo_store.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -18,12 +19,16 @@ namespace devbackend {
 class DevBackend;
 
 // What a route's handler gets: the request, who makes it, the data of their store and the reply.
-// The route table makes it after the route's access checks passed and holds the back-end's lock
-// while the handler runs.
+// The route table makes it after the route's access checks passed and holds, while the handler
+// runs, the caller's store's lock on a member route, and the accounts lock on any other route (see
+// StoreLocks for the order they are taken in).
 class RouteCall {
 public:
-    RouteCall(DevBackend &backend, std::unique_lock<std::mutex> &lock, const httplib::Request &request,
-              httplib::Response &response, const DemoStore::AccessToken *session, const DemoStore::Membership *member);
+    enum class Holding { StoreLock, AccountsLock };
+
+    RouteCall(DevBackend &backend, std::unique_lock<std::mutex> &lock, Holding holding, const httplib::Request &request,
+              httplib::Response &response, std::optional<DemoStore::AccessToken> session,
+              std::optional<DemoStore::Membership> member);
 
     DevBackend &backend() const { return m_backend; }
     DemoStore &store() const;
@@ -37,7 +42,7 @@ public:
     // The caller's membership and store, on member routes.
     const DemoStore::Membership &member() const;
     // Whether the caller is still a member of the store, after letOthersIn().
-    bool isMember() const { return m_member != nullptr; }
+    bool isMember() const { return m_member.has_value(); }
     const std::string &organizationId() const;
     // The member's level on module: "NONE", "VIEW" or "MANAGE".
     std::string level(const std::string &module) const;
@@ -45,6 +50,14 @@ public:
     bool mayView(const std::string &module) const;
     // The caller as the author of a document: the user and the address they sign in with.
     BillStore::Author author() const;
+    // The accounts lock (users, memberships, tokens), taken for as long as the lock returned is
+    // held: on a member route, for a step that reads or changes them; on any other route the call
+    // holds it throughout and the lock returned holds nothing.
+    std::unique_lock<std::mutex> lockAccounts() const;
+    // On a route of no store: runs work holding store organizationId's lock too (a store's record
+    // read or written from outside it). The accounts lock is let go while the store's is awaited,
+    // so what was read under it before must be read again after.
+    void withStoreOf(const std::string &organizationId, const std::function<void()> &work);
 
     // The caller's store's data.
     Json &organization() const;
@@ -106,16 +119,22 @@ public:
     bool letOthersIn();
     // Runs work without holding the store, so others may use it meanwhile: for a long step that
     // touches only the request (reading an uploaded file). The same holds after it as after
-    // letOthersIn().
+    // letOthersIn(). A write lets the others see what it changed so far: what reports kept of the
+    // books is built again.
     void withoutStore(const std::function<void()> &work);
 
 private:
+    // Lets the store's lock go (a write counted as a change first); the store's revision then.
+    std::uint64_t letStoreGo();
+    void takeStoreBack(const std::string &userId, const std::string &organizationId);
+
     DevBackend &m_backend;
     std::unique_lock<std::mutex> &m_lock;
+    Holding m_holding;
     const httplib::Request &m_request;
     httplib::Response &m_response;
-    const DemoStore::AccessToken *m_session;
-    const DemoStore::Membership *m_member;
+    std::optional<DemoStore::AccessToken> m_session;
+    std::optional<DemoStore::Membership> m_member;
 };
 
 } // namespace devbackend

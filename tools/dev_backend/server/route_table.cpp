@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 
 namespace devbackend {
@@ -36,9 +37,10 @@ void cutReply(httplib::Response &res)
                              });
 }
 
-// Who the caller is and whether they may call this route; false after answering a refusal.
+// Who the caller is and whether they may call this route; false after answering a refusal. Hold
+// the accounts lock.
 bool admit(DevBackend &backend, const RouteAccess &access, const httplib::Request &req, httplib::Response &res,
-           std::optional<DemoStore::AccessToken> &session, const DemoStore::Membership *&member)
+           std::optional<DemoStore::AccessToken> &session, std::optional<DemoStore::Membership> &member)
 {
     if (access.reach == RouteAccess::Reach::Anyone)
         return true;
@@ -51,11 +53,12 @@ bool admit(DevBackend &backend, const RouteAccess &access, const httplib::Reques
         sendError(res, access.noStore.status, access.noStore.message);
         return false;
     }
-    member = backend.store().membershipOf(session->userId, session->organizationId);
-    if (!member) {
+    const DemoStore::Membership *found = backend.store().membershipOf(session->userId, session->organizationId);
+    if (!found) {
         sendError(res, access.notMember.status, access.notMember.message);
         return false;
     }
+    member = *found;
     if (const std::optional<RouteAccess::Refusal> refusal = access.refusalFor(req.method, member->permissions)) {
         sendError(res, refusal->status, refusal->message);
         return false;
@@ -146,7 +149,8 @@ void runOnce(DevBackend &backend, const RouteTable::Handler &handler, RouteCall 
     const std::string &store = session->organizationId;
     const std::string &user = session->userId;
     std::string digest = requestDigest(req);
-    if (const IdempotentReplies::Reply *kept = backend.store().idempotentReplies.find(store, user, key)) {
+    IdempotentReplies &replies = backend.store().idempotentReplies;
+    if (const std::optional<IdempotentReplies::Reply> kept = replies.find(store, user, key)) {
         if (kept->route != route || kept->request != digest) {
             sendError(res, 422, keyReusedText);
             return;
@@ -155,7 +159,7 @@ void runOnce(DevBackend &backend, const RouteTable::Handler &handler, RouteCall 
         res.set_content(kept->body, kept->contentType);
         return;
     }
-    if (!backend.store().idempotentReplies.hold(store, user, key)) {
+    if (!replies.hold(store, user, key)) {
         res.set_header("Retry-After", "2");
         sendError(res, 409, "This request is still being made. Try again in a moment.");
         return;
@@ -163,56 +167,85 @@ void runOnce(DevBackend &backend, const RouteTable::Handler &handler, RouteCall 
     try {
         handler(call);
     } catch (...) {
-        backend.store().idempotentReplies.release(store, user, key);
+        replies.release(store, user, key);
         throw;
     }
-    // Looked up again: the handler may have let others change the store meanwhile.
-    IdempotentReplies &replies = backend.store().idempotentReplies;
     replies.release(store, user, key);
     if (res.status >= 200 && res.status <= 299)
         replies.remember(store, user, key,
                          {route, std::move(digest), res.status, res.body, res.get_header_value("Content-Type"), backend.now()});
 }
 
-// Counts a request that may write, however it ends, so that nothing kept of the books before it
-// is read again.
+// Counts a request that may write to a store, however it ends, so that nothing kept of its books
+// before it is read again, and notes the records the store then holds. Destroyed under the store's
+// lock.
 class WriteCount {
 public:
-    explicit WriteCount(DemoStore *store)
+    WriteCount(DemoStore &store, std::string organizationId)
         : m_store(store)
+        , m_organizationId(std::move(organizationId))
     {
     }
     ~WriteCount()
     {
-        if (m_store)
-            ++m_store->revision;
+        ++m_store.revisions[m_organizationId];
+        m_store.countRecords(m_organizationId);
     }
     WriteCount(const WriteCount &) = delete;
     WriteCount &operator=(const WriteCount &) = delete;
 
 private:
-    DemoStore *m_store;
+    DemoStore &m_store;
+    std::string m_organizationId;
 };
 
-// Checks the caller against access and runs handler under the lock.
+// Whether a store at its cap refuses the request: every write that may add a record, that is any
+// POST but a preview, a check or a restore of a backup, which add none or replace the store's.
+bool mayAddRecords(const httplib::Request &req)
+{
+    return req.method == "POST" && !req.path.ends_with("/preview") && !req.path.starts_with("/backup/");
+}
+
+// Checks the caller against access and runs handler: a member route under its store's lock, taken
+// before the accounts lock as StoreLocks orders them; any other route under the accounts lock.
 void serve(DevBackend &backend, const RouteAccess &access, const RouteTable::Handler &handler,
            const httplib::Request &req, httplib::Response &res)
 {
-    std::unique_lock lock = backend.lockStore();
-    // Every route but a read may change the books.
-    const WriteCount written(req.method == "GET" ? nullptr : &backend.store());
+    std::optional<std::string> storeId;
+    if (access.reach == RouteAccess::Reach::Member) {
+        if (const std::optional<DemoStore::AccessToken> token = backend.accessTokenOf(bearerToken(req));
+            token && !token->organizationId.empty())
+            storeId = token->organizationId;
+    }
+    std::unique_lock<std::mutex> storeLock;
+    if (storeId)
+        storeLock = backend.lockStore(*storeId);
+    std::unique_lock accounts = backend.lockAccounts();
     std::optional<DemoStore::AccessToken> session;
-    const DemoStore::Membership *member = nullptr;
+    std::optional<DemoStore::Membership> member;
+    // A token names one store for its life: admitted, the member's store is the one locked.
     if (!admit(backend, access, req, res, session, member))
         return;
+    if (storeId)
+        accounts.unlock();
+    // Every route of a store but a read may change its books.
+    std::optional<WriteCount> written;
+    if (storeId && req.method != "GET")
+        written.emplace(backend.store(), *storeId);
+    if (storeId && mayAddRecords(req)) {
+        if (const std::optional<std::string> full = backend.store().whyFull(*storeId)) {
+            sendError(res, 422, *full);
+            return;
+        }
+    }
     if (const std::optional<RouteAccess::Refusal> refusal = decodeRequestBody(req)) {
         sendError(res, refusal->status, refusal->message);
         return;
     }
-    RouteCall call(backend, lock, req, res, session ? &*session : nullptr, member);
+    RouteCall call(backend, storeId ? storeLock : accounts,
+                   storeId ? RouteCall::Holding::StoreLock : RouteCall::Holding::AccountsLock, req, res, session,
+                   member);
     runOnce(backend, handler, call, req, res, session ? &*session : nullptr);
-    if (req.method != "GET")
-        backend.countChange();
     if (DevControls *controls = backend.devControls(); controls && controls->cutsReply(req.method, req.path))
         cutReply(res);
 }
@@ -225,13 +258,9 @@ RouteTable::RouteTable(httplib::Server &server, DevBackend &backend)
     , m_gate(std::make_shared<Gate>())
 {
     m_server.set_pre_routing_handler([&backend = m_backend, gate = m_gate](const httplib::Request &req, httplib::Response &res) {
-        std::optional<RouteAccess::Refusal> refusal;
-        {
-            std::unique_lock lock = backend.lockStore();
-            const auto token = backend.store().accessTokens.find(bearerToken(req));
-            const bool validToken = token != backend.store().accessTokens.end() && token->second.expiresAt >= backend.now();
-            refusal = refuseBodyBeforeReading(req, validToken);
-        }
+        // The token matters only to a compressed body: a request without one looks up nothing.
+        const bool validToken = req.has_header("Content-Encoding") && backend.accessTokenOf(bearerToken(req));
+        std::optional<RouteAccess::Refusal> refusal = refuseBodyBeforeReading(req, validToken);
         if (refusal) {
             // The body stays unread: the connection must not carry another request after it.
             res.set_header("Connection", "close");

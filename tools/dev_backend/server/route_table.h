@@ -18,8 +18,9 @@ class DevBackend;
 class RouteCall;
 
 // Where the route families register: each route with its access and a handler. The table answers
-// what the access refuses (401, 403 or the family's own refusal), holds the back-end's lock for the
-// rest of the call, and hands the handler the caller and their store.
+// what the access refuses (401, 403 or the family's own refusal), holds the caller's store's lock
+// (on a route of no store, the accounts lock) for the rest of the call, and hands the handler the
+// caller and their store.
 class RouteTable {
 public:
     using Handler = std::function<void(RouteCall &call)>;

@@ -66,9 +66,8 @@ bool SocketStream::is_readable() const
 
 bool SocketStream::is_writable() const
 {
-    if (m_writeDeadline == Clock::time_point{})
-        m_writeDeadline = Clock::now() + m_replyTime;
-    return waitFor(POLLOUT, m_writeDeadline);
+    // Writes are only gathered: nothing waits for the socket here.
+    return true;
 }
 
 ssize_t SocketStream::read(char *ptr, size_t size)
@@ -96,16 +95,16 @@ ssize_t SocketStream::read(char *ptr, size_t size)
 ssize_t SocketStream::write(const char *ptr, size_t size)
 {
     m_out.append(ptr, size);
-    if (m_out.size() >= 64 * 1024 && !flush())
-        return -1;
     return ssize_t(size);
 }
 
 bool SocketStream::flush()
 {
+    if (m_writeDeadline == Clock::time_point{})
+        m_writeDeadline = Clock::now() + m_replyTime;
     std::size_t sent = 0;
     while (sent < m_out.size()) {
-        if (!is_writable())
+        if (!waitFor(POLLOUT, m_writeDeadline))
             break;
         const ssize_t count = ::send(m_fd, m_out.data() + sent, m_out.size() - sent, MSG_NOSIGNAL);
         if (count > 0)

@@ -10,8 +10,9 @@ namespace devbackend {
 // One request's connection as httplib reads and writes it: the bytes the listener has read
 // already come first, then the socket. Every wait on the socket ends after the wait given or at
 // the deadline, whichever comes first: reading at the request's deadline, writing at a deadline
-// of its own that starts with the reply. Writes are gathered and sent together (by flush(), and
-// whenever 64 KB are waiting), so that a reply's head and a small body leave in one packet.
+// of its own that starts with the reply. Writes are gathered, not sent: the server sends the whole
+// reply (takeWritten()) without a worker waiting for the caller to take it. Only what must reach
+// the caller before it sends more (an interim reply, while httplib reads) is sent at once.
 class SocketStream : public httplib::Stream {
 public:
     using Clock = std::chrono::steady_clock;
@@ -27,8 +28,10 @@ public:
     void get_local_ip_and_port(std::string &ip, int &port) const override;
     socket_t socket() const override { return m_fd; }
 
-    // Sends what was written; false when the caller stopped taking it in time.
+    // Sends what was written, waiting for the caller; false when it stopped taking it in time.
     bool flush();
+    // What was written and not sent.
+    std::string takeWritten() { return std::move(m_out); }
     // How many bytes httplib has read.
     std::size_t consumed() const { return m_consumed; }
     // What was read from the socket and not yet by httplib: the start of a next request.
@@ -44,7 +47,7 @@ private:
     Clock::time_point m_readDeadline;
     std::chrono::milliseconds m_wait;
     std::chrono::milliseconds m_replyTime;
-    mutable Clock::time_point m_writeDeadline{};
+    Clock::time_point m_writeDeadline{};
     std::string m_out;
 };
 

@@ -74,7 +74,7 @@ void exportBackup(RouteCall &call)
     // an id the restored books hold.
     const Json content{{"storeId", call.organizationId()},
                        {"takenAt", call.now()},
-                       {"nextId", call.store().nextId},
+                       {"nextId", call.store().nextId.next()},
                        {"store", snapshot.toJson()}};
     call.replyContent(200, backupFile(call.organizationId(), content), "application/octet-stream");
 }
@@ -126,7 +126,7 @@ void openBackup(RouteCall &call, bool restore)
     // Every check passed: the store's data is replaced in one step, its numbering never behind.
     snapshot->keepCountersAhead(call);
     snapshot->applyTo(call);
-    call.store().nextId = std::max(call.store().nextId, content["nextId"].get<long>());
+    call.store().nextId.raiseTo(content["nextId"].get<long>());
     // A create sent again after this must not be answered with a document the restore took away.
     call.store().idempotentReplies.forgetStore(call.organizationId());
     call.reply(200, Json{{"restoredCounts", countsOf(*snapshot)}});
