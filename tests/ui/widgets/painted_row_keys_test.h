@@ -11,4 +11,8 @@ private Q_SLOTS:
     void rightClickListsThatRowsActions();
     void aNextPageTakesTheCurrentRowOn_data();
     void aNextPageTakesTheCurrentRowOn();
+    void reachingTheListIsHeardOnceOnItsCurrentRow_data();
+    void reachingTheListIsHeardOnceOnItsCurrentRow();
+    void rowsLoadedAgainKeepTheCurrentRow_data();
+    void rowsLoadedAgainKeepTheCurrentRow();
 };
