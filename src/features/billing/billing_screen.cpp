@@ -76,6 +76,9 @@ void BillingScreen::showEvent(QShowEvent *event)
     if (m_started)
         return;
     m_started = true;
+    // The form's barcode field takes the focus once the form has loaded; meanwhile nothing else of
+    // the page is heard on the way (a tab, or the page itself as an unnamed filler).
+    Navigator::setRouteFocusPending(this, true);
     if (m_options.editingBill)
         start();
     else

@@ -213,7 +213,7 @@ bool Navigator::focusRoute(RouteLayer *route, bool settled)
         return true;
     // Early on only a field or a default answer will do: a page's Back button or the bare layer
     // would be announced, then left as soon as the content's own controls appear.
-    QWidget *first = settled ? route->firstFocus() : route->firstField();
+    QWidget *first = settled && !route->isFocusPending() ? route->firstFocus() : route->firstField();
     if (!first)
         return false;
     first->setFocus(Qt::OtherFocusReason);
@@ -255,6 +255,17 @@ void Navigator::setRouteDismissible(const QWidget *inside, bool dismissible)
 {
     if (RouteLayer *route = RouteLayer::containing(inside))
         route->setDismissible(dismissible);
+}
+
+void Navigator::setRouteFocusPending(const QWidget *inside, bool pending)
+{
+    RouteLayer *route = RouteLayer::containing(inside);
+    if (!route || route->isFocusPending() == pending)
+        return;
+    route->setFocusPending(pending);
+    auto *navigator = qobject_cast<Navigator *>(route->parentWidget());
+    if (!pending && navigator && navigator->m_routes.contains(route) && route->isVisible())
+        navigator->focusRoute(route, true);
 }
 
 QWidget *Navigator::topContent() const

@@ -27,6 +27,12 @@ public:
     bool isDismissible() const { return m_dismissible; }
     void setDismissible(bool dismissible) { m_dismissible = dismissible; }
 
+    // The content is still making the control that is to take the focus (a form loading): until
+    // then only a field takes it, never a button or the bare layer, which a screen reader would
+    // announce on the way.
+    bool isFocusPending() const { return m_focusPending; }
+    void setFocusPending(bool pending) { m_focusPending = pending; }
+
     QWidget *content() const { return m_content; }
     const std::shared_ptr<RouteCompletion> &completion() const { return m_completion; }
 
@@ -101,6 +107,7 @@ private:
     RouteKind m_kind;
     Navigator *m_navigator;
     bool m_dismissible = false;
+    bool m_focusPending = false;
     QWidget *m_content = nullptr;
     QMetaObject::Connection m_contentConnection;
     std::shared_ptr<RouteCompletion> m_completion;

@@ -95,6 +95,35 @@ struct TabsFixture {
 
 } // namespace
 
+void BillingTabsScreenTest::openingIsHeardOnceOnItsTitleAndBarcode_data()
+{
+    QTest::addColumn<QStringList>("saved");
+    QTest::newRow("a fresh bill") << QStringList();
+    QTest::newRow("saved tabs") << QStringList{"Asha", "Ravi"};
+}
+
+// Opened from a button, the page is heard by its title and the focus lands once, on the barcode
+// field: not first on a tab or anything else that shows while the form loads.
+void BillingTabsScreenTest::openingIsHeardOnceOnItsTitleAndBarcode()
+{
+    QFETCH(QStringList, saved);
+    TabsFixture f;
+    if (!saved.isEmpty())
+        f.save(saved, saved.last());
+    auto *opener = new QPushButton(QStringLiteral("Create Bill"), f.home);
+    opener->show();
+    opener->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(opener->hasFocus());
+    AccessibilityRecorder heard;
+    f.open(false);
+    QTRY_COMPARE(QApplication::focusWidget(), f.screen->form()->barcodeField());
+    QCoreApplication::processEvents();
+    QVERIFY2(heard.focusNames() == QStringList{QStringLiteral("Barcode")}, qPrintable(heard.transcript()));
+    QVERIFY2(heard.spoken().filter(QStringLiteral("shown:")) == QStringList{QStringLiteral("shown: Create Bill")},
+             qPrintable(heard.transcript()));
+    QVERIFY2(heard.suspects().isEmpty(), qPrintable(heard.transcript()));
+}
+
 void BillingTabsScreenTest::opensTheSavedTabs_data()
 {
     QTest::addColumn<QStringList>("saved");
