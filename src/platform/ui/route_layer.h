@@ -49,6 +49,8 @@ public:
     // one). None when nothing there shows.
     QWidget *focusReturn() const { return focusReturn(m_previousFocusChain); }
     static QWidget *focusReturn(const FocusChain &chain);
+    // widget, then its parents up to the layer of its route (all of them outside any route).
+    static FocusChain chainUpToRoute(const QWidget *widget);
     // Off: closing leaves the focus to whoever awaits the route, who puts it where the screen has
     // moved on to; it goes back as above only if nobody does.
     bool returnsFocusOnClose() const { return m_returnsFocusOnClose; }
