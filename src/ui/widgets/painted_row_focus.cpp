@@ -73,18 +73,33 @@ QAccessibleInterface *paintedRowFocusFactory(const QString &className, QObject *
 PaintedRowFocus::PaintedRowFocus(QAbstractItemView *view)
     : QWidget(view)
     , m_view(view)
+    , m_policy(view->focusPolicy())
 {
     static const bool accessible = (QAccessible::installFactory(paintedRowFocusFactory), true);
     Q_UNUSED(accessible);
     setObjectName(QStringLiteral("paintedRowFocus"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
-    setFocusPolicy(view->focusPolicy());
+    setFocusPolicy(m_policy);
     // In the list's place in the Tab order: Tab reaches the row exactly where it reached the list.
     QWidget::setTabOrder(view, this);
     view->setFocusProxy(this);
     view->viewport()->installEventFilter(this);
     cover();
+    if (QAbstractItemModel *model = view->model()) {
+        connect(model, &QAbstractItemModel::rowsInserted, this, &PaintedRowFocus::followRows);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, &PaintedRowFocus::followRows);
+        connect(model, &QAbstractItemModel::modelReset, this, &PaintedRowFocus::followRows);
+    }
+    followRows();
+}
+
+void PaintedRowFocus::followRows()
+{
+    // An empty list has no row to be heard on: Tab passes it by.
+    const QAbstractItemModel *model = m_view ? m_view->model() : nullptr;
+    const bool rows = model && model->rowCount(m_view->rootIndex()) > 0;
+    setFocusPolicy(rows ? m_policy : Qt::NoFocus);
 }
 
 QModelIndex PaintedRowFocus::row() const

@@ -11,7 +11,7 @@ class QModelIndex;
 // Asha Traders …'"), the first time and every time after. The list itself, focused, would be
 // heard after its row the first time and alone later on. The stand-in covers the rows, draws
 // nothing and lets the mouse through; keys it leaves go on to the list, and the arrows move the
-// list's current row, heard as the list's own item.
+// list's current row, heard as the list's own item. A list without rows is no Tab stop.
 class PaintedRowFocus : public QWidget {
     Q_OBJECT
 public:
@@ -34,8 +34,10 @@ protected:
 
 private:
     void cover();
+    void followRows();
 
     QPointer<QAbstractItemView> m_view;
+    Qt::FocusPolicy m_policy;
     // The words last given to a screen reader.
     QString m_toldName;
 };

@@ -281,6 +281,22 @@ void PaintedRowKeysTest::reachingTheListIsHeardOnceOnItsCurrentRow()
     QCOMPARE(face->parent()->object(), t.list);
 }
 
+// A list with no rows has no row to be heard on: Tab goes past it, and comes to it again once rows
+// have come.
+void PaintedRowKeysTest::anEmptyListIsNoTabStop()
+{
+    TabbedPaintedRows t(true);
+    QVERIFY(QTest::qWaitForWindowActive(&t.window));
+    t.fill({});
+    t.before->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(t.before, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), t.after);
+    t.fill({{"b9", "INV-9, Walk-in"}});
+    QTest::keyClick(t.after, Qt::Key_Backtab, Qt::ShiftModifier);
+    QVERIFY(t.list->hasFocus());
+    QCOMPARE(t.list->currentIndex().row(), 0);
+}
+
 void PaintedRowKeysTest::rowsLoadedAgainKeepTheCurrentRow_data()
 {
     QTest::addColumn<bool>("focused");

@@ -13,6 +13,7 @@ private Q_SLOTS:
     void aNextPageTakesTheCurrentRowOn();
     void reachingTheListIsHeardOnceOnItsCurrentRow_data();
     void reachingTheListIsHeardOnceOnItsCurrentRow();
+    void anEmptyListIsNoTabStop();
     void rowsLoadedAgainKeepTheCurrentRow_data();
     void rowsLoadedAgainKeepTheCurrentRow();
 };
