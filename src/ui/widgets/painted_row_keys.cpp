@@ -63,9 +63,13 @@ void PaintedRowKeys::onRowsAdded()
     m_view->scrollTo(first);
 }
 
-QVariant PaintedRowKeys::rowKey(const QModelIndex &row) const
+int PaintedRowKeys::idRole() const
 {
-    const int idRole = m_view->model()->roleNames().key(QByteArrayLiteral("id"), -1);
+    return m_view->model()->roleNames().key(QByteArrayLiteral("id"), -1);
+}
+
+QVariant PaintedRowKeys::rowKey(const QModelIndex &row, int idRole)
+{
     const QVariant id = idRole >= 0 ? row.data(idRole) : QVariant();
     return id.isValid() ? id : QVariant(PaintedRowFocus::nameOf(row));
 }
@@ -73,7 +77,7 @@ QVariant PaintedRowKeys::rowKey(const QModelIndex &row) const
 void PaintedRowKeys::rememberCurrentRow()
 {
     const QModelIndex current = m_view->currentIndex();
-    m_keptKey = current.isValid() ? rowKey(current) : QVariant();
+    m_keptKey = current.isValid() ? rowKey(current, idRole()) : QVariant();
     m_keptName = PaintedRowFocus::nameOf(current);
 }
 
@@ -89,16 +93,17 @@ void PaintedRowKeys::placeCurrentRow()
     }
     const QVariant key = std::exchange(m_keptKey, QVariant());
     const QString name = std::exchange(m_keptName, QString());
+    const int id = idRole();
     QModelIndex row = model->index(0, 0, root);
     for (int at = 0; key.isValid() && at < rows; ++at) {
         const QModelIndex candidate = model->index(at, 0, root);
-        if (rowKey(candidate) == key) {
+        if (rowKey(candidate, id) == key) {
             row = candidate;
             break;
         }
     }
     const bool focused = m_view->hasFocus();
-    if (focused && (rowKey(row) != key || PaintedRowFocus::nameOf(row) != name)) {
+    if (focused && (rowKey(row, id) != key || PaintedRowFocus::nameOf(row) != name)) {
         // The focus is on another row now, or the same row reads otherwise: that is news.
         m_placing = true;
         m_view->setCurrentIndex(row);

@@ -54,8 +54,10 @@ private:
     // The row remembered before a reload, else the first: current again, heard only when the
     // list has the focus and the row is not the one it had.
     void placeCurrentRow();
-    // What tells a row from the others across a reload.
-    QVariant rowKey(const QModelIndex &row) const;
+    // What tells a row from the others across a reload: its "id" role (idRole(), -1 without one),
+    // else its words.
+    int idRole() const;
+    static QVariant rowKey(const QModelIndex &row, int idRole);
     QPoint belowRow(const QModelIndex &row) const;
 
     QAbstractItemView *m_view;
