@@ -8,8 +8,8 @@
 
 namespace {
 
-// The current row as a screen reader knows the list's items: its words, its place on screen, and
-// the list as its parent.
+// The current row as the list's own interface has a screen reader hear it (a list item, or a
+// table's cell, by the words that interface gives it), with the list as its parent.
 class PaintedRowFocusAccessible : public QAccessibleWidget {
 public:
     explicit PaintedRowFocusAccessible(PaintedRowFocus *focus)
@@ -28,10 +28,18 @@ public:
     int indexOfChild(const QAccessibleInterface *) const override { return -1; }
     QAccessibleInterface *childAt(int, int) const override { return nullptr; }
 
+    QAccessible::Role role() const override
+    {
+        QAccessibleInterface *current = item();
+        return current ? current->role() : QAccessible::ListItem;
+    }
+
     QString text(QAccessible::Text t) const override
     {
+        if (QAccessibleInterface *current = item())
+            return t == QAccessible::Name || t == QAccessible::Description ? current->text(t) : QString();
         if (t == QAccessible::Name)
-            return stand()->rowName();
+            return PaintedRowFocus::nameOf(stand()->row());
         if (t == QAccessible::Description)
             return stand()->row().data(Qt::AccessibleDescriptionRole).toString();
         return {};
@@ -54,11 +62,27 @@ public:
         QAccessible::State state = QAccessibleWidget::state();
         state.focusable = true;
         state.selectable = true;
+        if (QAccessibleInterface *current = item()) {
+            const QAccessible::State own = current->state();
+            state.selected = own.selected;
+            state.checkable = own.checkable;
+            state.checked = own.checked;
+        }
         return state;
     }
 
 private:
     PaintedRowFocus *stand() const { return static_cast<PaintedRowFocus *>(widget()); }
+
+    // The list's own interface of the current row: what is heard on it as the arrows move.
+    QAccessibleInterface *item() const
+    {
+        QAbstractItemView *view = stand()->view();
+        const QModelIndex row = stand()->row();
+        QAccessibleInterface *list = view && row.isValid() ? QAccessible::queryAccessibleInterface(view) : nullptr;
+        QAccessibleTableInterface *cells = list ? list->tableInterface() : nullptr;
+        return cells ? cells->cellAt(row.row(), row.column()) : nullptr;
+    }
 };
 
 QAccessibleInterface *paintedRowFocusFactory(const QString &className, QObject *object)
@@ -111,6 +135,12 @@ QString PaintedRowFocus::nameOf(const QModelIndex &row)
 {
     const QString words = row.data(Qt::AccessibleTextRole).toString();
     return words.isEmpty() ? row.data(Qt::DisplayRole).toString() : words;
+}
+
+QString PaintedRowFocus::rowName() const
+{
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(const_cast<PaintedRowFocus *>(this));
+    return face ? face->text(QAccessible::Name) : nameOf(row());
 }
 
 void PaintedRowFocus::rowChanged()

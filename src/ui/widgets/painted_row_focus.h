@@ -11,7 +11,8 @@ class QModelIndex;
 // Asha Traders …'"), the first time and every time after. The list itself, focused, would be
 // heard after its row the first time and alone later on. The stand-in covers the rows, draws
 // nothing and lets the mouse through; keys it leaves go on to the list, and the arrows move the
-// list's current row, heard as the list's own item. A list without rows is no Tab stop.
+// list's current row (or cell), heard as the list's own item. A list without rows is no Tab stop.
+// A table takes one as well: Tab to it is heard once, on its current cell.
 class PaintedRowFocus : public QWidget {
     Q_OBJECT
 public:
@@ -21,8 +22,9 @@ public:
     QAbstractItemView *view() const { return m_view; }
     // The current row, or an invalid index.
     QModelIndex row() const;
-    // What a screen reader calls the current row: the list item's own words.
-    QString rowName() const { return nameOf(row()); }
+    // What a screen reader calls the current row: the words the list's own interface gives it.
+    QString rowName() const;
+    // A row's words as its model gives them to a list item.
     static QString nameOf(const QModelIndex &row);
     // Tells a screen reader, which keeps what it read, that the current row's words changed.
     void rowChanged();
