@@ -5,6 +5,7 @@
 #include <QAccessibleWidget>
 #include <QEvent>
 #include <QItemSelectionModel>
+#include <QTableView>
 
 namespace {
 
@@ -28,10 +29,11 @@ public:
     int indexOfChild(const QAccessibleInterface *) const override { return -1; }
     QAccessibleInterface *childAt(int, int) const override { return nullptr; }
 
+    // Fixed by the kind of view, whatever row is current or whether there is one: a screen reader
+    // keeps the role it first read.
     QAccessible::Role role() const override
     {
-        QAccessibleInterface *current = item();
-        return current ? current->role() : QAccessible::ListItem;
+        return qobject_cast<const QTableView *>(stand()->view()) ? QAccessible::Cell : QAccessible::ListItem;
     }
 
     QString text(QAccessible::Text t) const override
