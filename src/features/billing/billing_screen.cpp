@@ -14,6 +14,7 @@
 
 #include "features/billing/tab_strip.h"
 #include "platform/ui/navigator.h"
+#include "platform/ui/route_layer.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -164,8 +165,11 @@ void BillingScreen::showForm(BillingController &controller, const QString &key, 
     // The focus goes straight to the new form when the old one has it, or when it is nowhere (the
     // completed bill's dialog has just closed): dropped first, the old form would hand it to
     // whatever control follows, and a screen reader would announce that one on the way.
+    // So does it when the focus is still on the control that opened the page: the page is opening.
     const QWidget *focus = QApplication::focusWidget();
-    const bool takesFocus = !focus || !focus->isVisible() || (m_form && m_form->isAncestorOf(focus));
+    const RouteLayer *route = RouteLayer::containing(this);
+    const bool opening = focus && route && !route->isAncestorOf(focus);
+    const bool takesFocus = !focus || !focus->isVisible() || opening || (m_form && m_form->isAncestorOf(focus));
     BillingFormBody *old = std::exchange(m_form, new BillingFormBody(m_session, controller, std::move(onCompleted)));
     m_form->setObjectName(key);
     m_formKey = key;

@@ -211,9 +211,12 @@ bool Navigator::focusRoute(RouteLayer *route, bool settled)
     QWidget *focus = window()->focusWidget();
     if (focus && route->isAncestorOf(focus) && focus->isVisible())
         return true;
+    // The content makes the control that is to take the focus: until then it stays where it was.
+    if (route->isFocusPending())
+        return false;
     // Early on only a field or a default answer will do: a page's Back button or the bare layer
     // would be announced, then left as soon as the content's own controls appear.
-    QWidget *first = settled && !route->isFocusPending() ? route->firstFocus() : route->firstField();
+    QWidget *first = settled ? route->firstFocus() : route->firstField();
     if (!first)
         return false;
     first->setFocus(Qt::OtherFocusReason);

@@ -28,8 +28,7 @@ public:
     void setDismissible(bool dismissible) { m_dismissible = dismissible; }
 
     // The content is still making the control that is to take the focus (a form loading): until
-    // then only a field takes it, never a button or the bare layer, which a screen reader would
-    // announce on the way.
+    // then the route takes none, so that no tab, button or bare layer is announced on the way.
     bool isFocusPending() const { return m_focusPending; }
     void setFocusPending(bool pending) { m_focusPending = pending; }
 
