@@ -6,7 +6,9 @@
 #include <httplib.h>
 
 #include <QTest>
+#include <QUrl>
 
+#include <algorithm>
 #include <memory>
 
 using devbackend::Json;
@@ -85,6 +87,15 @@ private Q_SLOTS:
         QCOMPARE(rules[9]["scope"].get<std::string>(), std::string("PRODUCT"));
         QVERIFY(rules[9]["productId"].is_string());
         QVERIFY(rules[9]["name"].is_null());
+        // A product's rule names its product, so the list reads as what each rule taxes.
+        const std::string named = rules[9]["productName"].get<std::string>();
+        QVERIFY(!named.empty());
+        const QByteArray search = QUrl::toPercentEncoding(QString::fromStdString(named));
+        const Json found = parsed(b.get("/products?search=" + search.toStdString(), "viewer"))["items"];
+        QVERIFY(std::any_of(found.begin(), found.end(), [&](const Json &product) {
+            return product["id"] == rules[9]["productId"] && product["name"] == rules[9]["productName"];
+        }));
+        QVERIFY(rules[0]["productName"].is_null());
     }
 
     void ruleRefusals_data()
@@ -125,8 +136,8 @@ private Q_SLOTS:
         const Json rule = parsed(created);
         // Missing rates are 0; only the scope's target is kept; a blank label is none.
         QVERIFY(rule == Json({{"id", rule["id"]}, {"scope", "CATEGORY"}, {"categoryId", "cat_spices"},
-                             {"productId", nullptr}, {"taxGroupId", nullptr}, {"name", nullptr},
-                             {"cgstPercent", 2.5}, {"sgstPercent", 2.5}, {"igstPercent", 0}}));
+                             {"productId", nullptr}, {"productName", nullptr}, {"taxGroupId", nullptr},
+                             {"name", nullptr}, {"cgstPercent", 2.5}, {"sgstPercent", 2.5}, {"igstPercent", 0}}));
         QVERIFY(parsed(b.get("/tax-rules")).back()["id"] == rule["id"]);
         const std::string path = "/tax-rules/" + rule["id"].get<std::string>();
         QCOMPARE(b.del(path)->status, 204);

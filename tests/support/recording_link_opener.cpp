@@ -3,5 +3,7 @@
 bool RecordingLinkOpener::open(const QUrl &url, Mode mode)
 {
     opened.append({url, mode});
+    if (whileOpening)
+        whileOpening();
     return accept;
 }

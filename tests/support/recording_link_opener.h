@@ -4,6 +4,8 @@
 
 #include <QList>
 
+#include <functional>
+
 class RecordingLinkOpener : public LinkOpener {
 public:
     bool open(const QUrl &url, Mode mode) override;
@@ -14,4 +16,6 @@ public:
     };
     QList<Opened> opened;
     bool accept = true;
+    // Runs as a link opens: another program taking the keyboard meanwhile.
+    std::function<void()> whileOpening;
 };

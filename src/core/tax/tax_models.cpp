@@ -7,6 +7,7 @@ TaxRule TaxRule::fromJson(const Json &json)
     rule.scope = jsonString(json, "scope");
     rule.categoryId = jsonOptionalString(json, "categoryId");
     rule.productId = jsonOptionalString(json, "productId");
+    rule.productName = jsonOptionalString(json, "productName");
     rule.taxGroupId = jsonOptionalString(json, "taxGroupId");
     rule.name = jsonOptionalString(json, "name");
     rule.cgstPercent = jsonDouble(json, "cgstPercent");

@@ -22,6 +22,8 @@ struct TaxRule {
     QString scope;
     std::optional<QString> categoryId;
     std::optional<QString> productId;
+    // The product a product's rule taxes, by name, when the back-end says it.
+    std::optional<QString> productName;
     std::optional<QString> taxGroupId;
     std::optional<QString> name;
     double cgstPercent = 0;

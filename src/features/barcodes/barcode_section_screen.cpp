@@ -2,6 +2,7 @@
 
 #include "core/barcodes/barcode_controller.h"
 #include "core/barcodes/barcode_pdf_builder.h"
+#include "ui/widgets/painted_row_focus.h"
 #include "ui/widgets/label_factory.h"
 #include "ui/layout/circular_progress_indicator.h"
 #include "ui/layout/list_screen_header.h"
@@ -91,6 +92,8 @@ BarcodeSectionScreen::BarcodeSectionScreen(const StoreSession &session, QWidget 
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setAccessibleName(QStringLiteral("Barcodes"));
     m_list->installEventFilter(this);
+    // Reached by Tab, the list is heard once, on its current row.
+    new PaintedRowFocus(m_list);
     m_body->addWidget(m_list);
     layout->addLayout(m_body, 1);
 

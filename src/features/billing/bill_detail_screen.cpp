@@ -138,7 +138,9 @@ QCoro::Task<> BillDetailScreen::load()
 void BillDetailScreen::refresh()
 {
     const bool canManage = m_loadStarted && m_session.permissions().canManage(PermissionModule::Billing);
-    m_page->setTitle(m_bill ? m_bill->invoiceNumber : QStringLiteral("Bill"));
+    // Heard by its number once the bill came, or as "Bill" once it failed.
+    m_page->setTitle(m_bill ? m_bill->invoiceNumber : QStringLiteral("Bill"),
+                     m_bill || m_error ? TitledPage::TitleState::Settled : TitledPage::TitleState::Awaited);
     m_editAction->setVisible(m_bill && canManage);
     m_deleteAction->setVisible(m_bill && canManage);
     // The back-end refuses to change a bill with returns: say so where the change is offered.

@@ -639,6 +639,7 @@ void BillingFormBody::refresh()
             takeFocus();
         m_wantsFocus = false;
     }
+    Navigator::setRouteFocusPending(this, false);
     if (!m_startingValuesTaken)
         takeStartingValues();
 

@@ -15,6 +15,7 @@
 
 #include "features/billing/tab_strip.h"
 #include "platform/ui/navigator.h"
+#include "platform/ui/route_layer.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -77,6 +78,9 @@ void BillingScreen::showEvent(QShowEvent *event)
     if (m_started)
         return;
     m_started = true;
+    // The form's barcode field takes the focus once the form has loaded; meanwhile nothing else of
+    // the page is heard on the way (a tab, or the page itself as an unnamed filler).
+    Navigator::setRouteFocusPending(this, true);
     if (m_options.editingBill)
         start();
     else
@@ -164,8 +168,11 @@ void BillingScreen::showForm(BillingController &controller, const QString &key, 
     // The focus goes straight to the new form when the old one has it, or when it is nowhere (the
     // completed bill's dialog has just closed): dropped first, the old form would hand it to
     // whatever control follows, and a screen reader would announce that one on the way.
+    // So does it when the focus is still on the control that opened the page: the page is opening.
     const QWidget *focus = QApplication::focusWidget();
-    const bool takesFocus = !focus || !focus->isVisible() || (m_form && m_form->isAncestorOf(focus));
+    const RouteLayer *route = RouteLayer::containing(this);
+    const bool opening = focus && route && !route->isAncestorOf(focus);
+    const bool takesFocus = !focus || !focus->isVisible() || opening || (m_form && m_form->isAncestorOf(focus));
     BillingFormBody *old = std::exchange(m_form, new BillingFormBody(m_session, controller, std::move(onCompleted)));
     m_form->setObjectName(key);
     m_formKey = key;

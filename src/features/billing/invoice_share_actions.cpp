@@ -7,6 +7,7 @@
 #include "core/session/store_session.h"
 #include "core/whatsapp/whatsapp_share.h"
 #include "features/billing/phone_number_dialog.h"
+#include "platform/ui/keyboard_return.h"
 #include "platform/ui/navigator.h"
 
 #include <QWidget>
@@ -94,6 +95,9 @@ QCoro::Task<> InvoiceShareActions::printInvoice(QString billId)
 QCoro::Task<> InvoiceShareActions::sendInvoiceViaWhatsApp(QString billId)
 {
     QPointer<InvoiceShareActions> guard(this);
+    // The control the action was started from: if the chat does not open, the keyboard comes back
+    // there (whatever the save dialog or the failed launch did with it) and the failure is heard.
+    const KeyboardReturn started;
     try {
         const std::optional<InvoiceView> invoice = co_await fetchInvoice(billId);
         if (!guard || !invoice || !m_steps.host())
@@ -117,7 +121,10 @@ QCoro::Task<> InvoiceShareActions::sendInvoiceViaWhatsApp(QString billId)
         if (!m_steps.host())
             co_return;
         if (!launchWhatsApp(m_links, buildWhatsAppUri(message, *number)))
-            m_steps.show(QStringLiteral("Could not open WhatsApp."));
+            started.takeBack([this, guard] {
+                if (guard)
+                    m_steps.show(QStringLiteral("Could not open WhatsApp."));
+            });
     } catch (...) {
         if (guard)
             m_steps.show(userErrorText(std::current_exception()));

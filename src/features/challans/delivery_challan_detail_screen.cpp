@@ -106,7 +106,9 @@ QCoro::Task<> DeliveryChallanDetailScreen::convert()
 void DeliveryChallanDetailScreen::refresh()
 {
     const bool canManage = m_loadStarted && m_session.permissions().canManage(PermissionModule::Billing);
-    m_page->setTitle(m_challan ? m_challan->challanNumber : QStringLiteral("Delivery Challan"));
+    // Heard by its number once the challan came, or as "Delivery Challan" once it failed.
+    m_page->setTitle(m_challan ? m_challan->challanNumber : QStringLiteral("Delivery Challan"),
+                     m_challan || m_error ? TitledPage::TitleState::Settled : TitledPage::TitleState::Awaited);
     m_convert->setVisible(m_challan && m_challan->isOpen() && canManage);
     m_body->showState(m_loading, m_error);
 }

@@ -107,6 +107,10 @@ QCoro::Task<> InvoicePreviewScreen::load()
 
 void InvoicePreviewScreen::refresh()
 {
+    // The page is heard by the invoice's number once it came, or as "Invoice" once it failed.
+    if (!m_invoice)
+        m_page->setTitle(QStringLiteral("Invoice"),
+                         m_error && !m_loading ? TitledPage::TitleState::Settled : TitledPage::TitleState::Awaited);
     if (m_invoice) {
         m_page->setTitle(m_invoice->bill.invoiceNumber);
         if (!m_preview) {

@@ -148,4 +148,11 @@ QString ProductListModel::stockText(double quantity, const std::optional<QString
     return text + QStringLiteral(" in stock");
 }
 
+QHash<int, QByteArray> ProductListModel::roleNames() const
+{
+    QHash<int, QByteArray> names = QAbstractListModel::roleNames();
+    names.insert(ProductIdRole, "id");
+    return names;
+}
+
 #include "moc_product_list_model.cpp"

@@ -40,6 +40,8 @@ public:
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role) const override;
+    // The product's id is "id": a list loaded again keeps its current row by it.
+    QHash<int, QByteArray> roleNames() const override;
 
     static QString badgeText(ProductBadge badge);
     static QList<ProductBadge> badgesFor(const Product &product);

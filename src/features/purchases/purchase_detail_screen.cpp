@@ -198,7 +198,9 @@ void PurchaseDetailScreen::refresh()
 {
     const bool canManage =
         m_loadStarted && m_session.permissions().canManage(PermissionModule::Purchases);
-    m_page->setTitle(m_purchase ? m_purchase->supplierName : QStringLiteral("Purchase"));
+    // Heard by its supplier once the purchase came, or as "Purchase" once it failed.
+    m_page->setTitle(m_purchase ? m_purchase->supplierName : QStringLiteral("Purchase"),
+                     m_purchase || m_error ? TitledPage::TitleState::Settled : TitledPage::TitleState::Awaited);
     for (QToolButton *action : {m_returnAction, m_editAction, m_deleteAction}) {
         action->setVisible(m_purchase && canManage);
         action->setEnabled(!m_deleting);

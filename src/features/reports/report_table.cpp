@@ -1,6 +1,7 @@
 #include "features/reports/report_table.h"
 
 #include "features/reports/report_table_view.h"
+#include "ui/widgets/painted_row_focus.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -170,6 +171,8 @@ ReportTable::ReportTable(const AppTheme &theme, QList<ReportColumn> columns, QSt
     m_view->setFocusPolicy(Qt::TabFocus);
     // One Tab stop: arrows move inside the table, Tab and Shift+Tab leave it.
     m_view->setTabKeyNavigation(false);
+    // Tab to the table is heard once, on its current cell.
+    new PaintedRowFocus(m_view);
     m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);

@@ -21,6 +21,8 @@ InvoiceThemeCard::InvoiceThemeCard(const AppTheme &theme, InvoiceTheme invoiceTh
     setFixedWidth(kWidth);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
+    setCheckable(true);
+    setAutoExclusive(true);
     setAccessibleName(InvoiceThemeX::label(invoiceTheme));
     setAccessibleDescription(InvoiceThemeX::description(invoiceTheme));
 
@@ -50,31 +52,42 @@ InvoiceThemeCard::InvoiceThemeCard(const AppTheme &theme, InvoiceTheme invoiceTh
                                  {.role = AppTheme::BodySmall, .color = TextColor::Muted}, this);
     suited->setAttribute(Qt::WA_TransparentForMouseEvents);
     column->addWidget(suited);
+    connect(this, &QAbstractButton::toggled, this, [this](bool chosen) {
+        m_check->setVisible(chosen);
+        update();
+    });
 }
 
 void InvoiceThemeCard::setSelected(bool selected)
 {
-    if (m_selected == selected)
+    if (selected == isChecked())
         return;
-    m_selected = selected;
-    m_check->setVisible(selected);
-    update();
+    if (selected) {
+        // Its neighbours give up the choice as this one takes it.
+        setChecked(true);
+        return;
+    }
+    // Nothing is chosen any more: an exclusive choice lets go only when told it may.
+    setAutoExclusive(false);
+    setChecked(false);
+    setAutoExclusive(true);
 }
 
 void InvoiceThemeCard::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const qreal border = m_selected ? 2.0 : 1.0;
+    const bool selected = isChecked();
+    const qreal border = selected ? 2.0 : 1.0;
     const QRectF box = QRectF(rect()).adjusted(border / 2, border / 2, -border / 2, -border / 2);
     QPainterPath shape;
     shape.addRoundedRect(box, kCornerRadius, kCornerRadius);
-    if (m_selected) {
+    if (selected) {
         QColor fill = m_primary;
         fill.setAlphaF(0.06);
         painter.fillPath(shape, fill);
     }
-    painter.setPen(QPen(m_selected ? m_primary : m_outline, border));
+    painter.setPen(QPen(selected ? m_primary : m_outline, border));
     painter.drawPath(shape);
 }
 

@@ -8,7 +8,8 @@ class AppTheme;
 class QLabel;
 
 // One design to choose: its miniature, name and the trades it suits; the chosen one has a 2 px
-// primary border, a faint primary fill and a check.
+// primary border, a faint primary fill and a check. The designs of one parent are one choice:
+// radio buttons to a screen reader, the chosen one checked, and the arrows move the choice.
 class InvoiceThemeCard : public QAbstractButton {
     Q_OBJECT
 public:
@@ -20,14 +21,13 @@ public:
 
     InvoiceTheme invoiceTheme() const { return m_invoiceTheme; }
     void setSelected(bool selected);
-    bool isSelected() const { return m_selected; }
+    bool isSelected() const { return isChecked(); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     InvoiceTheme m_invoiceTheme;
-    bool m_selected = false;
     QColor m_primary;
     QColor m_outline;
     QLabel *m_check = nullptr;

@@ -80,7 +80,8 @@ QString TaxRuleTile::scopeLabel(const TaxRule &rule, const TaxController &contro
     if (rule.scope == TaxScope::category)
         return QStringLiteral("Category: ") + labelOfCategory(rule.categoryId, controller);
     if (rule.scope == TaxScope::product)
-        return QStringLiteral("Product override");
+        return rule.productName ? QStringLiteral("Product override: ") + *rule.productName
+                                : QStringLiteral("Product override");
     if (rule.scope == TaxScope::group)
         return QStringLiteral("Tax group: ") + nameOfGroup(rule.taxGroupId, controller);
     return rule.scope;

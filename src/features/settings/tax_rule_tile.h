@@ -17,8 +17,9 @@ public:
     TaxRuleTile(const AppTheme &theme, const TaxRule &rule, const TaxController &controller, bool removable,
                 QWidget *parent = nullptr);
 
-    // What the rule applies to: "Store default", "Category: Parent > Child", "Product override",
-    // "Tax group: <name>" ("unknown" for a target no longer there), or an unknown scope as sent.
+    // What the rule applies to: "Store default", "Category: Parent > Child", "Product override:
+    // <name>" ("Product override" when the back-end names no product), "Tax group: <name>"
+    // ("unknown" for a target no longer there), or an unknown scope as sent.
     static QString scopeLabel(const TaxRule &rule, const TaxController &controller);
     // The rule's label, else its scope label.
     static QString title(const TaxRule &rule, const TaxController &controller);

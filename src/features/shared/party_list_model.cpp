@@ -44,6 +44,8 @@ QVariant PartyListModel::data(const QModelIndex &index, int role) const
         return party.name;
     case SubtitleRole:
         return subtitleOf(party);
+    case IdRole:
+        return party.id;
     case Qt::AccessibleTextRole:
         return PaintedRowActions::summary({party.name, subtitleOf(party)});
     default:
@@ -53,7 +55,7 @@ QVariant PartyListModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> PartyListModel::roleNames() const
 {
-    return {{NameRole, "name"}, {SubtitleRole, "subtitle"}};
+    return {{NameRole, "name"}, {SubtitleRole, "subtitle"}, {IdRole, "id"}};
 }
 
 #include "moc_party_list_model.cpp"

@@ -13,6 +13,8 @@ public:
         NameRole = Qt::UserRole + 1,
         // The phone and the e-mail, those that are not empty, joined by " · ".
         SubtitleRole,
+        // The party's id: a list loaded again keeps its current row by it.
+        IdRole,
     };
 
     explicit PartyListModel(QObject *parent = nullptr);

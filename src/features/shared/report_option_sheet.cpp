@@ -4,6 +4,7 @@
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/label_factory.h"
+#include "ui/widgets/painted_row_focus.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -79,25 +80,33 @@ ReportOptionSheet::ReportOptionSheet(const AppTheme &theme, const QString &title
         }
     }
     m_list->setItemDelegate(new OptionRowDelegate(m_list));
-    m_list->setCurrentRow(ticked.value_or(0));
+    {
+        // A list announces its current row whether it shows or not: this one is heard once the
+        // sheet is, as the focus comes to it.
+        const QSignalBlocker quiet(m_list->selectionModel());
+        m_list->setCurrentRow(ticked.value_or(0));
+    }
     // The list takes its rows' height, up to what the sheet allows.
     m_list->setMinimumHeight(48 * int(qMin<qsizetype>(labels.size(), 6)));
-    const auto pick = [this](QListWidgetItem *item) { Navigator::popRoute(this, QVariant(m_list->row(item))); };
+    const auto pick = [this](QListWidgetItem *item) {
+        const int row = m_list->row(item);
+        Q_EMIT picked(row);
+        Navigator::popRoute(this, QVariant(row));
+    };
     connect(m_list, &QListWidget::itemClicked, this, pick);
     connect(m_list, &QListWidget::itemActivated, this, pick);
     column->addWidget(m_list, 1);
-}
-
-void ReportOptionSheet::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    m_list->setFocus();
+    // The sheet's first field: the navigator gives it the focus once the sheet is shown, so the
+    // sheet is heard first, then its ticked row (the list alone, focused, would say no row).
+    new PaintedRowFocus(m_list);
 }
 
 QCoro::Task<std::optional<int>> showReportOptionSheet(const QWidget *context, QString title, QStringList labels,
-                                                      std::optional<int> ticked)
+                                                      std::optional<int> ticked, std::function<void(int)> show)
 {
     auto *sheet = new ReportOptionSheet(AppTheme::current(), title, labels, ticked);
+    if (show)
+        QObject::connect(sheet, &ReportOptionSheet::picked, sheet, show);
     BottomSheetOptions options;
     options.maxFraction = 0.6;
     const Navigator::Result answer = co_await showAppBottomSheet(context, sheet, options);

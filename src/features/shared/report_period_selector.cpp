@@ -206,9 +206,13 @@ QCoro::Task<> ReportPeriodSelector::pickOption()
 {
     QPointer<ReportPeriodSelector> guard(this);
     const PeriodOptions options = periodOptions(m_selection, todayIst(m_clock), m_callbacks);
-    const std::optional<int> row = co_await showReportOptionSheet(this, options.title, options.labels, options.ticked);
-    if (guard && row)
-        options.pick(*row);
+    // The pick is reported as the sheet closes: the field shows the new period by the time the
+    // focus is back on it, and is heard once, with it.
+    const std::function<void(int)> report = [guard, pick = options.pick](int row) {
+        if (guard)
+            pick(row);
+    };
+    co_await showReportOptionSheet(this, options.title, options.labels, options.ticked, report);
 }
 
 QCoro::Task<> ReportPeriodSelector::pickDay()

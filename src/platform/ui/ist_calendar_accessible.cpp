@@ -65,7 +65,7 @@ public:
         QString name = QLocale().toString(date, QStringLiteral("dddd, d MMMM yyyy"));
         if (date == calendar->calendar()->today())
             name += QStringLiteral(", today");
-        return name;
+        return name + calendar->calendar()->rangeWords(date);
     }
 
     QRect rect() const override
@@ -187,6 +187,19 @@ void IstCalendarAccessible::announceCurrentDay(QTableView *grid)
     QAccessibleEvent event(grid, QAccessible::Focus);
     event.setChild(slotOf(current.row() - 1, current.column()));
     QAccessible::updateAccessibility(&event);
+}
+
+void IstCalendarAccessible::renameDays(QTableView *grid)
+{
+    if (!QAccessible::isActive() || !grid->property("istCalendar").toBool())
+        return;
+    for (int row = 0; row < calendarWeeks; ++row) {
+        for (int column = 0; column < calendarDays; ++column) {
+            QAccessibleEvent event(grid, QAccessible::NameChanged);
+            event.setChild(slotOf(row, column));
+            QAccessible::updateAccessibility(&event);
+        }
+    }
 }
 
 IstCalendarAccessible::IstCalendarAccessible(QTableView *grid, IstCalendarView *calendar)

@@ -10,7 +10,7 @@ class QTableView;
 // The day grid of a date picker's calendar for a screen reader: a table named by the month it
 // shows ("December 2026"), whose column headers are the weekdays by their full names and whose
 // cells are the days by their full dates ("Thursday, 17 December 2026"), the picked one
-// selected, today said so, days out of reach disabled. The day the arrows are on is the focus
+// selected, today and a range's days said so, days out of reach disabled. The day the arrows are on is the focus
 // child. Its children are numbered as the grid numbers them in its own events: the places of its
 // hidden headers (never shown), the seven weekday headings, then the days week by week.
 class IstCalendarAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
@@ -23,6 +23,8 @@ public:
     static void install(QTableView *grid);
     // Tells a screen reader that the focus is on the grid's current day.
     static void announceCurrentDay(QTableView *grid);
+    // Tells a screen reader, which keeps what it read, that the days' words changed.
+    static void renameDays(QTableView *grid);
 
     IstCalendarAccessible(QTableView *grid, IstCalendarView *calendar);
     ~IstCalendarAccessible() override;

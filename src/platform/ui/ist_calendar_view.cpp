@@ -84,11 +84,14 @@ bool IstCalendarView::eventFilter(QObject *watched, QEvent *event)
         if (plain && !key->isAutoRepeat()) {
             if (key->key() == Qt::Key_Space) {
                 Q_EMIT clicked(selectedDate());
+                announcePickedRange();
                 return true;
             }
             // The grid goes on to activate the day.
-            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
                 Q_EMIT clicked(selectedDate());
+                announcePickedRange();
+            }
         }
     }
     return QCalendarWidget::eventFilter(watched, event);
@@ -105,6 +108,30 @@ void IstCalendarView::setMarkedRange(QDate first, QDate last)
     m_rangeFirst = first;
     m_rangeLast = last;
     updateCells();
+    if (m_grid)
+        IstCalendarAccessible::renameDays(m_grid);
+}
+
+QString IstCalendarView::rangeWords(QDate day) const
+{
+    if (!m_rangeFirst.isValid() || !day.isValid())
+        return {};
+    if (day == m_rangeFirst && day == m_rangeLast)
+        return QStringLiteral(", start and end of the range");
+    if (day == m_rangeFirst)
+        return QStringLiteral(", start of the range");
+    if (day == m_rangeLast)
+        return QStringLiteral(", end of the range");
+    if (m_rangeLast.isValid() && day > m_rangeFirst && day < m_rangeLast)
+        return QStringLiteral(", in the range");
+    return {};
+}
+
+void IstCalendarView::announcePickedRange()
+{
+    // A range's day picked by key stays where it is: heard again, now with its place in the range.
+    if (m_grid && m_rangeFirst.isValid())
+        IstCalendarAccessible::announceCurrentDay(m_grid);
 }
 
 void IstCalendarView::paintCell(QPainter *painter, const QRect &rect, QDate date) const

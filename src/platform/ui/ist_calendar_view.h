@@ -26,13 +26,19 @@ public:
     void setToday(QDate today);
     QDate today() const { return m_today; }
     // The days drawn as a range, both ends included; an invalid last leaves only first marked.
+    // A screen reader hears each day with its place in the range ("start of the range"), and a
+    // day picked by key again with its new words.
     void setMarkedRange(QDate first, QDate last);
+    // ", start of the range" and the like for a day of the marked range; empty for any other.
+    QString rangeWords(QDate day) const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void paintCell(QPainter *painter, const QRect &rect, QDate date) const override;
 
 private:
+    void announcePickedRange();
+
     QTableView *m_grid = nullptr;
     QDate m_today;
     QDate m_rangeFirst;

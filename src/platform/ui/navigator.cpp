@@ -211,6 +211,9 @@ bool Navigator::focusRoute(RouteLayer *route, bool settled)
     QWidget *focus = window()->focusWidget();
     if (focus && route->isAncestorOf(focus) && focus->isVisible())
         return true;
+    // The content makes the control that is to take the focus: until then it stays where it was.
+    if (route->isFocusPending())
+        return false;
     // Early on only a field or a default answer will do: a page's Back button or the bare layer
     // would be announced, then left as soon as the content's own controls appear.
     QWidget *first = settled ? route->firstFocus() : route->firstField();
@@ -255,6 +258,17 @@ void Navigator::setRouteDismissible(const QWidget *inside, bool dismissible)
 {
     if (RouteLayer *route = RouteLayer::containing(inside))
         route->setDismissible(dismissible);
+}
+
+void Navigator::setRouteFocusPending(const QWidget *inside, bool pending)
+{
+    RouteLayer *route = RouteLayer::containing(inside);
+    if (!route || route->isFocusPending() == pending)
+        return;
+    route->setFocusPending(pending);
+    auto *navigator = qobject_cast<Navigator *>(route->parentWidget());
+    if (!pending && navigator && navigator->m_routes.contains(route) && route->isVisible())
+        navigator->focusRoute(route, true);
 }
 
 QWidget *Navigator::topContent() const

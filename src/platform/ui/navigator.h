@@ -70,6 +70,10 @@ public:
     // Makes the route holding inside (not) closable by scrim, Escape and drag, e.g. while its
     // request runs.
     static void setRouteDismissible(const QWidget *inside, bool dismissible);
+    // While pending, the route holding inside waits for its content to make the control that takes
+    // the focus (RouteLayer::setFocusPending); once not, a route the content gave nothing to takes
+    // the focus as a route just opened does.
+    static void setRouteFocusPending(const QWidget *inside, bool pending);
 
     int routeCount() const { return int(m_routes.size()); }
     // The content of the top route (the home when nothing is open).

@@ -31,11 +31,9 @@ RouteLayer *RouteLayer::containing(const QWidget *widget)
     return nullptr;
 }
 
-namespace {
-
-RouteLayer::FocusChain chainUpToRoute(const QWidget *widget)
+RouteLayer::FocusChain RouteLayer::chainUpToRoute(const QWidget *widget)
 {
-    RouteLayer::FocusChain chain;
+    FocusChain chain;
     for (const QWidget *w = widget; w; w = w->parentWidget()) {
         chain.append(const_cast<QWidget *>(w));
         if (qobject_cast<const RouteLayer *>(w))
@@ -43,8 +41,6 @@ RouteLayer::FocusChain chainUpToRoute(const QWidget *widget)
     }
     return chain;
 }
-
-} // namespace
 
 QWidget *RouteLayer::previousFocus() const
 {

@@ -27,6 +27,11 @@ public:
     bool isDismissible() const { return m_dismissible; }
     void setDismissible(bool dismissible) { m_dismissible = dismissible; }
 
+    // The content is still making the control that is to take the focus (a form loading): until
+    // then the route takes none, so that no tab, button or bare layer is announced on the way.
+    bool isFocusPending() const { return m_focusPending; }
+    void setFocusPending(bool pending) { m_focusPending = pending; }
+
     QWidget *content() const { return m_content; }
     const std::shared_ptr<RouteCompletion> &completion() const { return m_completion; }
 
@@ -43,6 +48,8 @@ public:
     // one). None when nothing there shows.
     QWidget *focusReturn() const { return focusReturn(m_previousFocusChain); }
     static QWidget *focusReturn(const FocusChain &chain);
+    // widget, then its parents up to the layer of its route (all of them outside any route).
+    static FocusChain chainUpToRoute(const QWidget *widget);
     // Off: closing leaves the focus to whoever awaits the route, who puts it where the screen has
     // moved on to; it goes back as above only if nobody does.
     bool returnsFocusOnClose() const { return m_returnsFocusOnClose; }
@@ -101,6 +108,7 @@ private:
     RouteKind m_kind;
     Navigator *m_navigator;
     bool m_dismissible = false;
+    bool m_focusPending = false;
     QWidget *m_content = nullptr;
     QMetaObject::Connection m_contentConnection;
     std::shared_ptr<RouteCompletion> m_completion;

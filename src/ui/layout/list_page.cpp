@@ -19,6 +19,7 @@
 #include <QStandardItemModel>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -166,16 +167,26 @@ QLineEdit *ListPage::addSearchField(const QString &placeholder, const QString &n
 {
     const AppTheme &theme = AppTheme::current();
     auto *field = new SearchField(theme, placeholder, name, this);
-    m_search = field;
-    connect(field, &QLineEdit::textChanged, this, [this] { m_searchedAt = m_loader.replacements(); });
+    followSearch(field);
     m_controls->addSpacing(partGap - m_controls->spacing());
     m_controls->addWidget(field);
     m_header->placeActionsAfter(field);
     return field;
 }
 
+void ListPage::followSearch(QLineEdit *field)
+{
+    m_searches.append(field);
+    connect(field, &QLineEdit::textChanged, this, [this] { m_searchedAt = m_loader.replacements(); });
+}
+
 void ListPage::addFilter(QWidget *filter)
 {
+    // A screen's own search, set in a row with its filters, is heard by its count as well.
+    if (auto *search = qobject_cast<SearchField *>(filter))
+        followSearch(search);
+    for (SearchField *search : filter->findChildren<SearchField *>())
+        followSearch(search);
     if (m_controls->isEmpty())
         m_controls->addSpacing(partGap - m_controls->spacing());
     m_controls->addWidget(filter);
@@ -286,7 +297,9 @@ void ListPage::refresh()
                 this,
                 [this] {
                     m_countPending = false;
-                    if (m_search && m_search->hasFocus())
+                    const bool searching = std::any_of(m_searches.cbegin(), m_searches.cend(),
+                                                       [](const QPointer<QLineEdit> &search) { return search && search->hasFocus(); });
+                    if (searching)
                         m_header->announceSubtitle();
                 },
                 Qt::QueuedConnection);

@@ -3,6 +3,7 @@
 #include "ui/theme/app_icons.h"
 #include "ui/widgets/row_widget_view.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class ListLoaderBase;
@@ -66,7 +67,8 @@ public:
 
     ListPage(ListLoaderBase &loader, Options options, QWidget *parent = nullptr);
 
-    // The parts above the rows, in the order added.
+    // The parts above the rows, in the order added. A search typed in the page's search field, or
+    // in one inside a filter, is heard by the count it leaves under the title.
     void addBanner(QWidget *banner);
     QLineEdit *addSearchField(const QString &placeholder, const QString &name);
     void addFilter(QWidget *filter);
@@ -109,13 +111,14 @@ private:
     void refresh();
     void followWidgetRows();
     void loadMoreAtEnd();
+    void followSearch(QLineEdit *field);
 
     ListLoaderBase &m_loader;
     Options m_options;
     bool m_shown = false;
-    // A search typed in the field, to be heard by its count once a load has answered it: the
-    // loads that had replaced the rows when it was typed.
-    QLineEdit *m_search = nullptr;
+    // A search typed in a field, to be heard by its count once a load has answered it: the loads
+    // that had replaced the rows when it was typed.
+    QList<QPointer<QLineEdit>> m_searches;
     int m_searchedAt = -1;
     // The count is to be heard once the present turn is over: one word for the loads it answered.
     bool m_countPending = false;

@@ -57,6 +57,14 @@ void SectionTitle::present(const QString &title)
         announceAnew(this);
 }
 
+void SectionTitle::showQuietly(const QString &title)
+{
+    setText(title);
+    m_unshown = false;
+    if (std::exchange(m_news, false))
+        forgetAccessibleObject(this);
+}
+
 void SectionTitle::showEvent(QShowEvent *event)
 {
     // Sent before the screen reader is told it shows: the words it then hears are new, or the

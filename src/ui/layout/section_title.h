@@ -4,11 +4,11 @@
 
 #include <QLabel>
 
-// The title of the section the shell shows, over the section's screen. A screen reader hears it
-// as the section opens: it is a notification named by the title, which appears anew (as a message
-// does) whenever another section takes its place, wherever the keyboard focus stays. Shown again
-// with the same words (a page above it closed) it is a plain label: what is heard then is where
-// the focus returns.
+// The title of what opens: the section the shell shows, or a page pushed over it. A screen reader
+// hears it as it opens: it is a notification named by the title, which appears anew (as a message
+// does) whenever other words take its place, wherever the keyboard focus stays. Shown again with
+// the same words (a page above it closed) it is a plain label: what is heard then is where the
+// focus returns.
 class SectionTitle : public QLabel {
     Q_OBJECT
 public:
@@ -16,6 +16,9 @@ public:
 
     // Shows title; announced when the title is on screen.
     void present(const QString &title);
+    // Shows title as a plain label, not heard: words that stand in until present() gives the
+    // title's own (a page's record still on its way).
+    void showQuietly(const QString &title);
     // Whether this showing tells something new.
     bool isNews() const { return m_news; }
 

@@ -1,13 +1,12 @@
 #include "ui/layout/titled_page.h"
 
-#include "ui/widgets/label_factory.h"
+#include "ui/layout/section_title.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_theme.h"
 #include "platform/ui/navigator.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -36,8 +35,9 @@ TitledPage::TitledPage(const QString &title, QWidget *body, QWidget *parent)
     back->setToolTip(QStringLiteral("Back"));
     back->setAccessibleName(QStringLiteral("Back"));
     row->addWidget(back);
-    m_titleLabel = createLabel(title, theme, {.role = AppTheme::TitleLarge, .wordWrap = false}, bar);
+    m_titleLabel = new SectionTitle(theme, AppTheme::TitleLarge, bar);
     m_titleLabel->setObjectName(QStringLiteral("pageTitle"));
+    m_titleLabel->present(title);
     row->addWidget(m_titleLabel, 1);
     column->addWidget(bar);
     column->addWidget(body, 1);
@@ -81,10 +81,17 @@ void TitledPage::addBarAction(QWidget *action)
     m_barRow->addWidget(action);
 }
 
-void TitledPage::setTitle(const QString &title)
+void TitledPage::setTitle(const QString &title, TitleState state)
 {
+    const bool awaited = state == TitleState::Awaited;
+    if (title == m_title && awaited == m_titleAwaited)
+        return;
     m_title = title;
-    m_titleLabel->setText(title);
+    m_titleAwaited = awaited;
+    if (awaited)
+        m_titleLabel->showQuietly(title);
+    else
+        m_titleLabel->present(title);
 }
 
 #include "moc_titled_page.cpp"

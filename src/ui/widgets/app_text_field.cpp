@@ -75,6 +75,9 @@ void AppTextField::setText(const QString &text)
 
 void AppTextField::setLabel(const QString &label)
 {
+    // Set again as a screen refreshes: a name given anew is heard again on the focused field.
+    if (label == m_label && accessibleName() == label)
+        return;
     m_label = label;
     m_edit->setAccessibleName(label);
     setAccessibleName(label);

@@ -1,5 +1,7 @@
 #include "ui/widgets/painted_row_keys.h"
 
+#include "ui/widgets/painted_row_focus.h"
+
 #include <QAbstractItemView>
 #include <QContextMenuEvent>
 #include <QItemSelectionModel>
@@ -18,35 +20,102 @@ PaintedRowKeys::PaintedRowKeys(QAbstractItemView *view, PaintedRowActions *actio
     view->setFocusPolicy(Qt::StrongFocus);
     view->installEventFilter(this);
     view->viewport()->installEventFilter(this);
+    m_focus = new PaintedRowFocus(view);
     if (QAbstractItemModel *model = view->model()) {
         connect(model, &QAbstractItemModel::rowsInserted, this, &PaintedRowKeys::onRowsAdded);
+        connect(model, &QAbstractItemModel::modelAboutToBeReset, this, &PaintedRowKeys::rememberCurrentRow);
         connect(model, &QAbstractItemModel::modelReset, this, &PaintedRowKeys::onRowsAdded);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, &PaintedRowKeys::placeCurrentRow);
+        connect(model, &QAbstractItemModel::dataChanged, m_focus, &PaintedRowFocus::rowChanged);
     }
     if (QItemSelectionModel *selection = view->selectionModel())
         connect(selection, &QItemSelectionModel::currentChanged, this, &PaintedRowKeys::onCurrentChanged);
+    placeCurrentRow();
 }
 
 void PaintedRowKeys::onCurrentChanged(const QModelIndex &current)
 {
     // Moved by key onto the last row: the next page that this scroll brings takes the current row on.
     const int rows = m_view->model()->rowCount(m_view->rootIndex());
-    m_awaitingFrom = !m_byMouse && !m_placing && current.isValid() && current.row() == rows - 1 ? rows : -1;
+    if (!m_placing)
+        m_awaitingFrom = !m_byMouse && current.isValid() && current.row() == rows - 1 ? rows : -1;
+    m_focus->rowChanged();
 }
 
 void PaintedRowKeys::onRowsAdded()
 {
     QAbstractItemModel *model = m_view->model();
-    if (m_awaitingFrom < 0 || model->rowCount(m_view->rootIndex()) <= m_awaitingFrom)
+    if (m_awaitingFrom < 0 || model->rowCount(m_view->rootIndex()) <= m_awaitingFrom) {
+        placeCurrentRow();
         return;
+    }
     const int from = std::exchange(m_awaitingFrom, -1);
-    if (!m_view->hasFocus())
+    if (!m_view->hasFocus()) {
+        placeCurrentRow();
         return;
+    }
+    m_keptKey = QVariant();
     const QModelIndex first = model->index(from, 0, m_view->rootIndex());
     // Moved here by the program, not by a key: no further page is awaited.
     m_placing = true;
     m_view->setCurrentIndex(first);
     m_placing = false;
     m_view->scrollTo(first);
+}
+
+int PaintedRowKeys::idRole() const
+{
+    return m_view->model()->roleNames().key(QByteArrayLiteral("id"), -1);
+}
+
+QVariant PaintedRowKeys::rowKey(const QModelIndex &row, int idRole)
+{
+    const QVariant id = idRole >= 0 ? row.data(idRole) : QVariant();
+    return id.isValid() ? id : QVariant(PaintedRowFocus::nameOf(row));
+}
+
+void PaintedRowKeys::rememberCurrentRow()
+{
+    const QModelIndex current = m_view->currentIndex();
+    m_keptKey = current.isValid() ? rowKey(current, idRole()) : QVariant();
+    m_keptName = PaintedRowFocus::nameOf(current);
+}
+
+void PaintedRowKeys::placeCurrentRow()
+{
+    QAbstractItemModel *model = m_view->model();
+    const QModelIndex root = m_view->rootIndex();
+    const int rows = model ? model->rowCount(root) : 0;
+    // Rows that come one by one after a reset still find the row kept before it.
+    if (rows == 0 || m_view->currentIndex().isValid()) {
+        m_focus->rowChanged();
+        return;
+    }
+    const QVariant key = std::exchange(m_keptKey, QVariant());
+    const QString name = std::exchange(m_keptName, QString());
+    const int id = idRole();
+    QModelIndex row = model->index(0, 0, root);
+    for (int at = 0; key.isValid() && at < rows; ++at) {
+        const QModelIndex candidate = model->index(at, 0, root);
+        if (rowKey(candidate, id) == key) {
+            row = candidate;
+            break;
+        }
+    }
+    const bool focused = m_view->hasFocus();
+    if (focused && (rowKey(row, id) != key || PaintedRowFocus::nameOf(row) != name)) {
+        // The focus is on another row now, or the same row reads otherwise: that is news.
+        m_placing = true;
+        m_view->setCurrentIndex(row);
+        m_placing = false;
+    } else {
+        const QSignalBlocker quiet(m_view->selectionModel());
+        m_view->selectionModel()->setCurrentIndex(row, QItemSelectionModel::NoUpdate);
+        m_view->viewport()->update();
+    }
+    if (focused)
+        m_view->scrollTo(row);
+    m_focus->rowChanged();
 }
 
 PaintedRowKeys *PaintedRowKeys::attach(QAbstractItemView *view, PaintedRowActions *actions)

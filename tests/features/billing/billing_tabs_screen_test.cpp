@@ -16,8 +16,11 @@
 #include "platform/ui/snack_bar.h"
 #include "support/fake_billing_backend.h"
 #include "support/invoice_json.h"
+#include "support/server_gate.h"
 #include "support/tab_walk.h"
 #include "features/shared/cart_row.h"
+
+#include <httplib.h>
 
 #include <QApplication>
 #include <QAccessible>
@@ -94,6 +97,62 @@ struct TabsFixture {
 };
 
 } // namespace
+
+void BillingTabsScreenTest::openingIsHeardOnceOnItsTitleAndBarcode_data()
+{
+    QTest::addColumn<QStringList>("saved");
+    QTest::addColumn<bool>("newTab");
+    QTest::addColumn<bool>("slowForm");
+    QTest::newRow("a fresh bill") << QStringList() << false << false;
+    QTest::newRow("saved tabs") << QStringList{"Asha", "Ravi"} << false << false;
+    QTest::newRow("a new tab after saved ones") << QStringList{"Asha"} << true << false;
+    // The form still loading once the page shows: its tab was focused on the way.
+    QTest::newRow("a form slow to load") << QStringList() << false << true;
+}
+
+// Opened from a button, the page is heard by its title and the focus lands once, on the barcode
+// field: not first on a tab or anything else that shows while the form loads.
+void BillingTabsScreenTest::openingIsHeardOnceOnItsTitleAndBarcode()
+{
+    QFETCH(QStringList, saved);
+    QFETCH(bool, newTab);
+    QFETCH(bool, slowForm);
+    TabsFixture f;
+    // After the server: opened as it goes, before the server waits for its handlers.
+    ServerGate accounts;
+    if (!saved.isEmpty())
+        f.save(saved, saved.last());
+    if (slowForm) {
+        f.server.on("GET", "/accounts", [&accounts](const httplib::Request &, httplib::Response &res) {
+            accounts.wait();
+            res.set_content(R"([{"id":"acc_cash","name":"Cash","type":"CASH","balance":0}])", "application/json");
+        });
+    }
+    auto *opener = new QPushButton(QStringLiteral("Create Bill"), f.home);
+    opener->show();
+    opener->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(opener->hasFocus());
+    AccessibilityRecorder heard;
+    if (slowForm) {
+        BillingScreenOptions options;
+        (void)openBillingScreen(f.home, f.session.store(), options);
+        QTRY_VERIFY(f.session.navigator()->topContent()->findChild<BillingScreen *>());
+        f.screen = f.session.navigator()->topContent()->findChild<BillingScreen *>();
+        // Turns pass with the page shown and its bill still loading.
+        QTRY_VERIFY(accounts.waiting() > 0);
+        QTest::qWait(50);
+        accounts.open();
+        QTRY_VERIFY(f.screen->form() && !f.screen->form()->isShowingSpinner());
+    } else {
+        f.open(newTab);
+    }
+    QTRY_COMPARE(QApplication::focusWidget(), f.screen->form()->barcodeField());
+    QCoreApplication::processEvents();
+    QVERIFY2(heard.focusNames() == QStringList{QStringLiteral("Barcode")}, qPrintable(heard.transcript()));
+    QVERIFY2(heard.spoken().filter(QStringLiteral("shown:")) == QStringList{QStringLiteral("shown: Create Bill")},
+             qPrintable(heard.transcript()));
+    QVERIFY2(heard.suspects().isEmpty(), qPrintable(heard.transcript()));
+}
 
 void BillingTabsScreenTest::opensTheSavedTabs_data()
 {

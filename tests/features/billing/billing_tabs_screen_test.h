@@ -6,6 +6,8 @@ class BillingTabsScreenTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void openingIsHeardOnceOnItsTitleAndBarcode_data();
+    void openingIsHeardOnceOnItsTitleAndBarcode();
     void opensTheSavedTabs_data();
     void opensTheSavedTabs();
     void chipsSwitchByKeyboard_data();

@@ -9,11 +9,13 @@
 #include "platform/ui/snack_bar.h"
 #include "support/bill_json.h"
 #include "support/invoice_json.h"
+#include "support/accessibility_recorder.h"
 #include "support/server_gate.h"
 #include "support/test_main.h"
 
 #include <httplib.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -229,6 +231,47 @@ void InvoiceShareActionsTest::whatsAppAsksForTheNumberOfAWalkIn()
     QTRY_VERIFY(cancelled->finished);
     QCOMPARE(f.session.links.opened.size(), 1);
     QCOMPARE(f.session.fileDialogs.saveRequests.size(), 1);
+}
+
+void InvoiceShareActionsTest::aChatThatDoesNotOpenGivesTheKeyboardBack_data()
+{
+    QTest::addColumn<bool>("focusTaken");
+    QTest::newRow("the launcher took the keyboard") << true;
+    QTest::newRow("the keyboard stayed") << false;
+}
+
+// "Send via WhatsApp" that fails: the app's window comes back to the front with the focus on the
+// button that was pressed, and the failure is heard there (the focus was nowhere until Alt+Tab).
+void InvoiceShareActionsTest::aChatThatDoesNotOpenGivesTheKeyboardBack()
+{
+    QFETCH(bool, focusTaken);
+    InvoiceShareActionsFixture f;
+    auto *send = new QPushButton(QStringLiteral("Send via WhatsApp"), f.host);
+    send->show();
+    f.session.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f.session.window));
+    send->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(send->hasFocus());
+    QWidget elsewhere;
+    f.session.links.accept = false;
+    if (focusTaken) {
+        f.session.links.whileOpening = [&elsewhere] {
+            elsewhere.show();
+            elsewhere.activateWindow();
+            (void)QTest::qWaitForWindowActive(&elsewhere);
+        };
+    }
+    AccessibilityRecorder heard;
+    runTask(f.actions->sendInvoiceViaWhatsApp(QStringLiteral("b1")));
+    QCOMPARE(f.session.links.opened.size(), 1);
+    QTRY_VERIFY(f.session.window.isActiveWindow());
+    QTRY_COMPARE(QApplication::focusWidget(), send);
+    QCOMPARE(f.snack(), QStringLiteral("Could not open WhatsApp."));
+    QCoreApplication::processEvents();
+    const QStringList spoken = heard.spoken();
+    QVERIFY2(spoken.endsWith(QStringLiteral("shown: Could not open WhatsApp.")), qPrintable(heard.transcript()));
+    if (focusTaken)
+        QVERIFY2(spoken.contains(QStringLiteral("focus: Send via WhatsApp")), qPrintable(heard.transcript()));
 }
 
 // A host closed while the invoice is on its way: no file, no chat, no snack bar.

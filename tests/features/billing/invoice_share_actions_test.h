@@ -14,6 +14,8 @@ private Q_SLOTS:
     void whatsAppOpensAChatWithTheSavedNumber_data();
     void whatsAppOpensAChatWithTheSavedNumber();
     void whatsAppAsksForTheNumberOfAWalkIn();
+    void aChatThatDoesNotOpenGivesTheKeyboardBack_data();
+    void aChatThatDoesNotOpenGivesTheKeyboardBack();
     void aClosedHostHearsNothing();
     void billPageOffersTheActions();
 };

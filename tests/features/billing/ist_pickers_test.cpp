@@ -111,14 +111,25 @@ void IstPickersTest::rangePickerByKeyboard()
     grid->setFocus(Qt::TabFocusReason);
     QTRY_COMPARE(QApplication::focusWidget(), grid);
 
+    // Each pick is heard on its day, with its place in the range (a pick used to say nothing).
+    AccessibilityRecorder heard;
     QTest::keyClick(grid, Qt::Key_Right);
     QTest::keyClick(grid, Qt::Key(pickKey));
     QCOMPARE(picker->start(), QDate(2025, 3, 4));
     QVERIFY(!picker->end().isValid());
+    QCOMPARE(heard.focusNames(), (QStringList{QStringLiteral("Tuesday, 4 March 2025"),
+                                              QStringLiteral("Tuesday, 4 March 2025, start of the range")}));
+    heard.clear();
     QTest::keyClick(grid, Qt::Key_Down);
     QTest::keyClick(grid, Qt::Key(pickKey));
     QCOMPARE(picker->end(), QDate(2025, 3, 11));
     QVERIFY(!outcome->finished);
+    QCOMPARE(heard.focusNames(), (QStringList{QStringLiteral("Tuesday, 11 March 2025"),
+                                              QStringLiteral("Tuesday, 11 March 2025, end of the range")}));
+    QVERIFY2(heard.suspects().isEmpty(), qPrintable(heard.transcript()));
+    // The days between read as in the range.
+    QTest::keyClick(grid, Qt::Key_Left);
+    QCOMPARE(heard.focusNames().last(), QStringLiteral("Monday, 10 March 2025, in the range"));
 
     auto *save = picker->findChild<QPushButton *>(QStringLiteral("dateRangeSave"));
     QTest::keyClick(grid, Qt::Key_Tab);
@@ -364,7 +375,10 @@ void IstPickersTest::pickersAreHeardByFullDate()
     QTRY_COMPARE(QApplication::focusWidget(), grid);
     QTRY_COMPARE(heard.focusMoves().size(), 2);
     QCoreApplication::processEvents();
-    QCOMPARE(heard.focusNames(), (QStringList{QStringLiteral("March 2025"), QStringLiteral("Wednesday, 12 March 2025")}));
+    // A range's picked ends say so.
+    const QString picked = QStringLiteral("Wednesday, 12 March 2025") +
+                           (range ? QStringLiteral(", start and end of the range") : QString());
+    QCOMPARE(heard.focusNames(), (QStringList{QStringLiteral("March 2025"), picked}));
     QVERIFY2(heard.suspects().isEmpty(), qPrintable(heard.transcript()));
     QCOMPARE(QAccessible::queryAccessibleInterface(calendar)->text(QAccessible::Name), QStringLiteral("Calendar"));
     QCOMPARE(QAccessible::queryAccessibleInterface(grid)->text(QAccessible::Name), QStringLiteral("March 2025"));

@@ -4,12 +4,15 @@
 #include "features/customers/customers_session.h"
 #include "features/shared/report_option_sheet.h"
 #include "features/shared/report_period_selector.h"
+#include "support/accessibility_recorder.h"
 #include "support/test_main.h"
 #include "support/utc_time.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/app_text_field.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QStandardPaths>
 #include <QPushButton>
@@ -21,11 +24,13 @@ const QList<ReportPeriodType> allPeriodKinds{ReportPeriodType::day,     ReportPe
                                              ReportPeriodType::year,    ReportPeriodType::quarter,
                                              ReportPeriodType::financialYear, ReportPeriodType::custom};
 
-// A selector on 10 May 2025 in India that records what it reports.
+// A selector on 10 May 2025 in India that records what it reports; following, it shows what it
+// reported as a report screen does.
 struct SelectorFixture {
     CustomersSession session{QStringLiteral("http://127.0.0.1:9")};
     QStringList reported;
     ReportPeriodSelector *selector = nullptr;
+    bool following = false;
 
     explicit SelectorFixture(QList<ReportPeriodType> kinds = allPeriodKinds)
     {
@@ -33,8 +38,18 @@ struct SelectorFixture {
         ReportPeriodCallbacks callbacks{
             .onTypeChanged = [this](ReportPeriodType type) { reported << reportPeriodChipText(type); },
             .onDayChanged = [this](QDate day) { reported << day.toString(Qt::ISODate); },
-            .onMonthChanged = [this](QDate month) { reported << month.toString(Qt::ISODate); },
-            .onYearChanged = [this](int year) { reported << QString::number(year); },
+            .onMonthChanged =
+                [this](QDate month) {
+                    reported << month.toString(Qt::ISODate);
+                    if (following)
+                        select({.type = ReportPeriodType::month, .monthAnchor = month});
+                },
+            .onYearChanged =
+                [this](int year) {
+                    reported << QString::number(year);
+                    if (following)
+                        select({.type = ReportPeriodType::year, .year = year});
+                },
             .onQuarterChanged = [this](int year, int quarter) { reported << financialQuarterText(year, quarter); },
             .onFinancialYearChanged = [this](int year) { reported << financialYearText(year); },
             .onCustomRangeChanged = [this](ReportDayRange) { reported << QStringLiteral("range"); },
@@ -218,6 +233,64 @@ void ReportPeriodSelectorTest::chipActionsReportTheirKind()
     }
     QCOMPARE(checked, QStringList{"Year"});
     QCOMPARE(f.reported, QStringList{"Year"});
+}
+
+void ReportPeriodSelectorTest::aPickFromASheetIsHeardOnceOnTheField_data()
+{
+    QTest::addColumn<ReportPeriodChange>("inForce");
+    QTest::addColumn<QString>("tickedRow");
+    QTest::addColumn<QString>("picked");
+    using T = ReportPeriodType;
+    QTest::newRow("month") << ReportPeriodChange{.type = T::month, .monthAnchor = QDate(2025, 5, 1)}
+                           << QStringLiteral("May 2025") << QStringLiteral("April 2025");
+    QTest::newRow("year") << ReportPeriodChange{.type = T::year, .year = 2025} << QStringLiteral("2025")
+                          << QStringLiteral("2024");
+}
+
+// By keyboard: the sheet is heard before its ticked row (the row used to come first), and the
+// period picked is on the field when the focus comes back to it: heard once with its new value,
+// not under the old one and then renamed.
+void ReportPeriodSelectorTest::aPickFromASheetIsHeardOnceOnTheField()
+{
+    QFETCH(ReportPeriodChange, inForce);
+    QFETCH(QString, tickedRow);
+    QFETCH(QString, picked);
+    SelectorFixture f;
+    f.following = true;
+    f.select(inForce);
+    QLineEdit *field = f.selector->field()->lineEdit();
+    field->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(field->hasFocus());
+
+    AccessibilityRecorder heard;
+    QTest::keyClick(field, Qt::Key_Return);
+    ReportOptionSheet *sheet = nullptr;
+    QTRY_VERIFY((sheet = qobject_cast<ReportOptionSheet *>(f.session.navigator()->topContent())));
+    QTRY_VERIFY(sheet->list()->hasFocus());
+    QCoreApplication::processEvents();
+    int sheetShown = -1;
+    int rowHeard = -1;
+    for (int i = 0; i < heard.events().size(); ++i) {
+        const HeardEvent &event = heard.events().at(i);
+        if (sheetShown < 0 && event.type == QAccessible::ObjectShow && event.object
+            && event.object->isWidgetType() && static_cast<QWidget *>(event.object.data())->isAncestorOf(sheet))
+            sheetShown = i;
+        if (rowHeard < 0 && (event.type == QAccessible::Focus || event.type == QAccessible::ActiveDescendantChanged))
+            rowHeard = i;
+    }
+    QVERIFY2(sheetShown >= 0 && sheetShown < rowHeard, qPrintable(heard.transcript()));
+    QCOMPARE(heard.focusNames(), QStringList{tickedRow});
+
+    heard.clear();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_COMPARE(QApplication::focusWidget(), field);
+    QCoreApplication::processEvents();
+    QCOMPARE(field->text(), picked);
+    const QList<HeardEvent> onField = heard.focusMoves().mid(1);
+    QCOMPARE(onField.size(), 1);
+    QCOMPARE(onField.first().value, picked);
+    QVERIFY2(heard.events(QAccessible::NameChanged).isEmpty(), qPrintable(heard.transcript()));
 }
 
 void ReportPeriodSelectorTest::renders()

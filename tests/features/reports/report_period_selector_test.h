@@ -12,5 +12,7 @@ private Q_SLOTS:
     void escapeReportsNothingAndARepickReports();
     void chipActionsReportTheirKind_data();
     void chipActionsReportTheirKind();
+    void aPickFromASheetIsHeardOnceOnTheField_data();
+    void aPickFromASheetIsHeardOnceOnTheField();
     void renders();
 };

@@ -1,6 +1,7 @@
 #include "report_table_test.h"
 
 #include "features/reports/report_table.h"
+#include "support/accessibility_recorder.h"
 #include "support/test_main.h"
 
 #include <QAccessible>
@@ -194,12 +195,48 @@ void ReportTableTest::tabLeavesTheTable()
     QTableView *view = p.table->view();
     p.before->setFocus(Qt::TabFocusReason);
     QTest::keyClick(p.before, Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), view);
+    QVERIFY(view->hasFocus());
     QTest::keyClick(view, Qt::Key_Down);
     QTest::keyClick(view, Qt::Key_Right);
     QCOMPARE(view->currentIndex(), view->model()->index(1, 1));
     QTest::keyClick(view, backward ? Qt::Key_Backtab : Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), backward ? static_cast<QWidget *>(p.before) : p.after);
+}
+
+void ReportTableTest::tabIntoTheTableIsHeardOnceOnItsCell_data()
+{
+    QTest::addColumn<bool>("backward");
+    QTest::newRow("Tab") << false;
+    QTest::newRow("Shift+Tab") << true;
+}
+
+// The keyboard coming to a table is heard once, on its current cell by its name: the first time
+// (the table used to be heard after its cell) and after a move and a visit elsewhere (the table
+// alone, without a cell).
+void ReportTableTest::tabIntoTheTableIsHeardOnceOnItsCell()
+{
+    QFETCH(bool, backward);
+    ReportTablePage p(4, false);
+    QVERIFY(p.activate());
+    QTableView *view = p.table->view();
+    QWidget *from = backward ? static_cast<QWidget *>(p.after) : p.before;
+    const auto key = backward ? Qt::Key_Backtab : Qt::Key_Tab;
+    const auto modifiers = backward ? Qt::ShiftModifier : Qt::NoModifier;
+    from->setFocus(Qt::TabFocusReason);
+    AccessibilityRecorder heard;
+    QTest::keyClick(from, key, modifiers);
+    QVERIFY(view->hasFocus());
+    QVERIFY2(heard.spoken() == QStringList{QStringLiteral("focus: Invoice #, row 1: INV-0")}, qPrintable(heard.transcript()));
+    QCOMPARE(heard.focusMoves().constFirst().role, QAccessible::Cell);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QCOMPARE(heard.focusNames().last(), QStringLiteral("Party, row 2: Party 1"));
+    from->setFocus(Qt::TabFocusReason);
+    heard.clear();
+    QTest::keyClick(from, key, modifiers);
+    QVERIFY2(heard.spoken() == QStringList{QStringLiteral("focus: Party, row 2: Party 1")}, qPrintable(heard.transcript()));
+    QVERIFY2(heard.suspects().isEmpty(), qPrintable(heard.transcript()));
 }
 
 // Home and End go to the first and last cell of the row, with Ctrl to those of the table; the

@@ -15,6 +15,8 @@ private Q_SLOTS:
     void rowActivation();
     void tabLeavesTheTable_data();
     void tabLeavesTheTable();
+    void tabIntoTheTableIsHeardOnceOnItsCell_data();
+    void tabIntoTheTableIsHeardOnceOnItsCell();
     void keysMoveTheCurrentCell_data();
     void keysMoveTheCurrentCell();
     void longTableScrollsUnderItsHeader();

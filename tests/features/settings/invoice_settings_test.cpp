@@ -6,8 +6,11 @@
 #include "features/settings/invoice_theme_section.h"
 #include "features/settings/invoice_theme_thumbnail.h"
 #include "settings_fixture.h"
+#include "support/accessibility_recorder.h"
 #include "support/test_main.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QLabel>
 
 namespace {
@@ -59,6 +62,48 @@ void InvoiceSettingsTest::unknownDesignSelectsClassic()
     QTest::mouseClick(designCard(f, InvoiceTheme::modernBlue), Qt::LeftButton);
     QVERIFY(!save->isEnabled());
     QCOMPARE(f.server.requestCount(), 0);
+}
+
+void InvoiceSettingsTest::theChosenDesignIsCheckedForAScreenReader_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("checkedTheme");
+    QTest::newRow("as stored") << QString() << int(InvoiceTheme::modernBlue);
+    QTest::newRow("clicked") << QStringLiteral("click Warm Amber") << int(InvoiceTheme::warmAmber);
+    QTest::newRow("Space on a design") << QStringLiteral("Space on Teal Wave") << int(InvoiceTheme::tealWave);
+    QTest::newRow("Right from the chosen one") << QStringLiteral("Right") << int(InvoiceTheme::elegantEmerald);
+}
+
+// Each design is a radio button to a screen reader, and the one with the tick is checked; the
+// others are not (every design used to read as the same plain button).
+void InvoiceSettingsTest::theChosenDesignIsCheckedForAScreenReader()
+{
+    QFETCH(QString, how);
+    QFETCH(int, checkedTheme);
+    const auto checked = InvoiceTheme(checkedTheme);
+    SettingsFixture f;
+    f.session->window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f.session->window));
+    AccessibilityRecorder reader;
+    if (how == QLatin1String("click Warm Amber")) {
+        QTest::mouseClick(designCard(f, InvoiceTheme::warmAmber), Qt::LeftButton);
+    } else if (how == QLatin1String("Space on Teal Wave")) {
+        designCard(f, InvoiceTheme::tealWave)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(designCard(f, InvoiceTheme::tealWave), Qt::Key_Space);
+    } else if (how == QLatin1String("Right")) {
+        designCard(f, InvoiceTheme::modernBlue)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(designCard(f, InvoiceTheme::modernBlue), Qt::Key_Right);
+        QCOMPARE(QApplication::focusWidget(), designCard(f, checked));
+    }
+    QCOMPARE(selectedDesigns(f), QList<InvoiceTheme>{checked});
+    for (InvoiceThemeCard *card : f.screen->findChildren<InvoiceThemeCard *>()) {
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(card);
+        QVERIFY(face);
+        QCOMPARE(face->role(), QAccessible::RadioButton);
+        QCOMPARE(face->text(QAccessible::Name), InvoiceThemeX::label(card->invoiceTheme()));
+        QVERIFY(face->state().checkable);
+        QCOMPARE(bool(face->state().checked), card->invoiceTheme() == checked);
+    }
 }
 
 // On the four banner designs the header bars stand on a dark colour, so they are drawn white.

@@ -7,6 +7,8 @@ class InvoiceSettingsTest : public QObject {
 private Q_SLOTS:
     void unknownDesignSelectsClassic();
     void bannerMiniaturesDrawWhiteBarsOnDarkColours();
+    void theChosenDesignIsCheckedForAScreenReader_data();
+    void theChosenDesignIsCheckedForAScreenReader();
     void failedDesignSaveKeepsTheChoice();
     void numberingChecks_data();
     void numberingChecks();

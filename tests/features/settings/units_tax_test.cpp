@@ -181,6 +181,8 @@ void UnitsTaxTest::ruleTiles()
         ruleJson("r5", R"("scope":"GROUP","taxGroupId":"g1","cgstPercent":0.125,"sgstPercent":0.125,"igstPercent":0.25)"),
         ruleJson("r6", R"("scope":"GROUP","taxGroupId":"g_gone","cgstPercent":3,"sgstPercent":3,"igstPercent":6)"),
         ruleJson("r7", R"("scope":"PRODUCT","productId":"p1","name":"","cgstPercent":2.5,"sgstPercent":2.5,"igstPercent":5)"),
+        // Named by its product, as the back-end says it: the row used to read "Product override" alone.
+        ruleJson("r9", R"("scope":"PRODUCT","productId":"p2","productName":"Amul Ghee 1L","cgstPercent":6,"sgstPercent":6,"igstPercent":12)"),
         ruleJson("r8", R"("scope":"CESS","name":"Cess","cgstPercent":0,"sgstPercent":0,"igstPercent":12)"),
     };
     SettingsFixture f(SettingsFixture::ashaStore, SettingsFixture::manage, [&](TestServer &server) {
@@ -198,6 +200,7 @@ void UnitsTaxTest::ruleTiles()
                        "Tax group: Sweets | CGST 0.125% · SGST 0.125% · IGST 0.25%",
                        "Tax group: unknown | CGST 3.0% · SGST 3.0% · IGST 6.0%",
                        "Product override | CGST 2.5% · SGST 2.5% · IGST 5.0%",
+                       "Product override: Amul Ghee 1L | CGST 6.0% · SGST 6.0% · IGST 12.0%",
                        "Cess | CESS · CGST 0.0% · SGST 0.0% · IGST 12.0%",
                    }));
     QStringList chips;

@@ -1,8 +1,13 @@
 #include "ui/layout/circular_progress_indicator.h"
 #include "ui/layout/list_screen_header.h"
 #include "ui/layout/loading_screen.h"
+#include "ui/layout/titled_page.h"
 #include "ui/theme/app_theme.h"
 #include "platform/ui/flow_layout.h"
+#include "platform/ui/main_window.h"
+#include "platform/ui/navigator.h"
+#include "support/accessibility_recorder.h"
+#include "support/manual_clock.h"
 #include "support/test_main.h"
 
 #include <QApplication>
@@ -353,6 +358,71 @@ private Q_SLOTS:
 
         screen.hide();
         QVERIFY(!indicator->isAnimating());
+    }
+
+    void aPageIsHeardByItsTitleAsItOpens_data()
+    {
+        QTest::addColumn<QString>("opened");
+        QTest::addColumn<QString>("settled");
+        QTest::addColumn<QStringList>("heardAtOpening");
+        QTest::addColumn<QStringList>("heardOnceSettled");
+        // A page whose title is known: heard as it opens (only "Back" was heard).
+        QTest::newRow("known title") << QStringLiteral("New Delivery Challan") << QString()
+                                     << QStringList{"New Delivery Challan"} << QStringList();
+        // A bill's page: its stand-in "Bill" is not heard, its number is once it came.
+        QTest::newRow("title with its record") << QStringLiteral("Bill") << QStringLiteral("INV-000018")
+                                               << QStringList() << QStringList{"INV-000018"};
+        // The record could not be read: the stand-in is the page's word after all.
+        QTest::newRow("record that failed") << QStringLiteral("Bill") << QStringLiteral("Bill") << QStringList()
+                                            << QStringList{"Bill"};
+    }
+
+    // Each page pushed is heard once in its own words, whoever has the focus; uncovered again by a
+    // page over it closing, it is not heard again.
+    void aPageIsHeardByItsTitleAsItOpens()
+    {
+        QFETCH(QString, opened);
+        QFETCH(QString, settled);
+        QFETCH(QStringList, heardAtOpening);
+        QFETCH(QStringList, heardOnceSettled);
+        const auto notifications = [](const AccessibilityRecorder &heard) {
+            QStringList names;
+            for (const HeardEvent &event : heard.events(QAccessible::ObjectShow)) {
+                if (event.role == QAccessible::Notification)
+                    names << event.name;
+            }
+            return names;
+        };
+        ManualClock clock;
+        MainWindow window{clock};
+        window.resize(800, 600);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        AccessibilityRecorder heard;
+        auto *page = new TitledPage(opened, new QPushButton(QStringLiteral("Edit")));
+        if (!settled.isEmpty())
+            page->setTitle(opened, TitledPage::TitleState::Awaited);
+        (void)window.navigator()->push(page);
+        QTRY_VERIFY(page->isVisible());
+        QCoreApplication::processEvents();
+        QVERIFY2(notifications(heard) == heardAtOpening, qPrintable(heard.transcript()));
+
+        heard.clear();
+        if (!settled.isEmpty())
+            page->setTitle(settled);
+        // Set again as a page refreshes: nothing new.
+        page->setTitle(page->title());
+        QCoreApplication::processEvents();
+        QVERIFY2(notifications(heard) == heardOnceSettled, qPrintable(heard.transcript()));
+
+        heard.clear();
+        (void)window.navigator()->push(new TitledPage(QStringLiteral("Invoice preview"), new QWidget));
+        QTRY_VERIFY(!page->isVisible());
+        QVERIFY(window.navigator()->pop());
+        QTRY_VERIFY(page->isVisible());
+        QCoreApplication::processEvents();
+        QVERIFY2(notifications(heard) == QStringList{"Invoice preview"}, qPrintable(heard.transcript()));
+        QCOMPARE(page->title(), settled.isEmpty() ? opened : settled);
     }
 };
 

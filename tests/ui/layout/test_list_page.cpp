@@ -5,6 +5,7 @@
 #include "core/common/list_loader.h"
 #include "ui/layout/list_page.h"
 #include "ui/theme/app_theme.h"
+#include "ui/widgets/search_field.h"
 #include "ui/widgets/widget_row_keys.h"
 #include "support/accessibility_recorder.h"
 #include "support/in_memory_secure_store.h"
@@ -214,15 +215,34 @@ private Q_SLOTS:
         QCOMPARE(stops, (QList<QWidget *>{search, import, add, filter}));
     }
 
+    void aSearchIsHeardByItsCount_data()
+    {
+        QTest::addColumn<bool>("inFilterRow");
+        QTest::newRow("the page's search field") << false;
+        // As Products sets its search beside its category filter: it went unheard.
+        QTest::newRow("a search in a filter row") << true;
+    }
+
     // A search typed in the field is heard by the count it leaves in the subtitle, once its load
     // has answered, with the focus left in the field; a load nobody typed for says nothing.
     void aSearchIsHeardByItsCount()
     {
+        QFETCH(bool, inFilterRow);
         ListPageAuth session;
         InstantRowsLoader loader(session.auth, 5);
         QWidget window;
         auto *page = new ListPage(loader, listPageOptions(QStringLiteral("Customers")), &window);
-        QLineEdit *search = page->addSearchField(QStringLiteral("Search by name"), QStringLiteral("search"));
+        QLineEdit *search = nullptr;
+        if (inFilterRow) {
+            auto *row = new QWidget;
+            auto *rowLayout = new QHBoxLayout(row);
+            search = new SearchField(AppTheme::current(), QStringLiteral("Search by name"), QStringLiteral("search"), row);
+            rowLayout->addWidget(search);
+            rowLayout->addWidget(new QPushButton(QStringLiteral("All categories"), row));
+            page->addFilter(row);
+        } else {
+            search = page->addSearchField(QStringLiteral("Search by name"), QStringLiteral("search"));
+        }
         page->setWidgetRows(rowWithButtons);
         // As the screens do: the field's text filters, the subtitle counts.
         QObject::connect(search, &QLineEdit::textChanged, &loader, [&loader](const QString &text) {

@@ -1,14 +1,20 @@
 #include "painted_row_keys_test.h"
 
+#include "ui/widgets/painted_card_list.h"
+#include "ui/widgets/painted_row_focus.h"
 #include "ui/widgets/painted_row_keys.h"
+#include "support/accessibility_recorder.h"
 #include "support/test_main.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QStandardItemModel>
+#include <QStyledItemDelegate>
 #include <QTest>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -63,6 +69,55 @@ struct PaintedRowsHarness {
     QListView view;
     RecordedRowActions actions;
     PaintedRowKeys *keys = nullptr;
+};
+
+// A field, a list of bills and a field after it, in a window; the rows carry their bill's id.
+struct TabbedPaintedRows {
+    explicit TabbedPaintedRows(bool cardList)
+    {
+        model.setItemRoleNames({{Qt::DisplayRole, "display"}, {idRole, "id"}});
+        fill({{"b1", "INV-1, Asha Traders"}, {"b2", "INV-2, Meena Stores"}, {"b3", "INV-3, Walk-in"}});
+        auto *column = new QVBoxLayout(&window);
+        before = new QLineEdit(&window);
+        column->addWidget(before);
+        if (cardList) {
+            list = createPaintedCardList(QStringLiteral("bills"), &model, &delegate, &actions, 40, &window);
+        } else {
+            list = new QListView(&window);
+            list->setModel(&model);
+            PaintedRowKeys::attach(list, &actions);
+        }
+        list->setAccessibleName(QStringLiteral("Bills"));
+        column->addWidget(list);
+        after = new QLineEdit(&window);
+        column->addWidget(after);
+        window.resize(400, 400);
+        window.show();
+        window.activateWindow();
+    }
+
+    void fill(const QList<std::pair<QString, QString>> &rows)
+    {
+        model.clear();
+        model.setColumnCount(1);
+        QList<QStandardItem *> items;
+        for (const auto &[id, text] : rows) {
+            auto *item = new QStandardItem(text);
+            item->setData(id, idRole);
+            items << item;
+        }
+        // All at once, as a list loaded again replaces its rows.
+        model.invisibleRootItem()->appendRows(items);
+    }
+
+    static constexpr int idRole = Qt::UserRole + 1;
+    QWidget window;
+    QStandardItemModel model;
+    QStyledItemDelegate delegate;
+    RecordedRowActions actions;
+    QLineEdit *before = nullptr;
+    QListView *list = nullptr;
+    QLineEdit *after = nullptr;
 };
 
 } // namespace
@@ -179,6 +234,111 @@ void PaintedRowKeysTest::aNextPageTakesTheCurrentRowOn()
             h.model.appendRow(new QStandardItem(title));
     }
     QCOMPARE(h.view.currentIndex().row(), currentRow);
+}
+
+void PaintedRowKeysTest::reachingTheListIsHeardOnceOnItsCurrentRow_data()
+{
+    QTest::addColumn<bool>("cardList");
+    QTest::addColumn<bool>("forward");
+    QTest::newRow("a list, Tab") << false << true;
+    QTest::newRow("a list, Shift+Tab") << false << false;
+    QTest::newRow("a card list, Tab") << true << true;
+    QTest::newRow("a card list, Shift+Tab") << true << false;
+}
+
+// The keyboard coming to a list is heard once, on its current row: the first time (the list
+// used to be heard after its row) and again after a move and a visit elsewhere (the list used to
+// be heard alone, without a row).
+void PaintedRowKeysTest::reachingTheListIsHeardOnceOnItsCurrentRow()
+{
+    QFETCH(bool, cardList);
+    QFETCH(bool, forward);
+    TabbedPaintedRows t(cardList);
+    QVERIFY(QTest::qWaitForWindowActive(&t.window));
+    QLineEdit *from = forward ? t.before : t.after;
+    const auto key = forward ? Qt::Key_Tab : Qt::Key_Backtab;
+    const auto modifiers = forward ? Qt::NoModifier : Qt::ShiftModifier;
+    from->setFocus(Qt::OtherFocusReason);
+
+    AccessibilityRecorder heard;
+    QTest::keyClick(from, key, modifiers);
+    QVERIFY(t.list->hasFocus());
+    QVERIFY2(heard.spoken() == QStringList{QStringLiteral("focus: INV-1, Asha Traders")}, qPrintable(heard.transcript()));
+    QVERIFY2(heard.suspects().isEmpty(), qPrintable(heard.transcript()));
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QCOMPARE(t.list->currentIndex().row(), 1);
+    from->setFocus(Qt::OtherFocusReason);
+    heard.clear();
+    QTest::keyClick(from, key, modifiers);
+    QVERIFY2(heard.spoken() == QStringList{QStringLiteral("focus: INV-2, Meena Stores")}, qPrintable(heard.transcript()));
+    const HeardEvent row = heard.focusMoves().constFirst();
+    QCOMPARE(row.role, QAccessible::ListItem);
+    QCOMPARE(row.rect, QRect(t.list->viewport()->mapToGlobal(t.list->visualRect(t.model.index(1, 0)).topLeft()),
+                             t.list->visualRect(t.model.index(1, 0)).size()));
+    // Its parent is the list, as for the list's own items.
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(QApplication::focusWidget());
+    QCOMPARE(face->parent()->object(), t.list);
+}
+
+// A list with no rows has no row to be heard on: Tab goes past it, and comes to it again once rows
+// have come.
+void PaintedRowKeysTest::anEmptyListIsNoTabStop()
+{
+    TabbedPaintedRows t(true);
+    QVERIFY(QTest::qWaitForWindowActive(&t.window));
+    t.fill({});
+    t.before->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(t.before, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), t.after);
+    t.fill({{"b9", "INV-9, Walk-in"}});
+    QTest::keyClick(t.after, Qt::Key_Backtab, Qt::ShiftModifier);
+    QVERIFY(t.list->hasFocus());
+    QCOMPARE(t.list->currentIndex().row(), 0);
+}
+
+void PaintedRowKeysTest::rowsLoadedAgainKeepTheCurrentRow_data()
+{
+    QTest::addColumn<bool>("focused");
+    QTest::addColumn<QString>("secondRow");
+    QTest::addColumn<int>("currentRow");
+    QTest::addColumn<QStringList>("spoken");
+    // The rows come back in another order, as a list sorted by date does after an edit.
+    QTest::newRow("the same row, focused: nothing new to hear")
+        << true << QStringLiteral("INV-2, Meena Stores") << 0 << QStringList();
+    QTest::newRow("the same row, not focused") << false << QStringLiteral("INV-2, Meena Stores") << 0 << QStringList();
+    QTest::newRow("the row reads otherwise: heard")
+        << true << QStringLiteral("INV-2, Meena Stores, paid") << 0 << QStringList{"focus: INV-2, Meena Stores, paid"};
+    QTest::newRow("the row is gone: the first, heard") << true << QString() << 0 << QStringList{"focus: INV-3, Walk-in"};
+    QTest::newRow("the row is gone, not focused") << false << QString() << 0 << QStringList();
+}
+
+// A list loaded again (back from a bill's page, after a save) keeps the row that was current, by
+// its id: Down goes on from it rather than from the top, and a screen reader hears only what
+// changed.
+void PaintedRowKeysTest::rowsLoadedAgainKeepTheCurrentRow()
+{
+    QFETCH(bool, focused);
+    QFETCH(QString, secondRow);
+    QFETCH(int, currentRow);
+    QFETCH(QStringList, spoken);
+    TabbedPaintedRows t(false);
+    QVERIFY(QTest::qWaitForWindowActive(&t.window));
+    t.list->setCurrentIndex(t.model.index(1, 0));
+    if (focused)
+        t.list->setFocus(Qt::OtherFocusReason);
+    else
+        t.before->setFocus(Qt::OtherFocusReason);
+
+    AccessibilityRecorder heard;
+    if (secondRow.isEmpty())
+        t.fill({{"b3", "INV-3, Walk-in"}, {"b1", "INV-1, Asha Traders"}});
+    else
+        t.fill({{"b2", secondRow}, {"b3", "INV-3, Walk-in"}, {"b1", "INV-1, Asha Traders"}});
+    QCOMPARE(t.list->currentIndex().row(), currentRow);
+    QVERIFY2(heard.spoken() == spoken, qPrintable(heard.transcript()));
+    QTest::keyClick(t.list, Qt::Key_Down);
+    QCOMPARE(t.list->currentIndex().row(), currentRow + 1);
 }
 
 TESSALY_TEST(PaintedRowKeysTest)

@@ -11,4 +11,9 @@ private Q_SLOTS:
     void rightClickListsThatRowsActions();
     void aNextPageTakesTheCurrentRowOn_data();
     void aNextPageTakesTheCurrentRowOn();
+    void reachingTheListIsHeardOnceOnItsCurrentRow_data();
+    void reachingTheListIsHeardOnceOnItsCurrentRow();
+    void anEmptyListIsNoTabStop();
+    void rowsLoadedAgainKeepTheCurrentRow_data();
+    void rowsLoadedAgainKeepTheCurrentRow();
 };

@@ -24,12 +24,15 @@ Json taxGroupJson(const CatalogStore::TaxGroup &group)
     return Json{{"id", group.id}, {"name", group.name}};
 }
 
-Json taxRuleJson(const CatalogStore::TaxRule &rule)
+Json taxRuleJson(const CatalogStore::TaxRule &rule, const CatalogStore &catalog)
 {
+    // A product's rule names its product, so that a list of rules reads as what each one taxes.
+    const CatalogStore::Product *product = rule.productId ? catalog.product(*rule.productId) : nullptr;
     return Json{{"id", rule.id},
                 {"scope", rule.scope},
                 {"categoryId", taxRouteText(rule.categoryId)},
                 {"productId", taxRouteText(rule.productId)},
+                {"productName", product ? Json(product->name) : Json(nullptr)},
                 {"taxGroupId", taxRouteText(rule.taxGroupId)},
                 {"name", taxRouteText(rule.name)},
                 {"cgstPercent", rule.cgstPercent},
@@ -92,7 +95,7 @@ void listTaxRules(RouteCall &call)
 {
     Json list = Json::array();
     for (const auto &rule : call.catalog().taxRules)
-        list.push_back(taxRuleJson(rule));
+        list.push_back(taxRuleJson(rule, call.catalog()));
     call.reply(200, list);
 }
 
@@ -192,7 +195,7 @@ void createTaxRule(RouteCall &call)
     }
     rule->id = call.newId("tr_");
     catalog.taxRules.push_back(std::move(*rule));
-    call.reply(201, taxRuleJson(catalog.taxRules.back()));
+    call.reply(201, taxRuleJson(catalog.taxRules.back(), catalog));
 }
 
 void deleteTaxRule(RouteCall &call)

@@ -1,0 +1,199 @@
+#include "ui/widgets/painted_row_focus.h"
+
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QEvent>
+#include <QItemSelectionModel>
+#include <QTableView>
+
+namespace {
+
+// The current row as the list's own interface has a screen reader hear it (a list item, or a
+// table's cell, by the words that interface gives it), with the list as its parent.
+class PaintedRowFocusAccessible : public QAccessibleWidget {
+public:
+    explicit PaintedRowFocusAccessible(PaintedRowFocus *focus)
+        : QAccessibleWidget(focus, QAccessible::ListItem)
+    {
+    }
+
+    QAccessibleInterface *parent() const override
+    {
+        QAbstractItemView *view = stand()->view();
+        return view ? QAccessible::queryAccessibleInterface(view) : QAccessibleWidget::parent();
+    }
+
+    int childCount() const override { return 0; }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+
+    // Fixed by the kind of view, whatever row is current or whether there is one: a screen reader
+    // keeps the role it first read.
+    QAccessible::Role role() const override
+    {
+        return qobject_cast<const QTableView *>(stand()->view()) ? QAccessible::Cell : QAccessible::ListItem;
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (QAccessibleInterface *current = item())
+            return t == QAccessible::Name || t == QAccessible::Description ? current->text(t) : QString();
+        if (t == QAccessible::Name)
+            return PaintedRowFocus::nameOf(stand()->row());
+        if (t == QAccessible::Description)
+            return stand()->row().data(Qt::AccessibleDescriptionRole).toString();
+        return {};
+    }
+
+    QRect rect() const override
+    {
+        QAbstractItemView *view = stand()->view();
+        const QModelIndex row = stand()->row();
+        if (!view || !row.isValid())
+            return QAccessibleWidget::rect();
+        const QRect shown = view->visualRect(row).intersected(view->viewport()->rect());
+        if (shown.isEmpty())
+            return QAccessibleWidget::rect();
+        return QRect(view->viewport()->mapToGlobal(shown.topLeft()), shown.size());
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.focusable = true;
+        state.selectable = true;
+        if (QAccessibleInterface *current = item()) {
+            const QAccessible::State own = current->state();
+            state.selected = own.selected;
+            state.checkable = own.checkable;
+            state.checked = own.checked;
+        }
+        return state;
+    }
+
+private:
+    PaintedRowFocus *stand() const { return static_cast<PaintedRowFocus *>(widget()); }
+
+    // The list's own interface of the current row: what is heard on it as the arrows move.
+    QAccessibleInterface *item() const
+    {
+        QAbstractItemView *view = stand()->view();
+        const QModelIndex row = stand()->row();
+        QAccessibleInterface *list = view && row.isValid() ? QAccessible::queryAccessibleInterface(view) : nullptr;
+        QAccessibleTableInterface *cells = list ? list->tableInterface() : nullptr;
+        return cells ? cells->cellAt(row.row(), row.column()) : nullptr;
+    }
+};
+
+QAccessibleInterface *paintedRowFocusFactory(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("PaintedRowFocus"))
+        return new PaintedRowFocusAccessible(static_cast<PaintedRowFocus *>(object));
+    return nullptr;
+}
+
+} // namespace
+
+PaintedRowFocus::PaintedRowFocus(QAbstractItemView *view)
+    : QWidget(view)
+    , m_view(view)
+    , m_policy(view->focusPolicy())
+{
+    static const bool accessible = (QAccessible::installFactory(paintedRowFocusFactory), true);
+    Q_UNUSED(accessible);
+    setObjectName(QStringLiteral("paintedRowFocus"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(m_policy);
+    // In the list's place in the Tab order: Tab reaches the row exactly where it reached the list.
+    QWidget::setTabOrder(view, this);
+    view->setFocusProxy(this);
+    view->viewport()->installEventFilter(this);
+    cover();
+    if (QAbstractItemModel *model = view->model()) {
+        connect(model, &QAbstractItemModel::rowsInserted, this, &PaintedRowFocus::followRows);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, &PaintedRowFocus::followRows);
+        connect(model, &QAbstractItemModel::modelReset, this, &PaintedRowFocus::followRows);
+    }
+    followRows();
+}
+
+void PaintedRowFocus::followRows()
+{
+    // An empty list has no row to be heard on: Tab passes it by.
+    const QAbstractItemModel *model = m_view ? m_view->model() : nullptr;
+    const bool rows = model && model->rowCount(m_view->rootIndex()) > 0;
+    setFocusPolicy(rows ? m_policy : Qt::NoFocus);
+}
+
+QModelIndex PaintedRowFocus::row() const
+{
+    return m_view ? m_view->currentIndex() : QModelIndex();
+}
+
+QString PaintedRowFocus::nameOf(const QModelIndex &row)
+{
+    const QString words = row.data(Qt::AccessibleTextRole).toString();
+    return words.isEmpty() ? row.data(Qt::DisplayRole).toString() : words;
+}
+
+QString PaintedRowFocus::rowName() const
+{
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(const_cast<PaintedRowFocus *>(this));
+    return face ? face->text(QAccessible::Name) : nameOf(row());
+}
+
+void PaintedRowFocus::rowChanged()
+{
+    const QString name = rowName();
+    if (name == m_toldName)
+        return;
+    m_toldName = name;
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleEvent event(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
+}
+
+void PaintedRowFocus::cover()
+{
+    if (m_view)
+        setGeometry(m_view->viewport()->geometry());
+}
+
+bool PaintedRowFocus::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_view && watched == m_view->viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        cover();
+    return QWidget::eventFilter(watched, event);
+}
+
+void PaintedRowFocus::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    if (!m_view)
+        return;
+    // Before a screen reader is told where the focus is: the row it hears is there, in view. The
+    // list keeps a current row whenever it has rows; one set here says nothing of its own.
+    QModelIndex current = m_view->currentIndex();
+    if (!current.isValid() && m_view->model() && m_view->model()->rowCount(m_view->rootIndex()) > 0) {
+        current = m_view->model()->index(0, 0, m_view->rootIndex());
+        const QSignalBlocker quiet(m_view->selectionModel());
+        m_view->selectionModel()->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+    }
+    if (current.isValid())
+        m_view->scrollTo(current);
+    rowChanged();
+    m_view->viewport()->update();
+}
+
+void PaintedRowFocus::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    if (m_view)
+        m_view->viewport()->update();
+}
+
+#include "moc_painted_row_focus.cpp"

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class QAbstractItemView;
+class QModelIndex;
+
+// The Tab stop of a list of painted rows, standing in for its current row: the list hands it its
+// focus, so the keyboard coming to the list is heard once, on that row ("list item 'INV-000018,
+// Asha Traders …'"), the first time and every time after. The list itself, focused, would be
+// heard after its row the first time and alone later on. The stand-in covers the rows, draws
+// nothing and lets the mouse through; keys it leaves go on to the list, and the arrows move the
+// list's current row (or cell), heard as the list's own item. A list without rows is no Tab stop.
+// A table takes one as well: Tab to it is heard once, on its current cell.
+class PaintedRowFocus : public QWidget {
+    Q_OBJECT
+public:
+    // Takes view's place in the Tab order and becomes its focus proxy.
+    explicit PaintedRowFocus(QAbstractItemView *view);
+
+    QAbstractItemView *view() const { return m_view; }
+    // The current row, or an invalid index.
+    QModelIndex row() const;
+    // What a screen reader calls the current row: the words the list's own interface gives it.
+    QString rowName() const;
+    // A row's words as its model gives them to a list item.
+    static QString nameOf(const QModelIndex &row);
+    // Tells a screen reader, which keeps what it read, that the current row's words changed.
+    void rowChanged();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    void cover();
+    void followRows();
+
+    QPointer<QAbstractItemView> m_view;
+    Qt::FocusPolicy m_policy;
+    // The words last given to a screen reader.
+    QString m_toldName;
+};
