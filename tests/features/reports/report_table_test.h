@@ -19,4 +19,6 @@ private Q_SLOTS:
     void keysMoveTheCurrentCell();
     void longTableScrollsUnderItsHeader();
     void screenReaderSeesTheRowsInSight();
+    void rowsAreNamedByTheirOwnLabels_data();
+    void rowsAreNamedByTheirOwnLabels();
 };
