@@ -120,7 +120,9 @@ QWidget *Gstr1ReportScreen::buildBody(const AppTheme &theme)
     m_b2cNetting = new ReportNoteBox(theme, QString(), ReportNoteBox::Tone::scope, body);
     m_b2cNetting->setObjectName(QStringLiteral("gstr1B2cNetting"));
     addGstr1Section(column, theme, QStringLiteral("B2C — Everyone else"),
-                    QStringLiteral("Consolidated by rate and inter-state/intra-state — see the note above."), m_b2c,
+                    QStringLiteral("Consolidated by rate and inter-state/intra-state, net of the credit notes on "
+                                   "them — see the note below."),
+                    m_b2c,
                     m_b2cNetting);
 
     m_hsnSac = gstReturnTable(theme, hsnSacTableColumns(QStringLiteral("Taxable")),

@@ -1,6 +1,7 @@
 #include "report_table_test.h"
 
 #include "features/reports/report_table.h"
+#include "support/accessibility_recorder.h"
 #include "support/test_main.h"
 
 #include <QAccessible>
@@ -519,6 +520,41 @@ void ReportTableTest::rowsAreNamedByTheirOwnLabels()
     QVERIFY(cell);
     QCOMPARE(cell->text(QAccessible::Name), heard);
     QCOMPARE(view->tableInterface()->rowDescription(0), rowName);
+}
+
+void ReportTableTest::tabInIsHeardOnTheCellLast_data()
+{
+    QTest::addColumn<bool>("movedBefore"); // the current cell moved on an earlier visit
+    QTest::addColumn<QString>("heard");
+    QTest::newRow("first time in") << false << QStringLiteral("Invoice #: INV-0");
+    QTest::newRow("back to the cell left") << true << QStringLiteral("INV-1, Party: Party 1");
+}
+
+// Tab into a report table is heard on its current cell, named by its row, and the cell is the
+// last thing heard: the table is heard before it, never after it as if it kept the focus.
+void ReportTableTest::tabInIsHeardOnTheCellLast()
+{
+    QFETCH(bool, movedBefore);
+    QFETCH(QString, heard);
+    ReportTablePage p(4, false);
+    QVERIFY(p.activate());
+    QTableView *view = p.table->view();
+    if (movedBefore) {
+        view->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(view->hasFocus());
+        QTest::keyClick(view, Qt::Key_Down);
+        QTest::keyClick(view, Qt::Key_Right);
+    }
+    p.before->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(p.before->hasFocus());
+    AccessibilityRecorder recorder;
+    QTest::keyClick(p.before, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), view);
+    QTRY_VERIFY(!recorder.focusNames().isEmpty() && recorder.focusNames().last() == heard);
+    // Heard once, and nothing after it.
+    QTest::qWait(50);
+    QVERIFY2(recorder.focusNames().count(heard) == 1, qPrintable(recorder.transcript()));
+    QVERIFY2(recorder.focusNames().last() == heard, qPrintable(recorder.transcript()));
 }
 
 TESSALY_TEST(ReportTableTest)
