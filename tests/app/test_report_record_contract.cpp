@@ -161,7 +161,14 @@ void ReportRecordContractTest::salesReportsParse()
             [](const BillwiseProfitRow &row) { return row.invoiceNumber.startsWith(QStringLiteral("Return of ")); });
         QCOMPARE(billwise.value->rows.size() - returnRows, sales.value->rows.size());
         QCOMPARE(profit.value->revenueTransactions.size(), billwise.value->rows.size());
-        QCOMPARE(dayBook.value->entries.size(),
+        // The day book lists the registers' documents and, beside them, the credit notes (the sale
+        // returns bill-wise profit lists) and the debit notes.
+        const auto notesOf = [&dayBook](const char *type) {
+            return std::count_if(dayBook.value->entries.cbegin(), dayBook.value->entries.cend(),
+                                 [type](const DayBookEntryRow &entry) { return entry.type == QLatin1String(type); });
+        };
+        QCOMPARE(notesOf("CREDIT_NOTE"), returnRows);
+        QCOMPARE(dayBook.value->entries.size() - notesOf("CREDIT_NOTE") - notesOf("DEBIT_NOTE"),
                  sales.value->rows.size() + purchases.value->rows.size() + expenses.value->rows.size());
         QCOMPARE(profit.value->expenseTransactions.size(), expenses.value->rows.size());
         for (const char *path : paths) {

@@ -1,3 +1,4 @@
+#include "gst_day_backend.h"
 #include "owner_backend.h"
 #include "support/test_main.h"
 
@@ -14,31 +15,9 @@ using devbackend::Json;
 
 namespace {
 
-using Instant = devbackend::DemoStore::TimePoint;
-
 long long notePaise(const Json &value)
 {
     return std::llround(value.get<double>() * 100);
-}
-
-// Moves the back-end's clock to 11:30 in India on day ("2019-07-20"); the owner's token stays
-// good whatever the day.
-void setIstDay(OwnerBackend &b, const std::string &day)
-{
-    const Instant at = *devbackend::parseInstant(day + "T06:00:00Z");
-    b.backend->setNow([at] { return at; });
-    const std::unique_lock accounts = b.backend->lockAccounts();
-    b.backend->store().accessTokens["shop"].expiresAt = Instant::max();
-}
-
-std::string productNamed(OwnerBackend &b, const std::string &name)
-{
-    const std::unique_lock storeLock = b.backend->lockStore("org_1");
-    for (const auto &product : b.backend->store().catalogs["org_1"].products) {
-        if (product.name == name)
-            return product.id;
-    }
-    return {};
 }
 
 // A bill dated 11:00 in India on day, one line of quantity of each product at price (tax on
@@ -70,25 +49,6 @@ Json takeBack(OwnerBackend &b, const Json &bill, double quantity)
     return made && made->status == 201 ? parsed(made) : Json(Json::value_t::discarded);
 }
 
-// The period query of the IST days first..last.
-std::string daysQuery(const std::string &first, const std::string &last)
-{
-    const Instant from = *devbackend::parseInstant(first + "T00:00:00Z") - std::chrono::minutes(330);
-    const Instant to = *devbackend::parseInstant(last + "T00:00:00Z") + std::chrono::days(1)
-                       - std::chrono::minutes(330) - std::chrono::milliseconds(1);
-    return "?from=" + devbackend::isoInstant(from) + "&to=" + devbackend::isoInstant(to);
-}
-
-Json reportOf(OwnerBackend &b, const std::string &path, const std::string &first, const std::string &last)
-{
-    return parsed(b.get(path + daysQuery(first, last)));
-}
-
-std::string csvOf(OwnerBackend &b, const std::string &path, const std::string &first, const std::string &last)
-{
-    return b.get(path + "/export.csv" + daysQuery(first, last))->body;
-}
-
 // The figures of an outward table in the order the tests give them: taxable value, nil-rated
 // value, IGST, CGST, SGST.
 QList<qlonglong> outwardFigures(const Json &taxable, const Json &nilRated, const char *nilRatedKey)
@@ -106,6 +66,8 @@ private Q_SLOTS:
     void notesBeyondTheSuppliesAreCarried();
     void gstr1FilesEachNotePerRate_data();
     void gstr1FilesEachNotePerRate();
+    void b2cRowsAreNetOfTheirNotes_data();
+    void b2cRowsAreNetOfTheirNotes();
     void hsnSummaryIsNetOfFiledNotes_data();
     void hsnSummaryIsNetOfFiledNotes();
     void leftOutBillsAreNamed_data();
@@ -218,9 +180,10 @@ void GstCreditNoteReturnsTest::gstr1FilesEachNotePerRate_data()
     QTest::newRow("walk-in") << "" << "" << false;
 }
 
-// A credit note taking back two of three of each line of a bill at 18 % and 5 % is two rows of
-// one number in GSTR-1, each with its taxable value and tax per head; a registered customer's
-// with the GSTIN (CDNR), any other without (CDNUR). The rows add up to what GSTR-3B takes off.
+// A credit note taking back two of three of each line of a bill at 18 % and 5 %: a registered
+// customer's is two rows of one number in GSTR-1's CDNR, each with its taxable value and tax per
+// head and the whole note's value; any other comes off the B2C rows of its rates instead, and is
+// filed in no table of notes. Either way it takes off what GSTR-3B takes off.
 void GstCreditNoteReturnsTest::gstr1FilesEachNotePerRate()
 {
     QFETCH(QString, customerId);
@@ -232,27 +195,46 @@ void GstCreditNoteReturnsTest::gstr1FilesEachNotePerRate()
     const Json bill = billOf(b, day, {{productNamed(b, "Parle-G 800g"), 100}, {productNamed(b, "Madhur Sugar 1kg"), 40}},
                              3, customerId.toStdString());
     QVERIFY(bill.is_object());
-    QVERIFY(takeBack(b, bill, 2).is_object());
+    const Json returned = takeBack(b, bill, 2);
+    QVERIFY(returned.is_object());
 
     const Json gstr1 = reportOf(b, "/reports/gstr1", day, day);
     const Json &rows = gstr1["creditNotes"];
-    QCOMPARE(rows.size(), std::size_t(2));
+    const Json &netted = gstr1["b2cCreditNotes"];
     // Rate, taxable value, tax: 200.00 at 18 % and 80.00 at 5 %.
     const std::map<double, std::pair<long long, long long>> expected{{5, {8000, 400}}, {18, {20000, 3600}}};
     std::map<std::string, long long> sums;
-    for (const Json &row : rows) {
-        QVERIFY(row["originalInvoiceNumber"] == bill["invoiceNumber"]);
-        QVERIFY(row["creditNoteNumber"] == rows[0]["creditNoteNumber"]);
-        QCOMPARE(row["customerGstin"].is_null(), gstin.isEmpty());
-        if (!gstin.isEmpty())
-            QCOMPARE(QString::fromStdString(row["customerGstin"].get<std::string>()), gstin);
-        const auto [taxable, tax] = expected.at(row["ratePercent"].get<double>());
-        QCOMPARE(notePaise(row["taxableAmount"]), taxable);
-        QCOMPARE(notePaise(interstate ? row["igstAmount"] : row["cgstAmount"]), interstate ? tax : tax / 2);
-        QCOMPARE(notePaise(row["sgstAmount"]), interstate ? 0 : tax / 2);
-        QCOMPARE(notePaise(row["amount"]), taxable + tax);
+    if (gstin.isEmpty()) {
+        QCOMPARE(rows.size(), std::size_t(0));
+        QCOMPARE(netted["count"].get<int>(), 1);
+        QCOMPARE(netted["creditNoteNumbers"].size(), std::size_t(1));
+        // Each rate's row is the day's bill less what came back: one of three.
+        for (const Json &row : gstr1["b2c"]) {
+            const auto [taxable, tax] = expected.at(row["ratePercent"].get<double>());
+            QCOMPARE(notePaise(row["taxableAmount"]), taxable / 2);
+            QCOMPARE(notePaise(row["cgstAmount"]) + notePaise(row["sgstAmount"]), tax / 2);
+            QCOMPARE(row["invoiceCount"].get<int>(), 1);
+        }
+        QCOMPARE(gstr1["b2c"].size(), std::size_t(2));
         for (const char *key : {"taxableAmount", "igstAmount", "cgstAmount", "sgstAmount", "cessAmount"})
-            sums[key] += notePaise(row[key]);
+            sums[key] = notePaise(netted[key]);
+    } else {
+        QCOMPARE(rows.size(), std::size_t(2));
+        QCOMPARE(netted["count"].get<int>(), 0);
+        for (const Json &row : rows) {
+            QVERIFY(row["originalInvoiceNumber"] == bill["invoiceNumber"]);
+            QVERIFY(row["creditNoteNumber"] == rows[0]["creditNoteNumber"]);
+            QCOMPARE(QString::fromStdString(row["customerGstin"].get<std::string>()), gstin);
+            const auto [taxable, tax] = expected.at(row["ratePercent"].get<double>());
+            QCOMPARE(notePaise(row["taxableAmount"]), taxable);
+            QCOMPARE(notePaise(interstate ? row["igstAmount"] : row["cgstAmount"]), interstate ? tax : tax / 2);
+            QCOMPARE(notePaise(row["sgstAmount"]), interstate ? 0 : tax / 2);
+            // The whole note's value on each of its rows, not the row's share.
+            QCOMPARE(notePaise(row["amount"]), notePaise(returned["totalRefundAmount"]));
+            QCOMPARE(notePaise(row["amount"]), 32000LL);
+            for (const char *key : {"taxableAmount", "igstAmount", "cgstAmount", "sgstAmount", "cessAmount"})
+                sums[key] += notePaise(row[key]);
+        }
     }
     const Json notes = reportOf(b, "/reports/gstr3b", day, day)["creditNotes"];
     QCOMPARE(notes["count"].get<int>(), 1);
@@ -260,9 +242,105 @@ void GstCreditNoteReturnsTest::gstr1FilesEachNotePerRate()
     for (const char *head : {"igstAmount", "cgstAmount", "sgstAmount", "cessAmount"})
         QVERIFY2(sums[head] == notePaise(notes[head]), head);
 
-    // A refund in cash is a credit note all the same, filed under its number.
-    const std::string section = gstin.isEmpty() ? "\nCDNUR,CN-" : "\nCDNR,CN-";
-    QVERIFY(csvOf(b, "/reports/gstr1", day, day).find(section) != std::string::npos);
+    // A refund in cash is filed, or netted, under the return's number.
+    const std::string section = gstin.isEmpty() ? "\nNetted into B2C,CN-" : "\nCDNR,CN-";
+    const std::string csv = csvOf(b, "/reports/gstr1", day, day);
+    QVERIFY(csv.find(section) != std::string::npos);
+    QVERIFY(csv.find("\nCDNUR,") == std::string::npos);
+}
+
+void GstCreditNoteReturnsTest::b2cRowsAreNetOfTheirNotes_data()
+{
+    QTest::addColumn<QString>("customerId"); // a customer without a GSTIN, or a walk-in
+    QTest::addColumn<bool>("interstate");    // the bill's lines taxed as IGST
+    QTest::addColumn<QString>("billDay");    // Parle-G at 100.00 (18 %), quantity billed
+    QTest::addColumn<double>("billed");
+    QTest::addColumn<double>("returned");    // taken back on the note's day, 2019-07-20
+    QTest::addColumn<bool>("daySale");       // one Parle-G within the state to a walk-in that day
+    // The row of the note's kind of supply at 18 %: taxable value and tax in paise, invoices.
+    QTest::addColumn<qlonglong>("taxable");
+    QTest::addColumn<qlonglong>("tax");
+    QTest::addColumn<int>("invoices");
+    QTest::newRow("within the state, the day's own bill")
+        << "" << false << "2019-07-20" << 3.0 << 1.0 << false << qlonglong(20000) << qlonglong(3600) << 1;
+    QTest::newRow("another state, the day's own bill")
+        << "" << true << "2019-07-20" << 3.0 << 1.0 << false << qlonglong(20000) << qlonglong(3600) << 1;
+    QTest::newRow("a customer without a GSTIN")
+        << "cus_2" << false << "2019-07-20" << 3.0 << 1.0 << true << qlonglong(30000) << qlonglong(5400) << 2;
+    QTest::newRow("a note larger than the row's other supplies")
+        << "" << false << "2019-07-05" << 3.0 << 3.0 << true << qlonglong(-20000) << qlonglong(-3600) << 1;
+    QTest::newRow("a note on a kind of supply the period has none of")
+        << "" << true << "2019-07-05" << 2.0 << 1.0 << true << qlonglong(-10000) << qlonglong(-1800) << 0;
+}
+
+// Small B2C supplies are filed net of their returns: each in-time note to a customer without a
+// GSTIN comes off the B2C row of the rate and kind of supply its lines were billed at, even below
+// zero or in a row that has no invoice of the period, and says so beside the rows; no table of
+// notes files it. B2B and B2C less the registered customers' notes are GSTR-3B's 3.1(a) + (c),
+// less what 3.1 carries beyond the supplies.
+void GstCreditNoteReturnsTest::b2cRowsAreNetOfTheirNotes()
+{
+    QFETCH(QString, customerId);
+    QFETCH(bool, interstate);
+    QFETCH(QString, billDay);
+    QFETCH(double, billed);
+    QFETCH(double, returned);
+    QFETCH(bool, daySale);
+    QFETCH(qlonglong, taxable);
+    QFETCH(qlonglong, tax);
+    QFETCH(int, invoices);
+    OwnerBackend b;
+    const std::string day = "2019-07-20";
+    setIstDay(b, day);
+    const std::string parle = productNamed(b, "Parle-G 800g");
+    Json line{{"productId", parle}, {"quantity", billed}, {"unitPriceOverride", 100}};
+    if (interstate) {
+        line["cgstPercentOverride"] = 0;
+        line["sgstPercentOverride"] = 0;
+        line["igstPercentOverride"] = 18;
+    }
+    Json body{{"items", Json::array({line})},
+              {"taxMode", "WITH_GST"},
+              {"billDate", billDay.toStdString() + "T05:30:00.000Z"}};
+    if (!customerId.isEmpty())
+        body["customerId"] = customerId.toStdString();
+    const auto made = b.post("/bills", body);
+    QVERIFY(made && made->status == 201);
+    const Json bill = parsed(made);
+    const Json note = takeBack(b, bill, returned);
+    QVERIFY(note.is_object());
+    if (daySale)
+        QVERIFY(billOf(b, day, {{parle, 100}}, 1, "").is_object());
+
+    const Json gstr1 = reportOf(b, "/reports/gstr1", day, day);
+    QCOMPARE(gstr1["creditNotes"].size(), std::size_t(0));
+    const auto row = std::find_if(gstr1["b2c"].begin(), gstr1["b2c"].end(), [interstate](const Json &r) {
+        return r["isInterstate"].get<bool>() == interstate && r["ratePercent"].get<double>() == 18;
+    });
+    QVERIFY(row != gstr1["b2c"].end());
+    QCOMPARE(notePaise((*row)["taxableAmount"]), taxable);
+    QCOMPARE(notePaise((*row)["igstAmount"]), interstate ? tax : 0);
+    QCOMPARE(notePaise((*row)["cgstAmount"]) + notePaise((*row)["sgstAmount"]), interstate ? 0 : tax);
+    QCOMPARE(notePaise((*row)["totalValue"]), taxable + tax);
+    QCOMPARE((*row)["invoiceCount"].get<int>(), invoices);
+    const Json &netted = gstr1["b2cCreditNotes"];
+    QCOMPARE(netted["count"].get<int>(), 1);
+    QVERIFY(netted["creditNoteNumbers"] == Json::array({note["creditNoteNumber"]}));
+    QCOMPARE(notePaise(netted["taxableAmount"]), qlonglong(returned * 10000));
+
+    const Json gstr3b = reportOf(b, "/reports/gstr3b", day, day);
+    const Json &outward = gstr3b["outwardTaxable"];
+    const Json &carried = gstr3b["excessCreditNotes"];
+    for (const char *head : {"taxableAmount", "igstAmount", "cgstAmount", "sgstAmount", "cessAmount"}) {
+        long long rows = 0;
+        for (const char *list : {"b2b", "b2c"}) {
+            for (const Json &filed : gstr1[list])
+                rows += notePaise(filed[head]);
+        }
+        const std::string key = std::string(head) == "taxableAmount" ? "taxableValue" : head;
+        QVERIFY2(rows == notePaise(outward[key]) - notePaise(carried[key]), head);
+    }
+    QVERIFY(csvOf(b, "/reports/gstr1", day, day).find("\nNetted into B2C,CN-") != std::string::npos);
 }
 
 void GstCreditNoteReturnsTest::hsnSummaryIsNetOfFiledNotes_data()

@@ -249,6 +249,14 @@ void verifyGstr3bAgainstGstReport(const Json &gstr3b, const Json &gst, const Jso
     for (const char *figure : {"collected", "paid", "netPayable"})
         QVERIFY2(returnPaise(gstr3b["netTaxPayable"]["total"][figure]) == totals[figure], figure);
     QVERIFY(gstr3b["leftOutBills"] == gst["leftOutBills"]);
+    // One ITC: GSTR-2 names the credit GSTR-3B claims, beside the tax on the purchases.
+    QVERIFY(gstr2["eligibleItc"] == itc);
+}
+
+// The money of a sheet's cell as the exports write it.
+std::string returnSheetMoney(long long paise)
+{
+    return QString::number(double(paise) / 100, 'f', 2).toStdString();
 }
 
 } // namespace
@@ -258,7 +266,7 @@ class GstReturnRoutesTest : public QObject {
 private Q_SLOTS:
     void figuresAgree_data();
     void figuresAgree();
-    void demoShopHasNilRatedSalesAndARefundableHead();
+    void demoShopHasNilRatedSalesAndAHeadToCarryForward();
     void routesRefuseAndExport();
     void leftOutBillsAreCounted_data();
     void leftOutBillsAreCounted();
@@ -351,14 +359,52 @@ void GstReturnRoutesTest::figuresAgree()
     QVERIFY(!annual["hsnSac"].empty());
 }
 
-// The demo shop's month has its refundable IGST head (today's purchase); its last week has 0 %
-// sales under 3.1(c) (the milk and eggs sold four days and one day back).
-void GstReturnRoutesTest::demoShopHasNilRatedSalesAndARefundableHead()
+// The demo shop's month has its IGST head of credit to carry forward (today's purchase) beside
+// heads payable; its last week has 0 % sales under 3.1(c) (the milk and eggs sold four days and one
+// day back).
+void GstReturnRoutesTest::demoShopHasNilRatedSalesAndAHeadToCarryForward()
 {
     ReturnBooks books(false);
     const year_month_day today{returnIstToday()};
-    const Json month = books.gstr3b(returnDays(sys_days(today.year() / today.month() / 1), returnIstToday()));
+    const ReturnBounds thisMonth = returnDays(sys_days(today.year() / today.month() / 1), returnIstToday());
+    const Json month = books.gstr3b(thisMonth);
     QVERIFY(returnPaise(month["netTaxPayable"]["igst"]["netPayable"]) < 0);
+    QVERIFY(returnPaise(month["netTaxPayable"]["cgst"]["netPayable"]) > 0);
+
+    // The exports pay each head on its own, with no total across heads that would hide a head
+    // payable behind another's credit: per head what is payable, and what is carried forward.
+    struct Export {
+        std::string sheet;
+        std::string payable;
+        std::string carried;
+        const char *heads[4];
+        Json nets;
+    };
+    const Json annual = devbackend::gstr9Report(books.books(), thisMonth.from, thisMonth.to).reply;
+    const Json basicNets = books.gst(thisMonth)["summary"];
+    const Export exports[] = {
+        {devbackend::gstr3bReport(books.books(), thisMonth.from, thisMonth.to).sheet.csv(),
+         "\n6.1,Payable (no cross-head set-off),,", "\n6.1,ITC to carry forward,,", {"igst", "cgst", "sgst", "cess"},
+         month["netTaxPayable"]},
+        {devbackend::gstr9Report(books.books(), thisMonth.from, thisMonth.to).sheet.csv(),
+         "\n9,Payable (no cross-head set-off),,", "\n9,ITC to carry forward,,", {"igst", "cgst", "sgst", "cess"},
+         annual["taxPaid"]},
+        {devbackend::basicGstReport(books.books(), thisMonth.from, thisMonth.to).sheet.csv(), "\nPayable,,,,,",
+         "\nTo carry forward,,,,,", {"cgst", "sgst", "igst", "cess"}, basicNets},
+    };
+    for (const Export &each : exports) {
+        std::string payable = each.payable;
+        std::string carried = each.carried;
+        for (const char *head : each.heads) {
+            const long long net = returnPaise(each.nets[head]["netPayable"]);
+            payable += returnSheetMoney(std::max(0LL, net)) + ",";
+            carried += returnSheetMoney(std::max(0LL, -net)) + ",";
+        }
+        // The total's cell is empty.
+        QVERIFY2(each.sheet.find(payable + "\r\n") != std::string::npos, payable.c_str());
+        QVERIFY2(each.sheet.find(carried + "\r\n") != std::string::npos, carried.c_str());
+        QVERIFY(each.sheet.find("Net payable") == std::string::npos);
+    }
     const Json week = books.gstr3b(returnDays(returnIstToday() - days(6), returnIstToday()));
     QVERIFY(returnPaise(week["outwardNilRated"]["taxableValue"]) > 0);
     QVERIFY(returnPaise(week["outwardTaxable"]["taxableValue"]) > 0);
@@ -395,11 +441,11 @@ void GstReturnRoutesTest::routesRefuseAndExport()
     }
     const auto csv = client.Get(("/reports/gstr3b/export.csv" + query).c_str(), {{"Authorization", "Bearer shop"}});
     QVERIFY(csv->body.starts_with("\xEF\xBB\xBF" "Table,Particulars,Taxable Value (₹),IGST (₹)"));
-    QVERIFY(csv->body.find("\n6.1,Net payable (no cross-head set-off),") != std::string::npos);
+    QVERIFY(csv->body.find("\n6.1,Payable (no cross-head set-off),") != std::string::npos);
     const auto annualCsv =
         client.Get(("/reports/gstr9/export.csv" + query).c_str(), {{"Authorization", "Bearer shop"}});
-    QVERIFY(annualCsv->body.find("\n9,Net payable (no cross-head set-off),") != std::string::npos);
-    QVERIFY(annualCsv->body.find("\n17,HSN/SAC 7103,") != std::string::npos);
+    QVERIFY(annualCsv->body.find("\n9,ITC to carry forward,") != std::string::npos);
+    QVERIFY(annualCsv->body.find("\n17,HSN/SAC 7103 in ") != std::string::npos);
 }
 
 // A bill of each tax mode, as the owner makes it today, and every GST report of today before and
@@ -581,8 +627,9 @@ void GstReturnRoutesTest::everySaleReturnIsACreditNote_data()
     QTest::newRow("store credit, registered customer") << "CREDIT_NOTE" << false;
 }
 
-// GSTR-1 lists every sale return of the period among its credit notes, whatever way its value
-// went back.
+// GSTR-1 counts every sale return of the period as a credit note, whatever way its value went
+// back: a registered customer's among its credit notes (CDNR), a walk-in's among those its B2C
+// rows are net of.
 void GstReturnRoutesTest::everySaleReturnIsACreditNote()
 {
     QFETCH(QString, refundMethod);
@@ -590,7 +637,8 @@ void GstReturnRoutesTest::everySaleReturnIsACreditNote()
     OwnerBackend b;
     const Json bill = paidBill(b, "WITH_GST", walkIn ? nullptr : "cus_1");
     QVERIFY(bill.is_object());
-    const std::size_t notesBefore = todaysReport(b, "/reports/gstr1")["creditNotes"].size();
+    const Json before = todaysReport(b, "/reports/gstr1");
+    const std::size_t notesBefore = before["creditNotes"].size();
     Json request{{"billId", bill["id"]},
                  {"items", Json::array({Json{{"billItemId", bill["items"][0]["id"]}, {"quantity", 1}}})},
                  {"reason", "Damaged"},
@@ -601,7 +649,16 @@ void GstReturnRoutesTest::everySaleReturnIsACreditNote()
     QVERIFY(res);
     QCOMPARE(res->status, 201);
     const Json returned = parsed(res);
-    const Json notes = todaysReport(b, "/reports/gstr1")["creditNotes"];
+    const Json after = todaysReport(b, "/reports/gstr1");
+    if (walkIn) {
+        const Json &netted = after["b2cCreditNotes"];
+        QCOMPARE(netted["count"].get<long long>(), before["b2cCreditNotes"]["count"].get<long long>() + 1);
+        QCOMPARE(returnPaise(netted["taxableAmount"]) - returnPaise(before["b2cCreditNotes"]["taxableAmount"]),
+                 10000LL);
+        QCOMPARE(after["creditNotes"].size(), notesBefore);
+        return;
+    }
+    const Json &notes = after["creditNotes"];
     QCOMPARE(notes.size(), notesBefore + 1);
     const auto note = std::find_if(notes.begin(), notes.end(), [&bill](const Json &row) {
         return row["originalInvoiceNumber"] == bill["invoiceNumber"];
@@ -612,7 +669,7 @@ void GstReturnRoutesTest::everySaleReturnIsACreditNote()
     QCOMPARE(returnPaise((*note)["taxableAmount"]), 10000LL);
     QCOMPARE(returnPaise((*note)["cgstAmount"]) + returnPaise((*note)["sgstAmount"]), 1800LL);
     // Asha Traders is registered: CDNR, with the GSTIN the bill was issued with.
-    QVERIFY((*note)["customerGstin"] == (walkIn ? Json(nullptr) : bill["customerGstin"]));
+    QVERIFY((*note)["customerGstin"] == bill["customerGstin"]);
     QVERIFY(!(*note)["creditNoteNumber"].get<std::string>().empty());
     QVERIFY((*note)["issuedAt"] == returned["createdAt"]);
 }

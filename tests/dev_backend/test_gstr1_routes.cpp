@@ -61,14 +61,19 @@ struct Gstr1Period {
     }
 };
 
-// B2B and B2C add up to the summary, which is the Basic GST report's sales side, and to the
-// HSN/SAC summary's totals with the credit notes filed, which it is net of; the notes' rows add up
-// to what GSTR-3B takes off; the counts are distinct bills.
+// B2B and B2C, with the notes the B2C rows are net of, add up to the summary, which is the Basic GST
+// report's sales side, and to the HSN/SAC summary's totals with the registered customers' notes,
+// which it is net of; the B2C rows' notes and the registered customers' add up to what GSTR-3B
+// takes off, so B2B and B2C less CDNR are GSTR-3B's 3.1(a) + (c) (less what it carries); the
+// counts are distinct bills, and a value is a whole document's, counted once in the total.
 void verifyGstr1Identities(const Gstr1Period &period)
 {
     const Json &report = period.gstr1;
     const Json &summary = report["summary"];
     const Json &sales = period.gst["sales"];
+    const Json &netted = report["b2cCreditNotes"];
+    const Json &outward = period.gstr3b["outwardTaxable"];
+    const Json &carried = period.gstr3b["excessCreditNotes"];
     const struct {
         const char *row;
         const char *summary;
@@ -84,51 +89,74 @@ void verifyGstr1Identities(const Gstr1Period &period)
     };
     const Json &taken = period.gstr3b["creditNotes"];
     for (const auto &head : heads) {
+        const bool taxable = std::string(head.notes) == "taxableValue";
         long long rows = 0;
         for (const char *list : {"b2b", "b2c"}) {
             for (const Json &row : report[list])
                 rows += gstr1Paise(row[head.row]);
         }
-        long long noted = 0;
+        long long registered = 0;
         for (const Json &note : report["creditNotes"])
-            noted += gstr1Paise(note[head.row]);
-        const long long subtracted = gstr1Paise(taken[head.notes])
-                                     + (std::string(head.notes) == "taxableValue" ? gstr1Paise(taken["nilRatedValue"]) : 0);
-        QVERIFY2(noted == subtracted, head.row);
-        QVERIFY2(rows == gstr1Paise(summary[head.summary]), head.row);
-        QVERIFY2(rows == gstr1Paise(sales[head.sales]), head.row);
-        QVERIFY2(rows == gstr1Paise(period.hsn[head.hsn]) + noted, head.row);
+            registered += gstr1Paise(note[head.row]);
+        const long long b2cNotes = gstr1Paise(netted[head.row]);
+        const long long subtracted = gstr1Paise(taken[head.notes]) + (taxable ? gstr1Paise(taken["nilRatedValue"]) : 0);
+        QVERIFY2(registered + b2cNotes == subtracted, head.row);
+        QVERIFY2(rows + b2cNotes == gstr1Paise(summary[head.summary]), head.row);
+        QVERIFY2(rows + b2cNotes == gstr1Paise(sales[head.sales]), head.row);
+        QVERIFY2(rows == gstr1Paise(period.hsn[head.hsn]) + registered, head.row);
+        // As GSTR-3B files them: 3.1(a) and (c), less what the notes take beyond the supplies.
+        const long long filed = taxable ? gstr1Paise(outward["taxableValue"])
+                                              + gstr1Paise(period.gstr3b["outwardNilRated"]["taxableValue"])
+                                        : gstr1Paise(outward[head.notes]);
+        const long long beyond = gstr1Paise(carried[taxable ? "taxableValue" : head.notes])
+                                 + (taxable ? gstr1Paise(carried["nilRatedValue"]) : 0);
+        QVERIFY2(rows - registered == filed - beyond, head.row);
     }
     const long long tax = gstr1Paise(summary["cgstAmount"]) + gstr1Paise(summary["sgstAmount"])
                           + gstr1Paise(summary["igstAmount"]) + gstr1Paise(summary["cessAmount"]);
     QCOMPARE(gstr1Paise(summary["totalTax"]), tax);
-    QCOMPARE(gstr1Paise(summary["totalValue"]), gstr1Paise(summary["taxableAmount"]) + tax);
+    // The value of the supplies is the invoices', each once, round-off and all.
+    std::map<std::string, long long> invoiced;
+    long long invoicedTotal = 0;
+    for (const Json &invoice : sales["invoices"]) {
+        invoiced[invoice["id"].get<std::string>()] = gstr1Paise(invoice["grandTotal"]);
+        invoicedTotal += gstr1Paise(invoice["grandTotal"]);
+    }
+    QCOMPARE(gstr1Paise(summary["totalValue"]), invoicedTotal);
     QVERIFY(report["hsnSac"] == period.hsn["rows"]);
     QVERIFY(report["leftOutBills"] == period.gst["leftOutBills"]);
     QVERIFY(report["leftOutBills"] == period.hsn["leftOutBills"]);
-    // Every sale return is a credit note, whether it refunded money or issued store credit: filed
-    // per rate, apart from the registered customers', or named with the bills left out.
+    // Every sale return is a credit note, whether it refunded money or issued store credit: a
+    // registered customer's filed per rate, any other netted into B2C, or named with the bills left out.
     std::set<std::string> filed;
-    bool unregistered = false;
+    std::map<std::string, long long> noteValue;
+    std::map<std::string, long long> noteSums;
     for (const Json &note : report["creditNotes"]) {
-        filed.insert(note["id"].get<std::string>());
-        // Registered customers' notes come first.
-        QVERIFY(!(unregistered && note["customerGstin"].is_string()));
-        unregistered = note["customerGstin"].is_null();
-        QCOMPARE(gstr1Paise(note["amount"]),
-                 gstr1Paise(note["taxableAmount"]) + gstr1Paise(note["cgstAmount"]) + gstr1Paise(note["sgstAmount"])
-                     + gstr1Paise(note["igstAmount"]) + gstr1Paise(note["cessAmount"]));
+        const std::string id = note["id"].get<std::string>();
+        filed.insert(id);
+        QVERIFY(!note["customerGstin"].get<std::string>().empty());
+        // Each row of a note carries the whole note's value.
+        const auto [value, first] = noteValue.emplace(id, gstr1Paise(note["amount"]));
+        QCOMPARE(gstr1Paise(note["amount"]), value->second);
+        noteSums[id] += gstr1Paise(note["taxableAmount"]) + gstr1Paise(note["cgstAmount"])
+                        + gstr1Paise(note["sgstAmount"]) + gstr1Paise(note["igstAmount"])
+                        + gstr1Paise(note["cessAmount"]);
     }
-    QCOMPARE(filed.size(), std::size_t(taken["count"].get<long long>()));
-    QCOMPARE(filed.size() + report["leftOutBills"]["creditNotes"].size(), period.returns);
+    // A note's value is its lines' with, at most, the bill's round-off.
+    for (const auto &[id, sum] : noteSums)
+        QVERIFY2(std::llabs(noteValue[id] - sum) < 100, id.c_str());
+    QCOMPARE(netted["creditNoteNumbers"].size(), std::size_t(netted["count"].get<long long>()));
+    QCOMPARE(filed.size() + netted["count"].get<std::size_t>(), std::size_t(taken["count"].get<long long>()));
+    QCOMPARE(filed.size() + netted["count"].get<std::size_t>() + report["leftOutBills"]["creditNotes"].size(),
+             period.returns);
 
     std::set<std::string> b2bBills;
     for (const Json &row : report["b2b"]) {
-        b2bBills.insert(row["billId"].get<std::string>());
+        const std::string bill = row["billId"].get<std::string>();
+        b2bBills.insert(bill);
         QVERIFY(!row["customerGstin"].get<std::string>().empty());
-        QCOMPARE(gstr1Paise(row["invoiceValue"]),
-                 gstr1Paise(row["taxableAmount"]) + gstr1Paise(row["cgstAmount"]) + gstr1Paise(row["sgstAmount"])
-                     + gstr1Paise(row["igstAmount"]) + gstr1Paise(row["cessAmount"]));
+        // The whole invoice's value on each of its rate rows.
+        QCOMPARE(gstr1Paise(row["invoiceValue"]), invoiced.at(bill));
     }
     QCOMPARE(summary["b2bInvoiceCount"].get<std::size_t>(), b2bBills.size());
     long long consolidated = 0;
@@ -250,7 +278,7 @@ void Gstr1RoutesTest::routeAndExports()
     const auto csv = b.get("/reports/gstr1/export.csv" + query);
     QVERIFY(csv);
     QCOMPARE(csv->status, 200);
-    QVERIFY(csv->body.starts_with("\xEF\xBB\xBF" "Section,Number,Date,Party,GSTIN / Type,Rate %"));
+    QVERIFY(csv->body.starts_with("\xEF\xBB\xBF" "Section,Number,Date,Party,GSTIN / Type / Unit,Rate %"));
     QVERIFY(csv->body.find("\nSummary,") != std::string::npos);
     const auto xlsx = b.get("/reports/gstr1/export.xlsx" + query);
     QVERIFY(xlsx);

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <map>
 #include <set>
 
 using devbackend::Json;
@@ -80,7 +81,15 @@ void verifyGstr2Identities(const Gstr2Period &period)
     QCOMPARE(routePaise(summary["totalTax"]), routePaise(purchases["totalGstPaid"]));
     QCOMPARE(sumOf({"b2b"}, "cgstAmount") + sumOf({"b2b"}, "sgstAmount") + sumOf({"b2b"}, "igstAmount"),
              routePaise(itc["totalItc"]));
-    QCOMPARE(routePaise(summary["totalValue"]), routePaise(summary["taxableAmount"]) + routePaise(summary["totalTax"]));
+    // The value of the purchases is the entries', each once; the ITC beside it is GSTR-3B's.
+    std::map<std::string, long long> entered;
+    long long enteredTotal = 0;
+    for (const Json &entry : purchases["entries"]) {
+        entered[entry["id"].get<std::string>()] = routePaise(entry["grandTotal"]);
+        enteredTotal += routePaise(entry["grandTotal"]);
+    }
+    QCOMPARE(routePaise(summary["totalValue"]), enteredTotal);
+    QVERIFY(report["eligibleItc"] == itc);
     QCOMPARE(summary["b2bEntryCount"].get<std::size_t>() + summary["unregisteredEntryCount"].get<std::size_t>(),
              purchases["entries"].size());
 
@@ -88,8 +97,8 @@ void verifyGstr2Identities(const Gstr2Period &period)
     for (const Json &row : report["b2b"]) {
         b2bPurchases.insert(row["purchaseId"].get<std::string>());
         QVERIFY(!row["supplierGstin"].get<std::string>().empty());
-        QCOMPARE(routePaise(row["invoiceValue"]), routePaise(row["taxableAmount"]) + routePaise(row["cgstAmount"])
-                                                      + routePaise(row["sgstAmount"]) + routePaise(row["igstAmount"]));
+        // The whole purchase's value on each of its rate rows.
+        QCOMPARE(routePaise(row["invoiceValue"]), entered.at(row["purchaseId"].get<std::string>()));
     }
     QCOMPARE(summary["b2bEntryCount"].get<std::size_t>(), b2bPurchases.size());
     long long consolidated = 0;
@@ -222,7 +231,7 @@ void Gstr2RoutesTest::routeAndExports()
     const auto csv = b.get("/reports/gstr2/export.csv" + query);
     QVERIFY(csv);
     QCOMPARE(csv->status, 200);
-    QVERIFY(csv->body.starts_with("\xEF\xBB\xBF" "Section,Reference # / HSN/SAC,Date,Supplier,GSTIN / Type,Rate %"));
+    QVERIFY(csv->body.starts_with("\xEF\xBB\xBF" "Section,Reference # / HSN/SAC,Date,Supplier,GSTIN / Type / Unit,Rate %"));
     QVERIFY(csv->body.find("\nSummary,") != std::string::npos);
     const auto xlsx = b.get("/reports/gstr2/export.xlsx" + query);
     QVERIFY(xlsx);

@@ -1,4 +1,5 @@
 #include "dev_backend/dev_backend.h"
+#include "dev_backend/reports/report_sheet.h"
 #include "support/reply_json.h"
 #include "support/test_main.h"
 
@@ -89,15 +90,16 @@ long long paise(const Json &value)
     return std::llround(value.get<double>() * 100);
 }
 
-// A row's figures by code ("" for the row without one), in paise; quantity in thousandths.
+// The rows' figures by code ("" for the rows without one), those of its units and rates summed, in
+// paise; quantity in thousandths.
 std::map<std::string, std::map<std::string, long long>> rowsByCode(const Json &report)
 {
     std::map<std::string, std::map<std::string, long long>> rows;
     for (const Json &row : report["rows"]) {
         auto &figures = rows[row["hsnSacCode"].is_null() ? "" : row["hsnSacCode"].get<std::string>()];
         for (const auto &[key, value] : row.items()) {
-            if (key != "hsnSacCode")
-                figures[key] = key == "totalQuantity" ? std::llround(value.get<double>() * 1000) : paise(value);
+            if (key != "hsnSacCode" && key != "unit" && key != "ratePercent")
+                figures[key] += key == "totalQuantity" ? std::llround(value.get<double>() * 1000) : paise(value);
         }
     }
     return rows;
@@ -260,13 +262,20 @@ void ReportRoutesTest::exportsCarryTheSameRows()
     QCOMPARE(csv->status, 200);
     QCOMPARE(csv->get_header_value("Content-Type"), std::string("text/csv; charset=utf-8"));
     const std::string &text = csv->body;
-    QVERIFY(text.starts_with("\xEF\xBB\xBF" "HSN/SAC,Quantity,Taxable Value (\u20b9),"));
+    QVERIFY(text.starts_with("\xEF\xBB\xBF" "HSN/SAC,Unit,Rate %,Quantity,Taxable Value (\u20b9),"));
     // The header, a line per row and the total.
     QCOMPARE(std::count(text.begin(), text.end(), '\n'), static_cast<long>(report["rows"].size() + 2));
-    QVERIFY(text.find("\r\n" + b.codedProductCode + ",1.5,") != std::string::npos);
-    QVERIFY(text.find("\r\nNot set,1,") != std::string::npos);
+    // Each row with its unit and rate.
+    for (const Json &row : report["rows"]) {
+        const std::string line = "\r\n" + (row["hsnSacCode"].is_string() ? row["hsnSacCode"].get<std::string>()
+                                                                         : std::string("Not set"))
+                                 + "," + row["unit"].get<std::string>() + ","
+                                 + devbackend::ReportSheet::rateText(row["ratePercent"].get<double>())
+                                 + (row["hsnSacCode"].is_string() ? ",1.5," : ",1,");
+        QVERIFY2(text.find(line) != std::string::npos, line.c_str());
+    }
     char totalLine[64];
-    std::snprintf(totalLine, sizeof totalLine, "\r\nTotal,,%.2f,", report["totalTaxableAmount"].get<double>());
+    std::snprintf(totalLine, sizeof totalLine, "\r\nTotal,,,,%.2f,", report["totalTaxableAmount"].get<double>());
     QVERIFY2(text.find(totalLine) != std::string::npos, text.c_str());
 
     const auto xlsx = b.get("/reports/hsn-sac-summary/export.xlsx" + query);

@@ -100,9 +100,49 @@ std::map<std::string, long long> returnedTaxableOf(ReportRouteBackend &b, sys_da
     return taxable;
 }
 
+// The returns recorded in IST days first..last, each for its whole amount: how many and their sum,
+// sale returns (credit notes) and purchase returns (debit notes) apart.
+struct ReturnNotes {
+    std::size_t credit = 0;
+    long long creditPaise = 0;
+    long long creditTaxable = 0; // what its lines take back of what was sold
+    std::size_t debit = 0;
+    long long debitPaise = 0;
+    long long debitTaxable = 0;
+};
+
+ReturnNotes returnNotesOf(ReportRouteBackend &b, sys_days first, sys_days last)
+{
+    const auto from = first - minutes(330);
+    const auto to = last + days(1) - minutes(330) - milliseconds(1);
+    const auto within = [&](const Json &record) {
+        const auto at = devbackend::parseInstant(record["createdAt"].get<std::string>());
+        return at && *at >= from && *at <= to;
+    };
+    ReturnNotes notes;
+    std::lock_guard lock(b.backend->mutex());
+    for (const auto &saleReturn : b.backend->store().returnBooks["org_1"].returns) {
+        if (within(saleReturn.record)) {
+            ++notes.credit;
+            notes.creditPaise += routePaise(saleReturn.record["totalRefundAmount"]);
+            for (const Json &line : saleReturn.record["items"])
+                notes.creditTaxable += routePaise(line["taxableAmount"]);
+        }
+    }
+    for (const Json &purchaseReturn : b.backend->store().purchaseReturnBooks["org_1"].returns) {
+        if (within(purchaseReturn)) {
+            ++notes.debit;
+            notes.debitPaise += routePaise(purchaseReturn["totalRefundAmount"]);
+            for (const Json &line : purchaseReturn["items"])
+                notes.debitTaxable += routePaise(line["taxableAmount"]);
+        }
+    }
+    return notes;
+}
+
 // The registers: totals are their rows, counts their rows, the charts their totals; the bills
 // with GST are the Basic GST report's sales and the purchases its purchase side.
-void verifyRegisters(const SalesPeriod &p, const std::set<std::string> &withGst)
+void verifyRegisters(const SalesPeriod &p, const std::set<std::string> &withGst, const ReturnNotes &notes)
 {
     const Json &sales = p.sales;
     QVERIFY(sales.is_object());
@@ -161,9 +201,11 @@ void verifyRegisters(const SalesPeriod &p, const std::set<std::string> &withGst)
     verifySlices(expenses["dailyTrend"], spent, true);
     verifyDateOrder(expenses["rows"], "expenseDate");
 
-    // The stock reports' sales and purchases by item are the registers' taxable values.
-    QCOMPARE(routePaise(p.salePurchase["totalSoldValue"]), routePaise(sales["totalTaxableAmount"]));
-    QCOMPARE(routePaise(p.salePurchase["totalPurchasedValue"]), routePaise(purchases["totalSubtotal"]));
+    // The stock reports' sales and purchases by item are the registers' taxable values less what
+    // came back in the period.
+    QCOMPARE(routePaise(p.salePurchase["totalSoldValue"]), routePaise(sales["totalTaxableAmount"]) - notes.creditTaxable);
+    QCOMPARE(routePaise(p.salePurchase["totalPurchasedValue"]),
+             routePaise(purchases["totalSubtotal"]) - notes.debitTaxable);
 }
 
 // Credit and debit split the movements by sign, a reversal counting as less of what it takes
@@ -245,23 +287,32 @@ void verifyProfit(const SalesPeriod &p, std::map<std::string, long long> returne
     QVERIFY(figures["to"] == billwise["to"]);
 }
 
-// The day book: every sale in at its grand total, every purchase and expense out.
-void verifyDayBook(const SalesPeriod &p)
+// The day book: every sale in at its grand total, every purchase and expense out, every credit
+// note out and every debit note in, each for its whole amount.
+void verifyDayBook(const SalesPeriod &p, const ReturnNotes &notes)
 {
     const Json &book = p.dayBook;
     QVERIFY(book.is_object());
-    QCOMPARE(book["entries"].size(), p.sales["rows"].size() + p.purchases["rows"].size() + p.expenses["rows"].size());
+    QCOMPARE(book["entries"].size(), p.sales["rows"].size() + p.purchases["rows"].size() + p.expenses["rows"].size()
+                                         + notes.credit + notes.debit);
     long long in = 0, out = 0;
+    std::size_t credit = 0, debit = 0;
     for (const Json &entry : book["entries"]) {
         const std::string direction = entry["direction"].get<std::string>();
         QVERIFY(direction == "in" || direction == "out");
         QVERIFY(routePaise(entry["amount"]) >= 0);
         (direction == "in" ? in : out) += routePaise(entry["amount"]);
+        credit += entry["type"] == "CREDIT_NOTE";
+        debit += entry["type"] == "DEBIT_NOTE";
+        if (entry["type"] == "CREDIT_NOTE" || entry["type"] == "DEBIT_NOTE")
+            QCOMPARE(direction, std::string(entry["type"] == "DEBIT_NOTE" ? "in" : "out"));
     }
+    QCOMPARE(credit, notes.credit);
+    QCOMPARE(debit, notes.debit);
     QCOMPARE(routePaise(book["totalIn"]), in);
     QCOMPARE(routePaise(book["totalOut"]), out);
-    QCOMPARE(in, routePaise(p.sales["totalGrandTotal"]));
-    QCOMPARE(out, routePaise(p.purchases["totalGrandTotal"]) + routePaise(p.expenses["totalAmount"]));
+    QCOMPARE(in, routePaise(p.sales["totalGrandTotal"]) + notes.debitPaise);
+    QCOMPARE(out, routePaise(p.purchases["totalGrandTotal"]) + routePaise(p.expenses["totalAmount"]) + notes.creditPaise);
     QCOMPARE(routePaise(book["net"]), in - out);
     verifySlices(book["byType"], in + out, false);
     verifyDateOrder(book["entries"], "date");
@@ -278,6 +329,8 @@ private Q_SLOTS:
     void walkInsAndBillsWithoutGst();
     void profitKeepsTheCostWhenSold_data();
     void profitKeepsTheCostWhenSold();
+    void returnsAreNettedAndListed_data();
+    void returnsAreNettedAndListed();
     void transactionsRunInDateOrder();
     void refusals_data();
     void refusals();
@@ -299,10 +352,11 @@ void SalesReportRoutesTest::figuresAgree()
     std::size_t yearBills = 0;
     for (const auto &[first, last] : ReportRouteBackend::periodsOf(ReportRouteBackend::financialYear(busyYear))) {
         const SalesPeriod period(b, ReportRouteBackend::dayQuery(first, last));
-        verifyRegisters(period, withGst);
+        const ReturnNotes notes = returnNotesOf(b, first, last);
+        verifyRegisters(period, withGst, notes);
         verifyTransactions(period.transactions);
         verifyProfit(period, returnedTaxableOf(b, first, last));
-        verifyDayBook(period);
+        verifyDayBook(period, notes);
         yearBills = period.sales["rows"].size();
     }
     QVERIFY(yearBills >= (busyYear ? 12'000u : 1u));
@@ -349,7 +403,7 @@ void SalesReportRoutesTest::walkInsAndBillsWithoutGst()
     QCOMPARE(p.dayBook["entries"][0]["direction"].get<std::string>(), std::string("in"));
     QCOMPARE(routePaise(p.gst["sales"]["totalTaxableAmount"]), 0LL);
     QVERIFY(p.billwise["rows"][0]["customerName"].is_null());
-    verifyDayBook(p);
+    verifyDayBook(p, {});
     verifyProfit(p, {});
     QCOMPARE(p.gst["leftOutBills"]["count"].get<int>(), 1);
     QCOMPARE(routePaise(p.gst["leftOutBills"]["taxableValue"]), routePaise(row["taxableAmount"]));
@@ -438,6 +492,139 @@ void SalesReportRoutesTest::profitKeepsTheCostWhenSold()
 
 // Iyer & Sons Traders' bills were recorded after this month's rent though made before it: the
 // running balance follows the dates and ends at the account's balance.
+void SalesReportRoutesTest::returnsAreNettedAndListed_data()
+{
+    QTest::addColumn<double>("soldBack");      // of 4 sold to Asha Traders at 100.00
+    QTest::addColumn<QString>("saleMethod");   // how the sale return refunds
+    QTest::addColumn<double>("boughtBack");    // of 10 bought from Deccan Wholesale at 60.00
+    QTest::addColumn<QString>("purchaseMethod");
+    QTest::addColumn<QString>("creditNote");   // the number the day book names it by, its start
+    QTest::addColumn<QString>("debitNote");
+    QTest::newRow("nothing back") << 0.0 << "" << 0.0 << "" << "" << "";
+    QTest::newRow("part of the sale back, store credit") << 1.0 << "CREDIT_NOTE" << 0.0 << "" << "CN-" << "";
+    QTest::newRow("the whole sale back, refunded") << 4.0 << "ACCOUNT" << 0.0 << "" << "SR-" << "";
+    QTest::newRow("goods sent back on a debit note") << 0.0 << "" << 3.0 << "DEBIT_NOTE" << "" << "DN-";
+    QTest::newRow("both, the purchase refunded") << 1.0 << "CREDIT_NOTE" << 3.0 << "ACCOUNT" << "CN-" << "PR-";
+}
+
+// What comes back is netted where the profit and loss nets it: Sale & Purchase by Category & Item
+// takes a sale return off what was sold and a purchase return off what was bought, quantity and
+// value, in the item, its category and the totals; and the day book lists each note for its
+// whole amount, a credit note out and a debit note in.
+void SalesReportRoutesTest::returnsAreNettedAndListed()
+{
+    QFETCH(double, soldBack);
+    QFETCH(QString, saleMethod);
+    QFETCH(double, boughtBack);
+    QFETCH(QString, purchaseMethod);
+    QFETCH(QString, creditNote);
+    QFETCH(QString, debitNote);
+    ReportRouteBackend b;
+    const sys_days today = ReportRouteBackend::istToday();
+    const std::string query = ReportRouteBackend::dayQuery(today, today);
+    const auto post = [&b](const char *path, const Json &body) {
+        const auto res = b.client->Post(path, {{"Authorization", "Bearer shop"}}, body.dump(), "application/json");
+        return res && res->status == 201 ? parsed(res) : Json(Json::value_t::discarded);
+    };
+    const auto itemOf = [](const Json &report) {
+        for (const Json &item : report["items"]) {
+            if (item["productId"] == "prd_23")
+                return item;
+        }
+        return Json{{"soldQty", 0}, {"soldValue", 0}, {"purchasedQty", 0}, {"purchasedValue", 0},
+                    {"categoryName", nullptr}};
+    };
+    const Json before = b.json("/reports/sale-purchase-by-category-item" + query);
+    const Json revenueBefore = b.json("/reports/profit-and-loss" + query)["profitLoss"]["revenue"];
+    const Json bookBefore = b.json("/reports/day-book" + query);
+
+    const Json bill = post("/bills", Json{{"customerId", "cus_1"},
+                                          {"items", Json::array({Json{{"productId", "prd_23"}, {"quantity", 4},
+                                                                      {"unitPriceOverride", 100}}})}});
+    QVERIFY(bill.is_object());
+    const Json bought = post("/purchases", Json{{"supplierId", "sup_1"},
+                                               {"supplierName", "Deccan Wholesale"},
+                                               {"purchaseDate", devbackend::isoInstant(b.backend->now())},
+                                               {"items", Json::array({Json{{"productId", "prd_23"},
+                                                                           {"quantity", 10},
+                                                                           {"purchaseRate", 60},
+                                                                           {"cgstPercent", 9},
+                                                                           {"sgstPercent", 9},
+                                                                           {"igstPercent", 0}}})}});
+    QVERIFY(bought.is_object());
+    Json saleReturn, purchaseReturn;
+    if (soldBack > 0) {
+        Json request{{"billId", bill["id"]},
+                     {"items", Json::array({Json{{"billItemId", bill["items"][0]["id"]}, {"quantity", soldBack}}})},
+                     {"reason", "Damaged"},
+                     {"refundMethod", saleMethod.toStdString()}};
+        if (saleMethod == "ACCOUNT")
+            request["accountId"] = "acc_cash";
+        saleReturn = post("/returns", request);
+        QVERIFY(saleReturn.is_object());
+    }
+    if (boughtBack > 0) {
+        Json request{{"purchaseId", bought["id"]},
+                     {"items", Json::array({Json{{"purchaseItemId", bought["items"][0]["id"]},
+                                                 {"quantity", boughtBack}}})},
+                     {"reason", "Damaged"},
+                     {"refundMethod", purchaseMethod.toStdString()}};
+        if (purchaseMethod == "ACCOUNT")
+            request["accountId"] = "acc_hdfc";
+        purchaseReturn = post("/purchase-returns", request);
+        QVERIFY(purchaseReturn.is_object());
+    }
+
+    const Json after = b.json("/reports/sale-purchase-by-category-item" + query);
+    const long long soldValue = std::llround((4 - soldBack) * 100 * 100);
+    const long long boughtValue = std::llround((10 - boughtBack) * 60 * 100);
+    const Json itemBefore = itemOf(before);
+    const Json item = itemOf(after);
+    QCOMPARE(routeMilli(item["soldQty"]) - routeMilli(itemBefore["soldQty"]), std::llround((4 - soldBack) * 1000));
+    QCOMPARE(routePaise(item["soldValue"]) - routePaise(itemBefore["soldValue"]), soldValue);
+    QCOMPARE(routeMilli(item["purchasedQty"]) - routeMilli(itemBefore["purchasedQty"]),
+             std::llround((10 - boughtBack) * 1000));
+    QCOMPARE(routePaise(item["purchasedValue"]) - routePaise(itemBefore["purchasedValue"]), boughtValue);
+    QCOMPARE(routePaise(after["totalSoldValue"]) - routePaise(before["totalSoldValue"]), soldValue);
+    QCOMPARE(routePaise(after["totalPurchasedValue"]) - routePaise(before["totalPurchasedValue"]), boughtValue);
+    // Sold as the profit and loss counts revenue.
+    const Json revenueAfter = b.json("/reports/profit-and-loss" + query)["profitLoss"]["revenue"];
+    QCOMPARE(routePaise(revenueAfter) - routePaise(revenueBefore), soldValue);
+
+    const Json book = b.json("/reports/day-book" + query);
+    QCOMPARE(book["entries"].size(), bookBefore["entries"].size() + 2 + (soldBack > 0) + (boughtBack > 0));
+    const auto noteEntry = [&book](const char *type) {
+        for (const Json &entry : book["entries"]) {
+            if (entry["type"] == type && entry["description"].get<std::string>().find("INV-") != std::string::npos)
+                return entry;
+        }
+        return Json();
+    };
+    if (soldBack > 0) {
+        const Json entry = noteEntry("CREDIT_NOTE");
+        QVERIFY(entry.is_object());
+        QVERIFY(entry["description"].get<std::string>().starts_with("Credit note " + creditNote.toStdString()));
+        QVERIFY(entry["description"].get<std::string>().find(bill["invoiceNumber"].get<std::string>())
+                != std::string::npos);
+        QCOMPARE(entry["direction"].get<std::string>(), std::string("out"));
+        QCOMPARE(routePaise(entry["amount"]), routePaise(saleReturn["totalRefundAmount"]));
+    }
+    if (boughtBack > 0) {
+        for (const Json &entry : book["entries"]) {
+            if (entry["type"] != "DEBIT_NOTE" || entry["description"].get<std::string>().find("Deccan")
+                                                     == std::string::npos)
+                continue;
+            QVERIFY(entry["description"].get<std::string>().starts_with("Debit note " + debitNote.toStdString()));
+            QCOMPARE(entry["direction"].get<std::string>(), std::string("in"));
+            QCOMPARE(routePaise(entry["amount"]), routePaise(purchaseReturn["totalRefundAmount"]));
+        }
+    }
+    QCOMPARE(routePaise(book["net"]) - routePaise(bookBefore["net"]),
+             routePaise(bill["grandTotal"]) - routePaise(bought["grandTotal"])
+                 - (soldBack > 0 ? routePaise(saleReturn["totalRefundAmount"]) : 0)
+                 + (boughtBack > 0 ? routePaise(purchaseReturn["totalRefundAmount"]) : 0));
+}
+
 void SalesReportRoutesTest::transactionsRunInDateOrder()
 {
     ReportRouteBackend b;

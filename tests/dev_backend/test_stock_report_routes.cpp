@@ -5,12 +5,28 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 using devbackend::Json;
 
 using namespace std::chrono;
 
 namespace {
+
+// The units each category's products are counted in, by category name ("Uncategorized" for
+// none), read from the store: a category's quantities add up only when there is one.
+std::map<std::string, std::set<std::string>> stockUnitsByCategory(ReportRouteBackend &b, const Json &rows)
+{
+    std::map<std::string, std::set<std::string>> units;
+    std::lock_guard lock(b.backend->mutex());
+    const devbackend::CatalogStore &catalog = b.backend->store().catalogs["org_1"];
+    for (const Json &row : rows) {
+        const std::string name = row["categoryName"].is_null() ? "Uncategorized" : row["categoryName"].get<std::string>();
+        const auto *product = catalog.product(row["productId"].get<std::string>());
+        units[name].insert(product && product->unitId ? *product->unitId : std::string());
+    }
+    return units;
+}
 
 // A report's figures summed by category name, null counted as "Uncategorized".
 std::map<std::string, std::map<std::string, long long>> stockSumsByCategory(const Json &rows,
@@ -35,9 +51,8 @@ void verifyStockNow(ReportRouteBackend &b)
     const Json &rows = summary["rows"];
     QVERIFY(!rows.empty());
     QCOMPARE(summary["totalProducts"].get<std::size_t>(), rows.size());
-    long long qty = 0, cost = 0, selling = 0, low = 0, negative = 0;
+    long long cost = 0, selling = 0, low = 0, negative = 0;
     for (const Json &row : rows) {
-        qty += routeMilli(row["stockQty"]);
         cost += routePaise(row["stockValueAtCost"]);
         selling += routePaise(row["stockValueAtSelling"]);
         low += row["isLowStock"].get<bool>();
@@ -48,7 +63,8 @@ void verifyStockNow(ReportRouteBackend &b)
         QCOMPARE(routePaise(row["stockValueAtSelling"]), std::llround(onHand * row["sellingPrice"].get<double>() * 100));
         QCOMPARE(row["isNegativeStock"].get<bool>(), row["stockQty"].get<double>() < 0);
     }
-    QCOMPARE(routeMilli(summary["totalStockQty"]), qty);
+    // No quantity total: the products are counted in kg, pieces and litres, which do not add up.
+    QVERIFY(!summary.contains("totalStockQty"));
     QCOMPARE(routePaise(summary["totalStockValueAtCost"]), cost);
     QCOMPARE(routePaise(summary["totalStockValueAtSelling"]), selling);
     QCOMPARE(summary["lowStockCount"].get<long long>(), low);
@@ -58,10 +74,17 @@ void verifyStockNow(ReportRouteBackend &b)
     QVERIFY(byCategory.is_object());
     QVERIFY(byCategory["items"] == rows);
     auto expected = stockSumsByCategory(byCategory["items"], {"stockQty", "stockValueAtCost"});
+    const auto units = stockUnitsByCategory(b, byCategory["items"]);
     std::map<std::string, std::map<std::string, long long>> shown;
     for (const Json &category : byCategory["categories"]) {
-        auto &sums = shown[category["categoryName"].get<std::string>()];
-        sums["stockQty"] += routeMilli(category["totalStockQty"]);
+        const std::string name = category["categoryName"].get<std::string>();
+        auto &sums = shown[name];
+        // A category's quantity only where its products share one unit: no kilograms added to pieces.
+        QCOMPARE(category["totalStockQty"].is_null(), units.at(name).size() > 1);
+        if (category["totalStockQty"].is_null())
+            expected[name].erase("stockQty");
+        else
+            sums["stockQty"] += routeMilli(category["totalStockQty"]);
         sums["stockValueAtCost"] += routePaise(category["totalStockValueAtCost"]);
         sums["products"] += category["productCount"].get<long long>();
     }
@@ -95,7 +118,8 @@ void verifyStockDetail(ReportRouteBackend &b, const std::string &query, const st
 }
 
 // The items' sums are the totals and, by category, the category rows; what was bought is the
-// purchases' taxable value of the Basic GST report, which covers every purchase.
+// purchases' taxable value of the Basic GST report, which covers every purchase, less what was
+// sent back in the period, and what was sold at least its sales with GST less what came back.
 void verifySalePurchase(ReportRouteBackend &b, const std::string &query)
 {
     const Json report = b.json("/reports/sale-purchase-by-category-item" + query);
@@ -109,20 +133,50 @@ void verifySalePurchase(ReportRouteBackend &b, const std::string &query)
     }
     QCOMPARE(routePaise(report["totalSoldValue"]), sold);
     QCOMPARE(routePaise(report["totalPurchasedValue"]), bought);
+    const auto units = stockUnitsByCategory(b, report["items"]);
     std::map<std::string, std::map<std::string, long long>> shown;
     for (const Json &category : report["categories"]) {
-        auto &sums = shown[category["categoryName"].get<std::string>()];
-        for (const std::string &key : keys)
-            sums[key] += key.ends_with("Qty") ? routeMilli(category[key]) : routePaise(category[key]);
+        const std::string name = category["categoryName"].get<std::string>();
+        auto &sums = shown[name];
+        for (const std::string &key : keys) {
+            if (!key.ends_with("Qty")) {
+                sums[key] += routePaise(category[key]);
+                continue;
+            }
+            // Quantities only where the category's products share one unit.
+            QCOMPARE(category[key].is_null(), units.at(name).size() > 1);
+            if (category[key].is_null())
+                expected[name].erase(key);
+            else
+                sums[key] += routeMilli(category[key]);
+        }
     }
     for (auto &[name, sums] : expected)
         sums.erase("products");
     QCOMPARE(shown, expected);
 
+    const auto from = devbackend::parseInstant(report["from"].get<std::string>());
+    const auto to = devbackend::parseInstant(report["to"].get<std::string>());
+    long long soldBack = 0, boughtBack = 0;
+    {
+        std::lock_guard lock(b.backend->mutex());
+        const auto within = [&](const Json &record) {
+            const auto at = devbackend::parseInstant(record["createdAt"].get<std::string>());
+            return at && *at >= *from && *at <= *to;
+        };
+        for (const auto &saleReturn : b.backend->store().returnBooks["org_1"].returns) {
+            for (const Json &line : saleReturn.record["items"])
+                soldBack += within(saleReturn.record) ? routePaise(line["taxableAmount"]) : 0;
+        }
+        for (const Json &purchaseReturn : b.backend->store().purchaseReturnBooks["org_1"].returns) {
+            for (const Json &line : purchaseReturn["items"])
+                boughtBack += within(purchaseReturn) ? routePaise(line["taxableAmount"]) : 0;
+        }
+    }
     const Json gst = b.json("/reports/gst" + query);
     QVERIFY(gst.is_object());
-    QCOMPARE(bought, routePaise(gst["purchases"]["totalTaxableAmount"]));
-    QVERIFY(sold >= routePaise(gst["sales"]["totalTaxableAmount"]));
+    QCOMPARE(bought + boughtBack, routePaise(gst["purchases"]["totalTaxableAmount"]));
+    QVERIFY(sold + soldBack >= routePaise(gst["sales"]["totalTaxableAmount"]));
 }
 
 } // namespace
@@ -135,6 +189,8 @@ private Q_SLOTS:
     void oneProductsHistoryEndsAtItsStock();
     void salesOfEveryTaxModeCount();
     void productWithoutCategoryAndItsOpening();
+    void categoryQuantitiesAddOneUnitOnly_data();
+    void categoryQuantitiesAddOneUnitOnly();
     void refusals_data();
     void refusals();
     void exportsWriteTheRows();
@@ -248,6 +304,45 @@ void StockReportRoutesTest::productWithoutCategoryAndItsOpening()
     const Json detail = b.json("/reports/stock-detail" + everything + "&productId=" + productId);
     QVERIFY(!detail["rows"].empty());
     QCOMPARE(detail["rows"][0]["reason"].get<std::string>(), std::string("OPENING_STOCK"));
+}
+
+void StockReportRoutesTest::categoryQuantitiesAddOneUnitOnly_data()
+{
+    QTest::addColumn<QString>("category");
+    QTest::addColumn<bool>("summed"); // its products share one unit
+    QTest::newRow("litres only") << "Oils & Ghee" << true;
+    QTest::newRow("packs and kilograms") << "Staples" << false;
+    QTest::newRow("pieces and kilograms") << "Spices" << false;
+}
+
+// A category's stock quantity adds up its products only when they are counted in one unit: a
+// category of packs and kilograms has none, in the reply and in its export, while its value
+// still adds up.
+void StockReportRoutesTest::categoryQuantitiesAddOneUnitOnly()
+{
+    QFETCH(QString, category);
+    QFETCH(bool, summed);
+    ReportRouteBackend b;
+    const Json report = b.json("/reports/item-category-wise");
+    const auto row = std::find_if(report["categories"].begin(), report["categories"].end(),
+                                  [&category](const Json &r) { return r["categoryName"] == category.toStdString(); });
+    QVERIFY(row != report["categories"].end());
+    long long quantity = 0;
+    for (const Json &item : report["items"]) {
+        if (item["categoryName"] == category.toStdString())
+            quantity += routeMilli(item["stockQty"]);
+    }
+    QCOMPARE((*row)["totalStockQty"].is_null(), !summed);
+    if (summed)
+        QCOMPARE(routeMilli((*row)["totalStockQty"]), quantity);
+    const auto csv = b.get("/reports/item-category-wise/export.csv");
+    QVERIFY(csv && csv->status == 200);
+    const std::string line = "\n" + category.toStdString() + ",";
+    const std::size_t at = csv->body.find(line);
+    QVERIFY(at != std::string::npos);
+    const std::string cells = csv->body.substr(at + line.size(), csv->body.find('\n', at + 1) - at - line.size());
+    // Products, then the quantity: blank without one unit.
+    QCOMPARE(cells.substr(cells.find(',') + 1, 1) == ",", !summed);
 }
 
 void StockReportRoutesTest::refusals_data()

@@ -40,7 +40,8 @@ inline nlohmann::ordered_json gstr9ReportJson()
         return Json{{"collected", collected}, {"paid", paid}, {"netPayable", net}};
     };
     const auto hsn = [](Json code, double quantity, double taxable) {
-        return Json{{"hsnSacCode", std::move(code)}, {"totalQuantity", quantity}, {"taxableAmount", taxable},
+        return Json{{"hsnSacCode", std::move(code)}, {"unit", "pcs"}, {"ratePercent", 18},
+                    {"totalQuantity", quantity}, {"taxableAmount", taxable},
                     {"cgstAmount", 1},  {"sgstAmount", 2}, {"igstAmount", 3}, {"cessAmount", 4},
                     {"totalTax", 10}, {"totalValue", taxable + 10}};
     };

@@ -151,17 +151,22 @@ QString formatBareRate(double percent)
     return text;
 }
 
-bool isRefundableNet(double netPayable)
+bool isCarriedForwardNet(double netPayable)
 {
     return std::isfinite(netPayable) && formatDecimal(netPayable, 2).startsWith(QLatin1Char('-'));
+}
+
+QString netPayableDirection(double netPayable)
+{
+    return isCarriedForwardNet(netPayable) ? QStringLiteral("to carry forward") : QStringLiteral("payable");
 }
 
 QString formatBareNetPayable(double netPayable)
 {
     if (!std::isfinite(netPayable))
         return nonFiniteText;
-    return formatDecimal(std::fabs(netPayable), 2) +
-           (isRefundableNet(netPayable) ? QStringLiteral(" (refundable)") : QStringLiteral(" (payable)"));
+    return formatDecimal(std::fabs(netPayable), 2) + QStringLiteral(" (") + netPayableDirection(netPayable) +
+           QLatin1Char(')');
 }
 
 QString formatNetPayable(double netPayable)

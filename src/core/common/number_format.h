@@ -33,12 +33,16 @@ QString formatRate(double percent);
 // The same rate without the sign, for columns whose header carries it: "2.5", "0.125", "18".
 QString formatBareRate(double percent);
 
-// A GST head's net: refundable when it is below zero once rounded to paise (-0.004 is payable,
-// so "0.00 (refundable)" never appears).
-bool isRefundableNet(double netPayable);
-// The net's magnitude and its direction: "₹150.00 (refundable)", "₹0.00 (payable)".
+// A GST head's net: a credit carried forward to the next period when it is below zero once
+// rounded to paise (-0.004 is payable, so "0.00 (to carry forward)" never appears). Spare input
+// tax credit is carried forward, not refunded.
+bool isCarriedForwardNet(double netPayable);
+// Which way the net goes, the words every screen and document uses: "payable" or "to carry
+// forward".
+QString netPayableDirection(double netPayable);
+// The net's magnitude and its direction: "₹150.00 (to carry forward)", "₹0.00 (payable)".
 QString formatNetPayable(double netPayable);
-// The same without the rupee sign, for PDFs: "150.00 (refundable)".
+// The same without the rupee sign, for PDFs: "150.00 (to carry forward)".
 QString formatBareNetPayable(double netPayable);
 
 // A quantity with two decimals: "2.00".

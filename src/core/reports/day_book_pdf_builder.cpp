@@ -11,8 +11,8 @@ ReportPdfBlocks dayBookPdfBlocks(const DayBookReport &report)
     blocks.title = QStringLiteral("Day Book");
     blocks.from = report.from;
     blocks.to = report.to;
-    blocks.note = QStringLiteral("Business activity only (Sales/Purchases/Expenses) -- not money movement; see "
-                                 "Cashflow/Bank Statement/All Transaction for that.");
+    blocks.note = QStringLiteral("Business activity only (Sales/Purchases/Expenses/Credit and Debit Notes) -- not "
+                                 "money movement; see Cashflow/Bank Statement/All Transaction for that.");
     blocks.notePlace = ReportPdfBlocks::NotePlace::beforeStats;
     blocks.stats = {PdfStat(QStringLiteral("Total In"), formatMoney(report.totalIn)),
                     PdfStat(QStringLiteral("Total Out"), formatMoney(report.totalOut)),

@@ -16,7 +16,7 @@ struct GstHeadPdfLine {
 };
 
 // The table of GST heads that the GST report PDFs share: "Head", "Collected", "Paid", "Net"
-// in widths 1.4 : 1.4 : 1.4 : 1.8 across the page, the net as "150.00 (refundable)".
+// in widths 1.4 : 1.4 : 1.4 : 1.8 across the page, the net as "150.00 (to carry forward)".
 PdfElement gstHeadPdfTable(const PdfKit &kit, const std::vector<GstHeadPdfLine> &lines);
 // The same table with its own titles over the collected and paid columns.
 PdfElement gstHeadPdfTable(const PdfKit &kit, const std::vector<GstHeadPdfLine> &lines, const QString &collectedTitle,

@@ -3,7 +3,7 @@
 #include "core/api/json.h"
 
 // One GST head's figures as the back-end computed them (rupees): collected on sales, paid on
-// purchases and the net, which is payable at zero or more and refundable below. Heads are never
+// purchases and the net, which is payable at zero or more and below it a credit carried forward. Heads are never
 // netted against each other.
 struct GstHeadSummary {
     double collected = 0;

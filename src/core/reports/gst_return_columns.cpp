@@ -45,11 +45,11 @@ GstReturnFormats GstReturnFormats::pdf()
 QList<GstReturnColumn> gstReturnDocumentColumns(const QString &numberHeader, const QString &partyHeader, bool withCess,
                                                 const QString &valueHeader)
 {
-    QList<GstReturnColumn> columns{{numberHeader},
+    QList<GstReturnColumn> columns{{numberHeader, false, true},
                                    {QStringLiteral("Date")},
                                    {partyHeader},
                                    {QStringLiteral("GSTIN")},
-                                   {QStringLiteral("Rate %"), true}};
+                                   {QStringLiteral("Rate %"), true, true}};
     columns << gstReturnAmountColumns(withCess);
     columns.append({valueHeader, true});
     return columns;
@@ -67,7 +67,8 @@ QStringList gstReturnDocumentCells(const GstReturnFormats &formats, const QStrin
 
 QList<GstReturnColumn> gstReturnConsolidatedColumns(const QString &countHeader, bool withCess)
 {
-    QList<GstReturnColumn> columns{{QStringLiteral("Type")}, {QStringLiteral("Rate %"), true}, {countHeader, true}};
+    QList<GstReturnColumn> columns{
+        {QStringLiteral("Type"), false, true}, {QStringLiteral("Rate %"), true, true}, {countHeader, true}};
     columns << gstReturnAmountColumns(withCess);
     columns.append({QStringLiteral("Total Value"), true});
     return columns;
@@ -85,10 +86,12 @@ QStringList gstReturnConsolidatedCells(const GstReturnFormats &formats, bool int
 
 QList<GstReturnColumn> gstReturnNoteColumns(bool withGstin, const QString &valueHeader)
 {
-    QList<GstReturnColumn> columns{{QStringLiteral("Credit Note #")}, {QStringLiteral("Date")}, {QStringLiteral("Customer")}};
+    QList<GstReturnColumn> columns{
+        {QStringLiteral("Credit Note #"), false, true}, {QStringLiteral("Date")}, {QStringLiteral("Customer")}};
     if (withGstin)
         columns.append({QStringLiteral("GSTIN")});
-    columns << GstReturnColumn{QStringLiteral("Original Invoice #")} << GstReturnColumn{QStringLiteral("Rate %"), true};
+    columns << GstReturnColumn{QStringLiteral("Original Invoice #")}
+            << GstReturnColumn{QStringLiteral("Rate %"), true, true};
     columns << gstReturnAmountColumns(true);
     columns.append({valueHeader, true});
     return columns;

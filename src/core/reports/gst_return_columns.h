@@ -16,6 +16,7 @@
 struct GstReturnColumn {
     QString header;
     bool numeric = false; // right-aligned on screen
+    bool namesRow = false; // what a row is called on screen: a document's number and rate, say
 };
 
 // The money of one row after its rate: the taxable value and the heads.

@@ -22,3 +22,8 @@ GstReturnItc GstReturnItc::fromJson(const Json &json)
     itc.totalItc = jsonDouble(json, "totalItc");
     return itc;
 }
+
+QString GstReturnItc::label()
+{
+    return QStringLiteral("Eligible ITC");
+}

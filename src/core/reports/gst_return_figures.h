@@ -29,4 +29,6 @@ struct GstReturnItc {
     double totalItc = 0;
 
     static GstReturnItc fromJson(const Json &json);
+    // What every screen and document calls this figure, the one GSTR-3B claims.
+    static QString label();
 };

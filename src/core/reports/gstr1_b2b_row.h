@@ -19,7 +19,7 @@ struct Gstr1B2bRow {
     double sgstAmount = 0;
     double igstAmount = 0;
     double cessAmount = 0;
-    double invoiceValue = 0; // the row's taxable value with its taxes and cess
+    double invoiceValue = 0; // the whole invoice's value, the same on each of its rate rows
 
     // Every key is required and none may be null; TypeError or FormatError otherwise.
     static Gstr1B2bRow fromJson(const Json &json);

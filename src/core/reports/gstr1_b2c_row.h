@@ -2,7 +2,9 @@
 
 #include "core/api/json.h"
 
-// The sales to everyone else at one GST rate and of one kind of supply, consolidated (rupees).
+// The sales to everyone else at one GST rate and of one kind of supply, consolidated and net of
+// the credit notes on them (rupees): a row the notes exceed is below zero, and one that only
+// notes made counts no invoice.
 struct Gstr1B2cRow {
     bool isInterstate = false;
     double ratePercent = 0;

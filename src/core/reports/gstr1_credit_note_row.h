@@ -7,9 +7,9 @@
 
 #include <optional>
 
-// A credit note issued in the period that the return files, at one rate: a note whose lines span
-// several rates gives a row per rate under the same number, as an invoice does in B2B. Notes to
-// customers with a GSTIN are filed apart (CDNR) from the others (CDNUR).
+// A credit note to a registered customer issued in the period that the return files (CDNR), at
+// one rate: a note whose lines span several rates gives a row per rate under the same number,
+// each with the whole note's value, as an invoice does in B2B.
 struct Gstr1CreditNoteRow {
     QString id; // held only
     QString creditNoteNumber;
@@ -23,7 +23,7 @@ struct Gstr1CreditNoteRow {
     double sgstAmount = 0;
     double igstAmount = 0;
     double cessAmount = 0;
-    double amount = 0; // the value of the row: its taxable value and tax
+    double amount = 0; // the whole note's value, the same on each of its rows
 
     // Every other key is required and none may be null; TypeError or FormatError otherwise.
     static Gstr1CreditNoteRow fromJson(const Json &json);

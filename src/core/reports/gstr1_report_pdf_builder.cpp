@@ -49,23 +49,23 @@ PdfElement gstr1HsnPdfTable(const PdfKit &kit, const QList<HsnSacSummaryRow> &hs
     rows.reserve(size_t(hsnSac.size()));
     for (const HsnSacSummaryRow &row : hsnSac)
         rows.push_back(hsnSacPdfRow(row));
-    return kit.table(hsnSacPdfHeaders(), rows);
+    return kit.table(hsnSacPdfHeaders(), rows, {}, hsnSacPdfFontSize);
 }
 
-PdfElement gstr1CreditNotePdfTable(const PdfKit &kit, const QList<Gstr1CreditNoteRow> &notes, bool registered)
+PdfElement gstr1CreditNotePdfTable(const PdfKit &kit, const QList<Gstr1CreditNoteRow> &notes)
 {
     const GstReturnFormats formats = GstReturnFormats::pdf();
     std::vector<QStringList> rows;
     rows.reserve(size_t(notes.size()));
     for (const Gstr1CreditNoteRow &note : notes) {
         rows.push_back(gstReturnNoteCells(
-            formats, note.creditNoteNumber, note.issuedAt, note.customerName, note.customerGstin,
+            formats, note.creditNoteNumber, note.issuedAt, note.customerName, note.customerGstin.value_or(QString()),
             note.originalInvoiceNumber, note.ratePercent,
             {note.taxableAmount, note.cgstAmount, note.sgstAmount, note.igstAmount, note.cessAmount}, note.amount));
     }
     // Twelve columns with a GSTIN and two numbers side by side: a point smaller than the other tables, so
     // that none runs into its neighbour on A4.
-    return kit.table(gstReturnHeaders(gstReturnNoteColumns(registered, QStringLiteral("Value"))), rows, {}, 8);
+    return kit.table(gstReturnHeaders(gstReturnNoteColumns(true, QStringLiteral("Value"))), rows, {}, 8);
 }
 
 } // namespace
@@ -78,9 +78,9 @@ QByteArray buildGstr1ReportPdf(const Gstr1Report &report)
     std::vector<PdfElement> content{
         kit.noteCard(QStringLiteral(
             "A working draft, not a ready-to-file return. B2C is grouped by rate and inter-state/intra-state, not "
-            "the exact state-wise B2CL/B2CS split (no customer state is captured). Credit notes are listed per note "
-            "and rate, and the HSN/SAC summary is net of them -- always cross-check against the GST portal before "
-            "filing.")),
+            "the exact state-wise B2CL/B2CS split (no customer state is captured), and is net of its credit notes. "
+            "Credit notes to registered customers are listed per note and rate, and the HSN/SAC summary is net of "
+            "every note -- always cross-check against the GST portal before filing.")),
         pdf::gap(16),
         kit.sectionTitle(QStringLiteral("Summary")),
         kit.statCards({PdfStat(QStringLiteral("B2B Invoices"), QString::number(summary.b2bInvoiceCount)),
@@ -93,16 +93,15 @@ QByteArray buildGstr1ReportPdf(const Gstr1Report &report)
         gstr1B2bPdfTable(kit, report.b2b),
         pdf::gap(20),
         kit.sectionTitle(QStringLiteral("B2C -- Everyone Else")),
+        kit.noteCard(report.b2cNettingText(gstr1PdfAmount)),
+        pdf::gap(8),
         gstr1B2cPdfTable(kit, report.b2c),
         pdf::gap(20),
         kit.sectionTitle(QStringLiteral("HSN/SAC Summary (net of credit notes)")),
         gstr1HsnPdfTable(kit, report.hsnSac),
         pdf::gap(20),
         kit.sectionTitle(QStringLiteral("CDNR -- Credit Notes to Registered Customers")),
-        gstr1CreditNotePdfTable(kit, report.creditNotesTo(true), true),
-        pdf::gap(20),
-        kit.sectionTitle(QStringLiteral("CDNUR -- Credit Notes to Everyone Else")),
-        gstr1CreditNotePdfTable(kit, report.creditNotesTo(false), false),
+        gstr1CreditNotePdfTable(kit, report.creditNotes),
         pdf::gap(24),
         kit.noteCard(QStringLiteral("For accounting/filing reference only -- not a government submission.")),
     };

@@ -29,6 +29,11 @@ Gstr2Summary Gstr2Summary::fromJson(const Json &json)
     return summary;
 }
 
+QString Gstr2Summary::taxOnPurchasesLabel()
+{
+    return QStringLiteral("Tax on purchases");
+}
+
 Gstr2B2bRow Gstr2B2bRow::fromJson(const Json &json)
 {
     Gstr2B2bRow row;
@@ -64,6 +69,8 @@ Gstr2HsnRow Gstr2HsnRow::fromJson(const Json &json)
 {
     Gstr2HsnRow row;
     row.hsnSacCode = gstr2NullableText(json, "hsnSacCode");
+    row.unit = gstr2NullableText(json, "unit");
+    row.ratePercent = jsonDouble(json, "ratePercent");
     row.totalQuantity = jsonDouble(json, "totalQuantity");
     row.taxableAmount = jsonDouble(json, "taxableAmount");
     row.cgstAmount = jsonDouble(json, "cgstAmount");
@@ -83,5 +90,6 @@ Gstr2Report Gstr2Report::fromJson(const Json &json)
     report.unregistered = listOf<Gstr2UnregisteredRow>(jsonArray(json, "unregistered"));
     report.hsnSac = listOf<Gstr2HsnRow>(jsonArray(json, "hsnSac"));
     report.summary = Gstr2Summary::fromJson(jsonObject(json, "summary"));
+    report.eligibleItc = GstReturnItc::fromJson(jsonObject(json, "eligibleItc"));
     return report;
 }

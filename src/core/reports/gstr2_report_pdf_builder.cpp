@@ -47,10 +47,10 @@ PdfElement gstr2HsnPdfTable(const PdfKit &kit, const QList<Gstr2HsnRow> &hsnSac)
     std::vector<QStringList> rows;
     rows.reserve(size_t(hsnSac.size()));
     for (const Gstr2HsnRow &row : hsnSac) {
-        rows.push_back(hsnSacPdfCells(row.hsnSacCode, row.totalQuantity, gstReturnAmountsWithoutCess(row),
-                                      row.totalTax, row.totalValue));
+        rows.push_back(hsnSacPdfCells(row.hsnSacCode, row.unit, row.ratePercent, row.totalQuantity,
+                                      gstReturnAmountsWithoutCess(row), row.totalTax, row.totalValue));
     }
-    return kit.table(hsnSacPdfHeaders(false), rows);
+    return kit.table(hsnSacPdfHeaders(false), rows, {}, hsnSacPdfFontSize);
 }
 
 } // namespace
@@ -65,15 +65,16 @@ QByteArray buildGstr2ReportPdf(const Gstr2Report &report)
             "GSTR-2 filing was suspended by the GST Council in September 2017 and never reinstated -- this is a "
             "self-recorded inward-supplies reference report for purchase-side bookkeeping and ITC-claim prep, not a "
             "return to file. Never reconciled against suppliers' own GSTR-1 filings (that reconciliation is what "
-            "GSTR-2A/2B are for) -- treat \"eligible ITC\" here as what the shop recorded paying, not a verified "
-            "figure. No Cess on purchases, and no debit-note table (purchase returns to a supplier aren't a built "
-            "feature yet).")),
+            "GSTR-2A/2B are for). The tax on purchases counts every entry; the eligible ITC is the credit GSTR-3B "
+            "claims of it: tax paid to suppliers with a GSTIN, less the debit notes on goods returned to them. No "
+            "Cess on purchases; the tables leave purchase returns out.")),
         pdf::gap(16),
         kit.sectionTitle(QStringLiteral("Summary")),
         kit.statCards({PdfStat(QStringLiteral("B2B Entries"), QString::number(summary.b2bEntryCount)),
                        PdfStat(QStringLiteral("Unregistered Entries"), QString::number(summary.unregisteredEntryCount)),
                        PdfStat(QStringLiteral("Taxable Value"), gstr2PdfAmount(summary.taxableAmount)),
-                       PdfStat(QStringLiteral("Total Tax (ITC)"), gstr2PdfAmount(summary.totalTax)),
+                       PdfStat(Gstr2Summary::taxOnPurchasesLabel(), gstr2PdfAmount(summary.totalTax)),
+                       PdfStat(GstReturnItc::label(), gstr2PdfAmount(report.eligibleItc.totalItc)),
                        PdfStat(QStringLiteral("Total Value"), gstr2PdfAmount(summary.totalValue), true)}),
         pdf::gap(20),
         kit.sectionTitle(QStringLiteral("B2B -- Registered Suppliers")),

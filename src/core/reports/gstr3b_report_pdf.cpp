@@ -36,7 +36,8 @@ QByteArray buildGstr3bReportPdf(const Gstr3bReport &report)
          pdf::text(amount(report.outwardNilRated.taxableValue))});
     add(gstReturnExcessPdfNote(kit, excess.nilRatedLines(amount, GstReturnExcess::Span::period)));
     add({pdf::gap(16),
-         kit.sectionTitle(QStringLiteral("4. Eligible ITC (net of debit notes; Cess not captured on Purchases)")),
+         kit.sectionTitle(
+             QStringLiteral("4. %1 (net of debit notes; Cess not captured on Purchases)").arg(GstReturnItc::label())),
          gstReturnItcStatCards(kit, report.eligibleItc), pdf::gap(16),
          kit.sectionTitle(QStringLiteral("6.1 Payment of Tax (simplified per-head)")),
          gstReturnHeadsPdfTable(kit, report.netTaxPayable)});

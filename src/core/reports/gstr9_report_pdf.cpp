@@ -3,6 +3,7 @@
 #include "core/common/number_format.h"
 #include "core/reports/gst_return_pdf.h"
 #include "core/reports/hsn_sac_pdf_row.h"
+#include "core/reports/hsn_sac_report_pdf.h"
 #include "core/reports/report_pdf.h"
 #include "platform/pdf/pdf_elements.h"
 
@@ -85,10 +86,7 @@ QByteArray buildGstr9ReportPdf(const Gstr9Report &report)
     add({pdf::gap(16), kit.sectionTitle(QStringLiteral("9. Tax Paid for the Year (simplified per-head)")),
          gstReturnHeadsPdfTable(kit, report.taxPaid), pdf::gap(20),
          kit.sectionTitle(QStringLiteral("17. HSN-Wise Summary of Outward Supplies (net of credit notes)")),
-         kit.table({QStringLiteral("HSN/SAC"), QStringLiteral("Qty"), QStringLiteral("Taxable"), QStringLiteral("CGST"),
-                    QStringLiteral("SGST"), QStringLiteral("IGST"), QStringLiteral("Cess"), QStringLiteral("Total Tax"),
-                    QStringLiteral("Total Value")},
-                   hsnRows)});
+         kit.table(hsnSacPdfHeaders(), hsnRows, {}, hsnSacPdfFontSize)});
     // Under the scope note: what the report leaves out of the sales register, then the notes its
     // figures are net of.
     insertGstReportNote(kit, content, 2, report.notes ? std::optional(report.notes->text(amount)) : std::nullopt);

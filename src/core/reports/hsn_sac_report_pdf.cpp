@@ -8,8 +8,9 @@
 
 QStringList hsnSacPdfHeaders(bool withCess)
 {
-    QStringList headers{QStringLiteral("HSN/SAC"), QStringLiteral("Qty"),  QStringLiteral("Taxable"),
-                        QStringLiteral("CGST"),    QStringLiteral("SGST"), QStringLiteral("IGST")};
+    QStringList headers{QStringLiteral("HSN/SAC"), QStringLiteral("Unit"), QStringLiteral("Rate %"),
+                        QStringLiteral("Qty"),     QStringLiteral("Taxable"), QStringLiteral("CGST"),
+                        QStringLiteral("SGST"),    QStringLiteral("IGST")};
     if (withCess)
         headers << QStringLiteral("Cess");
     headers << QStringLiteral("Total Tax") << QStringLiteral("Total Value");
@@ -24,14 +25,15 @@ QByteArray buildHsnSacReportPdf(const HsnSacSummaryReport &report)
     rows.reserve(size_t(report.rows.size()) + 1);
     for (const HsnSacSummaryRow &row : report.rows)
         rows.push_back(hsnSacPdfRow(row));
-    rows.push_back({QStringLiteral("Total"), QString(), amount(report.totalTaxableAmount), amount(report.totalCgstAmount),
-                    amount(report.totalSgstAmount), amount(report.totalIgstAmount), amount(report.totalCessAmount),
-                    amount(report.totalTax), amount(report.totalValue)});
+    rows.push_back({QStringLiteral("Total"), QString(), QString(), QString(), amount(report.totalTaxableAmount),
+                    amount(report.totalCgstAmount), amount(report.totalSgstAmount), amount(report.totalIgstAmount),
+                    amount(report.totalCessAmount), amount(report.totalTax), amount(report.totalValue)});
+    // Figures to the right, from the rate on; the code and the unit to the left.
     std::map<int, PdfAlignment> numbers;
-    for (int column = 1; column <= 8; ++column)
+    for (int column = 2; column <= 10; ++column)
         numbers.emplace(column, PdfAlignment::centerRight());
     std::vector<PdfElement> content{
-        kit.table(hsnSacPdfHeaders(), rows, numbers),
+        kit.table(hsnSacPdfHeaders(), rows, numbers, hsnSacPdfFontSize),
         pdf::gap(24),
         kit.noteCard(QStringLiteral("For accounting/filing reference only -- not a government submission.")),
     };

@@ -13,3 +13,6 @@ QByteArray buildHsnSacReportPdf(const HsnSacSummaryReport &report);
 // The HSN/SAC table's headers as the PDFs print them; the GST returns' PDFs print the same table,
 // without "Cess" on the purchase side.
 QStringList hsnSacPdfHeaders(bool withCess = true);
+// Eleven columns with a code, a unit and a rate beside the figures: a point smaller than the
+// other tables, so that no figure runs into its neighbour on A4.
+inline constexpr double hsnSacPdfFontSize = 8;

@@ -4,6 +4,8 @@ HsnSacSummaryRow HsnSacSummaryRow::fromJson(const Json &json)
 {
     HsnSacSummaryRow row;
     row.hsnSacCode = jsonOptionalString(json, "hsnSacCode");
+    row.unit = jsonOptionalString(json, "unit");
+    row.ratePercent = jsonDouble(json, "ratePercent");
     row.totalQuantity = jsonDouble(json, "totalQuantity");
     row.taxableAmount = jsonDouble(json, "taxableAmount");
     row.cgstAmount = jsonDouble(json, "cgstAmount");

@@ -27,7 +27,6 @@ StockSummaryReport StockSummaryReport::fromJson(const Json &json)
     StockSummaryReport report;
     report.rows = listOf<StockSummaryRow>(jsonArray(json, "rows"));
     report.totalProducts = jsonInt(json, "totalProducts");
-    report.totalStockQty = jsonDouble(json, "totalStockQty");
     report.totalStockValueAtCost = jsonDouble(json, "totalStockValueAtCost");
     report.totalStockValueAtSelling = jsonDouble(json, "totalStockValueAtSelling");
     report.lowStockCount = jsonInt(json, "lowStockCount");
@@ -40,7 +39,7 @@ CategoryStockRow CategoryStockRow::fromJson(const Json &json)
     CategoryStockRow row;
     row.categoryName = jsonString(json, "categoryName");
     row.productCount = jsonInt(json, "productCount");
-    row.totalStockQty = jsonDouble(json, "totalStockQty");
+    row.totalStockQty = jsonOptionalDouble(json, "totalStockQty");
     row.totalStockValueAtCost = jsonDouble(json, "totalStockValueAtCost");
     return row;
 }
@@ -96,9 +95,9 @@ CategorySalePurchaseRow CategorySalePurchaseRow::fromJson(const Json &json)
 {
     CategorySalePurchaseRow row;
     row.categoryName = jsonString(json, "categoryName");
-    row.soldQty = jsonDouble(json, "soldQty");
+    row.soldQty = jsonOptionalDouble(json, "soldQty");
     row.soldValue = jsonDouble(json, "soldValue");
-    row.purchasedQty = jsonDouble(json, "purchasedQty");
+    row.purchasedQty = jsonOptionalDouble(json, "purchasedQty");
     row.purchasedValue = jsonDouble(json, "purchasedValue");
     return row;
 }

@@ -28,11 +28,11 @@ struct StockSummaryRow {
     static StockSummaryRow fromJson(const Json &json);
 };
 
-// Every product's stock now with the shop's totals.
+// Every product's stock now with the shop's totals: of value and counts, not of quantities,
+// which are in units that do not add up.
 struct StockSummaryReport {
     QList<StockSummaryRow> rows;
     qint64 totalProducts = 0;
-    double totalStockQty = 0;
     double totalStockValueAtCost = 0;
     double totalStockValueAtSelling = 0;
     qint64 lowStockCount = 0;
@@ -45,7 +45,7 @@ struct StockSummaryReport {
 struct CategoryStockRow {
     QString categoryName; // always named
     qint64 productCount = 0;
-    double totalStockQty = 0;
+    std::optional<double> totalStockQty; // none when its products are counted in several units
     double totalStockValueAtCost = 0;
 
     static CategoryStockRow fromJson(const Json &json);
@@ -97,9 +97,10 @@ struct SalePurchaseByItemRow {
 // One category's sales and purchases in a period.
 struct CategorySalePurchaseRow {
     QString categoryName; // always named
-    double soldQty = 0;
+    // None when its products are counted in several units, which do not add up.
+    std::optional<double> soldQty;
     double soldValue = 0;
-    double purchasedQty = 0;
+    std::optional<double> purchasedQty;
     double purchasedValue = 0;
 
     static CategorySalePurchaseRow fromJson(const Json &json);

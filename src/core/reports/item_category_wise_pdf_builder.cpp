@@ -12,7 +12,7 @@ ReportPdfFlow itemCategoryWisePdfFlow(const ItemCategoryWiseReport &report)
                            .rows = {}};
     for (const CategoryStockRow &row : report.categories) {
         categories.rows.push_back({row.categoryName, QString::number(row.productCount),
-                                   formatQuantity(row.totalStockQty), reportPdfAmount(row.totalStockValueAtCost)});
+                                   stockQuantityText(row.totalStockQty), reportPdfAmount(row.totalStockValueAtCost)});
     }
     Flow::Table items{.headers = {QStringLiteral("Product"), QStringLiteral("Category"), QStringLiteral("Stock Qty"),
                                   QStringLiteral("Value (Cost)")},

@@ -8,9 +8,10 @@
 namespace {
 
 // Sold and purchased quantity and value, as the PDF prints them.
-QStringList salePurchasePdfFigures(double soldQty, double soldValue, double purchasedQty, double purchasedValue)
+QStringList salePurchasePdfFigures(const std::optional<double> &soldQty, double soldValue,
+                                   const std::optional<double> &purchasedQty, double purchasedValue)
 {
-    return {formatQuantity(soldQty), reportPdfAmount(soldValue), formatQuantity(purchasedQty),
+    return {stockQuantityText(soldQty), reportPdfAmount(soldValue), stockQuantityText(purchasedQty),
             reportPdfAmount(purchasedValue)};
 }
 

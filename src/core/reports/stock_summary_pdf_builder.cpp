@@ -16,6 +16,7 @@ ReportPdfFlow stockSummaryPdfFlow(const StockSummaryReport &report)
                               reportPdfAmount(row.stockValueAtSelling)});
     }
     // Cards are never marked negative here: they are counts and stock totals, not gains or losses.
+    // No quantity total: products are counted in units that do not add up.
     return Flow{
         .title = QStringLiteral("Stock Summary"),
         .subtitle = QStringLiteral("As of today"),
@@ -24,7 +25,6 @@ ReportPdfFlow stockSummaryPdfFlow(const StockSummaryReport &report)
             Flow::Gap{20},
             Flow::Stats{{
                 PdfStat(QStringLiteral("Total Products"), QString::number(report.totalProducts)),
-                PdfStat(QStringLiteral("Total Stock Qty"), formatQuantity(report.totalStockQty)),
                 PdfStat(QStringLiteral("Total Value (Cost)"), reportPdfAmount(report.totalStockValueAtCost), true),
                 PdfStat(QStringLiteral("Total Value (Selling)"), reportPdfAmount(report.totalStockValueAtSelling)),
                 PdfStat(QStringLiteral("Low Stock Items"), QString::number(report.lowStockCount)),

@@ -45,9 +45,9 @@ QWidget *DayBookScreen::buildBody(const AppTheme &theme)
     column->setSpacing(0);
     // The frame keeps 16 px under the export row.
     column->addWidget(new ReportNoteBox(theme,
-                                        QStringLiteral("Business activity only -- every Sale, Purchase, and Expense in "
-                                                       "the period. Not money movement; see Cashflow, Bank Statement, "
-                                                       "or All Transaction for that."),
+                                        QStringLiteral("Business activity only -- every Sale, Purchase, Expense, and "
+                                                       "Credit or Debit Note in the period. Not money movement; see "
+                                                       "Cashflow, Bank Statement, or All Transaction for that."),
                                         ReportNoteBox::Tone::scope, body));
     column->addSpacing(24);
     m_summary = new ReportSummaryCard(

@@ -4,7 +4,7 @@
 
 ReportRow gstHeadReportRow(const QString &label, const GstHeadSummary &head, bool bold)
 {
-    const TextColor netColor = isRefundableNet(head.netPayable) ? TextColor::Primary : TextColor::Error;
+    const TextColor netColor = isCarriedForwardNet(head.netPayable) ? TextColor::Primary : TextColor::Error;
     return {{label, TextColor::Role, bold},
             {formatMoney(head.collected), TextColor::Role, bold},
             {formatMoney(head.paid), TextColor::Role, bold},

@@ -33,7 +33,10 @@ void GstLeftOutPanel::setLeftOut(const std::optional<GstLeftOutBills> &leftOut)
     setVisible(leftOut.has_value());
     if (!leftOut)
         return;
-    m_note->textLabel()->setText(leftOut->text(formatMoney));
+    const QString text = leftOut->text(formatMoney);
+    m_note->textLabel()->setText(text);
+    // Heard with the table that names them, as the sentence stands over it.
+    m_documents->view()->setAccessibleDescription(text);
     QList<ReportRow> rows;
     for (const QStringList &texts : leftOut->documentRows(formatMoney)) {
         ReportRow row;

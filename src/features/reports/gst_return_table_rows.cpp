@@ -9,7 +9,7 @@ QList<ReportColumn> gstReturnTableColumns(const QList<GstReturnColumn> &columns)
     QList<ReportColumn> table;
     table.reserve(columns.size());
     for (const GstReturnColumn &column : columns)
-        table.append({column.header, column.numeric});
+        table.append({.header = column.header, .numeric = column.numeric, .namesRow = column.namesRow});
     return table;
 }
 

@@ -16,9 +16,10 @@
 
 namespace {
 
-// A section's title, its explanatory line when it has one, and its table.
+// A section's title, its explanatory line when it has one, the note over its table when it has
+// one, and its table.
 void addGstr1Section(QVBoxLayout *column, const AppTheme &theme, const QString &title, const QString &line,
-                     ReportTable *table)
+                     ReportTable *table, QWidget *note = nullptr)
 {
     QWidget *parent = column->parentWidget();
     column->addSpacing(16);
@@ -30,6 +31,10 @@ void addGstr1Section(QVBoxLayout *column, const AppTheme &theme, const QString &
         QLabel *explanation = createLabel(line, theme, {.role = AppTheme::BodySmall}, parent);
         explanation->setWordWrap(true);
         column->addWidget(explanation);
+    }
+    if (note) {
+        column->addSpacing(8);
+        column->addWidget(note);
     }
     column->addSpacing(8);
     column->addWidget(table);
@@ -78,8 +83,9 @@ QWidget *Gstr1ReportScreen::buildBody(const AppTheme &theme)
         theme,
         QStringLiteral("A working draft of GSTR-1, not a ready-to-file return. B2C is grouped by rate and "
                        "inter-state/intra-state, not the exact state-wise B2CL/B2CS split (no customer state is "
-                       "captured). Credit notes are listed per note and rate, and the HSN/SAC summary is net of "
-                       "them — always cross-check against the GST portal before filing."),
+                       "captured), and is net of its credit notes. Credit notes to registered customers are listed "
+                       "per note and rate, and the HSN/SAC summary is net of every note — always cross-check "
+                       "against the GST portal before filing."),
         ReportNoteBox::Tone::scope, body);
     m_scope->setObjectName(QStringLiteral("gstr1ScopeNote"));
     column->addWidget(m_scope);
@@ -105,14 +111,19 @@ QWidget *Gstr1ReportScreen::buildBody(const AppTheme &theme)
                        QStringLiteral("B2B invoices by rate"), body);
     addGstr1Section(column, theme, QStringLiteral("B2B — Registered customers"),
                     QStringLiteral("One row per invoice and rate — a single invoice can carry more than one row if "
-                                   "its items span multiple GST rates."),
+                                   "its items span multiple GST rates, each with the whole invoice's value."),
                     m_b2b);
 
     m_b2c = gstReturnTable(theme, gstReturnTableColumns(gstReturnConsolidatedColumns(QStringLiteral("Invoices"), true)),
                        QStringLiteral("No B2C sales in this period."), QStringLiteral("gstr1B2c"),
                        QStringLiteral("B2C sales by rate and kind of supply"), body);
+    m_b2cNetting = new ReportNoteBox(theme, QString(), ReportNoteBox::Tone::scope, body);
+    m_b2cNetting->setObjectName(QStringLiteral("gstr1B2cNetting"));
     addGstr1Section(column, theme, QStringLiteral("B2C — Everyone else"),
-                    QStringLiteral("Consolidated by rate and inter-state/intra-state — see the note above."), m_b2c);
+                    QStringLiteral("Consolidated by rate and inter-state/intra-state, net of the credit notes on "
+                                   "them — see the note below."),
+                    m_b2c,
+                    m_b2cNetting);
 
     m_hsnSac = gstReturnTable(theme, hsnSacTableColumns(QStringLiteral("Taxable")),
                           QStringLiteral("No sales in this period."), QStringLiteral("gstr1HsnSac"),
@@ -120,19 +131,14 @@ QWidget *Gstr1ReportScreen::buildBody(const AppTheme &theme)
     addGstr1Section(column, theme, QStringLiteral("HSN/SAC Summary"),
                     QStringLiteral("Net of the credit notes below: what came back is taken off its code."), m_hsnSac);
 
-    const QString noteLine = QStringLiteral("One row per credit note and rate, as filed. Each takes its lines off "
-                                            "the supplies of this period, as GSTR-3B nets them.");
     m_registeredNotes = gstReturnTable(
         theme, gstReturnTableColumns(gstReturnNoteColumns(true, QStringLiteral("Note Value"))),
         QStringLiteral("No credit notes to registered customers in this period."), QStringLiteral("gstr1Cdnr"),
         QStringLiteral("Credit notes to registered customers"), body);
-    addGstr1Section(column, theme, QStringLiteral("CDNR — Credit notes to registered customers"), noteLine,
+    addGstr1Section(column, theme, QStringLiteral("CDNR — Credit notes to registered customers"),
+                    QStringLiteral("One row per credit note and rate, as filed, each with the whole note's value. "
+                                   "Each takes its lines off the supplies of this period, as GSTR-3B nets them."),
                     m_registeredNotes);
-    m_otherNotes = gstReturnTable(
-        theme, gstReturnTableColumns(gstReturnNoteColumns(false, QStringLiteral("Note Value"))),
-        QStringLiteral("No credit notes to other customers in this period."), QStringLiteral("gstr1Cdnur"),
-        QStringLiteral("Credit notes to everyone else"), body);
-    addGstr1Section(column, theme, QStringLiteral("CDNUR — Credit notes to everyone else"), noteLine, m_otherNotes);
     return body;
 }
 
@@ -166,22 +172,25 @@ void Gstr1ReportScreen::refreshBody()
             row.totalValue)));
     }
     m_b2c->setRows(std::move(b2c));
+    const QString netting = report->b2cNettingText(formatMoney);
+    m_b2cNetting->textLabel()->setText(netting);
+    m_b2cNetting->setAccessibleName(netting);
+    // Heard with the table, as the note stands over it.
+    m_b2c->view()->setAccessibleDescription(netting);
 
     m_hsnSac->setRows(hsnSacTableRows(report->hsnSac));
 
-    const auto noteRows = [&formats, &report](bool registered) {
-        QList<ReportRow> rows;
-        for (const Gstr1CreditNoteRow &note : report->creditNotesTo(registered)) {
-            rows.append(gstReturnTableRow(gstReturnNoteCells(
-                formats, note.creditNoteNumber, note.issuedAt, note.customerName, note.customerGstin,
-                note.originalInvoiceNumber, note.ratePercent,
-                gstr1Amounts(note.taxableAmount, note.cgstAmount, note.sgstAmount, note.igstAmount, note.cessAmount),
-                note.amount)));
-        }
-        return rows;
-    };
-    m_registeredNotes->setRows(noteRows(true));
-    m_otherNotes->setRows(noteRows(false));
+    QList<ReportRow> notes;
+    notes.reserve(report->creditNotes.size());
+    for (const Gstr1CreditNoteRow &note : report->creditNotes) {
+        // Every note filed here is to a registered customer: its GSTIN is always shown.
+        notes.append(gstReturnTableRow(gstReturnNoteCells(
+            formats, note.creditNoteNumber, note.issuedAt, note.customerName, note.customerGstin.value_or(QString()),
+            note.originalInvoiceNumber, note.ratePercent,
+            gstr1Amounts(note.taxableAmount, note.cgstAmount, note.sgstAmount, note.igstAmount, note.cessAmount),
+            note.amount)));
+    }
+    m_registeredNotes->setRows(std::move(notes));
     m_leftOut->setLeftOut(report->leftOutBills);
 }
 

@@ -10,8 +10,9 @@ class ReportTable;
 
 // GSTR-1 of the chosen period as a working reference: the scope note, what it leaves out by name,
 // the counts and totals, the sales to registered customers per invoice and rate, the other sales
-// consolidated, the HSN/SAC summary net of the credit notes, and the credit notes per note and
-// rate, those to registered customers (CDNR) apart from the others (CDNUR). Rows open nothing.
+// consolidated net of their credit notes under a note that says which, the HSN/SAC summary net of
+// every credit note, and the credit notes to registered customers (CDNR) per note and rate. Rows
+// open nothing.
 class Gstr1ReportScreen : public ReportScreenFrame {
     Q_OBJECT
 public:
@@ -23,8 +24,8 @@ public:
     ReportTable *b2b() const { return m_b2b; }
     ReportTable *b2c() const { return m_b2c; }
     ReportTable *hsnSac() const { return m_hsnSac; }
+    ReportNoteBox *b2cNettingNote() const { return m_b2cNetting; }
     ReportTable *registeredCreditNotes() const { return m_registeredNotes; }
-    ReportTable *otherCreditNotes() const { return m_otherNotes; }
     ReportNoteBox *leftOutBillsNote() const;
     GstLeftOutPanel *leftOutPanel() const { return m_leftOut; }
 
@@ -40,8 +41,8 @@ private:
     ReportSummaryCard *m_summary = nullptr;
     ReportTable *m_b2b = nullptr;
     ReportTable *m_b2c = nullptr;
+    ReportNoteBox *m_b2cNetting = nullptr;
     ReportTable *m_hsnSac = nullptr;
     ReportTable *m_registeredNotes = nullptr;
-    ReportTable *m_otherNotes = nullptr;
     GstLeftOutPanel *m_leftOut = nullptr;
 };

@@ -10,7 +10,9 @@
 #include "features/reports/report_note_box.h"
 #include "features/reports/report_summary_card.h"
 #include "features/reports/report_table.h"
+#include "ui/widgets/label_factory.h"
 
+#include <QLabel>
 #include <QVBoxLayout>
 
 Gstr2ReportScreen::Gstr2ReportScreen(const StoreSession &session, QWidget *parent)
@@ -45,22 +47,30 @@ QWidget *Gstr2ReportScreen::buildBody(const AppTheme &theme)
         QStringLiteral("GSTR-2 filing was suspended by the GST Council in September 2017 and never reinstated — "
                        "there is no live GSTR-2 return to file today. This is a self-recorded purchase-side reference "
                        "report for bookkeeping and ITC-claim prep, never reconciled against suppliers' own GSTR-1 "
-                       "filings (that reconciliation is what GSTR-2A/2B are for). No Cess on purchases. This report "
-                       "leaves purchase returns (debit notes) out."),
+                       "filings (that reconciliation is what GSTR-2A/2B are for). No Cess on purchases. Its tables "
+                       "leave purchase returns (debit notes) out; the eligible ITC takes them off."),
         ReportNoteBox::Tone::scope, body);
     m_scope->setObjectName(QStringLiteral("gstr2ScopeNote"));
     column->addWidget(m_scope);
     column->addSpacing(16);
 
+    // The tax on every entry beside the credit GSTR-3B claims of it, each under its own name.
     m_summary = new ReportSummaryCard(theme,
                                       {{QStringLiteral("B2B entries"), false},
                                        {QStringLiteral("Unregistered entries"), false},
                                        {QStringLiteral("Taxable value"), false},
-                                       {QStringLiteral("Total tax (ITC)"), false},
+                                       {Gstr2Summary::taxOnPurchasesLabel(), false},
+                                       {GstReturnItc::label(), false},
                                        {QStringLiteral("Total value"), true}},
                                       body);
     m_summary->setObjectName(QStringLiteral("gstr2Summary"));
     column->addWidget(m_summary);
+    column->addSpacing(8);
+    column->addWidget(createLabel(
+        QStringLiteral("%1 counts the tax on every purchase entry. %2 is the credit GSTR-3B claims of it: tax paid to "
+                       "suppliers with a GSTIN, less the debit notes on goods returned to them.")
+            .arg(Gstr2Summary::taxOnPurchasesLabel(), GstReturnItc::label()),
+        theme, {.role = AppTheme::BodySmall, .color = TextColor::Muted}, body));
 
     m_b2b = gstReturnTable(theme,
                        gstReturnTableColumns(gstReturnDocumentColumns(QStringLiteral("Reference #"),
@@ -99,7 +109,7 @@ void Gstr2ReportScreen::refreshBody()
     const Gstr2Summary &summary = report->summary;
     m_summary->setValues({QString::number(summary.b2bEntryCount), QString::number(summary.unregisteredEntryCount),
                           formatMoney(summary.taxableAmount), formatMoney(summary.totalTax),
-                          formatMoney(summary.totalValue)});
+                          formatMoney(report->eligibleItc.totalItc), formatMoney(summary.totalValue)});
 
     const GstReturnFormats formats = GstReturnFormats::screen();
     QList<ReportRow> b2b;
@@ -123,8 +133,8 @@ void Gstr2ReportScreen::refreshBody()
     QList<ReportRow> hsnSac;
     hsnSac.reserve(report->hsnSac.size());
     for (const Gstr2HsnRow &row : report->hsnSac) {
-        hsnSac.append(hsnSacReportCells(row.hsnSacCode, row.totalQuantity, gstReturnAmountsWithoutCess(row),
-                                        row.totalTax, row.totalValue));
+        hsnSac.append(hsnSacReportCells(row.hsnSacCode, row.unit, row.ratePercent, row.totalQuantity,
+                                        gstReturnAmountsWithoutCess(row), row.totalTax, row.totalValue));
     }
     m_hsnSac->setRows(std::move(hsnSac));
 }

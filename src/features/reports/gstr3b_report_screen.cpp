@@ -10,9 +10,7 @@
 #include "features/reports/gst_tax_payment_card.h"
 #include "features/reports/report_note_box.h"
 #include "features/reports/report_table.h"
-#include "ui/widgets/label_factory.h"
 
-#include <QLabel>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -71,17 +69,17 @@ QWidget *Gstr3bReportScreen::buildBody(const AppTheme &theme)
                                        QString(), body);
     m_outwardTaxable->setObjectName(QStringLiteral("gstr3bOutwardTaxable"));
     m_outwardTaxable->view()->setAccessibleName(QStringLiteral("Outward taxable supplies"));
+    m_outwardTaxable->model()->setRowNames({QStringLiteral("3.1(a) Outward taxable supplies")});
     addGstReturnSection(column, theme, QStringLiteral("3.1(a) Outward Taxable Supplies"),
                         QStringLiteral("Net of the credit notes issued in this period, as filed."),
                         m_outwardTaxable);
     m_outwardExcess = addGstReportNote(column, theme, 8, 0, QStringLiteral("gstr3bOutwardExcess"),
                                        ReportNoteBox::Tone::warning);
 
-    m_nilRated = createLabel(QString(), theme, {.role = AppTheme::TitleLarge}, body);
+    m_nilRated = new ReportTable(theme, {{QStringLiteral("Taxable Value"), true}}, QString(), body);
     m_nilRated->setObjectName(QStringLiteral("gstr3bNilRated"));
-    QFont bold = m_nilRated->font();
-    bold.setWeight(QFont::Bold);
-    m_nilRated->setFont(bold);
+    m_nilRated->view()->setAccessibleName(QStringLiteral("Nil-rated and exempt supplies"));
+    m_nilRated->model()->setRowNames({QStringLiteral("3.1(c) Nil-rated / exempt supplies")});
     addGstReturnSection(column, theme, QStringLiteral("3.1(c) Outward Nil-Rated / Exempt Supplies"),
                         QStringLiteral("Approximate — every 0%-rate sales line lands here, whether it's genuinely "
                                        "nil-rated by law or just entered at 0% (this app can't tell the two apart). "
@@ -90,8 +88,9 @@ QWidget *Gstr3bReportScreen::buildBody(const AppTheme &theme)
     m_nilRatedExcess = addGstReportNote(column, theme, 8, 0, QStringLiteral("gstr3bNilRatedExcess"),
                                         ReportNoteBox::Tone::warning);
 
-    m_itc = new GstItcTable(theme, QStringLiteral("Eligible ITC"), false, body);
-    addGstReturnSection(column, theme, QStringLiteral("4. Eligible ITC"),
+    m_itc = new GstItcTable(theme, GstReturnItc::label(), false, body);
+    m_itc->model()->setRowNames({QStringLiteral("4(A)(5) All other ITC")});
+    addGstReturnSection(column, theme, QStringLiteral("4. ") + GstReturnItc::label(),
                         QStringLiteral("One flat \"all other ITC\" figure from Purchase Entries, net of the debit "
                                        "notes on goods returned to suppliers — no import-of-goods, reverse-charge, or "
                                        "ISD credit split."),
@@ -118,19 +117,26 @@ void Gstr3bReportScreen::refreshBody()
                                 {formatMoney(taxable.cgstAmount)},
                                 {formatMoney(taxable.sgstAmount)},
                                 {formatMoney(taxable.cessAmount)}}});
-    m_nilRated->setText(formatMoney(report->outwardNilRated.taxableValue));
+    m_nilRated->setRows({{{formatMoney(report->outwardNilRated.taxableValue), TextColor::Role, true}}});
     // A figure the credit notes would take below 0 is filed as 0; what they exceed it by stands
     // under it.
     const GstReturnExcess excess = report->excess.value_or(GstReturnExcess{});
     const QStringList outwardExcess = excess.outwardLines(formatMoney, GstReturnExcess::Span::period);
     showGstReportNote(m_outwardExcess, outwardExcess);
-    // Heard with the table, as the note stands under it.
-    m_outwardTaxable->view()->setAccessibleDescription(outwardExcess.join(QLatin1Char(' ')));
-    showGstReportNote(m_nilRatedExcess, excess.nilRatedLines(formatMoney, GstReturnExcess::Span::period));
+    const QStringList nilRatedExcess = excess.nilRatedLines(formatMoney, GstReturnExcess::Span::period);
+    showGstReportNote(m_nilRatedExcess, nilRatedExcess);
     m_itc->setItc(report->eligibleItc);
     m_payment->setHeads(report->netTaxPayable);
     m_leftOut->setLeftOut(report->leftOutBills);
-    showGstReportNote(m_notes, report->notes ? std::optional(report->notes->text(formatMoney)) : std::nullopt);
+    const std::optional<QString> notes = report->notes ? std::optional(report->notes->text(formatMoney)) : std::nullopt;
+    showGstReportNote(m_notes, notes);
+    // Heard with each table: the notes its figures are net of, and what of them goes beyond
+    // the supplies, as the notes stand around it.
+    QStringList outwardHeard = outwardExcess;
+    if (notes)
+        outwardHeard.prepend(*notes);
+    m_outwardTaxable->view()->setAccessibleDescription(outwardHeard.join(QLatin1Char(' ')));
+    m_nilRated->view()->setAccessibleDescription(nilRatedExcess.join(QLatin1Char(' ')));
 }
 
 std::function<QByteArray()> Gstr3bReportScreen::pdfBuild() const

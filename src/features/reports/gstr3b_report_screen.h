@@ -6,13 +6,13 @@ class GstLeftOutPanel;
 class GstItcTable;
 class GstTaxPaymentCard;
 class Gstr3bReportController;
-class QLabel;
 class ReportNoteBox;
 class ReportTable;
 
 // GSTR-3B of any period as the return's tables under its scope note: 3.1(a) outward taxable
 // supplies, 3.1(c) the 0 % sales, 4 the eligible credit and 6.1 tax payable against credit per
-// head. Nothing in it opens anything.
+// head, every figure in a table whose rows a screen reader hears by the return's own labels.
+// Nothing in it opens anything.
 class Gstr3bReportScreen : public ReportScreenFrame {
     Q_OBJECT
 public:
@@ -20,7 +20,7 @@ public:
 
     Gstr3bReportController *gstr3bController() const;
     ReportTable *outwardTaxableTable() const { return m_outwardTaxable; }
-    QLabel *nilRatedValue() const { return m_nilRated; }
+    ReportTable *nilRatedTable() const { return m_nilRated; }
     GstItcTable *itcTable() const { return m_itc; }
     GstTaxPaymentCard *paymentCard() const { return m_payment; }
     ReportNoteBox *leftOutBillsNote() const;
@@ -38,7 +38,7 @@ protected:
 
 private:
     ReportTable *m_outwardTaxable = nullptr;
-    QLabel *m_nilRated = nullptr;
+    ReportTable *m_nilRated = nullptr;
     GstItcTable *m_itc = nullptr;
     GstTaxPaymentCard *m_payment = nullptr;
     GstLeftOutPanel *m_leftOut = nullptr;

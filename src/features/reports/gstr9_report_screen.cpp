@@ -7,7 +7,7 @@
 #include "features/reports/gst_left_out_panel.h"
 #include "features/reports/gst_return_section.h"
 #include "features/reports/gst_tax_payment_card.h"
-#include "features/reports/hsn_sac_report_row.h"
+#include "features/reports/hsn_sac_table_rows.h"
 #include "features/reports/report_note_box.h"
 #include "features/reports/report_table.h"
 
@@ -93,16 +93,7 @@ QWidget *Gstr9ReportScreen::buildBody(const AppTheme &theme)
                                        "set-off order. See the note above."),
                         m_taxPaid);
 
-    m_hsnSac = new ReportTable(theme,
-                               {{QStringLiteral("HSN/SAC")},
-                                {QStringLiteral("Qty"), true},
-                                {QStringLiteral("Taxable"), true},
-                                {QStringLiteral("CGST"), true},
-                                {QStringLiteral("SGST"), true},
-                                {QStringLiteral("IGST"), true},
-                                {QStringLiteral("Cess"), true},
-                                {QStringLiteral("Total Tax"), true},
-                                {QStringLiteral("Total Value"), true}},
+    m_hsnSac = new ReportTable(theme, hsnSacTableColumns(QStringLiteral("Taxable")),
                                QStringLiteral("No sales in this financial year."), body);
     m_hsnSac->setObjectName(QStringLiteral("gstr9HsnSac"));
     m_hsnSac->view()->setAccessibleName(QStringLiteral("HSN-wise summary of outward supplies"));
@@ -157,18 +148,19 @@ void Gstr9ReportScreen::refreshBody()
     m_outward->setRows(std::move(outwardRows));
     m_itc->setLines(itcLines);
     m_taxPaid->setHeads(report->taxPaid);
-    QList<ReportRow> rows;
-    rows.reserve(report->hsnSac.size());
-    for (const HsnSacSummaryRow &row : report->hsnSac)
-        rows.append(hsnSacReportRow(row));
-    m_hsnSac->setRows(std::move(rows));
+    m_hsnSac->setRows(hsnSacTableRows(report->hsnSac));
     const QStringList outwardExcess = excess.outwardLines(formatMoney, GstReturnExcess::Span::year)
                                       + excess.nilRatedLines(formatMoney, GstReturnExcess::Span::year);
     showGstReportNote(m_outwardExcess, outwardExcess);
-    // Heard with the table, as the note stands under it.
-    m_outward->view()->setAccessibleDescription(outwardExcess.join(QLatin1Char(' ')));
     m_leftOut->setLeftOut(report->leftOutBills);
-    showGstReportNote(m_notes, report->notes ? std::optional(report->notes->text(formatMoney)) : std::nullopt);
+    const std::optional<QString> notes = report->notes ? std::optional(report->notes->text(formatMoney)) : std::nullopt;
+    showGstReportNote(m_notes, notes);
+    // Heard with the table: the notes its figures are net of, and what of them goes beyond the
+    // year's supplies, as the notes stand around it.
+    QStringList outwardHeard = outwardExcess;
+    if (notes)
+        outwardHeard.prepend(*notes);
+    m_outward->view()->setAccessibleDescription(outwardHeard.join(QLatin1Char(' ')));
 }
 
 std::function<QByteArray()> Gstr9ReportScreen::pdfBuild() const

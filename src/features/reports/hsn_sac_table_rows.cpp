@@ -4,7 +4,10 @@
 
 QList<ReportColumn> hsnSacTableColumns(const QString &taxableHeader, bool withCess)
 {
-    QList<ReportColumn> columns{{QStringLiteral("HSN/SAC")},
+    // A row is called by its code, unit and rate: one code can have several rows.
+    QList<ReportColumn> columns{{.header = QStringLiteral("HSN/SAC"), .namesRow = true},
+                                {.header = QStringLiteral("Unit"), .namesRow = true},
+                                {.header = QStringLiteral("Rate %"), .numeric = true, .namesRow = true},
                                 {QStringLiteral("Qty"), true},
                                 {taxableHeader, true},
                                 {QStringLiteral("CGST"), true},

@@ -18,7 +18,7 @@ QList<ReportRow> itemCategoryWiseCategoryRows(const QList<CategoryStockRow> &row
     for (const CategoryStockRow &row : rows) {
         table.append({{.text = row.categoryName},
                       {.text = QString::number(row.productCount)},
-                      {.text = formatQuantity(row.totalStockQty)},
+                      {.text = stockQuantityText(row.totalStockQty)},
                       {.text = formatMoney(row.totalStockValueAtCost)}});
     }
     return table;

@@ -5,8 +5,9 @@
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/label_factory.h"
 
+#include <QEvent>
 #include <QLabel>
-
+#include <QPainter>
 #include <QStringList>
 #include <QVBoxLayout>
 
@@ -15,6 +16,9 @@ ReportSummaryCard::ReportSummaryCard(const AppTheme &theme, const QList<std::pai
     : QFrame(parent)
 {
     setObjectName(QStringLiteral("reportSummaryCard"));
+    setFocusPolicy(Qt::TabFocus);
+    setAccessibleName(QStringLiteral("Summary"));
+    m_ring = theme.colors().primary;
     // By class, so a screen may name its card without losing the box.
     setStyleSheet(QStringLiteral("ReportSummaryCard { background: %1; border: 1px solid %2; border-radius: 12px; }")
                       .arg(theme.colors().surface.name(), theme.colors().outlineVariant.name()));
@@ -32,6 +36,9 @@ ReportSummaryCard::ReportSummaryCard(const AppTheme &theme, const QList<std::pai
         auto *tile = new ReportStatTile(theme, label, emphasised, row);
         flow->addWidget(tile);
         m_tiles << tile;
+        // A screen sets some tiles itself: each tile's own change is followed.
+        connect(tile, &ReportStatTile::said, this, &ReportSummaryCard::describeTiles);
+        tile->installEventFilter(this);
     }
     layout->addWidget(row);
 }
@@ -40,6 +47,51 @@ void ReportSummaryCard::setTitle(const QString &title)
 {
     m_title->setText(title);
     m_title->setVisible(!title.isEmpty());
+    setAccessibleName(title.isEmpty() ? QStringLiteral("Summary") : title);
+}
+
+bool ReportSummaryCard::eventFilter(QObject *watched, QEvent *event)
+{
+    // A tile shown or hidden joins or leaves what the card says.
+    if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)
+        describeTiles();
+    return QFrame::eventFilter(watched, event);
+}
+
+void ReportSummaryCard::describeTiles()
+{
+    QStringList figures;
+    for (const ReportStatTile *tile : std::as_const(m_tiles)) {
+        if (!tile->isHidden() && !tile->accessibleDescription().isEmpty())
+            figures << tile->accessibleName() + QLatin1Char(' ') + tile->accessibleDescription();
+    }
+    const QString description = figures.join(QStringLiteral(", "));
+    if (description != accessibleDescription())
+        setAccessibleDescription(description);
+}
+
+void ReportSummaryCard::paintEvent(QPaintEvent *event)
+{
+    QFrame::paintEvent(event);
+    if (!hasFocus())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(m_ring, 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 12, 12);
+}
+
+void ReportSummaryCard::focusInEvent(QFocusEvent *event)
+{
+    QFrame::focusInEvent(event);
+    update();
+}
+
+void ReportSummaryCard::focusOutEvent(QFocusEvent *event)
+{
+    QFrame::focusOutEvent(event);
+    update();
 }
 
 void ReportSummaryCard::setValues(const QStringList &values)

@@ -11,7 +11,9 @@ class QLabel;
 class ReportStatTile;
 
 // A report's totals: stat tiles in a bordered card, in a row that wraps when the window is
-// narrow, under the card's title when it has one.
+// narrow, under the card's title when it has one. The card is one Tab stop, ringed in the primary
+// colour while it has the focus, named by its title ("Summary" without one) and described by
+// every shown tile's label and value, so the keyboard reaches its figures in screen order.
 class ReportSummaryCard : public QFrame {
     Q_OBJECT
 public:
@@ -28,7 +30,17 @@ public:
     // The tiles' amounts as money, in the tiles' order; an emphasised one below zero turns red.
     void setAmounts(const QList<double> &amounts);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
 private:
+    // The tiles' labels and values as one description, after any tile changed.
+    void describeTiles();
+
     QLabel *m_title;
     QList<ReportStatTile *> m_tiles;
+    QColor m_ring;
 };

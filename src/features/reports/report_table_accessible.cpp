@@ -193,9 +193,9 @@ QString ReportTableAccessible::columnDescription(int column) const
     return view()->model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
 }
 
-QString ReportTableAccessible::rowDescription(int) const
+QString ReportTableAccessible::rowDescription(int row) const
 {
-    return {};
+    return view()->model()->headerData(row, Qt::Vertical, Qt::DisplayRole).toString();
 }
 
 int ReportTableAccessible::selectedColumnCount() const

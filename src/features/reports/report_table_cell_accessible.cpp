@@ -70,7 +70,16 @@ QString ReportTableCellAccessible::text(QAccessible::Text t) const
     const QString value = m_view->model()->index(m_row, m_column).data(Qt::AccessibleTextRole).toString();
     switch (t) {
     case QAccessible::Name: {
-        const QString place = QStringLiteral("%1, row %2").arg(heading()).arg(m_row + 1);
+        // By the row's own name ("3.1(a) Outward taxable supplies, IGST: ₹210.06"); the cell
+        // that is the row's whole name needs it once ("HSN/SAC: 1006" rather than "1006, ...").
+        const QString row = m_view->model()->headerData(m_row, Qt::Vertical, Qt::DisplayRole).toString();
+        QString place;
+        if (row.isEmpty())
+            place = QStringLiteral("%1, row %2").arg(heading()).arg(m_row + 1);
+        else if (row == value)
+            place = heading();
+        else
+            place = row + QStringLiteral(", ") + heading();
         return value.isEmpty() ? place : place + QStringLiteral(": ") + value;
     }
     case QAccessible::Value:

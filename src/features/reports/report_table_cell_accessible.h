@@ -6,8 +6,9 @@
 class QTableView;
 
 // One cell of a report table for a screen reader, or (row -1) one column's header. A cell is
-// named by its column and row with its text ("IGST, row 3: ₹12.00"), so that a reader walking
-// the control tree hears what a figure is without the grid around it.
+// named by its row's name and its column with its text ("INV-000254, 18%, IGST: ₹12.00"), so
+// that a reader walking the control tree hears what a figure is without the grid around it; a
+// row the model gives no name is called by its place ("IGST, row 3: ₹12.00").
 class ReportTableCellAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface {
 public:
     ReportTableCellAccessible(QTableView *view, int row, int column);

@@ -1,5 +1,7 @@
 #include "features/reports/report_table_model.h"
 
+#include <algorithm>
+
 ReportTableModel::ReportTableModel(const AppTheme &theme, QList<ReportColumn> columns, QObject *parent)
     : QAbstractTableModel(parent)
     , m_theme(theme)
@@ -67,9 +69,43 @@ void ReportTableModel::setHeaders(const QStringList &headers)
         Q_EMIT headerDataChanged(Qt::Horizontal, 0, int(m_columns.size()) - 1);
 }
 
+void ReportTableModel::setRowNames(QStringList names)
+{
+    m_rowNames = std::move(names);
+    if (!m_rows.isEmpty())
+        Q_EMIT headerDataChanged(Qt::Vertical, 0, int(m_rows.size()) - 1);
+}
+
+QString ReportTableModel::rowName(int row) const
+{
+    if (row < 0 || row >= m_rows.size())
+        return {};
+    if (row < m_rowNames.size() && !m_rowNames.at(row).isEmpty())
+        return m_rowNames.at(row);
+    const ReportRow &cells = m_rows.at(row);
+    const auto cellText = [&cells](qsizetype column) {
+        if (column >= cells.size())
+            return QString();
+        const ReportCell &cell = cells.at(column);
+        return cell.text.isEmpty() ? cell.iconMeaning : cell.text;
+    };
+    QStringList parts;
+    for (qsizetype column = 0; column < m_columns.size(); ++column) {
+        if (m_columns.at(column).namesRow && !cellText(column).isEmpty())
+            parts.append(cellText(column));
+    }
+    if (!parts.isEmpty())
+        return parts.join(QStringLiteral(", "));
+    const bool anyNaming = std::any_of(m_columns.cbegin(), m_columns.cend(),
+                                       [](const ReportColumn &column) { return column.namesRow; });
+    return anyNaming ? QString() : cellText(0);
+}
+
 QVariant ReportTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || section < 0 || section >= m_columns.size())
+    if (orientation == Qt::Vertical)
+        return role == Qt::DisplayRole ? QVariant(rowName(section)) : QVariant();
+    if (section < 0 || section >= m_columns.size())
         return {};
     switch (role) {
     case Qt::DisplayRole:

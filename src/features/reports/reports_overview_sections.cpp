@@ -49,12 +49,11 @@ QList<ReportsOverviewSection> reportsOverviewSections(const std::optional<Dashbo
         const bool asFiled = gstr3b && gstr3b->netTaxPayable.total;
         const GstHeadSummary &total = asFiled ? *gstr3b->netTaxPayable.total : gst->total;
         const double net = total.netPayable;
-        const QString netLabel = isRefundableNet(net) ? QStringLiteral("Net refundable / carried forward")
-                                                      : QStringLiteral("Net payable");
+        const QString netLabel = QStringLiteral("Net ") + netPayableDirection(net);
         sections.append(
             {QStringLiteral("Basic GST (trailing 30 days)"),
              {{.label = QStringLiteral("Collected (sales)"), .value = total.collected},
-              {.label = asFiled ? QStringLiteral("ITC (purchases)") : QStringLiteral("Paid (purchases)"),
+              {.label = asFiled ? GstReturnItc::label() : QStringLiteral("Paid (purchases)"),
                .value = total.paid},
               {.label = netLabel, .value = std::abs(net), .bold = true, .signColoured = true}}});
         sections.append(

@@ -17,7 +17,7 @@ using ReportsOverviewSection = std::pair<QString, QList<ReportSection::Row>>;
 
 // The six cards of the reports overview, titles and rows in order: sales, stock warnings, the
 // trailing 30 days' income (costs and expenses as negative amounts), the money accounts one row
-// each, the GST of those days (the net as an amount with "payable" or "refundable" in its label),
+// each, the GST of those days (the net as an amount with "payable" or "to carry forward" in its label),
 // and their purchases. The GST card is GSTR-3B's total head, its input tax credit the one GSTR-3B
 // counts; from a GSTR-3B without one it is the Basic GST report's collected and paid. Without a
 // summary (the member may not see the dashboard) the sales, stock and accounts cards are left

@@ -14,11 +14,12 @@
 namespace {
 
 // Sold and purchased quantity and value, as the tables show them.
-ReportRow salePurchaseFigureCells(double soldQty, double soldValue, double purchasedQty, double purchasedValue)
+ReportRow salePurchaseFigureCells(const std::optional<double> &soldQty, double soldValue,
+                                  const std::optional<double> &purchasedQty, double purchasedValue)
 {
-    return {{.text = formatQuantity(soldQty)},
+    return {{.text = stockQuantityText(soldQty)},
             {.text = formatMoney(soldValue)},
-            {.text = formatQuantity(purchasedQty)},
+            {.text = stockQuantityText(purchasedQty)},
             {.text = formatMoney(purchasedValue)}};
 }
 

@@ -85,10 +85,11 @@ QWidget *StockSummaryScreen::buildBody(const AppTheme &theme)
     wrap->setContentsMargins(0, 0, 0, 0);
     const QColor primary = resolveTextColor(theme, AppTheme::TitleMedium, TextColor::Primary);
     const QColor error = resolveTextColor(theme, AppTheme::TitleMedium, TextColor::Error);
+    // No quantity total: products are counted in units that do not add up (kg, pieces, litres).
     const QList<std::pair<QString, QColor>> labels{
-        {QStringLiteral("Total Products"), primary}, {QStringLiteral("Total Stock Qty"), primary},
-        {QStringLiteral("Value (Cost)"), primary},   {QStringLiteral("Value (Selling)"), primary},
-        {QStringLiteral("Low Stock"), error},        {QStringLiteral("Negative Stock"), error},
+        {QStringLiteral("Total Products"), primary}, {QStringLiteral("Value (Cost)"), primary},
+        {QStringLiteral("Value (Selling)"), primary}, {QStringLiteral("Low Stock"), error},
+        {QStringLiteral("Negative Stock"), error},
     };
     for (const auto &[label, color] : labels) {
         auto *card = new ReportStatCard(theme, label, color, cards);
@@ -131,13 +132,12 @@ void StockSummaryScreen::refreshBody()
     if (!report)
         return;
     m_cards.at(0)->setValue(QString::number(report->totalProducts));
-    m_cards.at(1)->setValue(formatQuantity(report->totalStockQty));
-    m_cards.at(2)->setValue(formatMoney(report->totalStockValueAtCost));
-    m_cards.at(3)->setValue(formatMoney(report->totalStockValueAtSelling));
-    m_cards.at(4)->setValue(QString::number(report->lowStockCount));
-    m_cards.at(4)->setVisible(report->lowStockCount > 0);
-    m_cards.at(5)->setValue(QString::number(report->negativeStockCount));
-    m_cards.at(5)->setVisible(report->negativeStockCount > 0);
+    m_cards.at(1)->setValue(formatMoney(report->totalStockValueAtCost));
+    m_cards.at(2)->setValue(formatMoney(report->totalStockValueAtSelling));
+    m_cards.at(3)->setValue(QString::number(report->lowStockCount));
+    m_cards.at(3)->setVisible(report->lowStockCount > 0);
+    m_cards.at(4)->setValue(QString::number(report->negativeStockCount));
+    m_cards.at(4)->setVisible(report->negativeStockCount > 0);
     // The rows shown, which may be fewer than the products counted.
     m_heading->setText(QString::number(report->rows.size()) + QStringLiteral(" product(s)"));
     m_table->view()->setAccessibleName(QStringLiteral("Stock summary, ") + m_heading->text());

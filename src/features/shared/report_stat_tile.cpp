@@ -54,12 +54,14 @@ void ReportStatTile::setValue(const QString &text)
     setValueColor(m_plain);
     m_value->setText(text);
     setAccessibleDescription(text);
+    Q_EMIT said();
 }
 
 void ReportStatTile::setAmount(double value, const QString &text)
 {
     m_value->setText(text);
     setAccessibleDescription(text);
+    Q_EMIT said();
     if (!m_emphasised) {
         setValueColor(m_plain);
         return;
@@ -73,6 +75,7 @@ void ReportStatTile::setOwedAmount(double value)
     const QString text = formatMoney(value);
     m_value->setText(text);
     setAccessibleDescription(text);
+    Q_EMIT said();
     const bool owed = shownMoneySign(value) > 0;
     setValueColor(owed ? m_negative : m_ink);
 }
@@ -81,6 +84,7 @@ void ReportStatTile::setLabel(const QString &label)
 {
     m_caption->setText(label);
     setAccessibleName(label);
+    Q_EMIT said();
 }
 
 void ReportStatTile::setValueColor(const QColor &color)

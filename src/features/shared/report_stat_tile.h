@@ -28,6 +28,10 @@ public:
     void setLabel(const QString &label);
     QLabel *valueLabel() const { return m_value; }
 
+Q_SIGNALS:
+    // The label or the value changed: what the tile says, as its accessible name and description.
+    void said();
+
 private:
     void setValueColor(const QColor &color);
 

@@ -119,18 +119,19 @@ private Q_SLOTS:
         QCOMPARE(formatBareRate(percent) + QLatin1Char('%'), text);
     }
 
-    // The net's wording follows what is printed: a value that shows as 0.00 is payable.
+    // The net's wording follows what is printed: a value that shows as 0.00 is payable, and spare
+    // credit below it is carried forward, never "refundable".
     void netPayable_data()
     {
         QTest::addColumn<double>("net");
         QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("refundable");
+        QTest::addColumn<bool>("carried");
         QTest::newRow("zero is payable") << 0.0 << QStringLiteral("₹0.00 (payable)") << false;
         QTest::newRow("negative zero is payable") << -0.0 << QStringLiteral("₹0.00 (payable)") << false;
-        QTest::newRow("below a half paisa owed back") << -0.004 << QStringLiteral("₹0.00 (payable)") << false;
-        QTest::newRow("half a paisa owed back") << -0.005 << QStringLiteral("₹0.01 (refundable)") << true;
+        QTest::newRow("below half a paisa of credit") << -0.004 << QStringLiteral("₹0.00 (payable)") << false;
+        QTest::newRow("half a paisa of credit") << -0.005 << QStringLiteral("₹0.01 (to carry forward)") << true;
         QTest::newRow("tiny payable") << 0.004 << QStringLiteral("₹0.00 (payable)") << false;
-        QTest::newRow("refundable magnitude") << -150.0 << QStringLiteral("₹150.00 (refundable)") << true;
+        QTest::newRow("credit to carry forward") << -150.0 << QStringLiteral("₹150.00 (to carry forward)") << true;
         QTest::newRow("payable") << 12.345 << QStringLiteral("₹12.35 (payable)") << false;
     }
 
@@ -138,10 +139,11 @@ private Q_SLOTS:
     {
         QFETCH(double, net);
         QFETCH(QString, text);
-        QFETCH(bool, refundable);
+        QFETCH(bool, carried);
         QCOMPARE(formatNetPayable(net), text);
         QCOMPARE(formatBareNetPayable(net), text.mid(1));
-        QCOMPARE(isRefundableNet(net), refundable);
+        QCOMPARE(isCarriedForwardNet(net), carried);
+        QCOMPARE(netPayableDirection(net), carried ? QStringLiteral("to carry forward") : QStringLiteral("payable"));
     }
 
     void quantity_data()

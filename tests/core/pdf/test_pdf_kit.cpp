@@ -282,7 +282,7 @@ private Q_SLOTS:
         PdfKit kit = PdfKit::create();
         PdfTable table{.border = PdfKit::tableBorder()};
         table.rows.push_back(kit.tableHeaderRow({"Head", "Net"}));
-        table.rows.push_back(kit.tableRow({"Total", "150.00 (refundable)"}, false, true));
+        table.rows.push_back(kit.tableRow({"Total", "150.00 (to carry forward)"}, false, true));
         const InspectedPdf pdf(render(kit, {kit.header("Title", "Subtitle"), kit.statCards({PdfStat("Due", "₹1.00", true, true)}),
                                             kit.noteCard("An italic remark."), pdf::table(std::move(table)),
                                             pdf::text("Italic by theme", {.italic = true}), pdf::text("Bold by theme", {.bold = true})}));

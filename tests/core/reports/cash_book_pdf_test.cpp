@@ -69,7 +69,8 @@ void CashBookPdfTest::dayBookPutsItsNoteFirstAndKeepsTheDirection()
     const InspectedPdf pdf(buildDayBookPdf(report));
     const QString text = pdf.pageText(0);
     QVERIFY2(cashBookInOrder(cashBookTextOrder(
-                 text, {"Day Book", "01/03/2025 to 31/03/2025", "Business activity only (Sales/Purchases/Expenses)",
+                 text, {"Day Book", "01/03/2025 to 31/03/2025",
+                        "Business activity only (Sales/Purchases/Expenses/Credit and Debit Notes)",
                         "Total In", "₹-0.01", "Entries", "Direction"})),
              qPrintable(text));
 

@@ -109,8 +109,9 @@ void GstReportTest::pdfShowsTheReply()
     for (const QString &expected :
          {QStringLiteral("Basic GST Report"), QStringLiteral("01/04/2024 to 30/04/2024"),
           QStringLiteral("Head Collected Paid Net"), QStringLiteral("CGST 12.51 12.51 0.00 (payable)"),
-          QStringLiteral("SGST 12.01 12.51 0.50 (refundable)"), QStringLiteral("IGST 210.00 360.00 150.00 (refundable)"),
-          QStringLiteral("Total 246.52 385.02 138.50 (refundable)"),
+          QStringLiteral("SGST 12.01 12.51 0.50 (to carry forward)"),
+          QStringLiteral("IGST 210.00 360.00 150.00 (to carry forward)"),
+          QStringLiteral("Total 246.52 385.02 138.50 (to carry forward)"),
           QStringLiteral("Rate % Taxable Amount CGST SGST IGST Total GST Cess"),
           QStringLiteral("0.25 250.00 0.31 0.31 0.00 0.62 0.00"), QStringLiteral("2.5 1000.50 12.51 12.51"),
           QStringLiteral("INV-1 11/05/2024 Walk-in 250.00 0.00 0.00 0.00 0.00 250.00"),

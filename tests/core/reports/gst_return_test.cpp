@@ -131,7 +131,8 @@ void GstReturnTest::gstr3bPdfShowsTheReply()
           QStringLiteral("4. Eligible ITC (net of debit notes; Cess not captured on Purchases)"),
           QStringLiteral("Total ITC"),
           QStringLiteral("3000.00"), QStringLiteral("6.1 Payment of Tax (simplified per-head)"),
-          QStringLiteral("Head Payable ITC Available Net"), QStringLiteral("IGST 1429.50 2250.00 820.50 (refundable)"),
+          QStringLiteral("Head Payable ITC Available Net"),
+          QStringLiteral("IGST 1429.50 2250.00 820.50 (to carry forward)"),
           QStringLiteral("CGST 1125.05 500.00 625.05 (payable)"), QStringLiteral("SGST 500.00 500.00 0.00 (payable)"),
           QStringLiteral("Cess 0.00 0.00 0.00 (payable)")}) {
         QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" not in: ") + text));
@@ -209,14 +210,16 @@ void GstReturnTest::gstr9PdfShowsTheReply()
           QStringLiteral("4 + 5. Outward Supplies for the Year"), QStringLiteral("Nil-Rated"), QStringLiteral("250.50"),
           QStringLiteral("6. ITC Availed for the Year (net of debit notes; Cess not captured on Purchases)"),
           QStringLiteral("9. Tax Paid for the Year (simplified per-head)"),
-          QStringLiteral("Head Payable ITC Available Net"), QStringLiteral("IGST 1379.50 1500.00 120.50 (refundable)"),
+          QStringLiteral("Head Payable ITC Available Net"),
+          QStringLiteral("IGST 1379.50 1500.00 120.50 (to carry forward)"),
           QStringLiteral("CGST 90.00 90.00 0.00 (payable)"), QStringLiteral("SGST 390.00 40.00 350.00 (payable)"),
-          QStringLiteral("17. HSN-Wise Summary of Outward Supplies (net of credit notes) HSN/SAC Qty Taxable CGST "
-                         "SGST IGST Cess Total Tax Total Value 8471 3.00 100.00 1.00 2.00 3.00 4.00 10.00 110.00 Not "
-                         "set 1.50 60.00")}) {
+          QStringLiteral("17. HSN-Wise Summary of Outward Supplies (net of credit notes) HSN/SAC Unit Rate % Qty "
+                         "Taxable CGST SGST IGST Cess Total Tax Total Value 8471 pcs 18 3.00 100.00 1.00 2.00 3.00 4.00 "
+                         "10.00 110.00 Not set pcs 18 1.50 60.00")}) {
         QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" not in: ") + text));
     }
-    QVERIFY2(text.trimmed().endsWith(QStringLiteral("Not set 1.50 60.00 1.00 2.00 3.00 4.00 10.00 70.00 Page 1 of 1")),
+    QVERIFY2(text.trimmed().endsWith(
+                 QStringLiteral("Not set pcs 18 1.50 60.00 1.00 2.00 3.00 4.00 10.00 70.00 Page 1 of 1")),
              qPrintable(text));
     const QRectF negative = pdf.textBounds(0, QStringLiteral("-10.00"));
     QVERIFY(!negative.isEmpty());
@@ -232,8 +235,8 @@ void GstReturnTest::gstr9PdfOfNoSalesPrintsTheHsnHeader()
     const InspectedPdf pdf(buildGstr9ReportPdf(Gstr9Report::fromJson(json)));
     const QString text = pdf.flatText();
     QVERIFY2(text.trimmed().endsWith(QStringLiteral("17. HSN-Wise Summary of Outward Supplies (net of credit notes) "
-                                                    "HSN/SAC Qty Taxable CGST SGST IGST Cess Total Tax Total Value "
-                                                    "Page 1 of 1")),
+                                                    "HSN/SAC Unit Rate % Qty Taxable CGST SGST IGST Cess Total Tax "
+                                                    "Total Value Page 1 of 1")),
              qPrintable(text));
 }
 

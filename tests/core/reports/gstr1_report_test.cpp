@@ -35,7 +35,7 @@ void Gstr1ReportTest::cleanup()
     TestMain::setProcessTimeZone(TestMain::timeZone);
 }
 
-// Every key is required and typed; only the HSN code may be null.
+// Every key is required and typed; only the HSN code and unit may be null.
 void Gstr1ReportTest::replyShape_data()
 {
     QTest::addColumn<QString>("pointer");
@@ -60,8 +60,13 @@ void Gstr1ReportTest::replyShape_data()
     QTest::newRow("credit note GSTIN null") << "/creditNotes/0/customerGstin" << QByteArray("null") << true;
     QTest::newRow("credit note GSTIN missing") << "/creditNotes/0/customerGstin" << QByteArray() << true;
     QTest::newRow("credit note without its rate") << "/creditNotes/0/ratePercent" << QByteArray() << false;
-    QTest::newRow("credit note without its taxable value") << "/creditNotes/1/taxableAmount" << QByteArray()
+    QTest::newRow("credit note without its taxable value") << "/creditNotes/0/taxableAmount" << QByteArray()
                                                            << false;
+    QTest::newRow("HSN unit null") << "/hsnSac/0/unit" << QByteArray("null") << true;
+    QTest::newRow("HSN row without its rate") << "/hsnSac/0/ratePercent" << QByteArray() << false;
+    QTest::newRow("B2C notes missing") << "/b2cCreditNotes" << QByteArray() << false;
+    QTest::newRow("B2C notes' count with a fraction") << "/b2cCreditNotes/count" << QByteArray("1.0") << false;
+    QTest::newRow("B2C note number not a text") << "/b2cCreditNotes/creditNoteNumbers/0" << QByteArray("2") << false;
     QTest::newRow("row not an object") << "/b2b/0" << QByteArray("[]") << false;
 }
 
@@ -96,15 +101,18 @@ void Gstr1ReportTest::valuesAsSent()
     QCOMPARE(report.b2c.at(0).invoiceCount, 3);
     QCOMPARE(report.b2c.at(0).ratePercent, 0.25);
     QCOMPARE(report.hsnSac.at(1).hsnSacCode, std::nullopt);
+    QCOMPARE(report.hsnSac.at(0).unit, QStringLiteral("pcs"));
+    QCOMPARE(report.hsnSac.at(1).unit, std::nullopt);
+    QCOMPARE(report.hsnSac.at(0).ratePercent, 5.0);
+    QCOMPARE(report.creditNotes.size(), 1);
     QCOMPARE(report.creditNotes.at(0).originalInvoiceNumber, QStringLiteral("INV-7"));
     QCOMPARE(report.creditNotes.at(0).customerGstin, QStringLiteral("27AAACS1234L1ZF"));
-    QCOMPARE(report.creditNotes.at(1).customerGstin, std::nullopt);
-    QCOMPARE(report.creditNotes.at(1).igstAmount, 14.0);
-    // Registered customers' notes (CDNR) apart from the others (CDNUR), in the reply's order.
-    QCOMPARE(report.creditNotesTo(true).size(), 1);
-    QCOMPARE(report.creditNotesTo(true).at(0).creditNoteNumber, QStringLiteral("CN-0003"));
-    QCOMPARE(report.creditNotesTo(false).size(), 1);
-    QCOMPARE(report.creditNotesTo(false).at(0).creditNoteNumber, QStringLiteral("SR-2"));
+    QCOMPARE(report.creditNotes.at(0).amount, 105.0);
+    // The notes the B2C rows are net of.
+    QCOMPARE(report.b2cCreditNotes.count, 1);
+    QCOMPARE(report.b2cCreditNotes.creditNoteNumbers, QStringList{QStringLiteral("SR-2")});
+    QCOMPARE(report.b2cCreditNotes.igstAmount, 14.0);
+    QCOMPARE(report.b2cCreditNotes.totalValue, 64.0);
     QCOMPARE(report.summary.b2cInvoiceCount, 4);
     QCOMPARE(report.summary.cgstAmount, 67.88);
     QCOMPARE(report.to, utc("2025-04-30T18:29:59.999"));
@@ -128,30 +136,35 @@ void Gstr1ReportTest::pdfShowsTheReply()
     for (const QString &expected :
          {QStringLiteral("GSTR-1 (Outward Supplies)"), QStringLiteral("01/04/2025 to 30/04/2025"),
           QStringLiteral("A working draft, not a ready-to-file return."),
-          QStringLiteral("Credit notes are listed per note and rate, and the HSN/SAC summary is net of them -- always "
-                         "cross-check"),
+          QStringLiteral("Credit notes to registered customers are listed per note and rate, and the HSN/SAC summary "
+                         "is net of every note -- always cross-check"),
           QStringLiteral("B2B -- Registered Customers"),
           QStringLiteral("Invoice # Date Customer GSTIN Rate % Taxable CGST SGST IGST Cess Value"),
-          QStringLiteral("INV-7 01/04/2025 Salt & Spice Traders 27AAACS1234L1ZF 5 400.00 10.00 10.00 0.00 0.00 420.00"),
-          QStringLiteral("INV-7 01/04/2025 Salt & Spice Traders 27AAACS1234L1ZF 18 600.00"),
+          // Each rate's row with the whole invoice's value.
+          QStringLiteral("INV-7 01/04/2025 Salt & Spice Traders 27AAACS1234L1ZF 5 400.00 10.00 10.00 0.00 0.00 1128.00"),
+          QStringLiteral("INV-7 01/04/2025 Salt & Spice Traders 27AAACS1234L1ZF 18 600.00 54.00 54.00 0.00 0.00 1128.00"),
           QStringLiteral("INV-9 12/04/2025 Meena Stores 29AABCM5678K1ZU 12 1200.00 0.00 0.00 144.00 0.00 1344.00"),
           QStringLiteral("B2C -- Everyone Else"),
           QStringLiteral("Type Rate % Invoices Taxable CGST SGST IGST Cess Total Value"),
           QStringLiteral("Intra-state 0.25 3 3100.00 3.88 3.88 0.00 0.00 3107.76"),
-          QStringLiteral("Inter-state 28 1 100.00 0.00 0.00 28.00 12.00 140.00"),
-          QStringLiteral("HSN/SAC Qty Taxable CGST SGST IGST Cess Total Tax Total Value"),
-          QStringLiteral("Not set 3.00 1100.00"), QStringLiteral("HSN/SAC Summary (net of credit notes)"),
+          QStringLiteral("Inter-state 28 1 50.00 0.00 0.00 14.00 12.00 76.00"),
+          // How the B2C rows were netted, over them.
+          QStringLiteral("B2C -- Everyone Else The B2C rows are net of 1 credit note to customers without a GSTIN "
+                         "(SR-2): 50.00 taxable value, CGST 0.00, SGST 0.00, IGST 14.00 and cess 0.00 taken off"),
+          QStringLiteral("HSN/SAC Unit Rate % Qty Taxable CGST SGST IGST Cess Total Tax Total Value"),
+          QStringLiteral("0910 pcs 5 2.50 4300.00"), QStringLiteral("Not set 0 3.00 1100.00"),
+          QStringLiteral("HSN/SAC Summary (net of credit notes)"),
           QStringLiteral("CDNR -- Credit Notes to Registered Customers"),
           QStringLiteral("Credit Note # Date Customer GSTIN Original Invoice # Rate % Taxable CGST SGST IGST Cess "
                          "Value"),
           QStringLiteral("CN-0003 14/04/2025 Salt & Spice Traders 27AAACS1234L1ZF INV-7 5 100.00 2.50 2.50 0.00 0.00 "
                          "105.00"),
-          QStringLiteral("CDNUR -- Credit Notes to Everyone Else"),
-          QStringLiteral("Credit Note # Date Customer Original Invoice # Rate % Taxable CGST SGST IGST Cess Value"),
-          QStringLiteral("SR-2 21/04/2025 Walk-in customer INV-11 28 50.00 0.00 0.00 14.00 0.00 64.00"),
           QStringLiteral("For accounting/filing reference only -- not a government submission.")}) {
         QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" not in: ") + text));
     }
+    // The notes to everyone else are netted, never filed again as notes.
+    QVERIFY(!text.contains(QStringLiteral("CDNUR")));
+    QVERIFY(!text.contains(QStringLiteral("SR-2 21/04/2025")));
     QVERIFY(!text.contains(QStringLiteral("₹")));
     QVERIFY(!text.contains(QStringLiteral("—")));
 }
@@ -164,8 +177,9 @@ void Gstr1ReportTest::pdfOfAnEmptyReport()
          {QStringLiteral("B2B Invoices 0"), QStringLiteral("B2C Invoices 0"), QStringLiteral("Taxable Value 0.00"),
           QStringLiteral("Total Tax 0.00"), QStringLiteral("Total Value 0.00"),
           QStringLiteral("B2B -- Registered Customers Invoice # Date Customer GSTIN Rate % Taxable CGST SGST IGST Cess "
-                         "Value B2C -- Everyone Else Type Rate % Invoices"),
-          QStringLiteral("Total Value HSN/SAC Summary (net of credit notes) HSN/SAC Qty"),
+                         "Value B2C -- Everyone Else"),
+          QStringLiteral("Type Rate % Invoices Taxable"),
+          QStringLiteral("Total Value HSN/SAC Summary (net of credit notes) HSN/SAC Unit Rate % Qty"),
           QStringLiteral("CDNR -- Credit Notes to Registered Customers Credit Note # Date Customer GSTIN"),
           QStringLiteral("Rate % Taxable CGST SGST IGST Cess Value For accounting")}) {
         QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" not in: ") + text));

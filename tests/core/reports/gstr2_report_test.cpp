@@ -108,25 +108,27 @@ void Gstr2ReportTest::pdfShowsTheReply()
     for (const QString &expected :
          {QStringLiteral("GSTR-2 (Inward Supplies)"), QStringLiteral("01/04/2025 to 30/04/2025"),
           QStringLiteral("GSTR-2 filing was suspended by the GST Council in September 2017 and never reinstated --"),
-          QStringLiteral("treat \"eligible ITC\" here as what the shop recorded paying"),
+          QStringLiteral("The tax on purchases counts every entry; the eligible ITC is the credit GSTR-3B claims of it"),
           QStringLiteral("B2B Entries 2"), QStringLiteral("Unregistered Entries 3"),
-          QStringLiteral("Total Tax (ITC) 385.02"), QStringLiteral("Total Value 4035.52"),
+          // The tax on the purchases is not the credit: each under its own name, side by side.
+          QStringLiteral("Tax on purchases 385.02 Eligible ITC 325.00 Total Value 4035.52"),
           QStringLiteral("B2B -- Registered Suppliers"),
           QStringLiteral("Reference # Date Supplier GSTIN Rate % Taxable CGST SGST IGST Value"),
-          QStringLiteral("— 01/04/2025 Shree Ganesh Distributors 27AAGFS3371C1ZC 0.25 400.00 0.50 0.50 0.00 401.00"),
+          QStringLiteral("— 01/04/2025 Shree Ganesh Distributors 27AAGFS3371C1ZC 0.25 400.00 0.50 0.50 0.00 1581.00"),
           QStringLiteral("— 01/04/2025 Shree Ganesh Distributors 27AAGFS3371C1ZC 18 1000.00 90.00"),
           QStringLiteral("12/04/2025 Hubballi Coir Works 29AAHFH7719Q1ZH 12 1200.00 0.00 0.00 144.00 1344.00"),
           QStringLiteral("Unregistered Suppliers"),
           QStringLiteral("Type Rate % Entries Taxable CGST SGST IGST Total Value"),
           QStringLiteral("Intra-state 5 2 950.50 23.76 23.76 0.00 998.02"),
           QStringLiteral("Inter-state 12.5 1 100.00 0.00 0.00 12.50 112.50"),
-          QStringLiteral("HSN/SAC Qty Taxable CGST SGST IGST Total Tax Total Value"),
-          QStringLiteral("7103 2.00 400.00 0.50 0.50 0.00 1.00 401.00"),
-          QStringLiteral("Not set 3.00 1050.50"),
+          QStringLiteral("HSN/SAC Unit Rate % Qty Taxable CGST SGST IGST Total Tax Total Value"),
+          QStringLiteral("7103 kg 5 2.00 400.00 0.50 0.50 0.00 1.00 401.00"),
+          QStringLiteral("Not set kg 5 3.00 1050.50"),
           QStringLiteral("For accounting/filing reference only -- not a government submission.")}) {
         QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" not in: ") + text));
     }
     QVERIFY(!text.contains(QStringLiteral("₹")));
+    QVERIFY(!text.contains(QStringLiteral("Total Tax (ITC)")));
     QVERIFY(!text.contains(QStringLiteral("IGST Cess")));
     QCOMPARE(text.count(QStringLiteral("—")), 2);
     QCOMPARE(text.count(QStringLiteral("Not set")), 1);
@@ -138,11 +140,11 @@ void Gstr2ReportTest::pdfOfAnEmptyReport()
     const QString text = InspectedPdf(buildGstr2ReportPdf(gstr2Parsed(gstr2EmptyJson()))).flatText();
     for (const QString &expected :
          {QStringLiteral("B2B Entries 0"), QStringLiteral("Unregistered Entries 0"),
-          QStringLiteral("Taxable Value 0.00"), QStringLiteral("Total Tax (ITC) 0.00"),
+          QStringLiteral("Taxable Value 0.00"), QStringLiteral("Tax on purchases 0.00"),
           QStringLiteral("Total Value 0.00"),
           QStringLiteral("B2B -- Registered Suppliers Reference # Date Supplier GSTIN Rate % Taxable CGST SGST IGST "
                          "Value Unregistered Suppliers Type Rate % Entries"),
-          QStringLiteral("Total Value HSN/SAC Summary HSN/SAC Qty"),
+          QStringLiteral("Total Value HSN/SAC Summary HSN/SAC Unit Rate % Qty"),
           QStringLiteral("Total Tax Total Value For accounting")}) {
         QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" not in: ") + text));
     }

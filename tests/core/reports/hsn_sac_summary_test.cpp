@@ -12,8 +12,9 @@
 
 namespace {
 
-const char *const hsnRowTemplate = R"({%1"totalQuantity":3,"taxableAmount":12.5,"cgstAmount":1,"sgstAmount":1,)"
-                                   R"("igstAmount":0,"cessAmount":0,"totalTax":2,"totalValue":14.5})";
+const char *const hsnRowTemplate = R"({%1"unit":"kg","ratePercent":16,"totalQuantity":3,"taxableAmount":12.5,)"
+                                   R"("cgstAmount":1,"sgstAmount":1,"igstAmount":0,"cessAmount":0,"totalTax":2,)"
+                                   R"("totalValue":14.5})";
 
 QByteArray hsnReplyWithRows(const QString &rows)
 {
@@ -56,6 +57,8 @@ void HsnSacSummaryTest::codeAsSent()
     QCOMPARE(report.rows.at(0).hsnSacCode, code);
     QCOMPARE(report.hasRowWithoutCode(), !code.has_value());
     QCOMPARE(report.rows.at(0).totalQuantity, 3.0);
+    QCOMPARE(report.rows.at(0).unit, QStringLiteral("kg"));
+    QCOMPARE(report.rows.at(0).ratePercent, 16.0);
     QCOMPARE(report.totalValue, 990.5);
     QCOMPARE(report.to, utc("2025-04-30T18:29:59.999"));
 }
@@ -72,6 +75,8 @@ void HsnSacSummaryTest::malformedReplyFailsWhole_data()
     QByteArray badDate = hsnReplyWithRows(QString());
     badDate.replace("2025-04-30T18:29:59.999Z", "30/04/2025");
     QTest::newRow("date not ISO") << badDate;
+    QTest::newRow("row without its rate") << hsnReplyWithRows(hsnRow(QString()).remove(R"("ratePercent":16,)"));
+    QTest::newRow("unit as a number") << hsnReplyWithRows(hsnRow(QString()).replace(R"("kg")", "12"));
 }
 
 void HsnSacSummaryTest::malformedReplyFailsWhole()
@@ -128,7 +133,8 @@ void HsnSacSummaryTest::dateTimeGrammar()
     }
 }
 
-// The reply's own dates in India whatever the PC's zone; every row and the total have nine cells.
+// The reply's own dates in India whatever the PC's zone; every row names its unit and rate, and
+// every row and the total have eleven cells.
 void HsnSacSummaryTest::pdfShowsTheReplyAsSent()
 {
     TestMain::setProcessTimeZone("America/Los_Angeles");
@@ -144,11 +150,12 @@ void HsnSacSummaryTest::pdfShowsTheReplyAsSent()
     QVERIFY(!text.contains(QStringLiteral("₹")));
     QVERIFY(text.contains(QStringLiteral("not a government submission")));
     const QStringList lines = text.split(QLatin1Char('\n'));
-    QVERIFY2(lines.contains(QStringLiteral("HSN/SAC Qty Taxable CGST SGST IGST Cess Total Tax Total Value")),
+    QVERIFY2(lines.contains(
+                 QStringLiteral("HSN/SAC Unit Rate % Qty Taxable CGST SGST IGST Cess Total Tax Total Value")),
              qPrintable(text));
-    QVERIFY(lines.contains(QStringLiteral("Not set 3.00 12.50 1.00 1.00 0.00 0.00 2.00 14.50")));
-    QVERIFY(lines.contains(QStringLiteral("8471 3.00 -12.50 1.00 1.00 0.00 0.00 2.00 14.50")));
-    // The total's quantity is empty: the taxable total stands right after its label.
+    QVERIFY(lines.contains(QStringLiteral("Not set kg 16 3.00 12.50 1.00 1.00 0.00 0.00 2.00 14.50")));
+    QVERIFY(lines.contains(QStringLiteral("8471 kg 16 3.00 -12.50 1.00 1.00 0.00 0.00 2.00 14.50")));
+    // The total's unit, rate and quantity are empty: the taxable total stands right after its label.
     QVERIFY(lines.contains(QStringLiteral("Total 950.50 20.00 20.00 0.00 0.00 40.00 990.50")));
 }
 

@@ -22,7 +22,7 @@ Json inventorySampleJson(const QString &record)
 {
     const Json stockRow = Json::parse(stockRowJsonText);
     if (record == QLatin1String("summary")) {
-        return Json{{"rows", Json::array({stockRow})},  {"totalProducts", 12},   {"totalStockQty", 12},
+        return Json{{"rows", Json::array({stockRow})},  {"totalProducts", 12},
                     {"totalStockValueAtCost", 270},    {"totalStockValueAtSelling", 336.5},
                     {"lowStockCount", 0},              {"negativeStockCount", 1}};
     }
@@ -156,7 +156,6 @@ void InventoryReportTest::valuesAsSent()
     summaryJson["rows"][0].erase("categoryName");
     const StockSummaryReport summary = StockSummaryReport::fromJson(summaryJson);
     QCOMPARE(summary.totalProducts, qint64(12));
-    QCOMPARE(summary.totalStockQty, 12.0);
     QCOMPARE(summary.totalStockValueAtSelling, 336.5);
     QCOMPARE(summary.negativeStockCount, qint64(1));
     QCOMPARE(summary.rows.size(), 1);

@@ -16,7 +16,6 @@ StockSummaryReport stockPdfSummary(QList<StockSummaryRow> rows)
 {
     return {.rows = std::move(rows),
             .totalProducts = 40,
-            .totalStockQty = -2,
             .totalStockValueAtCost = 1000.5,
             .totalStockValueAtSelling = 12.5,
             .lowStockCount = 0,
@@ -99,11 +98,11 @@ void StockReportPdfTest::stockSummaryTableThenSixCards()
     QCOMPARE(std::get<ReportPdfFlow::Gap>(flow.blocks.at(1)).points, 20.0);
     const std::vector<PdfStat> &cards = std::get<ReportPdfFlow::Stats>(flow.blocks.at(2)).cards;
     QCOMPARE(stockPdfCardTexts(cards),
-             (QStringList{"Total Products 40", "Total Stock Qty -2.00", "Total Value (Cost) 1000.50",
-                          "Total Value (Selling) 12.50", "Low Stock Items 0", "Negative Stock Items 0"}));
+             (QStringList{"Total Products 40", "Total Value (Cost) 1000.50", "Total Value (Selling) 12.50",
+                          "Low Stock Items 0", "Negative Stock Items 0"}));
     for (size_t i = 0; i < cards.size(); ++i) {
         QVERIFY(!cards.at(i).negative());
-        QCOMPARE(cards.at(i).emphasised(), i == 2);
+        QCOMPARE(cards.at(i).emphasised(), i == 1);
     }
 }
 

@@ -151,9 +151,9 @@ void CashBookScreensTest::dayBookShowsTheReply()
     QCOMPARE(s.server.lastRequest().rawQuery,
              QByteArray("from=") + cashBookMayFrom + QByteArray("&to=") + cashBookMayTo);
     const QStringList labels = cashBookShownLabels(s.screen);
-    QVERIFY(labels.contains(QStringLiteral("Business activity only -- every Sale, Purchase, and Expense in the period. "
-                                           "Not money movement; see Cashflow, Bank Statement, or All Transaction for "
-                                           "that.")));
+    QVERIFY(labels.contains(QStringLiteral("Business activity only -- every Sale, Purchase, Expense, and Credit or "
+                                           "Debit Note in the period. Not money movement; see Cashflow, Bank "
+                                           "Statement, or All Transaction for that.")));
     QVERIFY(labels.contains(QStringLiteral("Entries")));
     QCOMPARE(cashBookTileTexts(s.screen->summary()), (QStringList{"₹1180.00", "₹1200.50", "₹-20.50"}));
     QCOMPARE(cashBookTileColor(s.screen->summary()->tiles().at(2)), AppTheme::current().colors().error);

@@ -59,9 +59,9 @@ void GstReportScreenTest::bodyShowsTheReply()
 
     const ReportTable *summary = s.screen->summaryTable();
     QCOMPARE(reportRowTexts(summary, 0), (QStringList{"CGST", "₹12.51", "₹12.51", "₹0.00 (payable)"}));
-    QCOMPARE(reportRowTexts(summary, 1), (QStringList{"SGST", "₹12.01", "₹12.51", "₹0.50 (refundable)"}));
-    QCOMPARE(reportRowTexts(summary, 2), (QStringList{"IGST", "₹210.00", "₹360.00", "₹150.00 (refundable)"}));
-    QCOMPARE(reportRowTexts(summary, 4), (QStringList{"Total", "₹246.52", "₹385.02", "₹138.50 (refundable)"}));
+    QCOMPARE(reportRowTexts(summary, 1), (QStringList{"SGST", "₹12.01", "₹12.51", "₹0.50 (to carry forward)"}));
+    QCOMPARE(reportRowTexts(summary, 2), (QStringList{"IGST", "₹210.00", "₹360.00", "₹150.00 (to carry forward)"}));
+    QCOMPARE(reportRowTexts(summary, 4), (QStringList{"Total", "₹246.52", "₹385.02", "₹138.50 (to carry forward)"}));
     const AppColorScheme &colors = AppTheme::current().colors();
     QCOMPARE(gstCellData(summary, 0, 3, Qt::ForegroundRole).value<QColor>(), colors.error);
     QCOMPARE(gstCellData(summary, 2, 3, Qt::ForegroundRole).value<QColor>(), colors.primary);

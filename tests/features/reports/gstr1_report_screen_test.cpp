@@ -13,6 +13,8 @@
 #include "support/inspected_pdf.h"
 #include "support/test_main.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -55,10 +57,12 @@ void Gstr1ReportScreenTest::bodyShowsTheReply()
     const ReportTable *b2b = s.screen->b2b();
     QCOMPARE(reportHeaders(b2b), (QStringList{"Invoice #", "Date", "Customer", "GSTIN", "Rate %", "Taxable", "CGST",
                                              "SGST", "IGST", "Cess", "Invoice Value"}));
+    // Each rate's row with the whole invoice's value.
     QCOMPARE(reportRowTexts(b2b, 0), (QStringList{"INV-7", "01/04/2025", "Salt & Spice Traders", "27AAACS1234L1ZF", "5%",
-                                                 "₹400.00", "₹10.00", "₹10.00", "₹0.00", "₹0.00", "₹420.00"}));
-    QCOMPARE(reportRowTexts(b2b, 1).mid(0, 5),
-             (QStringList{"INV-7", "01/04/2025", "Salt & Spice Traders", "27AAACS1234L1ZF", "18%"}));
+                                                 "₹400.00", "₹10.00", "₹10.00", "₹0.00", "₹0.00", "₹1128.00"}));
+    QCOMPARE(reportRowTexts(b2b, 1),
+             (QStringList{"INV-7", "01/04/2025", "Salt & Spice Traders", "27AAACS1234L1ZF", "18%", "₹600.00", "₹54.00",
+                          "₹54.00", "₹0.00", "₹0.00", "₹1128.00"}));
     QCOMPARE(reportRowTexts(b2b, 2).at(8), QStringLiteral("₹144.00"));
     QCOMPARE(b2b->model()->headerData(4, Qt::Horizontal, Qt::TextAlignmentRole).value<int>() & Qt::AlignRight,
              int(Qt::AlignRight));
@@ -68,16 +72,28 @@ void Gstr1ReportScreenTest::bodyShowsTheReply()
                                              "Total Value"}));
     QCOMPARE(reportRowTexts(b2c, 0), (QStringList{"Intra-state", "0.25%", "3", "₹3100.00", "₹3.88", "₹3.88", "₹0.00",
                                                  "₹0.00", "₹3107.76"}));
-    QCOMPARE(reportRowTexts(b2c, 1).mid(0, 3), (QStringList{"Inter-state", "28%", "1"}));
+    QCOMPARE(reportRowTexts(b2c, 1), (QStringList{"Inter-state", "28%", "1", "₹50.00", "₹0.00", "₹0.00", "₹14.00",
+                                                 "₹12.00", "₹76.00"}));
+    // Over the B2C rows, and heard with them: the notes they are net of.
+    const QString netting = QStringLiteral(
+        "The B2C rows are net of 1 credit note to customers without a GSTIN (SR-2): ₹50.00 taxable value, CGST ₹0.00, "
+        "SGST ₹0.00, IGST ₹14.00 and cess ₹0.00 taken off the row of the rate and kind of supply each line was billed "
+        "at, as small B2C supplies are filed. They are not filed again as notes; credit notes to registered customers "
+        "are filed in CDNR. The summary counts the supplies before these notes.");
+    QCOMPARE(s.screen->b2cNettingNote()->textLabel()->text(), netting);
+    QCOMPARE(b2c->view()->accessibleDescription(), netting);
+    const auto top = [&s](const QWidget *widget) { return widget->mapTo(s.screen, QPoint()).y(); };
+    QVERIFY(top(s.screen->b2cNettingNote()) < top(b2c));
+    QVERIFY(top(s.screen->b2cNettingNote()) > top(s.screen->b2b()));
 
     const ReportTable *hsn = s.screen->hsnSac();
-    QCOMPARE(reportHeaders(hsn).at(2), QStringLiteral("Taxable"));
-    QCOMPARE(reportRowTexts(hsn, 1).mid(0, 3), (QStringList{"Not set", "3.00", "₹1100.00"}));
+    QCOMPARE(reportHeaders(hsn).mid(0, 5), (QStringList{"HSN/SAC", "Unit", "Rate %", "Qty", "Taxable"}));
+    QCOMPARE(reportRowTexts(hsn, 0).mid(0, 5), (QStringList{"0910", "pcs", "5%", "2.50", "₹4300.00"}));
+    QCOMPARE(reportRowTexts(hsn, 1).mid(0, 5), (QStringList{"Not set", "", "0%", "3.00", "₹1100.00"}));
     QCOMPARE(hsn->model()->index(1, 0).data(Qt::ForegroundRole).value<QColor>(), AppTheme::current().colors().error);
-    QCOMPARE(reportRowTexts(hsn, 0).first(), QStringLiteral("0910"));
 
-    // Each credit note per rate with its taxable value and tax per head, registered customers'
-    // (with the GSTIN) apart from the others; a walk-in's named as such.
+    // Only the registered customers' credit notes are filed one by one, per rate with their taxable
+    // value and tax per head and the whole note's value.
     const ReportTable *registered = s.screen->registeredCreditNotes();
     QCOMPARE(reportHeaders(registered),
              (QStringList{"Credit Note #", "Date", "Customer", "GSTIN", "Original Invoice #", "Rate %", "Taxable",
@@ -86,17 +102,13 @@ void Gstr1ReportScreenTest::bodyShowsTheReply()
     QCOMPARE(reportRowTexts(registered, 0),
              (QStringList{"CN-0003", "14/04/2025", "Salt & Spice Traders", "27AAACS1234L1ZF", "INV-7", "5%", "₹100.00",
                           "₹2.50", "₹2.50", "₹0.00", "₹0.00", "₹105.00"}));
-    const ReportTable *others = s.screen->otherCreditNotes();
-    QCOMPARE(others->model()->rowCount(), 1);
-    QCOMPARE(reportRowTexts(others, 0),
-             (QStringList{"SR-2", "21/04/2025", "Walk-in customer", "INV-11", "28%", "₹50.00", "₹0.00", "₹0.00",
-                          "₹14.00", "₹0.00", "₹64.00"}));
     const QStringList shown = reportVisibleLabels(s.screen);
     for (const char *title : {"B2B — Registered customers", "B2C — Everyone else", "HSN/SAC Summary",
                               "Net of the credit notes below: what came back is taken off its code.",
-                              "CDNR — Credit notes to registered customers", "CDNUR — Credit notes to everyone else"}) {
+                              "CDNR — Credit notes to registered customers"}) {
         QVERIFY2(shown.contains(QString::fromUtf8(title)), title);
     }
+    QVERIFY(!shown.contains(QStringLiteral("CDNUR — Credit notes to everyone else")));
     QVERIFY(!shown.contains(QStringLiteral("Reference only — no tax breakdown captured per credit note yet.")));
     // A period without a bill left out names none.
     QVERIFY(!s.screen->leftOutPanel()->documents()->isVisibleTo(s.screen));
@@ -116,7 +128,7 @@ void Gstr1ReportScreenTest::emptyB2bShowsItsTextInPlaceOfTheTable()
     const QStringList shown = reportVisibleLabels(s.screen);
     for (const char *text : {"B2B — Registered customers",
                              "One row per invoice and rate — a single invoice can carry more than one row if its "
-                             "items span multiple GST rates.",
+                             "items span multiple GST rates, each with the whole invoice's value.",
                              "No B2B invoices in this period."}) {
         QVERIFY2(shown.contains(QString::fromUtf8(text)), text);
     }
@@ -243,6 +255,99 @@ void Gstr1ReportScreenTest::excelMessageNamesTheSavedFile()
     QTRY_COMPARE(s.files.saved.size(), 1);
     QCOMPARE(s.files.saved.at(0).suggestedName, QStringLiteral("gstr1.xlsx"));
     QTRY_COMPARE(s.snack(), message);
+}
+
+void Gstr1ReportScreenTest::b2cNettingIsSaid_data()
+{
+    QTest::addColumn<QByteArray>("netted"); // the reply's "b2cCreditNotes"
+    QTest::addColumn<double>("rowTaxable"); // the 28 % inter-state row's taxable value
+    QTest::addColumn<QString>("sentence");  // as the screen says it; the PDF the same without "₹"
+    QTest::newRow("no note to net") << QByteArray(R"({"count":0,"creditNoteNumbers":[],"taxableAmount":0,
+        "cgstAmount":0,"sgstAmount":0,"igstAmount":0,"cessAmount":0,"totalValue":0})")
+                                    << 100.0
+                                    << "No credit note to a customer without a GSTIN in this period: the B2C rows are "
+                                       "the supplies as made. Credit notes to registered customers are filed in CDNR.";
+    QTest::newRow("a note beyond its row's supplies") << QByteArray(R"({"count":1,"creditNoteNumbers":["CN-0012"],
+        "taxableAmount":300,"cgstAmount":0,"sgstAmount":0,"igstAmount":84,"cessAmount":36,"totalValue":420})")
+                                                      << -200.0
+                                                      << "The B2C rows are net of 1 credit note to customers without a "
+                                                         "GSTIN (CN-0012): ₹300.00 taxable value, CGST ₹0.00, SGST "
+                                                         "₹0.00, IGST ₹84.00 and cess ₹36.00 taken off the row of the "
+                                                         "rate and kind of supply each line was billed at, as small B2C "
+                                                         "supplies are filed. They are not filed again as notes; credit "
+                                                         "notes to registered customers are filed in CDNR. The summary "
+                                                         "counts the supplies before these notes. A row whose notes "
+                                                         "come to more than its supplies reads below zero.";
+    QTest::newRow("more notes than are named") << QByteArray(R"({"count":8,"creditNoteNumbers":["SR-1","SR-2","SR-3",
+        "SR-4","SR-5","SR-6","SR-7","SR-8"],"taxableAmount":80,"cgstAmount":0,"sgstAmount":0,"igstAmount":22.4,
+        "cessAmount":0,"totalValue":102.4})")
+                                               << 20.0
+                                               << "The B2C rows are net of 8 credit notes to customers without a GSTIN "
+                                                  "(SR-1, SR-2, SR-3, SR-4, SR-5, SR-6, 2 more): ₹80.00 taxable value, "
+                                                  "CGST ₹0.00, SGST ₹0.00, IGST ₹22.40 and cess ₹0.00 taken off the row "
+                                                  "of the rate and kind of supply each line was billed at, as small B2C "
+                                                  "supplies are filed. They are not filed again as notes; credit notes "
+                                                  "to registered customers are filed in CDNR. The summary counts the "
+                                                  "supplies before these notes.";
+}
+
+// GSTR-1 says over its B2C table how the rows were netted, on screen (heard with the table) and
+// in the PDF, so that no note to a customer without a GSTIN is filed twice: the notes, what they
+// took off, where registered customers' notes go, and when a row reads below zero.
+void Gstr1ReportScreenTest::b2cNettingIsSaid()
+{
+    QFETCH(QByteArray, netted);
+    QFETCH(double, rowTaxable);
+    QFETCH(QString, sentence);
+    Json json = gstr1ReportJson();
+    json["b2cCreditNotes"] = Json::parse(netted.toStdString());
+    json["b2c"][1]["taxableAmount"] = rowTaxable;
+    Gstr1ScreenSession s;
+    s.server.onJson("GET", gstr1ScreenPath, 200, gstr1ScreenReply(json));
+    s.open();
+    QTRY_VERIFY(s.shown("reportShowing"));
+    QCOMPARE(s.screen->b2cNettingNote()->textLabel()->text(), sentence);
+    QVERIFY(s.screen->b2cNettingNote()->isVisibleTo(s.screen));
+    QCOMPARE(s.screen->b2c()->view()->accessibleDescription(), sentence);
+
+    s.child<QPushButton>("exportPdfButton")->click();
+    QTRY_COMPARE(s.files.saved.size(), 1);
+    const QString text = InspectedPdf(s.files.saved.at(0).bytes).flatText();
+    QString printed = sentence;
+    printed.remove(QStringLiteral("₹"));
+    QVERIFY2(text.contains(printed), qPrintable(text));
+    QVERIFY(!text.contains(QStringLiteral("CDNUR")));
+}
+
+// Each figure of GSTR-1's tables is heard with its row's own name, and the summary's figures are
+// one Tab stop of their own, in screen order before the first table.
+void Gstr1ReportScreenTest::rowsAreHeardByTheirNames()
+{
+    Gstr1ScreenSession s;
+    s.server.onJson("GET", gstr1ScreenPath, 200, gstr1ScreenReply());
+    s.open();
+    QTRY_VERIFY(s.shown("reportShowing"));
+    const auto heard = [](const ReportTable *table, int row, int column) {
+        QAccessibleInterface *view = QAccessible::queryAccessibleInterface(table->view());
+        QAccessibleInterface *cell = view ? view->tableInterface()->cellAt(row, column) : nullptr;
+        return cell ? cell->text(QAccessible::Name) : QString();
+    };
+    QCOMPARE(heard(s.screen->b2b(), 1, 5), QStringLiteral("INV-7, 18%, Taxable: ₹600.00"));
+    QCOMPARE(heard(s.screen->b2c(), 1, 6), QStringLiteral("Inter-state, 28%, IGST: ₹14.00"));
+    QCOMPARE(heard(s.screen->hsnSac(), 0, 3), QStringLiteral("0910, pcs, 5%, Qty: 2.50"));
+    QCOMPARE(heard(s.screen->hsnSac(), 1, 4), QStringLiteral("Not set, 0%, Taxable: ₹1100.00"));
+    QCOMPARE(heard(s.screen->registeredCreditNotes(), 0, 11), QStringLiteral("CN-0003, 5%, Note Value: ₹105.00"));
+
+    ReportSummaryCard *summary = s.screen->summary();
+    QVERIFY(summary->focusPolicy() & Qt::TabFocus);
+    QCOMPARE(summary->accessibleName(), QStringLiteral("Summary"));
+    QCOMPARE(summary->accessibleDescription(),
+             QStringLiteral("B2B invoices 2, B2C invoices 4, Taxable value ₹5400.00, Total tax ₹319.76, "
+                            "Total value ₹5719.76"));
+    summary->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(summary->hasFocus());
+    QTest::keyClick(summary, Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget(), s.screen->b2b()->view());
 }
 
 TESSALY_TEST(Gstr1ReportScreenTest)

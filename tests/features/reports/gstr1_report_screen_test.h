@@ -14,4 +14,7 @@ private Q_SLOTS:
     void pdfSavesTheReportOnScreen();
     void excelMessageNamesTheSavedFile_data();
     void excelMessageNamesTheSavedFile();
+    void b2cNettingIsSaid_data();
+    void b2cNettingIsSaid();
+    void rowsAreHeardByTheirNames();
 };

@@ -52,13 +52,15 @@ void Gstr2ReportScreenTest::bodyShowsTheReply()
     QVERIFY(s.screen->scopeNote()->isVisibleTo(s.screen));
     QVERIFY(s.screen->scopeNote()->textLabel()->text().startsWith(
         QStringLiteral("GSTR-2 filing was suspended by the GST Council in September 2017 and never reinstated — ")));
-    QCOMPARE(reportTileValues(s.screen->summary()), (QStringList{"2", "3", "₹3650.50", "₹385.02", "₹4035.52"}));
+    // The tax on the purchases and, beside it, the ITC GSTR-3B claims of them.
+    QCOMPARE(reportTileValues(s.screen->summary()),
+             (QStringList{"2", "3", "₹3650.50", "₹385.02", "₹325.00", "₹4035.52"}));
 
     const ReportTable *b2b = s.screen->b2b();
     QCOMPARE(reportHeaders(b2b), (QStringList{"Reference #", "Date", "Supplier", "GSTIN", "Rate %", "Taxable", "CGST",
                                              "SGST", "IGST", "Invoice Value"}));
     QCOMPARE(reportRowTexts(b2b, 0), (QStringList{"—", "01/04/2025", "Shree Ganesh Distributors", "27AAGFS3371C1ZC",
-                                                 "0.25%", "₹400.00", "₹0.50", "₹0.50", "₹0.00", "₹401.00"}));
+                                                 "0.25%", "₹400.00", "₹0.50", "₹0.50", "₹0.00", "₹1581.00"}));
     QCOMPARE(reportRowTexts(b2b, 1).mid(4, 3), (QStringList{"18%", "₹1000.00", "₹-12.50"}));
     QCOMPARE(reportRowTexts(b2b, 2).mid(0, 5),
              (QStringList{"", "12/04/2025", "Hubballi Coir Works", "29AAHFH7719Q1ZH", "12%"}));
@@ -74,18 +76,23 @@ void Gstr2ReportScreenTest::bodyShowsTheReply()
     QCOMPARE(reportRowTexts(unregistered, 1).mid(0, 3), (QStringList{"Inter-state", "12.5%", "1"}));
 
     const ReportTable *hsn = s.screen->hsnSac();
-    QCOMPARE(reportHeaders(hsn), (QStringList{"HSN/SAC", "Qty", "Taxable", "CGST", "SGST", "IGST", "Total Tax",
-                                             "Total Value"}));
-    QCOMPARE(reportRowTexts(hsn, 0), (QStringList{"7103", "2.00", "₹400.00", "₹0.50", "₹0.50", "₹0.00", "₹1.00",
-                                                 "₹401.00"}));
+    QCOMPARE(reportHeaders(hsn), (QStringList{"HSN/SAC", "Unit", "Rate %", "Qty", "Taxable", "CGST", "SGST", "IGST",
+                                             "Total Tax", "Total Value"}));
+    QCOMPARE(reportRowTexts(hsn, 0), (QStringList{"7103", "kg", "5%", "2.00", "₹400.00", "₹0.50", "₹0.50", "₹0.00",
+                                                 "₹1.00", "₹401.00"}));
     QCOMPARE(reportRowTexts(hsn, 1).first(), QString());
-    QCOMPARE(reportRowTexts(hsn, 2).mid(0, 3), (QStringList{"Not set", "3.00", "₹1050.50"}));
+    QCOMPARE(reportRowTexts(hsn, 2).mid(0, 5), (QStringList{"Not set", "kg", "5%", "3.00", "₹1050.50"}));
     const QColor error = AppTheme::current().colors().error;
     QCOMPARE(hsn->model()->index(2, 0).data(Qt::ForegroundRole).value<QColor>(), error);
     QVERIFY(hsn->model()->index(1, 0).data(Qt::ForegroundRole).value<QColor>() != error);
 
     const QStringList shown = reportVisibleLabels(s.screen);
-    for (const char *text : {"B2B entries", "Unregistered entries", "Taxable value", "Total tax (ITC)", "Total value",
+    QVERIFY(!shown.contains(QStringLiteral("Total tax (ITC)")));
+    for (const char *text : {"B2B entries", "Unregistered entries", "Taxable value", "Tax on purchases", "Eligible ITC",
+                             "Total value",
+                             "Tax on purchases counts the tax on every purchase entry. Eligible ITC is the credit "
+                             "GSTR-3B claims of it: tax paid to suppliers with a GSTIN, less the debit notes on goods "
+                             "returned to them.",
                              "B2B — Registered suppliers",
                              "One row per purchase and rate — a single purchase can carry more than one row if its "
                              "items span multiple GST rates.",
@@ -128,7 +135,7 @@ void Gstr2ReportScreenTest::emptyReportKeepsItsFrame()
     s.open();
     QTRY_VERIFY(s.shown("reportShowing"));
     QVERIFY(s.screen->scopeNote()->isVisibleTo(s.screen));
-    QCOMPARE(reportTileValues(s.screen->summary()), (QStringList{"0", "0", "₹0.00", "₹0.00", "₹0.00"}));
+    QCOMPARE(reportTileValues(s.screen->summary()), (QStringList{"0", "0", "₹0.00", "₹0.00", "₹325.00", "₹0.00"}));
     const QStringList shown = reportVisibleLabels(s.screen);
     for (const char *text : {"No B2B purchases in this period.",
                              "No purchases from unregistered suppliers in this period.", "No purchases in this period."})

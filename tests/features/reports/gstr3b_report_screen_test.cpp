@@ -13,6 +13,8 @@
 #include "support/inspected_pdf.h"
 #include "support/test_main.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -57,7 +59,7 @@ void Gstr3bReportScreenTest::bodyShowsTheReply()
 
     QCOMPARE(reportRowTexts(s.screen->outwardTaxableTable(), 0),
              (QStringList{"₹12500.50", "₹1429.50", "₹1125.05", "₹500.00", "₹0.00"}));
-    QCOMPARE(s.screen->nilRatedValue()->text(), QStringLiteral("₹0.00"));
+    QCOMPARE(reportRowTexts(s.screen->nilRatedTable(), 0), QStringList{QStringLiteral("₹0.00")});
     // What the return leaves out of the sales register, under its scope note.
     const ReportNoteBox *leftOut = s.screen->leftOutBillsNote();
     QVERIFY(leftOut->isVisibleTo(s.screen));
@@ -67,7 +69,7 @@ void Gstr3bReportScreenTest::bodyShowsTheReply()
                             "the sales register."));
     // A reply that does not say what its figures are net of shows no note of it.
     QVERIFY(!s.screen->notesNote()->isVisibleTo(s.screen));
-    QVERIFY(s.screen->nilRatedValue()->font().bold());
+    QVERIFY(gstr3bCellData(s.screen->nilRatedTable(), 0, 0, Qt::FontRole).value<QFont>().bold());
 
     const ReportTable *itc = s.screen->itcTable();
     QCOMPARE(reportRowTexts(itc, 0), (QStringList{"₹2250.00", "₹500.00", "₹500.00", "₹0.00", "₹3000.00"}));
@@ -78,7 +80,7 @@ void Gstr3bReportScreenTest::bodyShowsTheReply()
     const ReportTable *heads = s.screen->paymentCard()->table();
     QCOMPARE(heads->model()->rowCount(), 4);
     QCOMPARE(heads->model()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Tax Payable"));
-    QCOMPARE(reportRowTexts(heads, 0), (QStringList{"IGST", "₹1429.50", "₹2250.00", "₹1500.00 (refundable)"}));
+    QCOMPARE(reportRowTexts(heads, 0), (QStringList{"IGST", "₹1429.50", "₹2250.00", "₹1500.00 (to carry forward)"}));
     QCOMPARE(reportRowTexts(heads, 1), (QStringList{"CGST", "₹1125.05", "₹500.00", "₹625.05 (payable)"}));
     QCOMPARE(reportRowTexts(heads, 2), (QStringList{"SGST", "₹500.00", "₹500.00", "₹0.00 (payable)"}));
     QCOMPARE(reportRowTexts(heads, 3), (QStringList{"Cess", "₹0.00", "₹0.00", "₹0.00 (payable)"}));
@@ -176,17 +178,19 @@ void Gstr3bReportScreenTest::excessStandsUnderItsFigure()
         if (!text.isEmpty())
             QCOMPARE(note->textLabel()->text(), text);
     }
-    // A screen reader hears the 3.1(a) excess with its table.
+    // A screen reader hears each excess with its table.
     QCOMPARE(s.screen->outwardTaxableTable()->view()->accessibleDescription(),
              QString(outwardNote).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+    QCOMPARE(s.screen->nilRatedTable()->view()->accessibleDescription(),
+             QString(nilRatedNote).replace(QLatin1Char('\n'), QLatin1Char(' ')));
     // Each under its own figure, above the next section.
     const auto top = [&s](const QWidget *widget) { return widget->mapTo(s.screen, QPoint()).y(); };
     if (!outwardNote.isEmpty()) {
         QVERIFY(top(s.screen->outwardExcessNote()) > top(s.screen->outwardTaxableTable()));
-        QVERIFY(top(s.screen->outwardExcessNote()) < top(s.screen->nilRatedValue()));
+        QVERIFY(top(s.screen->outwardExcessNote()) < top(s.screen->nilRatedTable()));
     }
     if (!nilRatedNote.isEmpty()) {
-        QVERIFY(top(s.screen->nilRatedExcessNote()) > top(s.screen->nilRatedValue()));
+        QVERIFY(top(s.screen->nilRatedExcessNote()) > top(s.screen->nilRatedTable()));
         QVERIFY(top(s.screen->nilRatedExcessNote()) < top(s.screen->itcTable()));
     }
 
@@ -252,6 +256,52 @@ void Gstr3bReportScreenTest::pdfSavesTheReportOnScreen()
     QCOMPARE(gstr3bRequests(s.server), 1);
     const QString dir = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
     QVERIFY(s.session.window.grab().save(dir + QStringLiteral("/gstr3b_report_screen.png")));
+}
+
+// Every row of the return's tables is heard by the return's own label, and every figure the
+// screen shows is in a table the keyboard reaches in screen order: 3.1(a), 3.1(c) (no longer a
+// bare figure between the tables), 4 and 6.1.
+void Gstr3bReportScreenTest::tablesAreHeardByTheReturnsLabels_data()
+{
+    QTest::addColumn<QString>("table"); // the table's object name
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("heard");
+    QTest::newRow("3.1(a)") << "gstr3bOutwardTaxable" << 0 << 1
+                            << QStringLiteral("3.1(a) Outward taxable supplies, IGST: ₹1429.50");
+    QTest::newRow("3.1(c)") << "gstr3bNilRated" << 0 << 0
+                            << QStringLiteral("3.1(c) Nil-rated / exempt supplies, Taxable Value: ₹0.00");
+    QTest::newRow("4(A)(5)") << "gstItcTable" << 0 << 4 << QStringLiteral("4(A)(5) All other ITC, Total ITC: ₹3000.00");
+    QTest::newRow("6.1, a head") << "gstTaxPaymentTable" << 1 << 3 << QStringLiteral("CGST, Net: ₹625.05 (payable)");
+}
+
+void Gstr3bReportScreenTest::tablesAreHeardByTheReturnsLabels()
+{
+    QFETCH(QString, table);
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(QString, heard);
+    Gstr3bScreenSession s;
+    s.server.onJson("GET", gstr3bScreenPath, 200, gstr3bScreenReply());
+    s.open();
+    QTRY_VERIFY(s.shown("reportShowing"));
+    const auto *shown = s.screen->findChild<ReportTable *>(table);
+    QVERIFY(shown);
+    QAccessibleInterface *view = QAccessible::queryAccessibleInterface(shown->view());
+    QVERIFY(view && view->tableInterface());
+    QAccessibleInterface *cell = view->tableInterface()->cellAt(row, column);
+    QVERIFY(cell);
+    QCOMPARE(cell->text(QAccessible::Name), heard);
+
+    // By Tab, in screen order: each table is a stop of its own.
+    const QList<QWidget *> stops{s.screen->outwardTaxableTable()->view(), s.screen->nilRatedTable()->view(),
+                                 s.screen->itcTable()->view(), s.screen->paymentCard()->table()->view()};
+    stops.first()->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(stops.first()->hasFocus());
+    for (qsizetype i = 1; i < stops.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTRY_COMPARE(QApplication::focusWidget(), stops.at(i));
+    }
 }
 
 TESSALY_TEST(Gstr3bReportScreenTest)

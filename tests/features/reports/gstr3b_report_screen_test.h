@@ -11,4 +11,6 @@ private Q_SLOTS:
     void excessStandsUnderItsFigure();
     void everyKindOfPeriodReloads();
     void pdfSavesTheReportOnScreen();
+    void tablesAreHeardByTheReturnsLabels_data();
+    void tablesAreHeardByTheReturnsLabels();
 };

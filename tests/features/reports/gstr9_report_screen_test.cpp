@@ -111,19 +111,19 @@ void Gstr9ReportScreenTest::bodyShowsTheReply()
 
     const ReportTable *heads = s.screen->taxPaidCard()->table();
     QCOMPARE(heads->model()->rowCount(), 4);
-    QCOMPARE(reportRowTexts(heads, 0), (QStringList{"IGST", "₹1379.50", "₹1500.00", "₹120.50 (refundable)"}));
+    QCOMPARE(reportRowTexts(heads, 0), (QStringList{"IGST", "₹1379.50", "₹1500.00", "₹120.50 (to carry forward)"}));
     QCOMPARE(reportRowTexts(heads, 1).last(), QStringLiteral("₹0.00 (payable)"));
     QCOMPARE(reportRowTexts(heads, 2).last(), QStringLiteral("₹350.00 (payable)"));
     const AppColorScheme &colors = AppTheme::current().colors();
     QCOMPARE(gstr9CellData(heads, 0, 3, Qt::ForegroundRole).value<QColor>(), colors.primary);
     QCOMPARE(gstr9CellData(heads, 1, 3, Qt::ForegroundRole).value<QColor>(), colors.error);
 
-    // CGST and SGST before IGST here, unlike the other tables.
+    // A row per code, unit and rate; CGST and SGST before IGST here, unlike the other tables.
     const ReportTable *hsn = s.screen->hsnSacTable();
-    QCOMPARE(hsn->model()->headerData(3, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("CGST"));
-    QCOMPARE(hsn->model()->headerData(5, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("IGST"));
-    QCOMPARE(reportRowTexts(hsn, 0), (QStringList{"8471", "3.00", "₹100.00", "₹1.00", "₹2.00", "₹3.00", "₹4.00",
-                                                  "₹10.00", "₹110.00"}));
+    QCOMPARE(reportHeaders(hsn), (QStringList{"HSN/SAC", "Unit", "Rate %", "Qty", "Taxable", "CGST", "SGST", "IGST",
+                                             "Cess", "Total Tax", "Total Value"}));
+    QCOMPARE(reportRowTexts(hsn, 0), (QStringList{"8471", "pcs", "18%", "3.00", "₹100.00", "₹1.00", "₹2.00", "₹3.00",
+                                                  "₹4.00", "₹10.00", "₹110.00"}));
     QCOMPARE(reportRowTexts(hsn, 1).first(), QStringLiteral("Not set"));
     QCOMPARE(gstr9CellData(hsn, 1, 0, Qt::ForegroundRole).value<QColor>(), colors.error);
     QCOMPARE(hsn->model()->rowCount(), 2);

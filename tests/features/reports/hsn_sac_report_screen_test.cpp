@@ -34,10 +34,12 @@ void HsnSacReportScreenTest::bodyShowsTheReply_data()
     const std::string negative = ReportFixture::hsnReply("null", -12.5);
     QTest::newRow("no code: hint and Not set")
         << QByteArray::fromStdString(negative) << true
-        << QStringList{"Not set", "3.00", "₹-12.50", "₹9.00", "₹9.00", "₹0.00", "₹0.00", "₹18.00", "₹118.00"}
+        << QStringList{"Not set", "pcs", "18%", "3.00", "₹-12.50", "₹9.00", "₹9.00", "₹0.00", "₹0.00", "₹18.00",
+                       "₹118.00"}
         << QStringList{"₹-12.50", "₹18.00", "₹118.00"};
     QTest::newRow("empty code: no hint") << QByteArray::fromStdString(ReportFixture::hsnReply("\"\"")) << false
-                                         << QStringList{"", "3.00", "₹100.00"} << QStringList{"₹100.00", "₹18.00", "₹118.00"};
+                                         << QStringList{"", "pcs", "18%", "3.00", "₹100.00"}
+                                         << QStringList{"₹100.00", "₹18.00", "₹118.00"};
     QTest::newRow("no rows")
         << QByteArray(R"({"from":"2025-04-30T18:30:00Z","to":"2025-05-31T18:29:59.999Z","rows":[],)"
                       R"("totalTaxableAmount":0,"totalCgstAmount":0,"totalSgstAmount":0,"totalIgstAmount":0,)"

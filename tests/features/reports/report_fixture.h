@@ -42,7 +42,7 @@ struct ReportFixture {
     {
         const std::string amount = std::to_string(taxable);
         return R"({"from":")" + from + R"(","to":")" + to + R"(","rows":[{"hsnSacCode":)" + code +
-               R"(,"totalQuantity":3,"taxableAmount":)" + amount +
+               R"(,"unit":"pcs","ratePercent":18,"totalQuantity":3,"taxableAmount":)" + amount +
                R"(,"cgstAmount":9,"sgstAmount":9,"igstAmount":0,"cessAmount":0,"totalTax":18,"totalValue":118}],)"
                R"("totalTaxableAmount":)" + amount +
                R"(,"totalCgstAmount":9,"totalSgstAmount":9,"totalIgstAmount":0,"totalCessAmount":0,)"

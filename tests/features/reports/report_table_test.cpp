@@ -450,7 +450,8 @@ void ReportTableTest::screenReaderSeesTheRowsInSight()
     QVERIFY(table->childCount() <= 3 * (1 + inSight));
     QCOMPARE(table->child(0)->role(), QAccessible::ColumnHeader);
     QCOMPARE(table->child(2)->text(QAccessible::Name), QStringLiteral("Total"));
-    QCOMPARE(table->child(3)->text(QAccessible::Name), QStringLiteral("Invoice #, row 1: INV-0"));
+    QCOMPARE(table->child(3)->text(QAccessible::Name), QStringLiteral("Invoice #: INV-0"));
+    QCOMPARE(table->child(5)->text(QAccessible::Name), QStringLiteral("INV-0, Total: ₹0.00"));
     for (int i = 0; i < table->childCount(); ++i)
         QCOMPARE(table->indexOfChild(table->child(i)), i);
 
@@ -459,10 +460,10 @@ void ReportTableTest::screenReaderSeesTheRowsInSight()
     QVERIFY(visitedBefore(QAccessible::queryAccessibleInterface(&p.page), QStringLiteral("PDF"), visited) > 0);
     QVERIFY2(visited < 200, qPrintable(QString::number(visited)));
 
-    // Any cell can still be asked for, named by its column and row.
+    // Any cell can still be asked for, named by its row and column.
     QAccessibleInterface *last = cells->cellAt(rows - 1, 2);
     QVERIFY(last);
-    QCOMPARE(last->text(QAccessible::Name), QStringLiteral("Total, row 18000: ₹1799900.00"));
+    QCOMPARE(last->text(QAccessible::Name), QStringLiteral("INV-17999, Total: ₹1799900.00"));
     QCOMPARE(last->tableCellInterface()->rowIndex(), rows - 1);
     QVERIFY(last->state().offscreen);
     QCOMPARE(table->indexOfChild(last), -1);
@@ -474,7 +475,7 @@ void ReportTableTest::screenReaderSeesTheRowsInSight()
     QTRY_COMPARE(view->currentIndex().row(), rows - 1);
     QAccessibleInterface *focus = table->focusChild();
     QVERIFY(focus);
-    QCOMPARE(focus->text(QAccessible::Name), QStringLiteral("Total, row 18000: ₹1799900.00"));
+    QCOMPARE(focus->text(QAccessible::Name), QStringLiteral("INV-17999, Total: ₹1799900.00"));
     QVERIFY(focus->state().focused);
     QVERIFY(!focus->state().offscreen);
     QCOMPARE(table->child(table->childCount() - 1)->text(QAccessible::Name), focus->text(QAccessible::Name));
@@ -485,6 +486,111 @@ void ReportTableTest::screenReaderSeesTheRowsInSight()
     QVERIFY(!QAccessible::accessibleInterface(oldCell));
     QCOMPARE(cells->rowCount(), 2);
     QVERIFY(!cells->cellAt(2, 0));
+}
+
+void ReportTableTest::rowsAreNamedByTheirOwnLabels_data()
+{
+    QTest::addColumn<QStringList>("headers");
+    QTest::addColumn<QList<bool>>("naming"); // the columns that name a row
+    QTest::addColumn<QStringList>("cells");  // the one row
+    QTest::addColumn<QString>("given");      // the row's own name, when the table gives one
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("heard");      // that cell's name
+    QTest::addColumn<QString>("rowName");
+    QTest::newRow("a figure, by the row's first cell")
+        << QStringList{"Head", "Tax Payable", "Net"} << QList<bool>{false, false, false}
+        << QStringList{"IGST", "₹210.06", "₹5.00 (payable)"} << QString() << 1
+        << QStringLiteral("IGST, Tax Payable: ₹210.06") << QStringLiteral("IGST");
+    QTest::newRow("the first cell, once")
+        << QStringList{"Head", "Tax Payable", "Net"} << QList<bool>{false, false, false}
+        << QStringList{"IGST", "₹210.06", "₹5.00 (payable)"} << QString() << 0 << QStringLiteral("Head: IGST")
+        << QStringLiteral("IGST");
+    QTest::newRow("an invoice's row, by its number and rate")
+        << QStringList{"Invoice #", "Date", "Rate %", "Taxable"} << QList<bool>{true, false, true, false}
+        << QStringList{"INV-7", "01/04/2025", "18%", "₹600.00"} << QString() << 3
+        << QStringLiteral("INV-7, 18%, Taxable: ₹600.00") << QStringLiteral("INV-7, 18%");
+    QTest::newRow("an empty naming cell is left out")
+        << QStringList{"HSN/SAC", "Unit", "Rate %", "Qty"} << QList<bool>{true, true, true, false}
+        << QStringList{"1006", "", "5%", "2.00"} << QString() << 3 << QStringLiteral("1006, 5%, Qty: 2.00")
+        << QStringLiteral("1006, 5%");
+    QTest::newRow("a return's one-row table, by its table's label")
+        << QStringList{"Taxable Value", "IGST"} << QList<bool>{false, false} << QStringList{"₹33550.92", "₹210.06"}
+        << QStringLiteral("3.1(a) Outward taxable supplies") << 1
+        << QStringLiteral("3.1(a) Outward taxable supplies, IGST: ₹210.06")
+        << QStringLiteral("3.1(a) Outward taxable supplies");
+    QTest::newRow("a row with nothing to name it, by its place")
+        << QStringList{"Particulars", "Amount"} << QList<bool>{false, false} << QStringList{"", "₹5.00"} << QString()
+        << 1 << QStringLiteral("Amount, row 1: ₹5.00") << QString();
+}
+
+// A screen reader hears each figure of a report table with its row's own name, from the table's
+// shared interface: the row's given name, else its naming columns, else its first cell; never a
+// bare "row 1" where the row has a label. The table interface gives the same name as the row's
+// description.
+void ReportTableTest::rowsAreNamedByTheirOwnLabels()
+{
+    QFETCH(QStringList, headers);
+    QFETCH(QList<bool>, naming);
+    QFETCH(QStringList, cells);
+    QFETCH(QString, given);
+    QFETCH(int, column);
+    QFETCH(QString, heard);
+    QFETCH(QString, rowName);
+    QList<ReportColumn> columns;
+    for (qsizetype i = 0; i < headers.size(); ++i)
+        columns.append({.header = headers[i], .numeric = i > 0, .namesRow = naming[i]});
+    ReportTable table(AppTheme::current(), columns, QString());
+    ReportRow row;
+    for (const QString &text : cells)
+        row.append({text});
+    table.setRows({row});
+    if (!given.isEmpty())
+        table.model()->setRowNames({given});
+    table.resize(700, 200);
+    table.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&table));
+
+    QAccessibleInterface *view = QAccessible::queryAccessibleInterface(table.view());
+    QVERIFY(view && view->tableInterface());
+    QAccessibleInterface *cell = view->tableInterface()->cellAt(0, column);
+    QVERIFY(cell);
+    QCOMPARE(cell->text(QAccessible::Name), heard);
+    QCOMPARE(view->tableInterface()->rowDescription(0), rowName);
+}
+
+void ReportTableTest::tabInIsHeardOnTheCellLast_data()
+{
+    QTest::addColumn<bool>("movedBefore"); // the current cell moved on an earlier visit
+    QTest::addColumn<QString>("heard");
+    QTest::newRow("first time in") << false << QStringLiteral("Invoice #: INV-0");
+    QTest::newRow("back to the cell left") << true << QStringLiteral("INV-1, Party: Party 1");
+}
+
+// Tab into a report table is heard on its current cell, named by its row, and the cell is the
+// last thing heard: the table is heard before it, never after it as if it kept the focus.
+void ReportTableTest::tabInIsHeardOnTheCellLast()
+{
+    QFETCH(bool, movedBefore);
+    QFETCH(QString, heard);
+    ReportTablePage p(4, false);
+    QVERIFY(p.activate());
+    QTableView *view = p.table->view();
+    if (movedBefore) {
+        view->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(view->hasFocus());
+        QTest::keyClick(view, Qt::Key_Down);
+        QTest::keyClick(view, Qt::Key_Right);
+    }
+    p.before->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(p.before->hasFocus());
+    AccessibilityRecorder recorder;
+    QTest::keyClick(p.before, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), view);
+    QTRY_VERIFY(!recorder.focusNames().isEmpty() && recorder.focusNames().last() == heard);
+    // Heard once, and nothing after it.
+    QTest::qWait(50);
+    QVERIFY2(recorder.focusNames().count(heard) == 1, qPrintable(recorder.transcript()));
+    QVERIFY2(recorder.focusNames().last() == heard, qPrintable(recorder.transcript()));
 }
 
 TESSALY_TEST(ReportTableTest)

@@ -21,4 +21,8 @@ private Q_SLOTS:
     void keysMoveTheCurrentCell();
     void longTableScrollsUnderItsHeader();
     void screenReaderSeesTheRowsInSight();
+    void rowsAreNamedByTheirOwnLabels_data();
+    void rowsAreNamedByTheirOwnLabels();
+    void tabInIsHeardOnTheCellLast_data();
+    void tabInIsHeardOnTheCellLast();
 };

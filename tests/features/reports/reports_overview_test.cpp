@@ -369,7 +369,7 @@ void ReportsOverviewTest::cardsShowTheFigures()
         {"Cash & Bank Accounts",
          {"Total balance=₹1500.50", "Outstanding due (owed to you)=₹780.00", "Store credit issued=₹3.00"}},
         {"Basic GST (trailing 30 days)",
-         {"Collected (sales)=₹2000.00", "ITC (purchases)=₹2100.00", "Net refundable / carried forward=₹100.00"}},
+         {"Collected (sales)=₹2000.00", "Eligible ITC=₹2100.00", "Net to carry forward=₹100.00"}},
         {"Purchases (trailing 30 days)", {"Entries=0", "Taxable amount=₹2000.00", "GST paid=₹360.00"}},
     };
     QCOMPARE(cards, expected);
@@ -420,12 +420,12 @@ void ReportsOverviewTest::gstCardNetsGstr3bsCredit_data()
     // GSTR-3B's total: output tax less the credit it allows (tax paid to suppliers without a GSTIN
     // and credit given back by debit notes left out), which the Basic GST report's paid counts.
     QTest::newRow("GSTR-3B's total head") << true
-                                          << QStringList{"Collected (sales)=2000.00", "ITC (purchases)=2100.00",
-                                                         "Net refundable / carried forward=100.00"};
+                                          << QStringList{"Collected (sales)=2000.00", "Eligible ITC=2100.00",
+                                                         "Net to carry forward=100.00"};
     // A back-end whose GSTR-3B has no total: the Basic GST report's figures under their own names.
     QTest::newRow("no total in GSTR-3B") << false
                                          << QStringList{"Collected (sales)=246.52", "Paid (purchases)=385.02",
-                                                        "Net refundable / carried forward=138.50"};
+                                                        "Net to carry forward=138.50"};
 }
 
 void ReportsOverviewTest::gstCardNetsGstr3bsCredit()

@@ -262,4 +262,50 @@ void StockCategoryReportScreensTest::salePurchaseWithoutRows()
     }
 }
 
+void StockCategoryReportScreensTest::mixedUnitsAddNoQuantity_data()
+{
+    QTest::addColumn<bool>("salePurchase"); // else the stock by category
+    QTest::newRow("stock by category") << false;
+    QTest::newRow("sale and purchase by category") << true;
+}
+
+// A category whose products are counted in several units (kilograms and pieces) has no quantity,
+// "—" on screen and in the PDF, while its values still add up.
+void StockCategoryReportScreensTest::mixedUnitsAddNoQuantity()
+{
+    QFETCH(bool, salePurchase);
+    const QString path = salePurchase ? salePurchasePath : itemCategoryWisePath;
+    Json json;
+    if (salePurchase) {
+        Json category{{"categoryName", "Staples"}, {"soldQty", nullptr}, {"soldValue", 1000.5},
+                      {"purchasedQty", nullptr}, {"purchasedValue", 250}};
+        json = salePurchaseJson(Json::array({category}), Json::array(), 1000.5, 250);
+    } else {
+        json = itemCategoryWiseJson(Json::array({{{"categoryName", "Staples"}, {"productCount", 2},
+                                                  {"totalStockQty", nullptr}, {"totalStockValueAtCost", 100}}}),
+                                    Json::array());
+    }
+    const QStringList row = salePurchase ? QStringList{"Staples", "—", "₹1000.50", "—", "₹250.00"}
+                                         : QStringList{"Staples", "2", "—", "₹100.00"};
+    const auto open = [&](auto &s) {
+        s.server.onJson("GET", path, 200, categoryReportReply(json));
+        s.open();
+        QTRY_VERIFY(s.shown("reportShowing"));
+        QCOMPARE(reportRowTexts(s.screen->tables()->categoryTable(), 0), row);
+        s.template child<QPushButton>("exportPdfButton")->click();
+        QTRY_COMPARE(s.files.saved.size(), 1);
+        QString printed = row.join(QLatin1Char(' '));
+        printed.remove(QStringLiteral("₹"));
+        QVERIFY2(InspectedPdf(s.files.saved.at(0).bytes).pageText(0).simplified().contains(printed),
+                 qPrintable(printed));
+    };
+    if (salePurchase) {
+        ReportScreenSession<SalePurchaseByCategoryItemReportScreen> s;
+        open(s);
+    } else {
+        ReportScreenSession<ItemCategoryWiseReportScreen> s;
+        open(s);
+    }
+}
+
 TESSALY_TEST(StockCategoryReportScreensTest)

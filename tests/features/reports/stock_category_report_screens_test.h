@@ -11,4 +11,6 @@ private Q_SLOTS:
     void itemCategoryWiseWithoutRows();
     void salePurchaseTotalsAndTables();
     void salePurchaseWithoutRows();
+    void mixedUnitsAddNoQuantity_data();
+    void mixedUnitsAddNoQuantity();
 };

@@ -46,7 +46,6 @@ Json stockSummaryJson(Json rows, qint64 low = 0, qint64 negative = 0, qint64 pro
 {
     return {{"rows", std::move(rows)},
             {"totalProducts", products},
-            {"totalStockQty", 10.5},
             {"totalStockValueAtCost", 1000.5},
             {"totalStockValueAtSelling", 2001},
             {"lowStockCount", low},
@@ -193,11 +192,11 @@ void StockReportScreensTest::stockSummaryCards_data()
     QTest::addColumn<qint64>("low");
     QTest::addColumn<qint64>("negative");
     QTest::addColumn<QStringList>("cards");
-    const QStringList four{"Total Products 40", "Total Stock Qty 10.50", "Value (Cost) ₹1000.50",
-                           "Value (Selling) ₹2001.00"};
-    QTest::newRow("no warnings") << qint64(0) << qint64(0) << four;
-    QTest::newRow("low only") << qint64(3) << qint64(0) << (four + QStringList{"Low Stock 3"});
-    QTest::newRow("both") << qint64(4) << qint64(2) << (four + QStringList{"Low Stock 4", "Negative Stock 2"});
+    // No quantity total: the products' units (kg, pieces, litres) do not add up.
+    const QStringList three{"Total Products 40", "Value (Cost) ₹1000.50", "Value (Selling) ₹2001.00"};
+    QTest::newRow("no warnings") << qint64(0) << qint64(0) << three;
+    QTest::newRow("low only") << qint64(3) << qint64(0) << (three + QStringList{"Low Stock 3"});
+    QTest::newRow("both") << qint64(4) << qint64(2) << (three + QStringList{"Low Stock 4", "Negative Stock 2"});
 }
 
 // The counts' cards appear only above 0 and in the error colour; the products card counts what
@@ -218,8 +217,8 @@ void StockReportScreensTest::stockSummaryCards()
         return s.screen->cards().at(card)->valueLabel()->palette().color(QPalette::WindowText);
     };
     QCOMPARE(valueColor(0), resolveTextColor(theme, AppTheme::TitleMedium, TextColor::Primary));
+    QCOMPARE(valueColor(3), resolveTextColor(theme, AppTheme::TitleMedium, TextColor::Error));
     QCOMPARE(valueColor(4), resolveTextColor(theme, AppTheme::TitleMedium, TextColor::Error));
-    QCOMPARE(valueColor(5), resolveTextColor(theme, AppTheme::TitleMedium, TextColor::Error));
     for (const ReportStatCard *card : s.screen->cards())
         QVERIFY(card->minimumWidth() >= 140);
 }

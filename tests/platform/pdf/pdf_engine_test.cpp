@@ -697,7 +697,8 @@ void PdfEngineTest::widthsBelongToTheirFaceAndSize()
 // brackets, the rupee sign and the hyphens between capitals and digits.
 void PdfEngineTest::textReadsBackAsWritten()
 {
-    const QStringList samples{QStringLiteral("INV-36"), QStringLiteral("150.00 (refundable)"), QStringLiteral("GSTIN: 27AAPFU0939F1ZV"),
+    const QStringList samples{QStringLiteral("INV-36"), QStringLiteral("150.00 (to carry forward)"),
+                              QStringLiteral("GSTIN: 27AAPFU0939F1ZV"),
                               QStringLiteral("₹1,24,500.00"), QStringLiteral("A-B/C [x] {y}"), QStringLiteral("Sharma & Sons -- Party Ledger")};
     std::vector<PdfElement> content;
     for (const QString &sample : samples) {

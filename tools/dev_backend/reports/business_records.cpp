@@ -137,6 +137,43 @@ std::string bookNumber(const Json &record, const std::string &prefix)
     return prefix + id.substr(id.find('_') + 1);
 }
 
+namespace {
+
+// What a return's note is worth: the note's amount when it raised one, else what it refunded.
+long long returnNoteAmount(const Json &record, const char *noteKey)
+{
+    const auto note = record.find(noteKey);
+    return note != record.end() && note->is_object() ? recordPaise(*note, "amount")
+                                                      : recordPaise(record, "totalRefundAmount");
+}
+
+} // namespace
+
+ReturnNote saleReturnNote(const Json &saleReturn)
+{
+    return {ReturnBook::noteNumberOf(saleReturn), returnNoteAmount(saleReturn, "creditNote")};
+}
+
+ReturnNote purchaseReturnNote(const Json &purchaseReturn)
+{
+    return {PurchaseReturnBook::noteNumberOf(purchaseReturn), returnNoteAmount(purchaseReturn, "debitNote")};
+}
+
+double lineRatePercent(const Json &line)
+{
+    const auto percent = [&line](const char *key) {
+        const auto it = line.find(key);
+        return it != line.end() && it->is_number() ? it->get<double>() : 0.0;
+    };
+    return percent("cgstPercent") + percent("sgstPercent") + percent("igstPercent");
+}
+
+bool lineTaxedAsIgst(const Json &line)
+{
+    const auto igst = line.find("igstPercent");
+    return (igst != line.end() && igst->is_number() && igst->get<double>() > 0) || recordPaise(line, "igstAmount") != 0;
+}
+
 long long taxPaiseOf(const Json &record)
 {
     if (record.value("taxMode", "") == "REVERSE_GST")

@@ -51,6 +51,21 @@ std::optional<std::string> customerGstinOf(const BillStore &bills, const Json &b
 // place in its book.
 std::string bookNumber(const Json &record, const std::string &prefix);
 
+// A return's note as the reports name it: the number it goes by (its books' noteNumberOf) and the
+// amount of the credit note (of a sale return) or debit note (of a purchase return) it raised, or
+// of what a return refunded to an account refunded.
+struct ReturnNote {
+    std::string number;
+    long long amountPaise = 0;
+};
+ReturnNote saleReturnNote(const Json &saleReturn);
+ReturnNote purchaseReturnNote(const Json &purchaseReturn);
+
+// The whole GST rate of a bill's or a purchase's line, CGST + SGST + IGST, and whether it was
+// taxed as IGST (across states): every report and return reads a line's kind of supply alike.
+double lineRatePercent(const Json &line);
+bool lineTaxedAsIgst(const Json &line);
+
 // The taxes a bill or purchase charges: CGST, SGST, IGST and cess; none on a reverse-charge bill,
 // whose tax the recipient pays and its total leaves out.
 long long taxPaiseOf(const Json &record);

@@ -97,13 +97,34 @@ ReportOutput dayBook(RouteCall &call, LedgerInstant from, LedgerInstant to)
         entries.push_back({purchase.at, purchase.purchaseDate, "PURCHASE", std::move(description),
                            purchase.grandTotalPaise, false});
     }
+    // The notes that take part of a sale or a purchase back, on the day they were raised: a credit
+    // note goes out to the customer, a debit note comes in from the supplier.
+    for (const auto &[at, saleReturn] : saleReturnsOfPeriod(books.returns, from, to)) {
+        const ReturnNote note = saleReturnNote(*saleReturn);
+        const Json &customer = (*saleReturn)["customerName"];
+        std::string description = "Credit note " + note.number + " · Return of " + saleReturn->value("invoiceNumber", "");
+        description += " · ";
+        description += customer.is_string() ? customer.get<std::string>() : std::string("Walk-in");
+        entries.push_back({at, (*saleReturn)["createdAt"].get_ref<const std::string &>(), "CREDIT_NOTE",
+                           std::move(description), note.amountPaise, false});
+    }
+    for (const auto &[at, purchaseReturn] : purchaseReturnsOfPeriod(books.purchaseReturns, from, to)) {
+        const ReturnNote note = purchaseReturnNote(*purchaseReturn);
+        const Json &reference = (*purchaseReturn)["referenceNumber"];
+        std::string description = "Debit note " + note.number + " · Return of purchase";
+        if (reference.is_string())
+            description += " " + reference.get<std::string>();
+        description += " · " + purchaseReturn->value("supplierName", "");
+        entries.push_back({at, (*purchaseReturn)["createdAt"].get_ref<const std::string &>(), "DEBIT_NOTE",
+                           std::move(description), note.amountPaise, true});
+    }
     const ExpenseBook &expenses = call.expenses();
     for (const auto &[at, expense] : expensesOfPeriod(expenses, from, to)) {
         const std::string note = expense->note ? " · " + *expense->note : std::string();
         entries.push_back({at, expense->expenseDate, "EXPENSE", expenseCategoryOf(expenses, *expense) + note,
                            std::llround(expense->amount * 100), false});
     }
-    // Sales, then purchases, then expenses of the same instant.
+    // Sales, then purchases, then notes, then expenses of the same instant.
     std::stable_sort(entries.begin(), entries.end(), [](const auto &a, const auto &b) { return a.at < b.at; });
 
     ReportOutput output;

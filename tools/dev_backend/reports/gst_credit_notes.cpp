@@ -9,11 +9,6 @@ namespace devbackend {
 
 namespace {
 
-double creditNoteRate(const Json &line)
-{
-    return line.value("cgstPercent", 0.0) + line.value("sgstPercent", 0.0) + line.value("igstPercent", 0.0);
-}
-
 double creditNoteRupees(long long paise)
 {
     return static_cast<double>(paise) / 100;
@@ -66,11 +61,9 @@ GstCreditNotes GstCreditNotes::of(const ReportBooks &books, LedgerInstant from, 
             continue;
         const Json &customer = record["customerName"];
         const std::string id = dated["id"].get<std::string>();
-        const std::string number = ReturnBook::noteNumberOf(record);
+        const auto [number, amount] = saleReturnNote(record);
         const std::string customerName = customer.is_string() ? customer.get<std::string>() : "";
         const std::string original = record["invoiceNumber"].get<std::string>();
-        const long long amount =
-            recordPaise(issuedNote ? note : record, issuedNote ? "amount" : "totalRefundAmount");
         // A note on a bill no return counts, or past its time limit, lowers no tax and is not filed.
         const bool billCounted = bill->second->value("taxMode", "WITH_GST") == "WITH_GST";
         if (!billCounted || !ReturnBook::adjustsTax(record)) {
@@ -85,7 +78,9 @@ GstCreditNotes GstCreditNotes::of(const ReportBooks &books, LedgerInstant from, 
         }
         struct Billed {
             std::optional<std::string_view> code;
+            std::optional<std::string_view> unit;
             double ratePercent;
+            bool interstate;
         };
         std::unordered_map<std::string, Billed> billed;
         for (const Json &line : (*bill->second)["items"]) {
@@ -94,7 +89,9 @@ GstCreditNotes GstCreditNotes::of(const ReportBooks &books, LedgerInstant from, 
                 productId != line.end() && productId->is_string()
                     ? std::optional<std::string_view>(productId->get_ref<const std::string &>())
                     : std::nullopt;
-            billed.emplace(line.value("id", ""), Billed{books.ledgers().hsnSacCodeOf(product), creditNoteRate(line)});
+            billed.emplace(line.value("id", ""), Billed{books.ledgers().hsnSacCodeOf(product),
+                                                        books.ledgers().unitOf(product), lineRatePercent(line),
+                                                        lineTaxedAsIgst(line)});
         }
         GstCreditNote credit{
             .id = id,
@@ -113,11 +110,11 @@ GstCreditNotes GstCreditNotes::of(const ReportBooks &books, LedgerInstant from, 
             credit.customerGstin.reset();
         for (const Json &line : record["items"]) {
             const auto found = billed.find(line.value("billItemId", ""));
-            const Billed of = found != billed.end() ? found->second : Billed{std::nullopt, 0};
+            const Billed of = found != billed.end() ? found->second : Billed{std::nullopt, std::nullopt, 0, false};
             const GstReturnSums sums{recordPaise(line, "taxableAmount"), recordPaise(line, "cgstAmount"),
                                      recordPaise(line, "sgstAmount"), recordPaise(line, "igstAmount"),
                                      recordPaise(line, "cessAmount")};
-            credit.lines.push_back({of.code, line.value("quantity", 0.0), of.ratePercent, sums});
+            credit.lines.push_back({of.code, of.unit, line.value("quantity", 0.0), of.ratePercent, of.interstate, sums});
             // Split as the returns split the bills' lines: the 0 % lines' value is nil-rated.
             const bool rated = of.ratePercent > 0;
             credit.rated.add({rated ? sums.taxable : 0, sums.cgst, sums.sgst, sums.igst, sums.cess});

@@ -12,12 +12,14 @@
 
 namespace devbackend {
 
-// One line of a credit note: the HSN/SAC code of its product now, the quantity that came back,
-// the rate of the bill line it takes back and what it takes back of it.
+// One line of a credit note: the HSN/SAC code and unit of its product now, the quantity that came
+// back, the rate and kind of supply of the bill line it takes back and what it takes back of it.
 struct GstCreditNoteLine {
     std::optional<std::string_view> hsnSacCode;
+    std::optional<std::string_view> unit;
     double quantity = 0;
     double ratePercent = 0;
+    bool interstate = false; // the bill line was taxed as IGST
     GstReturnSums sums;
 };
 

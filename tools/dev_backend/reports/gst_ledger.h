@@ -28,6 +28,7 @@ struct GstLedgerLine {
     std::optional<std::string_view> customerName;
     std::optional<std::string_view> customerGstin;
     std::optional<std::string_view> hsnSacCode; // the product's code now; none when it has none
+    std::optional<std::string_view> unit; // the product's unit now; none when it has none
     double quantity = 0;
     double ratePercent = 0; // CGST + SGST + IGST
     bool interstate = false; // taxed as IGST
@@ -50,6 +51,7 @@ struct GstPurchaseLedgerLine {
     std::string_view supplierName; // the saved supplier's, else the one typed
     std::optional<std::string_view> supplierGstin;
     std::optional<std::string_view> hsnSacCode; // the product's code now; none when it has none
+    std::optional<std::string_view> unit; // the product's unit now; none when it has none
     double quantity = 0;
     double ratePercent = 0; // CGST + SGST + IGST
     bool interstate = false; // taxed as IGST

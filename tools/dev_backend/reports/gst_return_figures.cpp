@@ -41,6 +41,16 @@ GstReturnFigures::Heads GstReturnFigures::Heads::minus(const Heads &other) const
     return Heads{igst - other.igst, cgst - other.cgst, sgst - other.sgst, cess - other.cess};
 }
 
+GstReturnFigures::Heads GstReturnFigures::Heads::payable() const
+{
+    return Heads{std::max(0LL, igst), std::max(0LL, cgst), std::max(0LL, sgst), std::max(0LL, cess)};
+}
+
+GstReturnFigures::Heads GstReturnFigures::Heads::carriedForward() const
+{
+    return negated().payable();
+}
+
 GstReturnFigures GstReturnFigures::of(const ReportBooks &books, LedgerInstant from, LedgerInstant to)
 {
     GstReturnFigures figures;
@@ -57,32 +67,10 @@ GstReturnFigures GstReturnFigures::of(const ReportBooks &books, LedgerInstant fr
     const GstCreditNotes notes = GstCreditNotes::of(books, from, to);
     for (const GstCreditNote &note : notes.filed)
         figures.creditNotes.add(note);
-    for (const GstPurchaseLedgerLine &line : books.ledgers().purchaseLines(from, to)) {
-        // Tax paid to a supplier without a GSTIN is no input tax credit.
-        if (!line.supplierGstin || line.supplierGstin->empty())
-            continue;
-        figures.purchaseCredit.igst += line.igstPaise;
-        figures.purchaseCredit.cgst += line.cgstPaise;
-        figures.purchaseCredit.sgst += line.sgstPaise;
-    }
-    // Goods sent back take their credit with them, in the period of the return.
-    std::set<std::string> creditedPurchases;
-    for (const GstReturnJson &purchase : books.purchases.purchases) {
-        if (hasSupplierGstin(purchase))
-            creditedPurchases.insert(purchase["id"].get<std::string>());
-    }
-    for (const GstReturnJson &returned : books.purchaseReturns.returns) {
-        const auto at = returned["createdAt"].is_string() ? parseInstant(returned["createdAt"].get<std::string>())
-                                                          : std::nullopt;
-        if (!at || *at < from || *at > to || !creditedPurchases.contains(returned["purchaseId"].get<std::string>()))
-            continue;
-        ++figures.debitNoteCount;
-        for (const Json &line : returned["items"]) {
-            figures.debitNoteCredit.igst += returnPaise(line, "igstAmount");
-            figures.debitNoteCredit.cgst += returnPaise(line, "cgstAmount");
-            figures.debitNoteCredit.sgst += returnPaise(line, "sgstAmount");
-        }
-    }
+    const InputCredit input = InputCredit::of(books, from, to);
+    figures.purchaseCredit = input.purchases;
+    figures.debitNoteCount = input.debitNoteCount;
+    figures.debitNoteCredit = input.debitNotes;
     // 3.1 takes no negative value: notes beyond the supplies are carried, not filed.
     const auto filed = [](long long supplied, long long noted, long long &excess) {
         excess = std::max(0LL, noted - supplied);
@@ -95,9 +83,41 @@ GstReturnFigures GstReturnFigures::of(const ReportBooks &books, LedgerInstant fr
                           filed(figures.suppliedTax.cgst, noted.cgst, figures.excessTax.cgst),
                           filed(figures.suppliedTax.sgst, noted.sgst, figures.excessTax.sgst),
                           filed(figures.suppliedTax.cess, noted.cess, figures.excessTax.cess)};
-    figures.credit = figures.purchaseCredit.minus(figures.debitNoteCredit);
+    figures.credit = input.net();
     figures.leftOut = gstLeftOut(books, notes, from, to);
     return figures;
+}
+
+GstReturnFigures::InputCredit GstReturnFigures::InputCredit::of(const ReportBooks &books, LedgerInstant from,
+                                                                LedgerInstant to)
+{
+    InputCredit credit;
+    for (const GstPurchaseLedgerLine &line : books.ledgers().purchaseLines(from, to)) {
+        if (!line.supplierGstin || line.supplierGstin->empty())
+            continue;
+        credit.purchases.igst += line.igstPaise;
+        credit.purchases.cgst += line.cgstPaise;
+        credit.purchases.sgst += line.sgstPaise;
+    }
+    // Goods sent back take their credit with them, in the period of the return.
+    std::set<std::string> creditedPurchases;
+    for (const GstReturnJson &purchase : books.purchases.purchases) {
+        if (hasSupplierGstin(purchase))
+            creditedPurchases.insert(purchase["id"].get<std::string>());
+    }
+    for (const GstReturnJson &returned : books.purchaseReturns.returns) {
+        const auto at = returned["createdAt"].is_string() ? parseInstant(returned["createdAt"].get<std::string>())
+                                                          : std::nullopt;
+        if (!at || *at < from || *at > to || !creditedPurchases.contains(returned["purchaseId"].get<std::string>()))
+            continue;
+        ++credit.debitNoteCount;
+        for (const Json &line : returned["items"]) {
+            credit.debitNotes.igst += returnPaise(line, "igstAmount");
+            credit.debitNotes.cgst += returnPaise(line, "cgstAmount");
+            credit.debitNotes.sgst += returnPaise(line, "sgstAmount");
+        }
+    }
+    return credit;
 }
 
 nlohmann::ordered_json GstReturnFigures::itcJson(const Heads &credit)
@@ -141,7 +161,8 @@ nlohmann::ordered_json GstReturnFigures::debitNotesJson() const
 }
 
 std::vector<ReportSheet::Cell> GstReturnFigures::sheetRow(const char *table, std::string particulars,
-                                                          std::optional<long long> taxable, const Heads &heads)
+                                                          std::optional<long long> taxable, const Heads &heads,
+                                                          bool withTotal)
 {
     return {ReportSheet::text(table),
             ReportSheet::text(std::move(particulars)),
@@ -150,7 +171,7 @@ std::vector<ReportSheet::Cell> GstReturnFigures::sheetRow(const char *table, std
             ReportSheet::money(heads.cgst),
             ReportSheet::money(heads.sgst),
             ReportSheet::money(heads.cess),
-            ReportSheet::money(heads.total())};
+            withTotal ? ReportSheet::money(heads.total()) : ReportSheet::text("")};
 }
 
 ReportSheet GstReturnFigures::sheet(const Tables &tables) const
@@ -186,9 +207,13 @@ ReportSheet GstReturnFigures::sheet(const Tables &tables) const
     }
     sheet.rows.push_back(
         sheetRow(tables.credit, "All other ITC (purchase entries less returns to suppliers)", std::nullopt, credit));
-    sheet.rows.push_back(sheetRow(tables.payment, "Tax payable", std::nullopt, outwardTax));
-    sheet.rows.push_back(sheetRow(tables.payment, "ITC available", std::nullopt, credit));
-    sheet.rows.push_back(sheetRow(tables.payment, "Net payable (no cross-head set-off)", std::nullopt, net));
+    // Each head on its own, with no total across heads: a credit left under one head pays none of
+    // another's tax.
+    sheet.rows.push_back(sheetRow(tables.payment, "Tax payable", std::nullopt, outwardTax, false));
+    sheet.rows.push_back(sheetRow(tables.payment, "ITC available", std::nullopt, credit, false));
+    sheet.rows.push_back(
+        sheetRow(tables.payment, "Payable (no cross-head set-off)", std::nullopt, net.payable(), false));
+    sheet.rows.push_back(sheetRow(tables.payment, "ITC to carry forward", std::nullopt, net.carriedForward(), false));
     return sheet;
 }
 

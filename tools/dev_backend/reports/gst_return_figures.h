@@ -33,6 +33,22 @@ struct GstReturnFigures {
         Heads minus(const Heads &other) const;
         Heads negated() const { return Heads{}.minus(*this); }
         bool any() const { return igst != 0 || cgst != 0 || sgst != 0 || cess != 0; }
+        // Of a net per head: what each head leaves to pay, and the credit each carries forward.
+        Heads payable() const;
+        Heads carriedForward() const;
+    };
+
+    // The input tax credit of a period, the one figure every report that names ITC reads: the
+    // heads of the lines bought from suppliers with a GSTIN (tax paid to one without is no credit;
+    // purchases carry no cess) less those of the goods returned to them in the period (the debit
+    // notes), which take their credit with them.
+    struct InputCredit {
+        Heads purchases;
+        std::size_t debitNoteCount = 0;
+        Heads debitNotes;
+
+        Heads net() const { return purchases.minus(debitNotes); }
+        static InputCredit of(const ReportBooks &books, LedgerInstant from, LedgerInstant to);
     };
 
     // Before the notes.
@@ -82,9 +98,10 @@ struct GstReturnFigures {
     // The exports' table: one line per figure under the return's table numbers.
     ReportSheet sheet(const Tables &tables) const;
     // One line of that table: the table number, what the line is, the taxable value when it has
-    // one, each head and their total.
+    // one, each head and, withTotal, their total (a payment line has none: no head pays another's).
     static std::vector<ReportSheet::Cell> sheetRow(const char *table, std::string particulars,
-                                                   std::optional<long long> taxable, const Heads &heads);
+                                                   std::optional<long long> taxable, const Heads &heads,
+                                                   bool withTotal = true);
 };
 
 // Rupees for a reply.

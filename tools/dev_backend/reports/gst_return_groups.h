@@ -37,13 +37,15 @@ struct GstReturnSums {
 
 // How a GST return splits one side's ledger lines: the documents of registered parties one by
 // one with their lines summed per rate (in date order once sorted), and the others consolidated
-// per kind of supply (intra-state first) and rate, counting their distinct documents.
+// per kind of supply (intra-state first) and rate, counting their distinct documents. A document's
+// value is its whole total, counted once however many rates it spans.
 template <typename Line>
 class GstReturnGroups {
 public:
     struct Document {
         const Line *first = nullptr; // the document's first line, for its number, date and party
         LedgerInstant instant;
+        long long valuePaise = 0; // the whole document's total, round-off included
         std::map<long long, std::pair<double, GstReturnSums>> byRate; // keyed by the rate in thousandths
     };
     struct Consolidated {
@@ -52,16 +54,19 @@ public:
         std::set<std::string_view> documents;
     };
 
-    // Adds a line of document id dated at; the line and the id must outlive the groups.
+    // Adds a line of document id dated at, whose whole total is documentValue; the line and the
+    // id must outlive the groups.
     void add(const Line &line, std::string_view id, LedgerInstant at, bool registered, double ratePercent,
-             bool interstate, const GstReturnSums &sums)
+             bool interstate, const GstReturnSums &sums, long long documentValue)
     {
         const long long rateKey = std::llround(ratePercent * 1000);
         m_total.add(sums);
         if (registered) {
             const auto [index, added] = m_registeredIndex.emplace(id, m_registered.size());
-            if (added)
-                m_registered.push_back({&line, at, {}});
+            if (added) {
+                m_registered.push_back({&line, at, documentValue, {}});
+                m_documentValue += documentValue;
+            }
             auto &rate = m_registered[index->second].byRate[rateKey];
             rate.first = ratePercent;
             rate.second.add(sums);
@@ -70,8 +75,18 @@ public:
             group.ratePercent = ratePercent;
             group.sums.add(sums);
             group.documents.insert(id);
-            m_otherDocuments.insert(id);
+            if (m_otherDocuments.insert(id).second)
+                m_documentValue += documentValue;
         }
+    }
+
+    // Takes sums off the others' row of that kind of supply and rate, which it makes when the
+    // period has none (a note on an earlier document); the totals keep what was supplied.
+    void takeOffOthers(bool interstate, double ratePercent, const GstReturnSums &sums)
+    {
+        Consolidated &group = m_others[{interstate, std::llround(ratePercent * 1000)}];
+        group.ratePercent = ratePercent;
+        group.sums.add(sums.negated());
     }
 
     // The registered parties' documents, in date order (the order added among equal dates).
@@ -86,6 +101,8 @@ public:
     const std::map<std::pair<bool, long long>, Consolidated> &others() const { return m_others; }
     std::size_t otherDocumentCount() const { return m_otherDocuments.size(); }
     const GstReturnSums &total() const { return m_total; }
+    // Every document's whole total, each counted once.
+    long long documentValue() const { return m_documentValue; }
 
 private:
     std::vector<Document> m_registered;
@@ -93,6 +110,7 @@ private:
     std::map<std::pair<bool, long long>, Consolidated> m_others;
     std::set<std::string_view> m_otherDocuments;
     GstReturnSums m_total;
+    long long m_documentValue = 0;
 };
 
 } // namespace devbackend

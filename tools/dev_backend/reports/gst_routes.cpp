@@ -214,10 +214,23 @@ ReportSheet gstSheet(const GstSide &sales, const GstSide &purchases)
                      "CGST (₹)",    "SGST (₹)", "IGST (₹)", "Cess (₹)", "Total (₹)"};
     const GstSums &collected = sales.total;
     const GstSums &paid = purchases.total;
-    const GstSums net{0, collected.cgst - paid.cgst, collected.sgst - paid.sgst, collected.igst - paid.igst, collected.cess};
     sheet.rows.push_back(gstSheetRow("GST collected", "", "", "", std::nullopt, collected, collected.gst() + collected.cess));
     sheet.rows.push_back(gstSheetRow("GST paid", "", "", "", std::nullopt, paid, paid.gst()));
-    sheet.rows.push_back(gstSheetRow("Net payable", "", "", "", std::nullopt, net, net.gst() + net.cess));
+    // Each head on its own, with no total across heads: what it leaves to pay, and what it
+    // carries forward. Purchases carry no cess.
+    const auto net = [&collected, &paid](long long GstSums::*head) { return collected.*head - paid.*head; };
+    const auto part = [&net](bool payable) {
+        const auto of = [&](long long GstSums::*head) {
+            return payable ? std::max(0LL, net(head)) : std::max(0LL, -net(head));
+        };
+        return GstSums{0, of(&GstSums::cgst), of(&GstSums::sgst), of(&GstSums::igst), of(&GstSums::cess)};
+    };
+    for (const bool payable : {true, false}) {
+        std::vector<ReportSheet::Cell> row = gstSheetRow(payable ? "Payable" : "To carry forward", "", "", "",
+                                                         std::nullopt, part(payable), 0);
+        row.back() = ReportSheet::text("");
+        sheet.rows.push_back(std::move(row));
+    }
     addGstSideToSheet(sheet, sales, "Sales invoice", "Sales by rate", "Walk-in");
     addGstSideToSheet(sheet, purchases, "Purchase entry", "Purchases by rate", "");
     return sheet;

@@ -25,7 +25,7 @@ bool hasGstin(const GstLedgerLine &line)
 
 using Gstr1Groups = GstReturnGroups<GstLedgerLine>;
 
-// The sheet's columns: Section, Number, Date, Party, GSTIN / Type, Rate %, Invoices / Qty,
+// The sheet's columns: Section, Number, Date, Party, GSTIN / Type / Unit, Rate %, Invoices / Qty,
 // Taxable, CGST, SGST, IGST, Cess, Value, Original Invoice #.
 std::vector<ReportSheet::Cell> gstr1SheetRow(std::string section, std::string number, std::string date,
                                              std::string party, std::string kind, std::string rate,
@@ -51,38 +51,74 @@ ReportOutput gstr1Report(const ReportBooks &books, LedgerInstant from, LedgerIns
     Gstr1Groups groups;
     for (const GstLedgerLine &line : books.ledgers().gstLines(from, to)) {
         groups.add(line, line.billId, line.instant, hasGstin(line), line.ratePercent, line.interstate,
-                   {line.taxablePaise, line.cgstPaise, line.sgstPaise, line.igstPaise, line.cessPaise});
+                   {line.taxablePaise, line.cgstPaise, line.sgstPaise, line.igstPaise, line.cessPaise},
+                   line.billTotalPaise);
+    }
+    // The credit notes the returns file: those to customers with a GSTIN are filed one by one
+    // (CDNR); the others are on small B2C supplies, which are filed net of their returns, so each
+    // comes off the B2C row of its kind of supply and rate, per line as GSTR-3B nets them.
+    const GstCreditNotes notes = GstCreditNotes::of(books, from, to);
+    struct Netted {
+        const GstCreditNote *note;
+        bool interstate;
+        double ratePercent;
+        GstReturnSums sums;
+    };
+    std::vector<Netted> netted;
+    GstReturnSums nettedTotal;
+    Json nettedNumbers = Json::array();
+    for (const GstCreditNote &note : notes.filed) {
+        if (note.customerGstin)
+            continue;
+        std::map<std::pair<bool, long long>, std::pair<double, GstReturnSums>> byKind;
+        for (const GstCreditNoteLine &line : note.lines) {
+            auto &kind = byKind[{line.interstate, std::llround(line.ratePercent * 1000)}];
+            kind.first = line.ratePercent;
+            kind.second.add(line.sums);
+        }
+        for (const auto &[key, kind] : byKind) {
+            groups.takeOffOthers(key.first, kind.first, kind.second);
+            netted.push_back({&note, key.first, kind.first, kind.second});
+            nettedTotal.add(kind.second);
+        }
+        nettedNumbers.push_back(note.number);
     }
     const std::vector<Gstr1Groups::Document> b2bBills = groups.registered();
     const GstReturnSums &total = groups.total();
 
     ReportOutput output;
     ReportSheet &sheet = output.sheet;
-    sheet.headers = {"Section",  "Number",   "Date",     "Party",    "GSTIN / Type", "Rate %",          "Invoices / Qty",
-                     "Taxable (₹)", "CGST (₹)", "SGST (₹)", "IGST (₹)", "Cess (₹)", "Value (₹)", "Original Invoice #"};
+    sheet.headers = {"Section",     "Number",   "Date",     "Party",    "GSTIN / Type / Unit", "Rate %",
+                     "Invoices / Qty", "Taxable (₹)", "CGST (₹)", "SGST (₹)", "IGST (₹)", "Cess (₹)",
+                     "Value (₹)",   "Original Invoice #"};
+    // The supplies made, each invoice's value once.
     sheet.rows.push_back(gstr1SheetRow("Summary", "", "", "", "", "",
                                        ReportSheet::number(double(b2bBills.size() + groups.otherDocumentCount())),
-                                       &total, total.value()));
+                                       &total, groups.documentValue()));
 
+    // Each rate of an invoice is a row of its own with the whole invoice's value, as filed.
     Json b2bRows = Json::array();
     for (const Gstr1Groups::Document &bill : b2bBills) {
         const GstLedgerLine &line = *bill.first;
         for (const auto &[key, rate] : bill.byRate) {
-            b2bRows.push_back(rate.second.amountsJson(Json{{"billId", line.billId},
-                                                           {"invoiceNumber", line.invoiceNumber},
-                                                           {"billDate", line.billDate},
-                                                           {"customerName", line.customerName.value_or("")},
-                                                           {"customerGstin", *line.customerGstin},
-                                                           {"ratePercent", rate.first}},
-                                                      "invoiceValue", true));
+            Json row = rate.second.amountsJson(Json{{"billId", line.billId},
+                                                    {"invoiceNumber", line.invoiceNumber},
+                                                    {"billDate", line.billDate},
+                                                    {"customerName", line.customerName.value_or("")},
+                                                    {"customerGstin", *line.customerGstin},
+                                                    {"ratePercent", rate.first}},
+                                               "invoiceValue", true);
+            row["invoiceValue"] = gstr1Rupees(bill.valuePaise);
+            b2bRows.push_back(std::move(row));
             sheet.rows.push_back(gstr1SheetRow("B2B", std::string(line.invoiceNumber), istDateText(bill.instant),
                                                std::string(line.customerName.value_or("")),
                                                std::string(*line.customerGstin),
                                                ReportSheet::rateText(rate.first), ReportSheet::text(""), &rate.second,
-                                               rate.second.value()));
+                                               bill.valuePaise));
         }
     }
 
+    // Net of the notes taken off them: a row the notes exceed reads below zero.
     Json b2cRows = Json::array();
     for (const auto &[key, group] : groups.others()) {
         const bool interstate = key.first;
@@ -95,50 +131,53 @@ ReportOutput gstr1Report(const ReportBooks &books, LedgerInstant from, LedgerIns
                                            ReportSheet::number(double(group.documents.size())), &group.sums,
                                            group.sums.value()));
     }
+    // What came off the B2C rows, note by note, so the export says how they were netted.
+    for (const Netted &taken : netted) {
+        const GstReturnSums less = taken.sums.negated();
+        sheet.rows.push_back(gstr1SheetRow("Netted into B2C", taken.note->number, istDateText(taken.note->instant),
+                                           taken.note->customerName, taken.interstate ? "Inter-state" : "Intra-state",
+                                           ReportSheet::rateText(taken.ratePercent), ReportSheet::text(""), &less,
+                                           -taken.note->amountPaise, taken.note->originalInvoiceNumber));
+    }
 
     // The HSN/SAC summary's own rows of the same days, without its total.
     ReportOutput hsn = hsnSacSummary(books, from, to);
     if (!hsn.sheet.rows.empty())
         hsn.sheet.rows.pop_back();
     for (std::vector<ReportSheet::Cell> &cells : hsn.sheet.rows) {
-        // Code, quantity, taxable, CGST, SGST, IGST, cess, total tax, total value.
+        // Code, unit, rate, quantity, taxable, CGST, SGST, IGST, cess, total tax, total value.
         sheet.rows.push_back({ReportSheet::text("HSN/SAC"), std::move(cells[0]), ReportSheet::text(""),
-                              ReportSheet::text(""), ReportSheet::text(""), ReportSheet::text(""),
-                              std::move(cells[1]), std::move(cells[2]), std::move(cells[3]), std::move(cells[4]),
-                              std::move(cells[5]), std::move(cells[6]), std::move(cells[8]), ReportSheet::text("")});
+                              ReportSheet::text(""), std::move(cells[1]), std::move(cells[2]),
+                              std::move(cells[3]), std::move(cells[4]), std::move(cells[5]), std::move(cells[6]),
+                              std::move(cells[7]), std::move(cells[8]), std::move(cells[10]), ReportSheet::text("")});
     }
 
-    // Every credit note the returns file, one row per note and rate as filed: those to customers
-    // with a GSTIN (CDNR) apart from the others (CDNUR). Each takes its lines off the supplies
-    // it came back from, as GSTR-3B and GSTR-9 net them.
-    const GstCreditNotes notes = GstCreditNotes::of(books, from, to);
+    // The notes to customers with a GSTIN, one row per note and rate, each with the whole note's value.
     Json creditNotes = Json::array();
-    for (const bool registered : {true, false}) {
-        for (const GstCreditNote &note : notes.filed) {
-            if (note.customerGstin.has_value() != registered)
-                continue;
-            std::map<long long, std::pair<double, GstReturnSums>> byRate;
-            for (const GstCreditNoteLine &line : note.lines) {
-                auto &rate = byRate[std::llround(line.ratePercent * 1000)];
-                rate.first = line.ratePercent;
-                rate.second.add(line.sums);
-            }
-            for (const auto &[key, rate] : byRate) {
-                creditNotes.push_back(rate.second.amountsJson(
-                    Json{{"id", note.id},
-                         {"creditNoteNumber", note.number},
-                         {"issuedAt", note.issuedAt},
-                         {"customerName", note.customerName},
-                         {"customerGstin", note.customerGstin ? Json(*note.customerGstin) : Json(nullptr)},
-                         {"originalInvoiceNumber", note.originalInvoiceNumber},
-                         {"ratePercent", rate.first}},
-                    "amount", true));
-                sheet.rows.push_back(gstr1SheetRow(registered ? "CDNR" : "CDNUR", note.number,
-                                                   istDateText(note.instant), note.customerName,
-                                                   note.customerGstin.value_or(""), ReportSheet::rateText(rate.first),
-                                                   ReportSheet::text(""), &rate.second, rate.second.value(),
-                                                   note.originalInvoiceNumber));
-            }
+    for (const GstCreditNote &note : notes.filed) {
+        if (!note.customerGstin)
+            continue;
+        std::map<long long, std::pair<double, GstReturnSums>> byRate;
+        for (const GstCreditNoteLine &line : note.lines) {
+            auto &rate = byRate[std::llround(line.ratePercent * 1000)];
+            rate.first = line.ratePercent;
+            rate.second.add(line.sums);
+        }
+        for (const auto &[key, rate] : byRate) {
+            Json row = rate.second.amountsJson(Json{{"id", note.id},
+                                                    {"creditNoteNumber", note.number},
+                                                    {"issuedAt", note.issuedAt},
+                                                    {"customerName", note.customerName},
+                                                    {"customerGstin", *note.customerGstin},
+                                                    {"originalInvoiceNumber", note.originalInvoiceNumber},
+                                                    {"ratePercent", rate.first}},
+                                               "amount", true);
+            row["amount"] = gstr1Rupees(note.amountPaise);
+            creditNotes.push_back(std::move(row));
+            sheet.rows.push_back(gstr1SheetRow("CDNR", note.number, istDateText(note.instant), note.customerName,
+                                               *note.customerGstin, ReportSheet::rateText(rate.first),
+                                               ReportSheet::text(""), &rate.second, note.amountPaise,
+                                               note.originalInvoiceNumber));
         }
     }
 
@@ -159,10 +198,13 @@ ReportOutput gstr1Report(const ReportBooks &books, LedgerInstant from, LedgerIns
                                            note.originalInvoiceNumber));
     }
 
+    Json b2cNotes = nettedTotal.amountsJson(
+        Json{{"count", nettedNumbers.size()}, {"creditNoteNumbers", std::move(nettedNumbers)}}, "totalValue", true);
     output.reply = Json{{"from", isoInstant(from)},
                         {"to", isoInstant(to)},
                         {"b2b", std::move(b2bRows)},
                         {"b2c", std::move(b2cRows)},
+                        {"b2cCreditNotes", std::move(b2cNotes)},
                         {"hsnSac", std::move(hsn.reply["rows"])},
                         {"creditNotes", std::move(creditNotes)},
                         {"leftOutBills", leftOut.json()},
@@ -174,7 +216,7 @@ ReportOutput gstr1Report(const ReportBooks &books, LedgerInstant from, LedgerIns
                                          {"igstAmount", gstr1Rupees(total.igst)},
                                          {"cessAmount", gstr1Rupees(total.cess)},
                                          {"totalTax", gstr1Rupees(total.tax())},
-                                         {"totalValue", gstr1Rupees(total.value())}}}};
+                                         {"totalValue", gstr1Rupees(groups.documentValue())}}}};
     return output;
 }
 

@@ -1,5 +1,6 @@
 #include "dev_backend/reports/gstr2_routes.h"
 
+#include "dev_backend/reports/gst_return_figures.h"
 #include "dev_backend/reports/gst_return_groups.h"
 #include "dev_backend/reports/hsn_sac_tally.h"
 #include "dev_backend/reports/report_days.h"
@@ -21,7 +22,7 @@ bool fromRegisteredSupplier(const GstPurchaseLedgerLine &line)
     return line.supplierGstin && !line.supplierGstin->empty();
 }
 
-// The sheet's columns: Section, Reference # / HSN/SAC, Date, Supplier, GSTIN / Type, Rate %,
+// The sheet's columns: Section, Reference # / HSN/SAC, Date, Supplier, GSTIN / Type / Unit, Rate %,
 // Entries / Qty, Taxable, CGST, SGST, IGST, Value.
 std::vector<ReportSheet::Cell> gstr2SheetRow(std::string section, std::string reference, std::string date,
                                              std::string supplier, std::string kind, std::string rate,
@@ -44,8 +45,8 @@ ReportOutput gstr2Report(const ReportBooks &books, LedgerInstant from, LedgerIns
     for (const GstPurchaseLedgerLine &line : books.ledgers().purchaseLines(from, to)) {
         groups.add(line, line.purchaseId, line.instant, fromRegisteredSupplier(line),
                    line.ratePercent, line.interstate,
-                   {line.taxablePaise, line.cgstPaise, line.sgstPaise, line.igstPaise, 0});
-        hsn.add(line.hsnSacCode,
+                   {line.taxablePaise, line.cgstPaise, line.sgstPaise, line.igstPaise, 0}, line.purchaseTotalPaise);
+        hsn.add(line.hsnSacCode, line.unit, line.ratePercent,
                 {line.quantity, {line.taxablePaise, line.cgstPaise, line.sgstPaise, line.igstPaise, 0}});
     }
     const std::vector<Gstr2Groups::Document> b2bPurchases = groups.registered();
@@ -53,28 +54,36 @@ ReportOutput gstr2Report(const ReportBooks &books, LedgerInstant from, LedgerIns
 
     ReportOutput output;
     ReportSheet &sheet = output.sheet;
-    sheet.headers = {"Section",       "Reference # / HSN/SAC", "Date",     "Supplier", "GSTIN / Type", "Rate %",
+    sheet.headers = {"Section",       "Reference # / HSN/SAC", "Date",     "Supplier", "GSTIN / Type / Unit", "Rate %",
                      "Entries / Qty", "Taxable (₹)",           "CGST (₹)", "SGST (₹)", "IGST (₹)",     "Value (₹)"};
-    sheet.rows.push_back(gstr2SheetRow("Summary", "", "", "", "", "",
-                                       ReportSheet::number(double(b2bPurchases.size() + groups.otherDocumentCount())),
-                                       total));
+    // The purchases made, each entry's value once.
+    std::vector<ReportSheet::Cell> summaryRow =
+        gstr2SheetRow("Summary", "", "", "", "", "",
+                      ReportSheet::number(double(b2bPurchases.size() + groups.otherDocumentCount())), total);
+    summaryRow.back() = ReportSheet::money(groups.documentValue());
+    sheet.rows.push_back(std::move(summaryRow));
 
     Json b2bRows = Json::array();
     for (const Gstr2Groups::Document &purchase : b2bPurchases) {
         const GstPurchaseLedgerLine &line = *purchase.first;
+        // Each rate of a purchase is a row of its own with the whole purchase's value, as a sale's is.
         for (const auto &[key, rate] : purchase.byRate) {
-            b2bRows.push_back(rate.second.amountsJson(
+            Json row = rate.second.amountsJson(
                 Json{{"purchaseId", line.purchaseId},
                      {"referenceNumber", line.referenceNumber ? Json(*line.referenceNumber) : Json(nullptr)},
                      {"purchaseDate", line.purchaseDate},
                      {"supplierName", line.supplierName},
                      {"supplierGstin", *line.supplierGstin},
                      {"ratePercent", rate.first}},
-                "invoiceValue", false));
-            sheet.rows.push_back(gstr2SheetRow("B2B", std::string(line.referenceNumber.value_or("—")),
-                                               istDateText(purchase.instant), std::string(line.supplierName),
-                                               std::string(*line.supplierGstin),
-                                               ReportSheet::rateText(rate.first), ReportSheet::text(""), rate.second));
+                "invoiceValue", false);
+            row["invoiceValue"] = gstr2Rupees(purchase.valuePaise);
+            b2bRows.push_back(std::move(row));
+            std::vector<ReportSheet::Cell> cells =
+                gstr2SheetRow("B2B", std::string(line.referenceNumber.value_or("—")), istDateText(purchase.instant),
+                              std::string(line.supplierName), std::string(*line.supplierGstin),
+                              ReportSheet::rateText(rate.first), ReportSheet::text(""), rate.second);
+            cells.back() = ReportSheet::money(purchase.valuePaise);
+            sheet.rows.push_back(std::move(cells));
         }
     }
 
@@ -91,11 +100,19 @@ ReportOutput gstr2Report(const ReportBooks &books, LedgerInstant from, LedgerIns
     }
 
     Json hsnRows = Json::array();
-    for (const auto &[code, sums] : hsn.rows()) {
-        hsnRows.push_back(HsnSacTally::rowJson(code, sums, false));
-        sheet.rows.push_back(gstr2SheetRow("HSN/SAC", code.value_or("Not set"), "", "", "", "",
+    for (const auto &[key, sums] : hsn.rows()) {
+        hsnRows.push_back(HsnSacTally::rowJson(key, sums, false));
+        sheet.rows.push_back(gstr2SheetRow("HSN/SAC", key.code.value_or("Not set"), "", "", key.unit.value_or(""),
+                                           ReportSheet::rateText(key.ratePercent),
                                            ReportSheet::number(sums.roundedQuantity()), sums.money));
     }
+
+    // What GSTR-3B claims of these purchases, beside the tax they carry.
+    const GstReturnFigures::Heads credit = GstReturnFigures::InputCredit::of(books, from, to).net();
+    sheet.rows.push_back({ReportSheet::text("Eligible ITC"), ReportSheet::text(""), ReportSheet::text(""),
+                          ReportSheet::text(""), ReportSheet::text(""), ReportSheet::text(""), ReportSheet::text(""),
+                          ReportSheet::text(""), ReportSheet::money(credit.cgst), ReportSheet::money(credit.sgst),
+                          ReportSheet::money(credit.igst), ReportSheet::money(credit.total())});
 
     output.reply = Json{{"from", isoInstant(from)},
                         {"to", isoInstant(to)},
@@ -109,7 +126,8 @@ ReportOutput gstr2Report(const ReportBooks &books, LedgerInstant from, LedgerIns
                                          {"sgstAmount", gstr2Rupees(total.sgst)},
                                          {"igstAmount", gstr2Rupees(total.igst)},
                                          {"totalTax", gstr2Rupees(total.tax())},
-                                         {"totalValue", gstr2Rupees(total.value())}}}};
+                                         {"totalValue", gstr2Rupees(groups.documentValue())}}},
+                        {"eligibleItc", GstReturnFigures::itcJson(credit)}};
     return output;
 }
 

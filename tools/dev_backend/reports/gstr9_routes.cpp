@@ -42,9 +42,14 @@ ReportOutput gstr9Report(const ReportBooks &books, LedgerInstant from, LedgerIns
     for (const Json &row : hsnRows) {
         const GstReturnFigures::Heads heads{gstr9Paise(row["igstAmount"]), gstr9Paise(row["cgstAmount"]),
                                             gstr9Paise(row["sgstAmount"]), gstr9Paise(row["cessAmount"])};
-        const std::string code = row["hsnSacCode"].is_string() ? row["hsnSacCode"].get<std::string>() : "Not set";
+        // A row per code, unit and rate: "HSN/SAC 1006 in kg at 5%".
+        std::string particulars =
+            "HSN/SAC " + (row["hsnSacCode"].is_string() ? row["hsnSacCode"].get<std::string>() : "Not set");
+        if (row["unit"].is_string())
+            particulars += " in " + row["unit"].get<std::string>();
+        particulars += " at " + ReportSheet::rateText(row["ratePercent"].get<double>()) + "%";
         output.sheet.rows.push_back(
-            GstReturnFigures::sheetRow("17", "HSN/SAC " + code, gstr9Paise(row["taxableAmount"]), heads));
+            GstReturnFigures::sheetRow("17", std::move(particulars), gstr9Paise(row["taxableAmount"]), heads));
     }
     return output;
 }

@@ -13,9 +13,13 @@ double rupees(long long paise)
     return static_cast<double>(paise) / 100;
 }
 
-std::vector<ReportSheet::Cell> sheetRow(ReportSheet::Cell first, ReportSheet::Cell quantity, const GstReturnSums &sums)
+// Code, unit, rate %, quantity, taxable value, CGST, SGST, IGST, cess, total tax, total value.
+std::vector<ReportSheet::Cell> sheetRow(std::string first, std::string unit, std::string rate,
+                                        ReportSheet::Cell quantity, const GstReturnSums &sums)
 {
-    return {std::move(first),
+    return {ReportSheet::text(std::move(first)),
+            ReportSheet::text(std::move(unit)),
+            ReportSheet::text(std::move(rate)),
             std::move(quantity),
             ReportSheet::money(sums.taxable),
             ReportSheet::money(sums.cgst),
@@ -32,7 +36,7 @@ ReportOutput hsnSacSummary(const ReportBooks &books, LedgerInstant from, LedgerI
 {
     HsnSacTally tally;
     for (const GstLedgerLine &line : books.ledgers().gstLines(from, to)) {
-        tally.add(line.hsnSacCode,
+        tally.add(line.hsnSacCode, line.unit, line.ratePercent,
                   {line.quantity, {line.taxablePaise, line.cgstPaise, line.sgstPaise, line.igstPaise, line.cessPaise}});
     }
     // Net of the credit notes the returns file, in the period they are issued: what came back is
@@ -42,21 +46,23 @@ ReportOutput hsnSacSummary(const ReportBooks &books, LedgerInstant from, LedgerI
     for (const GstCreditNote &note : notes.filed) {
         noted.add(note);
         for (const GstCreditNoteLine &line : note.lines)
-            tally.add(line.hsnSacCode, {-line.quantity, line.sums.negated()});
+            tally.add(line.hsnSacCode, line.unit, line.ratePercent, {-line.quantity, line.sums.negated()});
     }
 
     ReportOutput output;
-    output.sheet.headers = {"HSN/SAC",   "Quantity", "Taxable Value (₹)", "CGST (₹)",       "SGST (₹)",
-                            "IGST (₹)",  "Cess (₹)", "Total Tax (₹)",     "Total Value (₹)"};
+    output.sheet.headers = {"HSN/SAC",  "Unit",     "Rate %",   "Quantity",      "Taxable Value (₹)",
+                            "CGST (₹)", "SGST (₹)", "IGST (₹)", "Cess (₹)",      "Total Tax (₹)",
+                            "Total Value (₹)"};
     Json rows = Json::array();
     GstReturnSums total;
-    for (const auto &[code, sums] : tally.rows()) {
-        rows.push_back(HsnSacTally::rowJson(code, sums, true));
-        output.sheet.rows.push_back(sheetRow(ReportSheet::text(code.value_or("Not set")),
+    for (const auto &[key, sums] : tally.rows()) {
+        rows.push_back(HsnSacTally::rowJson(key, sums, true));
+        output.sheet.rows.push_back(sheetRow(key.code.value_or("Not set"), key.unit.value_or(""),
+                                             ReportSheet::rateText(key.ratePercent),
                                              ReportSheet::number(sums.roundedQuantity()), sums.money));
         total.add(sums.money);
     }
-    output.sheet.rows.push_back(sheetRow(ReportSheet::text("Total"), ReportSheet::text(""), total));
+    output.sheet.rows.push_back(sheetRow("Total", "", "", ReportSheet::text(""), total));
 
     output.reply = Json{
         {"from", isoInstant(from)},

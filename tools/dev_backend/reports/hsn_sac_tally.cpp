@@ -15,34 +15,47 @@ double HsnSacSums::roundedQuantity() const
     return std::round(quantity * 1000) / 1000;
 }
 
-void HsnSacTally::add(const std::optional<std::string_view> &code, const HsnSacSums &sums)
+bool HsnSacSums::nothing() const
 {
-    if (code) {
-        const auto found = m_byCode.find(*code);
-        (found != m_byCode.end() ? found->second : m_byCode[std::string(*code)]).add(sums);
-    } else {
-        (m_withoutCode ? *m_withoutCode : m_withoutCode.emplace()).add(sums);
-    }
+    return roundedQuantity() == 0 && money.taxable == 0 && money.cgst == 0 && money.sgst == 0 && money.igst == 0
+           && money.cess == 0;
 }
 
-std::vector<std::pair<std::optional<std::string>, HsnSacSums>> HsnSacTally::rows() const
+void HsnSacTally::add(const std::optional<std::string_view> &code, const std::optional<std::string_view> &unit,
+                      double ratePercent, const HsnSacSums &sums)
 {
-    std::vector<std::pair<std::optional<std::string>, HsnSacSums>> rows;
-    rows.reserve(m_byCode.size() + 1);
-    for (const auto &[code, sums] : m_byCode)
-        rows.emplace_back(code, sums);
-    if (m_withoutCode)
-        rows.emplace_back(std::nullopt, *m_withoutCode);
+    const long long rateKey = std::llround(ratePercent * 1000);
+    Order order{!code, std::string(code.value_or("")), unit.has_value(), std::string(unit.value_or("")), rateKey};
+    auto [row, added] = m_rows.try_emplace(std::move(order));
+    if (added) {
+        row->second.first = {code ? std::optional<std::string>(*code) : std::nullopt,
+                             unit ? std::optional<std::string>(*unit) : std::nullopt, ratePercent};
+    }
+    row->second.second.add(sums);
+}
+
+std::vector<std::pair<HsnSacKey, HsnSacSums>> HsnSacTally::rows() const
+{
+    std::vector<std::pair<HsnSacKey, HsnSacSums>> rows;
+    rows.reserve(m_rows.size());
+    for (const auto &[order, row] : m_rows) {
+        if (!row.second.nothing())
+            rows.push_back(row);
+    }
     return rows;
 }
 
-nlohmann::ordered_json HsnSacTally::rowJson(const std::optional<std::string> &code, const HsnSacSums &sums,
-                                            bool withCess)
+nlohmann::ordered_json HsnSacTally::rowJson(const HsnSacKey &key, const HsnSacSums &sums, bool withCess)
 {
     const GstReturnSums &money = sums.money;
     const auto rupees = [](long long paise) { return static_cast<double>(paise) / 100; };
+    const auto textOrNull = [](const std::optional<std::string> &text) {
+        return text ? nlohmann::ordered_json(*text) : nlohmann::ordered_json(nullptr);
+    };
     nlohmann::ordered_json row{
-        {"hsnSacCode", code ? nlohmann::ordered_json(*code) : nlohmann::ordered_json(nullptr)},
+        {"hsnSacCode", textOrNull(key.code)},
+        {"unit", textOrNull(key.unit)},
+        {"ratePercent", key.ratePercent},
         {"totalQuantity", sums.roundedQuantity()},
         {"taxableAmount", rupees(money.taxable)},
         {"cgstAmount", rupees(money.cgst)},

@@ -16,17 +16,6 @@ double ledgerNumber(const Json &record, const char *key)
     return it != record.end() && it->is_number() ? it->get<double>() : 0;
 }
 
-// CGST + SGST + IGST of a bill's or a purchase's line.
-double lineRatePercent(const Json &item)
-{
-    return ledgerNumber(item, "cgstPercent") + ledgerNumber(item, "sgstPercent") + ledgerNumber(item, "igstPercent");
-}
-
-bool taxedAsIgst(const Json &item)
-{
-    return ledgerNumber(item, "igstPercent") > 0 || recordPaise(item, "igstAmount") != 0;
-}
-
 } // namespace
 
 std::shared_ptr<const ReportLedgers> ReportLedgers::build(const BillStore &bills, const CatalogStore &catalog,
@@ -34,14 +23,19 @@ std::shared_ptr<const ReportLedgers> ReportLedgers::build(const BillStore &bills
 {
     auto ledgers = std::make_shared<ReportLedgers>();
     LedgerTexts &texts = ledgers->m_texts;
-    // The products' codes now, looked up once each.
+    // The products' codes and units now, looked up once each.
     for (const CatalogStore::Product &product : catalog.products) {
         const bool coded = product.hsnSacCode && !product.hsnSacCode->empty();
-        ledgers->m_codes.emplace(texts.hold(product.id),
-                                 coded ? std::optional(texts.hold(*product.hsnSacCode)) : std::nullopt);
+        const std::string_view id = texts.hold(product.id);
+        ledgers->m_codes.emplace(id, coded ? std::optional(texts.hold(*product.hsnSacCode)) : std::nullopt);
+        const CatalogStore::Unit *unit = product.unitId ? catalog.unit(*product.unitId) : nullptr;
+        ledgers->m_units.emplace(id, unit ? std::optional(texts.hold(unit->name)) : std::nullopt);
     }
     const auto codeOf = [&ledgers](const std::optional<std::string_view> &productId) {
         return ledgers->hsnSacCodeOf(productId);
+    };
+    const auto unitOf = [&ledgers](const std::optional<std::string_view> &productId) {
+        return ledgers->unitOf(productId);
     };
 
     for (const auto &[at, bill] : billsOfPeriod(bills, LedgerInstant::min(), LedgerInstant::max())) {
@@ -75,9 +69,10 @@ std::shared_ptr<const ReportLedgers> ReportLedgers::build(const BillStore &bills
                 .customerName = customerName,
                 .customerGstin = customerGstin,
                 .hsnSacCode = codeOf(productId),
+                .unit = unitOf(productId),
                 .quantity = ledgerNumber(item, "quantity"),
                 .ratePercent = lineRatePercent(item),
-                .interstate = taxedAsIgst(item),
+                .interstate = lineTaxedAsIgst(item),
                 .taxablePaise = std::llround(taxables[i] * 100),
                 .cgstPaise = recordPaise(item, "cgstAmount"),
                 .sgstPaise = recordPaise(item, "sgstAmount"),
@@ -111,9 +106,10 @@ std::shared_ptr<const ReportLedgers> ReportLedgers::build(const BillStore &bills
                 .supplierName = supplierName,
                 .supplierGstin = supplierGstin,
                 .hsnSacCode = codeOf(productId),
+                .unit = unitOf(productId),
                 .quantity = ledgerNumber(item, "quantity"),
                 .ratePercent = lineRatePercent(item),
-                .interstate = taxedAsIgst(item),
+                .interstate = lineTaxedAsIgst(item),
                 .taxablePaise = recordPaise(item, "lineTotal"),
                 .cgstPaise = recordPaise(item, "cgstAmount"),
                 .sgstPaise = recordPaise(item, "sgstAmount"),
@@ -175,6 +171,12 @@ std::optional<std::string_view> ReportLedgers::hsnSacCodeOf(const std::optional<
 {
     const auto found = productId ? m_codes.find(*productId) : m_codes.end();
     return found != m_codes.end() ? found->second : std::nullopt;
+}
+
+std::optional<std::string_view> ReportLedgers::unitOf(const std::optional<std::string_view> &productId) const
+{
+    const auto found = productId ? m_units.find(*productId) : m_units.end();
+    return found != m_units.end() ? found->second : std::nullopt;
 }
 
 } // namespace devbackend

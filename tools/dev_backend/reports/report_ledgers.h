@@ -32,10 +32,13 @@ public:
 
     // The HSN/SAC code a product has now; none without one, or for a product that is gone.
     std::optional<std::string_view> hsnSacCodeOf(const std::optional<std::string_view> &productId) const;
+    // The name of the unit a product is counted in now; none without one, or for a product that is gone.
+    std::optional<std::string_view> unitOf(const std::optional<std::string_view> &productId) const;
 
 private:
     LedgerTexts m_texts;
     std::unordered_map<std::string_view, std::optional<std::string_view>> m_codes;
+    std::unordered_map<std::string_view, std::optional<std::string_view>> m_units;
     std::vector<GstLedgerLine> m_billLines;
     std::vector<GstLedgerLine> m_gstLines;
     std::vector<GstPurchaseLedgerLine> m_purchaseLines;

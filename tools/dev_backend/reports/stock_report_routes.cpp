@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 
 namespace devbackend {
 
@@ -124,7 +125,6 @@ std::optional<ReportOutput> stockSummary(RouteCall &call)
     for (const CatalogStore::Product *product : productsByName(catalog)) {
         rows.push_back(stockRowJson(catalog, *product));
         const StockFigures figures = stockFiguresOf(*product);
-        total.qtyMilli += figures.qtyMilli;
         total.costPaise += figures.costPaise;
         total.sellingPaise += figures.sellingPaise;
         low += product->isLowStock() ? 1 : 0;
@@ -136,14 +136,14 @@ std::optional<ReportOutput> stockSummary(RouteCall &call)
                                      ReportSheet::text(product->isLowStock() ? "Yes" : "No"),
                                      ReportSheet::text(product->isNegativeStock() ? "Yes" : "No")});
     }
+    // No quantity total: the products are counted in units that do not add up (kg, pieces, litres).
     output.sheet.rows.push_back({ReportSheet::text("Total"), ReportSheet::text(""), ReportSheet::text(""),
-                                 ReportSheet::number(stockQuantity(total.qtyMilli)), ReportSheet::money(total.costPaise),
+                                 ReportSheet::text(""), ReportSheet::money(total.costPaise),
                                  ReportSheet::money(total.sellingPaise), ReportSheet::number(double(low)),
                                  ReportSheet::number(double(negative))});
     output.reply = Json{
         {"rows", rows},
         {"totalProducts", rows.size()},
-        {"totalStockQty", stockQuantity(total.qtyMilli)},
         {"totalStockValueAtCost", reportRupees(total.costPaise)},
         {"totalStockValueAtSelling", reportRupees(total.sellingPaise)},
         {"lowStockCount", low},
@@ -152,10 +152,24 @@ std::optional<ReportOutput> stockSummary(RouteCall &call)
     return output;
 }
 
+// The units a category's products are counted in: its quantities add up only when there is one
+// (kilograms and pieces do not), else it has none. A product without a unit is its own kind.
+struct CategoryUnits {
+    std::set<std::string> units;
+
+    void add(const CatalogStore::Product &product) { units.insert(product.unitId.value_or("")); }
+    Json quantityJson(long long milli) const { return units.size() == 1 ? Json(stockQuantity(milli)) : Json(nullptr); }
+    ReportSheet::Cell quantityCell(long long milli) const
+    {
+        return units.size() == 1 ? ReportSheet::number(stockQuantity(milli)) : ReportSheet::text("");
+    }
+};
+
 struct CategoryStock {
     long long products = 0;
     long long qtyMilli = 0;
     long long costPaise = 0;
+    CategoryUnits units;
     std::vector<const CatalogStore::Product *> items;
 };
 
@@ -171,6 +185,7 @@ std::optional<ReportOutput> itemCategoryWise(RouteCall &call)
         sums.products += 1;
         sums.qtyMilli += figures.qtyMilli;
         sums.costPaise += figures.costPaise;
+        sums.units.add(*product);
         sums.items.push_back(product);
     }
 
@@ -182,11 +197,10 @@ std::optional<ReportOutput> itemCategoryWise(RouteCall &call)
         const CategoryStock &sums = entry->sums;
         categories.push_back(Json{{"categoryName", entry->name},
                                   {"productCount", sums.products},
-                                  {"totalStockQty", stockQuantity(sums.qtyMilli)},
+                                  {"totalStockQty", sums.units.quantityJson(sums.qtyMilli)},
                                   {"totalStockValueAtCost", reportRupees(sums.costPaise)}});
         output.sheet.rows.push_back({ReportSheet::text(entry->name), ReportSheet::number(double(sums.products)),
-                                     ReportSheet::number(stockQuantity(sums.qtyMilli)),
-                                     ReportSheet::money(sums.costPaise)});
+                                     sums.units.quantityCell(sums.qtyMilli), ReportSheet::money(sums.costPaise)});
         for (const CatalogStore::Product *product : sums.items) {
             const StockFigures figures = stockFiguresOf(*product);
             output.sheet.rows.push_back({ReportSheet::text("    " + product->name), ReportSheet::text(""),
@@ -272,18 +286,32 @@ struct SalePurchaseSums {
     }
 };
 
-std::vector<ReportSheet::Cell> salePurchaseSheetRow(std::string first, std::string second, const SalePurchaseSums &sums)
+// A category's sums, and the units of its products, whose quantities add up only when there is one.
+struct CategorySalePurchase {
+    SalePurchaseSums sums;
+    CategoryUnits units;
+};
+
+// A product's row, or (with units) a category's or the total, whose quantities are blank where
+// its products are counted in more than one unit.
+std::vector<ReportSheet::Cell> salePurchaseSheetRow(std::string first, std::string second, const SalePurchaseSums &sums,
+                                                    const CategoryUnits *units = nullptr)
 {
-    return {ReportSheet::text(std::move(first)), ReportSheet::text(std::move(second)),
-            ReportSheet::number(stockQuantity(sums.soldMilli)), ReportSheet::money(sums.soldPaise),
-            ReportSheet::number(stockQuantity(sums.boughtMilli)), ReportSheet::money(sums.boughtPaise)};
+    const auto quantity = [units](long long milli) {
+        return units ? units->quantityCell(milli) : ReportSheet::number(stockQuantity(milli));
+    };
+    return {ReportSheet::text(std::move(first)), ReportSheet::text(std::move(second)), quantity(sums.soldMilli),
+            ReportSheet::money(sums.soldPaise),  quantity(sums.boughtMilli),       ReportSheet::money(sums.boughtPaise)};
 }
 
-Json salePurchaseFigures(Json row, const SalePurchaseSums &sums)
+Json salePurchaseFigures(Json row, const SalePurchaseSums &sums, const CategoryUnits *units = nullptr)
 {
-    row["soldQty"] = stockQuantity(sums.soldMilli);
+    const auto quantity = [units](long long milli) {
+        return units ? units->quantityJson(milli) : Json(stockQuantity(milli));
+    };
+    row["soldQty"] = quantity(sums.soldMilli);
     row["soldValue"] = reportRupees(sums.soldPaise);
-    row["purchasedQty"] = stockQuantity(sums.boughtMilli);
+    row["purchasedQty"] = quantity(sums.boughtMilli);
     row["purchasedValue"] = reportRupees(sums.boughtPaise);
     return row;
 }
@@ -302,12 +330,31 @@ ReportOutput salePurchaseByCategoryItem(RouteCall &call, LedgerInstant from, Led
         if (line.productId)
             byProduct[*line.productId].add({0, 0, stockMilli(line.quantity), line.taxablePaise});
     }
+    // What came back is taken off in the period it is recorded, as the profit and loss takes a
+    // sale return off revenue: a sale return off what was sold, goods sent back to a supplier off
+    // what was bought.
+    const auto takeBack = [&byProduct](const Json &record, bool sold) {
+        for (const Json &line : record["items"]) {
+            const auto productId = line.find("productId");
+            if (productId == line.end() || !productId->is_string())
+                continue;
+            const long long quantity = -stockMilli(line.value("quantity", 0.0));
+            const long long taxable = -recordPaise(line, "taxableAmount");
+            byProduct[productId->get_ref<const std::string &>()].add(
+                sold ? SalePurchaseSums{quantity, taxable, 0, 0} : SalePurchaseSums{0, 0, quantity, taxable});
+        }
+    };
+    for (const auto &[at, saleReturn] : saleReturnsOfPeriod(books.returns, from, to))
+        takeBack(*saleReturn, true);
+    for (const auto &[at, purchaseReturn] : purchaseReturnsOfPeriod(books.purchaseReturns, from, to))
+        takeBack(*purchaseReturn, false);
 
     ReportOutput output;
     output.sheet.headers = {"Item / Category", "Category", "Sold Qty", "Sold Value (₹)", "Purchased Qty",
                             "Purchased Value (₹)"};
-    CategoryTable<SalePurchaseSums> table;
+    CategoryTable<CategorySalePurchase> table;
     SalePurchaseSums total;
+    CategoryUnits allUnits;
     Json items = Json::array();
     for (const CatalogStore::Product *product : productsByName(catalog)) {
         const auto found = byProduct.find(product->id);
@@ -318,16 +365,21 @@ ReportOutput salePurchaseByCategoryItem(RouteCall &call, LedgerInstant from, Led
         items.push_back(salePurchaseFigures(
             Json{{"productId", product->id}, {"productName", product->name}, {"categoryName", reportTextOrNull(category)}},
             sums));
-        table.of(catalog, *product).add(sums);
+        CategorySalePurchase &inCategory = table.of(catalog, *product);
+        inCategory.sums.add(sums);
+        inCategory.units.add(*product);
         total.add(sums);
+        allUnits.add(*product);
         output.sheet.rows.push_back(salePurchaseSheetRow(product->name, category.value_or(uncategorised), sums));
     }
     Json categories = Json::array();
     for (const auto *entry : table.listed()) {
-        categories.push_back(salePurchaseFigures(Json{{"categoryName", entry->name}}, entry->sums));
-        output.sheet.rows.push_back(salePurchaseSheetRow(entry->name, "", entry->sums));
+        const CategorySalePurchase &category = entry->sums;
+        categories.push_back(
+            salePurchaseFigures(Json{{"categoryName", entry->name}}, category.sums, &category.units));
+        output.sheet.rows.push_back(salePurchaseSheetRow(entry->name, "", category.sums, &category.units));
     }
-    output.sheet.rows.push_back(salePurchaseSheetRow("Total", "", total));
+    output.sheet.rows.push_back(salePurchaseSheetRow("Total", "", total, &allUnits));
     output.reply = Json{
         {"from", isoInstant(from)},
         {"to", isoInstant(to)},

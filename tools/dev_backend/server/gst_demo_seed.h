@@ -6,7 +6,8 @@ namespace devbackend {
 
 // What the GST reports of the demo shop need this month beside its bills (today's walk-in sale
 // already has uncut Pukhraj at 0.25 %): an inter-state purchase whose IGST is more than the
-// month's IGST collected, so that head is refundable. Dated today in India, never after now.
+// month's IGST collected, so that head has credit to carry forward. Dated today in India, never
+// after now.
 void seedGstExamples(DemoStore &store, DemoStore::TimePoint now);
 
 // What GSTR-1 shows of the demo shop today, beside the bills that other families' fixtures count
