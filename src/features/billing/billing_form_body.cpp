@@ -23,6 +23,7 @@
 #include "ui/widgets/search_field.h"
 #include "ui/widgets/segmented_button.h"
 #include "ui/widgets/spoken_status.h"
+#include "ui/widgets/unsaved_input_guard.h"
 #include "features/billing/bill_completed_dialog.h"
 #include "features/billing/bill_totals_panel.h"
 #include "features/shared/cart_row.h"
@@ -183,6 +184,11 @@ BillingFormBody::BillingFormBody(const StoreSession &session, BillingController 
     placeGroups(true);
 
     connect(&controller, &BillingController::changed, this, &BillingFormBody::refresh);
+    // A new bill's tab keeps its draft; an edit kept nowhere is asked about before it goes.
+    if (controller.isEditing())
+        new UnsavedInputGuard(
+            this, [this] { return m_controller && !m_controller->isBusy() && m_controller->holdsEdits(); },
+            UnsavedInputGuard::changesTo(QStringLiteral("bill")));
     refresh();
 }
 

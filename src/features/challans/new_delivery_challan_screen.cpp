@@ -17,6 +17,7 @@
 #include "ui/widgets/search_field.h"
 #include "ui/widgets/submit_guard.h"
 #include "ui/widgets/synced_text_field.h"
+#include "ui/widgets/unsaved_input_guard.h"
 #include "features/shared/done_dialog.h"
 #include "features/shared/customer_picker_field.h"
 #include "features/shared/search_empty_texts.h"
@@ -125,8 +126,14 @@ void NewDeliveryChallanScreen::initialize()
     layout()->replaceWidget(m_pending, page);
     delete m_pending;
     m_pending = nullptr;
+    // Shown now, not a turn later, so the page opens with the keyboard in its search rather than
+    // on the bare page.
+    page->show();
 
     connect(m_controller, &DeliveryChallanEntryController::changed, this, &NewDeliveryChallanScreen::refresh);
+    new UnsavedInputGuard(
+        this, [this] { return !m_controller->isSaving() && m_controller->holdsEntries(); },
+        UnsavedInputGuard::draftOf(QStringLiteral("delivery challan")));
     refresh();
 }
 

@@ -18,6 +18,7 @@
 #include "ui/widgets/app_text_field.h"
 #include "ui/widgets/busy_button.h"
 #include "ui/widgets/submit_guard.h"
+#include "ui/widgets/unsaved_input_guard.h"
 #include "ui/shell/organization_scope.h"
 #include "platform/ui/navigator.h"
 
@@ -90,6 +91,7 @@ StockHistorySheet::StockHistorySheet(const StoreSession &session, Product produc
         {AppTheme::BodySmall, TextColor::Muted}, m_form));
     column->addWidget(m_form);
     m_submit = new SubmitGuard(m_form, {m_apply});
+    new UnsavedInputGuard(m_form);
 
     m_errorLabel = createLabel(QString(), theme, {AppTheme::BodyMedium, TextColor::Error}, this);
     m_errorLabel->setObjectName(QStringLiteral("sheetError"));

@@ -18,6 +18,7 @@
 #include "ui/widgets/app_text_field.h"
 #include "ui/widgets/busy_button.h"
 #include "ui/widgets/submit_guard.h"
+#include "ui/widgets/unsaved_input_guard.h"
 #include "ui/shell/organization_scope.h"
 #include "features/shared/document_day_pickers.h"
 #include "features/shared/purchase_cart_form.h"
@@ -85,6 +86,10 @@ void PurchaseEntryScreen::initialize()
     m_form->takePlace(m_pending);
 
     connect(m_controller, &PurchaseEntryController::changed, this, &PurchaseEntryScreen::refresh);
+    const QString noun = QStringLiteral("purchase");
+    new UnsavedInputGuard(
+        this, [this] { return !m_form->saveGuard()->isRunning() && m_controller->holdsUnsavedInput(); },
+        m_purchase ? UnsavedInputGuard::changesTo(noun) : UnsavedInputGuard::draftOf(noun));
     // load() fills an edit's fields before its first notification.
     (void)m_controller->load();
     refresh();

@@ -53,8 +53,6 @@ private:
     QCoro::Task<> submit();
     // Whether the user entered anything: lines, a customer, a discount or notes.
     bool holdsEntries() const;
-    // Asked before the page is left: true to leave, after asking when it holds entries.
-    QCoro::Task<bool> confirmLeave();
 
     const StoreSession &m_session;
     const QuotationCollection &m_collection;

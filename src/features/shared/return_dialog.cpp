@@ -11,6 +11,7 @@
 #include "ui/widgets/busy_button.h"
 #include "ui/widgets/row_names.h"
 #include "ui/widgets/submit_guard.h"
+#include "ui/widgets/unsaved_input_guard.h"
 #include "platform/ui/navigator.h"
 
 #include <QComboBox>
@@ -212,6 +213,7 @@ ReturnDialog::ReturnDialog(ReturnDialogTexts texts, QList<ReturnableLine> lines,
     buttons->addWidget(m_submit);
     outer->addLayout(buttons);
     m_guard = new SubmitGuard(this, {m_submit});
+    new UnsavedInputGuard(this);
     refresh();
 }
 

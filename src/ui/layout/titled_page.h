@@ -2,15 +2,11 @@
 
 #include <QWidget>
 
-#include <qcorotask.h>
-
-#include <functional>
-
 class QHBoxLayout;
 class QLabel;
 
 // A pushed page: an app bar with a back arrow (which closes the page, as Escape does) and a title,
-// over a body.
+// over a body. A page that holds unsaved work asks first through a LeaveCheck of its own.
 class TitledPage : public QWidget {
     Q_OBJECT
 public:
@@ -22,18 +18,7 @@ public:
     void addBarAction(QWidget *action);
     QWidget *body() const { return m_body; }
 
-    // Asked before the back arrow or Escape closes the page, which stays when it answers false:
-    // how a page that holds unsaved work asks first.
-    using LeaveCheck = std::function<QCoro::Task<bool>()>;
-    void setLeaveCheck(LeaveCheck check);
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-
 private:
-    QCoro::Task<> leave();
-
-    LeaveCheck m_leaveCheck;
     QString m_title;
     QLabel *m_titleLabel = nullptr;
     QHBoxLayout *m_barRow = nullptr;
