@@ -14,6 +14,7 @@
 #include "ui/theme/app_card.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_theme.h"
+#include "ui/widgets/alert_label.h"
 #include "ui/widgets/app_text_field.h"
 #include "ui/widgets/busy_button.h"
 #include "ui/widgets/confirm_dialog.h"
@@ -401,10 +402,9 @@ QWidget *BillingFormBody::buildPaymentCard(const AppTheme &theme)
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    column->addWidget(createLabel(
-        QStringLiteral("Picking an account pre-fills the full total below -- change it for a partial payment; the "
-                       "remainder stays on the customer's account as due."),
-        theme, {.role = AppTheme::BodySmall, .color = TextColor::Muted}, body));
+    const QString help = QStringLiteral("Picking an account pre-fills the full total below -- change it for a partial "
+                                        "payment; the remainder stays on the customer's account as due.");
+    column->addWidget(createLabel(help, theme, {.role = AppTheme::BodySmall, .color = TextColor::Muted}, body));
 
     m_paymentFields = new QWidget(body);
     auto *fields = new QVBoxLayout(m_paymentFields);
@@ -415,6 +415,8 @@ QWidget *BillingFormBody::buildPaymentCard(const AppTheme &theme)
     m_account = new QComboBox(m_paymentFields);
     m_account->setObjectName(QStringLiteral("paymentAccountChoice"));
     m_account->setAccessibleName(QStringLiteral("Account"));
+    // Heard with the choice it explains.
+    m_account->setAccessibleDescription(help);
     connect(m_account, &QComboBox::activated, this, [this](int index) {
         const QString id = m_account->itemData(index).toString();
         m_controller->setPaymentAccount(id.isEmpty() ? std::nullopt : std::optional<QString>(id));
@@ -486,9 +488,9 @@ QWidget *BillingFormBody::buildTotalCard(const AppTheme &theme, QWidget *parent)
     column->setSpacing(8);
     m_totals = new BillTotalsPanel(theme, body);
     column->addWidget(m_totals);
-    m_error = createLabel(QString(), theme, {.role = AppTheme::BodyMedium, .color = TextColor::Error}, body);
+    // Heard as it appears: what the back-end refuses of the bill, or why a save failed.
+    m_error = new AlertLabel(theme, AppTheme::BodyMedium, body);
     m_error->setObjectName(QStringLiteral("billingError"));
-    m_error->hide();
     column->addWidget(m_error);
     m_paymentSummary = createLabel(QString(), theme, {.role = AppTheme::BodySmall, .color = TextColor::Muted}, body);
     m_paymentSummary->setObjectName(QStringLiteral("paymentSummary"));
@@ -655,9 +657,7 @@ void BillingFormBody::refresh()
     m_notesProblem->setVisible(!notesProblem.isEmpty());
     m_totals->showState(c);
     // What the back-end refuses of the bill as it stands shows before Complete Bill is pressed.
-    const QString error = c.error().value_or(c.billRefusal().value_or(QString()));
-    m_error->setText(error);
-    m_error->setVisible(!error.isEmpty());
+    m_error->setMessage(c.error().value_or(c.billRefusal().value_or(QString())));
     m_submit->setBusy(c.isBusy());
     const QString summary = paymentSummary();
     m_paymentSummary->setText(summary);

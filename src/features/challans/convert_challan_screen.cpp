@@ -178,6 +178,7 @@ void ConvertChallanScreen::initialize()
     form->addWidget(m_amount);
 
     m_total = new ConversionTotalView(QStringLiteral("Total with GST"), column);
+    m_total->describe(m_amount);
     form->addWidget(m_total);
     m_check = new BillPreviewCheck(m_session.repository<BillingRepository>(), m_session.auth(),
                                    QStringLiteral("Could not work out the total."), this);

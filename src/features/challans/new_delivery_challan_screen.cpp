@@ -11,6 +11,7 @@
 #include "ui/layout/titled_page.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_theme.h"
+#include "ui/widgets/alert_label.h"
 #include "ui/widgets/busy_button.h"
 #include "ui/widgets/keyboard_search_dropdown.h"
 #include "ui/widgets/row_names.h"
@@ -111,7 +112,7 @@ void NewDeliveryChallanScreen::initialize()
     connect(m_notes, &QPlainTextEdit::textChanged, this, [this] { m_controller->setNotes(m_notes->toPlainText()); });
     form->addWidget(m_notes);
 
-    m_error = createLabel(QString(), theme, {.role = AppTheme::BodyMedium, .color = TextColor::Error}, column);
+    m_error = new AlertLabel(theme, AppTheme::BodyMedium, column);
     m_error->setObjectName(QStringLiteral("challanEntryError"));
     form->addWidget(m_error);
 
@@ -160,9 +161,7 @@ void NewDeliveryChallanScreen::refresh()
     m_searching->setVisible(controller.isSearching());
     m_searching->move(m_search->width() - 24, (m_search->height() - 16) / 2);
     rebuildCart();
-    const std::optional<QString> error = controller.errorMessage();
-    m_error->setText(error.value_or(QString()));
-    m_error->setVisible(error.has_value());
+    m_error->setMessage(controller.errorMessage().value_or(QString()));
     m_save->setBusy(controller.isSaving());
 }
 

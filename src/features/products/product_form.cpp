@@ -90,6 +90,7 @@ ProductForm::ProductForm(ProductController &controller, AuthController &auth, Ta
     : FormDialog({.title = titleFor(editing.has_value(), duplicateFrom.has_value()),
                   .name = QStringLiteral("productForm"),
                   .errorName = QStringLiteral("saveError"),
+                  .savedMessage = QStringLiteral("Product saved."),
                   .titleRole = AppTheme::HeadlineSmall,
                   .fieldsWidth = formWidth,
                   .returnSubmits = false},

@@ -32,7 +32,8 @@ struct ProductFormStart {
 
 // The product form: add (neither product given), duplicate or edit. Under the category it shows,
 // read-only, the GST rate the store's tax rules give the product as filed now. Saving goes
-// through the controller; a refusal keeps the form open with the error and everything typed. While a save runs "Save" is disabled and the dialog
+// through the controller and is confirmed once the dialog has closed; a refusal keeps the form
+// open with the error and everything typed. While a save runs "Save" is disabled and the dialog
 // cannot be dismissed. Return does not save: a scanner ends the barcode it types with one.
 class ProductForm : public FormDialog {
     Q_OBJECT

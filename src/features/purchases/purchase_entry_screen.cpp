@@ -123,13 +123,15 @@ QWidget *PurchaseEntryScreen::buildPaymentCard(QWidget *parent)
     const AppTheme &theme = AppTheme::current();
     QVBoxLayout *layout = nullptr;
     QWidget *content = PurchaseCartForm::fieldColumn(parent, layout);
-    layout->addWidget(createLabel(QStringLiteral("Picking an account pre-fills the full total below -- change it for a "
-                                                 "partial payment; the remainder stays due."),
-                                  theme, {.role = AppTheme::BodySmall}, content));
+    const QString help = QStringLiteral("Picking an account pre-fills the full total below -- change it for a "
+                                        "partial payment; the remainder stays due.");
+    layout->addWidget(createLabel(help, theme, {.role = AppTheme::BodySmall}, content));
     layout->addWidget(createLabel(QStringLiteral("Account"), theme, {.role = AppTheme::LabelMedium}, content));
     m_account = new QComboBox(content);
     m_account->setObjectName(QStringLiteral("paymentAccount"));
     m_account->setAccessibleName(QStringLiteral("Account"));
+    // Heard with the choice it explains.
+    m_account->setAccessibleDescription(help);
     connect(m_account, &QComboBox::activated, this, [this](int index) {
         const QVariant id = m_account->itemData(index);
         m_controller->setPaymentAccount(id.isValid() ? std::optional(id.toString()) : std::nullopt);

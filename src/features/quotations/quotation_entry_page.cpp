@@ -11,6 +11,7 @@
 #include "core/quotations/quotation_cart_controller.h"
 #include "core/session/store_session.h"
 #include "ui/theme/app_theme.h"
+#include "ui/widgets/alert_label.h"
 #include "ui/widgets/app_text_field.h"
 #include "ui/widgets/busy_button.h"
 #include "ui/widgets/unsaved_input_guard.h"
@@ -158,9 +159,8 @@ void QuotationEntryPage::initialize()
             [this] { m_controller->setNotes(m_notes->toPlainText()); });
     form->addWidget(m_notes);
 
-    m_error = createLabel(QString(), theme, {.role = AppTheme::BodyMedium, .color = TextColor::Error}, column);
+    m_error = new AlertLabel(theme, AppTheme::BodyMedium, column);
     m_error->setObjectName(QStringLiteral("quotationEntryError"));
-    m_error->hide();
     form->addWidget(m_error);
 
     m_saveButton = new BusyButton(m_collection.saveButton, theme.colors().onPrimary, column);
@@ -223,9 +223,7 @@ void QuotationEntryPage::refresh()
     const QString discountProblem = m_controller->billDiscountProblem().value_or(QString());
     if (m_billDiscount->errorText() != discountProblem)
         m_billDiscount->setErrorText(discountProblem);
-    const std::optional<QString> error = m_controller->error();
-    m_error->setText(error.value_or(QString()));
-    m_error->setVisible(error.has_value());
+    m_error->setMessage(m_controller->error().value_or(QString()));
     m_saveButton->setBusy(saving);
     m_saveButton->setAllowed(m_canManage && !m_saveRunning);
 }

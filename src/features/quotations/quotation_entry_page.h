@@ -11,6 +11,7 @@
 
 #include <optional>
 
+class AlertLabel;
 class AppTextField;
 class BusyButton;
 class CartRow;
@@ -74,6 +75,6 @@ private:
     CustomerPickerField *m_picker = nullptr;
     AppTextField *m_billDiscount = nullptr;
     QPlainTextEdit *m_notes = nullptr;
-    QLabel *m_error = nullptr;
+    AlertLabel *m_error = nullptr;
     BusyButton *m_saveButton = nullptr;
 };

@@ -173,6 +173,8 @@ ReturnDialog::ReturnDialog(ReturnDialogTexts texts, QList<ReturnableLine> lines,
                                 {.role = AppTheme::BodySmall, .color = TextColor::Muted}, m_accountBox);
     m_refundLimit->setObjectName(QStringLiteral("refundLimit"));
     m_refundLimit->setWordWrap(true);
+    // Heard with the choice it limits.
+    m_account->setAccessibleDescription(m_refundLimit->text());
     accountColumn->addWidget(m_refundLimit);
     QLabel *accountsError = createLabel(QStringLiteral("Could not load the accounts."), theme,
                                         {.role = AppTheme::BodySmall, .color = TextColor::Error}, m_accountBox);
@@ -253,8 +255,14 @@ QCoro::Task<> ReturnDialog::loadEarlierReturns()
 void ReturnDialog::refresh()
 {
     m_accountBox->setVisible(m_method->currentData().toString() == accountMethod);
+    const bool note = m_noteEffect && m_method->currentData().toString() == m_texts.noteMethod;
     if (m_noteEffect)
-        m_noteEffect->setVisible(m_method->currentData().toString() == m_texts.noteMethod);
+        m_noteEffect->setVisible(note);
+    // What the note does is heard with the choice of it; set only when it changes, as a screen
+    // reader hears every setting.
+    const QString description = note ? m_noteEffect->text() : QString();
+    if (m_method->accessibleDescription() != description)
+        m_method->setAccessibleDescription(description);
     m_submit->setAllowed(m_canManage && !m_loadingReturns);
 }
 

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QObject>
+
+class HeardFormsTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void refusalIsHeardAsAnAlert_data();
+    void refusalIsHeardAsAnAlert();
+    void aSaveIsHeardOnce_data();
+    void aSaveIsHeardOnce();
+    void helpIsHeardWithItsField_data();
+    void helpIsHeardWithItsField();
+};
