@@ -522,8 +522,10 @@ void BillingFormBody::showEvent(QShowEvent *event)
     m_focusScheduled = true;
     m_submit->setAllowed(m_session.permissions().canManage(PermissionModule::Billing));
     m_share = new InvoiceShareActions(this, m_session);
-    // After the first frame, so that a scanner can type into the barcode field at once.
-    QTimer::singleShot(0, this, &BillingFormBody::takeFocus);
+    // At once, so that a scanner can type into the barcode field as soon as it shows, and so that
+    // the page's route, which gives a page just opened its first field, finds the keyboard here
+    // rather than passing it through the customer search or the tax mode on its way.
+    takeFocus();
 }
 
 void BillingFormBody::resizeEvent(QResizeEvent *event)
@@ -630,9 +632,10 @@ void BillingFormBody::refresh()
     if (loading)
         return;
     if (m_wantsFocus) {
-        // Unless the focus has gone somewhere meanwhile.
+        // Unless the focus has gone somewhere meanwhile: to a control, not to the bare page the
+        // route gave it while the form loaded.
         const QWidget *focus = QApplication::focusWidget();
-        if (!focus || !focus->isVisible() || isAncestorOf(focus))
+        if (!focus || !focus->isVisible() || isAncestorOf(focus) || focus->focusPolicy() == Qt::NoFocus)
             takeFocus();
         m_wantsFocus = false;
     }
@@ -645,9 +648,9 @@ void BillingFormBody::refresh()
     refreshRows();
     m_dateButton->setText(paddedDateText(istDate(c.billDate())));
     m_timeButton->setText(istTimeText(c.billDate()));
-    // Named by what they set, then what they hold.
-    m_dateButton->setAccessibleName(nameInRow(QStringLiteral("Date"), m_dateButton->text()));
-    m_timeButton->setAccessibleName(nameInRow(QStringLiteral("Time"), m_timeButton->text()));
+    // Named by what they set, then what they hold; named again only when that changes.
+    renameIfChanged(m_dateButton, nameInRow(QStringLiteral("Date"), m_dateButton->text()));
+    renameIfChanged(m_timeButton, nameInRow(QStringLiteral("Time"), m_timeButton->text()));
     refreshPayment();
     const QString discountProblem = c.billDiscountProblem().value_or(QString());
     if (m_billDiscount->errorText() != discountProblem)
@@ -852,7 +855,7 @@ void BillingFormBody::refreshReasonProblem()
     m_reasonProblem->setText(problem);
     m_reasonProblem->setVisible(!problem.isEmpty());
     // Heard with the field when the caret comes to it.
-    m_reason->setAccessibleDescription(problem);
+    describeIfChanged(m_reason, problem);
 }
 
 QCoro::Task<> BillingFormBody::saveQuickAdd()

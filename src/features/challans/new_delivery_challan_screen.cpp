@@ -18,6 +18,7 @@
 #include "ui/widgets/search_field.h"
 #include "ui/widgets/submit_guard.h"
 #include "ui/widgets/synced_text_field.h"
+#include "ui/widgets/tab_order.h"
 #include "ui/widgets/unsaved_input_guard.h"
 #include "features/shared/done_dialog.h"
 #include "features/shared/customer_picker_field.h"
@@ -79,7 +80,8 @@ void NewDeliveryChallanScreen::initialize()
     m_dropdown->setPickedText(QStringLiteral("Added %1."));
     m_searching = new CircularProgressIndicator(theme.colors().primary, m_search);
     m_searching->setFixedSize(16, 16);
-    connect(m_search, &QLineEdit::textEdited, this,
+    // Every change, the clearing after a pick too: the results and what they say follow the field.
+    connect(m_search, &QLineEdit::textChanged, this,
             [this](const QString &text) { (void)m_controller->searchProducts(text); });
     connect(m_dropdown, &KeyboardSearchDropdown::resultSelected, this, [this](int index) {
         if (index < 0 || index >= m_controller->searchResults().size())
@@ -95,6 +97,8 @@ void NewDeliveryChallanScreen::initialize()
     m_cartRows->setContentsMargins(0, 0, 0, 0);
     m_cartRows->setSpacing(8);
     form->addWidget(m_cartBox);
+    // The lines are made as they come: their fields stay before the customer, notes and Save.
+    keepContentInTabOrder(m_cartBox);
 
     m_picker = new CustomerPickerField(
         m_session, QStringLiteral("Customer (optional)"),
@@ -232,7 +236,7 @@ void NewDeliveryChallanScreen::rebuildCart()
         const std::optional<InputLimits::FieldProblem> problem = m_controller->lineProblem(index);
         m_lineProblems.at(index)->setText(problem ? problem->text() : QString());
         m_lineProblems.at(index)->setVisible(problem.has_value());
-        m_quantities.at(index)->lineEdit()->setAccessibleDescription(problem ? problem->problem : QString());
+        describeIfChanged(m_quantities.at(index)->lineEdit(), problem ? problem->problem : QString());
     }
 }
 

@@ -225,7 +225,7 @@ void PurchaseEntryScreen::refresh()
     m_form->refresh();
     m_date->setText(shortDateText(controller.purchaseDate()));
     // Named by what it is, then the date it holds.
-    m_date->setAccessibleName(nameInRow(QStringLiteral("Purchase date"), m_date->text()));
+    renameIfChanged(m_date, nameInRow(QStringLiteral("Purchase date"), m_date->text()));
     refreshPayment();
     m_form->saveButton()->setBusy(controller.isSaving());
     m_form->saveButton()->setAllowed(m_canManage);

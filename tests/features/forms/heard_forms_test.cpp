@@ -3,10 +3,15 @@
 #include "forms_fixture.h"
 
 #include "support/accessibility_recorder.h"
+#include "support/tab_walk.h"
 #include "support/test_main.h"
+#include "ui/widgets/keyboard_search_dropdown.h"
+#include "ui/widgets/spoken_status.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
 
 namespace {
 
@@ -149,6 +154,99 @@ void HeardFormsTest::aSaveIsHeardOnce()
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     QVERIFY2(times() == 1, qPrintable(heard.transcript()));
+}
+
+// New Delivery Challan's lines, made as products are added, stand in the Tab order where they
+// stand on the screen: after the product search, before the customer, the notes and Save.
+// Before, Tab went Customer, Notes, Save and only then a line's Qty and Remove. A search typed
+// after a line was added is heard by what it found, never by an earlier search's words.
+void HeardFormsTest::challanLinesComeBeforeWhatStandsBelowThem()
+{
+    FormsFixture f;
+    QWidget *page = f.open(QStringLiteral("delivery challan"));
+    auto *search = page->findChild<QLineEdit *>(QStringLiteral("challanProductSearch"));
+    auto *dropdown = page->findChild<KeyboardSearchDropdown *>();
+    const auto add = [&](const QString &query) {
+        search->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(search, query);
+        QTRY_VERIFY(dropdown->isListShown() && dropdown->visibleRowCount() >= 1);
+        QTest::keyClick(search, Qt::Key_Return);
+        QTRY_VERIFY(search->text().isEmpty());
+    };
+    add(QStringLiteral("Amul Ghee"));
+    add(QStringLiteral("Parle"));
+    QTRY_COMPARE(page->findChildren<QWidget *>(QStringLiteral("quantityField")).size(), 2);
+    // The search after the lines: what it says is what the list shows.
+    AccessibilityRecorder heard;
+    QTest::keyClicks(search, QStringLiteral("Amul"));
+    f.session.clock.advance(KeyboardSearchDropdown::kSettleMs);
+    QTRY_VERIFY(dropdown->isListShown() && dropdown->visibleRowCount() >= 2);
+    QTRY_COMPARE(dropdown->statusLine()->text(), SpokenStatus::resultCount(dropdown->rowCount()));
+    for (const QString &line : heard.spoken())
+        QVERIFY2(!line.contains(QStringLiteral("No product named")), qPrintable(heard.transcript()));
+    search->clear();
+    QTRY_VERIFY(!dropdown->isListShown());
+
+    search->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(search->hasFocus());
+    const QStringList round = tabRound();
+    const auto at = [&round](const QString &name) { return round.indexOf(name); };
+    const QStringList inOrder{QStringLiteral("Qty, Amul Ghee 1L"),     QStringLiteral("Remove, Amul Ghee 1L"),
+                              QStringLiteral("Qty, Parle-G 800g"),     QStringLiteral("Remove, Parle-G 800g"),
+                              QStringLiteral("Customer (optional)"),   QStringLiteral("Notes (optional)"),
+                              QStringLiteral("Save Delivery Challan")};
+    qsizetype previous = at(QStringLiteral("Search a product to add"));
+    QVERIFY2(previous >= 0, qPrintable(round.join(QStringLiteral(" | "))));
+    for (const QString &name : inOrder) {
+        const qsizetype index = at(name);
+        QVERIFY2(index > previous, qPrintable(name + QStringLiteral(" out of order: ") + round.join(QStringLiteral(" | "))));
+        previous = index;
+    }
+}
+
+// Edit bill opens with the keyboard in its barcode field, heard once there: before, the focus
+// passed through the tax mode ("With GST") on its way, which a screen reader announced first.
+void HeardFormsTest::editBillOpensOnItsBarcodeField()
+{
+    FormsFixture f;
+    // Opened from a button, as from the bill's page.
+    auto *edit = new QPushButton(QStringLiteral("Edit"), f.home);
+    edit->show();
+    edit->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(edit->hasFocus());
+    AccessibilityRecorder heard;
+    QWidget *page = f.open(QStringLiteral("bill edit"));
+    QVERIFY(page);
+    QTRY_COMPARE(QApplication::focusWidget()->accessibleName(), QStringLiteral("Barcode"));
+    QCoreApplication::processEvents();
+    QStringList onThePage;
+    for (const HeardEvent &e : heard.focusMoves()) {
+        if (auto *widget = qobject_cast<QWidget *>(e.object.data()); widget && page->isAncestorOf(widget))
+            onThePage << e.name;
+    }
+    QVERIFY2(onThePage == QStringList{QStringLiteral("Barcode")}, qPrintable(onThePage.join(QStringLiteral(" | "))));
+}
+
+// The product form's GST rate, the rate its bills will charge, is reached by Tab where it stands,
+// between the category and the unit, and heard with its words. Before, it was a label off the Tab
+// path that no keyboard user heard.
+void HeardFormsTest::productGstRateIsOnTheTabPath()
+{
+    FormsFixture f;
+    QWidget *form = f.open(QStringLiteral("product"));
+    QVERIFY(form);
+    auto *rate = form->findChild<QLabel *>(QStringLiteral("productGstRate"));
+    QTRY_VERIFY(!rate->text().contains(QStringLiteral("reading")));
+    auto *category = form->findChild<QComboBox *>(QStringLiteral("categoryField"));
+    category->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(category->hasFocus());
+    AccessibilityRecorder heard;
+    QTest::keyClick(category, Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget(), rate);
+    QCOMPARE(heard.focusNames(), QStringList{QStringLiteral("GST rate")});
+    QCOMPARE(rate->accessibleDescription(), rate->text());
+    QTest::keyClick(rate, Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget(), form->findChild<QComboBox *>(QStringLiteral("unitField")));
 }
 
 // Help the screen shows beside a field is heard with that field, as its description: the due a

@@ -9,6 +9,9 @@ private Q_SLOTS:
     void refusalIsHeardAsAnAlert();
     void aSaveIsHeardOnce_data();
     void aSaveIsHeardOnce();
+    void challanLinesComeBeforeWhatStandsBelowThem();
+    void editBillOpensOnItsBarcodeField();
+    void productGstRateIsOnTheTabPath();
     void helpIsHeardWithItsField_data();
     void helpIsHeardWithItsField();
 };
