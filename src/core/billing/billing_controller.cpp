@@ -404,6 +404,14 @@ CreateBillInput BillingController::buildInput() const
     return input;
 }
 
+Json BillingController::editDraft() const
+{
+    Json draft = Json::object();
+    draft["bill"] = buildInput().toJson();
+    draft["reason"] = toJson(m_editReason.trimmed());
+    return draft;
+}
+
 bool BillingController::holdsEntries() const
 {
     const bool accountChosen =
@@ -568,6 +576,7 @@ QCoro::Task<> BillingController::load()
         m_accounts = loaded;
         if (m_editingBill) {
             applyEditingBill();
+            m_readEdit = editDraft();
         } else {
             if (const std::optional<QString> mode = m_defaults.getString(*m_auth, taxModeField)) {
                 Json wrapped = Json::object();

@@ -136,6 +136,9 @@ public:
     // The user put something into this bill that its draft keeps: lines, a customer, a bill
     // discount, notes, or a payment account other than the remembered one every new bill starts with.
     bool holdsEntries() const;
+    // An edited bill differs from the bill as read (its lines, customer, discount, payment, notes,
+    // date or tax mode), or a reason for the edit is typed: leaving would throw that away.
+    bool holdsEdits() const { return m_readEdit && editDraft() != *m_readEdit; }
 
     // Accounts, the remembered tax mode, the tab's draft or the edited bill, the remembered
     // account (new bills only); then a preview.
@@ -206,6 +209,8 @@ private:
     void startPreview();
     void saveDraft();
     Json draftJson() const;
+    // What an update would send, with the reason: compared with the bill as read.
+    Json editDraft() const;
     void restoreDraft();
     void applyEditingBill();
     QCoro::Task<> fetchEditedCustomer(QString customerId);
@@ -248,6 +253,7 @@ private:
     // The user (or the draft, or the edited bill) set the date; otherwise none is sent.
     bool m_billDateChosen = false;
     QString m_editReason;
+    std::optional<Json> m_readEdit;
     std::optional<BillPreview> m_preview;
     BillTaxMode m_previewedTaxMode = BillTaxMode::withGst;
     std::optional<QString> m_paymentRefusal;

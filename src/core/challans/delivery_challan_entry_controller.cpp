@@ -18,6 +18,11 @@ DeliveryChallanEntryController::DeliveryChallanEntryController(DeliveryChallanRe
 {
 }
 
+bool DeliveryChallanEntryController::holdsEntries() const
+{
+    return !m_cart.isEmpty() || m_customerId || !m_notes.value_or(QString()).trimmed().isEmpty();
+}
+
 QCoro::Task<> DeliveryChallanEntryController::searchProducts(QString query)
 {
     QPointer<DeliveryChallanEntryController> guard(this);

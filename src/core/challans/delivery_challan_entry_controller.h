@@ -29,6 +29,8 @@ public:
     const QList<DeliveryChallanCartLine> &cart() const { return m_cart; }
     std::optional<QString> customerId() const { return m_customerId; }
     std::optional<QString> notes() const { return m_notes; }
+    // Anything entered: a line, a customer or notes. Leaving would throw it away.
+    bool holdsEntries() const;
     // Why the line's quantity cannot be sent; none while it can (0 or less is the save's own
     // refusal, which names the product).
     std::optional<InputLimits::FieldProblem> lineProblem(int index) const;

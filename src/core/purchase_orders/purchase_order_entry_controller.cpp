@@ -8,6 +8,8 @@ PurchaseOrderEntryController::PurchaseOrderEntryController(PurchaseOrderReposito
     : PurchaseCartController(std::move(purchases), std::move(products), auth, clock, parent)
     , m_orders(std::move(orders))
 {
+    // A new order starts empty: whatever is entered is unsaved.
+    takeDraftAsRead();
 }
 
 PurchaseOrderInput PurchaseOrderEntryController::buildInput() const

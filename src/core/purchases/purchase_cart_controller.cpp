@@ -49,6 +49,21 @@ PurchaseCartController::PurchaseCartController(PurchaseRepository purchases, Pro
     connect(m_previewDelay, &Debouncer::fired, this, [this] { (void)requestPreview(); });
 }
 
+Json PurchaseCartController::draft() const
+{
+    Json entered = Json::object();
+    entered["supplierId"] = m_supplier ? toJson(m_supplier->id) : Json(nullptr);
+    entered["supplierName"] = toJson(m_supplierName.trimmed());
+    entered["supplierPhone"] = toJson(m_supplierPhone.trimmed());
+    entered["supplierGstin"] = toJson(m_supplierGstin.value_or(QString()).trimmed());
+    Json lines = Json::array();
+    for (const PurchaseCartLine &line : m_cart)
+        lines.push_back(line.toJson());
+    entered["items"] = std::move(lines);
+    entered["notes"] = toJson(m_notes.value_or(QString()));
+    return entered;
+}
+
 bool PurchaseCartController::isUnreadable(const QString &productId, PurchaseLineField field) const
 {
     return m_unreadable.contains(unreadableKey(productId, field));

@@ -53,6 +53,9 @@ public:
     std::optional<QString> notes() const { return m_notes; }
     std::optional<QString> errorMessage() const { return m_error; }
     bool isSaving() const { return m_saving; }
+    // What is entered differs from what the form started with (nothing, or the edited record as
+    // read): leaving would throw it away.
+    bool holdsUnsavedInput() const { return m_readDraft && draft() != *m_readDraft; }
 
     // Runs at once on every change of the text; an empty query clears the results unasked.
     QCoro::Task<> searchProducts(QString query);
@@ -105,6 +108,11 @@ protected:
     QCoro::Task<> requestPreview();
     // Each preview that arrives for the current cart, after it is stored.
     virtual void previewArrived(const PurchasePreview &) {}
+    // What the user entered, as a value: the supplier as named, the lines and the notes; a
+    // document adds its own fields.
+    virtual Json draft() const;
+    // What is entered now is what the form started with.
+    void takeDraftAsRead() { m_readDraft = draft(); }
 
     PurchaseRepository m_purchases;
     AuthController &m_auth;
@@ -133,4 +141,5 @@ private:
     std::optional<QString> m_notes;
     std::optional<QString> m_error;
     bool m_saving = false;
+    std::optional<Json> m_readDraft;
 };

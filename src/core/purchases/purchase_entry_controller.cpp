@@ -29,6 +29,7 @@ QCoro::Task<> PurchaseEntryController::load()
     // The purchase first: a failed account fetch must not leave an edit's form empty.
     if (m_purchase)
         copyPurchase(*m_purchase);
+    takeDraftAsRead();
     setSaving(true);
     Q_EMIT changed();
     try {
@@ -113,6 +114,18 @@ void PurchaseEntryController::previewArrived(const PurchasePreview &preview)
 {
     if (m_paymentAccountId && m_paymentAmountAuto)
         m_paymentAmount = preview.grandTotal;
+}
+
+Json PurchaseEntryController::draft() const
+{
+    Json entered = PurchaseCartController::draft();
+    entered["referenceNumber"] = toJson(m_referenceNumber.trimmed());
+    entered["purchaseDate"] = toJson(m_purchaseDate.toString(Qt::ISODate));
+    entered["paymentAccountId"] = m_paymentAccountId ? toJson(*m_paymentAccountId) : Json(nullptr);
+    // An amount that follows the total changes with the lines, not by itself.
+    entered["paymentAmount"] = m_paymentAmountAuto || !m_paymentAmount ? Json(nullptr) : Json(*m_paymentAmount);
+    entered["reason"] = toJson(m_editReason.trimmed());
+    return entered;
 }
 
 PurchaseInput PurchaseEntryController::buildInput() const

@@ -55,6 +55,9 @@ public:
 
 protected:
     void previewArrived(const PurchasePreview &preview) override;
+    // Adds the reference, the date, the payment (an amount that follows the total only as such)
+    // and the reason of an edit.
+    Json draft() const override;
 
 private:
     PurchaseInput buildInput() const;

@@ -1,17 +1,13 @@
 #include "features/accounts/account_form_dialog.h"
 
 #include "core/accounts/account_controller.h"
-#include "ui/widgets/label_factory.h"
+#include "core/api/api_exception.h"
 #include "core/common/input_limits.h"
 #include "core/common/number_format.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/app_text_field.h"
-#include "ui/widgets/busy_button.h"
-#include "ui/widgets/submit_guard.h"
 #include "platform/ui/navigator.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -42,66 +38,44 @@ AppTextField *field(const AppTheme &theme, const QString &label, const QString &
 
 AccountFormDialog::AccountFormDialog(const AppTheme &theme, AccountController *controller, QString accountType,
                                      std::optional<Account> editing, QWidget *parent)
-    : QWidget(parent)
+    : FormDialog({.title = (editing ? QStringLiteral("Edit ") : QStringLiteral("Add ")) + typeNoun(accountType),
+                  .name = QStringLiteral("accountFormDialog"),
+                  .titleName = QStringLiteral("dialogTitle"),
+                  .errorName = QStringLiteral("dialogError"),
+                  .titleRole = AppTheme::HeadlineSmall,
+                  .fieldsWidth = dialogWidth - 48},
+                 parent)
     , m_controller(controller)
     , m_accountType(std::move(accountType))
     , m_editing(std::move(editing))
 {
-    setObjectName(QStringLiteral("accountFormDialog"));
-    setMinimumWidth(dialogWidth);
-    auto *layout = new QVBoxLayout(this);
+    QWidget *form = fieldArea();
+    QVBoxLayout *layout = fields();
     layout->setSpacing(4);
-    auto *title = createLabel((m_editing ? QStringLiteral("Edit ") : QStringLiteral("Add ")) + typeNoun(m_accountType),
-                              theme, {.role = AppTheme::HeadlineSmall, .proportionalFigures = true}, this);
-    title->setObjectName(QStringLiteral("dialogTitle"));
-    layout->addWidget(title);
-    layout->addSpacing(12);
-
     const auto text = [this](const std::optional<QString> Account::*member) {
         return m_editing ? ((*m_editing).*member).value_or(QString()) : QString();
     };
     m_name = field(theme, QStringLiteral("Account name"), QStringLiteral("accountNameField"),
-                   m_editing ? m_editing->name : QString(), this);
+                   m_editing ? m_editing->name : QString(), form);
     layout->addWidget(m_name);
     if (m_accountType == QLatin1String("BANK")) {
         m_bankName = field(theme, QStringLiteral("Bank name"), QStringLiteral("bankNameField"), text(&Account::bankName),
-                           this);
+                           form);
         m_holder = field(theme, QStringLiteral("Account holder name (optional)"), QStringLiteral("holderField"),
-                         text(&Account::accountHolderName), this);
-        m_ifsc = field(theme, QStringLiteral("IFSC (optional)"), QStringLiteral("ifscField"), text(&Account::ifsc), this);
+                         text(&Account::accountHolderName), form);
+        m_ifsc = field(theme, QStringLiteral("IFSC (optional)"), QStringLiteral("ifscField"), text(&Account::ifsc), form);
         m_ifsc->lineEdit()->setInputMethodHints(Qt::ImhPreferUppercase);
         m_branch = field(theme, QStringLiteral("Branch (optional)"), QStringLiteral("branchField"),
-                         text(&Account::branch), this);
+                         text(&Account::branch), form);
         for (AppTextField *f : {m_bankName, m_holder, m_ifsc, m_branch})
             layout->addWidget(f);
     }
     if (!m_editing) {
         m_openingBalance = field(theme, QStringLiteral("Opening balance (optional)"),
-                                 QStringLiteral("openingBalanceField"), QString(), this);
+                                 QStringLiteral("openingBalanceField"), QString(), form);
         m_openingBalance->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
         layout->addWidget(m_openingBalance);
     }
-    m_error = createLabel(QString(), theme, {.role = AppTheme::BodyMedium, .color = TextColor::Error}, this);
-    m_error->setObjectName(QStringLiteral("dialogError"));
-    m_error->hide();
-    layout->addWidget(m_error);
-    layout->addSpacing(12);
-
-    auto *actions = new QHBoxLayout;
-    actions->addStretch(1);
-    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    m_cancel->setObjectName(QStringLiteral("cancelButton"));
-    m_cancel->setProperty("variant", QStringLiteral("text"));
-    connect(m_cancel, &QPushButton::clicked, this, [this] { Navigator::popRoute(this); });
-    m_save = new BusyButton(QStringLiteral("Save"), Qt::white, this);
-    m_save->setDefault(true);
-    m_save->setObjectName(QStringLiteral("saveButton"));
-    connect(m_save, &QPushButton::clicked, this, &AccountFormDialog::submit);
-    actions->addWidget(m_cancel);
-    actions->addWidget(m_save);
-    layout->addLayout(actions);
-    m_guard = new SubmitGuard(this, {m_save});
-    m_name->lineEdit()->setFocus(Qt::OtherFocusReason);
 }
 
 bool AccountFormDialog::validate()
@@ -157,38 +131,18 @@ AccountInput AccountFormDialog::input() const
     return input;
 }
 
-void AccountFormDialog::submit()
+QCoro::Task<bool> AccountFormDialog::save()
 {
-    const SubmitGuard::Action action = [this] { return save(); };
-    (void)m_guard->run(action);
-}
-
-QCoro::Task<> AccountFormDialog::save()
-{
-    if (!validate()) {
-        AppTextField::focusFirstError(this);
-        co_return;
-    }
-    if (!m_controller)
-        co_return;
+    if (!validate() || !m_controller)
+        co_return false;
     QPointer<AccountFormDialog> guard(this);
-    m_cancel->setEnabled(false);
+    QPointer<AccountController> controller = m_controller;
     const AccountInput body = input();
-    bool saved = false;
-    if (m_editing)
-        saved = co_await m_controller->updateAccount(m_editing->id, body);
-    else
-        saved = co_await m_controller->createAccount(body);
-    if (!guard)
-        co_return;
-    m_cancel->setEnabled(true);
-    if (saved) {
-        Navigator::popRoute(this);
-        co_return;
-    }
-    const std::optional<QString> error = m_controller ? m_controller->error() : std::nullopt;
-    m_error->setText(error.value_or(QString()));
-    m_error->setVisible(error.has_value());
+    const bool saved = m_editing ? co_await controller->updateAccount(m_editing->id, body)
+                                 : co_await controller->createAccount(body);
+    if (guard && !saved)
+        showError(controller ? controller->error().value_or(ApiException::genericMessage()) : ApiException::genericMessage());
+    co_return saved;
 }
 
 QCoro::Task<> showAccountFormDialog(const QWidget *context, AccountController *controller, QString accountType,

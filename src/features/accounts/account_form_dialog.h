@@ -3,8 +3,9 @@
 #include "core/accounts/account_controller.h"
 #include "core/accounts/account_models.h"
 
+#include "ui/widgets/form_dialog.h"
+
 #include <QPointer>
-#include <QWidget>
 
 #include <qcorotask.h>
 
@@ -12,25 +13,22 @@
 
 class AppTextField;
 class AppTheme;
-class BusyButton;
-class QLabel;
-class QPushButton;
-class SubmitGuard;
 
 // Adds an account of a type page's type, or edits one: the name; for a bank account the bank
 // name and the three optional bank fields; when adding, the opening balance. Saves through the
 // page's controller and stays open with its error when the back-end refuses.
-class AccountFormDialog : public QWidget {
+class AccountFormDialog : public FormDialog {
     Q_OBJECT
 public:
     AccountFormDialog(const AppTheme &theme, AccountController *controller, QString accountType,
                       std::optional<Account> editing, QWidget *parent = nullptr);
 
+protected:
+    QCoro::Task<bool> save() override;
+
 private:
     bool validate();
     AccountInput input() const;
-    void submit();
-    QCoro::Task<> save();
 
     QPointer<AccountController> m_controller;
     QString m_accountType;
@@ -41,10 +39,6 @@ private:
     AppTextField *m_ifsc = nullptr;
     AppTextField *m_branch = nullptr;
     AppTextField *m_openingBalance = nullptr;
-    QLabel *m_error;
-    QPushButton *m_cancel;
-    BusyButton *m_save;
-    SubmitGuard *m_guard;
 };
 
 // Opens the form over context; adding when editing is none. Completes when the dialog closes.

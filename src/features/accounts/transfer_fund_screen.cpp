@@ -12,7 +12,9 @@
 #include "core/session/store_session.h"
 #include "ui/theme/app_card.h"
 #include "ui/theme/app_theme.h"
+#include "ui/widgets/alert_label.h"
 #include "ui/widgets/app_text_field.h"
+#include "ui/widgets/spoken_status.h"
 #include "ui/widgets/busy_button.h"
 #include "ui/widgets/submit_guard.h"
 #include "features/accounts/account_screen_support.h"
@@ -113,12 +115,12 @@ TransferFundScreen::TransferFundScreen(const StoreSession &session, QWidget *par
     // Enter in either field submits, as the button does.
     connect(m_amount->lineEdit(), &QLineEdit::returnPressed, this, &TransferFundScreen::submit);
     connect(m_note->lineEdit(), &QLineEdit::returnPressed, this, &TransferFundScreen::submit);
-    m_sameAccount = createLabel(QStringLiteral("From and To must be different accounts."), theme,
-                                {.role = AppTheme::BodyMedium, .color = TextColor::Error}, m_form);
+    // Refusals are heard as they appear, the transfer made once.
+    m_sameAccount = new AlertLabel(theme, AppTheme::BodyMedium, m_form);
     m_sameAccount->setObjectName(QStringLiteral("sameAccountError"));
-    m_error = createLabel(QString(), theme, {.role = AppTheme::BodyMedium, .color = TextColor::Error}, m_form);
+    m_error = new AlertLabel(theme, AppTheme::BodyMedium, m_form);
     m_error->setObjectName(QStringLiteral("transferError"));
-    m_success = createLabel(QString(), theme, {.role = AppTheme::BodyMedium, .color = TextColor::Primary}, m_form);
+    m_success = new SpokenStatus(theme, {.role = AppTheme::BodyMedium, .color = TextColor::Primary}, m_form);
     m_success->setObjectName(QStringLiteral("transferSuccess"));
     form->addWidget(m_sameAccount);
     form->addWidget(m_error);
@@ -216,11 +218,13 @@ void TransferFundScreen::refresh()
                                                          "under Bank Account, Cash, or Cheque first."));
     fillChoices(m_from, m_fromAccountId);
     fillChoices(m_to, m_toAccountId);
-    m_sameAccount->setVisible(m_fromAccountId && m_toAccountId && *m_fromAccountId == *m_toAccountId);
-    m_error->setText(error.value_or(QString()));
-    m_error->setVisible(error.has_value());
-    m_success->setText(m_successText.value_or(QString()));
-    m_success->setVisible(m_successText.has_value());
+    const bool same = m_fromAccountId && m_toAccountId && *m_fromAccountId == *m_toAccountId;
+    m_sameAccount->setMessage(same ? QStringLiteral("From and To must be different accounts.") : QString());
+    m_error->setMessage(error.value_or(QString()));
+    if (!m_successText)
+        m_success->clear();
+    else if (m_success->isHidden() || m_success->text() != *m_successText)
+        m_success->say(*m_successText);
     // A press while the accounts reload would have nothing sure to send.
     const bool manages = canManage();
     m_transfer->setAllowed(manages && !m_controller->isLoading());

@@ -9,11 +9,13 @@
 
 #include <optional>
 
+class AlertLabel;
 class AppTextField;
 class BusyButton;
 class QComboBox;
 class QLabel;
 class QStackedLayout;
+class SpokenStatus;
 class StoreSession;
 class SubmitGuard;
 class TransactionListView;
@@ -59,9 +61,9 @@ private:
     QLabel *m_needTwo;
     QComboBox *m_from;
     QComboBox *m_to;
-    QLabel *m_sameAccount;
-    QLabel *m_error;
-    QLabel *m_success;
+    AlertLabel *m_sameAccount;
+    AlertLabel *m_error;
+    SpokenStatus *m_success;
     QLabel *m_viewOnly;
     BusyButton *m_transfer;
     SubmitGuard *m_guard;

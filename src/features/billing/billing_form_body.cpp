@@ -14,6 +14,7 @@
 #include "ui/theme/app_card.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_theme.h"
+#include "ui/widgets/alert_label.h"
 #include "ui/widgets/app_text_field.h"
 #include "ui/widgets/busy_button.h"
 #include "ui/widgets/confirm_dialog.h"
@@ -23,6 +24,7 @@
 #include "ui/widgets/search_field.h"
 #include "ui/widgets/segmented_button.h"
 #include "ui/widgets/spoken_status.h"
+#include "ui/widgets/unsaved_input_guard.h"
 #include "features/billing/bill_completed_dialog.h"
 #include "features/billing/bill_totals_panel.h"
 #include "features/shared/cart_row.h"
@@ -183,6 +185,11 @@ BillingFormBody::BillingFormBody(const StoreSession &session, BillingController 
     placeGroups(true);
 
     connect(&controller, &BillingController::changed, this, &BillingFormBody::refresh);
+    // A new bill's tab keeps its draft; an edit kept nowhere is asked about before it goes.
+    if (controller.isEditing())
+        new UnsavedInputGuard(
+            this, [this] { return m_controller && !m_controller->isBusy() && m_controller->holdsEdits(); },
+            UnsavedInputGuard::changesTo(QStringLiteral("bill")));
     refresh();
 }
 
@@ -406,10 +413,9 @@ QWidget *BillingFormBody::buildPaymentCard(const AppTheme &theme)
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    column->addWidget(createLabel(
-        QStringLiteral("Picking an account pre-fills the full total below -- change it for a partial payment; the "
-                       "remainder stays on the customer's account as due."),
-        theme, {.role = AppTheme::BodySmall, .color = TextColor::Muted}, body));
+    const QString help = QStringLiteral("Picking an account pre-fills the full total below -- change it for a partial "
+                                        "payment; the remainder stays on the customer's account as due.");
+    column->addWidget(createLabel(help, theme, {.role = AppTheme::BodySmall, .color = TextColor::Muted}, body));
 
     m_paymentFields = new QWidget(body);
     auto *fields = new QVBoxLayout(m_paymentFields);
@@ -420,6 +426,8 @@ QWidget *BillingFormBody::buildPaymentCard(const AppTheme &theme)
     m_account = new QComboBox(m_paymentFields);
     m_account->setObjectName(QStringLiteral("paymentAccountChoice"));
     m_account->setAccessibleName(QStringLiteral("Account"));
+    // Heard with the choice it explains.
+    m_account->setAccessibleDescription(help);
     connect(m_account, &QComboBox::activated, this, [this](int index) {
         const QString id = m_account->itemData(index).toString();
         m_controller->setPaymentAccount(id.isEmpty() ? std::nullopt : std::optional<QString>(id));
@@ -491,9 +499,9 @@ QWidget *BillingFormBody::buildTotalCard(const AppTheme &theme, QWidget *parent)
     column->setSpacing(8);
     m_totals = new BillTotalsPanel(theme, body);
     column->addWidget(m_totals);
-    m_error = createLabel(QString(), theme, {.role = AppTheme::BodyMedium, .color = TextColor::Error}, body);
+    // Heard as it appears: what the back-end refuses of the bill, or why a save failed.
+    m_error = new AlertLabel(theme, AppTheme::BodyMedium, body);
     m_error->setObjectName(QStringLiteral("billingError"));
-    m_error->hide();
     column->addWidget(m_error);
     m_paymentSummary = createLabel(QString(), theme, {.role = AppTheme::BodySmall, .color = TextColor::Muted}, body);
     m_paymentSummary->setObjectName(QStringLiteral("paymentSummary"));
@@ -525,8 +533,10 @@ void BillingFormBody::showEvent(QShowEvent *event)
     m_focusScheduled = true;
     m_submit->setAllowed(m_session.permissions().canManage(PermissionModule::Billing));
     m_share = new InvoiceShareActions(this, m_session);
-    // After the first frame, so that a scanner can type into the barcode field at once.
-    QTimer::singleShot(0, this, &BillingFormBody::takeFocus);
+    // At once, so that a scanner can type into the barcode field as soon as it shows, and so that
+    // the page's route, which gives a page just opened its first field, finds the keyboard here
+    // rather than passing it through the customer search or the tax mode on its way.
+    takeFocus();
 }
 
 void BillingFormBody::resizeEvent(QResizeEvent *event)
@@ -633,9 +643,10 @@ void BillingFormBody::refresh()
     if (loading)
         return;
     if (m_wantsFocus) {
-        // Unless the focus has gone somewhere meanwhile.
+        // Unless the focus has gone somewhere meanwhile: to a control, not to the bare page the
+        // route gave it while the form loaded.
         const QWidget *focus = QApplication::focusWidget();
-        if (!focus || !focus->isVisible() || isAncestorOf(focus))
+        if (!focus || !focus->isVisible() || isAncestorOf(focus) || focus->focusPolicy() == Qt::NoFocus)
             takeFocus();
         m_wantsFocus = false;
     }
@@ -649,9 +660,9 @@ void BillingFormBody::refresh()
     refreshRows();
     m_dateButton->setText(paddedDateText(istDate(c.billDate())));
     m_timeButton->setText(istTimeText(c.billDate()));
-    // Named by what they set, then what they hold.
-    m_dateButton->setAccessibleName(nameInRow(QStringLiteral("Date"), m_dateButton->text()));
-    m_timeButton->setAccessibleName(nameInRow(QStringLiteral("Time"), m_timeButton->text()));
+    // Named by what they set, then what they hold; named again only when that changes.
+    renameIfChanged(m_dateButton, nameInRow(QStringLiteral("Date"), m_dateButton->text()));
+    renameIfChanged(m_timeButton, nameInRow(QStringLiteral("Time"), m_timeButton->text()));
     refreshPayment();
     const QString discountProblem = c.billDiscountProblem().value_or(QString());
     if (m_billDiscount->errorText() != discountProblem)
@@ -661,9 +672,7 @@ void BillingFormBody::refresh()
     m_notesProblem->setVisible(!notesProblem.isEmpty());
     m_totals->showState(c);
     // What the back-end refuses of the bill as it stands shows before Complete Bill is pressed.
-    const QString error = c.error().value_or(c.billRefusal().value_or(QString()));
-    m_error->setText(error);
-    m_error->setVisible(!error.isEmpty());
+    m_error->setMessage(c.error().value_or(c.billRefusal().value_or(QString())));
     m_submit->setBusy(c.isBusy());
     const QString summary = paymentSummary();
     m_paymentSummary->setText(summary);
@@ -865,7 +874,7 @@ void BillingFormBody::refreshReasonProblem()
     m_reasonProblem->setText(problem);
     m_reasonProblem->setVisible(!problem.isEmpty());
     // Heard with the field when the caret comes to it.
-    m_reason->setAccessibleDescription(problem);
+    describeIfChanged(m_reason, problem);
 }
 
 QCoro::Task<> BillingFormBody::saveQuickAdd()

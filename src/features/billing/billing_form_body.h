@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/widgets/alert_label.h"
+
 #include "core/customers/customer_models.h"
 #include "core/products/product_models.h"
 
@@ -179,7 +181,7 @@ private:
     QLabel *m_reasonProblem = nullptr;
 
     BillTotalsPanel *m_totals = nullptr;
-    QLabel *m_error = nullptr;
+    AlertLabel *m_error = nullptr;
     QLabel *m_paymentSummary = nullptr;
     BusyButton *m_submit = nullptr;
 };

@@ -242,11 +242,16 @@ QCoro::Task<> BillingScreen::closeTab(QString tabId)
 QCoro::Task<std::optional<Bill>> openBillingScreen(const QWidget *context, const StoreSession &session,
                                                    BillingScreenOptions options)
 {
+    const QPointer<const QWidget> opener(context);
     auto *page = new OrganizationScope(session.organization(), new BillingScreen(session, std::move(options)));
     const Navigator::Result answer = co_await pushPage(context, page);
-    if (answer && answer->canConvert<Bill>())
-        co_return answer->value<Bill>();
-    co_return std::nullopt;
+    if (!answer || !answer->canConvert<Bill>())
+        co_return std::nullopt;
+    const Bill saved = answer->value<Bill>();
+    // Said by the page it returns to, once the edit is saved and its page has gone.
+    if (opener)
+        showSnackBar(opener, QStringLiteral("Bill %1 saved.").arg(saved.invoiceNumber));
+    co_return saved;
 }
 
 #include "moc_billing_screen.cpp"

@@ -74,6 +74,6 @@ private:
 };
 
 // Pushes the billing page in a store scope of its own; completes when the page has closed, with
-// the updated bill when an edit was saved and none otherwise.
+// the updated bill when an edit was saved (said on the opener's page) and none otherwise.
 QCoro::Task<std::optional<Bill>> openBillingScreen(const QWidget *context, const StoreSession &session,
                                                    BillingScreenOptions options = {});

@@ -4,6 +4,7 @@
 #include "ui/theme/app_theme.h"
 #include "core/whatsapp/whatsapp_share.h"
 #include "platform/ui/navigator.h"
+#include "ui/widgets/unsaved_input_guard.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -61,6 +62,8 @@ PhoneNumberDialog::PhoneNumberDialog(QWidget *parent)
     buttons->addWidget(cancel);
     buttons->addWidget(proceed);
     column->addLayout(buttons);
+    // What is typed here is asked about before Escape throws it away.
+    new UnsavedInputGuard(this);
 }
 
 void PhoneNumberDialog::showEvent(QShowEvent *event)

@@ -5,6 +5,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/app_text_field.h"
 #include "platform/ui/navigator.h"
+#include "ui/widgets/unsaved_input_guard.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -42,6 +43,8 @@ CategoryNameDialog::CategoryNameDialog(const QString &title, const QString &name
     connect(m_save, &QPushButton::clicked, this, &CategoryNameDialog::save);
     connect(m_name->lineEdit(), &QLineEdit::returnPressed, this, &CategoryNameDialog::save);
     connect(m_name->lineEdit(), &QLineEdit::textEdited, this, [this] { m_name->setErrorText(QString()); });
+    // What is typed here is asked about before Escape throws it away.
+    new UnsavedInputGuard(this);
 }
 
 void CategoryNameDialog::showEvent(QShowEvent *event)

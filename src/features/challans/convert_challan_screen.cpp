@@ -22,6 +22,7 @@
 #include "ui/widgets/app_text_field.h"
 #include "ui/widgets/busy_button.h"
 #include "ui/widgets/submit_guard.h"
+#include "ui/widgets/unsaved_input_guard.h"
 #include "features/shared/done_dialog.h"
 #include "features/shared/conversion_total_view.h"
 #include "features/shared/customer_picker_field.h"
@@ -177,6 +178,7 @@ void ConvertChallanScreen::initialize()
     form->addWidget(m_amount);
 
     m_total = new ConversionTotalView(QStringLiteral("Total with GST"), column);
+    m_total->describe(m_amount);
     form->addWidget(m_total);
     m_check = new BillPreviewCheck(m_session.repository<BillingRepository>(), m_session.auth(),
                                    QStringLiteral("Could not work out the total."), this);
@@ -199,6 +201,10 @@ void ConvertChallanScreen::initialize()
     layout()->addWidget(new TitledPage(QStringLiteral("Convert ") + m_challan.challanNumber, body, this));
     refreshAccounts();
     refreshTotals();
+    m_openedDraft = draft();
+    new UnsavedInputGuard(
+        this, [this] { return !m_guard->isRunning() && draft() != m_openedDraft; },
+        UnsavedInputGuard::draftOf(QStringLiteral("bill")));
 }
 
 QCoro::Task<> ConvertChallanScreen::loadPickers()
@@ -273,6 +279,14 @@ CreateBillInput ConvertChallanScreen::billInput() const
     input.billDiscountPercent = m_discount;
     input.taxMode = BillTaxMode::withGst;
     return input;
+}
+
+Json ConvertChallanScreen::draft() const
+{
+    Json held = billInput().toJson();
+    held["accountId"] = toJson(m_accountId.value_or(QString()));
+    held["amountPaid"] = toJson(m_amount->text().trimmed());
+    return held;
 }
 
 bool ConvertChallanScreen::isPriced() const

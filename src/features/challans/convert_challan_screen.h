@@ -63,6 +63,9 @@ private:
     void refreshCheck();
     // The bill as it would be sent now, without its payment.
     CreateBillInput billInput() const;
+    // What the page holds to convert with (prices, customer, discount, payment), compared with
+    // what it opened with.
+    Json draft() const;
     // Every line has a price that can be sent.
     bool isPriced() const;
     // Why the bill discount cannot be sent; none while it can.
@@ -98,4 +101,5 @@ private:
     BusyButton *m_convert = nullptr;
     SubmitGuard *m_guard = nullptr;
     IdempotencyKey m_convertKey; // every try on this page is one conversion
+    Json m_openedDraft;
 };

@@ -11,12 +11,15 @@
 #include "ui/layout/titled_page.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_theme.h"
+#include "ui/widgets/alert_label.h"
 #include "ui/widgets/busy_button.h"
 #include "ui/widgets/keyboard_search_dropdown.h"
 #include "ui/widgets/row_names.h"
 #include "ui/widgets/search_field.h"
 #include "ui/widgets/submit_guard.h"
 #include "ui/widgets/synced_text_field.h"
+#include "ui/widgets/tab_order.h"
+#include "ui/widgets/unsaved_input_guard.h"
 #include "features/shared/done_dialog.h"
 #include "features/shared/customer_picker_field.h"
 #include "features/shared/search_empty_texts.h"
@@ -77,7 +80,8 @@ void NewDeliveryChallanScreen::initialize()
     m_dropdown->setPickedText(QStringLiteral("Added %1."));
     m_searching = new CircularProgressIndicator(theme.colors().primary, m_search);
     m_searching->setFixedSize(16, 16);
-    connect(m_search, &QLineEdit::textEdited, this,
+    // Every change, the clearing after a pick too: the results and what they say follow the field.
+    connect(m_search, &QLineEdit::textChanged, this,
             [this](const QString &text) { (void)m_controller->searchProducts(text); });
     connect(m_dropdown, &KeyboardSearchDropdown::resultSelected, this, [this](int index) {
         if (index < 0 || index >= m_controller->searchResults().size())
@@ -93,6 +97,8 @@ void NewDeliveryChallanScreen::initialize()
     m_cartRows->setContentsMargins(0, 0, 0, 0);
     m_cartRows->setSpacing(8);
     form->addWidget(m_cartBox);
+    // The lines are made as they come: their fields stay before the customer, notes and Save.
+    keepContentInTabOrder(m_cartBox);
 
     m_picker = new CustomerPickerField(
         m_session, QStringLiteral("Customer (optional)"),
@@ -110,7 +116,7 @@ void NewDeliveryChallanScreen::initialize()
     connect(m_notes, &QPlainTextEdit::textChanged, this, [this] { m_controller->setNotes(m_notes->toPlainText()); });
     form->addWidget(m_notes);
 
-    m_error = createLabel(QString(), theme, {.role = AppTheme::BodyMedium, .color = TextColor::Error}, column);
+    m_error = new AlertLabel(theme, AppTheme::BodyMedium, column);
     m_error->setObjectName(QStringLiteral("challanEntryError"));
     form->addWidget(m_error);
 
@@ -125,8 +131,14 @@ void NewDeliveryChallanScreen::initialize()
     layout()->replaceWidget(m_pending, page);
     delete m_pending;
     m_pending = nullptr;
+    // Shown now, not a turn later, so the page opens with the keyboard in its search rather than
+    // on the bare page.
+    page->show();
 
     connect(m_controller, &DeliveryChallanEntryController::changed, this, &NewDeliveryChallanScreen::refresh);
+    new UnsavedInputGuard(
+        this, [this] { return !m_controller->isSaving() && m_controller->holdsEntries(); },
+        UnsavedInputGuard::draftOf(QStringLiteral("delivery challan")));
     refresh();
 }
 
@@ -153,9 +165,7 @@ void NewDeliveryChallanScreen::refresh()
     m_searching->setVisible(controller.isSearching());
     m_searching->move(m_search->width() - 24, (m_search->height() - 16) / 2);
     rebuildCart();
-    const std::optional<QString> error = controller.errorMessage();
-    m_error->setText(error.value_or(QString()));
-    m_error->setVisible(error.has_value());
+    m_error->setMessage(controller.errorMessage().value_or(QString()));
     m_save->setBusy(controller.isSaving());
 }
 
@@ -226,7 +236,7 @@ void NewDeliveryChallanScreen::rebuildCart()
         const std::optional<InputLimits::FieldProblem> problem = m_controller->lineProblem(index);
         m_lineProblems.at(index)->setText(problem ? problem->text() : QString());
         m_lineProblems.at(index)->setVisible(problem.has_value());
-        m_quantities.at(index)->lineEdit()->setAccessibleDescription(problem ? problem->problem : QString());
+        describeIfChanged(m_quantities.at(index)->lineEdit(), problem ? problem->problem : QString());
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include <optional>
 
+class AlertLabel;
 class BusyButton;
 class CircularProgressIndicator;
 class CustomerPickerField;
@@ -61,7 +62,7 @@ private:
     QList<QLabel *> m_lineProblems;
     CustomerPickerField *m_picker = nullptr;
     QPlainTextEdit *m_notes = nullptr;
-    QLabel *m_error = nullptr;
+    AlertLabel *m_error = nullptr;
     BusyButton *m_save = nullptr;
     SubmitGuard *m_guard = nullptr;
 };

@@ -15,6 +15,7 @@
 #include "ui/widgets/painted_row_keys.h"
 #include "features/shared/record_payment_dialog.h"
 #include "features/returns/returns_pages.h"
+#include "core/common/number_format.h"
 #include "platform/ui/navigator.h"
 
 #include <QMenu>
@@ -199,8 +200,14 @@ QCoro::Task<> PartyLedgerSheet::recordPayment(PartyLedgerEntry entry)
                                                .accountLabel = QStringLiteral("Account"),
                                                .due = entry.remainingDue.value_or(0)};
         const bool recorded = co_await showRecordPaymentDialog(this, setup, accounts(), sender);
-        if (guard && recorded)
-            co_await reload();
+        if (!guard || !recorded)
+            co_return;
+        co_await reload();
+        // Said with the due it leaves, once the sheet shows it; a failed reload says so itself.
+        if (guard && m_ledger && !errorText())
+            showSnackBar(this, QStringLiteral("Payment recorded. Total due now: %1.").arg(formatMoney(m_ledger->totalDue)));
+        else if (guard)
+            showSnackBar(this, QStringLiteral("Payment recorded."));
     } catch (...) {
         if (guard)
             showSnackBar(this, userErrorText(std::current_exception(), QStringLiteral("Failed to record payment.")));

@@ -10,6 +10,7 @@
 #include "core/expenses/expense_controller.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/app_text_field.h"
+#include "ui/widgets/entered_values.h"
 #include "ui/widgets/note_field_factory.h"
 #include "features/shared/document_day_pickers.h"
 #include "features/shared/payment_account_choices.h"
@@ -126,6 +127,7 @@ void ExpenseFormDialog::refreshAccounts()
 void ExpenseFormDialog::setDate(QDate day)
 {
     m_date = day;
+    m_dateButton->setProperty(enteredValueProperty, day);
     m_dateButton->setText(isoDateText(day));
     m_dateButton->setAccessibleName(nameInRow(QStringLiteral("Date"), m_dateButton->text()));
 }

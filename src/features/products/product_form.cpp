@@ -8,10 +8,7 @@
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/app_text_field.h"
-#include "ui/widgets/busy_button.h"
-#include "ui/widgets/submit_guard.h"
 #include "ui/widgets/text_prompt_dialog.h"
-#include "platform/ui/navigator.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,9 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QPushButton>
 #include <QRegularExpression>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -92,30 +87,23 @@ std::optional<QString> nonEmpty(const QString &text)
 ProductForm::ProductForm(ProductController &controller, AuthController &auth, TaxRepository taxes, LocalDefaultsStore defaults,
                          std::optional<Product> editing, std::optional<Product> duplicateFrom, ProductFormStart start,
                          const AppTheme &theme, QWidget *parent)
-    : QWidget(parent)
+    : FormDialog({.title = titleFor(editing.has_value(), duplicateFrom.has_value()),
+                  .name = QStringLiteral("productForm"),
+                  .errorName = QStringLiteral("saveError"),
+                  .savedMessage = QStringLiteral("Product saved."),
+                  .titleRole = AppTheme::HeadlineSmall,
+                  .fieldsWidth = formWidth,
+                  .returnSubmits = false},
+                 parent)
     , m_controller(controller)
     , m_auth(auth)
     , m_defaults(defaults)
     , m_editing(std::move(editing))
+    , m_title(titleFor(m_editing.has_value(), duplicateFrom.has_value()))
 {
-    setObjectName(QStringLiteral("productForm"));
     const std::optional<Product> &from = m_editing ? m_editing : duplicateFrom;
-    m_title = m_editing ? QStringLiteral("Edit product")
-                        : duplicateFrom ? QStringLiteral("Duplicate product") : QStringLiteral("Add product");
-
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(24, 24, 24, 16);
-    outer->setSpacing(16);
-    outer->addWidget(createLabel(m_title, theme, {.role = AppTheme::HeadlineSmall, .proportionalFigures = true}, this));
-
-    auto *scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *body = new QWidget;
-    body->setFixedWidth(formWidth);
-    auto *layout = new QVBoxLayout(body);
-    layout->setContentsMargins(0, 8, 0, 0);
+    QWidget *body = fieldArea();
+    QVBoxLayout *layout = fields();
     layout->setSpacing(4);
 
     m_name = field(theme, QStringLiteral("Name"), QStringLiteral("nameField"), body);
@@ -170,28 +158,7 @@ ProductForm::ProductForm(ProductController &controller, AuthController &auth, Ta
     m_barcode = new ProductBarcodeSection(theme, m_editing ? m_editing->barcode : std::nullopt, start.mode,
                                           start.freeBarcodes, start.freeBarcodesFailed, body);
     layout->addWidget(m_barcode);
-    m_saveError = createLabel(QString(), theme, {.role = AppTheme::BodyMedium, .color = TextColor::Error}, body);
-    m_saveError->setObjectName(QStringLiteral("saveError"));
-    m_saveError->hide();
     layout->addSpacing(8);
-    layout->addWidget(m_saveError);
-    layout->addStretch(1);
-    scroll->setWidget(body);
-    scroll->setMinimumWidth(formWidth + 16);
-    outer->addWidget(scroll, 1);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("cancelButton"));
-    cancel->setProperty("variant", QStringLiteral("text"));
-    cancel->setAutoDefault(false);
-    m_save = new BusyButton(QStringLiteral("Save"), theme.colors().onPrimary, this);
-    m_save->setObjectName(QStringLiteral("saveButton"));
-    buttons->addWidget(cancel);
-    buttons->addWidget(m_save);
-    outer->addLayout(buttons);
-    m_guard = new SubmitGuard(this, {m_save});
 
     // The state the form opens with.
     if (m_editing)
@@ -218,11 +185,6 @@ ProductForm::ProductForm(ProductController &controller, AuthController &auth, Ta
     fillUnits(unitId);
     m_gst->setTarget(taxTarget());
 
-    connect(cancel, &QPushButton::clicked, this, [this] {
-        if (!m_guard->isRunning())
-            Navigator::popRoute(this);
-    });
-    connect(m_save, &QPushButton::clicked, this, &ProductForm::submit);
     connect(m_newUnit, &QToolButton::clicked, this, &ProductForm::addUnit);
     connect(m_category, &QComboBox::currentIndexChanged, this, [this] { m_gst->setTarget(taxTarget()); });
     // Remembered at once, whether or not the product is then saved; in an edit too.
@@ -230,10 +192,10 @@ ProductForm::ProductForm(ProductController &controller, AuthController &auth, Ta
             [this](ProductBarcodeMode mode) { m_defaults.setString(m_auth, modeField, barcodeModeName(mode)); });
 }
 
-void ProductForm::showEvent(QShowEvent *event)
+QString ProductForm::titleFor(bool editing, bool duplicating)
 {
-    QWidget::showEvent(event);
-    m_name->lineEdit()->setFocus(Qt::OtherFocusReason);
+    return editing ? QStringLiteral("Edit product")
+                   : duplicating ? QStringLiteral("Duplicate product") : QStringLiteral("Add product");
 }
 
 ProductTaxTarget ProductForm::taxTarget() const
@@ -330,38 +292,17 @@ std::optional<ProductInput> ProductForm::validatedInput()
     return input;
 }
 
-void ProductForm::submit()
+QCoro::Task<bool> ProductForm::save()
 {
-    const SubmitGuard::Action action = [this] { return save(); };
-    (void)m_guard->run(action);
-}
-
-QCoro::Task<> ProductForm::save()
-{
-    QPointer<ProductForm> guard(this);
     const std::optional<ProductInput> input = validatedInput();
-    if (!input) {
-        AppTextField::focusFirstError(this);
-        co_return;
-    }
-    bool saved = false;
-    if (m_editing)
-        saved = co_await m_controller.updateProduct(m_editing->id, *input);
-    else
-        saved = co_await m_controller.createProduct(*input);
-    if (!guard)
-        co_return;
-    if (saved) {
-        Navigator::popRoute(this);
-        co_return;
-    }
-    showSaveError(m_controller.error().value_or(QStringLiteral("Something went wrong.")));
-}
-
-void ProductForm::showSaveError(const QString &text)
-{
-    m_saveError->setText(text);
-    m_saveError->setVisible(!text.isEmpty());
+    if (!input)
+        co_return false;
+    QPointer<ProductForm> guard(this);
+    const bool saved =
+        m_editing ? co_await m_controller.updateProduct(m_editing->id, *input) : co_await m_controller.createProduct(*input);
+    if (guard && !saved)
+        showError(m_controller.error().value_or(QStringLiteral("Something went wrong.")));
+    co_return saved;
 }
 
 void ProductForm::addUnit()
@@ -394,13 +335,13 @@ QCoro::Task<> ProductForm::createUnit()
                     }
                     fillUnits(chosen);
                 } else {
-                    showSaveError(m_controller.error().value_or(QStringLiteral("Something went wrong.")));
+                    showError(m_controller.error().value_or(QStringLiteral("Something went wrong.")));
                 }
             }
         }
     } catch (...) {
         if (guard)
-            showSaveError(QStringLiteral("Something went wrong."));
+            showError(QStringLiteral("Something went wrong."));
     }
     if (!guard)
         co_return;

@@ -7,22 +7,20 @@
 #include "core/tax/tax_repository.h"
 #include "features/products/product_barcode_section.h"
 
+#include "ui/widgets/form_dialog.h"
+
 #include <QCoro/QCoroTask>
-#include <QWidget>
 
 #include <optional>
 
 class AppTextField;
 class AppTheme;
 class AuthController;
-class BusyButton;
 class ProductController;
 class ProductTaxLine;
 class QCheckBox;
 class QComboBox;
-class QLabel;
 class QToolButton;
-class SubmitGuard;
 
 // Everything the product form starts from besides the product: the mode to open in and the
 // store's free barcodes (or that they could not be loaded).
@@ -34,9 +32,10 @@ struct ProductFormStart {
 
 // The product form: add (neither product given), duplicate or edit. Under the category it shows,
 // read-only, the GST rate the store's tax rules give the product as filed now. Saving goes
-// through the controller; a refusal keeps the form open with the error and everything typed. While a save
-// runs "Save" is disabled and the dialog cannot be dismissed.
-class ProductForm : public QWidget {
+// through the controller and is confirmed once the dialog has closed; a refusal keeps the form
+// open with the error and everything typed. While a save runs "Save" is disabled and the dialog
+// cannot be dismissed. Return does not save: a scanner ends the barcode it types with one.
+class ProductForm : public FormDialog {
     Q_OBJECT
 public:
     ProductForm(ProductController &controller, AuthController &auth, TaxRepository taxes, LocalDefaultsStore defaults,
@@ -46,6 +45,8 @@ public:
     QString title() const { return m_title; }
     ProductBarcodeSection *barcodeSection() const { return m_barcode; }
 
+    // "Edit product", "Duplicate product" or "Add product".
+    static QString titleFor(bool editing, bool duplicating);
     // 4 to 8 ASCII digits: other scripts' digits are not an HSN/SAC code.
     static bool isHsnSacCode(const QString &code);
 
@@ -53,15 +54,12 @@ public:
     std::optional<ProductInput> validatedInput();
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    QCoro::Task<bool> save() override;
 
 private:
-    void submit();
-    QCoro::Task<> save();
     void fillUnits(const std::optional<QString> &chosen);
     void addUnit();
     QCoro::Task<> createUnit();
-    void showSaveError(const QString &text);
     // The product as the form files it now; the tax group is the saved product's, which no form
     // changes.
     ProductTaxTarget taxTarget() const;
@@ -85,8 +83,5 @@ private:
     AppTextField *m_lowStock;
     QCheckBox *m_active;
     ProductBarcodeSection *m_barcode;
-    QLabel *m_saveError;
-    BusyButton *m_save;
-    SubmitGuard *m_guard;
     bool m_creatingUnit = false;
 };

@@ -4,6 +4,7 @@
 #include "core/common/user_error_text.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/label_factory.h"
+#include "ui/widgets/row_names.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -23,6 +24,9 @@ ProductTaxLine::ProductTaxLine(AuthController &auth, TaxRepository taxes, Produc
     m_label = createLabel(QString(), theme, {.role = AppTheme::BodyMedium, .color = TextColor::Muted}, this);
     m_label->setObjectName(QStringLiteral("productGstRate"));
     m_label->setAccessibleName(QStringLiteral("GST rate"));
+    // A Tab stop where it stands, so the keyboard reaches it and a screen reader hears the rate.
+    m_label->setFocusPolicy(Qt::TabFocus);
+    m_label->setProperty("readable", true);
     layout->addWidget(m_label);
     refresh();
 }
@@ -83,7 +87,7 @@ void ProductTaxLine::refresh()
     else
         shown = ProductTaxRate::resolve(m_rules, m_target, m_categoryTree).text(m_categoryTree, m_groups);
     m_label->setText(shown);
-    m_label->setAccessibleDescription(shown);
+    describeIfChanged(m_label, shown);
     m_theme.applyTextRole(m_label, AppTheme::BodyMedium,
                           resolveTextColor(m_theme, AppTheme::BodyMedium, m_failure ? TextColor::Error : TextColor::Muted));
 }

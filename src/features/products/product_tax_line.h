@@ -16,7 +16,7 @@ class AuthController;
 class QLabel;
 
 // The GST rate a product's bill lines will be charged and where it comes from, read-only: rates
-// are set by the tax rules in Settings. The store's rules (and its tax groups, when the product
+// are set by the tax rules in Settings. A Tab stop of its own, heard as "GST rate" and the rate. The store's rules (and its tax groups, when the product
 // carries one) are read the first time the line shows; a change of the product's category is
 // worked out from the rules already read. A failed read says so instead of a rate.
 class ProductTaxLine : public QWidget {

@@ -15,9 +15,11 @@
 #include "features/products/product_tax_line.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_theme.h"
+#include "ui/widgets/alert_label.h"
 #include "ui/widgets/app_text_field.h"
 #include "ui/widgets/busy_button.h"
 #include "ui/widgets/submit_guard.h"
+#include "ui/widgets/unsaved_input_guard.h"
 #include "ui/shell/organization_scope.h"
 #include "platform/ui/navigator.h"
 
@@ -85,13 +87,15 @@ StockHistorySheet::StockHistorySheet(const StoreSession &session, Product produc
     row->addWidget(m_reason, 1, Qt::AlignTop);
     row->addWidget(m_apply, 0, Qt::AlignTop);
     formColumn->addLayout(row);
-    formColumn->addWidget(createLabel(
-        QStringLiteral("Positive to increase stock, negative to decrease (e.g. recount, damage, loss)."), theme,
-        {AppTheme::BodySmall, TextColor::Muted}, m_form));
+    const QString hint = QStringLiteral("Positive to increase stock, negative to decrease (e.g. recount, damage, loss).");
+    formColumn->addWidget(createLabel(hint, theme, {AppTheme::BodySmall, TextColor::Muted}, m_form));
+    // Heard with the field it explains.
+    m_change->setDescription(hint);
     column->addWidget(m_form);
     m_submit = new SubmitGuard(m_form, {m_apply});
+    new UnsavedInputGuard(m_form);
 
-    m_errorLabel = createLabel(QString(), theme, {AppTheme::BodyMedium, TextColor::Error}, this);
+    m_errorLabel = new AlertLabel(theme, AppTheme::BodyMedium, this);
     m_errorLabel->setObjectName(QStringLiteral("sheetError"));
     column->addWidget(m_errorLabel);
     column->addWidget(divider(this));
@@ -206,8 +210,13 @@ bool StockHistorySheet::validate()
 
 QCoro::Task<> StockHistorySheet::apply()
 {
-    if (!m_canManage || m_submit->isRunning() || !validate())
+    if (!m_canManage || m_submit->isRunning())
         co_return;
+    if (!validate()) {
+        // The caret goes to the field that says why, which is heard with it.
+        AppTextField::focusFirstError(m_form);
+        co_return;
+    }
     QPointer<StockHistorySheet> guard(this);
     const SubmitGuard::Action submit = [this] { return submitAdjustment(); };
     // submitAdjustment never throws; the guard keeps the sheet open and "Apply" busy meanwhile.
@@ -231,7 +240,7 @@ QCoro::Task<> StockHistorySheet::submitAdjustment()
         const auto adjust = [repository, productId, change, note](QString token) {
             return repository.adjustStock(token, productId, change, note);
         };
-        co_await m_auth->authorizedRequest(adjust);
+        const StockLedgerEntry made = co_await m_auth->authorizedRequest(adjust);
         if (!guard)
             co_return;
         m_change->setText(QString());
@@ -241,6 +250,8 @@ QCoro::Task<> StockHistorySheet::submitAdjustment()
         co_await load();
         if (!guard)
             co_return;
+        // Said once the history shows it, in the words of its row.
+        showSnackBar(this, QStringLiteral("Stock adjusted: %1.").arg(changeText(made)));
     } catch (...) {
         const QString message = userErrorText(std::current_exception(), QStringLiteral("Adjustment failed."));
         if (!guard)
@@ -296,8 +307,7 @@ void StockHistorySheet::rebuildRows()
 void StockHistorySheet::refresh()
 {
     m_form->setVisible(m_canManage);
-    m_errorLabel->setText(m_error.value_or(QString()));
-    m_errorLabel->setVisible(m_error.has_value());
+    m_errorLabel->setMessage(m_error.value_or(QString()));
     if (m_loading)
         m_history->setCurrentWidget(m_spinner);
     else if (m_entries.isEmpty())

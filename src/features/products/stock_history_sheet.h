@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 
+class AlertLabel;
 class AppTextField;
 class AuthController;
 class BusyButton;
@@ -73,7 +74,7 @@ private:
     AppTextField *m_reason;
     BusyButton *m_apply;
     SubmitGuard *m_submit;
-    QLabel *m_errorLabel;
+    AlertLabel *m_errorLabel;
     QStackedLayout *m_history;
     QWidget *m_spinner;
     QLabel *m_empty;

@@ -7,6 +7,7 @@
 #include "core/session/store_session.h"
 #include "ui/widgets/busy_button.h"
 #include "ui/widgets/submit_guard.h"
+#include "ui/widgets/unsaved_input_guard.h"
 #include "ui/shell/organization_scope.h"
 #include "features/shared/purchase_cart_form.h"
 #include "platform/ui/navigator.h"
@@ -48,6 +49,9 @@ void NewPurchaseOrderScreen::initialize()
     m_form->takePlace(m_pending);
 
     connect(m_controller, &PurchaseOrderEntryController::changed, this, &NewPurchaseOrderScreen::refresh);
+    new UnsavedInputGuard(
+        this, [this] { return !m_form->saveGuard()->isRunning() && m_controller->holdsUnsavedInput(); },
+        UnsavedInputGuard::draftOf(QStringLiteral("purchase order")));
     refresh();
 }
 

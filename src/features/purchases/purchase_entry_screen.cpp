@@ -18,6 +18,7 @@
 #include "ui/widgets/app_text_field.h"
 #include "ui/widgets/busy_button.h"
 #include "ui/widgets/submit_guard.h"
+#include "ui/widgets/unsaved_input_guard.h"
 #include "ui/shell/organization_scope.h"
 #include "features/shared/document_day_pickers.h"
 #include "features/shared/purchase_cart_form.h"
@@ -85,6 +86,10 @@ void PurchaseEntryScreen::initialize()
     m_form->takePlace(m_pending);
 
     connect(m_controller, &PurchaseEntryController::changed, this, &PurchaseEntryScreen::refresh);
+    const QString noun = QStringLiteral("purchase");
+    new UnsavedInputGuard(
+        this, [this] { return !m_form->saveGuard()->isRunning() && m_controller->holdsUnsavedInput(); },
+        m_purchase ? UnsavedInputGuard::changesTo(noun) : UnsavedInputGuard::draftOf(noun));
     // load() fills an edit's fields before its first notification.
     (void)m_controller->load();
     refresh();
@@ -118,13 +123,15 @@ QWidget *PurchaseEntryScreen::buildPaymentCard(QWidget *parent)
     const AppTheme &theme = AppTheme::current();
     QVBoxLayout *layout = nullptr;
     QWidget *content = PurchaseCartForm::fieldColumn(parent, layout);
-    layout->addWidget(createLabel(QStringLiteral("Picking an account pre-fills the full total below -- change it for a "
-                                                 "partial payment; the remainder stays due."),
-                                  theme, {.role = AppTheme::BodySmall}, content));
+    const QString help = QStringLiteral("Picking an account pre-fills the full total below -- change it for a "
+                                        "partial payment; the remainder stays due.");
+    layout->addWidget(createLabel(help, theme, {.role = AppTheme::BodySmall}, content));
     layout->addWidget(createLabel(QStringLiteral("Account"), theme, {.role = AppTheme::LabelMedium}, content));
     m_account = new QComboBox(content);
     m_account->setObjectName(QStringLiteral("paymentAccount"));
     m_account->setAccessibleName(QStringLiteral("Account"));
+    // Heard with the choice it explains.
+    m_account->setAccessibleDescription(help);
     connect(m_account, &QComboBox::activated, this, [this](int index) {
         const QVariant id = m_account->itemData(index);
         m_controller->setPaymentAccount(id.isValid() ? std::optional(id.toString()) : std::nullopt);
@@ -218,7 +225,7 @@ void PurchaseEntryScreen::refresh()
     m_form->refresh();
     m_date->setText(shortDateText(controller.purchaseDate()));
     // Named by what it is, then the date it holds.
-    m_date->setAccessibleName(nameInRow(QStringLiteral("Purchase date"), m_date->text()));
+    renameIfChanged(m_date, nameInRow(QStringLiteral("Purchase date"), m_date->text()));
     refreshPayment();
     m_form->saveButton()->setBusy(controller.isSaving());
     m_form->saveButton()->setAllowed(m_canManage);

@@ -72,6 +72,7 @@ QuotationConvertDialog::QuotationConvertDialog(const StoreSession &session, Bill
 
     m_total = new ConversionTotalView(QStringLiteral("Total"), form);
     m_total->setTotal(m_document.grandTotal);
+    m_total->describe(m_amount);
     column->addWidget(m_total);
     refresh();
 

@@ -11,9 +11,10 @@
 #include "core/quotations/quotation_cart_controller.h"
 #include "core/session/store_session.h"
 #include "ui/theme/app_theme.h"
+#include "ui/widgets/alert_label.h"
 #include "ui/widgets/app_text_field.h"
 #include "ui/widgets/busy_button.h"
-#include "ui/widgets/confirm_dialog.h"
+#include "ui/widgets/unsaved_input_guard.h"
 #include "ui/widgets/keyboard_search_dropdown.h"
 #include "ui/widgets/search_field.h"
 #include "features/shared/cart_row.h"
@@ -158,9 +159,8 @@ void QuotationEntryPage::initialize()
             [this] { m_controller->setNotes(m_notes->toPlainText()); });
     form->addWidget(m_notes);
 
-    m_error = createLabel(QString(), theme, {.role = AppTheme::BodyMedium, .color = TextColor::Error}, column);
+    m_error = new AlertLabel(theme, AppTheme::BodyMedium, column);
     m_error->setObjectName(QStringLiteral("quotationEntryError"));
-    m_error->hide();
     form->addWidget(m_error);
 
     m_saveButton = new BusyButton(m_collection.saveButton, theme.colors().onPrimary, column);
@@ -170,7 +170,9 @@ void QuotationEntryPage::initialize()
     form->addStretch(1);
 
     connect(m_controller, &QuotationCartController::changed, this, &QuotationEntryPage::refresh);
-    m_page->setLeaveCheck([this] { return confirmLeave(); });
+    // Work is never dropped unasked, as a bill tab asks before it closes.
+    new UnsavedInputGuard(
+        this, [this] { return !m_saveRunning && holdsEntries(); }, UnsavedInputGuard::draftOf(m_collection.noun));
     refresh();
 }
 
@@ -178,18 +180,6 @@ bool QuotationEntryPage::holdsEntries() const
 {
     return !m_controller->lines().isEmpty() || m_controller->customerId() || m_controller->billDiscountPercent()
            || !m_controller->notes().value_or(QString()).isEmpty();
-}
-
-QCoro::Task<bool> QuotationEntryPage::confirmLeave()
-{
-    // Work is never dropped unasked, as a bill tab asks before it closes.
-    if (!m_controller || m_saveRunning || !holdsEntries())
-        co_return true;
-    const QString title = QStringLiteral("Discard this draft %1?").arg(m_collection.noun);
-    const QString text = QStringLiteral("This %1 hasn't been saved yet. Leaving this page discards it.")
-                             .arg(m_collection.noun);
-    const QString discard = QStringLiteral("Discard");
-    co_return co_await askToConfirm(this, title, text, discard, ConfirmDialog::Tone::Destructive);
 }
 
 void QuotationEntryPage::onCustomerChanged(const std::optional<Party> &customer)
@@ -233,9 +223,7 @@ void QuotationEntryPage::refresh()
     const QString discountProblem = m_controller->billDiscountProblem().value_or(QString());
     if (m_billDiscount->errorText() != discountProblem)
         m_billDiscount->setErrorText(discountProblem);
-    const std::optional<QString> error = m_controller->error();
-    m_error->setText(error.value_or(QString()));
-    m_error->setVisible(error.has_value());
+    m_error->setMessage(m_controller->error().value_or(QString()));
     m_saveButton->setBusy(saving);
     m_saveButton->setAllowed(m_canManage && !m_saveRunning);
 }

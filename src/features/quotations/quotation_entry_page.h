@@ -11,6 +11,7 @@
 
 #include <optional>
 
+class AlertLabel;
 class AppTextField;
 class BusyButton;
 class CartRow;
@@ -53,8 +54,6 @@ private:
     QCoro::Task<> submit();
     // Whether the user entered anything: lines, a customer, a discount or notes.
     bool holdsEntries() const;
-    // Asked before the page is left: true to leave, after asking when it holds entries.
-    QCoro::Task<bool> confirmLeave();
 
     const StoreSession &m_session;
     const QuotationCollection &m_collection;
@@ -76,6 +75,6 @@ private:
     CustomerPickerField *m_picker = nullptr;
     AppTextField *m_billDiscount = nullptr;
     QPlainTextEdit *m_notes = nullptr;
-    QLabel *m_error = nullptr;
+    AlertLabel *m_error = nullptr;
     BusyButton *m_saveButton = nullptr;
 };

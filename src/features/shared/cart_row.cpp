@@ -138,7 +138,7 @@ void CartRow::sync()
         if (edit)
             edit->setRowName(line.productName);
     }
-    m_remove->setAccessibleName(nameInRow(QStringLiteral("Remove"), line.productName));
+    renameIfChanged(m_remove, nameInRow(QStringLiteral("Remove"), line.productName));
     // A field whose text is not a number keeps it, refused, until the user mends it.
     const auto showValue = [this, &line](Field field, const QString &value) {
         if (!line.unreadableFields.contains(cartFieldLabel(field)))
@@ -260,7 +260,7 @@ void CartRow::refreshProblem()
         if (m_fields[i]) {
             const bool concerned =
                 problem && (problem->field == problemFields[i] || problem->field == cartFieldLabel(Field(i)));
-            m_fields[i]->lineEdit()->setAccessibleDescription(concerned ? problem->problem : QString());
+            describeIfChanged(m_fields[i]->lineEdit(), concerned ? problem->problem : QString());
         }
     }
 }

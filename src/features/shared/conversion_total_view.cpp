@@ -3,6 +3,7 @@
 #include "core/common/number_format.h"
 #include "core/common/paise.h"
 #include "ui/theme/app_theme.h"
+#include "ui/widgets/app_text_field.h"
 #include "ui/widgets/label_factory.h"
 
 #include <QLabel>
@@ -78,12 +79,20 @@ QString ConversionTotalView::dueText() const
     return due > 0 ? QStringLiteral("%1 stays due.").arg(formatMoney(due)) : QStringLiteral("Paid in full.");
 }
 
+void ConversionTotalView::describe(AppTextField *amount)
+{
+    m_described = amount;
+    refresh();
+}
+
 void ConversionTotalView::refresh()
 {
     m_totalLabel->setText(totalText());
     m_totalLabel->setVisible(!m_totalLabel->text().isEmpty());
     m_dueLabel->setText(dueText());
     m_dueLabel->setVisible(!m_dueLabel->text().isEmpty());
+    if (m_described)
+        m_described->setDescription(m_dueLabel->text());
 }
 
 #include "moc_conversion_total_view.cpp"

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include <optional>
 
+class AppTextField;
 class QLabel;
 
 // The total of a document about to become a bill, with tax, and what the conversion will record
@@ -21,6 +23,8 @@ public:
     void setTotal(std::optional<double> total, const QString &unknownText = QString());
     // The account chosen (none: no payment) and the amount as typed.
     void setPayment(bool accountChosen, const QString &amountText);
+    // The amount field the payment line explains: it is heard with the field as its description.
+    void describe(AppTextField *amount);
 
     std::optional<double> total() const { return m_total; }
     // What the conversion sends as paid: none when no account is chosen, nothing is paid, the
@@ -41,4 +45,5 @@ private:
     QString m_amountText;
     QLabel *m_totalLabel;
     QLabel *m_dueLabel;
+    QPointer<AppTextField> m_described;
 };

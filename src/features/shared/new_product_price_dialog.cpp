@@ -7,6 +7,7 @@
 #include "ui/widgets/app_text_field.h"
 #include "ui/widgets/literal_text.h"
 #include "platform/ui/navigator.h"
+#include "ui/widgets/unsaved_input_guard.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -59,6 +60,8 @@ NewProductPriceDialog::NewProductPriceDialog(const AppTheme &theme, const QStrin
     buttons->addWidget(cancel);
     buttons->addWidget(create);
     layout->addLayout(buttons);
+    // What is typed here is asked about before Escape throws it away.
+    new UnsavedInputGuard(this);
 }
 
 void NewProductPriceDialog::showEvent(QShowEvent *event)

@@ -13,6 +13,7 @@
 #include "ui/theme/app_icons.h"
 #include "ui/widgets/app_text_field.h"
 #include "ui/widgets/busy_button.h"
+#include "ui/widgets/entered_values.h"
 #include "ui/widgets/keyboard_search_dropdown.h"
 #include "ui/widgets/spoken_status.h"
 #include "ui/widgets/submit_guard.h"
@@ -69,6 +70,8 @@ PartyPickerField::PartyPickerField(AuthController &auth, PartyRepository reposit
     const AppColorScheme &colors = theme.colors();
     const QString capitalNoun = capitalized(m_noun);
     setObjectName(m_noun + QStringLiteral("PickerField"));
+    // A form asks before it drops a pick, which no field shows.
+    setProperty(enteredValueProperty, QString());
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
@@ -207,6 +210,7 @@ PartyPickerField::PartyPickerField(AuthController &auth, PartyRepository reposit
 void PartyPickerField::setSelected(std::optional<Party> selected)
 {
     m_selected = std::move(selected);
+    setProperty(enteredValueProperty, m_selected ? m_selected->id : QString());
     refresh();
 }
 

@@ -12,6 +12,7 @@
 #include "ui/theme/app_card.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_theme.h"
+#include "ui/widgets/alert_label.h"
 #include "ui/widgets/busy_button.h"
 #include "ui/widgets/tab_order.h"
 #include "ui/widgets/keyboard_search_dropdown.h"
@@ -270,9 +271,9 @@ QWidget *PurchaseCartForm::buildTotalCard(const QString &saveText, QWidget *pare
     layout->setSpacing(16);
     m_totals = new PurchaseTotalsView(theme, content);
     layout->addWidget(m_totals);
-    m_error = createLabel(QString(), theme, {.role = AppTheme::BodyMedium, .color = TextColor::Error}, content);
+    // Heard as it appears.
+    m_error = new AlertLabel(theme, AppTheme::BodyMedium, content);
     m_error->setObjectName(QStringLiteral("purchaseError"));
-    m_error->hide();
     layout->addWidget(m_error);
     m_save = new BusyButton(saveText, theme.colors().onPrimary, content);
     m_save->setObjectName(QStringLiteral("savePurchase"));
@@ -364,9 +365,7 @@ void PurchaseCartForm::refresh()
     refreshSearch();
     refreshCart();
     m_totals->setFigures(m_cart.preview(), m_cart.estimatedGrandTotal(), m_cart.isPreviewLoading());
-    const std::optional<QString> error = m_cart.errorMessage();
-    m_error->setText(error.value_or(QString()));
-    m_error->setVisible(error.has_value());
+    m_error->setMessage(m_cart.errorMessage().value_or(QString()));
 }
 
 void PurchaseCartForm::refreshSearch()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/widgets/alert_label.h"
+
 #include "core/purchases/purchase_models.h"
 
 #include <QWidget>
@@ -124,7 +126,7 @@ private:
     std::vector<QString> m_rowKeys;
     QPlainTextEdit *m_notes = nullptr;
     PurchaseTotalsView *m_totals = nullptr;
-    QLabel *m_error = nullptr;
+    AlertLabel *m_error = nullptr;
     BusyButton *m_save = nullptr;
     SubmitGuard *m_saveGuard = nullptr;
 };

@@ -130,7 +130,7 @@ void PurchaseCartRow::showLine(int index, const PurchaseCartController &cart)
         const QString limitField =
             percent ? QStringLiteral("GST") : QString::fromUtf8(entry.label).section(QLatin1Char(' '), 0, 0);
         const bool marked = unreadable || (limit && limit->field == limitField);
-        field->lineEdit()->setAccessibleDescription(marked && !unreadable ? limit->problem : QString());
+        describeIfChanged(field->lineEdit(), marked && !unreadable ? limit->problem : QString());
         if (field->lineEdit()->property("error").toBool() != marked) {
             field->lineEdit()->setProperty("error", marked);
             field->lineEdit()->style()->unpolish(field->lineEdit());

@@ -12,6 +12,7 @@
 #include "ui/widgets/row_names.h"
 #include "ui/widgets/submit_guard.h"
 #include "platform/ui/announce_anew.h"
+#include "ui/widgets/unsaved_input_guard.h"
 #include "platform/ui/navigator.h"
 
 #include <QComboBox>
@@ -173,6 +174,8 @@ ReturnDialog::ReturnDialog(ReturnDialogTexts texts, QList<ReturnableLine> lines,
                                 {.role = AppTheme::BodySmall, .color = TextColor::Muted}, m_accountBox);
     m_refundLimit->setObjectName(QStringLiteral("refundLimit"));
     m_refundLimit->setWordWrap(true);
+    // Heard with the choice it limits.
+    m_account->setAccessibleDescription(m_refundLimit->text());
     accountColumn->addWidget(m_refundLimit);
     QLabel *accountsError = createLabel(QStringLiteral("Could not load the accounts."), theme,
                                         {.role = AppTheme::BodySmall, .color = TextColor::Error}, m_accountBox);
@@ -224,6 +227,7 @@ ReturnDialog::ReturnDialog(ReturnDialogTexts texts, QList<ReturnableLine> lines,
     buttons->addWidget(m_submit);
     outer->addLayout(buttons);
     m_guard = new SubmitGuard(this, {m_submit});
+    new UnsavedInputGuard(this);
     refresh();
 }
 
@@ -263,7 +267,13 @@ QCoro::Task<> ReturnDialog::loadEarlierReturns()
 void ReturnDialog::refresh()
 {
     m_accountBox->setVisible(m_method->currentData().toString() == accountMethod);
-    m_noteEffect->setVisible(m_method->currentData().toString() == m_texts.noteMethod);
+    const bool note = m_method->currentData().toString() == m_texts.noteMethod;
+    m_noteEffect->setVisible(note);
+    // What the note does is heard with the choice of it (a refusal is heard as an alert of its
+    // own); set only when it changes, as a screen reader hears every setting.
+    const QString description = note && m_noteRefused.isEmpty() ? m_noteEffect->text() : QString();
+    if (m_method->accessibleDescription() != description)
+        m_method->setAccessibleDescription(description);
     m_submit->setAllowed(m_canManage && !m_loadingReturns && m_returnRefused.isEmpty());
 }
 

@@ -51,6 +51,9 @@ SettlementDialog::SettlementDialog(const Texts &texts, std::optional<double> due
     m_amount = new AppTextField(theme, texts.amountLabel, form);
     m_amount->lineEdit()->setObjectName(QStringLiteral("settlementAmount"));
     m_amount->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    // The due the amount settles is heard with it.
+    if (due)
+        m_amount->setDescription(QStringLiteral("Outstanding due: ₹") + formatDecimal(*due, 2));
     column->addWidget(m_amount);
 }
 

@@ -12,6 +12,7 @@
 #include "features/shared/ledger_list_view.h"
 #include "features/shared/record_payment_dialog.h"
 #include "features/purchases/purchases_pages.h"
+#include "core/common/number_format.h"
 #include "platform/ui/navigator.h"
 #include "features/suppliers/suppliers_pages.h"
 
@@ -118,8 +119,14 @@ QCoro::Task<> SupplierLedgerSheet::recordPayment()
                                                .accountLabel = QStringLiteral("Paid from account"),
                                                .due = std::nullopt};
         const bool recorded = co_await showRecordPaymentDialog(this, setup, accounts(), sender);
-        if (guard && recorded)
-            co_await reload();
+        if (!guard || !recorded)
+            co_return;
+        co_await reload();
+        // Said with the due it leaves, once the sheet shows it; a failed reload says so itself.
+        if (guard && m_ledger && !errorText())
+            showSnackBar(this, QStringLiteral("Payment recorded. Total due now: %1.").arg(formatMoney(m_ledger->totalDue)));
+        else if (guard)
+            showSnackBar(this, QStringLiteral("Payment recorded."));
     } catch (...) {
         if (guard)
             showSnackBar(this, userErrorText(std::current_exception(), QStringLiteral("Failed to record payment.")));

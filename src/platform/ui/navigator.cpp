@@ -3,6 +3,7 @@
 #include "platform/ui/bottom_sheet_route.h"
 #include "platform/ui/dialog_route.h"
 #include "platform/ui/drawer_route.h"
+#include "platform/ui/leave_check.h"
 #include "platform/ui/main_window.h"
 #include "platform/ui/page_route.h"
 #include "platform/ui/route_completion.h"
@@ -240,7 +241,27 @@ bool Navigator::popRoute(const QWidget *inside, Result value)
 void Navigator::dismiss(RouteLayer *route)
 {
     if (route->isDismissible())
-        closeFrom(m_routes.indexOf(route), std::nullopt);
+        (void)closeOnceLeft(route, true);
+}
+
+void Navigator::leaveRoute(const QWidget *inside)
+{
+    RouteLayer *route = RouteLayer::containing(inside);
+    if (auto *navigator = route ? qobject_cast<Navigator *>(route->parentWidget()) : nullptr)
+        (void)navigator->closeOnceLeft(route, false);
+}
+
+QCoro::Task<> Navigator::closeOnceLeft(QPointer<RouteLayer> route, bool onlyDismissible)
+{
+    QPointer<Navigator> guard(this);
+    // Nothing held: the checks answer at once, and the route closes in this turn.
+    const bool leaving = co_await LeaveCheck::allowsLeaving(route);
+    if (!guard || !route || !leaving || !m_routes.contains(route.data()))
+        co_return;
+    // A save that began while the question was open holds the route until it ends.
+    if (onlyDismissible && !route->isDismissible())
+        co_return;
+    closeFrom(m_routes.indexOf(route.data()), std::nullopt);
 }
 
 void Navigator::clearRoutesAbove(const QWidget *inside)

@@ -6,6 +6,7 @@
 #include "platform/ui/snack_bar_options.h"
 
 #include <QList>
+#include <QPointer>
 #include <QVariant>
 #include <QWidget>
 
@@ -60,8 +61,12 @@ public:
     // Closes the route holding inside with value, and every route above it with none.
     // False when inside is in no open route or in the home.
     static bool popRoute(const QWidget *inside, Result value = std::nullopt);
-    // Closes route with none when it is dismissible; how scrim taps, Escape and drags close.
+    // Closes route with none when it is dismissible and its leave checks let it go (see
+    // leave_check.h); how scrim taps, Escape and drags close.
     void dismiss(RouteLayer *route);
+    // Closes the route holding inside with none once its leave checks let it go: how a page's Back
+    // closes it. Nothing happens when inside is in no open route.
+    static void leaveRoute(const QWidget *inside);
     // Closes, with none, every route above the one holding inside (the home when inside is in
     // no open route).
     void clearRoutesAbove(const QWidget *inside);
@@ -95,6 +100,8 @@ protected:
 
 private:
     QCoro::Task<Result> open(RouteLayer *route, const QWidget *opener);
+    // Closes route, still open and (when asked) dismissible, once its leave checks let it go.
+    QCoro::Task<> closeOnceLeft(QPointer<RouteLayer> route, bool onlyDismissible);
     // Gives the keyboard to a route just opened, unless its content took it; before the content is
     // settled only to a field or default answer. False when it did not.
     bool focusRoute(RouteLayer *route, bool settled);

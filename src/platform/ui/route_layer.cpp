@@ -4,6 +4,7 @@
 #include "platform/ui/route_completion.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -123,7 +124,8 @@ RouteLayer::Controls RouteLayer::controlsIn(const QWidget *area)
         if (!isTabStop(area, w))
             continue;
         const auto *push = qobject_cast<const QPushButton *>(w);
-        if (!push && !qobject_cast<const QToolButton *>(w)) {
+        // A line of text the keyboard stops at to read it is no field to start in.
+        if (!push && !qobject_cast<const QToolButton *>(w) && !qobject_cast<const QLabel *>(w)) {
             controls.field = w;
             break;
         }

@@ -66,8 +66,9 @@ public:
     // that to their layout.
     virtual void layoutContent() {}
 
-    // Where the keyboard starts in a route just opened: its first field, else its default button
-    // (a confirmation's answer), else its first Tab stop; the layer itself when it has none.
+    // Where the keyboard starts in a route just opened: its first field (a text to read is none),
+    // else its default button (a confirmation's answer), else its first Tab stop; the layer itself
+    // when it has none.
     QWidget *firstFocus() const;
     // Its first field, else its default button; none while it has neither (controls made as the
     // content is first shown appear only once the event loop has run).

@@ -6,8 +6,6 @@
 #include "platform/ui/navigator.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -41,39 +39,7 @@ TitledPage::TitledPage(const QString &title, QWidget *body, QWidget *parent)
     row->addWidget(m_titleLabel, 1);
     column->addWidget(bar);
     column->addWidget(body, 1);
-    connect(back, &QToolButton::clicked, this, [this] { (void)leave(); });
-}
-
-void TitledPage::setLeaveCheck(LeaveCheck check)
-{
-    m_leaveCheck = std::move(check);
-}
-
-void TitledPage::keyPressEvent(QKeyEvent *event)
-{
-    // Escape that no control inside took leaves the page; without a check the route does that.
-    if (m_leaveCheck && event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        event->accept();
-        (void)leave();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-QCoro::Task<> TitledPage::leave()
-{
-    QPointer<TitledPage> guard(this);
-    if (m_leaveCheck) {
-        try {
-            const bool leaving = co_await m_leaveCheck();
-            if (!guard || !leaving)
-                co_return;
-        } catch (...) {
-            // A question that could not be asked keeps the page, and what it holds.
-            co_return;
-        }
-    }
-    Navigator::popRoute(this);
+    connect(back, &QToolButton::clicked, this, [this] { Navigator::leaveRoute(this); });
 }
 
 void TitledPage::addBarAction(QWidget *action)

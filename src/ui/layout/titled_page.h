@@ -2,16 +2,13 @@
 
 #include <QWidget>
 
-#include <qcorotask.h>
-
-#include <functional>
-
 class QHBoxLayout;
 class SectionTitle;
 
 // A pushed page: an app bar with a back arrow (which closes the page, as Escape does) and a title,
 // over a body. A screen reader hears the title once, as the page opens (SectionTitle); a page whose
-// title comes with its record shows a stand-in meanwhile, heard only once the title is settled.
+// title comes with its record shows a stand-in meanwhile, heard only once the title is settled. A page that
+// holds unsaved work asks before it closes, through its route's leave check.
 class TitledPage : public QWidget {
     Q_OBJECT
 public:
@@ -30,18 +27,7 @@ public:
     void addBarAction(QWidget *action);
     QWidget *body() const { return m_body; }
 
-    // Asked before the back arrow or Escape closes the page, which stays when it answers false:
-    // how a page that holds unsaved work asks first.
-    using LeaveCheck = std::function<QCoro::Task<bool>()>;
-    void setLeaveCheck(LeaveCheck check);
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-
 private:
-    QCoro::Task<> leave();
-
-    LeaveCheck m_leaveCheck;
     QString m_title;
     bool m_titleAwaited = false;
     SectionTitle *m_titleLabel = nullptr;

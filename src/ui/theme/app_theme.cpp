@@ -270,6 +270,9 @@ QComboBox:disabled {
     color: @disabledText@;
     border-color: @outlineDisabled@;
 }
+/* A line of text the keyboard stops at, to be read: outlined while it has the focus. */
+QLabel[readable="true"] { border: 1px solid transparent; border-radius: 4px; padding: 2px; }
+QLabel[readable="true"]:focus { border-color: @primary@; }
 QLineEdit[dense="true"] { padding: 5px 8px; }
 QLineEdit[dense="true"]:focus { padding: 4px 7px; }
 AppTextField QLineEdit, AppTextField QLineEdit:focus, AppTextField QLineEdit:disabled {

@@ -2,6 +2,7 @@
 
 #include "ui/theme/app_theme.h"
 #include "ui/theme/style_tweaks.h"
+#include "ui/widgets/alert_label.h"
 #include "ui/widgets/text_elision.h"
 
 #include <QEvent>
@@ -40,8 +41,10 @@ AppTextField::AppTextField(const AppTheme &theme, const QString &label, QWidget 
     : QWidget(parent)
     , m_theme(theme)
     , m_edit(new QLineEdit(this))
+    , m_errorLine(new AlertLabel(theme, AppTheme::BodySmall, this))
     , m_float(new QVariantAnimation(this))
 {
+    m_errorLine->setObjectName(QStringLiteral("fieldError"));
     m_edit->setFont(theme.font(AppTheme::BodyLarge));
     m_edit->installEventFilter(this);
     setFocusProxy(m_edit);
@@ -100,6 +103,12 @@ void AppTextField::setHelperText(const QString &text)
     update();
 }
 
+void AppTextField::setDescription(const QString &text)
+{
+    m_description = text;
+    updateDescription();
+}
+
 void AppTextField::setErrorText(const QString &text)
 {
     const int before = messageHeight();
@@ -107,6 +116,8 @@ void AppTextField::setErrorText(const QString &text)
     updateDescription();
     if (messageHeight() != before)
         updateGeometry();
+    m_errorLine->setGeometry(messageRect());
+    m_errorLine->setMessage(text);
     update();
 }
 
@@ -126,7 +137,10 @@ bool AppTextField::focusFirstError(const QWidget *form)
 
 void AppTextField::updateDescription()
 {
-    m_edit->setAccessibleDescription(hasError() ? m_errorText : m_helperText);
+    const QString description = hasError() ? m_errorText : !m_helperText.isEmpty() ? m_helperText : m_description;
+    // Set again unchanged, a screen reader would hear the field renamed.
+    if (m_edit->accessibleDescription() != description)
+        m_edit->setAccessibleDescription(description);
 }
 
 void AppTextField::setPrefixIcon(const QIcon &icon)
@@ -180,6 +194,13 @@ int AppTextField::messageHeight() const
                                              Qt::TextWordWrap, message)
                             .height();
     return qBound(metrics.height(), wrapped, kMaxMessageLines * metrics.height());
+}
+
+QRect AppTextField::messageRect() const
+{
+    const QRect box = outlineRect();
+    return QRect(kContentPadding, box.top() + box.height() + 1 + kMessageGap, width() - 2 * kContentPadding,
+                 messageHeight());
 }
 
 QRect AppTextField::outlineRect() const
@@ -264,6 +285,7 @@ void AppTextField::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     layoutEdit();
+    m_errorLine->setGeometry(messageRect());
     // A new width can wrap the message onto another number of lines.
     if (event->oldSize().width() != width() && !(hasError() ? m_errorText : m_helperText).isEmpty())
         updateGeometry();
@@ -349,12 +371,12 @@ void AppTextField::paintEvent(QPaintEvent *)
                                  AppTheme::kIconSize, AppTheme::kIconSize),
                            Qt::AlignCenter, iconMode);
 
-    const QString message = hasError() ? m_errorText : m_helperText;
+    // An error is its own line's.
+    const QString message = hasError() ? QString() : m_helperText;
     if (!message.isEmpty()) {
         const QFont messageFont = m_theme.font(AppTheme::BodySmall);
-        const QRect line(kContentPadding, int(box.bottom()) + 1 + kMessageGap, width() - 2 * kContentPadding,
-                         messageHeight());
-        QColor messageColor = hasError() ? c.error : m_theme.textColor(AppTheme::BodySmall);
+        const QRect line = messageRect();
+        QColor messageColor = m_theme.textColor(AppTheme::BodySmall);
         if (!enabled)
             messageColor = disabledText;
         painter.setFont(messageFont);

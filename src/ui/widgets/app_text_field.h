@@ -3,6 +3,7 @@
 #include <QIcon>
 #include <QWidget>
 
+class AlertLabel;
 class AppTheme;
 class QLineEdit;
 class QVariantAnimation;
@@ -14,7 +15,8 @@ class QVariantAnimation;
 // text. That line is always reserved, so a short error appearing moves nothing around
 // it; a message longer than the field wraps onto up to three lines.
 //
-// The label is the field's accessible name; the error (or helper) text its description.
+// The label is the field's accessible name; the error (or helper) text its description. An
+// error is heard in its own words as it appears, as an alert, wherever the focus is.
 // Editing goes through lineEdit(): text, validators, echo mode and its signals.
 class AppTextField : public QWidget
 {
@@ -40,6 +42,10 @@ public:
     void setHint(const QString &hint);
     QString helperText() const { return m_helperText; }
     void setHelperText(const QString &text);
+    // Heard with the field, after its label, while it shows no error and no helper text: help the
+    // screen shows elsewhere (a line under a row of fields, a figure beside the field).
+    QString description() const { return m_description; }
+    void setDescription(const QString &text);
     // A non-empty text puts the field in its error state and shows the text in place
     // of the helper text; an empty one clears the error.
     QString errorText() const { return m_errorText; }
@@ -75,13 +81,17 @@ private:
     void updateFloat();
     void updateDescription();
     void layoutEdit();
+    QRect messageRect() const;
 
     const AppTheme &m_theme;
     QLineEdit *m_edit;
+    // The error under the box; the helper text is painted.
+    AlertLabel *m_errorLine;
     QVariantAnimation *m_float;
     QString m_label;
     QString m_hint;
     QString m_helperText;
+    QString m_description;
     QString m_errorText;
     QIcon m_prefixIcon;
     QIcon m_suffixIcon;

@@ -4,6 +4,7 @@
 #include "ui/widgets/label_factory.h"
 #include "ui/theme/app_theme.h"
 #include "platform/ui/navigator.h"
+#include "ui/widgets/unsaved_input_guard.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -48,6 +49,8 @@ DeletionReasonDialog::DeletionReasonDialog(const QString &title, const QString &
     buttons->addWidget(cancel);
     buttons->addWidget(remove);
     column->addLayout(buttons);
+    // What is typed here is asked about before Escape throws it away.
+    new UnsavedInputGuard(this);
 }
 
 void DeletionReasonDialog::showEvent(QShowEvent *event)

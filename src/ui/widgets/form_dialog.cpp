@@ -8,6 +8,7 @@
 #include "ui/widgets/busy_button.h"
 #include "ui/widgets/label_factory.h"
 #include "ui/widgets/submit_guard.h"
+#include "ui/widgets/unsaved_input_guard.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -72,6 +73,7 @@ FormDialog::FormDialog(Options options, QWidget *parent)
     buttons->addWidget(m_primary);
     outer->addLayout(buttons);
     m_guard = new SubmitGuard(this, {m_primary});
+    new UnsavedInputGuard(m_fieldArea);
 }
 
 void FormDialog::submit()

@@ -23,7 +23,9 @@ class SubmitGuard;
 // otherwise it stays open with everything typed, save() has said why (showError() or a field's own
 // error), and the caret goes to the first field in error. A save that closed it is confirmed in a
 // snack bar when Options::savedMessage (or setSavedMessage()) gives the words. Escape closes it as any dialog route,
-// except while a save runs. It opens with the caret in its first field.
+// except while a save runs; while its fields hold something entered since it opened (a control
+// whose value no field shows gives it in enteredValueProperty), Escape asks first. It opens with
+// the caret in its first field.
 //
 // A dialog is its fields and its save():
 //

@@ -1,5 +1,7 @@
 #include "ui/widgets/tab_order.h"
 
+#include <QEvent>
+#include <QPointer>
 #include <QWidget>
 
 namespace {
@@ -59,6 +61,36 @@ void chainAfter(QWidget *previous, QWidget *block)
         placeAfterInTabOrder(previous, stopsOf(block));
 }
 
+// Watches a block for children added and puts its content back in place once they are built.
+class ContentPlacer : public QObject {
+public:
+    explicit ContentPlacer(QWidget *block)
+        : QObject(block)
+        , m_block(block)
+    {
+        block->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_block && event->type() == QEvent::ChildAdded && !m_pending) {
+            m_pending = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    m_pending = false;
+                    placeContentInTabOrder(m_block);
+                },
+                Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget *m_block;
+    bool m_pending = false;
+};
+
 } // namespace
 
 QWidget *placeAfterInTabOrder(QWidget *previous, const QList<QWidget *> &controls)
@@ -87,4 +119,9 @@ void placeContentInTabOrder(QWidget *block)
 {
     if (block)
         chainAfter(stopBefore(block, block), block);
+}
+
+void keepContentInTabOrder(QWidget *block)
+{
+    new ContentPlacer(block);
 }

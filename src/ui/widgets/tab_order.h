@@ -18,3 +18,8 @@ void placeContentInTabOrder(QWidget *block);
 // Puts controls one after the other right after previous; answers the last of them as it moved (a
 // field for its line edit), to chain more after it.
 QWidget *placeAfterInTabOrder(QWidget *previous, const QList<QWidget *> &controls);
+// The rule for a block whose content comes and goes after its page was built (an entry form's
+// lines): whenever a child is added to it, its Tab stops are put back where the block stands, once
+// the child is built (after the present turn). So a form's lines come before what stands below
+// them (the totals, Save), as on the screen.
+void keepContentInTabOrder(QWidget *block);

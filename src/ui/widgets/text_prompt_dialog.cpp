@@ -4,6 +4,7 @@
 #include "ui/widgets/label_factory.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/app_text_field.h"
+#include "ui/widgets/unsaved_input_guard.h"
 #include "platform/ui/navigator.h"
 
 #include <QHBoxLayout>
@@ -48,6 +49,8 @@ TextPromptDialog::TextPromptDialog(const AppTheme &theme, const QString &title, 
     buttons->addWidget(cancel);
     buttons->addWidget(confirm);
     layout->addLayout(buttons);
+    // What is typed here is asked about before Escape throws it away.
+    new UnsavedInputGuard(this);
 }
 
 void TextPromptDialog::showEvent(QShowEvent *event)

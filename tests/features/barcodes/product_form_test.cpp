@@ -419,7 +419,8 @@ void ProductFormTest::gstRateFollowsTheCategoryChosen()
     QVERIFY(line);
     QTRY_COMPARE(line->text(), storeDefaultText);
     QCOMPARE(line->accessibleName(), QStringLiteral("GST rate"));
-    QCOMPARE(line->focusPolicy(), Qt::NoFocus);
+    // A Tab stop of its own: the keyboard reaches it and a screen reader hears the rate.
+    QCOMPARE(line->focusPolicy(), Qt::TabFocus);
     auto *category = form->findChild<QComboBox *>(QStringLiteral("categoryField"));
     category->setCurrentIndex(1);
     QCOMPARE(line->text(), beveragesText);

@@ -167,7 +167,8 @@ void StockHistorySheetTest::gstRateOfTheProduct()
     QVERIFY(line);
     QTRY_COMPARE(line->text(), shown);
     QCOMPARE(line->accessibleName(), QStringLiteral("GST rate"));
-    QCOMPARE(line->focusPolicy(), Qt::NoFocus);
+    // A Tab stop of its own: the keyboard reaches it and a screen reader hears the rate.
+    QCOMPARE(line->focusPolicy(), Qt::TabFocus);
     QCOMPARE(s.f.count("GET", "/tax-rules"), 1);
 }
 

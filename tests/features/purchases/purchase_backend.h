@@ -9,15 +9,14 @@
 #include <chrono>
 #include <memory>
 
-// The demo back-end on an ephemeral port, with tokens of the owner ("shop") and of the view-only
-// member ("viewer").
+// The demo back-end (or another store) on an ephemeral port, with tokens of the owner ("shop") and
+// of the view-only member ("viewer").
 struct PurchaseBackend {
     std::unique_ptr<devbackend::DevBackend> backend;
     std::unique_ptr<httplib::Client> client;
 
-    PurchaseBackend()
+    explicit PurchaseBackend(devbackend::DemoStore store = devbackend::DemoStore::withDemoData())
     {
-        devbackend::DemoStore store = devbackend::DemoStore::withDemoData();
         const auto later = std::chrono::system_clock::now() + std::chrono::hours(1);
         store.accessTokens["shop"] = {"usr_1", "org_1", later};
         store.accessTokens["viewer"] = {"usr_4", "org_1", later};
