@@ -7,8 +7,8 @@ class SectionTitle;
 
 // A pushed page: an app bar with a back arrow (which closes the page, as Escape does) and a title,
 // over a body. A screen reader hears the title once, as the page opens (SectionTitle); a page whose
-// title comes with its record shows a stand-in meanwhile, heard only once the title is settled. A page that
-// holds unsaved work asks before it closes, through its route's leave check.
+// title comes with its record shows a stand-in meanwhile, heard only once the title is settled.
+// A page that holds unsaved work asks before it closes, through its route's leave check.
 class TitledPage : public QWidget {
     Q_OBJECT
 public:
