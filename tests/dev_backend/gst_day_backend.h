@@ -18,13 +18,13 @@ inline void setIstDay(OwnerBackend &b, const std::string &day)
 {
     const GstDayInstant at = *devbackend::parseInstant(day + "T06:00:00Z");
     b.backend->setNow([at] { return at; });
-    std::lock_guard lock(b.backend->mutex());
+    const std::unique_lock accounts = b.backend->lockAccounts();
     b.backend->store().accessTokens["shop"].expiresAt = GstDayInstant::max();
 }
 
 inline std::string productNamed(OwnerBackend &b, const std::string &name)
 {
-    std::lock_guard lock(b.backend->mutex());
+    const std::unique_lock storeLock = b.backend->lockStore("org_1");
     for (const auto &product : b.backend->store().catalogs["org_1"].products) {
         if (product.name == name)
             return product.id;

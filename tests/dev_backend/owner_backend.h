@@ -57,7 +57,7 @@ struct OwnerBackend {
     void setNow(devbackend::DemoStore::TimePoint at)
     {
         backend->setNow([at] { return at; });
-        std::lock_guard lock(backend->mutex());
+        const std::unique_lock accounts = backend->lockAccounts();
         backend->store().accessTokens["shop"].expiresAt = devbackend::DemoStore::TimePoint::max();
     }
 

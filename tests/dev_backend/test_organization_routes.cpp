@@ -278,7 +278,7 @@ private Q_SLOTS:
         const std::string owner = b.token("usr_1", "org_1");
         long last = 0;
         {
-            std::lock_guard lock(b.backend->mutex());
+            const std::unique_lock storeLock = b.backend->lockStore("org_1");
             last = b.backend->store().billsOf("org_1").lastBillSequence("INV-");
         }
         const auto expected = [last](std::string number) {
@@ -299,7 +299,7 @@ private Q_SLOTS:
                 const auto res = b.patch("/organizations/me", body, owner);
                 QVERIFY2(res->status == step["status"].get<int>(), res->body.c_str());
             } else if (step.contains("set")) {
-                std::lock_guard lock(b.backend->mutex());
+                const std::unique_lock storeLock = b.backend->lockStore("org_1");
                 b.backend->store().organizations.at("org_1").record.update(step["set"]);
             } else {
                 const auto res = b.post("/bills", bill, owner);
@@ -309,7 +309,7 @@ private Q_SLOTS:
         }
         // Every bill of the store holds a number of its own, in any case.
         std::set<std::string> numbers;
-        std::lock_guard lock(b.backend->mutex());
+        const std::unique_lock storeLock = b.backend->lockStore("org_1");
         for (const auto &document : b.backend->store().billsOf("org_1").documents) {
             if (document.family == "bills")
                 QVERIFY(numbers.insert(devbackend::toLowerAscii(document.record["invoiceNumber"].get<std::string>())).second);

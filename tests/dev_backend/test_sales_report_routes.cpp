@@ -120,7 +120,7 @@ ReturnNotes returnNotesOf(ReportRouteBackend &b, sys_days first, sys_days last)
         return at && *at >= from && *at <= to;
     };
     ReturnNotes notes;
-    std::lock_guard lock(b.backend->mutex());
+    const std::unique_lock storeLock = b.backend->lockStore("org_1");
     for (const auto &saleReturn : b.backend->store().returnBooks["org_1"].returns) {
         if (within(saleReturn.record)) {
             ++notes.credit;

@@ -18,7 +18,7 @@ namespace {
 std::map<std::string, std::set<std::string>> stockUnitsByCategory(ReportRouteBackend &b, const Json &rows)
 {
     std::map<std::string, std::set<std::string>> units;
-    std::lock_guard lock(b.backend->mutex());
+    const std::unique_lock storeLock = b.backend->lockStore("org_1");
     const devbackend::CatalogStore &catalog = b.backend->store().catalogs["org_1"];
     for (const Json &row : rows) {
         const std::string name = row["categoryName"].is_null() ? "Uncategorized" : row["categoryName"].get<std::string>();
@@ -159,7 +159,7 @@ void verifySalePurchase(ReportRouteBackend &b, const std::string &query)
     const auto to = devbackend::parseInstant(report["to"].get<std::string>());
     long long soldBack = 0, boughtBack = 0;
     {
-        std::lock_guard lock(b.backend->mutex());
+        const std::unique_lock storeLock = b.backend->lockStore("org_1");
         const auto within = [&](const Json &record) {
             const auto at = devbackend::parseInstant(record["createdAt"].get<std::string>());
             return at && *at >= *from && *at <= *to;

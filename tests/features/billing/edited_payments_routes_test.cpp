@@ -54,7 +54,7 @@ void EditedPaymentsRoutesTest::anEditInTheAppKeepsEachPaymentAndItsDay()
     const auto later = b.backend->now() + 72h;
     b.backend->setNow([later] { return later; });
     {
-        std::lock_guard lock(b.backend->mutex());
+        const std::unique_lock accounts = b.backend->lockAccounts();
         b.backend->store().accessTokens["shop"].expiresAt = devbackend::DemoStore::TimePoint::max();
     }
     CustomersSession session(b.baseUrl());
