@@ -109,11 +109,19 @@ private Q_SLOTS:
         if (sale) {
             const Json gstr1 = parsed(b.get("/reports/gstr1" + ReportRouteBackend::dayQuery(ReportRouteBackend::istToday(),
                                                                                            ReportRouteBackend::istToday())));
-            const Json &notes = gstr1["creditNotes"];
-            QVERIFY(std::any_of(notes.begin(), notes.end(), [&](const Json &n) { return n["creditNoteNumber"] == number; }));
-            QVERIFY(std::none_of(notes.begin(), notes.end(), [](const Json &n) {
-                return !std::regex_match(n["creditNoteNumber"].get<std::string>(), std::regex("CN-[0-9]{4}"));
-            }));
+            // A registered customer's note is filed in the notes' table; a walk-in's is netted into
+            // its B2C row and named beside it.
+            Json filed = Json::array();
+            for (const Json &n : gstr1["creditNotes"])
+                filed.push_back(n["creditNoteNumber"]);
+            const Json &netted = gstr1["b2cCreditNotes"]["creditNoteNumbers"];
+            const Json &named = kind == QLatin1String("walk-in") ? netted : filed;
+            QVERIFY(std::find(named.begin(), named.end(), Json(number)) != named.end());
+            for (const Json *numbers : {static_cast<const Json *>(&filed), &netted}) {
+                QVERIFY(std::none_of(numbers->begin(), numbers->end(), [](const Json &n) {
+                    return !std::regex_match(n.get<std::string>(), std::regex("CN-[0-9]{4}"));
+                }));
+            }
         }
         if (!party.isEmpty()) {
             const Json entries = parsed(b.get(party.toStdString()))["entries"];

@@ -502,9 +502,9 @@ void SalesReportRoutesTest::returnsAreNettedAndListed_data()
     QTest::addColumn<QString>("debitNote");
     QTest::newRow("nothing back") << 0.0 << "" << 0.0 << "" << "" << "";
     QTest::newRow("part of the sale back, store credit") << 1.0 << "CREDIT_NOTE" << 0.0 << "" << "CN-" << "";
-    QTest::newRow("the whole sale back, refunded") << 4.0 << "ACCOUNT" << 0.0 << "" << "SR-" << "";
+    QTest::newRow("the whole sale back, refunded") << 4.0 << "ACCOUNT" << 0.0 << "" << "CN-" << "";
     QTest::newRow("goods sent back on a debit note") << 0.0 << "" << 3.0 << "DEBIT_NOTE" << "" << "DN-";
-    QTest::newRow("both, the purchase refunded") << 1.0 << "CREDIT_NOTE" << 3.0 << "ACCOUNT" << "CN-" << "PR-";
+    QTest::newRow("both, the purchase refunded") << 1.0 << "CREDIT_NOTE" << 3.0 << "ACCOUNT" << "CN-" << "DN-";
 }
 
 // What comes back is netted where the profit and loss nets it: Sale & Purchase by Category & Item
