@@ -279,4 +279,12 @@ QCoro::Task<> LedgerSheetFrame::open(const QWidget *context, QWidget *content)
     co_await showAppBottomSheet(context, content, options);
 }
 
+void LedgerSheetFrame::sayPaymentRecorded(std::optional<double> totalDue)
+{
+    if (totalDue && !errorText())
+        showSnackBar(this, QStringLiteral("Payment recorded. Total due now: %1.").arg(formatMoney(*totalDue)));
+    else
+        showSnackBar(this, QStringLiteral("Payment recorded."));
+}
+
 #include "moc_ledger_sheet_frame.cpp"

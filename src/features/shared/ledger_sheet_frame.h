@@ -68,6 +68,9 @@ protected:
 
     const StoreSession &session() const { return m_session; }
     void showEvent(QShowEvent *event) override;
+    // Once the sheet shows a recorded payment: said with the due it leaves (totalDue of the
+    // reloaded ledger), or alone when the reload failed, which says so itself.
+    void sayPaymentRecorded(std::optional<double> totalDue);
 
     // A load's step that keeps what it fetched; it runs only while the load is the latest.
     using Keep = std::function<void()>;

@@ -122,11 +122,8 @@ QCoro::Task<> SupplierLedgerSheet::recordPayment()
         if (!guard || !recorded)
             co_return;
         co_await reload();
-        // Said with the due it leaves, once the sheet shows it; a failed reload says so itself.
-        if (guard && m_ledger && !errorText())
-            showSnackBar(this, QStringLiteral("Payment recorded. Total due now: %1.").arg(formatMoney(m_ledger->totalDue)));
-        else if (guard)
-            showSnackBar(this, QStringLiteral("Payment recorded."));
+        if (guard)
+            sayPaymentRecorded(m_ledger ? std::optional<double>(m_ledger->totalDue) : std::nullopt);
     } catch (...) {
         if (guard)
             showSnackBar(this, userErrorText(std::current_exception(), QStringLiteral("Failed to record payment.")));
