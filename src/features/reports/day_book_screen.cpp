@@ -83,7 +83,11 @@ void DayBookScreen::refreshBody()
     tiles.at(0)->setAmount(report->totalIn, formatMoney(report->totalIn));
     tiles.at(1)->setAmount(report->totalOut, formatMoney(report->totalOut));
     tiles.at(2)->setAmount(report->net, formatMoney(report->net));
-    m_byType->setSlices(report->byType);
+    // The back-end names each kind by its code; the chart reads as the rows do.
+    QList<ChartSliceData> byType = report->byType;
+    for (ChartSliceData &slice : byType)
+        slice.label = codeLabel(slice.label);
+    m_byType->setSlices(byType);
     // The export flags notify too; a year's entries are laid out again only for a new reply.
     if (!report->entries.isEmpty() && report->entries.constData() == m_shownEntries)
         return;

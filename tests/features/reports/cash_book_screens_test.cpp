@@ -157,7 +157,10 @@ void CashBookScreensTest::dayBookShowsTheReply()
     QVERIFY(labels.contains(QStringLiteral("Entries")));
     QCOMPARE(cashBookTileTexts(s.screen->summary()), (QStringList{"₹1180.00", "₹1200.50", "₹-20.50"}));
     QCOMPARE(cashBookTileColor(s.screen->summary()->tiles().at(2)), AppTheme::current().colors().error);
-    QCOMPARE(s.screen->byType()->donut()->shownSlices().size(), 2);
+    // The chart names each kind as the rows do, not by the back-end's code.
+    const QList<ChartSlice> &slices = s.screen->byType()->donut()->shownSlices();
+    QCOMPARE(slices.size(), 2);
+    QCOMPARE((QStringList{slices.at(0).label, slices.at(1).label}), (QStringList{"Expense", "Sale"})); // largest first
 
     const ReportTable *entries = s.screen->entries();
     // 23:30 in India is still the 5th; 00:30 is the 6th.
