@@ -45,6 +45,7 @@
 #include "dev_backend/server/http_util.h"
 #include "dev_backend/server/route_call.h"
 #include "dev_backend/server/route_table.h"
+#include "dev_backend/server/text_checks.h"
 #include "dev_backend/store_data/export_routes.h"
 #include "dev_backend/store_data/backup_routes.h"
 
@@ -141,13 +142,16 @@ void DevBackend::log(const std::string &line)
     // Stores' requests run side by side: one line at a time.
     std::lock_guard lock(m_logMutex);
     if (m_logger)
-        m_logger(line);
+        m_logger(printableText(line));
 }
 
 void DevBackend::notice(const std::string &message)
 {
-    const std::string rule = "+" + std::string(message.size() + 2, '-') + "+";
-    log(rule + "\n| " + message + " |\n" + rule);
+    const std::string shown = printableText(message);
+    const std::string rule = "+" + std::string(shown.size() + 2, '-') + "+";
+    std::lock_guard lock(m_logMutex);
+    if (m_logger)
+        m_logger(rule + "\n| " + shown + " |\n" + rule);
 }
 
 void DevBackend::setNow(Now now)

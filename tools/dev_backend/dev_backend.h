@@ -54,9 +54,11 @@ public:
     // body: a JSON one with sign-in codes, tokens and other secrets masked, of any other only its
     // size. None by default.
     void setRequestLog(Logger log);
+    // A line for the developer's console, written with every control or invisible character
+    // shown as its code ("<U+000A>"), so a text from a request can't break, forge or reverse a line.
     void log(const std::string &line);
-    // A message the developer must not miss in the request log (a sign-in code): logged
-    // in a frame of its own.
+    // A message the developer must not miss in the console (a sign-in code), in a frame of its
+    // own, written as log() writes.
     void notice(const std::string &message);
 
     // The back-end's clock (code and token expiry); tests move it.
