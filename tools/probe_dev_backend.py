@@ -3,16 +3,18 @@
 deeply nested body, a large import, sign-out, the development controls, keyed creates after a
 restore and with another body, invisible characters in names, every text field of every create and
 update route with 27 characters no text field should keep (and the imports' cells, look-alike
-sign-in addresses), what the request log writes, every read route with every member of the demo
-data, and new accounts' stores with many bills read whole and slowly beside the demo owner, and
-prints the figures: latencies (p50, p95, max), requests per second, the process's resident memory,
-how fast /health answers meanwhile, and the statuses the back-end answers.
+sign-in addresses), heads a proxy could read otherwise, what the request log writes, every read
+route with every member of the demo data, and new accounts' stores with many bills read whole and
+slowly beside the demo owner, and prints the figures: latencies (p50, p95, max), requests per
+second, the process's resident memory, how fast /health answers meanwhile, and the statuses the
+back-end answers.
 
 Each probe starts its own back-end on a free port of 127.0.0.1 and stops it afterwards:
 
     tools/probe_dev_backend.py [--backend build/tools/dev_backend/tessaly-dev-backend] \\
         [load] [slow] [slow-body] [nesting] [import] [logout] [control] [restore] [key-reuse] \\
-        [invisible] [text-fields] [request-log] [rights] [stores] [store-memory] [slow-readers]
+        [invisible] [text-fields] [http-edge] [request-log] [rights] [stores] [store-memory] \\
+        [slow-readers]
 
 With no probe named, all of them run. A back-end that predates --dev-control is probed without it.
 
@@ -1012,6 +1014,31 @@ def text_fields_probe(args):
         backend.stop()
 
 
+def http_edge_probe(args):
+    """Heads a proxy could read otherwise: a header line without a colon, two different
+    Content-Lengths: the status and how long the answer took."""
+    backend = Backend(args.backend)
+    try:
+        heads = {"a header line without a colon": b"GET /health HTTP/1.1\r\nHost: x\r\nX-No-Colon\r\n\r\n",
+                 "two different Content-Lengths": b"POST /auth/otp/request HTTP/1.1\r\nHost: x\r\n"
+                                                  b"Content-Type: application/json\r\nContent-Length: 2\r\n"
+                                                  b"Content-Length: 40\r\n\r\n{}"}
+        for label, head in heads.items():
+            started = time.monotonic()
+            with socket.create_connection(("127.0.0.1", backend.port), timeout=30) as connection:
+                connection.sendall(head)
+                reply = b""
+                while b"}" not in reply:
+                    chunk = connection.recv(4096)
+                    if not chunk:
+                        break
+                    reply += chunk
+            status = reply.split(b" ", 2)[1].decode() if reply.startswith(b"HTTP/") else "no reply"
+            print("http edge: %s -> %s in %s" % (label, status, ms(time.monotonic() - started)), flush=True)
+    finally:
+        backend.stop()
+
+
 def request_log_probe(args):
     """Bodies that are not a JSON object, and one nested too deep, each with a secret in it: whether
     the request log writes the secret."""
@@ -1031,6 +1058,21 @@ def request_log_probe(args):
                     written.append(label)
         print("request log: a secret written in clear for %d of %d bodies%s"
               % (len(written), len(secrets), " (%s)" % ", ".join(written) if written else ""), flush=True)
+        secret = uuid.uuid4().hex
+        sent = {"Cookie header": ("/health", None, {"Cookie": "session=" + secret}),
+                "X-Api-Key header": ("/health", None, {"X-Api-Key": secret}),
+                "access_token in the query": ("/health?access_token=" + secret, None, {}),
+                "otp in a JSON body": ("/auth/otp/verify", json.dumps({"email": OWNER, "otp": secret}),
+                                       {"Content-Type": "application/json"})}
+        written = []
+        for label, (path, body, headers) in sent.items():
+            backend.request("POST" if body else "GET", path, body, headers)
+        time.sleep(0.5)
+        with open(log) as lines:
+            logged = lines.read()
+        written = [label for label in sent if secret in logged]
+        print("request log: the secret written in clear for %d of %d requests%s"
+              % (len(written), len(sent), " (%s)" % ", ".join(written) if written else ""), flush=True)
     finally:
         backend.stop()
         if os.path.exists(log):
@@ -1293,8 +1335,8 @@ def main():
     known = {"load": load_probe, "slow": slow_probe, "slow-body": slow_body_probe, "nesting": nesting_probe,
              "import": import_probe, "logout": logout_probe, "control": control_probe, "restore": restore_probe,
              "key-reuse": key_reuse_probe, "invisible": invisible_probe, "request-log": request_log_probe,
-             "text-fields": text_fields_probe, "rights": rights_probe, "stores": stores_probe,
-             "store-memory": store_memory_probe, "slow-readers": slow_readers_probe}
+             "text-fields": text_fields_probe, "http-edge": http_edge_probe, "rights": rights_probe,
+             "stores": stores_probe, "store-memory": store_memory_probe, "slow-readers": slow_readers_probe}
     if args.probes == ["app-logout"]:
         if not args.listen or not args.upstream:
             parser.error("app-logout needs --listen and --upstream")
