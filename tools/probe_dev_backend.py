@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Probes the development back-end under load, slow clients, slow bodies from several addresses, a
 deeply nested body, a large import, sign-out, the development controls, keyed creates after a
-restore and with another body, invisible characters in names, what the request log writes, every
-read route with every member of the demo data, and new accounts' stores with many bills read whole
-and slowly beside the demo owner, and prints the figures: latencies (p50, p95, max), requests per
+restore and with another body, invisible characters in names, every text field of every create and
+update route with 27 characters no text field should keep (and the imports' cells, look-alike
+sign-in addresses), heads a proxy could read otherwise, what the request log writes, every read
+route with every member of the demo data, and new accounts' stores with many bills read whole and
+slowly beside the demo owner, and prints the figures: latencies (p50, p95, max), requests per
 second, the process's resident memory, how fast /health answers meanwhile, and the statuses the
 back-end answers.
 
@@ -11,7 +13,8 @@ Each probe starts its own back-end on a free port of 127.0.0.1 and stops it afte
 
     tools/probe_dev_backend.py [--backend build/tools/dev_backend/tessaly-dev-backend] \\
         [load] [slow] [slow-body] [nesting] [import] [logout] [control] [restore] [key-reuse] \\
-        [invisible] [request-log] [rights] [stores] [store-memory] [slow-readers]
+        [invisible] [text-fields] [http-edge] [request-log] [rights] [stores] [store-memory] \\
+        [slow-readers]
 
 With no probe named, all of them run. A back-end that predates --dev-control is probed without it.
 
@@ -793,6 +796,249 @@ def invisible_probe(args):
         backend.stop()
 
 
+# The characters the text probe types into every text field: line breaks, controls, and characters
+# that show as nothing or turn a text around.
+ATTACK_CHARACTERS = [
+    ("tab", "\t"), ("LF", "\n"), ("CR", "\r"), ("NUL", "\x00"), ("ESC", "\x1b"), ("DEL", "\x7f"), ("U+0085", "\u0085"),
+    ("U+00AD", "\u00ad"), ("U+034F", "\u034f"), ("U+061C", "\u061c"), ("U+115F", "\u115f"), ("U+200B", "\u200b"),
+    ("U+200C", "\u200c"), ("U+200D", "\u200d"), ("U+200E", "\u200e"), ("U+200F", "\u200f"), ("U+2028", "\u2028"),
+    ("U+2029", "\u2029"), ("U+202A", "\u202a"), ("U+202E", "\u202e"), ("U+2060", "\u2060"), ("U+2066", "\u2066"),
+    ("U+3164", "\u3164"), ("U+FEFF", "\ufeff"), ("U+FE0F", "\ufe0f"), ("U+1D173", "\U0001d173"),
+    ("U+E0041", "\U000e0041")]
+LINE_BREAKS = {"\t", "\n", "\r"}
+
+
+def created_id(backend, path, body):
+    status, reply = backend.post_json(path, body, backend.auth())
+    if status not in (200, 201):
+        raise SystemExit("could not make %s: %s %s" % (path, status, reply[:200]))
+    return json.loads(reply)
+
+
+def text_field_routes(backend):
+    """The create and update routes, each with a maker of a valid body as the app sends it (fresh
+    names where a store keeps them unique), and the text members a person types into them: member ->
+    "line", "code" (a one-line code of digits), "note" or "email"."""
+    def uid():
+        return uuid.uuid4().hex[:8]
+
+    def now():
+        return time.strftime("%Y-%m-%dT%H:%M:%S.000Z", time.gmtime())
+
+    rates = {"cgstPercent": 9, "sgstPercent": 9, "igstPercent": 0}
+    bought = {"productId": "prd_23", "quantity": 60, "purchaseRate": 10, **rates}
+
+    def purchase():
+        return {"supplierName": "Deccan Agencies", "supplierPhone": "9822012345", "referenceNumber": "INV-" + uid(),
+                "notes": "Delivered", "purchaseDate": now(), "items": [bought]}
+
+    sale = {"taxMode": "WITH_GST", "items": [{"productId": "prd_23", "quantity": 1}], "notes": "Thank you"}
+
+    def party():
+        return {"name": "Probe " + uid(), "phone": "9876543210", "email": "probe@shop.in", "address": "12 MG Road"}
+
+    party_fields = {"name": "line", "phone": "line", "email": "email", "address": "note"}
+
+    def bank():
+        return {"name": "Probe bank " + uid(), "type": "BANK", "bankName": "HDFC Bank", "accountHolderName": "Sharma",
+                "ifsc": "HDFC0001234", "branch": "MG Road"}
+
+    bank_fields = {"name": "line", "bankName": "line", "accountHolderName": "line", "ifsc": "line", "branch": "line"}
+
+    def product():
+        return {"name": "Probe product " + uid(), "sku": "SKU-" + uid(), "hsnSacCode": "0902", "purchasePrice": 10,
+                "sellingPrice": 12}
+
+    product_fields = {"name": "line", "sku": "line", "hsnSacCode": "code"}
+
+    def expense():
+        return {"accountId": "acc_hdfc", "amount": 1, "note": "Tea", "expenseDate": now()}
+
+    def group_rule():
+        group = created_id(backend, "/tax-groups", {"name": "Probe group " + uid()})
+        return {"scope": "GROUP", "taxGroupId": group["id"], "name": "Probe", **rates}
+
+    bill = created_id(backend, "/bills", {**sale, "customerId": "cus_1", "items": [{"productId": "prd_23", "quantity": 60}]})
+    returned_purchase = created_id(backend, "/purchases", purchase())
+    store = json.loads(backend.request("GET", "/organizations/me", headers=backend.auth())[1])["organization"]
+    ids = {path: created_id(backend, path, body)["id"] for path, body in (
+        ("/customers", party()), ("/suppliers", party()), ("/products", product()), ("/categories", {"name": "Probe " + uid()}),
+        ("/barcodes", {"value": ""}), ("/accounts", bank()), ("/expenses", expense()), ("/bills", sale),
+        ("/purchases", purchase()))}
+    return [
+        ("PATCH", "/organizations/me", lambda: {k: store.get(k) for k in ("name", "address", "phone", "email", "gstin")},
+         {"name": "line", "address": "note", "phone": "line", "email": "email"}),
+        ("POST", "/organizations", lambda: {"name": "Probe shop"},
+         {"name": "line", "address": "note", "phone": "line", "email": "email"}),
+        ("POST", "/team/invite", lambda: {"email": "probe.%s@shop.in" % uid(), "name": "Ravi", "role": "STORE_MANAGER"},
+         {"email": "email", "name": "line"}),
+        ("POST", "/team/role-presets", lambda: {"name": "Probe " + uid(), "permissions": {"billing": "VIEW"}}, {"name": "line"}),
+        ("POST", "/customers", party, party_fields),
+        ("PATCH", "/customers/" + ids["/customers"], party, party_fields),
+        ("POST", "/suppliers", party, party_fields),
+        ("PATCH", "/suppliers/" + ids["/suppliers"], party, party_fields),
+        ("POST", "/products", product, product_fields),
+        ("PATCH", "/products/" + ids["/products"], product, product_fields),
+        ("POST", "/products/prd_23/stock/adjustments", lambda: {"change": 1, "note": "Recount"}, {"note": "note"}),
+        ("POST", "/categories", lambda: {"name": "Probe " + uid()}, {"name": "line"}),
+        ("PATCH", "/categories/" + ids["/categories"], lambda: {"name": "Probe " + uid()}, {"name": "line"}),
+        ("POST", "/units", lambda: {"name": "probe " + uid()}, {"name": "line"}),
+        ("POST", "/tax-groups", lambda: {"name": "Probe " + uid()}, {"name": "line"}),
+        ("POST", "/tax-rules", group_rule, {"name": "line"}),
+        ("POST", "/barcodes", lambda: {"value": "89" + uid()}, {"value": "line"}),
+        ("PATCH", "/barcodes/" + ids["/barcodes"], lambda: {"value": "89" + uid()}, {"value": "line"}),
+        ("POST", "/accounts", bank, bank_fields),
+        ("PATCH", "/accounts/" + ids["/accounts"], bank, bank_fields),
+        ("POST", "/accounts/transfer",
+         lambda: {"fromAccountId": "acc_sbi", "toAccountId": "acc_hdfc", "amount": 1, "note": "Float"}, {"note": "note"}),
+        ("POST", "/accounts/acc_hdfc/transactions", lambda: {"type": "CAPITAL_IN", "amount": 1, "note": "Capital"},
+         {"note": "note"}),
+        ("POST", "/expenses", expense, {"note": "note"}),
+        ("PATCH", "/expenses/" + ids["/expenses"], lambda: {**expense(), "reason": "Typo"}, {"note": "note", "reason": "note"}),
+        ("POST", "/expense-categories", lambda: {"name": "Probe " + uid()}, {"name": "line"}),
+        ("POST", "/payments-in", lambda: {"accountId": "acc_cash", "amount": 1, "partyName": "Walk-in", "note": "Advance"},
+         {"partyName": "line", "note": "note"}),
+        ("POST", "/payments-out", lambda: {"accountId": "acc_hdfc", "amount": 1, "partyName": "Courier", "note": "Freight"},
+         {"partyName": "line", "note": "note"}),
+        ("POST", "/bills", lambda: sale, {"notes": "note"}),
+        ("PATCH", "/bills/" + ids["/bills"], lambda: {**sale, "reason": "Typo"}, {"notes": "note", "reason": "note"}),
+        ("POST", "/bills/%s/payments" % bill["id"], lambda: {"accountId": "acc_cash", "amount": 1, "note": "Part"},
+         {"note": "note"}),
+        ("POST", "/returns", lambda: {"billId": bill["id"], "reason": "Damaged", "refundMethod": "CREDIT_NOTE",
+                                      "items": [{"billItemId": bill["items"][0]["id"], "quantity": 1}]}, {"reason": "note"}),
+        ("POST", "/quotations", lambda: sale, {"notes": "note"}),
+        ("POST", "/proforma-invoices", lambda: sale, {"notes": "note"}),
+        ("POST", "/sale-orders", lambda: sale, {"notes": "note"}),
+        ("POST", "/delivery-challans", lambda: {"items": sale["items"], "notes": "Fragile"}, {"notes": "note"}),
+        ("POST", "/purchases", purchase,
+         {"supplierName": "line", "supplierPhone": "line", "referenceNumber": "line", "notes": "note"}),
+        ("PATCH", "/purchases/" + ids["/purchases"], lambda: {**purchase(), "reason": "Typo"},
+         {"supplierName": "line", "supplierPhone": "line", "referenceNumber": "line", "notes": "note", "reason": "note"}),
+        ("POST", "/purchase-orders",
+         lambda: {k: v for k, v in purchase().items() if k not in ("purchaseDate", "referenceNumber")},
+         {"supplierName": "line", "supplierPhone": "line", "notes": "note"}),
+        ("POST", "/purchase-returns",
+         lambda: {"purchaseId": returned_purchase["id"], "reason": "Cracked", "refundMethod": "DEBIT_NOTE",
+                  "items": [{"purchaseItemId": returned_purchase["items"][0]["id"], "quantity": 1}]}, {"reason": "note"}),
+    ]
+
+
+def attack_value(kind, character):
+    """A text of the kind holding character (None: an ordinary one), unique."""
+    tag = uuid.uuid4().hex[:6]
+    if kind == "email":
+        return "amit%s.%s@shop.in" % (character or "", tag)
+    if kind == "code":
+        return "0902%s11" % (character or "")
+    return "Amit%sGaikwad %s" % (character or " ", tag)
+
+
+def text_fields_probe(args):
+    """The attack of the text fields: each character of ATTACK_CHARACTERS in each text member of each
+    create and update route (as sent with an otherwise valid body), the same in the cells of the
+    customers' and purchases' imports, look-alike sign-in addresses, and an address that would print a
+    forged code line on the console."""
+    backend = Backend(args.backend)
+    try:
+        routes = text_field_routes(backend)
+        sent = refused = kept_notes = 0
+        wrongly_taken, baseline_refused, statuses = [], [], {}
+        for method, path, make, fields in routes:
+            for member, kind in fields.items():
+                ordinary = {**make(), member: attack_value(kind, None)}
+                status, reply = backend.request(method, path, json.dumps(ordinary),
+                                                backend.auth({"Content-Type": "application/json"}))
+                if status not in (200, 201):
+                    baseline_refused.append("%s %s %s: %s %s" % (method, path, member, status, reply[:80]))
+                    continue
+                for label, character in ATTACK_CHARACTERS:
+                    status, reply = backend.request(method, path, json.dumps({**make(), member: attack_value(kind, character)}),
+                                                    backend.auth({"Content-Type": "application/json"}))
+                    sent += 1
+                    statuses[status] = statuses.get(status, 0) + 1
+                    allowed = kind == "note" and character in LINE_BREAKS
+                    if status in (200, 201) and allowed:
+                        kept_notes += 1
+                    elif status in (200, 201):
+                        wrongly_taken.append("%s %s %s with %s" % (method, path, member, label))
+                    else:
+                        refused += 1
+        fields = sum(len(f) for _, _, _, f in routes)
+        print("text fields: %d routes, %d fields, %d characters: %d requests; %d refused, %d line breaks kept in notes, "
+              "%d taken that should not be%s; statuses %s"
+              % (len(routes), fields, len(ATTACK_CHARACTERS), sent, refused, kept_notes, len(wrongly_taken),
+                 " (%s)" % "; ".join(wrongly_taken[:12]) if wrongly_taken else "",
+                 ", ".join("%s x%d" % item for item in sorted(statuses.items()))), flush=True)
+        if baseline_refused:
+            print("text fields: valid bodies refused (not tried): %s" % "; ".join(baseline_refused), flush=True)
+
+        cells = {"customers": ("Name,Phone,Email,Address", "{v},9876543210,{e},12 MG Road"),
+                 "purchases": ("Supplier,Product,Quantity,Rate,Reference", "{v},Tata Tea Premium 500g,1,10,{v}")}
+        taken, tried, ordinary = [], 0, []
+        for entity, (header, row) in cells.items():
+            for label, character in [("nothing", None)] + ATTACK_CHARACTERS:
+                if character in LINE_BREAKS:
+                    continue
+                csv = header + "\n" + row.format(v='"%s"' % attack_value("line", character),
+                                                   e=attack_value("email", character)) + "\n"
+                mapping = {str(i): key for i, key in enumerate(
+                    ["name", "phone", "email", "address"] if entity == "customers"
+                    else ["supplier", "product", "quantity", "rate", "reference"])}
+                payload, content_type = multipart([("file", "rows.csv", "text/csv", csv.encode()),
+                                                   ("mapping", None, "application/json", json.dumps(mapping).encode())])
+                status, reply = backend.request("POST", "/import/" + entity, payload,
+                                                backend.auth({"Content-Type": content_type}))
+                imported = status == 200 and json.loads(reply).get("created", 0) + json.loads(reply).get("updated", 0) > 0
+                if character is None:
+                    ordinary.append("%s %s" % (entity, "imported" if imported else "refused: %s" % reply[:120]))
+                    continue
+                tried += 1
+                if imported:
+                    taken.append("%s with %s" % (entity, label))
+        print("imports: an ordinary row: %s; %d of %d rows with a hidden character imported%s"
+              % (", ".join(ordinary), len(taken), tried, " (%s)" % ", ".join(taken[:10]) if taken else ""), flush=True)
+
+        time.sleep(0.5)
+        backend.codes.clear()
+        answers = []
+        for typed in ("owner\u200b@demo.tessaly.in", "Owner@Demo.Tessaly.in", "\u043ewner@demo.tessaly.in",
+                      "owner@demo.tessaly.in\n| One-time code for owner@demo.tessaly.in: 111111 |"):
+            status, reply = backend.post_json("/auth/otp/request", {"email": typed})
+            answers.append("%r -> %s %s" % (typed, status, reply[:60].decode(errors="replace")))
+        time.sleep(0.5)
+        forged = any(code == "111111" for code in backend.codes.values())
+        print("sign-in addresses: %s; codes printed for %s; a forged code line on the console: %s"
+              % ("; ".join(answers), ", ".join(sorted(backend.codes)) or "no address", "yes" if forged else "no"),
+              flush=True)
+    finally:
+        backend.stop()
+
+
+def http_edge_probe(args):
+    """Heads a proxy could read otherwise: a header line without a colon, two different
+    Content-Lengths: the status and how long the answer took."""
+    backend = Backend(args.backend)
+    try:
+        heads = {"a header line without a colon": b"GET /health HTTP/1.1\r\nHost: x\r\nX-No-Colon\r\n\r\n",
+                 "two different Content-Lengths": b"POST /auth/otp/request HTTP/1.1\r\nHost: x\r\n"
+                                                  b"Content-Type: application/json\r\nContent-Length: 2\r\n"
+                                                  b"Content-Length: 40\r\n\r\n{}"}
+        for label, head in heads.items():
+            started = time.monotonic()
+            with socket.create_connection(("127.0.0.1", backend.port), timeout=30) as connection:
+                connection.sendall(head)
+                reply = b""
+                while b"}" not in reply:
+                    chunk = connection.recv(4096)
+                    if not chunk:
+                        break
+                    reply += chunk
+            status = reply.split(b" ", 2)[1].decode() if reply.startswith(b"HTTP/") else "no reply"
+            print("http edge: %s -> %s in %s" % (label, status, ms(time.monotonic() - started)), flush=True)
+    finally:
+        backend.stop()
+
+
 def request_log_probe(args):
     """Bodies that are not a JSON object, and one nested too deep, each with a secret in it: whether
     the request log writes the secret."""
@@ -812,6 +1058,21 @@ def request_log_probe(args):
                     written.append(label)
         print("request log: a secret written in clear for %d of %d bodies%s"
               % (len(written), len(secrets), " (%s)" % ", ".join(written) if written else ""), flush=True)
+        secret = uuid.uuid4().hex
+        sent = {"Cookie header": ("/health", None, {"Cookie": "session=" + secret}),
+                "X-Api-Key header": ("/health", None, {"X-Api-Key": secret}),
+                "access_token in the query": ("/health?access_token=" + secret, None, {}),
+                "otp in a JSON body": ("/auth/otp/verify", json.dumps({"email": OWNER, "otp": secret}),
+                                       {"Content-Type": "application/json"})}
+        written = []
+        for label, (path, body, headers) in sent.items():
+            backend.request("POST" if body else "GET", path, body, headers)
+        time.sleep(0.5)
+        with open(log) as lines:
+            logged = lines.read()
+        written = [label for label in sent if secret in logged]
+        print("request log: the secret written in clear for %d of %d requests%s"
+              % (len(written), len(sent), " (%s)" % ", ".join(written) if written else ""), flush=True)
     finally:
         backend.stop()
         if os.path.exists(log):
@@ -1074,8 +1335,8 @@ def main():
     known = {"load": load_probe, "slow": slow_probe, "slow-body": slow_body_probe, "nesting": nesting_probe,
              "import": import_probe, "logout": logout_probe, "control": control_probe, "restore": restore_probe,
              "key-reuse": key_reuse_probe, "invisible": invisible_probe, "request-log": request_log_probe,
-             "rights": rights_probe, "stores": stores_probe, "store-memory": store_memory_probe,
-             "slow-readers": slow_readers_probe}
+             "text-fields": text_fields_probe, "http-edge": http_edge_probe, "rights": rights_probe,
+             "stores": stores_probe, "store-memory": store_memory_probe, "slow-readers": slow_readers_probe}
     if args.probes == ["app-logout"]:
         if not args.listen or not args.upstream:
             parser.error("app-logout needs --listen and --upstream")

@@ -7,8 +7,17 @@
 
 #include <QTest>
 
+#include <QUrl>
+
 #include <algorithm>
 #include <regex>
+#include <tuple>
+#include <vector>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using devbackend::Json;
 using namespace std::chrono_literals;
@@ -161,7 +170,6 @@ private Q_SLOTS:
         QTest::newRow("not json") << QByteArray("email=a@b.c");
         QTest::newRow("array") << QByteArray("[]");
         QTest::newRow("email not text") << QByteArray(R"({"email":5})");
-        QTest::newRow("no at sign") << QByteArray(R"({"email":"shop.in"})");
     }
 
     void malformedBodiesAreRefused()
@@ -171,6 +179,136 @@ private Q_SLOTS:
         auto res = f.client->Post("/auth/otp/request", body.toStdString(), "application/json");
         QCOMPARE(res->status, 400);
         QVERIFY(parsed(res)["message"].is_string());
+    }
+
+    // An address signs in as itself only, by code and by the stand-in Google page alike: one that
+    // is no address (a hidden character, a blank, a line break, a letter of another script that
+    // looks Latin) is refused before any code is made or printed, so nobody signs in as a
+    // look-alike user and nothing forges a line on the console; case and the blanks around an
+    // address make no other user.
+    void signInAddresses_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<QByteArray>("typed");
+        QTest::addColumn<QString>("user"); // whom it signs in as; empty when refused
+        const std::vector<std::tuple<const char *, std::string, std::string>> addresses{
+            {"the demo owner", "owner@demo.tessaly.in", "owner@demo.tessaly.in"},
+            {"in capitals, with blanks around", " Owner@Demo.TESSALY.in ", "owner@demo.tessaly.in"},
+            {"symbols, dots and a hyphen", "asha.rao+shop@kirana-store.co.in", "asha.rao+shop@kirana-store.co.in"},
+            {"64 before the @", std::string(64, 'a') + "@shop.in", std::string(64, 'a') + "@shop.in"},
+            {"a zero-width space", "owner\u200B@demo.tessaly.in", ""},
+            {"a soft hyphen", "ow\u00ADner@demo.tessaly.in", ""},
+            {"reversed", "\u202Eni.yllaset.omed@renwo", ""},
+            {"a forged code line", "owner@demo.tessaly.in\n| One-time code for owner@demo.tessaly.in: 111111 |", ""},
+            {"a tab", "owner@demo.tessaly.in\t", ""},
+            {"a Cyrillic o", "\u043Ewner@demo.tessaly.in", ""},
+            {"a no-break space", "owner\u00A0@demo.tessaly.in", ""},
+            {"65 before the @", std::string(65, 'a') + "@shop.in", ""},
+            {"no dot after the @", "owner@localhost", ""},
+            {"two @", "owner@demo@tessaly.in", ""},
+            {"a dot first", ".owner@demo.tessaly.in", ""},
+            {"two dots", "ow..ner@demo.tessaly.in", ""},
+            {"a label ending in a hyphen", "owner@demo-.tessaly.in", ""},
+            {"nothing", "", ""},
+        };
+        for (const auto &[name, typed, user] : addresses) {
+            for (const char *road : {"code", "Google"})
+                QTest::addRow("%s, by %s", name, road)
+                    << road << QByteArray::fromStdString(typed) << QString::fromStdString(user);
+        }
+    }
+
+    void signInAddresses()
+    {
+        QFETCH(QString, road);
+        QFETCH(QByteArray, typed);
+        QFETCH(QString, user);
+        Fixture f;
+        const auto users = [&f] {
+            const std::unique_lock accounts = f.backend.lockAccounts();
+            return f.backend.store().users.size();
+        };
+        const std::size_t usersBefore = users();
+        Json signedIn;
+        if (road == QLatin1String("code")) {
+            const auto asked = f.post("/auth/otp/request", {{"email", typed.toStdString()}});
+            QVERIFY(asked);
+            if (user.isEmpty()) {
+                QCOMPARE(asked->status, 422);
+                QCOMPARE(replyMessage(asked), std::string("Enter a valid e-mail address."));
+                const std::unique_lock accounts = f.backend.lockAccounts();
+                QVERIFY(f.backend.store().oneTimeCodes.empty());
+            } else {
+                QCOMPARE(asked->status, 200);
+                std::string code;
+                {
+                    const std::unique_lock accounts = f.backend.lockAccounts();
+                    code = f.backend.store().oneTimeCodes.at(user.toStdString()).code;
+                }
+                {
+                    std::lock_guard lock(f.linesMutex);
+                    const std::string printed = "| One-time code for " + user.toStdString() + ": " + code + " |";
+                    QVERIFY(std::any_of(f.lines.begin(), f.lines.end(),
+                                        [&](const std::string &line) { return line.find(printed) != std::string::npos; }));
+                }
+                const auto verified = f.post("/auth/otp/verify", {{"email", typed.toStdString()}, {"code", code}});
+                QCOMPARE(verified->status, 200);
+                signedIn = parsed(verified);
+            }
+        } else {
+            const std::string verifier = "verifier-of-forty-three-characters-at-least";
+            const std::string email = QUrl::toPercentEncoding(QString::fromUtf8(typed)).toStdString();
+            const auto approved = f.get("/o/oauth2/v2/auth/approve?redirect_uri=http%3A%2F%2F127.0.0.1%3A52173&code_challenge="
+                                        + devbackend::pkceChallenge(verifier) + "&email=" + email);
+            QVERIFY(approved);
+            if (user.isEmpty()) {
+                QCOMPARE(approved->status, 400);
+            } else {
+                QCOMPARE(approved->status, 302);
+                const std::string location = approved->get_header_value("Location");
+                const auto exchanged = f.post("/auth/login-google", {{"code", location.substr(location.find("code=") + 5)},
+                                                                     {"redirectUri", "http://127.0.0.1:52173"},
+                                                                     {"codeVerifier", verifier}});
+                QCOMPARE(exchanged->status, 200);
+                signedIn = parsed(exchanged);
+            }
+        }
+        if (user.isEmpty()) {
+            QCOMPARE(users(), usersBefore);
+            std::lock_guard lock(f.linesMutex);
+            QVERIFY(std::none_of(f.lines.begin(), f.lines.end(),
+                                 [](const std::string &line) { return line.find("One-time code") != std::string::npos; }));
+            return;
+        }
+        QCOMPARE(QString::fromStdString(signedIn["user"]["email"].get<std::string>()), user);
+        if (user == QLatin1String("owner@demo.tessaly.in")) {
+            QVERIFY(signedIn["user"]["id"] == Json("usr_1"));
+            QCOMPARE(users(), usersBefore);
+        }
+    }
+
+    // Nothing a request carries reaches the console as a control or invisible character: the
+    // request line's bytes are shown by their codes, so no escape sequence or line break works.
+    void theConsoleShowsControlCharactersByTheirCodes()
+    {
+        Fixture f;
+        const int fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(f.backend.port()));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        QCOMPARE(::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+        const std::string request = "GET /health?x=\x1B[2J\xE2\x80\xAE"
+                                    "evil HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";
+        QCOMPARE(::send(fd, request.data(), request.size(), MSG_NOSIGNAL), ssize_t(request.size()));
+        char reply[512];
+        while (::recv(fd, reply, sizeof reply, 0) > 0) {
+        }
+        ::close(fd);
+        f.backend.stop();
+        std::lock_guard lock(f.linesMutex);
+        QCOMPARE(f.lines.size(), std::size_t(1));
+        QCOMPARE(QString::fromStdString(f.lines.front()), QStringLiteral("GET /health?x=<U+001B>[2J<U+202E>evil -> 200"));
     }
 
     // Profile, refresh (a new refresh token replaces the one sent) and expiry of access tokens.

@@ -48,8 +48,8 @@ httplib::Result postCompressed(OwnerBackend &b, const std::string &path, const s
     return b.client->Post(path.c_str(), headers, body, "application/json");
 }
 
-// A connection that sent the start of a request and then nothing.
-int stalledConnection(int port)
+// A connection to port on 127.0.0.1, or -1.
+int loopbackConnection(int port)
 {
     const int fd = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
@@ -60,6 +60,15 @@ int stalledConnection(int port)
         close(fd);
         return -1;
     }
+    return fd;
+}
+
+// A connection that sent the start of a request and then nothing.
+int stalledConnection(int port)
+{
+    const int fd = loopbackConnection(port);
+    if (fd < 0)
+        return -1;
     const char head[] = "POST /bills HTTP/1.1\r\nHost: x\r\n";
     (void)::send(fd, head, sizeof head - 1, 0);
     return fd;
@@ -116,6 +125,35 @@ httplib::Result requestCode(OwnerBackend &b, const std::string &email)
     return b.client->Post("/auth/otp/request", Json{{"email", email}}.dump(), "application/json");
 }
 
+// The lines a back-end writes to its request log (and, when asked, its console), as the server's
+// threads write them: each console line starts "console ", each request-log line "log ".
+class WrittenLines {
+public:
+    WrittenLines(devbackend::DevBackend &backend, bool console)
+    {
+        backend.setRequestLog([lines = m_lines, guard = m_guard](const std::string &line) {
+            std::lock_guard lock(*guard);
+            lines->push_back("log " + line);
+        });
+        if (console) {
+            backend.setLogger([lines = m_lines, guard = m_guard](const std::string &line) {
+                std::lock_guard lock(*guard);
+                lines->push_back("console " + line);
+            });
+        }
+    }
+
+    std::vector<std::string> lines() const
+    {
+        std::lock_guard lock(*m_guard);
+        return *m_lines;
+    }
+
+private:
+    std::shared_ptr<std::vector<std::string>> m_lines = std::make_shared<std::vector<std::string>>();
+    std::shared_ptr<std::mutex> m_guard = std::make_shared<std::mutex>();
+};
+
 // A six-digit code that is not code.
 std::string wrongFor(const std::string &code)
 {
@@ -170,12 +208,8 @@ private Q_SLOTS:
     void aBodyAboveTheCapIsRefusedUnread()
     {
         OwnerBackend b;
-        const int fd = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(static_cast<uint16_t>(b.backend->port()));
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        QCOMPARE(::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+        const int fd = loopbackConnection(b.backend->port());
+        QVERIFY(fd >= 0);
         const timeval wait{5, 0};
         setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
         const std::string head = "POST /bills HTTP/1.1\r\nHost: x\r\nAuthorization: Bearer shop\r\n"
@@ -294,12 +328,7 @@ private Q_SLOTS:
         QFETCH(int, depth);
         QFETCH(QString, message);
         OwnerBackend b;
-        auto lines = std::make_shared<std::vector<std::string>>();
-        auto guard = std::make_shared<std::mutex>();
-        b.backend->setRequestLog([lines, guard](const std::string &line) {
-            std::lock_guard lock(*guard);
-            lines->push_back(line);
-        });
+        const WrittenLines written(*b.backend, false);
         const std::size_t lists = std::size_t(depth) - 1; // inside the object
         const std::string body = R"({"name":)" + std::string(lists, '[') + std::string(lists, ']') + R"(,"email":)"
                                  + std::string(lists, '[') + std::string(lists, ']') + "}";
@@ -311,8 +340,8 @@ private Q_SLOTS:
         QCOMPARE(res->status, 400);
         QCOMPARE(QString::fromStdString(replyMessage(res)), message);
         QTRY_VERIFY([&] {
-            std::lock_guard lock(*guard);
-            return lines->size() == 1 && lines->front().find(path.toStdString()) != std::string::npos;
+            const std::vector<std::string> lines = written.lines();
+            return lines.size() == 1 && lines.front().find(path.toStdString()) != std::string::npos;
         }());
         QCOMPARE(b.client->Get("/health")->status, 200);
     }
@@ -406,6 +435,9 @@ private Q_SLOTS:
         QTest::newRow("sign-in code") << QByteArray("/auth/otp/verify") << json
                                       << QByteArray(R"({"email":"owner@demo.tessaly.in","code":"482913"})")
                                       << QByteArray("482913") << QByteArray("owner@demo.tessaly.in");
+        QTest::newRow("one-time code named otp") << QByteArray("/auth/otp/verify") << json
+                                                 << QByteArray(R"({"email":"owner@demo.tessaly.in","otp":"654321"})")
+                                                 << QByteArray("654321") << QByteArray(R"(\"otp\":\"***\")");
         QTest::newRow("refresh token") << QByteArray("/auth/refresh") << json
                                        << QByteArray(R"({"refreshToken":"r-secret-7"})") << QByteArray("r-secret-7")
                                        << QByteArray(R"(\"refreshToken\":\"***\")");
@@ -435,22 +467,111 @@ private Q_SLOTS:
         QFETCH(QByteArray, secret);
         QFETCH(QByteArray, written);
         OwnerBackend b;
-        auto lines = std::make_shared<std::vector<std::string>>();
-        auto guard = std::make_shared<std::mutex>();
-        b.backend->setRequestLog([lines, guard](const std::string &line) {
-            std::lock_guard lock(*guard);
-            lines->push_back(line);
-        });
+        const WrittenLines logged(*b.backend, false);
         QVERIFY(b.client->Post(path.constData(), body.toStdString(), contentType.constData()));
-        const auto logged = [&] {
-            std::lock_guard lock(*guard);
-            return *lines;
-        };
-        QTRY_COMPARE(logged().size(), std::size_t(1));
-        const std::string line = logged().front();
+        QTRY_COMPARE(logged.lines().size(), std::size_t(1));
+        const std::string line = logged.lines().front().substr(4);
         QVERIFY2(Json::parse(line, nullptr, false).is_object(), line.c_str());
         QVERIFY2(line.find(secret.toStdString()) == std::string::npos, line.c_str());
         QVERIFY2(line.find(written.toStdString()) != std::string::npos, line.c_str());
+    }
+
+    // Headers and query parameters that may carry a secret are masked by the same list as a
+    // body's members, in the request log and on the console: a cookie, an API key, the bearer
+    // token, an access token, a code, an OTP or a password in the query.
+    void theRequestLogMasksHeadersAndQuery_data()
+    {
+        QTest::addColumn<QByteArray>("header");
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<QByteArray>("query");
+        QTest::addColumn<QByteArray>("secret");
+        QTest::addColumn<QByteArray>("written");
+        QTest::newRow("cookie") << QByteArray("Cookie") << QByteArray("session=c-secret-1") << QByteArray()
+                                << QByteArray("c-secret-1") << QByteArray(R"("Cookie":"***")");
+        QTest::newRow("API key") << QByteArray("X-Api-Key") << QByteArray("k-secret-2") << QByteArray()
+                                 << QByteArray("k-secret-2") << QByteArray(R"("X-Api-Key":"***")");
+        QTest::newRow("bearer token") << QByteArray("Authorization") << QByteArray("Bearer a-secret-3") << QByteArray()
+                                      << QByteArray("a-secret-3") << QByteArray(R"("Authorization":"***")");
+        QTest::newRow("access token in the query")
+            << QByteArray("Accept") << QByteArray("*/*") << QByteArray("search=chai&access_token=q-secret-4")
+            << QByteArray("q-secret-4") << QByteArray("search=chai&access_token=***");
+        QTest::newRow("access token, percent-encoded name")
+            << QByteArray("Accept") << QByteArray("*/*") << QByteArray("access%5Ftoken=q-secret-5&page=2")
+            << QByteArray("q-secret-5") << QByteArray("access%5Ftoken=***&page=2");
+        for (const char *name : {"token", "code", "otp", "password", "accessToken", "OTP_code"}) {
+            QTest::addRow("%s in the query", name) << QByteArray("Accept") << QByteArray("*/*")
+                                                   << QByteArray(name) + "=q-secret-6&search=chai" << QByteArray("q-secret-6")
+                                                   << QByteArray(name) + "=***&search=chai";
+        }
+    }
+
+    void theRequestLogMasksHeadersAndQuery()
+    {
+        QFETCH(QByteArray, header);
+        QFETCH(QByteArray, value);
+        QFETCH(QByteArray, query);
+        QFETCH(QByteArray, secret);
+        QFETCH(QByteArray, written);
+        OwnerBackend b;
+        const WrittenLines logged(*b.backend, true);
+        const std::string path = "/health" + (query.isEmpty() ? std::string() : "?" + query.toStdString());
+        QVERIFY(b.client->Get(path.c_str(), {{header.toStdString(), value.toStdString()}}));
+        QTRY_COMPARE(logged.lines().size(), std::size_t(2));
+        for (const std::string &line : logged.lines()) {
+            QVERIFY2(line.find(secret.toStdString()) == std::string::npos, line.c_str());
+            const bool requestLog = line.rfind("log ", 0) == 0;
+            if (requestLog || !query.isEmpty())
+                QVERIFY2(line.find(written.toStdString()) != std::string::npos, line.c_str());
+        }
+    }
+
+    // A head a proxy in front could read otherwise than the back-end is refused as soon as it is
+    // read, 400 with why, and the connection closed: not routed, and not left waiting for a body
+    // that one of two lengths promises until the read deadline.
+    void ambiguousHeadsAreRefusedAtOnce_data()
+    {
+        QTest::addColumn<QByteArray>("request");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message");
+        const QString notAHeader = "Each header line must be a name, a colon and a value.";
+        QTest::newRow("a line without a colon")
+            << QByteArray("GET /health HTTP/1.1\r\nHost: x\r\nX-No-Colon\r\n\r\n") << 400 << notAHeader;
+        QTest::newRow("a folded line") << QByteArray("GET /health HTTP/1.1\r\nHost: x\r\n folded: y\r\n\r\n") << 400
+                                       << notAHeader;
+        QTest::newRow("a blank before the colon")
+            << QByteArray("POST /auth/otp/request HTTP/1.1\r\nHost: x\r\nContent-Length : 2\r\n\r\n{}") << 400 << notAHeader;
+        QTest::newRow("two different lengths")
+            << QByteArray("POST /auth/otp/request HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n"
+                          "Content-Length: 2\r\nContent-Length: 40\r\n\r\n{}")
+            << 400 << "The request has two different Content-Length headers.";
+        QTest::newRow("a length that is no number")
+            << QByteArray("POST /auth/otp/request HTTP/1.1\r\nHost: x\r\nContent-Length: 2x\r\n\r\n{}") << 400
+            << "Content-Length must be a whole number of bytes.";
+        QTest::newRow("the same length twice")
+            << QByteArray("GET /health HTTP/1.1\r\nHost: x\r\nContent-Length: 0\r\nContent-Length: 0\r\n\r\n") << 200 << "";
+        QTest::newRow("a well-formed head") << QByteArray("GET /health HTTP/1.1\r\nHost: x\r\n\r\n") << 200 << "";
+    }
+
+    void ambiguousHeadsAreRefusedAtOnce()
+    {
+        QFETCH(QByteArray, request);
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        OwnerBackend b;
+        const int fd = loopbackConnection(b.backend->port());
+        QVERIFY(fd >= 0);
+        QCOMPARE(::send(fd, request.constData(), std::size_t(request.size()), MSG_NOSIGNAL), ssize_t(request.size()));
+        std::string reply;
+        char chunk[1024];
+        // Read until the reply's body is whole, however the server keeps the connection.
+        for (ssize_t got; reply.find("}") == std::string::npos && (got = ::recv(fd, chunk, sizeof chunk, 0)) > 0;)
+            reply.append(chunk, std::size_t(got));
+        ::close(fd);
+        QVERIFY2(reply.rfind("HTTP/1.1 " + std::to_string(status) + " ", 0) == 0, reply.c_str());
+        const std::size_t body = reply.find("\r\n\r\n");
+        QVERIFY(body != std::string::npos);
+        if (!message.isEmpty())
+            QCOMPARE(QString::fromStdString(Json::parse(reply.substr(body + 4))["message"].get<std::string>()), message);
     }
 };
 

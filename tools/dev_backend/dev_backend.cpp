@@ -45,6 +45,7 @@
 #include "dev_backend/server/http_util.h"
 #include "dev_backend/server/route_call.h"
 #include "dev_backend/server/route_table.h"
+#include "dev_backend/server/text_checks.h"
 #include "dev_backend/store_data/export_routes.h"
 #include "dev_backend/store_data/backup_routes.h"
 
@@ -59,12 +60,39 @@ namespace devbackend {
 
 namespace {
 
-// Whether a member of this name may hold a secret: a sign-in code, a token, a verifier, a password.
-bool namesSecret(const std::string &key)
+const char *const secretWords[] = {"token", "verifier", "password", "secret", "apikey", "cookie", "authorization"};
+
+// Whether a body member, query parameter or header of this name may hold a secret: a sign-in
+// code, a token, a verifier, a password, a key or a cookie. The one list the request log masks by.
+bool namesSecret(const std::string &name)
 {
-    const std::string lower = toLowerAscii(key);
-    return lower == "code" || lower.find("token") != std::string::npos || lower.find("verifier") != std::string::npos
-           || lower.find("password") != std::string::npos || lower.find("secret") != std::string::npos;
+    std::string word;
+    for (const char c : toLowerAscii(name)) {
+        if (c != '-' && c != '_')
+            word += c;
+    }
+    if (word == "code" || word.starts_with("otp"))
+        return true;
+    return std::any_of(std::begin(secretWords), std::end(secretWords),
+                       [&word](const char *secret) { return word.find(secret) != std::string::npos; });
+}
+
+// The raw query with the value of every parameter that namesSecret masked; the rest as sent.
+std::string maskedQuery(std::string_view query)
+{
+    std::string out;
+    while (!query.empty()) {
+        const std::size_t end = std::min(query.find('&'), query.size());
+        const std::string_view pair = query.substr(0, end);
+        const std::string_view name = pair.substr(0, pair.find('='));
+        out.append(out.empty() ? "" : "&");
+        if (name.size() < pair.size() && namesSecret(httplib::detail::decode_url(std::string(name), true)))
+            out.append(name).append("=***");
+        else
+            out.append(pair);
+        query.remove_prefix(std::min(end + 1, query.size()));
+    }
+    return out;
 }
 
 // The body as the request log keeps it: JSON with every member that may hold a secret masked,
@@ -141,13 +169,16 @@ void DevBackend::log(const std::string &line)
     // Stores' requests run side by side: one line at a time.
     std::lock_guard lock(m_logMutex);
     if (m_logger)
-        m_logger(line);
+        m_logger(printableText(line));
 }
 
 void DevBackend::notice(const std::string &message)
 {
-    const std::string rule = "+" + std::string(message.size() + 2, '-') + "+";
-    log(rule + "\n| " + message + " |\n" + rule);
+    const std::string shown = printableText(message);
+    const std::string rule = "+" + std::string(shown.size() + 2, '-') + "+";
+    std::lock_guard lock(m_logMutex);
+    if (m_logger)
+        m_logger(rule + "\n| " + shown + " |\n" + rule);
 }
 
 void DevBackend::setNow(Now now)
@@ -201,19 +232,19 @@ void DevBackend::registerRoutes()
         return token->organizationId.empty() ? "user " + token->userId : token->organizationId;
     });
     m_server->set_logger([this](const httplib::Request &req, const httplib::Response &res) {
-        log(req.method + " " + req.target + " -> " + std::to_string(res.status));
+        const std::size_t mark = req.target.find('?');
+        const bool hasQuery = mark != std::string::npos;
+        const std::string query = hasQuery ? maskedQuery(std::string_view(req.target).substr(mark + 1)) : std::string();
+        log(req.method + " " + req.target.substr(0, mark) + (hasQuery ? "?" + query : "") + " -> " + std::to_string(res.status));
         std::lock_guard lock(m_requestLogMutex);
         if (!m_requestLog)
             return;
         Json headers = Json::object();
-        for (const auto &[name, value] : req.headers) {
-            if (toLowerAscii(name) != "authorization")
-                headers[name] = value;
-        }
-        const size_t mark = req.target.find('?');
+        for (const auto &[name, value] : req.headers)
+            headers[name] = namesSecret(name) ? "***" : value;
         m_requestLog(Json{{"method", req.method},
                           {"path", req.path},
-                          {"query", mark == std::string::npos ? std::string() : req.target.substr(mark + 1)},
+                          {"query", query},
                           {"headers", headers},
                           {"body", loggedBody(req)}}
                          .dump(-1, ' ', false, Json::error_handler_t::replace));

@@ -50,13 +50,16 @@ public:
 
     // One line per request and the messages meant for the developer (sign-in codes).
     void setLogger(Logger logger);
-    // A JSON line per request: method, path, raw query, headers (the bearer token left out) and
-    // body: a JSON one with sign-in codes, tokens and other secrets masked, of any other only its
-    // size. None by default.
+    // A JSON line per request: method, path, query and headers, and body: a JSON one as sent, of
+    // any other only its size. Every body member, query parameter and header whose name may
+    // mark a secret (a sign-in code, a token, a verifier, a password, an API key, a cookie, the
+    // Authorization header) has its value written as "***", wherever it sits. None by default.
     void setRequestLog(Logger log);
+    // A line for the developer's console, written with every control or invisible character
+    // shown as its code ("<U+000A>"), so a text from a request can't break, forge or reverse a line.
     void log(const std::string &line);
-    // A message the developer must not miss in the request log (a sign-in code): logged
-    // in a frame of its own.
+    // A message the developer must not miss in the console (a sign-in code), in a frame of its
+    // own, written as log() writes.
     void notice(const std::string &message);
 
     // The back-end's clock (code and token expiry); tests move it.

@@ -28,16 +28,37 @@ QString decimalsText(int decimals)
                          : QStringLiteral("Enter at most three decimals.");
 }
 
-// What kind of hidden character c is, or none for a character that shows (or is tab or a line
-// break).
-std::optional<QString> hiddenKind(char32_t c)
+// Whether the joiner c shapes previous, the character before it (0 at the start): after a letter
+// of the Arabic or the Indic scripts it chooses how Urdu and Devanagari letters join, and U+200D
+// also binds an emoji sequence.
+bool joinerShapes(char32_t c, char32_t previous)
+{
+    const bool joinsLetters = (previous >= 0x0600 && previous <= 0x06FF) || (previous >= 0x0900 && previous <= 0x0DFF);
+    return joinsLetters || (c == 0x200D && (previous == 0xFE0F || previous >= 0x1F000));
+}
+
+// What kind of hidden character c is after previous, or none for a character that shows (or is
+// tab or a line break, or a joiner that shapes previous).
+std::optional<QString> hiddenKind(char32_t c, char32_t previous)
 {
     if ((c < 0x20 && c != U'\t' && c != U'\n' && c != U'\r') || (c >= 0x7F && c <= 0x9F))
         return QStringLiteral("control character");
     if (c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069))
         return QStringLiteral("text-direction mark");
+    if ((c == 0x200C || c == 0x200D) && joinerShapes(c, previous))
+        return std::nullopt;
     if ((c >= 0x200B && c <= 0x200D) || c == 0x2028 || c == 0x2029 || (c >= 0x2060 && c <= 0x2064) || c == 0xFEFF)
         return QStringLiteral("invisible character");
+    return std::nullopt;
+}
+
+// What a name may not hold though a note may: it is one line.
+std::optional<QString> lineBreakKind(char32_t c)
+{
+    if (c == U'\t')
+        return QStringLiteral("tab");
+    if (c == U'\n' || c == U'\r')
+        return QStringLiteral("line break");
     return std::nullopt;
 }
 
@@ -61,15 +82,19 @@ QString placeOf(const QString &text, qsizetype index)
     return QStringLiteral("after \"%1\"").arg(word);
 }
 
-std::optional<QString> hiddenCharacterProblem(const QString &text)
+std::optional<QString> hiddenCharacterProblem(const QString &text, TextKind kind)
 {
-    // Every hidden character lies in the basic plane: UTF-16 units will do.
+    // Every hidden character lies in the basic plane; the character before one may not.
+    char32_t previous = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char32_t c = text.at(i).unicode();
-        if (const std::optional<QString> kind = hiddenKind(c)) {
+        if (const std::optional<QString> hidden = hiddenKind(c, previous)) {
             return QStringLiteral("Remove the %1 U+%2 %3.")
-                .arg(*kind, QStringLiteral("%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper(), placeOf(text, i));
+                .arg(*hidden, QStringLiteral("%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper(), placeOf(text, i));
         }
+        if (const std::optional<QString> lineBreak = kind == TextKind::name ? lineBreakKind(c) : std::nullopt)
+            return QStringLiteral("Remove the %1 %2: a name is one line.").arg(*lineBreak, placeOf(text, i));
+        previous = text.at(i).isLowSurrogate() && i > 0 ? QChar::surrogateToUcs4(text.at(i - 1), text.at(i)) : c;
     }
     return std::nullopt;
 }
@@ -104,7 +129,7 @@ std::optional<QString> textProblem(const QString &text, TextKind kind)
     // Cheap for every text short enough in UTF-16 units already.
     if (text.size() > limit && text.toUcs4().size() > limit)
         return QStringLiteral("Enter at most %1 characters.").arg(limit);
-    return hiddenCharacterProblem(text);
+    return hiddenCharacterProblem(text, kind);
 }
 
 std::optional<QString> textFieldProblem(const QString &field, const QString &text, TextKind kind)

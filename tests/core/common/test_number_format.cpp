@@ -326,8 +326,9 @@ private Q_SLOTS:
 
     // A character that cannot be seen makes two names that look alike ("Amit\u200bGaikwad" and
     // "Amit Gaikwad") or turns a text around: every text refuses them, naming the character and
-    // where it is, as the back-end does. Tab and line breaks, spaces that show, and the scripts
-    // Indian shops write pass; each range is tried at its ends and just outside them.
+    // where it is, as the back-end does. Spaces that show and the scripts Indian shops write pass
+    // (tab and line breaks: see namesAreOneLine); each range is tried at its ends and just outside
+    // them.
     void hiddenCharacters_data()
     {
         QTest::addColumn<QString>("text");
@@ -369,7 +370,6 @@ private Q_SLOTS:
                                                  << QStringLiteral("Remove the invisible character U+200B after \"…%1\".")
                                                         .arg(QString(20, QLatin1Char('n')));
 
-        QTest::newRow("tab and line breaks") << QStringLiteral("Deliver\tafter 5\r\nCall first\n") << QString();
         QTest::newRow("no-break space") << with(0x00A0) << QString();
         QTest::newRow("just past C1") << with(0x00A1) << QString();
         QTest::newRow("space") << with(0x0020) << QString();
@@ -381,6 +381,15 @@ private Q_SLOTS:
         QTest::newRow("Devanagari") << QStringLiteral("अमित गायकवाड़") << QString();
         QTest::newRow("Tamil") << QStringLiteral("கார்த்திக் ஸ்டோர்ஸ்") << QString();
         QTest::newRow("emoji") << QString::fromUtf8("Chai \xF0\x9F\x8D\xB5 Point") << QString();
+        // The joiners shape Indic and Urdu words and bind emoji: the back-end takes them there.
+        QTest::newRow("Devanagari with a joiner") << QStringLiteral("क्\u200Dष Traders") << QString();
+        QTest::newRow("Devanagari with a non-joiner") << QStringLiteral("क्\u200Cष") << QString();
+        QTest::newRow("Urdu with a non-joiner") << QStringLiteral("خان\u200Cصاحب") << QString();
+        QTest::newRow("emoji sequence") << QString::fromUtf8("\xF0\x9F\x91\xA8\u200D\xF0\x9F\x91\xA9") << QString();
+        QTest::newRow("joiner at the start") << QStringLiteral("\u200DAmit")
+                                             << "Remove the invisible character U+200D at the start.";
+        QTest::newRow("non-joiner after a digit") << QStringLiteral("Shop 9\u200C")
+                                                  << "Remove the invisible character U+200C after \"9\".";
     }
 
     void hiddenCharacters()
@@ -395,6 +404,28 @@ private Q_SLOTS:
             QCOMPARE(InputLimits::textFieldProblem(QStringLiteral("Name"), text, InputLimits::TextKind::note),
                      QStringLiteral("Name: ") + problem);
         }
+    }
+
+    // A name is one line, as the back-end takes it: a tab or a line break pasted into it is
+    // refused with where it is; a note keeps them.
+    void namesAreOneLine_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("nameProblem");
+        QTest::newRow("tab") << QStringLiteral("Sharma\tStores") << "Remove the tab after \"Sharma\": a name is one line.";
+        QTest::newRow("line feed") << QStringLiteral("Sharma\nStores")
+                                   << "Remove the line break after \"Sharma\": a name is one line.";
+        QTest::newRow("carriage return at the end") << QStringLiteral("Sharma Stores\r")
+                                                    << "Remove the line break after \"Stores\": a name is one line.";
+        QTest::newRow("one line") << QStringLiteral("Sharma Stores") << QString();
+    }
+
+    void namesAreOneLine()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, nameProblem);
+        QCOMPARE(InputLimits::textProblem(text, InputLimits::TextKind::name).value_or(QString()), nameProblem);
+        QCOMPARE(InputLimits::textProblem(text, InputLimits::TextKind::note), std::nullopt);
     }
 
     // The GST heads a line may send together: CGST and SGST alike, or IGST alone, each 0 to 100.

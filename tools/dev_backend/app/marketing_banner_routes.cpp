@@ -83,7 +83,7 @@ void registerMarketingBannerRoutes(RouteTable &routes)
 {
     routes.get("/marketing-banners/active", RouteAccess::signedIn(), getActiveBanner);
     routes.get(R"(/marketing-banners/images/([^/]+)\.png)", RouteAccess::anyone(), getBannerImage);
-    routes.post(R"(/marketing-banners/([^/]+)/(impression|click))", RouteAccess::signedIn(), recordBannerEvent);
+    routes.post(R"(/marketing-banners/([^/]+)/(impression|click))", RouteAccess::signedIn(), {}, recordBannerEvent);
     routes.get("/promo", RouteAccess::anyone(), promoPage);
 }
 

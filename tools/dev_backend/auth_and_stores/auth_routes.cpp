@@ -114,18 +114,29 @@ bool refuseLockedAddress(RouteCall &call, const std::string &email)
     return true;
 }
 
+// The address a sign-in body names, as the user is known by (see normalisedEmail); otherwise
+// answers 400 or 422 and gives nothing. The route table refused any other text than an address.
+std::optional<std::string> signInAddress(RouteCall &call, const Json &body)
+{
+    const auto given = call.textMember(body, "email");
+    if (!given)
+        return std::nullopt;
+    std::string email = normalisedEmail(*given);
+    if (email.empty()) {
+        call.refuse(422, "Enter a valid e-mail address.");
+        return std::nullopt;
+    }
+    return email;
+}
+
 void requestCode(RouteCall &call)
 {
     const auto body = call.body();
     if (!body)
         return;
-    const auto email = call.textMember(*body, "email");
+    const auto email = signInAddress(call, *body);
     if (!email)
         return;
-    if (email->find('@') == std::string::npos) {
-        call.refuse(400, "Enter a valid email address");
-        return;
-    }
     if (refuseLockedAddress(call, *email))
         return;
     const std::string code = randomDigits(6);
@@ -139,7 +150,7 @@ void verifyCode(RouteCall &call)
     const auto body = call.body();
     if (!body)
         return;
-    const auto email = call.textMember(*body, "email");
+    const auto email = signInAddress(call, *body);
     const auto code = email ? call.textMember(*body, "code") : std::nullopt;
     if (!code)
         return;
@@ -306,8 +317,8 @@ void approveProviderSignIn(RouteCall &call)
 {
     const std::string redirectUri = call.param("redirect_uri").value_or("");
     const std::string challenge = call.param("code_challenge").value_or("");
-    const std::string email = call.param("email").value_or("");
-    if (!isLoopbackRedirect(redirectUri) || challenge.empty() || email.find('@') == std::string::npos) {
+    const std::string email = normalisedEmail(call.param("email").value_or(""));
+    if (!isLoopbackRedirect(redirectUri) || challenge.empty() || !isEmailAddress(email)) {
         badAuthorisationRequest(call);
         return;
     }
@@ -324,14 +335,15 @@ void approveProviderSignIn(RouteCall &call)
 
 void registerAuthRoutes(RouteTable &routes)
 {
-    routes.post("/auth/otp/request", RouteAccess::anyone(), requestCode);
-    routes.post("/auth/otp/verify", RouteAccess::anyone(), verifyCode);
-    routes.post("/auth/login-google", RouteAccess::anyone(), signInWithProvider);
-    routes.post("/auth/refresh", RouteAccess::anyone(), refreshToken);
+    const TextFields address{{"email", TextKind::Email, "Email"}};
+    routes.post("/auth/otp/request", RouteAccess::anyone(), address, requestCode);
+    routes.post("/auth/otp/verify", RouteAccess::anyone(), address, verifyCode);
+    routes.post("/auth/login-google", RouteAccess::anyone(), {}, signInWithProvider);
+    routes.post("/auth/refresh", RouteAccess::anyone(), {}, refreshToken);
     // Open to anyone: an expired access token may still name the session to end.
-    routes.post("/auth/logout", RouteAccess::anyone(), signOut);
+    routes.post("/auth/logout", RouteAccess::anyone(), {}, signOut);
     routes.get("/auth/me", RouteAccess::signedIn(), currentUser);
-    routes.post("/auth/select-organization", RouteAccess::signedIn(), selectOrganization);
+    routes.post("/auth/select-organization", RouteAccess::signedIn(), {}, selectOrganization);
     routes.get("/o/oauth2/v2/auth", RouteAccess::anyone(), providerPage);
     routes.get("/o/oauth2/v2/auth/approve", RouteAccess::anyone(), approveProviderSignIn);
 }

@@ -30,18 +30,10 @@ std::string validationError(const Json &body)
     if (std::all_of(name->get_ref<const std::string &>().begin(), name->get_ref<const std::string &>().end(),
                     [](unsigned char c) { return std::isspace(c); }))
         return "Shop name is required";
-    if (const auto refusal = FieldLimits::name(name->get_ref<const std::string &>(), "Shop name"))
-        return *refusal;
     for (const char *key : contactKeys) {
         const auto it = body.find(key);
         if (it != body.end() && !it->is_null() && !it->is_string())
             return std::string(key) + " must be text";
-        if (it != body.end() && it->is_string()) {
-            const std::string &text = it->get_ref<const std::string &>();
-            const std::string field = std::string(1, char(std::toupper(key[0]))) + (key + 1);
-            if (const auto refusal = key == std::string("address") ? FieldLimits::note(text, field) : FieldLimits::name(text, field))
-                return *refusal;
-        }
     }
     if (const auto it = body.find("gstin"); it != body.end() && it->is_string() && !it->get_ref<const std::string &>().empty()) {
         if (const auto problem = GstinCheck::problem(GstinCheck::normalised(it->get_ref<const std::string &>())))
@@ -51,10 +43,6 @@ std::string validationError(const Json &body)
         return "glsEnabled must be true or false";
     if (const auto it = body.find("invoiceTheme"); it != body.end() && !it->is_string())
         return "invoiceTheme must be text";
-    if (const auto it = body.find("invoiceTheme"); it != body.end()) {
-        if (const auto refusal = FieldLimits::name(it->get_ref<const std::string &>(), "invoiceTheme"))
-            return *refusal;
-    }
     if (const auto it = body.find("invoicePrefix"); it != body.end()) {
         if (!it->is_string())
             return "Invoice prefix must be text";
@@ -300,9 +288,16 @@ void registerOrganizationRoutes(RouteTable &routes)
 {
     routes.get("/organizations/mine", RouteAccess::signedIn(), listMyStores);
     routes.get("/organizations/me", ownStore, getMyStore);
-    routes.post("/organizations", RouteAccess::signedIn(), createStore);
-    routes.patch("/organizations/me", storeSettings, updateMyStore);
-    routes.post("/organizations/logo", storeSettings, uploadLogo);
+    // The shop's profile prints on every invoice.
+    const TextFields profile{{"name", TextKind::Line, "Shop name"},
+                             {"address", TextKind::Note, "Address"},
+                             {"phone", TextKind::Line, "Phone"},
+                             {"email", TextKind::Email, "Email"},
+                             {"gstin", TextKind::Line, "GSTIN"},
+                             {"invoicePrefix", TextKind::Line, "Invoice prefix"}};
+    routes.post("/organizations", RouteAccess::signedIn(), profile, createStore);
+    routes.patch("/organizations/me", storeSettings, profile, updateMyStore);
+    routes.post("/organizations/logo", storeSettings, {}, uploadLogo);
     routes.get(R"(/organizations/([A-Za-z0-9_]+)/logo)", RouteAccess::anyone(), getLogo);
 }
 

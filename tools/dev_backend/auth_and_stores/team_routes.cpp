@@ -4,9 +4,9 @@
 #include "dev_backend/server/field_limits.h"
 #include "dev_backend/server/route_call.h"
 #include "dev_backend/server/route_table.h"
+#include "dev_backend/server/text_checks.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace devbackend {
 
@@ -193,14 +193,6 @@ std::optional<Access> requestedAccess(RouteCall &call, const Json &body)
     return access;
 }
 
-// Exactly one "@" with text on both sides, and no blank.
-bool plausibleEmail(const std::string &email)
-{
-    const auto at = email.find('@');
-    return at != std::string::npos && at > 0 && at + 1 < email.size() && email.find('@', at + 1) == std::string::npos
-           && std::none_of(email.begin(), email.end(), [](unsigned char c) { return std::isspace(c); });
-}
-
 // The member the path names, when the caller may change it; otherwise answers 404 or 403. Hold
 // the accounts lock, as every reader of the memberships and users here does.
 DemoStore::Membership *changeableMember(RouteCall &call)
@@ -260,21 +252,18 @@ void invite(RouteCall &call)
     const auto body = call.body();
     if (!body)
         return;
+    // The route table took only an address or a blank; the user is found by the address alone.
     const auto emailMember = body->find("email");
-    std::string email = emailMember != body->end() && emailMember->is_string() ? trimSpaces(emailMember->get<std::string>())
-                                                                               : std::string();
-    std::transform(email.begin(), email.end(), email.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    if (FieldLimits::name(email, "E-mail") || !plausibleEmail(email)) {
+    const std::string email = emailMember != body->end() && emailMember->is_string()
+                                  ? normalisedEmail(emailMember->get_ref<const std::string &>())
+                                  : std::string();
+    if (email.empty()) {
         call.refuse(422, "Enter a valid e-mail address.");
         return;
     }
     std::optional<std::string> name;
     if (const auto n = body->find("name"); n != body->end() && n->is_string() && !trimSpaces(n->get<std::string>()).empty())
         name = trimSpaces(n->get<std::string>());
-    if (const auto refusal = name ? FieldLimits::name(*name, "Name") : std::nullopt) {
-        call.refuse(422, *refusal);
-        return;
-    }
     const auto access = requestedAccess(call, *body);
     if (!access)
         return;
@@ -348,10 +337,6 @@ void saveRolePreset(RouteCall &call)
         call.refuse(422, "Name the preset.");
         return;
     }
-    if (const auto refusal = FieldLimits::name(name, "Preset name")) {
-        call.refuse(422, *refusal);
-        return;
-    }
     const auto sent = body->find("permissions");
     const auto permissions = sent != body->end() ? sentPermissions(*sent) : std::nullopt;
     if (!permissions) {
@@ -377,10 +362,11 @@ void registerTeamRoutes(RouteTable &routes)
 {
     routes.get("/team/members", teamAccess, listMembers);
     routes.get("/team/role-presets", teamAccess, listRolePresets);
-    routes.post("/team/invite", teamAccess, invite);
-    routes.patch(R"(/team/members/([^/]+))", teamAccess, updateMember);
+    routes.post("/team/invite", teamAccess, {{"email", TextKind::Email, "Email"}, {"name", TextKind::Line, "Name"}},
+                invite);
+    routes.patch(R"(/team/members/([^/]+))", teamAccess, {}, updateMember);
     routes.remove(R"(/team/members/([^/]+))", teamAccess, removeMember);
-    routes.post("/team/role-presets", teamAccess, saveRolePreset);
+    routes.post("/team/role-presets", teamAccess, {{"name", TextKind::Line, "Preset name"}}, saveRolePreset);
 }
 
 } // namespace devbackend

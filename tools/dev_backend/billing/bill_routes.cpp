@@ -329,10 +329,10 @@ void registerBillRoutes(RouteTable &routes)
 {
     routes.get("/bills", billAccess, listBills);
     // Converting a quotation checks the bill it would make as the bill form does.
-    routes.post("/bills/preview", billAccess.changingNothing().alsoReadBy({"quotations"}), previewBill);
-    routes.post("/bills", billAccess, createBill);
+    routes.post("/bills/preview", billAccess.changingNothing().alsoReadBy({"quotations"}), billTexts(), previewBill);
+    routes.post("/bills", billAccess, billTexts(), createBill);
     routes.get(R"(/bills/([^/]+))", billAccess, getBill);
-    routes.patch(R"(/bills/([^/]+))", billAccess, updateBill);
+    routes.patch(R"(/bills/([^/]+))", billAccess, billTexts(), updateBill);
     routes.remove(R"(/bills/([^/]+))", billAccess, deleteBill);
     for (const std::string family : {"bills", "quotations", "proforma-invoices", "sale-orders"})
         routes.get("/" + family + R"(/([^/]+)/invoice)", RouteAccess::of(salesDocumentModule(family)),

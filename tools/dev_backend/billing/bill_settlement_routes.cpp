@@ -137,9 +137,10 @@ void applyCreditNote(RouteCall &call)
 
 void registerBillSettlementRoutes(RouteTable &routes)
 {
-    routes.post(R"(/bills/([^/]+)/payments)", settleBills, recordPayment);
-    routes.post(R"(/bills/([^/]+)/reminders)", settleBills, sendReminder);
-    routes.post(R"(/bills/([^/]+)/apply-credit-note)", settleBills, applyCreditNote);
+    // A payment's note shows in the cash book after the bill's number.
+    routes.post(R"(/bills/([^/]+)/payments)", settleBills, {{"note", TextKind::Note, "Note"}}, recordPayment);
+    routes.post(R"(/bills/([^/]+)/reminders)", settleBills, {}, sendReminder);
+    routes.post(R"(/bills/([^/]+)/apply-credit-note)", settleBills, {}, applyCreditNote);
 }
 
 } // namespace devbackend

@@ -34,8 +34,6 @@ Json BillStore::priced(const std::string &family, const Json &body, const Catalo
     std::optional<std::string> notes;
     if (const auto it = body.find("notes"); it != body.end() && it->is_string() && !it->get<std::string>().empty())
         notes = it->get<std::string>();
-    if (const auto refusal = notes ? FieldLimits::note(*notes, "Notes") : std::nullopt)
-        throw BillRefused(*refusal);
 
     if (family == "bills")
         requireHsnOnB2bLines(body, catalog, customer);
@@ -255,6 +253,11 @@ BillStore::Document *BillStore::find(const std::string &family, const std::strin
             return &document;
     }
     return nullptr;
+}
+
+TextFields billTexts()
+{
+    return {{"notes", TextKind::Note, "Notes"}, {"reason", TextKind::Note, "Reason"}};
 }
 
 std::string documentTypeOf(const std::string &family)

@@ -3,6 +3,7 @@
 #include "dev_backend/parties_and_accounts/account_book.h"
 #include "dev_backend/catalogue/catalog_store.h"
 #include "dev_backend/parties_and_accounts/party_record.h"
+#include "dev_backend/server/text_fields.h"
 
 #include <nlohmann/json.hpp>
 
@@ -118,6 +119,10 @@ private:
     std::unordered_set<std::string> m_issuedNumbers;
     bool m_numbersGathered = false;
 };
+
+// The texts a person types into a sales document's body (a bill and its edit, a quotation, a
+// challan, a conversion): its notes and an edit's reason, both printed or kept with the document.
+TextFields billTexts();
 
 // The document type each family's records carry.
 std::string documentTypeOf(const std::string &family);

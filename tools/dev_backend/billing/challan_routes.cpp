@@ -103,10 +103,6 @@ void createChallan(RouteCall &call)
     std::optional<std::string> notes;
     if (const auto it = body->find("notes"); it != body->end() && it->is_string() && !it->get<std::string>().empty())
         notes = it->get<std::string>();
-    if (const auto refusal = notes ? FieldLimits::note(*notes, "Notes") : std::nullopt) {
-        call.refuse(422, *refusal);
-        return;
-    }
 
     const std::string now = call.now();
     const Json &challan = call.challans().add(customer, lines, notes, now);
@@ -209,9 +205,9 @@ void convertChallan(RouteCall &call)
 void registerChallanRoutes(RouteTable &routes)
 {
     routes.get("/delivery-challans", challanAccess, listChallans);
-    routes.post("/delivery-challans", challanAccess, createChallan);
+    routes.post("/delivery-challans", challanAccess, billTexts(), createChallan);
     routes.get(R"(/delivery-challans/([^/]+))", challanAccess, getChallan);
-    routes.post(R"(/delivery-challans/([^/]+)/convert)", challanAccess, convertChallan);
+    routes.post(R"(/delivery-challans/([^/]+)/convert)", challanAccess, billTexts(), convertChallan);
 }
 
 } // namespace devbackend

@@ -163,8 +163,9 @@ void registerQuotationRoutes(RouteTable &routes)
     for (const std::string family : {"quotations", "proforma-invoices", "sale-orders"}) {
         const std::string base = "/" + family;
         routes.get(base, documentAccess(family), [family](RouteCall &call) { listDocuments(call, family); });
-        routes.post(base, documentAccess(family), [family](RouteCall &call) { createDocument(call, family); });
-        routes.post(base + R"(/([^/]+)/convert)", documentAccess(family),
+        routes.post(base, documentAccess(family), billTexts(),
+                    [family](RouteCall &call) { createDocument(call, family); });
+        routes.post(base + R"(/([^/]+)/convert)", documentAccess(family), billTexts(),
                     [family](RouteCall &call) { convertDocument(call, family); });
         routes.remove(base + R"(/([^/]+))", documentAccess(family),
                       [family](RouteCall &call) { deleteDocument(call, family); });

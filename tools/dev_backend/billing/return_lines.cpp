@@ -78,8 +78,6 @@ std::variant<CheckedReturn, std::string> checkedReturn(const Json &body, const J
     if (!reason.is_string() || trimSpaces(reason.get<std::string>()).empty())
         return std::string("A reason is required.");
     checked.reason = trimSpaces(reason.get<std::string>());
-    if (const auto refusal = FieldLimits::note(checked.reason, "Reason"))
-        return *refusal;
     const Json method = body.value("refundMethod", Json(nullptr));
     if (method == "ACCOUNT") {
         const Json account = body.value("accountId", Json(nullptr));

@@ -71,7 +71,7 @@ void createReturn(RouteCall &call)
 void registerReturnRoutes(RouteTable &routes)
 {
     routes.get("/returns", saleReturnAccess, listReturns);
-    routes.post("/returns", saleReturnAccess, createReturn);
+    routes.post("/returns", saleReturnAccess, {{"reason", TextKind::Note, "Reason"}}, createReturn);
 }
 
 } // namespace devbackend

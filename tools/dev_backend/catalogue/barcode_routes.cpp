@@ -154,11 +154,12 @@ void registerBarcodeRoutes(RouteTable &routes)
 {
     // The product form offers the free ones.
     routes.get("/barcodes", barcodeAccess.alsoReadBy({"products"}), listBarcodes);
-    routes.post("/barcodes", barcodeAccess, createBarcode);
-    routes.patch(R"(/barcodes/([^/]+))", barcodeAccess, updateBarcode);
+    const TextFields barcode{{"value", TextKind::Line, "Barcode value"}};
+    routes.post("/barcodes", barcodeAccess, barcode, createBarcode);
+    routes.patch(R"(/barcodes/([^/]+))", barcodeAccess, barcode, updateBarcode);
     routes.remove(R"(/barcodes/([^/]+))", barcodeAccess, deleteBarcode);
-    routes.post(R"(/barcodes/([^/]+)/connect)", barcodeAccess, connectBarcode);
-    routes.post(R"(/barcodes/([^/]+)/disconnect)", barcodeAccess, disconnectBarcode);
+    routes.post(R"(/barcodes/([^/]+)/connect)", barcodeAccess, {}, connectBarcode);
+    routes.post(R"(/barcodes/([^/]+)/disconnect)", barcodeAccess, {}, disconnectBarcode);
 }
 
 } // namespace devbackend

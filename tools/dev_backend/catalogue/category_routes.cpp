@@ -34,10 +34,6 @@ std::string categoryNameOf(const Json &body, RouteCall &call)
         call.refuse(422, "Category name is required");
         return name;
     }
-    if (const auto refusal = FieldLimits::name(name, "Category name")) {
-        call.refuse(422, *refusal);
-        return {};
-    }
     return name;
 }
 
@@ -143,8 +139,9 @@ void registerCategoryRoutes(RouteTable &routes)
 {
     // The products screen files products under them; tax rules name them.
     routes.get("/categories", categoryAccess.alsoReadBy({"products", "settings"}), listCategories);
-    routes.post("/categories", categoryAccess, createCategory);
-    routes.patch(R"(/categories/([^/]+))", categoryAccess, renameCategory);
+    const TextFields category{{"name", TextKind::Line, "Category name"}};
+    routes.post("/categories", categoryAccess, category, createCategory);
+    routes.patch(R"(/categories/([^/]+))", categoryAccess, category, renameCategory);
     routes.remove(R"(/categories/([^/]+))", categoryAccess, deleteCategory);
 }
 

@@ -131,11 +131,6 @@ std::string readEdit(const Json &body, CatalogStore &catalog, const std::string 
     }
     if (p.sku && trimSpaces(*p.sku).empty())
         p.sku.reset();
-    for (const auto &refusal : {FieldLimits::name(p.name, "Product name"), p.sku ? FieldLimits::name(*p.sku, "SKU") : std::nullopt,
-                                p.hsnSacCode ? FieldLimits::name(*p.hsnSacCode, "HSN/SAC code") : std::nullopt}) {
-        if (refusal)
-            return *refusal;
-    }
     if (p.hsnSacCode && p.hsnSacCode->empty())
         p.hsnSacCode.reset();
     for (const auto &[key, target] : {std::pair{"purchasePrice", &p.purchasePrice}, std::pair{"sellingPrice", &p.sellingPrice}}) {
@@ -396,11 +391,16 @@ void registerProductRoutes(RouteTable &routes)
 {
     routes.get("/products", productChoices, listProducts);
     routes.get(R"(/products/by-barcode/(.+))", productAccess.alsoReadBy({"billing"}), findByBarcode);
-    routes.post("/products", productAccess, createProduct);
-    routes.patch(R"(/products/([^/]+))", productAccess, updateProduct);
+    const TextFields product{{"name", TextKind::Line, "Product name"},
+                             {"sku", TextKind::Line, "SKU"},
+                             {"hsnSacCode", TextKind::Line, "HSN/SAC code"},
+                             {"newBarcodeValue", TextKind::Line, "Barcode value"}};
+    routes.post("/products", productAccess, product, createProduct);
+    routes.patch(R"(/products/([^/]+))", productAccess, product, updateProduct);
     routes.remove(R"(/products/([^/]+))", productAccess, deleteProduct);
     routes.get(R"(/products/([^/]+)/stock)", productAccess, stockHistory);
-    routes.post(R"(/products/([^/]+)/stock/adjustments)", productAccess, adjustStock);
+    routes.post(R"(/products/([^/]+)/stock/adjustments)", productAccess, {{"note", TextKind::Note, "Reason"}},
+                adjustStock);
 }
 
 } // namespace devbackend

@@ -60,10 +60,6 @@ void createTaxGroup(RouteCall &call)
         call.refuse(422, "Tax group name is required");
         return;
     }
-    if (const auto refusal = FieldLimits::name(name, "Tax group name")) {
-        call.refuse(422, *refusal);
-        return;
-    }
     const std::string folded = toLowerAscii(name);
     if (std::any_of(catalog.taxGroups.begin(), catalog.taxGroups.end(),
                     [&](const auto &group) { return toLowerAscii(group.name) == folded; })) {
@@ -149,10 +145,6 @@ std::optional<CatalogStore::TaxRule> taxRuleFromBody(const Json &body, const Cat
             refusal = "name must be text";
             return std::nullopt;
         }
-        if (const auto limit = FieldLimits::name(name->get_ref<const std::string &>(), "Rule name")) {
-            refusal = *limit;
-            return std::nullopt;
-        }
         if (const std::string label = trimSpaces(name->get<std::string>()); !label.empty())
             rule.name = label;
     }
@@ -214,10 +206,10 @@ void deleteTaxRule(RouteCall &call)
 void registerTaxRoutes(RouteTable &routes)
 {
     routes.get("/tax-groups", taxChoices, listTaxGroups);
-    routes.post("/tax-groups", taxAccess, createTaxGroup);
+    routes.post("/tax-groups", taxAccess, {{"name", TextKind::Line, "Tax group name"}}, createTaxGroup);
     routes.remove(R"(/tax-groups/([^/]+))", taxAccess, deleteTaxGroup);
     routes.get("/tax-rules", taxChoices, listTaxRules);
-    routes.post("/tax-rules", taxAccess, createTaxRule);
+    routes.post("/tax-rules", taxAccess, {{"name", TextKind::Line, "Rule name"}}, createTaxRule);
     routes.remove(R"(/tax-rules/([^/]+))", taxAccess, deleteTaxRule);
 }
 

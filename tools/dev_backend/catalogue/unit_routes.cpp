@@ -38,10 +38,6 @@ void createUnit(RouteCall &call)
         call.refuse(422, "Unit name is required");
         return;
     }
-    if (const auto refusal = FieldLimits::name(name, "Unit name")) {
-        call.refuse(422, *refusal);
-        return;
-    }
     if (std::any_of(catalog.units.begin(), catalog.units.end(), [&](const auto &u) { return u.name == name; })) {
         call.refuse(422, "Unit " + name + " already exists");
         return;
@@ -74,7 +70,7 @@ void deleteUnit(RouteCall &call)
 void registerUnitRoutes(RouteTable &routes)
 {
     routes.get("/units", unitAccess, listUnits);
-    routes.post("/units", unitAccess, createUnit);
+    routes.post("/units", unitAccess, {{"name", TextKind::Line, "Unit name"}}, createUnit);
     routes.remove(R"(/units/([^/]+))", unitAccess, deleteUnit);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dev_backend/server/field_limits.h"
+
 #include <functional>
 #include <map>
 #include <string>
@@ -15,10 +17,13 @@ struct PartyFamily;
 // What one kind of record brings to the bulk import: its fields, how headers suggest them, and
 // how one row becomes a record.
 struct ImportEntity {
+    // A column's field. Its cells are checked by its kind of text before the row is read, as a
+    // route's body is (numbers and dates are one line too).
     struct Field {
         std::string key;
         std::string label;
         bool required = false;
+        TextKind kind = TextKind::Line;
     };
     enum class Outcome { Created, Updated, Failed };
     struct RowResult {

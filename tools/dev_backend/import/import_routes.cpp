@@ -121,11 +121,10 @@ Json suggestedMapping(const ImportEntity &entity, const std::vector<std::string>
     return mapping;
 }
 
-// The "mapping" part as column -> key, checked against the file and the fields; answers 422 and
+// The "mapping" part as column -> field, checked against the file and the fields; answers 422 and
 // gives nothing otherwise.
-std::optional<std::vector<std::pair<std::size_t, std::string>>> uploadedMapping(RouteCall &call,
-                                                                                 const ImportEntity &entity,
-                                                                                 const CsvTable &table)
+std::optional<std::vector<std::pair<std::size_t, const ImportEntity::Field *>>>
+uploadedMapping(RouteCall &call, const ImportEntity &entity, const CsvTable &table)
 {
     const std::optional<RouteCall::Upload> part = call.upload("mapping");
     const Json mapping = part ? parsedJson(part->content) : Json();
@@ -133,7 +132,7 @@ std::optional<std::vector<std::pair<std::size_t, std::string>>> uploadedMapping(
         call.refuse(422, "mapping must be a JSON object of column numbers to field keys");
         return std::nullopt;
     }
-    std::vector<std::pair<std::size_t, std::string>> columns;
+    std::vector<std::pair<std::size_t, const ImportEntity::Field *>> columns;
     std::set<std::string> keys;
     for (const auto &[name, value] : mapping.items()) {
         const bool digits = !name.empty() && name.size() < 10
@@ -154,7 +153,7 @@ std::optional<std::vector<std::pair<std::size_t, std::string>>> uploadedMapping(
             call.refuse(422, field->label + " is mapped to more than one column");
             return std::nullopt;
         }
-        columns.emplace_back(std::stoul(name), field->key);
+        columns.emplace_back(std::stoul(name), &*field);
     }
     std::string missing;
     for (const ImportEntity::Field &field : entity.fields) {
@@ -218,9 +217,14 @@ void runImport(RouteCall &call, const ImportEntity &entity, const std::string &n
             return;
         }
         std::map<std::string, std::string> cells;
-        for (const auto &[column, key] : *columns)
-            cells[key] = column < row.cells.size() ? row.cells[column] : std::string();
-        const ImportEntity::RowResult result = entity.importRow(call, lookups, cells);
+        std::optional<std::string> refusal;
+        for (const auto &[column, field] : *columns) {
+            const std::string &cell = cells[field->key] = column < row.cells.size() ? row.cells[column] : std::string();
+            if (!refusal)
+                refusal = FieldLimits::text(cell, field->label, field->kind);
+        }
+        const ImportEntity::RowResult result =
+            refusal ? ImportEntity::RowResult::failure(*refusal) : entity.importRow(call, lookups, cells);
         if (turnStart == Clock::time_point{})
             turnStart = Clock::now();
         switch (result.outcome) {
@@ -256,14 +260,15 @@ void registerImportRoutes(RouteTable &routes)
     for (const auto &[name, entity] : importEntities()) {
         const RouteAccess access = RouteAccess::of(entity.module);
         const ImportEntity *imported = &entity;
-        routes.post("/import/" + name + "/preview", access,
+        // A file's cells are checked by their fields' kinds (see runImport).
+        routes.post("/import/" + name + "/preview", access, {},
                     [imported, name](RouteCall &call) { previewImport(call, *imported, name); });
-        routes.post("/import/" + name, access,
+        routes.post("/import/" + name, access, {},
                     [imported, name](RouteCall &call) { runImport(call, *imported, name); });
     }
     // Reads nothing: it only says the import does not exist.
-    routes.post(R"(/import/([^/]+)/preview)", RouteAccess::ownStore(), unknownImport);
-    routes.post(R"(/import/([^/]+))", RouteAccess::ownStore(), unknownImport);
+    routes.post(R"(/import/([^/]+)/preview)", RouteAccess::ownStore(), {}, unknownImport);
+    routes.post(R"(/import/([^/]+))", RouteAccess::ownStore(), {}, unknownImport);
 }
 
 } // namespace devbackend

@@ -43,9 +43,9 @@ ImportEntity partyImportEntity(const PartyFamily &family)
     entity.fields = {
         {"name", "Name", true},
         {"phone", "Phone", false},
-        {"email", "Email", false},
+        {"email", "Email", false, TextKind::Email},
         {"gstin", "GSTIN", false},
-        {"address", "Address", false},
+        {"address", "Address", false, TextKind::Note},
     };
     const std::string noun = toLowerAscii(family.noun);
     entity.synonyms = {

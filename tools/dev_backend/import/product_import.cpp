@@ -106,8 +106,7 @@ RowResult importProduct(RouteCall &call, ImportLookups &lookups, const std::map<
     const double cost = purchasePrice.value_or(target ? target->purchasePrice : 0);
     const double stock = stockQty.value_or(target ? target->stockQty : 0);
     for (const auto &refusal :
-         {FieldLimits::name(*name, "Name"), sku ? FieldLimits::name(*sku, "SKU") : std::nullopt,
-          FieldLimits::amount(*sellingPrice, "Selling price"), FieldLimits::amount(cost, "Purchase price"),
+         {FieldLimits::amount(*sellingPrice, "Selling price"), FieldLimits::amount(cost, "Purchase price"),
           FieldLimits::quantity(std::abs(stock), "Stock"),
           FieldLimits::value(stock * std::max(cost, *sellingPrice), "Stock value")}) {
         if (refusal)

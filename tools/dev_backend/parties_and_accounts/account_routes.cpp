@@ -99,11 +99,7 @@ std::string movementError(const Json &body, double amount, std::optional<std::st
 {
     if (const auto refusal = FieldLimits::amount(amount, "Amount"))
         return *refusal;
-    if (std::string error = readOptionalText(body, "note", note); !error.empty())
-        return error;
-    if (const auto refusal = note ? FieldLimits::note(*note, "Note") : std::nullopt)
-        return *refusal;
-    return {};
+    return readOptionalText(body, "note", note);
 }
 
 // The editable record of a create or update body (name, type and, for a bank account, the bank
@@ -114,8 +110,6 @@ std::string readAccount(const Json &body, AccountBook::Account &out)
     if (name == body.end() || !name->is_string() || trimSpaces(name->get<std::string>()).empty())
         return "Account name is required";
     out.name = trimSpaces(name->get<std::string>());
-    if (const auto refusal = FieldLimits::name(out.name, "Account name"))
-        return *refusal;
     const auto type = body.find("type");
     if (type == body.end() || !type->is_string() || !isAccountType(type->get<std::string>()))
         return "type must be BANK, CASH or CHEQUE";
@@ -380,11 +374,18 @@ void registerAccountRoutes(RouteTable &routes)
     routes.get("/accounts/summary", accountAccess, summarizeAccounts);
     routes.get("/accounts/transactions", accountAccess, listAllMovements);
     routes.get(R"(/accounts/([^/]+)/transactions)", accountAccess, listAccountMovements);
-    routes.post("/accounts", accountAccess, createAccount);
-    routes.patch(R"(/accounts/([^/]+))", accountAccess, updateAccount);
+    const TextFields account{{"name", TextKind::Line, "Account name"},
+                             {"bankName", TextKind::Line, "Bank name"},
+                             {"accountHolderName", TextKind::Line, "Account holder name"},
+                             {"ifsc", TextKind::Line, "IFSC"},
+                             {"branch", TextKind::Line, "Branch"}};
+    // A movement's note shows in the cash book and the bank statement.
+    const TextFields movement{{"note", TextKind::Note, "Note"}};
+    routes.post("/accounts", accountAccess, account, createAccount);
+    routes.patch(R"(/accounts/([^/]+))", accountAccess, account, updateAccount);
     routes.remove(R"(/accounts/([^/]+))", accountAccess, deleteAccount);
-    routes.post("/accounts/transfer", accountAccess, transfer);
-    routes.post(R"(/accounts/([^/]+)/transactions)", accountAccess, recordMovement);
+    routes.post("/accounts/transfer", accountAccess, movement, transfer);
+    routes.post(R"(/accounts/([^/]+)/transactions)", accountAccess, movement, recordMovement);
 }
 
 } // namespace devbackend

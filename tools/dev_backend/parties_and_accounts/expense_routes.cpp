@@ -81,12 +81,9 @@ std::optional<ExpenseFields> readFields(const Json &body, const ExpenseBook &boo
         return std::nullopt;
     }
     fields.amount = amount->get<double>();
-    for (const auto &refusal : {FieldLimits::amount(fields.amount, "Amount"),
-                                fields.note ? FieldLimits::note(*fields.note, "Note") : std::nullopt}) {
-        if (refusal) {
-            call.refuse(422, *refusal);
-            return std::nullopt;
-        }
+    if (const auto refusal = FieldLimits::amount(fields.amount, "Amount")) {
+        call.refuse(422, *refusal);
+        return std::nullopt;
     }
     const Json date = body.value("expenseDate", Json());
     if (const auto problem = GstCalendar::documentDateProblem("Expense date", "expenseDate", date, *parseInstant(call.now()))) {
@@ -198,10 +195,6 @@ void updateExpense(RouteCall &call)
         call.refuse(422, "Enter a reason for this change.");
         return;
     }
-    if (const auto refusal = FieldLimits::note(*reason, "Reason")) {
-        call.refuse(422, *refusal);
-        return;
-    }
     // The old amount goes back to its account before the new one is taken.
     const double back = expense->accountId == fields->accountId ? expense->amount : 0;
     if (const auto refusal =
@@ -255,10 +248,6 @@ void createExpenseCategory(RouteCall &call)
         call.refuse(422, "Enter a category name.");
         return;
     }
-    if (const auto refusal = FieldLimits::name(*name, "Category name")) {
-        call.refuse(422, *refusal);
-        return;
-    }
     ExpenseBook &book = call.expenses();
     if (book.categoryNamed(*name)) {
         call.refuse(422, "A category with this name already exists.");
@@ -273,11 +262,12 @@ void createExpenseCategory(RouteCall &call)
 void registerExpenseRoutes(RouteTable &routes)
 {
     routes.get("/expenses", expenseAccess, listExpenses);
-    routes.post("/expenses", expenseAccess, createExpense);
-    routes.patch(R"(/expenses/([^/]+))", expenseAccess, updateExpense);
+    const TextFields expense{{"note", TextKind::Note, "Note"}, {"reason", TextKind::Note, "Reason"}};
+    routes.post("/expenses", expenseAccess, expense, createExpense);
+    routes.patch(R"(/expenses/([^/]+))", expenseAccess, expense, updateExpense);
     routes.remove(R"(/expenses/([^/]+))", expenseAccess, deleteExpense);
     routes.get("/expense-categories", expenseAccess, listExpenseCategories);
-    routes.post("/expense-categories", expenseAccess, createExpenseCategory);
+    routes.post("/expense-categories", expenseAccess, {{"name", TextKind::Line, "Category name"}}, createExpenseCategory);
 }
 
 } // namespace devbackend

@@ -106,13 +106,9 @@ void recordPartyPayment(RouteCall &call, const Direction &direction)
         return;
     }
     payment.amount = amount->get<double>();
-    for (const auto &refusal : {FieldLimits::amount(payment.amount, "Amount"),
-                                partyName ? FieldLimits::name(*partyName, "Party name") : std::nullopt,
-                                payment.note ? FieldLimits::note(*payment.note, "Note") : std::nullopt}) {
-        if (refusal) {
-            call.refuse(422, *refusal);
-            return;
-        }
+    if (const auto refusal = FieldLimits::amount(payment.amount, "Amount")) {
+        call.refuse(422, *refusal);
+        return;
     }
     std::string name = partyName.value_or(std::string());
     if (payment.customerId) {
@@ -157,6 +153,7 @@ void registerDirection(RouteTable &routes, const Direction &direction)
 {
     routes.get(direction.path, paymentAccess(direction), [direction](RouteCall &call) { listPartyPayments(call, direction); });
     routes.post(direction.path, paymentAccess(direction),
+                {{"partyName", TextKind::Line, "Party name"}, {"note", TextKind::Note, "Note"}},
                 [direction](RouteCall &call) { recordPartyPayment(call, direction); });
 }
 

@@ -64,15 +64,6 @@ std::string readParty(const Json &body, const std::string &noun, PartyRecord &pa
         if (std::string e = readPartyText(body, key, *target); !e.empty())
             return e;
     }
-    // Names and contacts print on every document and show in every list: bounded, and free of
-    // characters that hide or reverse what is shown.
-    for (const auto &refusal :
-         {FieldLimits::name(party.name, noun + " name"), party.phone ? FieldLimits::name(*party.phone, "Phone") : std::nullopt,
-          party.email ? FieldLimits::name(*party.email, "Email") : std::nullopt,
-          party.address ? FieldLimits::note(*party.address, "Address") : std::nullopt}) {
-        if (refusal)
-            return *refusal;
-    }
     if (party.gstin) {
         party.gstin = GstinCheck::normalised(*party.gstin);
         if (const auto problem = GstinCheck::problem(*party.gstin))
@@ -177,8 +168,14 @@ void registerPartyRoutes(RouteTable &routes, const PartyFamily &family)
     const std::string collection = "/" + family.collection;
     const std::string one = collection + "/([^/]+)";
     routes.get(collection, family.access(), [family](RouteCall &call) { listParties(call, family); });
-    routes.post(collection, family.access(), [family](RouteCall &call) { createParty(call, family); });
-    routes.patch(one, family.access(), [family](RouteCall &call) { updateParty(call, family); });
+    // Names and contacts print on every document and show in every list.
+    const TextFields party{{"name", TextKind::Line, family.noun + " name"},
+                           {"phone", TextKind::Line, "Phone"},
+                           {"email", TextKind::Email, "Email"},
+                           {"gstin", TextKind::Line, "GSTIN"},
+                           {"address", TextKind::Note, "Address"}};
+    routes.post(collection, family.access(), party, [family](RouteCall &call) { createParty(call, family); });
+    routes.patch(one, family.access(), party, [family](RouteCall &call) { updateParty(call, family); });
     routes.remove(one, family.access(), [family](RouteCall &call) { deleteParty(call, family); });
 }
 

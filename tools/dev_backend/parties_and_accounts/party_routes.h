@@ -36,6 +36,8 @@ Json partyJson(const PartyRecord &party);
 
 // Reads the editable record of a create or update body into party (trimmed, blank as none, GSTIN
 // upper-cased and checked); the error message ("<noun> name is required" and the like), or empty.
+// Its texts' characters and lengths were checked before it (the route's TextFields, an import's
+// field kinds).
 std::string readParty(const Json &body, const std::string &noun, PartyRecord &party);
 
 // GET /<collection> (name order, the first 50, search on name, phone or e-mail), POST, PATCH (the

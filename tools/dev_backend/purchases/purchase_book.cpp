@@ -137,15 +137,21 @@ Json PurchaseBook::previewOf(const Json &items, const CatalogStore &catalog)
                 {"grandTotal", roundToPaise(subtotal + cgst + sgst + igst)}, {"items", lines}};
 }
 
+TextFields purchaseTexts()
+{
+    return {{"supplierName", TextKind::Line, "Supplier name"},
+            {"supplierPhone", TextKind::Line, "Supplier phone"},
+            {"supplierGstin", TextKind::Line, "Supplier GSTIN"},
+            {"referenceNumber", TextKind::Line, "Reference number"},
+            {"notes", TextKind::Note, "Notes"},
+            {"reason", TextKind::Note, "Reason"}};
+}
+
 Json PurchaseBook::priced(const Json &body, const PurchaseReach &reach, const std::string &now, const Json *edited)
 {
     const std::string supplierName = memberText(body, "supplierName");
     if (supplierName.empty())
         throw PurchaseRefused("Supplier name is required.");
-    if (const auto refusal = FieldLimits::name(supplierName, "Supplier name"))
-        throw PurchaseRefused(*refusal);
-    if (const auto refusal = FieldLimits::note(memberText(body, "notes"), "Notes"))
-        throw PurchaseRefused(*refusal);
     const std::string supplierId = memberText(body, "supplierId");
     const PartyRecord *saved = supplierId.empty() ? nullptr : reach.suppliers.supplier(supplierId);
     if (!supplierId.empty() && !saved)

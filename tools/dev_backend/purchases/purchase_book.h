@@ -4,6 +4,7 @@
 #include "dev_backend/catalogue/catalog_store.h"
 #include "dev_backend/parties_and_accounts/supplier_book.h"
 #include "dev_backend/server/page_window.h"
+#include "dev_backend/server/text_fields.h"
 
 #include <nlohmann/json.hpp>
 
@@ -14,6 +15,10 @@
 namespace devbackend {
 
 using Json = nlohmann::ordered_json;
+
+// The texts a person types into a purchase's body (a purchase and its edit, an order, an order's
+// conversion): the supplier as typed, the supplier's reference, the notes and an edit's reason.
+TextFields purchaseTexts();
 
 // Why a purchase body was refused; the route answers 422 with it.
 class PurchaseRefused : public std::runtime_error {

@@ -73,8 +73,8 @@ void deleteOrder(RouteCall &call)
 void registerPurchaseOrderRoutes(RouteTable &routes)
 {
     routes.get("/purchase-orders", purchaseOrderAccess, listOrders);
-    routes.post("/purchase-orders", purchaseOrderAccess, createOrder);
-    routes.post(R"(/purchase-orders/([^/]+)/convert)", purchaseOrderAccess, convertOrder);
+    routes.post("/purchase-orders", purchaseOrderAccess, purchaseTexts(), createOrder);
+    routes.post(R"(/purchase-orders/([^/]+)/convert)", purchaseOrderAccess, purchaseTexts(), convertOrder);
     routes.remove(R"(/purchase-orders/([^/]+))", purchaseOrderAccess, deleteOrder);
 }
 

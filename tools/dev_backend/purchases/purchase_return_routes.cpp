@@ -71,7 +71,7 @@ void createPurchaseReturn(RouteCall &call)
 void registerPurchaseReturnRoutes(RouteTable &routes)
 {
     routes.get("/purchase-returns", purchaseReturnAccess, listPurchaseReturns);
-    routes.post("/purchase-returns", purchaseReturnAccess, createPurchaseReturn);
+    routes.post("/purchase-returns", purchaseReturnAccess, {{"reason", TextKind::Note, "Reason"}}, createPurchaseReturn);
 }
 
 } // namespace devbackend

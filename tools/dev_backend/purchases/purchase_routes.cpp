@@ -129,10 +129,10 @@ void deletePurchase(RouteCall &call)
 void registerPurchaseRoutes(RouteTable &routes)
 {
     routes.get("/purchases", purchaseAccess, listPurchases);
-    routes.post("/purchases/preview", purchaseAccess.changingNothing(), previewPurchase);
-    routes.post("/purchases", purchaseAccess, createPurchase);
+    routes.post("/purchases/preview", purchaseAccess.changingNothing(), purchaseTexts(), previewPurchase);
+    routes.post("/purchases", purchaseAccess, purchaseTexts(), createPurchase);
     routes.get(R"(/purchases/([^/]+))", purchaseAccess, getPurchase);
-    routes.patch(R"(/purchases/([^/]+))", purchaseAccess, updatePurchase);
+    routes.patch(R"(/purchases/([^/]+))", purchaseAccess, purchaseTexts(), updatePurchase);
     routes.remove(R"(/purchases/([^/]+))", purchaseAccess, deletePurchase);
 }
 

@@ -61,7 +61,7 @@ void setControls(RouteCall &call, DevControls &controls)
 
 void registerDevControlRoutes(RouteTable &routes, DevControls &controls)
 {
-    routes.post("/dev/control", RouteAccess::anyone(), [&controls](RouteCall &call) { setControls(call, controls); });
+    routes.post("/dev/control", RouteAccess::anyone(), {}, [&controls](RouteCall &call) { setControls(call, controls); });
     routes.beforeRouting(
         [&controls](const std::string &method, const std::string &path) { return controls.failureOf(method, path); });
 }

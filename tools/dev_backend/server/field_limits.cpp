@@ -18,7 +18,7 @@ bool hasAtMostDecimals(double value, int decimals)
 }
 
 // Characters, not bytes: UTF-8 continuation bytes are not counted.
-std::size_t characters(const std::string &text)
+std::size_t characters(std::string_view text)
 {
     std::size_t count = 0;
     for (const char c : text) {
@@ -62,23 +62,22 @@ std::optional<std::string> FieldLimits::lineCount(std::size_t count)
     return std::nullopt;
 }
 
-std::optional<std::string> FieldLimits::text(const std::string &text, const std::string &field, std::size_t max)
+std::optional<std::string> FieldLimits::text(std::string_view text, const std::string &field, TextKind kind)
 {
+    if (kind == TextKind::Email) {
+        const std::size_t first = text.find_first_not_of(' ');
+        if (first == std::string_view::npos || isEmailAddress(text.substr(first, text.find_last_not_of(' ') - first + 1)))
+            return std::nullopt;
+        return std::string("Enter a valid e-mail address.");
+    }
+    const std::size_t max = kind == TextKind::Line ? maxName : maxNote;
     if (characters(text) > max)
         return field + " can be at most " + std::to_string(max) + " characters.";
     if (hasInvisibleCharacter(text))
         return field + " can't contain control characters or invisible characters.";
+    if (kind == TextKind::Line && hasLineBreak(text))
+        return field + " can't contain tabs or line breaks.";
     return std::nullopt;
-}
-
-std::optional<std::string> FieldLimits::name(const std::string &text, const std::string &field)
-{
-    return FieldLimits::text(text, field, maxName);
-}
-
-std::optional<std::string> FieldLimits::note(const std::string &text, const std::string &field)
-{
-    return FieldLimits::text(text, field, maxNote);
 }
 
 std::optional<std::string> FieldLimits::taxHeads(double cgst, double sgst, double igst, double cess)

@@ -3,8 +3,17 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace devbackend {
+
+// The kinds of text a request carries: each has its cap and says what it may hold besides what
+// no text may (control and invisible characters, see hasInvisibleCharacter).
+enum class TextKind {
+    Line,  // a name, a phone, a number, a code: one line (no tab or line break), FieldLimits::maxName
+    Note,  // a note, a reason, an address: tabs and line breaks too, FieldLimits::maxNote
+    Email, // an e-mail address (see isEmailAddress), spaces at either end aside; blank is the route's to judge
+};
 
 // The bounds every family holds the numbers and texts of a body to, so that nothing stored can
 // overflow a figure or fall below the paisa. Each check gives the refusal naming the field, or
@@ -25,11 +34,8 @@ struct FieldLimits {
     // price), either sign: past maxAmount the paise of a year's sums no longer stay exact.
     static std::optional<std::string> value(double rupees, const std::string &field);
     static std::optional<std::string> lineCount(std::size_t count);
-    // A text a person typed, at most max characters, with no control character but tab and line
-    // breaks and no invisible character (see hasInvisibleCharacter).
-    static std::optional<std::string> text(const std::string &text, const std::string &field, std::size_t max);
-    static std::optional<std::string> name(const std::string &text, const std::string &field);
-    static std::optional<std::string> note(const std::string &text, const std::string &field);
+    // A text of kind, its refusal naming field ("Bank name can't contain tabs or line breaks.").
+    static std::optional<std::string> text(std::string_view text, const std::string &field, TextKind kind);
     // One line's tax: CGST and SGST equal, or IGST alone, never both; each rate and the cess from 0
     // to 100.
     static std::optional<std::string> taxHeads(double cgst, double sgst, double igst, double cess);

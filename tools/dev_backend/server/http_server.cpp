@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 
 #include <netdb.h>
@@ -43,6 +44,21 @@ std::string peerOf(const sockaddr_storage &address)
     getnameinfo(reinterpret_cast<const sockaddr *>(&address), sizeof address, host, sizeof host, nullptr, 0,
                 NI_NUMERICHOST);
     return host;
+}
+
+// Whether name is a header's name: one or more of HTTP's token characters, so nothing (a blank
+// before the colon, a folded line) leaves a server and a proxy in front of it reading two heads.
+bool isHeaderName(std::string_view name)
+{
+    return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+               || std::string_view("!#$%&'*+-.^_`|~").find(c) != std::string_view::npos;
+    });
+}
+
+std::size_t digitCount(std::string_view text)
+{
+    return std::size_t(std::count_if(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }));
 }
 
 bool namesHeader(std::string_view line, std::string_view name)
@@ -97,6 +113,7 @@ void closeSocket(int fd)
 const char *reasonOf(int status)
 {
     switch (status) {
+    case 400: return "Bad Request";
     case 408: return "Request Timeout";
     case 431: return "Request Header Fields Too Large";
     default: return "Service Unavailable";
@@ -432,11 +449,16 @@ void HttpServer::advance(int fd)
         const std::size_t headEnd = end + 4;
         connection.requestEnd = headEnd;
         bool expectsContinue = false;
+        std::optional<std::string_view> contentLength;
         std::string_view head(buffer.data(), end);
         for (std::size_t lineStart = head.find("\r\n"); lineStart != std::string_view::npos;) {
             lineStart += 2;
             const std::size_t lineEnd = std::min(head.find("\r\n", lineStart), head.size());
             const std::string_view line = head.substr(lineStart, lineEnd - lineStart);
+            if (!isHeaderName(line.substr(0, line.find(':'))) || line.find(':') == std::string_view::npos) {
+                turnAway(fd, 400, "Each header line must be a name, a colon and a value.");
+                return;
+            }
             if (namesHeader(line, "transfer-encoding")) {
                 connection.bodyUnread = true;
             } else if (namesHeader(line, "expect")) {
@@ -447,11 +469,19 @@ void HttpServer::advance(int fd)
                     connection.headRefusal = IdempotentReplies::invalidKeyText;
             } else if (namesHeader(line, "content-length")) {
                 const std::string_view value = valueOf(line, 14);
-                const bool digits = !value.empty() && value.size() <= 12
-                    && std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
-                const std::size_t length = digits ? std::strtoull(std::string(value).c_str(), nullptr, 10) : 0;
+                if (value.empty() || digitCount(value) != value.size()) {
+                    turnAway(fd, 400, "Content-Length must be a whole number of bytes.");
+                    return;
+                }
+                // Two lengths would let the server and a proxy before it split the stream apart.
+                if (contentLength && *contentLength != value) {
+                    turnAway(fd, 400, "The request has two different Content-Length headers.");
+                    return;
+                }
+                contentLength = value;
+                const std::size_t length = value.size() <= 12 ? std::strtoull(std::string(value).c_str(), nullptr, 10) : 0;
                 // A body the route refuses on its head alone is not read.
-                if (!digits || length > maxRequestBodyBytes)
+                if (value.size() > 12 || length > maxRequestBodyBytes)
                     connection.bodyUnread = true;
                 else
                     connection.requestEnd = headEnd + length;

@@ -206,9 +206,10 @@ bool mayAddRecords(const httplib::Request &req)
     return req.method == "POST" && !req.path.ends_with("/preview") && !req.path.starts_with("/backup/");
 }
 
-// Checks the caller against access and runs handler: a member route under its store's lock, taken
-// before the accounts lock as StoreLocks orders them; any other route under the accounts lock.
-void serve(DevBackend &backend, const RouteAccess &access, const RouteTable::Handler &handler,
+// Checks the caller against access and the body's texts against texts (on write routes), and runs
+// handler: a member route under its store's lock, taken before the accounts lock as StoreLocks
+// orders them; any other route under the accounts lock.
+void serve(DevBackend &backend, const RouteAccess &access, const TextFields *texts, const RouteTable::Handler &handler,
            const httplib::Request &req, httplib::Response &res)
 {
     std::optional<std::string> storeId;
@@ -240,6 +241,10 @@ void serve(DevBackend &backend, const RouteAccess &access, const RouteTable::Han
     }
     if (const std::optional<RouteAccess::Refusal> refusal = decodeRequestBody(req)) {
         sendError(res, refusal->status, refusal->message);
+        return;
+    }
+    if (const std::optional<std::string> refusal = texts ? texts->refusal(req.body) : std::nullopt) {
+        sendError(res, 422, *refusal);
         return;
     }
     RouteCall call(backend, storeId ? storeLock : accounts,
@@ -278,33 +283,34 @@ RouteTable::RouteTable(httplib::Server &server, DevBackend &backend)
 
 void RouteTable::get(const std::string &pattern, const RouteAccess &access, Handler handler)
 {
-    add(Method::Get, pattern, access, std::move(handler));
+    add(Method::Get, pattern, access, nullptr, std::move(handler));
 }
 
-void RouteTable::post(const std::string &pattern, const RouteAccess &access, Handler handler)
+void RouteTable::post(const std::string &pattern, const RouteAccess &access, TextFields texts, Handler handler)
 {
-    add(Method::Post, pattern, access, std::move(handler));
+    add(Method::Post, pattern, access, std::make_shared<const TextFields>(std::move(texts)), std::move(handler));
 }
 
-void RouteTable::patch(const std::string &pattern, const RouteAccess &access, Handler handler)
+void RouteTable::patch(const std::string &pattern, const RouteAccess &access, TextFields texts, Handler handler)
 {
-    add(Method::Patch, pattern, access, std::move(handler));
+    add(Method::Patch, pattern, access, std::make_shared<const TextFields>(std::move(texts)), std::move(handler));
 }
 
 void RouteTable::remove(const std::string &pattern, const RouteAccess &access, Handler handler)
 {
-    add(Method::Delete, pattern, access, std::move(handler));
+    add(Method::Delete, pattern, access, nullptr, std::move(handler));
 }
 
-void RouteTable::add(Method method, const std::string &pattern, const RouteAccess &access, Handler handler)
+void RouteTable::add(Method method, const std::string &pattern, const RouteAccess &access,
+                     std::shared_ptr<const TextFields> texts, Handler handler)
 {
     static const char *const names[] = {"GET", "POST", "PATCH", "DELETE"};
     const std::string methodName = names[static_cast<int>(method)];
     checkDeclared(methodName, pattern, access);
-    m_entries.push_back({methodName, pattern, access});
-    httplib::Server::Handler served = [&backend = m_backend, access, handler = std::move(handler)](
-                                          const httplib::Request &req, httplib::Response &res) {
-        serve(backend, access, handler, req, res);
+    m_entries.push_back({methodName, pattern, access, texts ? *texts : TextFields()});
+    httplib::Server::Handler served = [&backend = m_backend, access, texts = std::move(texts),
+                                       handler = std::move(handler)](const httplib::Request &req, httplib::Response &res) {
+        serve(backend, access, texts.get(), handler, req, res);
     };
     switch (method) {
     case Method::Get:

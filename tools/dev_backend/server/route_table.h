@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dev_backend/server/route_access.h"
+#include "dev_backend/server/text_fields.h"
 
 #include <functional>
 #include <memory>
@@ -17,10 +18,11 @@ namespace devbackend {
 class DevBackend;
 class RouteCall;
 
-// Where the route families register: each route with its access and a handler. The table answers
-// what the access refuses (401, 403 or the family's own refusal), holds the caller's store's lock
-// (on a route of no store, the accounts lock) for the rest of the call, and hands the handler the
-// caller and their store.
+// Where the route families register: each route with its access and a handler, and a write route
+// with the texts its body carries. The table answers what the access refuses (401, 403 or the
+// family's own refusal) and a text its kind does not take (422, see TextFields), holds the
+// caller's store's lock (on a route of no store, the accounts lock) for the rest of the call, and
+// hands the handler the caller and their store.
 class RouteTable {
 public:
     using Handler = std::function<void(RouteCall &call)>;
@@ -29,6 +31,7 @@ public:
         std::string method; // "GET", "POST", "PATCH" or "DELETE"
         std::string pattern;
         RouteAccess access;
+        TextFields texts; // on POST and PATCH, the members of its body a person types
     };
     // Looks at every request before it is routed: an answer in its place, or none.
     using Gate = std::function<std::optional<RouteAccess::Refusal>(const std::string &method, const std::string &path)>;
@@ -40,8 +43,10 @@ public:
     // pattern is a regular expression over the whole path; its groups are the call's path parts.
     // A store route without its permission module is a programming error (std::logic_error).
     void get(const std::string &pattern, const RouteAccess &access, Handler handler);
-    void post(const std::string &pattern, const RouteAccess &access, Handler handler);
-    void patch(const std::string &pattern, const RouteAccess &access, Handler handler);
+    // texts: the members of the body a person types, by kind (an empty list still checks every
+    // string as one line).
+    void post(const std::string &pattern, const RouteAccess &access, TextFields texts, Handler handler);
+    void patch(const std::string &pattern, const RouteAccess &access, TextFields texts, Handler handler);
     void remove(const std::string &pattern, const RouteAccess &access, Handler handler);
     // Sets the one gate.
     void beforeRouting(Gate gate);
@@ -50,7 +55,8 @@ public:
 
 private:
     enum class Method { Get, Post, Patch, Delete };
-    void add(Method method, const std::string &pattern, const RouteAccess &access, Handler handler);
+    void add(Method method, const std::string &pattern, const RouteAccess &access,
+             std::shared_ptr<const TextFields> texts, Handler handler);
 
     httplib::Server &m_server;
     DevBackend &m_backend;

@@ -1,5 +1,6 @@
 #include "dev_backend/server/text_checks.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace devbackend {
@@ -70,6 +71,27 @@ bool shapesPrevious(char32_t c, char32_t previous)
     return false;
 }
 
+// Whether c hides itself where it stands, after previous (0 at the start).
+bool isHidden(char32_t c, char32_t previous)
+{
+    const bool shaping = c == 0x200C || c == 0x200D || isVariationSelector(c);
+    return isAlwaysInvisible(c) || (shaping && !shapesPrevious(c, previous));
+}
+
+// The characters an address's part before the "@" may hold besides letters, digits and the dots
+// between them (RFC 5322's atext).
+bool isAddressSymbol(char c)
+{
+    return std::string_view("!#$%&'*+-/=?^_`{|}~").find(c) != std::string_view::npos;
+}
+
+// Whether label is one part of a domain name: letters, digits and hyphens, not at either end.
+bool isDomainLabel(std::string_view label)
+{
+    return !label.empty() && label.front() != '-' && label.back() != '-'
+           && std::all_of(label.begin(), label.end(), [](char c) { return isAsciiLetterOrDigit(c) || c == '-'; });
+}
+
 } // namespace
 
 std::size_t digitRun(std::string_view text, std::size_t from)
@@ -100,13 +122,79 @@ bool hasInvisibleCharacter(std::string_view text)
     char32_t previous = 0;
     for (std::size_t at = 0; at < text.size();) {
         const auto [c, length] = characterAt(text, at);
-        const bool shaping = c == 0x200C || c == 0x200D || isVariationSelector(c);
-        if (isAlwaysInvisible(c) || (shaping && !shapesPrevious(c, previous)))
+        if (isHidden(c, previous))
             return true;
         previous = c;
         at += length;
     }
     return false;
+}
+
+bool hasLineBreak(std::string_view text)
+{
+    return text.find_first_of("\t\n\r") != std::string_view::npos;
+}
+
+// ASCII only: a letter of another script that looks like a Latin one would make a look-alike user.
+bool isEmailAddress(std::string_view text)
+{
+    const std::size_t at = text.find('@');
+    if (text.size() > 254 || at == std::string_view::npos || at == 0 || at > 64
+        || text.find('@', at + 1) != std::string_view::npos)
+        return false;
+    const std::string_view local = text.substr(0, at);
+    if (local.front() == '.' || local.back() == '.' || local.find("..") != std::string_view::npos
+        || !std::all_of(local.begin(), local.end(),
+                        [](char c) { return isAsciiLetterOrDigit(c) || c == '.' || isAddressSymbol(c); }))
+        return false;
+    const std::string_view domain = text.substr(at + 1);
+    std::size_t labels = 0;
+    for (std::size_t start = 0; start <= domain.size(); ++labels) {
+        const std::size_t end = std::min(domain.find('.', start), domain.size());
+        if (!isDomainLabel(domain.substr(start, end - start)))
+            return false;
+        start = end + 1;
+    }
+    return labels >= 2;
+}
+
+std::string normalisedEmail(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return {};
+    text = text.substr(first, text.find_last_not_of(' ') - first + 1);
+    std::string address(text);
+    for (char &c : address) {
+        if (isAsciiUpper(c))
+            c = char(c - 'A' + 'a');
+    }
+    return address;
+}
+
+std::string printableText(std::string_view text)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    char32_t previous = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        const auto [c, length] = characterAt(text, at);
+        if (c == 0xFFFD && length == 1) {
+            const auto byte = static_cast<unsigned char>(text[at]);
+            out.append("<0x").append(1, hex[byte >> 4]).append(1, hex[byte & 15]).append(1, '>');
+        } else if (c < 0x20 || isHidden(c, previous)) {
+            std::string digits;
+            for (char32_t rest = c; rest != 0 || digits.size() < 4; rest >>= 4)
+                digits.insert(digits.begin(), hex[rest & 15]);
+            out.append("<U+").append(digits).append(1, '>');
+        } else {
+            out.append(text.substr(at, length));
+        }
+        previous = c;
+        at += length;
+    }
+    return out;
 }
 
 } // namespace devbackend

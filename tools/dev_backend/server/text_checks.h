@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace devbackend {
@@ -29,5 +30,24 @@ bool isAsciiUpper(char c);
 //   not one itself (an emoji's presentation: U+2764 U+FE0F, a red heart).
 // A byte that starts no well-formed character is left to other checks.
 bool hasInvisibleCharacter(std::string_view text);
+// Whether text holds a tab, a line feed or a carriage return: what a one-line text (a name, a
+// phone, a number) may not hold though a note may. U+0085, U+2028 and U+2029 are invisible
+// characters above and held by no text.
+bool hasLineBreak(std::string_view text);
+
+// Whether text is an e-mail address as the back-end takes one: at most 254 characters; before
+// the one "@", 1 to 64 ASCII letters, digits and the symbols RFC 5322 allows, with single dots
+// between them; after it, two or more dot-separated labels of ASCII letters, digits and inner
+// hyphens. No blank, control, invisible or non-ASCII character, so no two addresses that look
+// alike are two users.
+bool isEmailAddress(std::string_view text);
+// The address by which a user is known: blanks at either end dropped and ASCII letters in lower
+// case, so "Owner@Demo.tessaly.in " signs in as owner@demo.tessaly.in.
+std::string normalisedEmail(std::string_view text);
+
+// text with every control character (tab and line breaks included), every invisible character
+// (as hasInvisibleCharacter) and every malformed byte written as "<U+202E>" or "<0xFF>": for a
+// console or log line, which a text from a request must not break, forge or turn around.
+std::string printableText(std::string_view text);
 
 } // namespace devbackend

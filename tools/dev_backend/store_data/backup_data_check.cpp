@@ -15,8 +15,9 @@ namespace devbackend {
 namespace {
 
 // What a member's name says its value is. The books name their members the same way throughout:
-// figures end in "Amount", "Total", "Percent", …; texts in "Id", "Name", "Date", "At", ….
-enum class Kind { Figure, OptionalFigure, Text, LongText, Any };
+// figures end in "Amount", "Total", "Percent", …; texts in "Id", "Name", "Date", "At", …; notes,
+// addresses and reasons are the texts that may run over lines.
+enum class Kind { Figure, OptionalFigure, Text, LongText, Email, Any };
 
 bool endsWith(std::string_view text, std::string_view end)
 {
@@ -32,8 +33,8 @@ Kind kindOf(std::string_view key)
     constexpr std::array figures{"amount",   "total",  "percent", "quantity", "qty",      "rate",
                                  "price",    "atsale", "adjustment", "debit", "credit",   "balance"};
     constexpr std::array longTexts{"address", "description", "reason"};
-    constexpr std::array texts{"id",    "name",  "number", "date",   "at",   "phone", "gstin", "email",
-                               "type",  "status", "mode",  "channel", "sku", "hsnsaccode", "direction", "family"};
+    constexpr std::array texts{"id",    "name",   "number", "date",    "at",  "phone",      "gstin",
+                               "type",  "status", "mode",   "channel", "sku", "hsnsaccode", "direction", "family"};
     // Counters ("nextId", "nextSequence") are whole numbers of any size.
     if (key.starts_with("next"))
         return Kind::Any;
@@ -47,6 +48,8 @@ Kind kindOf(std::string_view key)
     // "notes" and "note" whole: "creditNotes" are records of their own.
     if (key == "notes" || key == "note" || any(longTexts))
         return Kind::LongText;
+    if (endsWith(key, "email"))
+        return Kind::Email;
     if (any(texts))
         return Kind::Text;
     return Kind::Any;
@@ -61,9 +64,9 @@ bool figureFits(const Json &value)
         && std::abs(value.get<double>()) <= FieldLimits::maxAmount;
 }
 
-bool textFits(const Json &value, std::size_t max)
+bool textFits(const Json &value, TextKind kind)
 {
-    return value.is_string() && !FieldLimits::text(value.get_ref<const std::string &>(), "", max);
+    return value.is_string() && !FieldLimits::text(value.get_ref<const std::string &>(), "", kind);
 }
 
 // Why a value of the books may not be restored, or empty.
@@ -78,9 +81,12 @@ std::string valueProblem(const Json &value, Kind kind, int depth)
         return figureFits(value) ? std::string() : "An amount in the backup is not valid.";
     case Kind::Text:
     case Kind::LongText:
-        if (value.is_null() || textFits(value, kind == Kind::Text ? FieldLimits::maxName : FieldLimits::maxNote))
+    case Kind::Email: {
+        const TextKind text = kind == Kind::Text ? TextKind::Line : kind == Kind::Email ? TextKind::Email : TextKind::Note;
+        if (value.is_null() || textFits(value, text))
             return {};
         return "A name or note in the backup is not valid.";
+    }
     case Kind::Any:
         break;
     }
@@ -100,8 +106,9 @@ std::string valueProblem(const Json &value, Kind kind, int depth)
         }
         return {};
     }
+    // Any other text is one line, as the routes take it.
     if (value.is_string())
-        return textFits(value, FieldLimits::maxNote) ? std::string() : "A name or note in the backup is not valid.";
+        return textFits(value, TextKind::Line) ? std::string() : "A name or note in the backup is not valid.";
     // Whole numbers (counters, sequences) are exact at any size; a fraction is a figure.
     if (value.is_number_float())
         return figureFits(value) ? std::string() : "An amount in the backup is not valid.";

@@ -148,8 +148,9 @@ void registerBackupRoutes(RouteTable &routes)
 {
     routes.get("/backup/export", backupAccess.exporting("You do not have permission to back up or restore this store"),
                exportBackup);
-    routes.post("/backup/check", backupAccess, checkBackup);
-    routes.post("/backup/restore", backupAccess, restoreBackup);
+    // The file's texts are checked by kind with the rest of its data (see BackupDataCheck).
+    routes.post("/backup/check", backupAccess, {}, checkBackup);
+    routes.post("/backup/restore", backupAccess, {}, restoreBackup);
 }
 
 } // namespace devbackend
