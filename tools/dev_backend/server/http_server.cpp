@@ -97,6 +97,7 @@ void closeSocket(int fd)
 const char *reasonOf(int status)
 {
     switch (status) {
+    case 400: return "Bad Request";
     case 408: return "Request Timeout";
     case 431: return "Request Header Fields Too Large";
     default: return "Service Unavailable";
