@@ -325,6 +325,8 @@ private Q_SLOTS:
         const std::size_t bills = billCount(b);
         const auto res = postKeyed(b, "/bills", Json{{"items", {parle(1)}}, {"taxMode", "WITH_GST"}}.dump(), key.toStdString());
         QCOMPARE(res->status, 400);
+        // A key refused with the request's head still gets a status line that says so.
+        QCOMPARE(res->reason, std::string("Bad Request"));
         QCOMPARE(replyMessage(res), std::string(IdempotentReplies::invalidKeyText));
         QCOMPARE(billCount(b), bills);
     }

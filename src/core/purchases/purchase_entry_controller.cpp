@@ -143,6 +143,8 @@ PurchaseInput PurchaseEntryController::buildInput() const
     if (!reference.isEmpty())
         input.referenceNumber = reference;
     input.purchaseDate = m_purchaseDate;
+    if (m_purchase && istDate(m_purchase->purchaseDate) == m_purchaseDate)
+        input.keptPurchaseDate = m_purchase->purchaseDate;
     input.items = cart();
     if (!keepsRecordedPayments() && m_paymentAccountId && m_paymentAmount && *m_paymentAmount > 0)
         input.payments.append({*m_paymentAccountId, *m_paymentAmount});

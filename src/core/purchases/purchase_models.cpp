@@ -159,8 +159,9 @@ Json PurchaseInput::toJson() const
     putNonEmptyText(body, "supplierPhone", supplierPhone);
     putNonEmptyText(body, "supplierGstin", supplierGstin);
     putNonEmptyText(body, "referenceNumber", referenceNumber);
-    body["purchaseDate"] = ::toJson(
-        jsonDateTimeText(startOfIstDayForDate(purchaseDate.year(), purchaseDate.month(), purchaseDate.day())));
+    body["purchaseDate"] = ::toJson(jsonDateTimeText(
+        keptPurchaseDate ? *keptPurchaseDate
+                         : startOfIstDayForDate(purchaseDate.year(), purchaseDate.month(), purchaseDate.day())));
     body["items"] = arrayOf(items);
     if (!payments.isEmpty())
         body["payments"] = arrayOf(payments);

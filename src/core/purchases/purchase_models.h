@@ -124,7 +124,8 @@ struct PurchaseCartLine {
 using PurchasePaymentInput = PaymentInput;
 
 // The body of a new purchase and the core of an edit. The date is an IST calendar day, sent as
-// the instant it begins.
+// the instant it begins, or as keptPurchaseDate: an edit that leaves the day alone sends the
+// instant it read, so the purchase keeps its time.
 struct PurchaseInput {
     std::optional<QString> supplierId;
     QString supplierName;
@@ -132,6 +133,7 @@ struct PurchaseInput {
     std::optional<QString> supplierGstin;
     std::optional<QString> referenceNumber;
     QDate purchaseDate;
+    std::optional<QDateTime> keptPurchaseDate;
     QList<PurchaseCartLine> items;
     QList<PurchasePaymentInput> payments;
     std::optional<QString> notes;

@@ -1,7 +1,5 @@
 #include "features/purchase_returns/purchase_returns_screen.h"
 
-#include "core/common/date_text.h"
-#include "core/common/ist_time.h"
 #include "core/common/number_format.h"
 #include "core/session/store_session.h"
 #include "features/purchases/purchases_pages.h"
@@ -40,8 +38,8 @@ void PurchaseReturnsScreen::refresh()
     for (const PurchaseReturnResult &recorded : m_controller->items()) {
         const bool hasReference = recorded.referenceNumber && !recorded.referenceNumber->isEmpty();
         cards.append({QStringLiteral("Ref ") + (hasReference ? *recorded.referenceNumber : recorded.supplierName),
-                      recorded.supplierName + QStringLiteral(" · ") + recorded.reason + QStringLiteral(" · ") +
-                          shortDateText(istDate(recorded.createdAt)),
+                      ReturnCard::subtitleOf(recorded.debitNoteNumber, recorded.supplierName, recorded.reason,
+                                             recorded.createdAt),
                       formatMoney(recorded.totalRefundAmount),
                       recorded.isAccountRefund() ? QStringLiteral("Refunded from account")
                                                  : QStringLiteral("Debit note issued")});

@@ -1,7 +1,5 @@
 #include "features/returns/sale_returns_screen.h"
 
-#include "core/common/date_text.h"
-#include "core/common/ist_time.h"
 #include "core/common/number_format.h"
 #include "core/permissions/permission_map.h"
 #include "core/session/store_session.h"
@@ -48,8 +46,9 @@ void SaleReturnsScreen::refresh()
     QList<ReturnCard> cards;
     for (const ReturnResult &recorded : m_controller->items()) {
         cards.append({QStringLiteral("Invoice ") + recorded.invoiceNumber,
-                      recorded.customerName.value_or(QStringLiteral("Walk-in")) + QStringLiteral(" · ") +
-                          recorded.reason + QStringLiteral(" · ") + shortDateText(istDate(recorded.createdAt)),
+                      ReturnCard::subtitleOf(recorded.creditNoteNumber,
+                                             recorded.customerName.value_or(QStringLiteral("Walk-in")), recorded.reason,
+                                             recorded.createdAt),
                       formatMoney(recorded.totalRefundAmount),
                       recorded.isAccountRefund() ? QStringLiteral("Refunded to account")
                                                  : QStringLiteral("Credit note issued")});

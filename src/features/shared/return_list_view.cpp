@@ -1,5 +1,7 @@
 #include "features/shared/return_list_view.h"
 
+#include "core/common/date_text.h"
+#include "core/common/ist_time.h"
 #include "features/shared/document_card_delegate.h"
 #include "features/shared/document_card_model.h"
 #include "ui/layout/list_page.h"
@@ -7,6 +9,16 @@
 
 #include <QStandardItem>
 #include <QVBoxLayout>
+
+QString ReturnCard::subtitleOf(const std::optional<QString> &noteNumber, const QString &party, const QString &reason,
+                               const QDateTime &recordedAt)
+{
+    QStringList parts;
+    if (noteNumber && !noteNumber->isEmpty())
+        parts.append(*noteNumber);
+    parts << party << reason << shortDateText(istDate(recordedAt));
+    return parts.join(QStringLiteral(" · "));
+}
 
 ReturnListView::ReturnListView(ListLoaderBase &loader, ReturnListTexts texts, QList<QWidget *> actions,
                                QWidget *parent)

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QWidget>
+
+#include <optional>
 
 class ListLoaderBase;
 class ListPage;
@@ -14,6 +17,11 @@ struct ReturnCard {
     QString subtitle;
     QString amount;
     QString method;
+
+    // "CN-0005 · Salt & Spice Traders · Damaged · 18/12/2026": the note the return is named by
+    // everywhere else leads, so it can be found here by that number; the day is India's.
+    static QString subtitleOf(const std::optional<QString> &noteNumber, const QString &party, const QString &reason,
+                              const QDateTime &recordedAt);
 };
 
 // The words of one returns list.

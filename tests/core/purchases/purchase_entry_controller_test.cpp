@@ -296,6 +296,32 @@ void PurchaseEntryControllerTest::editPaymentsAreKeptOrRemovedAsShown()
     QCOMPARE(body.contains("payments") ? QString::fromStdString(body["payments"].dump()) : QString(), payments);
 }
 
+// The page picks a day, not a time: an edit that leaves the day alone must not move the purchase
+// to midnight, and one that changes it sends the new day's start in India.
+void PurchaseEntryControllerTest::anEditKeepsItsTimeUnlessTheDayChanges_data()
+{
+    QTest::addColumn<QDate>("picked"); // null: the day is left as read
+    QTest::addColumn<QString>("sent");
+    QTest::newRow("day untouched: the instant as read") << QDate() << "2024-05-10T06:00:00.000Z";
+    QTest::newRow("day picked again: the instant as read") << QDate(2024, 5, 10) << "2024-05-10T06:00:00.000Z";
+    QTest::newRow("another day: its start in India") << QDate(2024, 5, 12) << "2024-05-11T18:30:00.000Z";
+}
+
+void PurchaseEntryControllerTest::anEditKeepsItsTimeUnlessTheDayChanges()
+{
+    QFETCH(QDate, picked);
+    QFETCH(QString, sent);
+    Purchase read = edited(purchasePaymentJson("acc_cash", "500"));
+    read.purchaseDate = QDateTime(QDate(2024, 5, 10), QTime(6, 0), Qt::UTC); // 11:30 in India
+    PurchaseEntryControllerFixture f(read);
+    f.load();
+    if (picked.isValid())
+        f.controller->setPurchaseDate(picked);
+    f.controller->setEditReason(QStringLiteral("fix"));
+    QVERIFY(f.submit());
+    QCOMPARE(QString::fromStdString(f.lastBody("PATCH", "/purchases/p1")["purchaseDate"].get<std::string>()), sent);
+}
+
 void PurchaseEntryControllerTest::clearingAPickedSupplierForgetsItsDetails()
 {
     PurchaseEntryControllerFixture f;

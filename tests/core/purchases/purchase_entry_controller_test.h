@@ -16,6 +16,8 @@ private Q_SLOTS:
     void anEditWhoseAccountsFailKeepsTheWholeForm();
     void editPaymentsAreKeptOrRemovedAsShown_data();
     void editPaymentsAreKeptOrRemovedAsShown();
+    void anEditKeepsItsTimeUnlessTheDayChanges_data();
+    void anEditKeepsItsTimeUnlessTheDayChanges();
     void clearingAPickedSupplierForgetsItsDetails();
     void typedSupplierGstinIsChecked_data();
     void typedSupplierGstinIsChecked();

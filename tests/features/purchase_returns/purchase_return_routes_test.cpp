@@ -7,6 +7,7 @@
 #include "features/purchase_returns/purchase_return_dialog.h"
 #include "features/shared/document_card_delegate.h"
 #include "features/purchase_returns/purchase_returns_screen.h"
+#include "features/returns/sale_returns_screen.h"
 #include "features/shared/ledger_list_model.h"
 #include "features/suppliers/supplier_ledger_sheet.h"
 #include "features/suppliers/suppliers_pages.h"
@@ -18,6 +19,8 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+
+#include <QSet>
 
 #include <functional>
 #include <vector>
@@ -346,3 +349,48 @@ void PurchaseReturnRoutesTest::debitNoteReadsAsANoteOnTheSupplierLedger()
 }
 
 TESSALY_TEST(PurchaseReturnRoutesTest)
+
+void PurchaseReturnRoutesTest::returnsListsNameEachReturnByItsNote_data()
+{
+    QTest::addColumn<bool>("sales");
+    QTest::addColumn<QString>("documentType");
+    QTest::newRow("sale returns") << true << QStringLiteral("SALE_RETURN");
+    QTest::newRow("purchase returns") << false << QStringLiteral("PURCHASE_RETURN");
+}
+
+// A return goes by its credit or debit note's number in the Invoices register, the ledgers and
+// the returns; its own list must name it by that number too, refunded or credited, or a user
+// holding "CN-0005" cannot find it there.
+void PurchaseReturnRoutesTest::returnsListsNameEachReturnByItsNote()
+{
+    QFETCH(bool, sales);
+    QFETCH(QString, documentType);
+    PurchaseBackend b;
+    // The seeded returns of each kind are refunded into accounts and settled by notes.
+    const devbackend::Json made = makePurchase(b, 236, true);
+    QCOMPARE(b.post("/purchase-returns", returnOf(made))->status, 201);
+    const devbackend::Json documentsRegistered =
+        b.get("/invoices?from=2020-01-01T00:00:00.000Z&to=2030-12-31T23:59:59.999Z")["documents"];
+    QSet<QString> registered;
+    for (const devbackend::Json &document : documentsRegistered) {
+        if (document["documentType"] == documentType.toStdString())
+            registered.insert(QString::fromStdString(document["number"].get<std::string>()));
+    }
+    QVERIFY(registered.size() >= 2);
+
+    CustomersSession session(b.baseUrl());
+    session.signIn(QStringLiteral("shop"), QStringLiteral("org_1"));
+    auto *home = new QWidget;
+    session.show(home);
+    QWidget *screen = sales ? static_cast<QWidget *>(new SaleReturnsScreen(session.store()))
+                            : static_cast<QWidget *>(new PurchaseReturnsScreen(session.store()));
+    (void)pushPage(home, screen);
+    const QAbstractItemModel *cards = screen->findChild<QListView *>(QStringLiteral("returnList"))->model();
+    QTRY_COMPARE(cards->rowCount(), int(registered.size()));
+    QSet<QString> listed;
+    for (int row = 0; row < cards->rowCount(); ++row) {
+        const QString subtitle = cards->index(row, 0).data(DocumentCardDelegate::SubtitleRole).toString();
+        listed.insert(subtitle.section(QStringLiteral(" · "), 0, 0));
+    }
+    QCOMPARE(listed, registered);
+}

@@ -15,4 +15,6 @@ private Q_SLOTS:
     void aDebitNoteLeavesNoCreditWithNoOne();
     void returnedUnitsLeaveStockAndReachTheList();
     void debitNoteReadsAsANoteOnTheSupplierLedger();
+    void returnsListsNameEachReturnByItsNote_data();
+    void returnsListsNameEachReturnByItsNote();
 };

@@ -61,7 +61,7 @@ void PurchaseReturnsScreenTest::cardsSayWhatWentBack()
     QCOMPARE(cards->index(1, 0).data().toString(), QStringLiteral("Ref Deccan Wholesale"));
     // 04:00 on 4 March in Los Angeles is already 5 March in India.
     QCOMPARE(cards->index(0, 0).data(DocumentCardDelegate::SubtitleRole).toString(),
-             QStringLiteral("Deccan Wholesale · Damaged · 5/3/2025"));
+             QStringLiteral("DN-7 · Deccan Wholesale · Damaged · 5/3/2025"));
     QCOMPARE(cards->index(0, 0).data(DocumentCardDelegate::TrailingRole).toString(), QStringLiteral("₹236.00"));
     QCOMPARE(cards->index(0, 0).data(DocumentCardDelegate::TrailingDetailRole).toString(),
              QStringLiteral("Debit note issued"));
