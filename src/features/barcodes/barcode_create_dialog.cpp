@@ -35,12 +35,6 @@ BarcodeCreateDialog::BarcodeCreateDialog(BarcodeController &controller, const Ap
     primaryButton()->setObjectName(QStringLiteral("createBarcodeButton"));
 }
 
-void BarcodeCreateDialog::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    m_value->lineEdit()->setFocus(Qt::OtherFocusReason);
-}
-
 QCoro::Task<bool> BarcodeCreateDialog::save()
 {
     QPointer<BarcodeCreateDialog> guard(this);

@@ -19,7 +19,6 @@ public:
     AppTextField *valueField() const { return m_value; }
 
 protected:
-    void showEvent(QShowEvent *event) override;
     QCoro::Task<bool> save() override;
 
 private:

@@ -85,12 +85,6 @@ ProductPickerDialog::ProductPickerDialog(const StoreSession &session, const AppT
     refresh();
 }
 
-void ProductPickerDialog::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    m_search->lineEdit()->setFocus(Qt::OtherFocusReason);
-}
-
 void ProductPickerDialog::startSearch(const QString &text)
 {
     (void)search(text);

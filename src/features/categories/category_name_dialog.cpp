@@ -47,12 +47,6 @@ CategoryNameDialog::CategoryNameDialog(const QString &title, const QString &name
     new UnsavedInputGuard(this);
 }
 
-void CategoryNameDialog::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    m_name->lineEdit()->setFocus();
-}
-
 void CategoryNameDialog::save()
 {
     const QString name = m_name->text().trimmed();

@@ -42,7 +42,7 @@ QWidget *FinancialDashboardScreen::buildBody(const AppTheme &theme)
     column->addSpacing(8);
 
     addReportSectionHeading(column, theme, QStringLiteral("Profit & Loss"), QString(), 8, body);
-    m_profitAndLoss = new ReportStatWrap(theme,
+    m_profitAndLoss = new ReportStatWrap(theme, QStringLiteral("Profit & Loss"),
                                          {{QStringLiteral("Revenue"), false},
                                           {QStringLiteral("Cost of Goods Sold"), false},
                                           {QStringLiteral("Gross Profit"), false},
@@ -53,7 +53,7 @@ QWidget *FinancialDashboardScreen::buildBody(const AppTheme &theme)
     column->addSpacing(24);
 
     addReportSectionHeading(column, theme, QStringLiteral("Cash Flow (period)"), QString(), 8, body);
-    m_cashFlow = new ReportStatWrap(theme,
+    m_cashFlow = new ReportStatWrap(theme, QStringLiteral("Cash Flow (period)"),
                                     {{QStringLiteral("Cash In"), false},
                                      {QStringLiteral("Cash Out"), false},
                                      {QStringLiteral("Net Cash Flow"), true}},
@@ -70,7 +70,7 @@ QWidget *FinancialDashboardScreen::buildBody(const AppTheme &theme)
     snapshotNote->setWordWrap(true);
     column->addWidget(snapshotNote);
     column->addSpacing(8);
-    m_snapshot = new ReportStatWrap(theme,
+    m_snapshot = new ReportStatWrap(theme, QStringLiteral("Balance Sheet Snapshot"),
                                     {{QStringLiteral("Total Assets"), false},
                                      {QStringLiteral("Total Liabilities"), false},
                                      {QStringLiteral("Net Worth"), true},

@@ -7,8 +7,6 @@
 
 #include <QEvent>
 #include <QLabel>
-#include <QPainter>
-#include <QStringList>
 #include <QVBoxLayout>
 
 ReportSummaryCard::ReportSummaryCard(const AppTheme &theme, const QList<std::pair<QString, bool>> &tiles,
@@ -60,12 +58,7 @@ bool ReportSummaryCard::eventFilter(QObject *watched, QEvent *event)
 
 void ReportSummaryCard::describeTiles()
 {
-    QStringList figures;
-    for (const ReportStatTile *tile : std::as_const(m_tiles)) {
-        if (!tile->isHidden() && !tile->accessibleDescription().isEmpty())
-            figures << tile->accessibleName() + QLatin1Char(' ') + tile->accessibleDescription();
-    }
-    const QString description = figures.join(QStringLiteral(", "));
+    const QString description = reportStatTilesDescription(m_tiles);
     if (description != accessibleDescription())
         setAccessibleDescription(description);
 }
@@ -73,13 +66,7 @@ void ReportSummaryCard::describeTiles()
 void ReportSummaryCard::paintEvent(QPaintEvent *event)
 {
     QFrame::paintEvent(event);
-    if (!hasFocus())
-        return;
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(m_ring, 2));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 12, 12);
+    paintReportStatFocusRing(this, m_ring);
 }
 
 void ReportSummaryCard::focusInEvent(QFocusEvent *event)

@@ -81,12 +81,6 @@ bool RestoreConfirmDialog::isConfirmation(const QString &typed)
     return typed.trimmed().toUpper() == QStringLiteral("RESTORE");
 }
 
-void RestoreConfirmDialog::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    m_field->lineEdit()->setFocus(Qt::OtherFocusReason);
-}
-
 QCoro::Task<bool> confirmRestore(const QWidget *context, QString storeName, QDateTime takenAt)
 {
     auto *dialog = new RestoreConfirmDialog(AppTheme::current(), storeName, takenAt);

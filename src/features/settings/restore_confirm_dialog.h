@@ -22,9 +22,6 @@ public:
 
     static bool isConfirmation(const QString &typed);
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     AppTextField *m_field;
     QPushButton *m_restore;

@@ -64,12 +64,6 @@ NewProductPriceDialog::NewProductPriceDialog(const AppTheme &theme, const QStrin
     new UnsavedInputGuard(this);
 }
 
-void NewProductPriceDialog::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    m_purchasePrice->lineEdit()->setFocus(Qt::OtherFocusReason);
-}
-
 void NewProductPriceDialog::confirm()
 {
     // Each field says what is wrong with it; 0 stands for a price not known yet.

@@ -24,9 +24,6 @@ public:
     AppTextField *purchasePriceField() const { return m_purchasePrice; }
     AppTextField *sellingPriceField() const { return m_sellingPrice; }
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     void confirm();
 

@@ -7,6 +7,8 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QStringList>
 #include <QVBoxLayout>
 
 ReportStatTile::ReportStatTile(const AppTheme &theme, const QString &label, bool emphasised, QWidget *parent)
@@ -99,6 +101,27 @@ void setReportStatAmounts(const QList<ReportStatTile *> &tiles, const QList<doub
 {
     for (qsizetype i = 0; i < tiles.size() && i < amounts.size(); ++i)
         tiles.at(i)->setAmount(amounts.at(i), formatMoney(amounts.at(i)));
+}
+
+QString reportStatTilesDescription(const QList<ReportStatTile *> &tiles)
+{
+    QStringList figures;
+    for (const ReportStatTile *tile : tiles) {
+        if (!tile->isHidden() && !tile->accessibleDescription().isEmpty())
+            figures << tile->accessibleName() + QLatin1Char(' ') + tile->accessibleDescription();
+    }
+    return figures.join(QStringLiteral(", "));
+}
+
+void paintReportStatFocusRing(QWidget *group, const QColor &color)
+{
+    if (!group->hasFocus())
+        return;
+    QPainter painter(group);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(color, 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(group->rect()).adjusted(1, 1, -1, -1), 12, 12);
 }
 
 #include "moc_report_stat_tile.cpp"

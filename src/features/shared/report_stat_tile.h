@@ -47,3 +47,8 @@ private:
 
 // Each tile's amount as money ("₹-5.00"), in the tiles' order.
 void setReportStatAmounts(const QList<ReportStatTile *> &tiles, const QList<double> &amounts);
+// What a group of tiles says as one stop of the keyboard: each shown tile's label and value, in
+// order ("Revenue ₹13912.00, Expenses ₹20900.40").
+QString reportStatTilesDescription(const QList<ReportStatTile *> &tiles);
+// The ring around a group of tiles that has the keyboard's focus.
+void paintReportStatFocusRing(QWidget *group, const QColor &color);

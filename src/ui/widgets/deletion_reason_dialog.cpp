@@ -53,12 +53,6 @@ DeletionReasonDialog::DeletionReasonDialog(const QString &title, const QString &
     new UnsavedInputGuard(this);
 }
 
-void DeletionReasonDialog::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    m_reason->setFocus();
-}
-
 void DeletionReasonDialog::submit()
 {
     const QString reason = m_reason->text().trimmed();

@@ -13,9 +13,6 @@ class DeletionReasonDialog : public QWidget {
 public:
     DeletionReasonDialog(const QString &title, const QString &warning, QWidget *parent = nullptr);
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     void submit();
 

@@ -112,11 +112,21 @@ PaintedRowFocus::PaintedRowFocus(QAbstractItemView *view)
     view->setFocusProxy(this);
     view->viewport()->installEventFilter(this);
     cover();
+    // After the view's own handlers and any keeper of its current row connected before: the rows
+    // and the current row are settled when they are read here.
     if (QAbstractItemModel *model = view->model()) {
         connect(model, &QAbstractItemModel::rowsInserted, this, &PaintedRowFocus::followRows);
         connect(model, &QAbstractItemModel::rowsRemoved, this, &PaintedRowFocus::followRows);
         connect(model, &QAbstractItemModel::modelReset, this, &PaintedRowFocus::followRows);
+        connect(model, &QAbstractItemModel::dataChanged, this, &PaintedRowFocus::rowChanged);
+        // A table's cells are named by their row's heading too.
+        connect(model, &QAbstractItemModel::headerDataChanged, this, &PaintedRowFocus::rowChanged);
     }
+    if (QItemSelectionModel *selection = view->selectionModel())
+        connect(selection, &QItemSelectionModel::currentChanged, this, &PaintedRowFocus::rowChanged);
+    // Nothing has read the stand-in yet: its first words need no telling.
+    keepCurrentRow();
+    m_toldName = rowName();
     followRows();
 }
 
@@ -126,6 +136,18 @@ void PaintedRowFocus::followRows()
     const QAbstractItemModel *model = m_view ? m_view->model() : nullptr;
     const bool rows = model && model->rowCount(m_view->rootIndex()) > 0;
     setFocusPolicy(rows ? m_policy : Qt::NoFocus);
+    keepCurrentRow();
+    rowChanged();
+}
+
+void PaintedRowFocus::keepCurrentRow()
+{
+    // Set quietly: a current row set here is no move of the user's.
+    const QAbstractItemModel *model = m_view ? m_view->model() : nullptr;
+    if (!model || m_view->currentIndex().isValid() || model->rowCount(m_view->rootIndex()) == 0)
+        return;
+    const QSignalBlocker quiet(m_view->selectionModel());
+    m_view->selectionModel()->setCurrentIndex(model->index(0, 0, m_view->rootIndex()), QItemSelectionModel::NoUpdate);
 }
 
 QModelIndex PaintedRowFocus::row() const
@@ -147,8 +169,9 @@ QString PaintedRowFocus::rowName() const
 
 void PaintedRowFocus::rowChanged()
 {
+    // No row has no words to tell: the row that comes next is told, or nothing if it reads the same.
     const QString name = rowName();
-    if (name == m_toldName)
+    if (name.isEmpty() || name == m_toldName)
         return;
     m_toldName = name;
     if (!QAccessible::isActive())
@@ -175,15 +198,11 @@ void PaintedRowFocus::focusInEvent(QFocusEvent *event)
     QWidget::focusInEvent(event);
     if (!m_view)
         return;
-    // Before a screen reader is told where the focus is: the row it hears is there, in view. The
-    // list keeps a current row whenever it has rows; one set here says nothing of its own.
-    QModelIndex current = m_view->currentIndex();
-    if (!current.isValid() && m_view->model() && m_view->model()->rowCount(m_view->rootIndex()) > 0) {
-        current = m_view->model()->index(0, 0, m_view->rootIndex());
-        const QSignalBlocker quiet(m_view->selectionModel());
-        m_view->selectionModel()->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
-    }
-    if (current.isValid())
+    // Before a screen reader is told where the focus is: the row it hears is there, in view. Its
+    // words were told as they changed, so the focus event that follows is all that is heard; only
+    // a current row lost without a word (a view reset outside its model) is told here.
+    keepCurrentRow();
+    if (const QModelIndex current = m_view->currentIndex(); current.isValid())
         m_view->scrollTo(current);
     rowChanged();
     m_view->viewport()->update();

@@ -13,6 +13,9 @@ class QModelIndex;
 // nothing and lets the mouse through; keys it leaves go on to the list, and the arrows move the
 // list's current row (or cell), heard as the list's own item. A list without rows is no Tab stop.
 // A table takes one as well: Tab to it is heard once, on its current cell.
+// A screen reader reads the stand-in's words through its cache: they are told as they change (a
+// row moved, rows replaced, a row's words), never as the focus comes, which would be heard twice.
+// A list with rows always has a current row, so those words are ready before the focus comes.
 class PaintedRowFocus : public QWidget {
     Q_OBJECT
 public:
@@ -37,6 +40,8 @@ protected:
 private:
     void cover();
     void followRows();
+    // Makes the first row current, quietly, where rows have none.
+    void keepCurrentRow();
 
     QPointer<QAbstractItemView> m_view;
     Qt::FocusPolicy m_policy;

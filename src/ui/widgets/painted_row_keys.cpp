@@ -20,17 +20,17 @@ PaintedRowKeys::PaintedRowKeys(QAbstractItemView *view, PaintedRowActions *actio
     view->setFocusPolicy(Qt::StrongFocus);
     view->installEventFilter(this);
     view->viewport()->installEventFilter(this);
-    m_focus = new PaintedRowFocus(view);
     if (QAbstractItemModel *model = view->model()) {
         connect(model, &QAbstractItemModel::rowsInserted, this, &PaintedRowKeys::onRowsAdded);
         connect(model, &QAbstractItemModel::modelAboutToBeReset, this, &PaintedRowKeys::rememberCurrentRow);
         connect(model, &QAbstractItemModel::modelReset, this, &PaintedRowKeys::onRowsAdded);
         connect(model, &QAbstractItemModel::rowsRemoved, this, &PaintedRowKeys::placeCurrentRow);
-        connect(model, &QAbstractItemModel::dataChanged, m_focus, &PaintedRowFocus::rowChanged);
     }
     if (QItemSelectionModel *selection = view->selectionModel())
         connect(selection, &QItemSelectionModel::currentChanged, this, &PaintedRowKeys::onCurrentChanged);
     placeCurrentRow();
+    // Made after the connections above: the stand-in reads the current row once it is placed.
+    m_focus = new PaintedRowFocus(view);
 }
 
 void PaintedRowKeys::onCurrentChanged(const QModelIndex &current)
@@ -39,7 +39,6 @@ void PaintedRowKeys::onCurrentChanged(const QModelIndex &current)
     const int rows = m_view->model()->rowCount(m_view->rootIndex());
     if (!m_placing)
         m_awaitingFrom = !m_byMouse && current.isValid() && current.row() == rows - 1 ? rows : -1;
-    m_focus->rowChanged();
 }
 
 void PaintedRowKeys::onRowsAdded()
@@ -87,10 +86,8 @@ void PaintedRowKeys::placeCurrentRow()
     const QModelIndex root = m_view->rootIndex();
     const int rows = model ? model->rowCount(root) : 0;
     // Rows that come one by one after a reset still find the row kept before it.
-    if (rows == 0 || m_view->currentIndex().isValid()) {
-        m_focus->rowChanged();
+    if (rows == 0 || m_view->currentIndex().isValid())
         return;
-    }
     const QVariant key = std::exchange(m_keptKey, QVariant());
     const QString name = std::exchange(m_keptName, QString());
     const int id = idRole();
@@ -115,7 +112,6 @@ void PaintedRowKeys::placeCurrentRow()
     }
     if (focused)
         m_view->scrollTo(row);
-    m_focus->rowChanged();
 }
 
 PaintedRowKeys *PaintedRowKeys::attach(QAbstractItemView *view, PaintedRowActions *actions)

@@ -53,12 +53,6 @@ TextPromptDialog::TextPromptDialog(const AppTheme &theme, const QString &title, 
     new UnsavedInputGuard(this);
 }
 
-void TextPromptDialog::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    m_field->lineEdit()->setFocus(Qt::OtherFocusReason);
-}
-
 QCoro::Task<std::optional<QString>> promptForText(const QWidget *context, QString title, QString label, QString text,
                                                   QString confirmLabel)
 {

@@ -19,9 +19,6 @@ public:
 
     AppTextField *field() const { return m_field; }
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     AppTextField *m_field;
 };

@@ -18,6 +18,7 @@
 #include "support/test_main.h"
 #include "ui/charts/donut_chart.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -364,6 +365,29 @@ void FinancialStatementScreensTest::financialReportShowsTheReply()
                                                        "it and not counted again; liabilities are what is owed to "
                                                        "suppliers; inventory counts stock on hand only.")));
     QVERIFY(statementHasLabel(s.screen, QStringLiteral("Cash Flow (period)")));
+
+    // By Tab from PDF, each group of figures in screen order, heard by its heading and its figures
+    // (Tab used to go from PDF to the sidebar, past every figure).
+    const QList<std::pair<ReportStatWrap *, QString>> groups{
+        {s.screen->profitAndLoss(), QStringLiteral("Profit & Loss")},
+        {s.screen->cashFlow(), QStringLiteral("Cash Flow (period)")},
+        {s.screen->snapshot(), QStringLiteral("Balance Sheet Snapshot")}};
+    QPushButton *pdf = nullptr;
+    for (QPushButton *button : s.screen->findChildren<QPushButton *>()) {
+        if (button->text() == QLatin1String("PDF"))
+            pdf = button;
+    }
+    QVERIFY(pdf);
+    pdf->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(pdf->hasFocus());
+    for (const auto &[group, heading] : groups) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTRY_COMPARE(QApplication::focusWidget(), group);
+        QCOMPARE(group->accessibleName(), heading);
+    }
+    QCOMPARE(s.screen->profitAndLoss()->accessibleDescription(),
+             QStringLiteral("Revenue ₹200.00, Cost of Goods Sold ₹220.00, Gross Profit ₹-20.00, Expenses ₹5.00, "
+                            "Net Profit ₹-25.00"));
 
     const QList<ReportDonutCard *> &cards = s.screen->charts()->cards();
     QCOMPARE(cards.size(), 3);

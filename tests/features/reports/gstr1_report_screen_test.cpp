@@ -347,7 +347,7 @@ void Gstr1ReportScreenTest::rowsAreHeardByTheirNames()
     summary->setFocus(Qt::TabFocusReason);
     QTRY_VERIFY(summary->hasFocus());
     QTest::keyClick(summary, Qt::Key_Tab);
-    QTRY_COMPARE(QApplication::focusWidget(), s.screen->b2b()->view());
+    QTRY_COMPARE(QApplication::focusWidget(), s.screen->b2b()->view()->focusProxy());
 }
 
 TESSALY_TEST(Gstr1ReportScreenTest)

@@ -11,6 +11,7 @@
 #include "report_table_probe.h"
 #include "support/gst_return_json.h"
 #include "support/inspected_pdf.h"
+#include "support/accessibility_recorder.h"
 #include "support/test_main.h"
 
 #include <QAccessible>
@@ -293,14 +294,21 @@ void Gstr3bReportScreenTest::tablesAreHeardByTheReturnsLabels()
     QVERIFY(cell);
     QCOMPARE(cell->text(QAccessible::Name), heard);
 
-    // By Tab, in screen order: each table is a stop of its own.
-    const QList<QWidget *> stops{s.screen->outwardTaxableTable()->view(), s.screen->nilRatedTable()->view(),
-                                 s.screen->itcTable()->view(), s.screen->paymentCard()->table()->view()};
-    stops.first()->setFocus(Qt::TabFocusReason);
-    QTRY_VERIFY(stops.first()->hasFocus());
-    for (qsizetype i = 1; i < stops.size(); ++i) {
+    // By Tab, in screen order: each table is a stop of its own (its view's stand-in), heard once on
+    // its first cell by that row's label.
+    const QList<QTableView *> tables{s.screen->outwardTaxableTable()->view(), s.screen->nilRatedTable()->view(),
+                                     s.screen->itcTable()->view(), s.screen->paymentCard()->table()->view()};
+    tables.first()->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(tables.first()->hasFocus());
+    for (qsizetype i = 1; i < tables.size(); ++i) {
+        AccessibilityRecorder recorder;
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QTRY_COMPARE(QApplication::focusWidget(), stops.at(i));
+        QTRY_COMPARE(QApplication::focusWidget(), tables.at(i)->focusProxy());
+        QCoreApplication::processEvents();
+        QAccessibleInterface *first =
+            QAccessible::queryAccessibleInterface(tables.at(i))->tableInterface()->cellAt(0, 0);
+        QVERIFY2(recorder.spoken() == QStringList{QStringLiteral("focus: ") + first->text(QAccessible::Name)},
+                 qPrintable(recorder.transcript()));
     }
 }
 

@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 const QList<ReportPeriodType> allPeriodKinds{ReportPeriodType::day,     ReportPeriodType::month,
@@ -290,7 +292,15 @@ void ReportPeriodSelectorTest::aPickFromASheetIsHeardOnceOnTheField()
     const QList<HeardEvent> onField = heard.focusMoves().mid(1);
     QCOMPARE(onField.size(), 1);
     QCOMPARE(onField.first().value, picked);
-    QVERIFY2(heard.events(QAccessible::NameChanged).isEmpty(), qPrintable(heard.transcript()));
+    // Nothing renames the field once it is heard (the sheet's list tells its new row before).
+    const QList<HeardEvent> &events = heard.events();
+    const auto onFieldAt = std::find_if(events.cbegin(), events.cend(), [](const HeardEvent &event) {
+        return event.type == QAccessible::Focus;
+    });
+    QVERIFY(onFieldAt != events.cend());
+    QVERIFY2(std::none_of(onFieldAt, events.cend(),
+                          [](const HeardEvent &event) { return event.type == QAccessible::NameChanged; }),
+             qPrintable(heard.transcript()));
 }
 
 void ReportPeriodSelectorTest::renders()

@@ -206,37 +206,68 @@ void ReportTableTest::tabLeavesTheTable()
 void ReportTableTest::tabIntoTheTableIsHeardOnceOnItsCell_data()
 {
     QTest::addColumn<bool>("backward");
-    QTest::newRow("Tab") << false;
-    QTest::newRow("Shift+Tab") << true;
+    QTest::addColumn<QString>("visit"); // what happened on an earlier visit, or while away
+    QTest::addColumn<QString>("heard");
+    for (const bool backward : {false, true}) {
+        const char *key = backward ? "Shift+Tab" : "Tab";
+        QTest::addRow("%s, the first time", key) << backward << QString() << QStringLiteral("Invoice #: INV-0");
+        QTest::addRow("%s, back to the cell left", key)
+            << backward << QStringLiteral("moved") << QStringLiteral("INV-1, Party: Party 1");
+        QTest::addRow("%s, after new figures came", key)
+            << backward << QStringLiteral("reloaded") << QStringLiteral("Invoice #: INV-9");
+    }
 }
 
-// The keyboard coming to a table is heard once, on its current cell by its name: the first time
-// (the table used to be heard after its cell) and after a move and a visit elsewhere (the table
-// alone, without a cell).
+// The keyboard coming to a table is heard once, on its current cell named by its row's own
+// label, inside the table: the first time (the table used to be heard after its cell), back to
+// the cell left on an earlier visit (the table used to be heard alone), and after new rows came
+// (a reader's kept words would be the old figures). The words are told as they change, never
+// again as the focus comes: no name change is heard before the focus. The table is one Tab stop,
+// its stand-in.
 void ReportTableTest::tabIntoTheTableIsHeardOnceOnItsCell()
 {
     QFETCH(bool, backward);
+    QFETCH(QString, visit);
+    QFETCH(QString, heard);
     ReportTablePage p(4, false);
     QVERIFY(p.activate());
     QTableView *view = p.table->view();
+    QWidget *stop = view->focusProxy();
+    QVERIFY(stop);
     QWidget *from = backward ? static_cast<QWidget *>(p.after) : p.before;
     const auto key = backward ? Qt::Key_Backtab : Qt::Key_Tab;
     const auto modifiers = backward ? Qt::ShiftModifier : Qt::NoModifier;
+    AccessibilityRecorder recorder;
+    if (visit == QLatin1String("moved")) {
+        view->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(view->hasFocus());
+        QTest::keyClick(stop, Qt::Key_Down);
+        QTest::keyClick(stop, Qt::Key_Right);
+        QCOMPARE(recorder.focusNames().last(), heard);
+    } else if (visit == QLatin1String("reloaded")) {
+        view->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(view->hasFocus());
+        from->setFocus(Qt::TabFocusReason);
+        p.table->setRows({{{QStringLiteral("INV-9")}, {QStringLiteral("Party 9")}, {QStringLiteral("₹900.00")}}});
+        // Told while away, so what a reader kept is the new row's.
+        const QList<HeardEvent> told = recorder.events(QAccessible::NameChanged);
+        QVERIFY2(!told.isEmpty() && told.last().name == heard, qPrintable(recorder.transcript()));
+    }
     from->setFocus(Qt::TabFocusReason);
-    AccessibilityRecorder heard;
+    QTRY_VERIFY(from->hasFocus());
+    recorder.clear();
     QTest::keyClick(from, key, modifiers);
-    QVERIFY(view->hasFocus());
-    QVERIFY2(heard.spoken() == QStringList{QStringLiteral("focus: Invoice #, row 1: INV-0")}, qPrintable(heard.transcript()));
-    QCOMPARE(heard.focusMoves().constFirst().role, QAccessible::Cell);
-
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
-    QCOMPARE(heard.focusNames().last(), QStringLiteral("Party, row 2: Party 1"));
-    from->setFocus(Qt::TabFocusReason);
-    heard.clear();
-    QTest::keyClick(from, key, modifiers);
-    QVERIFY2(heard.spoken() == QStringList{QStringLiteral("focus: Party, row 2: Party 1")}, qPrintable(heard.transcript()));
-    QVERIFY2(heard.suspects().isEmpty(), qPrintable(heard.transcript()));
+    QCOMPARE(QApplication::focusWidget(), stop);
+    QCoreApplication::processEvents();
+    QVERIFY2(recorder.spoken() == QStringList{QStringLiteral("focus: ") + heard}, qPrintable(recorder.transcript()));
+    QVERIFY2(recorder.events(QAccessible::NameChanged).isEmpty(), qPrintable(recorder.transcript()));
+    QVERIFY2(recorder.suspects().isEmpty(), qPrintable(recorder.transcript()));
+    const HeardEvent cell = recorder.focusMoves().constFirst();
+    QCOMPARE(cell.role, QAccessible::Cell);
+    // Inside the table: a screen reader says the table as it comes to its cell.
+    QAccessibleInterface *focused = QAccessible::queryAccessibleInterface(stop);
+    QCOMPARE(focused->parent()->object(), view);
+    QCOMPARE(focused->parent()->role(), QAccessible::Table);
 }
 
 // Home and End go to the first and last cell of the row, with Ctrl to those of the table; the
@@ -556,41 +587,6 @@ void ReportTableTest::rowsAreNamedByTheirOwnLabels()
     QVERIFY(cell);
     QCOMPARE(cell->text(QAccessible::Name), heard);
     QCOMPARE(view->tableInterface()->rowDescription(0), rowName);
-}
-
-void ReportTableTest::tabInIsHeardOnTheCellLast_data()
-{
-    QTest::addColumn<bool>("movedBefore"); // the current cell moved on an earlier visit
-    QTest::addColumn<QString>("heard");
-    QTest::newRow("first time in") << false << QStringLiteral("Invoice #: INV-0");
-    QTest::newRow("back to the cell left") << true << QStringLiteral("INV-1, Party: Party 1");
-}
-
-// Tab into a report table is heard on its current cell, named by its row, and the cell is the
-// last thing heard: the table is heard before it, never after it as if it kept the focus.
-void ReportTableTest::tabInIsHeardOnTheCellLast()
-{
-    QFETCH(bool, movedBefore);
-    QFETCH(QString, heard);
-    ReportTablePage p(4, false);
-    QVERIFY(p.activate());
-    QTableView *view = p.table->view();
-    if (movedBefore) {
-        view->setFocus(Qt::TabFocusReason);
-        QTRY_VERIFY(view->hasFocus());
-        QTest::keyClick(view, Qt::Key_Down);
-        QTest::keyClick(view, Qt::Key_Right);
-    }
-    p.before->setFocus(Qt::TabFocusReason);
-    QTRY_VERIFY(p.before->hasFocus());
-    AccessibilityRecorder recorder;
-    QTest::keyClick(p.before, Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), view);
-    QTRY_VERIFY(!recorder.focusNames().isEmpty() && recorder.focusNames().last() == heard);
-    // Heard once, and nothing after it.
-    QTest::qWait(50);
-    QVERIFY2(recorder.focusNames().count(heard) == 1, qPrintable(recorder.transcript()));
-    QVERIFY2(recorder.focusNames().last() == heard, qPrintable(recorder.transcript()));
 }
 
 TESSALY_TEST(ReportTableTest)

@@ -23,6 +23,4 @@ private Q_SLOTS:
     void screenReaderSeesTheRowsInSight();
     void rowsAreNamedByTheirOwnLabels_data();
     void rowsAreNamedByTheirOwnLabels();
-    void tabInIsHeardOnTheCellLast_data();
-    void tabInIsHeardOnTheCellLast();
 };

@@ -2,9 +2,11 @@
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/app_text_field.h"
 #include "ui/widgets/busy_button.h"
+#include "ui/widgets/deletion_reason_dialog.h"
 #include "ui/widgets/chip_group.h"
 #include "ui/widgets/form_dialog.h"
 #include "ui/widgets/note_field_factory.h"
+#include "ui/widgets/text_prompt_dialog.h"
 #include "ui/widgets/text_wrap.h"
 #include "platform/ui/desktop_input_filter.h"
 #include "platform/ui/main_window.h"
@@ -29,6 +31,7 @@
 
 #include <qcorosignal.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -255,6 +258,20 @@ QWidget *storePage()
     store->setObjectName(QStringLiteral("storeButton"));
     layout->addWidget(store);
     return page;
+}
+
+// window, active over storePage(), with the focus on its store button: what opens a dialog there.
+QPushButton *openOnStorePage(MainWindow &window)
+{
+    window.navigator()->setHome(storePage());
+    window.resize(800, 600);
+    window.show();
+    window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&window))
+        return nullptr;
+    auto *store = window.findChild<QPushButton *>(QStringLiteral("storeButton"));
+    store->setFocus();
+    return QTest::qWaitFor([store] { return QApplication::focusWidget() == store; }) ? store : nullptr;
 }
 
 } // namespace
@@ -705,14 +722,8 @@ private Q_SLOTS:
         QFETCH(bool, saved);
         ManualClock clock;
         MainWindow window(clock);
-        window.navigator()->setHome(storePage());
-        window.resize(800, 600);
-        window.show();
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        auto *store = window.findChild<QPushButton *>(QStringLiteral("storeButton"));
-        store->setFocus();
-        QTRY_COMPARE(QApplication::focusWidget(), store);
+        QPushButton *store = openOnStorePage(window);
+        QVERIFY(store);
         AccessibilityRecorder heard;
         auto *form = new HeldForm;
         auto outcome = startTask(window.navigator()->showAppDialog(form, {}, store));
@@ -741,6 +752,47 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QCOMPARE(heard.focusNames(), QStringList{QStringLiteral("Sharma General Store")});
         QVERIFY2(heard.suspects().isEmpty(), qPrintable(heard.transcript()));
+    }
+
+    // A dialog with one field is heard as it opens: the dialog first, then the field the navigator
+    // gives the focus (a field focused as the dialog was being shown used to be heard before it,
+    // outside any dialog).
+    void aPromptsFieldIsHeardAfterItsDialog_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("text prompt") << QStringLiteral("prompt") << QStringLiteral("Name");
+        QTest::newRow("deletion reason") << QStringLiteral("deletion") << QStringLiteral("Reason for deleting");
+    }
+    void aPromptsFieldIsHeardAfterItsDialog()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(QString, field);
+        ManualClock clock;
+        MainWindow window(clock);
+        QPushButton *store = openOnStorePage(window);
+        QVERIFY(store);
+        AccessibilityRecorder heard;
+        QWidget *content = nullptr;
+        if (dialog == QLatin1String("prompt")) {
+            content = new TextPromptDialog(AppTheme::current(), QStringLiteral("Rename"), field, QString(),
+                                           QStringLiteral("Save"));
+        } else {
+            content = new DeletionReasonDialog(QStringLiteral("Delete this bill?"), QStringLiteral("It goes for good."));
+        }
+        auto outcome = startTask(window.navigator()->showAppDialog(content, {}, store));
+        QTRY_VERIFY(content->isAncestorOf(QApplication::focusWidget()));
+        QCoreApplication::processEvents();
+        QCOMPARE(heard.focusNames(), QStringList{field});
+        const QList<HeardEvent> &events = heard.events();
+        const auto shown = std::find_if(events.cbegin(), events.cend(), [](const HeardEvent &event) {
+            return event.type == QAccessible::ObjectShow && event.role == QAccessible::Dialog;
+        });
+        const auto focused = std::find_if(events.cbegin(), events.cend(),
+                                          [](const HeardEvent &event) { return event.type == QAccessible::Focus; });
+        QVERIFY2(shown != events.cend() && shown < focused, qPrintable(heard.transcript()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(outcome->finished);
     }
 
     // A save is confirmed in a snack bar once it has closed the dialog; a refused save says only
