@@ -188,7 +188,9 @@ void PaintedRowFocus::cover()
 
 bool PaintedRowFocus::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_view && watched == m_view->viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+    // The type first: the viewport is told of its end while the list around it is half gone, when
+    // even looking at the list is wrong.
+    if ((event->type() == QEvent::Resize || event->type() == QEvent::Move) && m_view && watched == m_view->viewport())
         cover();
     return QWidget::eventFilter(watched, event);
 }
