@@ -110,7 +110,8 @@ PaintedRowFocus::PaintedRowFocus(QAbstractItemView *view)
     // In the list's place in the Tab order: Tab reaches the row exactly where it reached the list.
     QWidget::setTabOrder(view, this);
     view->setFocusProxy(this);
-    view->viewport()->installEventFilter(this);
+    m_viewport = view->viewport();
+    m_viewport->installEventFilter(this);
     cover();
     // After the view's own handlers and any keeper of its current row connected before: the rows
     // and the current row are settled when they are read here.
@@ -182,15 +183,14 @@ void PaintedRowFocus::rowChanged()
 
 void PaintedRowFocus::cover()
 {
-    if (m_view)
-        setGeometry(m_view->viewport()->geometry());
+    if (m_viewport)
+        setGeometry(m_viewport->geometry());
 }
 
 bool PaintedRowFocus::eventFilter(QObject *watched, QEvent *event)
 {
-    // The type first: the viewport is told of its end while the list around it is half gone, when
-    // even looking at the list is wrong.
-    if ((event->type() == QEvent::Resize || event->type() == QEvent::Move) && m_view && watched == m_view->viewport())
+    // The viewport's last events come while the view is going: it is not touched here.
+    if (watched == m_viewport && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
         cover();
     return QWidget::eventFilter(watched, event);
 }

@@ -44,6 +44,7 @@ private:
     void keepCurrentRow();
 
     QPointer<QAbstractItemView> m_view;
+    QPointer<QWidget> m_viewport;
     Qt::FocusPolicy m_policy;
     // The words last given to a screen reader.
     QString m_toldName;
