@@ -134,8 +134,9 @@ PaintedRowFocus::PaintedRowFocus(QAbstractItemView *view)
 void PaintedRowFocus::followRows()
 {
     // An empty list has no row to be heard on: Tab passes it by.
-    const QAbstractItemModel *model = m_view ? m_view->model() : nullptr;
-    const bool rows = model && model->rowCount(m_view->rootIndex()) > 0;
+    const QAbstractItemView *list = view();
+    const QAbstractItemModel *model = list ? list->model() : nullptr;
+    const bool rows = model && model->rowCount(list->rootIndex()) > 0;
     setFocusPolicy(rows ? m_policy : Qt::NoFocus);
     keepCurrentRow();
     rowChanged();
@@ -144,16 +145,18 @@ void PaintedRowFocus::followRows()
 void PaintedRowFocus::keepCurrentRow()
 {
     // Set quietly: a current row set here is no move of the user's.
-    const QAbstractItemModel *model = m_view ? m_view->model() : nullptr;
-    if (!model || m_view->currentIndex().isValid() || model->rowCount(m_view->rootIndex()) == 0)
+    QAbstractItemView *list = view();
+    const QAbstractItemModel *model = list ? list->model() : nullptr;
+    if (!model || list->currentIndex().isValid() || model->rowCount(list->rootIndex()) == 0)
         return;
-    const QSignalBlocker quiet(m_view->selectionModel());
-    m_view->selectionModel()->setCurrentIndex(model->index(0, 0, m_view->rootIndex()), QItemSelectionModel::NoUpdate);
+    const QSignalBlocker quiet(list->selectionModel());
+    list->selectionModel()->setCurrentIndex(model->index(0, 0, list->rootIndex()), QItemSelectionModel::NoUpdate);
 }
 
 QModelIndex PaintedRowFocus::row() const
 {
-    return m_view ? m_view->currentIndex() : QModelIndex();
+    const QAbstractItemView *list = view();
+    return list ? list->currentIndex() : QModelIndex();
 }
 
 QString PaintedRowFocus::nameOf(const QModelIndex &row)
@@ -198,23 +201,24 @@ bool PaintedRowFocus::eventFilter(QObject *watched, QEvent *event)
 void PaintedRowFocus::focusInEvent(QFocusEvent *event)
 {
     QWidget::focusInEvent(event);
-    if (!m_view)
+    QAbstractItemView *list = view();
+    if (!list)
         return;
     // Before a screen reader is told where the focus is: the row it hears is there, in view. Its
     // words were told as they changed, so the focus event that follows is all that is heard; only
     // a current row lost without a word (a view reset outside its model) is told here.
     keepCurrentRow();
-    if (const QModelIndex current = m_view->currentIndex(); current.isValid())
-        m_view->scrollTo(current);
+    if (const QModelIndex current = list->currentIndex(); current.isValid())
+        list->scrollTo(current);
     rowChanged();
-    m_view->viewport()->update();
+    list->viewport()->update();
 }
 
 void PaintedRowFocus::focusOutEvent(QFocusEvent *event)
 {
     QWidget::focusOutEvent(event);
-    if (m_view)
-        m_view->viewport()->update();
+    if (m_viewport)
+        m_viewport->update();
 }
 
 #include "moc_painted_row_focus.cpp"

@@ -22,7 +22,8 @@ public:
     // Takes view's place in the Tab order and becomes its focus proxy.
     explicit PaintedRowFocus(QAbstractItemView *view);
 
-    QAbstractItemView *view() const { return m_view; }
+    // The list, or none once it is gone or going (its model may still signal while it is torn down).
+    QAbstractItemView *view() const { return qobject_cast<QAbstractItemView *>(m_view.data()); }
     // The current row, or an invalid index.
     QModelIndex row() const;
     // What a screen reader calls the current row: the words the list's own interface gives it.
@@ -43,7 +44,8 @@ private:
     // Makes the first row current, quietly, where rows have none.
     void keepCurrentRow();
 
-    QPointer<QAbstractItemView> m_view;
+    // Held as a widget: a list half torn down is a widget still, no longer a list.
+    QPointer<QWidget> m_view;
     QPointer<QWidget> m_viewport;
     Qt::FocusPolicy m_policy;
     // The words last given to a screen reader.
