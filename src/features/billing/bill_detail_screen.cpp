@@ -193,7 +193,7 @@ QWidget *BillDetailScreen::buildBillView(const Bill &bill, bool canManage)
     }
     column->addLayout(dateRow);
     if (canManage && bill.hasReturns) {
-        QLabel *locked = createLabel(billWithReturnsText(), theme, {.role = AppTheme::BodySmall, .color = TextColor::Muted},
+        QLabel *locked = createLabel(billWithReturnsText(), theme, {.role = AppTheme::BodySmall, .color = TextColor::Muted, .tabStop = true},
                                      columnWidget);
         locked->setObjectName(QStringLiteral("billLockedReason"));
         column->addWidget(locked);

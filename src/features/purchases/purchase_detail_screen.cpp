@@ -243,7 +243,7 @@ QWidget *PurchaseDetailScreen::buildPurchaseView(const Purchase &purchase)
     addLine(reference.join(QStringLiteral(" · ")), AppTheme::BodyMedium, "referenceLine");
     if (purchase.hasReturns && m_session.permissions().canManage(PermissionModule::Purchases)) {
         QLabel *locked = createLabel(purchaseWithReturnsText(), theme,
-                                     {.role = AppTheme::BodySmall, .color = TextColor::Muted}, columnWidget);
+                                     {.role = AppTheme::BodySmall, .color = TextColor::Muted, .tabStop = true}, columnWidget);
         locked->setObjectName(QStringLiteral("purchaseLockedReason"));
         column->addWidget(locked);
     }

@@ -46,6 +46,10 @@ QLabel *createLabel(const QString &text, const AppTheme &theme, const LabelOptio
     label->setTextFormat(options.ownCopy ? Qt::AutoText : Qt::PlainText);
     label->setText(text);
     label->setWordWrap(options.wordWrap);
+    if (options.tabStop) {
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        label->setFocusPolicy(Qt::TabFocus);
+    }
     const QColor color = resolveTextColor(theme, options.role, options.color);
     if (options.proportionalFigures)
         theme.applyAmbientTextRole(label, options.role, color);

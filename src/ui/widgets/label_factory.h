@@ -36,6 +36,9 @@ struct LabelOptions {
     // Proportional figures (AppTheme::ambientFont): app bar titles, dialog text, overlays.
     bool proportionalFigures = false;
     bool wordWrap = true;
+    // Words a keyboard user must reach where no control says them (why an action is closed: a
+    // disabled button is no Tab stop): a Tab stop of its own, read as the text it is.
+    bool tabStop = false;
 };
 
 // Every label of the application comes from here: the role's font, the colour through the

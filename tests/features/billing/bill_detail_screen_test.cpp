@@ -349,6 +349,9 @@ void BillDetailScreenTest::editOnABillWithReturnsSaysWhy()
     // The view of the first load is gone.
     QTRY_COMPARE(f.screen->findChildren<QWidget *>(QStringLiteral("billView")).size(), qsizetype(1));
     QCOMPARE(f.shown(QStringLiteral("billLockedReason")), hasReturns);
+    // The buttons it closes are no Tab stops: the reason is one, so the keyboard reaches it.
+    if (hasReturns)
+        QCOMPARE(f.screen->findChild<QLabel *>(QStringLiteral("billLockedReason"))->focusPolicy(), Qt::TabFocus);
     QCOMPARE(f.text(QStringLiteral("billLockedReason")), hasReturns ? billWithReturns : QString());
     QCOMPARE(f.lockedActionsFault({"editBillAction", "deleteBillAction", "editDateTimeButton"}, hasReturns,
                                   billWithReturns),

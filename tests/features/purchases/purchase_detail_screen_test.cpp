@@ -263,6 +263,9 @@ void PurchaseDetailScreenTest::aPurchaseWithReturnsSaysWhyItCannotChange()
     f.purchase["hasReturns"] = hasReturns;
     f.open();
     QCOMPARE(f.shown(QStringLiteral("purchaseLockedReason")), hasReturns);
+    // The buttons it closes are no Tab stops: the reason is one, so the keyboard reaches it.
+    if (hasReturns)
+        QCOMPARE(f.screen->findChild<QLabel *>(QStringLiteral("purchaseLockedReason"))->focusPolicy(), Qt::TabFocus);
     QCOMPARE(f.text(QStringLiteral("purchaseLockedReason")), hasReturns ? purchaseWithReturns : QString());
     QCOMPARE(f.lockedActionsFault({"editPurchaseAction", "deletePurchaseAction"}, hasReturns, purchaseWithReturns),
              QString());
