@@ -26,13 +26,13 @@ QStringList alerts(const AccessibilityRecorder &heard)
     return out;
 }
 
-// Types into the fields of form, by object name, in order.
-void fill(QWidget *form, const QList<std::pair<QString, QString>> &entries)
+// Types into the fields of form in order: typed holds each field's object name, then its text.
+void fill(QWidget *form, const QStringList &typed)
 {
-    for (const auto &[name, text] : entries) {
-        QWidget *field = FormsFixture::field(form, name);
+    for (qsizetype i = 0; i + 1 < typed.size(); i += 2) {
+        QWidget *field = FormsFixture::field(form, typed.at(i));
         field->setFocus(Qt::TabFocusReason);
-        QTest::keyClicks(field, text);
+        QTest::keyClicks(field, typed.at(i + 1));
     }
 }
 
@@ -86,10 +86,7 @@ void HeardFormsTest::refusalIsHeardAsAnAlert()
     FormsFixture f;
     QWidget *content = f.open(form);
     QVERIFY(content);
-    QList<std::pair<QString, QString>> entries;
-    for (qsizetype i = 0; i + 1 < typed.size(); i += 2)
-        entries.append({typed.at(i), typed.at(i + 1)});
-    fill(content, entries);
+    fill(content, typed);
     QAbstractButton *pressed = button(content, press);
     // Once the page has what it loads (a busy button takes no press).
     QTRY_VERIFY(pressed->isEnabled());
@@ -133,10 +130,7 @@ void HeardFormsTest::aSaveIsHeardOnce()
     FormsFixture f;
     QWidget *content = f.open(form);
     QVERIFY(content);
-    QList<std::pair<QString, QString>> entries;
-    for (qsizetype i = 0; i + 1 < typed.size(); i += 2)
-        entries.append({typed.at(i), typed.at(i + 1)});
-    fill(content, entries);
+    fill(content, typed);
     QTRY_VERIFY(button(content, press)->isEnabled());
     AccessibilityRecorder heard;
     button(content, press)->click();
