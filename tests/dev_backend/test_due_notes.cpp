@@ -18,8 +18,9 @@ long long paiseOf(const Json &amount)
     return std::llround(amount.get<double>() * 100);
 }
 
-// Why the document does not add up as sent: its total less its notes and what was paid is not
-// its due, or it hides returns it has (or claims some it has not). Empty when it adds up.
+// Why the document does not add up as sent: its total less what its notes took off the due and
+// what was paid is not its due, a note's settlement is not its worth, or it hides returns it has
+// (or claims some it has not). Empty when it adds up.
 QString additionFault(const Json &document, const char *notesKey, bool returned)
 {
     const std::string name = document.value("invoiceNumber", document.value("id", std::string()));
@@ -28,8 +29,14 @@ QString additionFault(const Json &document, const char *notesKey, bool returned)
     if (document["hasReturns"].get<bool>() != returned)
         return QStringLiteral("%1 says hasReturns %2").arg(QString::fromStdString(name)).arg(!returned);
     long long left = paiseOf(document["grandTotal"]) - paiseOf(document["paidAmount"]);
-    for (const Json &note : document[notesKey])
-        left -= paiseOf(note["amount"]);
+    for (const Json &note : document[notesKey]) {
+        left -= paiseOf(note["dueReduction"]);
+        const long long settled =
+            paiseOf(note["dueReduction"]) + paiseOf(note["refundedAmount"]) + paiseOf(note["creditAmount"]);
+        if (settled != paiseOf(note["amount"]))
+            return QStringLiteral("%1: a note of %2 paise settles %3").arg(QString::fromStdString(name)).arg(
+                paiseOf(note["amount"])).arg(settled);
+    }
     if (left != paiseOf(document["dueAmount"]))
         return QStringLiteral("%1: total less notes and paid is %2 paise, due %3")
             .arg(QString::fromStdString(name))
@@ -71,7 +78,7 @@ Json returnBody(bool purchase, const Json &document, const QString &method)
 } // namespace
 
 // A bill's or a purchase's notes, as its page and its PDF list them between the total and the
-// due: each note that came off the due, by its number, when and by how much.
+// due: every note, by its number, when, what it is worth and how it was settled.
 class DueNotesTest : public QObject {
     Q_OBJECT
 
@@ -123,37 +130,46 @@ private Q_SLOTS:
             QCOMPARE(additionFault(purchase, "debitNotes", returnedPurchases.contains(id)), QString());
             notesListed += int(purchase["debitNotes"].size());
         }
-        // The seeds' notes that came off a due: CN-0001 and CN-0002, a refund past what was paid
-        // and DN-1, and more with the examples.
-        QVERIFY(notesListed >= 3);
+        // The seeds' returns, every one listed: CN-0001 to CN-0004 and DN-1 to DN-3, and more with
+        // the examples.
+        QVERIFY(notesListed >= 7);
     }
 
-    // One document, one unit of it returned: what the return took off the due is listed as its
-    // note, under the number the return goes by everywhere; money paid back is no note.
-    void returnsAreListedByWhatTheyTookOffTheDue_data()
+    // One document, one unit of it (₹118) returned: the note is listed whatever became of it,
+    // under the number the return goes by everywhere, with what it took off the due, paid back
+    // and left as credit. A bill and a purchase settle, and read, by one rule: the status a note
+    // leaves is the one a payment of the same amount would.
+    void returnsAreListedWithTheirSettlement_data()
     {
         QTest::addColumn<bool>("purchase");
         QTest::addColumn<double>("paid");
         QTest::addColumn<QString>("method");
-        QTest::addColumn<double>("listed"); // what the note took off the due; 0: no note
+        QTest::addColumn<QList<double>>("settled"); // off the due, refunded, left as credit
+        QTest::addColumn<QString>("status");
         for (const bool purchase : {false, true}) {
             const char *kind = purchase ? "purchase" : "bill";
             const QString note = QString::fromLatin1(purchase ? "DEBIT_NOTE" : "CREDIT_NOTE");
-            QTest::addRow("%s unpaid, refund to an account", kind) << purchase << 0.0 << "ACCOUNT" << 118.0;
-            QTest::addRow("%s paid, refund to an account", kind) << purchase << 354.0 << "ACCOUNT" << 0.0;
-            QTest::addRow("%s paid less than a unit, refund", kind) << purchase << 100.0 << "ACCOUNT" << 18.0;
-            QTest::addRow("%s unpaid, note", kind) << purchase << 0.0 << note << 118.0;
-            QTest::addRow("%s part-paid, note beyond the due", kind) << purchase << 300.0 << note << 54.0;
-            QTest::addRow("%s paid, note all credit", kind) << purchase << 354.0 << note << 0.0;
+            QTest::addRow("%s unpaid, refund to an account", kind)
+                << purchase << 0.0 << "ACCOUNT" << QList<double>{118, 0, 0} << "PARTIAL";
+            QTest::addRow("%s paid, refund to an account", kind)
+                << purchase << 354.0 << "ACCOUNT" << QList<double>{0, 118, 0} << "PAID";
+            QTest::addRow("%s paid less than a unit, refund", kind)
+                << purchase << 100.0 << "ACCOUNT" << QList<double>{18, 100, 0} << "PARTIAL";
+            QTest::addRow("%s unpaid, note", kind) << purchase << 0.0 << note << QList<double>{118, 0, 0} << "PARTIAL";
+            QTest::addRow("%s part-paid, note beyond the due", kind)
+                << purchase << 300.0 << note << QList<double>{54, 0, 64} << "PAID";
+            QTest::addRow("%s paid, note all credit", kind)
+                << purchase << 354.0 << note << QList<double>{0, 0, 118} << "PAID";
         }
     }
 
-    void returnsAreListedByWhatTheyTookOffTheDue()
+    void returnsAreListedWithTheirSettlement()
     {
         QFETCH(bool, purchase);
         QFETCH(double, paid);
         QFETCH(QString, method);
-        QFETCH(double, listed);
+        QFETCH(QList<double>, settled);
+        QFETCH(QString, status);
         OwnerBackend b;
         const std::string family = purchase ? "/purchases" : "/bills";
         const char *notesKey = purchase ? "debitNotes" : "creditNotes";
@@ -169,13 +185,14 @@ private Q_SLOTS:
         const std::string path = family + "/" + document["id"].get<std::string>();
         const Json after = parsed(b.get(path));
         QCOMPARE(additionFault(after, notesKey, true), QString());
-        if (listed == 0) {
-            QVERIFY(after[notesKey].empty());
-            return;
-        }
+        QCOMPARE(QString::fromStdString(after["paymentStatus"].get<std::string>()), status);
         QCOMPARE(after[notesKey].size(), std::size_t(1));
         const Json &note = after[notesKey][0];
-        QCOMPARE(paiseOf(note["amount"]), std::llround(listed * 100));
+        QCOMPARE(paiseOf(note["amount"]), 11800LL);
+        const QList<long long> shown{paiseOf(note["dueReduction"]), paiseOf(note["refundedAmount"]),
+                                     paiseOf(note["creditAmount"])};
+        QCOMPARE(shown, (QList<long long>{std::llround(settled[0] * 100), std::llround(settled[1] * 100),
+                                          std::llround(settled[2] * 100)}));
         QVERIFY(note["appliedAt"] == returned["createdAt"]);
         const std::string number = purchase ? devbackend::PurchaseReturnBook::noteNumberOf(returned)
                                             : devbackend::ReturnBook::noteNumberOf(returned);
@@ -190,7 +207,8 @@ private Q_SLOTS:
     }
 
     // Store credit applied to another bill of the customer is listed there, by the note's number,
-    // for what was applied; the bill it came from lists nothing of it, being paid.
+    // for what was applied, all of it off the due; the bill it came from lists its note as credit
+    // kept.
     void appliedCreditIsListedOnTheBillItSettles()
     {
         OwnerBackend b;
@@ -209,11 +227,13 @@ private Q_SLOTS:
         QCOMPARE(after["creditNotes"].size(), std::size_t(1));
         QVERIFY(after["creditNotes"][0]["creditNoteNumber"] == issued["creditNoteNumber"]);
         QCOMPARE(paiseOf(after["creditNotes"][0]["amount"]), 10000LL);
+        QCOMPARE(paiseOf(after["creditNotes"][0]["dueReduction"]), 10000LL);
         QCOMPARE(paiseOf(after["dueAmount"]), 25400LL);
         QVERIFY(parsed(b.get("/bills?search=" + after["invoiceNumber"].get<std::string>()))["items"][0] == after);
         const Json source = parsed(b.get("/bills/" + paidBill["id"].get<std::string>()));
         QCOMPARE(additionFault(source, "creditNotes", true), QString());
-        QVERIFY(source["creditNotes"].empty());
+        QCOMPARE(source["creditNotes"].size(), std::size_t(1));
+        QCOMPARE(paiseOf(source["creditNotes"][0]["creditAmount"]), 11800LL);
     }
 };
 

@@ -251,7 +251,7 @@ Json priceBill(const Json &body, const CatalogStore &catalog, const std::string 
         {"grandTotal", grandTotal},
         {"paidAmount", paid},
         {"dueAmount", due},
-        {"paymentStatus", due <= 0 ? "PAID" : paid > 0 ? "PARTIAL" : "DUE"},
+        {"paymentStatus", BillStore::statusOf(grandTotal, due)},
         {"taxMode", taxMode},
         {"items", billItems},
         {"previewItems", previewItems},

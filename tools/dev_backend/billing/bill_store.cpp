@@ -238,12 +238,14 @@ void BillStore::settle(Json &record, double amount, bool paid)
         record["paidAmount"] = roundToPaise(record["paidAmount"].get<double>() + amount);
     const double due = roundToPaise(record["dueAmount"].get<double>() - amount);
     record["dueAmount"] = due;
+    record["paymentStatus"] = statusOf(record["grandTotal"].get<double>(), due);
+}
+
+const char *BillStore::statusOf(double grandTotal, double due)
+{
     if (due <= 0)
-        record["paymentStatus"] = "PAID";
-    else if (due < record["grandTotal"].get<double>())
-        record["paymentStatus"] = "PARTIAL";
-    else
-        record["paymentStatus"] = "DUE";
+        return "PAID";
+    return due < grandTotal - 0.005 ? "PARTIAL" : "DUE";
 }
 
 BillStore::Document *BillStore::find(const std::string &family, const std::string &id)

@@ -102,9 +102,14 @@ struct BillStore {
     // the bills already seeded.
     void addDemoQuotations(const CatalogStore &catalog, Json &organization, std::chrono::sys_days istToday);
 
-    // Lowers a bill's due by amount (a payment when paid is true, else applied credit) and sets
-    // its payment status again.
+    // Lowers a bill's or a purchase's due by amount (a payment when paid is true, else applied
+    // credit or a note) and sets its payment status again.
     static void settle(Json &record, double amount, bool paid);
+    // The payment status of a bill or a purchase, one rule for both: "PAID" once nothing is due,
+    // "PARTIAL" while a payment or a note has lowered the due, else "DUE". A document settled
+    // only by notes is "PARTIAL" or "PAID" as one settled by payments is; its reply's notes say
+    // which.
+    static const char *statusOf(double grandTotal, double due);
 
     // The demo shop's documents made out to its customers, priced against its catalogue, whose
     // seeded stock already counts their sales; among them Asha Traders' four bills and Kiran

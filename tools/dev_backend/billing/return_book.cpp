@@ -80,32 +80,51 @@ Json ReturnBook::billWithNotes(const Json &bill, const BillStore &bills, const C
         std::string number;
         std::string appliedAt;
         double amount;
+        double dueReduction;
+        double refunded;
     };
     std::vector<Line> lines;
     const Json &billId = bill["id"];
+    // What each of the customer's notes took off this bill.
+    std::map<std::string, double> appliedByNote;
+    for (const BillStore::CreditApplication &applied : bills.creditApplications) {
+        if (applied.billId == billId)
+            appliedByNote[applied.creditNoteId] = roundToPaise(appliedByNote[applied.creditNoteId] + applied.amount);
+    }
     bool returned = false;
     for (const Return &r : returns) {
         if (r.record["billId"] != billId)
             continue;
         returned = true;
-        // Store credit comes off the due as an application, listed below.
-        if (r.record["refundMethod"] == "ACCOUNT" && number(r.record, "dueReduction") > 0)
-            lines.push_back({noteNumberOf(r.record), r.record["createdAt"].get<std::string>(),
-                             number(r.record, "dueReduction")});
+        // Every return is listed whole, with how it settled: its own note's use against this
+        // bill is what it took off the due.
+        double dueReduction = number(r.record, "dueReduction");
+        const Json &note = r.record["creditNote"];
+        if (note.is_object()) {
+            const auto own = appliedByNote.find(note["id"].get<std::string>());
+            if (own != appliedByNote.end()) {
+                dueReduction = std::max(dueReduction, own->second);
+                appliedByNote.erase(own);
+            }
+        }
+        lines.push_back({noteNumberOf(r.record), r.record["createdAt"].get<std::string>(),
+                         number(r.record, "totalRefundAmount"), dueReduction, number(r.record, "refundedAmount")});
     }
+    // Store credit from the customer's other notes, applied to this bill: all of it off the due.
     for (const BillStore::CreditApplication &applied : bills.creditApplications) {
-        if (applied.billId != billId)
+        if (applied.billId != billId || !appliedByNote.contains(applied.creditNoteId))
             continue;
         const auto note = std::find_if(customers.creditNotes.begin(), customers.creditNotes.end(),
                                        [&applied](const CustomerBook::CreditNote &n) { return n.id == applied.creditNoteId; });
         lines.push_back({note != customers.creditNotes.end() ? note->creditNoteNumber : applied.creditNoteId,
-                         applied.appliedAt, applied.amount});
+                         applied.appliedAt, applied.amount, applied.amount, 0});
     }
     // ISO 8601 UTC text sorts as time does; notes of one moment keep the order they were made in.
     std::stable_sort(lines.begin(), lines.end(), [](const Line &a, const Line &b) { return a.appliedAt < b.appliedAt; });
     Json notes = Json::array();
     for (const Line &line : lines)
-        notes.push_back(Json{{"creditNoteNumber", line.number}, {"appliedAt", line.appliedAt}, {"amount", line.amount}});
+        notes.push_back(settledNoteJson("creditNoteNumber", line.number, line.appliedAt, line.amount, line.dueReduction,
+                                        line.refunded));
     Json shown = bill;
     shown["hasReturns"] = returned;
     shown["creditNotes"] = std::move(notes);

@@ -57,10 +57,10 @@ struct ReturnBook {
     static std::string noteNumberOf(const Json &record);
 
     // A bill as the "/bills" family sends it: its record, "hasReturns" (see hasReturns()) and
-    // "creditNotes", each note that came off its due, oldest first: its "creditNoteNumber", the
-    // moment it came off ("appliedAt") and how much ("amount"). A return refunded to an account
-    // counts by what it took off the due; store credit by what was applied to the bill, from its
-    // own return or another. So the bill's total less its notes and what was paid is its due.
+    // "creditNotes", oldest first: every return against it, refunded or credited, and store
+    // credit from the customer's other notes applied to it, each as settledNoteJson() lists it. A
+    // return's own note applied to the bill is what that return took off the due. So the bill's
+    // total less its notes' dueReduction and what was paid is its due.
     Json billWithNotes(const Json &bill, const BillStore &bills, const CustomerBook &customers) const;
 
     // What a checked return of lines would refund, round-off included when it brings the last of

@@ -128,6 +128,19 @@ double refundedBefore(const std::vector<const Json *> &earlier)
     return static_cast<double>(refunded) / 100;
 }
 
+Json settledNoteJson(const char *numberKey, const std::string &number, const std::string &appliedAt, double amount,
+                     double dueReduction, double refunded)
+{
+    const auto paise = [](double rupees) { return std::llround(rupees * 100); };
+    const long long credit = std::max(0LL, paise(amount) - paise(dueReduction) - paise(refunded));
+    return Json{{numberKey, number},
+                {"appliedAt", appliedAt},
+                {"amount", amount},
+                {"dueReduction", dueReduction},
+                {"refundedAmount", refunded},
+                {"creditAmount", static_cast<double>(credit) / 100}};
+}
+
 Json returnedLineRecord(const std::string &id, const char *lineKey, const Json &line, double quantity, double refund)
 {
     return Json{{"id", id},

@@ -64,6 +64,14 @@ ReturnSettlement settledByNote(double value, double due);
 // What the document's earlier returns gave back as money.
 double refundedBefore(const std::vector<const Json *> &earlier);
 
+// A note as its document's reply lists it, under numberKey ("creditNoteNumber",
+// "debitNoteNumber"): when it was raised or applied ("appliedAt"), what it is worth on the document
+// ("amount") and how that was settled: taken off the document's due ("dueReduction"), paid back
+// as money ("refundedAmount") and, the rest, left as the party's credit ("creditAmount"). So the
+// document's total less its notes' dueReduction and what was paid is its due.
+Json settledNoteJson(const char *numberKey, const std::string &number, const std::string &appliedAt, double amount,
+                     double dueReduction, double refunded);
+
 // A returned line as recorded: its id, the document line under lineKey, the product, the quantity
 // and the refund.
 Json returnedLineRecord(const std::string &id, const char *lineKey, const Json &line, double quantity, double refund);

@@ -49,13 +49,6 @@ bool contains(const Json &text, const std::string &needle)
     return text.is_string() && toLowerAscii(text.get<std::string>()).find(needle) != std::string::npos;
 }
 
-std::string statusOf(double paid, double grand)
-{
-    if (paid <= 0)
-        return "DUE";
-    return paid + 0.005 >= grand ? "PAID" : "PARTIAL";
-}
-
 } // namespace
 
 std::string PurchaseBook::newId(const std::string &prefix)
@@ -67,6 +60,14 @@ Json *PurchaseBook::find(const std::string &id)
 {
     const auto it = std::find_if(purchases.begin(), purchases.end(), [&id](const Json &p) { return p["id"] == id; });
     return it == purchases.end() ? nullptr : &*it;
+}
+
+std::string PurchaseBook::referenceTextOf(const Json &purchase)
+{
+    const auto reference = purchase.find("referenceNumber");
+    return reference != purchase.end() && reference->is_string() && !reference->get<std::string>().empty()
+               ? reference->get<std::string>()
+               : "—";
 }
 
 Json PurchaseBook::previewOf(const Json &items, const CatalogStore &catalog)
@@ -233,7 +234,7 @@ Json PurchaseBook::priced(const Json &body, const PurchaseReach &reach, const st
         {"grandTotal", grand},
         {"paidAmount", paid},
         {"dueAmount", roundToPaise(grand - paid)},
-        {"paymentStatus", statusOf(paid, grand)},
+        {"paymentStatus", BillStore::statusOf(grand, roundToPaise(grand - paid))},
         {"notes", textOrNull(memberText(body, "notes"))},
         {"convertedToPurchaseId", nullptr},
         {"items", figures["items"]},

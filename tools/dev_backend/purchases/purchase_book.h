@@ -48,6 +48,10 @@ struct PurchaseBook {
 
     Json *find(const std::string &id);
 
+    // A purchase's reference as every list, register, report and note names it: the supplier's
+    // reference number, or "—" when the purchase has none (never the supplier's name).
+    static std::string referenceTextOf(const Json &purchase);
+
     // The totals of a body's "items": lineTotal = r2(rate × qty), each tax r2(lineTotal × % ÷ 100),
     // the headers their sums, the grand total their sum unrounded. Raises PurchaseRefused for no
     // items, an unknown product, a quantity of 0 or less, or a negative rate or percentage.

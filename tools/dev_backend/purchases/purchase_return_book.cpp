@@ -32,15 +32,14 @@ Json PurchaseReturnBook::purchaseWithNotes(const Json &purchase) const
 {
     Json notes = Json::array();
     bool returned = false;
-    // Kept oldest first, as they were made.
+    // Kept oldest first, as they were made; refunded or not, each with how it settled.
     for (const Json &r : returns) {
         if (r["purchaseId"] != purchase["id"])
             continue;
         returned = true;
-        if (r.value("dueReduction", 0.0) > 0)
-            notes.push_back(Json{{"debitNoteNumber", noteNumberOf(r)},
-                                 {"appliedAt", r["createdAt"]},
-                                 {"amount", r["dueReduction"]}});
+        notes.push_back(settledNoteJson("debitNoteNumber", noteNumberOf(r), r["createdAt"].get<std::string>(),
+                                        r.value("totalRefundAmount", 0.0), r.value("dueReduction", 0.0),
+                                        r.value("refundedAmount", 0.0)));
     }
     Json shown = purchase;
     shown["hasReturns"] = returned;
@@ -96,9 +95,7 @@ const Json &PurchaseReturnBook::record(Json &purchase, const std::vector<ReturnL
     const std::string noteSequence = std::to_string(nextDebitNote++);
     const std::string noteNumber = "DN-" + noteSequence;
     const std::string supplier = purchase["supplierName"].get<std::string>();
-    const std::string against = purchase["referenceNumber"].is_string()
-                                    ? purchase["referenceNumber"].get<std::string>() + " from " + supplier
-                                    : supplier;
+    const std::string against = PurchaseBook::referenceTextOf(purchase) + " from " + supplier;
     Priced made = priced(lines, id);
     Json &items = made.items;
     const double total = made.total;

@@ -38,9 +38,9 @@ struct PurchaseReturnBook {
     static std::string noteNumberOf(const Json &record);
 
     // A purchase as the "/purchases" family sends it: its record, "hasReturns" (a purchase with
-    // returns can no longer be edited or deleted) and "debitNotes", each return that came off its
-    // due, oldest first: its "debitNoteNumber", the moment ("appliedAt") and what it took off
-    // ("amount"). So the purchase's total less its notes and what was paid is its due.
+    // returns can no longer be edited or deleted) and "debitNotes", every return against it,
+    // oldest first, refunded or not, each as settledNoteJson() lists it. So the purchase's total
+    // less its notes' dueReduction and what was paid is its due.
     Json purchaseWithNotes(const Json &purchase) const;
 
     // Records a checked return against purchase and takes the goods out of stock, each line with

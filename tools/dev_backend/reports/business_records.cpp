@@ -34,8 +34,6 @@ std::optional<LedgerInstant> jsonInstantWithin(const Json &record, const char *k
     return instantWithin(it->get<std::string>(), from, to);
 }
 
-const char *const noCategory = "Uncategorized";
-
 } // namespace
 
 std::vector<Dated<Json>> billsOfPeriod(const BillStore &bills, LedgerInstant from, LedgerInstant to)
@@ -131,12 +129,6 @@ std::optional<std::string> customerGstinOf(const BillStore &bills, const Json &b
     return customer ? customer->gstin : std::nullopt;
 }
 
-std::string bookNumber(const Json &record, const std::string &prefix)
-{
-    const std::string id = record.value("id", "");
-    return prefix + id.substr(id.find('_') + 1);
-}
-
 namespace {
 
 // What a return's note is worth: the note's amount when it raised one, else what it refunded.
@@ -200,12 +192,6 @@ std::string supplierNameOf(const Json &purchase)
 {
     const auto typed = purchase.find("supplierName");
     return typed != purchase.end() && typed->is_string() ? typed->get<std::string>() : std::string();
-}
-
-std::string expenseCategoryOf(const ExpenseBook &expenses, const ExpenseBook::Expense &expense)
-{
-    const ExpenseBook::Category *category = expense.categoryId ? expenses.category(*expense.categoryId) : nullptr;
-    return category ? category->name : noCategory;
 }
 
 BillProfit billProfitOf(const CatalogStore &catalog, const Json &bill)
@@ -279,7 +265,7 @@ Json expenseRow(const ExpenseBook &expenses, const ExpenseBook::Expense &expense
     return Json{
         {"id", expense.id},
         {"expenseDate", expense.expenseDate},
-        {"categoryName", expenseCategoryOf(expenses, expense)},
+        {"categoryName", expenses.categoryNameOf(expense)},
         {"note", reportTextOrNull(expense.note)},
         {"amount", reportRupees(std::llround(expense.amount * 100))},
     };

@@ -47,10 +47,6 @@ Json reportTextOrNull(const std::optional<std::string> &text);
 // the saved party's. None for a walk-in or a customer without one.
 std::optional<std::string> customerGstinOf(const BillStore &bills, const Json &bill);
 
-// "pur_7" with "PUR-" gives "PUR-7": the number of a record that has none of its own is its
-// place in its book.
-std::string bookNumber(const Json &record, const std::string &prefix);
-
 // A return's note as the reports name it: the number it goes by (its books' noteNumberOf) and the
 // amount of the credit note (of a sale return) or debit note (of a purchase return) it raised, or
 // of what a return refunded to an account refunded.
@@ -73,8 +69,6 @@ long long taxPaiseOf(const Json &record);
 Json productNamesOf(const Json &record);
 // The supplier's name as the purchase was made with it.
 std::string supplierNameOf(const Json &purchase);
-// The expense's category, "Uncategorized" when it has none or it is gone.
-std::string expenseCategoryOf(const ExpenseBook &expenses, const ExpenseBook::Expense &expense);
 
 // One bill's profit: revenue its taxable value, cost of goods at the cost they had when sold.
 // A sale return's is the same taken back: the revenue and the cost of what came back, negative.

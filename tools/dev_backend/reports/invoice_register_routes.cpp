@@ -112,9 +112,7 @@ void listInvoices(RouteCall &call)
         entries.push_back({at, documentOf("SALE", *bill, (*bill)["invoiceNumber"], textOr(*bill, "customerName", "Walk-in"),
                                           "billDate", "grandTotal")});
     for (const auto &[at, purchase] : purchasesOfPeriod(call.purchases(), from, to)) {
-        const Json own = bookNumber(*purchase, "PUR-");
-        const Json number = purchase->value("referenceNumber", Json()).is_string() ? (*purchase)["referenceNumber"] : own;
-        entries.push_back({at, documentOf("PURCHASE", *purchase, number,
+        entries.push_back({at, documentOf("PURCHASE", *purchase, PurchaseBook::referenceTextOf(*purchase),
                                           supplierNameOf(*purchase), "purchaseDate", "grandTotal")});
     }
     for (const auto &[at, saleReturn] : saleReturnsOfPeriod(call.returns(), from, to))
