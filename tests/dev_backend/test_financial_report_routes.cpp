@@ -175,12 +175,8 @@ void verifyFinancialPeriod(FinancialRouteBackend &b, sys_days first, sys_days la
         for (const Json &movement : statement["transactions"]) {
             const long long amount = statementPaise(movement["amount"]);
             running += amount;
-            // A reversal is less of what it takes back, not money the other way.
-            const bool reversal = movement["type"].get<std::string>().ends_with("_REVERSAL");
-            if (reversal ? amount < 0 : amount >= 0)
-                credits += amount;
-            else
-                debits -= amount;
+            // Each total is the sum of the rows it stands under, a reversal where its row shows.
+            (amount >= 0 ? credits : debits) += amount >= 0 ? amount : -amount;
             QCOMPARE(statementPaise(movement["resultingBalance"]), running);
         }
         QCOMPARE(credits, credit);
@@ -233,6 +229,8 @@ private Q_SLOTS:
     void pastBalanceSheetTakesLaterRecordsBack();
     void storeCreditCountsOnce();
     void bankStatementNamesTheGoods();
+    void statementTotalsAreTheirRows_data();
+    void statementTotalsAreTheirRows();
     void refusals_data();
     void refusals();
 };
@@ -438,6 +436,46 @@ void FinancialReportRoutesTest::bankStatementNamesTheGoods()
     for (const Json &movement : april["transactions"])
         transferWithoutGoods = transferWithoutGoods || (movement["type"] == "TRANSFER_IN" && movement["productNames"].empty());
     QVERIFY(transferWithoutGoods);
+}
+
+void FinancialReportRoutesTest::statementTotalsAreTheirRows_data()
+{
+    QTest::addColumn<QString>("report");
+    QTest::newRow("bank statement") << "/reports/bank-statement?accountId=acc_hdfc&";
+    QTest::newRow("all transactions") << "/reports/all-transactions?";
+}
+
+// A bill paid into HDFC and deleted the same day leaves its payment and its reversal in the day's
+// rows: the totals credit and debit are the rows they stand under, the reversal included, as an
+// accountant adds them up; only the balance nets them.
+void FinancialReportRoutesTest::statementTotalsAreTheirRows()
+{
+    QFETCH(QString, report);
+    FinancialRouteBackend b;
+    const std::string target = report.toStdString() +
+                               FinancialRouteBackend::period(statementIstToday(), statementIstToday()).substr(1);
+    const Json before = b.get(target);
+    const httplib::Headers owner{{"Authorization", "Bearer shop"}};
+    const Json body{{"items", Json::array({Json{{"productId", "prd_25"}, {"quantity", 1}}})},
+                    {"payments", Json::array({Json{{"accountId", "acc_hdfc"}, {"amount", 5}}})}};
+    const auto made = b.client->Post("/bills", owner, body.dump(), "application/json");
+    QVERIFY(made);
+    QCOMPARE(made->status, 201);
+    const auto deleted =
+        b.client->Delete(("/bills/" + parsed(made)["id"].get<std::string>() + "?reason=Wrong%20customer").c_str(), owner);
+    QVERIFY(deleted);
+    QCOMPARE(deleted->status, 204);
+    const Json after = b.get(target);
+    QCOMPARE(after["transactions"].size(), before["transactions"].size() + 2);
+    long long in = 0, out = 0;
+    for (const Json &row : after["transactions"]) {
+        const long long amount = statementPaise(row["amount"]);
+        (amount >= 0 ? in : out) += amount >= 0 ? amount : -amount;
+    }
+    QCOMPARE(statementPaise(after["totalCredit"]), in);
+    QCOMPARE(statementPaise(after["totalDebit"]), out);
+    QCOMPARE(in - statementPaise(before["totalCredit"]), 500LL);
+    QCOMPARE(out - statementPaise(before["totalDebit"]), 500LL);
 }
 
 void FinancialReportRoutesTest::refusals_data()

@@ -208,9 +208,9 @@ void verifyRegisters(const SalesPeriod &p, const std::set<std::string> &withGst,
              routePaise(purchases["totalSubtotal"]) - notes.debitTaxable);
 }
 
-// Credit and debit split the movements by sign, a reversal counting as less of what it takes
-// back; each account's activity is its share of them. Rows come in date order, and each account's
-// balance runs in that order.
+// Credit and debit split the movements by sign, each the sum of the rows it stands under, a
+// reversal where its row shows; each account's activity is its share of them. Rows come in date
+// order, and each account's balance runs in that order.
 void verifyTransactions(const Json &report)
 {
     QVERIFY(report.is_object());
@@ -218,11 +218,7 @@ void verifyTransactions(const Json &report)
     std::map<std::string, long long> balances;
     for (const Json &row : report["transactions"]) {
         const long long amount = routePaise(row["amount"]);
-        const bool reversal = row["type"].get<std::string>().ends_with("_REVERSAL");
-        if (reversal ? amount < 0 : amount >= 0)
-            credit += amount;
-        else
-            debit -= amount;
+        (amount >= 0 ? credit : debit) += amount >= 0 ? amount : -amount;
         const std::string account = row["accountId"].get<std::string>();
         if (balances.contains(account))
             QCOMPARE(routePaise(row["resultingBalance"]), balances[account] + amount);

@@ -19,6 +19,20 @@ const ExpenseBook::Category *ExpenseBook::category(const std::string &id) const
     return it == categories.end() ? nullptr : &*it;
 }
 
+std::string ExpenseBook::categoryNameOf(const Expense &expense) const
+{
+    const Category *named = expense.categoryId ? category(*expense.categoryId) : nullptr;
+    return named ? named->name : "Uncategorized";
+}
+
+std::string ExpenseBook::movementNote(const Expense &expense) const
+{
+    std::string note = "Expense: " + categoryNameOf(expense);
+    if (expense.note && !expense.note->empty())
+        note += " · " + *expense.note;
+    return note;
+}
+
 const ExpenseBook::Category *ExpenseBook::categoryNamed(const std::string &name) const
 {
     const std::string wanted = toLowerAscii(name);

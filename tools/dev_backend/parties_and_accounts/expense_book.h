@@ -29,6 +29,11 @@ struct ExpenseBook {
     const Category *category(const std::string &id) const;
     // A category whose name equals name ignoring ASCII case, or null.
     const Category *categoryNamed(const std::string &name) const;
+    // The expense's category, "Uncategorized" when it has none or it is gone.
+    std::string categoryNameOf(const Expense &expense) const;
+    // What the expense's account movement says, its category and its note as the expense register
+    // shows them: "Expense: Utilities · 500 + 18% GST 90", "Expense: Rent".
+    std::string movementNote(const Expense &expense) const;
 
     // Sharma General Store's book: Rent, Salary, Utilities and Tea & snacks, and 25 expenses over
     // March and April 2025 (some uncategorised, one of a category that is gone, one without an

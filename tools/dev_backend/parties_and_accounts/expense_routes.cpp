@@ -94,19 +94,13 @@ std::optional<ExpenseFields> readFields(const Json &body, const ExpenseBook &boo
     return fields;
 }
 
-std::string movementNote(const ExpenseBook &book, const ExpenseBook::Expense &e)
-{
-    const ExpenseBook::Category *category = e.categoryId ? book.category(*e.categoryId) : nullptr;
-    return "Expense: " + (category ? category->name : e.note.value_or("Uncategorized"));
-}
-
 // Takes the expense's amount from its account; nothing for an expense without one.
 void pay(RouteCall &call, const ExpenseBook::Expense &e, const std::string &now)
 {
     AccountBook &accounts = call.accounts();
     AccountBook::Account *account = e.accountId ? accounts.account(*e.accountId) : nullptr;
     if (account)
-        accounts.record(*account, call.newId("atx_"), -e.amount, "EXPENSE", movementNote(call.expenses(), e), now);
+        accounts.record(*account, call.newId("atx_"), -e.amount, "EXPENSE", call.expenses().movementNote(e), now);
 }
 
 // What the expense takes out of its account.
@@ -121,7 +115,7 @@ AccountBook::MoneyByAccount expenseMoney(const ExpenseBook::Expense &e)
 void postChange(RouteCall &call, const ExpenseBook::Expense &before, const ExpenseBook::Expense *after,
                 const std::string &now)
 {
-    const std::string note = (after ? "Changed " : "Reversed ") + movementNote(call.expenses(), after ? *after : before);
+    const std::string note = (after ? "Changed " : "Reversed ") + call.expenses().movementNote(after ? *after : before);
     call.accounts().postDifference(expenseMoney(before), after ? expenseMoney(*after) : AccountBook::MoneyByAccount{},
                                    {"EXPENSE", "EXPENSE_REVERSAL", -1, note, std::nullopt}, call.newId("atx_"), now);
 }

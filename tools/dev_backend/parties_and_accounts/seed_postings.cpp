@@ -16,9 +16,7 @@ void postExpenses(const ExpenseBook &expenses, AccountBook &accounts)
         AccountBook::Account *account = expense.accountId ? accounts.account(*expense.accountId) : nullptr;
         if (!account)
             continue;
-        const ExpenseBook::Category *category = expense.categoryId ? expenses.category(*expense.categoryId) : nullptr;
-        accounts.record(*account, "atx_" + expense.id, -expense.amount, "EXPENSE",
-                        "Expense: " + (category ? category->name : expense.note.value_or("Uncategorized")),
+        accounts.record(*account, "atx_" + expense.id, -expense.amount, "EXPENSE", expenses.movementNote(expense),
                         expense.expenseDate, expense.id);
     }
 }

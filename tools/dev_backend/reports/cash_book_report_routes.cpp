@@ -3,6 +3,7 @@
 #include "dev_backend/reports/business_records.h"
 #include "dev_backend/reports/report_days.h"
 #include "dev_backend/reports/report_route.h"
+#include "dev_backend/reports/signed_row_totals.h"
 #include "dev_backend/server/route_call.h"
 
 #include <algorithm>
@@ -20,7 +21,7 @@ ReportOutput allTransactions(RouteCall &call, LedgerInstant from, LedgerInstant 
     ReportOutput output;
     output.sheet.headers = {"Date", "Account", "Type", "Amount (₹)", "Balance (₹)", "Note"};
     Json transactions = Json::array();
-    long long credit = 0, debit = 0;
+    SignedRowTotals totals;
     SliceSums byAccount;
     // Each account's balance runs in date order from what it held when the period began, whatever
     // order the movements were recorded in.
@@ -45,10 +46,9 @@ ReportOutput allTransactions(RouteCall &call, LedgerInstant from, LedgerInstant 
                                     {"amount", reportRupees(amount)},
                                     {"resultingBalance", reportRupees(balance)},
                                     {"note", reportTextOrNull(movement->note)}});
-        // A reversal counts as less of what it takes back.
-        const bool in = AccountBook::countsAsIn(*movement);
-        (in ? credit : debit) += in ? amount : -amount;
-        byAccount.add(name, in ? amount : -amount);
+        totals.add(amount);
+        // An account's activity is every row of it, in or out.
+        byAccount.add(name, amount < 0 ? -amount : amount);
         output.sheet.rows.push_back({ReportSheet::text(istDateText(at)), ReportSheet::text(name),
                                      ReportSheet::text(movement->type), ReportSheet::money(amount),
                                      ReportSheet::money(balance), ReportSheet::text(movement->note.value_or(""))});
@@ -57,8 +57,8 @@ ReportOutput allTransactions(RouteCall &call, LedgerInstant from, LedgerInstant 
         {"from", isoInstant(from)},
         {"to", isoInstant(to)},
         {"transactions", transactions},
-        {"totalCredit", reportRupees(credit)},
-        {"totalDebit", reportRupees(debit)},
+        {"totalCredit", reportRupees(totals.in())},
+        {"totalDebit", reportRupees(totals.out())},
         {"byAccount", byAccount.json()},
     };
     return output;
@@ -121,7 +121,7 @@ ReportOutput dayBook(RouteCall &call, LedgerInstant from, LedgerInstant to)
     const ExpenseBook &expenses = call.expenses();
     for (const auto &[at, expense] : expensesOfPeriod(expenses, from, to)) {
         const std::string note = expense->note ? " · " + *expense->note : std::string();
-        entries.push_back({at, expense->expenseDate, "EXPENSE", expenseCategoryOf(expenses, *expense) + note,
+        entries.push_back({at, expense->expenseDate, "EXPENSE", expenses.categoryNameOf(*expense) + note,
                            std::llround(expense->amount * 100), false});
     }
     // Sales, then purchases, then notes, then expenses of the same instant.

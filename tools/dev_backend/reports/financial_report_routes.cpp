@@ -5,6 +5,7 @@
 #include "dev_backend/parties_and_accounts/supplier_ledger.h"
 #include "dev_backend/reports/financial_ledger.h"
 #include "dev_backend/reports/report_route.h"
+#include "dev_backend/reports/signed_row_totals.h"
 #include "dev_backend/server/route_call.h"
 
 #include <algorithm>
@@ -251,16 +252,13 @@ std::optional<ReportOutput> bankStatementOf(RouteCall &call)
                           ReportSheet::money(opening)});
     const std::unordered_map<std::string, const Json *> documents = statementDocuments(call);
     Json transactions = Json::array();
-    long long balance = opening, credit = 0, debit = 0;
+    long long balance = opening;
+    SignedRowTotals totals;
     for (const Dated &dated : inPeriod) {
         const AccountBook::Movement &movement = *dated.movement;
         const long long amount = reportPaise(movement.amount);
         balance += amount;
-        // A reversal counts as less of what it takes back.
-        if (AccountBook::countsAsIn(movement))
-            credit += amount;
-        else
-            debit -= amount;
+        totals.add(amount);
         const std::vector<std::string> names = movementProductNames(documents, movement);
         transactions.push_back(Json{{"id", movement.id},
                                     {"createdAt", movement.createdAt},
@@ -285,8 +283,8 @@ std::optional<ReportOutput> bankStatementOf(RouteCall &call)
                         {"accountName", account->name},
                         {"openingBalance", reportRupees(opening)},
                         {"transactions", std::move(transactions)},
-                        {"totalCredit", reportRupees(credit)},
-                        {"totalDebit", reportRupees(debit)},
+                        {"totalCredit", reportRupees(totals.in())},
+                        {"totalDebit", reportRupees(totals.out())},
                         {"closingBalance", reportRupees(balance)}};
     return output;
 }

@@ -95,7 +95,7 @@ ReportOutput profitAndLoss(RouteCall &call, LedgerInstant from, LedgerInstant to
     for (const auto &[at, expense] : expensesOfPeriod(expenses, from, to)) {
         spent.push_back(expenseRow(expenses, *expense));
         output.sheet.rows.push_back({ReportSheet::text(istDateText(at)), ReportSheet::text("Expense"),
-                                     ReportSheet::text(expenseCategoryOf(expenses, *expense)), ReportSheet::text(""),
+                                     ReportSheet::text(expenses.categoryNameOf(*expense)), ReportSheet::text(""),
                                      ReportSheet::text(""), ReportSheet::money(-recordPaise(spent.back(), "amount")),
                                      ReportSheet::text("")});
     }

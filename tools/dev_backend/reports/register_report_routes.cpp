@@ -156,7 +156,7 @@ ReportOutput expenseRegister(RouteCall &call, LedgerInstant from, LedgerInstant 
     for (const auto &[at, expense] : expensesOfPeriod(expenses, from, to)) {
         rows.push_back(expenseRow(expenses, *expense));
         const long long amount = recordPaise(rows.back(), "amount");
-        const std::string category = expenseCategoryOf(expenses, *expense);
+        const std::string category = expenses.categoryNameOf(*expense);
         total += amount;
         byCategory.add(category, amount);
         byDay.emplace_back(at, amount);

@@ -118,7 +118,7 @@ ExportTable expensesTable(RouteCall &call)
     const ExpenseBook &expenses = call.expenses();
     ExportTable table{{"Date", "Category", "Note", "Amount (₹)"}};
     for (const Dated<ExpenseBook::Expense> &expense : expensesOfPeriod(expenses, from, to))
-        table.rows.push_back(Json::array({istDateText(expense.at), expenseCategoryOf(expenses, *expense.record),
+        table.rows.push_back(Json::array({istDateText(expense.at), expenses.categoryNameOf(*expense.record),
                                           textOrNull(expense.record->note), rupees(expense.record->amount)}));
     return table;
 }
