@@ -8,6 +8,7 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -157,6 +158,7 @@ private Q_SLOTS:
     void seedHasARefundableHeadAndAQuarterPercentSale();
     void billsWithoutGstAreInNoFigure();
     void refusesWithoutRights();
+    void csvGivesEachHeadsDifference();
 };
 
 void GstRoutesTest::figuresAgree_data()
@@ -276,6 +278,52 @@ void GstRoutesTest::refusesWithoutRights()
     QVERIFY(csv);
     QCOMPARE(csv->status, 200);
     QVERIFY(csv->body.starts_with("\xEF\xBB\xBF" "Section,Item,Date,Party,Taxable (₹)"));
+}
+
+// The CSV gives each head's difference as the reply does, and nothing across heads or called
+// payable or carried forward: that is GSTR-3B's to say, and its note says so.
+void GstRoutesTest::csvGivesEachHeadsDifference()
+{
+    GstRouteBackend b(false);
+    const year_month_day today{istToday()};
+    const sys_days first = sys_days(today.year() / today.month() / 1);
+    const Json month = b.get("/reports/gst", first, istToday());
+    const auto [from, to] = gstQueryBounds(first, istToday());
+    const auto csv = b.client->Get(("/reports/gst/export.csv?from=" + from + "&to=" + to).c_str(),
+                                   {{"Authorization", "Bearer shop"}});
+    QVERIFY(csv);
+    QCOMPARE(csv->status, 200);
+    std::vector<std::vector<std::string>> lines;
+    std::size_t start = 0;
+    while (start < csv->body.size()) {
+        const std::size_t end = std::min(csv->body.find("\r\n", start), csv->body.size());
+        std::vector<std::string> cells;
+        std::size_t cell = start;
+        // The rows looked at here hold no quoted comma; the note's own cells are not read.
+        while (cell <= end) {
+            const std::size_t comma = std::min(csv->body.find(',', cell), end);
+            cells.push_back(csv->body.substr(cell, comma - cell));
+            cell = comma + 1;
+        }
+        lines.push_back(std::move(cells));
+        start = end + 2;
+    }
+    int differences = 0;
+    for (const std::vector<std::string> &cells : lines) {
+        QVERIFY2(cells[0] != "Payable" && cells[0] != "To carry forward", cells[0].c_str());
+        if (cells[0] != "Collected less paid")
+            continue;
+        ++differences;
+        const char *heads[] = {"cgst", "sgst", "igst", "cess"};
+        for (int i = 0; i < 4; ++i) {
+            QCOMPARE(std::llround(std::stod(cells[std::size_t(5 + i)]) * 100),
+                     gstPaise(month["summary"][heads[i]]["netPayable"]));
+        }
+        QVERIFY(cells[9].empty());
+    }
+    QCOMPARE(differences, 1);
+    QCOMPARE(lines.back()[0], std::string("Note"));
+    QVERIFY(csv->body.find("It is not what is payable: GSTR-3B works that out.") != std::string::npos);
 }
 
 TESSALY_TEST(GstRoutesTest)

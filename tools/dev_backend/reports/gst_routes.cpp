@@ -16,6 +16,11 @@ namespace {
 
 using GstSums = GstReturnSums;
 
+// What the report's per-head figures are, and are not.
+const char *const basicGstDifferenceNote =
+    "Collected less paid is each head's tax on sales less its tax on purchase bills, before credit and debit "
+    "notes, tax paid to suppliers without a GSTIN included. It is not what is payable: GSTR-3B works that out.";
+
 // One bill or purchase of the period with the sums of its ledger lines.
 struct GstDocument {
     std::string_view id;
@@ -216,23 +221,23 @@ ReportSheet gstSheet(const GstSide &sales, const GstSide &purchases)
     const GstSums &paid = purchases.total;
     sheet.rows.push_back(gstSheetRow("GST collected", "", "", "", std::nullopt, collected, collected.gst() + collected.cess));
     sheet.rows.push_back(gstSheetRow("GST paid", "", "", "", std::nullopt, paid, paid.gst()));
-    // Each head on its own, with no total across heads: what it leaves to pay, and what it
-    // carries forward. Purchases carry no cess.
-    const auto net = [&collected, &paid](long long GstSums::*head) { return collected.*head - paid.*head; };
-    const auto part = [&net](bool payable) {
-        const auto of = [&](long long GstSums::*head) {
-            return payable ? std::max(0LL, net(head)) : std::max(0LL, -net(head));
-        };
-        return GstSums{0, of(&GstSums::cgst), of(&GstSums::sgst), of(&GstSums::igst), of(&GstSums::cess)};
-    };
-    for (const bool payable : {true, false}) {
-        std::vector<ReportSheet::Cell> row = gstSheetRow(payable ? "Payable" : "To carry forward", "", "", "",
-                                                         std::nullopt, part(payable), 0);
-        row.back() = ReportSheet::text("");
-        sheet.rows.push_back(std::move(row));
-    }
+    // Each head on its own, with no total across heads: tax collected less tax paid, before notes
+    // and whatever credit the law allows. What is payable is GSTR-3B's to work out. Purchases carry
+    // no cess.
+    const auto difference = [&collected, &paid](long long GstSums::*head) { return collected.*head - paid.*head; };
+    std::vector<ReportSheet::Cell> row =
+        gstSheetRow("Collected less paid", "", "", "", std::nullopt,
+                    GstSums{0, difference(&GstSums::cgst), difference(&GstSums::sgst), difference(&GstSums::igst),
+                            difference(&GstSums::cess)},
+                    0);
+    row.back() = ReportSheet::text("");
+    sheet.rows.push_back(std::move(row));
     addGstSideToSheet(sheet, sales, "Sales invoice", "Sales by rate", "Walk-in");
     addGstSideToSheet(sheet, purchases, "Purchase entry", "Purchases by rate", "");
+    std::vector<ReportSheet::Cell> note(sheet.headers.size(), ReportSheet::text(""));
+    note[0] = ReportSheet::text("Note");
+    note[1] = ReportSheet::text(basicGstDifferenceNote);
+    sheet.rows.push_back(std::move(note));
     return sheet;
 }
 
