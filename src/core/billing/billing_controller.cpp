@@ -151,10 +151,19 @@ std::optional<double> BillingController::paidNow() const
 
 std::optional<double> BillingController::dueAfterPayment() const
 {
-    if (!m_preview || arePaymentsLocked())
+    if (arePaymentsLocked())
         return std::nullopt;
-    return std::max(0.0, sumRupees({m_preview->grandTotal, -paidNow().value_or(0),
-                                     -DueNote::totalOf(creditNotesKept())}));
+    return dueOnSave();
+}
+
+std::optional<double> BillingController::dueOnSave() const
+{
+    if (!m_preview)
+        return std::nullopt;
+    double paid = paidNow().value_or(0);
+    if (arePaymentsLocked())
+        paid = sumRupees(m_editingBill->payments, &BillPayment::amount);
+    return std::max(0.0, sumRupees({m_preview->grandTotal, -paid, -DueNote::dueReductionOf(creditNotesKept())}));
 }
 
 QList<DueNote> BillingController::creditNotesKept() const

@@ -106,9 +106,14 @@ public:
     // The amount is above the previewed grand total (the back-end will refuse it).
     bool isPaymentAboveTotal() const;
     // What the payment as it stands records: the amount paid now into the chosen account, or
-    // nothing; and what the latest preview then leaves due. None before a preview.
+    // nothing; and what the latest preview then leaves due (none before a preview, and none while
+    // the payments are locked, since no payment is typed).
     std::optional<double> paidNow() const;
     std::optional<double> dueAfterPayment() const;
+    // What the bill leaves due once saved: the latest preview's grand total less every payment
+    // the save keeps (all of an edit's locked payments, else the one typed) and what the kept
+    // credit notes took off. None before a preview.
+    std::optional<double> dueOnSave() const;
     // The credit notes that came off the due of the bill being edited: they stay applied through
     // the edit, so what it leaves due is less by them. None for a new bill.
     QList<DueNote> creditNotesKept() const;

@@ -4,6 +4,7 @@
 #include "core/common/ist_time.h"
 #include "core/common/number_format.h"
 #include "core/common/paise.h"
+#include "core/common/settlement_lines.h"
 #include "core/invoice/invoice_theme.h"
 #include "core/pdf/pdf_kit.h"
 #include "platform/pdf/pdf_elements.h"
@@ -156,18 +157,20 @@ PdfElement summaryLine(const QString &label, double value, PdfTextStyle style = 
                                        pdf::text(amount(value), style, {.align = PdfTextAlign::Right}))}));
 }
 
-// A credit note that came off the due: its number and amount on one line, the day it came off
-// under the number.
-PdfElement creditNoteLine(const DueNote &note)
+// A note between the total and the due: its number and amount on one line, the day and how it
+// settled under the number. Other lines (what was paid, refunded or kept) as the summary's.
+PdfElement settlementLine(const SettlementLine &line)
 {
+    if (line.detail.isEmpty())
+        return summaryLine(line.label, line.amount);
     const PdfTextStyle style{.size = 11};
     return pdf::box({.padding = {.top = 2, .bottom = 2}},
                     pdf::row({pdf::box({.width = 130},
-                                       pdf::column({pdf::text(QStringLiteral("Credit note ") + note.number, style),
-                                                    pdf::text(paddedDateText(istDate(note.appliedAt)),
+                                       pdf::column({pdf::text(line.label, style),
+                                                    pdf::text(line.detail,
                                                               {.size = 8, .color = QColor(0x75, 0x75, 0x75)})})),
                               pdf::box({.width = 80, .alignment = PdfAlignment::topRight()},
-                                       pdf::text(amount(note.amount), style, {.align = PdfTextAlign::Right}))},
+                                       pdf::text(amount(line.amount), style, {.align = PdfTextAlign::Right}))},
                              {.crossAxis = PdfCrossAxis::Start}));
 }
 
@@ -198,10 +201,10 @@ PdfElement summaryBox(const InvoiceView &view, const InvoiceStyle &style)
     rows.push_back(summaryLine(QStringLiteral("Invoice total"), bill.grandTotal,
                                {.size = 13, .color = style.accent, .bold = true}));
     if (invoiceDocumentShowsPayments(view.kind)) {
-        // Total less these notes and Paid is Due.
-        for (const DueNote &note : bill.creditNotes)
-            rows.push_back(creditNoteLine(note));
-        rows.push_back(summaryLine(QStringLiteral("Paid"), bill.paidAmount));
+        // Total less the notes, less what was paid with what the notes gave back, is Due.
+        for (const SettlementLine &line :
+             settlementLines(bill.creditNotes, DueNote::creditNoteWords(), bill.paidAmount))
+            rows.push_back(settlementLine(line));
         rows.push_back(summaryLine(QStringLiteral("Due"), bill.dueAmount, bold));
     }
     return pdf::box({.width = 230, .padding = PdfEdgeInsets::all(12), .fill = style.light, .radius = 6},

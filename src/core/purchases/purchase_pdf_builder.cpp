@@ -3,7 +3,10 @@
 #include "core/common/date_text.h"
 #include "core/common/ist_time.h"
 #include "core/common/number_format.h"
+#include "core/common/paise.h"
+#include "core/common/settlement_lines.h"
 #include "core/pdf/pdf_kit.h"
+#include "core/purchases/purchase_reference_text.h"
 #include "platform/pdf/pdf_elements.h"
 
 namespace {
@@ -25,7 +28,7 @@ PdfElement partiesBlock(const PdfKit &kit, const Purchase &purchase)
         supplier.push_back(pdf::text(*purchase.supplierPhone));
     if (isSet(purchase.supplierGstin))
         supplier.push_back(pdf::text(QStringLiteral("GSTIN: ") + *purchase.supplierGstin));
-    const QString reference = isSet(purchase.referenceNumber) ? *purchase.referenceNumber : QStringLiteral("—");
+    const QString reference = purchaseReferenceText(purchase.referenceNumber);
     std::vector<PdfElement> document{
         pdf::text(QStringLiteral("Reference: ") + reference, {}, {.align = PdfTextAlign::Right}),
         pdf::text(QStringLiteral("Date: ") + paddedDateText(istDate(purchase.purchaseDate)), {},
@@ -36,24 +39,32 @@ PdfElement partiesBlock(const PdfKit &kit, const Purchase &purchase)
                     {.crossAxis = PdfCrossAxis::Start});
 }
 
-// The debit notes that came off the purchase's due, each with its number, day and amount, and
-// what they, the payments and the due make of the grand total above them.
+// The purchase's debit notes, each with its number, day, how it settled and what it is worth,
+// and what they, the payments and the due make of the grand total above them.
 std::vector<PdfElement> debitNotesBlock(const PdfKit &kit, const Purchase &purchase)
 {
+    const DueNote::Words words = DueNote::debitNoteWords();
     std::vector<QStringList> rows;
-    for (const DueNote &note : purchase.debitNotes)
-        rows.push_back({note.number, paddedDateText(istDate(note.appliedAt)), amount(note.amount)});
+    for (const DueNote &note : purchase.debitNotes) {
+        rows.push_back({note.number, paddedDateText(istDate(note.appliedAt)), note.settlementText(words),
+                        amount(note.amount)});
+    }
+    std::vector<PdfStat> stats{PdfStat(QStringLiteral("Debit notes"),
+                                       formatMoney(sumRupees(purchase.debitNotes, &DueNote::amount)))};
+    // What was paid, and what the notes paid back or left as credit; the notes are in the table.
+    for (const SettlementLine &line : settlementLines(purchase.debitNotes, words, purchase.paidAmount)) {
+        if (line.detail.isEmpty())
+            stats.push_back(PdfStat(line.label, formatMoney(line.amount)));
+    }
+    stats.push_back(PdfStat(QStringLiteral("Due"), formatMoney(purchase.dueAmount), true));
     return {
         pdf::gap(16),
         kit.sectionTitle(QStringLiteral("Debit notes")),
-        kit.table({QStringLiteral("Debit note"), QStringLiteral("Date"), QStringLiteral("Amount")}, rows,
-                  {{2, PdfAlignment::centerRight()}}),
+        kit.table({QStringLiteral("Debit note"), QStringLiteral("Date"), QStringLiteral("Settled"),
+                   QStringLiteral("Amount")},
+                  rows, {{3, PdfAlignment::centerRight()}}),
         pdf::gap(16),
-        kit.statCards({
-            PdfStat(QStringLiteral("Debit notes"), formatMoney(DueNote::totalOf(purchase.debitNotes))),
-            PdfStat(QStringLiteral("Paid"), formatMoney(purchase.paidAmount)),
-            PdfStat(QStringLiteral("Due"), formatMoney(purchase.dueAmount), true),
-        }),
+        kit.statCards(stats),
     };
 }
 

@@ -3,6 +3,7 @@
 #include "core/auth/auth_controller.h"
 #include "ui/widgets/label_factory.h"
 #include "core/common/number_format.h"
+#include "core/common/settlement_lines.h"
 #include "ui/widgets/literal_text.h"
 #include "ui/widgets/scrollable_page.h"
 #include "core/common/user_error_text.h"
@@ -247,10 +248,9 @@ QWidget *BillDetailScreen::buildBillView(const Bill &bill, bool canManage)
         column->addWidget(new SummaryRow(QStringLiteral("Round off"), roundOff, false, columnWidget));
     column->addWidget(divider(columnWidget));
     column->addWidget(new SummaryRow(QStringLiteral("Grand total"), bill.grandTotal, true, columnWidget));
-    // What came off the due besides payments, so that the total less these and Paid is the due.
-    for (const DueNote &note : bill.creditNotes)
-        column->addWidget(new SummaryRow(billCreditNoteText(note), note.amount, false, columnWidget));
-    column->addWidget(new SummaryRow(QStringLiteral("Paid"), bill.paidAmount, false, columnWidget));
+    // Every note and how it settled, what was paid and what the notes gave back: the due.
+    for (const SettlementLine &line : settlementLines(bill.creditNotes, DueNote::creditNoteWords(), bill.paidAmount))
+        column->addWidget(new SummaryRow(line.text(), line.amount, false, columnWidget));
     optionalRow("Due", bill.dueAmount, false);
     column->addSpacing(16);
 

@@ -4,7 +4,10 @@
 #include "core/common/date_text.h"
 #include "core/common/ist_time.h"
 #include "core/common/number_format.h"
+#include "core/common/payment_status_text.h"
 #include "core/common/tax_rates_label.h"
+
+#include <algorithm>
 
 QString billItemTaxLabel(const BillItem &item)
 {
@@ -27,12 +30,7 @@ QString billItemRateText(const BillItem &item)
 
 QString billStatusText(const Bill &bill)
 {
-    const bool credited = !bill.creditNotes.isEmpty() && shownMoneySign(bill.paidAmount) == 0;
-    if (bill.paymentStatus == QLatin1String("PAID"))
-        return credited ? QStringLiteral("Credited") : QStringLiteral("Paid");
-    if (bill.paymentStatus == QLatin1String("PARTIAL"))
-        return credited ? QStringLiteral("Partly credited") : QStringLiteral("Partially paid");
-    return QStringLiteral("Unpaid");
+    return paymentStatusText(bill.paymentStatus, bill.paidAmount, DueNote::dueReductionOf(bill.creditNotes));
 }
 
 QString billDueText(const Bill &bill)
@@ -40,15 +38,12 @@ QString billDueText(const Bill &bill)
     if (bill.dueAmount <= 0)
         return {};
     QString text = QStringLiteral("Due ") + formatMoney(bill.dueAmount);
-    if (!bill.creditNotes.isEmpty())
-        text += (bill.creditNotes.size() == 1 ? QStringLiteral(", credit note ") : QStringLiteral(", credit notes "))
-                + formatMoney(DueNote::totalOf(bill.creditNotes));
+    const auto offDue = std::count_if(bill.creditNotes.cbegin(), bill.creditNotes.cend(),
+                                      [](const DueNote &note) { return shownMoneySign(note.dueReduction) > 0; });
+    if (offDue > 0)
+        text += (offDue == 1 ? QStringLiteral(", credit note ") : QStringLiteral(", credit notes "))
+                + formatMoney(DueNote::dueReductionOf(bill.creditNotes));
     return text;
-}
-
-QString billCreditNoteText(const DueNote &note)
-{
-    return QStringLiteral("Credit note %1, %2").arg(note.number, paddedDateText(istDate(note.appliedAt)));
 }
 
 QString billWithReturnsText()

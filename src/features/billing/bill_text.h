@@ -5,7 +5,6 @@
 
 struct Bill;
 struct BillItem;
-struct DueNote;
 
 // " @ CGST 2.5% + SGST 2.5%": the line's tax rates above zero, in CGST, SGST, IGST, cess order,
 // each in its own digits; empty for an untaxed line.
@@ -19,17 +18,13 @@ QString billItemRateText(const BillItem &item);
 // The bill's moment in India: "05/03/2025 at 02:05 PM".
 QString billDateTimeText(const QDateTime &instant);
 
-// The bill's payment-status pill: "Paid", "Partially paid" or "Unpaid". Nothing was paid on a
-// bill whose due only credit notes lowered: it reads "Credited", or "Partly credited" while
-// something is still due.
+// The bill's payment-status pill, by the rule bills and purchases share (paymentStatusText):
+// "Paid", "Partially paid", "Unpaid", "Credited" or "Partly credited".
 QString billStatusText(const Bill &bill);
 
 // What is still due and what credit notes took off it: "Due ₹1730.74", "Due ₹1730.74, credit
 // note ₹152.26" ("credit notes" for several); empty when nothing is due.
 QString billDueText(const Bill &bill);
-
-// A credit note's line under a bill's total: "Credit note CN-0005, 12/12/2025".
-QString billCreditNoteText(const DueNote &note);
 
 // Why a bill with returns offers no edit.
 QString billWithReturnsText();

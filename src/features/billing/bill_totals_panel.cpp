@@ -3,7 +3,6 @@
 #include "core/billing/billing_controller.h"
 #include "ui/widgets/label_factory.h"
 #include "core/common/number_format.h"
-#include "core/common/paise.h"
 #include "ui/theme/app_theme.h"
 
 #include <QFrame>
@@ -79,10 +78,10 @@ void BillTotalsPanel::showState(const BillingController &controller)
         entries.append({QStringLiteral("Round off"), roundOff});
     entries.append({grandTotalLabel(), preview->grandTotal});
     // An edit keeps the credit notes applied to the bill: they come off its due as they did.
-    const QList<DueNote> notes = controller.creditNotesKept();
-    for (const DueNote &note : notes)
-        entries.append({QStringLiteral("Credit note ") + note.number, note.amount});
-    if (const double due = sumRupees({preview->dueAmount, -DueNote::totalOf(notes)}); due > 0)
+    for (const DueNote &note : controller.creditNotesKept())
+        entries.append({QStringLiteral("Credit note ") + note.number, note.dueReduction});
+    // The due from every payment the save keeps, not only the one the preview was sent.
+    if (const double due = controller.dueOnSave().value_or(0); due > 0)
         entries.append({QStringLiteral("Due"), due});
     showEntries(entries);
 }

@@ -7,6 +7,8 @@
 #include "core/common/ist_time.h"
 #include "ui/widgets/label_factory.h"
 #include "core/common/number_format.h"
+#include "core/common/payment_status_text.h"
+#include "core/common/settlement_lines.h"
 #include "ui/widgets/literal_text.h"
 #include "ui/widgets/scrollable_page.h"
 #include "core/common/tax_rates_label.h"
@@ -240,6 +242,10 @@ QWidget *PurchaseDetailScreen::buildPurchaseView(const Purchase &purchase)
     if (isSet(purchase.referenceNumber))
         reference << QStringLiteral("Ref ") + *purchase.referenceNumber;
     reference << shortDateText(istDate(purchase.purchaseDate));
+    // Read as a bill's status is: a purchase whose due only debit notes lowered is credited.
+    if (purchase.paymentStatus)
+        reference << paymentStatusText(*purchase.paymentStatus, purchase.paidAmount,
+                                       DueNote::dueReductionOf(purchase.debitNotes));
     addLine(reference.join(QStringLiteral(" · ")), AppTheme::BodyMedium, "referenceLine");
     if (purchase.hasReturns && m_session.permissions().canManage(PermissionModule::Purchases)) {
         QLabel *locked = createLabel(purchaseWithReturnsText(), theme,
@@ -266,13 +272,10 @@ QWidget *PurchaseDetailScreen::buildPurchaseView(const Purchase &purchase)
         addTotal("IGST", purchase.igstAmount, false);
     column->addWidget(purchaseDivider(columnWidget));
     addTotal("Grand total", purchase.grandTotal, true);
-    // What came off the due besides payments, so that the total less these and Paid is the due.
-    for (const DueNote &note : purchase.debitNotes) {
-        column->addWidget(new SummaryRow(
-            QStringLiteral("Debit note %1, %2").arg(note.number, shortDateText(istDate(note.appliedAt))), note.amount,
-            false, columnWidget));
-    }
-    addTotal("Paid", purchase.paidAmount, false);
+    // Every note and how it settled, what was paid and what the notes gave back: the due.
+    for (const SettlementLine &line :
+         settlementLines(purchase.debitNotes, DueNote::debitNoteWords(), purchase.paidAmount))
+        column->addWidget(new SummaryRow(line.text(), line.amount, false, columnWidget));
     if (purchase.dueAmount > 0)
         addTotal("Due", purchase.dueAmount, false);
 

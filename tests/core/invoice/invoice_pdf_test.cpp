@@ -125,29 +125,41 @@ void InvoicePdfTest::titleAndPaymentsByKind()
     QVERIFY(text.contains(QStringLiteral("Thank you for your business.")));
 }
 
-// Each credit note that came off the due stands between the total and Paid, with its number, its
-// day and its amount, so that the summary adds up to the due; a quotation-type document shows no
-// payments and no notes.
+// Every credit note stands between the total and Paid, with its number, its day, how it settled
+// and its amount; what the notes refunded follows Paid, so that the summary adds up to the due. A
+// quotation-type document shows no payments and no notes.
 void InvoicePdfTest::creditNotesComeBetweenTotalAndPaid_data()
 {
+    const auto note = [](const char *number, const char *appliedAt, double dueReduction, double refunded) {
+        return Json{{"creditNoteNumber", number}, {"appliedAt", appliedAt},     {"amount", dueReduction + refunded},
+                    {"dueReduction", dueReduction}, {"refundedAmount", refunded}, {"creditAmount", 0}};
+    };
     QTest::addColumn<QString>("type");
     QTest::addColumn<QByteArray>("notes");
-    QTest::addColumn<QStringList>("lines"); // each note as printed: its label, its day, its amount
-    QTest::newRow("no note") << "SALE" << QByteArray("[]") << QStringList();
+    QTest::addColumn<QStringList>("lines"); // each note (label, day and settlement, amount), then Paid on
+    QTest::newRow("no note") << "SALE" << QByteArray("[]") << QStringList{"Paid 100.00"};
     QTest::newRow("one note") << "SALE"
-                              << QByteArray(R"([{"creditNoteNumber":"CN-0005","appliedAt":"2025-03-06T05:00:00.000Z",)"
-                                            R"("amount":36}])")
-                              << QStringList{"Credit note CN-0005", "06/03/2025", "36.00"};
+                              << QByteArray::fromStdString(
+                                     Json::array({note("CN-0005", "2025-03-06T05:00:00.000Z", 36, 0)}).dump())
+                              << QStringList{"Credit note CN-0005", "06/03/2025: off the due", "36.00", "Paid 100.00"};
+    // A note refunded stands on the bill too, and the refund takes back from what was paid.
+    QTest::newRow("refunded note") << "SALE"
+                                   << QByteArray::fromStdString(
+                                          Json::array({note("CN-0013", "2025-03-06T05:00:00.000Z", 0, 36)}).dump())
+                                   << QStringList{"Credit note CN-0013", "06/03/2025: refunded", "36.00",
+                                                  "Paid 100.00", "Refunded -36.00"};
     // Oldest first, each on the day it came off in India.
     QTest::newRow("two notes") << "SALE"
-                               << QByteArray(R"([{"creditNoteNumber":"SR-7","appliedAt":"2025-03-05T19:00:00.000Z",)"
-                                             R"("amount":16},{"creditNoteNumber":"CN-0011","appliedAt":)"
-                                             R"("2025-03-09T05:00:00.000Z","amount":20}])")
-                               << QStringList{"Credit note SR-7",    "06/03/2025", "16.00",
-                                              "Credit note CN-0011", "09/03/2025", "20.00"};
+                               << QByteArray::fromStdString(
+                                      Json::array({note("SR-7", "2025-03-05T19:00:00.000Z", 16, 0),
+                                                   note("CN-0011", "2025-03-09T05:00:00.000Z", 20, 0)})
+                                          .dump())
+                               << QStringList{"Credit note SR-7",    "06/03/2025: off the due", "16.00",
+                                              "Credit note CN-0011", "09/03/2025: off the due", "20.00",
+                                              "Paid 100.00"};
     QTest::newRow("quotation") << "QUOTATION"
-                               << QByteArray(R"([{"creditNoteNumber":"CN-0005","appliedAt":)"
-                                             R"("2025-03-06T05:00:00.000Z","amount":36}])")
+                               << QByteArray::fromStdString(
+                                      Json::array({note("CN-0005", "2025-03-06T05:00:00.000Z", 36, 0)}).dump())
                                << QStringList();
 }
 
@@ -161,22 +173,22 @@ void InvoicePdfTest::creditNotesComeBetweenTotalAndPaid()
     bill["creditNotes"] = Json::parse(notes.toStdString());
     double due = 236 - 100;
     for (const Json &note : bill["creditNotes"])
-        due -= note["amount"].get<double>();
+        due -= note["dueReduction"].get<double>();
     bill["dueAmount"] = due;
     const QString text = InspectedPdf(buildInvoicePdf(InvoiceView::fromJson(json))).flatText();
-    QCOMPARE(text.count(QStringLiteral("Credit note")), lines.size() / 3);
+    const bool quotation = type == QLatin1String("QUOTATION");
+    QCOMPARE(text.count(QStringLiteral("Credit note")), qsizetype(quotation ? 0 : bill["creditNotes"].size()));
     qsizetype at = text.indexOf(QStringLiteral("Invoice total 236.00"));
     QVERIFY2(at >= 0, qPrintable(text));
-    // Each part of each note after the one before, all of them before Paid.
+    // Each part after the one before, the notes before Paid.
     for (const QString &part : lines) {
         const qsizetype next = text.indexOf(part, at);
         QVERIFY2(next > at, qPrintable(part + QStringLiteral(" in ") + text));
         at = next;
     }
-    if (type == QLatin1String("QUOTATION"))
+    if (quotation)
         return;
-    QVERIFY2(text.indexOf(QStringLiteral("Paid 100.00"), at) > at, qPrintable(text));
-    QVERIFY(text.contains(QStringLiteral("Due ") + formatDecimal(due, 2)));
+    QVERIFY2(text.indexOf(QStringLiteral("Due ") + formatDecimal(due, 2), at) > at, qPrintable(text));
 }
 
 void InvoicePdfTest::cellsAndSummary()

@@ -109,6 +109,19 @@ struct BillDetailScreenFixture : PageProbe {
     }
 };
 
+// A credit note as a bill's reply lists it: its number, day, worth and how it was settled.
+QByteArray creditNoteJson(const char *number, const char *appliedAt, double dueReduction, double refunded,
+                          double credit = 0)
+{
+    return QByteArray::fromStdString(Json{{"creditNoteNumber", number},
+                                          {"appliedAt", appliedAt},
+                                          {"amount", dueReduction + refunded + credit},
+                                          {"dueReduction", dueReduction},
+                                          {"refundedAmount", refunded},
+                                          {"creditAmount", credit}}
+                                         .dump());
+}
+
 } // namespace
 
 void BillDetailScreenTest::momentIsWrittenInIndia_data()
@@ -273,8 +286,8 @@ void BillDetailScreenTest::roundOffMakesTheColumnAddUp()
     QCOMPARE(f.summary(QStringLiteral("Round off")), roundOff);
 }
 
-// The rows under the total, in order: what came off the due between the total and Paid, so that
-// the column adds up to the due as on the invoice.
+// The rows under the total, in order: every note with how it settled between the total and Paid,
+// then what the notes gave back, so that the column adds up to the due as on the invoice.
 void BillDetailScreenTest::creditNotesStandBetweenTotalAndDue_data()
 {
     QTest::addColumn<QByteArray>("notes"); // the "creditNotes" sent
@@ -284,17 +297,31 @@ void BillDetailScreenTest::creditNotesStandBetweenTotalAndDue_data()
                           << QStringList{"Grand total", "₹440.00", "Paid", "₹300.00", "Due", "₹140.00"};
     // Nothing received: the page says what lowered the due, not only a paid of zero.
     QTest::newRow("one note, nothing paid")
-        << QByteArray(R"([{"creditNoteNumber":"CN-0005","appliedAt":"2025-03-06T05:00:00.000Z","amount":75.37}])")
-        << 0.0
-        << QStringList{"Grand total", "₹440.00", "Credit note CN-0005, 06/03/2025", "₹75.37", "Paid", "₹0.00",
-                       "Due", "₹364.63"};
+        << "[" + creditNoteJson("CN-0005", "2025-03-06T05:00:00.000Z", 75.37, 0) + "]" << 0.0
+        << QStringList{"Grand total", "₹440.00", "Credit note CN-0005, 06/03/2025: off the due", "₹75.37", "Paid",
+                       "₹0.00", "Due", "₹364.63"};
+    // A note refunded on a paid bill stands on it too: the refund takes back from what was paid.
+    QTest::newRow("refunded on a paid bill")
+        << "[" + creditNoteJson("CN-0013", "2025-03-06T05:00:00.000Z", 0, 308) + "]" << 440.0
+        << QStringList{"Grand total", "₹440.00", "Credit note CN-0013, 06/03/2025: refunded", "₹308.00", "Paid",
+                       "₹440.00", "Refunded", "₹-308.00"};
+    QTest::newRow("part refunded, the rest off the due")
+        << "[" + creditNoteJson("CN-0014", "2025-03-06T05:00:00.000Z", 18, 100) + "]" << 100.0
+        << QStringList{"Grand total", "₹440.00",
+                       "Credit note CN-0014, 06/03/2025: ₹18.00 off the due, ₹100.00 refunded", "₹118.00", "Paid",
+                       "₹100.00", "Refunded", "₹-100.00", "Due", "₹322.00"};
+    QTest::newRow("kept as store credit")
+        << "[" + creditNoteJson("CN-0015", "2025-03-06T05:00:00.000Z", 0, 0, 118) + "]" << 440.0
+        << QStringList{"Grand total", "₹440.00", "Credit note CN-0015, 06/03/2025: kept as store credit", "₹118.00",
+                       "Paid", "₹440.00", "Kept as store credit", "₹-118.00"};
     // Oldest first, each with the day it came off in India (after midnight there).
     QTest::newRow("two notes and a payment")
-        << QByteArray(R"([{"creditNoteNumber":"SR-7","appliedAt":"2025-03-05T19:00:00.000Z","amount":40},)"
-                      R"({"creditNoteNumber":"CN-0011","appliedAt":"2025-03-09T05:00:00.000Z","amount":100}])")
+        << "[" + creditNoteJson("SR-7", "2025-03-05T19:00:00.000Z", 40, 0) + "," +
+               creditNoteJson("CN-0011", "2025-03-09T05:00:00.000Z", 100, 0) + "]"
         << 200.0
-        << QStringList{"Grand total", "₹440.00", "Credit note SR-7, 06/03/2025", "₹40.00",
-                       "Credit note CN-0011, 09/03/2025", "₹100.00", "Paid", "₹200.00", "Due", "₹100.00"};
+        << QStringList{"Grand total", "₹440.00", "Credit note SR-7, 06/03/2025: off the due", "₹40.00",
+                       "Credit note CN-0011, 09/03/2025: off the due", "₹100.00", "Paid", "₹200.00", "Due",
+                       "₹100.00"};
 }
 
 void BillDetailScreenTest::creditNotesStandBetweenTotalAndDue()
@@ -308,9 +335,9 @@ void BillDetailScreenTest::creditNotesStandBetweenTotalAndDue()
     credited["paidAmount"] = paid;
     double due = 440 - paid;
     for (const Json &note : credited["creditNotes"])
-        due -= note["amount"].get<double>();
+        due -= note["dueReduction"].get<double>();
     credited["dueAmount"] = due;
-    credited["paymentStatus"] = "PARTIAL";
+    credited["paymentStatus"] = due > 0 ? "PARTIAL" : "PAID";
     f.bill = credited;
     f.child<QToolButton>(QStringLiteral("editBillAction"))->click();
     QTRY_VERIFY(f.session.navigator()->topContent()->findChild<BillingScreen *>());

@@ -1173,7 +1173,8 @@ void BillingFormTest::editKeepsCreditNotesOffTheDue()
 {
     BillingFormFixture f;
     Bill credited = billWith(0, 66.08);
-    credited.creditNotes = {DueNote{QStringLiteral("CN-0009"), QDateTime(QDate(2025, 3, 6), QTime(5, 0), Qt::UTC), 16.08}};
+    credited.creditNotes = {
+        DueNote{QStringLiteral("CN-0009"), QDateTime(QDate(2025, 3, 6), QTime(5, 0), Qt::UTC), 16.08, 16.08}};
     credited.dueAmount = 50;
     f.open({credited, true});
     f.settle();
@@ -1206,6 +1207,47 @@ void BillingFormTest::editWithTwoPaymentsListsThem()
     for (const QLabel *label : f.form()->findChildren<QLabel *>(QStringLiteral("recordedPayment")))
         shown << label->text();
     QCOMPARE(shown, (QStringList{QStringLiteral("Cash: ₹20.00"), QStringLiteral("HDFC Bank: ₹46.08")}));
+}
+
+void BillingFormTest::editDueCountsEveryPayment_data()
+{
+    QTest::addColumn<QList<double>>("payments"); // the bill's recorded payments, listed and kept
+    QTest::addColumn<double>("quantity");        // of its one line (₹28 at 9 % + 9 %), after the edit
+    QTest::addColumn<QString>("due");            // the totals' last row; empty when nothing is due
+    QTest::newRow("two payments, part paid") << QList<double>{20, 26.08} << 2.0 << "Due: ₹20.00";
+    QTest::newRow("two payments, paid in full") << QList<double>{20, 46.08} << 2.0 << "";
+    // The total goes up by a unit (₹33.04): only that is newly due.
+    QTest::newRow("two payments, a unit more") << QList<double>{20, 46.08} << 3.0 << "Due: ₹33.04";
+    QTest::newRow("three payments, a unit more") << QList<double>{10, 10, 26.08} << 3.0 << "Due: ₹53.04";
+}
+
+// An edited bill with several payments keeps them all: what it leaves due is the total less every
+// one of them, as the saved bill's due will be, not the total less none.
+void BillingFormTest::editDueCountsEveryPayment()
+{
+    QFETCH(QList<double>, payments);
+    QFETCH(double, quantity);
+    QFETCH(QString, due);
+    BillingFormFixture f;
+    Json recorded = Json::array();
+    double paid = 0;
+    for (const double amount : payments) {
+        recorded.push_back(Json{{"id", "p" + std::to_string(recorded.size() + 1)},
+                                {"accountId", "acc_cash"},
+                                {"amount", amount},
+                                {"paymentDate", "2025-03-05T08:35:00.000Z"}});
+        paid += amount;
+    }
+    f.open({billWith(paid, std::max(0.0, 66.08 - paid), recorded), true});
+    QVERIFY(f.controller().arePaymentsLocked());
+    f.controller().updateQuantity(0, quantity);
+    f.settle();
+    QVERIFY(f.controller().preview());
+    const double total = f.controller().preview()->grandTotal;
+    const QStringList rows = f.form()->totals()->rowTexts();
+    QCOMPARE(rows.last(), due.isEmpty() ? QStringLiteral("Grand total: ") + formatMoney(total) : due);
+    const double expected = std::max(0.0, std::round((total - paid) * 100) / 100);
+    QCOMPARE(f.controller().dueOnSave(), std::optional<double>(expected));
 }
 
 void BillingFormTest::pickersBuildIndianTime()

@@ -46,5 +46,7 @@ private Q_SLOTS:
     void editKeepsCreditNotesOffTheDue();
     void editLeftByBackReturnsNothing();
     void editWithTwoPaymentsListsThem();
+    void editDueCountsEveryPayment_data();
+    void editDueCountsEveryPayment();
     void pickersBuildIndianTime();
 };

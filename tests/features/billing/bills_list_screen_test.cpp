@@ -190,21 +190,25 @@ void BillsListScreenTest::cardSaysWhatLoweredTheDue_data()
 {
     QTest::addColumn<QString>("status");
     QTest::addColumn<double>("paid");
-    QTest::addColumn<QList<double>>("notes");
+    QTest::addColumn<QList<double>>("notes"); // what each note took off the due
+    QTest::addColumn<double>("refunded");     // a further note, refunded whole
     QTest::addColumn<QString>("statusText");
     QTest::addColumn<QString>("dueText");
     // A bill of ₹100.
-    QTest::newRow("unpaid") << "DUE" << 0.0 << QList<double>{} << "Unpaid" << "Due ₹100.00";
-    QTest::newRow("part-paid") << "PARTIAL" << 40.0 << QList<double>{} << "Partially paid" << "Due ₹60.00";
-    QTest::newRow("paid") << "PAID" << 100.0 << QList<double>{} << "Paid" << "";
-    QTest::newRow("a note, nothing paid") << "PARTIAL" << 0.0 << QList<double>{23.6} << "Partly credited"
+    QTest::newRow("unpaid") << "DUE" << 0.0 << QList<double>{} << 0.0 << "Unpaid" << "Due ₹100.00";
+    QTest::newRow("part-paid") << "PARTIAL" << 40.0 << QList<double>{} << 0.0 << "Partially paid" << "Due ₹60.00";
+    QTest::newRow("paid") << "PAID" << 100.0 << QList<double>{} << 0.0 << "Paid" << "";
+    QTest::newRow("a note, nothing paid") << "PARTIAL" << 0.0 << QList<double>{23.6} << 0.0 << "Partly credited"
                                           << "Due ₹76.40, credit note ₹23.60";
-    QTest::newRow("two notes, nothing paid") << "PARTIAL" << 0.0 << QList<double>{10.0, 5.5} << "Partly credited"
-                                             << "Due ₹84.50, credit notes ₹15.50";
-    QTest::newRow("a note and a payment") << "PARTIAL" << 50.0 << QList<double>{20.0} << "Partially paid"
+    QTest::newRow("two notes, nothing paid") << "PARTIAL" << 0.0 << QList<double>{10.0, 5.5} << 0.0
+                                             << "Partly credited" << "Due ₹84.50, credit notes ₹15.50";
+    QTest::newRow("a note and a payment") << "PARTIAL" << 50.0 << QList<double>{20.0} << 0.0 << "Partially paid"
                                           << "Due ₹30.00, credit note ₹20.00";
-    QTest::newRow("settled by a note alone") << "PAID" << 0.0 << QList<double>{100.0} << "Credited" << "";
-    QTest::newRow("paid, then a note") << "PAID" << 90.0 << QList<double>{10.0} << "Paid" << "";
+    QTest::newRow("settled by a note alone") << "PAID" << 0.0 << QList<double>{100.0} << 0.0 << "Credited" << "";
+    QTest::newRow("paid, then a note") << "PAID" << 90.0 << QList<double>{10.0} << 0.0 << "Paid" << "";
+    // A refund takes nothing off the due: it is no credit note of the due's.
+    QTest::newRow("part-paid, a note refunded") << "PARTIAL" << 60.0 << QList<double>{} << 30.0 << "Partially paid"
+                                                << "Due ₹40.00";
 }
 
 void BillsListScreenTest::cardSaysWhatLoweredTheDue()
@@ -212,6 +216,7 @@ void BillsListScreenTest::cardSaysWhatLoweredTheDue()
     QFETCH(QString, status);
     QFETCH(double, paid);
     QFETCH(QList<double>, notes);
+    QFETCH(double, refunded);
     QFETCH(QString, statusText);
     QFETCH(QString, dueText);
     BillsListScreenFixture f;
@@ -220,10 +225,17 @@ void BillsListScreenTest::cardSaysWhatLoweredTheDue()
     bill["paidAmount"] = paid;
     double due = 100 - paid;
     Json listed = Json::array();
+    const auto note = [](double dueReduction, double refund) {
+        return Json{{"creditNoteNumber", "CN-0001"},   {"appliedAt", "2025-03-06T05:00:00.000Z"},
+                    {"amount", dueReduction + refund}, {"dueReduction", dueReduction},
+                    {"refundedAmount", refund},        {"creditAmount", 0}};
+    };
     for (double amount : notes) {
-        listed.push_back(Json{{"creditNoteNumber", "CN-0001"}, {"appliedAt", "2025-03-06T05:00:00.000Z"}, {"amount", amount}});
+        listed.push_back(note(amount, 0));
         due -= amount;
     }
+    if (refunded > 0)
+        listed.push_back(note(0, refunded));
     bill["creditNotes"] = listed;
     bill["dueAmount"] = std::round(due * 100) / 100;
     f.page = Json{{"items", Json::array({bill})}, {"total", 1}}.dump();

@@ -65,6 +65,19 @@ Json purchaseReply()
                 {"items", Json::array({detailLine("i1", "Atta", 2, 100, 9, 9, 0), detailLine("i2", "Loose rice", 1.5, 60, 0, 0, 0)})}};
 }
 
+// A debit note as a purchase's reply lists it: its number, day, worth and how it was settled.
+QByteArray debitNoteJson(const char *number, const char *appliedAt, double dueReduction, double refunded,
+                         double credit = 0)
+{
+    return QByteArray::fromStdString(Json{{"debitNoteNumber", number},
+                                          {"appliedAt", appliedAt},
+                                          {"amount", dueReduction + refunded + credit},
+                                          {"dueReduction", dueReduction},
+                                          {"refundedAmount", refunded},
+                                          {"creditAmount", credit}}
+                                         .dump());
+}
+
 // The back-end's record of a return of one Atta from p1, refunded or as the debit note given.
 QByteArray returnReply(const char *method, double total, const char *debitNote)
 {
@@ -206,26 +219,46 @@ void PurchaseDetailScreenTest::rightsDecideTheActions()
         QVERIFY2(f.shown(QLatin1String(button)), button);
 }
 
-// The rows under the total, in order: what came off the due between the total and Paid, so that
-// the column adds up to the due as on the PDF.
+// The rows under the total, in order: every note with how it settled between the total and Paid,
+// then what the notes gave back, so that the column adds up to the due as on the PDF; and the
+// purchase's status read by the rule a bill's is.
 void PurchaseDetailScreenTest::debitNotesStandBetweenTotalAndDue_data()
 {
     QTest::addColumn<QByteArray>("notes"); // the "debitNotes" sent
     QTest::addColumn<double>("paid");
     QTest::addColumn<QStringList>("rows"); // label and amount of each row from the grand total on
+    QTest::addColumn<QString>("status");
     QTest::newRow("none") << QByteArray("[]") << 26.0
-                          << QStringList{"Grand total", "₹326.00", "Paid", "₹26.00", "Due", "₹300.00"};
+                          << QStringList{"Grand total", "₹326.00", "Paid", "₹26.00", "Due", "₹300.00"}
+                          << "Partially paid";
     // Nothing paid: the page says what lowered the due, not only a paid of zero.
     QTest::newRow("one note, nothing paid")
-        << QByteArray(R"([{"debitNoteNumber":"DN-3","appliedAt":"2025-03-06T05:00:00.000Z","amount":118}])") << 0.0
-        << QStringList{"Grand total", "₹326.00", "Debit note DN-3, 6/3/2025", "₹118.00", "Paid", "₹0.00",
-                       "Due", "₹208.00"};
+        << "[" + debitNoteJson("DN-3", "2025-03-06T05:00:00.000Z", 118, 0) + "]" << 0.0
+        << QStringList{"Grand total", "₹326.00", "Debit note DN-3, 06/03/2025: off the due", "₹118.00", "Paid",
+                       "₹0.00", "Due", "₹208.00"}
+        << "Partly credited";
     QTest::newRow("a refund's and a note's")
-        << QByteArray(R"([{"debitNoteNumber":"PR-2","appliedAt":"2025-03-05T19:00:00.000Z","amount":18},)"
-                      R"({"debitNoteNumber":"DN-4","appliedAt":"2025-03-09T05:00:00.000Z","amount":100}])")
+        << "[" + debitNoteJson("PR-2", "2025-03-05T19:00:00.000Z", 18, 8) + "," +
+               debitNoteJson("DN-4", "2025-03-09T05:00:00.000Z", 100, 0) + "]"
         << 8.0
-        << QStringList{"Grand total", "₹326.00", "Debit note PR-2, 6/3/2025", "₹18.00", "Debit note DN-4, 9/3/2025",
-                       "₹100.00", "Paid", "₹8.00", "Due", "₹200.00"};
+        << QStringList{"Grand total", "₹326.00",
+                       "Debit note PR-2, 06/03/2025: ₹18.00 off the due, ₹8.00 refunded", "₹26.00",
+                       "Debit note DN-4, 09/03/2025: off the due", "₹100.00", "Paid", "₹8.00", "Refunded", "₹-8.00",
+                       "Due", "₹200.00"}
+        << "Partially paid";
+    // Refunded in full on a paid purchase: the note stands on it, and the refund takes back
+    // from what was paid.
+    QTest::newRow("refunded on a paid purchase")
+        << "[" + debitNoteJson("DN-6", "2025-03-06T05:00:00.000Z", 0, 165) + "]" << 326.0
+        << QStringList{"Grand total", "₹326.00", "Debit note DN-6, 06/03/2025: refunded", "₹165.00", "Paid",
+                       "₹326.00", "Refunded", "₹-165.00"}
+        << "Paid";
+    QTest::newRow("beyond the due, the rest the supplier's credit")
+        << "[" + debitNoteJson("DN-8", "2025-03-06T05:00:00.000Z", 26, 0, 92) + "]" << 300.0
+        << QStringList{"Grand total", "₹326.00",
+                       "Debit note DN-8, 06/03/2025: ₹26.00 off the due, ₹92.00 left as credit with the supplier",
+                       "₹118.00", "Paid", "₹300.00", "Left as credit with the supplier", "₹-92.00"}
+        << "Paid";
 }
 
 void PurchaseDetailScreenTest::debitNotesStandBetweenTotalAndDue()
@@ -233,15 +266,18 @@ void PurchaseDetailScreenTest::debitNotesStandBetweenTotalAndDue()
     QFETCH(QByteArray, notes);
     QFETCH(double, paid);
     QFETCH(QStringList, rows);
+    QFETCH(QString, status);
     PurchaseDetailScreenFixture f(purchaseManage, false);
     f.purchase["debitNotes"] = Json::parse(notes.toStdString());
     f.purchase["paidAmount"] = paid;
     double due = 326 - paid;
     for (const Json &note : f.purchase["debitNotes"])
-        due -= note["amount"].get<double>();
+        due -= note["dueReduction"].get<double>();
     f.purchase["dueAmount"] = due;
+    f.purchase["paymentStatus"] = due <= 0 ? "PAID" : "PARTIAL";
     f.open();
     QCOMPARE(f.summaryFrom(QStringLiteral("Grand total")), rows);
+    QCOMPARE(f.text(QStringLiteral("referenceLine")), QStringLiteral("Ref PB-104 · 5/3/2025 · ") + status);
 }
 
 // A purchase with returns cannot be edited or deleted (the back-end refuses it): Edit and Delete
