@@ -1,6 +1,7 @@
 #include "core/reports/gstr2_report_pdf_builder.h"
 
 #include "core/common/number_format.h"
+#include "core/purchases/purchase_reference_text.h"
 #include "core/reports/gst_return_columns.h"
 #include "core/reports/hsn_sac_pdf_row.h"
 #include "core/reports/hsn_sac_report_pdf.h"
@@ -20,7 +21,7 @@ PdfElement gstr2B2bPdfTable(const PdfKit &kit, const QList<Gstr2B2bRow> &b2b)
     std::vector<QStringList> rows;
     rows.reserve(size_t(b2b.size()));
     for (const Gstr2B2bRow &row : b2b) {
-        rows.push_back(gstReturnDocumentCells(formats, row.referenceNumber.value_or(QStringLiteral("—")),
+        rows.push_back(gstReturnDocumentCells(formats, purchaseReferenceText(row.referenceNumber),
                                               row.purchaseDate, row.supplierName, row.supplierGstin, row.ratePercent,
                                               gstReturnAmountsWithoutCess(row), row.invoiceValue));
     }

@@ -3,6 +3,7 @@
 #include "core/common/date_text.h"
 #include "core/common/ist_time.h"
 #include "core/common/number_format.h"
+#include "core/purchases/purchase_reference_text.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ ReportPdfBlocks purchaseRegisterPdfBlocks(const PurchaseRegisterReport &report)
     };
     entries.rows.reserve(report.rows.size());
     for (const PurchaseRegisterRow &row : report.rows) {
-        entries.rows.push_back({row.referenceNumber.value_or(QStringLiteral("—")), registerPdfDate(row.purchaseDate),
+        entries.rows.push_back({purchaseReferenceText(row.referenceNumber), registerPdfDate(row.purchaseDate),
                                 row.supplierName, row.productNames.join(QStringLiteral(", ")),
                                 registerPdfAmount(row.subtotal), registerPdfAmount(row.taxAmount),
                                 registerPdfAmount(row.grandTotal)});

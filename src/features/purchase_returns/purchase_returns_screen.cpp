@@ -1,5 +1,6 @@
 #include "features/purchase_returns/purchase_returns_screen.h"
 
+#include "core/purchases/purchase_reference_text.h"
 #include "core/common/number_format.h"
 #include "core/session/store_session.h"
 #include "features/purchases/purchases_pages.h"
@@ -36,8 +37,7 @@ void PurchaseReturnsScreen::refresh()
 {
     QList<ReturnCard> cards;
     for (const PurchaseReturnResult &recorded : m_controller->items()) {
-        const bool hasReference = recorded.referenceNumber && !recorded.referenceNumber->isEmpty();
-        cards.append({QStringLiteral("Ref ") + (hasReference ? *recorded.referenceNumber : recorded.supplierName),
+        cards.append({QStringLiteral("Ref ") + purchaseReferenceText(recorded.referenceNumber),
                       ReturnCard::subtitleOf(recorded.debitNoteNumber, recorded.supplierName, recorded.reason,
                                              recorded.createdAt),
                       formatMoney(recorded.totalRefundAmount),

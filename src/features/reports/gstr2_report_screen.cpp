@@ -1,5 +1,6 @@
 #include "features/reports/gstr2_report_screen.h"
 
+#include "core/purchases/purchase_reference_text.h"
 #include "core/common/number_format.h"
 #include "core/reports/gstr2_report_controller.h"
 #include "core/reports/gstr2_report_pdf_builder.h"
@@ -116,7 +117,7 @@ void Gstr2ReportScreen::refreshBody()
     b2b.reserve(report->b2b.size());
     for (const Gstr2B2bRow &row : report->b2b) {
         b2b.append(gstReturnTableRow(gstReturnDocumentCells(
-            formats, row.referenceNumber.value_or(QStringLiteral("—")), row.purchaseDate, row.supplierName,
+            formats, purchaseReferenceText(row.referenceNumber), row.purchaseDate, row.supplierName,
             row.supplierGstin, row.ratePercent, gstReturnAmountsWithoutCess(row), row.invoiceValue)));
     }
     m_b2b->setRows(std::move(b2b));

@@ -1,5 +1,6 @@
 #include "features/reports/purchase_register_screen.h"
 
+#include "core/purchases/purchase_reference_text.h"
 #include "core/common/date_text.h"
 #include "core/common/ist_time.h"
 #include "core/common/number_format.h"
@@ -52,7 +53,7 @@ void PurchaseRegisterScreen::refreshBody()
     QList<ReportRow> rows;
     rows.reserve(report->rows.size());
     for (const PurchaseRegisterRow &row : report->rows) {
-        rows.append({{row.referenceNumber.value_or(QStringLiteral("—"))}, {paddedDateText(istDate(row.purchaseDate))},
+        rows.append({{purchaseReferenceText(row.referenceNumber)}, {paddedDateText(istDate(row.purchaseDate))},
                      {row.supplierName}, {ReportProductNamesDelegate::cellText(row.productNames)},
                      {formatMoney(row.subtotal)}, {formatMoney(row.taxAmount)}, {formatMoney(row.grandTotal)}});
     }

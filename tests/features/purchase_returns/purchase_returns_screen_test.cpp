@@ -58,7 +58,8 @@ void PurchaseReturnsScreenTest::cardsSayWhatWentBack()
     const QAbstractItemModel *cards = PurchaseReturnsScreenFixture::cards(screen);
     QCOMPARE(cards->rowCount(), 2);
     QCOMPARE(cards->index(0, 0).data().toString(), QStringLiteral("Ref PB-104"));
-    QCOMPARE(cards->index(1, 0).data().toString(), QStringLiteral("Ref Deccan Wholesale"));
+    // A purchase without a reference reads as it does everywhere: never its supplier's name.
+    QCOMPARE(cards->index(1, 0).data().toString(), QStringLiteral("Ref —"));
     // 04:00 on 4 March in Los Angeles is already 5 March in India.
     QCOMPARE(cards->index(0, 0).data(DocumentCardDelegate::SubtitleRole).toString(),
              QStringLiteral("DN-7 · Deccan Wholesale · Damaged · 5/3/2025"));
