@@ -7,17 +7,22 @@
 
 #include <vector>
 
-// One line of a head table: the head's label and figures, shaded or set in bold.
+// One line of a head table: the head's label and figures, shaded or not.
 struct GstHeadPdfLine {
     QString label;
     GstHeadSummary head;
     bool zebra = false;
-    bool bold = false;
 };
 
-// The table of GST heads that the GST report PDFs share: "Head", "Collected", "Paid", "Net"
-// in widths 1.4 : 1.4 : 1.4 : 1.8 across the page, the net as "150.00 (to carry forward)".
-PdfElement gstHeadPdfTable(const PdfKit &kit, const std::vector<GstHeadPdfLine> &lines);
-// The same table with its own titles over the collected and paid columns.
-PdfElement gstHeadPdfTable(const PdfKit &kit, const std::vector<GstHeadPdfLine> &lines, const QString &collectedTitle,
-                           const QString &paidTitle);
+// What a head table calls its figure columns, and how it writes a head's net.
+struct GstHeadPdfColumns {
+    QString collected;
+    QString paid;
+    QString net;
+    QString (*netText)(double netPayable);
+};
+
+// The table of GST heads that the GST report PDFs share: "Head" and the three figure columns in
+// widths 1.4 : 1.4 : 1.4 : 1.8 across the page.
+PdfElement gstHeadPdfTable(const PdfKit &kit, const std::vector<GstHeadPdfLine> &lines,
+                           const GstHeadPdfColumns &columns);

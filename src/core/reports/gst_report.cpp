@@ -30,3 +30,15 @@ GstReport GstReport::fromJson(const Json &json)
     report.leftOutBills = GstLeftOutBills::fromReply(json);
     return report;
 }
+
+QString GstReport::differenceLabel()
+{
+    return QStringLiteral("Collected less paid");
+}
+
+QString GstReport::differenceNote()
+{
+    return QStringLiteral("Collected less paid is each head's tax on sales less its tax on purchase bills, before "
+                          "credit and debit notes, tax paid to suppliers without a GSTIN included. It is not what is "
+                          "payable: GSTR-3B works that out.");
+}

@@ -10,6 +10,8 @@
 
 // The Basic GST report of a period: GST collected on sales set against GST paid on purchases,
 // head by head, with each side's rate breakdown and documents. Every figure is the back-end's.
+// Each head's net is only the difference between the two, before notes and whatever credit the
+// law allows: GSTR-3B works out what is payable. The heads are never added together.
 struct GstReport {
     QDateTime from;
     QDateTime to;
@@ -25,4 +27,9 @@ struct GstReport {
 
     // Every key is required; TypeError or FormatError for a reply of another shape.
     static GstReport fromJson(const Json &json);
+
+    // What every screen and document calls a head's net: "Collected less paid".
+    static QString differenceLabel();
+    // What that figure is, and that it is not what is payable.
+    static QString differenceNote();
 };

@@ -3,6 +3,7 @@
 #include "core/common/date_text.h"
 #include "core/common/ist_time.h"
 #include "core/common/number_format.h"
+#include "core/purchases/purchase_reference_text.h"
 #include "core/reports/gst_head_pdf_table.h"
 #include "core/reports/gst_return_pdf.h"
 #include "core/reports/report_pdf.h"
@@ -65,7 +66,7 @@ PdfElement gstPurchaseTable(const PdfKit &kit, const QList<GstPurchaseRow> &entr
     std::vector<QStringList> rows;
     rows.reserve(size_t(entries.size()));
     for (const GstPurchaseRow &entry : entries) {
-        rows.push_back({entry.referenceNumber.value_or(QStringLiteral("—")), gstPdfDate(entry.purchaseDate),
+        rows.push_back({purchaseReferenceText(entry.referenceNumber), gstPdfDate(entry.purchaseDate),
                         entry.supplierName, gstPdfAmount(entry.taxableAmount), gstPdfAmount(entry.cgstAmount),
                         gstPdfAmount(entry.sgstAmount), gstPdfAmount(entry.igstAmount), gstPdfAmount(entry.grandTotal)});
     }
@@ -85,11 +86,14 @@ QByteArray buildGstReportPdf(const GstReport &report)
         kit.noteCard(QStringLiteral(
             "Each head is its own complete picture -- a real GST return never nets one head against another.")),
         pdf::gap(6),
-        gstHeadPdfTable(kit, {{QStringLiteral("CGST"), report.cgst},
-                              {QStringLiteral("SGST"), report.sgst, true},
-                              {QStringLiteral("IGST"), report.igst},
-                              {QStringLiteral("Cess"), report.cess, true},
-                              {QStringLiteral("Total"), report.total, false, true}}),
+        gstHeadPdfTable(kit,
+                        {{QStringLiteral("CGST"), report.cgst},
+                         {QStringLiteral("SGST"), report.sgst, true},
+                         {QStringLiteral("IGST"), report.igst},
+                         {QStringLiteral("Cess"), report.cess, true}},
+                        {QStringLiteral("Collected"), QStringLiteral("Paid"), GstReport::differenceLabel(), gstPdfAmount}),
+        pdf::gap(4),
+        kit.noteCard(GstReport::differenceNote()),
         pdf::gap(4),
         kit.noteCard(QStringLiteral("Note: Purchase Entries don't currently capture Cess, so the Cess row above is "
                                     "sales-collected only -- \"Paid\" reads 0.00 even if Cess was actually paid on "

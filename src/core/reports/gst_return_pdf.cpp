@@ -11,7 +11,8 @@ PdfElement gstReturnHeadsPdfTable(const PdfKit &kit, const GstReturnHeads &heads
                             {QStringLiteral("CGST"), heads.cgst, true},
                             {QStringLiteral("SGST"), heads.sgst},
                             {QStringLiteral("Cess"), heads.cess, true}},
-                           QStringLiteral("Payable"), QStringLiteral("ITC Available"));
+                           {QStringLiteral("Payable"), QStringLiteral("ITC Available"), QStringLiteral("Net"),
+                            formatBareNetPayable});
 }
 
 PdfElement gstReturnItcStatCards(const PdfKit &kit, const GstReturnItc &itc)

@@ -2,11 +2,11 @@
 
 #include "core/common/number_format.h"
 
-ReportRow gstHeadReportRow(const QString &label, const GstHeadSummary &head, bool bold)
+ReportRow gstHeadReportRow(const QString &label, const GstHeadSummary &head)
 {
     const TextColor netColor = isCarriedForwardNet(head.netPayable) ? TextColor::Primary : TextColor::Error;
-    return {{label, TextColor::Role, bold},
-            {formatMoney(head.collected), TextColor::Role, bold},
-            {formatMoney(head.paid), TextColor::Role, bold},
+    return {{label},
+            {formatMoney(head.collected)},
+            {formatMoney(head.paid)},
             {formatNetPayable(head.netPayable), netColor, true}};
 }

@@ -1,5 +1,6 @@
 #include "features/reports/gst_report_screen.h"
 
+#include "core/purchases/purchase_reference_text.h"
 #include "core/common/date_text.h"
 #include "core/common/ist_time.h"
 #include "core/common/number_format.h"
@@ -9,7 +10,6 @@
 #include "core/session/store_session.h"
 #include "features/invoice/invoice_pages.h"
 #include "features/purchases/purchases_pages.h"
-#include "features/reports/gst_head_report_row.h"
 #include "features/reports/gst_left_out_panel.h"
 #include "features/reports/report_table.h"
 
@@ -46,6 +46,13 @@ QList<ReportRow> gstRateRows(const QList<GstRateBreakdown> &rates)
                      {formatMoney(rate.cessAmount)}});
     }
     return rows;
+}
+
+// A head's figures as the report has them: its difference signed, with no word of payable or
+// carried forward, which only GSTR-3B can say.
+ReportRow gstDifferenceRow(const QString &label, const GstHeadSummary &head)
+{
+    return {{label}, {formatMoney(head.collected)}, {formatMoney(head.paid)}, {formatMoney(head.netPayable)}};
 }
 
 QString gstDate(const QDateTime &instant)
@@ -108,11 +115,14 @@ QWidget *GstReportScreen::buildBody(const AppTheme &theme)
                                 {{QStringLiteral("Head")},
                                  {QStringLiteral("Collected"), true},
                                  {QStringLiteral("Paid"), true},
-                                 {QStringLiteral("Net")}},
+                                 {GstReport::differenceLabel(), true}},
                                 QString(), card);
     m_summary->setObjectName(QStringLiteral("gstSummaryTable"));
     m_summary->view()->setAccessibleName(QStringLiteral("GST by head"));
     cardColumn->addWidget(m_summary);
+    QLabel *differenceNote = gstReportText(theme, GstReport::differenceNote(), AppTheme::BodySmall, card);
+    differenceNote->setObjectName(QStringLiteral("gstDifferenceNote"));
+    cardColumn->addWidget(differenceNote);
     QLabel *cessNote = gstReportText(
         theme,
         QStringLiteral("Note: Purchase Entries don't currently capture Cess, so the Cess row above is sales-collected "
@@ -193,11 +203,10 @@ void GstReportScreen::refreshBody()
     const std::optional<GstReport> &report = gstController()->report();
     if (!report)
         return;
-    m_summary->setRows({gstHeadReportRow(QStringLiteral("CGST"), report->cgst),
-                        gstHeadReportRow(QStringLiteral("SGST"), report->sgst),
-                        gstHeadReportRow(QStringLiteral("IGST"), report->igst),
-                        gstHeadReportRow(QStringLiteral("Cess"), report->cess),
-                        gstHeadReportRow(QStringLiteral("Total"), report->total, true)});
+    m_summary->setRows({gstDifferenceRow(QStringLiteral("CGST"), report->cgst),
+                        gstDifferenceRow(QStringLiteral("SGST"), report->sgst),
+                        gstDifferenceRow(QStringLiteral("IGST"), report->igst),
+                        gstDifferenceRow(QStringLiteral("Cess"), report->cess)});
     m_salesRates->setRows(gstRateRows(report->sales.byRate));
     m_purchaseRates->setRows(gstRateRows(report->purchases.byRate));
 
@@ -214,7 +223,7 @@ void GstReportScreen::refreshBody()
     QList<ReportRow> purchases;
     purchases.reserve(report->purchases.rows.size());
     for (const GstPurchaseRow &row : report->purchases.rows) {
-        purchases.append({{row.referenceNumber.value_or(QStringLiteral("—"))}, {gstDate(row.purchaseDate)},
+        purchases.append({{purchaseReferenceText(row.referenceNumber)}, {gstDate(row.purchaseDate)},
                           {row.supplierName}, {formatMoney(row.taxableAmount)}, {formatMoney(row.cgstAmount)},
                           {formatMoney(row.sgstAmount)}, {formatMoney(row.igstAmount)}, {formatMoney(row.grandTotal)}});
     }

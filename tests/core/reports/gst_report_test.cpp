@@ -97,7 +97,8 @@ void GstReportTest::valuesAsSent()
     QCOMPARE(report.to, utc("2024-04-30T18:29:59.999"));
 }
 
-// The reply's own period in India whatever the PC's zone; nets worded by sign, rates as sent.
+// The reply's own period in India whatever the PC's zone; each head's difference signed, with no
+// total across heads and no word of payable; rates as sent.
 void GstReportTest::pdfShowsTheReply()
 {
     TestMain::setProcessTimeZone("America/Los_Angeles");
@@ -108,10 +109,9 @@ void GstReportTest::pdfShowsTheReply()
         text += gstPdfText(pdf, page) + QLatin1Char(' ');
     for (const QString &expected :
          {QStringLiteral("Basic GST Report"), QStringLiteral("01/04/2024 to 30/04/2024"),
-          QStringLiteral("Head Collected Paid Net"), QStringLiteral("CGST 12.51 12.51 0.00 (payable)"),
-          QStringLiteral("SGST 12.01 12.51 0.50 (to carry forward)"),
-          QStringLiteral("IGST 210.00 360.00 150.00 (to carry forward)"),
-          QStringLiteral("Total 246.52 385.02 138.50 (to carry forward)"),
+          QStringLiteral("Head Collected Paid Collected less paid"), QStringLiteral("CGST 12.51 12.51 0.00"),
+          QStringLiteral("SGST 12.01 12.51 -0.50"), QStringLiteral("IGST 210.00 360.00 -150.00"),
+          QStringLiteral("Cess 12.00 0.00 12.00"), QStringLiteral("GSTR-3B works that out."),
           QStringLiteral("Rate % Taxable Amount CGST SGST IGST Total GST Cess"),
           QStringLiteral("0.25 250.00 0.31 0.31 0.00 0.62 0.00"), QStringLiteral("2.5 1000.50 12.51 12.51"),
           QStringLiteral("INV-1 11/05/2024 Walk-in 250.00 0.00 0.00 0.00 0.00 250.00"),
@@ -123,6 +123,10 @@ void GstReportTest::pdfShowsTheReply()
         QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" not in: ") + text));
     }
     QVERIFY(!text.contains(QStringLiteral("₹")));
+    // A difference across heads, or called payable, would contradict GSTR-3B.
+    for (const QString &word :
+         {QStringLiteral("(payable)"), QStringLiteral("carry forward"), QStringLiteral("Total 246.52")})
+        QVERIFY2(!text.contains(word), qPrintable(word));
     QVERIFY(pdf.embeddedFontNames().filter(QStringLiteral("Inter-Bold")).size() == 1);
 }
 
@@ -180,8 +184,7 @@ void GstReportTest::pdfShadesOnlySgstAndCess()
              {QStringLiteral("CGST"), false},
              {QStringLiteral("SGST"), true},
              {QStringLiteral("IGST"), false},
-             {QStringLiteral("Cess"), true},
-             {QStringLiteral("Total"), false}}) {
+             {QStringLiteral("Cess"), true}}) {
         const QRectF bounds = pdf.textBounds(0, label);
         QVERIFY2(!bounds.isEmpty(), qPrintable(label));
         // A point inside the row's first cell, clear of its text.

@@ -57,21 +57,22 @@ void GstReportScreenTest::bodyShowsTheReply()
     QTRY_VERIFY(s.shown("reportShowing"));
     QCOMPARE(s.server.lastRequest().rawQuery, QByteArray("from=2025-04-30T18:30:00.000Z&to=2025-05-31T18:29:59.999Z"));
 
+    // Each head's difference as the report computes it, signed, with no word of payable or carried
+    // forward and no total across heads: GSTR-3B works out what is payable, and the card says so.
     const ReportTable *summary = s.screen->summaryTable();
-    QCOMPARE(reportRowTexts(summary, 0), (QStringList{"CGST", "₹12.51", "₹12.51", "₹0.00 (payable)"}));
-    QCOMPARE(reportRowTexts(summary, 1), (QStringList{"SGST", "₹12.01", "₹12.51", "₹0.50 (to carry forward)"}));
-    QCOMPARE(reportRowTexts(summary, 2), (QStringList{"IGST", "₹210.00", "₹360.00", "₹150.00 (to carry forward)"}));
-    QCOMPARE(reportRowTexts(summary, 4), (QStringList{"Total", "₹246.52", "₹385.02", "₹138.50 (to carry forward)"}));
-    const AppColorScheme &colors = AppTheme::current().colors();
-    QCOMPARE(gstCellData(summary, 0, 3, Qt::ForegroundRole).value<QColor>(), colors.error);
-    QCOMPARE(gstCellData(summary, 2, 3, Qt::ForegroundRole).value<QColor>(), colors.primary);
-    // Bold: the net of every head, and every cell of the total.
-    for (int row = 0; row < 5; ++row) {
-        for (int column = 0; column < 4; ++column) {
-            const bool bold = gstCellData(summary, row, column, Qt::FontRole).value<QFont>().bold();
-            QVERIFY2(bold == (row == 4 || column == 3), qPrintable(QStringLiteral("%1,%2").arg(row).arg(column)));
-        }
+    QCOMPARE(reportHeaders(summary), (QStringList{"Head", "Collected", "Paid", "Collected less paid"}));
+    QCOMPARE(summary->view()->model()->rowCount(), 4);
+    const QList<QStringList> heads{{"CGST", "₹12.51", "₹12.51", "₹0.00"},
+                                   {"SGST", "₹12.01", "₹12.51", "₹-0.50"},
+                                   {"IGST", "₹210.00", "₹360.00", "₹-150.00"},
+                                   {"Cess", "₹12.00", "₹0.00", "₹12.00"}};
+    for (int row = 0; row < heads.size(); ++row) {
+        QCOMPARE(reportRowTexts(summary, row), heads[row]);
+        for (int column = 0; column < 4; ++column)
+            QVERIFY(!gstCellData(summary, row, column, Qt::FontRole).value<QFont>().bold());
     }
+    const QString note = s.child<QLabel>("gstDifferenceNote")->text();
+    QVERIFY2(note.contains(QStringLiteral("It is not what is payable: GSTR-3B works that out.")), qPrintable(note));
 
     QCOMPARE(reportRowTexts(s.screen->salesRates(), 0).first(), QStringLiteral("0.25%"));
     QCOMPARE(reportRowTexts(s.screen->salesRates(), 1),
