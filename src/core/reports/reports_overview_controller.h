@@ -25,11 +25,11 @@ struct ReportsOverviewSources {
 
 // The replies the reports overview puts side by side: the dashboard summary, the profit and loss,
 // the tax summary, and the Basic GST report and GSTR-3B of the IST day 30 days back through today
-// (the net of GST is GSTR-3B's, from the same input tax credit). Each is asked for only when the
-// member may see it (Sources): a refusal could never turn into figures. A load asks for its replies
-// at once and keeps them only when all arrived, so the cards never mix two loads' figures; after a
-// failure the previous ones stay. Overlapping loads: only the latest stores anything and clears
-// isLoading.
+// (the GST card is GSTR-3B's heads, the purchases card the Basic GST report's). Each is asked for
+// only when the member may see it (Sources): a refusal could never turn into figures. A load asks
+// for its replies at once and keeps them only when all arrived, so the cards never mix two loads'
+// figures; after a failure the previous ones stay. Overlapping loads: only the latest stores
+// anything and clears isLoading.
 class ReportsOverviewController : public QObject {
     Q_OBJECT
 public:

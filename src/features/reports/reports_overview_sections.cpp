@@ -7,6 +7,11 @@
 
 #include <cmath>
 
+QString reportsOverviewGstTitle()
+{
+    return QStringLiteral("GSTR-3B (trailing 30 days)");
+}
+
 QList<ReportsOverviewSection> reportsOverviewSections(const std::optional<DashboardSummary> &summary,
                                                       const std::optional<ProfitLossReport> &profitLoss,
                                                       const std::optional<GstReport> &gst,
@@ -44,18 +49,21 @@ QList<ReportsOverviewSection> reportsOverviewSections(const std::optional<Dashbo
         accounts.append({.label = QStringLiteral("Store credit issued"), .value = summary->totalStoreCredit});
         sections.append({QStringLiteral("Cash & Bank Accounts"), accounts});
     }
+    if (gstr3b) {
+        // Each head as GSTR-3B files it: what it leaves to pay, or the credit it carries forward.
+        // Heads are never netted against each other.
+        const GstReturnHeads &heads = gstr3b->netTaxPayable;
+        QList<Row> rows;
+        for (const auto &[name, head] : {std::pair(QStringLiteral("IGST"), &heads.igst),
+                                         std::pair(QStringLiteral("CGST"), &heads.cgst),
+                                         std::pair(QStringLiteral("SGST"), &heads.sgst),
+                                         std::pair(QStringLiteral("Cess"), &heads.cess)}) {
+            rows.append({.label = name + QLatin1Char(' ') + netPayableDirection(head->netPayable),
+                         .value = std::abs(head->netPayable)});
+        }
+        sections.append({reportsOverviewGstTitle(), rows});
+    }
     if (gst) {
-        // The net is the one GSTR-3B files: output tax less the credit it allows.
-        const bool asFiled = gstr3b && gstr3b->netTaxPayable.total;
-        const GstHeadSummary &total = asFiled ? *gstr3b->netTaxPayable.total : gst->total;
-        const double net = total.netPayable;
-        const QString netLabel = QStringLiteral("Net ") + netPayableDirection(net);
-        sections.append(
-            {QStringLiteral("Basic GST (trailing 30 days)"),
-             {{.label = QStringLiteral("Collected (sales)"), .value = total.collected},
-              {.label = asFiled ? GstReturnItc::label() : QStringLiteral("Paid (purchases)"),
-               .value = total.paid},
-              {.label = netLabel, .value = std::abs(net), .bold = true, .signColoured = true}}});
         sections.append(
             {QStringLiteral("Purchases (trailing 30 days)"),
              {{.label = QStringLiteral("Entries"), .value = double(gst->purchases.rows.size()), .isCount = true},

@@ -15,14 +15,16 @@ struct ProfitLossReport;
 
 using ReportsOverviewSection = std::pair<QString, QList<ReportSection::Row>>;
 
+// The title of the GST card.
+QString reportsOverviewGstTitle();
+
 // The six cards of the reports overview, titles and rows in order: sales, stock warnings, the
 // trailing 30 days' income (costs and expenses as negative amounts), the money accounts one row
-// each, the GST of those days (the net as an amount with "payable" or "to carry forward" in its label),
-// and their purchases. The GST card is GSTR-3B's total head, its input tax credit the one GSTR-3B
-// counts; from a GSTR-3B without one it is the Basic GST report's collected and paid. Without a
+// each, the GST of those days as GSTR-3B files it (each head's net as an amount, "payable" or "to
+// carry forward" in its label, never one net across heads), and their purchases. Without a
 // summary (the member may not see the dashboard) the sales, stock and accounts cards are left
-// out; without the profit and loss (no sales reports) the income card; without a GST report the
-// GST and purchases cards.
+// out; without the profit and loss (no sales reports) the income card; without the GST reports
+// the GST and purchases cards.
 QList<ReportsOverviewSection> reportsOverviewSections(const std::optional<DashboardSummary> &summary,
                                                       const std::optional<ProfitLossReport> &profitLoss,
                                                       const std::optional<GstReport> &gst,

@@ -10,8 +10,6 @@
 #include "support/gst_report_json.h"
 #include "support/gst_return_json.h"
 #include "support/test_main.h"
-#include "ui/theme/app_theme.h"
-#include "ui/widgets/label_factory.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -195,13 +193,13 @@ void ReportsOverviewTest::onlyTheCardsTheMemberMaySee_data()
     QTest::addColumn<QStringList>("cards");
     QTest::newRow("everything") << true << true << true
                                 << QStringList{"Sales", "Products", "Income (trailing 30 days)", "Cash & Bank Accounts",
-                                               "Basic GST (trailing 30 days)", "Purchases (trailing 30 days)"};
+                                               "GSTR-3B (trailing 30 days)", "Purchases (trailing 30 days)"};
     QTest::newRow("a cashier: no GST reports") << true << true << false
                                                << QStringList{"Sales", "Products", "Income (trailing 30 days)",
                                                               "Cash & Bank Accounts"};
     QTest::newRow("an auditor: reports without the dashboard")
         << false << true << true
-        << QStringList{"Income (trailing 30 days)", "Basic GST (trailing 30 days)", "Purchases (trailing 30 days)"};
+        << QStringList{"Income (trailing 30 days)", "GSTR-3B (trailing 30 days)", "Purchases (trailing 30 days)"};
     QTest::newRow("an inventory manager: the dashboard, no sales or GST reports")
         << true << false << false << QStringList{"Sales", "Products", "Cash & Bank Accounts"};
     QTest::newRow("inventory reports alone") << false << false << false << QStringList();
@@ -347,9 +345,9 @@ void ReportsOverviewTest::failedFirstLoadShowsRetry()
     QVERIFY(!s.shown("staleError"));
 }
 
-// The six cards in order with their lines: costs negated, the GST card GSTR-3B's total head with
-// the net's label from its sign, and a store without money accounts has three lines on its
-// accounts card.
+// The six cards in order with their lines: costs negated, the GST card GSTR-3B's heads each with
+// its direction in its label, and a store without money accounts has three lines on its accounts
+// card.
 void ReportsOverviewTest::cardsShowTheFigures()
 {
     OverviewSession s;
@@ -368,8 +366,8 @@ void ReportsOverviewTest::cardsShowTheFigures()
           "Net profit=₹3500.00"}},
         {"Cash & Bank Accounts",
          {"Total balance=₹1500.50", "Outstanding due (owed to you)=₹780.00", "Store credit issued=₹3.00"}},
-        {"Basic GST (trailing 30 days)",
-         {"Collected (sales)=₹2000.00", "Eligible ITC=₹2100.00", "Net to carry forward=₹100.00"}},
+        {"GSTR-3B (trailing 30 days)",
+         {"IGST to carry forward=₹820.50", "CGST payable=₹625.05", "SGST payable=₹0.00", "Cess payable=₹0.00"}},
         {"Purchases (trailing 30 days)", {"Entries=0", "Taxable amount=₹2000.00", "GST paid=₹360.00"}},
     };
     QCOMPARE(cards, expected);
@@ -378,11 +376,6 @@ void ReportsOverviewTest::cardsShowTheFigures()
     const QLabel *today = sales->findChildren<QLabel *>(QStringLiteral("rowValue")).first();
     QCOMPARE(QAccessible::queryAccessibleInterface(const_cast<QLabel *>(today))->text(QAccessible::Name),
              QStringLiteral("Today, Sales: ₹350.00"));
-
-    const AppTheme &theme = AppTheme::current();
-    const QLabel *net = s.screen->findChildren<ReportSection *>().at(4)->findChildren<QLabel *>("rowValue").last();
-    QCOMPARE(net->palette().color(QPalette::WindowText),
-             resolveTextColor(theme, AppTheme::BodyLarge, TextColor::Primary));
 }
 
 // "Refresh" and F5 each start one load; F5 while a load runs starts none.
@@ -413,34 +406,46 @@ void ReportsOverviewTest::refreshStartsOneLoad()
     QVERIFY(s.shown("overviewGrid"));
 }
 
-void ReportsOverviewTest::gstCardNetsGstr3bsCredit_data()
+void ReportsOverviewTest::gstCardIsEachHeadAsGstr3bFilesIt_data()
 {
-    QTest::addColumn<bool>("withTotal");
+    QTest::addColumn<QList<double>>("nets"); // IGST, CGST, SGST, cess as GSTR-3B nets them
     QTest::addColumn<QStringList>("lines");
-    // GSTR-3B's total: output tax less the credit it allows (tax paid to suppliers without a GSTIN
-    // and credit given back by debit notes left out), which the Basic GST report's paid counts.
-    QTest::newRow("GSTR-3B's total head") << true
-                                          << QStringList{"Collected (sales)=2000.00", "Eligible ITC=2100.00",
-                                                         "Net to carry forward=100.00"};
-    // A back-end whose GSTR-3B has no total: the Basic GST report's figures under their own names.
-    QTest::newRow("no total in GSTR-3B") << false
-                                         << QStringList{"Collected (sales)=246.52", "Paid (purchases)=385.02",
-                                                        "Net to carry forward=138.50"};
+    // The month end that filed the fault: across heads the net is 3325.76 to carry forward, yet
+    // three heads are payable in cash.
+    QTest::newRow("credit in one head, tax payable in three")
+        << QList<double>{-4981.14, 756.20, 756.20, 142.98}
+        << QStringList{"IGST to carry forward=4981.14", "CGST payable=756.20", "SGST payable=756.20",
+                       "Cess payable=142.98"};
+    QTest::newRow("every head carried forward") << QList<double>{-1, -2.5, -2.5, -0.01}
+                                                << QStringList{"IGST to carry forward=1.00",
+                                                               "CGST to carry forward=2.50",
+                                                               "SGST to carry forward=2.50",
+                                                               "Cess to carry forward=0.01"};
+    // Below half a paisa is nothing to carry: a net that rounds to zero is payable.
+    QTest::newRow("nothing either way") << QList<double>{0, -0.004, 0.004, 0}
+                                        << QStringList{"IGST payable=0.00", "CGST payable=0.00", "SGST payable=0.00",
+                                                       "Cess payable=0.00"};
 }
 
-void ReportsOverviewTest::gstCardNetsGstr3bsCredit()
+// The GST card is GSTR-3B's heads, each on its own: never one net across heads, which would
+// call tax payable in cash "to carry forward".
+void ReportsOverviewTest::gstCardIsEachHeadAsGstr3bFilesIt()
 {
-    QFETCH(bool, withTotal);
+    QFETCH(QList<double>, nets);
     QFETCH(QStringList, lines);
-    const GstReport gst = GstReport::fromJson(gstReportJson());
-    const Gstr3bReport gstr3b = Gstr3bReport::fromJson(withTotal ? overviewGstr3bJson() : gstr3bReportJson());
-    const ProfitLossReport profitLoss = ProfitLossReport::fromJson(overviewProfitJson());
+    Json json = gstr3bReportJson();
+    const char *heads[] = {"igst", "cgst", "sgst", "cess"};
+    for (int i = 0; i < 4; ++i)
+        json["netTaxPayable"][heads[i]]["netPayable"] = nets[i];
+    json["netTaxPayable"]["total"] = Json{{"collected", 5000}, {"paid", 8325.76}, {"netPayable", -3325.76}};
+    const Gstr3bReport gstr3b = Gstr3bReport::fromJson(json);
     QStringList shown;
-    for (const auto &[title, rows] : reportsOverviewSections(std::nullopt, profitLoss, gst, gstr3b)) {
-        if (title != QStringLiteral("Basic GST (trailing 30 days)"))
-            continue;
-        for (const ReportSection::Row &row : rows)
+    for (const auto &[title, rows] : reportsOverviewSections(std::nullopt, std::nullopt, std::nullopt, gstr3b)) {
+        QCOMPARE(title, reportsOverviewGstTitle());
+        for (const ReportSection::Row &row : rows) {
+            QVERIFY(!row.bold && !row.signColoured && !row.isCount);
             shown.append(row.label + QLatin1Char('=') + QString::number(row.value, 'f', 2));
+        }
     }
     QCOMPARE(shown, lines);
 }

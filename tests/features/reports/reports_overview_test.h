@@ -14,7 +14,7 @@ private Q_SLOTS:
     void laterLoadWinsOverEarlier();
     void failedFirstLoadShowsRetry();
     void cardsShowTheFigures();
-    void gstCardNetsGstr3bsCredit_data();
-    void gstCardNetsGstr3bsCredit();
+    void gstCardIsEachHeadAsGstr3bFilesIt_data();
+    void gstCardIsEachHeadAsGstr3bFilesIt();
     void refreshStartsOneLoad();
 };
