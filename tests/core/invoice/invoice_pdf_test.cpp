@@ -6,6 +6,7 @@
 #include "core/common/number_format.h"
 #include "core/invoice/invoice_pdf_builder.h"
 #include "core/invoice/invoice_theme.h"
+#include "support/due_note_json.h"
 #include "support/inspected_pdf.h"
 #include "support/test_main.h"
 
@@ -131,8 +132,7 @@ void InvoicePdfTest::titleAndPaymentsByKind()
 void InvoicePdfTest::creditNotesComeBetweenTotalAndPaid_data()
 {
     const auto note = [](const char *number, const char *appliedAt, double dueReduction, double refunded) {
-        return Json{{"creditNoteNumber", number}, {"appliedAt", appliedAt},     {"amount", dueReduction + refunded},
-                    {"dueReduction", dueReduction}, {"refundedAmount", refunded}, {"creditAmount", 0}};
+        return dueNoteJson("creditNoteNumber", number, appliedAt, dueReduction, refunded);
     };
     QTest::addColumn<QString>("type");
     QTest::addColumn<QByteArray>("notes");

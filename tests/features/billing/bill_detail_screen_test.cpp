@@ -4,6 +4,7 @@
 
 #include "core/billing/bill_models.h"
 #include "core/common/number_format.h"
+#include "support/due_note_json.h"
 #include "support/test_main.h"
 #include "ui/layout/titled_page.h"
 #include "features/billing/bill_detail_screen.h"
@@ -109,17 +110,12 @@ struct BillDetailScreenFixture : PageProbe {
     }
 };
 
-// A credit note as a bill's reply lists it: its number, day, worth and how it was settled.
+// A credit note as a bill's reply lists it.
 QByteArray creditNoteJson(const char *number, const char *appliedAt, double dueReduction, double refunded,
                           double credit = 0)
 {
-    return QByteArray::fromStdString(Json{{"creditNoteNumber", number},
-                                          {"appliedAt", appliedAt},
-                                          {"amount", dueReduction + refunded + credit},
-                                          {"dueReduction", dueReduction},
-                                          {"refundedAmount", refunded},
-                                          {"creditAmount", credit}}
-                                         .dump());
+    return QByteArray::fromStdString(
+        dueNoteJson("creditNoteNumber", number, appliedAt, dueReduction, refunded, credit).dump());
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "platform/ui/ist_date_picker.h"
 #include "platform/ui/ist_date_range_picker.h"
 #include "support/bill_json.h"
+#include "support/due_note_json.h"
 #include "support/test_main.h"
 
 #include <algorithm>
@@ -226,9 +227,7 @@ void BillsListScreenTest::cardSaysWhatLoweredTheDue()
     double due = 100 - paid;
     Json listed = Json::array();
     const auto note = [](double dueReduction, double refund) {
-        return Json{{"creditNoteNumber", "CN-0001"},   {"appliedAt", "2025-03-06T05:00:00.000Z"},
-                    {"amount", dueReduction + refund}, {"dueReduction", dueReduction},
-                    {"refundedAmount", refund},        {"creditAmount", 0}};
+        return dueNoteJson("creditNoteNumber", "CN-0001", "2025-03-06T05:00:00.000Z", dueReduction, refund);
     };
     for (double amount : notes) {
         listed.push_back(note(amount, 0));

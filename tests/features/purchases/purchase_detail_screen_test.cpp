@@ -2,6 +2,7 @@
 
 #include "features/billing/bills_session.h"
 
+#include "support/due_note_json.h"
 #include "support/test_main.h"
 #include "ui/layout/titled_page.h"
 #include "features/challans/return_dialog_driver.h"
@@ -65,17 +66,12 @@ Json purchaseReply()
                 {"items", Json::array({detailLine("i1", "Atta", 2, 100, 9, 9, 0), detailLine("i2", "Loose rice", 1.5, 60, 0, 0, 0)})}};
 }
 
-// A debit note as a purchase's reply lists it: its number, day, worth and how it was settled.
+// A debit note as a purchase's reply lists it.
 QByteArray debitNoteJson(const char *number, const char *appliedAt, double dueReduction, double refunded,
                          double credit = 0)
 {
-    return QByteArray::fromStdString(Json{{"debitNoteNumber", number},
-                                          {"appliedAt", appliedAt},
-                                          {"amount", dueReduction + refunded + credit},
-                                          {"dueReduction", dueReduction},
-                                          {"refundedAmount", refunded},
-                                          {"creditAmount", credit}}
-                                         .dump());
+    return QByteArray::fromStdString(
+        dueNoteJson("debitNoteNumber", number, appliedAt, dueReduction, refunded, credit).dump());
 }
 
 // The back-end's record of a return of one Atta from p1, refunded or as the debit note given.
