@@ -127,7 +127,8 @@ void GstReportTest::pdfShowsTheReply()
     for (const QString &word :
          {QStringLiteral("(payable)"), QStringLiteral("carry forward"), QStringLiteral("Total 246.52")})
         QVERIFY2(!text.contains(word), qPrintable(word));
-    QVERIFY(pdf.embeddedFontNames().filter(QStringLiteral("Inter-Bold")).size() == 1);
+    // No row is set in bold as a total across heads.
+    QVERIFY(pdf.embeddedFontNames().filter(QStringLiteral("Inter-Bold")).isEmpty());
 }
 
 void GstReportTest::pdfOfAnEmptyPeriodPrintsHeadersAlone()

@@ -338,10 +338,9 @@ void BillDetailScreenTest::creditNotesStandBetweenTotalAndDue()
     f.child<QToolButton>(QStringLiteral("editBillAction"))->click();
     QTRY_VERIFY(f.session.navigator()->topContent()->findChild<BillingScreen *>());
     f.session.navigator()->pop();
-    QTRY_COMPARE(f.summary(QStringLiteral("Paid")), formatMoney(paid));
-    // The view of the first load is gone.
+    // The reloaded bill's rows, once the view of the first load is gone.
+    QTRY_COMPARE(f.summaryFrom(QStringLiteral("Grand total")), rows);
     QTRY_COMPARE(f.screen->findChildren<QWidget *>(QStringLiteral("billView")).size(), qsizetype(1));
-    QCOMPARE(f.summaryFrom(QStringLiteral("Grand total")), rows);
 }
 
 // A bill with returns cannot be changed (the back-end refuses it): where Edit, Edit date/time and
