@@ -389,8 +389,6 @@ void GstReturnRoutesTest::demoShopHasNilRatedSalesAndAHeadToCarryForward()
         {devbackend::gstr9Report(books.books(), thisMonth.from, thisMonth.to).sheet.csv(),
          "\n9,Payable (no cross-head set-off),,", "\n9,ITC to carry forward,,", {"igst", "cgst", "sgst", "cess"},
          annual["taxPaid"]},
-        {devbackend::basicGstReport(books.books(), thisMonth.from, thisMonth.to).sheet.csv(), "\nPayable,,,,,",
-         "\nTo carry forward,,,,,", {"cgst", "sgst", "igst", "cess"}, basicNets},
     };
     for (const Export &each : exports) {
         std::string payable = each.payable;
@@ -405,6 +403,15 @@ void GstReturnRoutesTest::demoShopHasNilRatedSalesAndAHeadToCarryForward()
         QVERIFY2(each.sheet.find(carried + "\r\n") != std::string::npos, carried.c_str());
         QVERIFY(each.sheet.find("Net payable") == std::string::npos);
     }
+    // The Basic GST report says what is payable nowhere: each head's tax collected less tax paid,
+    // signed, is all it gives.
+    const std::string basic = devbackend::basicGstReport(books.books(), thisMonth.from, thisMonth.to).sheet.csv();
+    std::string difference = "\nCollected less paid,,,,,";
+    for (const char *head : {"cgst", "sgst", "igst", "cess"})
+        difference += returnSheetMoney(returnPaise(basicNets[head]["netPayable"])) + ",";
+    QVERIFY2(basic.find(difference + "\r\n") != std::string::npos, difference.c_str());
+    for (const char *word : {"\nPayable", "\nTo carry forward", "Net payable"})
+        QVERIFY2(basic.find(word) == std::string::npos, word);
     const Json week = books.gstr3b(returnDays(returnIstToday() - days(6), returnIstToday()));
     QVERIFY(returnPaise(week["outwardNilRated"]["taxableValue"]) > 0);
     QVERIFY(returnPaise(week["outwardTaxable"]["taxableValue"]) > 0);

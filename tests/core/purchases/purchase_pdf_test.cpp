@@ -4,6 +4,7 @@
 
 #include "core/api/json.h"
 #include "core/purchases/purchase_pdf_builder.h"
+#include "support/due_note_json.h"
 #include "support/inspected_pdf.h"
 #include "support/test_main.h"
 
@@ -71,22 +72,32 @@ void PurchasePdfTest::withoutReferenceOrNotes()
     QCOMPARE(lines.mid(lines.indexOf(QStringLiteral("₹999.00")) + 1), QStringList{"Page 1 of 1"});
 }
 
-// A purchase whose due debit notes lowered lists them, by number, day and amount, with what they,
-// the payments and the due make of the grand total; one without them shows no payments, as ever.
+// A purchase with debit notes lists them, by number, day, how each settled and amount, with what
+// they, the payments, what they refunded and the due make of the grand total; one without them
+// shows no payments, as ever.
 void PurchasePdfTest::debitNotesAddUpToTheDue_data()
 {
+    const auto note = [](const char *number, const char *appliedAt, double dueReduction, double refunded) {
+        return dueNoteJson("debitNoteNumber", number, appliedAt, dueReduction, refunded);
+    };
     QTest::addColumn<QByteArray>("notes"); // the "debitNotes" sent
     QTest::addColumn<QStringList>("rows"); // the notes' table rows as printed
-    QTest::addColumn<QStringList>("cards"); // the cards under them: notes, paid, due
+    QTest::addColumn<QStringList>("cards"); // the cards under them: notes, paid, refunded, due
     QTest::newRow("none") << QByteArray("[]") << QStringList() << QStringList();
     QTest::newRow("one")
-        << QByteArray(R"([{"debitNoteNumber":"DN-3","appliedAt":"2025-03-05T19:00:00.000Z","amount":118}])")
-        << QStringList{"DN-3 06/03/2025 118.00"} << QStringList{"₹118.00", "₹500.00", "₹381.00"};
+        << QByteArray::fromStdString(Json::array({note("DN-3", "2025-03-05T19:00:00.000Z", 118, 0)}).dump())
+        << QStringList{"DN-3 06/03/2025 off the due 118.00"} << QStringList{"₹118.00", "₹500.00", "₹381.00"};
     QTest::newRow("two")
-        << QByteArray(R"([{"debitNoteNumber":"PR-2","appliedAt":"2025-03-05T10:00:00.000Z","amount":18},)"
-                      R"({"debitNoteNumber":"DN-4","appliedAt":"2025-03-09T05:00:00.000Z","amount":100.5}])")
-        << QStringList{"PR-2 05/03/2025 18.00", "DN-4 09/03/2025 100.50"}
+        << QByteArray::fromStdString(Json::array({note("PR-2", "2025-03-05T10:00:00.000Z", 18, 0),
+                                                  note("DN-4", "2025-03-09T05:00:00.000Z", 100.5, 0)})
+                                         .dump())
+        << QStringList{"PR-2 05/03/2025 off the due 18.00", "DN-4 09/03/2025 off the due 100.50"}
         << QStringList{"₹118.50", "₹500.00", "₹380.50"};
+    // Refunded: it stands on the purchase, and the refund takes back from what was paid.
+    QTest::newRow("refunded")
+        << QByteArray::fromStdString(Json::array({note("DN-6", "2025-03-05T19:00:00.000Z", 0, 165)}).dump())
+        << QStringList{"DN-6 06/03/2025 refunded 165.00"}
+        << QStringList{"₹165.00", "₹500.00", "₹-165.00", "₹499.00"};
 }
 
 void PurchasePdfTest::debitNotesAddUpToTheDue()
@@ -100,7 +111,7 @@ void PurchasePdfTest::debitNotesAddUpToTheDue()
     json["debitNotes"] = Json::parse(notes.toStdString());
     double due = 499;
     for (const Json &note : json["debitNotes"])
-        due -= note["amount"].get<double>();
+        due -= note["dueReduction"].get<double>();
     json["dueAmount"] = due;
     const QString text = InspectedPdf(buildPurchasePdf(Purchase::fromJson(json), store())).pageText(0);
     const QStringList lines = text.split(QLatin1Char('\n'));
@@ -108,11 +119,12 @@ void PurchasePdfTest::debitNotesAddUpToTheDue()
     QCOMPARE(text.contains(QStringLiteral("Paid")), !rows.isEmpty());
     if (rows.isEmpty())
         return;
-    QVERIFY2(text.contains(QStringLiteral("Debit note Date Amount")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("Debit note Date Settled Amount")), qPrintable(text));
     for (const QString &row : rows)
         QVERIFY2(lines.contains(row), qPrintable(row + QStringLiteral(" in ") + text));
-    // The cards after the grand total, in order: the notes' sum, paid and due, which is what the
-    // total leaves once the notes and payments are taken off.
+    // The cards after the grand total, in order: the notes' sum, paid, what they refunded and the
+    // due, which is what the total leaves once the notes and the payments net of refunds are
+    // taken off.
     qsizetype at = text.indexOf(QStringLiteral("₹999.00"));
     QVERIFY(at >= 0);
     for (const QString &card : cards) {

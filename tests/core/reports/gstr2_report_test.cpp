@@ -130,7 +130,8 @@ void Gstr2ReportTest::pdfShowsTheReply()
     QVERIFY(!text.contains(QStringLiteral("₹")));
     QVERIFY(!text.contains(QStringLiteral("Total Tax (ITC)")));
     QVERIFY(!text.contains(QStringLiteral("IGST Cess")));
-    QCOMPARE(text.count(QStringLiteral("—")), 2);
+    // No reference, null or empty, reads as it does everywhere.
+    QCOMPARE(text.count(QStringLiteral("—")), 3);
     QCOMPARE(text.count(QStringLiteral("Not set")), 1);
 }
 

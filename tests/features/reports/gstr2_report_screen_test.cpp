@@ -63,7 +63,7 @@ void Gstr2ReportScreenTest::bodyShowsTheReply()
                                                  "0.25%", "₹400.00", "₹0.50", "₹0.50", "₹0.00", "₹1581.00"}));
     QCOMPARE(reportRowTexts(b2b, 1).mid(4, 3), (QStringList{"18%", "₹1000.00", "₹-12.50"}));
     QCOMPARE(reportRowTexts(b2b, 2).mid(0, 5),
-             (QStringList{"", "12/04/2025", "Hubballi Coir Works", "29AAHFH7719Q1ZH", "12%"}));
+             (QStringList{"—", "12/04/2025", "Hubballi Coir Works", "29AAHFH7719Q1ZH", "12%"}));
     QCOMPARE(reportRowTexts(b2b, 2).at(8), QStringLiteral("₹144.00"));
     QCOMPARE(b2b->model()->headerData(4, Qt::Horizontal, Qt::TextAlignmentRole).value<int>() & Qt::AlignRight,
              int(Qt::AlignRight));
