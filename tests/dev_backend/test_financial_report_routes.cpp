@@ -231,6 +231,8 @@ private Q_SLOTS:
     void bankStatementNamesTheGoods();
     void statementTotalsAreTheirRows_data();
     void statementTotalsAreTheirRows();
+    void expenseRowCarriesItsNote_data();
+    void expenseRowCarriesItsNote();
     void refusals_data();
     void refusals();
 };
@@ -476,6 +478,41 @@ void FinancialReportRoutesTest::statementTotalsAreTheirRows()
     QCOMPARE(statementPaise(after["totalDebit"]), out);
     QCOMPARE(in - statementPaise(before["totalCredit"]), 500LL);
     QCOMPARE(out - statementPaise(before["totalDebit"]), 500LL);
+}
+
+void FinancialReportRoutesTest::expenseRowCarriesItsNote_data()
+{
+    QTest::addColumn<QString>("note"); // empty: none typed
+    QTest::addColumn<QString>("row");
+    QTest::newRow("a note typed") << "500 + 18% GST 90" << "Expense: Utilities · 500 + 18% GST 90";
+    QTest::newRow("no note") << "" << "Expense: Utilities";
+}
+
+// An expense's row in the cash book and the statement says what the expense register does: its
+// category and the note typed with it.
+void FinancialReportRoutesTest::expenseRowCarriesItsNote()
+{
+    QFETCH(QString, note);
+    QFETCH(QString, row);
+    FinancialRouteBackend b;
+    Json body{{"categoryId", "exc_utilities"},
+              {"accountId", "acc_cash"},
+              {"amount", 590},
+              {"expenseDate", devbackend::isoInstant(system_clock::now() - 1min)}};
+    if (!note.isEmpty())
+        body["note"] = note.toStdString();
+    const auto made = b.client->Post("/expenses", {{"Authorization", "Bearer shop"}}, body.dump(), "application/json");
+    QVERIFY(made);
+    QCOMPARE(made->status, 201);
+    const std::string today = FinancialRouteBackend::period(statementIstToday(), statementIstToday()).substr(1);
+    for (const std::string target :
+         {"/reports/all-transactions?" + today, "/reports/bank-statement?accountId=acc_cash&" + today}) {
+        const Json report = b.get(target);
+        QVERIFY2(!report["transactions"].empty(), target.c_str());
+        const Json &last = report["transactions"].back();
+        QVERIFY(last["type"] == Json("EXPENSE"));
+        QCOMPARE(QString::fromStdString(last["note"].get<std::string>()), row);
+    }
 }
 
 void FinancialReportRoutesTest::refusals_data()

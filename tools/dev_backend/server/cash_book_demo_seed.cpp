@@ -49,11 +49,10 @@ void addCashSeedExpense(DemoStore &store, const std::string &id, std::optional<s
     ExpenseBook &expenses = store.expenseBooks[cashDemoStoreId];
     expenses.expenses.push_back({id, categoryId, accountId, amount, when, note});
     AccountBook &accounts = store.accountBooks[cashDemoStoreId];
-    if (AccountBook::Account *account = accountId ? accounts.account(*accountId) : nullptr) {
-        const ExpenseBook::Category *category = categoryId ? expenses.category(*categoryId) : nullptr;
-        accounts.record(*account, "atx_" + id, -amount, "EXPENSE",
-                        note.value_or(category ? category->name : std::string("Expense")), when);
-    }
+    // Its movement says what a user's expense's says: its category and its note.
+    if (AccountBook::Account *account = accountId ? accounts.account(*accountId) : nullptr)
+        accounts.record(*account, "atx_" + id, -amount, "EXPENSE", expenses.movementNote(expenses.expenses.back()),
+                        when);
 }
 
 // Movements were appended as they were seeded; each account's are put back in date order and

@@ -60,7 +60,8 @@ void seedAccountantStore(DemoStore &store, DemoStore::TimePoint now)
     expenses.categories = {{"exc_iyer_rent", "Rent"}};
     const std::string rentPaid = at(0, 5);
     expenses.expenses = {{"exp_iyer_1", "exc_iyer_rent", "acc_iyer_bank", 12000, rentPaid, "Godown rent"}};
-    accounts.record(accounts.accounts[0], "atx_iyer_2", -12000, "EXPENSE", "Godown rent", rentPaid, "exp_iyer_1");
+    accounts.record(accounts.accounts[0], "atx_iyer_2", -12000, "EXPENSE", expenses.movementNote(expenses.expenses[0]),
+                    rentPaid, "exp_iyer_1");
 
     BillStore &bills = store.billsOf(id);
     Json &organization = store.organizations[id].record;
