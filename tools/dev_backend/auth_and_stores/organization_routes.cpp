@@ -289,9 +289,9 @@ void registerOrganizationRoutes(RouteTable &routes)
     routes.get("/organizations/mine", RouteAccess::signedIn(), listMyStores);
     routes.get("/organizations/me", ownStore, getMyStore);
     // The shop's profile prints on every invoice.
-    const TextFields profile{{"name", TextKind::Line, "Shop name"},
+    const TextFields profile{{"name", TextKind::Name, "Shop name"},
                              {"address", TextKind::Note, "Address"},
-                             {"phone", TextKind::Line, "Phone"},
+                             {"phone", TextKind::Phone, "Phone"},
                              {"email", TextKind::Email, "Email"},
                              {"gstin", TextKind::Line, "GSTIN"},
                              {"invoicePrefix", TextKind::Line, "Invoice prefix"}};

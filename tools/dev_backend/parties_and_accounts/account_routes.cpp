@@ -374,10 +374,10 @@ void registerAccountRoutes(RouteTable &routes)
     routes.get("/accounts/summary", accountAccess, summarizeAccounts);
     routes.get("/accounts/transactions", accountAccess, listAllMovements);
     routes.get(R"(/accounts/([^/]+)/transactions)", accountAccess, listAccountMovements);
-    const TextFields account{{"name", TextKind::Line, "Account name"},
-                             {"bankName", TextKind::Line, "Bank name"},
-                             {"accountHolderName", TextKind::Line, "Account holder name"},
-                             {"ifsc", TextKind::Line, "IFSC"},
+    const TextFields account{{"name", TextKind::Name, "Account name"},
+                             {"bankName", TextKind::Name, "Bank name"},
+                             {"accountHolderName", TextKind::Name, "Account holder name"},
+                             {"ifsc", TextKind::Ifsc, "IFSC"},
                              {"branch", TextKind::Line, "Branch"}};
     // A movement's note shows in the cash book and the bank statement.
     const TextFields movement{{"note", TextKind::Note, "Note"}};

@@ -267,7 +267,7 @@ void registerExpenseRoutes(RouteTable &routes)
     routes.patch(R"(/expenses/([^/]+))", expenseAccess, expense, updateExpense);
     routes.remove(R"(/expenses/([^/]+))", expenseAccess, deleteExpense);
     routes.get("/expense-categories", expenseAccess, listExpenseCategories);
-    routes.post("/expense-categories", expenseAccess, {{"name", TextKind::Line, "Category name"}}, createExpenseCategory);
+    routes.post("/expense-categories", expenseAccess, {{"name", TextKind::Name, "Category name"}}, createExpenseCategory);
 }
 
 } // namespace devbackend
