@@ -142,6 +142,10 @@ DevBackend::DevBackend(DemoStore store, DevControlRoute controlRoute)
     , m_logger([](const std::string &line) { std::cout << line << std::endl; })
     , m_now([] { return std::chrono::system_clock::now(); })
 {
+    for (const DemoStore::Membership &m : m_store.memberships) {
+        if (m.role == "OWNER")
+            m_store.recordTally.own(m.organizationId, m.userId);
+    }
     for (const std::string &id : m_store.organizations.ids())
         m_store.countRecords(id);
     registerRoutes();

@@ -204,6 +204,10 @@ void createStore(RouteCall &call)
         return;
     }
     DemoStore &store = call.store();
+    if (const std::optional<std::string> refusal = store.whyNoNewStore(call.session().userId)) {
+        call.refuse(422, *refusal);
+        return;
+    }
     const std::string id = store.newId("org_");
     Json record = DemoStore::organizationRecord(id, "");
     if (const std::string error = numberLengthError(record, *body); !error.empty()) {
@@ -213,6 +217,7 @@ void createStore(RouteCall &call)
     applyProfile(record, *body, true);
     store.organizations[id] = {id, record};
     store.memberships.push_back({call.session().userId, id, "OWNER", DemoStore::permissionsAll("MANAGE")});
+    store.recordTally.own(id, call.session().userId);
     call.reply(201, record);
 }
 

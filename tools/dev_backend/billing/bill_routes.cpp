@@ -236,6 +236,9 @@ void updateBill(RouteCall &call)
         (*body)["payments"] = old["payments"];
     if (!body->contains("billDate"))
         (*body)["billDate"] = old["billDate"];
+    // An edit may move stock and money again: it needs room for a record, as a create does.
+    if (!call.roomFor(1))
+        return;
     const std::string instant = call.now();
     CatalogStore &catalog = call.catalog();
     AccountBook &accounts = call.accounts();

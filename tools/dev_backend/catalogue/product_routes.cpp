@@ -296,6 +296,10 @@ void updateProduct(RouteCall &call)
         call.refuse(422, error);
         return;
     }
+    const bool newBarcode = edit.newBarcodeValue || edit.generateBarcode;
+    const bool stockMoves = edit.hasStockQty && edit.fields.stockQty != product->stockQty;
+    if (!call.roomFor((newBarcode ? 1 : 0) + (stockMoves ? 1 : 0)))
+        return;
     CatalogStore::Product updated = edit.fields;
     updated.id = product->id;
     updated.taxGroupId = product->taxGroupId;

@@ -202,6 +202,9 @@ void updateExpense(RouteCall &call)
         call.refuse(422, *refusal);
         return;
     }
+    // An edit may move money again: it needs room for a record, as a create does.
+    if (!call.roomFor(1))
+        return;
     const ExpenseBook::Expense before = *expense;
     expense->categoryId = fields->categoryId;
     expense->accountId = fields->accountId;

@@ -249,6 +249,16 @@ void RouteCall::redirect(const std::string &location)
     m_response.set_redirect(location);
 }
 
+bool RouteCall::roomFor(std::size_t records)
+{
+    if (records == 0)
+        return true;
+    const std::optional<std::string> full = store().whyFull(organizationId(), records);
+    if (full)
+        refuse(422, *full);
+    return !full;
+}
+
 bool RouteCall::letOthersIn()
 {
     StoreLocks &locks = m_backend.storeLocks();

@@ -112,6 +112,11 @@ public:
     void replyContent(int status, const std::string &content, const std::string &contentType);
     void redirect(const std::string &location);
 
+    // Whether the store may take records more (see DemoStore::whyFull); otherwise answers 422 with
+    // the limit. For an edit that adds records (moves stock or money, makes a barcode), asked
+    // before it changes anything: a create is weighed by the route table before it runs.
+    bool roomFor(std::size_t records);
+
     // For a handler that works through many rows: when other requests wait for the store, lets
     // them in and takes the store back. True when any of them may have changed the store: what
     // the handler holds into it (references, positions) must then be looked up again. The caller's
