@@ -22,8 +22,8 @@ namespace devbackend {
 // request is whole (line, headers and body); only then does a worker take it and run its route. The
 // reply leaves as fast as the caller takes it: what the socket does not take at once, the reading
 // thread sends as the caller reads, and the connection then waits there for its next request.
-// - Requests take their turns by lane (laneBy(): the store they are for): at most 4 of one lane are
-//   served at once, and a free worker takes the waiting request of the lane with the fewest being
+// - Requests take their turns by lane (laneBy(): the account they come from): at most 4 of one lane
+//   are served at once, and a free worker takes the waiting request of the lane with the fewest being
 //   served, first come first served among equals. A request that waited 30 s for its turn is
 //   answered 503, so a lane's crowd never holds the workers other lanes need.
 // - Replies waiting for their callers hold at most 256 MB together: a reply that would pass it is
