@@ -156,12 +156,11 @@ std::string rewindError(RouteCall &call, const Json &body)
     return "Next number must be above " + std::to_string(last) + ", the last invoice issued.";
 }
 
-// The caller's own store: answers 404 without one and 403 once they left it.
+// The caller's own store: answers 404 without one (and 403 once they left it, as every store route).
 const RouteAccess::Refusal noStoreSelected{404, "No store selected"};
-const RouteAccess::Refusal storeLeft{403, "You are no longer a member of this store"};
 // Every member reads their own store and rights, whatever those are.
-const RouteAccess ownStore = RouteAccess::ownStore().refusing(noStoreSelected, storeLeft);
-const RouteAccess storeSettings = RouteAccess::of("settings").refusing(noStoreSelected, storeLeft);
+const RouteAccess ownStore = RouteAccess::ownStore().refusing(noStoreSelected);
+const RouteAccess storeSettings = RouteAccess::of("settings").refusing(noStoreSelected);
 
 void listMyStores(RouteCall &call)
 {

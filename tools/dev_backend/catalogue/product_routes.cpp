@@ -16,10 +16,16 @@ namespace {
 
 constexpr std::size_t productPageSize = 30;
 const RouteAccess productAccess = RouteAccess::of("products");
+// A product picked for a line needs its name, unit, price and tax: what it cost is for members who
+// keep the catalogue or buy it in.
+RouteAccess withoutCosts(const RouteAccess &access)
+{
+    return access.withholding({"purchasePrice"}, {"products", "purchases"});
+}
 // The lines of every document, the barcode screen's picker, a product's tax rule and the stock
 // detail report choose from the catalogue.
-const RouteAccess productChoices =
-    productAccess.alsoReadBy({"billing", "quotations", "purchases", "barcodes", "settings", "reportsInventory"});
+const RouteAccess productChoices = withoutCosts(
+    productAccess.alsoReadBy({"billing", "quotations", "purchases", "barcodes", "settings", "reportsInventory"}));
 
 Json productJson(const CatalogStore::Product &p)
 {
@@ -348,9 +354,14 @@ void stockHistory(RouteCall &call)
     }
     // Newest first; rows of the same instant in the reverse of their recording.
     std::stable_sort(rows.begin(), rows.end(), [](const auto *a, const auto *b) { return a->createdAt > b->createdAt; });
+    // A purchase's movements name its supplier: read only by members who may see purchases.
+    const bool namesSuppliers = call.mayView("purchases");
     Json list = Json::array();
-    for (const auto *row : rows)
+    for (const auto *row : rows) {
         list.push_back(ledgerJson(*row));
+        if (!namesSuppliers && row->reason.starts_with("PURCHASE"))
+            list.back()["note"] = nullptr;
+    }
     call.reply(200, list);
 }
 
@@ -394,8 +405,8 @@ void adjustStock(RouteCall &call)
 void registerProductRoutes(RouteTable &routes)
 {
     routes.get("/products", productChoices, listProducts);
-    routes.get(R"(/products/by-barcode/(.+))", productAccess.alsoReadBy({"billing"}), findByBarcode);
-    const TextFields product{{"name", TextKind::Line, "Product name"},
+    routes.get(R"(/products/by-barcode/(.+))", withoutCosts(productAccess.alsoReadBy({"billing"})), findByBarcode);
+    const TextFields product{{"name", TextKind::Name, "Product name"},
                              {"sku", TextKind::Line, "SKU"},
                              {"hsnSacCode", TextKind::Line, "HSN/SAC code"},
                              {"newBarcodeValue", TextKind::Line, "Barcode value"}};

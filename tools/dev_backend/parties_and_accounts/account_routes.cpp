@@ -134,9 +134,11 @@ std::string readAccount(const Json &body, AccountBook::Account &out)
 
 const RouteAccess accountAccess = RouteAccess::of("accounts");
 // Every payment, refund and expense names an account: the screens that record one choose it from
-// the list (the balances are on the dashboard already), as the bank statement does.
+// the list, as the bank statement does. A pick needs the account's name and type: its balance and
+// bank details are for members who may see accounts.
 const RouteAccess accountChoices =
-    accountAccess.alsoReadBy({"billing", "quotations", "purchases", "expenses", "reportsFinancial"});
+    accountAccess.alsoReadBy({"billing", "quotations", "purchases", "expenses", "reportsFinancial"})
+        .withholding({"balance", "bankName", "accountHolderName", "ifsc", "branch"}, {"accounts"});
 
 void listAccounts(RouteCall &call)
 {

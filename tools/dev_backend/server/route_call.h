@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dev_backend/server/demo_store.h"
+#include "dev_backend/server/route_access.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace httplib {
 struct Request;
@@ -26,9 +28,9 @@ class RouteCall {
 public:
     enum class Holding { StoreLock, AccountsLock };
 
-    RouteCall(DevBackend &backend, std::unique_lock<std::mutex> &lock, Holding holding, const httplib::Request &request,
-              httplib::Response &response, std::optional<DemoStore::AccessToken> session,
-              std::optional<DemoStore::Membership> member);
+    RouteCall(DevBackend &backend, std::unique_lock<std::mutex> &lock, Holding holding, const RouteAccess &access,
+              const httplib::Request &request, httplib::Response &response,
+              std::optional<DemoStore::AccessToken> session, std::optional<DemoStore::Membership> member);
 
     DevBackend &backend() const { return m_backend; }
     DemoStore &store() const;
@@ -48,6 +50,9 @@ public:
     std::string level(const std::string &module) const;
     // Whether the member may see module's records: view or manage rights on it.
     bool mayView(const std::string &module) const;
+    // Whether the route's replies leave member out for the caller (see RouteAccess::withholding):
+    // reply() leaves it out of JSON; a handler that writes it elsewhere (a file) asks.
+    bool withholds(const std::string &member) const;
     // The caller as the author of a document: the user and the address they sign in with.
     BillStore::Author author() const;
     // The accounts lock (users, memberships, tokens), taken for as long as the lock returned is
@@ -101,6 +106,7 @@ public:
     // A file part of a multipart body.
     std::optional<Upload> upload(const std::string &part) const;
 
+    // The body without what the route withholds from the caller.
     void reply(int status, const Json &body);
     // The error shape every family answers with: {"message": "..."}.
     void refuse(int status, const std::string &message);
@@ -129,6 +135,7 @@ public:
     void withoutStore(const std::function<void()> &work);
 
 private:
+    std::vector<std::string> withheld() const;
     // Lets the store's lock go (a write counted as a change first); the store's revision then.
     std::uint64_t letStoreGo();
     void takeStoreBack(const std::string &userId, const std::string &organizationId);
@@ -136,6 +143,7 @@ private:
     DevBackend &m_backend;
     std::unique_lock<std::mutex> &m_lock;
     Holding m_holding;
+    const RouteAccess &m_access;
     const httplib::Request &m_request;
     httplib::Response &m_response;
     std::optional<DemoStore::AccessToken> m_session;
